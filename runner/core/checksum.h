@@ -15,6 +15,8 @@ uint32_t CalcCRC(const char* text);
 uint32_t CalcCRC(const char* text, uint32_t start);
 uint32_t CalcCRC(const void* data, int n);
 uint32_t CalcCRC(const void* data, int n, uint32_t start);
+// A byte range given as text: a signed count means bytes, an unsigned start a register.
+inline uint32_t CalcCRC(const char* data, int n) { return CalcCRC(static_cast<const void*>(data), n); }
 uint32_t CalcCRC(int value);
 uint32_t CalcCRC(uint64_t value);
 uint32_t CalcCRC_string(const char* text);
