@@ -215,7 +215,16 @@ RValue* VXObjectBase::InternalGetVXVarRefL(int id) {
 }
 
 void VXObjectBase::AssignVars(const VXObjectBase* source) {
-  if (!source->m_valueMap) return;
+  if (!source->m_valueMap || source == this) return;
+  // The variables the object had are released, not dropped with their cells.
+  if (VXVarMap* old = m_valueMap) {
+    for (int i = 0; i < old->GetTableSize(); ++i) {
+      if (!old->IsUsed(i)) continue;
+      FREE_RValue(old->At(i).v);
+      FreeRValue(old->At(i).v, nullptr);
+    }
+    delete old;
+  }
   AllocVars();
   ContextFrame frame(this);
   const VXVarMap& from = *source->m_valueMap;
@@ -385,6 +394,7 @@ bool VXObjectBase::Mark4GC(uint32_t* bitmap, int bitCount) {
   }
   if (m_slotValues)
     for (uint32_t i = 0; i < m_slotCapacity; ++i) AddGCRefRValue(&m_slotValues[i]);
+  // CWeakRef derives from VXObjectBase alone, so its address is that of its base.
   for (uint32_t i = 0; i < m_weakRefCount; ++i)
     AddGCRefObj(reinterpret_cast<VXObjectBase*>(m_weakRefList[i]), false);
   return true;

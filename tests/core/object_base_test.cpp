@@ -318,3 +318,67 @@ TEST_F(ObjectBase, DefaultHooksReadDefineAndDelete) {
   EXPECT_EQ(r.val, 1.0);
   EXPECT_FALSE(o->HasValue("q"));
 }
+
+TEST_F(ObjectBase, InlineSlotsServeIdsInsideTheArrayOnly) {
+  VXObjectBase* o = VXObjectBase::Alloc(4, VALUE_UNSET, OBJKIND_STRUCT, true);
+  m_made.push_back(o);
+  ASSERT_NE(o->m_slotValues, nullptr);
+  EXPECT_EQ(o->m_slotCapacity, 4u);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(o->m_slotValues[i].kind, VALUE_UNSET);
+  EXPECT_EQ(o->InternalGetVXVarRef(2), &o->m_slotValues[2]);
+  EXPECT_EQ(o->InternalGetVXVarRefL(3), &o->m_slotValues[3]);
+  // An id past the array is a map variable, never an element beyond the end.
+  RValue* far = o->InternalGetVXVarRef(VARIABLE_ID_BASE + 7);
+  EXPECT_TRUE(far < o->m_slotValues || far >= o->m_slotValues + 4);
+  o->m_slotValues[1] = MakeReal(8);
+  o->Add("named", "text", 7);  // a script id: lives in the map
+  EXPECT_FALSE(o->HasValue("named"));  // inline objects answer false
+  VXObjectBase::Free(o, false);
+  EXPECT_EQ(o->m_slotValues, nullptr);
+  EXPECT_EQ(o->m_slotCapacity, 0u);
+}
+
+TEST_F(ObjectBase, DisposeLookup) {
+  VXObjectBase* method = VXObjectBase::Alloc(0, VALUE_UNDEFINED, OBJKIND_SCRIPTREF, false);
+  m_made.push_back(method);
+  VXObjectBase* proto = Make();
+  proto->Add("dispose", method, 7);
+  VXObjectBase* s = Make();
+  s->m_protoObject = proto;
+  VXObjectBase* notCallable = Make();
+  notCallable->Add("dispose", 3.0, 7);
+  VXObjectBase* engineSide = Make();
+  engineSide->Add("@@Dispose@@", method, 0);
+
+  g_fIsJSProject = true;
+  RValue d = VXObjectBase::GetDispose(s);  // found through the prototype
+  EXPECT_EQ(KIND_RValue(&d), VALUE_OBJECT);
+  EXPECT_EQ(d.pObj, method);
+  RValue n = VXObjectBase::GetDispose(notCallable);
+  EXPECT_EQ(n.kind, VALUE_UNSET);
+  s->m_objFlags |= OBJF_DISPOSED;
+  RValue done = VXObjectBase::GetDispose(s);
+  EXPECT_EQ(done.kind, VALUE_UNSET);
+  RValue wrongKind = VXObjectBase::GetDispose(method);
+  EXPECT_EQ(wrongKind.kind, VALUE_UNSET);
+
+  g_fIsJSProject = false;
+  RValue e = VXObjectBase::GetDispose(engineSide);
+  EXPECT_EQ(e.pObj, method);
+  RValue none = VXObjectBase::GetDispose(notCallable);
+  EXPECT_EQ(none.kind, VALUE_UNSET);
+}
+
+TEST_F(ObjectBase, AssignVarsReleasesTheVariablesItReplaces) {
+  VXObjectBase* src = Make();
+  src->Add("a", 1.0, 7);
+  VXObjectBase* dst = Make();
+  dst->Add("old", "held text", 7);
+  RefString* held = dst->FindValue("old")->pRefString;
+  held->inc();
+  dst->AssignVars(src);
+  EXPECT_EQ(held->count(), 1);  // the replaced variable let go of it
+  EXPECT_FALSE(dst->HasValue("old"));
+  EXPECT_EQ(dst->FindValue("a")->val, 1.0);
+  held->dec();
+}
