@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "runner/core/hash_map.h"
@@ -31,7 +32,13 @@ struct StringKeys {
   explicit StringKeys(int n, unsigned seed) {
     std::mt19937 rng(seed);
     storage.reserve(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) storage.push_back("var_" + std::to_string(rng() % 100000000u) + "_" + std::to_string(i));
+    for (int i = 0; i < n; ++i) {
+      std::string s("var_");
+      s += std::to_string(rng() % 100000000u);
+      s += '_';
+      s += std::to_string(i);
+      storage.push_back(std::move(s));
+    }
     for (const std::string& s : storage) {
       ptrs.push_back(s.c_str());
       views.emplace_back(s);

@@ -17,6 +17,13 @@
 
 namespace {
 
+// Built by appending: GCC 12 warns falsely on "literal" + std::string at -O2.
+std::string Numbered(const char* prefix, int i) {
+  std::string s(prefix);
+  s += std::to_string(i);
+  return s;
+}
+
 // Objects made here are freed at the end of each test so the pools do not carry state across.
 class ObjectBase : public ::testing::Test {
  protected:
@@ -180,14 +187,14 @@ TEST_F(ObjectBase, PrototypeReadsShareAndWritesCopy) {
 
 TEST_F(ObjectBase, AssignVarsCopiesEveryVariable) {
   VXObjectBase* src = Make();
-  for (int i = 0; i < 20; ++i) src->Add(("k" + std::to_string(i)).c_str(), static_cast<double>(i), i & 7);
+  for (int i = 0; i < 20; ++i) src->Add(Numbered("k", i).c_str(), static_cast<double>(i), i & 7);
   src->Add("name", "text", 7);
   VXObjectBase* dst = Make();
   dst->AssignVars(src);
   EXPECT_EQ(dst->m_valueMap->GetUsedCount(), 21);
   for (int i = 0; i < 20; ++i) {
-    RValue* v = dst->FindValue(("k" + std::to_string(i)).c_str());
-    ASSERT_NE(v, src->FindValue(("k" + std::to_string(i)).c_str()));
+    RValue* v = dst->FindValue(Numbered("k", i).c_str());
+    ASSERT_NE(v, src->FindValue(Numbered("k", i).c_str()));
     EXPECT_EQ(v->val, i);
     EXPECT_EQ(v->flags, static_cast<uint32_t>(i & 7));
   }
