@@ -389,3 +389,15 @@ TEST_F(ObjectBase, AssignVarsReleasesTheVariablesItReplaces) {
   EXPECT_EQ(dst->FindValue("a")->val, 1.0);
   held->dec();
 }
+
+TEST_F(ObjectBase, APlainObjectOfAKindWithoutAPoolIsDeletedWhenFreed) {
+  // An element store is a plain base object of kind 1; nothing else would delete it.
+  VXObjectBase* store = VXObjectBase::Alloc(0, VALUE_UNDEFINED, OBJKIND_INSTANCE, false);
+  store->Add("v", "text", 7);
+  VXObjectBase::Free(store, false);  // LeakSanitizer reports the object if it stays
+  EXPECT_EQ(VXObjectBase::ms_pFreeList[OBJKIND_INSTANCE], nullptr);
+  VXObjectBase* other = VXObjectBase::Alloc(0, VALUE_UNDEFINED, OBJKIND_CONTAINER, false);
+  g_slotObjects.releaseSlot(other->m_tableIndex);  // the sweep releases the index first
+  VXObjectBase::ThreadFree(other, false, nullptr);
+  EXPECT_EQ(g_pObjectGCFreeList[OBJKIND_CONTAINER], nullptr);
+}
