@@ -228,3 +228,50 @@ TEST_F(MemoryFailure, OperatorNewFormsNeverAnswerNullToThrowingCallers)
 }
 
 }  // namespace
+
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+
+#include "runner/core/memory_log.h"
+
+namespace {
+
+std::string ReadFile(const std::string& path)
+{
+    std::string out;
+    if (FILE* f = std::fopen(path.c_str(), "rb")) {
+        char buf[256];
+        size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
+            out.append(buf, n);
+        std::fclose(f);
+    }
+    return out;
+}
+
+TEST(MemoryLog, NamesAreIndexedByFirstAppearanceAndRecordsFramed)
+{
+    std::string path = "/tmp/vx_memlog_" + std::to_string(getpid()) + ".bin";
+    std::remove(path.c_str());
+    int first = g_curStringIndex;
+    memLogEvent("nothing without a writer %d", 1);
+    CLogWriter writer(path.c_str(), 64);
+    g_memWriter = &writer;
+    logName("alpha");
+    logName("alpha");  // known: no second record
+    EXPECT_EQ(iffLogGetName("alpha"), first);
+    EXPECT_EQ(iffLogGetName("beta"), -1);
+    int index = -1;
+    EXPECT_TRUE(iffLogAddName("beta", &index));
+    EXPECT_EQ(index, first + 1);
+    EXPECT_FALSE(iffLogAddName("beta", &index));
+    memLogEvent("e%d", 7);
+    writer.Flush();
+    g_memWriter = nullptr;
+    std::string expected("NAME\x05\x00\x00\x00" "alpha" "EVNT\x02\x00\x00\x00" "e7", 8 + 5 + 8 + 2);
+    EXPECT_EQ(ReadFile(path), expected);
+    std::remove(path.c_str());
+}
+
+}  // namespace
