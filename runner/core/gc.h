@@ -11,7 +11,7 @@
 
 struct RValue;
 class VXObjectBase;
-class RefDynamicArrayOfRValue;
+struct RefDynamicArrayOfRValue;
 template <typename K, typename V, int N> class CHashMap;
 
 constexpr int GC_NUM_GENERATIONS = 5;
@@ -102,6 +102,10 @@ extern int g_ContextStackTop;
 extern int g_ContextStackMax;
 
 int GetNewObjGCGen();
+// Gives a newly constructed object its object-table index and, with the
+// collector on, its generation, birth stamp and place in the generation's
+// index range. Constructors of classes derived from VXObjectBase call it.
+void GCRegisterNewObject(VXObjectBase* obj);
 void DeterminePotentialRoot(VXObjectBase* container, VXObjectBase* stored);
 void RemoveGCRoot(VXObjectBase* obj);
 void PushContextStack(VXObjectBase* obj);
@@ -157,6 +161,16 @@ struct GCContext {
 };
 
 extern GCContext g_GCContext;
+
+// Free-function forms used by the object base's variable release.
+inline void GCContext_AddRelease(GCContext* ctx, RValue* v, bool isCell) { ctx->AddReleaseValue(v, isCell); }
+inline void GCContext_AddFreedCell(GCContext* ctx, RValue* cell) { ctx->AddFreedCell(cell); }
+
+// Called by VXObjectBase::Free where a plain struct's "dispose" would run. A
+// dispose runs only in the collector's dispose pass, which keeps the object
+// for one more collection so that a dispose that stores the object somewhere
+// cannot leave a reference to a pooled object; so this does nothing.
+void GCDisposeBeforeFree(VXObjectBase* obj);
 
 // Per-kind lists of pooled objects freed by the free thread, spliced in front
 // of the object pools by ResetObjectGCList on the main thread.
@@ -231,7 +245,5 @@ extern void (*g_pfnGCCallDispose)(VXObjectBase* obj, RValue* fn);
 // Reads obj's "dispose" property as the plain-struct free path would, into out
 // (left unset when there is none or it is not callable).
 extern void (*g_pfnGCFindDisposeProperty)(VXObjectBase* obj, RValue* out);
-// The game timer's frame rate, for the free thread's pacing (60 when unset).
-extern double (*g_pfnGCGetFPS)();
 // Clears the other modules' references to the global objects at shut-down.
 extern void (*g_pfnGCForgetGlobals)();

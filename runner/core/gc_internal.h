@@ -1,0 +1,13 @@
+// Collector internals shared by its own source files only.
+#pragma once
+
+#include <cstdint>
+
+class VXObjectBase;
+
+// Microseconds on a monotonic clock; budgets and pacing only compare differences.
+int64_t GCTimeNow();
+// Swept objects go to the free thread (it exists and is switched on).
+bool GCFreeThreadInUse();
+// Runs obj's dispose function when it has one (setting OBJF_DISPOSED); answers whether one ran.
+bool GCRunDispose(VXObjectBase* obj);
