@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "runner/core/array_object.h"
+#include "runner/core/default_hooks.h"
 #include "runner/core/error.h"
 #include "runner/core/gc.h"
 #include "runner/core/memory.h"
@@ -243,6 +244,7 @@ VXObjectBase* CreateProperty(VXObjectBase* self, VXPropertyFunc getter, VXProper
     p->m_classTag = "Property";
     p->m_protoObject = nullptr;
     p->m_objFlags |= OBJF_EXTENSIBLE;
+    JS_SetDefaultHooks(p);
     SetPointerSlot(p, PROPERTY_SLOT_SELF, self);
     SetPointerSlot(p, PROPERTY_SLOT_GETTER, reinterpret_cast<void*>(getter));
     SetPointerSlot(p, PROPERTY_SLOT_SETTER, reinterpret_cast<void*>(setter));

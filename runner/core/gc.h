@@ -71,6 +71,8 @@ public:
 
 extern CGCGeneration g_GCGens[GC_NUM_GENERATIONS];
 
+inline void GC_UpdateRange(int gen, int index) { g_GCGens[gen].UpdateRange(index); }
+
 // ---------------------------------------------------------------------------
 // Collector state shared with the object base
 // ---------------------------------------------------------------------------
@@ -166,11 +168,17 @@ extern GCContext g_GCContext;
 inline void GCContext_AddRelease(GCContext* ctx, RValue* v, bool isCell) { ctx->AddReleaseValue(v, isCell); }
 inline void GCContext_AddFreedCell(GCContext* ctx, RValue* cell) { ctx->AddFreedCell(cell); }
 
-// Called by VXObjectBase::Free where a plain struct's "dispose" would run. A
-// dispose runs only in the collector's dispose pass, which keeps the object
-// for one more collection so that a dispose that stores the object somewhere
-// cannot leave a reference to a pooled object; so this does nothing.
-void GCDisposeBeforeFree(VXObjectBase* obj);
+// Asked by VXObjectBase::Free where a plain struct's "dispose" would run;
+// answers whether the free may go on. A dispose runs only in the collector's
+// dispose pass, which keeps the object for one more collection so that a
+// dispose that stores the object somewhere cannot leave a reference to a
+// pooled object. So Free never calls one itself and always goes on.
+bool GCDisposeBeforeFree(VXObjectBase* obj);
+
+// Used by the base marking and release of the object base.
+class CWeakRef;
+void GC_MarkScriptRefChildren(VXObjectBase* scriptRef);  // queues scope, bound self, statics
+void WeakRef_ClearTarget(CWeakRef* ref);                 // the target is being freed
 
 // Per-kind lists of pooled objects freed by the free thread, spliced in front
 // of the object pools by ResetObjectGCList on the main thread.
@@ -242,8 +250,5 @@ extern void (*g_pfnGCAddDynamicRoots)(CGCGeneration* gen);
 extern bool (*g_pfnGCRunning)();
 // Calls fn (a method value) with obj as self, no other and no arguments.
 extern void (*g_pfnGCCallDispose)(VXObjectBase* obj, RValue* fn);
-// Reads obj's "dispose" property as the plain-struct free path would, into out
-// (left unset when there is none or it is not callable).
-extern void (*g_pfnGCFindDisposeProperty)(VXObjectBase* obj, RValue* out);
 // Clears the other modules' references to the global objects at shut-down.
 extern void (*g_pfnGCForgetGlobals)();

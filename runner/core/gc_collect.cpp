@@ -12,6 +12,7 @@
 #include "runner/core/object_base.h"
 #include "runner/core/object_table.h"
 #include "runner/core/value.h"
+#include "runner/core/variable_names.h"
 
 int64_t g_GC_opt_targetframeexectime = 100;
 int g_GCrefchunksize = 32;
@@ -39,12 +40,13 @@ int g_GCMapSize = 0;
 void (*g_pfnGCAddDynamicRoots)(CGCGeneration* gen) = nullptr;
 bool (*g_pfnGCRunning)() = nullptr;
 void (*g_pfnGCCallDispose)(VXObjectBase* obj, RValue* fn) = nullptr;
-void (*g_pfnGCFindDisposeProperty)(VXObjectBase* obj, RValue* out) = nullptr;
 void (*g_pfnGCForgetGlobals)() = nullptr;
 
 // Start time and age of the collection in progress, kept across passes.
 static int64_t s_passStart = 0;
 static int s_maxAge = 0;
+// What a main-thread sweep defers until every swept object has been freed.
+static GCContext s_sweepContext = {};
 
 // ---------------------------------------------------------------------------
 // Dispose functions
@@ -58,9 +60,18 @@ static int s_maxAge = 0;
 static RValue FindDispose(VXObjectBase* obj)
 {
     RValue d = VXObjectBase::GetDispose(obj);
-    if (KIND_RValue(&d) == VALUE_UNSET && obj->m_objectKind == OBJKIND_STRUCT && obj->m_slotValues == nullptr &&
-        g_ShouldDispose && g_pfnGCFindDisposeProperty) {
-        g_pfnGCFindDisposeProperty(obj, &d);
+    if (KIND_RValue(&d) != VALUE_UNSET || obj->m_objectKind != OBJKIND_STRUCT || obj->m_slotValues ||
+        !g_ShouldDispose)
+        return d;
+    const int id = Code_Variable_Find_Slot_From_Name(obj, "dispose");
+    if (id < 0) return d;
+    for (VXObjectBase* o = obj; o; o = o->m_protoObject) {
+        RValue** cell = o->m_valueMap ? o->m_valueMap->Find(id) : nullptr;
+        if (!cell || KIND_RValue(*cell) == VALUE_UNSET) continue;
+        const RValue* v = *cell;
+        if (KIND_RValue(v) == VALUE_OBJECT && v->pObj && v->pObj->m_objectKind == OBJKIND_SCRIPTREF)
+            COPY_RValue(&d, v);
+        break;
     }
     return d;
 }
@@ -69,8 +80,9 @@ static RValue FindDispose(VXObjectBase* obj)
 bool GCRunDispose(VXObjectBase* obj)
 {
     RValue d = FindDispose(obj);
-    const uint32_t k = KIND_RValue(&d);
-    if (k == VALUE_UNSET || k == VALUE_UNDEFINED) {
+    // Only a method counts: anything else could not be called, and would
+    // abandon every collection that meets the object.
+    if (KIND_RValue(&d) != VALUE_OBJECT || d.pObj == nullptr || d.pObj->m_objectKind != OBJKIND_SCRIPTREF) {
         FREE_RValue(&d);
         return false;
     }
@@ -80,15 +92,7 @@ bool GCRunDispose(VXObjectBase* obj)
     return true;
 }
 
-// Frees obj on the main thread without letting the free path call a dispose
-// function again: the collector has already given it its one chance.
-static void FreeNow(VXObjectBase* obj)
-{
-    const bool shouldDispose = g_ShouldDispose;
-    g_ShouldDispose = false;
-    VXObjectBase::Free(obj, false);
-    g_ShouldDispose = shouldDispose;
-}
+static void FreeNow(VXObjectBase* obj) { VXObjectBase::Free(obj, false); }
 
 // ---------------------------------------------------------------------------
 
@@ -101,8 +105,19 @@ static void FreeUnmarked(VXObjectBase* o, int i, int gen, bool checkSlot, CGCGen
     if (checkSlot && o->m_tableIndex != i)
         std::printf("Entry in wrong slot - entry = %d, actual = %d\n", o->m_tableIndex, i);
     for (int r = 0; r <= gen; ++r) g_GCGens[r].RemoveRoot(o);
-    if (o->m_objectKind == OBJKIND_SCRIPTREF || !GCFreeThreadInUse()) {
+    if (o->m_objectKind == OBJKIND_SCRIPTREF) {
         FreeNow(o);
+    } else if (!GCFreeThreadInUse()) {
+        if (o->m_objectKind == OBJKIND_ARRAY) {
+            // Objects freed later in this sweep may still drop a count on
+            // this array: its elements and storage go only after the sweep.
+            VXObjectBase::PreFree(o);
+            ReleaseTableIndex(o->m_tableIndex >= 0 ? o->m_tableIndex : i);
+            o->m_tableIndex = -1;
+            VXObjectBase::ThreadFree(o, false, &s_sweepContext);
+        } else {
+            FreeNow(o);
+        }
     } else if (!(o->m_objFlags & OBJF_DISPOSED) && GCRunDispose(o)) {
         // Stays until a later collection finds it unreachable again.
     } else {
@@ -353,7 +368,10 @@ void MarkAndSweepGen(int gen, int frame, bool unbudgeted)
     }
 
     Sweep(gen, live);
-    if (GCFreeThreadInUse()) KickOffGCThread();
+    if (GCFreeThreadInUse())
+        KickOffGCThread();
+    else
+        GCProcessContext(s_sweepContext);
     if (gen >= 2) PromoteAndCompact(gen);
     UpdateStatistics(gen, frame, GCTimeNow());
 }

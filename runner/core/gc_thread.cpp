@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "runner/core/array.h"
 #include "runner/core/array_object.h"
 #include "runner/core/gc.h"
 #include "runner/core/gc_internal.h"
@@ -90,7 +91,7 @@ void GCContext::AddFreedCell(RValue* cell)
     m_freedCellsHead = cell;
 }
 
-void GCDisposeBeforeFree(VXObjectBase*) {}
+bool GCDisposeBeforeFree(VXObjectBase*) { return true; }
 
 // ---------------------------------------------------------------------------
 
@@ -119,21 +120,8 @@ void ProcessObjectDisposeList()
     g_ObjectsToDisposeSize = 0;
 }
 
-void ResetObjectGCList()
+void GCProcessContext(GCContext& ctx)
 {
-    for (int k = 0; k < GC_NUM_OBJECT_KINDS; ++k) {
-        VXObjectBase* head = g_pObjectGCFreeList[k];
-        if (!head) continue;
-        VXObjectBase* tail = g_pObjectGCFreeListTail[k];
-        VXObjectBase* pool = VXObjectBase::ms_pFreeList[k];
-        tail->m_poolNext = pool;
-        if (pool) pool->m_poolPrev = tail;
-        VXObjectBase::ms_pFreeList[k] = head;
-        g_pObjectGCFreeList[k] = nullptr;
-        g_pObjectGCFreeListTail[k] = nullptr;
-    }
-
-    GCContext& ctx = g_GCContext;
     for (int i = ctx.m_releaseCount - 1; i >= 0; --i) {
         RValue* v = ctx.m_releaseValues[i];
         const uint32_t kind = KIND_RValue(v);
@@ -164,6 +152,23 @@ void ResetObjectGCList()
         ctx.m_freedCellsHead = nullptr;
         ctx.m_freedCellsTail = nullptr;
     }
+}
+
+void ResetObjectGCList()
+{
+    for (int k = 0; k < GC_NUM_OBJECT_KINDS; ++k) {
+        VXObjectBase* head = g_pObjectGCFreeList[k];
+        if (!head) continue;
+        VXObjectBase* tail = g_pObjectGCFreeListTail[k];
+        VXObjectBase* pool = VXObjectBase::ms_pFreeList[k];
+        tail->m_poolNext = pool;
+        if (pool) pool->m_poolPrev = tail;
+        VXObjectBase::ms_pFreeList[k] = head;
+        g_pObjectGCFreeList[k] = nullptr;
+        g_pObjectGCFreeListTail[k] = nullptr;
+    }
+
+    GCProcessContext(g_GCContext);
     g_ObjectsToGCSize = 0;
 }
 

@@ -21,3 +21,11 @@ CScriptRef::CScriptRef(int numVars, int newValueKind)
 }
 
 CScriptRef::~CScriptRef() = default;
+
+void GC_MarkScriptRefChildren(VXObjectBase* obj)
+{
+    CScriptRef* ref = static_cast<CScriptRef*>(obj);
+    AddGCRefRValue(&ref->m_scope);
+    AddGCRefRValue(&ref->m_boundSelf);
+    if (ref->m_staticObject) AddGCRefObj(ref->m_staticObject, false);
+}

@@ -76,3 +76,5 @@ void CWeakRef::ThreadFree(bool keepMap, GCContext* ctx)
     VXObjectBase::FreeVars(this, keepMap, ctx);
     delete this;
 }
+
+void WeakRef_ClearTarget(CWeakRef* ref) { ref->m_target = nullptr; }
