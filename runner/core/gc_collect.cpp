@@ -45,6 +45,9 @@ void (*g_pfnGCForgetGlobals)() = nullptr;
 // Start time and age of the collection in progress, kept across passes.
 static int64_t s_passStart = 0;
 static int s_maxAge = 0;
+// The dispose pass has just looked at every object this sweep frees and
+// found no dispose function, so the sweep need not look again.
+static bool s_disposePassDone = false;
 // What a main-thread sweep defers until every swept object has been freed.
 static GCContext s_sweepContext = {};
 
@@ -118,7 +121,7 @@ static void FreeUnmarked(VXObjectBase* o, int i, int gen, bool checkSlot, CGCGen
         } else {
             FreeNow(o);
         }
-    } else if (!(o->m_objFlags & OBJF_DISPOSED) && GCRunDispose(o)) {
+    } else if (!s_disposePassDone && !(o->m_objFlags & OBJF_DISPOSED) && GCRunDispose(o)) {
         // Stays until a later collection finds it unreachable again.
     } else {
         VXObjectBase::PreFree(o);
@@ -367,7 +370,9 @@ void MarkAndSweepGen(int gen, int frame, bool unbudgeted)
         return;
     }
 
+    s_disposePassDone = true;
     Sweep(gen, live);
+    s_disposePassDone = false;
     if (GCFreeThreadInUse())
         KickOffGCThread();
     else
