@@ -1,6 +1,8 @@
 // labels: core
 #include <gtest/gtest.h>
 
+#include "tests/core/calls_world.h"
+
 #include <cstring>
 #include <string>
 
@@ -8,6 +10,7 @@
 #include "runner/core/code_call_entry.h"
 #include "runner/core/error.h"
 #include "runner/core/function_table.h"
+#include "runner/core/ref_string.h"
 #include "runner/core/object_base.h"
 #include "runner/core/script_ref.h"
 #include "runner/core/statics.h"

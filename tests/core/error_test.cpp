@@ -1,6 +1,8 @@
 // labels: core
 #include <gtest/gtest.h>
 
+#include "tests/core/calls_world.h"
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -11,6 +13,8 @@
 #include "runner/core/error.h"
 #include "runner/core/error_stream.h"
 #include "runner/core/error_window.h"
+#include "runner/core/memory.h"
+#include "runner/core/ref_string.h"
 #include "runner/core/object_base.h"
 #include "runner/core/stack_trace.h"
 #include "runner/core/statics.h"

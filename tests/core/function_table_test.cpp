@@ -1,6 +1,8 @@
 // labels: core
 #include <gtest/gtest.h>
 
+#include "tests/core/calls_world.h"
+
 #include <cstring>
 #include <string>
 
@@ -51,7 +53,9 @@ TEST_F(FunctionTable, GrowsByFiveHundredRecordsAndKeepsOrder)
     for (int i = 0; i < 501; ++i) {
         snprintf(name, sizeof name, "f_%d", i);
         ASSERT_TRUE(Function_Add(name, F_Nop, i % 3, false));
-        if (i == 499) EXPECT_EQ(the_capacity, 500);
+        if (i == 499) {
+            EXPECT_EQ(the_capacity, 500);
+        }
     }
     EXPECT_EQ(the_numb, 501);
     EXPECT_EQ(the_capacity, 1000);

@@ -1,6 +1,8 @@
 // labels: core
 #include <gtest/gtest.h>
 
+#include "tests/core/calls_world.h"
+
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -99,13 +101,14 @@ std::vector<uint8_t> Cat(std::initializer_list<std::vector<uint8_t>> parts)
     return out;
 }
 
+// Takes over the references the items hold.
 RValue ArrayOf(std::initializer_list<RValue> items)
 {
     RValue v = MakeUndefined();
     v.pRefArray = ARRAY_RefAlloc();
     v.kind = VALUE_ARRAY;
     int i = 0;
-    for (const RValue& it : items) COPY_RValue(ARRAY_LVAL_RValue(&v, i++), &it);
+    for (const RValue& it : items) *ARRAY_LVAL_RValue(&v, i++) = it;
     return v;
 }
 
@@ -178,7 +181,6 @@ TEST(ValueFormat, RoundTrip)
     EXPECT_STREQ(VXStringText(Array_GetEntry(back.pRefArray, 4)), "");
     FREE_RValue(&back);
     FREE_RValue(&outer);
-    FREE_RValue(&inner);
 }
 
 // Buffers from saved games and network peers: every damaged or hostile form is refused with an

@@ -1,6 +1,8 @@
 // labels: core instance
 #include <gtest/gtest.h>
 
+#include "tests/core/calls_world.h"
+
 #include <memory>
 #include <vector>
 
@@ -58,7 +60,9 @@ protected:
         if (n > 0) {
             do {
                 seen.push_back(self);
-                if (target.kind != VALUE_REAL || target.val != -2) EXPECT_EQ(other, s0);
+                if (target.kind != VALUE_REAL || target.val != -2) {
+                    EXPECT_EQ(other, s0);
+                }
                 self = reinterpret_cast<VXObjectBase*>(0x99);  // the body may change self
             } while (VXKVL_WithIteratorNext(&it, &self));
         }
