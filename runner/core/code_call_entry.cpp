@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "runner/core/error.h"
+#include "runner/core/error_window.h"
+#include "runner/core/ref_string.h"
 #include "runner/core/memory.h"
 #include "runner/core/statics.h"
 
@@ -140,3 +142,48 @@ void FINALIZE_Code_Main() {}
 
 bool Code_Main_GET_Argument_Relative() { return s_argumentRelative; }
 void Code_Main_SET_Argument_Relative(int value) { s_argumentRelative = value == 1; }
+
+_RefThing<const char*>* Code_Error_String = nullptr;
+
+void Code_Report_Error(CCode* code, int position, const char* message)
+{
+    if (Code_Error_Occured) return;
+    Code_Error_Occured = true;
+    if (g_ErrorHooks.exitFullScreen) g_ErrorHooks.exitFullScreen();
+    const char* text = code ? code->GetText() : "";
+    if (!message) message = "";
+    int len = static_cast<int>(strlen(text));
+    if (position < 0) position = 0;
+    if (position > len) position = len;
+    int line = 1, column = 0, lineStart = 0;
+    for (int i = 0; i < position; ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 0;
+            lineStart = i + 1;
+        } else if (text[i] != '\r') {
+            ++column;
+        }
+    }
+    int lineEnd = lineStart;
+    while (text[lineEnd] && text[lineEnd] != '\n') ++lineEnd;
+    char* lineText = static_cast<char*>(VXAlloc(static_cast<size_t>(lineEnd - lineStart) + 1));
+    int n = 0;
+    for (int i = lineStart; i < lineEnd; ++i)
+        if (text[i] != '\r') lineText[n++] = text[i];
+    lineText[n] = '\0';
+    const char* fmtCode = "Error in code at line %d:\n   %s\n\nat position %d: %s";
+    const char* fmtExpr = "Error in expression: %s\n position %d: %s";
+    bool isCode = code && code->m_kind == 1;
+    int size = isCode ? snprintf(nullptr, 0, fmtCode, line, lineText, column + 1, message)
+                      : snprintf(nullptr, 0, fmtExpr, text, column + 1, message);
+    char* out = static_cast<char*>(VXAlloc(static_cast<size_t>(size) + 1));
+    if (isCode)
+        snprintf(out, static_cast<size_t>(size) + 1, fmtCode, line, lineText, column + 1, message);
+    else
+        snprintf(out, static_cast<size_t>(size) + 1, fmtExpr, text, column + 1, message);
+    if (Code_Error_String) Code_Error_String->dec();
+    Code_Error_String = new _RefThing<const char*>(out);
+    VXFree(out);
+    VXFree(lineText);
+}

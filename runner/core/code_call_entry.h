@@ -62,3 +62,9 @@ void FINALIZE_Code_Main();
 
 bool Code_Main_GET_Argument_Relative();
 void Code_Main_SET_Argument_Relative(int value);
+
+// The text of the last compile error of a code entry (null until one happened).
+extern _RefThing<const char*>* Code_Error_String;
+// Forms the compile-error text for a position in the code's text; does nothing while an
+// earlier error is still recorded (each execution clears it).
+void Code_Report_Error(CCode* code, int position, const char* message);

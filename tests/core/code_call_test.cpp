@@ -259,4 +259,31 @@ TEST_F(Calls, CodeEntries)
     Code_SetCompiledTable(nullptr, 0);
 }
 
+TEST_F(Calls, CompileErrorTexts)
+{
+    CCode code(-1, false);
+    code.m_text = "a = 1;\r\nb = ;\nc";
+    struct Case {
+        int kind;
+        int position;
+        const char* expect;
+    } cases[] = {
+        {1, 12, "Error in code at line 2:\n   b = ;\n\nat position 5: unexpected ;"},
+        {1, -4, "Error in code at line 1:\n   a = 1;\n\nat position 1: unexpected ;"},
+        {1, 999, "Error in code at line 3:\n   c\n\nat position 2: unexpected ;"},
+        {2, 3, "Error in expression: a = 1;\r\nb = ;\nc\n position 4: unexpected ;"},
+    };
+    for (const Case& c : cases) {
+        code.m_kind = c.kind;
+        Code_Error_Occured = false;
+        Code_Report_Error(&code, c.position, "unexpected ;");
+        ASSERT_NE(Code_Error_String, nullptr);
+        EXPECT_STREQ(Code_Error_String->get(), c.expect);
+    }
+    // A second report while the first is recorded changes nothing.
+    Code_Report_Error(&code, 0, "other");
+    EXPECT_STREQ(Code_Error_String->get(), cases[3].expect);
+    Code_Error_Occured = false;
+}
+
 }  // namespace

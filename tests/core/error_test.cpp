@@ -3,7 +3,9 @@
 
 #include "tests/core/calls_world.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -222,6 +224,54 @@ TEST(ErrStream, GrowsPastItsFirstCapacity)
     EXPECT_EQ(c.Length(), 120000);
     EXPECT_GT(c.Capacity(), c.Length());
     EXPECT_EQ(strlen(c.Text()), 120000u);
+}
+
+// A script error raised in a callback of C code is kept and rethrown after the C call, never
+// unwound through the C frames.
+VXCallGuard* g_sortGuard = nullptr;
+int CompareOrFail(const void* a, const void* b)
+{
+    return g_sortGuard->Run(
+        [&] {
+            int x = *static_cast<const int*>(a), y = *static_cast<const int*>(b);
+            if (x == 13 || y == 13) VXError("unlucky %d", 13);
+            return (x > y) - (x < y);
+        },
+        0);
+}
+
+TEST_F(ErrorPath, CallGuardCarriesAnErrorAcrossCFrames)
+{
+    int values[] = {5, 3, 13, 1, 8, 2};
+    VXCallGuard guard;
+    g_sortGuard = &guard;
+    qsort(values, 6, sizeof(int), CompareOrFail);
+    EXPECT_TRUE(guard.Failed());
+    try {
+        guard.Rethrow();
+        ADD_FAILURE() << "nothing rethrown";
+    } catch (const VXKVLException& e) {
+        EXPECT_STREQ(e.what(), "unlucky 13");
+    }
+    EXPECT_FALSE(guard.Failed());
+    int sorted[] = {4, 2, 9};
+    qsort(sorted, 3, sizeof(int), CompareOrFail);
+    EXPECT_NO_THROW(guard.Rethrow());
+    EXPECT_EQ(sorted[0], 2);
+    g_sortGuard = nullptr;
+}
+
+TEST_F(ErrorPath, ForeignExceptionsAreRethrown)
+{
+    EXPECT_THROW(
+        {
+            try {
+                throw std::runtime_error("not ours");
+            } catch (...) {
+                VXCatchUnhandledCPUException();
+            }
+        },
+        std::runtime_error);
 }
 
 // ---- errors nobody caught end the process ----------------------------------------------------
