@@ -59,10 +59,20 @@ VXKVLException::VXKVLException(const RValue& value) : m_message{}
     COPY_RValue(&m_value, &value);
 }
 
+VXKVLException::VXKVLException(CInstance*, CInstance*, const char* message, const char* longMessage, const char* script,
+                               int line, char** stack, int count)
+    : m_value(MakeUndefined()), m_hasStruct(true), m_line(line), m_stack(stack), m_stackCount(count)
+{
+    CopyMessage(m_message, message);
+    m_longMessage = VXStrDup(longMessage ? longMessage : "");
+    m_script = VXStrDup(script ? script : "unknown");
+}
+
 VXKVLException::VXKVLException(const VXKVLException& other) : std::exception(other)
 {
     memcpy(m_message, other.m_message, sizeof m_message);
     COPY_RValue(&m_value, &other.m_value);
+    CopyTexts(other);
 }
 
 VXKVLException& VXKVLException::operator=(const VXKVLException& other)
@@ -73,11 +83,41 @@ VXKVLException& VXKVLException::operator=(const VXKVLException& other)
         COPY_RValue(&keep, &other.m_value);
         FREE_RValue(&m_value);
         m_value = keep;
+        FreeTexts();
+        CopyTexts(other);
     }
     return *this;
 }
 
-VXKVLException::~VXKVLException() { FREE_RValue(&m_value); }
+VXKVLException::~VXKVLException()
+{
+    FREE_RValue(&m_value);
+    FreeTexts();
+}
+
+void VXKVLException::CopyTexts(const VXKVLException& other)
+{
+    m_hasStruct = other.m_hasStruct;
+    m_line = other.m_line;
+    m_longMessage = other.m_longMessage ? VXStrDup(other.m_longMessage) : nullptr;
+    m_script = other.m_script ? VXStrDup(other.m_script) : nullptr;
+    m_stackCount = other.m_stackCount;
+    m_stack = nullptr;
+    if (other.m_stack && other.m_stackCount > 0) {
+        m_stack = static_cast<char**>(VXAlloc(sizeof(char*) * static_cast<size_t>(m_stackCount)));
+        for (int i = 0; i < m_stackCount; ++i) m_stack[i] = VXStrDup(other.m_stack[i]);
+    }
+}
+
+void VXKVLException::FreeTexts()
+{
+    if (m_longMessage) VXStrFree(m_longMessage);
+    if (m_script) VXStrFree(m_script);
+    StackTrace_FreeTexts(m_stack, m_stackCount);
+    m_longMessage = m_script = nullptr;
+    m_stack = nullptr;
+    m_stackCount = 0;
+}
 
 // ---- raising ---------------------------------------------------------------------------------
 

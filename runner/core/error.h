@@ -47,8 +47,8 @@ public:
     VXKVLException(const char* message, const RValue& value);
     // A script's throw: wraps any value (a copy with a reference taken).
     explicit VXKVLException(const RValue& value);
-    // Builds the error struct; takes ownership of the stack texts (VXStrDup'd, in a VXAlloc'd
-    // block) and frees them.
+    // A run-time error: keeps the texts of its error struct; takes ownership of the stack texts
+    // (VXStrDup'd, in a VXAlloc'd block).
     VXKVLException(CInstance* self, CInstance* other, const char* message, const char* longMessage, const char* script,
                    int line, char** stack, int count);
     VXKVLException(const VXKVLException& other);
@@ -57,8 +57,27 @@ public:
 
     const char* what() const noexcept override { return m_message; }
 
+    // The thrown value. For a run-time error this is the error struct ("message",
+    // "longMessage", "script", "line", "stacktrace"), made on first use: errors that only C++
+    // code catches never allocate script objects.
+    const RValue& Value() const;
+    bool IsRuntimeError() const { return m_hasStruct; }
+    const char* LongMessage() const { return m_longMessage ? m_longMessage : m_message; }
+
     char m_message[MESSAGE_SIZE];  // the formatted message (empty for a thrown script value)
-    RValue m_value;                // the thrown value
+    // The thrown value; for a run-time error it stays undefined until Value() is called.
+    mutable RValue m_value;
+
+private:
+    void CopyTexts(const VXKVLException& other);
+    void FreeTexts();
+
+    bool m_hasStruct = false;  // a run-time error whose struct Value() makes
+    char* m_longMessage = nullptr;
+    char* m_script = nullptr;
+    int m_line = 0;
+    char** m_stack = nullptr;
+    int m_stackCount = 0;
 };
 
 // printf-style, at most 1024 bytes; does not return unless errors are suppressed.

@@ -51,17 +51,9 @@ const char* TextOf(const RValue* v)
 
 }  // namespace
 
-VXKVLException::VXKVLException(CInstance* self, CInstance* other, const char* message, const char* longMessage,
-                               const char* script, int line, char** stack, int count)
-    : m_message{}, m_value(MakeUndefined())
+const RValue& VXKVLException::Value() const
 {
-    snprintf(m_message, sizeof m_message, "%s", message ? message : "");
-    struct FreeStack {
-        char** s;
-        int n;
-        ~FreeStack() { StackTrace_FreeTexts(s, n); }
-    } freeStack{stack, count};
-
+    if (!m_hasStruct || KIND_RValue(&m_value) != VALUE_UNDEFINED) return m_value;
     VXObjectBase* err = NewPlainObject(kErrorClass);
     VXObjectBase* proto = NewPlainObject(kErrorProtoClass);
     err->m_protoObject = proto;
@@ -74,15 +66,17 @@ VXKVLException::VXKVLException(CInstance* self, CInstance* other, const char* me
     }
     // The struct is reachable only from this exception until a script catches it; no
     // collection runs in the middle of script code.
-    err->Add("message", message ? message : "", 0);
-    err->Add("longMessage", longMessage ? longMessage : "", 0);
-    err->Add("script", script ? script : "unknown", 0);
-    err->Add("line", static_cast<double>(line), 0);
-    RValue arr = StackArray(stack, count);
+    err->Add("message", m_message, 0);
+    err->Add("longMessage", m_longMessage ? m_longMessage : "", 0);
+    err->Add("script", m_script ? m_script : "unknown", 0);
+    err->Add("line", static_cast<double>(m_line), 0);
+    RValue arr = StackArray(m_stack, m_stackCount);
     err->Add("stacktrace", arr, 0);
     FREE_RValue(&arr);
     m_value.pObj = err;
+    m_value.flags = 0;
     m_value.kind = VALUE_OBJECT;
+    return m_value;
 }
 
 void VXCatchKVLException(const VXKVLException& e)
@@ -91,7 +85,7 @@ void VXCatchKVLException(const VXKVLException& e)
     if (KIND_RValue(&g_unhandledException) == VALUE_OBJECT && g_unhandledException.pObj &&
         g_unhandledException.pObj->m_objectKind == OBJKIND_SCRIPTREF) {
         RValue arg;
-        COPY_RValue(&arg, &e.m_value);
+        COPY_RValue(&arg, &e.Value());
         RValue* args[1] = {&arg};
         RValue result = MakeUndefined();
         CInstance* global = AsInstance(g_pGlobal);
@@ -106,7 +100,7 @@ void VXCatchKVLException(const VXKVLException& e)
         FREE_RValue(&arg);
     } else {
         TErrStreamConsole text;
-        const RValue& v = e.m_value;
+        const RValue& v = e.Value();
         VXObjectBase* obj = KIND_RValue(&v) == VALUE_OBJECT ? v.pObj : nullptr;
         if (!obj || !obj->m_classTag || strcmp(obj->m_classTag, kErrorClass) != 0) {
             // The value text stands in for the object model's to-string conversion.

@@ -92,8 +92,12 @@ TEST_F(ErrorPath, CaughtErrorCarriesItsStructAndStackTrace)
         FAIL() << "no error raised";
     } catch (const VXKVLException& e) {
         EXPECT_STREQ(e.what(), "value 3 is bad");
-        ASSERT_EQ(KIND_RValue(&e.m_value), VALUE_OBJECT);
-        VXObjectBase* err = e.m_value.pObj;
+        // Nothing is allocated for the struct until someone asks for the value.
+        EXPECT_EQ(KIND_RValue(&e.m_value), VALUE_UNDEFINED);
+        EXPECT_TRUE(e.IsRuntimeError());
+        ASSERT_EQ(KIND_RValue(&e.Value()), VALUE_OBJECT);
+        EXPECT_EQ(e.Value().pObj, e.Value().pObj);  // made once
+        VXObjectBase* err = e.Value().pObj;
         EXPECT_STREQ(err->m_classTag, "VXKVLException");
         ASSERT_NE(err->m_protoObject, nullptr);
         EXPECT_STREQ(err->m_protoObject->m_classTag, "[[VXKVLException]]");
