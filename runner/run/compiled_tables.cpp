@@ -1,5 +1,6 @@
 #include "runner/run/compiled_tables.h"
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -53,4 +54,10 @@ void LLVM_ResolveTables()
             if (index > 0) link->id = index;
         }
     }
+}
+
+bool KVL_IsEvent(const SKVLFunction& f)
+{
+    static const char kPrefix[] = "kvl_Object_";
+    return f.pName && std::strncmp(f.pName, kPrefix, sizeof kPrefix - 1) == 0;
 }

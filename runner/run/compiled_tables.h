@@ -53,3 +53,6 @@ extern SLLVMVars* g_pLLVMVars;
 void LLVM_SizeVariables();
 // Step 8 of loading: resolve every variable, built-in and function name to the runner's ids.
 void LLVM_ResolveTables();
+
+// Object events take (self, other); every other compiled function takes the script arguments.
+bool KVL_IsEvent(const SKVLFunction& f);

@@ -3,17 +3,19 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "runner/core/console.h"
+
 namespace {
 std::string* s_sink = nullptr;
 
-void Emit(bool release, const char* fmt, va_list ap)
+void Emit(tagIConsole* console, const char* fmt, va_list ap)
 {
     char buf[2048];
     std::vsnprintf(buf, sizeof buf, fmt, ap);
     if (s_sink)
         s_sink->append(buf);
-    else if (release)
-        std::fputs(buf, stdout);
+    else if (console)
+        console->Output("%s", buf);
 }
 }  // namespace
 
@@ -21,7 +23,7 @@ void Run_ReleaseOutput(const char* fmt, ...)
 {
     va_list ap;
     va_start(ap, fmt);
-    Emit(true, fmt, ap);
+    Emit(rel_csol, fmt, ap);
     va_end(ap);
 }
 
@@ -29,7 +31,7 @@ void Run_DebugOutput(const char* fmt, ...)
 {
     va_list ap;
     va_start(ap, fmt);
-    Emit(false, fmt, ap);
+    Emit(dbg_csol, fmt, ap);
     va_end(ap);
 }
 

@@ -23,7 +23,8 @@ void WriteHeader(GameDataWriter& w, const HeaderInfo& h)
     for (int i = 0; i < 16; ++i) b.MutableBytes()[19 * 4 + i] = h.md5[i];
     b.PutU32(23 * 4, uint32_t(h.timeStamp));
     b.PutU32(24 * 4, uint32_t(h.timeStamp >> 32));
-    if (!h.displayName.empty()) b.SetStringRef(25 * 4, h.displayName);
+    // Versions below 10 hold the room order where the display name would be.
+    if (!h.displayName.empty() && h.version >= 10) b.SetStringRef(25 * 4, h.displayName);
     b.PutU32(28 * 4, uint32_t(h.classificationMask));
     b.PutU32(29 * 4, uint32_t(h.classificationMask >> 32));
     b.PutU32(30 * 4, h.steamAppId);
