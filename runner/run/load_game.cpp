@@ -154,6 +154,12 @@ bool GetResolution(uint8_t* file, size_t length)
 {
     GameData_ClearError();
     GameData_SetFile(file, length);
+    g_BytecodePresent = false;
+    g_pVARI = nullptr;
+    g_VARIWords = 0;
+    g_VARIInstanceCount = 0;
+    g_pStringTable = nullptr;
+    g_StringCount = 0;
     if (!GameData_CheckContainer(file, length)) return false;
     for (size_t at = 8; at < length;) {
         uint32_t tag = GameData_U32(file + at);
