@@ -22,6 +22,7 @@ protected:
         Load_ClearBuiltins();
         Script_Init();
         GameData_ClearError();
+        console.clear();
         Run_CaptureConsole(&console);
     }
     void TearDown() override
