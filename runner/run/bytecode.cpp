@@ -227,6 +227,11 @@ bool VARI_Load(uint8_t* body, uint32_t size, uint8_t* file)
     uint32_t globals = GameData_U32(body);
     uint32_t instances = GameData_U32(body + 4);
     uint32_t locals = GameData_U32(body + 8);
+    // Every variable needs at least a name somewhere in the file: larger counts are not real and
+    // would only size the tables beyond memory.
+    if (globals > g_WADLength / 4 || instances > g_WADLength / 4 || locals > g_WADLength / 4)
+        return GameData_Fail("bad game data: VARI counts %u, %u, %u exceed what the file can hold", globals,
+                             instances, locals);
     g_VARIInstanceCount = instances == 0 ? 2 : int(instances);
     Load_VariableInit(int(globals), int((uint64_t(size) + 7) / 20), int(locals));
     for (uint32_t at = 12; size - at >= 20; at += 20) {

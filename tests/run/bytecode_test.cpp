@@ -202,3 +202,15 @@ TEST(OldCodeRewrite, OpcodeTable)
     EXPECT_EQ(GameData_U32(code) & 0xE0000000u, 0x60000000u);
     EXPECT_EQ((GameData_U32(code) >> 24) & 0x1F, 9u);
 }
+
+// The counts in the variable chunk size tables; counts no file could hold are refused before
+// anything is allocated for them.
+TEST_F(GameDataTest, VariableCountsBeyondTheFileAreRefused)
+{
+    gamedata::GameDataWriter w;
+    gamedata::WriteHeader(w, Header());
+    gamedata::CodeLayout none;
+    gamedata::WriteVariables(w, none, {0x7FFFFFFF, 1, 0}, {{"a", -1, 100000, {}}}, true);
+    EXPECT_FALSE(Load(w.Finish()));
+    EXPECT_NE(GameData_Error().find("VARI counts"), std::string::npos) << GameData_Error();
+}
