@@ -1,9 +1,5 @@
 #include "runner/run/bytecode.h"
 
-#include <string>
-#include <utility>
-#include <vector>
-
 #include "runner/run/game_data.h"
 #include "runner/run/header.h"
 #include "runner/run/load_names.h"
@@ -94,38 +90,6 @@ bool FindFunctionOrFail(const char* name, int* index)
     return GameData_Fail("Error on load\nUnable to find function %s\n", name);
 }
 
-// The local-variable name table after the FUNC records: a count of functions, then per function
-// its local count, its name, and one {index, name} pair per local.
-bool ReadLocalNames(const uint8_t* p, const uint8_t* end)
-{
-    std::vector<std::pair<std::string, std::vector<std::string>>> all;
-    auto need = [&](size_t bytes) { return size_t(end - p) >= bytes; };
-    if (!need(4)) {
-        Load_SetLocalNames({});
-        return true;  // no table
-    }
-    uint32_t functions = GameData_U32(p);
-    p += 4;
-    for (uint32_t f = 0; f < functions; ++f) {
-        if (!need(8)) return GameData_Fail("bad game data: FUNC local-variable table runs past the chunk");
-        uint32_t locals = GameData_U32(p);
-        const char* fname = GameData_OptString(GameData_U32(p + 4), "a function of the local-variable table");
-        if (GameData_Failed()) return false;
-        p += 8;
-        if (uint64_t(locals) * 8 > uint64_t(end - p))
-            return GameData_Fail("bad game data: FUNC local-variable table runs past the chunk");
-        std::vector<std::string> names;
-        for (uint32_t l = 0; l < locals; ++l, p += 8) {
-            const char* lname = GameData_OptString(GameData_U32(p + 4), "a local variable");
-            if (GameData_Failed()) return false;
-            names.emplace_back(lname ? lname : "");
-        }
-        all.emplace_back(fname ? fname : "", std::move(names));
-    }
-    Load_SetLocalNames(std::move(all));
-    return true;
-}
-
 }  // namespace
 
 uint32_t Code_Patch_Instruction(const uint8_t* code, uint32_t position)
@@ -205,7 +169,10 @@ bool FUNC_Load(uint8_t* body, uint32_t size, uint8_t* file)
         if (!name || !FindFunctionOrFail(name, &index)) return false;
         if (!PatchFunctionChain(name, GameData_U32(rec + 4), GameData_U32(rec + 8), 0, index)) return false;
     }
-    return ReadLocalNames(rec, body + size);
+    // The local-variable name table follows the records when the chunk has room for one.
+    if (size_t(body + size - rec) >= 4 && !Load_ReadLocalNames(rec))
+        return GameData_Fail("bad game data: the FUNC local-variable table lies outside the file");
+    return true;
 }
 
 bool OLD_FUNC_Load(uint8_t* body, uint32_t size, uint8_t* file)

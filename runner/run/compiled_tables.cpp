@@ -28,13 +28,13 @@ void LLVM_ResolveTables()
         for (; *vars; ++vars) {
             SKVLVar* v = *vars;
             if (v->id < 0) {
-                v->id = Load_VariableFind(v->pName);
+                v->id = Load_VariableEntry(v->pName, v->id);
             } else if (v->id < 100000) {
                 // Below 100000 the id would index before the start of the name table.
                 GameData_Fail("compiled game variable %s has id %d, below the game's id range", v->pName, v->id);
                 return;
             } else {
-                Load_InsertInstanceVar(v->pName, v->id);
+                Load_VariableEntry(v->pName, v->id);
             }
         }
     }

@@ -2,15 +2,14 @@
 
 #include <unordered_map>
 
+#include "runner/core/memory.h"
+#include "runner/core/variable_names.h"
+#include "runner/run/game_data.h"
 #include "runner/run/scripts.h"
 
 namespace {
 std::vector<std::string> s_builtins;
 std::unordered_map<std::string, int> s_builtinIndex;
-std::vector<std::string> s_globalNames;
-std::vector<std::string> s_instanceNames;
-std::unordered_map<std::string, int> s_instanceLookup;
-std::vector<std::pair<std::string, std::vector<std::string>>> s_localNames;
 }  // namespace
 
 bool Load_FunctionFind(const char* name, int* index)
@@ -44,52 +43,26 @@ void Load_ClearBuiltins()
 
 void Load_VariableInit(int globals, int instances, int locals)
 {
-    s_globalNames.clear();
-    s_instanceNames.clear();
-    s_instanceLookup.clear();
-    s_globalNames.reserve(size_t(globals > 0 ? globals : 0));
-    s_instanceNames.reserve(size_t(instances > 0 ? instances : 0));
+    Code_Variable_Init(globals > 0 ? globals : 0, instances > 0 ? instances : 0);
 }
 
-int Load_VariableFindSet(const char* name, int kind, int id)
-{
-    for (size_t i = 0; i < s_globalNames.size(); ++i)
-        if (s_globalNames[i] == name) return int(i);
-    auto it = s_instanceLookup.find(name);
-    if (it != s_instanceLookup.end() && it->second >= 0) return it->second;
-    int newId = int(s_instanceNames.size()) + 100000;
-    s_instanceNames.emplace_back(name);
-    s_instanceLookup[name] = newId;
-    return newId;
-}
+int Load_VariableFindSet(const char* name, int kind, int id) { return Code_Variable_Find_Set(name); }
 
-int Load_VariableFind(const char* name)
-{
-    auto it = s_instanceLookup.find(name);
-    if (it != s_instanceLookup.end()) return it->second;
-    int newId = int(s_instanceNames.size()) + 100000;
-    s_instanceNames.emplace_back(name);
-    s_instanceLookup[name] = newId;
-    return newId;
-}
+int Load_VariableFind(const char* name) { return Code_Variable_Find(name); }
 
-void Load_InsertInstanceVar(const char* name, int id)
+int Load_VariableEntry(const char* name, int id) { return Code_Variable_Load_Entry(name, id); }
+
+void Load_SetGlobalNames(const std::vector<std::string>& names)
 {
-    if (id >= 100000) {
-        size_t at = size_t(id - 100000);
-        if (s_instanceNames.size() <= at) s_instanceNames.resize(at + 1);
-        s_instanceNames[at] = name;
+    g_VarNamesGlobal.EnsureCapacity(int(names.size()));
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (g_VarNamesGlobal.m_items[i]) VXStrFree(g_VarNamesGlobal.m_items[i]);
+        g_VarNamesGlobal.m_items[i] = VXStrDup(names[i].c_str());
     }
-    s_instanceLookup[name] = id;
+    if (g_VarNamesGlobal.m_count < int(names.size())) g_VarNamesGlobal.m_count = int(names.size());
 }
 
-void Load_SetGlobalNames(const std::vector<std::string>& names) { s_globalNames = names; }
-const std::vector<std::string>& Load_GlobalNames() { return s_globalNames; }
-const std::vector<std::string>& Load_InstanceNames() { return s_instanceNames; }
-
-void Load_SetLocalNames(std::vector<std::pair<std::string, std::vector<std::string>>> names)
+bool Load_ReadLocalNames(const uint8_t* data)
 {
-    s_localNames = std::move(names);
+    return Code_Variable_Read_Local_Names(data, g_pWADBaseAddress, g_WADLength);
 }
-
-const std::vector<std::pair<std::string, std::vector<std::string>>>& Load_LocalNames() { return s_localNames; }

@@ -1,7 +1,7 @@
 #pragma once
-// The name lookups the loader needs of the variable and built-in tables, behind one seam: the
-// least form here keeps its own tables until the runtime core's variable-name and built-in
-// function modules take them over.
+// The name lookups the loader needs of the variable and built-in tables, behind one seam. The
+// variables are the runtime core's variable-name module; the built-in names are kept here until
+// the built-in function table takes them over.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -15,15 +15,13 @@ void Load_ClearBuiltins();
 
 // Creates the variable tables for these counts.
 void Load_VariableInit(int globals, int instances, int locals);
-// Defines or finds a variable; its slot, negative on failure.
+// Defines or finds a variable of the bytecode's variable chunk; its slot, negative on failure.
 int Load_VariableFindSet(const char* name, int kind, int id);
-// The id of a name, or -1.
+// The id of a name, added when new.
 int Load_VariableFind(const char* name);
-// Enters name -> id among the instance variables.
-void Load_InsertInstanceVar(const char* name, int id);
+// One entry of the compiled game's variable list; the id the name ends with.
+int Load_VariableEntry(const char* name, int id);
+// The global-variable names, in order.
 void Load_SetGlobalNames(const std::vector<std::string>& names);
-const std::vector<std::string>& Load_GlobalNames();
-const std::vector<std::string>& Load_InstanceNames();
-// The local-variable names of each function: (function name, its locals).
-void Load_SetLocalNames(std::vector<std::pair<std::string, std::vector<std::string>>> names);
-const std::vector<std::pair<std::string, std::vector<std::string>>>& Load_LocalNames();
+// Takes the local-variable name table at `data`; false when it is not whole.
+bool Load_ReadLocalNames(const uint8_t* data);

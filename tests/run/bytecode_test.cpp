@@ -1,5 +1,6 @@
 // labels: gamedata
 // links: vx_gamedata_writer
+#include "runner/core/variable_names.h"
 #include "runner/run/bytecode.h"
 #include "tests/run/gamedata_fixture.h"
 
@@ -88,9 +89,12 @@ TEST_F(GameDataTest, FunctionAndVariableChainsArePatched)
         EXPECT_EQ(main[0], current ? Op(10) : Op(14));
         EXPECT_EQ(main[4], current ? Op(11) : Op(15));
         if (current) {
-            ASSERT_EQ(Load_LocalNames().size(), 1u);
-            EXPECT_EQ(Load_LocalNames()[0].first, "main");
-            EXPECT_EQ(Load_LocalNames()[0].second, (std::vector<std::string>{"i", "j"}));
+            ASSERT_EQ(g_numFunctionsForLocalVars, 1);
+            const SLocalVariableNames& f = g_localVariableNamesForFunctions[0];
+            EXPECT_STREQ(f.m_functionName, "main");
+            ASSERT_EQ(f.m_count, 2);
+            EXPECT_STREQ(f.m_names[0], "i");
+            EXPECT_STREQ(f.m_names[1], "j");
         }
     }
 }

@@ -1,6 +1,7 @@
 // labels: gamedata
 // links: vx_gamedata_writer
 #include "runner/core/value.h"
+#include "runner/core/variable_names.h"
 #include "runner/run/room_order.h"
 #include "runner/vm/vm_arguments.h"
 #include "tests/run/gamedata_fixture.h"
@@ -110,8 +111,8 @@ TEST_F(ScriptsTest, CompiledTablesAreResolvedAfterTheWalk)
     EXPECT_EQ(g_links[1].id, 100001);  // resolves to nothing: keeps its first id
     EXPECT_GE(g_varX.id, 100000);      // resolved by name
     EXPECT_NE(g_varX.id, 100001);
-    ASSERT_GT(Load_InstanceNames().size(), 1u);
-    EXPECT_EQ(Load_InstanceNames()[1], "score");  // placed at id - 100000
+    EXPECT_STREQ(Variable_GetName(100001), "score");  // placed at id - 100000
+    EXPECT_EQ(Code_Variable_Find("score"), 100001);
 }
 
 TEST_F(ScriptsTest, PerformCallsTheCompiledFunctionWithItsArguments)
