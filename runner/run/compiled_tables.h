@@ -7,7 +7,8 @@ class CInstance;
 struct RValue;
 
 // Scripts and a script file's top-level code: (self, other, result, argument count, arguments).
-using PFUNC_KVLScript = void (*)(CInstance* self, CInstance* other, RValue& result, int argc, RValue** args);
+// Answers its result argument.
+using PFUNC_KVLScript = RValue& (*)(CInstance* self, CInstance* other, RValue& result, int argc, RValue** args);
 // Object events: (self, other).
 using PFUNC_KVLEvent = void (*)(CInstance* self, CInstance* other);
 // How a table entry stores either kind; the name's prefix says which it is.

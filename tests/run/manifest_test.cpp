@@ -75,7 +75,7 @@ TEST(Manifest, CompiledTablesFollowTheSameLists)
         ".", m, error))
         << error;
     std::string cpp = gamedata::EmitCompiledTables(m);
-    EXPECT_NE(cpp.find("void kvl_Script_s(CInstance* self, CInstance* other, RValue& result, int argc, RValue** args);"),
+    EXPECT_NE(cpp.find("RValue& kvl_Script_s(CInstance* self, CInstance* other, RValue& result, int argc, RValue** args);"),
               std::string::npos);
     EXPECT_NE(cpp.find("void kvl_Object_o_Step_0(CInstance* self, CInstance* other);"), std::string::npos);
     EXPECT_NE(cpp.find("{\"a\", 100000}"), std::string::npos);

@@ -14,21 +14,31 @@ std::vector<std::string> g_log;
 int g_seenArgc = -1;
 RValue* g_seenArgument = nullptr;
 
-void Sum(CInstance*, CInstance*, RValue& result, int argc, RValue** args)
+RValue& Sum(CInstance*, CInstance*, RValue& result, int argc, RValue** args)
 {
     g_seenArgc = g_ArgumentCount;
     g_seenArgument = Argument;
     double total = 0;
     for (int i = 0; i < argc; ++i) total += args[i]->val;
     result = MakeReal(total);
+    return result;
 }
-void Start1(CInstance*, CInstance*, RValue&, int, RValue**) { g_log.push_back("start1"); }
-void Start2(CInstance*, CInstance*, RValue&, int, RValue**)
+RValue& Start1(CInstance*, CInstance*, RValue& r, int, RValue**)
+{
+    g_log.push_back("start1");
+    return r;
+}
+RValue& Start2(CInstance*, CInstance*, RValue& r, int, RValue**)
 {
     g_log.push_back("start2");
     New_Room = -100;  // ends the game
+    return r;
 }
-void Start3(CInstance*, CInstance*, RValue&, int, RValue**) { g_log.push_back("start3"); }
+RValue& Start3(CInstance*, CInstance*, RValue& r, int, RValue**)
+{
+    g_log.push_back("start3");
+    return r;
+}
 void Event(CInstance*, CInstance*) { g_log.push_back("event"); }
 
 SKVLLink g_links[] = {{"kvl_Script_sum", 100000}, {"kvl_GlobalScript_a", 100001}, {"kvl_GlobalScript_b", 100002},

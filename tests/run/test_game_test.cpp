@@ -13,12 +13,21 @@ int g_mainRuns = 0;
 int g_creates = 0;
 }  // namespace
 
-void kvl_GlobalScript_main(CInstance*, CInstance*, RValue&, int, RValue**) { ++g_mainRuns; }
-void kvl_Script_add(CInstance*, CInstance*, RValue& result, int argc, RValue** args)
+RValue& kvl_GlobalScript_main(CInstance*, CInstance*, RValue& r, int, RValue**)
+{
+    ++g_mainRuns;
+    return r;
+}
+RValue& kvl_Script_add(CInstance*, CInstance*, RValue& result, int argc, RValue** args)
 {
     result = MakeReal(argc >= 2 ? args[0]->val + args[1]->val : 0);
+    return result;
 }
-void kvl_Script_greet(CInstance*, CInstance*, RValue& result, int, RValue**) { result = MakeReal(42); }
+RValue& kvl_Script_greet(CInstance*, CInstance*, RValue& result, int, RValue**)
+{
+    result = MakeReal(42);
+    return result;
+}
 void kvl_Object_obj_player_Create_0(CInstance*, CInstance*) { ++g_creates; }
 
 extern SKVLFuncRef* g_Funcs[];

@@ -51,7 +51,7 @@ std::string EmitCompiledTables(const Manifest& m)
         if (IsEvent(f))
             o << "void " << f << "(CInstance* self, CInstance* other);\n";
         else
-            o << "void " << f << "(CInstance* self, CInstance* other, RValue& result, int argc, RValue** args);\n";
+            o << "RValue& " << f << "(CInstance* self, CInstance* other, RValue& result, int argc, RValue** args);\n";
     }
     o << "\nnamespace {\n";
     for (size_t i = 0; i < m.variables.size(); ++i)
