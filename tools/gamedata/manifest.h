@@ -2,6 +2,27 @@
 // The readable manifest a game data file is built from. One list of compiled function names gives
 // the code indices that the file's chunks use and the compiled-function table of the game, so the
 // two cannot disagree: chunks name functions, never raw indices.
+//
+// {
+//   "functions": ["kvl_GlobalScript_main", "kvl_Script_add", "kvl_Object_obj_Create_0"],
+//   "variables": ["score", {"name": "x", "id": -1}],   // plain names get 100000, 100001, ...
+//   "builtins":  ["show_debug_message"],                // names the compiled code calls by index
+//   "chunks": [                                         // in file order; the header first
+//     {"tag": "GEN8", "version": 15, "project": "game", "room_order": [0], "game_speed": 60, ...},
+//     {"tag": "TPAG", "entries": [[x, y, w, h, ox, oy, tw, th, uw, uh, texture]]},
+//     {"tag": "TXTR", "textures": [{"file": "page0.png", "flags": 0, "extra": 0}]},
+//     {"tag": "SCPT", "scripts": [{"name": "add", "function": "kvl_Script_add"}, null]},
+//     {"tag": "GLOB", "functions": ["kvl_GlobalScript_main"]},   // KVEN alike
+//     {"tag": "CODE", "entries": [{"name": "c", "words": [...], "args": 0, "shares": "other"}]},
+//     {"tag": "FUNC", "functions": [{"name": "f", "uses": [{"code": "c", "at": 0}]}],
+//                     "locals": [{"name": "c", "locals": ["i"]}]},
+//     {"tag": "VARI", "globals": 0, "instances": 1, "locals": 0,
+//                     "variables": [{"name": "v", "kind": -1, "id": 100000, "uses": [...]}]}
+//   ]
+// }
+// A use names the instruction at byte "at" of a code entry; its operand word follows it. File
+// names are relative to the manifest's folder. A new chunk kind: its writer in chunks.h and one
+// row in the table of manifest.cpp.
 #include <cstdint>
 #include <string>
 #include <vector>
