@@ -112,6 +112,20 @@ Dispatch* FindDispatch(uint32_t tag)
     return nullptr;
 }
 
+// The chunk at `at`, checked again: readers patch the buffer in place, and a reference chain may
+// name any word of the file, a later chunk's size among them.
+bool ChunkAt(const uint8_t* file, size_t length, size_t at, uint32_t* tag, uint32_t* size)
+{
+    if (length - at < 8)
+        return GameData_Fail("bad game data: a chunk header at offset %zu runs past the end of the file", at);
+    *tag = GameData_U32(file + at);
+    *size = GameData_U32(file + at + 4);
+    if (*size > length - at - 8)
+        return GameData_Fail("bad game data: chunk %s at offset %zu (%u bytes) runs past the end of the file",
+                             ChunkTagText(*tag).c_str(), at, *size);
+    return true;
+}
+
 bool IsHeaderTag(uint32_t tag)
 {
     return tag == ChunkTag("GEN8") || tag == ChunkTag("GEN7") || tag == ChunkTag("GENL");
@@ -136,15 +150,9 @@ bool GameData_CheckContainer(const uint8_t* file, size_t length)
     if (sizeWord + 8 != length)
         return GameData_Fail("bad game data: the size word says %llu bytes but the file holds %zu",
                              (unsigned long long)(sizeWord + 8), length);
-    size_t at = 8;
-    while (at < length) {
-        if (length - at < 8)
-            return GameData_Fail("bad game data: a chunk header at offset %zu runs past the end of the file", at);
-        uint32_t tag = GameData_U32(file + at);
-        uint32_t size = GameData_U32(file + at + 4);
-        if (size > length - at - 8)
-            return GameData_Fail("bad game data: chunk %s at offset %zu (%u bytes) runs past the end of the file",
-                                 ChunkTagText(tag).c_str(), at, size);
+    for (size_t at = 8; at < length;) {
+        uint32_t tag, size;
+        if (!ChunkAt(file, length, at, &tag, &size)) return false;
         at += 8 + size_t(size);
     }
     return true;
@@ -162,8 +170,8 @@ bool GetResolution(uint8_t* file, size_t length)
     g_StringCount = 0;
     if (!GameData_CheckContainer(file, length)) return false;
     for (size_t at = 8; at < length;) {
-        uint32_t tag = GameData_U32(file + at);
-        uint32_t size = GameData_U32(file + at + 4);
+        uint32_t tag, size;
+        if (!ChunkAt(file, length, at, &tag, &size)) return false;
         uint8_t* body = file + at + 8;
         at += 8 + size_t(size);
         if (size == 0) continue;
@@ -179,6 +187,9 @@ bool GetResolution(uint8_t* file, size_t length)
             Run_ReleaseOutput("ID_STRG\n");
             int64_t n = GameData_ListCount(body, size, "STRG");
             if (n < 0) return false;
+            // The interpreter reads these later without checks of its own.
+            for (int64_t i = 0; i < n; ++i)
+                if (!GameData_String(GameData_U32(body + 4 + 4 * i), "the string table")) return false;
             g_pStringTable = body + 4;
             g_StringCount = int(n);
         } else if (tag == ChunkTag("VARI")) {
@@ -223,8 +234,8 @@ bool LoadGameData(uint8_t* file, size_t length)
 
     bool unknown = false;
     for (size_t at = 8; at < length;) {
-        uint32_t tag = GameData_U32(file + at);
-        uint32_t size = GameData_U32(file + at + 4);
+        uint32_t tag, size;
+        if (!ChunkAt(file, length, at, &tag, &size)) return false;
         uint8_t* body = file + at + 8;
         at += 8 + size_t(size);
         std::string text = ChunkTagText(tag);
@@ -281,8 +292,10 @@ bool Texture_Load(uint8_t* body, uint32_t size, uint8_t* file)
         g_TextureIds.push_back(id);
     }
     if (g_pTPAG) {
-        uint32_t count = GameData_U32(g_pTPAG);
-        for (uint32_t i = 0; i < count; ++i) {
+        // Counted again: the list may have been patched since it was remembered.
+        int64_t count = GameData_ListCount(g_pTPAG, g_TPAGSize, "TPAG");
+        if (count < 0) return false;
+        for (int64_t i = 0; i < count; ++i) {
             uint8_t* entry = GameData_Record(GameData_U32(g_pTPAG + 4 + 4 * i), 22, "a texture-page entry");
             if (!entry) return false;
             int16_t index = int16_t(uint16_t(entry[20] | entry[21] << 8));

@@ -218,3 +218,27 @@ TEST_F(GameDataTest, VariableCountsBeyondTheFileAreRefused)
     EXPECT_FALSE(Load(w.Finish()));
     EXPECT_NE(GameData_Error().find("VARI counts"), std::string::npos) << GameData_Error();
 }
+
+// A chain may name any word of the file; one that rewrites a later chunk's size must not send
+// the walk past the end.
+TEST_F(GameDataTest, AChainThatRewritesALaterChunkSizeIsCaught)
+{
+    gamedata::GameDataWriter w;
+    gamedata::WriteHeader(w, Header());
+    gamedata::WriteScripts(w, {{true, "s", 0}});
+    auto& func = w.AddChunk(Tag("FUNC"));
+    func.U32(1);
+    func.StringRef("s");
+    func.U32(1);
+    func.U32(0);  // first use: set below
+    w.AddChunk(Tag("DAFL")).U32(0);
+    std::vector<uint8_t> f = w.Finish();
+    size_t funcBody = 0, dafl = 0;
+    for (size_t at = 8; at + 8 <= f.size(); at += 8 + GameData_U32(&f[at + 4])) {
+        if (GameData_U32(&f[at]) == ChunkTag("FUNC")) funcBody = at + 8;
+        if (GameData_U32(&f[at]) == ChunkTag("DAFL")) dafl = at;
+    }
+    GameData_PutU32(&f[funcBody + 12], uint32_t(dafl + 4));  // the operand is DAFL's size word
+    EXPECT_FALSE(Load(f));
+    EXPECT_NE(GameData_Error().find("chunk DAFL"), std::string::npos) << GameData_Error();
+}
