@@ -151,7 +151,7 @@ bool GameData_CheckContainer(const uint8_t* file, size_t length)
         return GameData_Fail("bad game data: the size word says %llu bytes but the file holds %zu",
                              (unsigned long long)(sizeWord + 8), length);
     for (size_t at = 8; at < length;) {
-        uint32_t tag, size;
+        uint32_t tag = 0, size = 0;
         if (!ChunkAt(file, length, at, &tag, &size)) return false;
         at += 8 + size_t(size);
     }
@@ -170,7 +170,7 @@ bool GetResolution(uint8_t* file, size_t length)
     g_StringCount = 0;
     if (!GameData_CheckContainer(file, length)) return false;
     for (size_t at = 8; at < length;) {
-        uint32_t tag, size;
+        uint32_t tag = 0, size = 0;
         if (!ChunkAt(file, length, at, &tag, &size)) return false;
         uint8_t* body = file + at + 8;
         at += 8 + size_t(size);
@@ -234,7 +234,7 @@ bool LoadGameData(uint8_t* file, size_t length)
 
     bool unknown = false;
     for (size_t at = 8; at < length;) {
-        uint32_t tag, size;
+        uint32_t tag = 0, size = 0;
         if (!ChunkAt(file, length, at, &tag, &size)) return false;
         uint8_t* body = file + at + 8;
         at += 8 + size_t(size);

@@ -186,3 +186,13 @@ TEST_F(ScriptsTest, ScriptInitAndFreeReport)
     Script_Init();
     EXPECT_EQ(console, "Script_Init called with Script_Main_number 1\n");
 }
+
+// An id from 0 to 99999 would place the name before the start of the name table.
+TEST_F(ScriptsTest, CompiledVariableIdBelowTheGameRangeIsRefused)
+{
+    SKVLVar low{"low", 5};
+    SKVLVar* vars[] = {&low, nullptr};
+    m_vars.ppVars = vars;
+    EXPECT_FALSE(LoadScripts({}));
+    EXPECT_EQ(GameData_Error(), "compiled game variable low has id 5, below the game's id range");
+}
