@@ -1,6 +1,5 @@
 #include "runner/run/load_game.h"
 
-#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -64,7 +63,7 @@ struct Dispatch {
     ChunkReader reader;
 };
 
-std::array<Dispatch, 40> s_dispatch = {{
+Dispatch s_dispatch[] = {
     {ChunkTag("GEN8"), Header_Load},
     {ChunkTag("GEN7"), Header700_Load},
     {ChunkTag("GENL"), Header700_Load},
@@ -103,7 +102,7 @@ std::array<Dispatch, 40> s_dispatch = {{
     {ChunkTag("RASP"), Nothing},
     {ChunkTag("PSPS"), Nothing},
     {ChunkTag("STAT"), Nothing},
-}};
+};
 
 Dispatch* FindDispatch(uint32_t tag)
 {
