@@ -63,12 +63,13 @@ void CDS_Priority::RemoveAt(int i, RValue* out)
     else FREE_RValue(&m_pValues[i]);
     FREE_RValue(&m_pPriorities[i]);
     int last = m_count - 1;
-    m_pValues[i] = m_pValues[last];
-    m_pPriorities[i] = m_pPriorities[last];
     if (i != last) {
-        m_pValues[last] = MakeUndefined();
-        m_pPriorities[last] = MakeUndefined();
+        m_pValues[i] = m_pValues[last];
+        m_pPriorities[i] = m_pPriorities[last];
     }
+    // The last slot's contents have moved (or were handed out): it holds nothing now.
+    m_pValues[last] = MakeUndefined();
+    m_pPriorities[last] = MakeUndefined();
     --m_count;
 }
 

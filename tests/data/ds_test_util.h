@@ -13,6 +13,7 @@
 #include "runner/data/compare.h"
 #include "runner/data/ds_handles.h"
 #include "runner/data/ds_values.h"
+#include "tests/core/gc_fixture.h"
 
 // A value that releases itself.
 struct Val {
@@ -50,11 +51,13 @@ inline std::string TextOf(const RValue* v)
     return t ? t : "";
 }
 
-// Resets the structure tables and the tolerance between tests.
-class DsTest : public ::testing::Test {
+// A collector world (script errors and arrays are collected objects), with the structure
+// tables and the tolerance reset between tests.
+class DsTest : public GCWorld {
 protected:
     void SetUp() override
     {
+        GCWorld::SetUp();
         InitFastCRC();
         g_fSuppressErrors = false;
         theprec = 1e-08;
@@ -64,5 +67,6 @@ protected:
         FreeAllDataStructures();
         g_fSuppressErrors = false;
         theprec = 1e-08;
+        GCWorld::TearDown();
     }
 };
