@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "runner/core/console.h"
 #include "runner/core/memory.h"
 
 namespace {
@@ -221,11 +222,13 @@ CStream* CStream::ReadCompressedStream()
     view.CopyFrom(this, n > 0 ? n : 0, true);
     view.m_ReadOnly = true;
     view.m_Position = 0;
+    dbg_csol->Output("ZDecompressStream %d\n", n);
     int rc = ZDecompressStream(&view, out);
     if (rc != Z_OK) {
         delete out;
         return nullptr;
     }
+    dbg_csol->Output("Done ZDecompressStream\n");
     out->m_Position = 0;
     return out;
 }
