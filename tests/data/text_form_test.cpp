@@ -137,6 +137,22 @@ TEST_F(TextForm, OldestFormKeepsOnlyPayloadKindsAndLegacyReadsText)
     EXPECT_EQ(TextOf(list.GetValue(0)), "kept");
 }
 
+TEST_F(TextForm, ArrayHoldingItselfWritesAFiniteText)
+{
+    Val a;
+    a.v = DS_MakeArray(1);
+    RValue self = MakeUndefined();
+    COPY_RValue(&self, &a.v);
+    DS_ArrayTake(&a.v, 0, &self);
+    CDS_List list;
+    list.Add(a.get());
+    std::string text = Take(list.WriteToString());
+    EXPECT_LT(text.size(), 10000u);
+    CDS_List back;
+    EXPECT_TRUE(back.ReadFromString(text.c_str(), false));
+    EXPECT_EQ(back.Size(), 1);
+}
+
 TEST_F(TextForm, UnsupportedKindsReadBackAsUndefined)
 {
     CDS_List list;
