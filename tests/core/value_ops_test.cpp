@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "runner/core/array.h"
+#include "runner/core/object_base.h"
 #include "runner/core/ref_string.h"
 #include "runner/core/value_ops.h"
 #include "tests/core/core_test_util.h"
@@ -240,14 +242,14 @@ TEST(ValueOps, IncrementAndDecrement)
 TEST(ValueOps, Indexing)
 {
     EXPECT_EQ(ErrorOf([] { VXRValue r = R(1); r[0]; }), "trying to index variable that is not an array");
-    // A non-null array pointer with the stand-in array length of 0: every index is out of range.
-    alignas(16) static char fakeArray[64];
+    // An empty array: every index is out of range.
     VXRValue a;
     a.kind = VALUE_ARRAY;
-    a.pRefArray = reinterpret_cast<RefDynamicArrayOfRValue*>(fakeArray);
+    a.pRefArray = ARRAY_RefAlloc();
     EXPECT_EQ(ErrorOf([&] { a[-1]; }), "index out of bounds request -1 maximum size is 0");
     SuppressErrors quiet;
     EXPECT_EQ(a[0], nullptr);
+    VXObjectBase::Free(reinterpret_cast<VXObjectBase*>(a.pRefArray), false);
     a.kind = VALUE_UNDEFINED;
 }
 
