@@ -1,0 +1,584 @@
+#include "runner/core/memory.h"
+
+#include <malloc.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "runner/core/bucket.h"
+#include "runner/core/console.h"
+#include "runner/core/error.h"
+#include "runner/core/mutex.h"
+#include "runner/core/threads.h"
+#include "runner/core/value_pool.h"
+
+namespace {
+constexpr uint32_t MAGIC_A = 0xDEADC0DE;
+constexpr uint32_t MAGIC_B = 0xBAADB00B;
+constexpr uint32_t ALIGN_MAGIC = 0x1234ABCD;
+constexpr uint32_t ALIGN_FLAG = 0x80000000u;
+constexpr size_t HEADER = 32;
+constexpr const char* FAIL_TEXT = "Memory allocation failed: Attempting to allocate %llu bytes\n";
+
+struct PagePair {
+    void* start;
+    void* end;
+};
+
+PagePair* g_pages = nullptr;
+int g_bucketNumPages = 0;
+int pagedata_size = 0;
+bool g_bucketsInitialised = false;
+
+constinit CBucket<8, 131072, true> g_bucket8;
+constinit CBucket<16, 262144, true> g_bucket16;
+constinit CBucket<32, 262144, true> g_bucket32;
+constinit CBucket<64, 524288, true> g_bucket64;
+constinit CBucket<128, 524288, true> g_bucket128;
+constinit CBucket<256, 1048576, true> g_bucket256;
+constinit CBucket<512, 2097152, true> g_bucket512;
+constinit CBucket<16384, 262144, true> g_bucket16384;
+
+CBucketBase* const g_buckets[] = {&g_bucket8,   &g_bucket16,  &g_bucket32,  &g_bucket64,
+                                  &g_bucket128, &g_bucket256, &g_bucket512, &g_bucket16384};
+
+uint32_t read32(const void* p) { uint32_t v; std::memcpy(&v, p, 4); return v; }
+void write32(void* p, uint32_t v) { std::memcpy(p, &v, 4); }
+
+const unsigned char* bytes(const void* p) { return static_cast<const unsigned char*>(p); }
+
+bool isLargeBlock(const void* p)
+{
+    return read32(bytes(p) - 20) == MAGIC_A && read32(bytes(p) - 16) == MAGIC_B;
+}
+
+// The block an aligned answer points back to, or null when p carries no valid marker.
+const void* alignedBase(const void* p)
+{
+    uint32_t marker = read32(bytes(p) - 4);
+    if (!(marker & ALIGN_FLAG) || read32(bytes(p) - 8) != ALIGN_MAGIC)
+        return nullptr;
+    const void* base = bytes(p) - (marker & ~ALIGN_FLAG);
+    return isLargeBlock(base) ? base : nullptr;
+}
+
+void* largeAlloc(size_t size)
+{
+    if (size > SIZE_MAX - HEADER)
+        return nullptr;
+    unsigned char* block = static_cast<unsigned char*>(std::malloc(size + HEADER));
+    if (!block)
+        return nullptr;
+    std::memset(block, 0, HEADER);
+    write32(block + 8, static_cast<uint32_t>(size));
+    write32(block + 12, MAGIC_A);
+    write32(block + 16, MAGIC_B);
+    MemoryManager::m_Total += static_cast<int64_t>(size);
+    MemoryManager::m_InUse += static_cast<int64_t>(size);
+    MemoryManager::m_StandardCount++;
+    MemoryManager::m_StandardSize += static_cast<int64_t>(size);
+    return block + HEADER;
+}
+
+void largeFree(const void* p)
+{
+    int64_t size = read32(bytes(p) - 24);
+    MemoryManager::m_InUse -= size;
+    MemoryManager::m_StandardCount--;
+    MemoryManager::m_StandardSize -= size;
+    // Wipe the magic so that a second release of the same block is not taken for a live one.
+    unsigned char* block = const_cast<unsigned char*>(bytes(p)) - HEADER;
+    write32(block + 12, 0);
+    write32(block + 16, 0);
+    std::free(block);
+}
+
+void reportFailure(size_t size)
+{
+    if (!g_MMErrorHandler)
+        return;
+    MemoryManager::DumpMemory(nullptr, nullptr);
+    char text[1024];
+    std::snprintf(text, sizeof text, FAIL_TEXT, static_cast<unsigned long long>(size));
+    g_MMErrorHandler(text, true);
+}
+
+// The forms of operator new that may not throw a script error through their callers.
+void reportFailureNoThrow(size_t size) noexcept
+{
+    try {
+        reportFailure(size);
+    } catch (...) {
+    }
+}
+
+void* newBlock(size_t size)
+{
+    if (size == 0)
+        size = 1;  // operator new must answer a distinct block even for 0 bytes
+    void* p = MemoryManager::_Alloc(size, __FILE__, __LINE__, false);
+    if (!p) {
+        reportFailure(size);
+        throw std::bad_alloc();  // callers of a throwing new never test for null
+    }
+    std::memset(p, 0, size);
+    return p;
+}
+
+void* newBlockNoThrow(size_t size) noexcept
+{
+    if (size == 0)
+        size = 1;
+    void* p = MemoryManager::_Alloc(size, __FILE__, __LINE__, false);
+    if (!p) {
+        reportFailureNoThrow(size);
+        return nullptr;
+    }
+    std::memset(p, 0, size);
+    return p;
+}
+
+void* newAligned(size_t size, std::align_val_t al)
+{
+    if (size == 0)
+        size = 1;
+    void* p = MemoryManager::AllocAligned(size, static_cast<int>(al), __FILE__, __LINE__, true);
+    if (!p)
+        throw std::bad_alloc();
+    return p;
+}
+}  // namespace
+
+MMErrorHandlerFn g_MMErrorHandler = nullptr;
+constinit Mutex g_MemoryMutex("MemoryManagerMutex");
+int g_FrameCounter = 0;
+#if defined(VX_BUCKET_ALLOCATOR_DISABLED)
+bool bucketAllocatorDisabled = true;
+#else
+bool bucketAllocatorDisabled = false;
+#endif
+bool bucketsShouldInit = false;
+
+int64_t MemoryManager::m_Total = 0;
+int64_t MemoryManager::m_InUse = 0;
+int64_t MemoryManager::m_StandardCount = 0;
+int64_t MemoryManager::m_StandardSize = 0;
+
+// ---- buckets --------------------------------------------------------------------------------
+
+void CBucketBase::Init()
+{
+    m_pages = nullptr;
+    m_freeCells = nullptr;
+    m_cellsInUse = 0;
+    m_cellsFree = 0;
+}
+
+bool CBucketBase::Contains(const void* p) const
+{
+    uintptr_t a = reinterpret_cast<uintptr_t>(p);
+    for (void* page = m_pages; page; page = *static_cast<void**>(page)) {
+        uintptr_t first = firstCell(page);
+        uintptr_t end = first + static_cast<uintptr_t>(cellsPerPage()) * m_cell;
+        if (a >= first && a < end && (a - first) % m_cell == 0)
+            return true;
+    }
+    return false;
+}
+
+bool CBucketBase::Check()
+{
+    for (void* cell = m_freeCells; cell; cell = *static_cast<void**>(cell))
+        if (!Contains(cell))
+            return false;
+    return true;
+}
+
+bool CBucketBase::Free(void* p)
+{
+    if (!m_registered && !Contains(p))
+        return false;
+    *static_cast<void**>(p) = m_freeCells;
+    m_freeCells = p;
+    m_cellsFree++;
+    m_cellsInUse--;
+    return true;
+}
+
+bool CBucketBase::addPage()
+{
+    size_t alloc = pageAllocation();
+    unsigned char* page;
+    if (m_registered)
+        page = static_cast<unsigned char*>(MemoryManager::_Alloc(alloc, __FILE__, __LINE__, false));
+    else
+        page = static_cast<unsigned char*>(::operator new(alloc, std::nothrow));
+    if (!page)
+        return false;
+    std::memset(page, 0, 16);
+    std::memset(page + 16, 0x78, alloc - 16);
+    *reinterpret_cast<void**>(page) = m_pages;
+    m_pages = page;
+    if (m_registered) {
+        addPageToGlobalPageList(page, page + alloc - 1);
+        *reinterpret_cast<CBucketBase**>(page + 8) = this;
+    }
+    // Each cell links to the one before it, so cells go out from the end of the page.
+    uintptr_t cell = firstCell(page);
+    int n = cellsPerPage();
+    void* head = m_freeCells;
+    for (int i = 0; i < n; ++i, cell += m_cell) {
+        *reinterpret_cast<void**>(cell) = head;
+        head = reinterpret_cast<void*>(cell);
+    }
+    m_freeCells = head;
+    m_cellsFree += n;
+    return true;
+}
+
+void* CBucketBase::AllocCell(bool zero)
+{
+    if (!m_freeCells && !addPage())
+        return nullptr;
+    void* cell = m_freeCells;
+    m_freeCells = *static_cast<void**>(cell);
+    m_cellsFree--;
+    m_cellsInUse++;
+    if (zero)
+        std::memset(cell, 0, m_cell);
+    return cell;
+}
+
+void addPageToGlobalPageList(void* start, void* end)
+{
+    if (g_bucketNumPages == pagedata_size) {
+        int grown = pagedata_size < 16 ? 16 : pagedata_size + pagedata_size / 2;
+        PagePair* p = static_cast<PagePair*>(std::realloc(g_pages, sizeof(PagePair) * grown));
+        if (!p)
+            return;
+        g_pages = p;
+        pagedata_size = grown;
+    }
+    int i = 0;
+    while (i < g_bucketNumPages && g_pages[i].start && g_pages[i].start <= start)
+        ++i;
+    std::memmove(g_pages + i + 1, g_pages + i, sizeof(PagePair) * (g_bucketNumPages - i));
+    g_pages[i] = {start, end};
+    g_bucketNumPages++;
+}
+
+CBucketBase* globalPageListFindAddr(const void* p)
+{
+    if (g_bucketNumPages == 0)
+        return nullptr;
+    // The pairs read as one sorted array of addresses: p lies in a page exactly when the first
+    // address not below it is a page end.
+    void* const* addrs = reinterpret_cast<void* const*>(g_pages);
+    void* const* last = addrs + 2 * g_bucketNumPages;
+    void* const* it = std::lower_bound(addrs, last, p, [](void* a, const void* b) {
+        return reinterpret_cast<uintptr_t>(a) < reinterpret_cast<uintptr_t>(b);
+    });
+    if (it == last || ((it - addrs) & 1) == 0)
+        return nullptr;
+    return *reinterpret_cast<CBucketBase* const*>(static_cast<unsigned char*>(*(it - 1)) + 8);
+}
+
+void* bucketAlloc(size_t size, bool zero)
+{
+    if (bucketAllocatorDisabled)
+        return nullptr;
+    if (!g_bucketsInitialised) {
+        if (!bucketsShouldInit)
+            return nullptr;
+        if (!g_pages) {
+            g_pages = static_cast<PagePair*>(std::malloc(sizeof(PagePair) * 16));
+            if (!g_pages)
+                return nullptr;
+            pagedata_size = 16;
+        }
+        for (CBucketBase* b : g_buckets)
+            b->Init();
+        g_bucketsInitialised = true;
+    }
+    if (size > 512 && size != 16384)
+        return nullptr;
+    CBucketBase* bucket = &g_bucket16384;
+    for (CBucketBase* b : g_buckets)
+        if (size <= static_cast<size_t>(b->GetSize())) {
+            bucket = b;
+            break;
+        }
+    void* cell = bucket->AllocCell(zero);
+    if (!cell)
+        reportFailure(bucket->PageAllocation());
+    return cell;
+}
+
+bool bucketFree(const void* p)
+{
+    MutexGuard lock(g_MemoryMutex);
+    CBucketBase* b = globalPageListFindAddr(p);
+    return b ? b->Free(const_cast<void*>(p)) : false;
+}
+
+int bucketSize(const void* p)
+{
+    MutexGuard lock(g_MemoryMutex);
+    CBucketBase* b = globalPageListFindAddr(p);
+    return b ? b->GetSize() : 0;
+}
+
+int64_t bucketFreeSize()
+{
+    MutexGuard lock(g_MemoryMutex);
+    int64_t total = 0;
+    for (CBucketBase* b : g_buckets)
+        total += static_cast<int64_t>(b->m_cellsFree) * b->GetSize();
+    return total;
+}
+
+void bucketCheck(const char* tag)
+{
+    MutexGuard lock(g_MemoryMutex);
+    for (CBucketBase* b : g_buckets) {
+        if (!b->Check()) {
+            dbg_csol->Output("bucketCheck(%s): free cell outside the pages of bucket %d\n",
+                             tag ? tag : "", b->GetSize());
+            std::abort();
+        }
+    }
+}
+
+// ---- the manager ----------------------------------------------------------------------------
+
+void MemoryManager::Init() { bucketsShouldInit = true; }
+
+void* MemoryManager::_Alloc(size_t size, const char*, int, bool zero)
+{
+    MutexGuard lock(g_MemoryMutex);
+    void* p = bucketAlloc(size, zero);
+    if (!p)
+        p = largeAlloc(size);
+    return p;
+}
+
+void* MemoryManager::Alloc(size_t size, const char* file, int line, bool zero)
+{
+    if (size == 0)
+        return nullptr;
+    void* p = _Alloc(size, file, line, false);
+    if (!p) {
+        reportFailure(size);
+        return nullptr;
+    }
+    if (zero)
+        std::memset(p, 0, size);
+    return p;
+}
+
+void* MemoryManager::AllocAligned(size_t size, int alignment, const char* file, int line, bool zero)
+{
+    if (size == 0)
+        return nullptr;
+    if (alignment < 1 || (alignment & (alignment - 1)) != 0)
+        return nullptr;
+    size_t extra = static_cast<size_t>(alignment) - 1;
+    if (size > SIZE_MAX - HEADER - extra)
+        return nullptr;
+    unsigned char* c = static_cast<unsigned char*>(_Alloc(size + extra, file, line, false));
+    if (!c) {
+        reportFailure(size + extra);
+        return nullptr;
+    }
+    uintptr_t a = (reinterpret_cast<uintptr_t>(c) + extra) & ~static_cast<uintptr_t>(extra);
+    unsigned char* answer = reinterpret_cast<unsigned char*>(a);
+    if (answer != c) {
+        MutexGuard lock(g_MemoryMutex);
+        std::memset(c, 0, static_cast<size_t>(answer - c));
+        write32(answer - 4, static_cast<uint32_t>(answer - c) | ALIGN_FLAG);
+        write32(answer - 8, ALIGN_MAGIC);
+    }
+    if (zero)
+        std::memset(answer, 0, size);
+    return answer;
+}
+
+void MemoryManager::Free(const void* p)
+{
+    if (!p)
+        return;
+    MutexGuard lock(g_MemoryMutex);
+    if (CBucketBase* b = globalPageListFindAddr(p)) {
+        b->Free(const_cast<void*>(p));
+        return;
+    }
+    if (isLargeBlock(p)) {
+        largeFree(p);
+        return;
+    }
+    if (const void* base = alignedBase(p)) {
+        // The marker would otherwise survive in memory the system may hand out again.
+        write32(const_cast<unsigned char*>(bytes(p)) - 8, 0);
+        largeFree(base);
+        return;
+    }
+    std::free(const_cast<void*>(p));
+}
+
+bool MemoryManager::IsAllocated(const void* p)
+{
+    if (!p)
+        return false;
+    MutexGuard lock(g_MemoryMutex);
+    if (globalPageListFindAddr(p))
+        return false;
+    return isLargeBlock(p) || alignedBase(p) != nullptr;
+}
+
+int MemoryManager::GetSize(const void* p)
+{
+    if (!p)
+        return 0;
+    MutexGuard lock(g_MemoryMutex);
+    return static_cast<int>(read32(bytes(p) - 24) & 0x7FFFFFFF);
+}
+
+void* MemoryManager::ReAlloc(void* p, size_t size, const char* file, int line, bool)
+{
+    if (!p) {
+        if (size == 0)
+            return nullptr;
+        void* n = _Alloc(size, file, line, false);
+        if (!n) {
+            reportFailure(size);
+            return nullptr;
+        }
+        std::memset(n, 0, size);
+        return n;
+    }
+    size_t oldSize;
+    {
+        MutexGuard lock(g_MemoryMutex);
+        if (CBucketBase* b = globalPageListFindAddr(p)) {
+            oldSize = static_cast<size_t>(b->GetSize());
+        } else if (isLargeBlock(p)) {
+            oldSize = read32(bytes(p) - 24);
+        } else if (const void* base = alignedBase(p)) {
+            oldSize = read32(bytes(base) - 24) - static_cast<size_t>(bytes(p) - bytes(base));
+        } else {
+            dbg_csol->Output("Why are we reallocing a block that we didn't alloc?!\n");
+            std::abort();
+        }
+    }
+    if (size == oldSize)
+        return p;
+    if (size == 0) {
+        Free(p);
+        return nullptr;
+    }
+    void* n = _Alloc(size, file, line, false);
+    if (!n) {
+        reportFailure(size);
+        return nullptr;
+    }
+    std::memset(n, 0, size);
+    std::memcpy(n, p, std::min(size, oldSize));
+    Free(p);
+    return n;
+}
+
+void MemoryManager::SetLength(void** pp, size_t size, const char* file, int line)
+{
+    *pp = ReAlloc(*pp, size, file, line, false);
+}
+
+void MemoryManager::DumpMemory(void (*callback)(void*, const char*, int64_t), void* user)
+{
+    MutexGuard lock(g_MemoryMutex);
+    struct mallinfo2 mi = mallinfo2();
+    // Bytes the process's allocator has handed out, less what sits unused in the buckets and
+    // the value pool.
+    int64_t used = static_cast<int64_t>(mi.uordblks + mi.hblkhd) - bucketFreeSize() - GetRValueFreeSize();
+    if (callback)
+        callback(user, "totalUsed", used);
+    rel_csol->Output("Total memory used = %lld(0x%08llx) bytes\n", static_cast<long long>(used),
+                     static_cast<unsigned long long>(used));
+}
+
+void Memory_Tick() { g_FrameCounter++; }
+
+// Raises allocation failures as script errors on the main thread only: other threads (the
+// collector's free thread, audio, networking) have no script frame to catch them, so there the
+// failure is reported and the request answers null.
+void MMErrorHandler(const char* text, bool fatal)
+{
+    if (Thread_IsMainThread())
+        VXError("%s", text);
+    else
+        rel_csol->Output("%s", text);
+}
+
+// ---- entry points of the runtime ------------------------------------------------------------
+
+void* VXAlloc(size_t n, const char* file, int line) { return MemoryManager::Alloc(n, file, line, true); }
+
+void* VXRealloc(void* p, size_t n, const char* file, int line)
+{
+    return MemoryManager::ReAlloc(p, n, file, line, false);
+}
+
+void VXFree(const void* p) { MemoryManager::Free(p); }
+
+char* VXStrDup(const char* s, const char* file, int line)
+{
+    if (!s)
+        return nullptr;
+    size_t n = std::strlen(s) + 1;
+    char* copy = static_cast<char*>(MemoryManager::Alloc(n, "string copy", line, false));
+    if (copy)
+        std::memcpy(copy, s, n);
+    return copy;
+}
+
+void VXStrFree(const char* s) { MemoryManager::Free(s); }
+
+// ---- global operator new and delete ---------------------------------------------------------
+
+void* operator new(size_t size) { return newBlock(size); }
+void* operator new[](size_t size) { return newBlock(size); }
+void* operator new(size_t size, const std::nothrow_t&) noexcept { return newBlockNoThrow(size); }
+void* operator new[](size_t size, const std::nothrow_t&) noexcept { return newBlockNoThrow(size); }
+void* operator new(size_t size, std::align_val_t al) { return newAligned(size, al); }
+void* operator new[](size_t size, std::align_val_t al) { return newAligned(size, al); }
+void* operator new(size_t size, std::align_val_t al, const std::nothrow_t&) noexcept
+{
+    try {
+        return newAligned(size, al);
+    } catch (...) {
+        return nullptr;
+    }
+}
+void* operator new[](size_t size, std::align_val_t al, const std::nothrow_t& nt) noexcept
+{
+    return operator new(size, al, nt);
+}
+void* operator new(size_t size, const char*, int) { return newBlock(size); }
+void* operator new[](size_t size, const char*, int) { return newBlock(size); }
+
+void operator delete(void* p) noexcept { MemoryManager::Free(p); }
+void operator delete[](void* p) noexcept { MemoryManager::Free(p); }
+void operator delete(void* p, size_t) noexcept { MemoryManager::Free(p); }
+void operator delete[](void* p, size_t) noexcept { MemoryManager::Free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { MemoryManager::Free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { MemoryManager::Free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { MemoryManager::Free(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { MemoryManager::Free(p); }
+void operator delete(void* p, size_t, std::align_val_t) noexcept { MemoryManager::Free(p); }
+void operator delete[](void* p, size_t, std::align_val_t) noexcept { MemoryManager::Free(p); }
+void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept { MemoryManager::Free(p); }
+void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept { MemoryManager::Free(p); }
+void operator delete(void* p, const char*, int) noexcept { MemoryManager::Free(p); }
+void operator delete[](void* p, const char*, int) noexcept { MemoryManager::Free(p); }

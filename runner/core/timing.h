@@ -1,0 +1,29 @@
+#pragma once
+// The runner's clock (microseconds since Timing_Init), its sleeps and the frame-rate source.
+#include <cstdint>
+
+extern int64_t g_TimingStart;
+extern int32_t g_SleepMargin;  // milliseconds a precise sleep leaves to its busy wait
+
+void Timing_Init();
+int64_t Timing_Time();
+void Timing_Sleep(int64_t us, bool precise);
+void Timing_Wait(int64_t us, bool precise);
+
+class CTimingSource {
+public:
+    int64_t m_totalTime = 0;
+    int64_t m_lastTime = 0;
+    bool m_paused = false;
+    double m_frameRate = 0.0;  // above 0 selects fixed steps
+    int64_t m_lastFrameTime = 0;
+
+    void SetFrameRate(double rate);
+    void Reset();
+    void Update();
+    double GetFPS() const;
+    void Pause() { m_paused = true; }
+    void Resume() { m_paused = false; }
+};
+
+extern CTimingSource g_GameTimer;
