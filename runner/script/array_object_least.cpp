@@ -1,6 +1,7 @@
 // Array objects in the least form that calls need (bound arguments, argument lists): the
 // standard Array object plugs its prototype and element hooks in here.
 #include "runner/script/array_store.h"
+#include "runner/script/js_array.h"
 #include "runner/script/js_call.h"
 #include "runner/script/js_convert.h"
 #include "runner/script/js_internal.h"
@@ -50,6 +51,22 @@ void SetLength(RValue&, CInstance* self, CInstance*, int argc, RValue* args)
 
 } // namespace
 
+// Element names read the store; other names are the array's own properties.
+void JS_Array_GetOwnProperty(VXObjectBase* array, RValue* result, const char* name)
+{
+    long long index;
+    VXObjectBase* store = ElementStore(array);
+    if (store != nullptr && *name != 0 && js::ParseIndexName(name, &index) && index >= 0 &&
+        uint64_t(index) < store->m_slotCount) {
+        RValue* element = store->InternalReadVXVar(int(index));
+        if (element != nullptr) {
+            *result = *element;
+            return;
+        }
+    }
+    JS_DefaultGetOwnProperty(array, result, name);
+}
+
 void F_JS_Array_getLength(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args)
 {
     GetLength(result, self, other, argc, args);
@@ -66,8 +83,7 @@ void F_JSNewArray_NoArguments(RValue* result, CInstance*, CInstance*, unsigned c
     FREE_RValue(result);
     *result = js::ObjectValue(array);
     JS_PrepareObject(array, g_JSArrayPrototype ? g_JSArrayPrototype : g_VXJSStandardBuiltInObjectPrototype, "Array");
-    if (g_JSArrayGetOwnHook != nullptr)
-        array->m_getOwnHook = g_JSArrayGetOwnHook;
+    array->m_getOwnHook = g_JSArrayGetOwnHook != nullptr ? g_JSArrayGetOwnHook : JS_Array_GetOwnProperty;
     if (g_JSArrayDefineHook != nullptr)
         array->m_defineOwnHook = g_JSArrayDefineHook;
     GCContextGuard ctx(array);
@@ -107,8 +123,13 @@ void F_JSArrayCall(RValue& result, CInstance* self, CInstance* other, int argc, 
             return;
         }
     }
-    F_JSNewArray_NoArguments(&result, self, other, unsigned(argc > 0 ? argc : 0));
-    VXObjectBase* store = ElementStore(result.pObj);
+    JS_NewArrayOfValues(&result, argc, args);
+}
+
+void JS_NewArrayOfValues(RValue* result, int argc, RValue* args)
+{
+    F_JSNewArray_NoArguments(result, nullptr, nullptr, unsigned(argc > 0 ? argc : 0));
+    VXObjectBase* store = ElementStore(result->pObj);
     for (int i = 0; i < argc; ++i) {
         SetArrayEntry(store, i, &args[i]);
         store->InternalGetVXVar(i)->flags = ERV_Configurable | ERV_Writable;

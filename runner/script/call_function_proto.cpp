@@ -144,8 +144,10 @@ void JS_Function_prototype_bind(RValue& result, CInstance* self, CInstance* othe
         DeterminePotentialRoot(bound, thisObj);
     }
 
+    // Built from the values themselves: a single numeric bound argument is an argument, not the
+    // capacity an Array call would take it for.
     RValue boundArgs = MakeUndefined();
-    F_JSArrayCall(boundArgs, self, other, boundCount, boundCount > 0 ? args + 1 : nullptr);
+    JS_NewArrayOfValues(&boundArgs, boundCount, boundCount > 0 ? args + 1 : nullptr);
     boundArgs.flags = 0;
     bound->Add("[[BoundArgs]]", boundArgs, 0);
 }

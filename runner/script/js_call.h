@@ -45,6 +45,8 @@ void F_JSArrayCall(JS_BUILTIN_ARGS);
 void VXKVL_CopyStatic(CInstance* self, VXObjectBase* target, VXObjectBase* source);
 // 0 false, 1 true, 2 the function's prototype is not an object.
 int HasInstance(VXObjectBase* fn, RValue* value);
+// An Array holding copies of the values in order, whatever their count and kinds.
+void JS_NewArrayOfValues(RValue* result, int argc, RValue* args);
 void F_JSNewArray_NoArguments(RValue* result, CInstance* self, CInstance* other, unsigned capacity);
 // The type text of a value as typeof gives it.
 const char* JS_TypeofText(const RValue* v);

@@ -17,7 +17,7 @@
 #include "runner/script/js_setup.h"
 
 class ScriptWorld : public ::testing::Test {
-protected:
+public:
     void SetUp() override
     {
         g_fGarbageCollection = true;
