@@ -161,5 +161,11 @@ class VXObjectBase {
   RValue* AddTarget(const char* name);  // the cell an Add writes, or null
 };
 
-// The truth of "run the dispose method when a plain struct is freed" (initially true).
+// Whether freeing a plain struct runs its "dispose" method (initially true).
 extern bool g_ShouldDispose;
+// Set by the game-data loader for script-object projects: the sweep then asks plain structs for
+// a callable "dispose" property instead of the object's own GetDispose.
+extern bool g_fIsJSProject;
+
+// A native property object (kind 4, class "Property") bound to self; built by the array module.
+VXObjectBase* CreateProperty(VXObjectBase* self, VXPropertyFunc getter, VXPropertyFunc setter);
