@@ -268,6 +268,10 @@ TEST_F(PropertyModel, ArgumentsObjectElementsAndNames)
     RValue v = MakeReal(9);
     JS_Object_Put(a, &v, "1", true);
     EXPECT_EQ(Get(a, "1").val, 9);
+    // An element put past the storage is found again by a read.
+    RValue far = MakeReal(11);
+    JS_Argument_Put(a, &far, "5");
+    EXPECT_EQ(Get(a, "5").val, 11);
     JS_Object_Put(a, &v, "named", true);
     EXPECT_EQ(Get(a, "named").val, 9);
 
