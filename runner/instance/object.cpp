@@ -1,5 +1,6 @@
 #include "runner/instance/object.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "runner/core/memory.h"
@@ -55,10 +56,17 @@ void CObjectKV::Clear()
     VXFree(m_pName);
     m_pName = nullptr;
     ClearInstanceInfo();
-    // Inherited entries belong to the object that defined them.
-    m_pEvents->ForEach([this](int64_t, CEvent*& ev) {
-        if (ev && ev->m_owner == m_index) delete ev;
+    // Inherited entries belong to the object that defined them; an own collision event spread
+    // to descendants sits under several keys and is deleted once.
+    int n = 0;
+    CEvent** owned = static_cast<CEvent**>(VXAlloc(sizeof(CEvent*) * static_cast<size_t>(m_pEvents->GetUsedCount() + 1)));
+    m_pEvents->ForEach([&](int64_t, CEvent*& ev) {
+        if (ev && ev->m_owner == m_index) owned[n++] = ev;
     });
+    std::sort(owned, owned + n);
+    for (int i = 0; i < n; ++i)
+        if (i == 0 || owned[i] != owned[i - 1]) delete owned[i];
+    VXFree(owned);
     m_pEvents->Clear();
     VXFree(m_pShapePoints);
     m_pShapePoints = nullptr;
