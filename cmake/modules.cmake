@@ -52,3 +52,15 @@ function(vx_bench_folder module)
     target_link_libraries(${exe} PRIVATE vx_${module} ${links} benchmark::benchmark_main Threads::Threads)
   endforeach()
 endfunction()
+
+# Adds every immediate subfolder that has a CMakeLists.txt, so that a new module or test folder
+# needs no edit of its parent (targets may name libraries defined in later folders).
+function(vx_add_all_subdirectories)
+  file(GLOB children LIST_DIRECTORIES true CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT children)
+  foreach(child ${children})
+    if(IS_DIRECTORY ${child} AND EXISTS ${child}/CMakeLists.txt)
+      add_subdirectory(${child})
+    endif()
+  endforeach()
+endfunction()

@@ -8,6 +8,7 @@
 #include <strings.h>
 
 #include "runner/core/array.h"
+#include "runner/core/checksum.h"
 #include "runner/core/console.h"
 #include "runner/core/conversions_object.h"
 #include "runner/core/error.h"
@@ -41,27 +42,6 @@ double stringToNumber(const char* s)
     char* end = nullptr;
     double d = std::strtod(s, &end);
     return end == s ? std::nan("") : d;
-}
-
-// CRC-32 register over a text: reflected polynomial, register starting at all ones and left
-// uncomplemented. Local until the checksum module provides CalcCRC_string.
-uint32_t crcOfText(const char* s)
-{
-    static uint32_t table[256];
-    static bool ready = false;
-    if (!ready) {
-        for (uint32_t i = 0; i < 256; ++i) {
-            uint32_t c = i;
-            for (int k = 0; k < 8; ++k)
-                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            table[i] = c;
-        }
-        ready = true;
-    }
-    uint32_t crc = 0xFFFFFFFFu;
-    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(s); *p; ++p)
-        crc = table[(crc ^ *p) & 0xFF] ^ (crc >> 8);
-    return crc;
 }
 
 // Restores a counter on every way out, so that an error raised while printing leaves the text
@@ -505,7 +485,7 @@ uint32_t HASH_RValue(const RValue* v)
         return static_cast<uint32_t>(VXTruncToInt32(v->val));
     case VALUE_STRING: {
         const char* t = textOf(v);
-        return t ? crcOfText(t) : 0;
+        return t ? CalcCRC_string(t) : 0;
     }
     case VALUE_ARRAY:
         if (!v->pRefArray)
@@ -668,7 +648,9 @@ int64_t VXGetInt64(RValue* args, int n)
                 const char* t = textOf(v);
                 char* end = nullptr;
                 errno = 0;
-                long long ll = std::strtoll(t, &end, 0);
+                bool hex = t[0] == '0' && (t[1] == 'x' || t[1] == 'X');
+                long long ll = hex ? static_cast<long long>(std::strtoull(t, &end, 16))
+                                   : std::strtoll(t, &end, 10);
                 bool whole = end != t && errno == 0 && *end != '.' && *end != 'e' && *end != 'E';
                 r = whole ? MakeInt64(ll) : MakeReal(stringToNumber(t));
             } else {

@@ -1,6 +1,7 @@
 #include "runner/core/object_base.h"
 
 #include <cstring>
+#include <typeinfo>
 
 #include "runner/builtins/builtin_variables.h"
 #include "runner/core/gc.h"
@@ -22,6 +23,9 @@ namespace {
 inline bool IsPooledKind(int kind) {
   return kind == OBJKIND_STRUCT || kind == OBJKIND_ACCESSOR || kind == OBJKIND_NATIVE_PROPERTY;
 }
+
+// A plain base object of a kind that has no pool has no class of its own to delete it.
+inline bool IsPlainBase(VXObjectBase* obj) { return typeid(*obj) == typeid(VXObjectBase); }
 
 // Context-stack frame for stores into an object, so the barrier sees the right container.
 struct ContextFrame {
@@ -215,7 +219,16 @@ RValue* VXObjectBase::InternalGetVXVarRefL(int id) {
 }
 
 void VXObjectBase::AssignVars(const VXObjectBase* source) {
-  if (!source->m_valueMap) return;
+  if (!source->m_valueMap || source == this) return;
+  // The variables the object had are released, not dropped with their cells.
+  if (VXVarMap* old = m_valueMap) {
+    for (int i = 0; i < old->GetTableSize(); ++i) {
+      if (!old->IsUsed(i)) continue;
+      FREE_RValue(old->At(i).v);
+      FreeRValue(old->At(i).v, nullptr);
+    }
+    delete old;
+  }
   AllocVars();
   ContextFrame frame(this);
   const VXVarMap& from = *source->m_valueMap;
@@ -385,6 +398,7 @@ bool VXObjectBase::Mark4GC(uint32_t* bitmap, int bitCount) {
   }
   if (m_slotValues)
     for (uint32_t i = 0; i < m_slotCapacity; ++i) AddGCRefRValue(&m_slotValues[i]);
+  // CWeakRef derives from VXObjectBase alone, so its address is that of its base.
   for (uint32_t i = 0; i < m_weakRefCount; ++i)
     AddGCRefObj(reinterpret_cast<VXObjectBase*>(m_weakRefList[i]), false);
   return true;
@@ -500,23 +514,29 @@ void VXObjectBase::Free(VXObjectBase* obj, bool keepMap) {
   obj->m_deleteHook = nullptr;
   obj->m_defineOwnHook = nullptr;
   obj->m_objFlags = OBJF_EXTENSIBLE;
+  const bool plain = IsPlainBase(obj);
   obj->Free(keepMap);
   if (IsPooledKind(kind)) {
     obj->m_poolNext = ms_pFreeList[kind];
     obj->m_poolPrev = nullptr;
     if (ms_pFreeList[kind]) ms_pFreeList[kind]->m_poolPrev = obj;
     ms_pFreeList[kind] = obj;
+  } else if (plain) {
+    delete obj;
   }
 }
 
 void VXObjectBase::ThreadFree(VXObjectBase* obj, bool keepMap, GCContext* ctx) {
   const int kind = obj->m_objectKind;
+  const bool plain = IsPlainBase(obj);
   obj->ThreadFree(keepMap, ctx);
   if (IsPooledKind(kind)) {
     obj->m_poolNext = g_pObjectGCFreeList[kind];
     obj->m_poolPrev = nullptr;
     if (!g_pObjectGCFreeList[kind]) g_pObjectGCFreeListTail[kind] = obj;
     g_pObjectGCFreeList[kind] = obj;
+  } else if (plain) {
+    delete obj;
   }
 }
 

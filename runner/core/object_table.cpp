@@ -80,6 +80,8 @@ int VXSlot<T>::allocSlot(T* obj) {
 
 template <class T>
 void VXSlot<T>::releaseSlot(int index) {
+  // Objects freed after the table itself (static destruction at exit) have nothing to release.
+  if (index < 0 || index >= m_size) return;
   m_objects[index] = nullptr;
   // The stack has room for every index, so a push never overflows unless an index is released
   // twice; refuse that rather than write past the storage.

@@ -82,10 +82,29 @@ char* VXKVL_AddString(const char* a, const char* b)
 // to a chain and a larger one takes over. The reset frees the retired blocks.
 
 namespace {
-constexpr int NURSERY_HEADER = 16;  // link to the block this one took over from
+// Each block starts with the block it took over from and its own size.
+struct NurseryHeader {
+    NurseryHeader* previous;
+    int64_t size;
+};
+constexpr int NURSERY_HEADER = sizeof(NurseryHeader);
 
-char*& nurseryLink(char* start) { return *reinterpret_cast<char**>(start - NURSERY_HEADER); }
+NurseryHeader* headerOf(char* start) { return reinterpret_cast<NurseryHeader*>(start - NURSERY_HEADER); }
 int nurseryUsed() { return g_pStringNursery ? static_cast<int>(g_pCurrStringNursery - g_pStringNursery) : 0; }
+
+bool newNurseryBlock(int64_t size, NurseryHeader* previous)
+{
+    char* block = static_cast<char*>(VXAlloc(static_cast<size_t>(size) + NURSERY_HEADER));
+    if (!block)
+        return false;
+    NurseryHeader* h = reinterpret_cast<NurseryHeader*>(block);
+    h->previous = previous;
+    h->size = size;
+    g_pStringNursery = block + NURSERY_HEADER;
+    g_pCurrStringNursery = g_pStringNursery;
+    g_nStringNurserySize = static_cast<int>(size);
+    return true;
+}
 }
 
 char* NurseryAlloc(int n)
@@ -99,14 +118,8 @@ char* NurseryAlloc(int n)
             grown = need;
         if (grown < 64)
             grown = 64;
-        char* block = static_cast<char*>(VXAlloc(static_cast<size_t>(grown) + NURSERY_HEADER));
-        if (!block)
+        if (!newNurseryBlock(grown, g_pStringNursery ? headerOf(g_pStringNursery) : nullptr))
             return nullptr;
-        char* start = block + NURSERY_HEADER;
-        nurseryLink(start) = g_pStringNursery ? g_pStringNursery - NURSERY_HEADER : nullptr;
-        g_pStringNursery = start;
-        g_pCurrStringNursery = start;
-        g_nStringNurserySize = static_cast<int>(grown);
     }
     char* p = g_pCurrStringNursery;
     g_pCurrStringNursery += n;
@@ -117,12 +130,22 @@ void NurseryReset()
 {
     if (!g_pStringNursery)
         return;
-    for (char* retired = nurseryLink(g_pStringNursery); retired;) {
-        char* next = *reinterpret_cast<char**>(retired);
-        VXFree(retired);
-        retired = next;
+    NurseryHeader* current = headerOf(g_pStringNursery);
+    if (current->previous) {
+        // The frame needed several blocks: one block of their total size serves the next.
+        int64_t total = 0;
+        for (NurseryHeader* h = current; h;) {
+            NurseryHeader* previous = h->previous;
+            total += h->size;
+            VXFree(h);
+            h = previous;
+        }
+        g_pStringNursery = nullptr;
+        g_pCurrStringNursery = nullptr;
+        g_nStringNurserySize = 0;
+        newNurseryBlock(total, nullptr);
+        return;
     }
-    nurseryLink(g_pStringNursery) = nullptr;
     g_pCurrStringNursery = g_pStringNursery;
 }
 

@@ -6,6 +6,7 @@
 // indexing the instance-name table. Names are matched by their text.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "runner/core/hash_map.h"
@@ -56,6 +57,21 @@ int New_Code_Variable_Find(const char* name, int variableType);
 const char* Variable_GetName(int id);
 const char* Code_Variable_Find_Name(const char* codeName, int target, int id);
 const char* Variable_GetName_Scope(const char* codeName, int target, int id);
+
+// Local-variable names of the game data's functions.
+struct SLocalVariableNames {
+  char* m_functionName;  // owned copy, or null
+  int m_count;
+  char** m_names;  // m_count owned copies, each may be null
+};
+extern SLocalVariableNames* g_localVariableNamesForFunctions;
+extern int g_numFunctionsForLocalVars;
+
+// Reads the local-variable chunk at data: a function count, then per function its local count
+// and name offset followed by one (unused, name offset) pair per local. Offsets are relative to
+// base, the loaded game data of size bytes; 0 means no name. Answers false, keeping nothing, when
+// the chunk or a name lies outside the game data.
+bool Code_Variable_Read_Local_Names(const unsigned char* data, const unsigned char* base, size_t size);
 
 void Code_Variable_Init(int globalCount, int instanceCount);
 void FINALIZE_Code_Variable();

@@ -17,6 +17,13 @@
 
 namespace {
 
+// Built by appending: GCC 12 warns falsely on "literal" + std::string at -O2.
+std::string Numbered(const char* prefix, int i) {
+  std::string s(prefix);
+  s += std::to_string(i);
+  return s;
+}
+
 // Objects made here are freed at the end of each test so the pools do not carry state across.
 class ObjectBase : public ::testing::Test {
  protected:
@@ -180,14 +187,14 @@ TEST_F(ObjectBase, PrototypeReadsShareAndWritesCopy) {
 
 TEST_F(ObjectBase, AssignVarsCopiesEveryVariable) {
   VXObjectBase* src = Make();
-  for (int i = 0; i < 20; ++i) src->Add(("k" + std::to_string(i)).c_str(), static_cast<double>(i), i & 7);
+  for (int i = 0; i < 20; ++i) src->Add(Numbered("k", i).c_str(), static_cast<double>(i), i & 7);
   src->Add("name", "text", 7);
   VXObjectBase* dst = Make();
   dst->AssignVars(src);
   EXPECT_EQ(dst->m_valueMap->GetUsedCount(), 21);
   for (int i = 0; i < 20; ++i) {
-    RValue* v = dst->FindValue(("k" + std::to_string(i)).c_str());
-    ASSERT_NE(v, src->FindValue(("k" + std::to_string(i)).c_str()));
+    RValue* v = dst->FindValue(Numbered("k", i).c_str());
+    ASSERT_NE(v, src->FindValue(Numbered("k", i).c_str()));
     EXPECT_EQ(v->val, i);
     EXPECT_EQ(v->flags, static_cast<uint32_t>(i & 7));
   }
@@ -255,10 +262,12 @@ TEST_F(ObjectBase, MethodObjectsAreDeletedNeverPooled) {
 }
 
 TEST_F(ObjectBase, WeakReferenceListAddAndDetach) {
+  // Only the addresses matter here: the list never looks inside a reference.
   VXObjectBase* o = Make();
-  auto* r1 = reinterpret_cast<CWeakRef*>(Make());
-  auto* r2 = reinterpret_cast<CWeakRef*>(Make());
-  auto* r3 = reinterpret_cast<CWeakRef*>(Make());
+  int slots[3];
+  auto* r1 = reinterpret_cast<CWeakRef*>(&slots[0]);
+  auto* r2 = reinterpret_cast<CWeakRef*>(&slots[1]);
+  auto* r3 = reinterpret_cast<CWeakRef*>(&slots[2]);
   o->AddWeakReference(r1);
   o->AddWeakReference(r2);
   o->AddWeakReference(r3);
@@ -268,6 +277,9 @@ TEST_F(ObjectBase, WeakReferenceListAddAndDetach) {
   EXPECT_EQ(o->m_weakRefList[1], r2);
   o->DetachWeakReference(r1);  // absent: nothing
   EXPECT_EQ(o->m_weakRefCount, 2u);
+  o->DetachWeakReference(r2);
+  o->DetachWeakReference(r3);  // freeing o must not clear targets through fake references
+  EXPECT_EQ(o->m_weakRefCount, 0u);
 }
 
 TEST_F(ObjectBase, MarkingSetsTheObjectsBitOncePerEpoch) {
@@ -317,4 +329,80 @@ TEST_F(ObjectBase, DefaultHooksReadDefineAndDelete) {
   JS_DeleteProperty(o, &r, "q", false);
   EXPECT_EQ(r.val, 1.0);
   EXPECT_FALSE(o->HasValue("q"));
+}
+
+TEST_F(ObjectBase, InlineSlotsServeIdsInsideTheArrayOnly) {
+  VXObjectBase* o = VXObjectBase::Alloc(4, VALUE_UNSET, OBJKIND_STRUCT, true);
+  m_made.push_back(o);
+  ASSERT_NE(o->m_slotValues, nullptr);
+  EXPECT_EQ(o->m_slotCapacity, 4u);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(o->m_slotValues[i].kind, VALUE_UNSET);
+  EXPECT_EQ(o->InternalGetVXVarRef(2), &o->m_slotValues[2]);
+  EXPECT_EQ(o->InternalGetVXVarRefL(3), &o->m_slotValues[3]);
+  // An id past the array is a map variable, never an element beyond the end.
+  RValue* far = o->InternalGetVXVarRef(VARIABLE_ID_BASE + 7);
+  EXPECT_TRUE(far < o->m_slotValues || far >= o->m_slotValues + 4);
+  o->m_slotValues[1] = MakeReal(8);
+  o->Add("named", "text", 7);  // a script id: lives in the map
+  EXPECT_FALSE(o->HasValue("named"));  // inline objects answer false
+  VXObjectBase::Free(o, false);
+  EXPECT_EQ(o->m_slotValues, nullptr);
+  EXPECT_EQ(o->m_slotCapacity, 0u);
+}
+
+TEST_F(ObjectBase, DisposeLookup) {
+  VXObjectBase* method = VXObjectBase::Alloc(0, VALUE_UNDEFINED, OBJKIND_SCRIPTREF, false);
+  m_made.push_back(method);
+  VXObjectBase* proto = Make();
+  proto->Add("dispose", method, 7);
+  VXObjectBase* s = Make();
+  s->m_protoObject = proto;
+  VXObjectBase* notCallable = Make();
+  notCallable->Add("dispose", 3.0, 7);
+  VXObjectBase* engineSide = Make();
+  engineSide->Add("@@Dispose@@", method, 0);
+
+  g_fIsJSProject = true;
+  RValue d = VXObjectBase::GetDispose(s);  // found through the prototype
+  EXPECT_EQ(KIND_RValue(&d), VALUE_OBJECT);
+  EXPECT_EQ(d.pObj, method);
+  RValue n = VXObjectBase::GetDispose(notCallable);
+  EXPECT_EQ(n.kind, VALUE_UNSET);
+  s->m_objFlags |= OBJF_DISPOSED;
+  RValue done = VXObjectBase::GetDispose(s);
+  EXPECT_EQ(done.kind, VALUE_UNSET);
+  RValue wrongKind = VXObjectBase::GetDispose(method);
+  EXPECT_EQ(wrongKind.kind, VALUE_UNSET);
+
+  g_fIsJSProject = false;
+  RValue e = VXObjectBase::GetDispose(engineSide);
+  EXPECT_EQ(e.pObj, method);
+  RValue none = VXObjectBase::GetDispose(notCallable);
+  EXPECT_EQ(none.kind, VALUE_UNSET);
+}
+
+TEST_F(ObjectBase, AssignVarsReleasesTheVariablesItReplaces) {
+  VXObjectBase* src = Make();
+  src->Add("a", 1.0, 7);
+  VXObjectBase* dst = Make();
+  dst->Add("old", "held text", 7);
+  RefString* held = dst->FindValue("old")->pRefString;
+  held->inc();
+  dst->AssignVars(src);
+  EXPECT_EQ(held->count(), 1);  // the replaced variable let go of it
+  EXPECT_FALSE(dst->HasValue("old"));
+  EXPECT_EQ(dst->FindValue("a")->val, 1.0);
+  held->dec();
+}
+
+TEST_F(ObjectBase, APlainObjectOfAKindWithoutAPoolIsDeletedWhenFreed) {
+  // An element store is a plain base object of kind 1; nothing else would delete it.
+  VXObjectBase* store = VXObjectBase::Alloc(0, VALUE_UNDEFINED, OBJKIND_INSTANCE, false);
+  store->Add("v", "text", 7);
+  VXObjectBase::Free(store, false);  // LeakSanitizer reports the object if it stays
+  EXPECT_EQ(VXObjectBase::ms_pFreeList[OBJKIND_INSTANCE], nullptr);
+  VXObjectBase* other = VXObjectBase::Alloc(0, VALUE_UNDEFINED, OBJKIND_CONTAINER, false);
+  g_slotObjects.releaseSlot(other->m_tableIndex);  // the sweep releases the index first
+  VXObjectBase::ThreadFree(other, false, nullptr);
+  EXPECT_EQ(g_pObjectGCFreeList[OBJKIND_CONTAINER], nullptr);
 }

@@ -9,6 +9,13 @@
 
 namespace {
 
+// Built by appending: GCC 12 warns falsely on "literal" + std::string at -O2.
+std::string Numbered(const char* prefix, int i) {
+  std::string s(prefix);
+  s += std::to_string(i);
+  return s;
+}
+
 class VariableNames : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -126,7 +133,19 @@ TEST_F(VariableNames, GlobalNamesAreFoundByIndex) {
 
 TEST_F(VariableNames, ManyNamesGrowEveryTable) {
   for (int i = 0; i < 1000; ++i)
-    ASSERT_EQ(Code_Variable_FindAlloc_Slot_From_Name(nullptr, ("v" + std::to_string(i)).c_str()), VARIABLE_ID_BASE + i);
-  for (int i = 0; i < 1000; ++i) ASSERT_STREQ(Variable_GetName(VARIABLE_ID_BASE + i), ("v" + std::to_string(i)).c_str());
+    ASSERT_EQ(Code_Variable_FindAlloc_Slot_From_Name(nullptr, Numbered("v", i).c_str()), VARIABLE_ID_BASE + i);
+  for (int i = 0; i < 1000; ++i) ASSERT_STREQ(Variable_GetName(VARIABLE_ID_BASE + i), Numbered("v", i).c_str());
   EXPECT_EQ(g_instanceVarLookup->GetUsedCount(), 1000);
+}
+
+TEST_F(VariableNames, NamesWithEqualHashesGetTheirOwnIds) {
+  // These two names share their 31-bit string hash.
+  ASSERT_EQ(CHashMapCalculateHash<const char*>("var_120"), CHashMapCalculateHash<const char*>("var_22307"));
+  const int a = Code_Variable_FindAlloc_Slot_From_Name(nullptr, "var_120");
+  EXPECT_EQ(Code_Variable_Find_Slot_From_Name(nullptr, "var_22307"), -1);
+  const int b = Code_Variable_FindAlloc_Slot_From_Name(nullptr, "var_22307");
+  EXPECT_NE(a, b);
+  EXPECT_EQ(Code_Variable_Find_Slot_From_Name(nullptr, "var_120"), a);
+  EXPECT_EQ(Code_Variable_Find_Slot_From_Name(nullptr, "var_22307"), b);
+  EXPECT_STREQ(Variable_GetName(b), "var_22307");
 }

@@ -1,0 +1,292 @@
+// labels: core
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+#include <cstring>
+
+#include "runner/core/ref_string.h"
+#include "runner/core/value_ops.h"
+#include "tests/core/core_test_util.h"
+
+namespace {
+
+VXRValue I32(int32_t i) { return VXRValue::Int32(i); }
+VXRValue I64(long long i) { return VXRValue(i); }
+VXRValue R(double d) { return VXRValue(d); }
+VXRValue B(bool b) { return VXRValue::Bool(b); }
+VXRValue S(const char* t) { return VXRValue(t); }
+
+VXRValue Apply(const VXRValue& a, char op, const VXRValue& b)
+{
+    switch (op) {
+    case '+': return a + b;
+    case '-': return a - b;
+    case '*': return a * b;
+    case '/': return a / b;
+    default: return a % b;
+    }
+}
+
+std::string Text(const VXRValue& v)
+{
+    const char* t = VXRValue_Text(&v);
+    return t ? t : "";
+}
+
+struct NumCase {
+    const char* name;
+    VXRValue a;
+    char op;
+    VXRValue b;
+    uint32_t kind;
+    double value;  // compared as a double for reals and bools, as an integer otherwise
+};
+
+TEST(ValueOps, NumericResultsByKindPair)
+{
+    const NumCase cases[] = {
+        {"int32+real widens", I32(5), '+', R(0.5), VALUE_REAL, 5.5},
+        {"int32+int32 stays", I32(5), '+', I32(2), VALUE_INT32, 7},
+        {"int32+int32 wraps", I32(INT32_MAX), '+', I32(1), VALUE_INT32, INT32_MIN},
+        {"int32+int64 keeps low bits", I32(1), '+', I64(0x100000002LL), VALUE_INT32, 3},
+        {"int64+int32", I64(1LL << 40), '+', I32(1), VALUE_INT64, double((1LL << 40) + 1)},
+        {"int64+real widens", I64(2), '+', R(0.25), VALUE_REAL, 2.25},
+        {"real+string parses", R(1), '+', S("2"), VALUE_REAL, 3},
+        {"bool+real stays bool", B(true), '+', R(1), VALUE_BOOL, 2},
+        {"real-int32", R(1.5), '-', I32(1), VALUE_REAL, 0.5},
+        {"string-real becomes real", S("5"), '-', R(2), VALUE_REAL, 3},
+        {"int32-real widens", I32(1), '-', R(0.5), VALUE_REAL, 0.5},
+        {"int32*int64 widens", I32(3), '*', I64(1LL << 33), VALUE_INT64, double(3LL << 33)},
+        {"int32*int32 wraps", I32(0x10000), '*', I32(0x10000), VALUE_INT32, 0},
+        {"int64*int32", I64(-4), '*', I32(3), VALUE_INT64, -12},
+        {"int32*real widens", I32(3), '*', R(0.5), VALUE_REAL, 1.5},
+        {"bool*real stays bool", B(true), '*', R(3), VALUE_BOOL, 3},
+        {"real/real by zero is IEEE", R(1), '/', R(0), VALUE_REAL, INFINITY},
+        {"int32/int32 truncates", I32(-7), '/', I32(2), VALUE_INT32, -3},
+        {"int32/int64 widens", I32(7), '/', I64(2), VALUE_INT64, 3},
+        {"int64/int32", I64(-9), '/', I32(2), VALUE_INT64, -4},
+        {"int32/real widens", I32(1), '/', R(4), VALUE_REAL, 0.25},
+        {"string/real", S("9"), '/', R(2), VALUE_REAL, 4.5},
+        {"int32%int32 sign of dividend", I32(-7), '%', I32(3), VALUE_INT32, -1},
+        {"int32%int64 widens", I32(7), '%', I64(4), VALUE_INT64, 3},
+        {"int64%int32", I64(-7), '%', I32(4), VALUE_INT64, -3},
+        {"real%real", R(7.5), '%', R(2), VALUE_REAL, 1.5},
+        {"int32%real", I32(7), '%', R(2.5), VALUE_REAL, 2},
+        {"string%real", S("7"), '%', R(4), VALUE_REAL, 3},
+        {"int32 minimum % -1 is 0", I32(INT32_MIN), '%', I32(-1), VALUE_INT32, 0},
+        {"int64 minimum % -1 is 0", I64(LLONG_MIN), '%', I64(-1), VALUE_INT64, 0},
+    };
+    for (const NumCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        VXRValue r = Apply(c.a, c.op, c.b);
+        ASSERT_EQ(r.Kind(), c.kind);
+        if (c.kind == VALUE_REAL || c.kind == VALUE_BOOL)
+            EXPECT_DOUBLE_EQ(r.val, c.value);
+        else if (c.kind == VALUE_INT32)
+            EXPECT_EQ(r.v32, static_cast<int32_t>(c.value));
+        else
+            EXPECT_EQ(r.v64, static_cast<int64_t>(c.value));
+    }
+}
+
+struct ErrCase {
+    const char* name;
+    VXRValue a;
+    char op;
+    VXRValue b;
+    const char* message;
+};
+
+TEST(ValueOps, ErrorsByKindPair)
+{
+    VXRValue ptr;
+    ptr.kind = VALUE_PTR;
+    ptr.v64 = 0;
+    const ErrCase cases[] = {
+        {"number added to string", S("a"), '+', R(1), "unable to add a number to string"},
+        {"non-numeric text added to real", R(1), '+', S("x"), "unable to convert string \"x\" to number"},
+        {"string times number", S("ab"), '*', R(3), "invalid type for *= lhs=ab (type=1), rhs=3 (type=0)"},
+        {"real mod 0", R(5), '%', R(0), "unable to mod by 0"},
+        {"string mod 0", S("5"), '%', I32(0), "unable to mod by 0"},
+        {"int32 mod real 0", I32(5), '%', R(0), "unable to mod by 0"},
+        {"int32 mod int32 0", I32(5), '%', I32(0), "unable to mod by 0"},
+        {"int64 mod int64 0", I64(5), '%', I64(0), "unable to mod by 0"},
+        {"int32 div int32 0", I32(5), '/', I32(0), "unable to divide by 0"},
+        {"int32 div int64 0", I32(5), '/', I64(0), "unable to divide by 0"},
+        {"int64 div int32 0", I64(5), '/', I32(0), "unable to divide by 0"},
+        {"int32 minimum div -1", I32(INT32_MIN), '/', I32(-1), "unable to divide -2147483648 by -1"},
+        {"int64 minimum div -1", I64(LLONG_MIN), '/', I64(-1), "unable to divide -9223372036854775808 by -1"},
+        {"real div pointer", R(1), '/', ptr, "invalid type for /= lhs=1 (type=0), rhs=null (type=3)"},
+        {"real mod pointer", R(1), '%', ptr, "invalid type for %= lhs=1 (type=0), rhs=null (type=3)"},
+        {"pointer plus real", ptr, '+', R(2), "invalid type for += lhs=null (type=3), rhs=2 (type=0)"},
+        {"1 plus undefined", R(1), '+', VXRValue::Undefined(), "REAL argument is undefined"},
+        {"undefined plus 1", VXRValue::Undefined(), '+', R(1), "unable to add undefined to a string"},
+    };
+    for (const ErrCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ErrorOf([&] { Apply(c.a, c.op, c.b); }), c.message);
+    }
+}
+
+TEST(ValueOps, SuppressedErrorLeavesOperandAsItWas)
+{
+    SuppressErrors quiet;
+    VXRValue a = I32(5);
+    a /= I32(0);
+    EXPECT_EQ(a.Kind(), VALUE_INT32);
+    EXPECT_EQ(a.v32, 5);
+    VXRValue m = I64(LLONG_MIN);
+    m /= I64(-1);
+    EXPECT_EQ(m.v64, LLONG_MIN);
+    VXRValue s = S("a");
+    s += R(1);
+    EXPECT_EQ(Text(s), "a");
+}
+
+TEST(ValueOps, RealModNaNGivesNaN)
+{
+    VXRValue r = R(5) % R(NAN);
+    EXPECT_TRUE(std::isnan(r.val));
+}
+
+TEST(ValueOps, StringRepeatAndConcatenation)
+{
+    struct Case {
+        VXRValue count;
+        const char* text;
+        const char* expected;
+    } cases[] = {
+        {R(3), "ab", "ababab"}, {R(0), "ab", ""}, {R(-1), "ab", ""}, {I32(2), "xy", "xyxy"},
+        {I64(2), "z", "zz"},    {B(true), "q", "q"}, {R(2.9), "k", "kk"},
+    };
+    for (const Case& c : cases) {
+        VXRValue r = c.count * S(c.text);
+        EXPECT_EQ(r.Kind(), VALUE_STRING);
+        EXPECT_EQ(Text(r), c.expected);
+    }
+    VXRValue joined = S("ab") + S("cd");
+    EXPECT_EQ(Text(joined), "abcd");
+    VXRValue appended = S("ab");
+    appended += "!";
+    EXPECT_EQ(Text(appended), "ab!");
+    VXRValue self = S("ha");
+    self += self;
+    EXPECT_EQ(Text(self), "haha");
+}
+
+TEST(ValueOps, TypedPlusForms)
+{
+    VXRValue a = I32(1);
+    a += 2;
+    EXPECT_EQ(a.Kind(), VALUE_INT32);
+    EXPECT_EQ(a.v32, 3);
+    a += 0.5;
+    EXPECT_EQ(a.Kind(), VALUE_REAL);
+    EXPECT_DOUBLE_EQ(a.val, 3.5);
+    VXRValue b = I32(1);
+    b += 0x100000001LL;
+    EXPECT_EQ(b.v32, 2);
+    VXRValue c = R(1);
+    c += "2";
+    EXPECT_DOUBLE_EQ(c.val, 3);
+    VXRValue d = 5LL + I32(2);
+    EXPECT_EQ(d.Kind(), VALUE_INT64);
+    EXPECT_EQ(d.v64, 7);
+    VXRValue e = 2 - R(0.5);
+    EXPECT_DOUBLE_EQ(e.val, 1.5);
+    EXPECT_EQ(ErrorOf([] { VXRValue s = S("a"); s += 1; }), "unable to add a number to string");
+    EXPECT_EQ(ErrorOf([] { VXRValue u = VXRValue::Undefined(); u += 1; }), "unable to add undefined to a string");
+}
+
+TEST(ValueOps, OrAssign)
+{
+    VXRValue r = R(4.7);
+    r |= 1LL;
+    EXPECT_EQ(r.Kind(), VALUE_REAL);
+    EXPECT_DOUBLE_EQ(r.val, 5);
+    VXRValue i = I32(4);
+    i |= 0x100000003LL;
+    EXPECT_EQ(i.v32, 7);
+    VXRValue s = S("1");
+    EXPECT_EQ(ErrorOf([&] { s |= 1LL; }), "invalid type for |= lhs=1 (type=1), rhs=1 (type=10)");
+}
+
+TEST(ValueOps, IncrementAndDecrement)
+{
+    VXRValue b = B(true);
+    ++b;
+    EXPECT_EQ(b.Kind(), VALUE_REAL);
+    EXPECT_DOUBLE_EQ(b.val, 2);
+    VXRValue c = B(true);
+    --c;
+    EXPECT_EQ(c.Kind(), VALUE_BOOL);
+    EXPECT_DOUBLE_EQ(c.val, 0);
+    VXRValue s = S("5");
+    ++s;
+    EXPECT_EQ(s.Kind(), VALUE_REAL);
+    EXPECT_DOUBLE_EQ(s.val, 6);
+    VXRValue i = I32(INT32_MAX);
+    VXRValue old = i++;
+    EXPECT_EQ(old.v32, INT32_MAX);
+    EXPECT_EQ(i.v32, INT32_MIN);
+    VXRValue j = I64(0);
+    j--;
+    EXPECT_EQ(j.v64, -1);
+    EXPECT_EQ(ErrorOf([] { VXRValue p; p.kind = VALUE_NULL; ++p; }),
+              "invalid type for ++ lhs= (type=12), rhs= (type=12)");
+}
+
+TEST(ValueOps, Indexing)
+{
+    EXPECT_EQ(ErrorOf([] { VXRValue r = R(1); r[0]; }), "trying to index variable that is not an array");
+    // A non-null array pointer with the stand-in array length of 0: every index is out of range.
+    alignas(16) static char fakeArray[64];
+    VXRValue a;
+    a.kind = VALUE_ARRAY;
+    a.pRefArray = reinterpret_cast<RefDynamicArrayOfRValue*>(fakeArray);
+    EXPECT_EQ(ErrorOf([&] { a[-1]; }), "index out of bounds request -1 maximum size is 0");
+    SuppressErrors quiet;
+    EXPECT_EQ(a[0], nullptr);
+    a.kind = VALUE_UNDEFINED;
+}
+
+TEST(ValueOps, AssignmentSharesStringsAndIgnoresSelf)
+{
+    VXRValue a = S("text");
+    RefString* holder = a.pRefString;
+    a = a;
+    EXPECT_EQ(a.pRefString, holder);
+    EXPECT_EQ(holder->count(), 1);
+    {
+        VXRValue b = R(1);
+        b = a;
+        EXPECT_EQ(b.pRefString, holder);
+        EXPECT_EQ(holder->count(), 2);
+        b = &a;
+        EXPECT_EQ(holder->count(), 2);
+    }
+    EXPECT_EQ(holder->count(), 1);
+    a = "other";
+    EXPECT_EQ(Text(a), "other");
+}
+
+TEST(ValueOps, LocalArgsCopiesAndPadsWithUndefined)
+{
+    VXRValue arg = S("x");
+    VXRValue* argv[] = {&arg};
+    {
+        VXLocalArgs args(1, 3, argv);
+        ASSERT_EQ(args.m_count, 3);
+        EXPECT_NE(args[0], &arg);
+        EXPECT_EQ(args[0]->pRefString, arg.pRefString);
+        EXPECT_EQ(arg.pRefString->count(), 2);
+        EXPECT_EQ(args[1]->Kind(), VALUE_UNDEFINED);
+        EXPECT_EQ(args[2]->Kind(), VALUE_UNDEFINED);
+        // Each pointer addresses its own value, right after the pointer array.
+        EXPECT_EQ(reinterpret_cast<char*>(args[0]), reinterpret_cast<char*>(args.m_args) + 3 * sizeof(void*));
+    }
+    EXPECT_EQ(arg.pRefString->count(), 1);
+}
+
+}  // namespace
