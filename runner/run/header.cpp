@@ -17,7 +17,6 @@ int g_GameID = 0;
 uint8_t g_GameGUID[16] = {};
 int g_IDEVersion = 3;
 bool g_SteamWorkshop = false;
-bool g_fIsJSProject = false;
 bool g_isPelk = false;
 uint64_t g_FunctionClassificationMask = ~uint64_t(0);
 int g_SteamAppID = 0;
