@@ -19,6 +19,10 @@ namespace {
 
 bool IsInstance(const VXObjectBase* obj) { return obj && obj->m_objectKind == OBJKIND_INSTANCE; }
 
+// What a row's routine is given as its instance: global rows ignore it, and an object that is
+// not an instance is never passed off as one.
+CInstance* AsInstance(VXObjectBase* obj) { return IsInstance(obj) ? static_cast<CInstance*>(obj) : nullptr; }
+
 // An id served by a getter and setter on this object. Only instances have instance fields, so on
 // any other object every id is an ordinary slot.
 bool IsBuiltInOn(const VXObjectBase* obj, int id)
@@ -127,7 +131,7 @@ bool Variable_GetBuiltIn_Direct(VXObjectBase* obj, int row, int index, RValue* r
         return obj ? Variable_GetValue_Direct(obj, row, index, result, false, false) : false;
     RVariableRoutine* r = Variable_BuiltIn_Row(row);
     if (!r || !r->f_get_routine) return false;
-    return r->f_get_routine(static_cast<CInstance*>(obj), index, result);
+    return r->f_get_routine(AsInstance(obj), index, result);
 }
 
 bool Variable_SetBuiltIn_Direct(VXObjectBase* obj, int row, int index, RValue* value)
@@ -137,7 +141,7 @@ bool Variable_SetBuiltIn_Direct(VXObjectBase* obj, int row, int index, RValue* v
         return obj ? Variable_SetValue_Direct(obj, row, index, value) : false;
     RVariableRoutine* r = Variable_BuiltIn_Row(row);
     if (!r || !r->f_set_routine) return false;
-    return r->f_set_routine(static_cast<CInstance*>(obj), index, value);
+    return r->f_set_routine(AsInstance(obj), index, value);
 }
 
 bool Variable_GetValue_Direct(VXObjectBase* obj, int id, int index, RValue* result, bool prepare, bool write)
@@ -147,7 +151,7 @@ bool Variable_GetValue_Direct(VXObjectBase* obj, int id, int index, RValue* resu
     if (IsBuiltInOn(obj, id)) {
         RVariableRoutine* r = Variable_BuiltIn_Row(id);
         if (!r || !r->f_get_routine) return false;
-        return r->f_get_routine(static_cast<CInstance*>(obj), index, result);
+        return r->f_get_routine(AsInstance(obj), index, result);
     }
     VXObjectBase* container = obj;
     RValue* slot = OwnSlot(obj, id);
@@ -176,7 +180,7 @@ bool Variable_SetValue_Direct(VXObjectBase* obj, int id, int index, RValue* valu
     if (!obj) return false;
     if (IsBuiltInOn(obj, id)) {
         RVariableRoutine* r = Variable_BuiltIn_Row(id);
-        if (r && r->f_set_routine) return r->f_set_routine(static_cast<CInstance*>(obj), index, value);
+        if (r && r->f_set_routine) return r->f_set_routine(AsInstance(obj), index, value);
         VXError("unable to set built in variable %s\n", Variable_BuiltIn_Find_Name(id));
         return false;
     }

@@ -12,6 +12,7 @@
 #include "runner/core/array.h"
 #include "runner/core/error.h"
 #include "runner/core/object_base.h"
+#include "runner/core/object_table.h"
 #include "runner/core/value.h"
 #include "runner/core/variable_names.h"
 #include "tests/instance/instance_fixture.h"
@@ -38,6 +39,11 @@ protected:
             if (s->m_tableIndex != -1) VXObjectBase::Free(s, false);
         structs.clear();
         InstanceTest::TearDown();
+        // Arrays belong to the collector, which these tests do not run: free what is left.
+        for (int i = 0; i < g_slotObjects.m_size; ++i) {
+            VXObjectBase* o = g_slotObjects.Get(i);
+            if (o && o->m_objectKind == OBJKIND_ARRAY) VXObjectBase::Free(o, false);
+        }
         VXObjectBase::FreeAll();
         FINALIZE_Variable_Main();
     }
