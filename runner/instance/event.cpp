@@ -45,9 +45,9 @@ struct SDepthScope {
 };
 
 struct SRelativeScope {
-    bool saved = Argument_Relative;
-    SRelativeScope() { Argument_Relative = false; }
-    ~SRelativeScope() { Argument_Relative = saved; }
+    bool saved = Code_Main_GET_Argument_Relative();
+    SRelativeScope() { Code_Main_SET_Argument_Relative(0); }
+    ~SRelativeScope() { Code_Main_SET_Argument_Relative(saved ? 1 : 0); }
 };
 
 // While a room change is pending only these types run, and only for persistent instances or in
@@ -72,7 +72,6 @@ bool PassesFilter(const CInstance* self, int type)
 PFN_EventCodeRun g_pfnEventCodeRun = Code_Execute;
 void (*g_pfnEventUncaught)(const VXKVLException& e) = ReportUncaught;
 int g_EventDepth = 0;
-bool Argument_Relative = false;
 
 bool CEvent::LoadFromChunk(const uint8_t* record, const uint8_t* base)
 {

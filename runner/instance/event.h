@@ -66,7 +66,6 @@ extern PFN_EventCodeRun g_pfnEventCodeRun;
 extern void (*g_pfnEventUncaught)(const VXKVLException& e);
 
 extern int g_EventDepth;          // events running inside each other
-extern bool Argument_Relative;    // legacy relative flag, false while an event's code runs
 
 void Perform_Event_Object_ASync(CInstance* self, CInstance* other, int object, int type, int subtype);
 void Perform_Event(CInstance* self, CInstance* other, int type, int subtype);

@@ -191,6 +191,10 @@ extern bool g_ActiveListDirty;
 extern bool g_DeactiveListDirty;
 extern bool g_fast_collision_add_all_objects;
 
+// Puts this module's services in place for core: with-iteration, names in error reports, the
+// unhandled-exception path of Perform_Event.
+void Instance_InstallHooks();
+
 // Drops the instance from the pending lists.
 void RemoveFromActiveLists(CInstance* inst);
 void FINALIZE_Instance_Class();

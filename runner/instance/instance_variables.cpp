@@ -15,7 +15,11 @@ namespace {
 
 // Built-in rows are also reached with objects that are not instances (compiled code passes
 // whatever object it names); their fields do not exist there.
-bool IsInstance(const CInstance* inst) { return inst && inst->m_objectKind == OBJKIND_INSTANCE; }
+// The kind is read through the base, which every such object really is.
+bool IsInstance(const CInstance* inst)
+{
+    return inst && reinterpret_cast<const VXObjectBase*>(inst)->m_objectKind == OBJKIND_INSTANCE;
+}
 
 bool Put(RValue* r, double d)
 {

@@ -1,10 +1,9 @@
 #include "runner/instance/with_obj_iterator.h"
 
+#include "runner/core/array.h"
 #include "runner/instance/instance.h"
 #include "runner/instance/object.h"
 #include "runner/instance/run_room.h"
-
-VXObjectBase* g_pGlobalObject = nullptr;
 
 namespace {
 
@@ -42,7 +41,7 @@ WithObjIterator::WithObjIterator(int target, CInstance* self, CInstance* other, 
         m_phase = PHASE_SINGLE;
         return;
     case -5:
-        m_single = g_pGlobalObject;
+        m_single = g_pGlobal;
         m_phase = PHASE_SINGLE;
         return;
     case -3:

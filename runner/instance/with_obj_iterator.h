@@ -29,6 +29,3 @@ private:
     bool m_includeDeactivated;
     bool m_deactivatedStarted = false;
 };
-
-// The object holding the global variables (target -5); set by the code layer.
-extern VXObjectBase* g_pGlobalObject;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "runner/core/array.h"
 #include "runner/core/ref_string.h"
 #include "runner/core/value_ops.h"
 #include "tests/core/core_test_util.h"
@@ -240,15 +241,19 @@ TEST(ValueOps, IncrementAndDecrement)
 TEST(ValueOps, Indexing)
 {
     EXPECT_EQ(ErrorOf([] { VXRValue r = R(1); r[0]; }), "trying to index variable that is not an array");
-    // A non-null array pointer with the stand-in array length of 0: every index is out of range.
-    alignas(16) static char fakeArray[64];
+    // A real array of two elements: indices below 0 and from the length up are out of range.
     VXRValue a;
     a.kind = VALUE_ARRAY;
-    a.pRefArray = reinterpret_cast<RefDynamicArrayOfRValue*>(fakeArray);
-    EXPECT_EQ(ErrorOf([&] { a[-1]; }), "index out of bounds request -1 maximum size is 0");
+    a.flags = 0;
+    a.pRefArray = ARRAY_RefAlloc();
+    RValue two = MakeReal(2.0);
+    SET_RValue(&a, &two, nullptr, 1);
+    ASSERT_EQ(Array_GetLength(a.pRefArray), 2);
+    EXPECT_EQ(a[1]->val, 2.0);
+    EXPECT_EQ(ErrorOf([&] { a[-1]; }), "index out of bounds request -1 maximum size is 2");
+    EXPECT_EQ(ErrorOf([&] { a[2]; }), "index out of bounds request 2 maximum size is 2");
     SuppressErrors quiet;
-    EXPECT_EQ(a[0], nullptr);
-    a.kind = VALUE_UNDEFINED;
+    EXPECT_EQ(a[2], nullptr);
 }
 
 TEST(ValueOps, AssignmentSharesStringsAndIgnoresSelf)

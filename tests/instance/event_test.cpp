@@ -62,14 +62,14 @@ TEST_F(EventTest, CurrentEventValuesNameTheDefiningObjectAndAreRestored)
         seenObject = Current_Object;
         seenType = Current_Event_Type;
         seenNumber = Current_Event_Number;
-        EXPECT_FALSE(Argument_Relative);
+        EXPECT_FALSE(Code_Main_GET_Argument_Relative());
     });
     ASSERT_TRUE(PatchParents());
     CInstance* i = Spawn(1);
     Current_Object = 77;
     Current_Event_Type = 3;
     Current_Event_Number = 2;
-    Argument_Relative = true;
+    Code_Main_SET_Argument_Relative(1);
     Perform_Event(i, i, ev_alarm, 4);
     EXPECT_EQ(seenObject, 0);
     EXPECT_EQ(seenType, ev_alarm);
@@ -77,8 +77,8 @@ TEST_F(EventTest, CurrentEventValuesNameTheDefiningObjectAndAreRestored)
     EXPECT_EQ(Current_Object, 77);
     EXPECT_EQ(Current_Event_Type, 3);
     EXPECT_EQ(Current_Event_Number, 2);
-    EXPECT_TRUE(Argument_Relative);
-    Argument_Relative = false;
+    EXPECT_TRUE(Code_Main_GET_Argument_Relative());
+    Code_Main_SET_Argument_Relative(0);
 }
 
 TEST_F(EventTest, StateIsRestoredWhenAScriptErrorLeavesTheEvent)

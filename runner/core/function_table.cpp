@@ -1,0 +1,95 @@
+#include "runner/core/function_table.h"
+
+#include <cstring>
+
+#include "runner/core/code_call.h"
+#include "runner/core/memory.h"
+
+RFunction* the_functions = nullptr;
+int32_t the_numb = 0;
+int32_t the_capacity = 0;
+RFunction* g_pFunction = nullptr;
+
+bool Function_Add(const char* name, TRoutine function, int argc, bool /*flag*/)
+{
+    if (!name) return false;
+    size_t len = strlen(name);
+    // Cutting a long name could make it collide with another; refusing keeps names exact.
+    if (len >= static_cast<size_t>(kFunctionNameSize)) return false;
+    if (the_numb >= the_capacity) {
+        int32_t cap = the_capacity + kFunctionTableGrowth;
+        the_functions = static_cast<RFunction*>(VXRealloc(the_functions, sizeof(RFunction) * static_cast<size_t>(cap)));
+        the_capacity = cap;
+    }
+    RFunction* rec = &the_functions[the_numb++];
+    memset(rec->f_name, 0, sizeof rec->f_name);
+    memcpy(rec->f_name, name, len + 1);
+    rec->f_routine = function;
+    rec->f_argnumb = argc;
+    rec->f_usage = -1;
+    return true;
+}
+
+void Function_Replace(const char* name, TRoutine function)
+{
+    if (!name) return;
+    for (int32_t i = 0; i < the_numb; ++i) {
+        if (strcmp(the_functions[i].f_name, name) == 0) {
+            the_functions[i].f_routine = function;
+            return;
+        }
+    }
+}
+
+bool Code_Function_Find(const char* name, int* id)
+{
+    *id = -1;
+    if (!name || !*name) return false;
+    if (g_ScriptHooks.find) {
+        int s = g_ScriptHooks.find(name);
+        if (s >= 0) {
+            *id = s + kFunctionIdScriptBase;
+            return true;
+        }
+    }
+    if (g_ExtensionHooks.getId) {
+        int e = g_ExtensionHooks.getId(name);
+        if (e >= 0) {
+            *id = e + kFunctionIdExtensionBase;
+            return true;
+        }
+    }
+    for (int32_t i = 0; i < the_numb; ++i) {
+        if (strcmp(the_functions[i].f_name, name) == 0) {
+            *id = i;
+            return true;
+        }
+    }
+    return false;
+}
+
+int Function_GetArguments(int id)
+{
+    if (id >= kFunctionIdExtensionBase)
+        return g_ExtensionHooks.getArguments ? g_ExtensionHooks.getArguments(id - kFunctionIdExtensionBase) : -100;
+    if (id >= kFunctionIdScriptBase) return -1;
+    if (id < 0 || id >= the_numb) return -100;
+    return the_functions[id].f_argnumb;
+}
+
+void Code_Function_GET_the_function(int index, const char** name, void** function, int* argc)
+{
+    if (index < 0 || index >= the_numb) return;
+    *name = the_functions[index].f_name;
+    *function = reinterpret_cast<void*>(the_functions[index].f_routine);
+    *argc = the_functions[index].f_argnumb;
+}
+
+void FINALIZE_Code_Function()
+{
+    VXFree(the_functions);
+    the_functions = nullptr;
+    the_numb = 0;
+    the_capacity = 0;
+    g_pFunction = nullptr;
+}
