@@ -11,6 +11,7 @@
 #include "runner/builtins/global_rows_least.h"
 #include "runner/builtins/global_state.h"
 #include "runner/core/array.h"
+#include "runner/core/code_call_entry.h"
 #include "runner/core/console.h"
 #include "runner/core/conversions.h"
 #include "runner/core/error.h"
@@ -23,6 +24,7 @@
 #include "runner/instance/instance.h"
 #include "runner/instance/neighbours.h"
 #include "runner/instance/run_room.h"
+#include "runner/vm/vm_arguments.h"
 
 namespace {
 
@@ -66,7 +68,7 @@ bool SV_ArgumentN(CInstance*, int index, RValue* v)
     return WriteArgument(N, index, v);
 }
 
-bool GV_ArgumentRelative(CInstance*, int, RValue* r) { return PutReal(r, Argument_Relative ? 1.0 : 0.0); }
+bool GV_ArgumentRelative(CInstance*, int, RValue* r) { return PutReal(r, Code_Main_GET_Argument_Relative() ? 1.0 : 0.0); }
 bool GV_ArgumentCount(CInstance*, int, RValue* r) { return PutReal(r, g_ArgumentCount); }
 
 bool GV_Argument(CInstance*, int index, RValue* r)
@@ -216,8 +218,8 @@ bool GV_CaptionLives(CInstance*, int, RValue* r) { return GetText(Lives_Caption,
 bool SV_CaptionLives(CInstance*, int, RValue* v) { return SetText(Lives_Caption, v); }
 bool GV_CaptionHealth(CInstance*, int, RValue* r) { return GetText(Health_Caption, r); }
 bool SV_CaptionHealth(CInstance*, int, RValue* v) { return SetText(Health_Caption, v); }
-bool GV_ErrorLast(CInstance*, int, RValue* r) { return GetText(g_pLastErrorText, r); }
-bool SV_ErrorLast(CInstance*, int, RValue* v) { return SetText(g_pLastErrorText, v); }
+bool GV_ErrorLast(CInstance*, int, RValue* r) { return GetText(Display_Error_Message, r); }
+bool SV_ErrorLast(CInstance*, int, RValue* v) { return SetText(Display_Error_Message, v); }
 
 bool GV_ErrorOccurred(CInstance*, int, RValue* r) { return PutReal(r, Code_Error_Occured ? 1.0 : 0.0); }
 bool SV_ErrorOccurred(CInstance*, int, RValue* v)
@@ -254,6 +256,7 @@ bool GV_CurrentSecond(CInstance*, int, RValue* r) { return PutReal(r, Now().tm_s
 bool GV_EventType(CInstance*, int, RValue* r) { return PutReal(r, Current_Event_Type); }
 bool GV_EventNumber(CInstance*, int, RValue* r) { return PutReal(r, Current_Event_Number); }
 bool GV_EventObject(CInstance*, int, RValue* r) { return PutReal(r, Current_Object); }
+bool GV_EventAction(CInstance*, int, RValue* r) { return PutReal(r, Current_Action_Index); }
 
 struct SRow {
     const char* name;
@@ -365,7 +368,7 @@ const SRow kGlobalRows[] = {
     {"event_type", GV_EventType, nullptr},
     {"event_number", GV_EventNumber, nullptr},
     {"event_object", GV_EventObject, nullptr},
-    {"event_action", GV_LeastZero, nullptr},                  // least
+    {"event_action", GV_EventAction, nullptr},
     {"error_occurred", GV_ErrorOccurred, SV_ErrorOccurred},
     {"error_last", GV_ErrorLast, SV_ErrorLast},
     {"application_surface", GV_LeastMinusOne, nullptr},       // least

@@ -127,8 +127,6 @@ bool SV_FontTexturePageSize(CInstance*, int, RValue* v)
 
 #define VX_STANDIN __attribute__((weak))
 
-VX_STANDIN RValue* Argument = nullptr;
-VX_STANDIN int g_ArgumentCount = 0;
 VX_STANDIN int Score = 0;
 VX_STANDIN int Lives = -1;
 VX_STANDIN double Health = 100.0;
@@ -141,4 +139,3 @@ VX_STANDIN RefString* Lives_Caption = nullptr;
 VX_STANDIN RefString* Health_Caption = nullptr;
 VX_STANDIN int Transition_Kind = 0;
 VX_STANDIN int Cursor_Sprite = -1;
-VX_STANDIN RefString* g_pLastErrorText = nullptr;

@@ -1,5 +1,4 @@
-// State that the global rows read and write but other modules own: the script call in
-// progress (arguments), the game's score, lives, health and their captions, the transition
+// State that the global rows read and write but other modules own: the game's score, lives, health and their captions, the transition
 // kind and the cursor sprite. Until the owners define these names, global_rows_least.cpp holds
 // weak stand-ins that give way to the owners' definitions at link time.
 #pragma once
@@ -8,10 +7,6 @@
 
 struct RValue;
 template <typename T> struct _RefThing;
-
-// The running script call.
-extern RValue* Argument;       // the argument array of the call, g_ArgumentCount values
-extern int g_ArgumentCount;
 
 // The game.
 extern int Score;
@@ -26,6 +21,3 @@ extern _RefThing<const char*>* Lives_Caption;
 extern _RefThing<const char*>* Health_Caption;
 extern int Transition_Kind;
 extern int Cursor_Sprite;
-
-// The error state: the last error text (a counted reference, or null).
-extern _RefThing<const char*>* g_pLastErrorText;

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "runner/builtins/global_state.h"
+#include "runner/vm/vm_arguments.h"
 #include "runner/core/ref_string.h"
 #include "runner/core/strings.h"
 #include "variables_fixture.h"
