@@ -1,4 +1,7 @@
 // labels: variables
+#include <unistd.h>
+
+#include <cstdio>
 #include <set>
 #include <unordered_map>
 
@@ -174,4 +177,28 @@ TEST_F(BuiltinTable, FinalizeEmptiesTheTableAndInitializeRebuildsIt)
     EXPECT_EQ(Row("browser_height"), 212);
     // Variable names resolve built-in names to their rows.
     EXPECT_EQ(Code_Variable_Find("image_alpha"), Row("image_alpha"));
+}
+
+TEST_F(BuiltinTable, TheNameListMarksReadOnlyRows)
+{
+    char dir[] = "/tmp/vnamesXXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    char cwd[4096];
+    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+    ASSERT_EQ(chdir(dir), 0);
+    ASSERT_TRUE(CreateNameFile());
+    FILE* f = std::fopen("vnames.txt", "r");
+    ASSERT_NE(f, nullptr);
+    std::vector<std::string> lines;
+    char line[256];
+    while (std::fgets(line, sizeof line, f)) lines.emplace_back(line);
+    std::fclose(f);
+    std::remove("vnames.txt");
+    ASSERT_EQ(chdir(cwd), 0);
+    rmdir(dir);
+    ASSERT_EQ(lines.size(), 213u);
+    EXPECT_EQ(lines[0], "x\n");
+    EXPECT_EQ(lines[15], "id*\n");
+    EXPECT_EQ(lines[90], "argument\n");
+    EXPECT_EQ(lines[212], "browser_height*\n");
 }
