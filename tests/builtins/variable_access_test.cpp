@@ -239,3 +239,26 @@ TEST_F(DirectAccess, NullObjectsFailWithoutTouchingAnything)
     EXPECT_FALSE(Variable_GetBuiltIn_Direct(nullptr, 0, NO_INDEX, &r));
     EXPECT_FALSE(Variable_SetBuiltIn_Direct(nullptr, 0, NO_INDEX, &v));
 }
+
+TEST_F(DirectAccess, ANativePropertyOnThePrototypeTakesTheWrite)
+{
+    static double stored = 0;
+    stored = 0;
+    VXObjectBase* proto = NewStruct();
+    VXObjectBase* s = NewStruct();
+    s->m_protoObject = proto;
+    RValue* cell = proto->InternalGetVXVar(kVar);
+    RValue_AssignProperty(
+        cell, proto, [](RValue& result, CInstance*, CInstance*, int, RValue*) { result = MakeReal(stored); },
+        [](RValue&, CInstance*, CInstance*, int argc, RValue* args) {
+            if (argc > 0) stored = args[0].val;
+        });
+    SetReal(s, kVar, 12);
+    EXPECT_EQ(stored, 12);
+    EXPECT_EQ(s->InternalReadVXVar(kVar), nullptr);  // no own slot was made
+    // An ordinary prototype value is shadowed by a new own slot instead.
+    SetReal(proto, kVar + 1, 1);
+    SetReal(s, kVar + 1, 2);
+    EXPECT_EQ(GetReal(proto, kVar + 1), 1);
+    EXPECT_EQ(GetReal(s, kVar + 1), 2);
+}

@@ -39,10 +39,10 @@ protected:
             if (s->m_tableIndex != -1) VXObjectBase::Free(s, false);
         structs.clear();
         InstanceTest::TearDown();
-        // Arrays belong to the collector, which these tests do not run: free what is left.
+        // Arrays and properties belong to the collector, which these tests do not run: free what is left.
         for (int i = 0; i < g_slotObjects.m_size; ++i) {
             VXObjectBase* o = g_slotObjects.Get(i);
-            if (o && o->m_objectKind == OBJKIND_ARRAY) VXObjectBase::Free(o, false);
+            if (o && (o->m_objectKind == OBJKIND_ARRAY || o->m_objectKind == OBJKIND_NATIVE_PROPERTY)) VXObjectBase::Free(o, false);
         }
         VXObjectBase::FreeAll();
         FINALIZE_Variable_Main();
