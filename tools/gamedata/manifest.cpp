@@ -148,6 +148,13 @@ void ScriptsChunk(json_object* spec, BuildContext& c, uint32_t)
             r.name = Text(s, "name", "");
             if (r.name.empty()) Fail("a script needs a name");
             r.codeIndex = c.CodeIndexOf(Text(s, "function", ""));
+            // The runner reaches a script both through its code index and through its place in
+            // the script table (calls by script id); only when the two are one number do both
+            // find the same function.
+            if (r.codeIndex != scripts.size())
+                Fail("script \"" + r.name + "\" is at slot " + std::to_string(scripts.size()) +
+                     " of SCPT but its function at " + std::to_string(r.codeIndex) +
+                     " of \"functions\": list the scripts' functions first, in slot order");
         }
         scripts.push_back(r);
     }

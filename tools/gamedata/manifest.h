@@ -4,7 +4,8 @@
 // two cannot disagree: chunks name functions, never raw indices.
 //
 // {
-//   "functions": ["kvl_GlobalScript_main", "kvl_Script_add", "kvl_Object_obj_Create_0"],
+//   "functions": ["kvl_Script_add", "kvl_GlobalScript_main", "kvl_Object_obj_Create_0"],
+//                 // scripts first: SCPT slot i names function i
 //   "variables": ["score", {"name": "x", "id": -1}],   // plain names get 100000, 100001, ...
 //   "builtins":  ["show_debug_message"],                // names the compiled code calls by index
 //   "chunks": [                                         // in file order; the header first
