@@ -13,6 +13,15 @@ namespace {
 
 float g_passMouseX = 0.0f, g_passMouseY = 0.0f;
 
+bool AnyGestureEvent()
+{
+    for (int s = 0; s < OBJ_LIST_SUBTYPES; ++s)
+        if (obj_numb_event[ev_gesture][s] > 0) return true;
+    return false;
+}
+// The gesture layer asks the per-event lists whether any object listens.
+const bool s_gestureHook = (g_pfnAnyGestureEvent = AnyGestureEvent, true);
+
 template <class F>
 void ForEachInstanceOf(int type, int subtype, F&& f)
 {
