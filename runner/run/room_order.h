@@ -12,8 +12,13 @@ void Room_Set_maxid(int n);
 int Room_Get_maxid();
 void Room_Set_maxtileid(int n);
 int Room_Get_maxtileid();
-// Copies the room order out of the header body; its place depends on the format version.
+// Copies the room order out of the header body; its place depends on the format version. An
+// empty order is refused: the game would have no room to start in.
 bool Room_LoadOrder(const uint8_t* header, uint32_t size);
 
 // The pending room change: -1 none, a room index, or -100 end, -200 restart, -300 load, -400 quit.
 extern int New_Room;
+
+// The ROOM chunk: the room table, resized to the chunk's count.
+void Room_Init();
+bool Room_Load(uint8_t* body, uint32_t size, uint8_t* file);
