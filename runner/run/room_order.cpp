@@ -23,7 +23,6 @@ bool Room_LoadOrder(const uint8_t* header, uint32_t size)
     uint32_t n = GameData_U32(header + 4 * at);
     if ((uint64_t(at) + 1 + n) * 4 > size)
         return GameData_Fail("bad game data: header room order of %u rooms runs past the chunk", n);
-    if (n == 0) return GameData_Fail("bad game data: the room order is empty; a game needs a room to start in");
     g_RoomOrder.reserve(n);
     for (uint32_t i = 0; i < n; ++i) g_RoomOrder.push_back(GameData_I32(header + 4 * (at + 1 + i)));
     return true;

@@ -71,7 +71,13 @@ bool Room_Load(uint8_t* body, uint32_t size, uint8_t* file)
         uint32_t at = GameData_U32(body + 4 + 4 * i);
         if (at && !Room_CheckRecord(at, ids)) return false;
     }
+    if (g_RoomOrder.empty()) return GameData_Fail("bad game data: the room order is empty; a game needs a room to start in");
+    for (int r : g_RoomOrder)
+        if (r < 0 || r >= n || !GameData_U32(body + 4 + 4 * size_t(r)))
+            return GameData_Fail("bad game data: the room order names room %d, which the game does not have", r);
+    std::vector<int> order = g_RoomOrder;
     Room_Free();
+    g_RoomOrder = order;
     g_Rooms.assign(size_t(n), nullptr);
     g_RoomNames.assign(size_t(n), nullptr);
     for (int64_t i = 0; i < n; ++i) {
