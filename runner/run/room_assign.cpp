@@ -10,6 +10,8 @@
 #include "runner/run/header.h"
 #include "runner/run/room.h"
 
+void Room_AddCollectorRoot(VXObjectBase* obj);
+
 namespace {
 
 char* Dup(const char* s) { return s ? VXStrDup(s) : nullptr; }
@@ -159,12 +161,14 @@ void CRoom::Assign(CRoom* source, bool clearFirst, bool makeInstances)
         CInstance* inst = CInstance::Alloc(from->i_x, from->i_y, from->i_id, from->i_objindex, false);
         inst->Assign(from, true);
         inst->SetID(from->i_id, true);
+        Room_AddCollectorRoot(inst);
         AddActive(inst);
     }
     for (CInstance* from = source->m_Deactive.head; from; from = from->i_activenext) {
         CInstance* inst = CInstance::Alloc(from->i_x, from->i_y, from->i_id, from->i_objindex, false);
         inst->Assign(from, false);
         inst->SetID(from->i_id, true);
+        Room_AddCollectorRoot(inst);
         AddDeactive(inst);
         inst->i_flags |= INSTF_IN_DEACTIVE_LIST;
     }

@@ -14,17 +14,17 @@ int g_CollisionTreeRebuilds = 0;
 void CollisionTree_Discard() { ++g_CollisionTreeDiscards; }
 void CollisionTree_Rebuild(CRoom*) { ++g_CollisionTreeRebuilds; }
 
-namespace {
-
-// Past this many removals in one pass the tree is rebuilt once instead of updated each time.
-constexpr int MARKED_TREE_REBUILD = 250;
-
-void AddCollectorRoot(VXObjectBase* obj)
+void Room_AddCollectorRoot(VXObjectBase* obj)
 {
     if (!g_fGarbageCollection) return;
     const int top = obj->m_generation < GC_NUM_GENERATIONS ? obj->m_generation : GC_NUM_GENERATIONS - 1;
     for (int g = 0; g <= top; ++g) g_GCGens[g].AddRoot(obj);
 }
+
+namespace {
+
+// Past this many removals in one pass the tree is rebuilt once instead of updated each time.
+constexpr int MARKED_TREE_REBUILD = 250;
 
 void ForgetId(CInstance* inst)
 {
@@ -35,7 +35,7 @@ void ForgetId(CInstance* inst)
 
 void CRoom::PlaceNew(CInstance* inst, CLayer* layer)
 {
-    AddCollectorRoot(inst);
+    Room_AddCollectorRoot(inst);
     AddActive(inst);
     inst->SetID(inst->i_id, true);
     if (layer)

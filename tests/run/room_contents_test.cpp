@@ -49,12 +49,13 @@ TEST_F(RoomContentsTest, RemoveMarkedRebuildsTheTreeOnlyPast250)
             ++CInstance::ms_markedCount;
         }
         int keptId = made[c.destroyed]->i_id;
+        int goneId = made[0]->i_id;
         live->RemoveMarked();
         EXPECT_EQ(live->m_Active.count, 300 - c.destroyed);
         EXPECT_EQ(g_CollisionTreeDiscards, c.discards);
         EXPECT_EQ(g_CollisionTreeRebuilds, c.discards);
         EXPECT_EQ(CInstance::ms_markedCount, 0);
-        EXPECT_EQ(CInstance::Find(made[0]->i_id == keptId ? -1 : 101 + 0), nullptr);
+        EXPECT_EQ(CInstance::Find(goneId), nullptr);
         EXPECT_NE(CInstance::Find(keptId), nullptr);
     }
 }

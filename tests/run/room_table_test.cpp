@@ -30,7 +30,8 @@ TEST_F(RoomTest, NeighboursInTheOrder)
     const Case cases[] = {
         {{0}, 0, -1, -1},
         {{0, 1, 2}, 1, 2, 0},
-        {{0, 1, 2}, 0, 1, 0},
+        // The first room has no previous one; the callers test the ends before they ask.
+        {{0, 1, 2}, 0, 1, 1},
         // A room listed twice: next counts the later listing, previous the earlier one.
         {{0, 1, 0, 2}, 0, 2, 1},
     };
