@@ -61,14 +61,16 @@ void Store(VXObjectBase* obj, RValue* cell, const RValue* desc, uint32_t flags) 
 
 }  // namespace
 
-void JS_DefaultGetOwnProperty(VXObjectBase* obj, RValue* result, const char* name) {
+// Weak: whenever the object model (runner/script) is linked, its full hooks of the same names
+// replace these least forms, also in objects that JS_SetDefaultHooks prepares.
+__attribute__((weak)) void JS_DefaultGetOwnProperty(VXObjectBase* obj, RValue* result, const char* name) {
   result->kind = VALUE_UNSET;
   if (!obj->m_valueMap) return;
   RValue* cell = OwnCell(obj, Code_Variable_FindAlloc_Slot_From_Name(obj, name));
   if (cell) *result = *cell;
 }
 
-void JS_DeleteProperty(VXObjectBase* obj, RValue* result, const char* name, bool strict) {
+__attribute__((weak)) void JS_DeleteProperty(VXObjectBase* obj, RValue* result, const char* name, bool strict) {
   *result = MakeBool(true);
   RValue* cell = OwnCell(obj, Code_Variable_Find_Slot_From_Name(obj, name));
   if (!cell || KIND_RValue(cell) == VALUE_UNSET) return;
@@ -81,7 +83,7 @@ void JS_DeleteProperty(VXObjectBase* obj, RValue* result, const char* name, bool
   if (strict) VXError("Trying to delete a non-configurable variable in a strict mode script.");
 }
 
-int JS_DefineOwnProperty_Internal(VXObjectBase* obj, const char* name, RValue* desc, bool throwFlag) {
+__attribute__((weak)) int JS_DefineOwnProperty_Internal(VXObjectBase* obj, const char* name, RValue* desc, bool throwFlag) {
   const int reject = throwFlag ? 2 : 0;
   RValue current = MakeUnset();
   JS_DefaultGetOwnProperty(obj, &current, name);

@@ -1,6 +1,7 @@
 #include "runner/core/value.h"
 
 #include "runner/core/array.h"
+#include "runner/core/array_object.h"
 #include "runner/core/gc.h"
 #include "runner/core/ref_string.h"
 
@@ -8,12 +9,7 @@ RValue g_undefined = {{0}, 0, VALUE_UNDEFINED};
 
 IRValueOwned::~IRValueOwned() = default;
 
-// Arrays are script objects whose object base sits at their start, so the barrier can take the
-// array's address as the stored object without the array's full type.
-static VXObjectBase* ArrayObject(RefDynamicArrayOfRValue* array)
-{
-    return reinterpret_cast<VXObjectBase*>(array);
-}
+static VXObjectBase* ArrayObject(RefDynamicArrayOfRValue* array) { return array; }
 
 void COPY_RValue_do__Post(RValue* dest, const RValue* src)
 {

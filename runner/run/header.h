@@ -14,7 +14,7 @@ extern int g_GameID;
 extern uint8_t g_GameGUID[16];
 extern int g_IDEVersion;            // from bits 9-11 of word 17; 3 when none is set
 extern bool g_SteamWorkshop;        // bit 12 of word 17
-extern bool g_fIsJSProject;         // bit 15 of word 17: script-object mode
+extern bool g_fIsJSProject;         // bit 15 of word 17: script-object mode (kept by the core)
 extern bool g_isPelk;               // word 11 > 1: new-generation mode
 extern uint64_t g_FunctionClassificationMask;
 extern int g_SteamAppID;

@@ -1,45 +1,11 @@
 #include "runner/run/load_names.h"
 
-#include <unordered_map>
-
+#include "runner/core/function_table.h"
 #include "runner/core/memory.h"
 #include "runner/core/variable_names.h"
 #include "runner/run/game_data.h"
-#include "runner/run/scripts.h"
 
-namespace {
-std::vector<std::string> s_builtins;
-std::unordered_map<std::string, int> s_builtinIndex;
-}  // namespace
-
-bool Load_FunctionFind(const char* name, int* index)
-{
-    *index = -1;
-    if (!name || !*name) return false;
-    int script = Script_Find_Id(name);
-    if (script >= 0) {
-        *index = script;
-        return true;
-    }
-    auto it = s_builtinIndex.find(name);
-    if (it == s_builtinIndex.end()) return false;
-    *index = it->second;
-    return true;
-}
-
-int Load_AddBuiltin(const char* name)
-{
-    s_builtins.emplace_back(name);
-    int i = int(s_builtins.size()) - 1;
-    s_builtinIndex.emplace(name, i);
-    return i;
-}
-
-void Load_ClearBuiltins()
-{
-    s_builtins.clear();
-    s_builtinIndex.clear();
-}
+bool Load_FunctionFind(const char* name, int* index) { return Code_Function_Find(name, index); }
 
 void Load_VariableInit(int globals, int instances, int locals)
 {

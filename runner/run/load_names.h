@@ -1,17 +1,13 @@
 #pragma once
-// The name lookups the loader needs of the variable and built-in tables, behind one seam. The
-// variables are the runtime core's variable-name module; the built-in names are kept here until
-// the built-in function table takes them over.
+// The name lookups the loader needs of the runtime core's variable-name and built-in function
+// tables, in one place.
 #include <cstdint>
 #include <string>
 #include <vector>
 
-// Scripts first (100000 + index), then built-ins (table index); false and -1 when nothing has
-// the name or the name is empty.
+// Scripts first (100000 + index), then extension functions (500000 + id), then built-ins
+// (table index); false and -1 when nothing has the name or the name is empty.
 bool Load_FunctionFind(const char* name, int* index);
-// Names a built-in function for the lookup above (registration order gives its index).
-int Load_AddBuiltin(const char* name);
-void Load_ClearBuiltins();
 
 // Creates the variable tables for these counts.
 void Load_VariableInit(int globals, int instances, int locals);

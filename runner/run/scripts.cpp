@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "runner/core/code_call.h"
 #include "runner/run/game_data.h"
 #include "runner/run/run_console.h"
 
@@ -86,8 +87,49 @@ bool KVEN_Load(uint8_t* body, uint32_t size, uint8_t* file)
     return CodeList(body, size, "KVEN", &g_pKVEN, &g_KVENCount);
 }
 
+namespace {
+
+// What the core's call paths and statics ask of the script table.
+int HookFind(const char* name)
+{
+    int id = Script_Find_Id(name);
+    return id >= 0 ? id - 100000 : -1;
+}
+bool HookExists(int index) { return Script_Data(index) != nullptr; }
+const char* HookName(int index) { return Script_Data(index) ? Script_Name(index) : nullptr; }
+uint32_t HookIndexField(int index)
+{
+    CScript* s = Script_Data(index);
+    return s ? uint32_t(s->m_codeIndex) : 0;
+}
+PFUNC_VXCScript HookCompiled(int index)
+{
+    CScript* s = Script_Data(index);
+    if (!s || !s->m_pFunction || KVL_IsEvent(*s->m_pFunction)) return nullptr;
+    return reinterpret_cast<PFUNC_VXCScript>(s->m_pFunction->pFunc);
+}
+VXObjectBase** HookStatic(int index)
+{
+    CScript* s = Script_Data(index);
+    return s ? &s->m_pStatic : nullptr;
+}
+
+void InstallHooks()
+{
+    g_ScriptHooks.number = Script_Number;
+    g_ScriptHooks.exists = HookExists;
+    g_ScriptHooks.find = HookFind;
+    g_ScriptHooks.name = HookName;
+    g_ScriptHooks.indexField = HookIndexField;
+    g_ScriptHooks.compiled = HookCompiled;
+    g_ScriptHooks.staticSlot = HookStatic;
+}
+
+}  // namespace
+
 void Script_Init()
 {
+    InstallHooks();
     if (!Script_Main_items.empty())
         Run_ReleaseOutput("Script_Init called with Script_Main_number %d\n", Script_Main_number);
     DestroyTable();

@@ -8,6 +8,7 @@
 #include "runner/run/compiled_tables.h"
 
 class CCode;
+class VXObjectBase;
 
 class CScript {
 public:
@@ -26,6 +27,7 @@ public:
     int32_t m_codeIndex = -1;
     SKVLFunction* m_pFunction = nullptr;  // the compiled entry, once compiled
     CCode* m_pCode = nullptr;             // bytecode scripts only; none in this runner
+    VXObjectBase* m_pStatic = nullptr;    // the script's static struct, made on first use
 };
 
 extern std::vector<CScript*> Script_Main_items;
@@ -43,6 +45,7 @@ extern std::vector<SKVLFunction*> g_ppGlobalScripts;
 bool GLOB_Load(uint8_t* body, uint32_t size, uint8_t* file);
 bool KVEN_Load(uint8_t* body, uint32_t size, uint8_t* file);
 
+// Frees the table and lets the core's call paths reach it.
 void Script_Init();
 bool Script_Load(uint8_t* body, uint32_t size, uint8_t* file);
 bool Script_Prepare();

@@ -1,4 +1,4 @@
-// labels: gc
+// labels: gc tsan
 // Script arrays: copy-on-write by owner, growth, the out-of-range report,
 // immutable arrays, native properties, and arrays under collection.
 #include <cstring>

@@ -1,4 +1,4 @@
-// labels: gc
+// labels: gc tsan
 // The driver: dispose functions and their one chance, promotion and
 // compaction, switches, and the free thread's handover.
 #include "runner/core/script_ref.h"

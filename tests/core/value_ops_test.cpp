@@ -9,6 +9,7 @@
 #include "runner/core/ref_string.h"
 #include "runner/core/value_ops.h"
 #include "tests/core/core_test_util.h"
+#include "tests/core/gc_fixture.h"
 
 namespace {
 
@@ -238,22 +239,64 @@ TEST(ValueOps, IncrementAndDecrement)
               "invalid type for ++ lhs= (type=12), rhs= (type=12)");
 }
 
-TEST(ValueOps, Indexing)
+// An array value holding copies of items.
+VXRValue ArrayOf(std::initializer_list<RValue> items)
+{
+    VXRValue v = VXRValue::Undefined();
+    v.pRefArray = ARRAY_RefAlloc();
+    v.kind = VALUE_ARRAY;
+    int i = 0;
+    for (const RValue& it : items)
+        COPY_RValue(ARRAY_LVAL_RValue(&v, i++), &it);
+    return v;
+}
+
+// Arrays belong to the collector: the world frees them at the end of each test.
+class ValueOpsArrays : public GCWorld {};
+
+TEST_F(ValueOpsArrays, Indexing)
 {
     EXPECT_EQ(ErrorOf([] { VXRValue r = R(1); r[0]; }), "trying to index variable that is not an array");
-    // A real array of two elements: indices below 0 and from the length up are out of range.
-    VXRValue a;
-    a.kind = VALUE_ARRAY;
-    a.flags = 0;
-    a.pRefArray = ARRAY_RefAlloc();
-    RValue two = MakeReal(2.0);
-    SET_RValue(&a, &two, nullptr, 1);
-    ASSERT_EQ(Array_GetLength(a.pRefArray), 2);
-    EXPECT_EQ(a[1]->val, 2.0);
+    VXRValue a = ArrayOf({MakeReal(4), MakeInt32(5)});
+    ASSERT_NE(a[1], nullptr);
+    EXPECT_EQ(a[1]->v32, 5);
     EXPECT_EQ(ErrorOf([&] { a[-1]; }), "index out of bounds request -1 maximum size is 2");
     EXPECT_EQ(ErrorOf([&] { a[2]; }), "index out of bounds request 2 maximum size is 2");
     SuppressErrors quiet;
     EXPECT_EQ(a[2], nullptr);
+    VXRValue r = R(1);
+    EXPECT_EQ(r[0], &r);
+}
+
+TEST_F(ValueOpsArrays, AssigningAnElementOfTheHeldArrayKeepsItAlive)
+{
+    VXRValue inner = ArrayOf({MakeReal(7)});
+    VXRValue outer = ArrayOf({inner});
+    RefDynamicArrayOfRValue* innerArray = inner.pRefArray;
+    FREE_RValue(&inner);
+    // outer's only element is the inner array; the variable takes it over.
+    outer = outer[0];
+    ASSERT_EQ(outer.Kind(), VALUE_ARRAY);
+    EXPECT_EQ(outer.pRefArray, innerArray);
+    EXPECT_DOUBLE_EQ(outer[0]->val, 7);
+}
+
+TEST_F(ValueOpsArrays, ArrayText)
+{
+    VXRValue empty = ArrayOf({});
+    VXRValue a = ArrayOf({MakeReal(1), VXRValue("a"), empty});
+    VXTextBuffer text(16);
+    text.append(&a);
+    EXPECT_STREQ(text.c_str(), "[ 1,\"a\",[  ] ]");
+    // An array holding itself prints the inner reference as the quoted warning.
+    VXRValue self = ArrayOf({MakeReal(2)});
+    COPY_RValue(ARRAY_LVAL_RValue(&self, 1), &self);
+    VXTextBuffer t2(16);
+    t2.append(&self);
+    EXPECT_STREQ(t2.c_str(), "[ 2,\"Warning: recursive array found\" ]");
+    EXPECT_EQ(g_stringVisitedCurrent, 0);
+    EXPECT_EQ(g_incQuotesSTRING_RValue, 0);
+    FREE_RValue(Array_GetEntry(self.pRefArray, 1));
 }
 
 TEST(ValueOps, AssignmentSharesStringsAndIgnoresSelf)

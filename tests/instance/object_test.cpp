@@ -1,6 +1,8 @@
 // labels: instances
+// links: vx_gamedata_writer
 #include "instance_fixture.h"
 #include "objt_body.h"
+#include "tools/gamedata/manifest.h"
 
 namespace {
 
@@ -173,26 +175,28 @@ TEST_P(ObjtVersionTest, RecordIsReadByFormatVersion)
     const VersionCase& c = GetParam();
     g_GameFormatVersion = c.version;
     g_fVXC = true;
-    ObjtObject parent;
+    gamedata::ObjectRecord parent;
     parent.name = "parent";
     parent.events = {{ev_step, 0, 42}, {ev_alarm, 3, 7}};
-    ObjtObject child;
+    gamedata::ObjectRecord gap;
+    gap.present = false;
+    gamedata::ObjectRecord child;
     child.name = "child";
     child.sprite = 5;
-    child.visible = 0;
-    child.solid = 1;
+    child.visible = false;
+    child.solid = true;
     child.depth = -20;
-    child.persistent = 1;
+    child.persistent = true;
     child.parent = 0;
     child.mask = 4;
-    child.usesPhysics = 1;
+    child.usesPhysics = true;
     child.shape = 2;
     child.friction = 0.7f;
-    child.awake = 0;
-    child.kinematic = 1;
+    child.awake = false;
+    child.kinematic = true;
     child.points = {{1.0f, 2.0f}, {3.0f, 4.0f}, {5.0f, 6.0f}};
     child.events = {{ev_create, 0, 9}, {ev_create, 0, 11}, {ev_draw, 64, -1}};
-    ObjtFile file({&parent, nullptr, &child}, c.version);
+    ObjtFile file({parent, gap, child}, c.version);
 
     ASSERT_TRUE(Object_Load(file.Body(), file.bodySize, file.File()));
     g_fVXC = false;
@@ -228,14 +232,61 @@ INSTANTIATE_TEST_SUITE_P(Versions, ObjtVersionTest,
 
 TEST_F(ObjectTest, ChunkWithAParentCycleIsRefused)
 {
-    ObjtObject a, b;
+    gamedata::ObjectRecord a, b;
     a.name = "a";
     a.parent = 1;
     b.name = "b";
     b.parent = 0;
-    ObjtFile file({&a, &b}, 9);
+    ObjtFile file({a, b}, 9);
     EXPECT_FALSE(Object_Load(file.Body(), file.bodySize, file.File()));
     EXPECT_NE(console.text.find("parent chain forms a cycle"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ObjectTest, ManifestObjectsReachTheReaderWithTheirCodeIndices)
+{
+    const char* json = R"({
+      "functions": ["kvl_GlobalScript_main", "kvl_Object_obj_Step_0"],
+      "chunks": [
+        {"tag": "GEN8", "version": 15, "project": "game"},
+        {"tag": "OBJT", "objects": [
+          {"name": "base", "events": [{"type": 3, "subtype": 0, "function": "kvl_Object_obj_Step_0"}]},
+          null,
+          {"name": "derived", "parent": 0, "depth": 5, "events": [{"type": 7, "subtype": 10}]}]}
+      ]})";
+    gamedata::Manifest m;
+    std::string error;
+    ASSERT_TRUE(gamedata::ParseManifest(json, ".", m, error)) << error;
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(gamedata::BuildGameData(m, bytes, error)) << error;
+    uint32_t at = 8, body = 0, size = 0;
+    while (at + 8 <= bytes.size()) {
+        uint32_t tag, len;
+        std::memcpy(&tag, &bytes[at], 4);
+        std::memcpy(&len, &bytes[at + 4], 4);
+        if (tag == gamedata::Tag("OBJT")) {
+            body = at + 8;
+            size = len;
+            break;
+        }
+        at += 8 + len;
+    }
+    ASSERT_NE(body, 0u);
+    g_fVXC = true;
+    EXPECT_TRUE(Object_Load(bytes.data() + body, size, bytes.data()));
+    g_fVXC = false;
+    CObjectKV* derived = Object_Lookup(2);
+    ASSERT_NE(derived, nullptr);
+    EXPECT_STREQ(derived->m_pName, "derived");
+    EXPECT_EQ(derived->m_depth, 5);
+    EXPECT_EQ(derived->GetEventRecursive(ev_step, 0)->m_codeIndex, 1);
+    EXPECT_EQ(derived->GetEventRecursive(ev_step, 0)->m_owner, 0);
+    EXPECT_EQ(derived->GetEventDirect(ev_other, 10)->m_code, nullptr);
+    EXPECT_FALSE(Object_Exists(1));
+    Code_FreeEntries();
 }
 
 }  // namespace

@@ -70,9 +70,9 @@ TEST_F(GameDataTest, FunctionAndVariableChainsArePatched)
     for (int version : {15, 14}) {
         SCOPED_TRACE(version);
         SetUp();
-        Load_AddBuiltin("first");
-        Load_AddBuiltin("show");
-        Load_AddBuiltin("never_called");  // no uses, yet it must resolve
+        AddBuiltin("first");
+        AddBuiltin("show");
+        AddBuiltin("never_called");  // no uses, yet it must resolve
         ASSERT_TRUE(Load(Build(version, 0xA0000000u))) << GameData_Error();
         bool current = version > 14;
         std::vector<uint32_t> main = Words(file, 0, 8, current);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "runner/core/function_table.h"
 #include "runner/run/compiled_tables.h"
 #include "runner/run/header.h"
 #include "runner/run/load_game.h"
@@ -19,7 +20,7 @@ protected:
     {
         Header_Reset();
         g_pLLVMVars = nullptr;
-        Load_ClearBuiltins();
+        FINALIZE_Code_Function();
         Script_Init();
         GameData_ClearError();
         console.clear();
@@ -30,6 +31,12 @@ protected:
         Script_Init();
         Run_CaptureConsole(nullptr);
         g_pLLVMVars = nullptr;
+    }
+
+    // Registers a built-in that does nothing; its index is its place in registration order.
+    static void AddBuiltin(const char* name)
+    {
+        Function_Add(name, [](RValue&, CInstance*, CInstance*, int, RValue*) {}, -1, false);
     }
 
     // A header every file starts with unless a test writes its own.

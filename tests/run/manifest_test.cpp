@@ -38,6 +38,9 @@ TEST(Manifest, RefusesWhatCouldDisagree)
          "need a CODE chunk"},
         {R"({"chunks":[{"tag":"GEN8"},{"tag":"TXTR","textures":[{"file":"/nonexistent/t.png"}]}]})", "cannot read"},
         {"{not json", "not JSON"},
+        {R"({"functions":["kvl_GlobalScript_g","kvl_Script_s"],
+             "chunks":[{"tag":"GEN8"},{"tag":"SCPT","scripts":[{"name":"s","function":"kvl_Script_s"}]}]})",
+         "at slot 0 of SCPT but its function at 1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);
@@ -49,7 +52,7 @@ TEST(Manifest, RefusesWhatCouldDisagree)
 TEST(Manifest, ScriptsTakeTheirCodeIndexFromTheFunctionList)
 {
     std::vector<uint8_t> f;
-    ASSERT_EQ(Build(R"({"functions":["kvl_GlobalScript_g","kvl_Script_s"],
+    ASSERT_EQ(Build(R"({"functions":["kvl_Script_s","kvl_GlobalScript_g"],
         "chunks":[{"tag":"GEN8"},{"tag":"SCPT","scripts":[{"name":"s","function":"kvl_Script_s"}]},
                   {"tag":"GLOB","functions":["kvl_GlobalScript_g"]}]})",
                     &f),
@@ -61,8 +64,8 @@ TEST(Manifest, ScriptsTakeTheirCodeIndexFromTheFunctionList)
         if (std::string(f.begin() + long(at), f.begin() + long(at) + 4) == "SCPT") scriptCode = u32(u32(at + 12) + 4);
         if (std::string(f.begin() + long(at), f.begin() + long(at) + 4) == "GLOB") globCode = u32(at + 12);
     }
-    EXPECT_EQ(scriptCode, 1u);
-    EXPECT_EQ(globCode, 0u);
+    EXPECT_EQ(scriptCode, 0u);
+    EXPECT_EQ(globCode, 1u);
 }
 
 TEST(Manifest, CompiledTablesFollowTheSameLists)

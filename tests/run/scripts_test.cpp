@@ -111,8 +111,8 @@ TEST_F(ScriptsTest, TableQueriesAndNamePrefixes)
 
 TEST_F(ScriptsTest, CompiledTablesAreResolvedAfterTheWalk)
 {
-    Load_AddBuiltin("first");
-    Load_AddBuiltin("show");
+    AddBuiltin("first");
+    AddBuiltin("show");
     ASSERT_TRUE(LoadScripts({{true, "kvl_Script_sum", 0}})) << GameData_Error();
     EXPECT_EQ(g_refSum.index, 100000);  // "sum" finds the script stored with the prefix
     EXPECT_EQ(g_refShow.index, 1);

@@ -4,6 +4,7 @@
 // from tests/run/game/test_game.json, so its code indices and its function table agree.
 #include <cstring>
 
+#include "runner/core/code_call.h"
 #include "runner/core/value.h"
 #include "runner/gfx/gfx_chunks.h"
 #include "tests/run/gamedata_fixture.h"
@@ -25,7 +26,7 @@ RValue& kvl_Script_add(CInstance*, CInstance*, RValue& result, int argc, RValue*
 }
 RValue& kvl_Script_greet(CInstance*, CInstance*, RValue& result, int, RValue**)
 {
-    result = MakeReal(42);
+    result = MakeReal(7);
     return result;
 }
 void kvl_Object_obj_player_Create_0(CInstance*, CInstance*) { ++g_creates; }
@@ -65,7 +66,17 @@ TEST_F(GameDataTest, TestGameLoadsAndRunsItsScripts)
     ASSERT_TRUE(Script_Perform(Script_Find_Id("add"), nullptr, nullptr, 2, &result, args));
     EXPECT_DOUBLE_EQ(result.val, 42);
     ASSERT_TRUE(Script_Perform(g_Funcs[1]->index, nullptr, nullptr, 0, &result, nullptr));
+    EXPECT_DOUBLE_EQ(result.val, 7);
+
+    // The core's call by script id reaches the same functions.
+    Code_ResetScriptArray();
+    RValue* argv[2] = {&args[0], &args[1]};
+    result = MakeUndefined();
+    VXKVL_CallScriptFunction(nullptr, nullptr, &result, 2, Script_Find_Id("add"), argv);
     EXPECT_DOUBLE_EQ(result.val, 42);
+    VXKVL_CallScriptFunction(nullptr, nullptr, &result, 0, Script_Find_Id("greet"), nullptr);
+    EXPECT_DOUBLE_EQ(result.val, 7);
+    Code_ResetScriptArray();
 
     EXPECT_EQ(g_Funcs[0]->index, 100000);  // add
     EXPECT_EQ(g_Funcs[1]->index, 100001);  // greet, stored with the prefix

@@ -4,7 +4,8 @@
 // two cannot disagree: chunks name functions, never raw indices.
 //
 // {
-//   "functions": ["kvl_GlobalScript_main", "kvl_Script_add", "kvl_Object_obj_Create_0"],
+//   "functions": ["kvl_Script_add", "kvl_GlobalScript_main", "kvl_Object_obj_Create_0"],
+//                 // scripts first: SCPT slot i names function i
 //   "variables": ["score", {"name": "x", "id": -1}],   // plain names get 100000, 100001, ...
 //   "builtins":  ["show_debug_message"],                // names the compiled code calls by index
 //   "chunks": [                                         // in file order; the header first
@@ -17,7 +18,11 @@
 //     {"tag": "FUNC", "functions": [{"name": "f", "uses": [{"code": "c", "at": 0}]}],
 //                     "locals": [{"name": "c", "locals": ["i"]}]},
 //     {"tag": "VARI", "globals": 0, "instances": 1, "locals": 0,
-//                     "variables": [{"name": "v", "kind": -1, "id": 100000, "uses": [...]}]}
+//                     "variables": [{"name": "v", "kind": -1, "id": 100000, "uses": [...]}]},
+//     {"tag": "OBJT", "objects": [{"name": "obj", "sprite": -1, "visible": 1, "solid": 0,
+//                     "depth": 0, "persistent": 0, "parent": -1, "mask": -1, "physics": 0,
+//                     "events": [{"type": 3, "subtype": 0, "function": "kvl_Object_obj_Step_0"}]},
+//                     null]}
 //   ]
 // }
 // A use names the instruction at byte "at" of a code entry; its operand word follows it. File
