@@ -15,6 +15,7 @@
 #include "runner/instance/object.h"
 #include "runner/instance/object_lists.h"
 #include "runner/instance/run_room.h"
+#include "runner/run/room.h"
 #include "runner/run/room_order.h"
 
 CInstance** persinst = nullptr;
@@ -66,13 +67,17 @@ void ReserveCarried(int capacity)
     g_persCapacity = capacity;
 }
 
+// Live rooms are kept in the room table's list; the highest index ever used bounds the walks.
+int g_liveCount = 0;
+
 void GrowRoomList(int count)
 {
-    if (count <= Run_Room_List_Count) return;
-    Run_Room_List = static_cast<CRoom**>(VXRealloc(Run_Room_List, sizeof(CRoom*) * static_cast<size_t>(count)));
-    for (int i = Run_Room_List_Count; i < count; ++i) Run_Room_List[i] = nullptr;
-    Run_Room_List_Count = count;
+    if (count <= g_liveCount) return;
+    if (count > 0) Run_Room_SetLive(count - 1, Run_Room_Live(count - 1));
+    g_liveCount = count;
 }
+
+int RoomCount() { return g_RoomLife.roomCount ? g_RoomLife.roomCount() : Room_Number(); }
 
 void IdMapInsert(CInstance* inst) { inst->SetID(inst->i_id, true); }
 void IdMapRemove(CInstance* inst)
@@ -180,7 +185,7 @@ void StartRoom(int index, bool startingGame)
     }
     GrowRoomList(index + 1);
     Current_Room = index;
-    CRoom* room = Run_Room_List[index];
+    CRoom* room = Run_Room_Live(index);
     const bool fresh = room == nullptr;
     const SRoomCreatedInstance* created = nullptr;
     int createdCount = 0;
@@ -188,11 +193,11 @@ void StartRoom(int index, bool startingGame)
         WakePersistentRoom(room);
     } else {
         room = new CRoom();
-        Run_Room_List[index] = room;
-        Run_Room = room;
+        Run_Room_SetLive(index, room);
+        Run_Room_Set(room);
         if (g_RoomLife.fillRoom) g_RoomLife.fillRoom(room, index, &created, &createdCount);
     }
-    Run_Room = room;
+    Run_Room_Set(room);
 
     for (int i = 0; i < persnumb; ++i) {
         if (persinst[i]) ArriveCarried(room, persinst[i]);
@@ -291,16 +296,16 @@ void EndRoom(bool endingGame)
             IdMapRemove(i);
         }
     } else {
-        for (int n = 0; n < Run_Room_List_Count; ++n)
-            if (Run_Room_List[n] == room) Run_Room_List[n] = nullptr;
+        for (int n = 0; n < g_liveCount; ++n)
+            if (Run_Room_Live(n) == room) Run_Room_SetLive(n, nullptr);
         Room_DestroyLive(room);
     }
-    Run_Room = nullptr;
+    Run_Room_Set(nullptr);
 }
 
 void SwitchRoom(int index)
 {
-    const char* to = g_RoomLife.roomName ? g_RoomLife.roomName(index) : nullptr;
+    const char* to = g_RoomLife.roomName ? g_RoomLife.roomName(index) : Room_Name(index);
     if (dbg_csol) dbg_csol->Output("SwitchRoom to %s\n", to ? to : "<undefined>");
     EndRoom(false);
     StartRoom(index, false);
@@ -310,14 +315,15 @@ void StartGame()
 {
     Create_Object_Lists();
     if (g_RoomLife.extensionsInit && !g_RoomLife.extensionsInit()) return;
-    for (int n = 0; n < Run_Room_List_Count; ++n) Run_Room_List[n] = nullptr;
-    GrowRoomList(g_RoomLife.roomCount ? g_RoomLife.roomCount() : 0);
+    for (int n = 0; n < g_liveCount; ++n) Run_Room_SetLive(n, nullptr);
+    GrowRoomList(RoomCount());
     ForgetCarried();
     if (New_Room == -1 || New_Room == -200) {
         if (g_RoomLife.firstRoom)
             New_Room = g_RoomLife.firstRoom();
         else
-            New_Room = g_RoomOrder.empty() ? -1 : g_RoomOrder.front();
+            // An empty room order has no first room: no room is entered.
+            New_Room = g_RoomOrder.empty() ? -1 : Room_First();
     }
     StartRoom(New_Room, true);
     if (New_Room >= 0) SwitchRoom(New_Room);
@@ -326,15 +332,13 @@ void StartGame()
 void Run_EndGame()
 {
     EndRoom(true);
-    for (int n = 0; n < Run_Room_List_Count; ++n) {
-        CRoom* room = Run_Room_List[n];
-        Run_Room_List[n] = nullptr;
+    for (int n = 0; n < g_liveCount; ++n) {
+        CRoom* room = Run_Room_Live(n);
+        Run_Room_SetLive(n, nullptr);
         Room_DestroyLive(room);
     }
-    VXFree(Run_Room_List);
-    Run_Room_List = nullptr;
-    Run_Room_List_Count = 0;
-    Run_Room = nullptr;
+    g_liveCount = 0;
+    Run_Room_Set(nullptr);
     if (g_RoomLife.extensionsFinal && !g_RoomLife.extensionsFinal()) return;
     if (g_RoomLife.stopAllAudio) g_RoomLife.stopAllAudio();
 }

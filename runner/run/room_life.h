@@ -3,24 +3,16 @@
 // are carried from the room they leave into the next one.
 #pragma once
 
+#include "runner/run/room_table.h"
+
 class CInstance;
 class CCode;
-struct CRoom;
+class CRoom;
 
-extern CRoom** Run_Room_List;  // live rooms by room index, null when not alive
-extern int Run_Room_List_Count;
 // Carried persistent instances between EndRoom and the next StartRoom.
 extern CInstance** persinst;
 extern char** persinstlayernames;  // owned copies, null for a dynamic or missing layer
 extern int persnumb;
-// The run-time globals the start state resets; the room table module owns them (weak
-// definitions here give way to its own).
-extern int Transition_Kind;
-extern int Cursor_Sprite;
-extern int Cursor_Subimage;
-extern int Score;
-extern int Lives;
-extern double Health;
 
 // An instance that filling a room made, with the codes the room gave it.
 struct SRoomCreatedInstance {
@@ -30,8 +22,8 @@ struct SRoomCreatedInstance {
 };
 
 // What the room life cycle needs of the room table and the modules around it. Each member may
-// be null; the life cycle then does without (a plain empty room, no creation code, nothing to
-// initialise). The room module and the main loop fill these in.
+// be null; the life cycle then does without (the room table's count, first room and names, a
+// plain empty room, no creation code, nothing to initialise). The main loop fills these in.
 struct SRoomLifeServices {
     int (*roomCount)();
     int (*firstRoom)();

@@ -52,7 +52,7 @@ protected:
 
     void TearDown() override
     {
-        if (Run_Room_List) Run_EndGame();
+        if (Run_Room) Run_EndGame();
         for (int i = 0; i < persnumb; ++i) delete persinst[i];
         persnumb = 0;
         g_RoomLife = {};
