@@ -50,5 +50,8 @@ void SwitchRoom(int index);
 void Run_EndGame();
 void LoadGame();
 
+// Points the other pass at the running room's size and views.
+void RoomLife_InstallPassHooks();
+
 // Frees a live room and its instances (every instance still in its lists).
 void Room_DestroyLive(CRoom* room);

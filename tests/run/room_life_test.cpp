@@ -2,6 +2,9 @@
 #include <map>
 
 #include "runner/instance/event.h"
+#include "runner/instance/object_lists.h"
+#include "runner/instance/passes.h"
+#include "runner/run/room.h"
 #include "runner/run/room_life.h"
 #include "tests/instance/instance_fixture.h"
 
@@ -211,6 +214,23 @@ TEST_F(RoomLife, ExtensionsThatFailStopTheGameBeforeAnyRoom)
     StartGame();
     EXPECT_EQ(Run_Room, nullptr);
     EXPECT_TRUE(fills.empty());
+}
+
+TEST_F(RoomLife, OtherPassReadsTheRunningRoomsSize)
+{
+    templates[0] = {{1, 0, 150, false}};
+    Log(0, ev_other, 0, "outside");
+    RoomLife_InstallPassHooks();
+    StartGame();
+    Take();
+    Run_Room->m_width = 100;
+    HandleOther();
+    EXPECT_EQ(Take(), "outside:1");
+    Run_Room->m_width = 200;
+    HandleOther();
+    EXPECT_EQ(Take(), "");
+    g_pfnPassRoomInfo = nullptr;
+    FINALIZE_Object_Lists();
 }
 
 }  // namespace
