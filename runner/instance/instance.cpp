@@ -1,113 +1,367 @@
 #include "runner/instance/instance.h"
 
-#include <unordered_map>
+#include <cmath>
+#include <cstring>
 
+#include "runner/core/console.h"
+#include "runner/core/gc.h"
 #include "runner/core/memory.h"
+#include "runner/core/object_table.h"
 #include "runner/core/value.h"
+#include "runner/instance/int_hash.h"
+#include "runner/instance/neighbours.h"
+#include "runner/instance/object.h"
+#include "runner/instance/run_room.h"
 
-CRoom* Run_Room = nullptr;
-CInstance** g_InstanceChangeArray = nullptr;
-int g_InstanceChangeCount = 0;
-CInstance** g_InstanceActivateDeactive = nullptr;
-int g_InstanceActivateDeactiveCount = 0;
+Hash* CInstance::ms_ID2Instance = nullptr;
+uint64_t CInstance::ms_CurrentCreateCounter = 0;
+int CInstance::ms_markedCount = 0;
+
+SInstanceList g_InstanceChangeArray;
+SInstanceList g_InstanceActivateDeactive;
+SInstanceList g_InstanceChangeDepth;
+bool g_ActiveListDirty = false;
+bool g_DeactiveListDirty = false;
+bool g_fast_collision_add_all_objects = false;
 
 namespace {
 
-std::unordered_map<int, CInstance*>& IdMap()
+constexpr int ID_BUCKETS = 512;
+
+Hash& IdTable()
 {
-    static std::unordered_map<int, CInstance*> s_map;
-    return s_map;
+    if (!CInstance::ms_ID2Instance) CInstance::ms_ID2Instance = new Hash(ID_BUCKETS);
+    return *CInstance::ms_ID2Instance;
 }
 
-std::unordered_map<int, CObjectKV*>& ObjectMap()
+// The shared prototype of every instance; never collected.
+VXObjectBase* InstancePrototype()
 {
-    static std::unordered_map<int, CObjectKV*> s_map;
-    return s_map;
+    static VXObjectBase* s_proto = [] {
+        VXObjectBase* p = new VXObjectBase(0, VALUE_UNDEFINED);
+        p->m_classTag = "[[Instance]]";
+        return p;
+    }();
+    return s_proto;
+}
+
+void MarkLists()
+{
+    g_ActiveListDirty = true;
+    g_DeactiveListDirty = true;
 }
 
 }  // namespace
 
-CInstance::CInstance(int id, CObjectKV* object)
-    : VXObjectBase(0, VALUE_UNDEFINED), i_id(id), i_objectIndex(object ? object->m_index : -1), m_pObject(object)
+bool SInstanceList::Contains(const CInstance* inst) const
 {
-    m_objectKind = OBJKIND_INSTANCE;
-    m_objFlags |= OBJF_EXTENSIBLE;
-    IdMap()[id] = this;
-    for (CObjectKV* o = object; o; o = o->m_pParent) o->AddInstance(this);
-    if (Run_Room) {
-        if (Run_Room->m_pLastActive)
-            Run_Room->m_pLastActive->m_pNextInRoom = this;
-        else
-            Run_Room->m_pFirstActive = this;
-        Run_Room->m_pLastActive = this;
+    for (int i = 0; i < count; ++i)
+        if (items[i] == inst) return true;
+    return false;
+}
+
+void SInstanceList::Append(CInstance* inst)
+{
+    if (count == capacity) {
+        capacity = capacity ? capacity * 2 : 16;
+        items = static_cast<CInstance**>(VXRealloc(items, sizeof(CInstance*) * static_cast<size_t>(capacity)));
     }
+    items[count++] = inst;
+}
+
+bool SInstanceList::Remove(const CInstance* inst)
+{
+    for (int i = 0; i < count; ++i) {
+        if (items[i] != inst) continue;
+        std::memmove(&items[i], &items[i + 1], sizeof(CInstance*) * static_cast<size_t>(count - i - 1));
+        --count;
+        return true;
+    }
+    return false;
+}
+
+void SInstanceList::Free()
+{
+    VXFree(items);
+    items = nullptr;
+    count = capacity = 0;
+}
+
+void RemoveFromActiveLists(CInstance* inst)
+{
+    g_InstanceChangeArray.Remove(inst);
+    g_InstanceActivateDeactive.Remove(inst);
+    g_InstanceChangeDepth.Remove(inst);
+}
+
+CInstance::CInstance(float x, float y, int id, int object, bool addToObject)
+    : VXObjectBase(g_nInstanceVariables, VALUE_UNSET)
+{
+    if (g_fGarbageCollection) m_generation = GetNewObjGCGen();
+    i_createcounter = ms_CurrentCreateCounter;
+    m_tableIndex = g_slotObjects.allocSlot(this);
+    if (g_fGarbageCollection) GC_UpdateRange(m_generation, m_tableIndex);
+    for (int& t : i_timer) t = -1;
+    SetObjectIndex(object, addToObject);
+    i_x = i_xstart = i_xprevious = x;
+    i_y = i_ystart = i_yprevious = y;
+    i_id = id;
+    m_objectKind = OBJKIND_INSTANCE;
+    m_protoObject = InstancePrototype();
+}
+
+CInstance* CInstance::Alloc(float x, float y, int id, int object, bool addToObject)
+{
+    return new CInstance(x, y, id, object, addToObject);
 }
 
 CInstance::~CInstance()
 {
-    auto it = IdMap().find(i_id);
-    if (it != IdMap().end() && it->second == this) IdMap().erase(it);
-    for (CObjectKV* o = m_pObject; o; o = o->m_pParent) o->RemoveInstance(this);
-    if (Run_Room) {
-        CInstance* prev = nullptr;
-        for (CInstance* p = Run_Room->m_pFirstActive; p; prev = p, p = p->m_pNextInRoom) {
-            if (p != this) continue;
-            (prev ? prev->m_pNextInRoom : Run_Room->m_pFirstActive) = m_pNextInRoom;
-            if (Run_Room->m_pLastActive == this) Run_Room->m_pLastActive = prev;
-            break;
-        }
+    RemoveFromActiveLists(this);
+    delete i_pathstate;
+    i_pathstate = nullptr;
+    CollisionRemove(this);
+    if (i_object) i_object->RemoveInstance(this);
+    i_object = nullptr;
+    if (i_prevobject) i_prevobject->RemoveInstance(this);
+    i_prevobject = nullptr;
+    if (ms_ID2Instance) ms_ID2Instance->DeleteValue(i_id, this);
+    if (m_tableIndex != -1) g_slotObjects.releaseSlot(m_tableIndex);
+    m_tableIndex = -1;
+}
+
+CInstance* CInstance::Find(int id) { return ms_ID2Instance ? static_cast<CInstance*>(ms_ID2Instance->Find(id)) : nullptr; }
+
+void CInstance::SetID(int id, bool updateTable)
+{
+    if (updateTable) IdTable().DeleteValue(i_id, this);
+    i_id = id;
+    if (updateTable) IdTable().Insert(id, this);
+}
+
+void CInstance::SetObjectIndex(int object, bool addToObject)
+{
+    i_objindex = object;
+    if (i_object) i_object->RemoveInstance(this);
+    i_object = nullptr;
+    if (i_objindex == -1) i_objindex = 0;
+    CObjectKV* obj = Object_Lookup(i_objindex);
+    if (!obj) return;
+    i_object = obj;
+    if (addToObject) obj->AddInstance(this);
+    i_maskindex = obj->m_maskIndex;
+    i_depth = static_cast<float>(obj->m_depth);
+    if (obj->m_flags & OBJFLAG_SOLID) {
+        i_flags |= INSTF_SOLID | INSTF_BBOX_DIRTY;
+        CollisionMarkDirty(this);
+    } else {
+        i_flags &= ~INSTF_SOLID;
+        if (!(obj->m_flags & (OBJFLAG_COLLISION_EVENTS | OBJFLAG_QUERY_COLLISION)) && !g_fast_collision_add_all_objects)
+            CollisionRemove(this);
     }
+    i_flags = (obj->m_flags & OBJFLAG_VISIBLE) ? (i_flags | INSTF_VISIBLE) : (i_flags & ~INSTF_VISIBLE);
+    i_flags = (obj->m_flags & OBJFLAG_PERSISTENT) ? (i_flags | INSTF_PERSISTENT) : (i_flags & ~INSTF_PERSISTENT);
+    SetSpriteIndex(obj->m_spriteIndex);
+    i_flags |= INSTF_BBOX_DIRTY;
+    CollisionMarkDirty(this);
 }
 
-CInstance* CInstance::Find(int id)
+void CInstance::ChangeObjectIndex(int object)
 {
-    auto it = IdMap().find(id);
-    return it == IdMap().end() ? nullptr : it->second;
-}
-
-CObjectKV::CObjectKV(const char* name, int index, CObjectKV* parent)
-    : m_pName(name), m_index(index), m_pParent(parent), m_parentIndex(parent ? parent->m_index : -1)
-{
-    ObjectMap()[index] = this;
-}
-
-CObjectKV::~CObjectKV()
-{
-    auto it = ObjectMap().find(m_index);
-    if (it != ObjectMap().end() && it->second == this) ObjectMap().erase(it);
-    VXFree(m_ppInstances);
-}
-
-void CObjectKV::AddInstance(CInstance* inst)
-{
-    if (m_nInstances >= m_nInstancesCapacity) {
-        int cap = m_nInstancesCapacity ? m_nInstancesCapacity * 2 : 8;
-        m_ppInstances = static_cast<CInstance**>(VXRealloc(m_ppInstances, sizeof(CInstance*) * static_cast<size_t>(cap)));
-        m_nInstancesCapacity = cap;
-    }
-    m_ppInstances[m_nInstances++] = inst;
-}
-
-void CObjectKV::RemoveInstance(CInstance* inst)
-{
-    for (int i = 0; i < m_nInstances; ++i) {
-        if (m_ppInstances[i] != inst) continue;
-        for (int j = i + 1; j < m_nInstances; ++j) m_ppInstances[j - 1] = m_ppInstances[j];
-        --m_nInstances;
+    g_InstanceChangeArray.AppendOnce(this);
+    i_objindex = object;
+    i_flags |= INSTF_OBJECT_CHANGE;
+    if (!i_prevobject) i_prevobject = i_object;
+    CObjectKV* obj = Object_Lookup(object);
+    if (!obj) {
+        i_object = nullptr;
         return;
     }
+    i_object = obj;
+    i_maskindex = obj->m_maskIndex;
+    // In the new-generation mode depth belongs to the instance's layer, not its object.
+    if (!g_isPelk) i_depth = static_cast<float>(obj->m_depth);
+    if (obj->m_flags & OBJFLAG_SOLID) {
+        i_flags |= INSTF_SOLID | INSTF_BBOX_DIRTY;
+        CollisionMarkDirty(this);
+    } else {
+        i_flags &= ~INSTF_SOLID;
+        if (!(obj->m_flags & (OBJFLAG_COLLISION_EVENTS | OBJFLAG_QUERY_COLLISION)) && !g_fast_collision_add_all_objects)
+            CollisionRemove(this);
+    }
+    i_flags = (obj->m_flags & OBJFLAG_VISIBLE) ? (i_flags | INSTF_VISIBLE) : (i_flags & ~INSTF_VISIBLE);
+    i_flags = (obj->m_flags & OBJFLAG_PERSISTENT) ? (i_flags | INSTF_PERSISTENT) : (i_flags & ~INSTF_PERSISTENT);
+    SetSpriteIndex(obj->m_spriteIndex);
+    if (!g_isPelk) g_InstanceChangeDepth.AppendOnce(this);
+    i_flags |= INSTF_BBOX_DIRTY;
+    CollisionMarkDirty(this);
 }
 
-CObjectKV* Object_Find(int index)
+void CInstance::RelinkObjectTypes()
 {
-    auto it = ObjectMap().find(index);
-    return it == ObjectMap().end() ? nullptr : it->second;
+    if (i_prevobject) i_prevobject->RemoveInstance(this);
+    i_prevobject = nullptr;
+    if (i_object) i_object->AddInstance(this);
+    if (Run_Room && !(i_flags & INSTF_DEACTIVATED)) {
+        Run_Room->RemoveActive(this);
+        Run_Room->AddActive(this);
+    }
 }
 
-bool Object_Exists(int index) { return Object_Find(index) != nullptr; }
-
-const char* Object_Name(int index)
+void CInstance::Deactivate()
 {
-    CObjectKV* o = Object_Find(index);
-    return o ? o->m_pName : "<undefined>";
+    if (!(i_flags & INSTF_IN_DEACTIVE_LIST)) {
+        g_InstanceActivateDeactive.Append(this);
+    } else if (g_InstanceActivateDeactive.count == 0 || !g_InstanceActivateDeactive.Remove(this)) {
+        if (dbg_csol) dbg_csol->Output("Error re-deactivating instance %d\n", i_id);
+    }
+    uint32_t before = i_flags;
+    i_flags |= INSTF_DEACTIVATED;
+    if (i_flags != before) MarkLists();
+}
+
+void CInstance::Activate()
+{
+    if (i_flags & INSTF_IN_DEACTIVE_LIST) {
+        g_InstanceActivateDeactive.Append(this);
+    } else if (g_InstanceActivateDeactive.count == 0 || !g_InstanceActivateDeactive.Remove(this)) {
+        if (dbg_csol) dbg_csol->Output("Error re-activating instance %d\n", i_id);
+    }
+    uint32_t before = i_flags;
+    if (i_flags & INSTF_DEACTIVATED) CollisionMarkDirty(this);
+    i_flags &= ~INSTF_DEACTIVATED;
+    if (i_flags != before) MarkLists();
+}
+
+void CInstance::SetDeactivated(bool deactivated)
+{
+    uint32_t before = i_flags;
+    if (deactivated) {
+        i_flags |= INSTF_DEACTIVATED;
+    } else if (i_flags & INSTF_DEACTIVATED) {
+        CollisionMarkDirty(this);
+        i_flags &= ~INSTF_DEACTIVATED;
+    }
+    if (i_flags != before) MarkLists();
+}
+
+void CInstance::Assign(const CInstance* src, bool addToObject)
+{
+    if (i_object) i_object->RemoveInstance(this);
+    i_object = nullptr;
+    i_skelframes = -1.0f;
+    i_id = src->i_id;
+    i_spriteindex = src->i_spriteindex;
+    i_seqpos = src->i_seqpos;
+    i_seqposprev = src->i_seqposprev;
+    i_seqdir = src->i_seqdir;
+    i_imageindex = src->i_imageindex;
+    i_imagespeed = src->i_imagespeed;
+    i_imagescalex = src->i_imagescalex;
+    i_imagescaley = src->i_imagescaley;
+    i_imageangle = src->i_imageangle;
+    i_imagealpha = src->i_imagealpha;
+    i_imageblend = src->i_imageblend;
+    i_maskindex = src->i_maskindex;
+    i_depth = src->i_depth;
+    i_x = src->i_x;
+    i_y = src->i_y;
+    i_xstart = src->i_xstart;
+    i_ystart = src->i_ystart;
+    i_xprevious = src->i_xprevious;
+    i_yprevious = src->i_yprevious;
+    i_direction = src->i_direction;
+    i_speed = src->i_speed;
+    i_friction = src->i_friction;
+    i_gravitydir = src->i_gravitydir;
+    i_gravity = src->i_gravity;
+    i_hspeed = src->i_hspeed;
+    i_vspeed = src->i_vspeed;
+    i_flags = (i_flags & ~INSTF_BBOX_DIRTY) | (src->i_flags & INSTF_BBOX_DIRTY);
+    if (i_flags & INSTF_BBOX_DIRTY) CollisionMarkDirty(this);
+    i_bbox = src->i_bbox;
+    i_objindex = src->i_objindex;
+    i_object = src->i_object;
+    if (addToObject && i_object) i_object->AddInstance(this);
+    std::memcpy(i_timer, src->i_timer, sizeof i_timer);
+    if (src->m_valueMap) AssignVars(src);
+    i_flags = src->i_flags;
+    if (src->i_pathstate) {
+        SInstancePathState* ps = PathState();
+        const SInstancePathState* s = src->i_pathstate;
+        ps->pathIndex = s->pathIndex;
+        ps->pathPosition = std::fmin(1.0f, std::fmax(0.0f, s->pathPosition));
+        ps->pathPositionPrevious = s->pathPositionPrevious;
+        ps->pathSpeed = s->pathSpeed;
+        ps->pathScale = s->pathScale;
+        ps->pathOrientation = s->pathOrientation;
+        ps->pathEndAction = s->pathEndAction;
+        ps->timelineIndex = s->timelineIndex;
+        ps->timelinePrevPosition = s->timelinePrevPosition;
+        ps->timelinePosition = s->timelinePosition;
+        ps->timelineSpeed = s->timelineSpeed;
+    }
+    i_layerid = src->i_layerid;
+}
+
+int CInstance::GetTimer(int n) const { return (n < 0 || n >= INSTANCE_ALARMS) ? -1 : i_timer[n]; }
+
+void CInstance::SetTimer(int n, int value)
+{
+    if (n < 0 || n >= INSTANCE_ALARMS) return;
+    i_timer[n] = value;
+}
+
+SInstancePathState* CInstance::PathState()
+{
+    if (!i_pathstate) i_pathstate = new SInstancePathState();
+    return i_pathstate;
+}
+
+void CInstance::SetPathPosition(float p) { PathState()->pathPosition = std::fmin(1.0f, std::fmax(0.0f, p)); }
+void CInstance::SetPathPositionPrevious(float p) { PathState()->pathPositionPrevious = std::fmin(1.0f, std::fmax(0.0f, p)); }
+
+void CInstance::DisconnectFromLists()
+{
+    RemoveFromActiveLists(this);
+    CollisionRemove(this);
+    if (i_object) i_object->RemoveInstance(this);
+    i_object = nullptr;
+    if (i_prevobject) i_prevobject->RemoveInstance(this);
+    i_prevobject = nullptr;
+}
+
+void CInstance::PreFree()
+{
+    DisconnectFromLists();
+    VXObjectBase::PreFree();
+}
+
+void CInstance::Free(bool deferred)
+{
+    // The collector may free without a separate PreFree; disconnecting twice is harmless.
+    PreFree();
+    FreeVars(this, deferred, nullptr);
+    delete this;
+}
+
+void CInstance::ThreadFree(bool deferred, GCContext* ctx)
+{
+    FreeVars(this, deferred, ctx);
+    delete this;
+}
+
+bool CInstance::Mark4GC(uint32_t* bitmap, int bitCount)
+{
+    if (!VXObjectBase::Mark4GC(bitmap, bitCount)) return false;
+    if (i_sequenceowner) AddGCRefObj(i_sequenceowner, false);
+    return true;
+}
+
+void FINALIZE_Instance_Class()
+{
+    if (CInstance::ms_ID2Instance) CInstance::ms_ID2Instance->Clear();
+    g_InstanceChangeArray.Free();
+    g_InstanceActivateDeactive.Free();
+    g_InstanceChangeDepth.Free();
 }

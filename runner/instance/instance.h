@@ -1,79 +1,215 @@
+// A live instance of an object: a script object whose built-in fields the runner reads and
+// writes every frame. Changes of object, depth and activation made during a pass are listed at
+// once and committed by the list update after the pass, so an instance keeps its old lists until
+// then.
 #pragma once
-// The least form of game instances, object definitions and the running room: only what
-// with-iteration and the error heading need. The full instance subsystem replaces it.
+
 #include <cstdint>
 
 #include "runner/core/object_base.h"
 
 class CObjectKV;
-struct SWithGatherList;
+class Hash;
+struct GCContext;
 
 enum : uint32_t {
-    INSTF_DESTROYED = 0x01,
-    INSTF_DEACTIVATED = 0x02,
+    INSTF_DESTROYED = 0x1,
+    INSTF_DEACTIVATED = 0x2,         // requested
+    INSTF_CREATED = 0x4,
+    INSTF_BBOX_DIRTY = 0x8,
+    INSTF_VISIBLE = 0x10,
+    INSTF_SOLID = 0x20,
+    INSTF_PERSISTENT = 0x40,
+    INSTF_BEING_DESTROYED = 0x80,
+    INSTF_CARRIED_IN = 0x100,
+    INSTF_PRECISE = 0x200,
+    INSTF_ON_LAYER = 0x400,
+    INSTF_TIMELINE_RUNNING = 0x800,
+    INSTF_TIMELINE_LOOP = 0x1000,
+    INSTF_OUTSIDE_ROOM = 0x2000,
+    INSTF_UNTRANSFORMED = 0x4000,
+    INSTF_IN_TREE = 0x8000,
+    INSTF_SEQUENCE_MADE = 0x10000,
+    INSTF_IN_SEQUENCE = 0x20000,
+    INSTF_OBJECT_CHANGE = 0x40000,
+    INSTF_IN_DEACTIVE_LIST = 0x80000,  // committed
+};
+
+constexpr int INSTANCE_ALARMS = 12;
+
+// Path and timeline state, made the first time one of its fields is written.
+struct SInstancePathState {
+    int32_t pathIndex = -1;
+    float pathPosition = 0.0f;
+    float pathPositionPrevious = 0.0f;
+    float pathSpeed = 0.0f;
+    float pathScale = 0.0f;
+    float pathOrientation = 0.0f;
+    int32_t pathEndAction = 0;
+    float pathXStart = 0.0f;
+    float pathYStart = 0.0f;
+    int32_t timelineIndex = -1;
+    float timelinePrevPosition = 0.0f;
+    float timelinePosition = 0.0f;
+    float timelineSpeed = 1.0f;
+};
+
+struct SCollisionLink {
+    void* next = nullptr;
+    void* prev = nullptr;
+    void* list = nullptr;
+};
+
+struct SInstanceBBox {
+    int32_t left, top, right, bottom;
 };
 
 class CInstance : public VXObjectBase {
 public:
-    // Registers the instance under its id and appends it to its object's list and the lists
-    // of the object's ancestors, and to the running room when there is one.
-    CInstance(int id, CObjectKV* object);
+    CInstance(float x, float y, int id, int object, bool addToObject);
     ~CInstance() override;
+    static CInstance* Alloc(float x, float y, int id, int object, bool addToObject);
 
-    bool IsActive() const { return (m_instFlags & (INSTF_DESTROYED | INSTF_DEACTIVATED)) == 0; }
+    bool Mark4GC(uint32_t* bitmap, int bitCount) override;
+    void Free(bool deferred) override;
+    void ThreadFree(bool deferred, GCContext* ctx) override;
+    void PreFree() override;
 
-    int32_t i_id;
-    int32_t i_objectIndex;
-    uint32_t m_instFlags = 0;
-    CObjectKV* m_pObject;
-    CInstance* m_pNextInRoom = nullptr;
-    // Intrusive link with-iteration uses to gather instances without duplicates.
-    CInstance* m_pWithNext = nullptr;
-    CInstance* m_pWithPrev = nullptr;
-    SWithGatherList* m_pWithList = nullptr;
+    void SetObjectIndex(int object, bool addToObject);
+    void ChangeObjectIndex(int object);
+    void RelinkObjectTypes();
+    void SetID(int id, bool updateTable);
 
-    // The instance of that id (destroyed and deactivated ones too), or null.
-    static CInstance* Find(int id);
+    void Activate();
+    void Deactivate();
+    void SetDeactivated(bool deactivated);
+
+    void Assign(const CInstance* source, bool addToObject);
+
+    void SetSpriteIndex(int sprite);
+    void SetImageIndexExt(float index);
+    void Set_MaskIndex(int mask);
+    float GetImageIndex();
+    int GetImageNumber();
+    void SetImageScaleX(float s);
+    void SetImageScaleY(float s);
+    void SetImageAngle(float a);
+    void UpdateUntransformed();
+
+    int GetTimer(int n) const;
+    void SetTimer(int n, int value);
+
+    // Motion: both forms of velocity are kept in step, snapped near integers.
+    void SetPosition(float x, float y);
+    void SetDirection(float d);
+    void SetSpeed(float s);
+    void SetHspeed(float h);
+    void SetVspeed(float v);
+    void Compute_Speed1();
+    void Compute_Speed2();
+    void Compute_BoundingBox(bool force);
+
+    SInstancePathState* PathState();  // made on first use
+    void SetPathPosition(float p);
+    void SetPathPositionPrevious(float p);
+
+    void DisconnectFromLists();
+
+    bool IsActive() const { return (i_flags & (INSTF_DESTROYED | INSTF_DEACTIVATED)) == 0; }
+    static CInstance* Find(int id);  // from the id table, destroyed and deactivated ones too
+
+    CObjectKV* i_object = nullptr;
+    void* i_physics = nullptr;
+    void* i_skeleton = nullptr;
+    VXObjectBase* i_sequenceowner = nullptr;
+    uint32_t i_flags = 0;
+    int32_t i_id = 0;
+    int32_t i_objindex = 0;
+    int32_t i_spriteindex = -1;
+    float i_seqpos = 0.0f;
+    float i_seqposprev = 0.0f;
+    float i_seqdir = 1.0f;
+    float i_imageindex = 0.0f;
+    float i_imagespeed = 1.0f;
+    float i_imagescalex = 1.0f;
+    float i_imagescaley = 1.0f;
+    float i_imageangle = 0.0f;
+    float i_imagealpha = 1.0f;
+    uint32_t i_imageblend = 0xFFFFFF;
+    float i_x = 0.0f, i_y = 0.0f;
+    float i_xstart = 0.0f, i_ystart = 0.0f;
+    float i_xprevious = 0.0f, i_yprevious = 0.0f;
+    float i_direction = 0.0f;
+    float i_speed = 0.0f;
+    float i_friction = 0.0f;
+    float i_gravitydir = 270.0f;
+    float i_gravity = 0.0f;
+    float i_hspeed = 0.0f, i_vspeed = 0.0f;
+    SInstanceBBox i_bbox = {0, 0, 0, 0};
+    int32_t i_timer[INSTANCE_ALARMS];
+    SInstancePathState* i_pathstate = nullptr;
+    CObjectKV* i_prevobject = nullptr;
+    int32_t i_layerid = -1;
+    int32_t i_maskindex = -1;
+    CInstance* i_activenext = nullptr;
+    CInstance* i_activeprev = nullptr;
+    SCollisionLink i_testlink;
+    SCollisionLink i_dirtylink;
+    float i_depth = 0.0f;
+    float i_sortdepth = 0.0f;
+    float i_skelframes = -1.0f;
+    uint64_t i_createcounter = 0;
+    uint16_t i_mouseover = 2;
+    int32_t i_lastcollisionpass = -1;  // no pass has tested it yet
+
+    static Hash* ms_ID2Instance;
+    static uint64_t ms_CurrentCreateCounter;
+    static int ms_markedCount;
 };
 
-class CObjectKV {
-public:
-    CObjectKV(const char* name, int index, CObjectKV* parent);
-    ~CObjectKV();
-    CObjectKV(const CObjectKV&) = delete;
-    CObjectKV& operator=(const CObjectKV&) = delete;
+// Lists of instances waiting for the next list update; an instance is in each at most once.
+struct SInstanceList {
+    CInstance** items = nullptr;
+    int count = 0;
+    int capacity = 0;
 
-    void AddInstance(CInstance* inst);
-    void RemoveInstance(CInstance* inst);
-
-    const char* m_pName;
-    int32_t m_index;
-    CObjectKV* m_pParent;
-    int32_t m_parentIndex;
-    // The instances of this object and of all its descendants, in creation order.
-    CInstance** m_ppInstances = nullptr;
-    int32_t m_nInstances = 0;
-    int32_t m_nInstancesCapacity = 0;
+    bool Contains(const CInstance* inst) const;
+    void Append(CInstance* inst);  // capacity doubles when full
+    void AppendOnce(CInstance* inst)
+    {
+        if (!Contains(inst)) Append(inst);
+    }
+    bool Remove(const CInstance* inst);
+    void Clear() { count = 0; }
+    void Free();
 };
 
-// The object of that index, or null.
-CObjectKV* Object_Find(int index);
-bool Object_Exists(int index);
-const char* Object_Name(int index);
+extern SInstanceList g_InstanceChangeArray;       // pending object changes
+extern SInstanceList g_InstanceActivateDeactive;  // pending activation changes
+extern SInstanceList g_InstanceChangeDepth;       // pending depth re-sorts
+extern bool g_ActiveListDirty;
+extern bool g_DeactiveListDirty;
+extern bool g_fast_collision_add_all_objects;
 
-// The running room: its instances in list order.
-struct CRoom {
-    CInstance* m_pFirstActive = nullptr;
-    CInstance* m_pLastActive = nullptr;
-};
-extern CRoom* Run_Room;
-
-// Instances whose object changes at the end of the step, and those waiting to be activated or
-// deactivated.
-extern CInstance** g_InstanceChangeArray;
-extern int g_InstanceChangeCount;
-extern CInstance** g_InstanceActivateDeactive;
-extern int g_InstanceActivateDeactiveCount;
-
-// Puts this module's services in place for core (with-iteration, object names in errors).
+// Puts this module's services in place for core: with-iteration, names in error reports, the
+// unhandled-exception path of Perform_Event.
 void Instance_InstallHooks();
+
+// Drops the instance from the pending lists.
+void RemoveFromActiveLists(CInstance* inst);
+void FINALIZE_Instance_Class();
+
+// What the instance needs of the sprite table: filled in by the sprite module.
+struct SInstanceSpriteInfo {
+    int frames;
+    int width, height;
+    int xorigin, yorigin;
+    int bboxLeft, bboxTop, bboxRight, bboxBottom;
+    bool skeleton;
+};
+// True and the info filled when the sprite exists. Without a sprite module no sprite exists.
+extern bool (*g_pfnSpriteInfo)(int sprite, SInstanceSpriteInfo* info);
+
+// The collision tree's marks (filled in by the collision tree module).
+void CollisionMarkDirty(CInstance* inst);
+void CollisionRemove(CInstance* inst);

@@ -1,6 +1,6 @@
+// Readers of the game data chunks this module owns, called by the chunk dispatch.
 #pragma once
-// Object and path tables, in the least form the loader needs: resets and readers that accept
-// their chunks. The instance module replaces them.
+
 #include <cstdint>
 
 void Object_Init();

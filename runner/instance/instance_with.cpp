@@ -1,63 +1,56 @@
-// What with-iteration needs of the instance tables: an instance by id, and the active
-// instances of the room or of an object gathered once into one block.
+// What with-iteration and the error path need of the instance tables: an instance by id, the
+// active instances of the room or of a target object gathered once into one block, and names.
+#include "runner/core/error.h"
 #include "runner/core/error_window.h"
 #include "runner/core/memory.h"
 #include "runner/core/with_iterator.h"
+#include "runner/instance/event.h"
 #include "runner/instance/instance.h"
-
-// The gathering list: global and empty between two object-target iterators.
-struct SWithGatherList {
-    CInstance* head = nullptr;
-    CInstance* tail = nullptr;
-    int count = 0;
-};
+#include "runner/instance/object.h"
+#include "runner/instance/run_room.h"
+#include "runner/instance/with_obj_iterator.h"
 
 namespace {
 
-SWithGatherList s_gather;
+struct SGather {
+    VXObjectBase** items = nullptr;
+    int count = 0;
+    int capacity = 0;
 
-void Unlink(CInstance* inst)
-{
-    (inst->m_pWithPrev ? inst->m_pWithPrev->m_pWithNext : s_gather.head) = inst->m_pWithNext;
-    (inst->m_pWithNext ? inst->m_pWithNext->m_pWithPrev : s_gather.tail) = inst->m_pWithPrev;
-    inst->m_pWithNext = inst->m_pWithPrev = nullptr;
-    inst->m_pWithList = nullptr;
-    --s_gather.count;
-}
-
-// An instance already listed moves to the tail instead of appearing twice.
-void AppendUnique(CInstance* inst)
-{
-    if (inst->m_pWithList == &s_gather) Unlink(inst);
-    inst->m_pWithPrev = s_gather.tail;
-    inst->m_pWithNext = nullptr;
-    (s_gather.tail ? s_gather.tail->m_pWithNext : s_gather.head) = inst;
-    s_gather.tail = inst;
-    inst->m_pWithList = &s_gather;
-    ++s_gather.count;
-}
-
-// Empties the gathering list into the iterator's layout: null, then all but the last.
-int TakeGathered(VXObjectBase*** buffer, VXObjectBase** last)
-{
-    int n = s_gather.count;
-    if (n == 0) return 0;
-    VXObjectBase** b = static_cast<VXObjectBase**>(VXAlloc(sizeof(VXObjectBase*) * static_cast<size_t>(n)));
-    b[0] = nullptr;
-    int i = 1;
-    CInstance* p = s_gather.head;
-    while (p) {
-        CInstance* next = p->m_pWithNext;
-        if (next) b[i++] = p;
-        else *last = p;
-        p->m_pWithNext = p->m_pWithPrev = nullptr;
-        p->m_pWithList = nullptr;
-        p = next;
+    void Append(VXObjectBase* p)
+    {
+        if (count == capacity) {
+            capacity = capacity ? capacity * 2 : 16;
+            items = static_cast<VXObjectBase**>(VXRealloc(items, sizeof(VXObjectBase*) * static_cast<size_t>(capacity)));
+        }
+        items[count++] = p;
     }
-    s_gather = SWithGatherList{};
-    *buffer = b;
-    return n;
-}
+    // An instance already gathered moves to the tail instead of appearing twice.
+    void AppendMovingToTail(VXObjectBase* p)
+    {
+        for (int i = 0; i < count; ++i) {
+            if (items[i] != p) continue;
+            for (int j = i + 1; j < count; ++j) items[j - 1] = items[j];
+            items[count - 1] = p;
+            return;
+        }
+        Append(p);
+    }
+    // Into the iterator's layout: null, then all but the last; the last goes to *last.
+    int Take(VXObjectBase*** buffer, VXObjectBase** last)
+    {
+        int n = count;
+        if (n == 0) {
+            VXFree(items);
+            return 0;
+        }
+        *last = items[n - 1];
+        for (int i = n - 1; i > 0; --i) items[i] = items[i - 1];
+        items[0] = nullptr;
+        *buffer = items;
+        return n;
+    }
+};
 
 VXObjectBase* FindActive(int id)
 {
@@ -67,27 +60,33 @@ VXObjectBase* FindActive(int id)
 
 int GatherAll(VXObjectBase*** buffer, VXObjectBase** last)
 {
-    if (!Run_Room) return 0;
-    for (CInstance* p = Run_Room->m_pFirstActive; p; p = p->m_pNextInRoom)
-        if (p->IsActive()) AppendUnique(p);
-    return TakeGathered(buffer, last);
+    SGather g;
+    if (Run_Room)
+        for (CInstance* p = Run_Room->m_Active.head; p; p = p->i_activenext)
+            if (p->IsActive()) g.Append(p);
+    return g.Take(buffer, last);
 }
 
+// The object list holds each instance once; only the pending lists can repeat one, and a
+// repeated instance is visited at the place of its last listing.
 int GatherObject(int object, VXObjectBase*** buffer, VXObjectBase** last)
 {
-    CObjectKV* obj = Object_Find(object);
-    if (!obj) return 0;
-    for (int i = 0; i < obj->m_nInstances; ++i)
-        if (obj->m_ppInstances[i]->IsActive()) AppendUnique(obj->m_ppInstances[i]);
-    for (int i = 0; i < g_InstanceChangeCount; ++i) {
-        CInstance* p = g_InstanceChangeArray[i];
-        if (p && p->IsActive() && p->i_objectIndex == obj->m_index) AppendUnique(p);
+    if (!Object_Exists(object)) return 0;
+    SGather g;
+    CObjectKV* obj = Object_Lookup(object);
+    int fromList = 0;
+    for (SInstanceNode* n = obj->m_InstancesRecursive.head; n && n->inst; n = n->next) {
+        if (n->inst->IsActive()) g.Append(n->inst);
+        ++fromList;
     }
-    for (int i = 0; i < g_InstanceActivateDeactiveCount; ++i) {
-        CInstance* p = g_InstanceActivateDeactive[i];
-        if (p && p->IsActive() && p->i_objectIndex == obj->m_index) AppendUnique(p);
+    WithObjIterator it(object, nullptr, nullptr, false);
+    for (int skipped = 0; skipped < fromList && *it; ++skipped) it.Next();
+    for (VXObjectBase* p = *it; p; p = *it) {
+        CInstance* inst = static_cast<CInstance*>(p);
+        if (inst->IsActive()) g.AppendMovingToTail(inst);
+        it.Next();
     }
-    return TakeGathered(buffer, last);
+    return g.Take(buffer, last);
 }
 
 }  // namespace
@@ -98,4 +97,6 @@ void Instance_InstallHooks()
     g_WithHooks.gatherAll = GatherAll;
     g_WithHooks.gatherObject = GatherObject;
     g_ErrorHooks.objectName = Object_Name;
+    g_ErrorHooks.eventName = Get_Event_Name;
+    g_pfnEventUncaught = VXCatchKVLException;
 }

@@ -1,9 +1,8 @@
-// labels: core instance
+// labels: core instance instances
 #include <gtest/gtest.h>
 
 #include "tests/core/calls_world.h"
 
-#include <memory>
 #include <vector>
 
 #include "runner/core/error.h"
@@ -11,6 +10,9 @@
 #include "runner/core/strings.h"
 #include "runner/core/with_iterator.h"
 #include "runner/instance/instance.h"
+#include "runner/instance/instance_chunks.h"
+#include "runner/instance/object.h"
+#include "runner/instance/run_room.h"
 
 namespace {
 
@@ -18,7 +20,6 @@ namespace {
 class WithRoom : public ::testing::Test {
 protected:
     CRoom room;
-    std::unique_ptr<CObjectKV> parent, child, lone;
     std::vector<CInstance*> inst;
     VXObjectBase* self = nullptr;
     VXObjectBase* other = nullptr;
@@ -27,24 +28,43 @@ protected:
     {
         Instance_InstallHooks();
         Run_Room = &room;
-        parent = std::make_unique<CObjectKV>("obj_parent", 0, nullptr);
-        child = std::make_unique<CObjectKV>("obj_child", 1, parent.get());
-        lone = std::make_unique<CObjectKV>("obj_lone", 2, nullptr);
-        inst.push_back(new CInstance(100001, parent.get()));
-        inst.push_back(new CInstance(100002, child.get()));
-        inst.push_back(new CInstance(100003, parent.get()));
-        inst.push_back(new CInstance(100004, child.get()));
+        FINALIZE_Object_Main();
+        Object_Init();
+        const char* names[] = {"obj_parent", "obj_child", "obj_lone"};
+        for (int i = 0; i < 3; ++i) {
+            CObjectKV* o = new CObjectKV(i);
+            o->SetName(names[i]);
+            o->m_parentIndex = i == 1 ? 0 : -1;
+            Object_Insert(o);
+        }
+        PatchParents();
+        Spawn(100001, 0);
+        Spawn(100002, 1);
+        Spawn(100003, 0);
+        Spawn(100004, 1);
         self = inst[0];
         other = inst[1];
     }
     void TearDown() override
     {
-        for (CInstance* i : inst) delete i;
-        g_InstanceChangeArray = nullptr;
-        g_InstanceChangeCount = 0;
-        g_InstanceActivateDeactive = nullptr;
-        g_InstanceActivateDeactiveCount = 0;
+        for (CInstance* i : inst) {
+            room.RemoveActive(i);
+            delete i;
+        }
+        g_InstanceChangeArray.Clear();
+        g_InstanceActivateDeactive.Clear();
         Run_Room = nullptr;
+        FINALIZE_Object_Main();
+        FINALIZE_Instance_Class();
+    }
+
+    CInstance* Spawn(int id, int object)
+    {
+        CInstance* i = CInstance::Alloc(0.0f, 0.0f, id, object, true);
+        i->SetID(id, true);
+        room.AddActive(i);
+        inst.push_back(i);
+        return i;
     }
 
     // Runs a with statement and answers the selves of its passes, checking other and the
@@ -129,21 +149,18 @@ TEST_F(WithRoom, AllAndObjectTargetsRunLastFirst)
 TEST_F(WithRoom, InactiveInstancesAndPendingChanges)
 {
     using V = std::vector<VXObjectBase*>;
-    inst[2]->m_instFlags |= INSTF_DEACTIVATED;
-    inst[3]->m_instFlags |= INSTF_DESTROYED;
+    inst[2]->i_flags |= INSTF_DEACTIVATED;
+    inst[3]->i_flags |= INSTF_DESTROYED;
     int n = 5;
     EXPECT_TRUE(Passes(MakeReal(100003), &n).empty());
     EXPECT_EQ(n, 0);
     EXPECT_EQ(Passes(MakeReal(-3)), (V{inst[1], inst[0]}));
     // inst[0] waits for an object change: listed twice, visited once, at the tail.
-    CInstance* pending[] = {inst[0], inst[1]};
-    g_InstanceChangeArray = pending;
-    g_InstanceChangeCount = 2;
+    g_InstanceChangeArray.Append(inst[0]);
+    g_InstanceChangeArray.Append(inst[1]);
     EXPECT_EQ(Passes(MakeReal(0)), (V{inst[0], inst[1]}));
     // The pending lists add only instances of exactly that object.
-    CInstance* activate[] = {inst[1]};
-    g_InstanceActivateDeactive = activate;
-    g_InstanceActivateDeactiveCount = 1;
+    g_InstanceActivateDeactive.Append(inst[1]);
     EXPECT_EQ(Passes(MakeReal(1)), (V{inst[1]}));
 }
 
@@ -151,8 +168,7 @@ TEST_F(WithRoom, CapturedSetIgnoresChangesMadeByTheBody)
 {
     SWithIterator it;
     ASSERT_EQ(VXKVL_NewWithIterator(&it, &self, &other, MakeReal(1)), 2);
-    CInstance* late = new CInstance(100005, child.get());
-    inst.push_back(late);
+    Spawn(100005, 1);
     int passes = 1;
     while (VXKVL_WithIteratorNext(&it, &self)) ++passes;
     EXPECT_EQ(passes, 2);

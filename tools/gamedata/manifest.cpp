@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "tools/gamedata/chunks.h"
+#include "tools/gamedata/objt_writer.h"
 
 namespace gamedata {
 
@@ -261,6 +262,39 @@ void VariablesChunk(json_object* spec, BuildContext& c, uint32_t)
     WriteVariables(c.w, c.code, counts, vars, CurrentLayout(spec, c));
 }
 
+void ObjectsChunk(json_object* spec, BuildContext& c, uint32_t)
+{
+    std::vector<ObjectRecord> objects;
+    for (json_object* o : Array(spec, "objects")) {
+        ObjectRecord r;
+        if (!o || json_object_is_type(o, json_type_null)) {
+            r.present = false;
+            objects.push_back(r);
+            continue;
+        }
+        r.name = Text(o, "name", "");
+        if (r.name.empty()) Fail("an object needs a name");
+        r.sprite = int32_t(Int(o, "sprite", r.sprite));
+        r.visible = Int(o, "visible", 1) != 0;
+        r.solid = Int(o, "solid", 0) != 0;
+        r.depth = int32_t(Int(o, "depth", 0));
+        r.persistent = Int(o, "persistent", 0) != 0;
+        r.parent = int32_t(Int(o, "parent", -1));
+        r.mask = int32_t(Int(o, "mask", -1));
+        r.usesPhysics = Int(o, "physics", 0) != 0;
+        for (json_object* e : Array(o, "events")) {
+            ObjectEvent ev;
+            ev.type = int(Int(e, "type", 0));
+            ev.subtype = int(Int(e, "subtype", 0));
+            std::string f = Text(e, "function", "");
+            ev.codeIndex = f.empty() ? -1 : int32_t(c.CodeIndexOf(f));
+            r.events.push_back(ev);
+        }
+        objects.push_back(r);
+    }
+    WriteObjects(c.w, objects, c.version);
+}
+
 // One row per chunk kind the manifest can describe. A new kind: its writer in chunks.cpp, a
 // small function here that reads its JSON, and a row.
 struct ChunkSpecWriter {
@@ -271,7 +305,7 @@ const ChunkSpecWriter kChunkWriters[] = {
     {"GEN8", HeaderChunk},         {"GEN7", HeaderChunk},     {"GENL", HeaderChunk},
     {"SCPT", ScriptsChunk},        {"GLOB", CodeListChunk},   {"KVEN", CodeListChunk},
     {"TPAG", TexturePagesChunk},   {"TXTR", TexturesChunk},   {"CODE", CodeChunk},
-    {"FUNC", FunctionsChunk},      {"VARI", VariablesChunk},
+    {"FUNC", FunctionsChunk},      {"VARI", VariablesChunk},  {"OBJT", ObjectsChunk},
 };
 
 }  // namespace

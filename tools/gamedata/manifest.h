@@ -18,7 +18,11 @@
 //     {"tag": "FUNC", "functions": [{"name": "f", "uses": [{"code": "c", "at": 0}]}],
 //                     "locals": [{"name": "c", "locals": ["i"]}]},
 //     {"tag": "VARI", "globals": 0, "instances": 1, "locals": 0,
-//                     "variables": [{"name": "v", "kind": -1, "id": 100000, "uses": [...]}]}
+//                     "variables": [{"name": "v", "kind": -1, "id": 100000, "uses": [...]}]},
+//     {"tag": "OBJT", "objects": [{"name": "obj", "sprite": -1, "visible": 1, "solid": 0,
+//                     "depth": 0, "persistent": 0, "parent": -1, "mask": -1, "physics": 0,
+//                     "events": [{"type": 3, "subtype": 0, "function": "kvl_Object_obj_Step_0"}]},
+//                     null]}
 //   ]
 // }
 // A use names the instruction at byte "at" of a code entry; its operand word follows it. File

@@ -1,0 +1,160 @@
+#include "runner/instance/event.h"
+
+#include "runner/core/console.h"
+#include "runner/core/error.h"
+#include "runner/core/value.h"
+#include "runner/instance/instance.h"
+#include "runner/instance/neighbours.h"
+#include "runner/instance/object.h"
+#include "runner/instance/run_room.h"
+
+namespace {
+
+void ReportUncaught(const VXKVLException& e)
+{
+    if (dbg_csol) dbg_csol->Output("%s\n", e.what());
+}
+
+uint32_t ReadU32(const uint8_t* p)
+{
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
+           (static_cast<uint32_t>(p[3]) << 24);
+}
+
+// Restores the current-event values and the depth on every way out, a script exception too.
+struct SEventScope {
+    int object, type, number;
+    SEventScope(int newObject, int newType, int newNumber)
+        : object(Current_Object), type(Current_Event_Type), number(Current_Event_Number)
+    {
+        Current_Object = newObject;
+        Current_Event_Type = newType;
+        Current_Event_Number = newNumber;
+    }
+    ~SEventScope()
+    {
+        Current_Object = object;
+        Current_Event_Type = type;
+        Current_Event_Number = number;
+    }
+};
+
+struct SDepthScope {
+    SDepthScope() { ++g_EventDepth; }
+    ~SDepthScope() { --g_EventDepth; }
+};
+
+struct SRelativeScope {
+    bool saved = Code_Main_GET_Argument_Relative();
+    SRelativeScope() { Code_Main_SET_Argument_Relative(0); }
+    ~SRelativeScope() { Code_Main_SET_Argument_Relative(saved ? 1 : 0); }
+};
+
+// While a room change is pending only these types run, and only for persistent instances or in
+// a persistent room: what must still happen to instances that survive the change.
+bool RunsDuringRoomChange(const CInstance* self, int type)
+{
+    bool persistent = (self && (self->i_flags & INSTF_PERSISTENT)) || Run_Room->m_persistent;
+    if (!persistent) return false;
+    return type == ev_create || type == ev_destroy || type == ev_alarm || type == ev_other || type == ev_pre_create;
+}
+
+bool PassesFilter(const CInstance* self, int type)
+{
+    if (!Run_Room) return false;
+    if (type == ev_cleanup) return !Code_Error_Occured;
+    if (New_Room == -1) return true;
+    return RunsDuringRoomChange(self, type);
+}
+
+}  // namespace
+
+PFN_EventCodeRun g_pfnEventCodeRun = Code_Execute;
+void (*g_pfnEventUncaught)(const VXKVLException& e) = ReportUncaught;
+int g_EventDepth = 0;
+
+bool CEvent::LoadFromChunk(const uint8_t* record, const uint8_t* base)
+{
+    if (!g_fVXC && !g_fCompiledToVM) return true;
+    uint32_t actions = ReadU32(record + 4);
+    if (actions == 0) return true;
+    m_codeIndex = static_cast<int32_t>(ReadU32(base + actions + 32));
+    m_code = Code_GetEntry(Code_CreateEntry(m_codeIndex, false));
+    return true;
+}
+
+void CEvent::Execute(CInstance* self, CInstance* other)
+{
+    if (!m_code) return;
+    SRelativeScope relative;
+    RValue scratch = MakeUndefined();
+    g_pfnEventCodeRun(self, other, m_code, &scratch, 0);
+    FREE_RValue(&scratch);
+}
+
+CEvent* Find_Event(int object, int type, int subtype, int& owner)
+{
+    owner = object;
+    CObjectKV* obj = Object_Lookup(object);
+    if (!obj) return nullptr;
+    CEvent* ev = obj->GetEventRecursive(type, subtype);
+    if (ev) owner = ev->m_owner;
+    return ev;
+}
+
+void Perform_Event_Object_ASync(CInstance* self, CInstance* other, int object, int type, int subtype)
+{
+    CObjectKV* obj = Object_Lookup(object);
+    if (!obj) return;
+    CEvent* ev = obj->GetEventRecursive(type, subtype);
+    if (!ev) return;
+    SDepthScope depth;
+    if (g_EventDepth > EVENT_NESTING_LIMIT) {
+        VXError("PerformEvent recursion depth failure - check for infinite loops, check objects for parenting");
+        return;
+    }
+    SEventScope scope(ev->m_owner, type, subtype);
+    ev->Execute(self, other);
+}
+
+void Perform_Event(CInstance* self, CInstance* other, int type, int subtype)
+{
+    if (!Run_Room || !self) return;
+    if (!PassesFilter(self, type)) return;
+    try {
+        Perform_Event_Object_ASync(self, other, self->i_objindex, type, subtype);
+    } catch (const VXKVLException& e) {
+        g_pfnEventUncaught(e);
+    }
+}
+
+void Perform_Event_Object(CInstance* self, CInstance* other, int object, int type, int subtype)
+{
+    if (!PassesFilter(self, type)) return;
+    Perform_Event_Object_ASync(self, other, object, type, subtype);
+}
+
+void Perform_Event_All(int type, int subtype)
+{
+    if (New_Room != -1 || !Run_Room || !Run_Room->m_Active.head) return;
+    for (CInstance* inst = Run_Room->m_Active.head; inst;) {
+        CInstance* next = inst->i_activenext;
+        if ((inst->i_flags & (INSTF_DESTROYED | INSTF_DEACTIVATED)) == 0) {
+            if (type == ev_cleanup) {
+                if (Run_Room && !Code_Error_Occured)
+                    Perform_Event_Object_ASync(inst, inst, inst->i_objindex, type, subtype);
+            } else if (New_Room == -1 || RunsDuringRoomChange(inst, type)) {
+                Perform_Event_Object_ASync(inst, inst, inst->i_objindex, type, subtype);
+            }
+        }
+        inst = next;
+        if (!Run_Room) break;
+    }
+}
+
+void Event_Inherited(CInstance* self, CInstance* other)
+{
+    CObjectKV* obj = Object_Lookup(Current_Object);
+    if (!obj || obj->m_parentIndex < 0 || !Object_Exists(obj->m_parentIndex)) return;
+    Perform_Event_Object(self, other, obj->m_parentIndex, Current_Event_Type, Current_Event_Number);
+}

@@ -1,0 +1,81 @@
+// Sprite and image state of an instance.
+#include "runner/instance/instance.h"
+
+namespace {
+
+bool NoSprites(int, SInstanceSpriteInfo*) { return false; }
+
+}  // namespace
+
+bool (*g_pfnSpriteInfo)(int sprite, SInstanceSpriteInfo* info) = NoSprites;
+
+void CInstance::SetSpriteIndex(int sprite)
+{
+    if (sprite == i_spriteindex) return;
+    i_skelframes = -1.0f;
+    i_spriteindex = sprite;
+    SInstanceSpriteInfo info{};
+    int frames = g_pfnSpriteInfo(sprite, &info) ? info.frames : 0;
+    if (static_cast<int>(i_imageindex) >= frames) SetImageIndexExt(0.0f);
+    i_flags |= INSTF_BBOX_DIRTY;
+    CollisionMarkDirty(this);
+}
+
+// Sprites animated by their own sequence arrive with the sequence module; until then the index
+// is stored as it is.
+void CInstance::SetImageIndexExt(float index) { i_imageindex = index; }
+
+void CInstance::Set_MaskIndex(int mask)
+{
+    if (mask == i_maskindex) return;
+    i_maskindex = mask;
+    i_flags |= INSTF_BBOX_DIRTY;
+    CollisionMarkDirty(this);
+}
+
+float CInstance::GetImageIndex()
+{
+    if (m_objectKind != OBJKIND_INSTANCE) return 0.0f;
+    return i_imageindex;
+}
+
+int CInstance::GetImageNumber()
+{
+    SInstanceSpriteInfo info{};
+    if (!g_pfnSpriteInfo(i_spriteindex, &info)) return 0;
+    return info.frames;
+}
+
+void CInstance::UpdateUntransformed()
+{
+    bool plain = i_imagescalex == 1.0f && i_imagescaley == 1.0f && i_imageangle == 0.0f && i_imageblend == 0xFFFFFF &&
+                 i_imagealpha == 1.0f;
+    i_flags = plain ? (i_flags | INSTF_UNTRANSFORMED) : (i_flags & ~INSTF_UNTRANSFORMED);
+}
+
+void CInstance::SetImageScaleX(float s)
+{
+    if (s == i_imagescalex) return;
+    i_imagescalex = s;
+    UpdateUntransformed();
+    i_flags |= INSTF_BBOX_DIRTY;
+    CollisionMarkDirty(this);
+}
+
+void CInstance::SetImageScaleY(float s)
+{
+    if (s == i_imagescaley) return;
+    i_imagescaley = s;
+    UpdateUntransformed();
+    i_flags |= INSTF_BBOX_DIRTY;
+    CollisionMarkDirty(this);
+}
+
+void CInstance::SetImageAngle(float a)
+{
+    if (a == i_imageangle) return;
+    i_imageangle = a;
+    UpdateUntransformed();
+    i_flags |= INSTF_BBOX_DIRTY;
+    CollisionMarkDirty(this);
+}

@@ -1,0 +1,102 @@
+// Velocity in both forms, kept in step; values within 0.0001 of an integer become that integer
+// so that axis-aligned motion stays exact in single precision.
+#include <cmath>
+#include <utility>
+
+#include "runner/instance/instance.h"
+
+namespace {
+
+constexpr float kPi = 3.1415927f;
+
+float Snap(float v)
+{
+    float r = std::nearbyint(v);
+    return std::fabs(v - r) < 0.0001f ? r : v;
+}
+
+}  // namespace
+
+void CInstance::SetPosition(float x, float y)
+{
+    if (!i_skeleton && x == i_x && y == i_y) return;
+    i_x = x;
+    i_y = y;
+    i_flags |= INSTF_BBOX_DIRTY;
+    CollisionMarkDirty(this);
+}
+
+void CInstance::Compute_Speed2()
+{
+    float rad = i_direction * kPi / 180.0f;
+    i_hspeed = Snap(std::cos(rad) * i_speed);
+    i_vspeed = Snap(-std::sin(rad) * i_speed);
+    i_flags |= INSTF_BBOX_DIRTY;
+    CollisionMarkDirty(this);
+}
+
+void CInstance::SetDirection(float d)
+{
+    d = std::fmod(d, 360.0f);
+    if (d < 0.0f) d += 360.0f;
+    i_direction = d;
+    Compute_Speed2();
+}
+
+void CInstance::SetSpeed(float s)
+{
+    if (s == i_speed) return;
+    i_speed = s;
+    Compute_Speed2();
+}
+
+void CInstance::Compute_Speed1()
+{
+    float dir;
+    if (i_hspeed == 0.0f) {
+        dir = i_vspeed > 0.0f ? 270.0f : (i_vspeed < 0.0f ? 90.0f : 0.0f);
+    } else {
+        float a = std::atan2(i_vspeed, i_hspeed) * 180.0f / kPi;
+        dir = a <= 0.0f ? -a : 360.0f - a;
+    }
+    i_direction = std::fmod(Snap(dir), 360.0f);
+    i_speed = Snap(std::sqrt(i_hspeed * i_hspeed + i_vspeed * i_vspeed));
+    i_flags |= INSTF_BBOX_DIRTY;
+    CollisionMarkDirty(this);
+}
+
+void CInstance::SetHspeed(float h)
+{
+    if (h == i_hspeed) return;
+    i_hspeed = h;
+    Compute_Speed1();
+}
+
+void CInstance::SetVspeed(float v)
+{
+    if (v == i_vspeed) return;
+    i_vspeed = v;
+    Compute_Speed1();
+}
+
+// The box from the sprite's mask box, unrotated; a point without a sprite. Rotated and
+// nine-slice boxes arrive with the motion and shape module.
+void CInstance::Compute_BoundingBox(bool)
+{
+    SInstanceSpriteInfo info{};
+    int sprite = i_maskindex >= 0 ? i_maskindex : i_spriteindex;
+    if (!g_pfnSpriteInfo(sprite, &info)) {
+        int x = static_cast<int>(std::nearbyint(i_x)), y = static_cast<int>(std::nearbyint(i_y));
+        i_bbox = {x, y, x, y};
+    } else {
+        float l = i_x + i_imagescalex * static_cast<float>(info.bboxLeft - info.xorigin);
+        float r = i_x + i_imagescalex * static_cast<float>(info.bboxRight + 1 - info.xorigin) - 1.0f;
+        float t = i_y + i_imagescaley * static_cast<float>(info.bboxTop - info.yorigin);
+        float b = i_y + i_imagescaley * static_cast<float>(info.bboxBottom + 1 - info.yorigin) - 1.0f;
+        if (l > r) std::swap(l, r);
+        if (t > b) std::swap(t, b);
+        i_bbox = {static_cast<int>(std::nearbyint(l)), static_cast<int>(std::nearbyint(t)),
+                  static_cast<int>(std::nearbyint(r)), static_cast<int>(std::nearbyint(b))};
+    }
+    i_flags &= ~INSTF_BBOX_DIRTY;
+}

@@ -1,0 +1,521 @@
+#include "runner/instance/instance_variables.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "runner/core/conversions.h"
+#include "runner/core/error.h"
+#include "runner/core/value.h"
+#include "runner/instance/instance.h"
+#include "runner/instance/neighbours.h"
+#include "runner/instance/object.h"
+#include "runner/instance/run_room.h"
+
+namespace {
+
+// Built-in rows are also reached with objects that are not instances (compiled code passes
+// whatever object it names); their fields do not exist there.
+// The kind is read through the base, which every such object really is.
+bool IsInstance(const CInstance* inst)
+{
+    return inst && reinterpret_cast<const VXObjectBase*>(inst)->m_objectKind == OBJKIND_INSTANCE;
+}
+
+bool Put(RValue* r, double d)
+{
+    FREE_RValue(r);
+    *r = MakeReal(d);
+    return true;
+}
+
+bool PutUndefined(RValue* r)
+{
+    FREE_RValue(r);
+    *r = MakeUndefined();
+    return true;
+}
+
+bool Refuse(RValue* r)
+{
+    PutUndefined(r);
+    return false;
+}
+
+double Num(const RValue* v) { return KIND_RValue(v) == VALUE_REAL ? v->val : REAL_RValue_Ex(v); }
+float Flt(const RValue* v) { return static_cast<float>(Num(v)); }
+int Rounded(const RValue* v) { return static_cast<int>(std::nearbyint(Num(v))); }
+int FloatRounded(const RValue* v) { return static_cast<int>(std::nearbyint(static_cast<double>(Flt(v)))); }
+int Truncated(const RValue* v) { return static_cast<int>(std::trunc(Num(v))); }
+
+bool Flag(RValue* r, const CInstance* inst, uint32_t bit) { return Put(r, (inst->i_flags & bit) ? 1.0 : 0.0); }
+void SetFlag(CInstance* inst, uint32_t bit, bool on) { inst->i_flags = on ? (inst->i_flags | bit) : (inst->i_flags & ~bit); }
+
+bool GetBBoxEdge(CInstance* inst, RValue* r, int SInstanceBBox::*edge)
+{
+    if (!IsInstance(inst)) return Refuse(r);
+    if (inst->i_flags & INSTF_BBOX_DIRTY) inst->Compute_BoundingBox(true);
+    return Put(r, inst->i_bbox.*edge);
+}
+
+// Rows that are plain float fields, read and written as they come.
+#define VX_FLOAT_FIELD(Name, field)                                                  \
+    bool GV_##Name(CInstance* inst, int, RValue* r)                                  \
+    {                                                                                \
+        return IsInstance(inst) ? Put(r, inst->field) : Refuse(r);                   \
+    }                                                                                \
+    bool SV_##Name(CInstance* inst, int, RValue* v)                                  \
+    {                                                                                \
+        if (!IsInstance(inst)) return false;                                         \
+        inst->field = Flt(v);                                                        \
+        return true;                                                                 \
+    }
+
+// Rows whose setter goes through an instance operation.
+#define VX_FLOAT_OP(Name, field, op)                                                 \
+    bool GV_##Name(CInstance* inst, int, RValue* r)                                  \
+    {                                                                                \
+        return IsInstance(inst) ? Put(r, inst->field) : Refuse(r);                   \
+    }                                                                                \
+    bool SV_##Name(CInstance* inst, int, RValue* v)                                  \
+    {                                                                                \
+        if (!IsInstance(inst)) return false;                                         \
+        inst->op(Flt(v));                                                            \
+        return true;                                                                 \
+    }
+
+VX_FLOAT_FIELD(Xprevious, i_xprevious)
+VX_FLOAT_FIELD(Yprevious, i_yprevious)
+VX_FLOAT_FIELD(Xstart, i_xstart)
+VX_FLOAT_FIELD(Ystart, i_ystart)
+VX_FLOAT_OP(Hspeed, i_hspeed, SetHspeed)
+VX_FLOAT_OP(Vspeed, i_vspeed, SetVspeed)
+VX_FLOAT_OP(Direction, i_direction, SetDirection)
+VX_FLOAT_OP(Speed, i_speed, SetSpeed)
+VX_FLOAT_FIELD(Friction, i_friction)
+VX_FLOAT_FIELD(Gravity, i_gravity)
+VX_FLOAT_FIELD(GravityDir, i_gravitydir)
+VX_FLOAT_OP(ImageXscale, i_imagescalex, SetImageScaleX)
+VX_FLOAT_OP(ImageYscale, i_imagescaley, SetImageScaleY)
+VX_FLOAT_OP(ImageAngle, i_imageangle, SetImageAngle)
+VX_FLOAT_FIELD(ImageSpeed, i_imagespeed)
+
+bool GV_X(CInstance* inst, int, RValue* r) { return IsInstance(inst) ? Put(r, inst->i_x) : Refuse(r); }
+bool SV_X(CInstance* inst, int, RValue* v)
+{
+    if (!IsInstance(inst)) return false;
+    inst->SetPosition(Flt(v), inst->i_y);
+    return true;
+}
+bool GV_Y(CInstance* inst, int, RValue* r) { return IsInstance(inst) ? Put(r, inst->i_y) : Refuse(r); }
+bool SV_Y(CInstance* inst, int, RValue* v)
+{
+    if (!IsInstance(inst)) return false;
+    inst->SetPosition(inst->i_x, Flt(v));
+    return true;
+}
+
+bool GV_InCollisionTree(CInstance* inst, int, RValue* r) { return IsInstance(inst) ? Flag(r, inst, INSTF_IN_TREE) : Refuse(r); }
+bool GV_ObjectIndex(CInstance* inst, int, RValue* r) { return IsInstance(inst) ? Put(r, inst->i_objindex) : Refuse(r); }
+
+bool GV_Id(CInstance* inst, int, RValue* r)
+{
+    // Plain structs (class "Object") and every other non-instance read -1.
+    if (!IsInstance(inst)) return Put(r, -1.0);
+    return Put(r, inst->i_id);
+}
+
+int AlarmIndex(int i) { return static_cast<unsigned>(i) < static_cast<unsigned>(INSTANCE_ALARMS) ? i : 0; }
+
+bool GV_Alarm(CInstance* inst, int index, RValue* r)
+{
+    return IsInstance(inst) ? Put(r, inst->GetTimer(AlarmIndex(index))) : Refuse(r);
+}
+bool SV_Alarm(CInstance* inst, int index, RValue* v)
+{
+    if (!IsInstance(inst)) return false;
+    inst->SetTimer(AlarmIndex(index), Truncated(v));
+    return true;
+}
+
+bool GV_Solid(CInstance* inst, int, RValue* r) { return IsInstance(inst) ? Flag(r, inst, INSTF_SOLID) : Refuse(r); }
+bool SV_Solid(CInstance* inst, int, RValue* v)
+{
+    if (!IsInstance(inst)) return false;
+    if (FloatRounded(v) != 0) {
+        inst->i_flags |= INSTF_SOLID | INSTF_BBOX_DIRTY;
+        CollisionMarkDirty(inst);
+        return true;
+    }
+    inst->i_flags &= ~INSTF_SOLID;
+    bool keep = g_fast_collision_add_all_objects ||
+                (inst->i_object && (inst->i_object->m_flags & (OBJFLAG_COLLISION_EVENTS | OBJFLAG_QUERY_COLLISION)));
+    if (!keep) CollisionRemove(inst);
+    return true;
+}
+
+bool GV_Visible(CInstance* inst, int, RValue* r) { return IsInstance(inst) ? Flag(r, inst, INSTF_VISIBLE) : Refuse(r); }
+bool SV_Visible(CInstance* inst, int, RValue* v)
+{
+    if (!IsInstance(inst)) return false;
+    SetFlag(inst, INSTF_VISIBLE, FloatRounded(v) != 0);
+    return true;
+}
+bool GV_Persistent(CInstance* inst, int, RValue* r) { return IsInstance(inst) ? Flag(r, inst, INSTF_PERSISTENT) : Refuse(r); }
+bool SV_Persistent(CInstance* inst, int, RValue* v)
+{
+    if (!IsInstance(inst)) return false;
+    SetFlag(inst, INSTF_PERSISTENT, FloatRounded(v) != 0);
+    return true;
+}
+
+bool GV_Depth(CInstance* inst, int, RValue* r) { return IsInstance(inst) ? Put(r, inst->i_depth) : Refuse(r); }
+bool SV_Depth(CInstance* inst, int, RValue* v)
+{
+    if (!IsInstance(inst)) return false;
+    float d = Flt(v);
+    if (d == inst->i_depth) return true;
+    inst->i_depth = d;
+    g_InstanceChangeDepth.AppendOnce(inst);
+    return true;
+}
+
+bool GV_Bbl(CInstance* inst, int, RValue* r) { return GetBBoxEdge(inst, r, &SInstanceBBox::left); }
+bool GV_Bbr(CInstance* inst, int, RValue* r) { return GetBBoxEdge(inst, r, &SInstanceBBox::right); }
+bool GV_Bbt(CInstance* inst, int, RValue* r) { return GetBBoxEdge(inst, r, &SInstanceBBox::top); }
+bool GV_Bbb(CInstance* inst, int, RValue* r) { return GetBBoxEdge(inst, r, &SInstanceBBox::bottom); }
+
+bool GV_SpriteIndex(CInstance* inst, int, RValue* r) { return IsInstance(inst) ? Put(r, inst->i_spriteindex) : Refuse(r); }
+bool SV_SpriteIndex(CInstance* inst, int, RValue* v)
+{
+    if (!IsInstance(inst)) return false;
+    inst->SetSpriteIndex(INT32_RValue(v));
+    return true;
+}
+
+bool GV_ImageIndex(CInstance* inst, int, RValue* r) { return IsInstance(inst) ? Put(r, inst->GetImageIndex()) : Refuse(r); }
+bool SV_ImageIndex(CInstance* inst, int, RValue* v)
+{
+    if (!IsInstance(inst)) return false;
+    inst->i_imageindex = Flt(v);
+    return true;
+}
+
+bool GV_ImageSingle(CInstance* inst, int, RValue* r)
+{
+    if (!IsInstance(inst)) return Refuse(r);
+    return Put(r, inst->i_imagespeed != 0.0f ? -1.0 : static_cast<double>(inst->i_imageindex));
+}
+bool SV_ImageSingle(CInstance* inst, int, RValue* v)
+{
+    if (!IsInstance(inst)) return false;
+    double n = Num(v);
+    if (n < 0.0) {
+        inst->i_imagespeed = 1.0f;
+    } else {
+        inst->i_imageindex = static_cast<float>(n);
+        inst->i_imagespeed = 0.0f;
+    }
+    return true;
+}
+
+bool GV_ImageNumber(CInstance* inst, int, RValue* r) { return IsInstance(inst) ? Put(r, inst->GetImageNumber()) : Refuse(r); }
+
+enum class SpriteMeasure { Width, Height, XOffset, YOffset };
+
+bool GetSpriteMeasure(CInstance* inst, RValue* r, SpriteMeasure m)
+{
+    if (!IsInstance(inst)) return Refuse(r);
+    SInstanceSpriteInfo info{};
+    if (!g_pfnSpriteInfo(inst->i_spriteindex, &info)) return Put(r, 0.0);
+    switch (m) {
+    case SpriteMeasure::Width: return Put(r, static_cast<float>(info.width) * inst->i_imagescalex);
+    case SpriteMeasure::Height: return Put(r, static_cast<float>(info.height) * inst->i_imagescaley);
+    case SpriteMeasure::XOffset: return Put(r, static_cast<float>(info.xorigin) * inst->i_imagescalex);
+    case SpriteMeasure::YOffset: return Put(r, static_cast<float>(info.yorigin) * inst->i_imagescaley);
+    }
+    return Put(r, 0.0);
+}
+bool GV_SpriteWidth(CInstance* inst, int, RValue* r) { return GetSpriteMeasure(inst, r, SpriteMeasure::Width); }
+bool GV_SpriteHeight(CInstance* inst, int, RValue* r) { return GetSpriteMeasure(inst, r, SpriteMeasure::Height); }
+bool GV_SpriteXoffset(CInstance* inst, int, RValue* r) { return GetSpriteMeasure(inst, r, SpriteMeasure::XOffset); }
+bool GV_SpriteYoffset(CInstance* inst, int, RValue* r) { return GetSpriteMeasure(inst, r, SpriteMeasure::YOffset); }
+
+bool GV_ImageAlpha(CInstance* inst, int, RValue* r) { return IsInstance(inst) ? Put(r, inst->i_imagealpha) : Refuse(r); }
+bool SV_ImageAlpha(CInstance* inst, int, RValue* v)
+{
+    if (!IsInstance(inst)) return false;
+    inst->i_imagealpha = Flt(v);
+    inst->UpdateUntransformed();
+    return true;
+}
+bool GV_ImageBlend(CInstance* inst, int, RValue* r) { return IsInstance(inst) ? Put(r, inst->i_imageblend) : Refuse(r); }
+bool SV_ImageBlend(CInstance* inst, int, RValue* v)
+{
+    if (!IsInstance(inst)) return false;
+    inst->i_imageblend = VXGetUint32(v, 0);
+    inst->UpdateUntransformed();
+    return true;
+}
+
+bool GV_MaskIndex(CInstance* inst, int, RValue* r) { return IsInstance(inst) ? Put(r, inst->i_maskindex) : Refuse(r); }
+bool SV_MaskIndex(CInstance* inst, int, RValue* v)
+{
+    if (!IsInstance(inst)) return false;
+    inst->Set_MaskIndex(FloatRounded(v));
+    return true;
+}
+
+// Path and timeline: without a record the getters answer the record's absence, not its defaults.
+template <class T>
+bool GetPath(CInstance* inst, RValue* r, T SInstancePathState::*field, double none)
+{
+    if (!IsInstance(inst)) return Refuse(r);
+    return Put(r, inst->i_pathstate ? static_cast<double>(inst->i_pathstate->*field) : none);
+}
+
+bool GV_PathIndex(CInstance* i, int, RValue* r) { return GetPath(i, r, &SInstancePathState::pathIndex, -1.0); }
+bool GV_PathPosition(CInstance* i, int, RValue* r) { return GetPath(i, r, &SInstancePathState::pathPosition, 0.0); }
+bool GV_PathPositionPrevious(CInstance* i, int, RValue* r)
+{
+    return GetPath(i, r, &SInstancePathState::pathPositionPrevious, 0.0);
+}
+bool GV_PathSpeed(CInstance* i, int, RValue* r) { return GetPath(i, r, &SInstancePathState::pathSpeed, 0.0); }
+bool GV_PathScale(CInstance* i, int, RValue* r) { return GetPath(i, r, &SInstancePathState::pathScale, 0.0); }
+bool GV_PathOrientation(CInstance* i, int, RValue* r) { return GetPath(i, r, &SInstancePathState::pathOrientation, 0.0); }
+bool GV_PathEndAction(CInstance* i, int, RValue* r) { return GetPath(i, r, &SInstancePathState::pathEndAction, 0.0); }
+bool GV_TimelineIndex(CInstance* i, int, RValue* r) { return GetPath(i, r, &SInstancePathState::timelineIndex, -1.0); }
+bool GV_TimelinePosition(CInstance* i, int, RValue* r) { return GetPath(i, r, &SInstancePathState::timelinePosition, -1.0); }
+bool GV_TimelineSpeed(CInstance* i, int, RValue* r) { return GetPath(i, r, &SInstancePathState::timelineSpeed, -1.0); }
+
+bool SV_PathPosition(CInstance* inst, int, RValue* v)
+{
+    if (!IsInstance(inst)) return false;
+    inst->SetPathPosition(Flt(v));
+    return true;
+}
+bool SV_PathPositionPrevious(CInstance* inst, int, RValue* v)
+{
+    if (!IsInstance(inst)) return false;
+    inst->SetPathPositionPrevious(Flt(v));
+    return true;
+}
+bool SV_PathSpeed(CInstance* inst, int, RValue* v)
+{
+    if (!IsInstance(inst)) return false;
+    inst->PathState()->pathSpeed = Flt(v);
+    return true;
+}
+bool SV_PathScale(CInstance* inst, int, RValue* v)
+{
+    if (!IsInstance(inst)) return false;
+    inst->PathState()->pathScale = Flt(v);
+    return true;
+}
+bool SV_PathOrientation(CInstance* inst, int, RValue* v)
+{
+    if (!IsInstance(inst)) return false;
+    inst->PathState()->pathOrientation = Flt(v);
+    return true;
+}
+bool SV_PathEndAction(CInstance* inst, int, RValue* v)
+{
+    if (!IsInstance(inst)) return false;
+    inst->PathState()->pathEndAction = FloatRounded(v);
+    return true;
+}
+bool SV_TimelineIndex(CInstance* inst, int, RValue* v)
+{
+    if (!IsInstance(inst)) return false;
+    inst->PathState()->timelineIndex = FloatRounded(v);
+    return true;
+}
+bool SV_TimelinePosition(CInstance* inst, int, RValue* v)
+{
+    if (!IsInstance(inst)) return false;
+    inst->PathState()->timelinePosition = Flt(v);
+    return true;
+}
+bool SV_TimelineSpeed(CInstance* inst, int, RValue* v)
+{
+    if (!IsInstance(inst)) return false;
+    inst->PathState()->timelineSpeed = Flt(v);
+    return true;
+}
+bool GV_TimelineRunning(CInstance* inst, int, RValue* r) { return IsInstance(inst) ? Flag(r, inst, INSTF_TIMELINE_RUNNING) : Refuse(r); }
+bool SV_TimelineRunning(CInstance* inst, int, RValue* v)
+{
+    if (!IsInstance(inst)) return false;
+    SetFlag(inst, INSTF_TIMELINE_RUNNING, Rounded(v) > 0);
+    return true;
+}
+bool GV_TimelineLoop(CInstance* inst, int, RValue* r) { return IsInstance(inst) ? Flag(r, inst, INSTF_TIMELINE_LOOP) : Refuse(r); }
+bool SV_TimelineLoop(CInstance* inst, int, RValue* v)
+{
+    if (!IsInstance(inst)) return false;
+    SetFlag(inst, INSTF_TIMELINE_LOOP, Rounded(v) > 0);
+    return true;
+}
+
+bool GV_AsyncLoad(CInstance*, int, RValue* r) { return Put(r, g_HTTP_AsyncLoad); }
+bool GV_EventData(CInstance*, int, RValue* r) { return Put(r, g_Generic_EventData); }
+bool GV_IapData(CInstance*, int, RValue* r) { return Put(r, -1.0); }
+
+// Physics: bodies arrive with the physics module. Until then no instance has one, so the rows
+// read undefined and the setters report what they would report for an instance without a body.
+bool GV_Physics(CInstance*, int, RValue* r) { return PutUndefined(r); }
+
+bool SV_PhysicsBody(CInstance* inst, int, RValue*)
+{
+    if (!IsInstance(inst)) return false;
+    VXError("Can not set the physics property for object \"%s\", as physics have not been enabled for this object.",
+            Object_Name(inst->i_objindex));
+    return false;
+}
+
+// Position, velocity and speed depend on the room's physics world first.
+bool SV_PhysicsWorld(CInstance* inst, int index, RValue* v)
+{
+    if (!IsInstance(inst)) return false;
+    if (!Run_Room) return true;
+    (void)index;
+    (void)v;
+    VXError("Can not set any physics properties as physics has not been in this room.");
+    return false;
+}
+
+bool ContactRow(const char* name, int index, RValue* r)
+{
+    if (index < 0) {
+        VXError("Invalid index passed to %s %d", name, index);
+        return false;
+    }
+    return PutUndefined(r);
+}
+bool GV_PhysicsCollisionX(CInstance*, int i, RValue* r) { return ContactRow("phy_collision_x", i, r); }
+bool GV_PhysicsCollisionY(CInstance*, int i, RValue* r) { return ContactRow("phy_collision_y", i, r); }
+bool GV_PhysicsColNormalX(CInstance*, int i, RValue* r) { return ContactRow("phy_col_normal_x", i, r); }
+bool GV_PhysicsColNormalY(CInstance*, int i, RValue* r) { return ContactRow("phy_col_normal_y", i, r); }
+
+bool GV_DisplayAA(CInstance*, int, RValue* r) { return Put(r, 0.0); }
+bool GV_DeltaTime(CInstance*, int, RValue* r) { return Put(r, static_cast<double>(g_KVL_DeltaTime)); }
+bool GV_WebGLEnabled(CInstance*, int, RValue* r) { return Put(r, 1.0); }
+
+// Layers arrive with the layer module: no layer exists yet, so an instance is on none.
+bool GV_Layer(CInstance* inst, int, RValue* r) { return IsInstance(inst) ? Put(r, -1.0) : Refuse(r); }
+bool SV_Layer(CInstance* inst, int, RValue* v)
+{
+    if (!IsInstance(inst)) return false;
+    inst->i_flags &= ~INSTF_ON_LAYER;
+    inst->i_layerid = Truncated(v);
+    return true;
+}
+
+bool GV_InSequence(CInstance* inst, int, RValue* r) { return IsInstance(inst) ? Flag(r, inst, INSTF_IN_SEQUENCE) : Refuse(r); }
+bool GV_SequenceInstance(CInstance* inst, int, RValue* r)
+{
+    if (!IsInstance(inst) || !inst->i_sequenceowner) return PutUndefined(r);
+    FREE_RValue(r);
+    r->pObj = inst->i_sequenceowner;
+    r->flags = 0;
+    r->kind = VALUE_OBJECT;
+    return true;
+}
+
+}  // namespace
+
+const SBuiltinVariableRow g_InstanceVariableRows[INSTANCE_VARIABLE_ROWS] = {
+    {"x", GV_X, SV_X},
+    {"y", GV_Y, SV_Y},
+    {"xprevious", GV_Xprevious, SV_Xprevious},
+    {"yprevious", GV_Yprevious, SV_Yprevious},
+    {"xstart", GV_Xstart, SV_Xstart},
+    {"ystart", GV_Ystart, SV_Ystart},
+    {"hspeed", GV_Hspeed, SV_Hspeed},
+    {"vspeed", GV_Vspeed, SV_Vspeed},
+    {"direction", GV_Direction, SV_Direction},
+    {"speed", GV_Speed, SV_Speed},
+    {"friction", GV_Friction, SV_Friction},
+    {"gravity", GV_Gravity, SV_Gravity},
+    {"gravity_direction", GV_GravityDir, SV_GravityDir},
+    {"in_collision_tree", GV_InCollisionTree, nullptr},
+    {"object_index", GV_ObjectIndex, nullptr},
+    {"id", GV_Id, nullptr},
+    {"alarm", GV_Alarm, SV_Alarm},
+    {"solid", GV_Solid, SV_Solid},
+    {"visible", GV_Visible, SV_Visible},
+    {"persistent", GV_Persistent, SV_Persistent},
+    {"depth", GV_Depth, SV_Depth},
+    {"bbox_left", GV_Bbl, nullptr},
+    {"bbox_right", GV_Bbr, nullptr},
+    {"bbox_top", GV_Bbt, nullptr},
+    {"bbox_bottom", GV_Bbb, nullptr},
+    {"sprite_index", GV_SpriteIndex, SV_SpriteIndex},
+    {"image_index", GV_ImageIndex, SV_ImageIndex},
+    {"image_single", GV_ImageSingle, SV_ImageSingle},
+    {"image_number", GV_ImageNumber, nullptr},
+    {"sprite_width", GV_SpriteWidth, nullptr},
+    {"sprite_height", GV_SpriteHeight, nullptr},
+    {"sprite_xoffset", GV_SpriteXoffset, nullptr},
+    {"sprite_yoffset", GV_SpriteYoffset, nullptr},
+    {"image_xscale", GV_ImageXscale, SV_ImageXscale},
+    {"image_yscale", GV_ImageYscale, SV_ImageYscale},
+    {"image_angle", GV_ImageAngle, SV_ImageAngle},
+    {"image_alpha", GV_ImageAlpha, SV_ImageAlpha},
+    {"image_blend", GV_ImageBlend, SV_ImageBlend},
+    {"image_speed", GV_ImageSpeed, SV_ImageSpeed},
+    {"mask_index", GV_MaskIndex, SV_MaskIndex},
+    {"path_index", GV_PathIndex, nullptr},
+    {"path_position", GV_PathPosition, SV_PathPosition},
+    {"path_positionprevious", GV_PathPositionPrevious, SV_PathPositionPrevious},
+    {"path_speed", GV_PathSpeed, SV_PathSpeed},
+    {"path_scale", GV_PathScale, SV_PathScale},
+    {"path_orientation", GV_PathOrientation, SV_PathOrientation},
+    {"path_endaction", GV_PathEndAction, SV_PathEndAction},
+    {"timeline_index", GV_TimelineIndex, SV_TimelineIndex},
+    {"timeline_position", GV_TimelinePosition, SV_TimelinePosition},
+    {"timeline_speed", GV_TimelineSpeed, SV_TimelineSpeed},
+    {"timeline_running", GV_TimelineRunning, SV_TimelineRunning},
+    {"timeline_loop", GV_TimelineLoop, SV_TimelineLoop},
+    {"async_load", GV_AsyncLoad, nullptr},
+    {"event_data", GV_EventData, nullptr},
+    {"iap_data", GV_IapData, nullptr},
+    {"phy_rotation", GV_Physics, SV_PhysicsBody},
+    {"phy_position_x", GV_Physics, SV_PhysicsWorld},
+    {"phy_position_y", GV_Physics, SV_PhysicsWorld},
+    {"phy_angular_velocity", GV_Physics, SV_PhysicsBody},
+    {"phy_linear_velocity_x", GV_Physics, SV_PhysicsWorld},
+    {"phy_linear_velocity_y", GV_Physics, SV_PhysicsWorld},
+    {"phy_speed_x", GV_Physics, SV_PhysicsWorld},
+    {"phy_speed_y", GV_Physics, SV_PhysicsWorld},
+    {"phy_angular_damping", GV_Physics, SV_PhysicsBody},
+    {"phy_linear_damping", GV_Physics, SV_PhysicsBody},
+    {"phy_bullet", GV_Physics, SV_PhysicsBody},
+    {"phy_fixed_rotation", GV_Physics, SV_PhysicsBody},
+    {"phy_active", GV_Physics, SV_PhysicsBody},
+    {"phy_mass", GV_Physics, nullptr},
+    {"phy_inertia", GV_Physics, nullptr},
+    {"phy_com_x", GV_Physics, nullptr},
+    {"phy_com_y", GV_Physics, nullptr},
+    {"phy_speed", GV_Physics, nullptr},
+    {"phy_dynamic", GV_Physics, nullptr},
+    {"phy_kinematic", GV_Physics, nullptr},
+    {"phy_sleeping", GV_Physics, nullptr},
+    {"phy_position_xprevious", GV_Physics, nullptr},
+    {"phy_position_yprevious", GV_Physics, nullptr},
+    {"phy_collision_points", GV_Physics, nullptr},
+    {"phy_collision_x", GV_PhysicsCollisionX, nullptr},
+    {"phy_collision_y", GV_PhysicsCollisionY, nullptr},
+    {"phy_col_normal_x", GV_PhysicsColNormalX, nullptr},
+    {"phy_col_normal_y", GV_PhysicsColNormalY, nullptr},
+    {"display_aa", GV_DisplayAA, nullptr},
+    {"delta_time", GV_DeltaTime, nullptr},
+    {"webgl_enabled", GV_WebGLEnabled, nullptr},
+    {"layer", GV_Layer, SV_Layer},
+    {"in_sequence", GV_InSequence, nullptr},
+    {"sequence_instance", GV_SequenceInstance, nullptr},
+};
+
+void InitLocalVariables(void (*add)(const char* name, PFN_VariableAccess getter, PFN_VariableAccess setter, bool flag))
+{
+    for (const SBuiltinVariableRow& row : g_InstanceVariableRows) add(row.name, row.getter, row.setter, false);
+}

@@ -1,0 +1,82 @@
+#include "runner/instance/int_hash.h"
+
+#include <cstring>
+
+#include "runner/core/memory.h"
+
+Hash::Hash(int buckets) : m_mask(buckets - 1)
+{
+    m_buckets = static_cast<Bucket*>(VXAlloc(sizeof(Bucket) * static_cast<size_t>(buckets)));
+    std::memset(static_cast<void*>(m_buckets), 0, sizeof(Bucket) * static_cast<size_t>(buckets));
+}
+
+Hash::~Hash()
+{
+    Clear();
+    VXFree(m_buckets);
+}
+
+void Hash::Insert(int32_t key, void* value)
+{
+    Node* n = static_cast<Node*>(VXAlloc(sizeof(Node)));
+    Bucket& b = m_buckets[static_cast<uint32_t>(key) & static_cast<uint32_t>(m_mask)];
+    n->key = key;
+    n->value = value;
+    n->next = nullptr;
+    n->prev = b.tail;
+    (b.tail ? b.tail->next : b.head) = n;
+    b.tail = n;
+    ++m_count;
+}
+
+void* Hash::Find(int32_t key) const
+{
+    const Bucket& b = m_buckets[static_cast<uint32_t>(key) & static_cast<uint32_t>(m_mask)];
+    for (Node* n = b.head; n; n = n->next)
+        if (n->key == key) return n->value;
+    return nullptr;
+}
+
+void Hash::Unlink(Bucket& b, Node* n)
+{
+    (n->prev ? n->prev->next : b.head) = n->next;
+    (n->next ? n->next->prev : b.tail) = n->prev;
+    VXFree(n);
+    --m_count;
+}
+
+bool Hash::Delete(int32_t key)
+{
+    Bucket& b = m_buckets[static_cast<uint32_t>(key) & static_cast<uint32_t>(m_mask)];
+    for (Node* n = b.head; n; n = n->next) {
+        if (n->key != key) continue;
+        Unlink(b, n);
+        return true;
+    }
+    return false;
+}
+
+bool Hash::DeleteValue(int32_t key, const void* value)
+{
+    Bucket& b = m_buckets[static_cast<uint32_t>(key) & static_cast<uint32_t>(m_mask)];
+    for (Node* n = b.head; n; n = n->next) {
+        if (n->key != key || n->value != value) continue;
+        Unlink(b, n);
+        return true;
+    }
+    return false;
+}
+
+void Hash::Clear()
+{
+    for (int i = 0; i <= m_mask; ++i) {
+        Node* n = m_buckets[i].head;
+        while (n) {
+            Node* next = n->next;
+            VXFree(n);
+            n = next;
+        }
+        m_buckets[i].head = m_buckets[i].tail = nullptr;
+    }
+    m_count = 0;
+}
