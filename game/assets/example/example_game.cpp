@@ -1,5 +1,7 @@
 // The example game's compiled code: one object that greets, counts a second of steps with its
 // alarm and ends the game.
+#include <cstdio>
+
 #include "runner/core/code_call.h"
 #include "runner/core/strings.h"
 #include "runner/core/value.h"
@@ -36,7 +38,9 @@ void kvl_Object_obj_greeter_Step_0(CInstance*, CInstance*) { ++g_steps; }
 
 void kvl_Object_obj_greeter_Alarm_0(CInstance* self, CInstance*)
 {
-    Say(self, g_steps == 30 ? "30 steps done, goodbye" : "alarm rang at an unexpected step");
+    char text[64];
+    std::snprintf(text, sizeof text, "The alarm rang after %d steps. Goodbye", g_steps);
+    Say(self, text);
     RValue result = MakeUndefined();
     VXKVL_CallLegacyFunction(self, self, &result, 0, g_Funcs[kGameEnd]->index, nullptr);
 }
