@@ -11,6 +11,7 @@
 class CObjectKV;
 class Hash;
 struct GCContext;
+class tagIConsole;
 
 enum : uint32_t {
     INSTF_DESTROYED = 0x1,
@@ -114,6 +115,8 @@ public:
     void SetPathPositionPrevious(float p);
 
     void DisconnectFromLists();
+    // Prints the built-in fields and then each variable to the console.
+    void Dump(tagIConsole* console);
 
     bool IsActive() const { return (i_flags & (INSTF_DESTROYED | INSTF_DEACTIVATED)) == 0; }
     static CInstance* Find(int id);  // from the id table, destroyed and deactivated ones too
@@ -209,6 +212,9 @@ struct SInstanceSpriteInfo {
 };
 // True and the info filled when the sprite exists. Without a sprite module no sprite exists.
 extern bool (*g_pfnSpriteInfo)(int sprite, SInstanceSpriteInfo* info);
+
+// A sprite's name for Dump (filled in by the sprite module).
+extern const char* (*g_pfnSpriteName)(int sprite);
 
 // The collision tree's marks (filled in by the collision tree module).
 void CollisionMarkDirty(CInstance* inst);

@@ -265,3 +265,23 @@ TEST_F(CInstanceTest, CollectorFreeDisconnectsAndReleasesTheSlot)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CInstanceTest, DumpPrintsTheFieldsInOneColumn)
+{
+    MakeObject(0);
+    CInstance* i = Spawn(0, 100777);
+    i->SetTimer(10, 4);
+    i->Dump(&console);
+    EXPECT_EQ(console.text.rfind("i_id                   = 100777\ni_spriteindex          = -1(<undefined>)\n"
+                                 "i_imageindex           = 0.000000\n",
+                                 0),
+              0u)
+        << console.text;
+    EXPECT_NE(console.text.find("i_timer[0]           = -1\n"), std::string::npos);
+    EXPECT_NE(console.text.find("i_timer[10]           = 4\n"), std::string::npos);
+    EXPECT_NE(console.text.find("i_gravitydir           = 270.000000\n"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,141 @@
+// LEAST FORMS of the global rows whose owners are not built yet; see global_rows_least.h.
+#include "runner/builtins/global_rows_least.h"
+
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <unistd.h>
+
+#include "runner/core/conversions.h"
+#include "runner/core/error.h"
+#include "runner/core/memory.h"
+#include "runner/core/strings.h"
+#include "runner/core/value.h"
+
+namespace {
+
+bool PutReal(RValue* r, double d)
+{
+    FREE_RValue(r);
+    *r = MakeReal(d);
+    return true;
+}
+
+double Num(const RValue* v) { return KIND_RValue(v) == VALUE_REAL ? v->val : REAL_RValue_Ex(v); }
+
+int g_FontTexturePageSize = 1024;
+
+}  // namespace
+
+bool GV_LeastMinusOne(CInstance*, int, RValue* r) { return PutReal(r, -1.0); }
+bool GV_LeastZero(CInstance*, int, RValue* r) { return PutReal(r, 0.0); }
+bool GV_LeastEmptyText(CInstance*, int, RValue* r)
+{
+    FREE_RValue(r);
+    VXCreateString(r, "");
+    return true;
+}
+bool SV_LeastNumber(CInstance*, int, RValue* v)
+{
+    (void)Num(v);  // reports a kind that has no number, as the real setter would
+    return true;
+}
+bool SV_LeastAny(CInstance*, int, RValue*) { return true; }
+
+// Without a game header the debug flag reads as clear.
+bool GV_DebugMode(CInstance*, int, RValue* r) { return PutReal(r, 1.0); }
+
+// Without the room module there is no current room and no room change to ask for.
+bool GV_Room(CInstance*, int, RValue* r) { return PutReal(r, -1.0); }
+bool SV_Room(CInstance*, int, RValue* v) { return SV_LeastNumber(nullptr, 0, v); }
+bool GV_RoomCaption(CInstance*, int, RValue* r) { return GV_LeastEmptyText(nullptr, 0, r); }
+bool GV_RoomSpeed(CInstance*, int, RValue* r) { return PutReal(r, -1.0); }
+bool SV_RoomSpeed(CInstance*, int, RValue* v)
+{
+    if (std::nearbyint(Num(v)) < 1.0) {
+        VXError("Trying to set the room speed to a value <= 0.");
+        return false;
+    }
+    return true;
+}
+
+bool GV_GameDisplayName(CInstance*, int, RValue* r)
+{
+    FREE_RValue(r);
+    VXCreateString(r, "Made with Korvane: Ormuth");
+    return true;
+}
+
+void CreateDirectoryWithTrailingSlash(RValue* result, const char* text)
+{
+    FREE_RValue(result);
+    if (!text) text = "";
+    size_t n = std::strlen(text);
+    if (n > 0 && (text[n - 1] == '/' || text[n - 1] == '\\')) {
+        VXCreateString(result, text);
+        return;
+    }
+    char* withSlash = static_cast<char*>(VXAlloc(n + 2));
+    std::memcpy(withSlash, text, n);
+    withSlash[n] = '/';
+    withSlash[n + 1] = '\0';
+    VXCreateString(result, withSlash);
+    VXFree(withSlash);
+}
+
+// Without the save area and the game file the folders are the process's own.
+bool GV_SaveDirectory(CInstance*, int, RValue* r)
+{
+    CreateDirectoryWithTrailingSlash(r, "./");
+    return true;
+}
+bool GV_WorkingDirectory(CInstance*, int, RValue* r)
+{
+    CreateDirectoryWithTrailingSlash(r, "./");
+    return true;
+}
+bool GV_TempDirectory(CInstance*, int, RValue* r)
+{
+    const char* tmp = std::getenv("TMPDIR");
+    CreateDirectoryWithTrailingSlash(r, tmp && *tmp ? tmp : "/tmp");
+    return true;
+}
+bool GV_ProgramDirectory(CInstance*, int, RValue* r)
+{
+    char path[PATH_MAX];
+    ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (n < 0) n = 0;
+    path[n] = '\0';
+    if (char* slash = std::strrchr(path, '/')) slash[1] = '\0';
+    CreateDirectoryWithTrailingSlash(r, path[0] ? path : "./");
+    return true;
+}
+
+bool GV_KeyboardLastChar(CInstance*, int, RValue* r) { return GV_LeastEmptyText(nullptr, 0, r); }
+bool SV_KeyboardLastChar(CInstance*, int, RValue*) { return true; }
+
+bool GV_FontTexturePageSize(CInstance*, int, RValue* r) { return PutReal(r, g_FontTexturePageSize); }
+bool SV_FontTexturePageSize(CInstance*, int, RValue* v)
+{
+    g_FontTexturePageSize = VXGetInt32(v, 0);
+    return true;
+}
+
+// Weak stand-ins for global_state.h.
+#include "runner/builtins/global_state.h"
+
+#define VX_STANDIN __attribute__((weak))
+
+VX_STANDIN int Score = 0;
+VX_STANDIN int Lives = -1;
+VX_STANDIN double Health = 100.0;
+VX_STANDIN bool Score_ShowCaption = false;
+VX_STANDIN bool Lives_ShowCaption = false;
+VX_STANDIN bool Health_ShowCaption = false;
+VX_STANDIN bool Score_ShowCaptionSet = false;
+VX_STANDIN RefString* Score_Caption = nullptr;
+VX_STANDIN RefString* Lives_Caption = nullptr;
+VX_STANDIN RefString* Health_Caption = nullptr;
+VX_STANDIN int Transition_Kind = 0;
+VX_STANDIN int Cursor_Sprite = -1;
