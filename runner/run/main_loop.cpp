@@ -11,7 +11,9 @@
 #include "runner/instance/instance.h"
 #include "runner/instance/neighbours.h"
 #include "runner/instance/run_room.h"
-#include "runner/run/passes_least.h"
+#include "runner/instance/passes.h"
+#include "runner/run/room_fill_least.h"
+#include "runner/run/room_life.h"
 #include "runner/run/room_order.h"
 #include "runner/run/run_console.h"
 
@@ -332,8 +334,8 @@ bool HandleInstanceMovement(bool anyPath)
     for (CInstance* inst = Run_Room->m_Active.head; inst;) {
         CInstance* next = inst->i_activenext;
         if (inst->IsActive()) {
-            Adapt_Speed(inst);
-            if (Adapt_Path(inst) && inst->i_createcounter <= c) Perform_Event(inst, inst, 7, 8);
+            inst->Adapt_Speed();
+            if (inst->Adapt_Path() && inst->i_createcounter <= c) Perform_Event(inst, inst, 7, 8);
             if (inst->i_hspeed != 0.0f || inst->i_vspeed != 0.0f)
                 inst->SetPosition(inst->i_x + inst->i_hspeed, inst->i_y + inst->i_vspeed);
         }
@@ -381,6 +383,8 @@ void Run_ResizeEvent(int, int) { g_resizePending = true; }
 
 void INITIALIZE_Main()
 {
+    g_RoomLife.updateActiveLists = UpdateActiveLists;
+    RoomFillLeast_Install();
     g_InstanceChangeArray.count = 0;
     g_InstanceChangeDepth.count = 0;
     g_ParticleDepthChange.reserve(32);

@@ -8,7 +8,9 @@
 #include "runner/run/command_line.h"
 #include "runner/run/load_game.h"
 #include "runner/run/main_loop.h"
-#include "runner/run/passes_least.h"
+#include "runner/instance/passes.h"
+#include "runner/run/room_fill_least.h"
+#include "runner/run/room_life.h"
 #include "runner/run/scripts.h"
 #include "runner/run/startup.h"
 
