@@ -8,6 +8,7 @@
 #include "runner/instance/event.h"
 #include "runner/instance/instance.h"
 #include "runner/instance/object.h"
+#include "runner/instance/object_lists.h"
 #include "runner/instance/run_room.h"
 #include "runner/run/main_loop.h"
 
@@ -40,6 +41,7 @@ CRoom* MakeRoom(int count)
     step->m_code = Code_GetEntry(Code_CreateEntry(0, false));
     obj->AddEvent(ev_step, ev_step_normal, step);
     PatchParents();
+    Create_Object_Lists();
 
     CRoom* room = new CRoom();
     for (int i = 0; i < count; ++i) room->AddActive(CInstance::Alloc(0.0f, 0.0f, 100000 + i, 0, true));
@@ -59,6 +61,7 @@ void BM_HeadlessFrames(benchmark::State& state)
     for (auto _ : state) MainLoop_Process();
     state.counters["frames_per_second"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["instances"] = s_room->m_Active.count;
+    state.counters["steps_run_by_first"] = s_room->m_Active.head->i_x;
 }
 
 BENCHMARK(BM_HeadlessFrames)->Arg(10000)->Unit(benchmark::kMicrosecond);
