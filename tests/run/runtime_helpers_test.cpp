@@ -11,6 +11,7 @@
 #include "runner/core/memory.h"
 #include "runner/run/base64.h"
 #include "runner/run/ring_buffer.h"
+#include "runner/run/rom_disk.h"
 #include "runner/run/text_builder.h"
 
 namespace {
@@ -133,6 +134,31 @@ TEST(PointerArray, ReusesEmptiedSlots)
     EXPECT_EQ(a.AddPointer(&z), 1);
     EXPECT_EQ(a.count, 3);
     a.Free();
+}
+
+TEST(RomDisk, BlobsByIndexAndDamagedEntriesReadAsMissing)
+{
+    // Two blobs ("abc", "de") and a third entry pointing past the table.
+    uint8_t table[4 + 3 * 8 + 5];
+    auto put = [&](int at, int32_t v) { std::memcpy(table + at, &v, 4); };
+    put(0, 3);
+    put(4, 3), put(8, 28);
+    put(12, 2), put(16, 31);
+    put(20, 100), put(24, 0);
+    std::memcpy(table + 28, "abcde", 5);
+    RomDisk::Init(table, sizeof table);
+    ASSERT_NE(RomDisk::Load(0), nullptr);
+    EXPECT_EQ(std::memcmp(RomDisk::Load(0), "abc", 3), 0);
+    EXPECT_EQ(RomDisk::Size(1), 2);
+    EXPECT_EQ(std::memcmp(RomDisk::Load(1), "de", 2), 0);
+    EXPECT_EQ(RomDisk::Load(2), nullptr);
+    EXPECT_EQ(RomDisk::Size(2), 0);
+    EXPECT_EQ(RomDisk::Load(3), nullptr);
+    EXPECT_EQ(RomDisk::Load(-1), nullptr);
+    EXPECT_TRUE(RomDisk::MemoryInRomDisk(table));
+    EXPECT_FALSE(RomDisk::MemoryInRomDisk(table + 5));  // the sum of the good sizes is 5
+    RomDisk::Init(nullptr, 0);
+    EXPECT_EQ(RomDisk::Load(0), nullptr);
 }
 
 }  // namespace
