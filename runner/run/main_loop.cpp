@@ -15,10 +15,8 @@
 #include "runner/run/room_fill_least.h"
 #include "runner/run/room_life.h"
 #include "runner/run/room_order.h"
+#include "runner/run/room_table.h"
 #include "runner/run/run_console.h"
-
-bool Run_Running = false;
-bool Run_Paused = false;
 
 int64_t g_curtime = 0;
 int64_t g_lasttime = 0;
@@ -35,7 +33,6 @@ bool g_UseSleepTiming = false;
 int g_Sync = 1;
 int g_SyncInterval = 1;
 float g_DisplayRefresh = 60.0f;
-bool g_AutomaticDrawing = true;
 
 namespace {
 
@@ -253,7 +250,7 @@ void DoAStep()
     if (Check()) return;
 
     RemoveMarked();
-    if (g_AutomaticDrawing) UpdateActiveLists();
+    if (Draw_Automatic) UpdateActiveLists();
     UpdateActiveLists();
     DoGenerationalGC(-1);
 }

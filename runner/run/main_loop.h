@@ -5,6 +5,7 @@
 
 class CInstance;
 
+// Defined with the run-time globals of the room table.
 extern bool Run_Running;
 extern bool Run_Paused;
 
@@ -25,7 +26,6 @@ extern bool g_UseSleepTiming;
 extern int g_Sync;
 extern int g_SyncInterval;
 extern float g_DisplayRefresh;
-extern bool g_AutomaticDrawing;  // the room is drawn and the frame presented each step
 
 // The clock and the sleep the frame routine uses; tests put a fake clock here.
 extern int64_t (*g_pfnMainLoopClock)();
