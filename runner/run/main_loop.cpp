@@ -37,7 +37,13 @@ float g_DisplayRefresh = 60.0f;
 namespace {
 
 void RealWait(int64_t us) { Timing_Wait(us, true); }
-int LeastRoomSpeed() { return Run_Room ? 30 : 60; }
+// A speed of 0 or below is repaired in the room itself.
+int RunRoomSpeed()
+{
+    if (!Run_Room) return 60;
+    if (Run_Room->m_speed <= 0) Run_Room->m_speed = 1;
+    return Run_Room->m_speed;
+}
 
 bool g_resizePending = false;
 std::vector<int> g_ParticleDepthChange;  // particle system ids
@@ -111,7 +117,7 @@ int ChosenSpeed()
 
 int64_t (*g_pfnMainLoopClock)() = Timing_Time;
 void (*g_pfnMainLoopWait)(int64_t us) = RealWait;
-int (*g_pfnRoomSpeed)() = LeastRoomSpeed;
+int (*g_pfnRoomSpeed)() = RunRoomSpeed;
 
 int64_t MainLoop_Budget(int speed, int64_t now, int64_t last)
 {

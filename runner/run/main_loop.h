@@ -31,8 +31,8 @@ extern float g_DisplayRefresh;
 extern int64_t (*g_pfnMainLoopClock)();
 extern void (*g_pfnMainLoopWait)(int64_t us);
 
-// The speed of the running room (0 or below repaired to 1 in the room), 60 without a room; the
-// room module fills this in.
+// The speed of the running room (0 or below repaired to 1 in the room), 60 without a room;
+// tests put a speed of their own here.
 extern int (*g_pfnRoomSpeed)();
 
 int MainLoop_Process();

@@ -1,6 +1,6 @@
 #pragma once
-// LEAST FORMS, until the room reader and the collision pass land: how a new live room is filled
-// (one instance of each object, in object order) and a collision pass with nothing to test.
-// The room and collision modules replace this header and room_fill_least.cpp.
+// How a new live room is filled: from its template when the game data has the room; otherwise,
+// as a LEAST FORM until every game carries rooms, with one instance of each object in object
+// order. Also the least collision pass, with nothing to test, until the collision module lands.
 void RoomFillLeast_Install();
 void HandleCollision();
