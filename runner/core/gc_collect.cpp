@@ -51,6 +51,12 @@ static int s_maxAge = 0;
 static bool s_disposePassDone = false;
 // What a main-thread sweep defers until every swept object has been freed.
 static GCContext s_sweepContext = {};
+// Where the dispose pass of the collection in progress goes on (-1: not
+// begun) and whether it has run a dispose so far.
+static int s_disposeCursor = -1;
+static bool s_disposedAny = false;
+// Objects the dispose pass looks at between clock tests.
+constexpr int kDisposeChunk = 256;
 // Remembered containers dropped at the start of a collection.
 static std::vector<VXObjectBase*> s_stale;
 
@@ -283,6 +289,8 @@ void MarkAndSweepGen(int gen, int frame, bool unbudgeted)
         g_GCrangestart = lo == INT32_MAX ? 0 : lo;
         g_GCrangeend = hi + 1;
         ResetGCRefs();
+        s_disposeCursor = -1;
+        s_disposedAny = false;
         g_GCstate = 1;
         g_objectstouched = 0;
         g_MaxGen = gen;
@@ -368,14 +376,31 @@ void MarkAndSweepGen(int gen, int frame, bool unbudgeted)
     g_MaxGen = GC_NUM_GENERATIONS;
 
     // Dispose pass: one chance for each unreachable object to run its dispose.
-    bool disposed = false;
-    for (int i = g_GCrangestart; i < g_GCrangeend && i < g_slotObjects.m_size; ++i) {
+    // It frees nothing, so it may spread over steps within the marking
+    // budget: an object the mutator reaches again meanwhile is queued by the
+    // barrier and marked by the drain above before the sweep, which runs in
+    // the step that finishes this pass.
+    if (s_disposeCursor < g_GCrangestart) s_disposeCursor = g_GCrangestart;
+    int seenSinceClock = 0;
+    for (; s_disposeCursor < g_GCrangeend && s_disposeCursor < g_slotObjects.m_size; ++s_disposeCursor) {
+        const int i = s_disposeCursor;
+        if (!unbudgeted && ++seenSinceClock >= kDisposeChunk) {
+            seenSinceClock = 0;
+            const int64_t now = GCTimeNow();
+            if (now > deadline) {
+                G.m_traversalTime += now - s_passStart;
+                g_MaxGen = gen;
+                return;
+            }
+        }
         VXObjectBase* o = g_slotObjects.m_objects[i];
         if (!o || (i < size && BitSet(g_pGCMap, i)) || o->m_generation > gen || (o->m_objFlags & OBJF_DISPOSED))
             continue;
-        if (GCRunDispose(o)) disposed = true;
+        if (GCRunDispose(o)) s_disposedAny = true;
     }
-    if (disposed) {
+    s_disposeCursor = -1;
+    if (s_disposedAny) {
+        s_disposedAny = false;
         G.m_traversalTime += GCTimeNow() - s_passStart;
         g_GCstate = 0;
         g_GCrangestart = 0;
