@@ -3,3 +3,4 @@
 
 __attribute__((weak)) void CollisionMarkDirty(CInstance*) {}
 __attribute__((weak)) void CollisionRemove(CInstance*) {}
+__attribute__((weak)) void CollisionUpdate(CInstance*, const SInstanceBBox&) {}

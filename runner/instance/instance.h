@@ -108,7 +108,18 @@ public:
     void SetVspeed(float v);
     void Compute_Speed1();
     void Compute_Speed2();
-    void Compute_BoundingBox(bool force);
+    void Compute_BoundingBox(bool updateTree);
+    void AddTo_Speed(float direction, float amount);
+    void Adapt_Speed();
+    void Assign_Path(int path, float speed, float scale, float orientation, bool relative, int endAction);
+    bool Adapt_Path();  // true when an end of the path was reached with a non-zero path speed
+
+    // Shape tests against the instance's collision area.
+    bool Collision_Point(float x, float y, bool precise);
+    bool Collision_Rectangle(float x1, float y1, float x2, float y2, bool precise);
+    bool Collision_Ellipse(float x1, float y1, float x2, float y2, bool precise);
+    bool Collision_Line(float x1, float y1, float x2, float y2, bool precise);
+    bool Collision_Instance(CInstance* other, bool precise, bool updateBoxes);
 
     SInstancePathState* PathState();  // made on first use
     void SetPathPosition(float p);
@@ -219,3 +230,4 @@ extern const char* (*g_pfnSpriteName)(int sprite);
 // The collision tree's marks (filled in by the collision tree module).
 void CollisionMarkDirty(CInstance* inst);
 void CollisionRemove(CInstance* inst);
+void CollisionUpdate(CInstance* inst, const SInstanceBBox& oldBox);

@@ -1,13 +1,21 @@
 // Sprite and image state of an instance.
+#include "runner/draw/sprite_least.h"
 #include "runner/instance/instance.h"
 
 namespace {
 
-bool NoSprites(int, SInstanceSpriteInfo*) { return false; }
+bool FromSpriteTable(int index, SInstanceSpriteInfo* info)
+{
+    const CSprite* s = Sprite_Data(index);
+    if (!s) return false;
+    *info = {s->m_numb, s->m_width, s->m_height, s->m_xorigin, s->m_yorigin, s->m_bbox.left, s->m_bbox.top,
+             s->m_bbox.right, s->m_bbox.bottom, s->m_kind == 2};
+    return true;
+}
 
 }  // namespace
 
-bool (*g_pfnSpriteInfo)(int sprite, SInstanceSpriteInfo* info) = NoSprites;
+bool (*g_pfnSpriteInfo)(int sprite, SInstanceSpriteInfo* info) = FromSpriteTable;
 
 void CInstance::SetSpriteIndex(int sprite)
 {

@@ -1,7 +1,6 @@
 // Velocity in both forms, kept in step; values within 0.0001 of an integer become that integer
 // so that axis-aligned motion stays exact in single precision.
 #include <cmath>
-#include <utility>
 
 #include "runner/instance/instance.h"
 
@@ -77,26 +76,4 @@ void CInstance::SetVspeed(float v)
     if (v == i_vspeed) return;
     i_vspeed = v;
     Compute_Speed1();
-}
-
-// The box from the sprite's mask box, unrotated; a point without a sprite. Rotated and
-// nine-slice boxes arrive with the motion and shape module.
-void CInstance::Compute_BoundingBox(bool)
-{
-    SInstanceSpriteInfo info{};
-    int sprite = i_maskindex >= 0 ? i_maskindex : i_spriteindex;
-    if (!g_pfnSpriteInfo(sprite, &info)) {
-        int x = static_cast<int>(std::nearbyint(i_x)), y = static_cast<int>(std::nearbyint(i_y));
-        i_bbox = {x, y, x, y};
-    } else {
-        float l = i_x + i_imagescalex * static_cast<float>(info.bboxLeft - info.xorigin);
-        float r = i_x + i_imagescalex * static_cast<float>(info.bboxRight + 1 - info.xorigin) - 1.0f;
-        float t = i_y + i_imagescaley * static_cast<float>(info.bboxTop - info.yorigin);
-        float b = i_y + i_imagescaley * static_cast<float>(info.bboxBottom + 1 - info.yorigin) - 1.0f;
-        if (l > r) std::swap(l, r);
-        if (t > b) std::swap(t, b);
-        i_bbox = {static_cast<int>(std::nearbyint(l)), static_cast<int>(std::nearbyint(t)),
-                  static_cast<int>(std::nearbyint(r)), static_cast<int>(std::nearbyint(b))};
-    }
-    i_flags &= ~INSTF_BBOX_DIRTY;
 }

@@ -38,3 +38,7 @@ void CRoom::AddActive(CInstance* inst)
 void CRoom::RemoveActive(CInstance* inst) { Unlink(m_Active, inst); }
 void CRoom::AddDeactive(CInstance* inst) { InsertAfter(m_Deactive, m_Deactive.tail, inst); }
 void CRoom::RemoveDeactive(CInstance* inst) { Unlink(m_Deactive, inst); }
+
+// Gives way to the room module's destructor when that module is linked; a room used only by
+// this module holds nothing to free.
+__attribute__((weak)) CRoom::~CRoom() {}

@@ -1,5 +1,5 @@
 #pragma once
-// Options, language, tag and room readers, in the least form the loader needs until their own
+// Options, language and tag readers, in the least form the loader needs until their own
 // modules arrive: table resets and readers that accept their chunks.
 #include <cstdint>
 
@@ -10,5 +10,3 @@ public:
     static bool Language_Load(uint8_t* body, uint32_t size, uint8_t* file);
 };
 bool Tags_Load(uint8_t* body, uint32_t size, uint8_t* file);
-void Room_Init();
-bool Room_Load(uint8_t* body, uint32_t size, uint8_t* file);

@@ -10,6 +10,7 @@
 #include "runner/instance/instance_chunks.h"
 #include "runner/layer/layer_chunks.h"
 #include "runner/run/asset_readers.h"
+#include "runner/run/room_order.h"
 #include "runner/run/bytecode.h"
 #include "runner/run/compiled_tables.h"
 #include "runner/run/header.h"

@@ -17,3 +17,9 @@ bool Room_LoadOrder(const uint8_t* header, uint32_t size);
 
 // The pending room change: -1 none, a room index, or -100 end, -200 restart, -300 load, -400 quit.
 extern int New_Room;
+
+// The ROOM chunk: the room table, resized to the chunk's count. Refused when the order (read
+// with the header before it) is empty or names a slot that holds no room: the game would start
+// in, or move to, a room it does not have.
+void Room_Init();
+bool Room_Load(uint8_t* body, uint32_t size, uint8_t* file);

@@ -1,0 +1,43 @@
+#include "runner/instance/animate.h"
+
+#include "runner/core/timing.h"
+#include "runner/draw/sprite_least.h"
+#include "runner/instance/event.h"
+#include "runner/instance/instance.h"
+#include "runner/instance/neighbours.h"
+
+namespace {
+constexpr int kAnimationEnd = 7;
+}
+
+void Instance_Animate(CInstance* inst)
+{
+    const int frames = inst->GetImageNumber();
+    // Without frames there is nothing to wrap around: the index would grow every step and the
+    // animation-end event would run every step.
+    if (frames <= 0) return;
+
+    CSprite* spr = Sprite_Data(inst->i_spriteindex);
+    if (g_isPelk && spr) {
+        if (spr->m_playbackSpeedType == SPRITE_SPEED_PER_FRAME) {
+            inst->i_imageindex += inst->i_imagespeed * spr->m_playbackSpeed;
+        } else {
+            double rate = g_GameTimer.GetFPS();
+            if (rate != 0.0)
+                inst->i_imageindex += static_cast<float>(spr->m_playbackSpeed / rate) * inst->i_imagespeed;
+        }
+    } else {
+        inst->i_imageindex += inst->i_imagespeed;
+    }
+
+    const float n = static_cast<float>(frames);
+    bool wrapped = false;
+    if (inst->i_imageindex >= n) {
+        inst->i_imageindex -= n;
+        wrapped = true;
+    } else if (inst->i_imageindex < 0.0f) {
+        inst->i_imageindex += n;
+        wrapped = true;
+    }
+    if (wrapped) Perform_Event(inst, inst, ev_other, kAnimationEnd);
+}

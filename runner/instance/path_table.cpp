@@ -1,0 +1,144 @@
+#include "runner/instance/path_table.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "runner/core/error.h"
+#include "runner/core/memory.h"
+#include "runner/instance/instance_chunks.h"
+#include "runner/instance/path.h"
+
+namespace Path_Main {
+CPath** items = nullptr;
+char** names = nullptr;
+int number = 0;
+int capacity = 0;
+}  // namespace Path_Main
+
+namespace {
+
+using namespace Path_Main;
+
+void Resize(int newCapacity)
+{
+    items = static_cast<CPath**>(VXRealloc(items, sizeof(CPath*) * newCapacity));
+    names = static_cast<char**>(VXRealloc(names, sizeof(char*) * newCapacity));
+    for (int i = capacity; i < newCapacity; ++i) {
+        items[i] = nullptr;
+        names[i] = nullptr;
+    }
+    capacity = newCapacity;
+}
+
+char* NewPathName(int index)
+{
+    char buf[256];
+    std::snprintf(buf, sizeof buf, "__newpath%d", index);
+    return VXStrDup(buf);
+}
+
+}  // namespace
+
+void Path_Quit()
+{
+    for (int i = 0; i < number; ++i) {
+        delete items[i];
+        VXStrFree(names[i]);
+    }
+    VXFree(items);
+    VXFree(names);
+    items = nullptr;
+    names = nullptr;
+    number = capacity = 0;
+}
+
+void INITIALIZE_Path() { Path_Quit(); }
+void Path_Init() { Path_Quit(); }
+
+bool Path_Load(uint8_t* body, uint32_t, uint8_t* file)
+{
+    uint32_t n;
+    std::memcpy(&n, body, 4);
+    Path_Quit();
+    Resize(static_cast<int>(n));
+    number = static_cast<int>(n);
+    for (uint32_t i = 0; i < n; ++i) {
+        uint32_t off;
+        std::memcpy(&off, body + 4 + 4 * i, 4);
+        if (off == 0) continue;
+        auto* rec = reinterpret_cast<const VXPath*>(file + off);
+        items[i] = new CPath();
+        items[i]->LoadFromChunk(rec, file);
+        // A record without a name still gets one, so that lookups by name stay sound.
+        names[i] = rec->nameOffset ? VXStrDup(reinterpret_cast<const char*>(file + rec->nameOffset))
+                                   : NewPathName(static_cast<int>(i));
+    }
+    return true;
+}
+
+int Path_Number() { return number; }
+
+int CountPaths()
+{
+    int c = 0;
+    for (int i = 0; i < number; ++i) c += items[i] != nullptr;
+    return c;
+}
+
+bool Path_Exists(int index) { return index >= 0 && index < number && items[index]; }
+
+CPath* Path_Data(int index) { return index >= 0 && index < number ? items[index] : nullptr; }
+
+const char* Path_Name(int index) { return Path_Exists(index) && names[index] ? names[index] : "<undefined>"; }
+
+int Path_Find(const char* name)
+{
+    for (int i = 0; i < number; ++i)
+        if (items[i] && names[i] && std::strcmp(names[i], name) == 0) return i;
+    return -1;
+}
+
+int Path_Add()
+{
+    if (number >= capacity) Resize(capacity * 3 / 2 > number ? capacity * 3 / 2 : number + 11);
+    int index = number++;
+    items[index] = new CPath();
+    names[index] = NewPathName(index);
+    return index;
+}
+
+int Path_Duplicate(int index)
+{
+    if (!Path_Exists(index)) return -1;
+    Resize(number + 1);
+    int dest = number++;
+    items[dest] = new CPath();
+    items[dest]->Assign(items[index]);
+    names[dest] = NewPathName(dest);
+    return dest;
+}
+
+bool Path_Delete(int index)
+{
+    if (!Path_Exists(index)) return false;
+    delete items[index];
+    VXStrFree(names[index]);
+    items[index] = nullptr;
+    names[index] = nullptr;
+    return true;
+}
+
+bool Path_Assign(int dest, int src)
+{
+    if (!Path_Exists(src) || dest < 0 || dest >= number) return false;
+    if (dest == src) {
+        VXError("ERROR: Can not assign a path to itself!");
+        return false;
+    }
+    if (!items[dest]) {
+        items[dest] = new CPath();
+        if (!names[dest]) names[dest] = NewPathName(dest);
+    }
+    items[dest]->Assign(items[src]);
+    return true;
+}

@@ -1,0 +1,212 @@
+// Instances entering and leaving a room and moving between its two lists.
+#include "runner/core/gc.h"
+#include "runner/core/object_base.h"
+#include "runner/instance/event.h"
+#include "runner/instance/instance.h"
+#include "runner/instance/int_hash.h"
+#include "runner/instance/object.h"
+#include "runner/layer/room_layers.h"
+#include "runner/run/room.h"
+#include "runner/run/room_table.h"
+
+int g_CollisionTreeDiscards = 0;
+int g_CollisionTreeRebuilds = 0;
+void CollisionTree_Discard() { ++g_CollisionTreeDiscards; }
+void CollisionTree_Rebuild(CRoom*) { ++g_CollisionTreeRebuilds; }
+
+void Room_AddCollectorRoot(VXObjectBase* obj)
+{
+    if (!g_fGarbageCollection) return;
+    const int top = obj->m_generation < GC_NUM_GENERATIONS ? obj->m_generation : GC_NUM_GENERATIONS - 1;
+    for (int g = 0; g <= top; ++g) g_GCGens[g].AddRoot(obj);
+}
+
+namespace {
+
+// Past this many removals in one pass the tree is rebuilt once instead of updated each time.
+constexpr int MARKED_TREE_REBUILD = 250;
+
+void ForgetId(CInstance* inst)
+{
+    if (CInstance::ms_ID2Instance) CInstance::ms_ID2Instance->DeleteValue(inst->i_id, inst);
+}
+
+}  // namespace
+
+void CRoom::PlaceNew(CInstance* inst, CLayer* layer)
+{
+    Room_AddCollectorRoot(inst);
+    AddActive(inst);
+    inst->SetID(inst->i_id, true);
+    if (layer)
+        CLayerManager::AddInstanceToLayer(this, layer, inst);
+    else
+        CLayerManager::AddInstance(this, inst);
+    if (CObjectKV* obj = inst->i_object; obj && !(obj->m_flags & (OBJFLAG_COLLISION_EVENTS | OBJFLAG_QUERY_COLLISION))) {
+        for (CObjectKV* up = obj->m_pParent; up; up = up->m_pParent)
+            if (up->m_flags & (OBJFLAG_COLLISION_EVENTS | OBJFLAG_QUERY_COLLISION)) {
+                obj->m_flags |= OBJFLAG_QUERY_COLLISION;
+                break;
+            }
+    }
+    CollisionMarkDirty(inst);
+}
+
+CInstance* CRoom::AddInstance(float x, float y, int object)
+{
+    CInstance* inst = CInstance::Alloc(x, y, ++room_maxid, object, true);
+    PlaceNew(inst, nullptr);
+    return inst;
+}
+
+CInstance* CRoom::AddInstance(float x, float y, int depth, int object)
+{
+    CInstance* inst = CInstance::Alloc(x, y, ++room_maxid, object, true);
+    inst->i_depth = float(depth);
+    PlaceNew(inst, nullptr);
+    return inst;
+}
+
+CInstance* CRoom::AddInstance(float x, float y, CLayer* layer, int object)
+{
+    if (!layer) return nullptr;
+    CInstance* inst = CInstance::Alloc(x, y, ++room_maxid, object, true);
+    inst->i_depth = float(CLayerManager::GetLayerDepth(layer));
+    PlaceNew(inst, layer);
+    return inst;
+}
+
+void CRoom::AddInstance(CInstance* inst) { PlaceNew(inst, nullptr); }
+
+void CRoom::DropFromListsAndMaps(CInstance* inst, bool active)
+{
+    if (active)
+        RemoveActive(inst);
+    else
+        RemoveDeactive(inst);
+}
+
+void CRoom::DeleteInstance(CInstance* inst, bool removeFromCollector)
+{
+    CLayerManager::RemoveInstance(this, inst);
+    ForgetId(inst);
+    bool deactivated = (inst->i_flags & INSTF_DEACTIVATED) != 0;
+    if (g_fGarbageCollection) {
+        inst->DisconnectFromLists();
+        if (removeFromCollector) RemoveGCRoot(inst);
+        DropFromListsAndMaps(inst, !deactivated);
+    } else {
+        DropFromListsAndMaps(inst, !deactivated);
+        delete inst;
+    }
+}
+
+void CRoom::RemovePersistentInstance(CInstance* inst)
+{
+    CLayerManager::RemoveInstance(this, inst);
+    ForgetId(inst);
+    RemoveFromActiveLists(inst);
+    DropFromListsAndMaps(inst, !(inst->i_flags & INSTF_DEACTIVATED));
+}
+
+void CRoom::RemoveDeadInstance(CInstance* inst)
+{
+    DropFromListsAndMaps(inst, !(inst->i_flags & INSTF_IN_DEACTIVE_LIST));
+    RemoveGCRoot(inst);
+}
+
+void CRoom::CleanPersistent()
+{
+    for (CInstance* inst = m_Active.head; inst;) {
+        CInstance* next = inst->i_activenext;
+        if (inst->i_flags & INSTF_PERSISTENT) Perform_Event(inst, inst, 12, 0);
+        inst = next;
+    }
+}
+
+void CRoom::RemoveMarked()
+{
+    const int marked = CInstance::ms_markedCount;
+    if (marked > MARKED_TREE_REBUILD) CollisionTree_Discard();
+    if (marked > 0) {
+        for (CInstance* inst = m_Active.head; inst && CInstance::ms_markedCount > 0;) {
+            CInstance* next = inst->i_activenext;
+            if (inst->i_flags & INSTF_DESTROYED) {
+                g_InstanceChangeDepth.Remove(inst);
+                DeleteInstance(inst, true);
+                --CInstance::ms_markedCount;
+            }
+            inst = next;
+        }
+        for (CInstance* inst = m_Deactive.head; inst && CInstance::ms_markedCount > 0;) {
+            CInstance* next = inst->i_activenext;
+            if (inst->i_flags & INSTF_DESTROYED) {
+                g_InstanceChangeDepth.Remove(inst);
+                DeleteInstance(inst, true);
+                --CInstance::ms_markedCount;
+            }
+            inst = next;
+        }
+    }
+    if (marked > MARKED_TREE_REBUILD) CollisionTree_Rebuild(this);
+    CInstance::ms_markedCount = 0;
+}
+
+void CRoom::UpdateActive()
+{
+    for (CInstance* inst = m_Deactive.head; inst;) {
+        CInstance* next = inst->i_activenext;
+        if (!(inst->i_flags & INSTF_DEACTIVATED)) {
+            RemoveDeactive(inst);
+            AddActive(inst);
+            inst->i_flags &= ~INSTF_IN_DEACTIVE_LIST;
+            if (inst->i_object) inst->i_object->AddInstance(inst);
+            CLayerManager::UpdateInstanceActivation(this, inst);
+        }
+        inst = next;
+    }
+    for (CInstance* inst = m_Active.head; inst;) {
+        CInstance* next = inst->i_activenext;
+        if (inst->i_flags & INSTF_DEACTIVATED) {
+            RemoveActive(inst);
+            AddDeactive(inst);
+            if (inst->i_object) inst->i_object->RemoveInstance(inst);
+            inst->i_flags |= INSTF_IN_DEACTIVE_LIST;
+            CLayerManager::UpdateInstanceActivation(this, inst);
+        }
+        inst = next;
+    }
+}
+
+void CRoom::ClearInstances()
+{
+    while (CInstance* inst = m_Active.head) {
+        CLayerManager::RemoveInstance(this, inst);
+        ForgetId(inst);
+        RemoveFromActiveLists(inst);
+        RemoveActive(inst);
+        if (g_fGarbageCollection) {
+            inst->DisconnectFromLists();
+            RemoveGCRoot(inst);
+        } else {
+            delete inst;
+        }
+    }
+    m_Active.count = 0;
+}
+
+void CRoom::ClearDeactiveInstances()
+{
+    while (CInstance* inst = m_Deactive.head) {
+        CLayerManager::RemoveInstance(this, inst);
+        ForgetId(inst);
+        RemoveDeactive(inst);
+        if (g_fGarbageCollection) {
+            inst->DisconnectFromLists();
+            RemoveGCRoot(inst);
+        } else {
+            delete inst;
+        }
+    }
+    m_Deactive.count = 0;
+}

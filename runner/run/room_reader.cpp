@@ -1,0 +1,201 @@
+// Building a room template from its record in the game data, and checking a record before that.
+#include <cstring>
+#include <unordered_set>
+#include <vector>
+
+#include "runner/core/code_call_entry.h"
+#include "runner/core/memory.h"
+#include "runner/instance/int_hash.h"
+#include "runner/layer/room_layers.h"
+#include "runner/run/game_data.h"
+#include "runner/run/header.h"
+#include "runner/run/room.h"
+#include "runner/sequence/room_sequences.h"
+
+bool (*g_pfnBackgroundSize)(int index, int* width, int* height) = nullptr;
+
+namespace {
+
+int32_t Word(const uint8_t* record, int i) { return GameData_I32(record + 4 * i); }
+
+// A list {count, offsets}: the count, and the entries from `entries`.
+uint32_t ListAt(uint8_t* file, uint32_t offset, uint8_t** entries)
+{
+    if (!offset) return 0;
+    uint8_t* list = file + offset;
+    *entries = list + 4;
+    return GameData_U32(list);
+}
+
+uint8_t* Entry(uint8_t* file, uint8_t* entries, uint32_t i)
+{
+    uint32_t at = GameData_U32(entries + 4 * i);
+    return at ? file + at : nullptr;
+}
+
+char* CopyText(uint8_t* file, uint32_t offset)
+{
+    return offset ? VXStrDup(reinterpret_cast<const char*>(file + offset)) : nullptr;
+}
+
+int CodeEntryFor(int32_t codeId) { return codeId < 0 ? -1 : Code_CreateEntry(codeId, false); }
+
+bool CheckList(uint32_t offset, uint32_t entryBytes, const char* what, std::vector<uint8_t*>* out)
+{
+    if (!offset) return true;
+    uint8_t* head = GameData_Record(offset, 4, what);
+    if (!head) return false;
+    uint32_t n = GameData_U32(head);
+    if (!GameData_Record(offset + 4, size_t(n) * 4, what)) return false;
+    for (uint32_t i = 0; i < n; ++i) {
+        uint32_t at = GameData_U32(head + 4 + 4 * i);
+        if (!at) continue;
+        uint8_t* entry = GameData_Record(at, entryBytes, what);
+        if (!entry) return false;
+        if (out) out->push_back(entry);
+    }
+    return true;
+}
+
+}  // namespace
+
+int Room_RecordWords(const uint8_t* record)
+{
+    uint32_t flags = GameData_U32(record + 36);
+    return flags >= 0x30000 ? 24 : flags >= 0x20000 ? 23 : 22;
+}
+
+bool Room_CheckRecord(uint32_t offset, std::unordered_set<int32_t>& instanceIds)
+{
+    uint8_t* record = GameData_Record(offset, 40, "room record");
+    if (!record) return false;
+    if (!GameData_Record(offset, size_t(Room_RecordWords(record)) * 4, "room record")) return false;
+    const char* name = GameData_String(GameData_U32(record), "room name");
+    if (!name) return false;
+    if (!GameData_OptString(GameData_U32(record + 4), "room caption") && GameData_Failed()) return false;
+    int32_t speed = Word(record, 4);
+    if (speed <= 0) return GameData_Fail("bad game data: room \"%s\" has speed %d; a room runs at least one step a second", name, speed);
+    std::vector<uint8_t*> instances;
+    if (!CheckList(GameData_U32(record + 40), 40, "room background", nullptr) ||
+        !CheckList(GameData_U32(record + 44), 56, "room view", nullptr) ||
+        !CheckList(GameData_U32(record + 48), 48, "room instance", &instances) ||
+        !CheckList(GameData_U32(record + 52), 48, "room tile", nullptr))
+        return false;
+    for (uint8_t* inst : instances) {
+        int32_t id = Word(inst, 3);
+        if (!instanceIds.insert(id).second)
+            return GameData_Fail("bad game data: room \"%s\" places instance id %d, which another instance already has", name, id);
+    }
+    return true;
+}
+
+bool CRoom::LoadFromChunk(uint8_t* record, uint8_t* file)
+{
+    Clear();
+    FreeRecords();
+    m_pLayerLookup = new Hash(128);
+    m_pElementLookup = new Hash(128);
+    m_pInstanceElementLookup = new Hash(128);
+
+    m_pRecord = record;
+    VXFree(m_pName);
+    m_pName = CopyText(file, GameData_U32(record));
+    m_pCaption = CopyText(file, GameData_U32(record + 4));
+    m_width = Word(record, 2);
+    m_height = Word(record, 3);
+    m_speed = Word(record, 4);
+    m_persistent = Word(record, 5) != 0;
+    m_colour = GameData_U32(record + 24);
+    m_showColour = Word(record, 7) != 0;
+    if (g_fVXC || g_fCompiledToVM) {
+        m_pCodeMarker = VXStrDup("");
+        int entry = CodeEntryFor(Word(record, 8));
+        m_pCode = entry >= 0 ? Code_GetEntry(entry) : nullptr;
+    }
+    uint32_t flags = GameData_U32(record + 36);
+    m_enableViews = (flags & 1) != 0;
+    m_clearScreen = (flags & 2) != 0;
+    m_clearDisplayBuffer = (flags & 4) == 0;
+    if (g_GameFormatVersion >= 6) {
+        m_physicsWorld = Word(record, 14) != 0;
+        m_physicsGravityX = int32_t(GameData_F32(record + 76));
+        m_physicsGravityY = int32_t(GameData_F32(record + 80));
+        m_physicsPixToMeters = GameData_F32(record + 84);
+    }
+
+    uint8_t* entries = nullptr;
+    uint32_t n = ListAt(file, GameData_U32(record + 40), &entries);
+    for (uint32_t i = 0; i < n && i < 8; ++i) {
+        uint8_t* e = Entry(file, entries, i);
+        if (!e) continue;
+        CBackKV& b = m_Backgrounds[i];
+        b.visible = Word(e, 0) != 0;
+        b.foreground = Word(e, 1) != 0;
+        b.index = Word(e, 2);
+        b.x = float(Word(e, 3));
+        b.y = float(Word(e, 4));
+        b.tileH = Word(e, 5) != 0;
+        b.tileV = Word(e, 6) != 0;
+        b.hspeed = float(Word(e, 7));
+        b.vspeed = float(Word(e, 8));
+        b.blend = 0xFFFFFF;
+        b.alpha = 1.0f;
+        int w = 0, h = 0;
+        if (Word(e, 9) && g_pfnBackgroundSize && g_pfnBackgroundSize(b.index, &w, &h)) {
+            if (w >= 1) b.xscale = float(m_width) / float(w);
+            if (h > 0) b.yscale = float(m_height) / float(h);
+        }
+    }
+
+    n = ListAt(file, GameData_U32(record + 44), &entries);
+    for (uint32_t i = 0; i < n && i < 8; ++i) {
+        uint8_t* e = Entry(file, entries, i);
+        if (!e) continue;
+        CViewKV& v = m_Views[i];
+        v.visible = Word(e, 0) != 0;
+        v.viewX = float(Word(e, 1));
+        v.viewY = float(Word(e, 2));
+        v.viewW = float(Word(e, 3));
+        v.viewH = float(Word(e, 4));
+        v.portX = Word(e, 5);
+        v.portY = Word(e, 6);
+        v.portW = Word(e, 7);
+        v.portH = Word(e, 8);
+        v.angle = 0.0f;
+        v.borderX = Word(e, 9);
+        v.borderY = Word(e, 10);
+        v.speedX = Word(e, 11);
+        v.speedY = Word(e, 12);
+        v.object = Word(e, 13);
+    }
+
+    n = ListAt(file, GameData_U32(record + 48), &entries);
+    if (n == 0) {
+        GameData_PutU32(record + 48, 0);
+    } else {
+        m_ppInstanceRecords = static_cast<VXRoomInstance**>(VXAlloc(sizeof(VXRoomInstance*) * n));
+        m_instanceRecordCount = 0;
+        m_ownsInstanceList = true;
+        for (uint32_t i = 0; i < n; ++i) {
+            uint8_t* e = Entry(file, entries, i);
+            if (!e) continue;
+            auto* inst = reinterpret_cast<VXRoomInstance*>(e);
+            inst->creationCode = CodeEntryFor(inst->creationCode);
+            inst->preCreateCode = CodeEntryFor(inst->preCreateCode);
+            m_ppInstanceRecords[m_instanceRecordCount++] = inst;
+        }
+    }
+
+    n = ListAt(file, GameData_U32(record + 52), &entries);
+    if (n) {
+        m_ppTileRecords = static_cast<VXRoomTile**>(VXAlloc(sizeof(VXRoomTile*) * n));
+        m_tileRecordCount = 0;
+        m_ownsTileList = true;
+        for (uint32_t i = 0; i < n; ++i)
+            if (uint8_t* e = Entry(file, entries, i)) m_ppTileRecords[m_tileRecordCount++] = reinterpret_cast<VXRoomTile*>(e);
+    }
+
+    if (flags >= 0x20000) CLayerManager::BuildRoomLayers(this, VXPATCH2(GameData_U32(record + 88), file));
+    if (flags >= 0x30000) CSequenceManager::BuildRoomSequences(this, VXPATCH2(GameData_U32(record + 92), file));
+    return true;
+}

@@ -1,0 +1,240 @@
+#include "runner/run/room_table.h"
+
+#include <cstdio>
+#include <cstring>
+#include <unordered_set>
+#include <vector>
+
+#include "runner/core/memory.h"
+#include "runner/core/ref_string.h"
+#include "runner/run/game_data.h"
+#include "runner/run/room.h"
+
+bool Room_CheckRecord(uint32_t offset, std::unordered_set<int32_t>& instanceIds);
+
+int Transition_Kind = 0;
+int Score = 0;
+bool Score_ShowCaption = true;
+bool Score_ShowCaptionSet = false;
+_RefThing<const char*>* Score_Caption = nullptr;
+int Lives = -1;
+bool Lives_ShowCaption = false;
+_RefThing<const char*>* Lives_Caption = nullptr;
+double Health = 100;
+bool Health_ShowCaption = false;
+_RefThing<const char*>* Health_Caption = nullptr;
+int Cursor_Sprite = -1;
+int Cursor_Subimage = 0;
+bool Draw_Automatic = true;
+int Current_View = 0;
+int Game_Id = 0;
+bool Secure_Mode = false;
+bool Run_Running = false, Run_Paused = false, Run_Exit = false;
+
+namespace {
+
+std::vector<CRoom*> g_Rooms;
+std::vector<char*> g_RoomNames;
+std::vector<CRoom*> g_RunRoomList;
+
+bool InTable(int index) { return index >= 0 && index < int(g_Rooms.size()) && g_Rooms[index]; }
+
+int Append(CRoom* room)
+{
+    char name[32];
+    std::snprintf(name, sizeof name, "__newroom%d", int(g_Rooms.size()));
+    g_Rooms.push_back(room);
+    g_RoomNames.push_back(VXStrDup(name));
+    return int(g_Rooms.size()) - 1;
+}
+
+void DropCaption(_RefThing<const char*>*& caption)
+{
+    if (caption) caption->dec();
+    caption = nullptr;
+}
+
+}  // namespace
+
+void Room_Init()
+{
+    Room_Free();
+}
+
+bool Room_Load(uint8_t* body, uint32_t size, uint8_t* file)
+{
+    int64_t n = GameData_ListCount(body, size, "room list");
+    if (n < 0) return false;
+    // Every record is checked before any is built, so a refused chunk leaves no half-made table.
+    std::unordered_set<int32_t> ids;
+    for (int64_t i = 0; i < n; ++i) {
+        uint32_t at = GameData_U32(body + 4 + 4 * i);
+        if (at && !Room_CheckRecord(at, ids)) return false;
+    }
+    if (g_RoomOrder.empty()) return GameData_Fail("bad game data: the room order is empty; a game needs a room to start in");
+    for (int r : g_RoomOrder)
+        if (r < 0 || r >= n || !GameData_U32(body + 4 + 4 * size_t(r)))
+            return GameData_Fail("bad game data: the room order names room %d, which the game does not have", r);
+    std::vector<int> order = g_RoomOrder;
+    Room_Free();
+    g_RoomOrder = order;
+    g_Rooms.assign(size_t(n), nullptr);
+    g_RoomNames.assign(size_t(n), nullptr);
+    for (int64_t i = 0; i < n; ++i) {
+        uint32_t at = GameData_U32(body + 4 + 4 * i);
+        if (!at) continue;
+        auto* room = new CRoom();
+        room->LoadFromChunk(file + at, file);
+        g_Rooms[i] = room;
+        g_RoomNames[i] = VXStrDup(reinterpret_cast<const char*>(file + GameData_U32(file + at)));
+    }
+    return true;
+}
+
+bool Room_Prepare() { return true; }
+
+void Room_Free()
+{
+    Run_Room = nullptr;
+    for (CRoom*& room : g_RunRoomList) {
+        bool alsoTemplate = false;
+        for (CRoom* t : g_Rooms) alsoTemplate |= t == room;
+        if (!alsoTemplate) delete room;
+        room = nullptr;
+    }
+    g_RunRoomList.clear();
+    for (CRoom* room : g_Rooms) delete room;
+    g_Rooms.clear();
+    for (char* name : g_RoomNames) VXFree(name);
+    g_RoomNames.clear();
+    g_RoomOrder.clear();
+}
+
+void FINALIZE_Room_Main()
+{
+    Room_Free();
+    Cursor_Subimage = 0;
+}
+
+int CountRooms()
+{
+    int n = 0;
+    for (CRoom* r : g_Rooms) n += r != nullptr;
+    return n;
+}
+
+int Room_Number() { return int(g_Rooms.size()); }
+bool Room_Exists(int index) { return InTable(index); }
+CRoom* Room_Data(int index) { return InTable(index) ? g_Rooms[index] : nullptr; }
+const char* Room_Name(int index) { return InTable(index) && g_RoomNames[index] ? g_RoomNames[index] : "<undefined>"; }
+
+int Room_Find(const char* name)
+{
+    if (!name) return -1;
+    for (size_t i = 0; i < g_Rooms.size(); ++i)
+        if (g_Rooms[i] && g_RoomNames[i] && std::strcmp(g_RoomNames[i], name) == 0) return int(i);
+    return -1;
+}
+
+int Room_Find(const CRoom* room)
+{
+    for (size_t i = 0; i < g_Rooms.size(); ++i)
+        if (room && g_Rooms[i] == room) return int(i);
+    return -1;
+}
+
+int Room_Add()
+{
+    auto* room = new CRoom();
+    room->CreateWADStorage();
+    return Append(room);
+}
+
+int Room_Duplicate(int index)
+{
+    if (!InTable(index)) return -1;
+    CRoom* source = g_Rooms[index];
+    auto* room = new CRoom();
+    room->m_ownsRecords = true;
+    int at = Append(room);
+    room->Assign(source, false, false);
+    return at;
+}
+
+bool Room_Assign(int dest, int source)
+{
+    if (!InTable(dest) || !InTable(source)) return false;
+    CRoom* from = g_Rooms[source];
+    auto* room = new CRoom();
+    CRoom* former = g_Rooms[dest];
+    g_Rooms[dest] = room;
+    room->Assign(dest == source ? room : from, false, true);
+    delete former;
+    return true;
+}
+
+int Room_First() { return g_RoomOrder.empty() ? -1 : g_RoomOrder.front(); }
+int Room_Last() { return g_RoomOrder.empty() ? -1 : g_RoomOrder.back(); }
+
+int Room_Next(int room)
+{
+    const int n = int(g_RoomOrder.size());
+    if (n < 2) return -1;
+    int i = n - 2;
+    while (i > 0 && g_RoomOrder[i] != room) --i;
+    return g_RoomOrder[i + 1];
+}
+
+int Room_Previous(int room)
+{
+    const int n = int(g_RoomOrder.size());
+    if (n < 2) return -1;
+    int i = 1;
+    while (i < n - 1 && g_RoomOrder[i] != room) ++i;
+    return g_RoomOrder[i - 1];
+}
+
+void Run_Room_Set(CRoom* room) { Run_Room = room; }
+
+CRoom* Run_Room_Live(int index)
+{
+    return index >= 0 && index < int(g_RunRoomList.size()) ? g_RunRoomList[index] : nullptr;
+}
+
+void Run_Room_SetLive(int index, CRoom* room)
+{
+    if (index < 0) return;
+    if (index >= int(g_RunRoomList.size())) g_RunRoomList.resize(size_t(index) + 1, nullptr);
+    g_RunRoomList[index] = room;
+}
+
+void INITIALIZE_Run_Global()
+{
+    Score = 0;
+    Score_ShowCaption = true;
+    Score_ShowCaptionSet = false;
+    DropCaption(Score_Caption);
+    Lives = -1;
+    Lives_ShowCaption = false;
+    DropCaption(Lives_Caption);
+    Health = 100;
+    Health_ShowCaption = false;
+    DropCaption(Health_Caption);
+    Health_Caption = new _RefThing<const char*>("Health: ");
+    Cursor_Sprite = -1;
+    Cursor_Subimage = 0;
+    Draw_Automatic = true;
+    Current_View = 0;
+    Game_Id = 0;
+    Secure_Mode = false;
+    Run_Running = Run_Paused = Run_Exit = false;
+    New_Room = -1;
+}
+
+void FINALIZE_Run_Global()
+{
+    DropCaption(Score_Caption);
+    DropCaption(Lives_Caption);
+    DropCaption(Health_Caption);
+    Game_Id = 0;
+}

@@ -1,0 +1,3 @@
+#include "runner/sequence/room_sequences.h"
+
+void CSequenceManager::BuildRoomSequences(CRoom*, const unsigned char*) {}
