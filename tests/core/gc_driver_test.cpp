@@ -191,3 +191,23 @@ TEST_F(GCDriverTest, FreeThreadReleasesSweptObjectsIntoThePools)
 }
 
 }  // namespace
+
+namespace {
+
+// A young object overwritten in an older holder must die with its generation;
+// remembering the stored object itself kept it alive until a promotion.
+TEST_F(GCDriverTest, OverwrittenYoungObjectDiesInGenerationZero)
+{
+    ASSERT_GT(g_pGlobal->m_generation, 0);
+    VXObjectBase* first = NewStruct();
+    SetObj(g_pGlobal, 0, first);
+    const int firstIndex = first->m_tableIndex;
+    VXObjectBase* second = NewStruct();
+    SetObj(g_pGlobal, 0, second);
+    DoGenerationalGC(0);
+    EXPECT_EQ(g_slotObjects.m_objects[firstIndex], nullptr);
+    ASSERT_GE(second->m_tableIndex, 0);
+    EXPECT_EQ(g_slotObjects.m_objects[second->m_tableIndex], second);
+}
+
+}  // namespace
