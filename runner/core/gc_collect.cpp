@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "runner/core/gc_internal.h"
 #include "runner/core/hash_map.h"
@@ -50,6 +51,14 @@ static int s_maxAge = 0;
 static bool s_disposePassDone = false;
 // What a main-thread sweep defers until every swept object has been freed.
 static GCContext s_sweepContext = {};
+// Where the dispose pass of the collection in progress goes on (-1: not
+// begun) and whether it has run a dispose so far.
+static int s_disposeCursor = -1;
+static bool s_disposedAny = false;
+// Objects the dispose pass looks at between clock tests.
+constexpr int kDisposeChunk = 256;
+// Remembered containers dropped at the start of a collection.
+static std::vector<VXObjectBase*> s_stale;
 
 // ---------------------------------------------------------------------------
 // Dispose functions
@@ -280,15 +289,26 @@ void MarkAndSweepGen(int gen, int frame, bool unbudgeted)
         g_GCrangestart = lo == INT32_MAX ? 0 : lo;
         g_GCrangeend = hi + 1;
         ResetGCRefs();
+        s_disposeCursor = -1;
+        s_disposedAny = false;
         g_GCstate = 1;
         g_objectstouched = 0;
         g_MaxGen = gen;
         g_consideringGCRef = 0;
         s_maxAge = 0;
         auto* roots = g_GCGens[gen].m_roots;
+        // A remembered container that is no longer older than the collected
+        // generations (promoted alongside what it holds) is reached, when it
+        // is live, through the containers that are; keeping it would keep it
+        // alive for good. The oldest generation's roots are the true roots.
+        s_stale.clear();
         for (int e = 0; e < roots->m_tableSize; ++e) {
             if (roots->m_table[e].hash <= 0) continue;
             VXObjectBase* r = roots->m_table[e].k;
+            if (r->m_generation <= gen && gen < GC_NUM_GENERATIONS - 1) {
+                s_stale.push_back(r);
+                continue;
+            }
             g_IgnoreGen = true;
             if (r->m_generation == gen) {
                 const int age = VXObjectBase::ms_currentCounter - r->m_birthStamp;
@@ -296,6 +316,7 @@ void MarkAndSweepGen(int gen, int frame, bool unbudgeted)
             }
             QueueRoot(r);
         }
+        for (VXObjectBase* r : s_stale) roots->Delete(r);
     } else {
         if (words > oldWords) std::memset(g_pGCMap + oldWords, 0, sizeof(uint32_t) * (words - oldWords));
         g_GCMapSize = words;
@@ -309,12 +330,10 @@ void MarkAndSweepGen(int gen, int frame, bool unbudgeted)
     if (g_pfnGCAddDynamicRoots && g_pfnGCRunning && g_pfnGCRunning()) g_pfnGCAddDynamicRoots(&G);
     for (int i = 0; i < G.m_dynamicRootCount; ++i) QueueRoot(G.m_dynamicRoots[i]);
 
-    int minRefs = 0;
     if (g_GClastnumslotobjects >= 0) {
         const int grown = live - g_GClastnumslotobjects > 0 ? live - g_GClastnumslotobjects : 0;
         g_GCminrefstotest = static_cast<float>(grown) * g_GCminrefstotestmul * g_GCrefstotestblend +
                             (1.0f - g_GCrefstotestblend) * g_GCminrefstotest;
-        minRefs = static_cast<int>(g_GCminrefstotest);
     }
     g_GClastnumslotobjects = live;
 
@@ -329,7 +348,9 @@ void MarkAndSweepGen(int gen, int frame, bool unbudgeted)
         ++g_consideringGCRef;
         if (!unbudgeted) {
             ++k;
-            if (k >= minRefs && (k & (g_GCrefchunksize - 1)) == 0) {
+            // A fixed, small chunk: the running minimum grows with the heap's
+            // turnover and once let whole steps pass without a clock test.
+            if ((k & (g_GCrefchunksize - 1)) == 0) {
                 const int64_t now = GCTimeNow();
                 if (now > deadline) {
                     G.m_traversalTime += now - s_passStart;
@@ -355,14 +376,31 @@ void MarkAndSweepGen(int gen, int frame, bool unbudgeted)
     g_MaxGen = GC_NUM_GENERATIONS;
 
     // Dispose pass: one chance for each unreachable object to run its dispose.
-    bool disposed = false;
-    for (int i = g_GCrangestart; i < g_GCrangeend && i < g_slotObjects.m_size; ++i) {
+    // It frees nothing, so it may spread over steps within the marking
+    // budget: an object the mutator reaches again meanwhile is queued by the
+    // barrier and marked by the drain above before the sweep, which runs in
+    // the step that finishes this pass.
+    if (s_disposeCursor < g_GCrangestart) s_disposeCursor = g_GCrangestart;
+    int seenSinceClock = 0;
+    for (; s_disposeCursor < g_GCrangeend && s_disposeCursor < g_slotObjects.m_size; ++s_disposeCursor) {
+        const int i = s_disposeCursor;
+        if (!unbudgeted && ++seenSinceClock >= kDisposeChunk) {
+            seenSinceClock = 0;
+            const int64_t now = GCTimeNow();
+            if (now > deadline) {
+                G.m_traversalTime += now - s_passStart;
+                g_MaxGen = gen;
+                return;
+            }
+        }
         VXObjectBase* o = g_slotObjects.m_objects[i];
         if (!o || (i < size && BitSet(g_pGCMap, i)) || o->m_generation > gen || (o->m_objFlags & OBJF_DISPOSED))
             continue;
-        if (GCRunDispose(o)) disposed = true;
+        if (GCRunDispose(o)) s_disposedAny = true;
     }
-    if (disposed) {
+    s_disposeCursor = -1;
+    if (s_disposedAny) {
+        s_disposedAny = false;
         G.m_traversalTime += GCTimeNow() - s_passStart;
         g_GCstate = 0;
         g_GCrangestart = 0;

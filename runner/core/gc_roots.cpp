@@ -183,11 +183,14 @@ void DeterminePotentialRoot(VXObjectBase* container, VXObjectBase* stored)
     const int cg = container->m_generation;
     if (cg <= g) return;
 
-    g_GCGens[g].AddRoot(stored);
+    // The older container is remembered, not the stored object: a collection
+    // then keeps only what the container still holds when it is marked, so a
+    // young object that was overwritten dies with its generation instead of
+    // staying a root until a promotion.
     if (g_GCstate == 1 && !queued && InExaminedRange(stored) && !MarkedThisEpoch(stored) &&
         g <= g_GCcollectinggen)
         AddGCRefObj(stored, false);
-    for (int i = g + 1; i < cg; ++i) g_GCGens[i].AddRoot(container);
+    for (int i = g; i < cg; ++i) g_GCGens[i].AddRoot(container);
 }
 
 void RemoveGCRoot(VXObjectBase* obj)

@@ -33,11 +33,13 @@ TEST_F(GCBarrierTest, StoresIntoOlderContainersMakeRoots)
         unsigned storedRoots, containerRoots;
     };
     const Case cases[] = {
-        {4, 0, 0b00001, 0b01110},  // young into the oldest: container roots 1 to 3
-        {2, 0, 0b00001, 0b00010},
-        {1, 0, 0b00001, 0b00000},  // adjacent generations: nothing in between
-        {3, 2, 0b00100, 0b00000},
-        {4, 3, 0b01000, 0b00000},
+        // The older container is remembered in every generation from the
+        // stored object's up to its own; the stored object is never a root.
+        {4, 0, 0b00000, 0b01111},
+        {2, 0, 0b00000, 0b00011},
+        {1, 0, 0b00000, 0b00001},
+        {3, 2, 0b00000, 0b00100},
+        {4, 3, 0b00000, 0b01000},
         {0, 0, 0b00000, 0b00000},  // same generation
         {0, 4, 0b00000, 0b00000},  // old into young
         {1, 3, 0b00000, 0b00000},

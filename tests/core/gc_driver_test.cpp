@@ -138,7 +138,7 @@ TEST_F(GCDriverTest, CollectingGenerationTwoPromotesAndCompacts)
     g_NewObjGCgen = 0;
     SetObj(g_pGlobal, 0, young);
     SetObj(g_pGlobal, 1, middle);
-    ASSERT_TRUE(g_GCGens[0].IsRoot(young));
+    ASSERT_TRUE(g_GCGens[0].IsRoot(g_pGlobal));
     // Garbage below them leaves holes that compaction closes.
     for (int i = 0; i < 50; ++i) NewStruct();
     VXObjectBase* late = NewStruct();
@@ -148,8 +148,8 @@ TEST_F(GCDriverTest, CollectingGenerationTwoPromotesAndCompacts)
     EXPECT_EQ(young->m_generation, 1);
     EXPECT_EQ(late->m_generation, 1);
     EXPECT_EQ(middle->m_generation, 2);
-    EXPECT_FALSE(g_GCGens[0].IsRoot(young));
-    EXPECT_TRUE(g_GCGens[1].IsRoot(young));
+    EXPECT_FALSE(g_GCGens[0].IsRoot(g_pGlobal));  // promoted with what it holds
+    EXPECT_TRUE(g_GCGens[1].IsRoot(g_pGlobal));
     for (VXObjectBase* o : {young, middle, late}) {
         ASSERT_GE(o->m_tableIndex, 0);
         EXPECT_EQ(g_slotObjects.m_objects[o->m_tableIndex], o) << "moved without its index";
@@ -188,6 +188,26 @@ TEST_F(GCDriverTest, FreeThreadReleasesSweptObjectsIntoThePools)
         if (std::find(dead.begin(), dead.end(), p) != dead.end()) ++pooled;
     EXPECT_EQ(pooled, 100);
     EndGCThread();
+}
+
+}  // namespace
+
+namespace {
+
+// A young object overwritten in an older holder must die with its generation;
+// remembering the stored object itself kept it alive until a promotion.
+TEST_F(GCDriverTest, OverwrittenYoungObjectDiesInGenerationZero)
+{
+    ASSERT_GT(g_pGlobal->m_generation, 0);
+    VXObjectBase* first = NewStruct();
+    SetObj(g_pGlobal, 0, first);
+    const int firstIndex = first->m_tableIndex;
+    VXObjectBase* second = NewStruct();
+    SetObj(g_pGlobal, 0, second);
+    DoGenerationalGC(0);
+    EXPECT_EQ(g_slotObjects.m_objects[firstIndex], nullptr);
+    ASSERT_GE(second->m_tableIndex, 0);
+    EXPECT_EQ(g_slotObjects.m_objects[second->m_tableIndex], second);
 }
 
 }  // namespace
