@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "runner/builtins/builtin_variables.h"
+#include "runner/builtins/global_rows_input.h"
 #include "runner/builtins/global_rows_least.h"
 #include "runner/builtins/global_state.h"
 #include "runner/core/array.h"
@@ -340,14 +341,14 @@ const SRow kGlobalRows[] = {
     {"view_object", GV_LeastMinusOne, SV_LeastNumber},        // least
     {"view_surface_id", GV_LeastMinusOne, SV_LeastNumber},    // least
     {"view_camera", GV_LeastZero, SV_LeastNumber},            // least
-    {"mouse_x", GV_LeastZero, nullptr},                       // least
-    {"mouse_y", GV_LeastZero, nullptr},                       // least
-    {"mouse_button", GV_LeastZero, SV_LeastNumber},           // least
-    {"mouse_lastbutton", GV_LeastZero, SV_LeastNumber},       // least
-    {"keyboard_key", GV_LeastZero, SV_LeastNumber},           // least
-    {"keyboard_lastkey", GV_LeastZero, SV_LeastNumber},       // least
-    {"keyboard_lastchar", GV_KeyboardLastChar, SV_KeyboardLastChar},  // least
-    {"keyboard_string", GV_LeastEmptyText, SV_LeastAny},      // least
+    {"mouse_x", GV_MouseX, nullptr},
+    {"mouse_y", GV_MouseY, nullptr},
+    {"mouse_button", GV_MouseButton, SV_MouseButton},
+    {"mouse_lastbutton", GV_MouseLastButton, SV_MouseLastButton},
+    {"keyboard_key", GV_KeyboardKey, SV_KeyboardKey},
+    {"keyboard_lastkey", GV_KeyboardLastKey, SV_KeyboardLastKey},
+    {"keyboard_lastchar", GV_KeyboardLastChar, SV_KeyboardLastChar},
+    {"keyboard_string", GV_KeyboardString, SV_KeyboardString},
     {"cursor_sprite", GV_CursorSprite, SV_CursorSprite},
     {"show_score", GV_ShowScore, SV_ShowScore},
     {"show_lives", GV_ShowLives, SV_ShowLives},

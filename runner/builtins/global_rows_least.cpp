@@ -112,8 +112,6 @@ bool GV_ProgramDirectory(CInstance*, int, RValue* r)
     return true;
 }
 
-bool GV_KeyboardLastChar(CInstance*, int, RValue* r) { return GV_LeastEmptyText(nullptr, 0, r); }
-bool SV_KeyboardLastChar(CInstance*, int, RValue*) { return true; }
 
 bool GV_FontTexturePageSize(CInstance*, int, RValue* r) { return PutReal(r, g_FontTexturePageSize); }
 bool SV_FontTexturePageSize(CInstance*, int, RValue* v)

@@ -1,5 +1,34 @@
 #include "runner/run/kvl_functions.h"
 
-// The least form: the modules that register built-ins are not here yet, so there is nothing to
-// add. Start-up's registration order replaces this.
-void InitKVLFunctions() {}
+#include "runner/data/ds_builtins.h"
+#include "runner/run/least_builtins.h"
+#include "runner/run/run_console.h"
+
+// The order gives every built-in its table index, which compiled games were resolved against:
+// a module that registers nothing yet keeps its line so the order stays visible.
+void InitKVLFunctions()
+{
+    Run_ReleaseOutput("HighScore..");
+    Run_ReleaseOutput("Game..");
+    InitLeastGameFunctions();
+    Run_ReleaseOutput("Math..");
+    Run_ReleaseOutput("Graphic..");
+    Run_ReleaseOutput("Action..");
+    Run_ReleaseOutput("File..");
+    Run_ReleaseOutput("Resource..");
+    Run_ReleaseOutput("Interaction..");
+    Run_ReleaseOutput("3D..");
+    Run_ReleaseOutput("Particle..");
+    Run_ReleaseOutput("Misc..");
+    InitLeastMiscFunctions();
+    Run_ReleaseOutput("DS..");
+    InitDataStructuresFunctions();
+    Run_ReleaseOutput("Sound..");
+    Run_ReleaseOutput("Physics..");
+    Run_ReleaseOutput("Gamepad..");
+    Run_ReleaseOutput("Buffers..");
+    Run_ReleaseOutput("Networking..");
+    Run_ReleaseOutput("Shaders..");
+    Run_ReleaseOutput("Vexo..");
+    Run_ReleaseOutput("Fini\n");
+}

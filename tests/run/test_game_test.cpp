@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "runner/core/code_call.h"
+#include "runner/core/function_table.h"
 #include "runner/core/value.h"
 #include "runner/gfx/gfx_chunks.h"
 #include "tests/run/gamedata_fixture.h"
@@ -80,7 +81,9 @@ TEST_F(GameDataTest, TestGameLoadsAndRunsItsScripts)
 
     EXPECT_EQ(g_Funcs[0]->index, 100000);  // add
     EXPECT_EQ(g_Funcs[1]->index, 100001);  // greet, stored with the prefix
-    EXPECT_EQ(g_Funcs[2]->index, -1);      // no built-ins registered here
+    int showDebugMessage = -1;
+    ASSERT_TRUE(Code_Function_Find("show_debug_message", &showDebugMessage));
+    EXPECT_EQ(g_Funcs[2]->index, showDebugMessage);  // resolved to the registered built-in
     EXPECT_EQ(g_Vars[0]->id, 100000);
     EXPECT_GE(g_Vars[2]->id, 100000);      // "x" resolved by name at load
     Script_Free();

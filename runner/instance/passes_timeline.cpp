@@ -1,0 +1,104 @@
+#include "runner/instance/passes_timeline.h"
+
+#include <vector>
+
+#include "runner/core/code_call_entry.h"
+#include "runner/instance/event.h"
+#include "runner/instance/instance.h"
+#include "runner/instance/neighbours.h"
+#include "runner/instance/passes.h"
+#include "runner/instance/run_room.h"
+
+#define VX_STANDIN __attribute__((weak))
+
+int CTimeLine::FindLarger(double x) const
+{
+    int i = 0;
+    while (i < m_count && m_steps[i] < x) ++i;
+    return i;
+}
+
+int CTimeLine::FindSmaller(double x) const
+{
+    int i = m_count - 1;
+    while (i >= 0 && m_steps[i] > x) --i;
+    return i;
+}
+
+namespace {
+std::vector<CTimeLine*>& Table()
+{
+    static auto* t = new std::vector<CTimeLine*>();
+    return *t;
+}
+}  // namespace
+
+VX_STANDIN CTimeLine* TimeLine_Data(int index)
+{
+    auto& t = Table();
+    return index >= 0 && index < static_cast<int>(t.size()) ? t[static_cast<size_t>(index)] : nullptr;
+}
+
+int TimeLine_AddLeast(CTimeLine* timeline)
+{
+    Table().push_back(timeline);
+    return static_cast<int>(Table().size()) - 1;
+}
+
+void TimeLine_ClearLeast() { Table().clear(); }
+
+VX_STANDIN void Perform_Event_TimeLine(CInstance* self, CInstance* other, int timeline, int index)
+{
+    if (New_Room != -1) return;
+    CTimeLine* tl = TimeLine_Data(timeline);
+    CEvent* ev = tl ? tl->GetEvent(index) : nullptr;
+    if (!ev) return;
+    int savedObject = Current_Object, savedType = Current_Event_Type, savedNumber = Current_Event_Number;
+    Current_Object = timeline;
+    Current_Event_Type = EVENT_TYPE_TIMELINE;
+    Current_Event_Number = tl->GetStep(index);
+    ev->Execute(self, other);
+    Current_Object = savedObject;
+    Current_Event_Type = savedType;
+    Current_Event_Number = savedNumber;
+}
+
+void HandleTimeLine()
+{
+    if (!Run_Room) return;
+    uint64_t pass = Pass_TakeValue();
+    for (CInstance* inst = Run_Room->m_Active.head; inst;) {
+        CInstance* next = inst->i_activenext;
+        SInstancePathState* rec = inst->i_pathstate;
+        CTimeLine* tl = nullptr;
+        if (inst->IsActive() && inst->i_createcounter <= pass && (inst->i_flags & INSTF_TIMELINE_RUNNING) && rec &&
+            rec->timelineIndex >= 0)
+            tl = TimeLine_Data(rec->timelineIndex);
+        if (!tl || tl->GetCount() <= 0) {
+            inst = next;
+            continue;
+        }
+        const int index = rec->timelineIndex;
+        const double p = rec->timelinePosition, q = rec->timelinePrevPosition, s = rec->timelineSpeed;
+        if (s == 0) {
+            for (int i = tl->FindLarger(q), end = tl->FindLarger(p); i < end; ++i) Perform_Event_TimeLine(inst, inst, index, i);
+        } else if (s > 0) {
+            for (int i = tl->FindLarger(p), end = tl->FindLarger(p + s); i < end; ++i) Perform_Event_TimeLine(inst, inst, index, i);
+        } else {
+            // Backwards the moments run are those with steps in (p + s, p], the mirror of the
+            // forward range [p, p + s).
+            for (int i = tl->FindSmaller(p), end = tl->FindSmaller(p + s); i > end; --i) Perform_Event_TimeLine(inst, inst, index, i);
+        }
+        rec = inst->PathState();  // an event may have deleted the record
+        if (rec->timelinePosition == static_cast<float>(p)) rec->timelinePosition = static_cast<float>(p + s);
+        rec->timelinePrevPosition = static_cast<float>(p);
+        if (inst->i_flags & INSTF_TIMELINE_LOOP) {
+            // The moments may have changed the timeline; read the last step again.
+            CTimeLine* now = TimeLine_Data(rec->timelineIndex);
+            float last = now && now->GetCount() > 0 ? static_cast<float>(now->GetStep(now->GetCount() - 1)) : 0.0f;
+            if (s >= 0 && rec->timelinePosition > last) rec->timelinePosition = 0.0f;
+            if (s < 0 && rec->timelinePosition < 0.0f) rec->timelinePosition = last;
+        }
+        inst = next;
+    }
+}

@@ -1,0 +1,204 @@
+#include "runner/run/command_line.h"
+
+#include <cstring>
+
+#include "runner/core/timing.h"
+#include "runner/run/run_console.h"
+
+int g_argc = 0;
+char** g_argv = nullptr;
+std::string* g_pCommandLine = nullptr;
+std::vector<std::string> g_pArgV;
+int g_nArgC = 0;
+
+bool g_DebugMode = false;
+bool g_bTrace = false;
+bool g_bVMTrace = false;
+bool g_bExtensionsEnabled = true;
+bool g_bShowErrors = true;
+bool g_fVMUse = true;
+bool g_bAudioOn = true;
+bool g_bWindowed = false;
+bool g_bMiniDump = false;
+bool g_bFullMiniDump = false;
+bool g_bOutputDebugString = false;
+bool g_bSteam = false;
+bool g_bSoftware = false;
+bool g_bIntel = false;
+bool g_bNetworkDebug = false;
+bool g_bVanillaGFX = false;
+bool g_bHeadless = false;
+bool g_bHeadlessStopAfterRoom = false;
+bool g_bRecord = false;
+bool g_bPlayback = false;
+bool g_bMultiVB = false;
+bool g_bNoVB = false;
+bool g_bCompressTextures = false;
+bool g_bManualVSync = false;
+bool g_bNoDirectInput = false;
+bool g_bRunTest = false;
+bool g_bPhysicsDebugDraw = false;
+bool g_bAutoGC = true;
+int g_PerfDisplayFlags = 0;
+int g_ProfileDumpInterval = 0;
+bool g_bPackaged = false;
+std::string g_pGameName;
+std::string g_pExitGame;
+std::string g_pMiniDumpDir;
+std::string g_pWorkingDir;
+std::string g_pVXDebugPath;
+std::string g_pRecordFile;
+std::string g_pPlaybackFile;
+std::string g_pOutputFile;
+std::string g_pDebugOutputFile;
+std::string g_pProfileDumpFile;
+
+namespace {
+
+// Bytes 0x80 and up count as separators too: they are below 33 as signed 8-bit numbers.
+bool IsSeparator(char c) { return static_cast<signed char>(c) < 33; }
+
+struct Cursor {
+    const char* p;
+    std::string token;
+    bool Next()
+    {
+        while (*p && IsSeparator(*p)) ++p;
+        if (!*p) return false;
+        p = GetNextCmd(p, token);
+        return true;
+    }
+};
+
+void ApplyOption(Cursor& c, bool& gameSeen)
+{
+    const std::string t = c.token;
+    auto arg = [&](std::string& into) {
+        if (c.Next()) into = c.token;
+    };
+    if (t == "-debug") {
+        if (!gameSeen) {
+            g_DebugMode = true;
+            g_PerfDisplayFlags = 2;
+            g_bPhysicsDebugDraw = true;
+        }
+    } else if (t == "-trace") g_bTrace = true;
+    else if (t == "-vmtrace") g_bVMTrace = true;
+    else if (t == "-ext") g_bExtensionsEnabled = false;
+    else if (t == "-noerrors") g_bShowErrors = false;
+    else if (t == "-oldexec") g_fVMUse = false;
+    else if (t == "-noaudio") g_bAudioOn = false;
+    else if (t == "-inawindow") g_bWindowed = true;
+    else if (t == "-minidump") g_bMiniDump = true;
+    else if (t == "-fullminidump") g_bFullMiniDump = true;
+    else if (t == "-outputdebugstring") g_bOutputDebugString = true;
+    else if (t == "-minidumpdir") arg(g_pMiniDumpDir);
+    else if (t == "-game") {
+        arg(g_pGameName);
+        gameSeen = true;
+    } else if (t == "-exit") arg(g_pExitGame);
+    else if (t == "-dir") arg(g_pWorkingDir);
+    else if (t == "-vxdebugpath") arg(g_pVXDebugPath);
+    else if (t == "-record") {
+        arg(g_pRecordFile);
+        g_bRecord = true;
+    } else if (t == "-steam") g_bSteam = true;
+    else if (t == "-software") g_bSoftware = true;
+    else if (t == "-intel") g_bIntel = true;
+    else if (t == "-audiodebug") g_PerfDisplayFlags |= 0x10;
+    else if (t == "-networkdebug") g_bNetworkDebug = true;
+    else if (t == "-vanillaGFX") g_bVanillaGFX = true;
+    else if (t == "-playback") {
+        arg(g_pPlaybackFile);
+        g_bPlayback = true;
+    } else if (t == "-output") arg(g_pOutputFile);
+    else if (t == "-debugoutput") arg(g_pDebugOutputFile);
+    else if (t == "-headless") {
+        g_bHeadless = true;
+        g_bAutoGC = false;
+        g_bMiniDump = true;
+        g_bHeadlessStopAfterRoom = true;
+    } else if (t == "-profiledump") {
+        arg(g_pProfileDumpFile);
+        if (c.Next()) g_ProfileDumpInterval = CommandLine_Number(c.token);
+    } else if (t == "-sleepmargin") {
+        if (c.Next()) g_SleepMargin = CommandLine_Number(c.token);
+    } else if (t == "-multivb") g_bMultiVB = true;
+    else if (t == "-novb") g_bNoVB = true;
+    else if (t == "-compresstextures") g_bCompressTextures = true;
+    else if (t == "-manualvsync") g_bManualVSync = true;
+    else if (t == "-nodirectinput") g_bNoDirectInput = true;
+    else if (t == "-runTest") g_bRunTest = true;
+}
+
+}  // namespace
+
+const char* GetNextCmd(const char* p, std::string& token)
+{
+    token.clear();
+    while (*p && IsSeparator(*p)) ++p;
+    bool quoted = false;
+    for (; *p; ++p) {
+        if (*p == '"') {
+            quoted = !quoted;
+            continue;
+        }
+        if (!quoted && IsSeparator(*p)) break;
+        token.push_back(*p);
+    }
+    g_pArgV.push_back(token);
+    g_nArgC = static_cast<int>(g_pArgV.size());
+    return p;
+}
+
+int CommandLine_Number(const std::string& token)
+{
+    long long v = 0;
+    for (char ch : token) {
+        if (ch < '0' || ch > '9') break;
+        v = v * 10 + (ch - '0');
+        if (v > 0x7FFFFFFF) return 0x7FFFFFFF;
+    }
+    return static_cast<int>(v);
+}
+
+void ProcessCommandLine(const char* text)
+{
+    g_DebugMode = false;
+    g_bExtensionsEnabled = true;
+    g_bRecord = g_bPlayback = false;
+    g_fVMUse = true;
+    g_bAudioOn = true;
+    g_bWindowed = false;
+    g_PerfDisplayFlags = 0;
+    if (!text) return;
+    g_pArgV.clear();
+    g_nArgC = 0;
+    Cursor c{text, {}};
+    bool gameSeen = false;
+    while (c.Next()) ApplyOption(c, gameSeen);
+}
+
+void BuildCommandLine(int argc, char** argv)
+{
+    if (g_pCommandLine) return;
+    g_pCommandLine = new std::string();
+    g_pCommandLine->reserve(8192);
+    for (int i = 1; i < argc; ++i) {
+        *g_pCommandLine += argv[i];
+        *g_pCommandLine += ' ';
+    }
+    if (g_bPackaged && !g_pGameName.empty()) *g_pCommandLine += "-game \"" + g_pGameName + "\" ";
+    if (!g_pDebugOutputFile.empty()) *g_pCommandLine += "-debugoutput \"" + g_pDebugOutputFile + "\" ";
+    if (!g_pOutputFile.empty()) *g_pCommandLine += "-output \"" + g_pOutputFile + "\" ";
+    Run_DebugOutput("CommandLine: %s\n", g_pCommandLine->c_str());
+}
+
+void CommandLine_Free()
+{
+    delete g_pCommandLine;
+    g_pCommandLine = nullptr;
+    g_pArgV.clear();
+    g_pArgV.shrink_to_fit();
+    g_nArgC = 0;
+}

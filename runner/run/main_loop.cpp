@@ -1,0 +1,402 @@
+#include "runner/run/main_loop.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "runner/core/gc.h"
+#include "runner/core/object_base.h"
+#include "runner/core/timing.h"
+#include "runner/instance/event.h"
+#include "runner/instance/instance.h"
+#include "runner/instance/neighbours.h"
+#include "runner/instance/run_room.h"
+#include "runner/instance/passes.h"
+#include "runner/run/room_fill_least.h"
+#include "runner/run/room_life.h"
+#include "runner/run/room_order.h"
+#include "runner/run/room_table.h"
+#include "runner/run/run_console.h"
+
+int64_t g_curtime = 0;
+int64_t g_lasttime = 0;
+int64_t g_lastfpstime = 0;
+int g_RoomSpeed = 60;
+int Fps = 0;
+int g_newfps = 0;
+int64_t g_KVL_DeltaTime = 0;
+int64_t g_KVL_LastTime = 0;
+
+bool g_bRoomSpeedSync = true;
+bool g_ForceSleepTiming = false;
+bool g_UseSleepTiming = false;
+int g_Sync = 1;
+int g_SyncInterval = 1;
+float g_DisplayRefresh = 60.0f;
+
+namespace {
+
+void RealWait(int64_t us) { Timing_Wait(us, true); }
+// A speed of 0 or below is repaired in the room itself.
+int RunRoomSpeed()
+{
+    if (!Run_Room) return 60;
+    if (Run_Room->m_speed <= 0) Run_Room->m_speed = 1;
+    return Run_Room->m_speed;
+}
+
+bool g_resizePending = false;
+std::vector<int> g_ParticleDepthChange;  // particle system ids
+
+// Destroys pooled objects the collector swept, checking the clock only after every 8th object;
+// a list cut short keeps the rest for the next wait.
+void DrainFreeLists(int64_t t0, int64_t budget)
+{
+    int sinceCheck = 0;
+    for (int k = 0; k < OBJKIND_COUNT; ++k) {
+        VXObjectBase* obj = VXObjectBase::ms_pFreeList[k];
+        while (obj) {
+            VXObjectBase* next = obj->m_poolNext;
+            delete obj;
+            obj = next;
+            if (++sinceCheck == 8) {
+                sinceCheck = 0;
+                if (g_pfnMainLoopClock() - t0 > budget) {
+                    if (obj) obj->m_poolPrev = nullptr;
+                    VXObjectBase::ms_pFreeList[k] = obj;
+                    return;
+                }
+            }
+        }
+        VXObjectBase::ms_pFreeList[k] = nullptr;
+    }
+}
+
+// Applies the deferred lists and answers whether the step must stop for a room change.
+bool Check()
+{
+    UpdateActiveLists();
+    return New_Room != -1;
+}
+
+void RemoveMarked() {}
+
+void ActOnNewRoom(bool notifyDebugger)
+{
+    switch (New_Room) {
+    case -400:
+    case -100:
+        Run_Running = false;
+        break;
+    case -300:
+        // Saved games are not loadable yet: the request is dropped.
+        New_Room = -1;
+        break;
+    case -200:
+        Run_EndGame();
+        StartGame();
+        break;
+    case -1:
+        break;
+    default:
+        SwitchRoom(New_Room);
+        break;
+    }
+}
+
+int ChosenSpeed()
+{
+    if (g_isPelk) {
+        double rate = g_GameTimer.GetFPS();
+        return rate > 0 ? static_cast<int>(rate) : 60;
+    }
+    return g_pfnRoomSpeed();
+}
+
+}  // namespace
+
+int64_t (*g_pfnMainLoopClock)() = Timing_Time;
+void (*g_pfnMainLoopWait)(int64_t us) = RealWait;
+int (*g_pfnRoomSpeed)() = RunRoomSpeed;
+
+int64_t MainLoop_Budget(int speed, int64_t now, int64_t last)
+{
+    float budget = 1000000.0f / static_cast<float>(speed) - static_cast<float>(now - last);
+    if (budget < 0) budget = 0;
+    int64_t b = static_cast<int64_t>(budget);
+    return std::min<int64_t>(b, 1000000);
+}
+
+int MainLoop_SwapMultiple(float refresh, int speed)
+{
+    float r = refresh / static_cast<float>(speed);
+    float f = r - std::floor(r);
+    if (std::min(f, 1.0f - f) >= 0.1f) return -1;
+    int n = static_cast<int>(f > 1.0f - f ? std::ceil(r) : std::floor(r));
+    return n <= 4 ? n : -1;
+}
+
+int64_t CleanUpStructs(int64_t budget)
+{
+    int64_t t0 = g_pfnMainLoopClock();
+    DrainFreeLists(t0, budget);
+    return std::max<int64_t>(0, t0 + budget - g_pfnMainLoopClock());
+}
+
+int MainLoop_Process()
+{
+    int64_t now = g_pfnMainLoopClock();
+    g_curtime = now;
+    if (now < g_lasttime) g_lasttime = now;
+
+    bool pelkNoRate = g_isPelk && !(g_GameTimer.GetFPS() > 0);
+    if (g_isPelk) g_GameTimer.Update();
+    bool syncAllowed = !pelkNoRate;
+    int speed = ChosenSpeed();
+    g_RoomSpeed = speed;
+
+    int64_t budget = pelkNoRate ? 0 : MainLoop_Budget(speed, now, g_lasttime);
+    if (g_bRoomSpeedSync) {
+        if (!g_ForceSleepTiming && !g_UseSleepTiming) {
+            g_SyncInterval = g_Sync;
+            int n = syncAllowed ? MainLoop_SwapMultiple(g_DisplayRefresh, speed) : -1;
+            // A speed far above the refresh gives 0: the frame neither sleeps nor waits longer.
+            if (n >= 0) {
+                g_SyncInterval = std::max(g_Sync, n);
+                budget = 0;
+            }
+        }
+        int64_t wait = 0;
+        if (budget > 0) {
+            int64_t t0 = g_pfnMainLoopClock();
+            DrainFreeLists(t0, budget);
+            wait = std::max<int64_t>(0, t0 + budget - g_pfnMainLoopClock());
+        }
+        if (wait > 0) g_pfnMainLoopWait(wait);
+    }
+
+    now = g_pfnMainLoopClock();
+    g_lasttime = now;
+    if (now < g_lastfpstime) g_lastfpstime = now;
+    if (now / 1000000 > g_lastfpstime / 1000000) {
+        Fps = g_newfps;
+        g_newfps = 0;
+        g_lastfpstime = now;
+    }
+    ++g_newfps;
+
+    if (!Run_Paused) {
+        DoAStep();
+        ActOnNewRoom(true);
+    }
+
+    if (!Run_Running) return 60;
+    if (g_isPelk) return static_cast<int>(g_GameTimer.GetFPS());
+    return g_pfnRoomSpeed();
+}
+
+void DoAStep()
+{
+    int64_t now = g_pfnMainLoopClock();
+    g_KVL_DeltaTime = now - g_KVL_LastTime;
+    g_KVL_LastTime = now;
+
+    if (g_resizePending) {
+        g_resizePending = false;
+        RemoveMarked();
+        Perform_Event_All(8, 65);
+        UpdateActiveLists();
+        RemoveMarked();
+    }
+
+    bool anyPath = false;
+    bool anyTimeline = false;
+    if (Run_Room) {
+        for (CInstance* inst = Run_Room->m_Active.head; inst;) {
+            CInstance* next = inst->i_activenext;
+            inst->i_xprevious = inst->i_x;
+            inst->i_yprevious = inst->i_y;
+            if (SInstancePathState* ps = inst->i_pathstate) {
+                ps->pathPositionPrevious = ps->pathPosition;
+                anyPath |= ps->pathIndex >= 0;
+            }
+            anyTimeline |= (inst->i_flags & INSTF_TIMELINE_RUNNING) != 0;
+            inst = next;
+        }
+    }
+
+    HandleStep(1);
+    if (Check()) return;
+    if (Check()) return;  // networking and platform callbacks
+    if (anyTimeline) {
+        HandleTimeLine();
+        if (Check()) return;
+    }
+    HandleAlarm();
+    if (Check()) return;
+    HandleKeyboard();
+    if (Check()) return;
+    HandleJoystick();
+    if (Check()) return;
+    HandleMouse();
+    if (Check()) return;
+    HandleStep(0);
+    if (Check()) return;
+    bool physics = HandleInstanceMovement(anyPath);
+    if (Check()) return;
+    HandleOther();
+    if (Check()) return;
+    HandleAsyncEvents();
+    if (Check()) return;
+    if (!physics) {
+        HandleCollision();
+        if (Check()) return;
+    }
+    HandleStep(2);
+    if (Check()) return;
+
+    RemoveMarked();
+    if (Draw_Automatic) UpdateActiveLists();
+    UpdateActiveLists();
+    DoGenerationalGC(-1);
+}
+
+void ProcessActivateDeactiveLists()
+{
+    if (g_InstanceActivateDeactive.count == 0) return;
+    if (Run_Room) {
+        for (int i = 0; i < g_InstanceActivateDeactive.count; ++i) {
+            CInstance* inst = g_InstanceActivateDeactive.items[i];
+            bool deactivated = (inst->i_flags & INSTF_DEACTIVATED) != 0;
+            bool inDeactive = (inst->i_flags & INSTF_IN_DEACTIVE_LIST) != 0;
+            if (deactivated && !inDeactive) {
+                Run_Room->RemoveActive(inst);
+                Run_Room->AddDeactive(inst);
+                inst->i_flags |= INSTF_IN_DEACTIVE_LIST;
+            } else if (!deactivated && inDeactive) {
+                Run_Room->RemoveDeactive(inst);
+                Run_Room->AddActive(inst);
+                inst->i_flags &= ~INSTF_IN_DEACTIVE_LIST;
+            }
+        }
+    }
+    g_InstanceActivateDeactive.count = 0;
+}
+
+void ChangeInstanceTypes()
+{
+    for (int i = 0; i < g_InstanceChangeArray.count; ++i) {
+        CInstance* inst = g_InstanceChangeArray.items[i];
+        inst->RelinkObjectTypes();
+        inst->i_flags &= ~INSTF_OBJECT_CHANGE;
+    }
+    g_InstanceChangeArray.count = 0;
+}
+
+void ChangeInstanceDepths()
+{
+    SInstanceList& list = g_InstanceChangeDepth;
+    if (list.count == 0) return;
+    if (Run_Room) {
+        for (int i = 0; i < list.count; ++i) {
+            CInstance* inst = list.items[i];
+            if (inst->i_flags & INSTF_DEACTIVATED) continue;
+            Run_Room->RemoveActive(inst);
+        }
+        // AddActive walks from the tail to the first instance of depth not above its own.
+        for (int i = 0; i < list.count; ++i) {
+            CInstance* inst = list.items[i];
+            if (inst->i_flags & INSTF_DEACTIVATED) continue;
+            Run_Room->AddActive(inst);
+        }
+    }
+    list.count = 0;
+}
+
+void MainLoop_ParticleDepthChanged(int system)
+{
+    if (std::find(g_ParticleDepthChange.begin(), g_ParticleDepthChange.end(), system) == g_ParticleDepthChange.end())
+        g_ParticleDepthChange.push_back(system);
+}
+
+// Particle systems take their new depth once a particle module exists; the list is emptied.
+void ChangeParticleDepths() { g_ParticleDepthChange.clear(); }
+
+void UpdateActiveLists()
+{
+    ProcessActivateDeactiveLists();
+    if (g_InstanceChangeArray.count) ChangeInstanceTypes();
+    if (g_InstanceChangeDepth.count) ChangeInstanceDepths();
+    if (!g_ParticleDepthChange.empty()) ChangeParticleDepths();
+}
+
+bool HandleInstanceMovement(bool anyPath)
+{
+    if (!Run_Room) return false;
+    uint64_t c = CInstance::ms_CurrentCreateCounter++;
+    for (CInstance* inst = Run_Room->m_Active.head; inst;) {
+        CInstance* next = inst->i_activenext;
+        if (inst->IsActive()) {
+            inst->Adapt_Speed();
+            if (inst->Adapt_Path() && inst->i_createcounter <= c) Perform_Event(inst, inst, 7, 8);
+            if (inst->i_hspeed != 0.0f || inst->i_vspeed != 0.0f)
+                inst->SetPosition(inst->i_x + inst->i_hspeed, inst->i_y + inst->i_vspeed);
+        }
+        inst = next;
+    }
+    return false;
+}
+
+void MainLoop_Init()
+{
+    g_lasttime = g_pfnMainLoopClock();
+    Fps = 0;
+    g_newfps = 0;
+    g_lastfpstime = g_lasttime;
+    Run_ReleaseOutput("**********************************.\n");
+    Run_ReleaseOutput("Entering main loop.\n");
+    Run_ReleaseOutput("**********************************.\n");
+    g_KVL_LastTime = g_pfnMainLoopClock();
+}
+
+void Run_Start()
+{
+    if (!Run_Running) {
+        Run_Running = true;
+        StartGame();
+    }
+    Run_Paused = false;
+    MainLoop_Init();
+}
+
+void Run_Pause() { Run_Paused = true; }
+
+void Run_Step()
+{
+    if (Run_Running && Run_Paused) SingleStep();
+}
+
+void SingleStep()
+{
+    DoAStep();
+    ActOnNewRoom(false);
+}
+
+void Run_ResizeEvent(int, int) { g_resizePending = true; }
+
+void INITIALIZE_Main()
+{
+    g_RoomLife.updateActiveLists = UpdateActiveLists;
+    RoomFillLeast_Install();
+    g_InstanceChangeArray.count = 0;
+    g_InstanceChangeDepth.count = 0;
+    g_ParticleDepthChange.reserve(32);
+}
+
+void FINALIZE_Run_Main()
+{
+    g_InstanceChangeArray.Free();
+    g_InstanceChangeDepth.Free();
+    g_InstanceActivateDeactive.Free();
+    g_ParticleDepthChange.clear();
+}

@@ -1,0 +1,74 @@
+// LEAST FORMS of the room filling and of the collision pass; see room_fill_least.h.
+#include "runner/run/room_fill_least.h"
+
+#include <vector>
+
+#include "runner/core/gc.h"
+#include "runner/core/memory.h"
+#include "runner/instance/instance.h"
+#include "runner/instance/object.h"
+#include "runner/instance/run_room.h"
+#include "runner/run/room_life.h"
+#include "runner/run/room_order.h"
+#include "runner/run/room_table.h"
+
+namespace {
+
+std::vector<SRoomCreatedInstance> g_created;
+
+void FillRoom(CRoom* room, int index, const SRoomCreatedInstance** created, int* count)
+{
+    g_created.clear();
+    if (CRoom* source = Room_Exists(index) ? Room_Data(index) : nullptr) {
+        // A room of the game data: its own instances, created in its order.
+        room->Assign(source, false, true);
+        for (int i = 0; i < room->m_pendingCreateCount; ++i) {
+            const SPendingCreate& p = room->m_pPendingCreate[i];
+            g_created.push_back({p.id, p.preCreateCode, p.creationCode});
+        }
+        *created = g_created.data();
+        *count = static_cast<int>(g_created.size());
+        return;
+    }
+    for (int o = 0; o < g_ObjectNumber; ++o) {
+        if (!Object_Exists(o) || o == g_DummyObjectIndex) continue;
+        CInstance* inst = CInstance::Alloc(0, 0, ++room_maxid, o, true);
+        inst->SetID(inst->i_id, true);
+        room->AddActive(inst);
+        g_created.push_back({inst->i_id, nullptr, nullptr});
+    }
+    *created = g_created.data();
+    *count = static_cast<int>(g_created.size());
+}
+
+void FreeCreated(CRoom* room)
+{
+    g_created.clear();
+    VXFree(room->m_pPendingCreate);
+    room->m_pPendingCreate = nullptr;
+    room->m_pendingCreateCount = 0;
+}
+
+// The room's instances are reachable while the room runs.
+void AddRoomRoots(CGCGeneration* gen)
+{
+    for (CInstance* i = Run_Room->m_Active.head; i; i = i->i_activenext) gen->AddDynamicRoot(i, true);
+    for (CInstance* i = Run_Room->m_Deactive.head; i; i = i->i_activenext) gen->AddDynamicRoot(i, true);
+}
+bool RoomRunning() { return Run_Room != nullptr; }
+
+}  // namespace
+
+void RoomFillLeast_Install()
+{
+    if (!g_RoomLife.fillRoom) {
+        g_RoomLife.fillRoom = FillRoom;
+        g_RoomLife.freeCreated = FreeCreated;
+    }
+    if (!g_pfnGCAddDynamicRoots) {
+        g_pfnGCAddDynamicRoots = AddRoomRoots;
+        g_pfnGCRunning = RoomRunning;
+    }
+}
+
+void HandleCollision() {}

@@ -1,0 +1,350 @@
+#include "runner/run/room_life.h"
+
+#include <cstring>
+
+#include "runner/core/array.h"
+#include "runner/core/code_call_entry.h"
+#include "runner/core/console.h"
+#include "runner/core/error.h"
+#include "runner/core/memory.h"
+#include "runner/core/object_base.h"
+#include "runner/instance/event.h"
+#include "runner/instance/instance.h"
+#include "runner/instance/int_hash.h"
+#include "runner/instance/neighbours.h"
+#include "runner/instance/object.h"
+#include "runner/instance/object_lists.h"
+#include "runner/instance/run_room.h"
+#include "runner/run/room.h"
+#include "runner/run/room_order.h"
+
+CInstance** persinst = nullptr;
+char** persinstlayernames = nullptr;
+int persnumb = 0;
+SRoomLifeServices g_RoomLife = {};
+
+namespace {
+
+int g_persCapacity = 0;
+constexpr int kOtherGameStart = 2, kOtherGameEnd = 3, kOtherRoomStart = 4, kOtherRoomEnd = 5;
+
+void ApplyDeferred()
+{
+    if (g_RoomLife.updateActiveLists) g_RoomLife.updateActiveLists();
+    if (g_RoomLife.removeMarked) g_RoomLife.removeMarked();
+}
+
+void ForgetCarried()
+{
+    for (int i = 0; i < persnumb; ++i) {
+        persinst[i] = nullptr;
+        if (persinstlayernames) {
+            VXFree(persinstlayernames[i]);
+            persinstlayernames[i] = nullptr;
+        }
+    }
+    persnumb = 0;
+}
+
+void FreeCarried()
+{
+    ForgetCarried();
+    VXFree(persinst);
+    VXFree(persinstlayernames);
+    persinst = nullptr;
+    persinstlayernames = nullptr;
+    g_persCapacity = 0;
+}
+
+void ReserveCarried(int capacity)
+{
+    persinst = static_cast<CInstance**>(VXRealloc(persinst, sizeof(CInstance*) * static_cast<size_t>(capacity)));
+    persinstlayernames = static_cast<char**>(VXRealloc(persinstlayernames, sizeof(char*) * static_cast<size_t>(capacity)));
+    for (int i = g_persCapacity; i < capacity; ++i) {
+        persinst[i] = nullptr;
+        persinstlayernames[i] = nullptr;
+    }
+    g_persCapacity = capacity;
+}
+
+// Live rooms are kept in the room table's list; the highest index ever used bounds the walks.
+int g_liveCount = 0;
+
+void GrowRoomList(int count)
+{
+    if (count <= g_liveCount) return;
+    if (count > 0) Run_Room_SetLive(count - 1, Run_Room_Live(count - 1));
+    g_liveCount = count;
+}
+
+int RoomCount() { return g_RoomLife.roomCount ? g_RoomLife.roomCount() : Room_Number(); }
+
+void IdMapInsert(CInstance* inst) { inst->SetID(inst->i_id, true); }
+void IdMapRemove(CInstance* inst)
+{
+    if (CInstance::ms_ID2Instance) CInstance::ms_ID2Instance->DeleteValue(inst->i_id, inst);
+}
+
+CInstance* FindActiveById(CRoom* room, int id)
+{
+    for (CInstance* i = room->m_Active.head; i; i = i->i_activenext)
+        if (i->i_id == id) return i;
+    return nullptr;
+}
+
+void RunCode(CCode* code, CInstance* self)
+{
+    if (!code) return;
+    RValue result{};
+    g_pfnEventCodeRun(self, self, code, &result, 0);
+    FREE_RValue(&result);
+}
+
+// Takes the carried instance into the new room: either its state goes into the room's own
+// instance of the same id, or the instance itself joins the room.
+void ArriveCarried(CRoom* room, CInstance* carried)
+{
+    if (CInstance* same = FindActiveById(room, carried->i_id)) {
+        if (g_isPelk) same->i_depth = carried->i_depth;
+        same->Assign(carried, true);
+        same->i_flags &= ~(INSTF_ON_LAYER | INSTF_CARRIED_IN);
+        same->i_flags |= INSTF_CARRIED_IN;
+        same->i_layerid = -1;
+        same->i_flags &= ~INSTF_IN_TREE;
+        IdMapInsert(same);
+        // The carried instance gave its state away and is in no list any more.
+        delete carried;
+        return;
+    }
+    carried->SetObjectIndex(carried->i_objindex, true);
+    carried->i_flags |= INSTF_BBOX_DIRTY;
+    CollisionMarkDirty(carried);
+    room->AddActive(carried);
+    IdMapInsert(carried);
+    carried->i_flags &= ~INSTF_ON_LAYER;
+    carried->i_layerid = -1;
+    carried->i_flags &= ~(INSTF_IN_TREE | INSTF_CARRIED_IN);
+    carried->i_flags |= INSTF_CARRIED_IN;
+    CObjectKV* obj = carried->i_object;
+    if (obj && !(obj->m_flags & (OBJFLAG_COLLISION_EVENTS | OBJFLAG_QUERY_COLLISION))) {
+        for (CObjectKV* a = obj->m_pParent; a; a = a->m_pParent)
+            if (a->m_flags & (OBJFLAG_COLLISION_EVENTS | OBJFLAG_QUERY_COLLISION)) {
+                obj->m_flags |= OBJFLAG_QUERY_COLLISION;
+                break;
+            }
+    }
+}
+
+void WakePersistentRoom(CRoom* room)
+{
+    for (CInstance* i = room->m_Active.head; i; i = i->i_activenext) {
+        i->SetObjectIndex(i->i_objindex, true);
+        IdMapInsert(i);
+        i->i_flags &= ~INSTF_IN_TREE;
+        CollisionMarkDirty(i);
+    }
+    for (CInstance* i = room->m_Deactive.head; i; i = i->i_activenext) i->i_flags &= ~INSTF_IN_TREE;
+}
+
+}  // namespace
+
+void Room_DestroyLive(CRoom* room)
+{
+    if (!room) return;
+    if (g_RoomLife.freeCreated) g_RoomLife.freeCreated(room);
+    for (CInstanceRoomList* list : {&room->m_Active, &room->m_Deactive})
+        while (CInstance* i = list->head) {
+            if (list == &room->m_Active)
+                room->RemoveActive(i);
+            else
+                room->RemoveDeactive(i);
+            delete i;
+        }
+    if (Run_Room == room) Run_Room = nullptr;
+    delete room;
+}
+
+void Game_Prepare()
+{
+    Score = 0;
+    Lives = -1;
+    Cursor_Sprite = -1;
+    Cursor_Subimage = 0;
+    Transition_Kind = 0;
+}
+
+void StartRoom(int index, bool startingGame)
+{
+    New_Room = -1;
+    if (startingGame && g_RoomLife.clearInput) g_RoomLife.clearInput();
+    // An index before the list (an empty room order) enters no room.
+    if (index < 0) {
+        Current_Room = index;
+        Run_Room = nullptr;
+        return;
+    }
+    GrowRoomList(index + 1);
+    Current_Room = index;
+    CRoom* room = Run_Room_Live(index);
+    const bool fresh = room == nullptr;
+    const SRoomCreatedInstance* created = nullptr;
+    int createdCount = 0;
+    if (!fresh) {
+        WakePersistentRoom(room);
+    } else {
+        room = new CRoom();
+        Run_Room_SetLive(index, room);
+        Run_Room_Set(room);
+        if (g_RoomLife.fillRoom) g_RoomLife.fillRoom(room, index, &created, &createdCount);
+    }
+    Run_Room_Set(room);
+
+    for (int i = 0; i < persnumb; ++i) {
+        if (persinst[i]) ArriveCarried(room, persinst[i]);
+        persinst[i] = nullptr;
+    }
+    FreeCarried();
+
+    if (fresh) {
+        for (int n = 0; n < createdCount; ++n) {
+            CInstance* inst = CInstance::Find(created[n].id);
+            if (!inst) continue;
+            if (inst->i_flags & INSTF_CARRIED_IN) {
+                inst->i_flags &= ~INSTF_CARRIED_IN;
+                continue;
+            }
+            if (inst->i_flags & INSTF_DESTROYED) continue;
+            Perform_Event(inst, inst, ev_pre_create, 0);
+            RunCode(created[n].preCreateCode, inst);
+            Perform_Event(inst, inst, ev_create, 0);
+            RunCode(created[n].createCode, inst);
+            inst->i_flags |= INSTF_CREATED;
+        }
+        if (g_RoomLife.freeCreated) g_RoomLife.freeCreated(room);
+    }
+    ApplyDeferred();
+
+    if (startingGame) {
+        Perform_Event_All(ev_other, kOtherGameStart);
+        ApplyDeferred();
+    }
+
+    CCode* code = fresh && g_RoomLife.creationCode ? g_RoomLife.creationCode(index) : nullptr;
+    if (code) {
+        int savedObject = Current_Object, savedType = Current_Event_Type, savedNumber = Current_Event_Number;
+        Current_Object = -1;
+        Current_Event_Type = -2;
+        Current_Event_Number = -1;
+        if (g_fIsJSProject) {
+            RValue result{};
+            auto* global = reinterpret_cast<CInstance*>(g_pGlobal);
+            g_pfnEventCodeRun(global, global, code, &result, 0);
+            FREE_RValue(&result);
+        } else {
+            CInstance* dummy = CInstance::Alloc(0.0f, 0.0f, -1, g_DummyObjectIndex, false);
+            RunCode(code, dummy);
+            delete dummy;
+        }
+        Current_Object = savedObject;
+        Current_Event_Type = savedType;
+        Current_Event_Number = savedNumber;
+    }
+
+    Perform_Event_All(ev_other, kOtherRoomStart);
+    ApplyDeferred();
+}
+
+void EndRoom(bool endingGame)
+{
+    CRoom* room = Run_Room;
+    if (!room) return;
+    ApplyDeferred();
+    const int pending = New_Room;
+    New_Room = -1;
+    Perform_Event_All(ev_other, kOtherRoomEnd);
+    ApplyDeferred();
+    if (endingGame) {
+        room->m_persistent = false;
+        Perform_Event_All(ev_other, kOtherGameEnd);
+        ApplyDeferred();
+    }
+    New_Room = pending;
+
+    persnumb = 0;
+    if (g_persCapacity < 10) ReserveCarried(10);
+    for (CInstance* i = room->m_Active.head; i; i = i->i_activenext) {
+        if (!(i->i_flags & INSTF_PERSISTENT) || !i->IsActive()) continue;
+        if (persnumb >= g_persCapacity) ReserveCarried(persnumb + 5);
+        persinst[persnumb] = i;
+        persinstlayernames[persnumb] = nullptr;  // no layer manager: carried onto no layer
+        ++persnumb;
+    }
+    // Carried instances leave every room, persistent or not, so destroying the room cannot
+    // free them.
+    for (int n = 0; n < persnumb; ++n) {
+        room->RemoveActive(persinst[n]);
+        IdMapRemove(persinst[n]);
+    }
+    ApplyDeferred();
+    g_ActiveListDirty = true;
+    g_DeactiveListDirty = true;
+
+    if (room->m_persistent) {
+        for (CInstance* i = room->m_Active.head; i; i = i->i_activenext) {
+            if (!i->IsActive() || (i->i_flags & INSTF_PERSISTENT)) continue;
+            if (i->i_object) i->i_object->RemoveInstance(i);
+            IdMapRemove(i);
+        }
+    } else {
+        for (int n = 0; n < g_liveCount; ++n)
+            if (Run_Room_Live(n) == room) Run_Room_SetLive(n, nullptr);
+        Room_DestroyLive(room);
+    }
+    Run_Room_Set(nullptr);
+}
+
+void SwitchRoom(int index)
+{
+    const char* to = g_RoomLife.roomName ? g_RoomLife.roomName(index) : Room_Name(index);
+    if (dbg_csol) dbg_csol->Output("SwitchRoom to %s\n", to ? to : "<undefined>");
+    EndRoom(false);
+    StartRoom(index, false);
+}
+
+void StartGame()
+{
+    Create_Object_Lists();
+    if (g_RoomLife.extensionsInit && !g_RoomLife.extensionsInit()) return;
+    for (int n = 0; n < g_liveCount; ++n) Run_Room_SetLive(n, nullptr);
+    GrowRoomList(RoomCount());
+    ForgetCarried();
+    if (New_Room == -1 || New_Room == -200) {
+        if (g_RoomLife.firstRoom)
+            New_Room = g_RoomLife.firstRoom();
+        else
+            // An empty room order has no first room: no room is entered.
+            New_Room = g_RoomOrder.empty() ? -1 : Room_First();
+    }
+    StartRoom(New_Room, true);
+    if (New_Room >= 0) SwitchRoom(New_Room);
+}
+
+void Run_EndGame()
+{
+    EndRoom(true);
+    for (int n = 0; n < g_liveCount; ++n) {
+        CRoom* room = Run_Room_Live(n);
+        Run_Room_SetLive(n, nullptr);
+        Room_DestroyLive(room);
+    }
+    g_liveCount = 0;
+    Run_Room_Set(nullptr);
+    if (g_RoomLife.extensionsFinal && !g_RoomLife.extensionsFinal()) return;
+    if (g_RoomLife.stopAllAudio) g_RoomLife.stopAllAudio();
+}
+
+void LoadGame()
+{
+    New_Room = -1;
+    if (g_RoomLife.clearInput) g_RoomLife.clearInput();
+}

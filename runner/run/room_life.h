@@ -1,0 +1,57 @@
+// Entering and leaving rooms, and starting and ending the game. Live rooms are kept per room
+// index; persistent rooms stay alive with their sleeping instances, and persistent instances
+// are carried from the room they leave into the next one.
+#pragma once
+
+#include "runner/run/room_table.h"
+
+class CInstance;
+class CCode;
+class CRoom;
+
+// Carried persistent instances between EndRoom and the next StartRoom.
+extern CInstance** persinst;
+extern char** persinstlayernames;  // owned copies, null for a dynamic or missing layer
+extern int persnumb;
+
+// An instance that filling a room made, with the codes the room gave it.
+struct SRoomCreatedInstance {
+    int id;
+    CCode* preCreateCode;
+    CCode* createCode;
+};
+
+// What the room life cycle needs of the room table and the modules around it. Each member may
+// be null; the life cycle then does without (the room table's count, first room and names, a
+// plain empty room, no creation code, nothing to initialise). The main loop fills these in.
+struct SRoomLifeServices {
+    int (*roomCount)();
+    int (*firstRoom)();
+    // Fills a new live room from the template of the index, making its instances; reports the
+    // instances made in creation order.
+    void (*fillRoom)(CRoom* room, int index, const SRoomCreatedInstance** created, int* count);
+    void (*freeCreated)(CRoom* room);
+    CCode* (*creationCode)(int index);
+    const char* (*roomName)(int index);
+    bool (*extensionsInit)();
+    bool (*extensionsFinal)();
+    void (*updateActiveLists)();    // commits the deferred object, depth and activation changes
+    void (*removeMarked)();         // frees the instances marked for removal
+    void (*clearInput)();
+    void (*stopAllAudio)();
+};
+extern SRoomLifeServices g_RoomLife;
+
+void Game_Prepare();
+void StartGame();
+void StartRoom(int index, bool startingGame);
+void EndRoom(bool endingGame);
+void SwitchRoom(int index);
+void Run_EndGame();
+void LoadGame();
+
+// Points the other pass at the running room's size and views.
+void RoomLife_InstallPassHooks();
+
+// Frees a live room and its instances (every instance still in its lists).
+void Room_DestroyLive(CRoom* room);

@@ -1,0 +1,183 @@
+#include "runner/run/startup.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "runner/core/code_call_entry.h"
+#include "runner/core/console.h"
+#include "runner/core/error.h"
+#include "runner/core/timing.h"
+#include "runner/instance/object.h"
+#include "runner/run/command_line.h"
+#include "runner/run/load_game.h"
+#include "runner/run/main_loop.h"
+#include "runner/instance/passes.h"
+#include "runner/run/room_fill_least.h"
+#include "runner/run/room_life.h"
+#include "runner/run/run_console.h"
+#include "runner/run/scripts.h"
+
+bool g_bGetResolution = true;
+std::string g_pOrigName;
+std::string g_pGameININame;
+int g_StartupExitCode = 0;
+
+namespace {
+
+SLLVMVars g_llvmVars;
+std::vector<SVXCompiledEntry> g_compiled;
+
+// Code entries name compiled functions by code index: the core runs them from this table.
+void HandOverCompiledCode()
+{
+    g_compiled.clear();
+    for (int i = 0; i < g_llvmVars.nFunctions; ++i)
+        g_compiled.push_back({g_llvmVars.pFunctions[i].pName, reinterpret_cast<void*>(g_llvmVars.pFunctions[i].pFunc)});
+    Code_SetCompiledTable(g_compiled.data(), static_cast<int>(g_compiled.size()));
+}
+int64_t g_startTime = 0;
+
+// A failure at start-up: the message goes to the console (there is no message box without a
+// window) and the process is to exit with code 1.
+void StartupFail(const char* text)
+{
+    Run_ReleaseOutput("%s\n", text);
+    g_StartupExitCode = 1;
+}
+
+}  // namespace
+
+void MMErrorHandler(const char* text) { VXError("%s", text); }
+
+const char* GetFilePrePend() { return ""; }
+const char* GetSavePrePend() { return ""; }
+
+void Mac_Startup()
+{
+    Run_DebugOutput("\n***************************************\n*     Vexo Games Mac Runner V0.1      *\n***************************************\t \n");
+    BuildCommandLine(g_argc, g_argv);
+    Run_DebugOutput("Processing command line %s\n", g_pCommandLine->c_str());
+    ProcessCommandLine(g_pCommandLine->c_str());
+    if (Init()) BeginToEnd();
+}
+
+bool Init()
+{
+    Timing_Init();
+    INITIALIZE_Main();
+    return true;
+}
+
+void RunnerLoadGame()
+{
+    if (g_pGameName.empty()) {
+        // Nothing to run: headless start-up ends here without a message.
+        g_StartupExitCode = 1;
+        return;
+    }
+    Run_DebugOutput("VXG Game launching. Game file: %s\n", g_pGameName.c_str());
+    size_t slash = g_pGameName.find_last_of('/');
+    if (slash == std::string::npos) slash = g_pGameName.find_last_of('\\');
+    if (slash != std::string::npos) {
+        g_pGameININame = g_pGameName.substr(0, slash) + "/options.ini";
+        Run_DebugOutput("Checking if INIFile exists at %s\n", g_pGameININame.c_str());
+        // Reading the INI file waits for the INI module.
+    }
+    Run_DebugOutput("Reading File %s\n", g_pGameName.c_str());
+    size_t length = 0;
+    uint8_t* data = GameData_ReadFile(g_pGameName.c_str(), &length);
+    if (!data) {
+        Run_ReleaseOutput("FAILED to load File %s\n", g_pGameName.c_str());
+        char text[1024];
+        std::snprintf(text, sizeof text, "Unable to find game!!: %s", g_pGameName.c_str());
+        StartupFail(text);
+        return;
+    }
+    Run_DebugOutput("Loaded File %s(%d)\n", g_pGameName.c_str(), static_cast<int>(length));
+    if (length >= 4 && (std::memcmp(data, "FORM", 4) == 0 || std::memcmp(data, "MROF", 4) == 0))
+        Run_DebugOutput("IFF wad found\n");
+    if (g_pOrigName.empty()) g_pOrigName = g_pGameName;
+}
+
+void BeginToEnd()
+{
+    if (g_StartupExitCode) return;
+    if (g_bGetResolution) {
+        Run_DebugOutput("Create Error Form\n");
+        Run_DebugOutput("\n***************************************\n*     Vexo Games Runner v%d.%d(%d)[r%d]    *\n***************************************\t \n", 1, 0, 476, 32908);
+        g_pLLVMVars = &g_llvmVars;
+        InitLLVM(g_pLLVMVars);
+        HandOverCompiledCode();
+        RunnerLoadGame();
+        if (g_StartupExitCode) return;
+        g_startTime = Timing_Time();
+        Run_DebugOutput("Get Resolution\n");
+        if (!GetResolution(g_pGameFileBuffer, g_GameFileLength)) {
+            StartupFail(("Failed to load the game: " + GameData_Error()).c_str());
+            return;
+        }
+        Run_DebugOutput("Create Window\n");
+        g_bGetResolution = false;
+        return;
+    }
+    Run_DebugOutput("Init Graphics\n");
+    if (!InitGraphics()) return;
+    Run_DebugOutput("IO Init\n");
+    Run_DebugOutput("Process Messages\n");
+    Run_DebugOutput("Splash!\n");
+    Run_DebugOutput("Start Frame\n");
+    Run_DebugOutput("Part Create Textures\n");
+    Run_DebugOutput("Debug Init Remote Interface\n");
+    Run_DebugOutput("VM Init\n");
+    Run_DebugOutput("Create Load Form\n");
+    Run_DebugOutput("Do The Work\n");
+    if (!DoTheWork()) g_StartupExitCode = g_StartupExitCode ? g_StartupExitCode : 1;
+}
+
+// No graphics back end exists yet: the runner is headless.
+bool InitGraphics()
+{
+    Run_DebugOutput("GR_D3D_Init()\n");
+    return true;
+}
+
+bool RunnerLoadWad()
+{
+    Run_DebugOutput("LoadGameData()\n");
+    return LoadGameData(g_pGameFileBuffer, g_GameFileLength);
+}
+
+bool DoTheWork()
+{
+    if (!RunnerLoadWad()) {
+        Run_ReleaseOutput("Failed to load the game\n");
+        if (!GameData_Error().empty()) Run_ReleaseOutput("%s\n", GameData_Error().c_str());
+        return false;
+    }
+    if (!PrepareGame()) return false;
+    Run_Start();
+    return true;
+}
+
+bool PrepareGame()
+{
+    Game_Prepare();
+    Run_DebugOutput("Extension_Prepare() \n");
+    Run_DebugOutput("Code_Constant_Prepare() \n");
+    Run_DebugOutput("Script_Prepare() \n");
+    if (!Script_Prepare()) {
+        StartupFail("Failed to compile the scripts.");
+        return false;
+    }
+    Run_DebugOutput("TimeLine_Prepare() \n");
+    Run_DebugOutput("Object_Prepare() \n");
+    Object_Prepare();
+    Run_DebugOutput("Room_Prepare() \n");
+    Run_DebugOutput("InitGraphics() \n");
+    Run_DebugOutput("Finished PrepareGame() \n");
+    return true;
+}
+
+int Mac_Process() { return MainLoop_Process(); }

@@ -1,0 +1,140 @@
+// labels: passes instance
+#include "tests/instance/passes_fixture.h"
+
+namespace {
+
+class InputPass : public PassTest {
+protected:
+    void Step()
+    {
+        log.clear();
+        HandleKeyboard();
+        HandleMouse();
+        IO_Start_Step();
+    }
+};
+
+TEST_F(InputPass, KeyboardEventsByKeyState)
+{
+    struct Case {
+        const char* name;
+        int key;
+        bool down, up;  // down this step; released this step after having been down
+        const char* expect;
+    } cases[] = {
+        {"nothing held", -1, false, false, "key0:1 press0:1 release0:1"},
+        {"A pressed", 65, true, false, "key65:1 press65:1 key1:1 press1:1 release0:1"},
+        {"A released", 65, false, true, "release65:1 key0:1 press0:1 release1:1"},
+        {"code above the lists", 200, true, false, "key1:1 press1:1 release0:1"},
+    };
+    MakeObject(0);
+    for (int s : {0, 1, 65}) {
+        Log(0, ev_keyboard, s, "key" + std::to_string(s));
+        Log(0, ev_keypress, s, "press" + std::to_string(s));
+        Log(0, ev_keyrelease, s, "release" + std::to_string(s));
+    }
+    Lists();
+    Spawn(0, 1);
+    for (const Case& c : cases) {
+        IO_Clear();
+        if (c.up) {
+            IO_Feed_Key(c.key, true);
+            IO_Start_Step();
+            IO_Feed_Key(c.key, false);
+        } else if (c.down) {
+            IO_Feed_Key(c.key, true);
+        }
+        log.clear();
+        HandleKeyboard();
+        EXPECT_EQ(Joined(), c.expect) << c.name;
+    }
+}
+
+TEST_F(InputPass, HeldKeyKeepsItsKeyboardEventButPressesOnce)
+{
+    MakeObject(0);
+    Log(0, ev_keyboard, 65, "key");
+    Log(0, ev_keypress, 65, "press");
+    Lists();
+    Spawn(0, 1);
+    IO_Feed_Key(65, true);
+    Step();
+    EXPECT_EQ(Joined(), "key:1 press:1");
+    Step();
+    EXPECT_EQ(Joined(), "key:1");
+}
+
+TEST_F(InputPass, ButtonEventsNeedTheMouseOverTheInstanceGlobalOnesDoNot)
+{
+    MakeObject(0);
+    Log(0, ev_mouse, 0, "left");
+    Log(0, ev_mouse, 3, "none");
+    Log(0, ev_mouse, 4, "lpress");
+    Log(0, ev_mouse, 7, "lrelease");
+    Log(0, ev_mouse, 12, "gpress");
+    Log(0, ev_mouse, 13, "grelease");
+    Log(0, ev_mouse, 50, "gleft");
+    Log(0, ev_mouse, 60, "wheelup");
+    Lists();
+    int spr = Square();
+    SpawnAt(0, 0, 0, spr)->i_id = 1;
+    SpawnAt(0, 100, 100, spr)->i_id = 2;
+    IO_Feed_Mouse(0, 5, 5);
+    Step();
+    EXPECT_EQ(Joined(), "none:1");
+    IO_Feed_Button(1, 0, true);
+    Step();
+    EXPECT_EQ(Joined(), "left:1 gleft:1 gleft:2 lpress:1 gpress:1 gpress:2");
+    IO_Feed_Button(1, 0, false);
+    IO_Feed_Wheel(0, 1);
+    Step();
+    EXPECT_EQ(Joined(), "none:1 lrelease:1 grelease:1 grelease:2 wheelup:1 wheelup:2");
+}
+
+TEST_F(InputPass, TwoButtonsPressedTogetherRaiseGlobalPressTwice)
+{
+    MakeObject(0);
+    Log(0, ev_mouse, 12, "gpress");
+    Lists();
+    Spawn(0, 1);
+    IO_Feed_Button(1, 0, true);
+    IO_Feed_Button(2, 0, true);
+    Step();
+    EXPECT_EQ(Joined(), "gpress:1 gpress:1");
+}
+
+TEST_F(InputPass, EnterAndLeaveFireOnceWhenTheStateFlips)
+{
+    MakeObject(0);
+    Log(0, ev_mouse, 10, "enter");
+    Log(0, ev_mouse, 11, "leave");
+    Lists();
+    int spr = Square();
+    IO_Feed_Mouse(0, 5, 5);
+    SpawnAt(0, 0, 0, spr)->i_id = 1;    // made under the mouse
+    SpawnAt(0, 50, 50, spr)->i_id = 2;  // made away from it
+    Step();
+    EXPECT_EQ(Joined(), "enter:1");
+    Step();
+    EXPECT_EQ(Joined(), "");
+    IO_Feed_Mouse(0, 55, 55);
+    Step();
+    EXPECT_EQ(Joined(), "enter:2 leave:1");
+    Step();
+    EXPECT_EQ(Joined(), "");
+}
+
+TEST_F(InputPass, MousePassRestsWhileTheWindowIsHidden)
+{
+    MakeObject(0);
+    Log(0, ev_mouse, 3, "none");
+    Lists();
+    int spr = Square();
+    IO_Feed_Mouse(0, 5, 5);
+    SpawnAt(0, 0, 0, spr)->i_id = 1;
+    g_Visible = false;
+    Step();
+    EXPECT_EQ(Joined(), "");
+}
+
+}  // namespace

@@ -1,0 +1,78 @@
+// labels: runner
+// The tokenizer and the option table of the command line.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "runner/core/timing.h"
+#include "runner/run/command_line.h"
+
+namespace {
+
+struct TokenCase {
+    const char* text;
+    std::vector<std::string> tokens;
+};
+
+class Tokens : public ::testing::TestWithParam<TokenCase> {};
+
+TEST_P(Tokens, CutsTheTextIntoTheArgumentVector)
+{
+    ProcessCommandLine(GetParam().text);
+    EXPECT_EQ(g_pArgV, GetParam().tokens);
+    EXPECT_EQ(g_nArgC, static_cast<int>(GetParam().tokens.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Tokens, ::testing::Values(
+    TokenCase{"", {}},
+    TokenCase{"   \t\n ", {}},
+    TokenCase{"-game a.ios -headless", {"-game", "a.ios", "-headless"}},
+    TokenCase{"  -trace\t\t-ext  ", {"-trace", "-ext"}},
+    // Quotes group and are dropped, also in the middle of a token.
+    TokenCase{"-game \"my game/x.ios\" x\"y z\"w", {"-game", "my game/x.ios", "xy zw"}},
+    // Bytes from 0x80 up separate tokens outside quotes and stay inside them.
+    TokenCase{"-game /h\xC3\xA9/g.ios", {"-game", "/h", "/g.ios"}},
+    TokenCase{"-game \"/h\xC3\xA9/g.ios\"", {"-game", "/h\xC3\xA9/g.ios"}},
+    // An unclosed quote runs to the end of the text.
+    TokenCase{"-game \"a b", {"-game", "a b"}}));
+
+TEST(CommandLine, NullTextOnlyResetsTheOptions)
+{
+    ProcessCommandLine("-noaudio -ext");
+    ASSERT_FALSE(g_bAudioOn);
+    ProcessCommandLine(nullptr);
+    EXPECT_TRUE(g_bAudioOn);
+    EXPECT_TRUE(g_bExtensionsEnabled);
+}
+
+TEST(CommandLine, OptionsAndTheirArguments)
+{
+    ProcessCommandLine("-debug -game first.ios -game second.ios -sleepmargin 25 -profiledump p.txt 7 -headless -audiodebug");
+    EXPECT_TRUE(g_DebugMode);
+    EXPECT_EQ(g_PerfDisplayFlags, 2 | 0x10);
+    EXPECT_EQ(g_pGameName, "second.ios");
+    EXPECT_EQ(g_SleepMargin, 25);
+    EXPECT_EQ(g_pProfileDumpFile, "p.txt");
+    EXPECT_EQ(g_ProfileDumpInterval, 7);
+    EXPECT_TRUE(g_bHeadless);
+    EXPECT_FALSE(g_bAutoGC);
+
+    // -debug after -game has no effect; a margin that is no number is 0.
+    ProcessCommandLine("-game g.ios -debug -sleepmargin x12");
+    EXPECT_FALSE(g_DebugMode);
+    EXPECT_EQ(g_SleepMargin, 0);
+    g_SleepMargin = 10;
+}
+
+TEST(CommandLine, LongTokensAndManyTokensDoNotOverflow)
+{
+    std::string text = "-game " + std::string(20000, 'g');
+    for (int i = 0; i < 1000; ++i) text += " -trace";
+    ProcessCommandLine(text.c_str());
+    EXPECT_EQ(g_pGameName.size(), 20000u);
+    EXPECT_EQ(g_nArgC, 1002);
+    EXPECT_EQ(g_pArgV.back(), "-trace");
+}
+
+}  // namespace

@@ -1,0 +1,75 @@
+// labels: runner
+// The runner process on a writer-made game, headless: the trace its objects print shows the
+// fixed order of the step, and game_end ends the process with code 0.
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ProcessRun {
+    std::string out;
+    int code = -1;
+};
+
+ProcessRun RunProcess(const std::string& command)
+{
+    ProcessRun r;
+    FILE* p = popen(command.c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+    int status = pclose(p);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+std::vector<std::string> TraceLines(const std::string& out)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("trace: ", 0) == 0) lines.push_back(line.substr(7));
+    return lines;
+}
+
+}  // namespace
+
+TEST(HeadlessRun, StepsInFixedOrderAndEndsThroughGameEnd)
+{
+    ProcessRun r = RunProcess(std::string(VX_MAINLOOP_GAME_EXE) + " -game \"" VX_MAINLOOP_GAME_FILE "\" -headless");
+    ASSERT_EQ(r.code, 0) << r.out;
+    const std::vector<std::string> expected = {
+        "A create", "B create",
+        // Frame 1: begin step, step, end step; the alarm set to 2 counts down to 1.
+        "A begin step", "A step", "B step", "B end step",
+        // Frame 2: the alarm pass comes between the begin step and the step.
+        "A begin step", "A alarm 0", "A step", "B step", "B end step",
+        // Frame 3: game_end in A's step holds back the rest of the step.
+        "A begin step", "A step",
+    };
+    EXPECT_EQ(TraceLines(r.out), expected) << r.out;
+    EXPECT_NE(r.out.find("Entering main loop."), std::string::npos);
+}
+
+TEST(HeadlessRun, MissingGameFileExitsWithCodeOne)
+{
+    ProcessRun r = RunProcess(std::string(VX_MAINLOOP_GAME_EXE) + " -game /nonexistent/none.ios -headless");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.out.find("Unable to find game!!: /nonexistent/none.ios"), std::string::npos) << r.out;
+}
+
+TEST(HeadlessRun, LongAndManyTokenCommandLineIsSafe)
+{
+    std::string cmd = std::string(VX_MAINLOOP_GAME_EXE) + " -game \"" VX_MAINLOOP_GAME_FILE "\" -headless";
+    cmd += " -dir " + std::string(9000, 'd');
+    for (int i = 0; i < 300; ++i) cmd += " -trace";
+    ProcessRun r = RunProcess(cmd);
+    EXPECT_EQ(r.code, 0) << r.out.substr(0, 2000);
+}
