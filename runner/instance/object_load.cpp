@@ -2,6 +2,7 @@
 // physics part by format version and its event lists by type.
 #include <cstring>
 
+#include "runner/core/game_data_checks.h"
 #include "runner/core/memory.h"
 #include "runner/instance/event.h"
 #include "runner/instance/instance_chunks.h"
@@ -22,6 +23,45 @@ float F32(const uint8_t* p)
     float f;
     std::memcpy(&f, &u, sizeof f);
     return f;
+}
+
+// Bad data is refused before anything is built from it, so a refused object leaves no half-made
+// definition behind. With no file installed (a lone chunk handed in) there is nothing to test against.
+bool InFile(uint32_t offset, size_t bytes, const char* what)
+{
+    return !g_pGameDataChecks || g_pGameDataChecks->record(offset, bytes, what);
+}
+
+// Walks an object record as LoadFromChunk will read it: its fixed words, shape points, event type
+// list, each event list, entry and first action.
+bool CheckRecord(const uint8_t* file, uint32_t offset)
+{
+    size_t fixed = 32 + (g_GameFormatVersion >= 6 ? 36 + (g_GameFormatVersion >= 9 ? 12 : 0) : 0);
+    if (!InFile(offset, fixed + 4, "object record")) return false;
+    const uint8_t* w = file + offset;
+    if (g_GameFormatVersion >= 6) {
+        int32_t count = I32(w + 64);
+        if (count > 0) fixed += 8 * static_cast<size_t>(count);
+        if (!InFile(offset, fixed + 4, "object shape points")) return false;
+    }
+    uint32_t types = U32(w + fixed);
+    if (!InFile(offset, fixed + 4 + 4 * static_cast<size_t>(types), "object event types")) return false;
+    for (uint32_t t = 0; t < types; ++t) {
+        uint32_t listOffset = U32(w + fixed + 4 + 4 * t);
+        if (!listOffset) continue;
+        if (!InFile(listOffset, 4, "object event list")) return false;
+        uint32_t entries = U32(file + listOffset);
+        if (!InFile(listOffset, 4 + 4 * static_cast<size_t>(entries), "object event list")) return false;
+        for (uint32_t e = 0; e < entries; ++e) {
+            uint32_t entryOffset = U32(file + listOffset + 4 + 4 * static_cast<size_t>(e));
+            if (!entryOffset) continue;
+            if (!InFile(entryOffset, 12, "object event")) return false;
+            uint32_t actions = U32(file + entryOffset + 8);
+            if (actions && !InFile(actions, 36, "object event action")) return false;
+        }
+    }
+    uint32_t name = U32(w);
+    return !name || !g_pGameDataChecks || g_pGameDataChecks->string(name, "object name");
 }
 
 }  // namespace
@@ -89,13 +129,19 @@ bool CObjectKV::LoadFromChunk(const uint8_t* record, const uint8_t* base)
 
 bool Object_Load(uint8_t* body, uint32_t size, uint8_t* file)
 {
-    if (size < 4) return true;
+    if (size == 0) return true;  // a game without objects
     Object_Init();
-    uint32_t n = U32(body);
+    uint32_t n = size >= 4 ? U32(body) : 0;
+    if (size < 4 || uint64_t(n) * 4 > size - 4) {
+        if (g_pGameDataChecks)
+            g_pGameDataChecks->fail("bad game data: OBJT chunk lists %u entries but holds only %u bytes", n, size);
+        return false;
+    }
     g_ObjectNumber = static_cast<int>(n);
     for (uint32_t i = 0; i < n; ++i) {
         uint32_t offset = U32(body + 4 + 4 * i);
         if (!offset) continue;
+        if (!CheckRecord(file, offset)) return false;
         CObjectKV* obj = new CObjectKV(static_cast<int>(i));
         const uint8_t* record = file + offset;
         obj->LoadFromChunk(record, file);

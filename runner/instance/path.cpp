@@ -1,6 +1,7 @@
 #include "runner/instance/path.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
 #include "runner/core/memory.h"
@@ -319,12 +320,21 @@ float CPath::Speed(float t) const
 
 void CPath::LoadFromChunk(const VXPath* record, const uint8_t*)
 {
+    // Records sit wherever the file puts them, so their words are copied out rather than read in place.
+    const auto* bytes = reinterpret_cast<const uint8_t*>(record);
+    int32_t kind, precision, count;
+    uint32_t closed;
+    std::memcpy(&kind, bytes + offsetof(VXPath, kind), 4);
+    std::memcpy(&closed, bytes + offsetof(VXPath, closed), 4);
+    std::memcpy(&precision, bytes + offsetof(VXPath, precision), 4);
+    std::memcpy(&count, bytes + offsetof(VXPath, count), 4);
+    if (count < 0) count = 0;
     Clear();
-    m_kind = record->kind;
-    m_closed = record->closed != 0;
-    m_precision = record->precision;
-    GrowControl(record->count);
-    if (record->count > 0) std::memcpy(m_points, record->points, sizeof(SPathPoint) * record->count);
-    m_count = record->count;
+    m_kind = kind;
+    m_closed = closed != 0;
+    m_precision = precision;
+    GrowControl(count);
+    if (count > 0) std::memcpy(m_points, bytes + offsetof(VXPath, points), sizeof(SPathPoint) * count);
+    m_count = count;
     ComputeInternal();
 }

@@ -1,9 +1,11 @@
 #include "runner/instance/path_table.h"
 
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 
 #include "runner/core/error.h"
+#include "runner/core/game_data_checks.h"
 #include "runner/core/memory.h"
 #include "runner/instance/instance_chunks.h"
 #include "runner/instance/path.h"
@@ -55,10 +57,15 @@ void Path_Quit()
 void INITIALIZE_Path() { Path_Quit(); }
 void Path_Init() { Path_Quit(); }
 
-bool Path_Load(uint8_t* body, uint32_t, uint8_t* file)
+bool Path_Load(uint8_t* body, uint32_t size, uint8_t* file)
 {
-    uint32_t n;
-    std::memcpy(&n, body, 4);
+    const GameDataChecks* checks = g_pGameDataChecks;
+    uint32_t n = 0;
+    if (size >= 4) std::memcpy(&n, body, 4);
+    if (size < 4 || uint64_t(n) * 4 > size - 4) {
+        if (checks) checks->fail("bad game data: PATH chunk of %u bytes cannot hold its list of paths", size);
+        return false;
+    }
     Path_Quit();
     Resize(static_cast<int>(n));
     number = static_cast<int>(n);
@@ -66,12 +73,26 @@ bool Path_Load(uint8_t* body, uint32_t, uint8_t* file)
         uint32_t off;
         std::memcpy(&off, body + 4 + 4 * i, 4);
         if (off == 0) continue;
+        // The record's fixed words, then as many points as it claims, then its name: all inside
+        // the file before anything is built from them.
+        int32_t count = 0;
+        uint32_t nameOffset = 0;
+        if (checks && !checks->record(off, offsetof(VXPath, points), "path record")) return false;
+        std::memcpy(&count, file + off + offsetof(VXPath, count), 4);
+        std::memcpy(&nameOffset, file + off + offsetof(VXPath, nameOffset), 4);
+        if (count < 0) {
+            if (checks) checks->fail("bad game data: path record at offset %u has %d points", off, count);
+            return false;
+        }
+        if (checks && !checks->record(off, offsetof(VXPath, points) + sizeof(SPathPoint) * size_t(count), "path points"))
+            return false;
+        if (nameOffset && checks && !checks->string(nameOffset, "path name")) return false;
         auto* rec = reinterpret_cast<const VXPath*>(file + off);
         items[i] = new CPath();
         items[i]->LoadFromChunk(rec, file);
         // A record without a name still gets one, so that lookups by name stay sound.
-        names[i] = rec->nameOffset ? VXStrDup(reinterpret_cast<const char*>(file + rec->nameOffset))
-                                   : NewPathName(static_cast<int>(i));
+        names[i] = nameOffset ? VXStrDup(reinterpret_cast<const char*>(file + nameOffset))
+                              : NewPathName(static_cast<int>(i));
     }
     return true;
 }

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "runner/core/game_data_checks.h"
+
 uint8_t* g_pWADBaseAddress = nullptr;
 uint8_t* g_pWADEnd = nullptr;
 size_t g_WADLength = 0;
@@ -28,6 +30,9 @@ void GameData_SetFile(uint8_t* file, size_t length)
     g_pWADBaseAddress = file;
     g_WADLength = file ? length : 0;
     g_pWADEnd = file ? file + length : nullptr;
+    static const GameDataChecks checks = {GameData_Record, GameData_String, GameData_ListCount, GameData_Fail,
+                                          GameData_Failed};
+    g_pGameDataChecks = &checks;
 }
 
 uint32_t GameData_U32(const uint8_t* p)
