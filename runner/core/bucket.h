@@ -46,4 +46,4 @@ public:
 
 // The page list: answers the bucket owning a page that contains p, or null.
 CBucketBase* globalPageListFindAddr(const void* p);
-void addPageToGlobalPageList(void* start, void* end);
+bool addPageToGlobalPageList(void* start, void* end);

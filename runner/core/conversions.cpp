@@ -648,7 +648,9 @@ int64_t VXGetInt64(RValue* args, int n)
                 const char* t = textOf(v);
                 char* end = nullptr;
                 errno = 0;
-                long long ll = std::strtoll(t, &end, 0);
+                bool hex = t[0] == '0' && (t[1] == 'x' || t[1] == 'X');
+                long long ll = hex ? static_cast<long long>(std::strtoull(t, &end, 16))
+                                   : std::strtoll(t, &end, 10);
                 bool whole = end != t && errno == 0 && *end != '.' && *end != 'e' && *end != 'E';
                 r = whole ? MakeInt64(ll) : MakeReal(stringToNumber(t));
             } else {

@@ -1,45 +1,254 @@
+// The generational collector: generations and their root sets, the write
+// barrier, the grey list, the context stack, the driver and the free thread.
+//
+// Every store of an object or array reference into another script object must
+// run DeterminePotentialRoot(container, stored); generic value copies take the
+// container from the context stack, so code that writes values into an object
+// pushes it first (see GCContextGuard). runner/core/README.md has the rules.
 #pragma once
-// What the value core needs of the collector: the write barrier and the context stack.
-class VXObjectBase;
 
-extern bool g_fGarbageCollection;
+#include <cstdint>
 
-// Write barrier: run for every store of an object or array reference into a container.
-void DeterminePotentialRoot(VXObjectBase* container, VXObjectBase* stored);
-// The object that generic value copies treat as the container of a store (null when none).
-VXObjectBase* GetContextStackTop();
-void PushContextStack(VXObjectBase* obj);
-// Removes n entries (never below empty) and answers the new count.
-int PopContextStack(int n);
-
-// What the object base and the object table need of the collector.
 struct RValue;
-struct GCContext;
-class CWeakRef;
+class VXObjectBase;
+struct RefDynamicArrayOfRValue;
+template <typename K, typename V, int N> class CHashMap;
 
-// Object-table index range of the collection in progress (end exclusive); both 0 otherwise.
-extern int g_GCrangestart;
+constexpr int GC_NUM_GENERATIONS = 5;
+constexpr int GC_NUM_OBJECT_KINDS = 23;
+
+// ---------------------------------------------------------------------------
+// Generations
+// ---------------------------------------------------------------------------
+
+struct GCClassStat {
+    char* name;
+    uint32_t count;
+};
+
+class CGCGeneration {
+public:
+    CGCGeneration();
+    ~CGCGeneration();
+    CGCGeneration(const CGCGeneration&) = delete;
+    CGCGeneration& operator=(const CGCGeneration&) = delete;
+
+    void Reset();
+    void ResetDynamicRoots() { m_dynamicRootCount = 0; }
+    void AddRoot(VXObjectBase* obj);
+    void RemoveRoot(VXObjectBase* obj);
+    bool IsRoot(VXObjectBase* obj) const;
+    void AddDynamicRoot(VXObjectBase* obj, bool force);
+    void UpdateRange(int index)
+    {
+        if (index < m_minIndex) m_minIndex = index;
+        if (index > m_maxIndex) m_maxIndex = index;
+    }
+    void AddClassStat(const char* name);
+    void ResetClassStats();
+
+    CHashMap<VXObjectBase*, VXObjectBase*, 4>* m_roots;
+    VXObjectBase** m_dynamicRoots;
+    int32_t m_dynamicRootCount;
+    int32_t m_dynamicRootCapacity;
+    int32_t m_genIndex;
+    int32_t m_minIndex;
+    int32_t m_maxIndex;
+    int32_t m_lastFrame;
+    int32_t m_baseTouched;
+    int32_t m_baseCollected;
+    int32_t m_objectsTouched;
+    int32_t m_objectsCollected;
+    float m_efficiency;
+    int32_t m_prevMaxAge;
+    int32_t m_maxAge;
+    int32_t m_nextGenHint;
+    int64_t m_traversalTime;
+    GCClassStat* m_classStats;
+    int32_t m_classStatCount;
+    int32_t m_classStatCapacity;
+};
+
+extern CGCGeneration g_GCGens[GC_NUM_GENERATIONS];
+
+inline void GC_UpdateRange(int gen, int index) { g_GCGens[gen].UpdateRange(index); }
+
+// ---------------------------------------------------------------------------
+// Collector state shared with the object base
+// ---------------------------------------------------------------------------
+
+extern bool g_fGarbageCollection;   // false: no registration, no barrier, no collection
+extern int g_NewObjGCgen;           // generation given to new objects
+extern int g_GCstate;               // 1 while a collection is in progress
+extern int g_GCcollectinggen;
+extern int g_GCrangestart;          // examined object-table range (end exclusive)
 extern int g_GCrangeend;
-// Marking state read by VXObjectBase::Mark4GC.
-extern int g_MaxGen;        // 5 when no collection is marking
-extern bool g_IgnoreGen;    // one-shot permission to mark above g_MaxGen (true at start)
+extern int g_MaxGen;                // objects above it are neither queued nor marked
+extern bool g_IgnoreGen;            // one-shot: the next Mark4GC may mark above g_MaxGen
 extern int g_objectstouched;
-// Per-kind lists of pooled objects freed by the free thread (23 kinds).
-extern VXObjectBase* g_pObjectGCFreeList[23];
-extern VXObjectBase* g_pObjectGCFreeListTail[23];
+extern float g_GCinitialcollectionefficiency;
+
+// The grey list.
+struct GCRefEntry {
+    VXObjectBase* obj;
+    bool ignoreGeneration;
+};
+extern GCRefEntry* g_pGCRefs;
+extern int g_numGCRefs;
+extern int g_maxGCRefs;
+extern int g_consideringGCRef;
+
+// The context stack: the objects currently being written into.
+extern VXObjectBase** g_ContextStack;
+extern int g_ContextStackTop;
+extern int g_ContextStackMax;
 
 int GetNewObjGCGen();
-// g_GCGens[gen].UpdateRange(index): widens the generation's object-table index range.
-void GC_UpdateRange(int gen, int index);
+// Gives a newly constructed object its object-table index and, with the
+// collector on, its generation, birth stamp and place in the generation's
+// index range. Constructors of classes derived from VXObjectBase call it.
+void GCRegisterNewObject(VXObjectBase* obj);
+void DeterminePotentialRoot(VXObjectBase* container, VXObjectBase* stored);
+void RemoveGCRoot(VXObjectBase* obj);
+void PushContextStack(VXObjectBase* obj);
+int PopContextStack(int n);
+VXObjectBase* GetContextStackTop();
+
 void AddGCRefObj(VXObjectBase* obj, bool ignoreGeneration);
 void AddGCRefRValue(RValue* v);
-// Queues the scope, bound-self and static object of a method object (kind 3) being marked.
-void GC_MarkScriptRefChildren(VXObjectBase* scriptRef);
-// Free thread: the main thread drops the string or array this value holds; with returnCell the
-// value is a pool cell to be returned afterwards.
-void GCContext_AddRelease(GCContext* ctx, RValue* value, bool returnCell);
-// A weak reference whose target is being freed forgets it.
-void WeakRef_ClearTarget(CWeakRef* ref);
-// Runs the "dispose" method of a plain struct that VXObjectBase::Free is about to free; false
-// when the object must not be freed after all (the method made it reachable again).
+void ResetGCRefs();
+void _GrowGCRefs();
+void RVALUE_GC(RValue* v, uint32_t* bitmap, int bitCount);
+void RVALUE_GC_THISONLY(RValue* v, uint32_t* bitmap, int bitCount);
+void RVALUE_GC_ADDROOT(RValue* v, CGCGeneration* gen);
+
+// Pushes an object on the context stack for one scope; pops it even when a
+// script error unwinds through the scope. Pops only what it pushed.
+class GCContextGuard {
+public:
+    explicit GCContextGuard(VXObjectBase* obj) : m_pushed(g_fGarbageCollection)
+    {
+        PushContextStack(obj);
+    }
+    ~GCContextGuard()
+    {
+        if (m_pushed) PopContextStack(1);
+    }
+    GCContextGuard(const GCContextGuard&) = delete;
+    GCContextGuard& operator=(const GCContextGuard&) = delete;
+
+private:
+    bool m_pushed;
+};
+
+// ---------------------------------------------------------------------------
+// The free thread's context: what it could not release itself
+// ---------------------------------------------------------------------------
+
+struct GCContext {
+    RValue* m_freedCellsHead;            // value cells returned by the free thread
+    RValue* m_freedCellsTail;
+    RValue** m_releaseValues;            // strings and arrays the main thread drops
+    bool* m_releaseCellFlags;            // the entry is a pool cell to return afterwards
+    int32_t m_releaseCapacity;
+    int32_t m_releaseCount;
+    RefDynamicArrayOfRValue** m_deadArrays;  // arrays deleted on the main thread
+    int32_t m_deadArrayCapacity;
+    int32_t m_deadArrayCount;
+
+    void AddReleaseValue(RValue* v, bool isCell);
+    void AddArrayToFree(RefDynamicArrayOfRValue* array);
+    // Links a released value cell into the context's chain (first pushed = tail).
+    void AddFreedCell(RValue* cell);
+};
+
+extern GCContext g_GCContext;
+
+// Free-function forms used by the object base's variable release.
+inline void GCContext_AddRelease(GCContext* ctx, RValue* v, bool isCell) { ctx->AddReleaseValue(v, isCell); }
+inline void GCContext_AddFreedCell(GCContext* ctx, RValue* cell) { ctx->AddFreedCell(cell); }
+
+// Asked by VXObjectBase::Free where a plain struct's "dispose" would run;
+// answers whether the free may go on. A dispose runs only in the collector's
+// dispose pass, which keeps the object for one more collection so that a
+// dispose that stores the object somewhere cannot leave a reference to a
+// pooled object. So Free never calls one itself and always goes on.
 bool GCDisposeBeforeFree(VXObjectBase* obj);
+
+// Used by the base marking and release of the object base.
+class CWeakRef;
+void GC_MarkScriptRefChildren(VXObjectBase* scriptRef);  // queues scope, bound self, statics
+void WeakRef_ClearTarget(CWeakRef* ref);                 // the target is being freed
+
+// Per-kind lists of pooled objects freed by the free thread, spliced in front
+// of the object pools by ResetObjectGCList on the main thread.
+extern VXObjectBase* g_pObjectGCFreeList[GC_NUM_OBJECT_KINDS];
+extern VXObjectBase* g_pObjectGCFreeListTail[GC_NUM_OBJECT_KINDS];
+
+// ---------------------------------------------------------------------------
+// Tunables and driver
+// ---------------------------------------------------------------------------
+
+extern int64_t g_GC_opt_targetframeexectime;  // marking budget per step, microseconds
+extern int g_GCrefchunksize;
+extern float g_GCminrefstotestmul;
+extern float g_GCrefstotestblend;
+extern float g_GCminrefstotest;
+extern int g_GClastnumslotobjects;
+extern int g_GCobjectthresh;
+extern int64_t g_GCexecutiontimethresh;
+extern float g_GCgrowththresh;
+extern float g_GCefficiencythresh;
+extern float g_GCefficiencythreshscale;
+extern float g_GCefficiencyupscale;
+extern float g_GCtimescalethresh;
+extern double g_GCThreadFuncWaitMargin;
+extern double g_GCThreadFuncWaitBlend;
+extern bool g_UseMultithreadedGC;
+extern bool g_TargetMultithreadedGC;
+extern bool g_fDoGC;
+extern bool g_fForceSingleGC;
+
+extern int g_GenToCollect;
+extern int g_LastGenCollected;
+extern int g_GCframe;
+extern bool g_fDidGC;
+extern uint32_t* g_pGCMap;
+extern int g_GCMapSize;
+extern int64_t g_GCThreadExecutionTime;
+
+void DoGenerationalGC(int gen);
+void DoFullGC();
+void MarkAndSweepGen(int gen, int frame, bool unbudgeted);
+void ResetGC();
+void FreeAllObjects();
+
+void AddObjectToGCFreeList(VXObjectBase* obj);
+void ResetObjectGCList();
+void AddObjectToDisposeList(VXObjectBase* obj);
+void ProcessObjectDisposeList();
+
+void StartGCThread();
+void EndGCThread();
+void KickOffGCThread();
+bool IsGCThreadDone();
+void WaitForGCThread();
+
+// Objects swept for the free thread and waiting on it (read by statistics).
+int GCPendingFreeCount();
+
+// ---------------------------------------------------------------------------
+// Seams filled by later modules. Each is optional: the collector works without
+// them, it then has no dynamic roots and calls no dispose functions.
+// ---------------------------------------------------------------------------
+
+// Adds the running room's dynamic roots (layer manager's script instance,
+// camera manager, debugger dummy instance) to gen with AddDynamicRoot(.., true).
+// Called only while a room is running.
+extern void (*g_pfnGCAddDynamicRoots)(CGCGeneration* gen);
+// Whether a room is running (dynamic roots are gathered only then).
+extern bool (*g_pfnGCRunning)();
+// Calls fn (a method value) with obj as self, no other and no arguments.
+extern void (*g_pfnGCCallDispose)(VXObjectBase* obj, RValue* fn);
+// Clears the other modules' references to the global objects at shut-down.
+extern void (*g_pfnGCForgetGlobals)();

@@ -218,14 +218,17 @@ bool CBucketBase::addPage()
         page = static_cast<unsigned char*>(::operator new(alloc, std::nothrow));
     if (!page)
         return false;
+    // An unregistered page could not be told from a large block when its cells are freed.
+    if (m_registered && !addPageToGlobalPageList(page, page + alloc - 1)) {
+        MemoryManager::Free(page);
+        return false;
+    }
     std::memset(page, 0, 16);
     std::memset(page + 16, 0x78, alloc - 16);
     *reinterpret_cast<void**>(page) = m_pages;
     m_pages = page;
-    if (m_registered) {
-        addPageToGlobalPageList(page, page + alloc - 1);
+    if (m_registered)
         *reinterpret_cast<CBucketBase**>(page + 8) = this;
-    }
     // Each cell links to the one before it, so cells go out from the end of the page.
     uintptr_t cell = firstCell(page);
     int n = cellsPerPage();
@@ -252,13 +255,13 @@ void* CBucketBase::AllocCell(bool zero)
     return cell;
 }
 
-void addPageToGlobalPageList(void* start, void* end)
+bool addPageToGlobalPageList(void* start, void* end)
 {
     if (g_bucketNumPages == pagedata_size) {
         int grown = pagedata_size < 16 ? 16 : pagedata_size + pagedata_size / 2;
         PagePair* p = static_cast<PagePair*>(std::realloc(g_pages, sizeof(PagePair) * grown));
         if (!p)
-            return;
+            return false;
         g_pages = p;
         pagedata_size = grown;
     }
@@ -268,6 +271,7 @@ void addPageToGlobalPageList(void* start, void* end)
     std::memmove(g_pages + i + 1, g_pages + i, sizeof(PagePair) * (g_bucketNumPages - i));
     g_pages[i] = {start, end};
     g_bucketNumPages++;
+    return true;
 }
 
 CBucketBase* globalPageListFindAddr(const void* p)
@@ -305,12 +309,10 @@ void* bucketAlloc(size_t size, bool zero)
     }
     if (size > 512 && size != 16384)
         return nullptr;
+    // Smallest power-of-two cell from 8 to 512 that holds size; exactly 16384 has its own.
     CBucketBase* bucket = &g_bucket16384;
-    for (CBucketBase* b : g_buckets)
-        if (size <= static_cast<size_t>(b->GetSize())) {
-            bucket = b;
-            break;
-        }
+    if (size <= 512)
+        bucket = g_buckets[size <= 8 ? 0 : (64 - __builtin_clzll(static_cast<unsigned long long>(size - 1))) - 3];
     void* cell = bucket->AllocCell(zero);
     if (!cell)
         reportFailure(bucket->PageAllocation());

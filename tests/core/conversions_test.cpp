@@ -84,6 +84,10 @@ TEST_F(Readers, OtherNumberReaders)
 
     VXRValue longText = S("9007199254740993");
     EXPECT_EQ(VXGetInt64(&longText, 0), 9007199254740993LL);
+    VXRValue leadingZero = S("012"), hex = S("0x7fffffffffffffff"), frac = S("2.75");
+    EXPECT_EQ(VXGetInt64(&leadingZero, 0), 12);  // decimal, not octal
+    EXPECT_EQ(VXGetInt64(&hex, 0), 0x7fffffffffffffffLL);
+    EXPECT_EQ(VXGetInt64(&frac, 0), 2);
     VXRValue i32 = VXRValue::Int32(-3);
     EXPECT_EQ(VXGetInt64(&i32, 0), -3);
     VXRValue arr;

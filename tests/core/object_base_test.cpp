@@ -262,10 +262,12 @@ TEST_F(ObjectBase, MethodObjectsAreDeletedNeverPooled) {
 }
 
 TEST_F(ObjectBase, WeakReferenceListAddAndDetach) {
+  // Only the addresses matter here: the list never looks inside a reference.
   VXObjectBase* o = Make();
-  auto* r1 = reinterpret_cast<CWeakRef*>(Make());
-  auto* r2 = reinterpret_cast<CWeakRef*>(Make());
-  auto* r3 = reinterpret_cast<CWeakRef*>(Make());
+  int slots[3];
+  auto* r1 = reinterpret_cast<CWeakRef*>(&slots[0]);
+  auto* r2 = reinterpret_cast<CWeakRef*>(&slots[1]);
+  auto* r3 = reinterpret_cast<CWeakRef*>(&slots[2]);
   o->AddWeakReference(r1);
   o->AddWeakReference(r2);
   o->AddWeakReference(r3);
@@ -275,6 +277,9 @@ TEST_F(ObjectBase, WeakReferenceListAddAndDetach) {
   EXPECT_EQ(o->m_weakRefList[1], r2);
   o->DetachWeakReference(r1);  // absent: nothing
   EXPECT_EQ(o->m_weakRefCount, 2u);
+  o->DetachWeakReference(r2);
+  o->DetachWeakReference(r3);  // freeing o must not clear targets through fake references
+  EXPECT_EQ(o->m_weakRefCount, 0u);
 }
 
 TEST_F(ObjectBase, MarkingSetsTheObjectsBitOncePerEpoch) {

@@ -1,0 +1,121 @@
+// Collector cost per game step for a heap of 100,000 live structs of which
+// 10% are replaced every step, with the free thread on as in the runner.
+// Reported: the time of each step's DoGenerationalGC(-1), split into steps
+// that only marked and steps that completed a collection (sweep included),
+// and the objects reclaimed per second of collector time.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <random>
+#include <vector>
+
+#include "runner/core/array.h"
+#include "runner/core/array_object.h"
+#include "runner/core/gc.h"
+#include "runner/core/object_base.h"
+#include "runner/core/object_container.h"
+#include "runner/core/object_table.h"
+#include "runner/core/value.h"
+
+namespace {
+
+constexpr int kLive = 100000;
+constexpr int kPerHolder = 1000;
+constexpr int kTurnover = kLive / 10;
+
+struct World {
+    std::vector<RefDynamicArrayOfRValue*> holders;
+    std::mt19937 rng{1234};
+
+    World()
+    {
+        g_fGarbageCollection = true;
+        for (int g = 0; g < GC_NUM_GENERATIONS; ++g) g_GCGens[g].m_genIndex = g;
+        g_NewObjGCgen = 4;
+        g_pGlobal = VXObjectBase::Alloc(0, VALUE_UNSET, OBJKIND_STRUCT, false);
+        g_pGCObjectContainer = new GCObjectContainer(0);
+        g_GCGens[4].AddRoot(g_pGlobal);
+        StartGCThread();
+        for (int h = 0; h < kLive / kPerHolder; ++h) {
+            RefDynamicArrayOfRValue* a = ARRAY_RefAlloc();
+            a->Resize(kPerHolder);
+            RValue* cell = g_pGlobal->InternalGetVXVar(h);
+            cell->pRefArray = a;
+            cell->flags = 0;
+            cell->kind = VALUE_ARRAY;
+            DeterminePotentialRoot(g_pGlobal, a);
+            holders.push_back(a);
+        }
+        g_NewObjGCgen = 0;
+        for (int i = 0; i < kLive; ++i) Replace(i);
+    }
+
+    void Replace(int i)
+    {
+        RefDynamicArrayOfRValue* a = holders[i / kPerHolder];
+        RValue* e = &a->m_pArray[i % kPerHolder];
+        FREE_RValue(e);
+        VXObjectBase* s = VXObjectBase::Alloc(0, VALUE_UNSET, OBJKIND_STRUCT, false);
+        *s->InternalGetVXVar(0) = MakeReal(i);
+        e->pObj = s;
+        e->flags = 0;
+        e->kind = VALUE_OBJECT;
+        DeterminePotentialRoot(a, s);
+    }
+
+    void Mutate()
+    {
+        for (int k = 0; k < kTurnover; ++k) Replace(static_cast<int>(rng() % kLive));
+    }
+};
+
+World& TheWorld()
+{
+    static World* w = new World();
+    return *w;
+}
+
+void BM_CollectorStep(benchmark::State& state)
+{
+    World& w = TheWorld();
+    g_GC_opt_targetframeexectime = state.range(0);
+    // Warm up into the steady state before measuring.
+    for (int i = 0; i < 200; ++i) {
+        w.Mutate();
+        DoGenerationalGC(-1);
+    }
+    double markMax = 0, markSum = 0, fullMax = 0, fullSum = 0, total = 0;
+    int64_t markSteps = 0, fullSteps = 0, reclaimed = 0;
+    for (auto _ : state) {
+        w.Mutate();
+        const int before = g_slotObjects.m_used;
+        const auto t0 = std::chrono::steady_clock::now();
+        DoGenerationalGC(-1);
+        const auto t1 = std::chrono::steady_clock::now();
+        const double us = std::chrono::duration<double, std::micro>(t1 - t0).count();
+        state.SetIterationTime(us / 1e6);
+        reclaimed += before - g_slotObjects.m_used;
+        total += us;
+        if (g_fDidGC) {
+            fullMax = std::max(fullMax, us);
+            fullSum += us;
+            ++fullSteps;
+        } else {
+            markMax = std::max(markMax, us);
+            markSum += us;
+            ++markSteps;
+        }
+    }
+    state.counters["mark_step_max_us"] = markMax;
+    state.counters["mark_step_mean_us"] = markSteps ? markSum / markSteps : 0;
+    state.counters["completing_step_max_us"] = fullMax;
+    state.counters["completing_step_mean_us"] = fullSteps ? fullSum / fullSteps : 0;
+    state.counters["collections"] = static_cast<double>(fullSteps);
+    state.counters["reclaimed_per_s"] = total > 0 ? reclaimed / (total / 1e6) : 0;
+    state.counters["live_objects"] = g_slotObjects.m_used;
+}
+
+BENCHMARK(BM_CollectorStep)->Arg(100)->Iterations(600)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+}  // namespace

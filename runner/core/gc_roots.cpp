@@ -1,0 +1,276 @@
+// Generations, root sets, the write barrier, the grey list and the context stack.
+#include "runner/core/gc.h"
+
+#include <climits>
+#include <cstring>
+
+#include "runner/core/hash_map.h"
+#include "runner/core/memory.h"
+#include "runner/core/object_base.h"
+#include "runner/core/object_table.h"
+#include "runner/core/value.h"
+
+using RootMap = CHashMap<VXObjectBase*, VXObjectBase*, 4>;
+
+bool g_fGarbageCollection = true;
+int g_NewObjGCgen = 0;
+int g_GCstate = 0;
+int g_GCcollectinggen = 0;
+int g_GCrangestart = 0;
+int g_GCrangeend = 0;
+int g_MaxGen = GC_NUM_GENERATIONS;
+bool g_IgnoreGen = true;
+int g_objectstouched = 0;
+float g_GCinitialcollectionefficiency = 4096.0f;
+
+GCRefEntry* g_pGCRefs = nullptr;
+int g_numGCRefs = 0;
+int g_maxGCRefs = 0;
+int g_consideringGCRef = 0;
+
+VXObjectBase** g_ContextStack = nullptr;
+int g_ContextStackTop = 0;
+int g_ContextStackMax = 0;
+
+CGCGeneration g_GCGens[GC_NUM_GENERATIONS];
+
+// ---------------------------------------------------------------------------
+
+CGCGeneration::CGCGeneration()
+    : m_roots(new RootMap()),
+      m_dynamicRoots(nullptr),
+      m_dynamicRootCount(0),
+      m_dynamicRootCapacity(0),
+      m_genIndex(0),
+      m_minIndex(INT32_MAX),
+      m_maxIndex(-1),
+      m_lastFrame(-1),
+      m_baseTouched(0),
+      m_baseCollected(0),
+      m_objectsTouched(0),
+      m_objectsCollected(0),
+      m_efficiency(g_GCinitialcollectionefficiency),
+      m_prevMaxAge(0),
+      m_maxAge(0),
+      m_nextGenHint(0),
+      m_traversalTime(0),
+      m_classStats(nullptr),
+      m_classStatCount(0),
+      m_classStatCapacity(0)
+{
+}
+
+CGCGeneration::~CGCGeneration()
+{
+    delete m_roots;
+    m_roots = nullptr;
+    VXFree(m_dynamicRoots);
+    m_dynamicRoots = nullptr;
+    ResetClassStats();
+}
+
+void CGCGeneration::Reset()
+{
+    m_dynamicRootCount = 0;
+    m_roots->Clear();
+    m_minIndex = INT32_MAX;
+    m_maxIndex = -1;
+    m_lastFrame = -1;
+    m_baseTouched = 0;
+    m_baseCollected = 0;
+    m_objectsTouched = 0;
+    m_objectsCollected = 0;
+    m_efficiency = g_GCinitialcollectionefficiency;
+    m_prevMaxAge = 0;
+    m_maxAge = 0;
+    m_nextGenHint = 0;
+}
+
+void CGCGeneration::AddRoot(VXObjectBase* obj)
+{
+    if (obj) m_roots->Insert(obj, obj);
+}
+
+void CGCGeneration::RemoveRoot(VXObjectBase* obj)
+{
+    m_roots->Delete(obj);
+}
+
+bool CGCGeneration::IsRoot(VXObjectBase* obj) const
+{
+    return m_roots->FindPosition(obj) >= 0;
+}
+
+void CGCGeneration::AddDynamicRoot(VXObjectBase* obj, bool force)
+{
+    if (!obj) return;
+    if (!force && obj->m_generation != m_genIndex) return;
+    if (m_dynamicRootCount >= m_dynamicRootCapacity) {
+        m_dynamicRootCapacity = m_dynamicRootCapacity ? m_dynamicRootCapacity * 2 : 1;
+        m_dynamicRoots = static_cast<VXObjectBase**>(
+            VXRealloc(m_dynamicRoots, sizeof(VXObjectBase*) * m_dynamicRootCapacity));
+    }
+    m_dynamicRoots[m_dynamicRootCount++] = obj;
+}
+
+void CGCGeneration::AddClassStat(const char* name)
+{
+    for (int i = 0; i < m_classStatCount; ++i) {
+        const char* n = m_classStats[i].name;
+        if ((n == nullptr && name == nullptr) || (n && name && strcmp(n, name) == 0)) {
+            ++m_classStats[i].count;
+            return;
+        }
+    }
+    if (m_classStatCount >= m_classStatCapacity) {
+        m_classStatCapacity = m_classStatCapacity ? m_classStatCapacity * 2 : 1;
+        m_classStats = static_cast<GCClassStat*>(
+            VXRealloc(m_classStats, sizeof(GCClassStat) * m_classStatCapacity));
+    }
+    m_classStats[m_classStatCount].name = name ? VXStrDup(name) : nullptr;
+    m_classStats[m_classStatCount].count = 1;
+    ++m_classStatCount;
+}
+
+void CGCGeneration::ResetClassStats()
+{
+    for (int i = 0; i < m_classStatCount; ++i) VXStrFree(m_classStats[i].name);
+    VXFree(m_classStats);
+    m_classStats = nullptr;
+    m_classStatCount = 0;
+    m_classStatCapacity = 0;
+}
+
+// ---------------------------------------------------------------------------
+
+int GetNewObjGCGen() { return g_NewObjGCgen; }
+
+void GCRegisterNewObject(VXObjectBase* obj)
+{
+    obj->m_tableIndex = g_slotObjects.allocSlot(obj);
+    if (g_fGarbageCollection) {
+        obj->m_generation = GetNewObjGCGen();
+        obj->m_birthStamp = VXObjectBase::ms_currentCounter;
+        g_GCGens[obj->m_generation].UpdateRange(obj->m_tableIndex);
+    }
+}
+
+static inline bool InExaminedRange(const VXObjectBase* obj)
+{
+    return obj->m_tableIndex >= g_GCrangestart && obj->m_tableIndex < g_GCrangeend;
+}
+
+static inline bool MarkedThisEpoch(const VXObjectBase* obj)
+{
+    return static_cast<uint32_t>(obj->m_markStamp) >= static_cast<uint32_t>(VXObjectBase::ms_currentCounter);
+}
+
+void DeterminePotentialRoot(VXObjectBase* container, VXObjectBase* stored)
+{
+    if (container == nullptr || stored == nullptr || !g_fGarbageCollection) return;
+
+    bool queued = false;
+    if (g_GCstate == 1 && InExaminedRange(stored) && !MarkedThisEpoch(stored) &&
+        stored->m_generation <= g_GCcollectinggen) {
+        // A container that is in range and still unmarked reaches stored when it is marked.
+        if (MarkedThisEpoch(container) || !InExaminedRange(container)) {
+            AddGCRefObj(stored, false);
+            queued = true;
+        }
+    }
+
+    const int g = stored->m_generation;
+    const int cg = container->m_generation;
+    if (cg <= g) return;
+
+    g_GCGens[g].AddRoot(stored);
+    if (g_GCstate == 1 && !queued && InExaminedRange(stored) && !MarkedThisEpoch(stored) &&
+        g <= g_GCcollectinggen)
+        AddGCRefObj(stored, false);
+    for (int i = g + 1; i < cg; ++i) g_GCGens[i].AddRoot(container);
+}
+
+void RemoveGCRoot(VXObjectBase* obj)
+{
+    if (!obj) return;
+    const int top = obj->m_generation < GC_NUM_GENERATIONS ? obj->m_generation : GC_NUM_GENERATIONS - 1;
+    for (int g = 0; g <= top; ++g) g_GCGens[g].RemoveRoot(obj);
+}
+
+void PushContextStack(VXObjectBase* obj)
+{
+    if (!g_fGarbageCollection) return;
+    if (g_ContextStackTop >= g_ContextStackMax) {
+        g_ContextStackMax = g_ContextStackMax ? g_ContextStackMax * 2 : 1;
+        g_ContextStack = static_cast<VXObjectBase**>(
+            VXRealloc(g_ContextStack, sizeof(VXObjectBase*) * g_ContextStackMax));
+    }
+    g_ContextStack[g_ContextStackTop++] = obj;
+}
+
+int PopContextStack(int n)
+{
+    g_ContextStackTop = n >= g_ContextStackTop ? 0 : g_ContextStackTop - n;
+    return g_ContextStackTop;
+}
+
+VXObjectBase* GetContextStackTop()
+{
+    return g_ContextStackTop > 0 ? g_ContextStack[g_ContextStackTop - 1] : nullptr;
+}
+
+// ---------------------------------------------------------------------------
+
+void _GrowGCRefs()
+{
+    g_maxGCRefs = g_maxGCRefs ? g_maxGCRefs * 2 : 1;
+    g_pGCRefs = static_cast<GCRefEntry*>(VXRealloc(g_pGCRefs, sizeof(GCRefEntry) * g_maxGCRefs));
+}
+
+void AddGCRefObj(VXObjectBase* obj, bool ignoreGeneration)
+{
+    if ((obj->m_objFlags & OBJF_MARK_QUEUED) || MarkedThisEpoch(obj)) return;
+    if (!ignoreGeneration && obj->m_generation > g_MaxGen) return;
+    obj->m_objFlags |= OBJF_MARK_QUEUED;
+    if (g_numGCRefs >= g_maxGCRefs) _GrowGCRefs();
+    g_pGCRefs[g_numGCRefs].obj = obj;
+    g_pGCRefs[g_numGCRefs].ignoreGeneration = ignoreGeneration;
+    ++g_numGCRefs;
+}
+
+static inline bool HoldsCollectable(const RValue* v)
+{
+    const uint32_t k = KIND_RValue(v);
+    return (k == VALUE_ARRAY || k == VALUE_OBJECT || k == VALUE_ACCESSOR) && v->ptr != nullptr;
+}
+
+void AddGCRefRValue(RValue* v)
+{
+    if (HoldsCollectable(v)) AddGCRefObj(static_cast<VXObjectBase*>(v->ptr), false);
+}
+
+void ResetGCRefs()
+{
+    for (int i = g_consideringGCRef; i < g_numGCRefs; ++i)
+        g_pGCRefs[i].obj->m_objFlags &= ~OBJF_MARK_QUEUED;
+    g_numGCRefs = 0;
+}
+
+void RVALUE_GC(RValue* v, uint32_t*, int)
+{
+    if (HoldsCollectable(v)) AddGCRefObj(static_cast<VXObjectBase*>(v->ptr), false);
+}
+
+void RVALUE_GC_THISONLY(RValue* v, uint32_t* bitmap, int bitCount)
+{
+    const uint32_t k = KIND_RValue(v);
+    if ((k == VALUE_OBJECT || k == VALUE_ACCESSOR) && v->ptr)
+        static_cast<VXObjectBase*>(v->ptr)->MarkThisOnly4GC(bitmap, bitCount);
+}
+
+void RVALUE_GC_ADDROOT(RValue* v, CGCGeneration* gen)
+{
+    const uint32_t k = KIND_RValue(v);
+    if ((k == VALUE_OBJECT || k == VALUE_ACCESSOR) && v->ptr)
+        gen->AddDynamicRoot(static_cast<VXObjectBase*>(v->ptr), true);
+}

@@ -1,0 +1,269 @@
+// The free thread ("GC Thread") and the handover of swept objects.
+//
+// The main thread hands over a batch by publishing g_ObjectGCbuildframe + 1;
+// the free thread answers with g_ObjectGCcleanframe + 1 once the batch is
+// released. Each counter is written by one side only (a plain load and store,
+// never a read-modify-write), published with release and read with acquire, so
+// everything written before an increment is visible to the side that sees it.
+// While a batch is out, the main thread touches neither the batch, the context
+// nor the free-thread lists.
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+
+#include "runner/core/array.h"
+#include "runner/core/array_object.h"
+#include "runner/core/gc.h"
+#include "runner/core/gc_internal.h"
+#include "runner/core/memory.h"
+#include "runner/core/mutex.h"
+#include "runner/core/object_base.h"
+#include "runner/core/threads.h"
+#include "runner/core/timing.h"
+#include "runner/core/value.h"
+#include "runner/core/value_pool.h"
+
+double g_GCThreadFuncWaitMargin = 0.7;
+double g_GCThreadFuncWaitBlend = 0.02;
+bool g_UseMultithreadedGC = true;
+bool g_TargetMultithreadedGC = true;
+int64_t g_GCThreadExecutionTime = 0;
+
+GCContext g_GCContext = {};
+VXObjectBase* g_pObjectGCFreeList[GC_NUM_OBJECT_KINDS] = {};
+VXObjectBase* g_pObjectGCFreeListTail[GC_NUM_OBJECT_KINDS] = {};
+
+static VXObjectBase** g_pObjectsToGC = nullptr;
+static int g_ObjectsToGCSize = 0;
+static int g_ObjectsToGCCapacity = 0;
+static int g_ObjectsToGCSizeSnapshot = 0;
+static std::atomic<int32_t> g_ObjectGCbuildframe{0};
+static std::atomic<int32_t> g_ObjectGCcleanframe{0};
+
+static VXObjectBase** g_pObjectsToDispose = nullptr;
+static int g_ObjectsToDisposeSize = 0;
+static int g_ObjectsToDisposeCapacity = 0;
+
+static CThread* g_pGCThread = nullptr;
+// The free thread's own copy of the execution time; published by the main
+// thread's reads of g_GCThreadExecutionTime only through the clean counter.
+static std::atomic<int64_t> s_threadExecTime{0};
+
+int64_t GCTimeNow() { return Timing_Time(); }
+
+bool GCFreeThreadInUse() { return g_UseMultithreadedGC && g_pGCThread != nullptr; }
+
+int GCPendingFreeCount() { return g_ObjectsToGCSize; }
+
+// ---------------------------------------------------------------------------
+
+template <typename T>
+static void GrowArray(T*& items, int& capacity)
+{
+    capacity = capacity ? capacity * 2 : 1;
+    items = static_cast<T*>(VXRealloc(items, sizeof(T) * capacity));
+}
+
+void GCContext::AddReleaseValue(RValue* v, bool isCell)
+{
+    if (m_releaseCount >= m_releaseCapacity) {
+        int cap = m_releaseCapacity;
+        GrowArray(m_releaseValues, cap);
+        int cap2 = m_releaseCapacity;
+        GrowArray(m_releaseCellFlags, cap2);
+        m_releaseCapacity = cap;
+    }
+    m_releaseValues[m_releaseCount] = v;
+    m_releaseCellFlags[m_releaseCount] = isCell;
+    ++m_releaseCount;
+}
+
+void GCContext::AddArrayToFree(RefDynamicArrayOfRValue* array)
+{
+    if (m_deadArrayCount >= m_deadArrayCapacity) GrowArray(m_deadArrays, m_deadArrayCapacity);
+    m_deadArrays[m_deadArrayCount++] = array;
+}
+
+void GCContext::AddFreedCell(RValue* cell)
+{
+    *reinterpret_cast<RValue**>(cell) = m_freedCellsHead;
+    if (m_freedCellsHead == nullptr) m_freedCellsTail = cell;
+    m_freedCellsHead = cell;
+}
+
+bool GCDisposeBeforeFree(VXObjectBase*) { return true; }
+
+// ---------------------------------------------------------------------------
+
+void AddObjectToGCFreeList(VXObjectBase* obj)
+{
+    if (!obj) return;
+    if (g_ObjectsToGCSize >= g_ObjectsToGCCapacity) GrowArray(g_pObjectsToGC, g_ObjectsToGCCapacity);
+    g_pObjectsToGC[g_ObjectsToGCSize++] = obj;
+}
+
+void AddObjectToDisposeList(VXObjectBase* obj)
+{
+    if (!obj) return;
+    if (g_ObjectsToDisposeSize >= g_ObjectsToDisposeCapacity)
+        GrowArray(g_pObjectsToDispose, g_ObjectsToDisposeCapacity);
+    g_pObjectsToDispose[g_ObjectsToDisposeSize++] = obj;
+}
+
+void ProcessObjectDisposeList()
+{
+    // A dispose function may queue further objects; take the list as it stands.
+    for (int i = 0; i < g_ObjectsToDisposeSize; ++i) {
+        VXObjectBase* obj = g_pObjectsToDispose[i];
+        if (!(obj->m_objFlags & OBJF_DISPOSED)) GCRunDispose(obj);
+    }
+    g_ObjectsToDisposeSize = 0;
+}
+
+void GCProcessContext(GCContext& ctx)
+{
+    for (int i = ctx.m_releaseCount - 1; i >= 0; --i) {
+        RValue* v = ctx.m_releaseValues[i];
+        const uint32_t kind = KIND_RValue(v);
+        if (kind == VALUE_STRING) {
+            FREE_RValue(v);
+        } else if (kind == VALUE_ARRAY) {
+            if (v->pRefArray) Array_DecRef(v->pRefArray);
+        } else {
+            std::printf("Invalid rval found in decref list\n");
+        }
+        *v = MakeUnset();
+        if (ctx.m_releaseCellFlags[i]) FreeRValue(v, &ctx);
+    }
+    ctx.m_releaseCount = 0;
+
+    for (int i = ctx.m_deadArrayCount - 1; i >= 0; --i) {
+        RefDynamicArrayOfRValue* a = ctx.m_deadArrays[i];
+        if (a)
+            delete a;
+        else
+            std::printf("NULL array found in free list\n");
+    }
+    ctx.m_deadArrayCount = 0;
+
+    if (ctx.m_freedCellsHead) {
+        *reinterpret_cast<RValue**>(ctx.m_freedCellsTail) = g_pRValueFreeList;
+        g_pRValueFreeList = ctx.m_freedCellsHead;
+        ctx.m_freedCellsHead = nullptr;
+        ctx.m_freedCellsTail = nullptr;
+    }
+}
+
+void ResetObjectGCList()
+{
+    for (int k = 0; k < GC_NUM_OBJECT_KINDS; ++k) {
+        VXObjectBase* head = g_pObjectGCFreeList[k];
+        if (!head) continue;
+        VXObjectBase* tail = g_pObjectGCFreeListTail[k];
+        VXObjectBase* pool = VXObjectBase::ms_pFreeList[k];
+        tail->m_poolNext = pool;
+        if (pool) pool->m_poolPrev = tail;
+        VXObjectBase::ms_pFreeList[k] = head;
+        g_pObjectGCFreeList[k] = nullptr;
+        g_pObjectGCFreeListTail[k] = nullptr;
+    }
+
+    GCProcessContext(g_GCContext);
+    g_ObjectsToGCSize = 0;
+}
+
+// ---------------------------------------------------------------------------
+
+void KickOffGCThread()
+{
+    if (g_ObjectsToGCSize != 0) {
+        g_ObjectsToGCSizeSnapshot = g_ObjectsToGCSize;
+        g_ObjectGCbuildframe.store(g_ObjectGCbuildframe.load(std::memory_order_relaxed) + 1,
+                                   std::memory_order_release);
+    } else {
+        g_GCThreadExecutionTime = 0;
+    }
+}
+
+bool IsGCThreadDone()
+{
+    const bool done = g_ObjectGCcleanframe.load(std::memory_order_acquire) >=
+                      g_ObjectGCbuildframe.load(std::memory_order_relaxed);
+    if (done) g_GCThreadExecutionTime = s_threadExecTime.load(std::memory_order_relaxed);
+    return done;
+}
+
+void WaitForGCThread()
+{
+    while (!IsGCThreadDone()) {
+    }
+}
+
+static int GCThreadFunc(CThread* self)
+{
+    bool first = true;
+    int64_t prevStart = 0;
+    int64_t wait = 0;
+    while (!self->StopRequested()) {
+        const int64_t now = GCTimeNow();
+        const int32_t built = g_ObjectGCbuildframe.load(std::memory_order_acquire);
+        const bool pending = g_ObjectGCcleanframe.load(std::memory_order_relaxed) < built;
+        int64_t deadline = now;
+        if (!first) {
+            int fps = static_cast<int>(g_GameTimer.GetFPS());
+            if (fps < 2) fps = 1;
+            const int64_t frame = 1000000 / fps;
+            int64_t budget = pending ? now - prevStart : frame;
+            if (budget > frame) budget = frame;
+            if (budget > 40000) budget = 40000;
+            deadline = now + budget;
+        }
+        if (pending) {
+            for (int i = 0; i < g_ObjectsToGCSizeSnapshot; ++i)
+                VXObjectBase::ThreadFree(g_pObjectsToGC[i], false, &g_GCContext);
+            g_ObjectGCcleanframe.store(built, std::memory_order_release);
+        }
+        if (!first) {
+            const int64_t after = GCTimeNow();
+            s_threadExecTime.store(after - now, std::memory_order_relaxed);
+            const int64_t left = deadline - after;
+            const double margin = g_GCThreadFuncWaitMargin * static_cast<double>(left);
+            if (static_cast<double>(wait) > margin)
+                wait = static_cast<int64_t>(margin);
+            else
+                wait = static_cast<int64_t>(static_cast<double>(wait) +
+                                            static_cast<double>(left - wait) * g_GCThreadFuncWaitBlend);
+            if (wait < 0) wait = 0;
+            Timing_Wait(wait, false);
+        }
+        first = false;
+        prevStart = now;
+    }
+    return 0;
+}
+
+void StartGCThread()
+{
+    if (g_pGCThread) return;
+    CThread* t = new CThread();
+    t->m_pMutex = new Mutex("GC Thread");
+    if (!t->Start(GCThreadFunc, nullptr, "GC Thread", 0)) {
+        delete t->m_pMutex;
+        delete t;
+        return;
+    }
+    g_pGCThread = t;
+}
+
+void EndGCThread()
+{
+    CThread* t = g_pGCThread;
+    if (!t) return;
+    t->m_pMutex->Lock();
+    t->RequestStop();
+    t->m_pMutex->Unlock();
+    t->WaitForExit();
+    g_pGCThread = nullptr;
+    delete t->m_pMutex;
+    delete t;
+}

@@ -1,0 +1,30 @@
+#pragma once
+// The one comparison of two script values, shared by every data structure and by the compiled
+// game, and the binary form of one value inside a memory stream.
+#include "runner/core/value.h"
+
+class CStream;
+
+// The structures' tolerance for numbers; every comparison reads it at the moment it compares.
+extern double theprec;
+
+// 0 equal; -1 left smaller; 1 left greater or merely unequal; -2 undefined against a number or an
+// object. With raise set, failed conversions and illegal array use report through VXError.
+int VXCompareVal(const RValue* a, const RValue* b, double epsilon, bool raise);
+
+// Stores |p| as the tolerance and returns it.
+double DS_SetPrecision(double p);
+
+// Reader modes: the current form (x03), the x02 and x01 forms, and the legacy form.
+enum : int {
+    DS_READ_CURRENT = 0,
+    DS_READ_LEGACY = 1,
+    DS_READ_X01 = 2,
+    DS_READ_X02 = 3,
+};
+
+void WriteValue(CStream* stream, const RValue* value);
+// Releases what value held and reads one value. Returns false when the data cannot hold what it
+// announces (an element count beyond the bytes left, or nesting past any sane depth); the value
+// is then undefined and the caller should treat the whole text as unreadable.
+bool ReadValue(RValue* value, CStream* stream, int mode);

@@ -1,0 +1,131 @@
+#include "runner/run/game_data.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+uint8_t* g_pWADBaseAddress = nullptr;
+uint8_t* g_pWADEnd = nullptr;
+size_t g_WADLength = 0;
+
+namespace {
+std::string s_error;
+bool s_failed = false;
+}  // namespace
+
+std::string ChunkTagText(uint32_t tag)
+{
+    std::string s(4, '?');
+    for (int i = 0; i < 4; ++i) {
+        unsigned char c = (tag >> (8 * i)) & 0xff;
+        s[i] = (c >= 0x20 && c < 0x7f) ? char(c) : '?';
+    }
+    return s;
+}
+
+void GameData_SetFile(uint8_t* file, size_t length)
+{
+    g_pWADBaseAddress = file;
+    g_WADLength = file ? length : 0;
+    g_pWADEnd = file ? file + length : nullptr;
+}
+
+uint32_t GameData_U32(const uint8_t* p)
+{
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+int32_t GameData_I32(const uint8_t* p) { return int32_t(GameData_U32(p)); }
+
+float GameData_F32(const uint8_t* p)
+{
+    uint32_t u = GameData_U32(p);
+    float f;
+    std::memcpy(&f, &u, 4);
+    return f;
+}
+
+void GameData_PutU32(uint8_t* p, uint32_t v)
+{
+    p[0] = uint8_t(v);
+    p[1] = uint8_t(v >> 8);
+    p[2] = uint8_t(v >> 16);
+    p[3] = uint8_t(v >> 24);
+}
+
+bool GameData_Fail(const char* fmt, ...)
+{
+    if (s_failed) return false;  // the first fault explains the others
+    char buf[1024];
+    va_list ap;
+    va_start(ap, fmt);
+    std::vsnprintf(buf, sizeof buf, fmt, ap);
+    va_end(ap);
+    s_error = buf;
+    s_failed = true;
+    return false;
+}
+
+bool GameData_Failed() { return s_failed; }
+const std::string& GameData_Error() { return s_error; }
+
+void GameData_ClearError()
+{
+    s_error.clear();
+    s_failed = false;
+}
+
+bool GameData_InFile(const uint8_t* p, size_t bytes)
+{
+    if (!g_pWADBaseAddress || !p || p < g_pWADBaseAddress || p > g_pWADEnd) return false;
+    return bytes <= size_t(g_pWADEnd - p);
+}
+
+uint8_t* GameData_Record(uint32_t offset, size_t bytes, const char* what)
+{
+    if (offset == 0 || offset > g_WADLength || bytes > g_WADLength - offset) {
+        GameData_Fail("bad game data: %s at offset %u (%zu bytes) lies outside the file of %zu bytes",
+                      what, offset, bytes, g_WADLength);
+        return nullptr;
+    }
+    return g_pWADBaseAddress + offset;
+}
+
+const char* GameData_String(uint32_t offset, const char* what)
+{
+    if (offset < 4 || offset > g_WADLength) {
+        GameData_Fail("bad game data: string of %s at offset %u lies outside the file", what, offset);
+        return nullptr;
+    }
+    uint32_t len = GameData_U32(g_pWADBaseAddress + offset - 4);
+    if (size_t(len) >= g_WADLength - offset) {
+        GameData_Fail("bad game data: string of %s at offset %u runs past the end of the file", what,
+                      offset);
+        return nullptr;
+    }
+    const char* text = reinterpret_cast<const char*>(g_pWADBaseAddress + offset);
+    if (text[len] != '\0') {
+        GameData_Fail("bad game data: string of %s at offset %u is not terminated", what, offset);
+        return nullptr;
+    }
+    return text;
+}
+
+const char* GameData_OptString(uint32_t offset, const char* what)
+{
+    return offset ? GameData_String(offset, what) : nullptr;
+}
+
+int64_t GameData_ListCount(const uint8_t* body, uint32_t size, const char* what)
+{
+    if (size < 4) {
+        GameData_Fail("bad game data: %s chunk of %u bytes has no count", what, size);
+        return -1;
+    }
+    uint32_t n = GameData_U32(body);
+    if (uint64_t(n) * 4 > size - 4) {
+        GameData_Fail("bad game data: %s chunk lists %u entries but holds only %u bytes", what, n, size);
+        return -1;
+    }
+    return n;
+}

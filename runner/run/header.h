@@ -1,0 +1,37 @@
+#pragma once
+// The general header chunk (GEN8, also GEN7 and GENL): what the pre-scan and the walk take from it.
+#include <cstdint>
+
+extern uint8_t* g_pGEN8;            // the header body, used in place
+extern uint32_t g_HeaderBodySize;
+extern int g_GameFormatVersion;     // V: byte 1 of word 0
+extern int g_FileVersion;           // 800 for GEN8, 700 for GEN7 and GENL
+extern bool g_DebugBuild;           // byte 0 of word 0
+extern const char* g_pConfigName;   // "Default" when the header names none
+extern const char* g_pProjectName;
+extern const char* g_pDisplayName;  // "Made with Korvane: Ormuth" unless the header sets one
+extern int g_GameID;
+extern uint8_t g_GameGUID[16];
+extern int g_IDEVersion;            // from bits 9-11 of word 17; 3 when none is set
+extern bool g_SteamWorkshop;        // bit 12 of word 17
+extern bool g_fIsJSProject;         // bit 15 of word 17: script-object mode
+extern bool g_isPelk;               // word 11 > 1: new-generation mode
+extern uint64_t g_FunctionClassificationMask;
+extern int g_SteamAppID;
+extern int g_DebuggerServerPort;    // 6502 unless the header gives one
+extern int g_InitialWidth, g_InitialHeight;
+extern uint32_t g_InitialScreenFlags;
+extern int g_ApplicationWidth, g_ApplicationHeight;
+extern uint32_t g_HeaderChecksum;
+extern uint8_t g_HeaderMD5[16];
+extern uint64_t g_HeaderTimeStamp;
+extern float g_HeaderGameSpeed;     // from the settings block (V >= 14, new generation); 0 when absent
+// Set from the command line when a window was asked for: the full-screen bit is then cleared.
+extern bool g_bWindowRequested;
+
+// The pre-scan's reading of the header (the part start-up needs before the window exists).
+bool Header_PreScan(uint8_t* body, uint32_t size, uint8_t* file);
+// The walk's reader.
+bool Header_Load(uint8_t* body, uint32_t size, uint8_t* file);
+// Puts every header value back to its default (a new load starts from these).
+void Header_Reset();

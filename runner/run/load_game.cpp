@@ -1,0 +1,345 @@
+#include "runner/run/load_game.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "runner/audio/audio_chunks.h"
+#include "runner/draw/draw_chunks.h"
+#include "runner/gfx/gfx_chunks.h"
+#include "runner/instance/instance_chunks.h"
+#include "runner/layer/layer_chunks.h"
+#include "runner/run/asset_readers.h"
+#include "runner/run/bytecode.h"
+#include "runner/run/compiled_tables.h"
+#include "runner/run/header.h"
+#include "runner/run/kvl_functions.h"
+#include "runner/run/run_console.h"
+#include "runner/run/scripts.h"
+#include "runner/sequence/sequence_chunks.h"
+#include "runner/vm/extension_chunks.h"
+
+uint8_t* g_pGameFileBuffer = nullptr;
+size_t g_GameFileLength = 0;
+const uint8_t* g_pStringTable = nullptr;
+int g_StringCount = 0;
+uint8_t* g_pTPAG = nullptr;
+uint32_t g_TPAGSize = 0;
+std::vector<int> g_TextureIds;
+
+namespace {
+
+bool Header700_Load(uint8_t* body, uint32_t size, uint8_t* file)
+{
+    g_FileVersion = 700;
+    return Header_Load(body, size, file);
+}
+
+bool AudioGroupIfNewAudio(uint8_t* body, uint32_t size, uint8_t* file)
+{
+    return g_UseNewAudio ? AudioGroup_Load(body, size, file) : true;
+}
+
+bool AudioWAVs(uint8_t* body, uint32_t size, uint8_t* file) { return Audio_WAVs(body, size, file, 0); }
+
+bool EmbeddedImages(uint8_t* body, uint32_t size, uint8_t* file)
+{
+    bool ok = EmbeddedImages_Load(body, size, file);
+    Part_SetupEmbeddedImages();
+    return ok;
+}
+
+bool NineSlice(uint8_t*, uint32_t, uint8_t*)
+{
+    Run_ReleaseOutput("Nine-slice resource type not handled yet\n");
+    return true;
+}
+
+// STRG and VARI were taken by the pre-scan; DAFL, HELP, RASP, PSPS and STAT carry nothing used.
+bool Nothing(uint8_t*, uint32_t, uint8_t*) { return true; }
+
+struct Dispatch {
+    uint32_t tag;
+    ChunkReader reader;
+};
+
+Dispatch s_dispatch[] = {
+    {ChunkTag("GEN8"), Header_Load},
+    {ChunkTag("GEN7"), Header700_Load},
+    {ChunkTag("GENL"), Header700_Load},
+    {ChunkTag("OPTN"), Option_Load},
+    {ChunkTag("LANG"), CLangMan::Language_Load},
+    {ChunkTag("EXTN"), Extension_Load},
+    {ChunkTag("SOND"), Audio_Load},
+    {ChunkTag("AGRP"), AudioGroupIfNewAudio},
+    {ChunkTag("AUDO"), AudioWAVs},
+    {ChunkTag("SPRT"), Sprite_Load},
+    {ChunkTag("BGND"), Background_Load},
+    {ChunkTag("FONT"), Font_Load},
+    {ChunkTag("PATH"), Path_Load},
+    {ChunkTag("OBJT"), Object_Load},
+    {ChunkTag("SCPT"), Script_Load},
+    {ChunkTag("GLOB"), GLOB_Load},
+    {ChunkTag("KVEN"), KVEN_Load},
+    {ChunkTag("SHDR"), Shader_Load},
+    {ChunkTag("EMBI"), EmbeddedImages},
+    {ChunkTag("TGIN"), TextureGroupInfo_Load},
+    {ChunkTag("TPAG"), TPAG_Remember},
+    {ChunkTag("TXTR"), Texture_Load},
+    {ChunkTag("TMLN"), TimeLine_Load},
+    {ChunkTag("SEQN"), Sequence_Load},
+    {ChunkTag("ACRV"), AnimCurve_Load},
+    {ChunkTag("FEDS"), EffectDefs_Load},
+    {ChunkTag("TAGS"), Tags_Load},
+    {ChunkTag("ROOM"), Room_Load},
+    {ChunkTag("CODE"), Code_Patch},
+    {ChunkTag("FUNC"), FUNC_Load},
+    {ChunkTag("NINE"), NineSlice},
+    {ChunkTag("STRG"), Nothing},
+    {ChunkTag("VARI"), Nothing},
+    {ChunkTag("DAFL"), Nothing},
+    {ChunkTag("HELP"), Nothing},
+    {ChunkTag("RASP"), Nothing},
+    {ChunkTag("PSPS"), Nothing},
+    {ChunkTag("STAT"), Nothing},
+};
+
+Dispatch* FindDispatch(uint32_t tag)
+{
+    for (Dispatch& d : s_dispatch)
+        if (d.reader && d.tag == tag) return &d;
+    return nullptr;
+}
+
+// The chunk at `at`, checked again: readers patch the buffer in place, and a reference chain may
+// name any word of the file, a later chunk's size among them.
+bool ChunkAt(const uint8_t* file, size_t length, size_t at, uint32_t* tag, uint32_t* size)
+{
+    if (length - at < 8)
+        return GameData_Fail("bad game data: a chunk header at offset %zu runs past the end of the file", at);
+    *tag = GameData_U32(file + at);
+    *size = GameData_U32(file + at + 4);
+    if (*size > length - at - 8)
+        return GameData_Fail("bad game data: chunk %s at offset %zu (%u bytes) runs past the end of the file",
+                             ChunkTagText(*tag).c_str(), at, *size);
+    return true;
+}
+
+bool IsHeaderTag(uint32_t tag)
+{
+    return tag == ChunkTag("GEN8") || tag == ChunkTag("GEN7") || tag == ChunkTag("GENL");
+}
+
+}  // namespace
+
+ChunkReader GameData_SetChunkReader(uint32_t tag, ChunkReader reader)
+{
+    Dispatch* d = FindDispatch(tag);
+    if (!d) return nullptr;
+    ChunkReader old = d->reader;
+    d->reader = reader;
+    return old;
+}
+
+bool GameData_CheckContainer(const uint8_t* file, size_t length)
+{
+    if (!file) return GameData_Fail("no game data");
+    if (length < 9) return GameData_Fail("bad game data: a file of %zu bytes holds no chunks", length);
+    uint64_t sizeWord = GameData_U32(file + 4);
+    if (sizeWord + 8 != length)
+        return GameData_Fail("bad game data: the size word says %llu bytes but the file holds %zu",
+                             (unsigned long long)(sizeWord + 8), length);
+    for (size_t at = 8; at < length;) {
+        uint32_t tag = 0, size = 0;
+        if (!ChunkAt(file, length, at, &tag, &size)) return false;
+        at += 8 + size_t(size);
+    }
+    return true;
+}
+
+bool GetResolution(uint8_t* file, size_t length)
+{
+    GameData_ClearError();
+    GameData_SetFile(file, length);
+    g_BytecodePresent = false;
+    g_pVARI = nullptr;
+    g_VARIWords = 0;
+    g_VARIInstanceCount = 0;
+    g_pStringTable = nullptr;
+    g_StringCount = 0;
+    if (!GameData_CheckContainer(file, length)) return false;
+    for (size_t at = 8; at < length;) {
+        uint32_t tag = 0, size = 0;
+        if (!ChunkAt(file, length, at, &tag, &size)) return false;
+        uint8_t* body = file + at + 8;
+        at += 8 + size_t(size);
+        if (size == 0) continue;
+        if (IsHeaderTag(tag)) {
+            Run_ReleaseOutput("Get Header Information\n");
+            if (!Header_PreScan(body, size, file)) return false;
+            Run_ReleaseOutput("InitKVLFunctions\n");
+            InitKVLFunctions();
+        } else if (tag == ChunkTag("CODE")) {
+            Run_ReleaseOutput("Code_Load()\n");
+            g_BytecodePresent = true;
+        } else if (tag == ChunkTag("STRG")) {
+            Run_ReleaseOutput("ID_STRG\n");
+            int64_t n = GameData_ListCount(body, size, "STRG");
+            if (n < 0) return false;
+            // The interpreter reads these later without checks of its own.
+            for (int64_t i = 0; i < n; ++i)
+                if (!GameData_String(GameData_U32(body + 4 + 4 * i), "the string table")) return false;
+            g_pStringTable = body + 4;
+            g_StringCount = int(n);
+        } else if (tag == ChunkTag("VARI")) {
+            Run_ReleaseOutput("VARI_Load()\n");
+            if (!VARI_Load(body, size, file)) return false;
+            g_pVARI = body;
+            g_VARIWords = size / 4;
+        }
+    }
+    return true;
+}
+
+bool LoadGameData(uint8_t* file, size_t length)
+{
+    // The pre-scan's findings stay; only a fault from before is forgotten when it succeeded.
+    if (!GameData_Failed()) GameData_ClearError();
+    Run_DebugOutput("initialise everything!\n");
+    Sprite_Init();
+    Background_Init();
+    Path_Init();
+    Script_Init();
+    Font_Init();
+    TimeLine_Init();
+    Object_Init();
+    Room_Init();
+    Option_Init();
+    GR_Texture_Clear();
+    g_TextureIds.clear();
+    g_pTPAG = nullptr;
+    g_TPAGSize = 0;
+    g_pGLOB = g_pKVEN = nullptr;
+    g_GLOBCount = g_KVENCount = 0;
+    if (g_isPelk) {
+        g_CM.Clean();
+        g_CM.CreateDefaultCamera();
+    }
+    LLVM_SizeVariables();
+    if (!file) return GameData_Fail("no game data");
+
+    GameData_SetFile(file, length);
+    if (GameData_Failed() || !GameData_CheckContainer(file, length)) return false;
+
+    bool unknown = false;
+    for (size_t at = 8; at < length;) {
+        uint32_t tag = 0, size = 0;
+        if (!ChunkAt(file, length, at, &tag, &size)) return false;
+        uint8_t* body = file + at + 8;
+        at += 8 + size_t(size);
+        std::string text = ChunkTagText(tag);
+        Run_DebugOutput("Process Chunk: %s   %u  (%4.2fMB)\n", text.c_str(), size, size / 1048576.0);
+        if (size == 0) continue;
+        Dispatch* d = FindDispatch(tag);
+        if (!d) {
+            Run_ReleaseOutput("unknown Chunk %s:%d\n", text.c_str(), int(tag));
+            unknown = true;
+            continue;
+        }
+        d->reader(body, size, file);
+        // A reader's false alone is not fatal; bad data it met is, and nothing after it is read.
+        if (GameData_Failed()) return false;
+    }
+    LLVM_ResolveTables();
+    if (GameData_Failed()) return false;
+    if (unknown) return GameData_Fail("bad game data: it holds an unknown chunk");
+    return true;
+}
+
+bool TPAG_Remember(uint8_t* body, uint32_t size, uint8_t* file)
+{
+    if (GameData_ListCount(body, size, "TPAG") < 0) return false;
+    g_pTPAG = body;
+    g_TPAGSize = size;
+    return true;
+}
+
+bool Texture_Load(uint8_t* body, uint32_t size, uint8_t* file)
+{
+    int64_t n = GameData_ListCount(body, size, "TXTR");
+    if (n < 0) return false;
+    uint32_t entryBytes = g_isPelk ? 12 : 8;
+    g_TextureIds.clear();
+    for (int64_t i = 0; i < n; ++i) {
+        uint8_t* entry = GameData_Record(GameData_U32(body + 4 + 4 * i), entryBytes, "a texture entry");
+        if (!entry) return false;
+        uint32_t flags = GameData_U32(entry);
+        uint32_t extra = g_isPelk ? GameData_U32(entry + 4) : 0;
+        uint32_t dataOffset = GameData_U32(entry + entryBytes - 4);
+        uint8_t* data = GameData_Record(dataOffset, 1, "texture data");
+        if (!data) return false;
+        // The body size bounds the decoder, cut to what is left of the file after the data.
+        size_t left = g_WADLength - dataOffset;
+        uint32_t bound = left < size ? uint32_t(left) : size;
+        int id = GR_Texture_Create(data, bound, (flags & 1) != 0, false);
+        if (g_isPelk && extra != 0) {
+            if (Texture* t = GR_Texture_Get(id)) {
+                t->extra = extra;
+                t->flags |= 0x10;
+            }
+        }
+        g_TextureIds.push_back(id);
+    }
+    if (g_pTPAG) {
+        // Counted again: the list may have been patched since it was remembered.
+        int64_t count = GameData_ListCount(g_pTPAG, g_TPAGSize, "TPAG");
+        if (count < 0) return false;
+        for (int64_t i = 0; i < count; ++i) {
+            uint8_t* entry = GameData_Record(GameData_U32(g_pTPAG + 4 + 4 * i), 22, "a texture-page entry");
+            if (!entry) return false;
+            int16_t index = int16_t(uint16_t(entry[20] | entry[21] << 8));
+            if (index < 0 || index >= n) {
+                Run_DebugOutput("what!!!!\n");
+                continue;
+            }
+            uint16_t id = uint16_t(g_TextureIds[size_t(index)]);
+            entry[20] = uint8_t(id);
+            entry[21] = uint8_t(id >> 8);
+        }
+    }
+    TextureGroupInfo_RemapIndices();
+    return true;
+}
+
+uint8_t* GameData_ReadFile(const char* path, size_t* length)
+{
+    GameData_FreeFile();
+    *length = 0;
+    FILE* f = std::fopen(path, "rb");
+    if (!f) {
+        GameData_Fail("cannot open the game data %s", path);
+        return nullptr;
+    }
+    std::fseek(f, 0, SEEK_END);
+    long n = std::ftell(f);
+    std::fseek(f, 0, SEEK_SET);
+    uint8_t* buf = n > 0 ? static_cast<uint8_t*>(std::malloc(size_t(n))) : nullptr;
+    if (!buf || std::fread(buf, 1, size_t(n), f) != size_t(n)) {
+        std::free(buf);
+        std::fclose(f);
+        GameData_Fail("cannot read the game data %s", path);
+        return nullptr;
+    }
+    std::fclose(f);
+    g_pGameFileBuffer = buf;
+    g_GameFileLength = size_t(n);
+    *length = size_t(n);
+    return buf;
+}
+
+void GameData_FreeFile()
+{
+    std::free(g_pGameFileBuffer);
+    g_pGameFileBuffer = nullptr;
+    g_GameFileLength = 0;
+}

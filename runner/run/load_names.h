@@ -1,0 +1,27 @@
+#pragma once
+// The name lookups the loader needs of the variable and built-in tables, behind one seam. The
+// variables are the runtime core's variable-name module; the built-in names are kept here until
+// the built-in function table takes them over.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Scripts first (100000 + index), then built-ins (table index); false and -1 when nothing has
+// the name or the name is empty.
+bool Load_FunctionFind(const char* name, int* index);
+// Names a built-in function for the lookup above (registration order gives its index).
+int Load_AddBuiltin(const char* name);
+void Load_ClearBuiltins();
+
+// Creates the variable tables for these counts.
+void Load_VariableInit(int globals, int instances, int locals);
+// Defines or finds a variable of the bytecode's variable chunk; its slot, negative on failure.
+int Load_VariableFindSet(const char* name, int kind, int id);
+// The id of a name, added when new.
+int Load_VariableFind(const char* name);
+// One entry of the compiled game's variable list; the id the name ends with.
+int Load_VariableEntry(const char* name, int id);
+// The global-variable names, in order.
+void Load_SetGlobalNames(const std::vector<std::string>& names);
+// Takes the local-variable name table at `data`; false when it is not whole.
+bool Load_ReadLocalNames(const uint8_t* data);

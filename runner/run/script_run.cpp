@@ -1,0 +1,73 @@
+// Preparing the scripts (binding each to its compiled function, running the game-start list)
+// and running a script by id.
+#include <vector>
+
+#include "runner/core/value.h"
+#include "runner/run/game_data.h"
+#include "runner/run/room_order.h"
+#include "runner/run/scripts.h"
+#include "runner/vm/vm_arguments.h"
+
+namespace {
+
+// Runs one compiled function once with the global scope as self and other.
+void RunOnce(SKVLFunction* f)
+{
+    if (KVL_IsEvent(*f)) {
+        reinterpret_cast<PFUNC_KVLEvent>(f->pFunc)(nullptr, nullptr);
+        return;
+    }
+    RValue result = MakeUndefined();
+    reinterpret_cast<PFUNC_KVLScript>(f->pFunc)(nullptr, nullptr, result, 0, nullptr);
+    FREE_RValue(&result);
+}
+
+}  // namespace
+
+bool Script_Prepare()
+{
+    for (int i = 0; i < Script_Main_number; ++i) {
+        CScript* s = Script_Main_items[size_t(i)];
+        if (!s) continue;
+        const char* why = nullptr;
+        if (!Script_CompiledEntry(s->m_codeIndex, &why))
+            return GameData_Fail("COMPILATION ERROR in Script: %s\n%s", Script_Main_names[size_t(i)].c_str(), why);
+        s->Compile();
+    }
+
+    g_ppGlobalScripts.clear();
+    for (int i = 0; i < g_GLOBCount; ++i) {
+        int32_t code = GameData_I32(g_pGLOB + 4 * size_t(i));
+        const char* why = nullptr;
+        SKVLFunction* f = Script_CompiledEntry(code, &why);
+        if (!f) return GameData_Fail("game-start code %d cannot run: %s", code, why);
+        g_ppGlobalScripts.push_back(f);
+    }
+    // A game end requested by one game-start script stops the ones after it.
+    for (SKVLFunction* f : g_ppGlobalScripts) {
+        if (New_Room == -100) break;
+        if (f->pFunc) RunOnce(f);
+    }
+    return true;
+}
+
+bool Script_Perform(int id, CInstance* self, CInstance* other, int argc, RValue* result, RValue* args)
+{
+    if (id >= 100000) id -= 100000;
+    CScript* s = Script_Data(id);
+    if (!result || !s || !s->m_pFunction || !s->m_pFunction->pFunc || KVL_IsEvent(*s->m_pFunction)) return false;
+    if (argc < 0) argc = 0;
+
+    RValue* savedArgs = Argument;
+    int savedCount = g_ArgumentCount;
+    Argument = args;
+    g_ArgumentCount = argc;
+
+    std::vector<RValue*> pointers(static_cast<size_t>(argc));
+    for (int i = 0; i < argc; ++i) pointers[size_t(i)] = &args[i];
+    reinterpret_cast<PFUNC_KVLScript>(s->m_pFunction->pFunc)(self, other, *result, argc, pointers.data());
+
+    Argument = savedArgs;
+    g_ArgumentCount = savedCount;
+    return true;
+}

@@ -1,0 +1,4 @@
+#include "runner/vm/vm_arguments.h"
+
+RValue* Argument = nullptr;
+int g_ArgumentCount = 0;

@@ -1,0 +1,168 @@
+// labels: gc
+// Root sets made by the write barrier, the incremental-marking guard, the
+// context stack and dynamic roots.
+#include "tests/core/gc_fixture.h"
+
+namespace {
+
+class GCBarrierTest : public GCWorld {
+protected:
+    static VXObjectBase* StructInGen(int gen)
+    {
+        const int old = g_NewObjGCgen;
+        g_NewObjGCgen = gen;
+        VXObjectBase* o = NewStruct();
+        g_NewObjGCgen = old;
+        return o;
+    }
+
+    // The generations whose root set holds obj, as a bit set.
+    static unsigned RootGens(VXObjectBase* obj)
+    {
+        unsigned bits = 0;
+        for (int g = 0; g < GC_NUM_GENERATIONS; ++g)
+            if (g_GCGens[g].IsRoot(obj)) bits |= 1u << g;
+        return bits;
+    }
+};
+
+TEST_F(GCBarrierTest, StoresIntoOlderContainersMakeRoots)
+{
+    struct Case {
+        int containerGen, storedGen;
+        unsigned storedRoots, containerRoots;
+    };
+    const Case cases[] = {
+        {4, 0, 0b00001, 0b01110},  // young into the oldest: container roots 1 to 3
+        {2, 0, 0b00001, 0b00010},
+        {1, 0, 0b00001, 0b00000},  // adjacent generations: nothing in between
+        {3, 2, 0b00100, 0b00000},
+        {4, 3, 0b01000, 0b00000},
+        {0, 0, 0b00000, 0b00000},  // same generation
+        {0, 4, 0b00000, 0b00000},  // old into young
+        {1, 3, 0b00000, 0b00000},
+    };
+    for (const Case& c : cases) {
+        VXObjectBase* container = StructInGen(c.containerGen);
+        VXObjectBase* stored = StructInGen(c.storedGen);
+        SetObj(container, 0, stored);
+        EXPECT_EQ(RootGens(stored), c.storedRoots) << c.containerGen << " <- " << c.storedGen;
+        EXPECT_EQ(RootGens(container), c.containerRoots) << c.containerGen << " <- " << c.storedGen;
+        RemoveGCRoot(stored);
+        RemoveGCRoot(container);
+    }
+}
+
+TEST_F(GCBarrierTest, DisabledCollectorRecordsNothing)
+{
+    VXObjectBase* container = StructInGen(4);
+    VXObjectBase* stored = StructInGen(0);
+    g_fGarbageCollection = false;
+    DeterminePotentialRoot(container, stored);
+    PushContextStack(container);
+    g_fGarbageCollection = true;
+    EXPECT_EQ(RootGens(stored), 0u);
+    EXPECT_EQ(GetContextStackTop(), nullptr);
+}
+
+TEST_F(GCBarrierTest, StoreIntoMarkedObjectDuringMarkingQueuesTheStored)
+{
+    // Two young objects, one reachable from the global object. A budget of
+    // zero leaves the collection in progress after the first chunk.
+    VXObjectBase* holder = NewStruct();
+    SetObj(g_pGlobal, 0, holder);
+    std::vector<VXObjectBase*> filler;
+    for (int i = 0; i < 200; ++i) {
+        filler.push_back(NewStruct());
+        SetObj(holder, i + 1, filler.back());
+    }
+    VXObjectBase* loose = NewStruct();
+    SetObj(filler[150], 0, loose);  // reachable only through an unmarked object
+
+    g_GC_opt_targetframeexectime = 0;
+    g_GenToCollect = 0;
+    DoGenerationalGC(-1);
+    ASSERT_EQ(g_GCstate, 1) << "the collection should still be marking";
+    ASSERT_GE(holder->m_markStamp, VXObjectBase::ms_currentCounter);
+    ASSERT_LT(loose->m_markStamp, VXObjectBase::ms_currentCounter);
+
+    // Move the only reference into the already marked holder.
+    SetObj(holder, 0, loose);
+    SetObj(filler[150], 0, nullptr);
+    EXPECT_TRUE(loose->m_objFlags & OBJF_MARK_QUEUED);
+
+    CWeakRef* w = Watch(loose);
+    while (g_GCstate == 1) DoGenerationalGC(-1);
+    EXPECT_EQ(w->m_target, loose);
+}
+
+TEST_F(GCBarrierTest, ObjectCreatedDuringMarkingIsOutsideTheExaminedRange)
+{
+    for (int i = 0; i < 300; ++i) SetObj(g_pGlobal, i, NewStruct());
+    g_GC_opt_targetframeexectime = 0;
+    g_GenToCollect = 0;
+    DoGenerationalGC(-1);
+    ASSERT_EQ(g_GCstate, 1);
+    VXObjectBase* late = NewStruct();  // nothing refers to it
+    EXPECT_TRUE(late->m_tableIndex < g_GCrangestart || late->m_tableIndex >= g_GCrangeend);
+    CWeakRef* w = Watch(late);
+    while (g_GCstate == 1) DoGenerationalGC(-1);
+    EXPECT_EQ(w->m_target, late) << "swept by the collection it was born during";
+    DoGenerationalGC(0);
+    EXPECT_EQ(w->m_target, nullptr) << "the next collection frees it";
+}
+
+TEST_F(GCBarrierTest, ContextStack)
+{
+    VXObjectBase* a = NewStruct();
+    VXObjectBase* b = NewStruct();
+    EXPECT_EQ(GetContextStackTop(), nullptr);
+    PushContextStack(a);
+    PushContextStack(b);
+    EXPECT_EQ(GetContextStackTop(), b);
+    EXPECT_EQ(PopContextStack(3), 0);  // never below empty
+    EXPECT_EQ(GetContextStackTop(), nullptr);
+    {
+        GCContextGuard guard(a);
+        EXPECT_EQ(GetContextStackTop(), a);
+    }
+    EXPECT_EQ(GetContextStackTop(), nullptr);
+}
+
+TEST_F(GCBarrierTest, DynamicRootsFilterByGeneration)
+{
+    VXObjectBase* young = StructInGen(0);
+    VXObjectBase* old = StructInGen(2);
+    CGCGeneration& g0 = g_GCGens[0];
+    g0.ResetDynamicRoots();
+    g0.AddDynamicRoot(old, false);
+    g0.AddDynamicRoot(young, false);
+    g0.AddDynamicRoot(nullptr, true);
+    ASSERT_EQ(g0.m_dynamicRootCount, 1);
+    EXPECT_EQ(g0.m_dynamicRoots[0], young);
+    g0.AddDynamicRoot(old, true);
+    EXPECT_EQ(g0.m_dynamicRootCount, 2);
+    g0.ResetDynamicRoots();
+}
+
+// Dynamic roots are gathered for each pass while a room runs.
+VXObjectBase* s_roomRoot = nullptr;
+bool s_running = false;
+
+TEST_F(GCBarrierTest, DynamicRootsKeepTheirObjectsWhileARoomRuns)
+{
+    s_roomRoot = NewStruct();
+    CWeakRef* w = Watch(s_roomRoot);
+    g_pfnGCRunning = [] { return s_running; };
+    g_pfnGCAddDynamicRoots = [](CGCGeneration* gen) { gen->AddDynamicRoot(s_roomRoot, true); };
+    s_running = true;
+    DoGenerationalGC(0);
+    EXPECT_EQ(w->m_target, s_roomRoot);
+    s_running = false;
+    DoGenerationalGC(0);
+    EXPECT_EQ(w->m_target, nullptr);
+    g_pfnGCRunning = nullptr;
+    g_pfnGCAddDynamicRoots = nullptr;
+}
+
+}  // namespace

@@ -1,0 +1,82 @@
+// A small world for collector tests: a global object (a root of the oldest
+// generation), the object container, and helpers that store references the
+// way runtime code must (through the write barrier).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "runner/core/array.h"
+#include "runner/core/array_object.h"
+#include "runner/core/gc.h"
+#include "runner/core/object_base.h"
+#include "runner/core/object_container.h"
+#include "runner/core/object_table.h"
+#include "runner/core/value.h"
+#include "runner/core/weak_ref.h"
+
+class GCWorld : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        g_fGarbageCollection = true;
+        g_fDoGC = true;
+        g_GC_opt_targetframeexectime = 100;
+        for (int g = 0; g < GC_NUM_GENERATIONS; ++g) g_GCGens[g].m_genIndex = g;
+        g_NewObjGCgen = 4;
+        g_pGlobal = VXObjectBase::Alloc(0, VALUE_UNSET, OBJKIND_STRUCT, false);
+        g_pGCObjectContainer = new GCObjectContainer(0);
+        SetObj(g_pGlobal, kContainerSlot, g_pGCObjectContainer);
+        g_GCGens[4].AddRoot(g_pGlobal);
+        g_NewObjGCgen = 0;
+    }
+
+    void TearDown() override
+    {
+        FreeAllObjects();
+        DoFullGC();
+        ResetGC();
+        EXPECT_EQ(g_slotObjects.m_used, 0) << "objects left after the shut-down collection";
+    }
+
+    static constexpr int kContainerSlot = 1000;
+
+    static VXObjectBase* NewStruct() { return VXObjectBase::Alloc(0, VALUE_UNSET, OBJKIND_STRUCT, false); }
+
+    // Stores target (or nothing) in variable id of container, with the barrier.
+    static void SetObj(VXObjectBase* container, int id, VXObjectBase* target)
+    {
+        RValue* cell = container->InternalGetVXVar(id);
+        FREE_RValue(cell);
+        if (!target) return;
+        cell->pObj = target;
+        cell->flags = 0;
+        cell->kind = target->m_objectKind == OBJKIND_ARRAY ? VALUE_ARRAY : VALUE_OBJECT;
+        DeterminePotentialRoot(container, target);
+    }
+
+    static VXObjectBase* GetObj(VXObjectBase* container, int id)
+    {
+        RValue* cell = container->InternalReadVXVar(id);
+        if (!cell) return nullptr;
+        const uint32_t k = KIND_RValue(cell);
+        return (k == VALUE_OBJECT || k == VALUE_ARRAY) ? cell->pObj : nullptr;
+    }
+
+    // A weak reference kept alive by the container.
+    static CWeakRef* Watch(VXObjectBase* target)
+    {
+        CWeakRef* w = new CWeakRef();
+        w->SetReference(target);
+        target->AddWeakReference(w);
+        AddGlobalObject(w);
+        return w;
+    }
+
+    static void Unwatch(CWeakRef* w) { RemoveGlobalObject(w); }
+
+    // Collections until nothing more is freed, with the free thread's batch reclaimed.
+    static void CollectEverything()
+    {
+        for (int i = 0; i < 3; ++i) DoFullGC();
+    }
+};

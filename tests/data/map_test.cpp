@@ -1,0 +1,174 @@
+// labels: ds
+#include <string>
+#include <vector>
+
+#include "runner/data/map.h"
+#include "tests/data/ds_test_util.h"
+
+namespace {
+
+class Map : public DsTest {};
+
+std::vector<std::string> KeyTexts(const CDS_Map& m)
+{
+    std::vector<std::string> out;
+    for (CDS_MapNode* n = m.FirstNode(); n; n = m.NextNode(n)) out.push_back(TextOf(&n->key));
+    return out;
+}
+
+TEST_F(Map, AddKeepsTheFirstValue)
+{
+    CDS_Map m;
+    EXPECT_TRUE(m.Add(Str("a").get(), Real(1).get()));
+    EXPECT_TRUE(m.Add(Str("b").get(), Real(2).get()));
+    EXPECT_FALSE(m.Add(Str("a").get(), Real(3).get()));
+    EXPECT_EQ(m.Size(), 2);
+    EXPECT_EQ(m.Find(Str("a").get())->value.val, 1.0);
+}
+
+TEST_F(Map, NumericKeysMeetAcrossKindsButOnlyWithTheSameHash)
+{
+    CDS_Map m;
+    m.Add(I32(3).get(), Str("three").get());
+    EXPECT_TRUE(m.Exists(Real(3).get()));
+    EXPECT_TRUE(m.Exists(I64(3).get()));
+    theprec = 0.1;
+    EXPECT_FALSE(m.Exists(Real(3.000000001).get())) << "different hash, different key";
+    m.Add(Real(1.0).get(), Real(0).get());
+    EXPECT_TRUE(m.Add(Real(1.0 + 1e-9).get(), Real(0).get())) << "close reals are distinct keys";
+    EXPECT_TRUE(m.Exists(Bool(true).get()));
+}
+
+TEST_F(Map, OneBucketIteratesInInsertionOrder)
+{
+    CDS_Map m(1);
+    for (const char* k : {"x", "y", "z"}) m.Add(Str(k).get(), Real(0).get());
+    EXPECT_EQ(KeyTexts(m), (std::vector<std::string>{"x", "y", "z"}));
+    m.Delete(Str("y").get());
+    m.Add(Str("y").get(), Real(0).get());
+    EXPECT_EQ(KeyTexts(m), (std::vector<std::string>{"x", "z", "y"}));
+    m.Set(Str("x").get(), Real(9).get());
+    EXPECT_EQ(KeyTexts(m), (std::vector<std::string>{"x", "z", "y"}));
+    EXPECT_EQ(TextOf(m.FindFirst()), "x");
+    EXPECT_EQ(TextOf(m.FindLast()), "y");
+    EXPECT_EQ(TextOf(m.FindNext(Str("x").get())), "z");
+    EXPECT_EQ(TextOf(m.FindPrevious(Str("z").get())), "x");
+    EXPECT_EQ(m.FindNext(Str("y").get()), nullptr);
+    EXPECT_EQ(m.FindPrevious(Str("x").get()), nullptr);
+    EXPECT_EQ(m.FindNext(Str("absent").get()), nullptr);
+}
+
+TEST_F(Map, IterationCrossesBuckets)
+{
+    CDS_Map m;
+    for (int i = 0; i < 100; ++i) m.Add(Real(i).get(), Real(i).get());
+    int seen = 0;
+    for (CDS_MapNode* n = m.FirstNode(); n; n = m.NextNode(n)) ++seen;
+    EXPECT_EQ(seen, 100);
+    seen = 0;
+    for (CDS_MapNode* n = m.LastNode(); n; n = m.PrevNode(n)) ++seen;
+    EXPECT_EQ(seen, 100);
+}
+
+TEST_F(Map, SetTakesTheLatestKeyKindAndHandsBackThePrevious)
+{
+    CDS_Map m;
+    m.Set(Real(3).get(), Str("old").get());
+    Val previous;
+    m.Set(I32(3).get(), Str("new").get(), &previous.v);
+    EXPECT_EQ(TextOf(previous.get()), "old");
+    EXPECT_EQ(m.Size(), 1);
+    EXPECT_EQ(KIND_RValue(m.FindFirst()), (uint32_t)VALUE_INT32);
+    Val fresh;
+    m.Set(Str("k").get(), Real(5).get(), &fresh.v);
+    EXPECT_EQ(fresh.v.val, 5.0) << "a new key hands back the value given";
+}
+
+TEST_F(Map, IllegalKeyKindIsReported)
+{
+    CDS_Map m;
+    Val vec;
+    vec.v.kind = VALUE_VEC3;
+    EXPECT_THROW(m.Set(vec.get(), Real(1).get()), VXKVLException);
+    g_fSuppressErrors = true;
+    m.Set(vec.get(), Real(1).get());
+    EXPECT_EQ(m.Size(), 1) << "stored all the same when the error layer returns";
+}
+
+TEST_F(Map, ReplaceKeepsTheStoredKey)
+{
+    CDS_Map m;
+    m.Add(Real(3).get(), Real(1).get());
+    EXPECT_TRUE(m.Replace(I32(3).get(), Real(2).get()));
+    EXPECT_EQ(KIND_RValue(m.FindFirst()), (uint32_t)VALUE_REAL);
+    EXPECT_EQ(m.Find(Real(3).get())->value.val, 2.0);
+    EXPECT_FALSE(m.Replace(Real(4).get(), Real(5).get()));
+    EXPECT_EQ(m.Size(), 2);
+}
+
+// "k97872" and "k15860000" share their CRC: deleting one must not remove the other.
+TEST_F(Map, DeleteComparesKeysNotOnlyHashes)
+{
+    ASSERT_EQ(DS_MapHash(Str("k97872").get()), DS_MapHash(Str("k15860000").get()));
+    CDS_Map m;
+    m.Add(Str("k97872").get(), Real(1).get());
+    m.Delete(Str("k15860000").get());
+    EXPECT_EQ(m.Size(), 1);
+    EXPECT_TRUE(m.Exists(Str("k97872").get()));
+    m.Add(Str("k15860000").get(), Real(2).get());
+    m.Delete(Str("k15860000").get());
+    EXPECT_EQ(m.Find(Str("k97872").get())->value.val, 1.0);
+    EXPECT_FALSE(m.Exists(Str("k15860000").get()));
+}
+
+TEST_F(Map, UndefinedKeyIsItsOwnKey)
+{
+    CDS_Map m;
+    m.Add(Undef().get(), Real(1).get());
+    m.Add(Real(0).get(), Real(2).get());
+    EXPECT_EQ(m.Size(), 2);
+    m.Delete(Real(0).get());
+    EXPECT_TRUE(m.Exists(Undef().get()));
+}
+
+TEST_F(Map, CountsBelowOneGetAStore)
+{
+    for (int buckets : {0, -5}) {
+        CDS_Map m(buckets);
+        EXPECT_GE(m.BucketCount(), 1);
+        m.Add(Str("a").get(), Real(1).get());
+        m.Add(Str("b").get(), Real(2).get());
+        EXPECT_EQ(KeyTexts(m), (std::vector<std::string>{"a", "b"}));
+    }
+}
+
+TEST_F(Map, AssignCopiesInOrderUnderItsOwnBuckets)
+{
+    CDS_Map src;
+    for (int i = 0; i < 20; ++i) src.Add(Real(i).get(), Str("v").get());
+    CDS_Map dest(1);
+    dest.Add(Str("gone").get(), Real(0).get());
+    dest.Assign(&src);
+    EXPECT_EQ(dest.Size(), 20);
+    EXPECT_FALSE(dest.Exists(Str("gone").get()));
+    std::vector<double> order;
+    for (CDS_MapNode* n = dest.FirstNode(); n; n = dest.NextNode(n)) order.push_back(n->key.val);
+    std::vector<double> srcOrder;
+    for (CDS_MapNode* n = src.FirstNode(); n; n = src.NextNode(n)) srcOrder.push_back(n->key.val);
+    EXPECT_EQ(order, srcOrder);
+}
+
+TEST_F(Map, NestedFlagsAreNotWritten)
+{
+    CDS_Map m;
+    RValue tagged = MakeReal(0);
+    tagged.kind = DS_FLAG_MAP;
+    m.Add(Str("child").get(), &tagged);
+    char* text = m.WriteToString();
+    CDS_Map back;
+    ASSERT_TRUE(back.ReadFromString(text));
+    VXFree(text);
+    EXPECT_EQ(back.Find(Str("child").get())->value.kind, (uint32_t)VALUE_REAL);
+}
+
+} // namespace

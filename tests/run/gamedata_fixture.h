@@ -1,0 +1,52 @@
+#pragma once
+// Builds small game data files with the writer and loads them, resetting the loader between tests.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "runner/run/compiled_tables.h"
+#include "runner/run/header.h"
+#include "runner/run/load_game.h"
+#include "runner/run/load_names.h"
+#include "runner/run/run_console.h"
+#include "runner/run/scripts.h"
+#include "tools/gamedata/chunks.h"
+
+class GameDataTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Header_Reset();
+        g_pLLVMVars = nullptr;
+        Load_ClearBuiltins();
+        Script_Init();
+        GameData_ClearError();
+        console.clear();
+        Run_CaptureConsole(&console);
+    }
+    void TearDown() override
+    {
+        Script_Init();
+        Run_CaptureConsole(nullptr);
+        g_pLLVMVars = nullptr;
+    }
+
+    // A header every file starts with unless a test writes its own.
+    static gamedata::HeaderInfo Header(int version = 15)
+    {
+        gamedata::HeaderInfo h;
+        h.version = version;
+        h.projectName = "test";
+        return h;
+    }
+
+    bool Load(std::vector<uint8_t> bytes)
+    {
+        file = std::move(bytes);
+        return GetResolution(file.data(), file.size()) && LoadGameData(file.data(), file.size());
+    }
+
+    std::vector<uint8_t> file;
+    std::string console;
+};

@@ -1,0 +1,77 @@
+// gamedata: builds a game data file from a manifest, and the compiled game's tables beside it.
+//   gamedata MANIFEST -o game.ios [--cpp tables.cpp]
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
+
+#include "tools/gamedata/manifest.h"
+
+namespace {
+
+int Usage()
+{
+    std::fprintf(stderr, "usage: gamedata MANIFEST -o OUTPUT [--cpp TABLES.cpp]\n");
+    return 2;
+}
+
+bool WriteAll(const std::string& path, const void* data, size_t n)
+{
+    // Written beside the target first so that a failed run never leaves half a file behind.
+    std::string tmp = path + ".tmp";
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        if (!out.write(static_cast<const char*>(data), std::streamsize(n))) return false;
+    }
+    return std::rename(tmp.c_str(), path.c_str()) == 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    std::string manifestPath, outPath, cppPath;
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "-o") && i + 1 < argc)
+            outPath = argv[++i];
+        else if (!std::strcmp(argv[i], "--cpp") && i + 1 < argc)
+            cppPath = argv[++i];
+        else if (argv[i][0] != '-' && manifestPath.empty())
+            manifestPath = argv[i];
+        else
+            return Usage();
+    }
+    if (manifestPath.empty() || (outPath.empty() && cppPath.empty())) return Usage();
+
+    gamedata::Manifest m;
+    std::string error;
+    if (!gamedata::LoadManifest(manifestPath, m, error)) {
+        std::fprintf(stderr, "gamedata: %s: %s\n", manifestPath.c_str(), error.c_str());
+        return 1;
+    }
+    if (!outPath.empty()) {
+        std::vector<uint8_t> file;
+        if (!gamedata::BuildGameData(m, file, error)) {
+            std::fprintf(stderr, "gamedata: %s: %s\n", manifestPath.c_str(), error.c_str());
+            return 1;
+        }
+        if (!WriteAll(outPath, file.data(), file.size())) {
+            std::fprintf(stderr, "gamedata: cannot write %s\n", outPath.c_str());
+            return 1;
+        }
+    }
+    if (!cppPath.empty()) {
+        std::string cpp;
+        try {
+            cpp = gamedata::EmitCompiledTables(m);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "gamedata: %s: %s\n", manifestPath.c_str(), e.what());
+            return 1;
+        }
+        if (!WriteAll(cppPath, cpp.data(), cpp.size())) {
+            std::fprintf(stderr, "gamedata: cannot write %s\n", cppPath.c_str());
+            return 1;
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,347 @@
+#include "tools/gamedata/manifest.h"
+
+#include <json-c/json.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <stdexcept>
+#include <unordered_map>
+
+#include "tools/gamedata/chunks.h"
+
+namespace gamedata {
+
+namespace {
+
+struct JsonRef {
+    json_object* p;
+    explicit JsonRef(json_object* o) : p(o) {}
+    ~JsonRef() { json_object_put(p); }
+    JsonRef(const JsonRef&) = delete;
+    JsonRef& operator=(const JsonRef&) = delete;
+};
+
+[[noreturn]] void Fail(const std::string& what) { throw std::runtime_error(what); }
+
+json_object* Member(json_object* o, const char* key)
+{
+    json_object* v = nullptr;
+    return json_object_object_get_ex(o, key, &v) ? v : nullptr;
+}
+
+int64_t Int(json_object* o, const char* key, int64_t def)
+{
+    json_object* v = Member(o, key);
+    if (!v) return def;
+    if (!json_object_is_type(v, json_type_int) && !json_object_is_type(v, json_type_boolean))
+        Fail(std::string("\"") + key + "\" must be an integer");
+    return json_object_get_int64(v);
+}
+
+double Real(json_object* o, const char* key, double def)
+{
+    json_object* v = Member(o, key);
+    if (!v) return def;
+    if (!json_object_is_type(v, json_type_int) && !json_object_is_type(v, json_type_double))
+        Fail(std::string("\"") + key + "\" must be a number");
+    return json_object_get_double(v);
+}
+
+std::string Text(json_object* o, const char* key, const std::string& def)
+{
+    json_object* v = Member(o, key);
+    if (!v) return def;
+    if (!json_object_is_type(v, json_type_string)) Fail(std::string("\"") + key + "\" must be a string");
+    return json_object_get_string(v);
+}
+
+// The array under `key` (an empty one when absent).
+std::vector<json_object*> Array(json_object* o, const char* key)
+{
+    std::vector<json_object*> items;
+    json_object* v = Member(o, key);
+    if (!v) return items;
+    if (!json_object_is_type(v, json_type_array)) Fail(std::string("\"") + key + "\" must be an array");
+    for (size_t i = 0; i < json_object_array_length(v); ++i) items.push_back(json_object_array_get_idx(v, i));
+    return items;
+}
+
+std::string AsText(json_object* v, const char* what)
+{
+    if (!v || !json_object_is_type(v, json_type_string)) Fail(std::string(what) + " must be a string");
+    return json_object_get_string(v);
+}
+
+int64_t AsInt(json_object* v, const char* what)
+{
+    if (!v || !json_object_is_type(v, json_type_int)) Fail(std::string(what) + " must be an integer");
+    return json_object_get_int64(v);
+}
+
+std::vector<uint8_t> ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) Fail("cannot read " + path);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+struct BuildContext {
+    const Manifest& m;
+    GameDataWriter& w;
+    std::unordered_map<std::string, uint32_t> codeIndex;
+    int version = 15;
+    bool newGeneration = true;
+    bool haveCode = false;
+    CodeLayout code;
+    std::unordered_map<std::string, uint32_t> codeEntry;
+
+    uint32_t CodeIndexOf(const std::string& name) const
+    {
+        auto it = codeIndex.find(name);
+        if (it == codeIndex.end()) Fail("function \"" + name + "\" is not in the manifest's \"functions\"");
+        return it->second;
+    }
+};
+
+void HeaderChunk(json_object* spec, BuildContext& c, uint32_t tag)
+{
+    HeaderInfo h;
+    h.tag = tag;
+    h.version = int(Int(spec, "version", h.version));
+    h.debugBuild = Int(spec, "debug_build", 0) != 0;
+    h.configName = Text(spec, "config", h.configName);
+    h.maxInstanceId = uint32_t(Int(spec, "max_instance_id", h.maxInstanceId));
+    h.maxTileId = uint32_t(Int(spec, "max_tile_id", h.maxTileId));
+    h.gameId = uint32_t(Int(spec, "game_id", h.gameId));
+    h.projectName = Text(spec, "project", h.projectName);
+    h.generation = uint32_t(Int(spec, "generation", h.generation));
+    h.width = uint32_t(Int(spec, "width", h.width));
+    h.height = uint32_t(Int(spec, "height", h.height));
+    h.flags = uint32_t(Int(spec, "flags", h.flags));
+    h.checksum = uint32_t(Int(spec, "checksum", h.checksum));
+    h.timeStamp = uint64_t(Int(spec, "time_stamp", 0));
+    h.displayName = Text(spec, "display_name", "");
+    h.classificationMask = uint64_t(Int(spec, "classification_mask", -1));
+    h.steamAppId = uint32_t(Int(spec, "steam_app_id", 0));
+    h.debuggerPort = uint32_t(Int(spec, "debugger_port", h.debuggerPort));
+    h.gameSpeed = float(Real(spec, "game_speed", h.gameSpeed));
+    if (Member(spec, "room_order")) {
+        h.roomOrder.clear();
+        for (json_object* r : Array(spec, "room_order")) h.roomOrder.push_back(uint32_t(AsInt(r, "a room index")));
+    }
+    if (h.projectName.empty()) Fail("the header needs a project name");
+    c.version = h.version;
+    c.newGeneration = h.generation > 1;
+    WriteHeader(c.w, h);
+}
+
+void ScriptsChunk(json_object* spec, BuildContext& c, uint32_t)
+{
+    std::vector<ScriptRecord> scripts;
+    for (json_object* s : Array(spec, "scripts")) {
+        ScriptRecord r;
+        if (!s || json_object_is_type(s, json_type_null)) {
+            r.present = false;
+        } else {
+            r.name = Text(s, "name", "");
+            if (r.name.empty()) Fail("a script needs a name");
+            r.codeIndex = c.CodeIndexOf(Text(s, "function", ""));
+        }
+        scripts.push_back(r);
+    }
+    WriteScripts(c.w, scripts);
+}
+
+void CodeListChunk(json_object* spec, BuildContext& c, uint32_t tag)
+{
+    std::vector<int32_t> codes;
+    for (json_object* f : Array(spec, "functions")) codes.push_back(int32_t(c.CodeIndexOf(AsText(f, "a function name"))));
+    WriteCodeIndexList(c.w, tag, codes);
+}
+
+void TexturePagesChunk(json_object* spec, BuildContext& c, uint32_t)
+{
+    std::vector<TexturePageEntry> entries;
+    for (json_object* e : Array(spec, "entries")) {
+        if (!json_object_is_type(e, json_type_array) || json_object_array_length(e) != 11)
+            Fail("a texture-page entry is an array of 11 numbers");
+        TexturePageEntry t{};
+        for (size_t i = 0; i < 11; ++i) t[i] = uint16_t(AsInt(json_object_array_get_idx(e, i), "a texture-page field"));
+        entries.push_back(t);
+    }
+    WriteTexturePages(c.w, entries);
+}
+
+void TexturesChunk(json_object* spec, BuildContext& c, uint32_t)
+{
+    std::vector<TextureRecord> textures;
+    for (json_object* t : Array(spec, "textures")) {
+        TextureRecord r;
+        r.flags = uint32_t(Int(t, "flags", 0));
+        r.extra = uint32_t(Int(t, "extra", 0));
+        std::string file = Text(t, "file", "");
+        if (file.empty()) Fail("a texture needs a \"file\"");
+        r.data = ReadFile(c.m.folder.empty() ? file : c.m.folder + "/" + file);
+        textures.push_back(std::move(r));
+    }
+    WriteTextures(c.w, textures, c.newGeneration);
+}
+
+bool CurrentLayout(json_object* spec, const BuildContext& c)
+{
+    std::string layout = Text(spec, "layout", c.version > 14 ? "current" : "old");
+    if (layout != "current" && layout != "old") Fail("\"layout\" is \"current\" or \"old\"");
+    return layout == "current";
+}
+
+void CodeChunk(json_object* spec, BuildContext& c, uint32_t)
+{
+    std::vector<CodeEntry> entries;
+    std::vector<std::string> shares;
+    for (json_object* e : Array(spec, "entries")) {
+        CodeEntry ce;
+        ce.name = Text(e, "name", "");
+        ce.argsWord = uint32_t(Int(e, "args", 0));
+        for (json_object* word : Array(e, "words")) ce.words.push_back(uint32_t(AsInt(word, "a bytecode word")));
+        if (!c.codeEntry.emplace(ce.name, uint32_t(entries.size())).second) Fail("code entry \"" + ce.name + "\" appears twice");
+        shares.push_back(Text(e, "shares", ""));
+        entries.push_back(std::move(ce));
+    }
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (shares[i].empty()) continue;
+        auto it = c.codeEntry.find(shares[i]);
+        if (it == c.codeEntry.end()) Fail("code entry \"" + shares[i] + "\" to share does not exist");
+        entries[i].sharesWith = int(it->second);
+    }
+    c.code = WriteCode(c.w, entries, CurrentLayout(spec, c));
+    c.haveCode = true;
+}
+
+std::vector<CodeUse> Uses(json_object* o, const BuildContext& c)
+{
+    std::vector<CodeUse> uses;
+    for (json_object* u : Array(o, "uses")) {
+        if (!c.haveCode) Fail("code uses need a CODE chunk before them");
+        std::string entry = Text(u, "code", "");
+        auto it = c.codeEntry.find(entry);
+        if (it == c.codeEntry.end()) Fail("code entry \"" + entry + "\" does not exist");
+        uses.push_back(CodeUse{it->second, uint32_t(Int(u, "at", 0))});
+    }
+    return uses;
+}
+
+void FunctionsChunk(json_object* spec, BuildContext& c, uint32_t)
+{
+    std::vector<FunctionRecord> funcs;
+    for (json_object* f : Array(spec, "functions")) funcs.push_back(FunctionRecord{Text(f, "name", ""), Uses(f, c)});
+    std::vector<FunctionLocals> locals;
+    for (json_object* l : Array(spec, "locals")) {
+        FunctionLocals fl{Text(l, "name", ""), {}};
+        for (json_object* n : Array(l, "locals")) fl.locals.push_back(AsText(n, "a local name"));
+        locals.push_back(std::move(fl));
+    }
+    WriteFunctions(c.w, c.code, funcs, locals, CurrentLayout(spec, c));
+}
+
+void VariablesChunk(json_object* spec, BuildContext& c, uint32_t)
+{
+    VariableCounts counts{uint32_t(Int(spec, "globals", 0)), uint32_t(Int(spec, "instances", 0)),
+                          uint32_t(Int(spec, "locals", 0))};
+    std::vector<VariableRecord> vars;
+    for (json_object* v : Array(spec, "variables"))
+        vars.push_back(VariableRecord{Text(v, "name", ""), int32_t(Int(v, "kind", -1)), int32_t(Int(v, "id", -1)), Uses(v, c)});
+    WriteVariables(c.w, c.code, counts, vars, CurrentLayout(spec, c));
+}
+
+// One row per chunk kind the manifest can describe. A new kind: its writer in chunks.cpp, a
+// small function here that reads its JSON, and a row.
+struct ChunkSpecWriter {
+    const char* tag;
+    void (*write)(json_object* spec, BuildContext& c, uint32_t tag);
+};
+const ChunkSpecWriter kChunkWriters[] = {
+    {"GEN8", HeaderChunk},         {"GEN7", HeaderChunk},     {"GENL", HeaderChunk},
+    {"SCPT", ScriptsChunk},        {"GLOB", CodeListChunk},   {"KVEN", CodeListChunk},
+    {"TPAG", TexturePagesChunk},   {"TXTR", TexturesChunk},   {"CODE", CodeChunk},
+    {"FUNC", FunctionsChunk},      {"VARI", VariablesChunk},
+};
+
+}  // namespace
+
+bool ParseManifest(const std::string& text, const std::string& folder, Manifest& out, std::string& error)
+{
+    json_tokener_error jerr = json_tokener_success;
+    JsonRef root(json_tokener_parse_verbose(text.c_str(), &jerr));
+    if (!root.p) {
+        error = std::string("manifest is not JSON: ") + json_tokener_error_desc(jerr);
+        return false;
+    }
+    try {
+        if (!json_object_is_type(root.p, json_type_object)) Fail("manifest must be a JSON object");
+        out = Manifest{};
+        out.folder = folder;
+        for (json_object* f : Array(root.p, "functions")) out.functions.push_back(AsText(f, "a function name"));
+        int32_t nextId = 100000;
+        for (json_object* v : Array(root.p, "variables")) {
+            if (json_object_is_type(v, json_type_string)) {
+                out.variables.push_back(ManifestVariable{json_object_get_string(v), nextId++});
+            } else {
+                ManifestVariable mv{Text(v, "name", ""), int32_t(Int(v, "id", nextId))};
+                if (mv.id >= nextId) nextId = mv.id + 1;
+                out.variables.push_back(mv);
+            }
+        }
+        for (json_object* b : Array(root.p, "builtins")) out.builtins.push_back(AsText(b, "a built-in name"));
+        json_object* chunks = Member(root.p, "chunks");
+        if (!chunks || !json_object_is_type(chunks, json_type_array)) Fail("manifest needs a \"chunks\" array");
+        out.chunksJson = json_object_to_json_string_ext(chunks, JSON_C_TO_STRING_PLAIN);
+    } catch (const std::exception& e) {
+        error = e.what();
+        return false;
+    }
+    return true;
+}
+
+bool LoadManifest(const std::string& path, Manifest& out, std::string& error)
+{
+    std::ifstream in(path);
+    if (!in) {
+        error = "cannot read " + path;
+        return false;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    size_t slash = path.find_last_of('/');
+    return ParseManifest(ss.str(), slash == std::string::npos ? "." : path.substr(0, slash), out, error);
+}
+
+bool BuildGameData(const Manifest& m, std::vector<uint8_t>& out, std::string& error)
+{
+    try {
+        GameDataWriter w;
+        BuildContext c{m, w, {}, 15, true, false, {}, {}};
+        for (size_t i = 0; i < m.functions.size(); ++i)
+            if (!c.codeIndex.emplace(m.functions[i], uint32_t(i)).second)
+                Fail("function \"" + m.functions[i] + "\" appears twice");
+        JsonRef chunks(json_tokener_parse(m.chunksJson.c_str()));
+        if (!chunks.p) Fail("manifest chunks are not JSON");
+        for (size_t i = 0; i < json_object_array_length(chunks.p); ++i) {
+            json_object* spec = json_object_array_get_idx(chunks.p, i);
+            std::string tag = Text(spec, "tag", "");
+            const ChunkSpecWriter* row = nullptr;
+            for (const auto& r : kChunkWriters)
+                if (tag == r.tag) row = &r;
+            if (!row) Fail("no writer for chunk \"" + tag + "\"");
+            if (i == 0 && tag.rfind("GEN", 0) != 0) Fail("the header chunk must come first");
+            row->write(spec, c, TagFromText(tag));
+        }
+        out = w.Finish();
+    } catch (const std::exception& e) {
+        error = e.what();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace gamedata

@@ -1,0 +1,56 @@
+#pragma once
+// The readable manifest a game data file is built from. One list of compiled function names gives
+// the code indices that the file's chunks use and the compiled-function table of the game, so the
+// two cannot disagree: chunks name functions, never raw indices.
+//
+// {
+//   "functions": ["kvl_GlobalScript_main", "kvl_Script_add", "kvl_Object_obj_Create_0"],
+//   "variables": ["score", {"name": "x", "id": -1}],   // plain names get 100000, 100001, ...
+//   "builtins":  ["show_debug_message"],                // names the compiled code calls by index
+//   "chunks": [                                         // in file order; the header first
+//     {"tag": "GEN8", "version": 15, "project": "game", "room_order": [0], "game_speed": 60, ...},
+//     {"tag": "TPAG", "entries": [[x, y, w, h, ox, oy, tw, th, uw, uh, texture]]},
+//     {"tag": "TXTR", "textures": [{"file": "page0.png", "flags": 0, "extra": 0}]},
+//     {"tag": "SCPT", "scripts": [{"name": "add", "function": "kvl_Script_add"}, null]},
+//     {"tag": "GLOB", "functions": ["kvl_GlobalScript_main"]},   // KVEN alike
+//     {"tag": "CODE", "entries": [{"name": "c", "words": [...], "args": 0, "shares": "other"}]},
+//     {"tag": "FUNC", "functions": [{"name": "f", "uses": [{"code": "c", "at": 0}]}],
+//                     "locals": [{"name": "c", "locals": ["i"]}]},
+//     {"tag": "VARI", "globals": 0, "instances": 1, "locals": 0,
+//                     "variables": [{"name": "v", "kind": -1, "id": 100000, "uses": [...]}]}
+//   ]
+// }
+// A use names the instruction at byte "at" of a code entry; its operand word follows it. File
+// names are relative to the manifest's folder. A new chunk kind: its writer in chunks.h and one
+// row in the table of manifest.cpp.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace gamedata {
+
+struct ManifestVariable {
+    std::string name;
+    int32_t id;  // 100000 and up: the game's own; -1: resolved by name at load
+};
+
+struct Manifest {
+    std::string folder;                   // asset paths are relative to it
+    std::vector<std::string> functions;   // code index = position
+    std::vector<ManifestVariable> variables;
+    std::vector<std::string> builtins;    // names the compiled code calls by index
+    std::string chunksJson;               // the "chunks" array, kept as text for the chunk writers
+};
+
+// Reads and checks a manifest file; false with a message on error.
+bool LoadManifest(const std::string& path, Manifest& out, std::string& error);
+bool ParseManifest(const std::string& text, const std::string& folder, Manifest& out, std::string& error);
+
+// The game data file the manifest describes.
+bool BuildGameData(const Manifest& m, std::vector<uint8_t>& out, std::string& error);
+
+// C++ source of the compiled game's tables (g_Vars, g_Funcs, g_KVLFuncs and InitLLVM) for the
+// same manifest; the functions it names are declared and must be defined by the game.
+std::string EmitCompiledTables(const Manifest& m);
+
+}  // namespace gamedata
