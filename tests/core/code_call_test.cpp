@@ -286,4 +286,44 @@ TEST_F(Calls, CompileErrorTexts)
     Code_Error_Occured = false;
 }
 
+// Extension functions by id: native library functions and extension scripts by their call
+// kind, with argument copies that hold their own references.
+int g_dllFn = -1, g_extId = -1;
+std::string g_extArg;
+int CallKind(int id) { return id == 1 ? 0 : id == 2 ? 2 : 9; }
+int LibraryFunction(int id) { return id * 10; }
+void DllCall(CInstance*, CInstance*, int libFn, int argc, RValue* args, RValue* result)
+{
+    g_dllFn = libFn;
+    g_extArg = argc > 0 && VXStringText(&args[0]) ? VXStringText(&args[0]) : "";
+    *result = MakeReal(1.0);
+}
+void ExtCall(CInstance*, CInstance*, int id, int, RValue*, RValue* result)
+{
+    g_extId = id;
+    *result = MakeReal(2.0);
+}
+
+TEST_F(Calls, ExtensionFunctionsByCallKind)
+{
+    g_ExtensionHooks = SExtensionHooks{nullptr, nullptr, CallKind, LibraryFunction, DllCall, ExtCall};
+    RValue s = MakeUndefined();
+    VXCreateString(&s, "arg");
+    RValue* args[] = {&s};
+    RValue result = MakeUndefined();
+    VXKVL_CallExtensionFunction(nullptr, nullptr, &result, 1, kFunctionIdExtensionBase + 1, args);
+    EXPECT_EQ(g_dllFn, 10);
+    EXPECT_EQ(g_extArg, "arg");
+    EXPECT_DOUBLE_EQ(result.val, 1.0);
+    EXPECT_EQ(s.pRefString->count(), 1);  // the copy was released
+    VXKVL_CallExtensionFunction(nullptr, nullptr, &result, 1, kFunctionIdExtensionBase + 2, args);
+    EXPECT_EQ(g_extId, 2);
+    EXPECT_DOUBLE_EQ(result.val, 2.0);
+    result = MakeInt32(3);
+    VXKVL_CallExtensionFunction(nullptr, nullptr, &result, 1, kFunctionIdExtensionBase + 3, args);  // other kinds: nothing
+    EXPECT_EQ(result.kind, VALUE_INT32);
+    FREE_RValue(&s);
+    g_ExtensionHooks = SExtensionHooks{};
+}
+
 }  // namespace
