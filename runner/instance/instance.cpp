@@ -151,6 +151,13 @@ void CInstance::SetObjectIndex(int object, bool addToObject)
     if (addToObject) obj->AddInstance(this);
     i_maskindex = obj->m_maskIndex;
     i_depth = static_cast<float>(obj->m_depth);
+    TakeObjectProperties(obj);
+}
+
+// Solidity, visibility, persistence and sprite come from the object whenever the instance
+// takes one on, at creation or through a change of object.
+void CInstance::TakeObjectProperties(CObjectKV* obj)
+{
     if (obj->m_flags & OBJFLAG_SOLID) {
         i_flags |= INSTF_SOLID | INSTF_BBOX_DIRTY;
         CollisionMarkDirty(this);
@@ -181,20 +188,8 @@ void CInstance::ChangeObjectIndex(int object)
     i_maskindex = obj->m_maskIndex;
     // In the new-generation mode depth belongs to the instance's layer, not its object.
     if (!g_isPelk) i_depth = static_cast<float>(obj->m_depth);
-    if (obj->m_flags & OBJFLAG_SOLID) {
-        i_flags |= INSTF_SOLID | INSTF_BBOX_DIRTY;
-        CollisionMarkDirty(this);
-    } else {
-        i_flags &= ~INSTF_SOLID;
-        if (!(obj->m_flags & (OBJFLAG_COLLISION_EVENTS | OBJFLAG_QUERY_COLLISION)) && !g_fast_collision_add_all_objects)
-            CollisionRemove(this);
-    }
-    i_flags = (obj->m_flags & OBJFLAG_VISIBLE) ? (i_flags | INSTF_VISIBLE) : (i_flags & ~INSTF_VISIBLE);
-    i_flags = (obj->m_flags & OBJFLAG_PERSISTENT) ? (i_flags | INSTF_PERSISTENT) : (i_flags & ~INSTF_PERSISTENT);
-    SetSpriteIndex(obj->m_spriteIndex);
+    TakeObjectProperties(obj);
     if (!g_isPelk) g_InstanceChangeDepth.AppendOnce(this);
-    i_flags |= INSTF_BBOX_DIRTY;
-    CollisionMarkDirty(this);
 }
 
 void CInstance::RelinkObjectTypes()

@@ -78,6 +78,7 @@ public:
 
     void SetObjectIndex(int object, bool addToObject);
     void ChangeObjectIndex(int object);
+    void TakeObjectProperties(CObjectKV* obj);
     void RelinkObjectTypes();
     void SetID(int id, bool updateTable);
 
