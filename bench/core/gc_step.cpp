@@ -1,8 +1,9 @@
 // Collector cost per game step for a heap of 100,000 live structs of which
 // 10% are replaced every step, with the free thread on as in the runner.
 // Reported: the time of each step's DoGenerationalGC(-1), split into steps
-// that only marked and steps that completed a collection (sweep included),
-// and the objects reclaimed per second of collector time.
+// that only marked, steps that swept or compacted and steps that completed a
+// collection; the objects reclaimed per second of collector time; and the
+// objects in the table at the end, garbage not yet swept included.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -85,8 +86,21 @@ void BM_CollectorStep(benchmark::State& state)
         w.Mutate();
         DoGenerationalGC(-1);
     }
-    double markMax = 0, markSum = 0, fullMax = 0, fullSum = 0, total = 0;
-    int64_t markSteps = 0, fullSteps = 0, reclaimed = 0;
+    // Steps that only marked, steps that swept or compacted (or finished
+    // marking and began to), and steps that completed a collection.
+    struct Kind {
+        double max = 0, sum = 0;
+        int64_t steps = 0;
+        void Add(double us)
+        {
+            max = std::max(max, us);
+            sum += us;
+            ++steps;
+        }
+        double Mean() const { return steps ? sum / steps : 0; }
+    } marking, reclaiming, completing;
+    double total = 0;
+    int64_t reclaimed = 0;
     for (auto _ : state) {
         w.Mutate();
         const int before = g_slotObjects.m_used;
@@ -97,23 +111,21 @@ void BM_CollectorStep(benchmark::State& state)
         state.SetIterationTime(us / 1e6);
         reclaimed += before - g_slotObjects.m_used;
         total += us;
-        if (g_fDidGC) {
-            fullMax = std::max(fullMax, us);
-            fullSum += us;
-            ++fullSteps;
-        } else {
-            markMax = std::max(markMax, us);
-            markSum += us;
-            ++markSteps;
-        }
+        if (g_fDidGC)
+            completing.Add(us);
+        else if (g_GCstate == 1 && g_GCphase == GC_PHASE_MARK)
+            marking.Add(us);
+        else
+            reclaiming.Add(us);
     }
-    state.counters["mark_step_max_us"] = markMax;
-    state.counters["mark_step_mean_us"] = markSteps ? markSum / markSteps : 0;
-    state.counters["completing_step_max_us"] = fullMax;
-    state.counters["completing_step_mean_us"] = fullSteps ? fullSum / fullSteps : 0;
-    state.counters["collections"] = static_cast<double>(fullSteps);
+    state.counters["marking_step_max_us"] = marking.max;
+    state.counters["marking_step_mean_us"] = marking.Mean();
+    state.counters["reclaim_step_max_us"] = reclaiming.max;
+    state.counters["reclaim_step_mean_us"] = reclaiming.Mean();
+    state.counters["completing_step_max_us"] = completing.max;
+    state.counters["collections"] = static_cast<double>(completing.steps);
     state.counters["reclaimed_per_s"] = total > 0 ? reclaimed / (total / 1e6) : 0;
-    state.counters["live_objects"] = g_slotObjects.m_used;
+    state.counters["table_objects"] = g_slotObjects.m_used;
 }
 
 BENCHMARK(BM_CollectorStep)->Arg(100)->Iterations(600)->UseManualTime()->Unit(benchmark::kMicrosecond);

@@ -88,6 +88,24 @@ extern bool g_IgnoreGen;            // one-shot: the next Mark4GC may mark above
 extern int g_objectstouched;
 extern float g_GCinitialcollectionefficiency;
 
+// What the collection in progress (g_GCstate 1) is doing. Marking includes the
+// dispose pass; sweeping and, for generation 2 and older, promotion with
+// compaction follow, each spread over steps within g_GCsweepbudget. While the
+// sweep is open the examined range stays reserved: new objects get indices
+// outside it, and unmarked objects of the collected generations in its
+// unswept part are unreachable and only waiting to be freed.
+enum GCPhase { GC_PHASE_MARK = 0, GC_PHASE_SWEEP = 1, GC_PHASE_COMPACT = 2 };
+extern int g_GCphase;
+extern int g_GCsweepcursor;  // next object-table index the open sweep looks at
+
+// Whether obj is unreachable and waiting in an open sweep. Whatever can hand
+// an unreachable object back to scripts (weak references) asks first.
+bool GCIsCondemned(const VXObjectBase* obj);
+// obj's generation as the open promotion will leave it: objects it has not
+// reached yet count one generation older already, so stores between them and
+// those it has passed are remembered as after the promotion.
+int GCEffectiveGeneration(const VXObjectBase* obj);
+
 // The grey list.
 struct GCRefEntry {
     VXObjectBase* obj;
@@ -190,6 +208,7 @@ extern VXObjectBase* g_pObjectGCFreeListTail[GC_NUM_OBJECT_KINDS];
 // ---------------------------------------------------------------------------
 
 extern int64_t g_GC_opt_targetframeexectime;  // marking budget per step, microseconds
+extern int64_t g_GCsweepbudget;  // sweep and compaction budget per step, microseconds
 extern int g_GCrefchunksize;
 extern float g_GCminrefstotestmul;
 extern float g_GCrefstotestblend;

@@ -46,178 +46,16 @@ void (*g_pfnGCForgetGlobals)() = nullptr;
 // Start time and age of the collection in progress, kept across passes.
 static int64_t s_passStart = 0;
 static int s_maxAge = 0;
-// The dispose pass has just looked at every object this sweep frees and
-// found no dispose function, so the sweep need not look again.
-static bool s_disposePassDone = false;
-// What a main-thread sweep defers until every swept object has been freed.
-static GCContext s_sweepContext = {};
+// Objects the dispose pass looks at between clock tests.
+constexpr int kDisposeChunk = 256;
 // Where the dispose pass of the collection in progress goes on (-1: not
 // begun) and whether it has run a dispose so far.
 static int s_disposeCursor = -1;
 static bool s_disposedAny = false;
-// Objects the dispose pass looks at between clock tests.
-constexpr int kDisposeChunk = 256;
 // Remembered containers dropped at the start of a collection.
 static std::vector<VXObjectBase*> s_stale;
 
-// ---------------------------------------------------------------------------
-// Dispose functions
-// ---------------------------------------------------------------------------
-
-// The dispose function of obj, or an unset value. Besides the object's own
-// dispose lookup, a plain struct's "dispose" property is found here too, so
-// that the only place a dispose runs is the collector's guarded pass: the
-// object survives that collection and is freed by a later one only when the
-// dispose left it unreachable.
-static RValue FindDispose(VXObjectBase* obj)
-{
-    RValue d = VXObjectBase::GetDispose(obj);
-    if (KIND_RValue(&d) != VALUE_UNSET || obj->m_objectKind != OBJKIND_STRUCT || obj->m_slotValues ||
-        !g_ShouldDispose)
-        return d;
-    const int id = Code_Variable_Find_Slot_From_Name(obj, "dispose");
-    if (id < 0) return d;
-    for (VXObjectBase* o = obj; o; o = o->m_protoObject) {
-        RValue** cell = o->m_valueMap ? o->m_valueMap->Find(id) : nullptr;
-        if (!cell || KIND_RValue(*cell) == VALUE_UNSET) continue;
-        const RValue* v = *cell;
-        if (KIND_RValue(v) == VALUE_OBJECT && v->pObj && v->pObj->m_objectKind == OBJKIND_SCRIPTREF)
-            COPY_RValue(&d, v);
-        break;
-    }
-    return d;
-}
-
-// Runs obj's dispose function when it has one; answers whether one ran.
-bool GCRunDispose(VXObjectBase* obj)
-{
-    RValue d = FindDispose(obj);
-    // Only a method counts: anything else could not be called, and would
-    // abandon every collection that meets the object.
-    if (KIND_RValue(&d) != VALUE_OBJECT || d.pObj == nullptr || d.pObj->m_objectKind != OBJKIND_SCRIPTREF) {
-        FREE_RValue(&d);
-        return false;
-    }
-    obj->m_objFlags |= OBJF_DISPOSED;
-    if (g_pfnGCCallDispose) g_pfnGCCallDispose(obj, &d);
-    FREE_RValue(&d);
-    return true;
-}
-
-static void FreeNow(VXObjectBase* obj) { VXObjectBase::Free(obj, false); }
-
-// ---------------------------------------------------------------------------
-
-static inline bool BitSet(const uint32_t* map, int i) { return (map[i >> 5] >> (i & 31)) & 1u; }
-
-static void ReleaseTableIndex(int i) { g_slotObjects.releaseSlot(i); }
-
-static void FreeUnmarked(VXObjectBase* o, int i, int gen, bool checkSlot, CGCGeneration& g)
-{
-    if (checkSlot && o->m_tableIndex != i)
-        std::printf("Entry in wrong slot - entry = %d, actual = %d\n", o->m_tableIndex, i);
-    for (int r = 0; r <= gen; ++r) g_GCGens[r].RemoveRoot(o);
-    if (o->m_objectKind == OBJKIND_SCRIPTREF) {
-        FreeNow(o);
-    } else if (!GCFreeThreadInUse()) {
-        if (o->m_objectKind == OBJKIND_ARRAY) {
-            // Objects freed later in this sweep may still drop a count on
-            // this array: its elements and storage go only after the sweep.
-            VXObjectBase::PreFree(o);
-            ReleaseTableIndex(o->m_tableIndex >= 0 ? o->m_tableIndex : i);
-            o->m_tableIndex = -1;
-            VXObjectBase::ThreadFree(o, false, &s_sweepContext);
-        } else {
-            FreeNow(o);
-        }
-    } else if (!s_disposePassDone && !(o->m_objFlags & OBJF_DISPOSED) && GCRunDispose(o)) {
-        // Stays until a later collection finds it unreachable again.
-    } else {
-        VXObjectBase::PreFree(o);
-        ReleaseTableIndex(o->m_tableIndex >= 0 ? o->m_tableIndex : i);
-        o->m_tableIndex = -1;
-        AddObjectToGCFreeList(o);
-    }
-    ++g.m_objectsCollected;
-}
-
-static void Sweep(int gen, int live)
-{
-    CGCGeneration& g = g_GCGens[gen];
-    g.m_objectsCollected = 0;
-    VXObjectBase** objects = g_slotObjects.m_objects;
-    const int start = g_GCrangestart;
-    const int end = g_GCrangeend;
-    if (start >= end) return;
-    const int lastWord = (end - 1) >> 5;
-    int seen = 0;
-    bool stopped = false;
-    int i = start;
-    for (int w = start >> 5; w < lastWord && !stopped; ++w) {
-        const uint32_t word = g_pGCMap[w];
-        const int wordEnd = (w + 1) << 5;
-        if (word == 0xffffffffu) {
-            seen += wordEnd - i;
-            i = wordEnd;
-        } else {
-            for (; i < wordEnd; ++i) {
-                VXObjectBase* o = objects[i];
-                const bool marked = (word >> (i & 31)) & 1u;
-                if (marked || o) ++seen;
-                if (!marked && o && o->m_generation <= gen) FreeUnmarked(o, i, gen, true, g);
-                // The free above may have run a dispose that grew the table.
-                objects = g_slotObjects.m_objects;
-            }
-        }
-        if (seen >= live) stopped = true;
-    }
-    if (stopped) return;
-    for (; i < end; ++i) {
-        VXObjectBase* o = g_slotObjects.m_objects[i];
-        if (o && !BitSet(g_pGCMap, i) && o->m_generation <= gen) FreeUnmarked(o, i, gen, false, g);
-    }
-}
-
-static void PromoteAndCompact(int gen)
-{
-    for (int g = gen - 2; g >= 0; --g) {
-        auto* roots = g_GCGens[g].m_roots;
-        for (int e = 0; e < roots->m_tableSize; ++e) {
-            if (roots->m_table[e].hash > 0) g_GCGens[g + 1].AddRoot(roots->m_table[e].k);
-        }
-        roots->Clear();
-    }
-    int lo = INT32_MAX, hi = -1;
-    for (int g = 0; g <= gen; ++g) {
-        if (g_GCGens[g].m_minIndex < lo) lo = g_GCGens[g].m_minIndex;
-        if (g_GCGens[g].m_maxIndex > hi) hi = g_GCGens[g].m_maxIndex;
-        g_GCGens[g].m_minIndex = INT32_MAX;
-        g_GCGens[g].m_maxIndex = -1;
-    }
-    VXSlot<VXObjectBase>& t = g_slotObjects;
-    if (hi >= t.m_size) hi = t.m_size - 1;
-    if (lo <= hi) {
-        int last = lo - 1;
-        for (int k = lo; k <= hi; ++k) {
-            VXObjectBase* o = t.m_objects[k];
-            if (!o) continue;
-            if (o->m_generation < gen - 1) ++o->m_generation;
-            // Every index between last and k is free: each object below k has
-            // already been placed at or below last.
-            const int l = last + 1;
-            if (l < k) {
-                o->m_tableIndex = l;
-                t.m_objects[l] = o;
-                t.m_objects[k] = nullptr;
-                last = l;
-            } else {
-                last = k;
-            }
-            g_GCGens[o->m_generation].UpdateRange(o->m_tableIndex);
-        }
-    }
-    t.m_freeCount = 0;
-}
+static int ChooseNextGeneration();
 
 static void UpdateStatistics(int gen, int frame, int64_t now)
 {
@@ -260,10 +98,174 @@ static void QueueRoot(VXObjectBase* r)
     AddGCRefObj(r, true);
 }
 
+// Sweep and, for generation 2 and older, promotion with compaction, from
+// wherever the previous step left them. Answers whether the collection is complete.
+static bool Reclaim(int gen, bool unbudgeted)
+{
+    CGCGeneration& G = g_GCGens[gen];
+    const int64_t budget =
+        g_GCsweepbudget > g_GC_opt_targetframeexectime ? g_GCsweepbudget : g_GC_opt_targetframeexectime;
+    const int64_t deadline = s_passStart + budget;
+    if (g_GCphase == GC_PHASE_SWEEP) {
+        if (!GCSweepStep(gen, deadline, unbudgeted)) {
+            G.m_traversalTime += GCTimeNow() - s_passStart;
+            return false;
+        }
+        GCFinishSweep();
+        if (gen < 2) return true;
+        GCBeginCompaction(gen);
+    }
+    if (!GCCompactStep(gen, deadline, unbudgeted)) {
+        G.m_traversalTime += GCTimeNow() - s_passStart;
+        return false;
+    }
+    return true;
+}
+
+static void CompleteCollection(int gen, int frame)
+{
+    g_GCphase = GC_PHASE_MARK;
+    UpdateStatistics(gen, frame, GCTimeNow());
+}
+
+// Starts a collection of gen: a new epoch, the examined range, and the roots.
+static void BeginCollection(int gen)
+{
+    g_GCcollectinggen = gen;
+    ++VXObjectBase::ms_currentCounter;
+    g_GCGens[gen].m_traversalTime = 0;
+    int lo = INT32_MAX, hi = -1;
+    for (int g = 0; g <= gen; ++g) {
+        if (g_GCGens[g].m_minIndex < lo) lo = g_GCGens[g].m_minIndex;
+        if (g_GCGens[g].m_maxIndex > hi) hi = g_GCGens[g].m_maxIndex;
+    }
+    g_GCrangestart = lo == INT32_MAX ? 0 : lo;
+    g_GCrangeend = hi + 1;
+    ResetGCRefs();
+    s_disposeCursor = -1;
+    s_disposedAny = false;
+    g_GCstate = 1;
+    g_GCphase = GC_PHASE_MARK;
+    g_objectstouched = 0;
+    g_MaxGen = gen;
+    g_consideringGCRef = 0;
+    s_maxAge = 0;
+    auto* roots = g_GCGens[gen].m_roots;
+    // A remembered container that is no longer older than the collected
+    // generations (promoted alongside what it holds) is reached, when it
+    // is live, through the containers that are; keeping it would keep it
+    // alive for good. The oldest generation's roots are the true roots.
+    s_stale.clear();
+    for (int e = 0; e < roots->m_tableSize; ++e) {
+        if (roots->m_table[e].hash <= 0) continue;
+        VXObjectBase* r = roots->m_table[e].k;
+        if (r->m_generation <= gen && gen < GC_NUM_GENERATIONS - 1) {
+            s_stale.push_back(r);
+            continue;
+        }
+        g_IgnoreGen = true;
+        if (r->m_generation == gen) {
+            const int age = VXObjectBase::ms_currentCounter - r->m_birthStamp;
+            if (age > s_maxAge) s_maxAge = age;
+        }
+        QueueRoot(r);
+    }
+    for (VXObjectBase* r : s_stale) roots->Delete(r);
+}
+
+// Marking an object reads it, its variable map, the map's table and the
+// value cells, each likely a cache miss and each found through the one
+// before. Entries further on are fetched a stage at a time, so by the time an
+// entry is marked its whole chain is on its way.
+static inline void PrefetchAhead(int at)
+{
+    const int n = g_numGCRefs;
+    if (at + 24 < n) __builtin_prefetch(g_pGCRefs[at + 24].obj);
+    if (at + 16 < n) {
+        if (const VXVarMap* map = g_pGCRefs[at + 16].obj->m_valueMap) __builtin_prefetch(map);
+    }
+    if (at + 8 < n) {
+        if (const VXVarMap* map = g_pGCRefs[at + 8].obj->m_valueMap) __builtin_prefetch(map->m_table);
+    }
+    if (at + 4 < n) {
+        const VXVarMap* map = g_pGCRefs[at + 4].obj->m_valueMap;
+        if (map && map->m_usedCount <= 4) {
+            for (int i = 0; i < map->m_tableSize; ++i)
+                if (map->m_table[i].hash > 0) __builtin_prefetch(map->m_table[i].v);
+        }
+    }
+}
+
+// Marks from the grey list; answers false when the deadline passed first.
+// The clock is read after every chunk of work, counting the references an
+// entry queued as well as the entry: one array can queue thousands.
+static bool DrainGreyList(int size, int64_t deadline, bool unbudgeted, CGCGeneration& G)
+{
+    const int firstEntry = g_consideringGCRef;
+    const int firstQueued = g_numGCRefs;
+    int nextCheck = g_GCrefchunksize;
+    while (g_consideringGCRef < g_numGCRefs) {
+        PrefetchAhead(g_consideringGCRef);
+        GCRefEntry e = g_pGCRefs[g_consideringGCRef];
+        if (e.ignoreGeneration) g_IgnoreGen = true;
+        // The bitmap is sized at the start of the pass; objects born since
+        // lie outside the examined range and are never swept by it.
+        e.obj->Mark4GC(g_pGCMap, size);
+        e.obj->m_objFlags &= ~OBJF_MARK_QUEUED;
+        ++g_consideringGCRef;
+        if (unbudgeted) continue;
+        const int work = (g_consideringGCRef - firstEntry) + (g_numGCRefs - firstQueued);
+        if (work < nextCheck) continue;
+        nextCheck = work + g_GCrefchunksize;
+        const int64_t now = GCTimeNow();
+        if (now > deadline) {
+            G.m_traversalTime += now - s_passStart;
+            return false;
+        }
+    }
+    return true;
+}
+
+// One chance for each unreachable object to run its dispose. It frees
+// nothing, so it may spread over steps within the marking budget: an object
+// the mutator reaches again meanwhile is queued by the barrier and marked by
+// the next drain, before the sweep. Answers false when the deadline passed.
+static bool DisposePass(int gen, int size, int64_t deadline, bool unbudgeted, CGCGeneration& G)
+{
+    // No name, no dispose function anywhere: nothing to look for.
+    if (!GCDisposeNamesExist()) return true;
+    if (s_disposeCursor < g_GCrangestart) s_disposeCursor = g_GCrangestart;
+    int seenSinceClock = 0;
+    for (; s_disposeCursor < g_GCrangeend && s_disposeCursor < g_slotObjects.m_size; ++s_disposeCursor) {
+        const int i = s_disposeCursor;
+        if (!unbudgeted && ++seenSinceClock >= kDisposeChunk) {
+            seenSinceClock = 0;
+            const int64_t now = GCTimeNow();
+            if (now > deadline) {
+                G.m_traversalTime += now - s_passStart;
+                return false;
+            }
+        }
+        VXObjectBase* o = g_slotObjects.m_objects[i];
+        if (!o || (i < size && ((g_pGCMap[i >> 5] >> (i & 31)) & 1u)) || o->m_generation > gen ||
+            (o->m_objFlags & OBJF_DISPOSED))
+            continue;
+        if (GCRunDispose(o)) s_disposedAny = true;
+    }
+    return true;
+}
+
 void MarkAndSweepGen(int gen, int frame, bool unbudgeted)
 {
     if (!g_fGarbageCollection) {
         g_fDidGC = true;
+        return;
+    }
+    if (g_GCstate == 1 && g_GCphase != GC_PHASE_MARK) {
+        // Marking is over; the bitmap stays as it ended.
+        gen = g_GCcollectinggen;
+        s_passStart = GCTimeNow();
+        if (Reclaim(gen, unbudgeted)) CompleteCollection(gen, frame);
         return;
     }
     const int size = g_slotObjects.m_size;
@@ -277,46 +279,8 @@ void MarkAndSweepGen(int gen, int frame, bool unbudgeted)
         std::memset(g_pGCMap, 0, sizeof(uint32_t) * words);
         g_GCMapSize = words;
         if (gen < 0 || gen >= GC_NUM_GENERATIONS) return;
-        g_GCcollectinggen = gen;
-        ++VXObjectBase::ms_currentCounter;
-        g_GCGens[gen].m_traversalTime = 0;
         s_passStart = GCTimeNow();
-        int lo = INT32_MAX, hi = -1;
-        for (int g = 0; g <= gen; ++g) {
-            if (g_GCGens[g].m_minIndex < lo) lo = g_GCGens[g].m_minIndex;
-            if (g_GCGens[g].m_maxIndex > hi) hi = g_GCGens[g].m_maxIndex;
-        }
-        g_GCrangestart = lo == INT32_MAX ? 0 : lo;
-        g_GCrangeend = hi + 1;
-        ResetGCRefs();
-        s_disposeCursor = -1;
-        s_disposedAny = false;
-        g_GCstate = 1;
-        g_objectstouched = 0;
-        g_MaxGen = gen;
-        g_consideringGCRef = 0;
-        s_maxAge = 0;
-        auto* roots = g_GCGens[gen].m_roots;
-        // A remembered container that is no longer older than the collected
-        // generations (promoted alongside what it holds) is reached, when it
-        // is live, through the containers that are; keeping it would keep it
-        // alive for good. The oldest generation's roots are the true roots.
-        s_stale.clear();
-        for (int e = 0; e < roots->m_tableSize; ++e) {
-            if (roots->m_table[e].hash <= 0) continue;
-            VXObjectBase* r = roots->m_table[e].k;
-            if (r->m_generation <= gen && gen < GC_NUM_GENERATIONS - 1) {
-                s_stale.push_back(r);
-                continue;
-            }
-            g_IgnoreGen = true;
-            if (r->m_generation == gen) {
-                const int age = VXObjectBase::ms_currentCounter - r->m_birthStamp;
-                if (age > s_maxAge) s_maxAge = age;
-            }
-            QueueRoot(r);
-        }
-        for (VXObjectBase* r : s_stale) roots->Delete(r);
+        BeginCollection(gen);
     } else {
         if (words > oldWords) std::memset(g_pGCMap + oldWords, 0, sizeof(uint32_t) * (words - oldWords));
         g_GCMapSize = words;
@@ -337,28 +301,7 @@ void MarkAndSweepGen(int gen, int frame, bool unbudgeted)
     }
     g_GClastnumslotobjects = live;
 
-    int k = 0;
-    while (g_consideringGCRef < g_numGCRefs) {
-        GCRefEntry e = g_pGCRefs[g_consideringGCRef];
-        if (e.ignoreGeneration) g_IgnoreGen = true;
-        // The bitmap is sized at the start of the pass; objects born since
-        // lie outside the examined range and are never swept by it.
-        e.obj->Mark4GC(g_pGCMap, size);
-        e.obj->m_objFlags &= ~OBJF_MARK_QUEUED;
-        ++g_consideringGCRef;
-        if (!unbudgeted) {
-            ++k;
-            // A fixed, small chunk: the running minimum grows with the heap's
-            // turnover and once let whole steps pass without a clock test.
-            if ((k & (g_GCrefchunksize - 1)) == 0) {
-                const int64_t now = GCTimeNow();
-                if (now > deadline) {
-                    G.m_traversalTime += now - s_passStart;
-                    return;
-                }
-            }
-        }
-    }
+    if (!DrainGreyList(size, deadline, unbudgeted, G)) return;
 
     if (GCFreeThreadInUse()) {
         if (!unbudgeted && !IsGCThreadDone()) {
@@ -374,32 +317,14 @@ void MarkAndSweepGen(int gen, int frame, bool unbudgeted)
     }
 
     g_MaxGen = GC_NUM_GENERATIONS;
-
-    // Dispose pass: one chance for each unreachable object to run its dispose.
-    // It frees nothing, so it may spread over steps within the marking
-    // budget: an object the mutator reaches again meanwhile is queued by the
-    // barrier and marked by the drain above before the sweep, which runs in
-    // the step that finishes this pass.
-    if (s_disposeCursor < g_GCrangestart) s_disposeCursor = g_GCrangestart;
-    int seenSinceClock = 0;
-    for (; s_disposeCursor < g_GCrangeend && s_disposeCursor < g_slotObjects.m_size; ++s_disposeCursor) {
-        const int i = s_disposeCursor;
-        if (!unbudgeted && ++seenSinceClock >= kDisposeChunk) {
-            seenSinceClock = 0;
-            const int64_t now = GCTimeNow();
-            if (now > deadline) {
-                G.m_traversalTime += now - s_passStart;
-                g_MaxGen = gen;
-                return;
-            }
-        }
-        VXObjectBase* o = g_slotObjects.m_objects[i];
-        if (!o || (i < size && BitSet(g_pGCMap, i)) || o->m_generation > gen || (o->m_objFlags & OBJF_DISPOSED))
-            continue;
-        if (GCRunDispose(o)) s_disposedAny = true;
+    if (!DisposePass(gen, size, deadline, unbudgeted, G)) {
+        g_MaxGen = gen;
+        return;
     }
     s_disposeCursor = -1;
     if (s_disposedAny) {
+        // Objects a dispose stored somewhere survive; the next collection
+        // frees the others without calling their dispose again.
         s_disposedAny = false;
         G.m_traversalTime += GCTimeNow() - s_passStart;
         g_GCstate = 0;
@@ -408,15 +333,16 @@ void MarkAndSweepGen(int gen, int frame, bool unbudgeted)
         return;
     }
 
-    s_disposePassDone = true;
-    Sweep(gen, live);
-    s_disposePassDone = false;
-    if (GCFreeThreadInUse())
-        KickOffGCThread();
-    else
-        GCProcessContext(s_sweepContext);
-    if (gen >= 2) PromoteAndCompact(gen);
-    UpdateStatistics(gen, frame, GCTimeNow());
+    GCBeginSweep(gen, live);
+    if (Reclaim(gen, unbudgeted)) CompleteCollection(gen, frame);
+}
+
+void GCFinishOpenReclaim()
+{
+    if (g_GCstate != 1 || g_GCphase == GC_PHASE_MARK) return;
+    MarkAndSweepGen(g_GCcollectinggen, g_GCframe, true);
+    g_GenToCollect = ChooseNextGeneration();
+    ++g_GCframe;
 }
 
 // ---------------------------------------------------------------------------
@@ -462,7 +388,12 @@ void DoGenerationalGC(int gen)
     g_fDidGC = false;
     if (!g_fGarbageCollection || !(g_fDoGC || g_fForceSingleGC)) return;
     const bool unbudgeted = g_fForceSingleGC || gen >= 0;
-    if (unbudgeted) g_GCstate = 0;
+    if (unbudgeted) {
+        // A request at once abandons marking in progress, but what has begun
+        // to be freed or promoted is finished first.
+        GCFinishOpenReclaim();
+        g_GCstate = 0;
+    }
     g_fForceSingleGC = false;
     if (!(unbudgeted == false && g_GCstate == 1)) {
         if (gen >= 0)
@@ -499,6 +430,10 @@ void DoFullGC()
 void ResetGC()
 {
     if (!g_fGarbageCollection) return;
+    GCFinishOpenReclaim();
+    g_GCstate = 0;
+    g_GCrangestart = 0;
+    g_GCrangeend = 0;
     if (GCFreeThreadInUse()) {
         WaitForGCThread();
         ProcessObjectDisposeList();

@@ -15,3 +15,18 @@ bool GCRunDispose(VXObjectBase* obj);
 // Drops the string and array references a context deferred, deletes its dead
 // arrays and returns its value cells to the pool (main thread).
 void GCProcessContext(GCContext& ctx);
+
+// Whether any object could have a dispose function: the names exist at all.
+bool GCDisposeNamesExist();
+// The sweep of the collection of gen over the examined range; live is the
+// object count of the table when marking ended. A step answers whether the
+// sweep is complete; GCFinishSweep then hands the swept batch over.
+void GCBeginSweep(int gen, int live);
+bool GCSweepStep(int gen, int64_t deadline, bool unbudgeted);
+void GCFinishSweep();
+// Promotion (root maps at once) and compaction of the object table (in steps).
+void GCBeginCompaction(int gen);
+bool GCCompactStep(int gen, int64_t deadline, bool unbudgeted);
+// Completes a collection whose sweep or compaction is still open, so that
+// nothing is left half freed or half promoted; nothing when none is.
+void GCFinishOpenReclaim();

@@ -88,7 +88,9 @@ void CGCGeneration::Reset()
 
 void CGCGeneration::AddRoot(VXObjectBase* obj)
 {
-    if (obj) m_roots->Insert(obj, obj);
+    if (!obj) return;
+    obj->m_objFlags |= OBJF_GC_ROOT_ENTRY;
+    m_roots->Insert(obj, obj);
 }
 
 void CGCGeneration::RemoveRoot(VXObjectBase* obj)
@@ -165,9 +167,23 @@ static inline bool MarkedThisEpoch(const VXObjectBase* obj)
     return static_cast<uint32_t>(obj->m_markStamp) >= static_cast<uint32_t>(VXObjectBase::ms_currentCounter);
 }
 
+// After marking every reachable object is marked and nothing unreachable can
+// be stored, so there is nothing left to queue: only the root sets change,
+// with the generations an open promotion is about to give.
+static void RememberDuringReclaim(VXObjectBase* container, VXObjectBase* stored)
+{
+    const int g = GCEffectiveGeneration(stored);
+    const int cg = GCEffectiveGeneration(container);
+    for (int i = g; i < cg; ++i) g_GCGens[i].AddRoot(container);
+}
+
 void DeterminePotentialRoot(VXObjectBase* container, VXObjectBase* stored)
 {
     if (container == nullptr || stored == nullptr || !g_fGarbageCollection) return;
+    if (g_GCstate == 1 && g_GCphase != GC_PHASE_MARK) {
+        RememberDuringReclaim(container, stored);
+        return;
+    }
 
     bool queued = false;
     if (g_GCstate == 1 && InExaminedRange(stored) && !MarkedThisEpoch(stored) &&
@@ -196,7 +212,9 @@ void DeterminePotentialRoot(VXObjectBase* container, VXObjectBase* stored)
 void RemoveGCRoot(VXObjectBase* obj)
 {
     if (!obj) return;
-    const int top = obj->m_generation < GC_NUM_GENERATIONS ? obj->m_generation : GC_NUM_GENERATIONS - 1;
+    // An open promotion may already have moved the object's entries one map up.
+    const int gen = GCEffectiveGeneration(obj);
+    const int top = gen < GC_NUM_GENERATIONS ? gen : GC_NUM_GENERATIONS - 1;
     for (int g = 0; g <= top; ++g) g_GCGens[g].RemoveRoot(obj);
 }
 

@@ -33,9 +33,14 @@ GCContext g_GCContext = {};
 VXObjectBase* g_pObjectGCFreeList[GC_NUM_OBJECT_KINDS] = {};
 VXObjectBase* g_pObjectGCFreeListTail[GC_NUM_OBJECT_KINDS] = {};
 
-static VXObjectBase** g_pObjectsToGC = nullptr;
+// The batch of swept objects, in fixed chunks that are kept for the next
+// batch: one growing array would be copied, and its fresh pages touched, in
+// whichever sweep step happened to outgrow it.
+constexpr int kBatchChunk = 4096;
+static VXObjectBase*** g_pObjectsToGC = nullptr;
+static int g_ObjectsToGCChunks = 0;
+static int g_ObjectsToGCChunkCapacity = 0;
 static int g_ObjectsToGCSize = 0;
-static int g_ObjectsToGCCapacity = 0;
 static int g_ObjectsToGCSizeSnapshot = 0;
 static std::atomic<int32_t> g_ObjectGCbuildframe{0};
 static std::atomic<int32_t> g_ObjectGCcleanframe{0};
@@ -98,8 +103,14 @@ bool GCDisposeBeforeFree(VXObjectBase*) { return true; }
 void AddObjectToGCFreeList(VXObjectBase* obj)
 {
     if (!obj) return;
-    if (g_ObjectsToGCSize >= g_ObjectsToGCCapacity) GrowArray(g_pObjectsToGC, g_ObjectsToGCCapacity);
-    g_pObjectsToGC[g_ObjectsToGCSize++] = obj;
+    const int chunk = g_ObjectsToGCSize / kBatchChunk;
+    if (chunk >= g_ObjectsToGCChunks) {
+        if (g_ObjectsToGCChunks >= g_ObjectsToGCChunkCapacity) GrowArray(g_pObjectsToGC, g_ObjectsToGCChunkCapacity);
+        g_pObjectsToGC[g_ObjectsToGCChunks++] =
+            static_cast<VXObjectBase**>(VXAlloc(sizeof(VXObjectBase*) * kBatchChunk));
+    }
+    g_pObjectsToGC[chunk][g_ObjectsToGCSize % kBatchChunk] = obj;
+    ++g_ObjectsToGCSize;
 }
 
 void AddObjectToDisposeList(VXObjectBase* obj)
@@ -220,7 +231,7 @@ static int GCThreadFunc(CThread* self)
         }
         if (pending) {
             for (int i = 0; i < g_ObjectsToGCSizeSnapshot; ++i)
-                VXObjectBase::ThreadFree(g_pObjectsToGC[i], false, &g_GCContext);
+                VXObjectBase::ThreadFree(g_pObjectsToGC[i / kBatchChunk][i % kBatchChunk], false, &g_GCContext);
             g_ObjectGCcleanframe.store(built, std::memory_order_release);
         }
         if (!first) {

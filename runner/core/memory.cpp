@@ -486,8 +486,9 @@ void* MemoryManager::ReAlloc(void* p, size_t size, const char* file, int line, b
         reportFailure(size);
         return nullptr;
     }
-    std::memset(n, 0, size);
     std::memcpy(n, p, std::min(size, oldSize));
+    if (size > oldSize)
+        std::memset(static_cast<char*>(n) + oldSize, 0, size - oldSize);
     Free(p);
     return n;
 }

@@ -61,6 +61,8 @@ enum : uint32_t {
   OBJF_DISPOSED = 0x2,
   OBJF_CONSTRUCTOR = 0x4,
   OBJF_MARK_QUEUED = 0x10,
+  // The object has been put in a root map; the sweep looks it up there only then.
+  OBJF_GC_ROOT_ENTRY = 0x20,
 };
 
 // Property hooks of the object model.

@@ -66,6 +66,8 @@ void RemoveGlobalObject(VXObjectBase* obj)
 void FreeAllObjects()
 {
     if (!g_fGarbageCollection) return;
+    // A sweep left open holds a half-built batch the reclaim below would drop.
+    GCFinishOpenReclaim();
     if (GCFreeThreadInUse()) {
         WaitForGCThread();
         ProcessObjectDisposeList();

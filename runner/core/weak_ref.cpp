@@ -37,8 +37,8 @@ void WeakRef_prop_GetRef(RValue& result, CInstance* self, CInstance*, int argc, 
 {
     if (argc >= 1 && args[0].v64 == -2147483648LL) {
         CWeakRef* ref = reinterpret_cast<CWeakRef*>(self);
-        if (ref->m_target) {
-            result.pObj = ref->m_target;
+        if (VXObjectBase* target = ref->Target()) {
+            result.pObj = target;
             result.flags = 0;
             result.kind = VALUE_OBJECT;
         } else {
@@ -47,6 +47,13 @@ void WeakRef_prop_GetRef(RValue& result, CInstance* self, CInstance*, int argc, 
         return;
     }
     VXError("trying to index a property which is not an array");
+}
+
+VXObjectBase* CWeakRef::Target() const
+{
+    // An object an open sweep is about to free is already gone: handing it
+    // out would let a script store an object that is then freed under it.
+    return GCIsCondemned(m_target) ? nullptr : m_target;
 }
 
 void CWeakRef::SetReference(VXObjectBase* target)

@@ -14,6 +14,8 @@ public:
     // Points at target, leaving the previous target's list. The creator then
     // calls target->AddWeakReference(this).
     void SetReference(VXObjectBase* target);
+    // The target, or null once it is freed or unreachable and waiting to be.
+    VXObjectBase* Target() const;
 
     void PreFree() override;
     void Free(bool keepMap) override;

@@ -168,6 +168,11 @@ private:
             // The new object is stored at once: between steps nothing else holds it.
             const int n = NewNode();
             Store(from, s, n);
+        } else if (op == 4 && m_nodes.size() > 1) {
+            // A weak reference may hand back an object nothing reaches, as
+            // long as the collector has not decided to free it.
+            const int n = 1 + Pick(static_cast<int>(m_nodes.size()) - 1);
+            if (!m_nodes[n].gone && m_nodes[n].watch->Target() == m_nodes[n].obj) Store(from, s, n);
         } else if (op < 8) {
             Store(from, s, PickReachable(reach));
         } else {
@@ -198,7 +203,13 @@ private:
 // Runs the mutator for a while, then drops most roots and collects everything.
 inline void RunRandomGraph(unsigned seed, int steps)
 {
-    g_GC_opt_targetframeexectime = 0;  // each call marks one chunk and stops
+    // Each call marks, sweeps or compacts one chunk and stops.
+    g_GC_opt_targetframeexectime = 0;
+    struct SweepBudget {
+        int64_t saved = g_GCsweepbudget;
+        ~SweepBudget() { g_GCsweepbudget = saved; }
+    } restore;
+    g_GCsweepbudget = 0;
     GCGraph graph(seed);
     for (int i = 0; i < steps; ++i) {
         graph.Step(12, i % 7 == 3);
@@ -211,6 +222,7 @@ inline void RunRandomGraph(unsigned seed, int steps)
         if (::testing::Test::HasFatalFailure()) return;
     }
     g_GC_opt_targetframeexectime = 100;
+    g_GCsweepbudget = restore.saved;
     DoFullGC();
     DoFullGC();
     graph.CheckExactlyUnreachableGone();

@@ -1,0 +1,138 @@
+// labels: gc
+// Sweep and compaction spread over steps while the mutator runs between them.
+#include <vector>
+
+#include "tests/core/gc_fixture.h"
+
+namespace {
+
+class GCIncrementalTest : public GCWorld {
+protected:
+    void SetUp() override
+    {
+        GCWorld::SetUp();
+        m_savedMark = g_GC_opt_targetframeexectime;
+        m_savedSweep = g_GCsweepbudget;
+        // Every call does one chunk of work and stops.
+        g_GC_opt_targetframeexectime = 0;
+        g_GCsweepbudget = 0;
+    }
+    void TearDown() override
+    {
+        g_GC_opt_targetframeexectime = m_savedMark;
+        g_GCsweepbudget = m_savedSweep;
+        GCWorld::TearDown();
+    }
+
+    // Budgeted steps until the collection in progress reaches the phase
+    // (false when it completed first).
+    static bool StepUntil(int phase)
+    {
+        for (int i = 0; i < 100000; ++i) {
+            DoGenerationalGC(-1);
+            if (g_GCstate == 0) return false;
+            if (g_GCphase == phase) return true;
+        }
+        return false;
+    }
+
+    // An array of n fresh structs held by the global object's variable id.
+    static RefDynamicArrayOfRValue* HeldStructs(int id, int n)
+    {
+        RefDynamicArrayOfRValue* a = ARRAY_RefAlloc();
+        a->Resize(n);
+        SetObj(g_pGlobal, id, a);
+        for (int i = 0; i < n; ++i) {
+            VXObjectBase* s = NewStruct();
+            a->m_pArray[i].pObj = s;
+            a->m_pArray[i].flags = 0;
+            a->m_pArray[i].kind = VALUE_OBJECT;
+            DeterminePotentialRoot(a, s);
+        }
+        return a;
+    }
+
+    int64_t m_savedMark = 0;
+    int64_t m_savedSweep = 0;
+};
+
+TEST_F(GCIncrementalTest, WeakReferenceToAnObjectAwaitingTheSweepReadsAsGone)
+{
+    constexpr int kDropped = 3000;
+    std::vector<CWeakRef*> watches;
+    std::vector<VXObjectBase*> dropped;
+    for (int i = 0; i < kDropped; ++i) {
+        dropped.push_back(NewStruct());
+        watches.push_back(Watch(dropped.back()));
+    }
+    VXObjectBase* kept = NewStruct();
+    SetObj(g_pGlobal, 1, kept);
+    CWeakRef* keptWatch = Watch(kept);
+
+    ASSERT_TRUE(StepUntil(GC_PHASE_SWEEP));
+    // The sweep has begun but not reached the end of the range: objects it
+    // has not freed yet must no longer be handed out.
+    int waiting = 0;
+    for (int i = 0; i < kDropped; ++i) {
+        if (watches[i]->m_target == nullptr) continue;
+        ++waiting;
+        EXPECT_TRUE(GCIsCondemned(dropped[i]));
+        EXPECT_EQ(watches[i]->Target(), nullptr) << "object " << i << " handed out while waiting to be freed";
+    }
+    EXPECT_GT(waiting, 0) << "the sweep finished in one step; the case was not reached";
+    EXPECT_EQ(keptWatch->Target(), kept);
+
+    while (g_GCstate == 1) DoGenerationalGC(-1);
+    for (CWeakRef* w : watches) EXPECT_EQ(w->m_target, nullptr);
+    EXPECT_EQ(keptWatch->Target(), kept);
+}
+
+TEST_F(GCIncrementalTest, StoreDuringCompactionIsRememberedWithThePromotedGenerations)
+{
+    // y is young and lies low in the table, z one generation older and high
+    // up, with enough live objects between them that the compaction passes y
+    // in one step and z in a later one.
+    VXObjectBase* y = NewStruct();
+    SetObj(g_pGlobal, 1, y);
+    CWeakRef* yWatch = Watch(y);
+    HeldStructs(2, 2000);
+    g_NewObjGCgen = 1;
+    VXObjectBase* z = NewStruct();
+    g_NewObjGCgen = 0;
+    SetObj(g_pGlobal, 3, z);
+    ASSERT_EQ(y->m_generation, 0);
+    ASSERT_EQ(z->m_generation, 1);
+
+    // A collection of generation 3 promotes 0 to 1 and 1 to 2.
+    g_GenToCollect = 3;
+    ASSERT_TRUE(StepUntil(GC_PHASE_COMPACT));
+    while (g_GCstate == 1 && y->m_generation == 0) DoGenerationalGC(-1);
+    ASSERT_EQ(g_GCphase, GC_PHASE_COMPACT) << "the compaction passed both in one step";
+    ASSERT_EQ(y->m_generation, 1);
+    ASSERT_EQ(z->m_generation, 1) << "z has been passed already";
+    EXPECT_EQ(GCEffectiveGeneration(z), 2);
+
+    // Now only z holds y: after the promotion z is older than y, so a
+    // collection of y's generation must find y through z.
+    SetObj(z, 5, y);
+    SetObj(g_pGlobal, 1, nullptr);
+    while (g_GCstate == 1) DoGenerationalGC(-1);
+    ASSERT_EQ(z->m_generation, 2);
+
+    g_GC_opt_targetframeexectime = 100;
+    DoGenerationalGC(1);
+    EXPECT_EQ(yWatch->Target(), y) << "an object reachable through a promoted container was freed";
+    EXPECT_EQ(GetObj(z, 5), y);
+}
+
+TEST_F(GCIncrementalTest, RequestAtOnceFinishesAnOpenSweepFirst)
+{
+    std::vector<CWeakRef*> watches;
+    for (int i = 0; i < 3000; ++i) watches.push_back(Watch(NewStruct()));
+    ASSERT_TRUE(StepUntil(GC_PHASE_SWEEP));
+    DoGenerationalGC(0);
+    EXPECT_EQ(g_GCstate, 0);
+    for (CWeakRef* w : watches) EXPECT_EQ(w->m_target, nullptr);
+}
+
+}  // namespace
