@@ -131,6 +131,13 @@ public:
     void DeleteTilesDepth(float depth);
     void ShiftTilesDepth(float depth, float dx, float dy);
     void ChangeTilesDepth(float oldDepth, float newDepth);
+    // Among the tiles of that depth holding the point, the one whose centre is nearest it (the
+    // first of equally near ones); -1 when none.
+    int FindTileAtDepth(float depth, float x, float y);
+    void DeleteTilesAtDepth(float depth, float x, float y);
+
+    // "Dump active list" and one line per active instance, on the debug console.
+    void Debug();
 
     void AddSeqInstance(int id);
     void RemoveSeqInstance(int id);
