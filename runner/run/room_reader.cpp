@@ -140,11 +140,7 @@ bool CRoom::LoadFromChunk(uint8_t* record, uint8_t* file)
         b.vspeed = float(Word(e, 8));
         b.blend = 0xFFFFFF;
         b.alpha = 1.0f;
-        int w = 0, h = 0;
-        if (Word(e, 9) && g_pfnBackgroundSize && g_pfnBackgroundSize(b.index, &w, &h)) {
-            if (w >= 1) b.xscale = float(m_width) / float(w);
-            if (h > 0) b.yscale = float(m_height) / float(h);
-        }
+        if (Word(e, 9)) Room_StretchBackground(b, m_width, m_height);
     }
 
     n = ListAt(file, GameData_U32(record + 44), &entries);
