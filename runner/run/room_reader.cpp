@@ -10,6 +10,7 @@
 #include "runner/run/game_data.h"
 #include "runner/run/header.h"
 #include "runner/run/room.h"
+#include "runner/run/room_order.h"
 #include "runner/sequence/room_sequences.h"
 
 bool (*g_pfnBackgroundSize)(int index, int* width, int* height) = nullptr;
@@ -75,16 +76,25 @@ bool Room_CheckRecord(uint32_t offset, std::unordered_set<int32_t>& instanceIds)
     if (!GameData_OptString(GameData_U32(record + 4), "room caption") && GameData_Failed()) return false;
     int32_t speed = Word(record, 4);
     if (speed <= 0) return GameData_Fail("bad game data: room \"%s\" has speed %d; a room runs at least one step a second", name, speed);
-    std::vector<uint8_t*> instances;
+    std::vector<uint8_t*> instances, tiles;
     if (!CheckList(GameData_U32(record + 40), 40, "room background", nullptr) ||
         !CheckList(GameData_U32(record + 44), 56, "room view", nullptr) ||
         !CheckList(GameData_U32(record + 48), 48, "room instance", &instances) ||
-        !CheckList(GameData_U32(record + 52), 48, "room tile", nullptr))
+        !CheckList(GameData_U32(record + 52), 48, "room tile", &tiles))
         return false;
+    // Ids handed out at run time count up from the header's highest ones: a placed id above
+    // them would later be given to a second instance or tile.
     for (uint8_t* inst : instances) {
         int32_t id = Word(inst, 3);
         if (!instanceIds.insert(id).second)
             return GameData_Fail("bad game data: room \"%s\" places instance id %d, which another instance already has", name, id);
+        if (id > room_maxid)
+            return GameData_Fail("bad game data: room \"%s\" places instance id %d, above the highest instance id %d of the header", name, id, room_maxid);
+    }
+    for (uint8_t* tile : tiles) {
+        int32_t id = Word(tile, 8);
+        if (id > room_maxtileid)
+            return GameData_Fail("bad game data: room \"%s\" places tile id %d, above the highest tile id %d of the header", name, id, room_maxtileid);
     }
     return true;
 }

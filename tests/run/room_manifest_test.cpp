@@ -11,7 +11,8 @@ namespace {
 const char* kManifest = R"({
   "functions": ["kvl_Room_rm_Create", "kvl_Inst_Create", "kvl_Inst_PreCreate"],
   "chunks": [
-    {"tag": "GEN8", "project": "rooms", "generation": 1, "room_order": [2, 0]},
+    {"tag": "GEN8", "project": "rooms", "generation": 1, "room_order": [2, 0],
+     "max_instance_id": 100002, "max_tile_id": 10000001},
     {"tag": "ROOM", "rooms": [
       {"name": "rm_first", "caption": "First", "width": 320, "height": 200, "speed": 50,
        "persistent": 1, "colour": 255, "show_colour": 0, "creation_code": "kvl_Room_rm_Create",

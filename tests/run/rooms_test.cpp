@@ -174,3 +174,38 @@ TEST_F(RoomTest, RecordVersionGatesTheLayerAndSequenceWords)
         EXPECT_NE(Room_Data(0), nullptr);
     }
 }
+
+// Run-time ids count up from the header's highest: a placed id above it would be handed out
+// again to a new instance or tile.
+TEST_F(RoomTest, PlacedIdsAboveTheHeadersHighestAreRefused)
+{
+    struct Case {
+        int instanceId, tileId;
+        const char* message;
+    };
+    const Case cases[] = {
+        {50, 900, nullptr},
+        {51, 900, "instance id 51, above the highest instance id 50"},
+        {50, 901, "tile id 901, above the highest tile id 900"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.instanceId);
+        TearDown();
+        SetUp();
+        gamedata::RoomRecord r;
+        r.name = "rm";
+        r.instances = {{0, 0, 0, c.instanceId}};
+        gamedata::RoomTile t;
+        t.id = c.tileId;
+        r.tiles = {t};
+        gamedata::HeaderInfo h = RoomHeader();
+        h.maxInstanceId = 50;
+        h.maxTileId = 900;
+        if (!c.message) {
+            EXPECT_TRUE(LoadRooms({r}, h)) << GameData_Error();
+            continue;
+        }
+        EXPECT_FALSE(LoadRooms({r}, h));
+        EXPECT_NE(GameData_Error().find(c.message), std::string::npos) << GameData_Error();
+    }
+}
