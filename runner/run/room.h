@@ -109,6 +109,8 @@ public:
     void ClearInstances();
     void ClearDeactiveInstances();
     void ScrollBackground();
+    // Once a step in the new-generation mode: layer scrolling and element animation.
+    void UpdateLayers();
 
     // Into the active list by depth: searching from the tail, after the first instance whose
     // sort depth is not greater, or at the head.
