@@ -6,6 +6,7 @@
 #include "runner/core/code_call_entry.h"
 #include "runner/core/memory.h"
 #include "runner/instance/int_hash.h"
+#include "runner/layer/layer_chunks.h"
 #include "runner/layer/room_layers.h"
 #include "runner/run/game_data.h"
 #include "runner/run/header.h"
@@ -173,6 +174,10 @@ bool CRoom::LoadFromChunk(uint8_t* record, uint8_t* file)
         v.speedX = Word(e, 11);
         v.speedY = Word(e, 12);
         v.object = Word(e, 13);
+        if (g_isPelk) {
+            CCamera* camera = g_CM.CreateCameraFromView(e);
+            v.cameraId = camera ? camera->GetID() : -1;
+        }
     }
 
     n = ListAt(file, GameData_U32(record + 48), &entries);

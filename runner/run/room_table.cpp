@@ -8,6 +8,7 @@
 #include "runner/core/memory.h"
 #include "runner/core/ref_string.h"
 #include "runner/gfx/app_surface.h"
+#include "runner/layer/layer_chunks.h"
 #include "runner/layer/draw_room_state.h"
 #include "runner/run/game_data.h"
 #include "runner/run/header.h"
@@ -114,6 +115,7 @@ bool Room_Load(uint8_t* body, uint32_t size, uint8_t* file)
         g_Rooms[i] = room;
         g_RoomNames[i] = VXStrDup(reinterpret_cast<const char*>(file + GameData_U32(file + at)));
     }
+    g_CM.StartFreeSearchAtLastCreated();
     return true;
 }
 
