@@ -127,7 +127,12 @@ void Room_Free()
     for (CRoom*& room : g_RunRoomList) {
         bool alsoTemplate = false;
         for (CRoom* t : g_Rooms) alsoTemplate |= t == room;
-        if (!alsoTemplate) delete room;
+        if (!alsoTemplate && room) {
+            // Only the storage goes: emptied first, the room runs no clean-up events on the way.
+            room->ClearInstances();
+            room->ClearDeactiveInstances();
+            delete room;
+        }
         room = nullptr;
     }
     g_RunRoomList.clear();
