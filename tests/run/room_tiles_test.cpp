@@ -114,3 +114,51 @@ TEST_F(RoomTilesTest, DebugDumpsTheActiveListInOrderAndStopsAtAThousandLines)
     g_fInhibitDefaultOutput = savedInhibit;
     dbg_csol = savedConsole;
 }
+
+// The depth operations touch the tiles of that depth only.
+TEST_F(RoomTilesTest, DepthOperationsTouchOnlyThatDepth)
+{
+    live->HideTilesDepth(10);
+    EXPECT_FALSE(live->m_pTiles[0].visible);
+    EXPECT_FALSE(live->m_pTiles[2].visible);
+    EXPECT_TRUE(live->m_pTiles[3].visible);
+    live->ShowTilesDepth(10);
+    EXPECT_TRUE(live->m_pTiles[1].visible);
+    live->ShiftTilesDepth(10, 4, -2);
+    EXPECT_FLOAT_EQ(live->m_pTiles[1].x, 20.0f);
+    EXPECT_FLOAT_EQ(live->m_pTiles[1].y, 14.0f);
+    EXPECT_FLOAT_EQ(live->m_pTiles[3].x, 0.0f);
+    live->ChangeTilesDepth(10, 20);
+    EXPECT_EQ(live->FindTileAtDepth(10, 5, 5), -1);
+    EXPECT_EQ(live->FindTileAtDepth(20, 5, 5), 0) << "moved tiles are found at their new depth, nearest first";
+}
+
+TEST_F(RoomTilesTest, BackgroundSlotsScrollByTheirSpeedsWithoutWrapping)
+{
+    live->m_width = 100;
+    live->m_Backgrounds[0].hspeed = 60;
+    live->m_Backgrounds[0].vspeed = -1.5f;
+    live->m_Backgrounds[7].x = 5;
+    for (int i = 0; i < 3; ++i) live->ScrollBackground();
+    EXPECT_FLOAT_EQ(live->m_Backgrounds[0].x, 180.0f);
+    EXPECT_FLOAT_EQ(live->m_Backgrounds[0].y, -4.5f);
+    EXPECT_FLOAT_EQ(live->m_Backgrounds[7].x, 5.0f);
+}
+
+// The sequence and effect-layer id lists: removal moves the last id into the hole; effect
+// layers are listed once.
+TEST_F(RoomTilesTest, IdListsGrowAndFillHolesWithTheLastId)
+{
+    for (int id : {1, 2, 3, 4}) live->AddSeqInstance(id);
+    live->RemoveSeqInstance(2);
+    live->RemoveSeqInstance(9);
+    ASSERT_EQ(live->m_seqInstanceCount, 3);
+    EXPECT_EQ(std::vector<int>(live->m_pSeqInstances, live->m_pSeqInstances + 3), (std::vector<int>{1, 4, 3}));
+    for (int id : {7, 8, 7}) live->AddEffectLayerID(id);
+    ASSERT_EQ(live->m_effectLayerCount, 2);
+    live->RemoveEffectLayerID(7);
+    EXPECT_EQ(live->m_effectLayerCount, 1);
+    EXPECT_EQ(live->m_pEffectLayers[0], 8);
+    live->ClearEffectLayerIDs();
+    EXPECT_EQ(live->m_effectLayerCount, 0);
+}
