@@ -59,6 +59,8 @@ void CRoom::Clear()
     delete m_pInstanceElementLookup;
     m_pLayerLookup = m_pElementLookup = m_pInstanceElementLookup = nullptr;
     m_seqInstanceCount = 0;
+    g_fast_collision_add_all_objects = false;
+    CollisionTree_Discard();
     CollisionTree_Rebuild(Run_Room);
 }
 

@@ -9,6 +9,7 @@ class CInstance;
 class CCode;
 class CLayer;
 class Hash;
+class CStream;
 
 struct CInstanceRoomList {
     CInstance* head = nullptr;
@@ -91,6 +92,8 @@ public:
     bool LoadFromChunk(uint8_t* record, uint8_t* file);
     void CreateWADStorage();
     void Assign(CRoom* source, bool clearFirst, bool makeInstances);
+    // The older stream form; false, with nothing read past the version, unless it is 541.
+    bool LoadFromStream(CStream* stream);
 
     // Instances: every one is in exactly one of the two lists.
     CInstance* AddInstance(float x, float y, int object);
@@ -106,6 +109,8 @@ public:
     void ClearInstances();
     void ClearDeactiveInstances();
     void ScrollBackground();
+    // Once a step in the new-generation mode: layer scrolling and element animation.
+    void UpdateLayers();
 
     // Into the active list by depth: searching from the tail, after the first instance whose
     // sort depth is not greater, or at the head.
@@ -131,6 +136,13 @@ public:
     void DeleteTilesDepth(float depth);
     void ShiftTilesDepth(float depth, float dx, float dy);
     void ChangeTilesDepth(float oldDepth, float newDepth);
+    // Among the tiles of that depth holding the point, the one whose centre is nearest it (the
+    // first of equally near ones); -1 when none.
+    int FindTileAtDepth(float depth, float x, float y);
+    void DeleteTilesAtDepth(float depth, float x, float y);
+
+    // "Dump active list" and one line per active instance, on the debug console.
+    void Debug();
 
     void AddSeqInstance(int id);
     void RemoveSeqInstance(int id);
@@ -190,6 +202,12 @@ private:
 };
 
 extern CRoom* Run_Room;
+
+// The size of a background, for stretching one over its room; until the background table
+// arrives nothing answers, and no background is stretched.
+extern bool (*g_pfnBackgroundSize)(int index, int* width, int* height);
+// Scales a background slot to cover the room when its background exists.
+void Room_StretchBackground(CBackKV& background, int roomWidth, int roomHeight);
 
 // The collision tree is dropped before many removals and rebuilt once after them. Until the
 // collision tree module arrives these only count, which the room tests read.

@@ -6,6 +6,7 @@
 #include "runner/core/memory.h"
 #include "runner/instance/instance.h"
 #include "runner/instance/int_hash.h"
+#include "runner/layer/layer_chunks.h"
 #include "runner/layer/room_layers.h"
 #include "runner/run/header.h"
 #include "runner/run/room.h"
@@ -71,6 +72,11 @@ void CRoom::Assign(CRoom* source, bool clearFirst, bool makeInstances)
         for (int i = 0; i < 8; ++i) {
             m_Backgrounds[i] = source->m_Backgrounds[i];
             m_Views[i] = source->m_Views[i];
+            // Each live view moves a camera of its own.
+            if (g_isPelk) {
+                CCamera* camera = g_CM.CloneCamera(source->m_Views[i].cameraId);
+                m_Views[i].cameraId = camera ? camera->GetID() : -1;
+            }
         }
     }
     CLayerManager::DuplicateRoomLayers(this, source);

@@ -86,11 +86,17 @@ void CRoom::DropFromListsAndMaps(CInstance* inst, bool active)
         RemoveDeactive(inst);
 }
 
+// The list is told by the committed mark, not by the deactivated flag: an instance deactivated or
+// reactivated during this step is still in its former list until UpdateActive moves it.
+namespace {
+bool InDeactiveList(const CInstance* inst) { return (inst->i_flags & INSTF_IN_DEACTIVE_LIST) != 0; }
+}  // namespace
+
 void CRoom::DeleteInstance(CInstance* inst, bool removeFromCollector)
 {
     CLayerManager::RemoveInstance(this, inst);
     ForgetId(inst);
-    bool deactivated = (inst->i_flags & INSTF_DEACTIVATED) != 0;
+    const bool deactivated = InDeactiveList(inst);
     if (g_fGarbageCollection) {
         inst->DisconnectFromLists();
         if (removeFromCollector) RemoveGCRoot(inst);
@@ -106,12 +112,12 @@ void CRoom::RemovePersistentInstance(CInstance* inst)
     CLayerManager::RemoveInstance(this, inst);
     ForgetId(inst);
     RemoveFromActiveLists(inst);
-    DropFromListsAndMaps(inst, !(inst->i_flags & INSTF_DEACTIVATED));
+    DropFromListsAndMaps(inst, !InDeactiveList(inst));
 }
 
 void CRoom::RemoveDeadInstance(CInstance* inst)
 {
-    DropFromListsAndMaps(inst, !(inst->i_flags & INSTF_IN_DEACTIVE_LIST));
+    DropFromListsAndMaps(inst, !InDeactiveList(inst));
     RemoveGCRoot(inst);
 }
 

@@ -6,10 +6,12 @@
 #include "runner/core/code_call_entry.h"
 #include "runner/core/memory.h"
 #include "runner/instance/int_hash.h"
+#include "runner/layer/layer_chunks.h"
 #include "runner/layer/room_layers.h"
 #include "runner/run/game_data.h"
 #include "runner/run/header.h"
 #include "runner/run/room.h"
+#include "runner/run/room_order.h"
 #include "runner/sequence/room_sequences.h"
 
 bool (*g_pfnBackgroundSize)(int index, int* width, int* height) = nullptr;
@@ -75,16 +77,25 @@ bool Room_CheckRecord(uint32_t offset, std::unordered_set<int32_t>& instanceIds)
     if (!GameData_OptString(GameData_U32(record + 4), "room caption") && GameData_Failed()) return false;
     int32_t speed = Word(record, 4);
     if (speed <= 0) return GameData_Fail("bad game data: room \"%s\" has speed %d; a room runs at least one step a second", name, speed);
-    std::vector<uint8_t*> instances;
+    std::vector<uint8_t*> instances, tiles;
     if (!CheckList(GameData_U32(record + 40), 40, "room background", nullptr) ||
         !CheckList(GameData_U32(record + 44), 56, "room view", nullptr) ||
         !CheckList(GameData_U32(record + 48), 48, "room instance", &instances) ||
-        !CheckList(GameData_U32(record + 52), 48, "room tile", nullptr))
+        !CheckList(GameData_U32(record + 52), 48, "room tile", &tiles))
         return false;
+    // Ids handed out at run time count up from the header's highest ones: a placed id above
+    // them would later be given to a second instance or tile.
     for (uint8_t* inst : instances) {
         int32_t id = Word(inst, 3);
         if (!instanceIds.insert(id).second)
             return GameData_Fail("bad game data: room \"%s\" places instance id %d, which another instance already has", name, id);
+        if (id > room_maxid)
+            return GameData_Fail("bad game data: room \"%s\" places instance id %d, above the highest instance id %d of the header", name, id, room_maxid);
+    }
+    for (uint8_t* tile : tiles) {
+        int32_t id = Word(tile, 8);
+        if (id > room_maxtileid)
+            return GameData_Fail("bad game data: room \"%s\" places tile id %d, above the highest tile id %d of the header", name, id, room_maxtileid);
     }
     return true;
 }
@@ -140,11 +151,7 @@ bool CRoom::LoadFromChunk(uint8_t* record, uint8_t* file)
         b.vspeed = float(Word(e, 8));
         b.blend = 0xFFFFFF;
         b.alpha = 1.0f;
-        int w = 0, h = 0;
-        if (Word(e, 9) && g_pfnBackgroundSize && g_pfnBackgroundSize(b.index, &w, &h)) {
-            if (w >= 1) b.xscale = float(m_width) / float(w);
-            if (h > 0) b.yscale = float(m_height) / float(h);
-        }
+        if (Word(e, 9)) Room_StretchBackground(b, m_width, m_height);
     }
 
     n = ListAt(file, GameData_U32(record + 44), &entries);
@@ -167,6 +174,10 @@ bool CRoom::LoadFromChunk(uint8_t* record, uint8_t* file)
         v.speedX = Word(e, 11);
         v.speedY = Word(e, 12);
         v.object = Word(e, 13);
+        if (g_isPelk) {
+            CCamera* camera = g_CM.CreateCameraFromView(e);
+            v.cameraId = camera ? camera->GetID() : -1;
+        }
     }
 
     n = ListAt(file, GameData_U32(record + 48), &entries);

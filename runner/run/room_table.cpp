@@ -7,7 +7,11 @@
 
 #include "runner/core/memory.h"
 #include "runner/core/ref_string.h"
+#include "runner/gfx/app_surface.h"
+#include "runner/layer/layer_chunks.h"
+#include "runner/layer/draw_room_state.h"
 #include "runner/run/game_data.h"
+#include "runner/run/header.h"
 #include "runner/run/room.h"
 
 bool Room_CheckRecord(uint32_t offset, std::unordered_set<int32_t>& instanceIds);
@@ -54,11 +58,34 @@ void DropCaption(_RefThing<const char*>*& caption)
     caption = nullptr;
 }
 
+void ResetApplicationSurface()
+{
+    g_ApplicationSurface = APPLICATION_SURFACE_NONE;
+    g_ApplicationWidth = g_ApplicationHeight = -1;
+    g_Application_Surface_Autodraw = true;
+    g_NewApplicationWidth = g_NewApplicationHeight = -1;
+    g_NewApplicationSize = false;
+    g_pCurrentViewSurfaceTexture = nullptr;
+    g_MouseTimer = -1;
+}
+
+void ResetDisplayAndGUI()
+{
+    g_DisplayScaleX = g_DisplayScaleY = 1.0f;
+    g_DisplayOffsetX = g_DisplayOffsetY = 0;
+    g_GUI_Width = g_GUI_Height = -1;
+    g_GUI_Maximise = false;
+    g_GUI_Xoffset = g_GUI_Yoffset = GUI_OFFSET_UNSET;
+    g_GUI_X_Scale = g_GUI_Y_Scale = 1.0f;
+    g_InGUI_Zone = false;
+}
+
 }  // namespace
 
 void Room_Init()
 {
     Room_Free();
+    ResetDisplayAndGUI();
 }
 
 bool Room_Load(uint8_t* body, uint32_t size, uint8_t* file)
@@ -88,6 +115,7 @@ bool Room_Load(uint8_t* body, uint32_t size, uint8_t* file)
         g_Rooms[i] = room;
         g_RoomNames[i] = VXStrDup(reinterpret_cast<const char*>(file + GameData_U32(file + at)));
     }
+    g_CM.StartFreeSearchAtLastCreated();
     return true;
 }
 
@@ -99,7 +127,12 @@ void Room_Free()
     for (CRoom*& room : g_RunRoomList) {
         bool alsoTemplate = false;
         for (CRoom* t : g_Rooms) alsoTemplate |= t == room;
-        if (!alsoTemplate) delete room;
+        if (!alsoTemplate && room) {
+            // Only the storage goes: emptied first, the room runs no clean-up events on the way.
+            room->ClearInstances();
+            room->ClearDeactiveInstances();
+            delete room;
+        }
         room = nullptr;
     }
     g_RunRoomList.clear();
@@ -229,6 +262,7 @@ void INITIALIZE_Run_Global()
     Secure_Mode = false;
     Run_Running = Run_Paused = Run_Exit = false;
     New_Room = -1;
+    ResetApplicationSurface();
 }
 
 void FINALIZE_Run_Global()
@@ -237,4 +271,5 @@ void FINALIZE_Run_Global()
     DropCaption(Lives_Caption);
     DropCaption(Health_Caption);
     Game_Id = 0;
+    ResetApplicationSurface();
 }

@@ -18,6 +18,8 @@ void EndOfGame() {}
 
 void Quit()
 {
+    FINALIZE_Room_Main();
+    FINALIZE_Run_Global();
     FINALIZE_Code_Function();
     FINALIZE_Run_Main();
     FINALIZE_Object_Lists();

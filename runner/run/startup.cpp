@@ -67,6 +67,7 @@ bool Init()
 {
     Timing_Init();
     INITIALIZE_Main();
+    INITIALIZE_Run_Global();
     return true;
 }
 

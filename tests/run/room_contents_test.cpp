@@ -75,6 +75,31 @@ TEST_F(RoomContentsTest, RemoveMarkedReachesTheDeactivatedList)
     EXPECT_EQ(CInstance::Find(bid), nullptr);
 }
 
+// An instance whose activation changed during the step is still in its former list when it is
+// destroyed; it must be unlinked from that list, not from the one its flag names.
+TEST_F(RoomContentsTest, RemoveMarkedUnlinksFromTheListAnInstanceIsStillIn)
+{
+    CInstance* kept = live->AddInstance(0, 0, 0);
+    CInstance* sleeper = live->AddInstance(0, 0, 2);
+    sleeper->i_flags |= INSTF_DEACTIVATED;
+    live->UpdateActive();
+    CInstance* head = live->AddInstance(0, 0, 1);  // depth -5: the head of the active list
+    ASSERT_EQ(live->m_Active.head, head);
+    // Deactivated this step but not yet moved; reactivated this step but not yet moved.
+    head->i_flags |= INSTF_DEACTIVATED | INSTF_DESTROYED;
+    sleeper->i_flags &= ~INSTF_DEACTIVATED;
+    sleeper->i_flags |= INSTF_DESTROYED;
+    CInstance::ms_markedCount = 2;
+    const int keptId = kept->i_id;
+    live->RemoveMarked();
+    EXPECT_EQ(ActiveIds(live), (std::vector<int>{keptId}));
+    EXPECT_EQ(live->m_Active.count, 1);
+    EXPECT_EQ(live->m_Active.tail, kept);
+    EXPECT_TRUE(DeactiveIds(live).empty());
+    EXPECT_EQ(live->m_Deactive.count, 0);
+    EXPECT_EQ(live->m_Deactive.tail, nullptr);
+}
+
 TEST_F(RoomContentsTest, UpdateActiveMovesBothWaysAndLeavesUnchangedOnesInPlace)
 {
     CInstance* a = live->AddInstance(0, 0, 1);  // depth -5

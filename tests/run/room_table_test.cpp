@@ -2,7 +2,12 @@
 // links: vx_gamedata_writer
 #include "tests/run/rooms_fixture.h"
 
+#include <cstring>
+
 #include "runner/core/ref_string.h"
+#include "runner/gfx/app_surface.h"
+#include "runner/layer/draw_room_state.h"
+#include "runner/run/header.h"
 
 TEST_F(RoomTest, OrderIsReadWhereTheFormatVersionKeepsIt)
 {
@@ -94,4 +99,58 @@ TEST_F(RoomTest, RunGlobalsStartAtTheirDefaults)
     EXPECT_EQ(Cursor_Sprite, -1);
     FINALIZE_Run_Global();
     EXPECT_EQ(Health_Caption, nullptr);
+}
+
+// Whatever a previous game left in the display, GUI and application surface state is undone:
+// the first by Room_Init, the second at the start and at the end of a game.
+TEST_F(RoomTest, RoomInitAndTheRunGlobalsResetDisplayGuiAndApplicationSurface)
+{
+    auto dirty = [] {
+        g_DisplayScaleX = g_DisplayScaleY = 3;
+        g_DisplayOffsetX = g_DisplayOffsetY = 7;
+        g_GUI_Width = g_GUI_Height = 800;
+        g_GUI_Maximise = g_InGUI_Zone = true;
+        g_GUI_Xoffset = g_GUI_Yoffset = 5;
+        g_GUI_X_Scale = g_GUI_Y_Scale = 2;
+        g_ApplicationSurface = 4;
+        g_ApplicationWidth = g_ApplicationHeight = g_NewApplicationWidth = g_NewApplicationHeight = 320;
+        g_Application_Surface_Autodraw = false;
+        g_NewApplicationSize = true;
+        g_pCurrentViewSurfaceTexture = &g_MouseTimer;
+        g_MouseTimer = 12;
+    };
+    auto surfaceIsReset = [] {
+        EXPECT_EQ(uint32_t(g_ApplicationSurface), 0xFEEEDEADu);
+        EXPECT_EQ(g_ApplicationWidth, -1);
+        EXPECT_EQ(g_ApplicationHeight, -1);
+        EXPECT_TRUE(g_Application_Surface_Autodraw);
+        EXPECT_FALSE(g_NewApplicationSize);
+        EXPECT_EQ(g_NewApplicationWidth, -1);
+        EXPECT_EQ(g_NewApplicationHeight, -1);
+        EXPECT_EQ(g_pCurrentViewSurfaceTexture, nullptr);
+        EXPECT_EQ(g_MouseTimer, -1);
+    };
+    dirty();
+    Room_Init();
+    EXPECT_FLOAT_EQ(g_DisplayScaleX, 1);
+    EXPECT_FLOAT_EQ(g_DisplayScaleY, 1);
+    EXPECT_EQ(g_DisplayOffsetX, 0);
+    EXPECT_EQ(g_DisplayOffsetY, 0);
+    EXPECT_EQ(g_GUI_Width, -1);
+    EXPECT_EQ(g_GUI_Height, -1);
+    EXPECT_FALSE(g_GUI_Maximise);
+    EXPECT_FALSE(g_InGUI_Zone);
+    uint32_t bits = 0;
+    std::memcpy(&bits, &g_GUI_Xoffset, 4);
+    EXPECT_EQ(bits, 0x4F000000u);
+    EXPECT_EQ(g_GUI_Yoffset, g_GUI_Xoffset);
+    EXPECT_FLOAT_EQ(g_GUI_X_Scale, 1);
+    EXPECT_FLOAT_EQ(g_GUI_Y_Scale, 1);
+    EXPECT_EQ(g_ApplicationSurface, 4) << "the application surface is the run-time globals' to reset";
+
+    INITIALIZE_Run_Global();
+    surfaceIsReset();
+    dirty();
+    FINALIZE_Run_Global();
+    surfaceIsReset();
 }

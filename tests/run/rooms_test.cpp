@@ -174,3 +174,68 @@ TEST_F(RoomTest, RecordVersionGatesTheLayerAndSequenceWords)
         EXPECT_NE(Room_Data(0), nullptr);
     }
 }
+
+// Run-time ids count up from the header's highest: a placed id above it would be handed out
+// again to a new instance or tile.
+TEST_F(RoomTest, PlacedIdsAboveTheHeadersHighestAreRefused)
+{
+    struct Case {
+        int instanceId, tileId;
+        const char* message;
+    };
+    const Case cases[] = {
+        {50, 900, nullptr},
+        {51, 900, "instance id 51, above the highest instance id 50"},
+        {50, 901, "tile id 901, above the highest tile id 900"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.instanceId);
+        TearDown();
+        SetUp();
+        gamedata::RoomRecord r;
+        r.name = "rm";
+        r.instances = {{0, 0, 0, c.instanceId}};
+        gamedata::RoomTile t;
+        t.id = c.tileId;
+        r.tiles = {t};
+        gamedata::HeaderInfo h = RoomHeader();
+        h.maxInstanceId = 50;
+        h.maxTileId = 900;
+        if (!c.message) {
+            EXPECT_TRUE(LoadRooms({r}, h)) << GameData_Error();
+            continue;
+        }
+        EXPECT_FALSE(LoadRooms({r}, h));
+        EXPECT_NE(GameData_Error().find(c.message), std::string::npos) << GameData_Error();
+    }
+}
+
+// A stretched background covers the room, and only when its background exists.
+TEST_F(RoomTest, StretchedBackgroundsScaleToTheRoom)
+{
+    g_pfnBackgroundSize = [](int index, int* w, int* h) {
+        if (index != 0) return false;
+        *w = 100;
+        *h = 0;
+        return true;
+    };
+    gamedata::RoomRecord r;
+    r.name = "rm";
+    r.width = 640;
+    gamedata::RoomBackground stretched;
+    stretched.index = 0;
+    stretched.stretch = 1;
+    gamedata::RoomBackground missing = stretched;
+    missing.index = 5;
+    gamedata::RoomBackground plain;
+    plain.index = 0;
+    r.backgrounds = {stretched, missing, plain};
+    const bool loaded = LoadRooms({r});
+    g_pfnBackgroundSize = nullptr;
+    ASSERT_TRUE(loaded) << GameData_Error();
+    const CRoom* t = Room_Data(0);
+    EXPECT_FLOAT_EQ(t->m_Backgrounds[0].xscale, 6.4f);
+    EXPECT_FLOAT_EQ(t->m_Backgrounds[0].yscale, 1.0f) << "a height of 0 leaves the y scale";
+    EXPECT_FLOAT_EQ(t->m_Backgrounds[1].xscale, 1.0f);
+    EXPECT_FLOAT_EQ(t->m_Backgrounds[2].xscale, 1.0f);
+}

@@ -10,6 +10,7 @@
 
 #include "tools/gamedata/chunks.h"
 #include "tools/gamedata/objt_writer.h"
+#include "tools/gamedata/room_writer.h"
 
 namespace gamedata {
 
@@ -295,6 +296,115 @@ void ObjectsChunk(json_object* spec, BuildContext& c, uint32_t)
     WriteObjects(c.w, objects, c.version);
 }
 
+// A code word of a room: the function named under `key`, or -1 for none.
+int32_t CodeWord(json_object* o, const char* key, const BuildContext& c)
+{
+    std::string f = Text(o, key, "");
+    return f.empty() ? -1 : int32_t(c.CodeIndexOf(f));
+}
+
+RoomRecord Room(json_object* o, const BuildContext& c)
+{
+    RoomRecord r;
+    r.name = Text(o, "name", "");
+    if (r.name.empty()) Fail("a room needs a name");
+    r.caption = Text(o, "caption", "");
+    r.width = int32_t(Int(o, "width", r.width));
+    r.height = int32_t(Int(o, "height", r.height));
+    r.speed = int32_t(Int(o, "speed", r.speed));
+    r.persistent = Int(o, "persistent", 0) != 0;
+    r.colour = uint32_t(Int(o, "colour", r.colour));
+    r.showColour = Int(o, "show_colour", 1) != 0;
+    r.creationCode = CodeWord(o, "creation_code", c);
+    r.flags = uint32_t(Int(o, "flags", 0));
+    r.physics = Int(o, "physics", 0) != 0;
+    r.gravityX = float(Real(o, "gravity_x", r.gravityX));
+    r.gravityY = float(Real(o, "gravity_y", r.gravityY));
+    r.pixelsToMetres = float(Real(o, "pixels_to_metres", r.pixelsToMetres));
+    for (json_object* b : Array(o, "backgrounds")) {
+        RoomBackground e;
+        e.visible = Int(b, "visible", 0) != 0;
+        e.foreground = Int(b, "foreground", 0) != 0;
+        e.index = int32_t(Int(b, "index", e.index));
+        e.x = int32_t(Int(b, "x", 0));
+        e.y = int32_t(Int(b, "y", 0));
+        e.tileH = Int(b, "tile_h", 1) != 0;
+        e.tileV = Int(b, "tile_v", 1) != 0;
+        e.hspeed = int32_t(Int(b, "hspeed", 0));
+        e.vspeed = int32_t(Int(b, "vspeed", 0));
+        e.stretch = Int(b, "stretch", 0) != 0;
+        r.backgrounds.push_back(e);
+    }
+    for (json_object* v : Array(o, "views")) {
+        RoomView e;
+        e.visible = Int(v, "visible", 0) != 0;
+        e.viewX = int32_t(Int(v, "x", e.viewX));
+        e.viewY = int32_t(Int(v, "y", e.viewY));
+        e.viewW = int32_t(Int(v, "width", e.viewW));
+        e.viewH = int32_t(Int(v, "height", e.viewH));
+        e.portX = int32_t(Int(v, "port_x", e.portX));
+        e.portY = int32_t(Int(v, "port_y", e.portY));
+        e.portW = int32_t(Int(v, "port_width", e.portW));
+        e.portH = int32_t(Int(v, "port_height", e.portH));
+        e.borderX = int32_t(Int(v, "border_x", e.borderX));
+        e.borderY = int32_t(Int(v, "border_y", e.borderY));
+        e.speedX = int32_t(Int(v, "speed_x", e.speedX));
+        e.speedY = int32_t(Int(v, "speed_y", e.speedY));
+        e.object = int32_t(Int(v, "object", e.object));
+        r.views.push_back(e);
+    }
+    for (json_object* i : Array(o, "instances")) {
+        RoomInstance e;
+        e.x = int32_t(Int(i, "x", 0));
+        e.y = int32_t(Int(i, "y", 0));
+        if (!Member(i, "object") || !Member(i, "id")) Fail("a room instance needs an \"object\" and an \"id\"");
+        e.object = int32_t(Int(i, "object", 0));
+        e.id = int32_t(Int(i, "id", 0));
+        e.creationCode = CodeWord(i, "creation_code", c);
+        e.preCreateCode = CodeWord(i, "pre_create_code", c);
+        e.xscale = float(Real(i, "xscale", e.xscale));
+        e.yscale = float(Real(i, "yscale", e.yscale));
+        e.imageSpeed = float(Real(i, "image_speed", e.imageSpeed));
+        e.imageIndex = int32_t(Int(i, "image_index", 0));
+        e.colour = uint32_t(Int(i, "colour", e.colour));
+        e.rotation = float(Real(i, "rotation", 0));
+        r.instances.push_back(e);
+    }
+    for (json_object* t : Array(o, "tiles")) {
+        RoomTile e;
+        e.x = int32_t(Int(t, "x", 0));
+        e.y = int32_t(Int(t, "y", 0));
+        e.index = int32_t(Int(t, "background", e.index));
+        e.sourceX = int32_t(Int(t, "source_x", 0));
+        e.sourceY = int32_t(Int(t, "source_y", 0));
+        e.width = int32_t(Int(t, "width", e.width));
+        e.height = int32_t(Int(t, "height", e.height));
+        e.depth = int32_t(Int(t, "depth", 0));
+        if (!Member(t, "id")) Fail("a room tile needs an \"id\"");
+        e.id = int32_t(Int(t, "id", 0));
+        e.xscale = float(Real(t, "xscale", e.xscale));
+        e.yscale = float(Real(t, "yscale", e.yscale));
+        e.colour = uint32_t(Int(t, "colour", e.colour));
+        r.tiles.push_back(e);
+    }
+    return r;
+}
+
+void RoomsChunk(json_object* spec, BuildContext& c, uint32_t)
+{
+    std::vector<RoomRecord> rooms;
+    for (json_object* o : Array(spec, "rooms")) {
+        if (!o || json_object_is_type(o, json_type_null)) {
+            RoomRecord empty;
+            empty.present = false;
+            rooms.push_back(empty);
+        } else {
+            rooms.push_back(Room(o, c));
+        }
+    }
+    WriteRooms(c.w, rooms);
+}
+
 // One row per chunk kind the manifest can describe. A new kind: its writer in chunks.cpp, a
 // small function here that reads its JSON, and a row.
 struct ChunkSpecWriter {
@@ -306,6 +416,7 @@ const ChunkSpecWriter kChunkWriters[] = {
     {"SCPT", ScriptsChunk},        {"GLOB", CodeListChunk},   {"KVEN", CodeListChunk},
     {"TPAG", TexturePagesChunk},   {"TXTR", TexturesChunk},   {"CODE", CodeChunk},
     {"FUNC", FunctionsChunk},      {"VARI", VariablesChunk},  {"OBJT", ObjectsChunk},
+    {"ROOM", RoomsChunk},
 };
 
 }  // namespace

@@ -22,6 +22,14 @@
 //     {"tag": "OBJT", "objects": [{"name": "obj", "sprite": -1, "visible": 1, "solid": 0,
 //                     "depth": 0, "persistent": 0, "parent": -1, "mask": -1, "physics": 0,
 //                     "events": [{"type": 3, "subtype": 0, "function": "kvl_Object_obj_Step_0"}]},
+//                     null]},
+//     {"tag": "ROOM", "rooms": [{"name": "rm", "speed": 30, "width": 640, "height": 480,
+//                     "creation_code": "kvl_Room_rm_Create", "flags": 0,
+//                     "backgrounds": [{"visible": 1, "index": 0, "stretch": 1}],
+//                     "views": [{"visible": 1, "x": 0, "width": 320, "port_width": 640}],
+//                     "instances": [{"x": 8, "y": 8, "object": 0, "id": 100001,
+//                                    "creation_code": "kvl_Inst_100001_Create"}],
+//                     "tiles": [{"x": 0, "y": 0, "background": 0, "depth": 10, "id": 10000001}]},
 //                     null]}
 //   ]
 // }

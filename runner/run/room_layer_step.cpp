@@ -1,0 +1,70 @@
+// The once-a-step motion of a room's layers: scrolling, and the animation of their backgrounds
+// and sprites.
+#include "runner/core/timing.h"
+#include "runner/draw/sprite_least.h"
+#include "runner/instance/instance.h"
+#include "runner/layer/layer.h"
+#include "runner/run/room.h"
+
+namespace {
+
+constexpr int32_t SPRITE_KIND_SKELETON = 2;
+
+// The frames an animated index wraps at: none for a missing sprite, and one for a skeleton
+// sprite, whose animations come with skeleton data this runner does not load yet.
+float FrameCount(int sprite)
+{
+    const CSprite* s = Sprite_Data(sprite);
+    if (!s) return 0.0f;
+    if (s->m_kind == SPRITE_KIND_SKELETON) return 1.0f;
+    return float(s->m_numb);
+}
+
+// A speed in frames a second turns into frames a step at the game's rate; the index wraps once
+// either way.
+float Animate(float index, float speed, int32_t speedType, float frames)
+{
+    if (speedType == LAYER_SPEED_PER_STEP) {
+        index += speed;
+    } else {
+        const double rate = g_GameTimer.GetFPS();
+        if (rate != 0.0) index += float(double(speed) / rate);
+    }
+    if (index >= frames)
+        index -= frames;
+    else if (index < 0.0f)
+        index += frames;
+    return index;
+}
+
+bool InstanceDeactivated(const CLayerElementBase* e)
+{
+    const CInstance* inst = static_cast<const CLayerInstanceElement*>(e)->m_pInstance;
+    return inst && (inst->i_flags & INSTF_DEACTIVATED);
+}
+
+}  // namespace
+
+void CRoom::UpdateLayers()
+{
+    for (CLayer* layer = m_pFirstLayer; layer; layer = layer->m_pNext) {
+        layer->m_xoffset += layer->m_hspeed;
+        layer->m_yoffset += layer->m_vspeed;
+        for (CLayerElementBase* e = layer->m_pFirstElement; e; e = e->m_flink) {
+            if (e->m_type == LAYER_ELEMENT_INSTANCE) {
+                // Deactivated instances sit at the end of the list: nothing animates after them.
+                if (InstanceDeactivated(e)) break;
+            } else if (e->m_type == LAYER_ELEMENT_BACKGROUND) {
+                CBackKV2* b = static_cast<CLayerBackgroundElement*>(e)->m_pBackground;
+                if (b) b->imageIndex = Animate(b->imageIndex, b->imageSpeed, b->speedType, FrameCount(b->index));
+            } else if (e->m_type == LAYER_ELEMENT_SPRITE) {
+                // Sprites driven by a sequence move their head instead; no sprite has one until
+                // sequences are loaded.
+                auto* s = static_cast<CLayerSpriteElement*>(e);
+                s->m_imageIndex = Animate(s->m_imageIndex, s->m_imageSpeed, s->m_speedType, FrameCount(s->m_spriteIndex));
+            }
+            // Tilemaps animate through their tileset's frames, which arrive with the tileset
+            // table; old tilemaps and the other kinds do not move.
+        }
+    }
+}
