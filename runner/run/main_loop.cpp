@@ -12,6 +12,8 @@
 #include "runner/instance/neighbours.h"
 #include "runner/instance/run_room.h"
 #include "runner/instance/passes.h"
+#include "runner/run/header.h"
+#include "runner/run/room.h"
 #include "runner/run/room_fill_least.h"
 #include "runner/run/room_life.h"
 #include "runner/run/room_order.h"
@@ -225,6 +227,8 @@ void DoAStep()
         }
     }
 
+    if (Run_Room && g_isPelk) Run_Room->UpdateLayers();
+
     HandleStep(1);
     if (Check()) return;
     if (Check()) return;  // networking and platform callbacks
@@ -257,6 +261,7 @@ void DoAStep()
 
     RemoveMarked();
     if (Draw_Automatic) UpdateActiveLists();
+    if (Run_Room) Run_Room->ScrollBackground();
     UpdateActiveLists();
     DoGenerationalGC(-1);
 }

@@ -17,7 +17,9 @@ void CollisionTree_Rebuild(CRoom*) { ++g_CollisionTreeRebuilds; }
 void Room_AddCollectorRoot(VXObjectBase* obj)
 {
     if (!g_fGarbageCollection) return;
-    const int top = obj->m_generation < GC_NUM_GENERATIONS ? obj->m_generation : GC_NUM_GENERATIONS - 1;
+    // An open promotion may already count the object one generation older.
+    const int gen = GCEffectiveGeneration(obj);
+    const int top = gen < GC_NUM_GENERATIONS ? gen : GC_NUM_GENERATIONS - 1;
     for (int g = 0; g <= top; ++g) g_GCGens[g].AddRoot(obj);
 }
 
