@@ -99,8 +99,9 @@ void BM_CollectorStep(benchmark::State& state)
         }
         double Mean() const { return steps ? sum / steps : 0; }
     } marking, reclaiming, completing;
-    double total = 0;
-    int64_t reclaimed = 0;
+    double total = 0, markingTime = 0;
+    int64_t reclaimed = 0, marked = 0;
+    int touchedBefore = g_objectstouched;
     for (auto _ : state) {
         w.Mutate();
         const int before = g_slotObjects.m_used;
@@ -113,11 +114,17 @@ void BM_CollectorStep(benchmark::State& state)
         total += us;
         if (g_fDidGC)
             completing.Add(us);
-        else if (g_GCstate == 1 && g_GCphase == GC_PHASE_MARK)
+        else if (g_GCstate == 1 && g_GCphase == GC_PHASE_MARK) {
             marking.Add(us);
+            // The count starts afresh with each collection.
+            marked += g_objectstouched >= touchedBefore ? g_objectstouched - touchedBefore : g_objectstouched;
+            markingTime += us;
+        }
         else
             reclaiming.Add(us);
+        touchedBefore = g_objectstouched;
     }
+    state.counters["marked_per_s"] = markingTime > 0 ? marked / (markingTime / 1e6) : 0;
     state.counters["marking_step_max_us"] = marking.max;
     state.counters["marking_step_mean_us"] = marking.Mean();
     state.counters["reclaim_step_max_us"] = reclaiming.max;
