@@ -37,6 +37,8 @@ int g_GCframe = 0;
 bool g_fDidGC = false;
 uint32_t* g_pGCMap = nullptr;
 int g_GCMapSize = 0;
+// Words allocated for the bitmap (at least g_GCMapSize).
+static int s_mapCapacity = 0;
 
 void (*g_pfnGCAddDynamicRoots)(CGCGeneration* gen) = nullptr;
 bool (*g_pfnGCRunning)() = nullptr;
@@ -272,8 +274,13 @@ void MarkAndSweepGen(int gen, int frame, bool unbudgeted)
     const int live = g_slotObjects.m_used;
     const int words = (size + 31) / 32;
     const int oldWords = g_GCMapSize;
-    if (g_GCMapSize != words)
-        g_pGCMap = static_cast<uint32_t*>(VXRealloc(g_pGCMap, sizeof(uint32_t) * (words ? words : 1)));
+    // The bitmap grows ahead of the table, so that its copy and its fresh
+    // pages come seldom rather than with every growth of the table.
+    if (words > s_mapCapacity) {
+        const int capacity = words > 2 * s_mapCapacity ? words : 2 * s_mapCapacity;
+        g_pGCMap = static_cast<uint32_t*>(VXRealloc(g_pGCMap, sizeof(uint32_t) * (capacity ? capacity : 1)));
+        s_mapCapacity = capacity;
+    }
 
     if (g_GCstate == 0) {
         std::memset(g_pGCMap, 0, sizeof(uint32_t) * words);
