@@ -110,10 +110,18 @@ int GCEffectiveGeneration(const VXObjectBase* obj);
 struct GCRefEntry {
     VXObjectBase* obj;
     bool ignoreGeneration;
+    // For a long array already marked: the element its queuing goes on from
+    // (0 for an ordinary entry). Each entry queues a bounded slice, so one
+    // array cannot hold a marking step past its budget.
+    int32_t resumeAt;
 };
-extern GCRefEntry* g_pGCRefs;
+// Kept in fixed chunks that stay allocated: growing one flat array would
+// copy it, and touch its fresh pages, inside a marking step.
+constexpr int GC_REF_CHUNK = 4096;
+extern GCRefEntry** g_pGCRefChunks;
+inline GCRefEntry& GCRefAt(int i) { return g_pGCRefChunks[i / GC_REF_CHUNK][i % GC_REF_CHUNK]; }
 extern int g_numGCRefs;
-extern int g_maxGCRefs;
+extern int g_maxGCRefs;  // entries the chunks hold
 extern int g_consideringGCRef;
 
 // The context stack: the objects currently being written into.
@@ -135,7 +143,7 @@ VXObjectBase* GetContextStackTop();
 void AddGCRefObj(VXObjectBase* obj, bool ignoreGeneration);
 void AddGCRefRValue(RValue* v);
 void ResetGCRefs();
-void _GrowGCRefs();
+void _GrowGCRefs();  // adds one chunk
 void RVALUE_GC(RValue* v, uint32_t* bitmap, int bitCount);
 void RVALUE_GC_THISONLY(RValue* v, uint32_t* bitmap, int bitCount);
 void RVALUE_GC_ADDROOT(RValue* v, CGCGeneration* gen);

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "runner/core/array_object.h"
 #include "runner/core/gc_internal.h"
 #include "runner/core/hash_map.h"
 #include "runner/core/memory.h"
@@ -182,20 +183,46 @@ static void BeginCollection(int gen)
 static inline void PrefetchAhead(int at)
 {
     const int n = g_numGCRefs;
-    if (at + 24 < n) __builtin_prefetch(g_pGCRefs[at + 24].obj);
+    if (at + 24 < n) __builtin_prefetch(GCRefAt(at + 24).obj);
     if (at + 16 < n) {
-        if (const VXVarMap* map = g_pGCRefs[at + 16].obj->m_valueMap) __builtin_prefetch(map);
+        if (const VXVarMap* map = GCRefAt(at + 16).obj->m_valueMap) __builtin_prefetch(map);
     }
     if (at + 8 < n) {
-        if (const VXVarMap* map = g_pGCRefs[at + 8].obj->m_valueMap) __builtin_prefetch(map->m_table);
+        if (const VXVarMap* map = GCRefAt(at + 8).obj->m_valueMap) __builtin_prefetch(map->m_table);
     }
     if (at + 4 < n) {
-        const VXVarMap* map = g_pGCRefs[at + 4].obj->m_valueMap;
+        const VXVarMap* map = GCRefAt(at + 4).obj->m_valueMap;
         if (map && map->m_usedCount <= 4) {
             for (int i = 0; i < map->m_tableSize; ++i)
                 if (map->m_table[i].hash > 0) __builtin_prefetch(map->m_table[i].v);
         }
     }
+}
+
+// Elements an array queues per grey-list entry.
+constexpr int kArraySlice = 64;
+
+// Marks a short array whole; a long one is marked and queues its elements a
+// slice per entry. A store into the array meanwhile goes through the barrier
+// like a store into any marked object.
+static void MarkArraySlice(const GCRefEntry& e, int size)
+{
+    auto* a = static_cast<RefDynamicArrayOfRValue*>(e.obj);
+    const int from = e.resumeAt;
+    if (from == 0) {
+        if (a->m_length <= kArraySlice) {
+            a->Mark4GC(g_pGCMap, size);
+            return;
+        }
+        if (!a->VXObjectBase::Mark4GC(g_pGCMap, size)) return;
+    }
+    const int end = a->m_length < from + kArraySlice ? a->m_length : from + kArraySlice;
+    constexpr int kAhead = 16;
+    for (int i = from; i < end; ++i) {
+        if (i + kAhead < end) __builtin_prefetch(a->m_pArray[i + kAhead].ptr);
+        AddGCRefRValue(&a->m_pArray[i]);
+    }
+    if (end < a->m_length) GCQueueArrayRest(a, end);
 }
 
 // Marks from the grey list; answers false when the deadline passed first.
@@ -208,11 +235,14 @@ static bool DrainGreyList(int size, int64_t deadline, bool unbudgeted, CGCGenera
     int nextCheck = g_GCrefchunksize;
     while (g_consideringGCRef < g_numGCRefs) {
         PrefetchAhead(g_consideringGCRef);
-        GCRefEntry e = g_pGCRefs[g_consideringGCRef];
+        GCRefEntry e = GCRefAt(g_consideringGCRef);
         if (e.ignoreGeneration) g_IgnoreGen = true;
         // The bitmap is sized at the start of the pass; objects born since
         // lie outside the examined range and are never swept by it.
-        e.obj->Mark4GC(g_pGCMap, size);
+        if (e.obj->m_objectKind == OBJKIND_ARRAY)
+            MarkArraySlice(e, size);
+        else
+            e.obj->Mark4GC(g_pGCMap, size);
         e.obj->m_objFlags &= ~OBJF_MARK_QUEUED;
         ++g_consideringGCRef;
         if (unbudgeted) continue;
@@ -438,6 +468,10 @@ void ResetGC()
 {
     if (!g_fGarbageCollection) return;
     GCFinishOpenReclaim();
+    // Queued objects would otherwise keep their mark until the next
+    // collection, whatever happens to them meanwhile.
+    ResetGCRefs();
+    g_consideringGCRef = 0;
     g_GCstate = 0;
     g_GCrangestart = 0;
     g_GCrangeend = 0;

@@ -30,3 +30,6 @@ bool GCCompactStep(int gen, int64_t deadline, bool unbudgeted);
 // Completes a collection whose sweep or compaction is still open, so that
 // nothing is left half freed or half promoted; nothing when none is.
 void GCFinishOpenReclaim();
+// Queues the elements of an already marked array from resumeAt on, as a
+// later entry of the grey list.
+void GCQueueArrayRest(VXObjectBase* array, int resumeAt);

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstring>
 
+#include "runner/core/gc_internal.h"
 #include "runner/core/hash_map.h"
 #include "runner/core/memory.h"
 #include "runner/core/object_base.h"
@@ -23,7 +24,8 @@ bool g_IgnoreGen = true;
 int g_objectstouched = 0;
 float g_GCinitialcollectionefficiency = 4096.0f;
 
-GCRefEntry* g_pGCRefs = nullptr;
+GCRefEntry** g_pGCRefChunks = nullptr;
+static int s_refChunkSlots = 0;
 int g_numGCRefs = 0;
 int g_maxGCRefs = 0;
 int g_consideringGCRef = 0;
@@ -244,8 +246,14 @@ VXObjectBase* GetContextStackTop()
 
 void _GrowGCRefs()
 {
-    g_maxGCRefs = g_maxGCRefs ? g_maxGCRefs * 2 : 1;
-    g_pGCRefs = static_cast<GCRefEntry*>(VXRealloc(g_pGCRefs, sizeof(GCRefEntry) * g_maxGCRefs));
+    const int chunks = g_maxGCRefs / GC_REF_CHUNK;
+    if (chunks >= s_refChunkSlots) {
+        s_refChunkSlots = s_refChunkSlots ? s_refChunkSlots * 2 : 8;
+        g_pGCRefChunks =
+            static_cast<GCRefEntry**>(VXRealloc(g_pGCRefChunks, sizeof(GCRefEntry*) * s_refChunkSlots));
+    }
+    g_pGCRefChunks[chunks] = static_cast<GCRefEntry*>(VXAlloc(sizeof(GCRefEntry) * GC_REF_CHUNK));
+    g_maxGCRefs += GC_REF_CHUNK;
 }
 
 void AddGCRefObj(VXObjectBase* obj, bool ignoreGeneration)
@@ -254,8 +262,9 @@ void AddGCRefObj(VXObjectBase* obj, bool ignoreGeneration)
     if (!ignoreGeneration && obj->m_generation > g_MaxGen) return;
     obj->m_objFlags |= OBJF_MARK_QUEUED;
     if (g_numGCRefs >= g_maxGCRefs) _GrowGCRefs();
-    g_pGCRefs[g_numGCRefs].obj = obj;
-    g_pGCRefs[g_numGCRefs].ignoreGeneration = ignoreGeneration;
+    GCRefAt(g_numGCRefs).obj = obj;
+    GCRefAt(g_numGCRefs).ignoreGeneration = ignoreGeneration;
+    GCRefAt(g_numGCRefs).resumeAt = 0;
     ++g_numGCRefs;
 }
 
@@ -270,10 +279,19 @@ void AddGCRefRValue(RValue* v)
     if (HoldsCollectable(v)) AddGCRefObj(static_cast<VXObjectBase*>(v->ptr), false);
 }
 
+void GCQueueArrayRest(VXObjectBase* array, int resumeAt)
+{
+    if (g_numGCRefs >= g_maxGCRefs) _GrowGCRefs();
+    GCRefAt(g_numGCRefs).obj = array;
+    GCRefAt(g_numGCRefs).ignoreGeneration = false;
+    GCRefAt(g_numGCRefs).resumeAt = resumeAt;
+    ++g_numGCRefs;
+}
+
 void ResetGCRefs()
 {
     for (int i = g_consideringGCRef; i < g_numGCRefs; ++i)
-        g_pGCRefs[i].obj->m_objFlags &= ~OBJF_MARK_QUEUED;
+        GCRefAt(i).obj->m_objFlags &= ~OBJF_MARK_QUEUED;
     g_numGCRefs = 0;
 }
 

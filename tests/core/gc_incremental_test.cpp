@@ -135,4 +135,34 @@ TEST_F(GCIncrementalTest, RequestAtOnceFinishesAnOpenSweepFirst)
     for (CWeakRef* w : watches) EXPECT_EQ(w->m_target, nullptr);
 }
 
+TEST_F(GCIncrementalTest, ElementsMovedWithinALongArrayBeingMarkedSurvive)
+{
+    constexpr int kLength = 1000;
+    RefDynamicArrayOfRValue* a = HeldStructs(1, kLength);
+    std::vector<CWeakRef*> watches;
+    for (int i = 0; i < kLength; ++i) watches.push_back(Watch(a->m_pArray[i].pObj));
+
+    // Step until the array is marked but its tail not yet queued.
+    bool caught = false;
+    for (int i = 0; i < 1000 && !caught; ++i) {
+        DoGenerationalGC(-1);
+        caught = g_GCstate == 1 && g_GCphase == GC_PHASE_MARK &&
+                 a->m_markStamp == VXObjectBase::ms_currentCounter &&
+                 a->m_pArray[kLength - 1].pObj->m_markStamp != VXObjectBase::ms_currentCounter;
+    }
+    ASSERT_TRUE(caught) << "the array was marked in one go";
+
+    // Swap the halves: the tail's objects move where marking has been already.
+    for (int k = 0; k < kLength / 2; ++k) {
+        RValue tmp = a->m_pArray[k];
+        a->m_pArray[k] = a->m_pArray[kLength - 1 - k];
+        a->m_pArray[kLength - 1 - k] = tmp;
+        DeterminePotentialRoot(a, a->m_pArray[k].pObj);
+        DeterminePotentialRoot(a, a->m_pArray[kLength - 1 - k].pObj);
+    }
+    while (g_GCstate == 1) DoGenerationalGC(-1);
+    DoGenerationalGC(0);
+    for (int i = 0; i < kLength; ++i) EXPECT_NE(watches[i]->Target(), nullptr) << "element object " << i << " freed";
+}
+
 }  // namespace
