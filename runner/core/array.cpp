@@ -8,6 +8,7 @@
 #include "runner/core/default_hooks.h"
 #include "runner/core/error.h"
 #include "runner/core/gc.h"
+#include "runner/core/gc_internal.h"
 #include "runner/core/memory.h"
 #include "runner/core/value.h"
 
@@ -47,7 +48,7 @@ bool RefDynamicArrayOfRValue::Mark4GC(uint32_t* bitmap, int bitCount)
     // Queuing reads each element's object: fetch those a little ahead.
     constexpr int kAhead = 16;
     for (int i = 0; i < m_length; ++i) {
-        if (i + kAhead < m_length) __builtin_prefetch(m_pArray[i + kAhead].ptr);
+        if (i + kAhead < m_length) GCPrefetchObject(m_pArray[i + kAhead].ptr);
         AddGCRefRValue(&m_pArray[i]);
     }
     return true;

@@ -183,12 +183,17 @@ static void BeginCollection(int gen)
 static inline void PrefetchAhead(int at)
 {
     const int n = g_numGCRefs;
-    if (at + 24 < n) __builtin_prefetch(GCRefAt(at + 24).obj);
+    if (at + 24 < n) GCPrefetchObject(GCRefAt(at + 24).obj);
     if (at + 16 < n) {
         if (const VXVarMap* map = GCRefAt(at + 16).obj->m_valueMap) __builtin_prefetch(map);
     }
     if (at + 8 < n) {
-        if (const VXVarMap* map = GCRefAt(at + 8).obj->m_valueMap) __builtin_prefetch(map->m_table);
+        if (const VXVarMap* map = GCRefAt(at + 8).obj->m_valueMap) {
+            // A small map's table spans a few cache lines; all of them are read.
+            const char* table = reinterpret_cast<const char*>(map->m_table);
+            const int bytes = map->m_tableSize * static_cast<int>(sizeof(*map->m_table));
+            for (int b = 0; b < bytes && b < 256; b += 64) __builtin_prefetch(table + b);
+        }
     }
     if (at + 4 < n) {
         const VXVarMap* map = GCRefAt(at + 4).obj->m_valueMap;
@@ -219,7 +224,7 @@ static void MarkArraySlice(const GCRefEntry& e, int size)
     const int end = a->m_length < from + kArraySlice ? a->m_length : from + kArraySlice;
     constexpr int kAhead = 16;
     for (int i = from; i < end; ++i) {
-        if (i + kAhead < end) __builtin_prefetch(a->m_pArray[i + kAhead].ptr);
+        if (i + kAhead < end) GCPrefetchObject(a->m_pArray[i + kAhead].ptr);
         AddGCRefRValue(&a->m_pArray[i]);
     }
     if (end < a->m_length) GCQueueArrayRest(a, end);

@@ -33,3 +33,13 @@ void GCFinishOpenReclaim();
 // Queues the elements of an already marked array from resumeAt on, as a
 // later entry of the grey list.
 void GCQueueArrayRest(VXObjectBase* array, int resumeAt);
+
+// Starts fetching the object at p (any address: a prefetch never faults).
+// The header the collector reads spans three cache lines.
+inline void GCPrefetchObject(const void* p)
+{
+    const char* c = static_cast<const char*>(p);
+    __builtin_prefetch(c);
+    __builtin_prefetch(c + 64);
+    __builtin_prefetch(c + 128);
+}
