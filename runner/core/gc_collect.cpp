@@ -205,21 +205,21 @@ static inline void PrefetchAhead(int at)
 }
 
 // Elements an array queues per grey-list entry.
-constexpr int kArraySlice = 64;
+constexpr int kArraySlice = 32;
 
 // Marks a short array whole; a long one is marked and queues its elements a
 // slice per entry. A store into the array meanwhile goes through the barrier
-// like a store into any marked object.
-static void MarkArraySlice(const GCRefEntry& e, int size)
+// like a store into any marked object. Answers the elements looked at.
+static int MarkArraySlice(const GCRefEntry& e, int size)
 {
     auto* a = static_cast<RefDynamicArrayOfRValue*>(e.obj);
     const int from = e.resumeAt;
     if (from == 0) {
         if (a->m_length <= kArraySlice) {
             a->Mark4GC(g_pGCMap, size);
-            return;
+            return a->m_length;
         }
-        if (!a->VXObjectBase::Mark4GC(g_pGCMap, size)) return;
+        if (!a->VXObjectBase::Mark4GC(g_pGCMap, size)) return 0;
     }
     const int end = a->m_length < from + kArraySlice ? a->m_length : from + kArraySlice;
     constexpr int kAhead = 16;
@@ -228,15 +228,24 @@ static void MarkArraySlice(const GCRefEntry& e, int size)
         AddGCRefRValue(&a->m_pArray[i]);
     }
     if (end < a->m_length) GCQueueArrayRest(a, end);
+    return end - from;
+}
+
+// Marks one grey-list entry; answers the values it looked at.
+static int MarkEntry(const GCRefEntry& e, int size)
+{
+    if (e.obj->m_objectKind == OBJKIND_ARRAY) return MarkArraySlice(e, size);
+    e.obj->Mark4GC(g_pGCMap, size);
+    const VXVarMap* map = e.obj->m_valueMap;
+    return (map ? map->m_usedCount : 0) + static_cast<int>(e.obj->m_slotCapacity);
 }
 
 // Marks from the grey list; answers false when the deadline passed first.
-// The clock is read after every chunk of work, counting the references an
-// entry queued as well as the entry: one array can queue thousands.
+// The clock is read after every chunk of work, counting the values an entry
+// looked at as well as the entry: one array can hold thousands.
 static bool DrainGreyList(int size, int64_t deadline, bool unbudgeted, CGCGeneration& G)
 {
-    const int firstEntry = g_consideringGCRef;
-    const int firstQueued = g_numGCRefs;
+    int work = 0;
     int nextCheck = g_GCrefchunksize;
     while (g_consideringGCRef < g_numGCRefs) {
         PrefetchAhead(g_consideringGCRef);
@@ -244,15 +253,10 @@ static bool DrainGreyList(int size, int64_t deadline, bool unbudgeted, CGCGenera
         if (e.ignoreGeneration) g_IgnoreGen = true;
         // The bitmap is sized at the start of the pass; objects born since
         // lie outside the examined range and are never swept by it.
-        if (e.obj->m_objectKind == OBJKIND_ARRAY)
-            MarkArraySlice(e, size);
-        else
-            e.obj->Mark4GC(g_pGCMap, size);
+        work += 1 + MarkEntry(e, size);
         e.obj->m_objFlags &= ~OBJF_MARK_QUEUED;
         ++g_consideringGCRef;
-        if (unbudgeted) continue;
-        const int work = (g_consideringGCRef - firstEntry) + (g_numGCRefs - firstQueued);
-        if (work < nextCheck) continue;
+        if (unbudgeted || work < nextCheck) continue;
         nextCheck = work + g_GCrefchunksize;
         const int64_t now = GCTimeNow();
         if (now > deadline) {

@@ -260,6 +260,10 @@ void AddGCRefObj(VXObjectBase* obj, bool ignoreGeneration)
 {
     if ((obj->m_objFlags & OBJF_MARK_QUEUED) || MarkedThisEpoch(obj)) return;
     if (!ignoreGeneration && obj->m_generation > g_MaxGen) return;
+    // An object made since the collection began lies outside the examined
+    // range, and every reference it holds into the range was stored through
+    // the barrier, which queued the target: tracing it would only repeat that.
+    if (!ignoreGeneration && obj->m_birthStamp == VXObjectBase::ms_currentCounter) return;
     obj->m_objFlags |= OBJF_MARK_QUEUED;
     if (g_numGCRefs >= g_maxGCRefs) _GrowGCRefs();
     GCRefAt(g_numGCRefs).obj = obj;
