@@ -83,6 +83,11 @@ extern int g_GCstate;               // 1 while a collection is in progress
 extern int g_GCcollectinggen;
 extern int g_GCrangestart;          // examined object-table range (end exclusive)
 extern int g_GCrangeend;
+// The indices new objects must keep out of (end exclusive): the range an
+// open compaction places objects in; empty otherwise. While marking or
+// sweeping, new objects may take any free index: they are born marked.
+extern int g_GCreservedstart;
+extern int g_GCreservedend;
 extern int g_MaxGen;                // objects above it are neither queued nor marked
 extern bool g_IgnoreGen;            // one-shot: the next Mark4GC may mark above g_MaxGen
 extern int g_objectstouched;
@@ -90,10 +95,10 @@ extern float g_GCinitialcollectionefficiency;
 
 // What the collection in progress (g_GCstate 1) is doing. Marking includes the
 // dispose pass; sweeping and, for generation 2 and older, promotion with
-// compaction follow, each spread over steps within g_GCsweepbudget. While the
-// sweep is open the examined range stays reserved: new objects get indices
-// outside it, and unmarked objects of the collected generations in its
-// unswept part are unreachable and only waiting to be freed.
+// compaction follow, each spread over steps within g_GCsweepbudget. Objects
+// made meanwhile are born marked; unmarked objects of the collected
+// generations in the part of the examined range an open sweep has not reached
+// are unreachable and only waiting to be freed.
 enum GCPhase { GC_PHASE_MARK = 0, GC_PHASE_SWEEP = 1, GC_PHASE_COMPACT = 2 };
 extern int g_GCphase;
 extern int g_GCsweepcursor;  // next object-table index the open sweep looks at
@@ -134,6 +139,10 @@ int GetNewObjGCGen();
 // collector on, its generation, birth stamp and place in the generation's
 // index range. Constructors of classes derived from VXObjectBase call it.
 void GCRegisterNewObject(VXObjectBase* obj);
+// Marks an object made while a collection is marking or sweeping, so that it
+// is neither traced nor swept by that collection. Every place that gives an object its
+// table index calls it afterwards.
+void GCNoteBirth(VXObjectBase* obj);
 void DeterminePotentialRoot(VXObjectBase* container, VXObjectBase* stored);
 void RemoveGCRoot(VXObjectBase* obj);
 void PushContextStack(VXObjectBase* obj);

@@ -89,6 +89,8 @@ static void UpdateStatistics(int gen, int frame, int64_t now)
     g_GCstate = 0;
     g_GCrangestart = 0;
     g_GCrangeend = 0;
+    g_GCreservedstart = 0;
+    g_GCreservedend = 0;
     g_fDidGC = true;
 }
 
@@ -252,7 +254,7 @@ static bool DrainGreyList(int size, int64_t deadline, bool unbudgeted, CGCGenera
         GCRefEntry e = GCRefAt(g_consideringGCRef);
         if (e.ignoreGeneration) g_IgnoreGen = true;
         // The bitmap is sized at the start of the pass; objects born since
-        // lie outside the examined range and are never swept by it.
+        // are marked at birth or lie outside the examined range.
         work += 1 + MarkEntry(e, size);
         e.obj->m_objFlags &= ~OBJF_MARK_QUEUED;
         ++g_consideringGCRef;
@@ -313,6 +315,8 @@ void MarkAndSweepGen(int gen, int frame, bool unbudgeted)
     const int live = g_slotObjects.m_used;
     const int words = (size + 31) / 32;
     const int oldWords = g_GCMapSize;
+    // The pass's budget covers readying the bitmap too.
+    const int64_t passStart = GCTimeNow();
     // The bitmap grows ahead of the table, so that its copy and its fresh
     // pages come seldom rather than with every growth of the table.
     if (words > s_mapCapacity) {
@@ -325,12 +329,12 @@ void MarkAndSweepGen(int gen, int frame, bool unbudgeted)
         std::memset(g_pGCMap, 0, sizeof(uint32_t) * words);
         g_GCMapSize = words;
         if (gen < 0 || gen >= GC_NUM_GENERATIONS) return;
-        s_passStart = GCTimeNow();
+        s_passStart = passStart;
         BeginCollection(gen);
     } else {
         if (words > oldWords) std::memset(g_pGCMap + oldWords, 0, sizeof(uint32_t) * (words - oldWords));
         g_GCMapSize = words;
-        s_passStart = GCTimeNow();
+        s_passStart = passStart;
         s_maxAge = 0;
     }
     const int64_t deadline = s_passStart + g_GC_opt_targetframeexectime;

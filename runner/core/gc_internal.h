@@ -22,6 +22,8 @@ bool GCDisposeNamesExist();
 // object count of the table when marking ended. A step answers whether the
 // sweep is complete; GCFinishSweep then hands the swept batch over.
 void GCBeginSweep(int gen, int live);
+// An object made while the sweep is open, at an index it has still to reach.
+void GCNoteSweepBirth(VXObjectBase* obj);
 bool GCSweepStep(int gen, int64_t deadline, bool unbudgeted);
 void GCFinishSweep();
 // Promotion (root maps at once) and compaction of the object table (in steps).

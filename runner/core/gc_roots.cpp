@@ -19,6 +19,8 @@ int g_GCstate = 0;
 int g_GCcollectinggen = 0;
 int g_GCrangestart = 0;
 int g_GCrangeend = 0;
+int g_GCreservedstart = 0;
+int g_GCreservedend = 0;
 int g_MaxGen = GC_NUM_GENERATIONS;
 bool g_IgnoreGen = true;
 int g_objectstouched = 0;
@@ -156,7 +158,23 @@ void GCRegisterNewObject(VXObjectBase* obj)
         obj->m_generation = GetNewObjGCGen();
         obj->m_birthStamp = VXObjectBase::ms_currentCounter;
         g_GCGens[obj->m_generation].UpdateRange(obj->m_tableIndex);
+        GCNoteBirth(obj);
     }
+}
+
+void GCNoteBirth(VXObjectBase* obj)
+{
+    if (g_GCstate != 1) return;
+    if (g_GCphase == GC_PHASE_SWEEP) {
+        GCNoteSweepBirth(obj);
+        return;
+    }
+    if (g_GCphase != GC_PHASE_MARK) return;
+    // Everything it will hold arrives through the barrier, which queues what
+    // a marked container receives.
+    obj->m_markStamp = VXObjectBase::ms_currentCounter;
+    const int i = obj->m_tableIndex;
+    if (i >= 0 && (i >> 5) < g_GCMapSize) g_pGCMap[i >> 5] |= 1u << (i & 31);
 }
 
 static inline bool InExaminedRange(const VXObjectBase* obj)
@@ -260,10 +278,6 @@ void AddGCRefObj(VXObjectBase* obj, bool ignoreGeneration)
 {
     if ((obj->m_objFlags & OBJF_MARK_QUEUED) || MarkedThisEpoch(obj)) return;
     if (!ignoreGeneration && obj->m_generation > g_MaxGen) return;
-    // An object made since the collection began lies outside the examined
-    // range, and every reference it holds into the range was stored through
-    // the barrier, which queued the target: tracing it would only repeat that.
-    if (!ignoreGeneration && obj->m_birthStamp == VXObjectBase::ms_currentCounter) return;
     obj->m_objFlags |= OBJF_MARK_QUEUED;
     if (g_numGCRefs >= g_maxGCRefs) _GrowGCRefs();
     GCRefAt(g_numGCRefs).obj = obj;

@@ -131,7 +131,7 @@ void GCBeginSweep(int gen, int live)
     s_sweepStopped = false;
 }
 
-bool GCSweepStep(int gen, int64_t deadline, bool unbudgeted)
+static bool SweepWords(int gen, int64_t deadline, bool unbudgeted)
 {
     CGCGeneration& g = g_GCGens[gen];
     const int end = g_GCrangeend;
@@ -180,6 +180,17 @@ bool GCSweepStep(int gen, int64_t deadline, bool unbudgeted)
     return true;
 }
 
+bool GCSweepStep(int gen, int64_t deadline, bool unbudgeted) { return SweepWords(gen, deadline, unbudgeted); }
+
+void GCNoteSweepBirth(VXObjectBase* obj)
+{
+    const int i = obj->m_tableIndex;
+    if (i < g_GCsweepcursor || i >= g_GCrangeend || (i >> 5) >= g_GCMapSize) return;
+    // Ahead of the sweep: marked, and counted among the objects it will see.
+    g_pGCMap[i >> 5] |= 1u << (i & 31);
+    ++s_sweepLive;
+}
+
 void GCFinishSweep()
 {
     if (GCFreeThreadInUse())
@@ -223,10 +234,8 @@ void GCBeginCompaction(int gen)
     s_compactHi = hi;
     // Objects made while the compaction is open must not land where it places
     // the ones it moves.
-    if (lo <= hi) {
-        g_GCrangestart = lo;
-        g_GCrangeend = hi + 1;
-    }
+    g_GCreservedstart = lo <= hi ? lo : 0;
+    g_GCreservedend = lo <= hi ? hi + 1 : 0;
 }
 
 bool GCCompactStep(int gen, int64_t deadline, bool unbudgeted)

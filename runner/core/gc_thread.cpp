@@ -230,8 +230,21 @@ static int GCThreadFunc(CThread* self)
             deadline = now + budget;
         }
         if (pending) {
-            for (int i = 0; i < g_ObjectsToGCSizeSnapshot; ++i)
-                VXObjectBase::ThreadFree(g_pObjectsToGC[i / kBatchChunk][i % kBatchChunk], false, &g_GCContext);
+            // A run at a time under the memory lock, so the main thread waits
+            // at most one run for an allocation. The lock is not fair: after
+            // each run the thread stays off it for a moment, long enough for
+            // a waiting thread to take it.
+            constexpr int kLockedRun = 64;
+            for (int i = 0; i < g_ObjectsToGCSizeSnapshot;) {
+                {
+                    MemoryBatchLock lock;
+                    const int end =
+                        i + kLockedRun < g_ObjectsToGCSizeSnapshot ? i + kLockedRun : g_ObjectsToGCSizeSnapshot;
+                    for (; i < end; ++i)
+                        VXObjectBase::ThreadFree(g_pObjectsToGC[i / kBatchChunk][i % kBatchChunk], false, &g_GCContext);
+                }
+                for (int k = 0; k < 64; ++k) __builtin_ia32_pause();
+            }
             g_ObjectGCcleanframe.store(built, std::memory_order_release);
         }
         if (!first) {

@@ -535,6 +535,9 @@ void* VXRealloc(void* p, size_t n, const char* file, int line)
 
 void VXFree(const void* p) { MemoryManager::Free(p); }
 
+MemoryBatchLock::MemoryBatchLock() { g_MemoryMutex.Lock(); }
+MemoryBatchLock::~MemoryBatchLock() { g_MemoryMutex.Unlock(); }
+
 char* VXStrDup(const char* s, const char* file, int line)
 {
     if (!s)

@@ -64,6 +64,17 @@ void VXFree(const void* p);
 char* VXStrDup(const char* s, const char* file = __builtin_FILE(), int line = __builtin_LINE());
 void VXStrFree(const char* s);
 
+// Holds the memory manager's lock across many releases (it is recursive): a
+// thread freeing thousands of blocks takes it once per batch instead of
+// trading it with the main thread block by block.
+class MemoryBatchLock {
+public:
+    MemoryBatchLock();
+    ~MemoryBatchLock();
+    MemoryBatchLock(const MemoryBatchLock&) = delete;
+    MemoryBatchLock& operator=(const MemoryBatchLock&) = delete;
+};
+
 // Tagged forms of operator new; every form zero-fills.
 void* operator new(size_t size, const char* file, int line);
 void* operator new[](size_t size, const char* file, int line);

@@ -165,7 +165,10 @@ VXObjectBase* VXObjectBase::Alloc(unsigned numVars, int newValueKind, int kind, 
   obj->m_birthStamp = ms_currentCounter;
   // A pooled object keeps its root-entry mark: only the sweep may decide it is in no root map.
   obj->m_objFlags = OBJF_EXTENSIBLE | (obj->m_objFlags & OBJF_GC_ROOT_ENTRY);
-  if (g_fGarbageCollection) GC_UpdateRange(obj->m_generation, obj->m_tableIndex);
+  if (g_fGarbageCollection) {
+    GC_UpdateRange(obj->m_generation, obj->m_tableIndex);
+    GCNoteBirth(obj);
+  }
   return obj;
 }
 

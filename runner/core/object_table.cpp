@@ -29,8 +29,8 @@ VXSlot<T>::~VXSlot() {
 
 template <class T>
 int VXSlot<T>::allocSlot(T* obj) {
-  const int rangeStart = g_GCrangestart;
-  const int rangeEnd = g_GCrangeend;
+  const int rangeStart = g_GCreservedstart;
+  const int rangeEnd = g_GCreservedend;
   const int excl = std::max(0, rangeEnd - rangeStart);
   if (m_used >= m_size - excl) {
     const int newSize = (m_size + excl) * 3 / 2;

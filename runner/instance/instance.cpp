@@ -100,7 +100,10 @@ CInstance::CInstance(float x, float y, int id, int object, bool addToObject)
     if (g_fGarbageCollection) m_generation = GetNewObjGCGen();
     i_createcounter = ms_CurrentCreateCounter;
     m_tableIndex = g_slotObjects.allocSlot(this);
-    if (g_fGarbageCollection) GC_UpdateRange(m_generation, m_tableIndex);
+    if (g_fGarbageCollection) {
+        GC_UpdateRange(m_generation, m_tableIndex);
+        GCNoteBirth(this);
+    }
     for (int& t : i_timer) t = -1;
     SetObjectIndex(object, addToObject);
     i_x = i_xstart = i_xprevious = x;

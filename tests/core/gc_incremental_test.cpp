@@ -125,6 +125,30 @@ TEST_F(GCIncrementalTest, StoreDuringCompactionIsRememberedWithThePromotedGenera
     EXPECT_EQ(GetObj(z, 5), y);
 }
 
+TEST_F(GCIncrementalTest, ObjectMadeAheadOfAnOpenSweepIsNotSwept)
+{
+    for (int i = 0; i < 3000; ++i) Watch(NewStruct());
+    // A free index high in the examined range, for a new object to land on.
+    VXObjectBase* hole = NewStruct();
+    const int holeIndex = hole->m_tableIndex;
+    RemoveGCRoot(hole);
+    VXObjectBase::Free(hole, false);
+
+    ASSERT_TRUE(StepUntil(GC_PHASE_SWEEP));
+    ASSERT_LT(g_GCsweepcursor, holeIndex);
+    std::vector<VXObjectBase*> made;
+    bool ahead = false;
+    for (int i = 0; i < 5000 && !ahead; ++i) {
+        VXObjectBase* s = NewStruct();
+        SetObj(g_pGlobal, 10 + i, s);
+        made.push_back(s);
+        ahead = s->m_tableIndex >= g_GCsweepcursor;
+    }
+    ASSERT_TRUE(ahead) << "no new object landed ahead of the sweep";
+    while (g_GCstate == 1) DoGenerationalGC(-1);
+    for (VXObjectBase* s : made) EXPECT_EQ(g_slotObjects.Get(s->m_tableIndex), s) << "a new object was swept";
+}
+
 TEST_F(GCIncrementalTest, RequestAtOnceFinishesAnOpenSweepFirst)
 {
     std::vector<CWeakRef*> watches;

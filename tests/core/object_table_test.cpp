@@ -11,10 +11,10 @@ VXObjectBase* Fake(int i) { return reinterpret_cast<VXObjectBase*>(static_cast<u
 
 struct RangeGuard {
   RangeGuard(int start, int end) {
-    g_GCrangestart = start;
-    g_GCrangeend = end;
+    g_GCreservedstart = start;
+    g_GCreservedend = end;
   }
-  ~RangeGuard() { g_GCrangestart = g_GCrangeend = 0; }
+  ~RangeGuard() { g_GCreservedstart = g_GCreservedend = 0; }
 };
 
 }  // namespace
@@ -39,7 +39,7 @@ TEST(ObjectTable, AReleasedIndexIsTheNextOneHandedOut) {
   EXPECT_EQ(table.allocSlot(Fake(100)), 10);
 }
 
-TEST(ObjectTable, NewObjectsAvoidTheRangeACollectionExamines) {
+TEST(ObjectTable, NewObjectsAvoidTheRangeACollectionReserves) {
   VXSlot<VXObjectBase> table(128);
   for (int i = 0; i < 60; ++i) table.allocSlot(Fake(i));
   table.releaseSlot(20);
