@@ -131,7 +131,7 @@ void GCBeginSweep(int gen, int live)
     s_sweepStopped = false;
 }
 
-static bool SweepWords(int gen, int64_t deadline, bool unbudgeted)
+bool GCSweepStep(int gen, int64_t deadline, bool unbudgeted)
 {
     CGCGeneration& g = g_GCGens[gen];
     const int end = g_GCrangeend;
@@ -179,8 +179,6 @@ static bool SweepWords(int gen, int64_t deadline, bool unbudgeted)
     g_GCsweepcursor = end;
     return true;
 }
-
-bool GCSweepStep(int gen, int64_t deadline, bool unbudgeted) { return SweepWords(gen, deadline, unbudgeted); }
 
 void GCNoteSweepBirth(VXObjectBase* obj)
 {

@@ -50,6 +50,16 @@ static int g_ObjectsToDisposeSize = 0;
 static int g_ObjectsToDisposeCapacity = 0;
 
 static CThread* g_pGCThread = nullptr;
+
+// A moment's pause in a spin, without giving up the processor.
+static inline void CpuRelax()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#elif defined(__aarch64__)
+    asm volatile("yield");
+#endif
+}
 // The free thread's own copy of the execution time; published by the main
 // thread's reads of g_GCThreadExecutionTime only through the clean counter.
 static std::atomic<int64_t> s_threadExecTime{0};
@@ -243,7 +253,7 @@ static int GCThreadFunc(CThread* self)
                     for (; i < end; ++i)
                         VXObjectBase::ThreadFree(g_pObjectsToGC[i / kBatchChunk][i % kBatchChunk], false, &g_GCContext);
                 }
-                for (int k = 0; k < 64; ++k) __builtin_ia32_pause();
+                for (int k = 0; k < 64; ++k) CpuRelax();
             }
             g_ObjectGCcleanframe.store(built, std::memory_order_release);
         }
