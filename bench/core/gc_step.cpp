@@ -99,6 +99,9 @@ void BM_CollectorStep(benchmark::State& state)
         }
         double Mean() const { return steps ? sum / steps : 0; }
     } marking, reclaiming, completing;
+    // Marking steps past the budget plus a fifth.
+    const double markingLimit = 1.2 * static_cast<double>(g_GC_opt_targetframeexectime);
+    int64_t markingOver = 0;
     double total = 0, markingTime = 0;
     int64_t reclaimed = 0, marked = 0;
     int touchedBefore = g_objectstouched;
@@ -116,6 +119,7 @@ void BM_CollectorStep(benchmark::State& state)
             completing.Add(us);
         else if (g_GCstate == 1 && g_GCphase == GC_PHASE_MARK) {
             marking.Add(us);
+            if (us > markingLimit) ++markingOver;
             // The count starts afresh with each collection.
             marked += g_objectstouched >= touchedBefore ? g_objectstouched - touchedBefore : g_objectstouched;
             markingTime += us;
@@ -127,6 +131,7 @@ void BM_CollectorStep(benchmark::State& state)
     state.counters["marked_per_s"] = markingTime > 0 ? marked / (markingTime / 1e6) : 0;
     state.counters["marking_step_max_us"] = marking.max;
     state.counters["marking_step_mean_us"] = marking.Mean();
+    state.counters["marking_steps_over_pct"] = marking.steps ? 100.0 * markingOver / marking.steps : 0;
     state.counters["reclaim_step_max_us"] = reclaiming.max;
     state.counters["reclaim_step_mean_us"] = reclaiming.Mean();
     state.counters["completing_step_max_us"] = completing.max;
