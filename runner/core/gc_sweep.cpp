@@ -14,7 +14,7 @@
 
 int g_GCphase = GC_PHASE_MARK;
 int g_GCsweepcursor = 0;
-int64_t g_GCsweepbudget = 400;
+int64_t g_GCsweepbudget = 500;
 
 // The open sweep: the object count that lets it stop early, how many of those
 // it has seen, and whether it found them all.
