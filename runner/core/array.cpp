@@ -45,12 +45,7 @@ RefDynamicArrayOfRValue::~RefDynamicArrayOfRValue()
 bool RefDynamicArrayOfRValue::Mark4GC(uint32_t* bitmap, int bitCount)
 {
     if (!VXObjectBase::Mark4GC(bitmap, bitCount)) return false;
-    // Queuing reads each element's object: fetch those a little ahead.
-    constexpr int kAhead = 16;
-    for (int i = 0; i < m_length; ++i) {
-        if (i + kAhead < m_length) GCPrefetchObject(m_pArray[i + kAhead].ptr);
-        AddGCRefRValue(&m_pArray[i]);
-    }
+    GCQueueValues(m_pArray, m_length);
     return true;
 }
 

@@ -224,11 +224,7 @@ static int MarkArraySlice(const GCRefEntry& e, int size)
         if (!a->VXObjectBase::Mark4GC(g_pGCMap, size)) return 0;
     }
     const int end = a->m_length < from + kArraySlice ? a->m_length : from + kArraySlice;
-    constexpr int kAhead = 16;
-    for (int i = from; i < end; ++i) {
-        if (i + kAhead < end) GCPrefetchObject(a->m_pArray[i + kAhead].ptr);
-        AddGCRefRValue(&a->m_pArray[i]);
-    }
+    GCQueueValues(a->m_pArray + from, end - from);
     if (end < a->m_length) GCQueueArrayRest(a, end);
     return end - from;
 }

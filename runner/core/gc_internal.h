@@ -4,6 +4,7 @@
 #include <cstdint>
 
 class VXObjectBase;
+struct RValue;
 struct GCContext;
 
 // Microseconds on a monotonic clock; budgets and pacing only compare differences.
@@ -35,6 +36,8 @@ void GCFinishOpenReclaim();
 // Queues the elements of an already marked array from resumeAt on, as a
 // later entry of the grey list.
 void GCQueueArrayRest(VXObjectBase* array, int resumeAt);
+// Queues the objects and arrays held by count values.
+void GCQueueValues(RValue* values, int count);
 
 // Starts fetching the object at p (any address: a prefetch never faults).
 // The header the collector reads spans three cache lines.

@@ -274,16 +274,21 @@ void _GrowGCRefs()
     g_maxGCRefs += GC_REF_CHUNK;
 }
 
+static void PushGCRef(VXObjectBase* obj, bool ignoreGeneration, int resumeAt)
+{
+    if (g_numGCRefs >= g_maxGCRefs) _GrowGCRefs();
+    GCRefEntry& e = GCRefAt(g_numGCRefs++);
+    e.obj = obj;
+    e.ignoreGeneration = ignoreGeneration;
+    e.resumeAt = resumeAt;
+}
+
 void AddGCRefObj(VXObjectBase* obj, bool ignoreGeneration)
 {
     if ((obj->m_objFlags & OBJF_MARK_QUEUED) || MarkedThisEpoch(obj)) return;
     if (!ignoreGeneration && obj->m_generation > g_MaxGen) return;
     obj->m_objFlags |= OBJF_MARK_QUEUED;
-    if (g_numGCRefs >= g_maxGCRefs) _GrowGCRefs();
-    GCRefAt(g_numGCRefs).obj = obj;
-    GCRefAt(g_numGCRefs).ignoreGeneration = ignoreGeneration;
-    GCRefAt(g_numGCRefs).resumeAt = 0;
-    ++g_numGCRefs;
+    PushGCRef(obj, ignoreGeneration, 0);
 }
 
 static inline bool HoldsCollectable(const RValue* v)
@@ -297,13 +302,16 @@ void AddGCRefRValue(RValue* v)
     if (HoldsCollectable(v)) AddGCRefObj(static_cast<VXObjectBase*>(v->ptr), false);
 }
 
-void GCQueueArrayRest(VXObjectBase* array, int resumeAt)
+void GCQueueArrayRest(VXObjectBase* array, int resumeAt) { PushGCRef(array, false, resumeAt); }
+
+void GCQueueValues(RValue* values, int count)
 {
-    if (g_numGCRefs >= g_maxGCRefs) _GrowGCRefs();
-    GCRefAt(g_numGCRefs).obj = array;
-    GCRefAt(g_numGCRefs).ignoreGeneration = false;
-    GCRefAt(g_numGCRefs).resumeAt = resumeAt;
-    ++g_numGCRefs;
+    // Queuing reads each value's object: fetch those a little ahead.
+    constexpr int kAhead = 16;
+    for (int i = 0; i < count; ++i) {
+        if (i + kAhead < count) GCPrefetchObject(values[i + kAhead].ptr);
+        AddGCRefRValue(&values[i]);
+    }
 }
 
 void ResetGCRefs()
