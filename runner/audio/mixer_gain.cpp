@@ -1,0 +1,60 @@
+#include <cmath>
+
+#include "runner/audio/mixer_mix.h"
+
+namespace {
+
+constexpr float kRampEpsilon = 1.1920929e-07f;
+constexpr float kSilent = 0.001f;
+
+// How much of source channel c goes to output channel j.
+float weight(int k, int m, int c, int j)
+{
+    if (k == 1)
+        return 1.0f;
+    if (k != 2)
+        return 0.0f;
+    switch (m) {
+    case 1: return 0.5f;
+    case 2: return j == c ? 1.0f : 0.0f;
+    case 4: return (j & 1) == c ? 1.0f : 0.0f;
+    case 6:
+        if (j == 2 || j == 3)
+            return 0.5f;
+        return (j & 1) == c ? 1.0f : 0.0f;
+    case 8:
+        if (j == 2 || j == 3)
+            return 0.5f;
+        return (j & 1) == c ? 1.0f : 0.0f;
+    default: return 0.0f;
+    }
+}
+
+}  // namespace
+
+void Mix(int k, const float* in, int m, float* out, float* current, const float* target, int rampLength,
+         int offset, int frames)
+{
+    const float step = rampLength > 0 ? 1.0f / static_cast<float>(rampLength) : 0.0f;
+    for (int c = 0; c < k; ++c) {
+        for (int j = 0; j < m; ++j) {
+            const float w = weight(k, m, c, j);
+            const float g0 = current[j] * w;
+            const float g1 = target[j] * w;
+            const float delta = (g1 - g0) * step;
+            float gain = g0;
+            int t = 0;
+            float* o = out + static_cast<long>(offset) * m + j;
+            if (std::fabs(delta) > kRampEpsilon) {
+                const int ramp = rampLength < frames ? rampLength : frames;
+                for (; t < ramp; ++t)
+                    o[static_cast<long>(t) * m] += in[t * k + c] * (g0 + static_cast<float>(t) * delta);
+                gain = ramp == rampLength ? target[j] : g0 + static_cast<float>(ramp) * delta;
+                current[j] = gain;
+            }
+            if (std::fabs(gain) > kSilent)
+                for (; t < frames; ++t)
+                    o[static_cast<long>(t) * m] += in[t * k + c] * gain;
+        }
+    }
+}
