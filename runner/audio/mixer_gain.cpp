@@ -32,9 +32,34 @@ float weight(int k, int m, int c, int j)
 
 }  // namespace
 
+namespace {
+
+// The common case of a held mono voice on a stereo device, in one pass over the frames. The
+// result is the same as the general law's: no ramp on either side, both gains audible.
+bool mixMonoToStereoHeld(const float* in, float* out, const float* current, const float* target, int rampLength,
+                         int frames)
+{
+    const float step = rampLength > 0 ? 1.0f / static_cast<float>(rampLength) : 0.0f;
+    const float l = current[0], r = current[1];
+    if (std::fabs((target[0] - l) * step) > kRampEpsilon || std::fabs((target[1] - r) * step) > kRampEpsilon)
+        return false;
+    if (!(std::fabs(l) > kSilent) || !(std::fabs(r) > kSilent))
+        return false;
+    for (int t = 0; t < frames; ++t) {
+        out[2 * t] += in[t] * l;
+        out[2 * t + 1] += in[t] * r;
+    }
+    return true;
+}
+
+}  // namespace
+
 void Mix(int k, const float* in, int m, float* out, float* current, const float* target, int rampLength,
          int offset, int frames)
 {
+    if (k == 1 && m == 2 && mixMonoToStereoHeld(in, out + static_cast<long>(offset) * 2, current, target,
+                                                  rampLength, frames))
+        return;
     const float step = rampLength > 0 ? 1.0f / static_cast<float>(rampLength) : 0.0f;
     for (int c = 0; c < k; ++c) {
         for (int j = 0; j < m; ++j) {

@@ -1,5 +1,6 @@
 #include "runner/audio/mixer_resample.h"
 
+#include <bit>
 #include <cstring>
 
 namespace {
@@ -8,21 +9,32 @@ constexpr uint32_t kFracBits = 14;
 constexpr uint32_t kFracOne = 1u << kFracBits;
 constexpr float kFracScale = 1.0f / kFracOne;
 
+// Each sample kind reads a raw value and names the power-of-two scale that turns it into a
+// float sample. Scaling by a power of two is exact, so it is applied once after interpolating.
 struct Unsigned8 {
-    static float get(const uint8_t* d, uint32_t i) { return (static_cast<float>(d[i]) - 128.0f) * 0.0078125f; }
+    static constexpr float kScale = 0.0078125f;
+    static constexpr uint32_t kBytes = 1;
+    static float raw(const uint8_t* d, uint32_t i) { return static_cast<float>(d[i]) - 128.0f; }
 };
 
+// The caller's memory need not be aligned; the host is little-endian like the data.
+static_assert(std::endian::native == std::endian::little);
+
 struct Signed16 {
-    static float get(const uint8_t* d, uint32_t i)
+    static constexpr float kScale = 1.0f / 32768.0f;
+    static constexpr uint32_t kBytes = 2;
+    static float raw(const uint8_t* d, uint32_t i)
     {
-        // Little-endian, and the caller's memory need not be aligned.
-        int16_t v = static_cast<int16_t>(d[2 * i] | (d[2 * i + 1] << 8));
-        return static_cast<float>(v) * (1.0f / 32768.0f);
+        int16_t v;
+        std::memcpy(&v, d + 2 * static_cast<size_t>(i), sizeof v);
+        return static_cast<float>(v);
     }
 };
 
 struct Float32 {
-    static float get(const uint8_t* d, uint32_t i)
+    static constexpr float kScale = 1.0f;
+    static constexpr uint32_t kBytes = 4;
+    static float raw(const uint8_t* d, uint32_t i)
     {
         float v;
         std::memcpy(&v, d + 4 * static_cast<size_t>(i), sizeof v);
@@ -50,6 +62,16 @@ bool carry(const ALbuffer*& b, uint32_t& p, bool looping, int32_t format)
     return true;
 }
 
+// A block reads each voice's next stretch of samples once; asking for all its cache lines at
+// the start lets the loads of 128 voices overlap instead of missing one line after another.
+void prefetchRun(const uint8_t* data, uint32_t first, uint64_t last, uint32_t frameBytes)
+{
+    const uint8_t* from = data + static_cast<size_t>(first) * frameBytes;
+    const uint8_t* to = data + static_cast<size_t>(last + 1) * frameBytes;
+    for (const uint8_t* line = from; line < to; line += 64)
+        __builtin_prefetch(line);
+}
+
 template <int CH, class S>
 int resample(float* out, int frames, const ALbuffer* buffer, const ALsource* src, const ALCdevice_struct* dev)
 {
@@ -64,22 +86,41 @@ int resample(float* out, int frames, const ALbuffer* buffer, const ALsource* src
     const uint8_t* data = b->data;
     uint32_t count = static_cast<uint32_t>(b->frameCount);
 
-    for (int i = 0; i < frames; ++i) {
-        uint32_t q;
-        if (p + 1 < count)
-            q = p + 1;
-        else
-            q = looping ? static_cast<uint32_t>(b->loopStart) : p;
-        const float t = static_cast<float>(f) * kFracScale;
-        const float u = 1.0f - t;
-        for (int c = 0; c < CH; ++c)
-            out[i * CH + c] = S::get(data, p * CH + c) * u + S::get(data, q * CH + c) * t;
-        f += step;
-        p += f >> kFracBits;
-        f &= kFracOne - 1;
+    int i = 0;
+    while (i < frames) {
+        if (p + 1 < count) {
+            // The run of frames whose next frame is still inside the buffer needs no end checks,
+            // and its positions are one running sum of the step.
+            uint64_t room = (static_cast<uint64_t>(count - 1 - p) << kFracBits) - f;
+            uint64_t run = step ? (room + step - 1) / step : static_cast<uint64_t>(frames - i);
+            int end = run < static_cast<uint64_t>(frames - i) ? i + static_cast<int>(run) : frames;
+            uint64_t pos = (static_cast<uint64_t>(p) << kFracBits) | f;
+            prefetchRun(data, p, (pos + static_cast<uint64_t>(end - i) * step) >> kFracBits, S::kBytes * CH);
+            for (; i < end; ++i) {
+                const uint32_t at = static_cast<uint32_t>(pos >> kFracBits);
+                const float t = static_cast<float>(pos & (kFracOne - 1)) * kFracScale;
+                const float u = 1.0f - t;
+                for (int c = 0; c < CH; ++c)
+                    out[i * CH + c] = (S::raw(data, at * CH + c) * u + S::raw(data, (at + 1) * CH + c) * t) * S::kScale;
+                pos += step;
+            }
+            p = static_cast<uint32_t>(pos >> kFracBits);
+            f = static_cast<uint32_t>(pos & (kFracOne - 1));
+        } else {
+            const uint32_t q = looping ? static_cast<uint32_t>(b->loopStart) : p;
+            const float t = static_cast<float>(f) * kFracScale;
+            const float u = 1.0f - t;
+            for (int c = 0; c < CH; ++c)
+                out[i * CH + c] = (S::raw(data, p * CH + c) * u + S::raw(data, q * CH + c) * t) * S::kScale;
+            f += step;
+            p += f >> kFracBits;
+            f &= kFracOne - 1;
+            ++i;
+        }
         if (p >= count) {
+            // The frame just written is the one whose step crossed the end.
             if (!carry(b, p, looping, format))
-                return i;
+                return i - 1;
             data = b->data;
             count = static_cast<uint32_t>(b->frameCount);
         }
