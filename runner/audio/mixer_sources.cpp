@@ -131,8 +131,15 @@ void alSourceQueueBuffers(uint32_t id, int32_t count, const uint32_t* ids)
         s->queueTail = b;
         ++s->buffersQueued;
     }
-    if (!s->currentBuffer)
-        s->currentBuffer = s->queueHead;
+    // Processed buffers sit at the head until they are unqueued, so a source that ran dry
+    // carries on with the first one it has not played. Starting from the head would play a
+    // processed buffer again and count it twice, leaving more processed than queued.
+    if (!s->currentBuffer) {
+        ALbuffer* b = s->queueHead;
+        for (int32_t i = 0; i < s->buffersProcessed && b && b->queueNext; ++i)
+            b = b->queueNext;
+        s->currentBuffer = b;
+    }
 }
 
 void alSourceUnqueueBuffers(uint32_t id, int32_t count, uint32_t* ids)

@@ -81,6 +81,37 @@ TEST(MixerBlocks, AQueueCarriesTheExcessIntoTheNextBuffer)
     EXPECT_EQ(mixer.State(id), MIX_STOPPED);
 }
 
+// A streaming caller reads the processed count, and the source may run dry before it unqueues
+// and queues again: the refilled queue then still holds a processed buffer at its head.
+TEST(MixerBlocks, ASourceThatRanDryResumesWithTheFirstUnplayedBuffer)
+{
+    MixerFixture mixer;
+    uint32_t bufs[2] = {mixer.MonoFloat(64, 0.1f), mixer.MonoFloat(64, 0.2f)};
+    uint32_t id = mixer.Source();
+    alSourceQueueBuffers(id, 2, bufs);
+    alSourcei(id, MIX_FLAT, 1);
+    alSourcePlay(id);
+    mixer.Block(64);
+    int32_t processed = 0;
+    alGetSourcei(id, MIX_BUFFERS_PROCESSED, &processed);
+    ASSERT_EQ(processed, 1);
+    mixer.Block(64);  // runs dry before the caller acts on what it read
+    EXPECT_EQ(mixer.State(id), MIX_STOPPED);
+    uint32_t back = 0;
+    alSourceUnqueueBuffers(id, processed, &back);
+    alSourceQueueBuffers(id, 1, &back);
+    EXPECT_EQ(mixer.Record(id)->currentBuffer->id, static_cast<int32_t>(bufs[0]));
+    alSourcePlay(id);
+    std::vector<float> out = mixer.Block(64);
+    EXPECT_FLOAT_EQ(out[0], 0.1f);
+    mixer.Block(64);
+    int32_t queued = 0;
+    alGetSourcei(id, MIX_BUFFERS_PROCESSED, &processed);
+    alGetSourcei(id, MIX_BUFFERS_QUEUED, &queued);
+    EXPECT_EQ(processed, 2);
+    EXPECT_EQ(queued, 2);
+}
+
 TEST(MixerBlocks, AGainChangeFadesOverOneBlock)
 {
     MixerFixture mixer;

@@ -40,6 +40,7 @@ TEST(MixerThreads, EntryPointsAndTheMixShareTheContextLock)
             int32_t processed = 0;
             alGetSourcei(id, MIX_BUFFERS_PROCESSED, &processed);
             uint32_t back[2];
+            ASSERT_LE(processed, 2);
             if (processed > 0) {
                 alSourceUnqueueBuffers(id, processed, back);
                 alSourceQueueBuffers(id, processed, back);
