@@ -22,6 +22,11 @@ float weight(int k, int m, int c, int j)
         if (j == 2 || j == 3)
             return 0.5f;
         return (j & 1) == c ? 1.0f : 0.0f;
+    case 7:
+        // Sides as on the other layouts; the back centre, like the front pair, takes both.
+        if (j == 2 || j == 3 || j == 6)
+            return 0.5f;
+        return (j & 1) == c ? 1.0f : 0.0f;
     case 8:
         if (j == 2 || j == 3)
             return 0.5f;

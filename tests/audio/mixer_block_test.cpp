@@ -258,6 +258,45 @@ TEST(MixerBlocks, ARegeneratedSourceIsPannedAgain)
     EXPECT_FLOAT_EQ(out[1], 0.5f);
 }
 
+TEST(MixerBlocks, StereoSourcesReachEveryLayout)
+{
+    struct Case {
+        int32_t deviceFormat;
+        float left[8], right[8];  // per output channel, for a left-only and a right-only frame
+    };
+    const Case cases[] = {
+        {MIX_FORMAT_MONO_FLOAT32, {0.5f}, {0.5f}},
+        {MIX_FORMAT_QUAD32, {1, 0, 1, 0}, {0, 1, 0, 1}},
+        {MIX_FORMAT_51CHN32, {1, 0, 0.5f, 0.5f, 1, 0}, {0, 1, 0.5f, 0.5f, 0, 1}},
+        {MIX_FORMAT_61CHN32, {1, 0, 0.5f, 0.5f, 1, 0, 0.5f}, {0, 1, 0.5f, 0.5f, 0, 1, 0.5f}},
+        {MIX_FORMAT_71CHN32, {1, 0, 0.5f, 0.5f, 1, 0, 1, 0}, {0, 1, 0.5f, 0.5f, 0, 1, 0, 1}},
+    };
+    for (const Case& c : cases) {
+        MixerFixture mixer(c.deviceFormat);
+        Playing(mixer, mixer.Buffer(MIX_FORMAT_STEREO_FLOAT32, std::vector<float>{1, 0, 0, 1, 0, 0}));
+        std::vector<float> out = mixer.Block(2);
+        const int m = mixer.device.m_channelCount;
+        for (int j = 0; j < m; ++j) {
+            EXPECT_FLOAT_EQ(out[j], c.left[j]) << std::hex << c.deviceFormat << " channel " << j;
+            EXPECT_FLOAT_EQ(out[m + j], c.right[j]) << std::hex << c.deviceFormat << " channel " << j;
+        }
+    }
+}
+
+TEST(MixerBlocks, ABufferWithoutDataStopsItsSource)
+{
+    MixerFixture mixer;
+    uint32_t buffer = 0;
+    alGenBuffers(1, &buffer);
+    uint32_t id = Playing(mixer, buffer);
+    EXPECT_EQ(NonZeroFrames(mixer.Block(64), 2), 0);
+    EXPECT_EQ(mixer.State(id), MIX_STOPPED);
+    alSourcei(id, MIX_LOOPING, 1);
+    alSourcePlay(id);
+    mixer.Block(64);  // looping on nothing must not spin
+    EXPECT_EQ(mixer.State(id), MIX_STOPPED);
+}
+
 TEST(MixerBlocks, AnOffsetPastTheEndDoesNotReadOutsideTheData)
 {
     MixerFixture mixer;
