@@ -14,7 +14,9 @@ constexpr float kFracScale = 1.0f / kFracOne;
 struct Unsigned8 {
     static constexpr float kScale = 0.0078125f;
     static constexpr uint32_t kBytes = 1;
-    static float raw(const uint8_t* d, uint32_t i) { return static_cast<float>(d[i]) - 128.0f; }
+    using Raw = int32_t;
+    static Raw load(const uint8_t* d, uint32_t i) { return static_cast<int32_t>(d[i]) - 128; }
+    static float raw(const uint8_t* d, uint32_t i) { return static_cast<float>(load(d, i)); }
 };
 
 // The caller's memory need not be aligned; the host is little-endian like the data.
@@ -23,23 +25,27 @@ static_assert(std::endian::native == std::endian::little);
 struct Signed16 {
     static constexpr float kScale = 1.0f / 32768.0f;
     static constexpr uint32_t kBytes = 2;
-    static float raw(const uint8_t* d, uint32_t i)
+    using Raw = int32_t;
+    static Raw load(const uint8_t* d, uint32_t i)
     {
         int16_t v;
         std::memcpy(&v, d + 2 * static_cast<size_t>(i), sizeof v);
-        return static_cast<float>(v);
+        return v;
     }
+    static float raw(const uint8_t* d, uint32_t i) { return static_cast<float>(load(d, i)); }
 };
 
 struct Float32 {
     static constexpr float kScale = 1.0f;
     static constexpr uint32_t kBytes = 4;
-    static float raw(const uint8_t* d, uint32_t i)
+    using Raw = float;
+    static Raw load(const uint8_t* d, uint32_t i)
     {
         float v;
         std::memcpy(&v, d + 4 * static_cast<size_t>(i), sizeof v);
         return v;
     }
+    static float raw(const uint8_t* d, uint32_t i) { return load(d, i); }
 };
 
 // Carries a position that ran past the end of its buffer: round again when looping, else on to
@@ -96,6 +102,26 @@ int resample(float* out, int frames, const ALbuffer* buffer, const ALsource* src
             int end = run < static_cast<uint64_t>(frames - i) ? i + static_cast<int>(run) : frames;
             uint64_t pos = (static_cast<uint64_t>(p) << kFracBits) | f;
             prefetchRun(data, p, (pos + static_cast<uint64_t>(end - i) * step) >> kFracBits, S::kBytes * CH);
+            if constexpr (CH == 1) {
+                // Four frames at a time: the loads stay scalar, the arithmetic goes wide.
+                for (; i + 4 <= end; i += 4) {
+                    typename S::Raw a[4], b[4];
+                    int32_t fr[4];
+                    for (int k = 0; k < 4; ++k) {
+                        const uint64_t pk = pos + static_cast<uint64_t>(k) * step;
+                        const uint32_t at = static_cast<uint32_t>(pk >> kFracBits);
+                        a[k] = S::load(data, at);
+                        b[k] = S::load(data, at + 1);
+                        fr[k] = static_cast<int32_t>(pk & (kFracOne - 1));
+                    }
+                    for (int k = 0; k < 4; ++k) {
+                        const float t = static_cast<float>(fr[k]) * kFracScale;
+                        const float u = 1.0f - t;
+                        out[i + k] = (static_cast<float>(a[k]) * u + static_cast<float>(b[k]) * t) * S::kScale;
+                    }
+                    pos += 4 * static_cast<uint64_t>(step);
+                }
+            }
             for (; i < end; ++i) {
                 const uint32_t at = static_cast<uint32_t>(pos >> kFracBits);
                 const float t = static_cast<float>(pos & (kFracOne - 1)) * kFracScale;

@@ -198,6 +198,36 @@ TEST(MixerBlocks, SampleFormatsAndResampling)
     EXPECT_NEAR(mixer.Record(id)->sampleOffset - before, 183.0, 1.0);
 }
 
+// Every frame of a looping 16-bit buffer resampled across several wraps equals the
+// interpolation written out frame by frame, whichever inner path produced it.
+TEST(MixerBlocks, ResampledFramesMatchTheInterpolationExactly)
+{
+    MixerFixture mixer(MIX_FORMAT_MONO_FLOAT32);
+    std::vector<int16_t> samples(301);
+    uint32_t seed = 12345;
+    for (int16_t& v : samples) {
+        seed = seed * 1664525u + 1013904223u;
+        v = static_cast<int16_t>(seed >> 16);
+    }
+    uint32_t id = Playing(mixer, mixer.Buffer(MIX_FORMAT_MONO16, samples, 44100));
+    alSourcei(id, MIX_LOOPING, 1);
+    const uint32_t step = 15052, count = 301;
+    uint32_t p = 0, f = 0;
+    for (int block = 0; block < 3; ++block) {
+        std::vector<float> out = mixer.Block(997);
+        for (int i = 0; i < 997; ++i) {
+            uint32_t q = p + 1 < count ? p + 1 : 0;
+            float t = static_cast<float>(f) / 16384.0f;
+            float expected = samples[p] * (1.0f / 32768.0f) * (1.0f - t) + samples[q] * (1.0f / 32768.0f) * t;
+            ASSERT_EQ(out[i], expected) << "block " << block << " frame " << i;
+            f += step;
+            p += f / 16384;
+            f %= 16384;
+            p %= count;
+        }
+    }
+}
+
 TEST(MixerBlocks, AStartInsideTheBlockBeginsPartWayIn)
 {
     MixerFixture mixer;
