@@ -20,6 +20,7 @@ void CDS_Queue::Store(RValue* dest, const RValue* src) { DS_StoreCopy(m_pProxy, 
 
 void CDS_Queue::Grow(int capacity)
 {
+    if (capacity <= m_capacity) return;
     if (capacity > m_allocated) {
         m_pArray = (RValue*)VXRealloc(m_pArray, sizeof(RValue) * (size_t)capacity);
         m_allocated = capacity;
