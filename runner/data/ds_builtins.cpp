@@ -7,7 +7,9 @@
 #include "runner/data/ds_handles.h"
 #include "runner/data/list.h"
 #include "runner/data/map.h"
+#include "runner/data/grid.h"
 #include "runner/data/priority.h"
+#include "runner/data/stack.h"
 
 static void* ArgStructure(DS_Table& table, RValue* args, int n)
 {
@@ -21,6 +23,18 @@ CDS_List* DS_ArgList(RValue* args, int n) { return static_cast<CDS_List*>(ArgStr
 CDS_Priority* DS_ArgPriority(RValue* args, int n)
 {
     return static_cast<CDS_Priority*>(ArgStructure(Function_Data_Structures::theprio, args, n));
+}
+CDS_Stack* DS_ArgStack(RValue* args, int n)
+{
+    return static_cast<CDS_Stack*>(ArgStructure(Function_Data_Structures::thestacks, args, n));
+}
+CDS_Queue* DS_ArgQueue(RValue* args, int n)
+{
+    return static_cast<CDS_Queue*>(ArgStructure(Function_Data_Structures::thequeues, args, n));
+}
+CDS_Grid* DS_ArgGrid(RValue* args, int n)
+{
+    return static_cast<CDS_Grid*>(ArgStructure(Function_Data_Structures::thegrids, args, n));
 }
 
 void DS_ReturnCopy(RValue& result, const RValue* stored)
@@ -39,10 +53,12 @@ void InitDataStructuresFunctions()
 {
     Function_Add("ds_set_precision", F_DsSetPrecision, 1, true);
     Function_Add("ds_exists", F_DsExists, 2, true);
-    // The stack and queue families register here, between the general ones and the lists.
+    DS_InitStackFunctions();
+    DS_InitQueueFunctions();
     DS_InitListFunctions();
     DS_InitMapFunctions();
-    // The device-bound map files follow the map family here.
+    DS_InitSecureMapFunctions();
     DS_InitPriorityFunctions();
-    // The grid family registers last.
+    DS_InitGridFunctions();
+    DS_InitGridQueryFunctions();
 }

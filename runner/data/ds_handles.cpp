@@ -6,15 +6,16 @@
 #include "runner/core/memory.h"
 #include "runner/data/list.h"
 #include "runner/data/map.h"
+#include "runner/data/grid.h"
 #include "runner/data/priority.h"
+#include "runner/data/stack.h"
 
 DS_Table themaps{nullptr, 0, 0, CDS_Map_Destroy};
 DS_Table thelists{nullptr, 0, 0, CDS_List_Destroy};
 namespace Function_Data_Structures {
-// The stack, queue and grid modules set their destroy routine when they register.
-DS_Table thestacks;
-DS_Table thequeues;
-DS_Table thegrids;
+DS_Table thestacks{nullptr, 0, 0, CDS_Stack_Destroy};
+DS_Table thequeues{nullptr, 0, 0, CDS_Queue_Destroy};
+DS_Table thegrids{nullptr, 0, 0, CDS_Grid_Destroy};
 DS_Table theprio{nullptr, 0, 0, CDS_Priority_Destroy};
 }  // namespace Function_Data_Structures
 

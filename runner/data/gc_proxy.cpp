@@ -6,7 +6,9 @@
 #include "runner/data/ds_handles.h"
 #include "runner/data/list.h"
 #include "runner/data/map.h"
+#include "runner/data/grid.h"
 #include "runner/data/priority.h"
+#include "runner/data/stack.h"
 
 namespace {
 
@@ -17,7 +19,11 @@ void MarkPriority(void* s, uint32_t* bitmap, int bitCount)
     static_cast<CDS_Priority*>(s)->MarkOnlyChildren4GC(bitmap, bitCount);
 }
 
-DS_ChildMarker g_markers[7] = {nullptr, MarkMap, MarkList, nullptr, nullptr, nullptr, MarkPriority};
+void MarkStack(void* s, uint32_t* bitmap, int bitCount) { static_cast<CDS_Stack*>(s)->MarkOnlyChildren4GC(bitmap, bitCount); }
+void MarkQueue(void* s, uint32_t* bitmap, int bitCount) { static_cast<CDS_Queue*>(s)->MarkOnlyChildren4GC(bitmap, bitCount); }
+void MarkGrid(void* s, uint32_t* bitmap, int bitCount) { static_cast<CDS_Grid*>(s)->MarkOnlyChildren4GC(bitmap, bitCount); }
+
+DS_ChildMarker g_markers[7] = {nullptr, MarkMap, MarkList, MarkStack, MarkQueue, MarkGrid, MarkPriority};
 
 } // namespace
 

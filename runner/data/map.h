@@ -40,6 +40,8 @@ public:
     bool Exists(const RValue* key) const { return Find(key) != nullptr; }
     // False, changing nothing, when the key is present.
     bool Add(const RValue* key, const RValue* value);
+    // Native producers: a string key with the text when one is given, otherwise the real.
+    bool Add(const char* key, double real, const char* text);
     // Checks the key's kind; a present key keeps its place. previous (when given) receives a
     // copy of the former value, or of the new one for a new key.
     void Set(const RValue* key, const RValue* value, RValue* previous = nullptr);

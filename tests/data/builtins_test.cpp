@@ -69,7 +69,7 @@ TEST_F(Builtins, RegisteredInOrderWithTheirCounts)
     int first = -1, end = -1;
     Code_Function_Find("ds_set_precision", &first);
     Code_Function_Find("ds_priority_read", &end);
-    EXPECT_EQ(end - first + 1, 2 + 23 + 28 + 16);
+    EXPECT_EQ(end - first + 1, 2 + 11 + 12 + 23 + 32 + 16);
 }
 
 TEST_F(Builtins, HandlesReuseTheLowestFreeSlot)

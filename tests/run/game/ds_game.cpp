@@ -1,0 +1,175 @@
+// The compiled code of the data-structure test game: the board object builds a grid, a stack and
+// a queue through the built-ins and the compiled-code grid entries, the way a falling-block
+// board does, and prints what it reads back. A second frame reads the saved texts into fresh
+// structures after a collection has had a chance to run.
+#include <cstdio>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "runner/core/code_call.h"
+#include "runner/core/strings.h"
+#include "runner/core/value.h"
+#include "runner/data/ds_builtins.h"
+#include "runner/instance/instance.h"
+#include "runner/run/compiled_tables.h"
+
+extern SKVLFuncRef* g_Funcs[];
+
+namespace {
+
+enum {
+    kShowDebugMessage,
+    kGameEnd,
+    kGridCreate,
+    kGridSetRegion,
+    kGridAddDisk,
+    kGridGetSum,
+    kGridGetMax,
+    kGridGetDiskMean,
+    kGridValueX,
+    kGridWrite,
+    kGridRead,
+    kGridGet,
+    kGridSet,
+    kStackCreate,
+    kStackPush,
+    kStackPop,
+    kStackWrite,
+    kQueueCreate,
+    kQueueEnqueue,
+    kQueueDequeue,
+    kQueueSize,
+    kQueueWrite,
+    kQueueRead,
+    kQueueHead,
+};
+
+struct Arg {
+    RValue v;
+    Arg(double d) : v(MakeReal(d)) {}
+    Arg(int i) : v(MakeReal(i)) {}
+    Arg(const char* text) : v(MakeUndefined()) { VXCreateString(&v, text); }
+    Arg(const RValue& src) : v(MakeUndefined()) { COPY_RValue(&v, &src); }
+    Arg(const Arg& o) : v(MakeUndefined()) { COPY_RValue(&v, &o.v); }
+    ~Arg() { FREE_RValue(&v); }
+};
+
+// Calls a built-in through the compiled game's table; the caller frees the result.
+RValue Call(CInstance* self, int fn, std::initializer_list<Arg> list)
+{
+    std::vector<Arg> args(list);
+    std::vector<RValue*> argv;
+    for (Arg& a : args) argv.push_back(&a.v);
+    RValue result = MakeUndefined();
+    VXKVL_CallLegacyFunction(self, self, &result, (int)argv.size(), g_Funcs[fn]->index, argv.data());
+    return result;
+}
+
+double Num(CInstance* self, int fn, std::initializer_list<Arg> list)
+{
+    RValue r = Call(self, fn, list);
+    double d = (r.kind & MASK_KIND_RVALUE) == VALUE_REAL ? r.val : -12345;
+    FREE_RValue(&r);
+    return d;
+}
+
+std::string Text(const RValue& v)
+{
+    const char* t = (v.kind & MASK_KIND_RVALUE) == VALUE_STRING ? VXStringText(&v) : nullptr;
+    return t ? t : "<not a string>";
+}
+
+void Trace(CInstance* self, const std::string& text)
+{
+    RValue r = Call(self, kShowDebugMessage, {Arg(("trace: " + text).c_str())});
+    FREE_RValue(&r);
+}
+
+std::string Fmt(const char* fmt, double a, double b = 0, double c = 0)
+{
+    char buf[256];
+    std::snprintf(buf, sizeof buf, fmt, a, b, c);
+    return buf;
+}
+
+RValue g_gridText = MakeUndefined();
+RValue g_queueText = MakeUndefined();
+int g_steps = 0;
+
+}  // namespace
+
+void kvl_Object_obj_board_Create_0(CInstance* self, CInstance*)
+{
+    // The board: 4 x 3 cells of 1, a disk of 10 added around (1, 1).
+    double g = Num(self, kGridCreate, {4, 3});
+    RValue r = Call(self, kGridSetRegion, {g, 0, 0, 3, 2, 1});
+    FREE_RValue(&r);
+    r = Call(self, kGridAddDisk, {g, 1, 1, 1, 10});
+    FREE_RValue(&r);
+    double sum = Num(self, kGridGetSum, {g, 0, 0, 3, 2});
+    double max = Num(self, kGridGetMax, {g, 0, 0, 3, 2});
+    double mean = Num(self, kGridGetDiskMean, {g, 1, 1, 1});
+    Trace(self, Fmt("grid sum %g max %g disk mean %g", sum, max, mean));
+    Trace(self, Fmt("value 11 first at x %g", Num(self, kGridValueX, {g, 0, 0, 3, 2, 11})));
+
+    // The compiled board code reaches cells through the direct entries.
+    VXKVL_ds_grid_set((int)g, 3, 2, Arg("corner").v);
+    VXKVL_ds_grid_set((int)g, -1, 0, MakeReal(99));
+    RValue cell = MakeUndefined();
+    VXKVL_ds_grid_get(cell, (int)g, 3, 2);
+    Trace(self, "grid corner " + Text(cell));
+    FREE_RValue(&cell);
+    r = Call(self, kGridSet, {g, 4, 0, 5});
+    FREE_RValue(&r);
+    g_gridText = Call(self, kGridWrite, {g});
+
+    double s = Num(self, kStackCreate, {});
+    r = Call(self, kStackPush, {s, 1, 2, 3});
+    FREE_RValue(&r);
+    double top = Num(self, kStackPop, {s});
+    double next = Num(self, kStackPop, {s});
+    Trace(self, Fmt("stack pop %g %g", top, next));
+    RValue st = Call(self, kStackWrite, {s});
+    Trace(self, "stack text " + Text(st));
+    FREE_RValue(&st);
+
+    double q = Num(self, kQueueCreate, {});
+    for (int i = 0; i < 40; ++i) {
+        r = Call(self, kQueueEnqueue, {q, (double)i});
+        FREE_RValue(&r);
+    }
+    double last = -1;
+    for (int i = 0; i < 21; ++i) last = Num(self, kQueueDequeue, {q});
+    double size = Num(self, kQueueSize, {q});
+    Trace(self, Fmt("queue last dequeued %g size %g", last, size));
+    g_queueText = Call(self, kQueueWrite, {q});
+}
+
+void kvl_Object_obj_board_Step_0(CInstance* self, CInstance*)
+{
+    if (++g_steps < 2) return;
+    // Fresh structures from the saved texts.
+    double g = Num(self, kGridCreate, {1, 1});
+    RValue r = Call(self, kGridRead, {g, Arg(g_gridText)});
+    FREE_RValue(&r);
+    RValue corner = Call(self, kGridGet, {g, 3, 2});
+    Trace(self, "read grid corner " + Text(corner) + Fmt(" sum of row 0 %g", Num(self, kGridGetSum, {g, 0, 0, 2, 0})));
+    FREE_RValue(&corner);
+    double q = Num(self, kQueueCreate, {});
+    r = Call(self, kQueueRead, {q, Arg(g_queueText)});
+    FREE_RValue(&r);
+    double size = Num(self, kQueueSize, {q});
+    double head = Num(self, kQueueHead, {q});
+    Trace(self, Fmt("read queue size %g head %g", size, head));
+    // A hostile text: a grid that claims 2^31 x 2^31 cells and holds none.
+    r = Call(self, kGridRead, {g, "5B020000FFFFFF7FFFFFFF7F"});
+    FREE_RValue(&r);
+    corner = Call(self, kGridGet, {g, 3, 2});
+    Trace(self, "after hostile text corner " + Text(corner));
+    FREE_RValue(&corner);
+    FREE_RValue(&g_gridText);
+    FREE_RValue(&g_queueText);
+    r = Call(self, kGameEnd, {});
+    FREE_RValue(&r);
+}
