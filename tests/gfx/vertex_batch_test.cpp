@@ -177,6 +177,19 @@ TEST_F(Batch, StorageGrowsToTheBatchThatOverflowedIt)
     EXPECT_EQ(g_CurrentVertexCount, 12);
 }
 
+// The fault mended: a run of equal requests kept meeting the three-vertex margin at the same
+// count, so the storage never grew and every frame flushed every few quads.
+TEST_F(Batch, EqualRequestsGrowTheStorageUntilAFrameIsOneDraw)
+{
+    for (int frame = 0; frame < 3; ++frame) {
+        g_fake.Clear();
+        for (int i = 0; i < 200; ++i) Quad(&s_texA);
+        Graphics::Flush();
+    }
+    EXPECT_EQ(Draws().size(), 1u);
+    EXPECT_GE(g_maxSrcVerts, 1203);
+}
+
 TEST_F(Batch, VariantChoice)
 {
     struct Case {

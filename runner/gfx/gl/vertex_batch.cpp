@@ -330,7 +330,10 @@ void* AllocVerts(ePrimType prim, void* texture, int format, int count)
         g_LastVertexFormat = format;
         g_LastVertexSize = VertexSize(format);
         g_maxSrcVerts = g_sizeSrcVerts / g_LastVertexSize;
-        reserve = c0 + count > g_maxSrcVerts ? c0 : 0;
+        // Room for the batch that overflowed, and for the strip-join margin that made it
+        // overflow: sized only to c0 + count, a run of equal requests would stop growing the
+        // storage and flush at the same count every time.
+        reserve = c0 + count > g_maxSrcVerts - 3 ? c0 + 3 : 0;
         if (c0 + count > kMaxBatchVertices) reserve = 0;
     }
     int e = g_CurrentVertexCount;
