@@ -335,6 +335,30 @@ TEST_F(Batch, FailedBuildsLeaveNoProgram)
     }
 }
 
+// Headless, before any context: drawing and shader selection go through without touching GL,
+// and the states wait to be applied.
+TEST_F(Batch, NothingReachesGLWithoutAContext)
+{
+    GL_ClearFunctions();
+    g_UsingGL2 = -1;
+    const char* sources[8] = {nullptr, nullptr, "vs", "ps"};
+    const void* extra[6] = {};
+    const uint32_t lengths[4] = {};
+    Shader* s = AddShader("sh_later", 0, sources, extra, lengths, 0, nullptr);
+    EXPECT_FALSE(Shader_Load(s));
+    EXPECT_EQ(s->error, nullptr);
+    g_States.SetRenderState(eRS_SrcBlend, 2);
+    Quad(&s_texA);
+    Quad(&s_texB);
+    Graphics::Flush();
+    Shader_Set(s);
+    FlushShader();
+    Shader_Set_Texture(1, &s_texA);
+    EXPECT_NE(g_States.AnyDirty(), 0u);
+    InstallFakeGL();
+    g_UsingGL2 = 1;
+}
+
 TEST_F(Batch, CommitBindsThePendingProgramOnce)
 {
     int slot = g_SV[0];

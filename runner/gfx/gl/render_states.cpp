@@ -109,6 +109,8 @@ uint32_t RenderStateManager::GetCurrentSamplerState(int sampler, eSamplerState s
 
 void RenderStateManager::Flush()
 {
+    // With no context yet the states stay pending; the context's start-up forces them all.
+    if (g_UsingGL2 < 0) return;
     if (m_renderDirty) {
         for (int i = 0; i < eRS_MAX; ++i) {
             if (!(m_renderDirty & (uint64_t(1) << i))) continue;

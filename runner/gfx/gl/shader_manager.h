@@ -94,7 +94,6 @@ bool Shader_Build(GLSLShader* shader, char** errorOut, int attributeCount, const
 int LoadShader(int stage, const char* source, char** errorOut);
 GLSLShader* Shader_Get(int slot);
 bool Shader_Reload(int slot);
-int Shader_Load(const char* vertexPath, const char* pixelPath);
 void SetupErrorString(char** errorOut, const char* text);
 void InitialiseUniforms(GLSLShader* shader);
 void InitialisePreParsedAttribs(GLSLShader* shader, int count, const char* const* names);

@@ -55,7 +55,7 @@ void DeleteGLObjects(GLSLShader* s)
 void Destroy(GLSLShader* s)
 {
     if (!s) return;
-    if (g_currentNativeShaderID == s->program && s->program > 0) {
+    if (g_currentNativeShaderID == s->program && s->program > 0 && g_GL.UseProgram) {
         g_GL.UseProgram(0);
         g_currentNativeShaderID = 0;
     }

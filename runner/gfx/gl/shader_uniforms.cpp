@@ -171,7 +171,7 @@ bool Shader_Set_Uniform_Matrix_N(int index, int count, const float* values)
 
 void Shader_Set_Texture(int stage, void* texture)
 {
-    if (stage < 0 || stage >= kSamplerCount) return;
+    if (stage < 0 || stage >= kSamplerCount || g_UsingGL2 < 0) return;
     Graphics::Flush();
     Graphics::SetTexture(stage, texture);
 }

@@ -358,7 +358,7 @@ void Flush()
     if (g_LastPrimType >= 0) {
         if (g_CurrentVertexCount > g_MaxVertCount) g_MaxVertCount = g_CurrentVertexCount;
         CompleteStripJoin();
-        SetTexture(g_DefaultTextureStage, g_pLastTexture);
+        if (g_UsingGL2 >= 0) SetTexture(g_DefaultTextureStage, g_pLastTexture);
         if (g_CurrentVertexCount) DrawVertices(g_LastPrimType, g_CurrentVertexCount, SrcVerts, g_LastVertexFormat);
         g_LastPrimType = -1;
         g_CurrentVertexCount = 0;
@@ -371,7 +371,7 @@ void Flush()
 
 void DrawArrayFromVB(ePrimType prim, int count, int, int format, void* texture, VertexBuffer* vb)
 {
-    if (count <= 0 || !vb || !vb->m_buffer) return;
+    if (count <= 0 || !vb || !vb->m_buffer || g_UsingGL2 < 0) return;
     Flush();
     SetTexture(g_DefaultTextureStage, texture);
     g_GL.BindBuffer(GL_ARRAY_BUFFER, *vb->m_buffer);
