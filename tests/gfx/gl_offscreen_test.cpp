@@ -70,6 +70,28 @@ TEST_F(Offscreen, TexturedQuadReadsBackItsColourExactly)
     EXPECT_EQ(m_gl.Pixel(10, 10), 0xFF0000C8u);
 }
 
+TEST_F(Offscreen, VertexBufferAndClientArraysDrawLikeTheBatch)
+{
+    Texture t = MakeTexture({90, 80, 70, 255}, 1);
+    const float c[6][4] = {{-1, -1, 0, 0}, {1, -1, 1, 0}, {1, 1, 1, 1}, {-1, -1, 0, 0}, {1, 1, 1, 1}, {-1, 1, 0, 1}};
+    SVertexTex quad[6];
+    for (int i = 0; i < 6; ++i) quad[i] = SVertexTex{c[i][0], c[i][1], 0, 0xFFFFFFFF, c[i][2], c[i][3]};
+
+    m_gl.Clear(0, 0, 0, 1);
+    VertexBuffer vb;
+    ASSERT_TRUE(vb.Init(kLayoutTexture, 6, 0));
+    ASSERT_TRUE(vb.IsValid());
+    vb.UpdateFromBuffer(quad, int(sizeof quad));
+    Graphics::DrawArrayFromVB(ePrim_TriangleList, 6, 0, kLayoutTexture, &t, &vb);
+    EXPECT_EQ(m_gl.Pixel(20, 20), 0xFF46505Au);
+
+    m_gl.Clear(0, 0, 0, 1);
+    Graphics::SetTexture(0, &t);
+    Graphics::DrawArrayEx(ePrim_TriangleList, 6, quad, kLayoutTexture);
+    EXPECT_EQ(m_gl.Pixel(50, 50), 0xFF46505Au);
+    EXPECT_EQ(g_GL.GetError(), GLenum(GL_NO_ERROR));
+}
+
 TEST_F(Offscreen, UntexturedLayoutDrawsVertexColour)
 {
     m_gl.Clear(0, 0, 0, 1);
