@@ -53,11 +53,11 @@ inline void Rec(const char* name, long a = -99999, long b = -99999, long c = -99
         if (v != -99999) s += " " + std::to_string(v);
     g_fake.calls.push_back(s);
 }
-#define VX_FAKE_DEFINE(ret, name, args)                                                               \
-    inline ret name args                                                                              \
-    {                                                                                                 \
-        Rec(#name);                                                                                   \
-        return ret();                                                                                 \
+#define VX_FAKE_DEFINE(ret, name, args) \
+    inline ret name args                \
+    {                                   \
+        Rec(#name);                     \
+        return ret();                   \
     }
 VX_GL_FUNCTIONS(VX_FAKE_DEFINE)
 #undef VX_FAKE_DEFINE
@@ -81,8 +81,14 @@ inline void InstallFakeGL()
     g_GL.StencilOp = [](GLenum a, GLenum b, GLenum c) { Rec("StencilOp", long(a), long(b), long(c)); };
     g_GL.DrawArrays = [](GLenum m, GLint f, GLsizei n) { Rec("DrawArrays", long(m), long(f), long(n)); };
     g_GL.UseProgram = [](GLuint p) { Rec("UseProgram", long(p)); };
-    g_GL.CreateShader = [](GLenum) -> GLuint { Rec("CreateShader"); return g_fake.nextName++; };
-    g_GL.CreateProgram = []() -> GLuint { Rec("CreateProgram"); return g_fake.nextName++; };
+    g_GL.CreateShader = [](GLenum) -> GLuint {
+        Rec("CreateShader");
+        return g_fake.nextName++;
+    };
+    g_GL.CreateProgram = []() -> GLuint {
+        Rec("CreateProgram");
+        return g_fake.nextName++;
+    };
     g_GL.GetShaderiv = [](GLuint, GLenum p, GLint* out) {
         *out = p == GL_COMPILE_STATUS ? g_fake.compileOk : GLint(g_fake.log.size() + 1);
     };
@@ -113,7 +119,9 @@ inline void InstallFakeGL()
         Rec("Uniform1f", long(loc));
         g_fake.uniform1f.emplace_back(loc, v);
     };
-    g_GL.UniformMatrix4fv = [](GLint loc, GLsizei n, GLboolean, const GLfloat*) { Rec("UniformMatrix4fv", long(loc), long(n)); };
+    g_GL.UniformMatrix4fv = [](GLint loc, GLsizei n, GLboolean, const GLfloat*) {
+        Rec("UniformMatrix4fv", long(loc), long(n));
+    };
     g_GL.GenTextures = [](GLsizei n, GLuint* out) {
         Rec("GenTextures");
         for (GLsizei i = 0; i < n; ++i) out[i] = g_fake.nextName++;

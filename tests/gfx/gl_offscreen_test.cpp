@@ -49,7 +49,8 @@ protected:
     void TexturedQuad(Texture* t, uint32_t colour)
     {
         auto* v = static_cast<SVertexTex*>(Graphics::AllocVerts(ePrim_TriangleList, t, kLayoutTexture, 6));
-        const float c[6][4] = {{-1, -1, 0, 0}, {1, -1, 1, 0}, {1, 1, 1, 1}, {-1, -1, 0, 0}, {1, 1, 1, 1}, {-1, 1, 0, 1}};
+        const float c[6][4] = {{-1, -1, 0, 0}, {1, -1, 1, 0}, {1, 1, 1, 1},
+                               {-1, -1, 0, 0}, {1, 1, 1, 1},  {-1, 1, 0, 1}};
         for (int i = 0; i < 6; ++i) v[i] = SVertexTex{c[i][0], c[i][1], 0, colour, c[i][2], c[i][3]};
     }
 
@@ -112,7 +113,7 @@ TEST_F(Offscreen, AlphaTestDiscardsTheTranslucentHalf)
         bool alphaTest;
         uint32_t right;
     } cases[] = {
-        {true, 0xFFFF0000u},   // discarded: the blue clear colour stays
+        {true, 0xFFFF0000u},  // discarded: the blue clear colour stays
         {false, 0xCFBF4000u},  // blended: a quarter green over blue, alpha blended too
     };
     for (const Case& c : cases) {

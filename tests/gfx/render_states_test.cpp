@@ -62,7 +62,7 @@ TEST_F(States, SamplerBitsAcrossTheWordBoundary)
         eSamplerState state;
         int word, bit;
     } cases[] = {
-        {0, eSS_MaxMip, 0, 6}, {3, eSS_MaxAniso, 0, 38}, {6, eSS_AddressV, 0, 63},
+        {0, eSS_MaxMip, 0, 6},    {3, eSS_MaxAniso, 0, 38},  {6, eSS_AddressV, 0, 63},
         {6, eSS_MipFilter, 1, 0}, {7, eSS_MipEnable, 1, 15},
     };
     for (const Case& c : cases) {
@@ -135,8 +135,9 @@ TEST_F(States, DumpOfAResetManager)
 {
     WordBuffer b;
     EXPECT_EQ(m->WriteStatesToBuffer(&b), 35);
-    const std::vector<uint32_t> expected = {0, 3, 2, 1, 0, 5, 6, 0, 4, 0, 5, 1, 0, 0, 0, 1, 0, 0x3F800000,
-                                            0, 0, 0, 0, 3, 15, 0, 1, 1, 1, 8, 0, 0xFFFFFFFF, 0xFFFFFFFF, 0, 5, 6};
+    const std::vector<uint32_t> expected = {0, 3, 2, 1, 0, 5,          6,          0,          4, 0, 5, 1,
+                                            0, 0, 0, 1, 0, 0x3F800000, 0,          0,          0, 0, 3, 15,
+                                            0, 1, 1, 1, 8, 0,          0xFFFFFFFF, 0xFFFFFFFF, 0, 5, 6};
     EXPECT_EQ(b.words, expected);
 }
 
@@ -173,10 +174,8 @@ TEST_F(States, CullFollowsTheTarget)
         std::vector<std::string> calls;
     } cases[] = {
         {1, 1, {"Enable 2884", "FrontFace 2305"}},  // counter-clockwise to the window
-        {-1, 1, {"Enable 2884", "FrontFace 2304"}},
-        {1, 2, {"Enable 2884", "FrontFace 2304"}},
-        {-1, 2, {"Enable 2884", "FrontFace 2305"}},
-        {1, 0, {"Disable 2884"}},
+        {-1, 1, {"Enable 2884", "FrontFace 2304"}}, {1, 2, {"Enable 2884", "FrontFace 2304"}},
+        {-1, 2, {"Enable 2884", "FrontFace 2305"}}, {1, 0, {"Disable 2884"}},
     };
     for (const Case& c : cases) {
         g_RenderTargetActive = c.target;

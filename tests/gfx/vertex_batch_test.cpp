@@ -95,7 +95,12 @@ TEST_F(Batch, MergeAndFlushRules)
     } cases[] = {
         {"nothing", [] {}, 1},
         {"blend mode", [] { g_States.SetRenderState(eRS_SrcBlend, 2); }, 2},
-        {"blend set and set back", [] { g_States.SetRenderState(eRS_SrcBlend, 2); g_States.SetRenderState(eRS_SrcBlend, 5); }, 1},
+        {"blend set and set back",
+         [] {
+             g_States.SetRenderState(eRS_SrcBlend, 2);
+             g_States.SetRenderState(eRS_SrcBlend, 5);
+         },
+         1},
         {"a quad of another texture", [] { Quad(&s_texB); }, 3},
         {"a quad of another layout", [] { Quad(&s_texA, kLayoutNormal); }, 3},
         {"pending shader", [] { Shader_SetM(g_SVS[0]); }, 2},
@@ -202,7 +207,7 @@ TEST_F(Batch, VariantChoice)
         {kLayoutColour, false, false, false, 0, g_SVS, 0},
         {kLayoutColour, true, true, false, 0, g_SVS, 3},
         {kLayoutTexture, false, true, false, 0, g_SV, 2},
-        {kLayoutTexture, true, false, true, 3, g_SV, 1},   // lighting needs a normal
+        {kLayoutTexture, true, false, true, 3, g_SV, 1},  // lighting needs a normal
         {kLayoutNormal, true, false, false, 0, g_SVN, 1},
         {kLayoutNormal, false, false, true, 0, g_SVN_Lit, 0},
         {kLayoutNormal, false, false, true, 2, g_SVN_Lit, 4},
@@ -217,8 +222,8 @@ TEST_F(Batch, VariantChoice)
         g_MaxUsedLights = c.lights;
         GLSLShader* s = StartShaderBlock(c.format);
         EndShaderBlock();
-        EXPECT_EQ(s, Shader_Get(c.set[c.variant])) << c.format << " fog " << c.fog << " alpha " << c.alpha
-                                                   << " lights " << c.lights;
+        EXPECT_EQ(s, Shader_Get(c.set[c.variant]))
+            << c.format << " fog " << c.fog << " alpha " << c.alpha << " lights " << c.lights;
     }
     // No built-in program takes a handle that names no format, nor an unknown layout.
     EXPECT_EQ(StartShaderBlock(kVertexFormatFlag | 5), nullptr);

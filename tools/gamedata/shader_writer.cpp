@@ -12,10 +12,8 @@ void WriteShaders(GameDataWriter& w, const std::vector<ShaderRecord>& shaders)
         uint32_t at = b.StringRef(s.name);
         b.U32(s.extended ? (s.type | 0x80000000u) : (s.type & 0x7FFFFFFFu));
         for (const std::string& src : s.sources) {
-            if (src.empty())
-                b.U32(0);
-            else
-                b.StringRef(src);
+            if (src.empty()) b.U32(0);
+            else b.StringRef(src);
         }
         b.U32(uint32_t(s.attributes.size()));
         for (const std::string& a : s.attributes) b.StringRef(a);

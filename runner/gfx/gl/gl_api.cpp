@@ -11,13 +11,13 @@ bool GL_LoadFunctions(GLProcLookup lookup)
 {
     GLApi table{};
     bool complete = lookup != nullptr;
-#define VX_GL_LOAD(ret, name, args)                                                                   \
-    if (complete) {                                                                                   \
-        table.name = reinterpret_cast<ret(*) args>(lookup("gl" #name));                               \
-        if (!table.name) {                                                                            \
-            dbg_csol->Output("OpenGL entry point gl%s is missing\n", #name);                          \
-            complete = false;                                                                         \
-        }                                                                                             \
+#define VX_GL_LOAD(ret, name, args)                                          \
+    if (complete) {                                                          \
+        table.name = reinterpret_cast<ret(*) args>(lookup("gl" #name));      \
+        if (!table.name) {                                                   \
+            dbg_csol->Output("OpenGL entry point gl%s is missing\n", #name); \
+            complete = false;                                                \
+        }                                                                    \
     }
     VX_GL_FUNCTIONS(VX_GL_LOAD)
 #undef VX_GL_LOAD

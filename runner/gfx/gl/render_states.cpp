@@ -25,8 +25,8 @@ float BitsFloat(uint32_t u)
 }
 
 const uint32_t s_renderDefaults[eRS_MAX] = {
-    0, 0, 3, 2, 1, 0, 5, 6, 0, 4, 0, 5, 1, 0, 0, 0, 1, FloatBits(0.0f), FloatBits(1.0f), 0, 0, 0, 0, 3, 15,
-    0, 1, 1, 1, 8, 0, 0xFFFFFFFFu, 0xFFFFFFFFu, 0, 5, 6,
+    0, 0, 3, 2, 1, 0,  5, 6, 0, 4, 0, 5, 1,           0,           0, 0, 1, FloatBits(0.0f), FloatBits(1.0f),
+    0, 0, 0, 0, 3, 15, 0, 1, 1, 1, 8, 0, 0xFFFFFFFFu, 0xFFFFFFFFu, 0, 5, 6,
 };
 const uint32_t s_samplerDefaults[eSS_MAX] = {1, 1, 1, 1, 1, FloatBits(0.0f), FloatBits(16.0f), FloatBits(0.0f), 16, 2};
 
@@ -67,10 +67,8 @@ void RenderStateManager::SetRenderState(eRenderState state, uint32_t value)
 {
     int i = int(state);
     if (i < 0 || i >= eRS_MAX || m_pending[i] == value) return;
-    if (m_applied[i] == value)
-        m_renderDirty &= ~(uint64_t(1) << i);
-    else
-        m_renderDirty |= uint64_t(1) << i;
+    if (m_applied[i] == value) m_renderDirty &= ~(uint64_t(1) << i);
+    else m_renderDirty |= uint64_t(1) << i;
     m_pending[i] = value;
     UpdateAnyDirty();
 }
@@ -82,10 +80,8 @@ void RenderStateManager::SetSamplerState(int sampler, eSamplerState state, uint3
     int slot = eRS_MAX + n;
     if (m_pending[slot] == value) return;
     uint64_t bit = uint64_t(1) << (n % 64);
-    if (m_applied[slot] == value)
-        m_samplerDirty[n / 64] &= ~bit;
-    else
-        m_samplerDirty[n / 64] |= bit;
+    if (m_applied[slot] == value) m_samplerDirty[n / 64] &= ~bit;
+    else m_samplerDirty[n / 64] |= bit;
     m_pending[slot] = value;
     UpdateAnyDirty();
 }
@@ -142,7 +138,8 @@ void RenderStateManager::Reset()
 {
     for (int i = 1; i < eRS_MAX; ++i) m_applied[i] = m_pending[i] = s_renderDefaults[i];
     m_pending[0] = m_applied[0];
-    for (int n = 0; n < kSamplerStates; ++n) m_applied[eRS_MAX + n] = m_pending[eRS_MAX + n] = s_samplerDefaults[n % eSS_MAX];
+    for (int n = 0; n < kSamplerStates; ++n)
+        m_applied[eRS_MAX + n] = m_pending[eRS_MAX + n] = s_samplerDefaults[n % eSS_MAX];
     m_renderDirty = ~uint64_t(0);
     m_samplerDirty[0] = m_samplerDirty[1] = ~uint64_t(0);
     m_anyDirty = ~uint64_t(0);
@@ -151,10 +148,8 @@ void RenderStateManager::Reset()
 void RenderStateManager::SaveStates()
 {
     std::memcpy(m_stack[m_depth], m_pending, sizeof m_pending);
-    if (m_depth == kStateStackDepth - 1)
-        dbg_csol->Output("GPU state stack has run out of space\n");
-    else
-        ++m_depth;
+    if (m_depth == kStateStackDepth - 1) dbg_csol->Output("GPU state stack has run out of space\n");
+    else ++m_depth;
 }
 
 void RenderStateManager::RestoreStates()
@@ -167,7 +162,8 @@ void RenderStateManager::RestoreStates()
     }
     const uint32_t* saved = m_stack[m_depth];
     for (int i = 0; i < eRS_MAX; ++i) SetRenderState(eRenderState(i), saved[i]);
-    for (int n = 0; n < kSamplerStates; ++n) SetSamplerState(n / eSS_MAX, eSamplerState(n % eSS_MAX), saved[eRS_MAX + n]);
+    for (int n = 0; n < kSamplerStates; ++n)
+        SetSamplerState(n / eSS_MAX, eSamplerState(n % eSS_MAX), saved[eRS_MAX + n]);
 }
 
 int RenderStateManager::WriteStatesToBuffer(IBuffer* buffer) const
@@ -181,18 +177,18 @@ int RenderStateManager::WriteStatesToBuffer(IBuffer* buffer) const
 
 int ConvertBlend(int blend, int* second)
 {
-    static const int table[] = {GL_ONE, GL_SRC_COLOR, GL_ONE_MINUS_SRC_COLOR, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA,
-                                GL_DST_ALPHA, GL_ONE_MINUS_DST_ALPHA, GL_DST_COLOR, GL_ONE_MINUS_DST_COLOR,
-                                GL_SRC_ALPHA_SATURATE};
+    static const int table[] = {
+        GL_ONE,       GL_SRC_COLOR,           GL_ONE_MINUS_SRC_COLOR, GL_SRC_ALPHA,           GL_ONE_MINUS_SRC_ALPHA,
+        GL_DST_ALPHA, GL_ONE_MINUS_DST_ALPHA, GL_DST_COLOR,           GL_ONE_MINUS_DST_COLOR, GL_SRC_ALPHA_SATURATE};
     if (second) *second = -1;
     return blend >= 2 && blend <= 11 ? table[blend - 2] : GL_ZERO;
 }
 
 int ConvertBlendAlpha(int blend, int* second)
 {
-    static const int table[] = {GL_ONE,       GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_SRC_ALPHA,
-                                GL_ONE_MINUS_SRC_ALPHA, GL_DST_ALPHA, GL_ONE_MINUS_DST_ALPHA, GL_DST_ALPHA,
-                                GL_ONE_MINUS_DST_ALPHA, GL_SRC_ALPHA_SATURATE};
+    static const int table[] = {
+        GL_ONE,       GL_SRC_ALPHA,           GL_ONE_MINUS_SRC_ALPHA, GL_SRC_ALPHA,           GL_ONE_MINUS_SRC_ALPHA,
+        GL_DST_ALPHA, GL_ONE_MINUS_DST_ALPHA, GL_DST_ALPHA,           GL_ONE_MINUS_DST_ALPHA, GL_SRC_ALPHA_SATURATE};
     if (second) *second = -1;
     return blend >= 2 && blend <= 11 ? table[blend - 2] : GL_ZERO;
 }
@@ -212,12 +208,20 @@ float ConvertFogMode(int fog) { return fog ? float(GL_LINEAR) : 0.0f; }
 int ConvertStencilOp(int op)
 {
     switch (op) {
-    case 2: return GL_ZERO;
-    case 3: return GL_REPLACE;
-    case 4: case 7: return GL_INCR;
-    case 5: case 8: return GL_DECR;
-    case 6: return GL_INVERT;
-    default: return GL_KEEP;
+    case 2:
+        return GL_ZERO;
+    case 3:
+        return GL_REPLACE;
+    case 4:
+    case 7:
+        return GL_INCR;
+    case 5:
+    case 8:
+        return GL_DECR;
+    case 6:
+        return GL_INVERT;
+    default:
+        return GL_KEEP;
     }
 }
 
@@ -226,18 +230,16 @@ namespace Graphics {
 namespace {
 void EnableIf(GLenum cap, bool on)
 {
-    if (on)
-        g_GL.Enable(cap);
-    else
-        g_GL.Disable(cap);
+    if (on) g_GL.Enable(cap);
+    else g_GL.Disable(cap);
 }
 
 void ApplyBlend()
 {
     if (g_UsingGL2 == 1)
-        g_GL.BlendFuncSeparate(GLenum(g_SrcBlend), GLenum(g_DestBlend), GLenum(g_SrcBlendAlpha), GLenum(g_DestBlendAlpha));
-    else
-        g_GL.BlendFunc(GLenum(g_SrcBlend), GLenum(g_DestBlend));
+        g_GL.BlendFuncSeparate(GLenum(g_SrcBlend), GLenum(g_DestBlend), GLenum(g_SrcBlendAlpha),
+                               GLenum(g_DestBlendAlpha));
+    else g_GL.BlendFunc(GLenum(g_SrcBlend), GLenum(g_DestBlend));
 }
 }  // namespace
 
@@ -248,8 +250,12 @@ void SetRenderState(eRenderState state, uint32_t value)
         g_ZEnable = value != 0;
         EnableIf(GL_DEPTH_TEST, g_ZEnable);
         break;
-    case eRS_ZWriteEnable: g_GL.DepthMask(value != 0); break;
-    case eRS_AlphaTestEnable: g_AlphaTestEnable = value != 0; break;
+    case eRS_ZWriteEnable:
+        g_GL.DepthMask(value != 0);
+        break;
+    case eRS_AlphaTestEnable:
+        g_AlphaTestEnable = value != 0;
+        break;
     case eRS_SrcBlend:
         g_SrcBlend = ConvertBlend(int(value), nullptr);
         ApplyBlend();
@@ -269,24 +275,40 @@ void SetRenderState(eRenderState state, uint32_t value)
         }
         break;
     }
-    case eRS_ZFunc: g_GL.DepthFunc(GLenum(ConvertComparison(int(value)))); break;
-    case eRS_AlphaRef: g_AlphaRef = value; break;
-    case eRS_AlphaBlendEnable: EnableIf(GL_BLEND, value != 0); break;
-    case eRS_FogEnable: g_FogState = value != 0; break;
+    case eRS_ZFunc:
+        g_GL.DepthFunc(GLenum(ConvertComparison(int(value))));
+        break;
+    case eRS_AlphaRef:
+        g_AlphaRef = value;
+        break;
+    case eRS_AlphaBlendEnable:
+        EnableIf(GL_BLEND, value != 0);
+        break;
+    case eRS_FogEnable:
+        g_FogState = value != 0;
+        break;
     case eRS_FogColor:
         g_FogCol[0] = float(value & 0xff) / 255.0f;
         g_FogCol[1] = float((value >> 8) & 0xff) / 255.0f;
         g_FogCol[2] = float((value >> 16) & 0xff) / 255.0f;
         g_FogCol[3] = 1.0f;
         break;
-    case eRS_FogStart: g_FogStart = BitsFloat(value); break;
-    case eRS_FogEnd: g_FogEnd = BitsFloat(value); break;
-    case eRS_Lighting: g_LightingEnable = value != 0; break;
+    case eRS_FogStart:
+        g_FogStart = BitsFloat(value);
+        break;
+    case eRS_FogEnd:
+        g_FogEnd = BitsFloat(value);
+        break;
+    case eRS_Lighting:
+        g_LightingEnable = value != 0;
+        break;
     case eRS_ColorWriteEnable:
         g_ColourWriteEnable = value;
         g_GL.ColorMask((value & 1) != 0, (value & 2) != 0, (value & 4) != 0, (value & 8) != 0);
         break;
-    case eRS_StencilEnable: EnableIf(GL_STENCIL_TEST, value != 0); break;
+    case eRS_StencilEnable:
+        EnableIf(GL_STENCIL_TEST, value != 0);
+        break;
     case eRS_StencilFail:
     case eRS_StencilZFail:
     case eRS_StencilPass: {
@@ -298,22 +320,22 @@ void SetRenderState(eRenderState state, uint32_t value)
     case eRS_StencilFunc:
     case eRS_StencilRef:
     case eRS_StencilMask:
-        if (state == eRS_StencilFunc)
-            g_StencilFunc = ConvertComparison(int(value));
-        else if (state == eRS_StencilRef)
-            g_StencilRef = int(value);
-        else
-            g_StencilMask = value;
+        if (state == eRS_StencilFunc) g_StencilFunc = ConvertComparison(int(value));
+        else if (state == eRS_StencilRef) g_StencilRef = int(value);
+        else g_StencilMask = value;
         g_GL.StencilFunc(GLenum(g_StencilFunc), g_StencilRef, g_StencilMask);
         break;
-    case eRS_StencilWriteMask: g_GL.StencilMask(value); break;
+    case eRS_StencilWriteMask:
+        g_GL.StencilMask(value);
+        break;
     case eRS_SrcBlendAlpha:
     case eRS_DestBlendAlpha:
         if (g_UsingGL2 != 1) break;
         (state == eRS_SrcBlendAlpha ? g_SrcBlendAlpha : g_DestBlendAlpha) = ConvertBlendAlpha(int(value), nullptr);
         ApplyBlend();
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -323,16 +345,35 @@ void SetSamplerState(int sampler, eSamplerState state, uint32_t value)
 {
     if (sampler < 0 || sampler >= kSamplerCount) return;
     switch (state) {
-    case eSS_MagFilter: g_TextureFilterMag[sampler] = int(value); break;
-    case eSS_MinFilter: g_TextureFilterMin[sampler] = int(value); break;
-    case eSS_AddressU: g_TextureWrapModeU[sampler] = int(value); break;
-    case eSS_AddressV: g_TextureWrapModeV[sampler] = int(value); break;
-    case eSS_MipFilter: g_TextureFilterMip[sampler] = int(value); break;
-    case eSS_MinMip: g_TextureMinMip[sampler] = BitsFloat(value); break;
-    case eSS_MaxMip: g_TextureMaxMip[sampler] = BitsFloat(value); break;
-    case eSS_MipBias: g_TextureMipBias[sampler] = BitsFloat(value); break;
-    case eSS_MaxAniso: g_TextureMaxAniso[sampler] = int(value); break;
-    default: break;
+    case eSS_MagFilter:
+        g_TextureFilterMag[sampler] = int(value);
+        break;
+    case eSS_MinFilter:
+        g_TextureFilterMin[sampler] = int(value);
+        break;
+    case eSS_AddressU:
+        g_TextureWrapModeU[sampler] = int(value);
+        break;
+    case eSS_AddressV:
+        g_TextureWrapModeV[sampler] = int(value);
+        break;
+    case eSS_MipFilter:
+        g_TextureFilterMip[sampler] = int(value);
+        break;
+    case eSS_MinMip:
+        g_TextureMinMip[sampler] = BitsFloat(value);
+        break;
+    case eSS_MaxMip:
+        g_TextureMaxMip[sampler] = BitsFloat(value);
+        break;
+    case eSS_MipBias:
+        g_TextureMipBias[sampler] = BitsFloat(value);
+        break;
+    case eSS_MaxAniso:
+        g_TextureMaxAniso[sampler] = int(value);
+        break;
+    default:
+        break;
     }
     ++g_TexParamUpdateID;
     UpdateCurrentTextureSettings(sampler);

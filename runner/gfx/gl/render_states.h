@@ -60,19 +60,45 @@ enum eSamplerState : int {
     eSS_MAX = 10,
 };
 
-enum eBlend : int { eBlend_Zero = 1, eBlend_One, eBlend_SrcColour, eBlend_InvSrcColour, eBlend_SrcAlpha,
-                    eBlend_InvSrcAlpha, eBlend_DestAlpha, eBlend_InvDestAlpha, eBlend_DestColour,
-                    eBlend_InvDestColour, eBlend_SrcAlphaSat };
-enum eCmpFunc : int { eCmp_Never = 1, eCmp_Less, eCmp_Equal, eCmp_LessEqual, eCmp_Greater, eCmp_NotEqual,
-                      eCmp_GreaterEqual, eCmp_Always };
-enum eStencilOp : int { eStencil_Keep = 1, eStencil_Zero, eStencil_Replace, eStencil_IncrSat, eStencil_DecrSat,
-                        eStencil_Invert, eStencil_Incr, eStencil_Decr };
+enum eBlend : int {
+    eBlend_Zero = 1,
+    eBlend_One,
+    eBlend_SrcColour,
+    eBlend_InvSrcColour,
+    eBlend_SrcAlpha,
+    eBlend_InvSrcAlpha,
+    eBlend_DestAlpha,
+    eBlend_InvDestAlpha,
+    eBlend_DestColour,
+    eBlend_InvDestColour,
+    eBlend_SrcAlphaSat
+};
+enum eCmpFunc : int {
+    eCmp_Never = 1,
+    eCmp_Less,
+    eCmp_Equal,
+    eCmp_LessEqual,
+    eCmp_Greater,
+    eCmp_NotEqual,
+    eCmp_GreaterEqual,
+    eCmp_Always
+};
+enum eStencilOp : int {
+    eStencil_Keep = 1,
+    eStencil_Zero,
+    eStencil_Replace,
+    eStencil_IncrSat,
+    eStencil_DecrSat,
+    eStencil_Invert,
+    eStencil_Incr,
+    eStencil_Decr
+};
 enum eCull : int { eCull_None = 0, eCull_CW = 1, eCull_CCW = 2 };
 enum eFog : int { eFog_None = 0 };
 
 constexpr int kSamplerCount = 8;
 constexpr int kSamplerStates = kSamplerCount * eSS_MAX;  // 80
-constexpr int kStateValues = eRS_MAX + kSamplerStates;   // 116
+constexpr int kStateValues = eRS_MAX + kSamplerStates;  // 116
 constexpr int kStateStackDepth = 32;
 
 class RenderStateManager {

@@ -72,17 +72,13 @@ void Destroy(GLSLShader* s)
 std::string InfoLog(GLuint object, bool program)
 {
     GLint length = 0;
-    if (program)
-        g_GL.GetProgramiv(object, GL_INFO_LOG_LENGTH, &length);
-    else
-        g_GL.GetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
+    if (program) g_GL.GetProgramiv(object, GL_INFO_LOG_LENGTH, &length);
+    else g_GL.GetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
     if (length <= 1) length = 1024;
     std::string log(size_t(length), '\0');
     GLsizei written = 0;
-    if (program)
-        g_GL.GetProgramInfoLog(object, length, &written, log.data());
-    else
-        g_GL.GetShaderInfoLog(object, length, &written, log.data());
+    if (program) g_GL.GetProgramInfoLog(object, length, &written, log.data());
+    else g_GL.GetShaderInfoLog(object, length, &written, log.data());
     log.resize(written > 0 && written <= length ? size_t(written) : std::strlen(log.c_str()));
     return log;
 }
@@ -118,20 +114,36 @@ void SetupErrorString(char** errorOut, const char* text)
 int GetColumnsFromType(int type)
 {
     switch (type) {
-    case GL_INT: case GL_FLOAT: case GL_BOOL: return 1;
-    case GL_FLOAT_VEC2: case GL_INT_VEC2: case GL_BOOL_VEC2: case GL_FLOAT_MAT2: return 2;
-    case GL_FLOAT_VEC3: case GL_INT_VEC3: case GL_BOOL_VEC3: case GL_FLOAT_MAT3: return 3;
-    default: return 4;
+    case GL_INT:
+    case GL_FLOAT:
+    case GL_BOOL:
+        return 1;
+    case GL_FLOAT_VEC2:
+    case GL_INT_VEC2:
+    case GL_BOOL_VEC2:
+    case GL_FLOAT_MAT2:
+        return 2;
+    case GL_FLOAT_VEC3:
+    case GL_INT_VEC3:
+    case GL_BOOL_VEC3:
+    case GL_FLOAT_MAT3:
+        return 3;
+    default:
+        return 4;
     }
 }
 
 int GetRowsFromType(int type)
 {
     switch (type) {
-    case GL_FLOAT_MAT2: return 2;
-    case GL_FLOAT_MAT3: return 3;
-    case GL_FLOAT_MAT4: return 4;
-    default: return 1;
+    case GL_FLOAT_MAT2:
+        return 2;
+    case GL_FLOAT_MAT3:
+        return 3;
+    case GL_FLOAT_MAT4:
+        return 4;
+    default:
+        return 1;
     }
 }
 
@@ -273,15 +285,25 @@ bool Shader_Build(GLSLShader* s, char** errorOut, int attributeCount, const char
     s->normalAttrib = g_GL.GetAttribLocation(program, "in_Normal");
     s->texcoordAttrib = g_GL.GetAttribLocation(program, "in_TextureCoord");
     s->colourAttrib = g_GL.GetAttribLocation(program, "in_Colour");
-    static const char* const names[15] = {
-        "kv_Matrices", "kv_BaseTexture", "kv_LightingEnabled", "kv_VS_FogEnabled", "kv_FogStart",
-        "kv_RcpFogRange", "kv_PS_FogEnabled", "kv_FogColour", "kv_AlphaTestEnabled", "kv_AlphaRefValue",
-        "u_LightEnv.ambientcol", "u_LightEnv.m_dirLights_dir", "u_LightEnv.m_dirLights_diffusecol",
-        "u_LightEnv.m_pointLights_posrange", "u_LightEnv.m_pointLights_diffusecol"};
-    int* slots[15] = {&s->u_Matrices,        &s->u_BaseTexture,   &s->u_LightingEnabled, &s->u_VSFogEnabled,
-                      &s->u_FogStart,        &s->u_RcpFogRange,   &s->u_PSFogEnabled,    &s->u_FogColour,
-                      &s->u_AlphaTestEnabled, &s->u_AlphaRefValue, &s->u_LightAmbient,    &s->u_LightDirDir,
-                      &s->u_LightDirColour,  &s->u_LightPointPosRange, &s->u_LightPointColour};
+    static const char* const names[15] = {"kv_Matrices",
+                                          "kv_BaseTexture",
+                                          "kv_LightingEnabled",
+                                          "kv_VS_FogEnabled",
+                                          "kv_FogStart",
+                                          "kv_RcpFogRange",
+                                          "kv_PS_FogEnabled",
+                                          "kv_FogColour",
+                                          "kv_AlphaTestEnabled",
+                                          "kv_AlphaRefValue",
+                                          "u_LightEnv.ambientcol",
+                                          "u_LightEnv.m_dirLights_dir",
+                                          "u_LightEnv.m_dirLights_diffusecol",
+                                          "u_LightEnv.m_pointLights_posrange",
+                                          "u_LightEnv.m_pointLights_diffusecol"};
+    int* slots[15] = {&s->u_Matrices,         &s->u_BaseTexture,        &s->u_LightingEnabled, &s->u_VSFogEnabled,
+                      &s->u_FogStart,         &s->u_RcpFogRange,        &s->u_PSFogEnabled,    &s->u_FogColour,
+                      &s->u_AlphaTestEnabled, &s->u_AlphaRefValue,      &s->u_LightAmbient,    &s->u_LightDirDir,
+                      &s->u_LightDirColour,   &s->u_LightPointPosRange, &s->u_LightPointColour};
     for (int i = 0; i < 15; ++i) *slots[i] = g_GL.GetUniformLocation(program, names[i]);
     InitialiseUniforms(s);
     if (attributeCount > 0 && attributeNames) InitialisePreParsedAttribs(s, attributeCount, attributeNames);
@@ -337,10 +359,8 @@ void RebuildMarked()
         if (g_Shaders[i] && g_Shaders[i]->program == -1) Shader_Reload(i);
     if (g_ActiveUserShaderM >= 0) {
         GLSLShader* s = Shader_Get(g_ActiveUserShaderM);
-        if (Usable(s))
-            BindShader(s->program);
-        else
-            g_ActiveUserShaderM = -1;
+        if (Usable(s)) BindShader(s->program);
+        else g_ActiveUserShaderM = -1;
     }
 }
 

@@ -91,5 +91,6 @@ void FlushShader()
     g_DefaultTextureStage = g_ActiveUserShader->baseTextureStage;
     Shader_Commit();
     GLSLShader* s = Shader_Get(g_ActiveUserShader->program);
-    if (s && s->program > 0 && g_ActiveUserShaderM == g_ActiveUserShader->program) LoadShaderUniforms(g_ActiveUserShader, s);
+    if (s && s->program > 0 && g_ActiveUserShaderM == g_ActiveUserShader->program)
+        LoadShaderUniforms(g_ActiveUserShader, s);
 }

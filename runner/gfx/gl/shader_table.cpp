@@ -90,7 +90,8 @@ Shader* AddShader(const char* name, uint32_t type, const char* const sources[8],
     s->extraData2[0] = extra[4];
     s->extraData2[1] = extra[5];
     s->attributeCount = attributeCount;
-    s->attributeNames = static_cast<const char**>(VXAlloc(sizeof(const char*) * size_t(attributeCount > 0 ? attributeCount : 1)));
+    s->attributeNames =
+        static_cast<const char**>(VXAlloc(sizeof(const char*) * size_t(attributeCount > 0 ? attributeCount : 1)));
     for (int i = 0; i < attributeCount; ++i) s->attributeNames[i] = attributeNames[i];
     s->index = g_ShaderTotal;
     g_ShaderArray[g_ShaderTotal++] = s;
@@ -102,7 +103,8 @@ bool Shader_Load(uint8_t* body, uint32_t size, uint8_t* base)
     Shader_FreeUserShaders();
     if (size < 4) return true;
     uint32_t n = Word(body);
-    if (uint64_t(n) * 4 > size - 4) return Fail("bad game data: SHDR chunk lists %u shaders but holds %u bytes", n, size);
+    if (uint64_t(n) * 4 > size - 4)
+        return Fail("bad game data: SHDR chunk lists %u shaders but holds %u bytes", n, size);
     for (uint32_t i = 0; i < n; ++i) {
         uint32_t at = Word(body + 4 + 4 * i);
         if (!at) continue;
@@ -112,7 +114,8 @@ bool Shader_Load(uint8_t* body, uint32_t size, uint8_t* base)
         uint32_t attributes = Word(r + 40);
         // The extended part follows the attribute names; ask for all of it at once.
         bool extended = type & 0x80000000u;
-        if (attributes > 0xFFFF) return Fail("bad game data: shader record at offset %u lists %u attributes", at, attributes);
+        if (attributes > 0xFFFF)
+            return Fail("bad game data: shader record at offset %u lists %u attributes", at, attributes);
         if (!RecordWords(base, at, 11 + attributes + (extended ? 1 : 0), "shader attributes")) return false;
         const char* sources[8];
         for (int k = 0; k < 8; ++k) {
@@ -122,7 +125,8 @@ bool Shader_Load(uint8_t* body, uint32_t size, uint8_t* base)
         }
         uint32_t nameAt = Word(r);
         if (!TextOk(nameAt, "shader name")) return false;
-        const char** names = static_cast<const char**>(VXAlloc(sizeof(const char*) * size_t(attributes ? attributes : 1)));
+        const char** names =
+            static_cast<const char**>(VXAlloc(sizeof(const char*) * size_t(attributes ? attributes : 1)));
         bool ok = true;
         for (uint32_t k = 0; k < attributes && ok; ++k) {
             uint32_t off = Word(r + 44 + 4 * k);
@@ -172,10 +176,10 @@ bool Shader_Load(Shader* s)
     s->program = slot;
     if (slot < 0) return false;
     s->baseTextureStage = Shader_Get_Sampler_Index(s, "kv_BaseTexture");
-    int* slots[6] = {&s->u_Matrices, &s->u_LightsDirection, &s->u_LightsPosRange,
-                     &s->u_LightsColour, &s->u_AmbientColour, &s->u_LightingEnabled};
-    const char* names[6] = {"kv_Matrices", "kv_Lights_Direction", "kv_Lights_PosRange",
-                            "kv_Lights_Colour", "kv_AmbientColour", "kv_LightingEnabled"};
+    int* slots[6] = {&s->u_Matrices,     &s->u_LightsDirection, &s->u_LightsPosRange,
+                     &s->u_LightsColour, &s->u_AmbientColour,   &s->u_LightingEnabled};
+    const char* names[6] = {"kv_Matrices",      "kv_Lights_Direction", "kv_Lights_PosRange",
+                            "kv_Lights_Colour", "kv_AmbientColour",    "kv_LightingEnabled"};
     for (int i = 0; i < 6; ++i) *slots[i] = Shader_Get_Uniform_Handle(s, names[i]);
     return true;
 }

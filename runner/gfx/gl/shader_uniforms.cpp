@@ -54,11 +54,20 @@ void Shader_Set_Uniform_I(int location, int components, int elements, const int*
 {
     if (location < 0 || !values) return;
     switch (components) {
-    case 1: g_GL.Uniform1iv(location, elements, values); break;
-    case 2: g_GL.Uniform2iv(location, elements, values); break;
-    case 3: g_GL.Uniform3iv(location, elements, values); break;
-    case 4: g_GL.Uniform4iv(location, elements, values); break;
-    default: break;
+    case 1:
+        g_GL.Uniform1iv(location, elements, values);
+        break;
+    case 2:
+        g_GL.Uniform2iv(location, elements, values);
+        break;
+    case 3:
+        g_GL.Uniform3iv(location, elements, values);
+        break;
+    case 4:
+        g_GL.Uniform4iv(location, elements, values);
+        break;
+    default:
+        break;
     }
 }
 
@@ -66,11 +75,20 @@ void Shader_Set_Uniform_F(int location, int components, int elements, const floa
 {
     if (location < 0 || !values) return;
     switch (components) {
-    case 1: g_GL.Uniform1fv(location, elements, values); break;
-    case 2: g_GL.Uniform2fv(location, elements, values); break;
-    case 3: g_GL.Uniform3fv(location, elements, values); break;
-    case 4: g_GL.Uniform4fv(location, elements, values); break;
-    default: break;
+    case 1:
+        g_GL.Uniform1fv(location, elements, values);
+        break;
+    case 2:
+        g_GL.Uniform2fv(location, elements, values);
+        break;
+    case 3:
+        g_GL.Uniform3fv(location, elements, values);
+        break;
+    case 4:
+        g_GL.Uniform4fv(location, elements, values);
+        break;
+    default:
+        break;
     }
 }
 
@@ -78,10 +96,17 @@ void Shader_Set_Uniform_Matrix(int location, int rows, int elements, const float
 {
     if (location < 0 || !values) return;
     switch (rows) {
-    case 2: g_GL.UniformMatrix2fv(location, elements, GL_FALSE, values); break;
-    case 3: g_GL.UniformMatrix3fv(location, elements, GL_FALSE, values); break;
-    case 4: g_GL.UniformMatrix4fv(location, elements, GL_FALSE, values); break;
-    default: break;
+    case 2:
+        g_GL.UniformMatrix2fv(location, elements, GL_FALSE, values);
+        break;
+    case 3:
+        g_GL.UniformMatrix3fv(location, elements, GL_FALSE, values);
+        break;
+    case 4:
+        g_GL.UniformMatrix4fv(location, elements, GL_FALSE, values);
+        break;
+    default:
+        break;
     }
 }
 

@@ -66,12 +66,18 @@ void CompleteStripJoin()
 GLenum Mode(int prim)
 {
     switch (prim) {
-    case ePrim_PointList: return GL_POINTS;
-    case ePrim_LineList: return GL_LINES;
-    case ePrim_LineStrip: return GL_LINE_STRIP;
-    case ePrim_TriangleStrip: return GL_TRIANGLE_STRIP;
-    case ePrim_TriangleFan: return GL_TRIANGLE_FAN;
-    default: return GL_TRIANGLES;
+    case ePrim_PointList:
+        return GL_POINTS;
+    case ePrim_LineList:
+        return GL_LINES;
+    case ePrim_LineStrip:
+        return GL_LINE_STRIP;
+    case ePrim_TriangleStrip:
+        return GL_TRIANGLE_STRIP;
+    case ePrim_TriangleFan:
+        return GL_TRIANGLE_FAN;
+    default:
+        return GL_TRIANGLES;
     }
 }
 
@@ -93,11 +99,20 @@ int LayoutMask(int format, const VertexFormat* f)
     int mask = 0;
     for (int i = 0; f && i < f->count; ++i) {
         switch (f->elements[i].usage) {
-        case 1: mask |= 1; break;
-        case 2: mask |= 2; break;
-        case 3: mask |= 8; break;
-        case 4: mask |= 4; break;
-        default: break;
+        case 1:
+            mask |= 1;
+            break;
+        case 2:
+            mask |= 2;
+            break;
+        case 3:
+            mask |= 8;
+            break;
+        case 4:
+            mask |= 4;
+            break;
+        default:
+            break;
         }
     }
     return mask;
@@ -111,11 +126,20 @@ void MatchUserFormat(const GLSLShader* s, const VertexFormat* f, int* locations)
     if (s->attribCount == 0) {
         for (int i = 0; i < f->count; ++i) {
             switch (f->elements[i].usage) {
-            case 1: locations[i] = s->posAttrib; break;
-            case 2: locations[i] = s->colourAttrib; break;
-            case 3: locations[i] = s->normalAttrib; break;
-            case 4: locations[i] = s->texcoordAttrib; break;
-            default: break;
+            case 1:
+                locations[i] = s->posAttrib;
+                break;
+            case 2:
+                locations[i] = s->colourAttrib;
+                break;
+            case 3:
+                locations[i] = s->normalAttrib;
+                break;
+            case 4:
+                locations[i] = s->texcoordAttrib;
+                break;
+            default:
+                break;
             }
         }
         return;
@@ -165,8 +189,8 @@ void SetLightUniforms(const GLSLShader* s, int n)
     int nd = 0, np = 0;
     for (int i = 0; i < kMaxLights; ++i) {
         if (!(g_LightFlags & (1u << i))) continue;
-        float (*slot)[4] = nullptr;
-        float (*col)[4] = nullptr;
+        float(*slot)[4] = nullptr;
+        float(*col)[4] = nullptr;
         if (g_LightTypes[i] == 0 && nd < n) {
             slot = &dir[nd];
             col = &dirCol[nd++];
@@ -296,9 +320,11 @@ void DrawVertices(int prim, int count, const uint8_t* data, int format)
         if (normal && s->normalAttrib >= 0)
             g_GL.VertexAttribPointer(GLuint(s->normalAttrib), 3, GL_FLOAT, GL_FALSE, stride, data + 12);
         if (s->colourAttrib >= 0)
-            g_GL.VertexAttribPointer(GLuint(s->colourAttrib), 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, data + (normal ? 24 : 12));
+            g_GL.VertexAttribPointer(GLuint(s->colourAttrib), 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                                     data + (normal ? 24 : 12));
         if (format != kLayoutColour && s->texcoordAttrib >= 0)
-            g_GL.VertexAttribPointer(GLuint(s->texcoordAttrib), 2, GL_FLOAT, GL_FALSE, stride, data + (normal ? 28 : 16));
+            g_GL.VertexAttribPointer(GLuint(s->texcoordAttrib), 2, GL_FLOAT, GL_FALSE, stride,
+                                     data + (normal ? 28 : 16));
     }
     g_GL.DrawArrays(mode, 0, count);
     EndShaderBlock();
@@ -411,8 +437,9 @@ char* GenerateShaderVariation(int flags, const char* preamble, const char* commo
 {
     char lights[48] = "";
     if (lit) std::snprintf(lights, sizeof lights, "#define MAX_VS_LIGHTS %d\n", 1 << ((flags >> 2) & 3));
-    const char* parts[] = {preamble, (flags & 1) ? "#define USE_FOG\n" : "", (flags & 2) ? "#define USE_ALPHATEST\n" : "",
-                           lights, common, body};
+    const char* parts[] = {
+        preamble, (flags & 1) ? "#define USE_FOG\n" : "", (flags & 2) ? "#define USE_ALPHATEST\n" : "", lights, common,
+        body};
     size_t n = 1;
     for (const char* p : parts) n += std::strlen(p);
     char* text = static_cast<char*>(VXAlloc(n));

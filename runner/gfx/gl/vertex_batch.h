@@ -17,9 +17,9 @@ enum ePrimType : int {
 };
 
 // The built-in layouts: the format argument is the vertex size in bytes.
-constexpr int kLayoutColour = 16;   // position, colour
+constexpr int kLayoutColour = 16;  // position, colour
 constexpr int kLayoutTexture = 24;  // position, colour, texture coordinate
-constexpr int kLayoutNormal = 36;   // position, normal, colour, texture coordinate
+constexpr int kLayoutNormal = 36;  // position, normal, colour, texture coordinate
 
 struct SVertex {  // layout 16
     float x, y, z;

@@ -38,7 +38,10 @@ void kvl_Object_obj_probe_Create_0(CInstance* self, CInstance*)
     for (int i = 0; i < g_ShaderTotal; ++i) {
         const Shader* s = GetShader(i);
         std::snprintf(line, sizeof line, "trace: %d %s attributes %d program %d %s", i, Shader_Name(i),
-                      s->attributeCount, s->program, s->error ? "error" : s->compileTried ? "built" : "waiting");
+                      s->attributeCount, s->program,
+                      s->error          ? "error"
+                      : s->compileTried ? "built"
+                                        : "waiting");
         Trace(self, line);
     }
     std::snprintf(line, sizeof line, "trace: find sh_broken %d, sh_missing %d", Shader_Find("sh_broken"),
