@@ -219,11 +219,19 @@ TEST_F(Offscreen, UniformUploadsFollowTheirRules)
     ASSERT_TRUE(Shader_Set_Uniform_I(iv, 4, four));
     EXPECT_EQ(Read(s, "u_iv", 2), (std::vector<float>{7, 8}));
 
+    // Integer arrays upload whole elements only, and feed matrices as floats.
+    const int three[3] = {-4, 5, 6};
+    ASSERT_TRUE(Shader_Set_Uniform_IA(iv, 3, three));
+    EXPECT_EQ(Read(s, "u_iv", 2), (std::vector<float>{-4, 5}));
+    std::vector<int> imat(16, 3);
+    ASSERT_TRUE(Shader_Set_Uniform_IA(m, 16, imat.data()));
+    EXPECT_EQ(Read(s, "u_m", 16), std::vector<float>(16, 3.0f));
+
     // Matrices: whole ones only.
     std::vector<float> mat(16);
     for (int i = 0; i < 16; ++i) mat[size_t(i)] = float(i);
     ASSERT_TRUE(Shader_Set_Uniform_FA(m, 15, mat.data()));
-    EXPECT_EQ(Read(s, "u_m", 16)[15], 0.0f);
+    EXPECT_EQ(Read(s, "u_m", 16), std::vector<float>(16, 3.0f));  // 15 floats make no matrix
     ASSERT_TRUE(Shader_Set_Uniform_FA(m, 16, mat.data()));
     EXPECT_EQ(Read(s, "u_m", 16), mat);
 
