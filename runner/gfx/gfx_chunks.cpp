@@ -15,7 +15,6 @@ Texture* GR_Texture_Get(int id)
 
 void GR_Texture_Clear() { tex_textures.clear(); }
 
-bool Shader_Load(uint8_t*, uint32_t, uint8_t*) { return true; }
 bool EmbeddedImages_Load(uint8_t*, uint32_t, uint8_t*) { return true; }
 bool TextureGroupInfo_Load(uint8_t*, uint32_t, uint8_t*) { return true; }
 void TextureGroupInfo_RemapIndices() {}

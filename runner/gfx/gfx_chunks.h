@@ -10,6 +10,7 @@ struct Texture {
     uint32_t bound;       // bytes the decoder may read from data
     uint32_t flags;       // 0x10: carries an extra word
     uint32_t extra;
+    uint32_t glName = 0;  // the GL texture, once one is made (0: none yet)
 };
 extern std::vector<Texture> tex_textures;
 
@@ -18,7 +19,6 @@ int GR_Texture_Create(const uint8_t* data, uint32_t bound, bool flag, bool flag2
 Texture* GR_Texture_Get(int id);
 void GR_Texture_Clear();
 
-bool Shader_Load(uint8_t* body, uint32_t size, uint8_t* file);
 bool EmbeddedImages_Load(uint8_t* body, uint32_t size, uint8_t* file);
 bool TextureGroupInfo_Load(uint8_t* body, uint32_t size, uint8_t* file);
 void TextureGroupInfo_RemapIndices();

@@ -7,6 +7,7 @@
 #include "runner/audio/audio_chunks.h"
 #include "runner/draw/draw_chunks.h"
 #include "runner/gfx/gfx_chunks.h"
+#include "runner/gfx/gl/shader_manager.h"
 #include "runner/instance/instance_chunks.h"
 #include "runner/layer/layer_chunks.h"
 #include "runner/run/asset_readers.h"

@@ -11,6 +11,7 @@
 #include "tools/gamedata/chunks.h"
 #include "tools/gamedata/objt_writer.h"
 #include "tools/gamedata/room_writer.h"
+#include "tools/gamedata/shader_writer.h"
 
 namespace gamedata {
 
@@ -405,6 +406,40 @@ void RoomsChunk(json_object* spec, BuildContext& c, uint32_t)
     WriteRooms(c.w, rooms);
 }
 
+void ShadersChunk(json_object* spec, BuildContext& c, uint32_t)
+{
+    std::vector<ShaderRecord> shaders;
+    for (json_object* s : Array(spec, "shaders")) {
+        ShaderRecord r;
+        if (!s || json_object_is_type(s, json_type_null)) {
+            r.present = false;
+            shaders.push_back(r);
+            continue;
+        }
+        r.name = Text(s, "name", "");
+        if (r.name.empty()) Fail("a shader needs a name");
+        r.type = uint32_t(Int(s, "type", r.type));
+        // The desktop GLSL pair, as text or from files beside the manifest.
+        const char* keys[2] = {"vertex", "pixel"};
+        for (int k = 0; k < 2; ++k) {
+            std::string file = Text(s, (std::string(keys[k]) + "_file").c_str(), "");
+            if (!file.empty()) {
+                std::vector<uint8_t> bytes = ReadFile(c.m.folder.empty() ? file : c.m.folder + "/" + file);
+                r.sources[size_t(2 + k)] = std::string(bytes.begin(), bytes.end());
+            } else {
+                r.sources[size_t(2 + k)] = Text(s, keys[k], "");
+            }
+        }
+        for (json_object* a : Array(s, "attributes")) r.attributes.push_back(AsText(a, "an attribute name"));
+        if (Member(s, "version")) {
+            r.extended = true;
+            r.version = int32_t(Int(s, "version", 0));
+        }
+        shaders.push_back(std::move(r));
+    }
+    WriteShaders(c.w, shaders);
+}
+
 // One row per chunk kind the manifest can describe. A new kind: its writer in chunks.cpp, a
 // small function here that reads its JSON, and a row.
 struct ChunkSpecWriter {
@@ -416,7 +451,7 @@ const ChunkSpecWriter kChunkWriters[] = {
     {"SCPT", ScriptsChunk},        {"GLOB", CodeListChunk},   {"KVEN", CodeListChunk},
     {"TPAG", TexturePagesChunk},   {"TXTR", TexturesChunk},   {"CODE", CodeChunk},
     {"FUNC", FunctionsChunk},      {"VARI", VariablesChunk},  {"OBJT", ObjectsChunk},
-    {"ROOM", RoomsChunk},
+    {"ROOM", RoomsChunk},          {"SHDR", ShadersChunk},
 };
 
 }  // namespace

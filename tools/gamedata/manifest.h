@@ -30,7 +30,9 @@
 //                     "instances": [{"x": 8, "y": 8, "object": 0, "id": 100001,
 //                                    "creation_code": "kvl_Inst_100001_Create"}],
 //                     "tiles": [{"x": 0, "y": 0, "background": 0, "depth": 10, "id": 10000001}]},
-//                     null]}
+//                     null]},
+//     {"tag": "SHDR", "shaders": [{"name": "sh", "type": 1, "vertex": "...", "pixel_file": "sh.fsh",
+//                     "attributes": ["in_Position"], "version": 2}, null]}
 //   ]
 // }
 // A use names the instruction at byte "at" of a code entry; its operand word follows it. File

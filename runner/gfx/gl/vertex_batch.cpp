@@ -1,0 +1,479 @@
+#include "runner/gfx/gl/vertex_batch.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "runner/core/console.h"
+#include "runner/core/memory.h"
+#include "runner/gfx/context_least.h"
+#include "runner/gfx/gl/builtin_shaders.h"
+#include "runner/gfx/lights_least.h"
+#include "runner/gfx/gl/gl_api.h"
+#include "runner/gfx/gl/render_states.h"
+#include "runner/gfx/gl/shader_manager.h"
+#include "runner/gfx/gl/texture_least.h"
+#include "runner/gfx/transform_least.h"
+#include "runner/gfx/vertex_format_least.h"
+
+uint8_t* SrcVerts = nullptr;
+int g_sizeSrcVerts = 0;
+int g_maxSrcVerts = 0;
+int g_LastPrimType = -1;
+void* g_pLastTexture = nullptr;
+int g_LastVertexFormat = 0;
+int g_LastVertexSize = 1;
+int g_CurrentVertexCount = 0;
+int g_LastBatchStart = 0;
+int g_MaxVertCount = 0;
+int g_TrianglesDrawn = 0;
+int g_numVertexBatches = 0;
+
+namespace {
+
+constexpr int kMaxBatchVertices = 16384;
+
+int VertexSize(int format)
+{
+    if (format == kLayoutColour || format == kLayoutTexture || format == kLayoutNormal) return format;
+    if (format & kVertexFormatFlag) {
+        if (VertexFormat* f = GetVertexFormat(format)) return f->byteSize;
+    }
+    dbg_csol->Output("Invalid vertex format: 0x%x\n", unsigned(format));
+    return 1;
+}
+
+void CopyVertex(int to, int from)
+{
+    std::memmove(SrcVerts + size_t(to) * size_t(g_LastVertexSize), SrcVerts + size_t(from) * size_t(g_LastVertexSize),
+                 size_t(g_LastVertexSize));
+}
+
+// Repeats the old strip's last vertex and the new strip's first, once the new strip is written.
+void CompleteStripJoin()
+{
+    int s = g_LastBatchStart;
+    if (s <= 0) return;
+    CopyVertex(s, s - 1);
+    if (s % 2 == 0) {
+        CopyVertex(s + 1, s + 2);
+    } else {
+        CopyVertex(s + 1, s + 3);
+        CopyVertex(s + 2, s + 3);
+    }
+    g_LastBatchStart = 0;
+}
+
+GLenum Mode(int prim)
+{
+    switch (prim) {
+    case ePrim_PointList:
+        return GL_POINTS;
+    case ePrim_LineList:
+        return GL_LINES;
+    case ePrim_LineStrip:
+        return GL_LINE_STRIP;
+    case ePrim_TriangleStrip:
+        return GL_TRIANGLE_STRIP;
+    case ePrim_TriangleFan:
+        return GL_TRIANGLE_FAN;
+    default:
+        return GL_TRIANGLES;
+    }
+}
+
+GLuint s_enabled[16];
+int s_enabledCount = 0;
+
+void EnableAttrib(int location)
+{
+    if (location < 0 || s_enabledCount >= 16) return;
+    g_GL.EnableVertexAttribArray(GLuint(location));
+    s_enabled[s_enabledCount++] = GLuint(location);
+}
+
+int LayoutMask(int format, const VertexFormat* f)
+{
+    if (format == kLayoutColour) return 3;
+    if (format == kLayoutTexture) return 7;
+    if (format == kLayoutNormal) return 15;
+    int mask = 0;
+    for (int i = 0; f && i < f->count; ++i) {
+        switch (f->elements[i].usage) {
+        case 1:
+            mask |= 1;
+            break;
+        case 2:
+            mask |= 2;
+            break;
+        case 3:
+            mask |= 8;
+            break;
+        case 4:
+            mask |= 4;
+            break;
+        default:
+            break;
+        }
+    }
+    return mask;
+}
+
+// Where each element of a user format goes in the shader: the attribute location per element,
+// -1 for elements the shader does not take.
+void MatchUserFormat(const GLSLShader* s, const VertexFormat* f, int* locations)
+{
+    for (int i = 0; i < f->count; ++i) locations[i] = -1;
+    if (s->attribCount == 0) {
+        for (int i = 0; i < f->count; ++i) {
+            switch (f->elements[i].usage) {
+            case 1:
+                locations[i] = s->posAttrib;
+                break;
+            case 2:
+                locations[i] = s->colourAttrib;
+                break;
+            case 3:
+                locations[i] = s->normalAttrib;
+                break;
+            case 4:
+                locations[i] = s->texcoordAttrib;
+                break;
+            default:
+                break;
+            }
+        }
+        return;
+    }
+    bool usages = false;
+    for (int a = 0; a < s->attribCount; ++a) usages |= s->attribUsages[a] != 0;
+    if (!usages) {
+        for (int a = 0; a < s->attribCount && a < f->count; ++a) locations[a] = s->attribLocations[a];
+        return;
+    }
+    for (int a = 0; a < s->attribCount; ++a) {
+        for (int i = 0; i < f->count; ++i) {
+            if (f->elements[i].usage == s->attribUsages[a] && f->native[i].usageIndex == s->attribUsageIndices[a] &&
+                locations[i] < 0) {
+                locations[i] = s->attribLocations[a];
+                break;
+            }
+        }
+    }
+}
+
+constexpr int kMaxElements = 32;
+
+GLSLShader* s_blockShader = nullptr;
+const VertexFormat* s_blockFormat = nullptr;
+
+void SetFogUniforms(const GLSLShader* s)
+{
+    if (s->u_VSFogEnabled >= 0) g_GL.Uniform1i(s->u_VSFogEnabled, g_FogState ? 1 : 0);
+    if (s->u_PSFogEnabled >= 0) g_GL.Uniform1i(s->u_PSFogEnabled, g_FogState ? 1 : 0);
+    if (s->u_FogStart >= 0) g_GL.Uniform1f(s->u_FogStart, g_FogStart);
+    float range = g_FogEnd - g_FogStart;
+    if (s->u_RcpFogRange >= 0) g_GL.Uniform1f(s->u_RcpFogRange, range > 0 ? 1.0f / range : 1.0f);
+    if (s->u_FogColour >= 0) g_GL.Uniform4fv(s->u_FogColour, 1, g_FogCol);
+}
+
+}  // namespace
+
+int g_SVS[4] = {-1, -1, -1, -1}, g_SV[4] = {-1, -1, -1, -1}, g_SVN[4] = {-1, -1, -1, -1};
+int g_SVN_Lit[16] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+
+namespace {
+
+void SetLightUniforms(const GLSLShader* s, int n)
+{
+    float dir[kMaxLights][4], dirCol[kMaxLights][4], point[kMaxLights][4], pointCol[kMaxLights][4];
+    int nd = 0, np = 0;
+    for (int i = 0; i < kMaxLights; ++i) {
+        if (!(g_LightFlags & (1u << i))) continue;
+        float(*slot)[4] = nullptr;
+        float(*col)[4] = nullptr;
+        if (g_LightTypes[i] == 0 && nd < n) {
+            slot = &dir[nd];
+            col = &dirCol[nd++];
+        } else if (g_LightTypes[i] == 1 && np < n) {
+            slot = &point[np];
+            col = &pointCol[np++];
+        } else {
+            continue;
+        }
+        (*slot)[0] = g_LightPos[i][0];
+        (*slot)[1] = g_LightPos[i][1];
+        (*slot)[2] = g_LightPos[i][2];
+        (*slot)[3] = g_LightRange[i];
+        std::memcpy(*col, g_LightColour[i], sizeof *col);
+    }
+    static const float up[4] = {0, 1, 0, 1}, none[4] = {0, 0, 0, 0};
+    for (; nd < n; ++nd) {
+        std::memcpy(dir[nd], up, sizeof up);
+        std::memcpy(dirCol[nd], none, sizeof none);
+    }
+    for (; np < n; ++np) {
+        std::memcpy(point[np], up, sizeof up);
+        std::memcpy(pointCol[np], none, sizeof none);
+    }
+    if (s->u_LightAmbient >= 0) g_GL.Uniform4fv(s->u_LightAmbient, 1, g_LightAmbient);
+    if (s->u_LightDirDir >= 0) g_GL.Uniform4fv(s->u_LightDirDir, n, &dir[0][0]);
+    if (s->u_LightDirColour >= 0) g_GL.Uniform4fv(s->u_LightDirColour, n, &dirCol[0][0]);
+    if (s->u_LightPointPosRange >= 0) g_GL.Uniform4fv(s->u_LightPointPosRange, n, &point[0][0]);
+    if (s->u_LightPointColour >= 0) g_GL.Uniform4fv(s->u_LightPointColour, n, &pointCol[0][0]);
+}
+}  // namespace
+
+GLSLShader* StartShaderBlock(int format)
+{
+    s_enabledCount = 0;
+    s_blockShader = nullptr;
+    const VertexFormat* f = nullptr;
+    if (format & kVertexFormatFlag) {
+        f = GetVertexFormat(format);
+        // A handle that names no format has no elements to point at: nothing is drawn.
+        if (!f || f->count > kMaxElements) return nullptr;
+    } else if (format != kLayoutColour && format != kLayoutTexture && format != kLayoutNormal) {
+        return nullptr;
+    }
+    s_blockFormat = f;
+    int mask = LayoutMask(format, f);
+    GLSLShader* s = nullptr;
+    int lights = 0;
+    GLSLShader* user = g_ActiveUserShaderM != -1 ? Shader_Get(g_ActiveUserShaderM) : nullptr;
+    if (user && user->program > 0) {
+        s = user;
+        BindShader(s->program);
+    } else {
+        int v = (g_FogState ? 1 : 0) | (g_AlphaTestEnable ? 2 : 0);
+        int id = -1;
+        if (mask == 15 && g_LightingEnable) {
+            static const int groups[9] = {0, 0, 1, 2, 2, 3, 3, 3, 3};
+            int used = g_MaxUsedLights < 0 ? 0 : g_MaxUsedLights > 8 ? 8 : g_MaxUsedLights;
+            int group = groups[used];
+            lights = 1 << group;
+            id = g_SVN_Lit[v | (group * 4)];
+        } else if (mask == 15) {
+            id = g_SVN[v];
+        } else if (mask == 7) {
+            id = g_SV[v];
+        } else if (mask == 3) {
+            id = g_SVS[v];
+        }
+        s = Shader_Get(id);
+        if (!s || s->program <= 0) return nullptr;
+        BindShader(s->program);
+        if (s->matrixSetStamp != g_MatrixSetID) {
+            if (s->u_Matrices >= 0) g_GL.UniformMatrix4fv(s->u_Matrices, 5, GL_FALSE, &m_CurrentMatrix[0][0]);
+            s->matrixSetStamp = g_MatrixSetID;
+        }
+    }
+    if (g_FogState) SetFogUniforms(s);
+    if (g_AlphaTestEnable) {
+        if (s->u_AlphaTestEnabled >= 0) g_GL.Uniform1i(s->u_AlphaTestEnabled, 1);
+        if (s->u_AlphaRefValue >= 0) g_GL.Uniform1f(s->u_AlphaRefValue, float(g_AlphaRef) / 255.0f);
+    }
+    if (lights) SetLightUniforms(s, lights);
+    if (f && s->attribCount > 0) {
+        int locations[kMaxElements];
+        MatchUserFormat(s, f, locations);
+        for (int i = 0; i < f->count; ++i) EnableAttrib(locations[i]);
+    } else {
+        if (mask & 1) EnableAttrib(s->posAttrib);
+        if (mask & 8) EnableAttrib(s->normalAttrib);
+        if (mask & 2) EnableAttrib(s->colourAttrib);
+        if (mask & 4) EnableAttrib(s->texcoordAttrib);
+    }
+    s_blockShader = s;
+    return s;
+}
+
+void EndShaderBlock()
+{
+    for (int i = 0; i < s_enabledCount; ++i) g_GL.DisableVertexAttribArray(s_enabled[i]);
+    s_enabledCount = 0;
+}
+
+namespace {
+
+// Draws `count` vertices at `data` (a pointer, or an offset into the bound buffer).
+void DrawVertices(int prim, int count, const uint8_t* data, int format)
+{
+    GLenum mode = Mode(prim);
+    if (prim == ePrim_PointList || prim == ePrim_TriangleList || prim == ePrim_TriangleStrip ||
+        prim == ePrim_TriangleFan)
+        g_TrianglesDrawn += count;
+    if (g_UsingGL2 != 1) return;
+    GLSLShader* s = StartShaderBlock(format);
+    if (!s) return;
+    if (const VertexFormat* f = s_blockFormat; (format & kVertexFormatFlag) && f) {
+        int locations[kMaxElements];
+        MatchUserFormat(s, f, locations);
+        for (int i = 0; i < f->count; ++i) {
+            if (locations[i] < 0) continue;
+            g_GL.VertexAttribPointer(GLuint(locations[i]), f->native[i].components, GLenum(f->native[i].glType),
+                                     f->native[i].normalised, f->byteSize, data + f->elements[i].offset);
+        }
+    } else {
+        bool normal = format == kLayoutNormal;
+        GLsizei stride = format;
+        if (s->posAttrib >= 0) g_GL.VertexAttribPointer(GLuint(s->posAttrib), 3, GL_FLOAT, GL_FALSE, stride, data);
+        if (normal && s->normalAttrib >= 0)
+            g_GL.VertexAttribPointer(GLuint(s->normalAttrib), 3, GL_FLOAT, GL_FALSE, stride, data + 12);
+        if (s->colourAttrib >= 0)
+            g_GL.VertexAttribPointer(GLuint(s->colourAttrib), 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                                     data + (normal ? 24 : 12));
+        if (format != kLayoutColour && s->texcoordAttrib >= 0)
+            g_GL.VertexAttribPointer(GLuint(s->texcoordAttrib), 2, GL_FLOAT, GL_FALSE, stride,
+                                     data + (normal ? 28 : 16));
+    }
+    g_GL.DrawArrays(mode, 0, count);
+    EndShaderBlock();
+}
+
+void GrowStorage(size_t bytes)
+{
+    size_t size = 1;
+    while (size < bytes) size <<= 1;
+    SrcVerts = static_cast<uint8_t*>(VXRealloc(SrcVerts, size));
+    g_sizeSrcVerts = int(size);
+    g_maxSrcVerts = g_sizeSrcVerts / g_LastVertexSize;
+}
+
+}  // namespace
+
+namespace Graphics {
+
+void* AllocVerts(ePrimType prim, void* texture, int format, int count)
+{
+    int c0 = g_CurrentVertexCount;
+    int reserve = c0;
+    if (prim != g_LastPrimType || texture != g_pLastTexture || format != g_LastVertexFormat ||
+        prim == ePrim_LineStrip || prim == ePrim_TriangleFan || c0 + count > g_maxSrcVerts - 3 || g_States.AnyDirty() ||
+        g_ShaderDirtyM) {
+        Flush();
+        g_LastPrimType = prim;
+        g_pLastTexture = texture;
+        g_LastVertexFormat = format;
+        g_LastVertexSize = VertexSize(format);
+        g_maxSrcVerts = g_sizeSrcVerts / g_LastVertexSize;
+        // Room for the batch that overflowed, and for the strip-join margin that made it
+        // overflow: sized only to c0 + count, a run of equal requests would stop growing the
+        // storage and flush at the same count every time.
+        reserve = c0 + count > g_maxSrcVerts - 3 ? c0 + 3 : 0;
+        if (c0 + count > kMaxBatchVertices) reserve = 0;
+    }
+    int e = g_CurrentVertexCount;
+    if (prim == ePrim_TriangleStrip && g_LastBatchStart > 0) CompleteStripJoin();
+    if (prim == ePrim_TriangleStrip && e > 0) {
+        g_LastBatchStart = e;
+        int extra = 2 + (e & 1);
+        e += extra;
+        reserve += extra;
+    }
+    size_t need = size_t(reserve + count) * size_t(g_LastVertexSize);
+    if (need > size_t(g_sizeSrcVerts)) GrowStorage(need);
+    void* at = SrcVerts + size_t(e) * size_t(g_LastVertexSize);
+    g_CurrentVertexCount = e + count;
+    return at;
+}
+
+void FreeVerts(int count) { g_CurrentVertexCount -= count; }
+
+void Flush()
+{
+    if (g_LastPrimType >= 0) {
+        if (g_CurrentVertexCount > g_MaxVertCount) g_MaxVertCount = g_CurrentVertexCount;
+        CompleteStripJoin();
+        if (g_UsingGL2 >= 0) SetTexture(g_DefaultTextureStage, g_pLastTexture);
+        if (g_CurrentVertexCount) DrawVertices(g_LastPrimType, g_CurrentVertexCount, SrcVerts, g_LastVertexFormat);
+        g_LastPrimType = -1;
+        g_CurrentVertexCount = 0;
+        g_LastBatchStart = 0;
+        ++g_numVertexBatches;
+    }
+    g_States.Flush();
+    if (g_UsingGL2 == 1) Shader_Commit();
+}
+
+void DrawArrayFromVB(ePrimType prim, int count, int, int format, void* texture, VertexBuffer* vb)
+{
+    if (count <= 0 || !vb || !vb->m_buffer || g_UsingGL2 < 0) return;
+    Flush();
+    SetTexture(g_DefaultTextureStage, texture);
+    g_GL.BindBuffer(GL_ARRAY_BUFFER, *vb->m_buffer);
+    DrawVertices(prim, count, nullptr, format);
+    g_GL.BindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
+void DrawArrayEx(ePrimType prim, int count, void* vertices, int format)
+{
+    if (count == 0) return;
+    DrawVertices(prim, count, static_cast<const uint8_t*>(vertices), format);
+}
+
+void ResetVBuffers()
+{
+    g_LastPrimType = -1;
+    g_CurrentVertexCount = 0;
+    g_LastBatchStart = 0;
+    g_TrianglesDrawn = 0;
+}
+
+}  // namespace Graphics
+
+void VertexBatch_FreeStorage()
+{
+    VXFree(SrcVerts);
+    SrcVerts = nullptr;
+    g_sizeSrcVerts = 0;
+    g_maxSrcVerts = 0;
+    Graphics::ResetVBuffers();
+    g_pLastTexture = nullptr;
+    g_LastVertexFormat = 0;
+    g_LastVertexSize = 1;
+}
+
+char* GenerateShaderVariation(int flags, const char* preamble, const char* common, const char* body, bool lit)
+{
+    char lights[48] = "";
+    if (lit) std::snprintf(lights, sizeof lights, "#define MAX_VS_LIGHTS %d\n", 1 << ((flags >> 2) & 3));
+    const char* parts[] = {
+        preamble, (flags & 1) ? "#define USE_FOG\n" : "", (flags & 2) ? "#define USE_ALPHATEST\n" : "", lights, common,
+        body};
+    size_t n = 1;
+    for (const char* p : parts) n += std::strlen(p);
+    char* text = static_cast<char*>(VXAlloc(n));
+    text[0] = '\0';
+    for (const char* p : parts) std::strcat(text, p);
+    return text;
+}
+
+namespace {
+void BuildSet(int* ids, int count, const char* vertexBody, const char* pixelBody, bool lit)
+{
+    if (ids[0] != -1) return;
+    for (int v = 0; v < count; ++v) {
+        char* vs = GenerateShaderVariation(v, g_VertexPreamble, g_VertexCommonHeader, vertexBody, lit);
+        char* ps = GenerateShaderVariation(v, g_PixelPreamble, g_PixelCommonHeader, pixelBody, lit);
+        ids[v] = Shader_Add(vs, ps, nullptr, 0, nullptr);
+        VXFree(vs);
+        VXFree(ps);
+    }
+}
+}  // namespace
+
+void InitVertexBuilderResources()
+{
+    BuildSet(g_SVS, 4, SVS_VertexShader, SVS_PixelShader, false);
+    BuildSet(g_SV, 4, SV_VertexShader, SV_PixelShader, false);
+    BuildSet(g_SVN, 4, SVN_VertexShader, SVN_PixelShader, false);
+    BuildSet(g_SVN_Lit, 16, SVN_Lit_VertexShader, SVN_Lit_PixelShader, true);
+}
+
+void DeleteVertexBuilderResources()
+{
+    for (int& id : g_SVS) id = -1;
+    for (int& id : g_SV) id = -1;
+    for (int& id : g_SVN) id = -1;
+    for (int& id : g_SVN_Lit) id = -1;
+}

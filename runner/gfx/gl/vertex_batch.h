@@ -1,0 +1,105 @@
+#pragma once
+// The one dynamic vertex batch. Drawing code asks for room for n vertices of a primitive type,
+// texture and layout and writes them in place; requests that agree and come with no state or
+// shader change between them share one glDrawArrays. When no user shader is active the batch
+// draws with one of 28 built-in programs chosen by layout, fog, alpha test and lights.
+#include <cstdint>
+
+struct GLSLShader;
+
+enum ePrimType : int {
+    ePrim_PointList = 1,
+    ePrim_LineList = 2,
+    ePrim_LineStrip = 3,
+    ePrim_TriangleList = 4,
+    ePrim_TriangleStrip = 5,
+    ePrim_TriangleFan = 6,
+};
+
+// The built-in layouts: the format argument is the vertex size in bytes.
+constexpr int kLayoutColour = 16;  // position, colour
+constexpr int kLayoutTexture = 24;  // position, colour, texture coordinate
+constexpr int kLayoutNormal = 36;  // position, normal, colour, texture coordinate
+
+struct SVertex {  // layout 16
+    float x, y, z;
+    uint32_t colour;
+};
+struct SVertexTex {  // layout 24
+    float x, y, z;
+    uint32_t colour;
+    float u, v;
+};
+struct SVertexNormal_Float {  // layout 36
+    float x, y, z;
+    float nx, ny, nz;
+    uint32_t colour;
+    float u, v;
+};
+
+// Batch state.
+extern uint8_t* SrcVerts;
+extern int g_sizeSrcVerts;
+extern int g_maxSrcVerts;
+extern int g_LastPrimType;
+extern void* g_pLastTexture;
+extern int g_LastVertexFormat;
+extern int g_LastVertexSize;
+extern int g_CurrentVertexCount;
+extern int g_LastBatchStart;
+extern int g_MaxVertCount;
+extern int g_TrianglesDrawn;
+extern int g_numVertexBatches;
+
+// Built-in program ids (-1: not built).
+extern int g_SVS[4], g_SV[4], g_SVN[4], g_SVN_Lit[16];
+
+class VertexBuffer {
+public:
+    VertexBuffer() = default;
+    ~VertexBuffer();
+    VertexBuffer(const VertexBuffer&) = delete;
+    VertexBuffer& operator=(const VertexBuffer&) = delete;
+
+    bool Init(int format, int vertexCount, int flags);
+    void UpdateFromBuffer(const void* data, int bytes);
+    bool IsValid() const;
+    void Lock() {}
+    void Unlock() {}
+
+    int m_format = 0;
+    int m_vertexSize = 0;
+    int m_vertexCount = 0;
+    uint64_t m_word = 0;
+    int m_flags = 0;  // 2: dynamic
+    uint32_t* m_buffer = nullptr;  // holder of the GL buffer name
+};
+
+namespace Graphics {
+void* AllocVerts(ePrimType prim, void* texture, int format, int count);
+void FreeVerts(int count);
+void Flush();
+void DrawArrayFromVB(ePrimType prim, int count, int unused, int format, void* texture, VertexBuffer* vb);
+void DrawArrayEx(ePrimType prim, int count, void* vertices, int format);
+inline int GetMaxDynamicVertexCount() { return 16384; }
+inline int GetMaxDynamicVertexSpace() { return 0x90000; }
+inline bool IsSupportedNativePrimtype(ePrimType) { return true; }
+void ResetVBuffers();
+// Kept so that every back end offers the same interface; this one needs none of them.
+inline int GetFVF(int) { return 0; }
+inline int AddVertexBuffer(int) { return 0; }
+inline int VBLinkLast() { return 0; }
+inline int VBUnLast() { return 0; }
+inline int FVFSize(int) { return 0; }
+inline int FindVBSpace(int) { return 0; }
+}  // namespace Graphics
+
+GLSLShader* StartShaderBlock(int format);
+void EndShaderBlock();
+void InitVertexBuilderResources();
+void DeleteVertexBuilderResources();
+inline void FreeVertexBuilderResources() {}
+inline void FreeAllVertexData() {}
+char* GenerateShaderVariation(int flags, const char* preamble, const char* common, const char* body, bool lit);
+// Frees the batch storage (shut-down and tests); the next allocation grows it again.
+void VertexBatch_FreeStorage();

@@ -1,0 +1,3 @@
+#include "runner/gfx/vertex_format_least.h"
+
+VertexFormat* GetVertexFormat(int) { return nullptr; }
