@@ -77,14 +77,17 @@ void MemoryInit()
 void MemoryFinish() { g_MMErrorHandler = nullptr; }
 
 // Last to go: what is still reachable is freed by one full collection once the roots are gone.
+// The game is over by then and the other modules are finished, so no dispose method runs.
 void CollectorFinish()
 {
+    g_ShouldDispose = false;
     FreeAllObjects();
     FreeAllDataStructures();
     DoFullGC();
     ResetGC();
     EndGCThread();
     VXObjectBase::FreeAll();
+    g_ShouldDispose = true;
 }
 
 void BuiltinVariablesInit()

@@ -11,6 +11,7 @@
 #include "runner/builtins/builtin_variables.h"
 #include "runner/core/code_call.h"
 #include "runner/core/constants.h"
+#include "runner/core/conversions.h"
 #include "runner/core/conversions_object.h"
 #include "runner/core/error.h"
 #include "runner/core/error_window.h"
@@ -19,7 +20,9 @@
 #include "runner/core/object_container.h"
 #include "runner/core/statics.h"
 #include "runner/core/weak_ref.h"
+#include "runner/core/value_ops.h"
 #include "runner/core/with_iterator.h"
+#include "runner/instance/instance.h"
 #include "runner/instance/event.h"
 #include "runner/run/header.h"
 #include "runner/run/load_game.h"
@@ -136,4 +139,76 @@ TEST_F(Wiring, ShutDownEmptiesTheTables)
     EXPECT_EQ(g_pScopeHead, nullptr);
     EXPECT_EQ(g_VXJSStandardBuiltInObjectPrototype, nullptr);
     EXPECT_EQ(g_pGameFileBuffer, nullptr);
+}
+
+namespace {
+
+RValue& SaysHello(CInstance*, CInstance*, RValue& result, int, RValue**)
+{
+    FREE_RValue(&result);
+    VXCreateString(&result, "hello from toString");
+    return result;
+}
+RValue& AnswersSeven(CInstance*, CInstance*, RValue& result, int, RValue**)
+{
+    FREE_RValue(&result);
+    result = MakeReal(7);
+    return result;
+}
+
+// A struct with one method under the given name; the global object keeps it alive. A plain one
+// is prepared as the object model's constructor prepares structs; otherwise it is bare, as a
+// struct literal of compiled code is.
+RValue StructWith(const char* name, PFUNC_VXCScript fn, bool plain)
+{
+    RValue s = MakeUndefined();
+    VXSetInstance(&s);
+    if (plain) g_pfnJSGenericObjectConstructor(s, nullptr, nullptr, 0, nullptr);
+    RValue method = MakeUndefined();
+    VXSetScriptRef(&method, fn, nullptr);
+    s.pObj->Add(name, method, 6);
+    FREE_RValue(&method);
+    g_pGlobal->Add(name, s, 0);
+    return s;
+}
+
+std::string Text(const RValue& v)
+{
+    VXTextBuffer text;
+    text.append(&v);
+    return text.c_str();
+}
+
+}  // namespace
+
+// The value core reaches the object model for the object half of its conversions.
+TEST_F(Wiring, ObjectConversionsGoThroughTheObjectModel)
+{
+    RValue greeter = StructWith("toString", SaysHello, false);
+    EXPECT_EQ(Text(greeter), "hello from toString");
+    RValue args[1] = {greeter};
+    EXPECT_STREQ(VXGetString(args, 0), "hello from toString");
+
+    RValue method = MakeUndefined();
+    VXSetScriptRef(&method, SaysHello, nullptr);
+    EXPECT_STREQ(KindName(&method), "method");
+    FREE_RValue(&method);
+    EXPECT_STREQ(KindName(&greeter), "struct");
+
+    RValue seven = StructWith("valueOf", AnswersSeven, true);
+    args[0] = seven;
+    EXPECT_EQ(VXGetReal(args, 0), 7.0);
+    EXPECT_EQ(REAL_RValue_Ex(&seven), 7.0);
+    VXRValue sum(3.0);
+    sum += VXRValue(seven);
+    EXPECT_EQ(sum.Kind(), unsigned(VALUE_REAL));
+    EXPECT_EQ(sum.val, 10.0);
+
+    CInstance* inst = CInstance::Alloc(0.0f, 0.0f, 100123, -1, false);
+    RValue instance = MakeUndefined();
+    instance.pObj = AsObject(inst);
+    instance.kind = VALUE_OBJECT;
+    args[0] = instance;
+    EXPECT_EQ(VXGetInt32(args, 0), 100123);
+    EXPECT_EQ(INT32_RValue(&instance), 100123);
 }
