@@ -24,6 +24,7 @@
 #include "runner/platform/window_least.h"
 #include "runner/run/load_game.h"
 #include "runner/run/main_loop.h"
+#include "runner/run/resource_lookup_least.h"
 #include "runner/run/room_fill_least.h"
 #include "runner/run/room_life.h"
 #include "runner/run/room_order.h"
@@ -145,12 +146,16 @@ void RoomsInit()
     JS_RegisterResourceTable(JS_RES_ROOM, {Room_Number, RoomNameOrNull});
 }
 
+// Asset names shadow constants of the same name.
+void AssetsInit() { g_pfnResourceGetTypeIndex = ResourceGetTypeIndex; }
+
 void InputInit() { g_ErrorHooks.clearInput = IO_Clear; }
 void WindowInit() { g_ErrorHooks.exitFullScreen = Window_ExitFullScreen; }
 
 void MainLoopInit()
 {
     INITIALIZE_Main();
+    MainLoop_InstallHooks();
     g_ErrorHooks.endGame = EndGameFromError;
 }
 
@@ -183,6 +188,7 @@ const SModule s_modules[] = {
     {"scripts", ScriptsInit, Script_Free},
     {"timelines", TimelinesInit, nullptr},
     {"rooms", RoomsInit, FINALIZE_Room_Main},
+    {"assets", AssetsInit, nullptr},
     {"main loop", MainLoopInit, FINALIZE_Run_Main},
 };
 constexpr int kModuleCount = sizeof s_modules / sizeof s_modules[0];
