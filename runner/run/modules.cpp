@@ -62,7 +62,7 @@ void Constant(int i, const char** name, RValue* value)
     *value = const_values[i];
 }
 
-int InstanceId(VXObjectBase* obj) { return static_cast<CInstance*>(reinterpret_cast<CInstance*>(obj))->i_id; }
+int InstanceId(VXObjectBase* obj) { return static_cast<CInstance*>(obj)->i_id; }
 
 int ObjectCount() { return g_ObjectNumber; }
 const char* ObjectNameOrNull(int i) { return Object_Exists(i) ? Object_Name(i) : nullptr; }
