@@ -1,5 +1,6 @@
 #include "runner/run/kvl_functions.h"
 
+#include "runner/builtins/math_builtins.h"
 #include "runner/data/ds_builtins.h"
 #include "runner/run/least_builtins.h"
 #include "runner/run/run_console.h"
@@ -12,6 +13,7 @@ void InitKVLFunctions()
     Run_ReleaseOutput("Game..");
     InitLeastGameFunctions();
     Run_ReleaseOutput("Math..");
+    InitMathFunctions();
     Run_ReleaseOutput("Graphic..");
     Run_ReleaseOutput("Action..");
     Run_ReleaseOutput("File..");
@@ -30,5 +32,6 @@ void InitKVLFunctions()
     Run_ReleaseOutput("Networking..");
     Run_ReleaseOutput("Shaders..");
     Run_ReleaseOutput("Vexo..");
+    InitMetroFunctions();
     Run_ReleaseOutput("Fini\n");
 }

@@ -1,0 +1,19 @@
+#pragma once
+// The runner's one pseudo-random generator: built-ins, shuffles, motion and effects all draw
+// from it, so one seed replays a whole run (input recording relies on that).
+#include <cstdint>
+
+extern uint32_t g_nRandSeed;
+extern int g_RndIndex;
+
+uint32_t InitRandom(uint32_t seed);
+uint32_t VXRandom();
+// The next draw modulo |n| in unsigned arithmetic; 0 for n = 0 (still consuming a draw, so the
+// sequence does not depend on whether a caller passed an empty count).
+uint32_t VXRandom(int32_t n);
+uint32_t iVXRandom();
+double fVXRandom(double x);
+// Two draws: the first as the low word, the second without its top bit as the high word.
+int64_t VXRandom63();
+// The generator's 16 state words, for tests and recording.
+const uint32_t* Random_State();

@@ -1,0 +1,161 @@
+// labels: core_builtins
+// links: vx_data
+// The core built-ins as compiled code reaches them: by name through the function table.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "runner/builtins/math_builtins.h"
+#include "runner/core/array.h"
+#include "runner/core/array_object.h"
+#include "runner/core/random.h"
+#include "tests/data/ds_call.h"
+
+namespace {
+
+void RegisterOnce()
+{
+    static bool done = false;
+    if (!done) {
+        InitMathFunctions();
+        InitMetroFunctions();
+    }
+    done = true;
+}
+
+class CoreBuiltins : public GCWorld {
+protected:
+    void SetUp() override
+    {
+        GCWorld::SetUp();
+        RegisterOnce();
+    }
+};
+
+Val Arr(std::initializer_list<double> xs)
+{
+    Val a = DsCall("array_create", {Real(0)});
+    int i = 0;
+    for (double x : xs) DsCall("array_set", {a, Real(i++), Real(x)});
+    return a;
+}
+
+std::vector<double> Reals(const Val& a)
+{
+    std::vector<double> out;
+    for (int i = 0; i < a.v.pRefArray->m_length; ++i) out.push_back(a.v.pRefArray->m_pArray[i].val);
+    return out;
+}
+
+}  // namespace
+
+TEST_F(CoreBuiltins, RegistrationKeepsItsOrderAndSharedRoutines)
+{
+    int first = -1, last = -1, a = -1, b = -1;
+    ASSERT_TRUE(Code_Function_Find("is_bool", &first));
+    ASSERT_TRUE(Code_Function_Find("angle_difference", &last));
+    EXPECT_EQ(last - first + 1, 99);
+    const char* order[] = {"is_bool", "is_real", "is_numeric", "is_string"};
+    for (int i = 0; i < 4; ++i) EXPECT_STREQ(the_functions[first + i].f_name, order[i]);
+    ASSERT_TRUE(Code_Function_Find("randomize", &a));
+    ASSERT_TRUE(Code_Function_Find("randomise", &b));
+    EXPECT_EQ(b, a + 1);
+    EXPECT_EQ(the_functions[a].f_routine, the_functions[b].f_routine);
+    EXPECT_EQ(Function_GetArguments(last), 1);
+    ASSERT_TRUE(Code_Function_Find("win8_livetile_tile_notification", &a));
+    ASSERT_TRUE(Code_Function_Find("uwp_device_touchscreen_available", &b));
+    EXPECT_EQ(b - a + 1, 54);
+}
+
+TEST_F(CoreBuiltins, MathsTable)
+{
+    struct Case { const char* name; std::vector<double> args; double want; } cases[] = {
+        {"round", {0.5}, 0}, {"round", {1.5}, 2}, {"round", {2.5}, 2}, {"round", {-0.5}, 0},
+        {"sign", {0}, 0}, {"frac", {-1.25}, -0.25}, {"sin", {M_PI}, 0}, {"logn", {2, 8}, 3},
+        {"median", {4, 1, 3, 2}, 3}, {"mean", {}, 0}, {"clamp", {5, 10, 0}, 0}, {"lerp", {2, 4, 0.5}, 3},
+        {"irandom", {0}, 0}, {"random", {0}, 0}, {"random_range", {3, 3}, 3},
+        {"point_direction", {0, 0, 10, 0}, 0}, {"point_direction", {0, 0, 0, -10}, 90},
+        {"point_direction", {0, 0, 0, 10}, 270}, {"point_direction", {0, 0, -10, 0}, 180},
+        {"point_direction", {0, 0, 0, 0}, 0}, {"lengthdir_y", {10, 90}, -10}, {"lengthdir_x", {10, 90}, 0},
+        {"lengthdir_x", {-2.00001, 0}, -2}, {"angle_difference", {10, 350}, 20},
+        {"angle_difference", {0, 180}, -180}, {"angle_difference", {180, 0}, -180},
+        {"point_distance", {0, 0, 3, 4}, 5}, {"arcsin", {1.000001}, M_PI / 2},
+    };
+    for (const Case& c : cases) {
+        std::vector<Val> args;
+        for (double d : c.args) args.push_back(Real(d));
+        int id = -1;
+        ASSERT_TRUE(Code_Function_Find(c.name, &id));
+        std::vector<RValue> raw;
+        for (Val& v : args) raw.push_back(v.v);
+        Val r;
+        the_functions[id].f_routine(r.v, nullptr, nullptr, (int)raw.size(), raw.data());
+        EXPECT_NEAR(r.v.val, c.want, 1e-6) << c.name;
+    }
+    EXPECT_EQ(DsErrorOf("arcsin", {Real(1.1)}).find("Error in function arcsin()."), 0u);
+    EXPECT_NE(DsErrorOf("sqrt", {Real(-1)}).find("Cannot apply sqrt to negative number."), std::string::npos);
+    EXPECT_TRUE(std::isnan(DsNum("dot_product_normalised", {Real(0), Real(0), Real(1), Real(0)})));
+}
+
+TEST_F(CoreBuiltins, AngleDifferenceCalledWithOneArgumentReadsNoFurther)
+{
+    // Registered with one argument: a caller passing exactly one must not read a second.
+    std::vector<RValue> one(1, MakeReal(90));
+    int id = -1;
+    ASSERT_TRUE(Code_Function_Find("angle_difference", &id));
+    Val r;
+    the_functions[id].f_routine(r.v, nullptr, nullptr, 1, one.data());
+    EXPECT_NEAR(r.v.val, 90, 1e-6);
+}
+
+TEST_F(CoreBuiltins, StringFormatGrowsToTheWidthAsked)
+{
+    Val r = DsCall("string_format", {Real(1.5), Real(1000), Real(2)});
+    std::string t = TextOf(&r.v);
+    EXPECT_EQ(t.size(), 1003u);
+    EXPECT_EQ(t.substr(t.size() - 4), "1.50");
+    Val narrow = DsCall("string_format", {Real(3.14159), Real(3), Real(2)});
+    EXPECT_EQ(TextOf(&narrow.v), "  3.14");
+}
+
+TEST_F(CoreBuiltins, SeedFixesTheSequence)
+{
+    InitRandom(0);
+    const uint32_t* s = Random_State();
+    EXPECT_EQ(s[0], 0x26u);
+    EXPECT_EQ(s[1], 0xA2u);
+    EXPECT_EQ(s[2], 0x237u);
+    EXPECT_EQ(s[3], 0x762u);
+    DsCall("random_set_seed", {Real(1234)});
+    EXPECT_EQ(DsNum("random_get_seed", {}), 1234);
+    std::vector<double> first;
+    for (int i = 0; i < 8; ++i) first.push_back(DsNum("irandom", {Real(1000)}));
+    DsCall("random_set_seed", {Real(1234)});
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(DsNum("irandom", {Real(1000)}), first[i]);
+    for (int i = 0; i < 200; ++i) {
+        double v = DsNum("irandom_range", {Real(5), Real(2)});
+        EXPECT_TRUE(v >= 2 && v <= 5);
+        EXPECT_LT(fVXRandom(1), 1.0);
+    }
+}
+
+TEST_F(CoreBuiltins, ArraysGrowShrinkAndSort)
+{
+    Val a = Arr({3, 1, 2});
+    DsCall("array_sort", {a, Bool(true)});
+    EXPECT_EQ(Reals(a), (std::vector<double>{1, 2, 3}));
+    DsCall("array_sort", {a, Bool(false)});
+    EXPECT_EQ(Reals(a), (std::vector<double>{3, 2, 1}));
+    DsCall("array_insert", {a, Real(10), Real(7)});
+    EXPECT_EQ(a.v.pRefArray->m_length, 11);
+    DsCall("array_delete", {a, Real(3), Real(100)});
+    EXPECT_EQ(Reals(a), (std::vector<double>{3, 2, 1}));
+    EXPECT_EQ(DsErrorOf("array_delete", {a, Real(4), Real(1)}).find("array_delete :: index is not within the array bounds"), 0u);
+    Val popped = DsCall("array_pop", {a});
+    EXPECT_EQ(popped.v.val, 1);
+    Val empty = DsCall("array_create", {Real(0), Real(1)});
+    Val none = DsCall("array_pop", {empty});
+    EXPECT_EQ(KIND_RValue(&none.v), (uint32_t)VALUE_UNDEFINED);
+    Val b = Arr({3, 2.000001});
+    EXPECT_TRUE(DsCall("array_equals", {a, b}).v.val != 0);
+}
