@@ -1,11 +1,13 @@
 // labels: core_builtins
 // links: vx_data
 // The core built-ins as compiled code reaches them: by name through the function table.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "runner/builtins/math_builtins.h"
+#include "runner/builtins/math_builtins_internal.h"
 #include "runner/core/array.h"
 #include "runner/core/array_object.h"
 #include "runner/core/random.h"
@@ -158,4 +160,70 @@ TEST_F(CoreBuiltins, ArraysGrowShrinkAndSort)
     EXPECT_EQ(KIND_RValue(&none.v), (uint32_t)VALUE_UNDEFINED);
     Val b = Arr({3, 2.000001});
     EXPECT_TRUE(DsCall("array_equals", {a, b}).v.val != 0);
+}
+
+namespace {
+
+RValue s_sorted = MakeUndefined();  // the array the comparators below work against
+int s_calls = 0;
+
+// Compares as reals, but first empties the array being sorted and refills it far larger, so
+// its storage moves under the sort.
+void F_CmpResizing(RValue& r, CInstance*, CInstance*, int argc, RValue* args)
+{
+    RValue size = MakeReal(0);
+    RValue pair[2] = {s_sorted, size};
+    RValue ignored = MakeUndefined();
+    F_ArrayResize(ignored, nullptr, nullptr, 2, pair);
+    RValue grow[2] = {s_sorted, MakeReal(9)};
+    for (int i = 0; i < 50; ++i) F_ArrayPush(ignored, nullptr, nullptr, 2, grow);
+    r = MakeReal(args[0].val - args[1].val);
+}
+
+void F_CmpThrowing(RValue& r, CInstance*, CInstance*, int argc, RValue* args)
+{
+    if (++s_calls == 3) VXError("comparator gave up");
+    r = MakeReal(args[0].val - args[1].val);
+}
+
+void F_CmpInconsistent(RValue& r, CInstance*, CInstance*, int, RValue*) { r = MakeReal((s_calls++ % 3) - 1); }
+
+int Index(const char* name)
+{
+    int id = -1;
+    Code_Function_Find(name, &id);
+    return id;
+}
+
+}  // namespace
+
+TEST_F(CoreBuiltins, ComparatorsThatResizeOrThrowStayInsideLiveStorage)
+{
+    static bool added = false;
+    if (!added) {
+        Function_Add("test_cmp_resizing", F_CmpResizing, 2, false);
+        Function_Add("test_cmp_throwing", F_CmpThrowing, 2, false);
+        Function_Add("test_cmp_inconsistent", F_CmpInconsistent, 2, false);
+    }
+    added = true;
+
+    // Resizing: the sort finishes on its snapshot and writes the sorted elements back.
+    Val a = Arr({5, 3, 8, 1, 9, 2, 7});
+    s_sorted = a.v;
+    DsCall("array_sort", {a, Real(Index("test_cmp_resizing"))});
+    EXPECT_EQ(Reals(a), (std::vector<double>{1, 2, 3, 5, 7, 8, 9}));
+
+    // Throwing: the error reaches the caller and the array keeps its elements, unsorted.
+    Val b = Arr({4, 3, 2, 1});
+    s_calls = 0;
+    EXPECT_EQ(DsErrorOf("array_sort", {b, Real(Index("test_cmp_throwing"))}), "comparator gave up");
+    EXPECT_EQ(Reals(b), (std::vector<double>{4, 3, 2, 1}));
+
+    // An order that contradicts itself still sorts a permutation of the elements.
+    Val c = Arr({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17});
+    DsCall("array_sort", {c, Real(Index("test_cmp_inconsistent"))});
+    std::vector<double> got = Reals(c);
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, Reals(Arr({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17})));
+    s_sorted = MakeUndefined();
 }
