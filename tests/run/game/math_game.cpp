@@ -1,0 +1,151 @@
+// The compiled code of the maths test game: the dice object seeds the generator, draws, sorts
+// the draws in an array, formats and measures, and prints what it gets, the way a falling-block
+// game picks and places its next piece.
+#include <cstdio>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "runner/core/code_call.h"
+#include "runner/core/strings.h"
+#include "runner/core/value.h"
+#include "runner/instance/instance.h"
+#include "runner/run/compiled_tables.h"
+
+extern SKVLFuncRef* g_Funcs[];
+
+namespace {
+
+enum {
+    kShowDebugMessage,
+    kGameEnd,
+    kRandomSetSeed,
+    kIRandom,
+    kArrayCreate,
+    kArrayPush,
+    kArraySort,
+    kArrayLength,
+    kArrayGet,
+    kStringFormat,
+    kPointDirection,
+    kLengthdirY,
+    kTypeof,
+    kIsNumeric,
+    kTouchscreen,
+    kChoose,
+    kArrayDelete,
+    kAngleDifference,
+};
+
+struct Arg {
+    RValue v;
+    Arg(double d) : v(MakeReal(d)) {}
+    Arg(int i) : v(MakeReal(i)) {}
+    Arg(bool b) : v(MakeBool(b)) {}
+    Arg(const char* text) : v(MakeUndefined()) { VXCreateString(&v, text); }
+    Arg(const RValue& src) : v(MakeUndefined()) { COPY_RValue(&v, &src); }
+    Arg(const Arg& o) : v(MakeUndefined()) { COPY_RValue(&v, &o.v); }
+    ~Arg() { FREE_RValue(&v); }
+};
+
+RValue Call(CInstance* self, int fn, std::initializer_list<Arg> list)
+{
+    std::vector<Arg> args(list);
+    std::vector<RValue*> argv;
+    for (Arg& a : args) argv.push_back(&a.v);
+    RValue result = MakeUndefined();
+    VXKVL_CallLegacyFunction(self, self, &result, (int)argv.size(), g_Funcs[fn]->index, argv.data());
+    return result;
+}
+
+double Num(CInstance* self, int fn, std::initializer_list<Arg> list)
+{
+    RValue r = Call(self, fn, list);
+    double d = (r.kind & MASK_KIND_RVALUE) == VALUE_REAL ? r.val : -12345;
+    FREE_RValue(&r);
+    return d;
+}
+
+std::string Text(CInstance* self, int fn, std::initializer_list<Arg> list)
+{
+    RValue r = Call(self, fn, list);
+    const char* t = (r.kind & MASK_KIND_RVALUE) == VALUE_STRING ? VXStringText(&r) : nullptr;
+    std::string s = t ? t : "<not a string>";
+    FREE_RValue(&r);
+    return s;
+}
+
+void Trace(CInstance* self, const std::string& text)
+{
+    RValue r = Call(self, kShowDebugMessage, {Arg(("trace: " + text).c_str())});
+    FREE_RValue(&r);
+}
+
+std::string Draws(CInstance* self, int n)
+{
+    std::string s;
+    for (int i = 0; i < n; ++i) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%s%g", i ? " " : "", Num(self, kIRandom, {1000}));
+        s += buf;
+    }
+    return s;
+}
+
+std::string Elements(CInstance* self, const RValue& arr)
+{
+    std::string s;
+    int n = (int)Num(self, kArrayLength, {Arg(arr)});
+    for (int i = 0; i < n; ++i) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%s%g", i ? " " : "", Num(self, kArrayGet, {Arg(arr), i}));
+        s += buf;
+    }
+    return s;
+}
+
+int g_steps = 0;
+
+}  // namespace
+
+void kvl_Object_obj_dice_Create_0(CInstance* self, CInstance*)
+{
+    RValue r = Call(self, kRandomSetSeed, {42});
+    FREE_RValue(&r);
+    std::string first = Draws(self, 5);
+    r = Call(self, kRandomSetSeed, {42});
+    FREE_RValue(&r);
+    std::string again = Draws(self, 5);
+    Trace(self, std::string("seeded draws repeat ") + (first == again ? "yes" : "no"));
+
+    RValue arr = Call(self, kArrayCreate, {0});
+    r = Call(self, kArrayPush, {Arg(arr), 5, 3, 9, 1, 7});
+    FREE_RValue(&r);
+    r = Call(self, kArraySort, {Arg(arr), true});
+    FREE_RValue(&r);
+    Trace(self, "ascending " + Elements(self, arr));
+    r = Call(self, kArraySort, {Arg(arr), false});
+    FREE_RValue(&r);
+    r = Call(self, kArrayDelete, {Arg(arr), 1, 2});
+    FREE_RValue(&r);
+    Trace(self, "descending, two deleted " + Elements(self, arr));
+    FREE_RValue(&arr);
+
+    Trace(self, "format [" + Text(self, kStringFormat, {3.14159, 4, 2}) + "]");
+    Trace(self, "format width " + std::to_string(Text(self, kStringFormat, {1.0, 400, 1}).size()));
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "direction %g lengthdir_y %g difference %g", Num(self, kPointDirection, {0, 0, 0, -10}),
+                  Num(self, kLengthdirY, {10, 90}), Num(self, kAngleDifference, {10, 350}));
+    Trace(self, buf);
+    Trace(self, "typeof " + Text(self, kTypeof, {2.5}) + " numeric " + std::to_string((int)Num(self, kIsNumeric, {true})));
+    Trace(self, "touchscreen " + std::to_string((int)Num(self, kTouchscreen, {})));
+}
+
+void kvl_Object_obj_dice_Step_0(CInstance* self, CInstance*)
+{
+    if (++g_steps < 2) return;
+    double pick = Num(self, kChoose, {10, 20, 30});
+    Trace(self, std::string("choose in range ") + (pick == 10 || pick == 20 || pick == 30 ? "yes" : "no"));
+    RValue r = Call(self, kGameEnd, {});
+    FREE_RValue(&r);
+}
