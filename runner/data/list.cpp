@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "runner/core/memory.h"
+#include "runner/core/random.h"
 #include "runner/core/stream.h"
 #include "runner/data/compare.h"
 #include "runner/data/ds_handles.h"
@@ -147,16 +148,11 @@ void CDS_List::Sort(bool ascending)
 
 namespace {
 // Until start-up installs the runner's seeded generator, a fixed LCG keeps shuffles usable.
-int FallbackRandom(int n)
-{
-    static uint32_t state = 1;
-    state = state * 214013u + 2531011u;
-    uint32_t d = n < 0 ? 0u - (uint32_t)n : (uint32_t)n;
-    return d ? (int)((state >> 1) % d) : 0;
-}
+// Shuffles draw from the runner's one generator, so a seeded run shuffles the same way again.
+int SharedRandom(int n) { return static_cast<int>(VXRandom(static_cast<int32_t>(n))); }
 } // namespace
 
-int (*g_DsRandom)(int n) = FallbackRandom;
+int (*g_DsRandom)(int n) = SharedRandom;
 
 void CDS_List::Shuffle()
 {

@@ -227,3 +227,23 @@ TEST_F(CoreBuiltins, ComparatorsThatResizeOrThrowStayInsideLiveStorage)
     EXPECT_EQ(got, Reals(Arr({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17})));
     s_sorted = MakeUndefined();
 }
+
+TEST_F(CoreBuiltins, ShufflesDrawFromTheSeededGenerator)
+{
+    // A list shuffle after a seed consumes draws of the one generator: the draws that follow
+    // are the same on every seeded run, and differ from a run without the shuffle.
+    DsRegisterOnce();
+    auto run = [](bool shuffle) {
+        DsCall("random_set_seed", {Real(99)});
+        if (shuffle) {
+            Val list = DsCall("ds_list_create", {});
+            for (int i = 0; i < 6; ++i) DsCall("ds_list_add", {list, Real(i)});
+            DsCall("ds_list_shuffle", {list});
+            DsCall("ds_list_destroy", {list});
+        }
+        return DsNum("irandom", {Real(1000000)});
+    };
+    double a = run(true), b = run(true), c = run(false);
+    EXPECT_EQ(a, b);
+    EXPECT_NE(a, c);
+}
