@@ -100,3 +100,6 @@ void F_IsVec4(RValue& result, CInstance* self, CInstance* other, int argc, RValu
 void F_IsStruct(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 void F_Vexo_Win8_NULL(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 void F_Vexo_WinUWP_NULL(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_WeakRefCreate(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_WeakRefAlive(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_WeakRefAnyAlive(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);

@@ -1,5 +1,5 @@
 // The registration of the core built-ins. The order fixes their table indices; the string
-// built-ins and the method and weak-reference built-ins take their places in it when they are
+// built-ins and the method built-ins take their places in it when they are
 // built.
 #include "runner/builtins/math_builtins.h"
 #include "runner/builtins/math_builtins_internal.h"
@@ -114,6 +114,9 @@ const Row s_rows[] = {
     {"math_set_epsilon", F_MathSetEpsilon, 1, false},
     {"math_get_epsilon", F_MathGetEpsilon, 0, false},
     {"angle_difference", F_AngleDifference, 1, false},
+    {"weak_ref_create", F_WeakRefCreate, 1, false},
+    {"weak_ref_alive", F_WeakRefAlive, 1, false},
+    {"weak_ref_any_alive", F_WeakRefAnyAlive, -1, false},
 };
 
 }  // namespace

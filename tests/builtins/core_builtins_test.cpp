@@ -55,15 +55,16 @@ TEST_F(CoreBuiltins, RegistrationKeepsItsOrderAndSharedRoutines)
 {
     int first = -1, last = -1, a = -1, b = -1;
     ASSERT_TRUE(Code_Function_Find("is_bool", &first));
-    ASSERT_TRUE(Code_Function_Find("angle_difference", &last));
-    EXPECT_EQ(last - first + 1, 99);
+    ASSERT_TRUE(Code_Function_Find("weak_ref_any_alive", &last));
+    EXPECT_EQ(last - first + 1, 102);
     const char* order[] = {"is_bool", "is_real", "is_numeric", "is_string"};
     for (int i = 0; i < 4; ++i) EXPECT_STREQ(the_functions[first + i].f_name, order[i]);
     ASSERT_TRUE(Code_Function_Find("randomize", &a));
     ASSERT_TRUE(Code_Function_Find("randomise", &b));
     EXPECT_EQ(b, a + 1);
     EXPECT_EQ(the_functions[a].f_routine, the_functions[b].f_routine);
-    EXPECT_EQ(Function_GetArguments(last), 1);
+    ASSERT_TRUE(Code_Function_Find("angle_difference", &a));
+    EXPECT_EQ(Function_GetArguments(a), 1);
     ASSERT_TRUE(Code_Function_Find("win8_livetile_tile_notification", &a));
     ASSERT_TRUE(Code_Function_Find("uwp_device_touchscreen_available", &b));
     EXPECT_EQ(b - a + 1, 54);
@@ -246,4 +247,53 @@ TEST_F(CoreBuiltins, ShufflesDrawFromTheSeededGenerator)
     double a = run(true), b = run(true), c = run(false);
     EXPECT_EQ(a, b);
     EXPECT_NE(a, c);
+}
+
+TEST_F(CoreBuiltins, WeakReferencesAnswerForTheirTargets)
+{
+    VXObjectBase* held = NewStruct();
+    SetObj(g_pGlobal, 7, held);
+    RValue target = MakeUndefined();
+    target.pObj = held;
+    target.kind = VALUE_OBJECT;
+    Val w = DsCall("weak_ref_create", {Val(target)});
+    ASSERT_EQ(KIND_RValue(&w.v), (uint32_t)VALUE_OBJECT);
+    Val alive = DsCall("weak_ref_alive", {w});
+    EXPECT_EQ(KIND_RValue(&alive.v), (uint32_t)VALUE_BOOL);
+    EXPECT_EQ(alive.v.val, 1);
+    Val notRef = DsCall("weak_ref_alive", {Real(1)});
+    EXPECT_EQ(KIND_RValue(&notRef.v), (uint32_t)VALUE_UNDEFINED);
+
+    Val refs = DsCall("array_create", {Real(2), w});
+    Val any = DsCall("weak_ref_any_alive", {refs});
+    EXPECT_EQ(KIND_RValue(&any.v), (uint32_t)VALUE_BOOL);
+    EXPECT_EQ(any.v.val, 1);
+    // One element that is no weak reference makes the answer undefined, wherever it is.
+    DsCall("array_push", {refs, Real(3)});
+    Val mixed = DsCall("weak_ref_any_alive", {refs});
+    EXPECT_EQ(KIND_RValue(&mixed.v), (uint32_t)VALUE_UNDEFINED);
+    Val past = DsCall("weak_ref_any_alive", {refs, Real(5)});
+    EXPECT_EQ(KIND_RValue(&past.v), (uint32_t)VALUE_UNDEFINED);
+
+    struct { const char* name; std::vector<Val> args; const char* message; } errors[] = {
+        {"weak_ref_create", {}, "incorrect number of arguments to weak_ref_create"},
+        {"weak_ref_create", {Real(1)}, "invalid argument passed to weak_ref_create"},
+        {"weak_ref_alive", {}, "incorrect number of arguments to weak_ref_alive"},
+        {"weak_ref_any_alive", {Real(1)}, "first argument to weak_ref_any_alive is not an array"},
+    };
+    for (auto& e : errors) {
+        int id = -1;
+        ASSERT_TRUE(Code_Function_Find(e.name, &id));
+        std::vector<RValue> raw;
+        for (Val& v : e.args) raw.push_back(v.v);
+        std::string got;
+        try {
+            Val r;
+            g_pFunction = &the_functions[id];
+            the_functions[id].f_routine(r.v, nullptr, nullptr, (int)raw.size(), raw.data());
+        } catch (const VXKVLException& ex) {
+            got = ex.what();
+        }
+        EXPECT_EQ(got.find(e.message), 0u) << e.name << ": " << got;
+    }
 }
