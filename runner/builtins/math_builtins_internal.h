@@ -103,3 +103,4 @@ void F_Vexo_WinUWP_NULL(RValue& result, CInstance* self, CInstance* other, int a
 void F_WeakRefCreate(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 void F_WeakRefAlive(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 void F_WeakRefAnyAlive(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_Instanceof(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);

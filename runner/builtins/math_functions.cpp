@@ -31,6 +31,7 @@ const Row s_rows[] = {
     {"is_nan", F_IsNan, 1, false},
     {"is_infinity", F_IsInfinity, 1, false},
     {"typeof", F_Typeof, 1, false},
+    {"instanceof", F_Instanceof, 1, false},
     {"array_length", F_ArrayLength, 1, false},
     {"array_length_1d", F_ArrayLength, 1, false},
     {"array_length_2d", F_ArrayLength2D, 2, false},

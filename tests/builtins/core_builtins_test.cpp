@@ -56,7 +56,7 @@ TEST_F(CoreBuiltins, RegistrationKeepsItsOrderAndSharedRoutines)
     int first = -1, last = -1, a = -1, b = -1;
     ASSERT_TRUE(Code_Function_Find("is_bool", &first));
     ASSERT_TRUE(Code_Function_Find("weak_ref_any_alive", &last));
-    EXPECT_EQ(last - first + 1, 102);
+    EXPECT_EQ(last - first + 1, 103);
     const char* order[] = {"is_bool", "is_real", "is_numeric", "is_string"};
     for (int i = 0; i < 4; ++i) EXPECT_STREQ(the_functions[first + i].f_name, order[i]);
     ASSERT_TRUE(Code_Function_Find("randomize", &a));
@@ -296,4 +296,33 @@ TEST_F(CoreBuiltins, WeakReferencesAnswerForTheirTargets)
         }
         EXPECT_EQ(got.find(e.message), 0u) << e.name << ": " << got;
     }
+}
+
+TEST_F(CoreBuiltins, InstanceofNamesWhatAnObjectIs)
+{
+    struct { const char* tag; const char* want; } cases[] = {
+        {"kvl_Script_Piece", "Piece"}, {"kvl_Script____struct___12", "struct"}, {"Board", "Board"},
+        {nullptr, "<unknown>"},
+    };
+    for (auto& c : cases) {
+        VXObjectBase* obj = NewStruct();
+        SetObj(g_pGlobal, 8, obj);
+        obj->m_classTag = c.tag;
+        RValue v = MakeUndefined();
+        v.pObj = obj;
+        v.kind = VALUE_OBJECT;
+        Val r = DsCall("instanceof", {Val(v)});
+        EXPECT_EQ(TextOf(&r.v), c.want) << (c.tag ? c.tag : "no class");
+    }
+    RValue g = MakeUndefined();
+    g.pObj = g_pGlobal;
+    g.kind = VALUE_OBJECT;
+    const char* saved = g_pGlobal->m_classTag;
+    g_pGlobal->m_classTag = nullptr;
+    Val global = DsCall("instanceof", {Val(g)});
+    g_pGlobal->m_classTag = saved;
+    EXPECT_EQ(TextOf(&global.v), "global");
+    Val number = DsCall("instanceof", {Real(1)});
+    EXPECT_EQ(KIND_RValue(&number.v), (uint32_t)VALUE_UNDEFINED);
+    EXPECT_EQ(DsErrorOf("instanceof", {Real(1), Real(2)}), "too many arguments to instanceof");
 }
