@@ -104,3 +104,7 @@ void F_WeakRefCreate(RValue& result, CInstance* self, CInstance* other, int argc
 void F_WeakRefAlive(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 void F_WeakRefAnyAlive(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 void F_Instanceof(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_ArrayGet2D(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_ArraySet2D(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_ArraySet2DPre(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_ArraySet2DPost(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);

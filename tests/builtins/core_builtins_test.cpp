@@ -56,7 +56,7 @@ TEST_F(CoreBuiltins, RegistrationKeepsItsOrderAndSharedRoutines)
     int first = -1, last = -1, a = -1, b = -1;
     ASSERT_TRUE(Code_Function_Find("is_bool", &first));
     ASSERT_TRUE(Code_Function_Find("weak_ref_any_alive", &last));
-    EXPECT_EQ(last - first + 1, 103);
+    EXPECT_EQ(last - first + 1, 107);
     const char* order[] = {"is_bool", "is_real", "is_numeric", "is_string"};
     for (int i = 0; i < 4; ++i) EXPECT_STREQ(the_functions[first + i].f_name, order[i]);
     ASSERT_TRUE(Code_Function_Find("randomize", &a));
@@ -325,4 +325,38 @@ TEST_F(CoreBuiltins, InstanceofNamesWhatAnObjectIs)
     Val number = DsCall("instanceof", {Real(1)});
     EXPECT_EQ(KIND_RValue(&number.v), (uint32_t)VALUE_UNDEFINED);
     EXPECT_EQ(DsErrorOf("instanceof", {Real(1), Real(2)}), "too many arguments to instanceof");
+}
+
+TEST_F(CoreBuiltins, TwoDimensionalAccessChecksItsOwnCounts)
+{
+    Val a = DsCall("array_create", {Real(1)});
+    DsCall("array_set_2D", {a, Real(2), Real(1), Real(7)});
+    EXPECT_EQ(a.v.pRefArray->m_length, 3);
+    EXPECT_EQ(DsNum("array_get_2D", {a, Real(2), Real(1)}), 7);
+    EXPECT_EQ(DsNum("array_set_2D_pre", {a, Real(2), Real(0), Real(4)}), 4);
+    EXPECT_EQ(DsNum("array_set_2D_post", {a, Real(2), Real(0), Real(5)}), 4);
+    EXPECT_EQ(DsNum("array_get_2D", {a, Real(2), Real(0)}), 5);
+    // Registered with fewer arguments than they need: short calls are refused, not read past.
+    struct { const char* name; std::vector<Val> args; const char* message; } cases[] = {
+        {"array_get_2D", {a, Real(2)}, "array_get_2D :: takes 3 arguments"},
+        {"array_set_2D", {a, Real(2), Real(0)}, "array_set_2d :: takes 4 arguments"},
+        {"array_set_2D_pre", {Real(1), Real(2), Real(0), Real(1)}, "array_set_2d_pre :: argument 0 is not an array"},
+        {"array_set_2D_post", {a, Real(2), Real(9), Real(1)}, "array_set_2d_post :: variable Index [9] out of range [2]"},
+        {"array_get_2D", {a, Real(0), Real(0)}, "array_get_2D :: first referenced entry is not an array"},
+    };
+    for (auto& c : cases) {
+        int id = -1;
+        ASSERT_TRUE(Code_Function_Find(c.name, &id));
+        std::vector<RValue> raw;
+        for (Val& v : c.args) raw.push_back(v.v);
+        std::string got;
+        try {
+            Val r;
+            g_pFunction = &the_functions[id];
+            the_functions[id].f_routine(r.v, nullptr, nullptr, (int)raw.size(), raw.data());
+        } catch (const VXKVLException& ex) {
+            got = ex.what();
+        }
+        EXPECT_EQ(got.find(c.message), 0u) << c.name << ": " << got;
+    }
 }
