@@ -108,3 +108,4 @@ void F_ArrayGet2D(RValue& result, CInstance* self, CInstance* other, int argc, R
 void F_ArraySet2D(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 void F_ArraySet2DPre(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 void F_ArraySet2DPost(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_VxAsm(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);

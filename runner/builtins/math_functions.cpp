@@ -28,6 +28,7 @@ const Row s_rows[] = {
     {"is_vec4", F_IsVec4, 1, false},
     {"is_matrix", F_IsMatrix, 1, false},
     {"is_struct", F_IsStruct, 1, false},
+    {"vxAsm", F_VxAsm, 1, false},
     {"is_nan", F_IsNan, 1, false},
     {"is_infinity", F_IsInfinity, 1, false},
     {"typeof", F_Typeof, 1, false},

@@ -56,7 +56,7 @@ TEST_F(CoreBuiltins, RegistrationKeepsItsOrderAndSharedRoutines)
     int first = -1, last = -1, a = -1, b = -1;
     ASSERT_TRUE(Code_Function_Find("is_bool", &first));
     ASSERT_TRUE(Code_Function_Find("weak_ref_any_alive", &last));
-    EXPECT_EQ(last - first + 1, 107);
+    EXPECT_EQ(last - first + 1, 108);
     const char* order[] = {"is_bool", "is_real", "is_numeric", "is_string"};
     for (int i = 0; i < 4; ++i) EXPECT_STREQ(the_functions[first + i].f_name, order[i]);
     ASSERT_TRUE(Code_Function_Find("randomize", &a));
