@@ -23,8 +23,8 @@
 #include "runner/core/value.h"
 #include "runner/instance/event.h"
 #include "runner/instance/instance.h"
-#include "runner/instance/neighbours.h"
-#include "runner/instance/run_room.h"
+#include "runner/instance/run_state.h"
+#include "runner/instance/room_instances.h"
 #include "runner/vm/vm_arguments.h"
 
 namespace {
@@ -131,20 +131,20 @@ bool SV_TransitionSteps(CInstance*, int, RValue*) { return true; }
 
 bool GV_RoomPersistent(CInstance*, int, RValue* r)
 {
-    if (!Run_Room) return PutReal(r, -1.0);
-    return PutReal(r, Run_Room->m_persistent ? 1.0 : 0.0);
+    if (!g_pRunInstances) return PutReal(r, -1.0);
+    return PutReal(r, g_pRunInstances->m_persistent ? 1.0 : 0.0);
 }
 bool SV_RoomPersistent(CInstance*, int, RValue* v)
 {
     bool on = FlagOf(v);
-    if (Run_Room) Run_Room->m_persistent = on;
+    if (g_pRunInstances) g_pRunInstances->m_persistent = on;
     return true;
 }
-bool GV_InstanceCount(CInstance*, int, RValue* r) { return PutReal(r, Run_Room ? Run_Room->m_Active.count : 0); }
+bool GV_InstanceCount(CInstance*, int, RValue* r) { return PutReal(r, g_pRunInstances ? g_pRunInstances->m_Active.count : 0); }
 bool GV_InstanceId(CInstance*, int index, RValue* r)
 {
-    if (!Run_Room || index < 0 || index >= Run_Room->m_Active.count) return PutReal(r, -4.0);
-    CInstance* inst = Run_Room->m_Active.head;
+    if (!g_pRunInstances || index < 0 || index >= g_pRunInstances->m_Active.count) return PutReal(r, -4.0);
+    CInstance* inst = g_pRunInstances->m_Active.head;
     for (int i = 0; inst && i < index; ++i) inst = inst->i_activenext;
     return PutReal(r, inst ? inst->i_id : -4.0);
 }

@@ -119,21 +119,3 @@ bool SV_FontTexturePageSize(CInstance*, int, RValue* v)
     g_FontTexturePageSize = VXGetInt32(v, 0);
     return true;
 }
-
-// Weak stand-ins for global_state.h.
-#include "runner/builtins/global_state.h"
-
-#define VX_STANDIN __attribute__((weak))
-
-VX_STANDIN int Score = 0;
-VX_STANDIN int Lives = -1;
-VX_STANDIN double Health = 100.0;
-VX_STANDIN bool Score_ShowCaption = false;
-VX_STANDIN bool Lives_ShowCaption = false;
-VX_STANDIN bool Health_ShowCaption = false;
-VX_STANDIN bool Score_ShowCaptionSet = false;
-VX_STANDIN RefString* Score_Caption = nullptr;
-VX_STANDIN RefString* Lives_Caption = nullptr;
-VX_STANDIN RefString* Health_Caption = nullptr;
-VX_STANDIN int Transition_Kind = 0;
-VX_STANDIN int Cursor_Sprite = -1;

@@ -4,7 +4,7 @@
 #include "runner/draw/sprite_least.h"
 #include "runner/instance/event.h"
 #include "runner/instance/instance.h"
-#include "runner/instance/neighbours.h"
+#include "runner/instance/run_state.h"
 
 namespace {
 constexpr int kAnimationEnd = 7;

@@ -7,9 +7,9 @@
 #include "runner/core/error.h"
 #include "runner/core/value.h"
 #include "runner/instance/instance.h"
-#include "runner/instance/neighbours.h"
+#include "runner/instance/run_state.h"
 #include "runner/instance/object.h"
-#include "runner/instance/run_room.h"
+#include "runner/instance/room_instances.h"
 
 namespace {
 
@@ -376,7 +376,7 @@ bool SV_PhysicsBody(CInstance* inst, int, RValue*)
 bool SV_PhysicsWorld(CInstance* inst, int index, RValue* v)
 {
     if (!IsInstance(inst)) return false;
-    if (!Run_Room) return true;
+    if (!g_pRunInstances) return true;
     (void)index;
     (void)v;
     VXError("Can not set any physics properties as physics has not been in this room.");

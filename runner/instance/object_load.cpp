@@ -6,7 +6,7 @@
 #include "runner/core/memory.h"
 #include "runner/instance/event.h"
 #include "runner/instance/instance_chunks.h"
-#include "runner/instance/neighbours.h"
+#include "runner/instance/run_state.h"
 #include "runner/instance/object.h"
 
 namespace {

@@ -4,11 +4,11 @@
 #include "runner/draw/sprite_least.h"
 #include "runner/instance/event.h"
 #include "runner/instance/instance.h"
-#include "runner/instance/neighbours.h"
+#include "runner/instance/run_state.h"
 #include "runner/instance/object.h"
 #include "runner/instance/object_lists.h"
 #include "runner/instance/passes.h"
-#include "runner/instance/run_room.h"
+#include "runner/instance/room_instances.h"
 
 bool (*g_pfnPassRoomInfo)(SPassRoomInfo* info) = nullptr;
 bool (*g_pfnPassCameraBounds)(int cameraId, float corners[8]) = nullptr;
@@ -133,7 +133,7 @@ void QuadTest(const SViewBounds& v, const SInstanceBBox& b, bool& allBeyondOne, 
 void HandleOther()
 {
     SPassRoomInfo room{};
-    if (!Run_Room || !g_pfnPassRoomInfo || !g_pfnPassRoomInfo(&room)) return;
+    if (!g_pRunInstances || !g_pfnPassRoomInfo || !g_pfnPassRoomInfo(&room)) return;
     const float w = static_cast<float>(room.width), h = static_cast<float>(room.height);
 
     Walk(kOutsideRoom, Pass_TakeValue(), [&](CInstance* inst) {

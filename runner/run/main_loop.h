@@ -3,6 +3,8 @@
 // per-event passes, and the deferred change lists applied between them.
 #include <cstdint>
 
+#include "runner/instance/run_state.h"
+
 class CInstance;
 
 // Defined with the run-time globals of the room table.
@@ -16,7 +18,6 @@ extern int64_t g_lastfpstime;
 extern int g_RoomSpeed;
 extern int Fps;
 extern int g_newfps;
-extern int64_t g_KVL_DeltaTime;
 extern int64_t g_KVL_LastTime;
 
 // Sync settings.
