@@ -18,6 +18,7 @@
 #include "runner/core/error.h"
 #include "runner/core/gc.h"
 #include "runner/core/ref_string.h"
+#include "runner/core/row_values.h"
 #include "runner/core/strings.h"
 #include "runner/core/timing.h"
 #include "runner/core/value.h"
@@ -29,15 +30,6 @@
 
 namespace {
 
-bool PutReal(RValue* r, double d)
-{
-    FREE_RValue(r);
-    *r = MakeReal(d);
-    return true;
-}
-
-double Num(const RValue* v) { return KIND_RValue(v) == VALUE_REAL ? v->val : REAL_RValue_Ex(v); }
-int Rounded(const RValue* v) { return static_cast<int>(std::nearbyint(Num(v))); }
 bool FlagOf(const RValue* v) { return std::nearbyint(Num(v)) > 0.0; }
 
 // Arguments. Writes stay inside the argument array the call was given.

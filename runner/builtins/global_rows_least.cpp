@@ -10,19 +10,11 @@
 #include "runner/core/conversions.h"
 #include "runner/core/error.h"
 #include "runner/core/memory.h"
+#include "runner/core/row_values.h"
 #include "runner/core/strings.h"
 #include "runner/core/value.h"
 
 namespace {
-
-bool PutReal(RValue* r, double d)
-{
-    FREE_RValue(r);
-    *r = MakeReal(d);
-    return true;
-}
-
-double Num(const RValue* v) { return KIND_RValue(v) == VALUE_REAL ? v->val : REAL_RValue_Ex(v); }
 
 int g_FontTexturePageSize = 1024;
 
@@ -111,7 +103,6 @@ bool GV_ProgramDirectory(CInstance*, int, RValue* r)
     CreateDirectoryWithTrailingSlash(r, path[0] ? path : "./");
     return true;
 }
-
 
 bool GV_FontTexturePageSize(CInstance*, int, RValue* r) { return PutReal(r, g_FontTexturePageSize); }
 bool SV_FontTexturePageSize(CInstance*, int, RValue* v)

@@ -2,6 +2,7 @@
 
 #include "runner/core/console.h"
 #include "runner/core/error.h"
+#include "runner/core/little_endian.h"
 #include "runner/core/value.h"
 #include "runner/instance/instance.h"
 #include "runner/instance/run_state.h"
@@ -13,12 +14,6 @@ namespace {
 void ReportUncaught(const VXKVLException& e)
 {
     if (dbg_csol) dbg_csol->Output("%s\n", e.what());
-}
-
-uint32_t ReadU32(const uint8_t* p)
-{
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-           (static_cast<uint32_t>(p[3]) << 24);
 }
 
 // Restores the current-event values and the depth on every way out, a script exception too.
@@ -76,9 +71,9 @@ int g_EventDepth = 0;
 bool CEvent::LoadFromChunk(const uint8_t* record, const uint8_t* base)
 {
     if (!g_fVXC && !g_fCompiledToVM) return true;
-    uint32_t actions = ReadU32(record + 4);
+    uint32_t actions = LE_U32(record + 4);
     if (actions == 0) return true;
-    m_codeIndex = static_cast<int32_t>(ReadU32(base + actions + 32));
+    m_codeIndex = static_cast<int32_t>(LE_U32(base + actions + 32));
     m_code = Code_GetEntry(Code_CreateEntry(m_codeIndex, false));
     return true;
 }

@@ -29,6 +29,9 @@ enum : int {
     ev_pre_create = 14,
 };
 enum : int { ev_step_normal = 0, ev_step_begin = 1, ev_step_end = 2 };
+// Subtypes the runner raises itself. No script constant names the window-resize draw.
+enum : int { ev_end_of_path = 8 };    // of ev_other
+enum : int { ev_window_resize = 65 };  // of ev_draw
 
 constexpr int EVENT_TYPE_TIMELINE = 100000;  // a timeline moment runs under this pseudo type
 constexpr int EVENT_NESTING_LIMIT = 32;

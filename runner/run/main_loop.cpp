@@ -204,7 +204,7 @@ void DoAStep()
     if (g_resizePending) {
         g_resizePending = false;
         RemoveMarked();
-        Perform_Event_All(8, 65);
+        Perform_Event_All(ev_draw, ev_window_resize);
         UpdateActiveLists();
         RemoveMarked();
     }
@@ -341,7 +341,7 @@ bool HandleInstanceMovement(bool anyPath)
         CInstance* next = inst->i_activenext;
         if (inst->IsActive()) {
             inst->Adapt_Speed();
-            if (inst->Adapt_Path() && inst->i_createcounter <= c) Perform_Event(inst, inst, 7, 8);
+            if (inst->Adapt_Path() && inst->i_createcounter <= c) Perform_Event(inst, inst, ev_other, ev_end_of_path);
             if (inst->i_hspeed != 0.0f || inst->i_vspeed != 0.0f)
                 inst->SetPosition(inst->i_x + inst->i_hspeed, inst->i_y + inst->i_vspeed);
         }

@@ -73,7 +73,7 @@ CRoom::~CRoom()
         for (CInstance* inst = m_Active.head; inst;) {
             CInstance* next = inst->i_activenext;
             if (!(inst->i_flags & (INSTF_DESTROYED | INSTF_DEACTIVATED | INSTF_PERSISTENT)))
-                Perform_Event(inst, inst, 12, 0);
+                Perform_Event(inst, inst, ev_cleanup, 0);
             inst = next;
         }
         for (CInstance* inst = m_Active.head; inst;) {
