@@ -7,7 +7,6 @@
 #include <ctime>
 #include <limits>
 
-#include "runner/builtins/builtin_variables.h"
 #include "runner/builtins/global_rows_input.h"
 #include "runner/builtins/global_rows_least.h"
 #include "runner/builtins/global_state.h"
@@ -22,6 +21,7 @@
 #include "runner/core/strings.h"
 #include "runner/core/timing.h"
 #include "runner/core/value.h"
+#include "runner/core/variable_table.h"
 #include "runner/instance/event.h"
 #include "runner/instance/instance.h"
 #include "runner/instance/run_state.h"

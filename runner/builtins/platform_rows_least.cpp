@@ -1,9 +1,9 @@
 // LEAST FORMS of the platform rows; the platform-service module replaces this file with its
 // own InitVexoBuiltInVariables and getters, keeping the row order.
-#include "runner/builtins/builtin_variables.h"
 #include "runner/builtins/global_rows.h"
 #include "runner/core/row_values.h"
 #include "runner/core/value.h"
+#include "runner/core/variable_table.h"
 
 namespace {
 

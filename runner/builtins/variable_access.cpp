@@ -1,6 +1,5 @@
 #include "runner/builtins/variable_access.h"
 
-#include "runner/builtins/builtin_variables.h"
 #include "runner/core/array.h"
 #include "runner/core/array_object.h"
 #include "runner/core/conversions.h"
@@ -9,6 +8,7 @@
 #include "runner/core/object_base.h"
 #include "runner/core/value.h"
 #include "runner/core/variable_names.h"
+#include "runner/core/variable_table.h"
 #include "runner/instance/instance.h"
 #include "runner/instance/object.h"
 #include "runner/instance/room_instances.h"

@@ -4,12 +4,10 @@
 #include <cstdint>
 
 #include "runner/instance/run_state.h"
+// Run_Running and Run_Paused are among the run-time globals of the room table.
+#include "runner/run/room_table.h"
 
 class CInstance;
-
-// Defined with the run-time globals of the room table.
-extern bool Run_Running;
-extern bool Run_Paused;
 
 // Timing, in microseconds of the runner's clock.
 extern int64_t g_curtime;
