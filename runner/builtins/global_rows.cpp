@@ -153,7 +153,7 @@ bool SV_Lives(CInstance*, int, RValue* v)
 {
     int old = Lives;
     Lives = Rounded(v);
-    if (old > 0 && Lives < 1) Perform_Event_All(ev_other, 6);
+    if (old > 0 && Lives < 1) Perform_Event_All(ev_other, ev_no_more_lives);
     return true;
 }
 bool GV_Health(CInstance*, int, RValue* r) { return PutReal(r, Health); }
@@ -161,7 +161,7 @@ bool SV_Health(CInstance*, int, RValue* v)
 {
     double old = Health;
     Health = Num(v);
-    if (old > 0.0 && Health <= 0.0) Perform_Event_All(ev_other, 9);
+    if (old > 0.0 && Health <= 0.0) Perform_Event_All(ev_other, ev_no_more_health);
     return true;
 }
 

@@ -6,10 +6,6 @@
 #include "runner/instance/instance.h"
 #include "runner/instance/run_state.h"
 
-namespace {
-constexpr int kAnimationEnd = 7;
-}
-
 void Instance_Animate(CInstance* inst)
 {
     const int frames = inst->GetImageNumber();
@@ -39,5 +35,5 @@ void Instance_Animate(CInstance* inst)
         inst->i_imageindex += n;
         wrapped = true;
     }
-    if (wrapped) Perform_Event(inst, inst, ev_other, kAnimationEnd);
+    if (wrapped) Perform_Event(inst, inst, ev_other, ev_animation_end);
 }

@@ -25,7 +25,6 @@ SRoomLifeServices g_RoomLife = {};
 namespace {
 
 int g_persCapacity = 0;
-constexpr int kOtherGameStart = 2, kOtherGameEnd = 3, kOtherRoomStart = 4, kOtherRoomEnd = 5;
 
 void ApplyDeferred()
 {
@@ -224,7 +223,7 @@ void StartRoom(int index, bool startingGame)
     ApplyDeferred();
 
     if (startingGame) {
-        Perform_Event_All(ev_other, kOtherGameStart);
+        Perform_Event_All(ev_other, ev_game_start);
         ApplyDeferred();
     }
 
@@ -249,7 +248,7 @@ void StartRoom(int index, bool startingGame)
         Current_Event_Number = savedNumber;
     }
 
-    Perform_Event_All(ev_other, kOtherRoomStart);
+    Perform_Event_All(ev_other, ev_room_start);
     ApplyDeferred();
 }
 
@@ -260,11 +259,11 @@ void EndRoom(bool endingGame)
     ApplyDeferred();
     const int pending = New_Room;
     New_Room = ROOM_NONE;
-    Perform_Event_All(ev_other, kOtherRoomEnd);
+    Perform_Event_All(ev_other, ev_room_end);
     ApplyDeferred();
     if (endingGame) {
         room->m_persistent = false;
-        Perform_Event_All(ev_other, kOtherGameEnd);
+        Perform_Event_All(ev_other, ev_game_end);
         ApplyDeferred();
     }
     New_Room = pending;
