@@ -387,10 +387,10 @@ void SingleStep()
 
 void Run_ResizeEvent(int, int) { g_resizePending = true; }
 
+void MainLoop_InstallHooks() { g_RoomLife.updateActiveLists = UpdateActiveLists; }
+
 void INITIALIZE_Main()
 {
-    g_RoomLife.updateActiveLists = UpdateActiveLists;
-    RoomFillLeast_Install();
     g_InstanceChangeArray.count = 0;
     g_InstanceChangeDepth.count = 0;
     g_ParticleDepthChange.reserve(32);

@@ -1,6 +1,7 @@
-// labels: wiring runner
+// labels: wiring runner tsan
 // The runner process on the writer-made wiring game, headless and with the collector on: its
-// trace shows variables, with, struct text and dispose working in the running runner.
+// trace shows variables, with, struct text and dispose working in the running runner. In the
+// thread-sanitizer tree the same run checks the free thread against the main loop.
 #include <sys/wait.h>
 
 #include <cstdio>
