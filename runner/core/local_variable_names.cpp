@@ -1,5 +1,6 @@
 #include <cstring>
 
+#include "runner/core/little_endian.h"
 #include "runner/core/memory.h"
 #include "runner/core/variable_names.h"
 
@@ -20,8 +21,7 @@ struct Reader {
       ok = false;
       return 0;
     }
-    uint32_t v = uint32_t(base[pos]) | uint32_t(base[pos + 1]) << 8 | uint32_t(base[pos + 2]) << 16 |
-                 uint32_t(base[pos + 3]) << 24;
+    uint32_t v = LE_U32(base + pos);
     pos += 4;
     return v;
   }

@@ -9,9 +9,9 @@
 #include "runner/core/object_table.h"
 #include "runner/core/value.h"
 #include "runner/instance/int_hash.h"
-#include "runner/instance/neighbours.h"
+#include "runner/instance/run_state.h"
 #include "runner/instance/object.h"
-#include "runner/instance/run_room.h"
+#include "runner/instance/room_instances.h"
 
 Hash* CInstance::ms_ID2Instance = nullptr;
 uint64_t CInstance::ms_CurrentCreateCounter = 0;
@@ -200,9 +200,9 @@ void CInstance::RelinkObjectTypes()
     if (i_prevobject) i_prevobject->RemoveInstance(this);
     i_prevobject = nullptr;
     if (i_object) i_object->AddInstance(this);
-    if (Run_Room && !(i_flags & INSTF_DEACTIVATED)) {
-        Run_Room->RemoveActive(this);
-        Run_Room->AddActive(this);
+    if (g_pRunInstances && !(i_flags & INSTF_DEACTIVATED)) {
+        g_pRunInstances->RemoveActive(this);
+        g_pRunInstances->AddActive(this);
     }
 }
 

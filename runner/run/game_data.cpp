@@ -2,9 +2,12 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <sys/stat.h>
 
 #include "runner/core/game_data_checks.h"
+#include "runner/core/little_endian.h"
 
 uint8_t* g_pWADBaseAddress = nullptr;
 uint8_t* g_pWADEnd = nullptr;
@@ -35,27 +38,36 @@ void GameData_SetFile(uint8_t* file, size_t length)
     g_pGameDataChecks = &checks;
 }
 
-uint32_t GameData_U32(const uint8_t* p)
-{
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
+uint32_t GameData_U32(const uint8_t* p) { return LE_U32(p); }
+int32_t GameData_I32(const uint8_t* p) { return LE_I32(p); }
+float GameData_F32(const uint8_t* p) { return LE_F32(p); }
 
-int32_t GameData_I32(const uint8_t* p) { return int32_t(GameData_U32(p)); }
+void GameData_PutU32(uint8_t* p, uint32_t v) { LE_PutU32(p, v); }
 
-float GameData_F32(const uint8_t* p)
+FileRead GameData_ReadWholeFile(const char* path, uint8_t** data, size_t* length)
 {
-    uint32_t u = GameData_U32(p);
-    float f;
-    std::memcpy(&f, &u, 4);
-    return f;
-}
-
-void GameData_PutU32(uint8_t* p, uint32_t v)
-{
-    p[0] = uint8_t(v);
-    p[1] = uint8_t(v >> 8);
-    p[2] = uint8_t(v >> 16);
-    p[3] = uint8_t(v >> 24);
+    *data = nullptr;
+    *length = 0;
+    FILE* f = std::fopen(path, "rb");
+    if (!f) return FileRead::CannotOpen;
+    // A directory opens too, and its end can lie at a huge offset: only a plain file is sized.
+    struct stat st;
+    bool plain = fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode);
+    long n = plain && std::fseek(f, 0, SEEK_END) == 0 ? std::ftell(f) : -1;
+    if (n < 0 || std::fseek(f, 0, SEEK_SET) != 0) {
+        std::fclose(f);
+        return FileRead::CannotRead;
+    }
+    uint8_t* buf = n > 0 ? static_cast<uint8_t*>(std::malloc(size_t(n))) : nullptr;
+    bool read = n == 0 || (buf && std::fread(buf, 1, size_t(n), f) == size_t(n));
+    std::fclose(f);
+    if (!read) {
+        std::free(buf);
+        return FileRead::CannotRead;
+    }
+    *data = buf;
+    *length = size_t(n);
+    return FileRead::Ok;
 }
 
 bool GameData_Fail(const char* fmt, ...)

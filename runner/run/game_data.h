@@ -31,6 +31,11 @@ int32_t GameData_I32(const uint8_t* p);
 float GameData_F32(const uint8_t* p);
 void GameData_PutU32(uint8_t* p, uint32_t v);
 
+// Reads a whole file into one buffer from malloc that the caller frees. An empty file reads
+// successfully as a null buffer of length 0.
+enum class FileRead { Ok, CannotOpen, CannotRead };
+FileRead GameData_ReadWholeFile(const char* path, uint8_t** data, size_t* length);
+
 // Bad game data never crashes the loader: a reader that meets it calls GameData_Fail, which keeps
 // the first message, and returns false; the walk then stops and LoadGameData reports the message.
 bool GameData_Fail(const char* fmt, ...) __attribute__((format(printf, 1, 2)));

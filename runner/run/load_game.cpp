@@ -347,25 +347,21 @@ uint8_t* GameData_ReadFile(const char* path, size_t* length)
 {
     GameData_FreeFile();
     *length = 0;
-    FILE* f = std::fopen(path, "rb");
-    if (!f) {
+    uint8_t* buf = nullptr;
+    size_t n = 0;
+    FileRead got = GameData_ReadWholeFile(path, &buf, &n);
+    if (got == FileRead::CannotOpen) {
         GameData_Fail("cannot open the game data %s", path);
         return nullptr;
     }
-    std::fseek(f, 0, SEEK_END);
-    long n = std::ftell(f);
-    std::fseek(f, 0, SEEK_SET);
-    uint8_t* buf = n > 0 ? static_cast<uint8_t*>(std::malloc(size_t(n))) : nullptr;
-    if (!buf || std::fread(buf, 1, size_t(n), f) != size_t(n)) {
-        std::free(buf);
-        std::fclose(f);
+    // An empty file holds no game data either.
+    if (got != FileRead::Ok || !buf) {
         GameData_Fail("cannot read the game data %s", path);
         return nullptr;
     }
-    std::fclose(f);
     g_pGameFileBuffer = buf;
-    g_GameFileLength = size_t(n);
-    *length = size_t(n);
+    g_GameFileLength = n;
+    *length = n;
     return buf;
 }
 

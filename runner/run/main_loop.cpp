@@ -9,8 +9,7 @@
 #include "runner/core/timing.h"
 #include "runner/instance/event.h"
 #include "runner/instance/instance.h"
-#include "runner/instance/neighbours.h"
-#include "runner/instance/run_room.h"
+#include "runner/instance/run_state.h"
 #include "runner/instance/passes.h"
 #include "runner/run/header.h"
 #include "runner/run/room.h"
@@ -26,7 +25,6 @@ int64_t g_lastfpstime = 0;
 int g_RoomSpeed = 60;
 int Fps = 0;
 int g_newfps = 0;
-int64_t g_KVL_DeltaTime = 0;
 int64_t g_KVL_LastTime = 0;
 
 bool g_bRoomSpeedSync = true;
@@ -78,7 +76,7 @@ void DrainFreeLists(int64_t t0, int64_t budget)
 bool Check()
 {
     UpdateActiveLists();
-    return New_Room != -1;
+    return New_Room != ROOM_NONE;
 }
 
 void RemoveMarked() {}
@@ -86,19 +84,19 @@ void RemoveMarked() {}
 void ActOnNewRoom(bool notifyDebugger)
 {
     switch (New_Room) {
-    case -400:
-    case -100:
+    case ROOM_ABORT_GAME:
+    case ROOM_END_GAME:
         Run_Running = false;
         break;
-    case -300:
+    case ROOM_LOAD_GAME:
         // Saved games are not loadable yet: the request is dropped.
-        New_Room = -1;
+        New_Room = ROOM_NONE;
         break;
-    case -200:
+    case ROOM_RESTART_GAME:
         Run_EndGame();
         StartGame();
         break;
-    case -1:
+    case ROOM_NONE:
         break;
     default:
         SwitchRoom(New_Room);
@@ -206,7 +204,7 @@ void DoAStep()
     if (g_resizePending) {
         g_resizePending = false;
         RemoveMarked();
-        Perform_Event_All(8, 65);
+        Perform_Event_All(ev_draw, ev_window_resize);
         UpdateActiveLists();
         RemoveMarked();
     }
@@ -343,7 +341,7 @@ bool HandleInstanceMovement(bool anyPath)
         CInstance* next = inst->i_activenext;
         if (inst->IsActive()) {
             inst->Adapt_Speed();
-            if (inst->Adapt_Path() && inst->i_createcounter <= c) Perform_Event(inst, inst, 7, 8);
+            if (inst->Adapt_Path() && inst->i_createcounter <= c) Perform_Event(inst, inst, ev_other, ev_end_of_path);
             if (inst->i_hspeed != 0.0f || inst->i_vspeed != 0.0f)
                 inst->SetPosition(inst->i_x + inst->i_hspeed, inst->i_y + inst->i_vspeed);
         }

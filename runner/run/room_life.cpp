@@ -11,10 +11,9 @@
 #include "runner/instance/event.h"
 #include "runner/instance/instance.h"
 #include "runner/instance/int_hash.h"
-#include "runner/instance/neighbours.h"
+#include "runner/instance/run_state.h"
 #include "runner/instance/object.h"
 #include "runner/instance/object_lists.h"
-#include "runner/instance/run_room.h"
 #include "runner/run/room.h"
 #include "runner/run/room_order.h"
 
@@ -26,7 +25,6 @@ SRoomLifeServices g_RoomLife = {};
 namespace {
 
 int g_persCapacity = 0;
-constexpr int kOtherGameStart = 2, kOtherGameEnd = 3, kOtherRoomStart = 4, kOtherRoomEnd = 5;
 
 void ApplyDeferred()
 {
@@ -160,7 +158,7 @@ void Room_DestroyLive(CRoom* room)
                 room->RemoveDeactive(i);
             delete i;
         }
-    if (Run_Room == room) Run_Room = nullptr;
+    if (Run_Room == room) Run_Room_Set(nullptr);
     delete room;
 }
 
@@ -175,12 +173,12 @@ void Game_Prepare()
 
 void StartRoom(int index, bool startingGame)
 {
-    New_Room = -1;
+    New_Room = ROOM_NONE;
     if (startingGame && g_RoomLife.clearInput) g_RoomLife.clearInput();
     // An index before the list (an empty room order) enters no room.
     if (index < 0) {
         Current_Room = index;
-        Run_Room = nullptr;
+        Run_Room_Set(nullptr);
         return;
     }
     GrowRoomList(index + 1);
@@ -225,7 +223,7 @@ void StartRoom(int index, bool startingGame)
     ApplyDeferred();
 
     if (startingGame) {
-        Perform_Event_All(ev_other, kOtherGameStart);
+        Perform_Event_All(ev_other, ev_game_start);
         ApplyDeferred();
     }
 
@@ -250,7 +248,7 @@ void StartRoom(int index, bool startingGame)
         Current_Event_Number = savedNumber;
     }
 
-    Perform_Event_All(ev_other, kOtherRoomStart);
+    Perform_Event_All(ev_other, ev_room_start);
     ApplyDeferred();
 }
 
@@ -260,12 +258,12 @@ void EndRoom(bool endingGame)
     if (!room) return;
     ApplyDeferred();
     const int pending = New_Room;
-    New_Room = -1;
-    Perform_Event_All(ev_other, kOtherRoomEnd);
+    New_Room = ROOM_NONE;
+    Perform_Event_All(ev_other, ev_room_end);
     ApplyDeferred();
     if (endingGame) {
         room->m_persistent = false;
-        Perform_Event_All(ev_other, kOtherGameEnd);
+        Perform_Event_All(ev_other, ev_game_end);
         ApplyDeferred();
     }
     New_Room = pending;
@@ -318,12 +316,12 @@ void StartGame()
     for (int n = 0; n < g_liveCount; ++n) Run_Room_SetLive(n, nullptr);
     GrowRoomList(RoomCount());
     ForgetCarried();
-    if (New_Room == -1 || New_Room == -200) {
+    if (New_Room == ROOM_NONE || New_Room == ROOM_RESTART_GAME) {
         if (g_RoomLife.firstRoom)
             New_Room = g_RoomLife.firstRoom();
         else
             // An empty room order has no first room: no room is entered.
-            New_Room = g_RoomOrder.empty() ? -1 : Room_First();
+            New_Room = g_RoomOrder.empty() ? ROOM_NONE : Room_First();
     }
     StartRoom(New_Room, true);
     if (New_Room >= 0) SwitchRoom(New_Room);
@@ -345,6 +343,6 @@ void Run_EndGame()
 
 void LoadGame()
 {
-    New_Room = -1;
+    New_Room = ROOM_NONE;
     if (g_RoomLife.clearInput) g_RoomLife.clearInput();
 }

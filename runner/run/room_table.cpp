@@ -16,18 +16,7 @@
 
 bool Room_CheckRecord(uint32_t offset, std::unordered_set<int32_t>& instanceIds);
 
-int Transition_Kind = 0;
-int Score = 0;
-bool Score_ShowCaption = true;
-bool Score_ShowCaptionSet = false;
-_RefThing<const char*>* Score_Caption = nullptr;
-int Lives = -1;
-bool Lives_ShowCaption = false;
-_RefThing<const char*>* Lives_Caption = nullptr;
-double Health = 100;
-bool Health_ShowCaption = false;
-_RefThing<const char*>* Health_Caption = nullptr;
-int Cursor_Sprite = -1;
+CRoom* Run_Room = nullptr;
 int Cursor_Subimage = 0;
 bool Draw_Automatic = true;
 int Current_View = 0;
@@ -123,7 +112,7 @@ bool Room_Prepare() { return true; }
 
 void Room_Free()
 {
-    Run_Room = nullptr;
+    Run_Room_Set(nullptr);
     for (CRoom*& room : g_RunRoomList) {
         bool alsoTemplate = false;
         for (CRoom* t : g_Rooms) alsoTemplate |= t == room;
@@ -227,7 +216,11 @@ int Room_Previous(int room)
     return g_RoomOrder[i - 1];
 }
 
-void Run_Room_Set(CRoom* room) { Run_Room = room; }
+void Run_Room_Set(CRoom* room)
+{
+    Run_Room = room;
+    g_pRunInstances = room;
+}
 
 CRoom* Run_Room_Live(int index)
 {
@@ -261,7 +254,7 @@ void INITIALIZE_Run_Global()
     Game_Id = 0;
     Secure_Mode = false;
     Run_Running = Run_Paused = Run_Exit = false;
-    New_Room = -1;
+    New_Room = ROOM_NONE;
     ResetApplicationSurface();
 }
 

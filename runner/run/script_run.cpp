@@ -45,7 +45,7 @@ bool Script_Prepare()
     }
     // A game end requested by one game-start script stops the ones after it.
     for (SKVLFunction* f : g_ppGlobalScripts) {
-        if (New_Room == -100) break;
+        if (New_Room == ROOM_END_GAME) break;
         if (f->pFunc) RunOnce(f);
     }
     return true;

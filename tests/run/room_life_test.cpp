@@ -26,7 +26,7 @@ protected:
     {
         InstanceTest::SetUp();
         s_self = this;
-        Run_Room = nullptr;
+        Run_Room_Set(nullptr);
         g_RoomLife = {};
         g_RoomLife.roomCount = [] { return 3; };
         g_RoomLife.firstRoom = [] { return 0; };
@@ -59,7 +59,7 @@ protected:
         for (int i = 0; i < persnumb; ++i) delete persinst[i];
         persnumb = 0;
         g_RoomLife = {};
-        Run_Room = nullptr;
+        Run_Room_Set(nullptr);
         InstanceTest::TearDown();
     }
 

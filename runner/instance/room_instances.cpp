@@ -1,8 +1,8 @@
-#include "runner/instance/run_room.h"
+#include "runner/instance/room_instances.h"
 
 #include "runner/instance/instance.h"
 
-CRoom* Run_Room = nullptr;
+SRoomInstances* g_pRunInstances = nullptr;
 
 namespace {
 
@@ -27,7 +27,7 @@ void InsertAfter(CInstanceRoomList& list, CInstance* at, CInstance* inst)
 
 }  // namespace
 
-void CRoom::AddActive(CInstance* inst)
+void SRoomInstances::AddActive(CInstance* inst)
 {
     CInstance* at = m_Active.tail;
     while (at && at->i_sortdepth > inst->i_depth) at = at->i_activeprev;
@@ -35,10 +35,6 @@ void CRoom::AddActive(CInstance* inst)
     inst->i_sortdepth = inst->i_depth;
 }
 
-void CRoom::RemoveActive(CInstance* inst) { Unlink(m_Active, inst); }
-void CRoom::AddDeactive(CInstance* inst) { InsertAfter(m_Deactive, m_Deactive.tail, inst); }
-void CRoom::RemoveDeactive(CInstance* inst) { Unlink(m_Deactive, inst); }
-
-// Gives way to the room module's destructor when that module is linked; a room used only by
-// this module holds nothing to free.
-__attribute__((weak)) CRoom::~CRoom() {}
+void SRoomInstances::RemoveActive(CInstance* inst) { Unlink(m_Active, inst); }
+void SRoomInstances::AddDeactive(CInstance* inst) { InsertAfter(m_Deactive, m_Deactive.tail, inst); }
+void SRoomInstances::RemoveDeactive(CInstance* inst) { Unlink(m_Deactive, inst); }
