@@ -5,7 +5,7 @@
 #include "runner/core/array.h"
 #include "runner/core/array_object.h"
 #include "runner/core/error.h"
-#include "runner/core/ibuffer.h"
+#include "runner/data/buffer.h"
 #include "runner/core/memory.h"
 #include "runner/core/ref_string.h"
 #include "runner/core/strings.h"
@@ -14,7 +14,7 @@ namespace {
 
 void SerialiseAt(const RValue* v, IBuffer* b, int depth)
 {
-    RValue& t = b->m_Temp;
+    RValue& t = b->scratch;
     t = MakeReal(static_cast<double>(v->kind));
     b->Write(eBuffer_U32, &t);
     switch (v->kind) {  // the whole word: a word with marks in its high bits carries nothing

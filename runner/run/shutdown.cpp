@@ -2,6 +2,7 @@
 
 #include "runner/core/function_table.h"
 #include "runner/core/gc.h"
+#include "runner/data/buffer_handles.h"
 #include "runner/instance/instance.h"
 #include "runner/instance/object.h"
 #include "runner/instance/object_lists.h"
@@ -29,6 +30,7 @@ void Quit()
     FINALIZE_Instance_Class();
     GameData_FreeFile();
     g_pLLVMVars = nullptr;
+    FreeAllBuffers();
     DoFullGC();
 }
 

@@ -9,7 +9,7 @@
 
 #include "runner/core/array.h"
 #include "runner/core/error.h"
-#include "runner/core/ibuffer.h"
+#include "runner/data/buffer.h"
 #include "runner/core/ref_string.h"
 #include "runner/core/serialise.h"
 #include "runner/core/strings.h"
@@ -25,7 +25,7 @@ public:
 
     VecBuffer() = default;
     explicit VecBuffer(std::vector<uint8_t> b) : bytes(std::move(b)) {}
-    ~VecBuffer() override { FREE_RValue(&m_Temp); }
+    ~VecBuffer() override { FREE_RValue(&scratch); }
 
     int Write(int type, RValue* v) override
     {
