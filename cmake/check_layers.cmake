@@ -8,12 +8,14 @@
 # A new module gets its line here; a module that needs one on its own layer or above has found a
 # call that should go through a hook instead.
 set(layer_core 0)
-foreach(m audio data draw gfx layer net platform script sequence vm)
-  set(layer_${m} 1)
+# The rendering back end serves drawing, layers and the buffers' surface exchange.
+set(layer_gfx 1)
+foreach(m audio data draw layer net platform script sequence vm)
+  set(layer_${m} 2)
 endforeach()
-set(layer_instance 2)
-set(layer_builtins 3)
-set(layer_run 4)
+set(layer_instance 3)
+set(layer_builtins 4)
+set(layer_run 5)
 
 cmake_minimum_required(VERSION 3.25)
 

@@ -7,6 +7,7 @@
 #include "runner/core/gc.h"
 #include "runner/core/object_base.h"
 #include "runner/core/timing.h"
+#include "runner/data/buffer_handles.h"
 #include "runner/instance/event.h"
 #include "runner/instance/instance.h"
 #include "runner/instance/run_state.h"
@@ -185,9 +186,13 @@ int MainLoop_Process()
     }
     ++g_newfps;
 
-    if (!Run_Paused) {
-        DoAStep();
-        ActOnNewRoom(true);
+    {
+        // Extension threads reach buffers only between frames.
+        MutexGuard bufferLock(*g_pBufferMutex);
+        if (!Run_Paused) {
+            DoAStep();
+            ActOnNewRoom(true);
+        }
     }
 
     if (!Run_Running) return 60;

@@ -16,6 +16,7 @@
 #include "runner/core/timing.h"
 #include "runner/core/variable_names.h"
 #include "runner/core/value_pool.h"
+#include "runner/data/buffer_handles.h"
 #include "runner/data/ds_handles.h"
 #include "runner/draw/sprite_least.h"
 #include "runner/gfx/gfx_chunks.h"
@@ -178,6 +179,7 @@ const SModule s_modules[] = {
     {"memory", MemoryInit, MemoryFinish},
     {"collector", nullptr, CollectorFinish},
     {"data structures", nullptr, FreeAllDataStructures},
+    {"buffers", nullptr, FreeAllBuffers},
     {"value lock", CREATE_RVALUE_MUTEX, nullptr},
     {"runner form", nullptr, RunnerFormFinish},
     {"timing", Timing_Init, nullptr},

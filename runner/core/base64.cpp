@@ -1,4 +1,4 @@
-#include "runner/run/base64.h"
+#include "runner/core/base64.h"
 
 #include <cstring>
 
