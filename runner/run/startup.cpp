@@ -19,6 +19,7 @@
 #include "runner/run/room_fill_least.h"
 #include "runner/run/room_life.h"
 #include "runner/run/room_order.h"
+#include "runner/run/room_rows.h"
 #include "runner/run/run_console.h"
 #include "runner/run/scripts.h"
 
@@ -72,6 +73,8 @@ bool Init()
     Timing_Init();
     INITIALIZE_Main();
     INITIALIZE_Run_Global();
+    // After the built-in variable table is filled: the room's rows take their places in it.
+    RoomRows_Install();
     return true;
 }
 
