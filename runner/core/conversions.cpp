@@ -227,7 +227,14 @@ void STRING_RValue(char** cursor, char** buffer, int* capacity, const RValue* v)
             break;
         }
         VisitGuard visit(v->pObj);
-        VXObjectAppendText(v->pObj, cursor, buffer, capacity);
+        RValue text = MakeUnset();
+        struct Release {
+            RValue* v;
+            ~Release() { FREE_RValue(v); }
+        } release{&text};
+        VXObjectToStringResult(v->pObj, &text);
+        // Only a string result prints; any other result of "toString" prints nothing.
+        if (kindOf(&text) == VALUE_STRING && textOf(&text)) appendText(cursor, buffer, capacity, textOf(&text));
         break;
     }
     case VALUE_INT32:

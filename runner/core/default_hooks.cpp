@@ -61,16 +61,14 @@ void Store(VXObjectBase* obj, RValue* cell, const RValue* desc, uint32_t flags) 
 
 }  // namespace
 
-// Weak: whenever the object model (runner/script) is linked, its full hooks of the same names
-// replace these least forms, also in objects that JS_SetDefaultHooks prepares.
-__attribute__((weak)) void JS_DefaultGetOwnProperty(VXObjectBase* obj, RValue* result, const char* name) {
+void ObjectBase_DefaultGetOwn(VXObjectBase* obj, RValue* result, const char* name) {
   result->kind = VALUE_UNSET;
   if (!obj->m_valueMap) return;
   RValue* cell = OwnCell(obj, Code_Variable_FindAlloc_Slot_From_Name(obj, name));
   if (cell) *result = *cell;
 }
 
-__attribute__((weak)) void JS_DeleteProperty(VXObjectBase* obj, RValue* result, const char* name, bool strict) {
+void ObjectBase_DefaultDelete(VXObjectBase* obj, RValue* result, const char* name, bool strict) {
   *result = MakeBool(true);
   RValue* cell = OwnCell(obj, Code_Variable_Find_Slot_From_Name(obj, name));
   if (!cell || KIND_RValue(cell) == VALUE_UNSET) return;
@@ -83,10 +81,10 @@ __attribute__((weak)) void JS_DeleteProperty(VXObjectBase* obj, RValue* result, 
   if (strict) VXError("Trying to delete a non-configurable variable in a strict mode script.");
 }
 
-__attribute__((weak)) int JS_DefineOwnProperty_Internal(VXObjectBase* obj, const char* name, RValue* desc, bool throwFlag) {
+int ObjectBase_DefaultDefineOwn(VXObjectBase* obj, const char* name, RValue* desc, bool throwFlag) {
   const int reject = throwFlag ? 2 : 0;
   RValue current = MakeUnset();
-  JS_DefaultGetOwnProperty(obj, &current, name);
+  ObjectBase_DefaultGetOwn(obj, &current, name);
   const uint32_t ck = KIND_RValue(&current);
   if (ck == VALUE_UNSET || ck == VALUE_UNDEFINED) {
     if (!obj->IsExtensible()) return reject;
@@ -124,8 +122,21 @@ __attribute__((weak)) int JS_DefineOwnProperty_Internal(VXObjectBase* obj, const
   return 1;
 }
 
+namespace {
+// Until the object model installs its own, plain objects get core's forms.
+VXGetOwnPropertyHook s_getOwn = ObjectBase_DefaultGetOwn;
+VXDeletePropertyHook s_delete = ObjectBase_DefaultDelete;
+VXDefineOwnPropertyHook s_defineOwn = ObjectBase_DefaultDefineOwn;
+}  // namespace
+
+void ObjectBase_SetDefaultHooks(VXGetOwnPropertyHook getOwn, VXDeletePropertyHook del, VXDefineOwnPropertyHook defineOwn) {
+  s_getOwn = getOwn ? getOwn : ObjectBase_DefaultGetOwn;
+  s_delete = del ? del : ObjectBase_DefaultDelete;
+  s_defineOwn = defineOwn ? defineOwn : ObjectBase_DefaultDefineOwn;
+}
+
 void JS_SetDefaultHooks(VXObjectBase* obj) {
-  obj->m_getOwnHook = JS_DefaultGetOwnProperty;
-  obj->m_deleteHook = JS_DeleteProperty;
-  obj->m_defineOwnHook = JS_DefineOwnProperty_Internal;
+  obj->m_getOwnHook = s_getOwn;
+  obj->m_deleteHook = s_delete;
+  obj->m_defineOwnHook = s_defineOwn;
 }

@@ -68,6 +68,8 @@ static RValue FindDispose(VXObjectBase* obj)
 
 bool GCRunDispose(VXObjectBase* obj)
 {
+    // Off while the runner shuts down: the modules a dispose method would call are gone.
+    if (!g_ShouldDispose) return false;
     RValue d = FindDispose(obj);
     // Only a method counts: anything else could not be called, and would
     // abandon every collection that meets the object.

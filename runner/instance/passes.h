@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+// Installs what the input passes offer the gesture layer; run by the module table.
+void Passes_InstallInputHooks();
 void HandleStep(int kind);  // 1 begin, 0 normal, 2 end
 void HandleTimeLine();
 void HandleAlarm();

@@ -19,8 +19,6 @@ bool AnyGestureEvent()
         if (obj_numb_event[ev_gesture][s] > 0) return true;
     return false;
 }
-// The gesture layer asks the per-event lists whether any object listens.
-const bool s_gestureHook = (g_pfnAnyGestureEvent = AnyGestureEvent, true);
 
 template <class F>
 void ForEachInstanceOf(int type, int subtype, F&& f)
@@ -161,3 +159,6 @@ void HandleMouse()
     if (IO_Wheel_Up(0)) HandleMouseGlobal(kWheelUp);
     if (IO_Wheel_Down(0)) HandleMouseGlobal(kWheelDown);
 }
+
+// The gesture layer asks the per-event lists whether any object listens.
+void Passes_InstallInputHooks() { g_pfnAnyGestureEvent = AnyGestureEvent; }

@@ -1,4 +1,5 @@
 #include "runner/run/header.h"
+#include "runner/script/js_setup.h"
 
 #include <cstring>
 
@@ -163,5 +164,7 @@ bool Header_Load(uint8_t* body, uint32_t size, uint8_t* file)
         }
     }
     if (!Room_LoadOrder(body, size)) return false;
+    // The standard objects hang from the global object, which loading made before the walk.
+    if (g_fIsJSProject && g_pGlobal) INITIALIZE_JavaScript();
     return true;
 }

@@ -5,6 +5,9 @@
 #include <cstring>
 
 #include "runner/audio/audio_chunks.h"
+#include "runner/core/gc.h"
+#include "runner/core/object_base.h"
+#include "runner/core/object_container.h"
 #include "runner/draw/draw_chunks.h"
 #include "runner/gfx/gfx_chunks.h"
 #include "runner/instance/instance_chunks.h"
@@ -17,6 +20,7 @@
 #include "runner/run/kvl_functions.h"
 #include "runner/run/run_console.h"
 #include "runner/run/scripts.h"
+#include "runner/script/js_setup.h"
 #include "runner/sequence/sequence_chunks.h"
 #include "runner/vm/extension_chunks.h"
 
@@ -202,6 +206,24 @@ bool GetResolution(uint8_t* file, size_t length)
     return true;
 }
 
+// The global object holds the game's global variables and is the head of the name scope; the
+// object container beside it keeps the engine's raw references to script objects alive. Both are
+// roots of the oldest generation, and the free thread runs from here to the end of the process.
+static void CreateGlobalObject()
+{
+    if (g_pGlobal) return;
+    int globals = g_pLLVMVars && g_pLLVMVars->nGlobalVariables > 0 ? g_pLLVMVars->nGlobalVariables : 0;
+    int instances = g_pLLVMVars && g_pLLVMVars->nInstanceVariables > 0 ? g_pLLVMVars->nInstanceVariables : 0;
+    g_pGlobal = VXObjectBase::Alloc(unsigned(globals > instances ? globals : instances), VALUE_UNSET, OBJKIND_STRUCT, false);
+    g_pScopeHead = g_pGlobal;
+    g_pGCObjectContainer = new GCObjectContainer(0);
+    g_pGlobal->Add("ObjectContainer", static_cast<VXObjectBase*>(g_pGCObjectContainer), 0);
+    if (g_fGarbageCollection) {
+        g_GCGens[GC_NUM_GENERATIONS - 1].AddRoot(g_pGlobal);
+        StartGCThread();
+    }
+}
+
 bool LoadGameData(uint8_t* file, size_t length)
 {
     // The pre-scan's findings stay; only a fault from before is forgotten when it succeeded.
@@ -227,6 +249,13 @@ bool LoadGameData(uint8_t* file, size_t length)
         g_CM.CreateDefaultCamera();
     }
     LLVM_SizeVariables();
+    // What loading makes lives as long as the process: it goes into the oldest generation.
+    for (int g = 0; g < GC_NUM_GENERATIONS; ++g) g_GCGens[g].m_genIndex = g;
+    g_NewObjGCgen = GC_NUM_GENERATIONS - 1;
+    struct YoungAgain {
+        ~YoungAgain() { g_NewObjGCgen = 0; }
+    } youngAgain;
+    CreateGlobalObject();
     if (!file) return GameData_Fail("no game data");
 
     GameData_SetFile(file, length);
@@ -251,6 +280,7 @@ bool LoadGameData(uint8_t* file, size_t length)
         // A reader's false alone is not fatal; bad data it met is, and nothing after it is read.
         if (GameData_Failed()) return false;
     }
+    if (g_fIsJSProject) JS_ResourceSetup();
     LLVM_ResolveTables();
     if (GameData_Failed()) return false;
     if (unknown) return GameData_Fail("bad game data: it holds an unknown chunk");

@@ -114,7 +114,9 @@ VXObjectBase** HookStatic(int index)
     return s ? &s->m_pStatic : nullptr;
 }
 
-void InstallHooks()
+}  // namespace
+
+void Script_InstallHooks()
 {
     g_ScriptHooks.number = Script_Number;
     g_ScriptHooks.exists = HookExists;
@@ -125,11 +127,8 @@ void InstallHooks()
     g_ScriptHooks.staticSlot = HookStatic;
 }
 
-}  // namespace
-
 void Script_Init()
 {
-    InstallHooks();
     if (!Script_Main_items.empty())
         Run_ReleaseOutput("Script_Init called with Script_Main_number %d\n", Script_Main_number);
     DestroyTable();

@@ -45,8 +45,10 @@ extern std::vector<SKVLFunction*> g_ppGlobalScripts;
 bool GLOB_Load(uint8_t* body, uint32_t size, uint8_t* file);
 bool KVEN_Load(uint8_t* body, uint32_t size, uint8_t* file);
 
-// Frees the table and lets the core's call paths reach it.
+// Frees the table.
 void Script_Init();
+// Lets the core's call paths reach the table; run by the module table.
+void Script_InstallHooks();
 bool Script_Load(uint8_t* body, uint32_t size, uint8_t* file);
 bool Script_Prepare();
 void Script_Free();

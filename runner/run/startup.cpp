@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "runner/core/code_call_entry.h"
+#include "runner/core/constants.h"
 #include "runner/core/console.h"
 #include "runner/core/error.h"
 #include "runner/core/timing.h"
@@ -15,13 +16,14 @@
 #include "runner/run/console_files.h"
 #include "runner/run/load_game.h"
 #include "runner/run/main_loop.h"
+#include "runner/run/modules.h"
 #include "runner/instance/passes.h"
 #include "runner/run/room_fill_least.h"
 #include "runner/run/room_life.h"
 #include "runner/run/room_order.h"
-#include "runner/run/room_rows.h"
 #include "runner/run/run_console.h"
 #include "runner/run/scripts.h"
+#include "runner/vm/extension_prepare_least.h"
 
 bool g_bGetResolution = true;
 std::string g_pOrigName;
@@ -53,8 +55,6 @@ void StartupFail(const char* text)
 
 }  // namespace
 
-void MMErrorHandler(const char* text) { VXError("%s", text); }
-
 const char* GetFilePrePend() { return ""; }
 const char* GetSavePrePend() { return ""; }
 
@@ -70,11 +70,7 @@ void Mac_Startup()
 
 bool Init()
 {
-    Timing_Init();
-    INITIALIZE_Main();
-    INITIALIZE_Run_Global();
-    // After the built-in variable table is filled: the room's rows take their places in it.
-    RoomRows_Install();
+    Modules_Init();
     return true;
 }
 
@@ -181,7 +177,15 @@ bool PrepareGame()
 {
     Game_Prepare();
     Run_DebugOutput("Extension_Prepare() \n");
+    if (!Extension_Prepare()) {
+        StartupFail("Failed to prepare extension packages.");
+        return false;
+    }
     Run_DebugOutput("Code_Constant_Prepare() \n");
+    if (!Code_Constant_Prepare()) {
+        StartupFail("Failed to define the constants.");
+        return false;
+    }
     Run_DebugOutput("Script_Prepare() \n");
     if (!Script_Prepare()) {
         StartupFail("Failed to compile the scripts.");

@@ -25,7 +25,6 @@ void EndOfGame();
 void Quit();
 void RunGame();
 
-void MMErrorHandler(const char* text);
 // Where the game file and save files are looked for; the bundle folder is the executable's.
 const char* GetFilePrePend();
 const char* GetSavePrePend();

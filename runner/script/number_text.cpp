@@ -69,9 +69,12 @@ size_t JS_NumberToText(double d, char* buf, size_t size)
         }
         out[o++] = 'e';
         int e = decpt - 1;
+        // The exponent always carries its sign, as in 1e+21 and 1e-07.
         if (e < 0) {
             out[o++] = '-';
             e = -e;
+        } else {
+            out[o++] = '+';
         }
         char ed[8];
         int en = 0;

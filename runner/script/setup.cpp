@@ -38,14 +38,6 @@ void SetPrototypeSlot(VXObjectBase* fn, VXObjectBase* proto)
     js::StoreCell(fn->InternalGetVXVar(0), value);
 }
 
-int CallScriptRefFromCompiledCode(CInstance* self, CInstance* other, RValue* result, VXObjectBase* ref, int argc,
-                                  RValue* args)
-{
-    if (ref == nullptr || ref->m_objectKind != OBJKIND_SCRIPTREF)
-        return JS_FAILED;
-    return Call_ScriptRef(AsObject(self), AsObject(other), result, static_cast<CScriptRef*>(ref), argc, args);
-}
-
 } // namespace
 
 void JS_RegisterStandardObjectSetup(JSStandardObject which, void (*setup)())
@@ -165,7 +157,6 @@ void JS_ObjectSetup()
 
 void INITIALIZE_JavaScript()
 {
-    g_pfnCallScriptRef = CallScriptRefFromCompiledCode;
     JS_FunctionSetup();
     JS_GlobalObjectSetup();
     JS_ObjectSetup();

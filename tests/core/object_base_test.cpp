@@ -210,7 +210,7 @@ TEST_F(ObjectBase, ARecycledStructIsAFreshObjectWithANewIndex) {
   o->m_classTag = "String";
   o->m_getOwnHook = FakeGetOwn;
   o->m_defineOwnHook = FakeDefine;
-  o->m_deleteHook = JS_DeleteProperty;
+  o->m_deleteHook = ObjectBase_DefaultDelete;
   o->m_protoObject = Make();
   VXObjectBase::Free(o, true);
   EXPECT_EQ(o->m_tableIndex, -1);
@@ -310,23 +310,23 @@ TEST_F(ObjectBase, DefaultHooksReadDefineAndDelete) {
   VXObjectBase* o = Make();
   JS_SetDefaultHooks(o);
   RValue r;
-  JS_DefaultGetOwnProperty(o, &r, "p");
+  ObjectBase_DefaultGetOwn(o, &r, "p");
   EXPECT_EQ(r.kind, VALUE_UNSET);
   RValue desc = MakeReal(3);
   desc.flags = 5;  // enumerable, writable, not configurable
-  EXPECT_EQ(JS_DefineOwnProperty_Internal(o, "p", &desc, false), 1);
-  JS_DefaultGetOwnProperty(o, &r, "p");
+  EXPECT_EQ(ObjectBase_DefaultDefineOwn(o, "p", &desc, false), 1);
+  ObjectBase_DefaultGetOwn(o, &r, "p");
   EXPECT_EQ(r.val, 3.0);
   EXPECT_EQ(r.flags, 5u);
   RValue configurable = MakeReal(4);
   configurable.flags = 7;
-  EXPECT_EQ(JS_DefineOwnProperty_Internal(o, "p", &configurable, true), 2);  // rejected under throw
-  JS_DeleteProperty(o, &r, "p", false);
+  EXPECT_EQ(ObjectBase_DefaultDefineOwn(o, "p", &configurable, true), 2);  // rejected under throw
+  ObjectBase_DefaultDelete(o, &r, "p", false);
   EXPECT_EQ(r.kind, VALUE_BOOL);
   EXPECT_EQ(r.val, 0.0);
   desc.flags = 7;
-  EXPECT_EQ(JS_DefineOwnProperty_Internal(o, "q", &desc, false), 1);
-  JS_DeleteProperty(o, &r, "q", false);
+  EXPECT_EQ(ObjectBase_DefaultDefineOwn(o, "q", &desc, false), 1);
+  ObjectBase_DefaultDelete(o, &r, "q", false);
   EXPECT_EQ(r.val, 1.0);
   EXPECT_FALSE(o->HasValue("q"));
 }

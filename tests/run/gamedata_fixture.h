@@ -22,6 +22,7 @@ protected:
         g_pLLVMVars = nullptr;
         FINALIZE_Code_Function();
         Script_Init();
+        Script_InstallHooks();
         GameData_ClearError();
         console.clear();
         Run_CaptureConsole(&console);

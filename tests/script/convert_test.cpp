@@ -75,7 +75,7 @@ TEST_F(Conversions, ToStringOfValues)
         {MakeReal(0.1), "0.1"},   {MakeReal(-0.0), "0"},        {MakeReal(kNaN), "NaN"},
         {MakeInt32(12), "12"},    {MakeInt64(1LL << 53), "9007199254740992"},
         {MakeBool(true), "true"}, {MakeBool(false), "false"},  {MakeUndefined(), "undefined"},
-        {MakeReal(1e21), "1e21"}, {Obj(Convertible()), "hi"},
+        {MakeReal(1e21), "1e+21"}, {Obj(Convertible()), "hi"},
     };
     for (C& c : cases) {
         RValue r = MakeUndefined();

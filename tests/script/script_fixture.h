@@ -12,6 +12,7 @@
 #include "runner/core/object_container.h"
 #include "runner/core/strings.h"
 #include "runner/core/value.h"
+#include "runner/script/js_hooks.h"
 #include "runner/script/js_object.h"
 #include "runner/script/js_property.h"
 #include "runner/script/js_setup.h"
@@ -21,6 +22,7 @@ public:
     void SetUp() override
     {
         g_fGarbageCollection = true;
+        JS_InstallHooks();
         for (int g = 0; g < GC_NUM_GENERATIONS; ++g)
             g_GCGens[g].m_genIndex = g;
         g_NewObjGCgen = 4;

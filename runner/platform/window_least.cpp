@@ -1,0 +1,3 @@
+#include "runner/platform/window_least.h"
+
+void Window_ExitFullScreen() {}

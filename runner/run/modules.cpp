@@ -1,0 +1,225 @@
+// The module table. A row's set-up installs what its module offers the modules below it; the
+// adapters here turn a higher module's tables into the hook shapes the lower ones declared.
+#include "runner/run/modules.h"
+
+#include <cstring>
+
+#include "runner/builtins/builtin_variables.h"
+#include "runner/core/checksum.h"
+#include "runner/core/constants.h"
+#include "runner/core/error_window.h"
+#include "runner/core/function_table.h"
+#include "runner/core/gc.h"
+#include "runner/core/memory.h"
+#include "runner/core/object_container.h"
+#include "runner/core/timing.h"
+#include "runner/core/value_pool.h"
+#include "runner/data/ds_handles.h"
+#include "runner/instance/instance.h"
+#include "runner/instance/object.h"
+#include "runner/instance/object_lists.h"
+#include "runner/instance/passes.h"
+#include "runner/instance/path_table.h"
+#include "runner/platform/input.h"
+#include "runner/platform/window_least.h"
+#include "runner/run/load_game.h"
+#include "runner/run/main_loop.h"
+#include "runner/run/room_fill_least.h"
+#include "runner/run/room_life.h"
+#include "runner/run/room_order.h"
+#include "runner/run/room_rows.h"
+#include "runner/run/debug_info.h"
+#include "runner/draw/sprite_least.h"
+#include "runner/run/room_table.h"
+#include "runner/run/run_console.h"
+#include "runner/run/scripts.h"
+#include "runner/run/startup.h"
+#include "runner/script/js_convert.h"
+#include "runner/script/js_hooks.h"
+#include "runner/script/js_setup.h"
+#include "runner/sequence/timeline_table_least.h"
+
+namespace {
+
+// ---- adapters: a higher module's tables in the shapes the lower ones declared ----
+
+int BuiltinVariableCount() { return builtin_numb; }
+void BuiltinVariable(int i, const char** name, JSBuiltinVarFn* getter, JSBuiltinVarFn* setter)
+{
+    const RVariableRoutine& row = builtin_variables[i];
+    *name = row.name;
+    *getter = row.f_get_routine;
+    *setter = row.f_set_routine;
+}
+int ConstantCount() { return const_numb; }
+void Constant(int i, const char** name, RValue* value)
+{
+    *name = const_names[i];
+    *value = const_values[i];
+}
+
+int InstanceId(VXObjectBase* obj) { return static_cast<CInstance*>(reinterpret_cast<CInstance*>(obj))->i_id; }
+
+int ObjectCount() { return g_ObjectNumber; }
+const char* ObjectNameOrNull(int i) { return Object_Exists(i) ? Object_Name(i) : nullptr; }
+const char* PathNameOrNull(int i) { return Path_Exists(i) ? Path_Name(i) : nullptr; }
+const char* ScriptNameOrNull(int i) { return Script_Exists(i) ? Script_Name(i) : nullptr; }
+const char* RoomNameOrNull(int i) { return Room_Exists(i) ? Room_Name(i) : nullptr; }
+
+// The error path ends the game the way game_end does: through the pending room change.
+void EndGameFromError() { New_Room = -100; }
+
+// ---- the rows' set-ups and finalisers ----
+
+void MemoryInit()
+{
+    MemoryManager::Init();
+    g_MMErrorHandler = MMErrorHandler;
+    Run_DebugOutput("MemoryManager allocated: %d\n", int(MemoryManager::m_Total));
+}
+void MemoryFinish() { g_MMErrorHandler = nullptr; }
+
+// Last to go: what is still reachable is freed by one full collection once the roots are gone.
+// The game is over by then and the other modules are finished, so no dispose method runs.
+void CollectorFinish()
+{
+    g_ShouldDispose = false;
+    FreeAllObjects();
+    FreeAllDataStructures();
+    DoFullGC();
+    ResetGC();
+    EndGCThread();
+    VXObjectBase::FreeAll();
+    g_ShouldDispose = true;
+}
+
+void BuiltinVariablesInit()
+{
+    INITIALIZE_Variable_BuiltIn();
+    g_JSBuiltinTables.variableCount = BuiltinVariableCount;
+    g_JSBuiltinTables.variable = BuiltinVariable;
+}
+
+void ConstantsInit()
+{
+    INITIALIZE_Code_Constant();
+    g_JSBuiltinTables.constantCount = ConstantCount;
+    g_JSBuiltinTables.constant = Constant;
+}
+
+void InstancesInit()
+{
+    Instance_InstallHooks();
+    Passes_InstallInputHooks();
+    g_pfnJSInstanceId = InstanceId;
+}
+
+void ObjectsInit() { JS_RegisterResourceTable(JS_RES_OBJECT, {ObjectCount, ObjectNameOrNull}); }
+void ObjectsFinish()
+{
+    FINALIZE_Object_Lists();
+    FINALIZE_Object_Main();
+    FINALIZE_Object_Class();
+}
+
+void PathsInit()
+{
+    INITIALIZE_Path();
+    JS_RegisterResourceTable(JS_RES_PATH, {Path_Number, PathNameOrNull});
+}
+
+void ScriptsInit()
+{
+    Script_InstallHooks();
+    JS_RegisterResourceTable(JS_RES_SCRIPT, {Script_Number, ScriptNameOrNull});
+}
+
+void TimelinesInit()
+{
+    g_ErrorHooks.timeLineName = TimeLine_Name;
+    JS_RegisterResourceTable(JS_RES_TIMELINE, {TimeLine_Number, TimeLine_Name});
+}
+
+void RoomsInit()
+{
+    RoomFillLeast_Install();
+    RoomLife_InstallPassHooks();
+    // The built-in variable table is filled by now: the room's rows take their places in it.
+    RoomRows_Install();
+    g_ErrorHooks.roomName = Room_Name;
+    JS_RegisterResourceTable(JS_RES_ROOM, {Room_Number, RoomNameOrNull});
+}
+
+void InputInit() { g_ErrorHooks.clearInput = IO_Clear; }
+void WindowInit() { g_ErrorHooks.exitFullScreen = Window_ExitFullScreen; }
+
+void MainLoopInit()
+{
+    INITIALIZE_Main();
+    g_ErrorHooks.endGame = EndGameFromError;
+}
+
+void RunnerFormFinish()
+{
+    GameData_FreeFile();
+    g_pLLVMVars = nullptr;
+    DebugInfo_Free();
+}
+
+// Start-up order: memory and the collector first (everything allocates), the core tables next,
+// then the object model, the game modules bottom-up and the main loop last. Quit walks it back,
+// so the game's tables go before the object model and the collector sweeps up at the very end.
+const SModule s_modules[] = {
+    {"memory", MemoryInit, MemoryFinish},
+    {"collector", nullptr, CollectorFinish},
+    {"value lock", CREATE_RVALUE_MUTEX, nullptr},
+    {"runner form", nullptr, RunnerFormFinish},
+    {"timing", Timing_Init, nullptr},
+    {"checksum", InitFastCRC, nullptr},
+    {"window", WindowInit, nullptr},
+    {"constants", ConstantsInit, FINALIZE_Code_Constant},
+    {"object model", JS_InstallHooks, nullptr},
+    {"run globals", INITIALIZE_Run_Global, FINALIZE_Run_Global},
+    {"built-in variables", BuiltinVariablesInit, FINALIZE_Variable_Main},
+    {"built-in functions", nullptr, FINALIZE_Code_Function},
+    {"input", InputInit, nullptr},
+    {"paths", PathsInit, nullptr},
+    {"instances", InstancesInit, FINALIZE_Instance_Class},
+    {"sprites", nullptr, Sprite_ClearLeast},
+    {"objects", ObjectsInit, ObjectsFinish},
+    {"scripts", ScriptsInit, Script_Free},
+    {"timelines", TimelinesInit, nullptr},
+    {"rooms", RoomsInit, FINALIZE_Room_Main},
+    {"main loop", MainLoopInit, FINALIZE_Run_Main},
+};
+constexpr int kModuleCount = sizeof s_modules / sizeof s_modules[0];
+
+}  // namespace
+
+const SModule* Modules_List(int* count)
+{
+    *count = kModuleCount;
+    return s_modules;
+}
+
+void Modules_Init()
+{
+    for (const SModule& m : s_modules)
+        if (m.init) m.init();
+}
+
+void Modules_Finish()
+{
+    for (int i = kModuleCount - 1; i >= 0; --i)
+        if (s_modules[i].finish) s_modules[i].finish();
+}
+
+bool Modules_InitOne(const char* name)
+{
+    for (const SModule& m : s_modules)
+        if (std::strcmp(m.name, name) == 0) {
+            if (m.init) m.init();
+            return true;
+        }
+    return false;
+}

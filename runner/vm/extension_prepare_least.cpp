@@ -1,0 +1,3 @@
+#include "runner/vm/extension_prepare_least.h"
+
+bool Extension_Prepare() { return true; }

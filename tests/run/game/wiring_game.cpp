@@ -1,0 +1,191 @@
+// The compiled code of the wiring test game, a script-object project. obj_a and obj_b each get
+// an instance variable hp; obj_a's step reads and writes it and a global through every kind of
+// target, walks `with` over all, an object and an id, prints a struct through its own toString
+// and drops a struct whose dispose method ends the game. Each finding is one trace line.
+#include <cstdio>
+#include <string>
+
+#include "runner/builtins/builtin_variables.h"
+#include "runner/builtins/variable_access.h"
+#include "runner/core/array.h"
+#include "runner/core/code_call.h"
+#include "runner/core/conversions.h"
+#include "runner/core/object_container.h"
+#include "runner/core/script_ref.h"
+#include "runner/core/statics.h"
+#include "runner/core/strings.h"
+#include "runner/core/value.h"
+#include "runner/core/with_iterator.h"
+#include "runner/instance/instance.h"
+#include "runner/run/compiled_tables.h"
+
+extern SKVLFuncRef* g_Funcs[];
+extern SKVLVar* g_Vars[];
+
+namespace {
+
+enum { kShowDebugMessage = 0, kGameEnd = 1 };
+enum { kHp = 0, kTotal = 1, kToString = 2, kDispose = 3, kN = 4, kKeep = 5 };
+constexpr int kObjB = 1;
+int g_steps = 0;
+
+int Var(int v) { return g_Vars[v]->id; }
+
+// show_debug_message of any value: the value's own text, as the runner makes it.
+void Show(CInstance* self, RValue* value)
+{
+    RValue* argv[1] = {value};
+    RValue result = MakeUndefined();
+    VXKVL_CallLegacyFunction(self, self, &result, 1, g_Funcs[kShowDebugMessage]->index, argv);
+    FREE_RValue(&result);
+}
+
+void Trace(CInstance* self, const std::string& text)
+{
+    RValue arg = MakeUndefined();
+    VXCreateString(&arg, ("trace: " + text).c_str());
+    Show(self, &arg);
+    FREE_RValue(&arg);
+}
+
+void GameEnd(CInstance* self)
+{
+    RValue result = MakeUndefined();
+    VXKVL_CallLegacyFunction(self, self, &result, 0, g_Funcs[kGameEnd]->index, nullptr);
+}
+
+void Set(VXObjectBase* obj, int id, double value)
+{
+    RValue v = MakeReal(value);
+    Variable_SetValue_Direct(obj, id, ARRAY_INDEX_NO_INDEX, &v);
+}
+
+double Get(VXObjectBase* obj, int id)
+{
+    RValue r = MakeUnset();
+    Variable_GetValue_Direct(obj, id, ARRAY_INDEX_NO_INDEX, &r, false, false);
+    double d = REAL_RValue_Ex(&r);
+    FREE_RValue(&r);
+    return d;
+}
+
+std::string Num(double d)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", d);
+    return text;
+}
+
+// A global read goes through the numbered global target.
+double GetGlobal(int id)
+{
+    RValue r = MakeUnset();
+    VXKVL_Variable_GetValue(TARGET_GLOBAL, id, ARRAY_INDEX_NO_INDEX, &r, false, false);
+    double d = REAL_RValue_Ex(&r);
+    FREE_RValue(&r);
+    return d;
+}
+
+// with (target) { total += hp; ++passes }; answers the passes.
+int AddUpWith(CInstance* self, const RValue& target)
+{
+    VXObjectBase* s = AsObject(self);
+    VXObjectBase* other = s;
+    SWithIterator it;
+    int passes = 0;
+    if (VXKVL_NewWithIterator(&it, &s, &other, target) > 0) {
+        do {
+            Set(g_pGlobal, Var(kTotal), GetGlobal(Var(kTotal)) + Get(s, Var(kHp)));
+            ++passes;
+        } while (VXKVL_WithIteratorNext(&it, &s));
+    }
+    VXKVL_DeleteWithIterator(&it, &s, &other);
+    return passes;
+}
+
+RValue& PointToString(CInstance* self, CInstance*, RValue& result, int, RValue**)
+{
+    FREE_RValue(&result);
+    VXCreateString(&result, ("point " + Num(Get(AsObject(self), Var(kN)))).c_str());
+    return result;
+}
+
+RValue& PointDispose(CInstance* self, CInstance*, RValue& result, int, RValue**)
+{
+    Trace(self, "dispose of point " + Num(Get(AsObject(self), Var(kN))));
+    GameEnd(self);
+    return result;
+}
+
+// A struct {n, toString, dispose} as a struct literal with two methods makes it.
+RValue NewPoint(double n)
+{
+    RValue point = MakeUndefined();
+    VXSetInstance(&point);
+    Set(point.pObj, Var(kN), n);
+    RValue method = MakeUndefined();
+    VXSetScriptRef(&method, PointToString, nullptr);
+    Variable_SetValue_Direct(point.pObj, Var(kToString), ARRAY_INDEX_NO_INDEX, &method);
+    FREE_RValue(&method);
+    method = MakeUndefined();
+    VXSetScriptRef(&method, PointDispose, nullptr);
+    Variable_SetValue_Direct(point.pObj, Var(kDispose), ARRAY_INDEX_NO_INDEX, &method);
+    FREE_RValue(&method);
+    return point;
+}
+
+}  // namespace
+
+void kvl_Object_obj_a_Create_0(CInstance* self, CInstance*)
+{
+    Set(AsObject(self), Var(kHp), 10);
+    Set(g_pGlobal, Var(kTotal), 0);
+    Set(AsObject(self), Variable_BuiltIn_Find("x"), 5);
+}
+
+void kvl_Object_obj_b_Create_0(CInstance* self, CInstance*) { Set(AsObject(self), Var(kHp), 20); }
+
+void kvl_Object_obj_a_Step_0(CInstance* self, CInstance*)
+{
+    if (++g_steps > 1) {
+        // The dispose method ends the game; this only keeps a broken collector from hanging.
+        if (g_steps == 300) {
+            Trace(self, "no dispose after 300 steps");
+            GameEnd(self);
+        }
+        return;
+    }
+    Trace(self, "x " + Num(Get(AsObject(self), Variable_BuiltIn_Find("x"))));
+    Trace(self, "global total " + Num(GetGlobal(Var(kTotal))));
+
+    int passes = AddUpWith(self, MakeReal(TARGET_ALL));
+    Trace(self, "with all: " + std::to_string(passes) + " passes, total " + Num(GetGlobal(Var(kTotal))));
+
+    Set(g_pGlobal, Var(kTotal), 0);
+    passes = AddUpWith(self, MakeReal(kObjB));
+    Trace(self, "with obj_b: " + std::to_string(passes) + " pass, total " + Num(GetGlobal(Var(kTotal))));
+
+    // obj_b's instance id, found by a with over its object, names it for the next with.
+    VXObjectBase* s = AsObject(self);
+    VXObjectBase* other = s;
+    int bId = -1;
+    {
+        SWithIterator it;
+        if (VXKVL_NewWithIterator(&it, &s, &other, MakeReal(kObjB)) > 0) bId = static_cast<CInstance*>(AsInstance(s))->i_id;
+        VXKVL_DeleteWithIterator(&it, &s, &other);
+    }
+    RValue hp = MakeReal(25);
+    VXKVL_Variable_SetValue(bId, Var(kHp), ARRAY_INDEX_NO_INDEX, &hp);
+    Set(g_pGlobal, Var(kTotal), 0);
+    passes = AddUpWith(self, MakeReal(bId));
+    Trace(self, "with id: " + std::to_string(passes) + " pass, total " + Num(GetGlobal(Var(kTotal))));
+
+    // The first point stays reachable from the instance's variable keep.
+    RValue kept = NewPoint(1);
+    Variable_SetValue_Direct(AsObject(self), Var(kKeep), ARRAY_INDEX_NO_INDEX, &kept);
+    Show(self, &kept);
+    FREE_RValue(&kept);
+    // Nothing holds the second point: a later collection finds it unreachable and disposes it.
+    RValue dropped = NewPoint(2);
+    FREE_RValue(&dropped);
+}

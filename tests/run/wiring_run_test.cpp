@@ -1,0 +1,61 @@
+// labels: wiring runner
+// The runner process on the writer-made wiring game, with the collector on (-headless would turn
+// the step collections off): its trace shows variables, with, struct text and dispose working in
+// the running runner.
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ProcessRun {
+    std::string out;
+    int code = -1;
+};
+
+ProcessRun RunProcess(const std::string& command)
+{
+    ProcessRun r;
+    FILE* p = popen(command.c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+    int status = pclose(p);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+std::vector<std::string> TraceLines(const std::string& out)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("trace: ", 0) == 0 || line.rfind("point ", 0) == 0) lines.push_back(line);
+    return lines;
+}
+
+}  // namespace
+
+TEST(WiringRun, VariablesWithStructTextAndDisposeInTheRunningRunner)
+{
+    ProcessRun r = RunProcess(std::string(VX_WIRING_GAME_EXE) + " -game \"" VX_WIRING_GAME_FILE "\" 2>&1");
+    ASSERT_EQ(r.code, 0) << r.out;
+    const std::vector<std::string> expected = {
+        "trace: x 5",                             // a built-in variable row, written in create
+        "trace: global total 0",                  // the global object holds the game's globals
+        "trace: with all: 2 passes, total 30",    // 10 + 20, through global writes in the body
+        "trace: with obj_b: 1 pass, total 20",
+        "trace: with id: 1 pass, total 25",       // written through the instance id first
+        "point 1",                                // the struct prints through its own toString
+        "trace: dispose of point 2",              // only the unreachable struct is disposed
+    };
+    EXPECT_EQ(TraceLines(r.out), expected) << r.out;
+    // The kept point is freed at shut-down, when the modules its dispose would call are gone.
+    EXPECT_EQ(r.out.find("dispose of point 1"), std::string::npos) << r.out;
+}
