@@ -77,6 +77,28 @@ TEST(E2EGames, UnpacedFramesDoNotWait)
     EXPECT_EQ(TraceLines(r.out), expected) << r.out;
 }
 
+TEST(E2EGames, AnUncaughtErrorEndsTheRunWithStatusOne)
+{
+    test_process::Result r = RunProcess(Game(VX_ERROR_GAME_EXE, VX_ERROR_GAME_FILE));
+    EXPECT_EQ(r.code, 1) << r.out;
+    const std::vector<std::string> expected = {"step 1", "step 2"};
+    EXPECT_EQ(TraceLines(r.out), expected) << r.out;
+    EXPECT_NE(r.out.find("the faulty object gave up in step 2"), std::string::npos) << r.out;
+}
+
+TEST(E2EGames, RoomRowsReadAndSet)
+{
+    test_process::Result r = RunProcess(Game(VX_ROWS_GAME_EXE, VX_ROWS_GAME_FILE));
+    ASSERT_EQ(r.code, 0) << r.out;
+    const std::vector<std::string> expected = {
+        "room 1: speed 45, 100x80, first 1, last 0",
+        "set: speed 30, width 120",
+        "asked for room 0, still in room 1",
+        "room 0: speed 20, 50x40, first 1, last 0",
+    };
+    EXPECT_EQ(TraceLines(r.out), expected) << r.out;
+}
+
 // The rooms game from a folder whose name holds spaces, with its console copied into a file
 // whose name holds them too.
 TEST(E2EGames, PathsWithSpaces)
