@@ -13,6 +13,7 @@
 #include "runner/core/memory.h"
 #include "runner/core/object_base.h"
 #include "runner/core/object_table.h"
+#include "runner/core/timing.h"
 #include "runner/core/value.h"
 #include "runner/core/variable_names.h"
 
@@ -433,6 +434,7 @@ void DoGenerationalGC(int gen)
 {
     g_fDidGC = false;
     if (!g_fGarbageCollection || !(g_fDoGC || g_fForceSingleGC)) return;
+    GCNoteFrameRate(g_GameTimer.GetFPS());
     const bool unbudgeted = g_fForceSingleGC || gen >= 0;
     if (unbudgeted) {
         // A request at once abandons marking in progress, but what has begun

@@ -11,6 +11,8 @@ struct GCContext;
 int64_t GCTimeNow();
 // Swept objects go to the free thread (it exists and is switched on).
 bool GCFreeThreadInUse();
+// Hands the game's frame rate to the free thread; called by the main thread once a step.
+void GCNoteFrameRate(double fps);
 // Runs obj's dispose function when it has one (setting OBJF_DISPOSED); answers whether one ran.
 bool GCRunDispose(VXObjectBase* obj);
 // Drops the string and array references a context deferred, deletes its dead

@@ -68,6 +68,15 @@ int64_t GCTimeNow() { return Timing_Time(); }
 
 bool GCFreeThreadInUse() { return g_UseMultithreadedGC && g_pGCThread != nullptr; }
 
+// The game timer belongs to the main thread; the free thread paces itself by the rate the main
+// thread last handed over here.
+static std::atomic<int> s_threadFrameRate{30};
+
+void GCNoteFrameRate(double fps)
+{
+    s_threadFrameRate.store(fps < 2.0 ? 1 : static_cast<int>(fps), std::memory_order_relaxed);
+}
+
 int GCPendingFreeCount() { return g_ObjectsToGCSize; }
 
 // ---------------------------------------------------------------------------
@@ -231,8 +240,7 @@ static int GCThreadFunc(CThread* self)
         const bool pending = g_ObjectGCcleanframe.load(std::memory_order_relaxed) < built;
         int64_t deadline = now;
         if (!first) {
-            int fps = static_cast<int>(g_GameTimer.GetFPS());
-            if (fps < 2) fps = 1;
+            const int fps = s_threadFrameRate.load(std::memory_order_relaxed);
             const int64_t frame = 1000000 / fps;
             int64_t budget = pending ? now - prevStart : frame;
             if (budget > frame) budget = frame;

@@ -388,12 +388,15 @@ void SingleStep()
 
 void Run_ResizeEvent(int, int) { g_resizePending = true; }
 
-void INITIALIZE_Main()
+void MainLoop_InstallHooks()
 {
     g_RoomLife.updateActiveLists = UpdateActiveLists;
     g_RoomLife.removeMarked = RemoveMarked;
     g_RoomLife.creationCode = RoomCreationCode;
-    RoomFillLeast_Install();
+}
+
+void INITIALIZE_Main()
+{
     g_InstanceChangeArray.count = 0;
     g_InstanceChangeDepth.count = 0;
     g_ParticleDepthChange.reserve(32);

@@ -67,5 +67,7 @@ int64_t MainLoop_Budget(int speed, int64_t now, int64_t last);
 // the speed, answers that multiple (0 for a speed far above the refresh), else -1.
 int MainLoop_SwapMultiple(float refresh, int speed);
 
+// What the main loop offers the room life cycle; run by the module table.
+void MainLoop_InstallHooks();
 void INITIALIZE_Main();
 void FINALIZE_Run_Main();

@@ -6,6 +6,7 @@
 
 #include "runner/builtins/builtin_variables.h"
 #include "runner/core/checksum.h"
+#include "runner/core/code_call_entry.h"
 #include "runner/core/constants.h"
 #include "runner/core/error_window.h"
 #include "runner/core/function_table.h"
@@ -13,17 +14,23 @@
 #include "runner/core/memory.h"
 #include "runner/core/object_container.h"
 #include "runner/core/timing.h"
+#include "runner/core/variable_names.h"
 #include "runner/core/value_pool.h"
 #include "runner/data/ds_handles.h"
+#include "runner/draw/sprite_least.h"
+#include "runner/gfx/gfx_chunks.h"
 #include "runner/instance/instance.h"
 #include "runner/instance/object.h"
 #include "runner/instance/object_lists.h"
 #include "runner/instance/passes.h"
 #include "runner/instance/path_table.h"
+#include "runner/net/http_requests.h"
+#include "runner/platform/gestures.h"
 #include "runner/platform/input.h"
 #include "runner/platform/window_least.h"
 #include "runner/run/load_game.h"
 #include "runner/run/main_loop.h"
+#include "runner/run/resource_lookup_least.h"
 #include "runner/run/room_fill_least.h"
 #include "runner/run/room_life.h"
 #include "runner/run/room_order.h"
@@ -58,7 +65,7 @@ void Constant(int i, const char** name, RValue* value)
     *value = const_values[i];
 }
 
-int InstanceId(VXObjectBase* obj) { return static_cast<CInstance*>(reinterpret_cast<CInstance*>(obj))->i_id; }
+int InstanceId(VXObjectBase* obj) { return static_cast<CInstance*>(obj)->i_id; }
 
 int ObjectCount() { return g_ObjectNumber; }
 const char* ObjectNameOrNull(int i) { return Object_Exists(i) ? Object_Name(i) : nullptr; }
@@ -85,7 +92,6 @@ void CollectorFinish()
 {
     g_ShouldDispose = false;
     FreeAllObjects();
-    FreeAllDataStructures();
     DoFullGC();
     ResetGC();
     EndGCThread();
@@ -150,12 +156,16 @@ void RoomsInit()
     JS_RegisterResourceTable(JS_RES_ROOM, {Room_Number, RoomNameOrNull});
 }
 
+// Asset names shadow constants of the same name.
+void AssetsInit() { g_pfnResourceGetTypeIndex = ResourceGetTypeIndex; }
+
 void InputInit() { g_ErrorHooks.clearInput = IO_Clear; }
 void WindowInit() { g_ErrorHooks.exitFullScreen = Window_ExitFullScreen; }
 
 void MainLoopInit()
 {
     INITIALIZE_Main();
+    MainLoop_InstallHooks();
     g_ErrorHooks.endGame = EndGameFromError;
 }
 
@@ -169,27 +179,39 @@ void RunnerFormFinish()
 // Start-up order: memory and the collector first (everything allocates), the core tables next,
 // then the object model, the game modules bottom-up and the main loop last. Quit walks it back,
 // so the game's tables go before the object model and the collector sweeps up at the very end.
+// Modules with nothing to set up or release yet keep their rows, so the order stays visible.
 const SModule s_modules[] = {
     {"memory", MemoryInit, MemoryFinish},
     {"collector", nullptr, CollectorFinish},
+    {"data structures", nullptr, FreeAllDataStructures},
     {"value lock", CREATE_RVALUE_MUTEX, nullptr},
     {"runner form", nullptr, RunnerFormFinish},
     {"timing", Timing_Init, nullptr},
     {"checksum", InitFastCRC, nullptr},
     {"window", WindowInit, nullptr},
+    {"textures", nullptr, GR_Texture_Clear},
+    {"drawing", nullptr, Sprite_ClearLeast},
     {"constants", ConstantsInit, FINALIZE_Code_Constant},
+    {"layers", nullptr, nullptr},
+    {"audio", nullptr, nullptr},
+    {"networking", nullptr, HTTP_FreeAll},
     {"object model", JS_InstallHooks, nullptr},
     {"run globals", INITIALIZE_Run_Global, FINALIZE_Run_Global},
     {"built-in variables", BuiltinVariablesInit, FINALIZE_Variable_Main},
     {"built-in functions", nullptr, FINALIZE_Code_Function},
-    {"input", InputInit, nullptr},
+    {"code", nullptr, FINALIZE_Code_Main},
+    {"code variables", nullptr, FINALIZE_Code_Variable},
+    {"input", InputInit, FreeGestureEvents},
     {"paths", PathsInit, nullptr},
     {"instances", InstancesInit, FINALIZE_Instance_Class},
     {"sprites", nullptr, Sprite_ClearLeast},
     {"objects", ObjectsInit, ObjectsFinish},
     {"scripts", ScriptsInit, Script_Free},
     {"timelines", TimelinesInit, nullptr},
+    {"sequences", nullptr, nullptr},
+    {"interpreter", nullptr, nullptr},
     {"rooms", RoomsInit, FINALIZE_Room_Main},
+    {"assets", AssetsInit, nullptr},
     {"main loop", MainLoopInit, FINALIZE_Run_Main},
 };
 constexpr int kModuleCount = sizeof s_modules / sizeof s_modules[0];

@@ -11,6 +11,7 @@
 #include "runner/core/error.h"
 #include "runner/core/timing.h"
 #include "runner/instance/object.h"
+#include "runner/platform/input.h"
 #include "runner/run/command_line.h"
 #include "runner/run/debug_info.h"
 #include "runner/run/console_files.h"
@@ -132,6 +133,7 @@ void BeginToEnd()
     Run_DebugOutput("Init Graphics\n");
     if (!InitGraphics()) return;
     Run_DebugOutput("IO Init\n");
+    IO_Init();
     Run_DebugOutput("Process Messages\n");
     Run_DebugOutput("Splash!\n");
     Run_DebugOutput("Start Frame\n");

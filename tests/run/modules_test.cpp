@@ -24,6 +24,9 @@
 #include "runner/core/with_iterator.h"
 #include "runner/instance/instance.h"
 #include "runner/instance/event.h"
+#include "runner/instance/passes.h"
+#include "runner/platform/gestures.h"
+#include "runner/run/room_life.h"
 #include "runner/run/header.h"
 #include "runner/run/load_game.h"
 #include "runner/run/modules.h"
@@ -105,6 +108,12 @@ TEST_F(Wiring, StartUpAndLoadInstallEveryHookAndTable)
         {"object conversions", g_ObjectConversionHooks.toNumber && g_ObjectConversionHooks.isCallable &&
                                    g_ObjectConversionHooks.toStringResult},
         {"built-in tables for the object model", g_JSBuiltinTables.variableCount && g_JSBuiltinTables.constantCount},
+        {"asset names for constants", g_pfnResourceGetTypeIndex != nullptr},
+        {"room life: fill room", g_RoomLife.fillRoom != nullptr},
+        {"room life: deferred changes", g_RoomLife.updateActiveLists != nullptr},
+        {"collector: room roots", g_pfnGCAddDynamicRoots != nullptr && g_pfnGCRunning != nullptr},
+        {"passes: room facts", g_pfnPassRoomInfo != nullptr},
+        {"gestures: listeners", g_pfnAnyGestureEvent != nullptr},
         {"global object", g_pGlobal != nullptr},
         {"scope head", g_pScopeHead == g_pGlobal},
         {"object container", g_pGCObjectContainer != nullptr},
@@ -112,6 +121,9 @@ TEST_F(Wiring, StartUpAndLoadInstallEveryHookAndTable)
     };
     for (const Case& c : cases) EXPECT_TRUE(c.set) << c.what;
     EXPECT_EQ(g_NewObjGCgen, 0) << "loading is over: new objects are young again";
+    RValue found = MakeUndefined();
+    EXPECT_TRUE(Code_Constant_Find("scr_one", &found));  // an asset name shadows constants
+    EXPECT_EQ(found.val, 100000.0);
     EXPECT_EQ(g_pGlobal->m_generation, GC_NUM_GENERATIONS - 1);
 }
 

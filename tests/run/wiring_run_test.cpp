@@ -1,7 +1,8 @@
-// labels: wiring runner
+// labels: wiring runner tsan
 // The runner process on the writer-made wiring game, with the collector on (-headless would turn
 // the step collections off): its trace shows variables, with, struct text and dispose working in
-// the running runner.
+// the running runner. In the thread-sanitizer tree the same run checks the free thread against
+// the main loop.
 #include <sys/wait.h>
 
 #include <cstdio>
