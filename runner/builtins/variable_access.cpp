@@ -281,7 +281,8 @@ bool VXKVL_Variable_GetValue(const RValue& target, int id, int index, RValue* re
 
 bool VXKVL_Variable_SetValue(int target, int id, int index, RValue* value)
 {
-    if (target == TARGET_GLOBAL) return Variable_SetValue_Direct(g_pGlobal, id, index, value);
+    // Compiled code writes globals through the global object itself; by number only -3 (all)
+    // of the negative targets writes anything.
     if (target == TARGET_ALL) {
         if (!g_pRunInstances) return true;
         for (CInstance* inst = g_pRunInstances->m_Active.head; inst; inst = inst->i_activenext)

@@ -8,6 +8,7 @@
 #include "runner/core/object_base.h"
 #include "runner/core/timing.h"
 #include "runner/data/buffer_handles.h"
+#include "runner/instance/animate.h"
 #include "runner/instance/event.h"
 #include "runner/instance/instance.h"
 #include "runner/instance/run_state.h"
@@ -34,6 +35,7 @@ bool g_UseSleepTiming = false;
 int g_Sync = 1;
 int g_SyncInterval = 1;
 float g_DisplayRefresh = 60.0f;
+bool g_bFramesPresented = false;
 
 namespace {
 
@@ -80,7 +82,16 @@ bool Check()
     return New_Room != ROOM_NONE;
 }
 
-void RemoveMarked() {}
+void RemoveMarked()
+{
+    if (Run_Room) Run_Room->RemoveMarked();
+}
+
+CCode* RoomCreationCode(int index)
+{
+    CRoom* source = Room_Exists(index) ? Room_Data(index) : nullptr;
+    return source ? source->m_pCode : nullptr;
+}
 
 void ActOnNewRoom(bool notifyDebugger)
 {
@@ -160,7 +171,8 @@ int MainLoop_Process()
     if (g_bRoomSpeedSync) {
         if (!g_ForceSleepTiming && !g_UseSleepTiming) {
             g_SyncInterval = g_Sync;
-            int n = syncAllowed ? MainLoop_SwapMultiple(g_DisplayRefresh, speed) : -1;
+            // Only a presented frame waits for the display; headless, the sleep paces the game.
+            int n = syncAllowed && g_bFramesPresented ? MainLoop_SwapMultiple(g_DisplayRefresh, speed) : -1;
             // A speed far above the refresh gives 0: the frame neither sleeps nor waits longer.
             if (n >= 0) {
                 g_SyncInterval = std::max(g_Sync, n);
@@ -226,6 +238,7 @@ void DoAStep()
                 anyPath |= ps->pathIndex >= 0;
             }
             anyTimeline |= (inst->i_flags & INSTF_TIMELINE_RUNNING) != 0;
+            Instance_Animate(inst);
             inst = next;
         }
     }
@@ -269,25 +282,11 @@ void DoAStep()
     DoGenerationalGC(-1);
 }
 
+// The room moves the instances between its lists, their objects' lists and their layers.
 void ProcessActivateDeactiveLists()
 {
     if (g_InstanceActivateDeactive.count == 0) return;
-    if (Run_Room) {
-        for (int i = 0; i < g_InstanceActivateDeactive.count; ++i) {
-            CInstance* inst = g_InstanceActivateDeactive.items[i];
-            bool deactivated = (inst->i_flags & INSTF_DEACTIVATED) != 0;
-            bool inDeactive = (inst->i_flags & INSTF_IN_DEACTIVE_LIST) != 0;
-            if (deactivated && !inDeactive) {
-                Run_Room->RemoveActive(inst);
-                Run_Room->AddDeactive(inst);
-                inst->i_flags |= INSTF_IN_DEACTIVE_LIST;
-            } else if (!deactivated && inDeactive) {
-                Run_Room->RemoveDeactive(inst);
-                Run_Room->AddActive(inst);
-                inst->i_flags &= ~INSTF_IN_DEACTIVE_LIST;
-            }
-        }
-    }
+    if (Run_Room) Run_Room->UpdateActive();
     g_InstanceActivateDeactive.count = 0;
 }
 
@@ -392,7 +391,12 @@ void SingleStep()
 
 void Run_ResizeEvent(int, int) { g_resizePending = true; }
 
-void MainLoop_InstallHooks() { g_RoomLife.updateActiveLists = UpdateActiveLists; }
+void MainLoop_InstallHooks()
+{
+    g_RoomLife.updateActiveLists = UpdateActiveLists;
+    g_RoomLife.removeMarked = RemoveMarked;
+    g_RoomLife.creationCode = RoomCreationCode;
+}
 
 void INITIALIZE_Main()
 {
@@ -403,6 +407,7 @@ void INITIALIZE_Main()
 
 void FINALIZE_Run_Main()
 {
+    RoomLife_DestroyCarried();
     g_InstanceChangeArray.Free();
     g_InstanceChangeDepth.Free();
     g_InstanceActivateDeactive.Free();

@@ -25,6 +25,9 @@ extern bool g_UseSleepTiming;
 extern int g_Sync;
 extern int g_SyncInterval;
 extern float g_DisplayRefresh;
+// Set by the graphics back end while finishing a frame presents it with the swap interval;
+// until then (headless) the swap-interval rule cannot pace frames and the frame sleeps instead.
+extern bool g_bFramesPresented;
 
 // The clock and the sleep the frame routine uses; tests put a fake clock here.
 extern int64_t (*g_pfnMainLoopClock)();

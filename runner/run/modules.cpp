@@ -35,6 +35,9 @@
 #include "runner/run/room_fill_least.h"
 #include "runner/run/room_life.h"
 #include "runner/run/room_order.h"
+#include "runner/run/room_rows.h"
+#include "runner/run/debug_info.h"
+#include "runner/draw/sprite_least.h"
 #include "runner/run/room_table.h"
 #include "runner/run/run_console.h"
 #include "runner/run/scripts.h"
@@ -148,6 +151,8 @@ void RoomsInit()
 {
     RoomFillLeast_Install();
     RoomLife_InstallPassHooks();
+    // The built-in variable table is filled by now: the room's rows take their places in it.
+    RoomRows_Install();
     g_ErrorHooks.roomName = Room_Name;
     JS_RegisterResourceTable(JS_RES_ROOM, {Room_Number, RoomNameOrNull});
 }
@@ -169,6 +174,7 @@ void RunnerFormFinish()
 {
     GameData_FreeFile();
     g_pLLVMVars = nullptr;
+    DebugInfo_Free();
 }
 
 // Start-up order: memory and the collector first (everything allocates), the core tables next,
@@ -200,6 +206,7 @@ const SModule s_modules[] = {
     {"input", InputInit, FreeGestureEvents},
     {"paths", PathsInit, nullptr},
     {"instances", InstancesInit, FINALIZE_Instance_Class},
+    {"sprites", nullptr, Sprite_ClearLeast},
     {"objects", ObjectsInit, ObjectsFinish},
     {"scripts", ScriptsInit, Script_Free},
     {"timelines", TimelinesInit, nullptr},

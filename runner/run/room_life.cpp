@@ -6,6 +6,7 @@
 #include "runner/core/code_call_entry.h"
 #include "runner/core/console.h"
 #include "runner/core/error.h"
+#include "runner/core/gc.h"
 #include "runner/core/memory.h"
 #include "runner/core/object_base.h"
 #include "runner/instance/event.h"
@@ -14,6 +15,8 @@
 #include "runner/instance/run_state.h"
 #include "runner/instance/object.h"
 #include "runner/instance/object_lists.h"
+#include "runner/core/timing.h"
+#include "runner/run/header.h"
 #include "runner/run/room.h"
 #include "runner/run/room_order.h"
 
@@ -99,7 +102,8 @@ void RunCode(CCode* code, CInstance* self)
 }
 
 // Takes the carried instance into the new room: either its state goes into the room's own
-// instance of the same id, or the instance itself joins the room.
+// instance of the same id, or the instance itself joins the room. Either way it keeps what it
+// had (depth, visibility, mask): only its object's instance list takes it back.
 void ArriveCarried(CRoom* room, CInstance* carried)
 {
     if (CInstance* same = FindActiveById(room, carried->i_id)) {
@@ -111,10 +115,13 @@ void ArriveCarried(CRoom* room, CInstance* carried)
         same->i_flags &= ~INSTF_IN_TREE;
         IdMapInsert(same);
         // The carried instance gave its state away and is in no list any more.
-        delete carried;
+        Room_LetGoInstance(carried);
         return;
     }
-    carried->SetObjectIndex(carried->i_objindex, true);
+    if (CObjectKV* obj = carried->i_object) {
+        obj->RemoveInstance(carried);
+        obj->AddInstance(carried);
+    }
     carried->i_flags |= INSTF_BBOX_DIRTY;
     CollisionMarkDirty(carried);
     room->AddActive(carried);
@@ -136,7 +143,11 @@ void ArriveCarried(CRoom* room, CInstance* carried)
 void WakePersistentRoom(CRoom* room)
 {
     for (CInstance* i = room->m_Active.head; i; i = i->i_activenext) {
-        i->SetObjectIndex(i->i_objindex, true);
+        // Sleeping instances kept their state; they only left their object's list.
+        if (CObjectKV* obj = i->i_object) {
+            obj->RemoveInstance(i);
+            obj->AddInstance(i);
+        }
         IdMapInsert(i);
         i->i_flags &= ~INSTF_IN_TREE;
         CollisionMarkDirty(i);
@@ -146,24 +157,38 @@ void WakePersistentRoom(CRoom* room)
 
 }  // namespace
 
+void Room_LetGoInstance(CInstance* inst)
+{
+    if (g_fGarbageCollection) {
+        // The collector owns the instance: it frees it once nothing reaches it.
+        inst->DisconnectFromLists();
+        RemoveGCRoot(inst);
+    } else {
+        delete inst;
+    }
+}
+
+void RoomLife_DestroyCarried()
+{
+    for (int i = 0; i < persnumb; ++i)
+        if (persinst[i]) Room_LetGoInstance(persinst[i]);
+    FreeCarried();
+}
+
 void Room_DestroyLive(CRoom* room)
 {
     if (!room) return;
     if (g_RoomLife.freeCreated) g_RoomLife.freeCreated(room);
-    for (CInstanceRoomList* list : {&room->m_Active, &room->m_Deactive})
-        while (CInstance* i = list->head) {
-            if (list == &room->m_Active)
-                room->RemoveActive(i);
-            else
-                room->RemoveDeactive(i);
-            delete i;
-        }
+    room->ClearInstances();
+    room->ClearDeactiveInstances();
     if (Run_Room == room) Run_Room_Set(nullptr);
     delete room;
 }
 
 void Game_Prepare()
 {
+    // The new generation paces its frames by the game timer, at the game's own speed.
+    if (g_isPelk) g_GameTimer.SetFrameRate(g_HeaderGameSpeed);
     Score = 0;
     Lives = -1;
     Cursor_Sprite = -1;
@@ -241,7 +266,8 @@ void StartRoom(int index, bool startingGame)
         } else {
             CInstance* dummy = CInstance::Alloc(0.0f, 0.0f, -1, g_DummyObjectIndex, false);
             RunCode(code, dummy);
-            delete dummy;
+            // The code may have kept the instance somewhere: the collector decides when it goes.
+            if (!g_fGarbageCollection) delete dummy;
         }
         Current_Object = savedObject;
         Current_Event_Type = savedType;

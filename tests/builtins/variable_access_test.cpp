@@ -61,6 +61,8 @@ TEST_F(TargetTable, WritesThatFindNobodySucceedSilentlyExceptNegativeTargets)
     EXPECT_FALSE(Write(TARGET_NOONE, 1));
     EXPECT_FALSE(Write(TARGET_SELF, 1));
     EXPECT_FALSE(Write(TARGET_OTHER, 1));
+    EXPECT_FALSE(Write(TARGET_GLOBAL, 1));
+    EXPECT_TRUE(std::isnan(GetReal(g_pGlobal, kVar)));
     for (CInstance* i : {parent, child1, child2}) EXPECT_TRUE(std::isnan(GetReal(i, kVar)));
     g_pRunInstances = nullptr;
     EXPECT_TRUE(Write(TARGET_ALL, 1));

@@ -1,6 +1,7 @@
 // labels: passes run
 #include <map>
 
+#include "runner/core/gc.h"
 #include "runner/instance/event.h"
 #include "runner/instance/object_lists.h"
 #include "runner/instance/passes.h"
@@ -25,6 +26,9 @@ protected:
     void SetUp() override
     {
         InstanceTest::SetUp();
+        // Rooms here own their instances outright; the collector's ownership is shown by the
+        // games the runner process runs.
+        g_fGarbageCollection = false;
         s_self = this;
         Run_Room_Set(nullptr);
         g_RoomLife = {};
@@ -61,6 +65,7 @@ protected:
         g_RoomLife = {};
         Run_Room_Set(nullptr);
         InstanceTest::TearDown();
+        g_fGarbageCollection = true;
     }
 
     CCode* Code(TestHandler h)

@@ -1,7 +1,8 @@
 // labels: wiring runner tsan
-// The runner process on the writer-made wiring game, headless and with the collector on: its
-// trace shows variables, with, struct text and dispose working in the running runner. In the
-// thread-sanitizer tree the same run checks the free thread against the main loop.
+// The runner process on the writer-made wiring game, with the collector on (-headless would turn
+// the step collections off): its trace shows variables, with, struct text and dispose working in
+// the running runner. In the thread-sanitizer tree the same run checks the free thread against
+// the main loop.
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -44,7 +45,7 @@ std::vector<std::string> TraceLines(const std::string& out)
 
 TEST(WiringRun, VariablesWithStructTextAndDisposeInTheRunningRunner)
 {
-    ProcessRun r = RunProcess(std::string(VX_WIRING_GAME_EXE) + " -game \"" VX_WIRING_GAME_FILE "\" -headless 2>&1");
+    ProcessRun r = RunProcess(std::string(VX_WIRING_GAME_EXE) + " -game \"" VX_WIRING_GAME_FILE "\" 2>&1");
     ASSERT_EQ(r.code, 0) << r.out;
     const std::vector<std::string> expected = {
         "trace: x 5",                             // a built-in variable row, written in create
