@@ -65,12 +65,13 @@ function(vx_add_all_subdirectories)
   endforeach()
 endfunction()
 
-# vx_test_game(NAME TEST test_target [DATA_DEPENDS files...]): a writer-made test game.
+# vx_test_game(NAME TEST test_targets... [DATA_DEPENDS files...]): a writer-made test game.
 # game/NAME.json (beside the calling CMakeLists.txt) becomes NAME.ios and its compiled tables;
 # with game/NAME.cpp they and the runner's own entry make the executable NAME, which the test
-# runs as a process through VX_<NAME>_EXE and VX_<NAME>_FILE (NAME in upper case).
+# runs as a process through VX_<NAME>_EXE and VX_<NAME>_FILE (NAME in upper case); several tests
+# may run one game.
 function(vx_test_game name)
-  cmake_parse_arguments(G "" "TEST" "DATA_DEPENDS" ${ARGN})
+  cmake_parse_arguments(G "" "" "TEST;DATA_DEPENDS" ${ARGN})
   set(manifest ${CMAKE_CURRENT_SOURCE_DIR}/game/${name}.json)
   set(data ${CMAKE_CURRENT_BINARY_DIR}/${name}.ios)
   set(tables ${CMAKE_CURRENT_BINARY_DIR}/${name}_tables.cpp)
@@ -83,7 +84,9 @@ function(vx_test_game name)
     ${CMAKE_CURRENT_SOURCE_DIR}/game/${name}.cpp)
   target_link_libraries(${name} PRIVATE vx_run)
   add_custom_target(${name}_data DEPENDS ${data})
-  add_dependencies(${G_TEST} ${name} ${name}_data)
   string(TOUPPER ${name} upper)
-  target_compile_definitions(${G_TEST} PRIVATE VX_${upper}_EXE="$<TARGET_FILE:${name}>" VX_${upper}_FILE="${data}")
+  foreach(test ${G_TEST})
+    add_dependencies(${test} ${name} ${name}_data)
+    target_compile_definitions(${test} PRIVATE VX_${upper}_EXE="$<TARGET_FILE:${name}>" VX_${upper}_FILE="${data}")
+  endforeach()
 endfunction()

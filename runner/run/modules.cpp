@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "runner/audio/audio_chunks.h"
+#include "runner/audio/audio_hardware.h"
 #include "runner/builtins/builtin_variables.h"
 #include "runner/core/checksum.h"
 #include "runner/core/code_call_entry.h"
@@ -29,6 +31,7 @@
 #include "runner/platform/gestures.h"
 #include "runner/platform/input.h"
 #include "runner/platform/window_least.h"
+#include "runner/run/command_line.h"
 #include "runner/run/load_game.h"
 #include "runner/run/main_loop.h"
 #include "runner/run/resource_lookup_least.h"
@@ -135,6 +138,22 @@ void PathsInit()
     JS_RegisterResourceTable(JS_RES_PATH, {Path_Number, PathNameOrNull});
 }
 
+// The output device and its context come up with the runner; -noaudio leaves them closed.
+void AudioInit()
+{
+    g_fNoAudio = !g_bAudioOn;
+    g_pSoundHardware = new SoundHardware();
+    g_pSoundHardware->Init();
+}
+void AudioFinish()
+{
+    if (g_pSoundHardware == nullptr)
+        return;
+    g_pSoundHardware->Quit();
+    delete g_pSoundHardware;
+    g_pSoundHardware = nullptr;
+}
+
 void ScriptsInit()
 {
     Script_InstallHooks();
@@ -195,7 +214,7 @@ const SModule s_modules[] = {
     {"drawing", nullptr, Sprite_ClearLeast},
     {"constants", ConstantsInit, FINALIZE_Code_Constant},
     {"layers", nullptr, nullptr},
-    {"audio", nullptr, nullptr},
+    {"audio", AudioInit, AudioFinish},
     {"networking", nullptr, HTTP_FreeAll},
     {"object model", JS_InstallHooks, nullptr},
     {"run globals", INITIALIZE_Run_Global, FINALIZE_Run_Global},

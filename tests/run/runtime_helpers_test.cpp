@@ -10,7 +10,7 @@
 
 #include "runner/core/memory.h"
 #include "runner/core/base64.h"
-#include "runner/run/ring_buffer.h"
+#include "runner/core/ring_buffer.h"
 #include "runner/run/rom_disk.h"
 #include "runner/run/text_builder.h"
 

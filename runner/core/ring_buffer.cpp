@@ -1,4 +1,4 @@
-#include "runner/run/ring_buffer.h"
+#include "runner/core/ring_buffer.h"
 
 #include <algorithm>
 #include <cstring>
