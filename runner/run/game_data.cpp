@@ -13,6 +13,8 @@ size_t g_WADLength = 0;
 namespace {
 std::string s_error;
 bool s_failed = false;
+uint64_t s_work = 0, s_memory = 0;
+bool s_counting = false;
 }  // namespace
 
 std::string ChunkTagText(uint32_t tag)
@@ -31,7 +33,7 @@ void GameData_SetFile(uint8_t* file, size_t length)
     g_WADLength = file ? length : 0;
     g_pWADEnd = file ? file + length : nullptr;
     static const GameDataChecks checks = {GameData_Record, GameData_String, GameData_ListCount, GameData_Fail,
-                                          GameData_Failed};
+                                          GameData_Failed, GameData_Spend};
     g_pGameDataChecks = &checks;
 }
 
@@ -134,3 +136,27 @@ int64_t GameData_ListCount(const uint8_t* body, uint32_t size, const char* what)
     }
     return n;
 }
+
+uint64_t GameData_LoadBound() { return kLoadBoundFactor * uint64_t(g_WADLength) + kLoadBoundAllowance; }
+
+bool GameData_Spend(uint64_t work, uint64_t memory, const char* what)
+{
+    if (!s_counting) return true;
+    s_work += work;
+    s_memory += memory;
+    const uint64_t bound = GameData_LoadBound();
+    if (s_work <= bound && s_memory <= bound) return true;
+    return GameData_Fail("bad game data: %s takes more loading %s than a file of %zu bytes allows (%llu)", what,
+                         s_work > bound ? "work" : "memory", g_WADLength, (unsigned long long)bound);
+}
+
+uint64_t GameData_WorkCounted() { return s_work; }
+uint64_t GameData_MemoryCounted() { return s_memory; }
+
+void GameData_BeginCounting()
+{
+    s_work = s_memory = 0;
+    s_counting = true;
+}
+
+void GameData_EndCounting() { s_counting = false; }

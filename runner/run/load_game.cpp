@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <sys/stat.h>
 
 #include "runner/audio/audio_chunks.h"
 #include "runner/draw/draw_chunks.h"
@@ -10,7 +11,10 @@
 #include "runner/instance/instance_chunks.h"
 #include "runner/layer/layer_chunks.h"
 #include "runner/run/asset_readers.h"
+#include "runner/core/code_call_entry.h"
+#include "runner/instance/object.h"
 #include "runner/run/room_order.h"
+#include "runner/run/room_table.h"
 #include "runner/run/bytecode.h"
 #include "runner/run/compiled_tables.h"
 #include "runner/run/header.h"
@@ -162,6 +166,7 @@ bool GetResolution(uint8_t* file, size_t length)
 {
     GameData_ClearError();
     GameData_SetFile(file, length);
+    GameData_BeginCounting();
     g_BytecodePresent = false;
     g_pVARI = nullptr;
     g_VARIWords = 0;
@@ -199,7 +204,8 @@ bool GetResolution(uint8_t* file, size_t length)
             g_VARIWords = size / 4;
         }
     }
-    return true;
+    GameData_EndCounting();
+    return !GameData_Failed();
 }
 
 bool LoadGameData(uint8_t* file, size_t length)
@@ -207,6 +213,12 @@ bool LoadGameData(uint8_t* file, size_t length)
     // The pre-scan's findings stay; only a fault from before is forgotten when it succeeded.
     if (!GameData_Failed()) GameData_ClearError();
     Run_DebugOutput("initialise everything!\n");
+    // A second load in one process starts from nothing the first one made: rooms first (they
+    // hold code entries and instances), then objects (their events hold code entries), then
+    // the code entries, whose numbering starts again at 0.
+    Room_Init();
+    FINALIZE_Object_Main();
+    Code_FreeEntries();
     Sprite_Init();
     Background_Init();
     Path_Init();
@@ -230,7 +242,11 @@ bool LoadGameData(uint8_t* file, size_t length)
     if (!file) return GameData_Fail("no game data");
 
     GameData_SetFile(file, length);
+    GameData_BeginCounting();
     if (GameData_Failed() || !GameData_CheckContainer(file, length)) return false;
+    struct EndCounting {
+        ~EndCounting() { GameData_EndCounting(); }
+    } endCounting;
 
     bool unknown = false;
     for (size_t at = 8; at < length;) {
@@ -251,6 +267,13 @@ bool LoadGameData(uint8_t* file, size_t length)
         // A reader's false alone is not fatal; bad data it met is, and nothing after it is read.
         if (GameData_Failed()) return false;
     }
+    // Without a ROOM chunk the runner makes the rooms itself. Entering a room sizes the live-room
+    // list by its index, so the order may name no room past its own length.
+    if (Room_Number() == 0)
+        for (int r : g_RoomOrder)
+            if (r < 0 || size_t(r) >= g_RoomOrder.size())
+                return GameData_Fail("bad game data: the room order names room %d; a game without rooms has only %zu",
+                                     r, g_RoomOrder.size());
     LLVM_ResolveTables();
     if (GameData_Failed()) return false;
     if (unknown) return GameData_Fail("bad game data: it holds an unknown chunk");
@@ -321,10 +344,22 @@ uint8_t* GameData_ReadFile(const char* path, size_t* length)
         GameData_Fail("cannot open the game data %s", path);
         return nullptr;
     }
-    std::fseek(f, 0, SEEK_END);
-    long n = std::ftell(f);
-    std::fseek(f, 0, SEEK_SET);
-    uint8_t* buf = n > 0 ? static_cast<uint8_t*>(std::malloc(size_t(n))) : nullptr;
+    // A folder, a device or a pipe opens too, but has no length to read: only a regular file is
+    // a game, and its length comes from the file system, not from seeking.
+    struct stat st;
+    if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
+        std::fclose(f);
+        GameData_Fail("the game data %s is not a regular file", path);
+        return nullptr;
+    }
+    off_t n = st.st_size;
+    if (n <= 0 || uint64_t(n) > kMaxGameFileBytes) {
+        std::fclose(f);
+        GameData_Fail("the game data %s has a length of %lld bytes; a game file holds 9 bytes to 4 GB", path,
+                      (long long)n);
+        return nullptr;
+    }
+    uint8_t* buf = static_cast<uint8_t*>(std::malloc(size_t(n)));
     if (!buf || std::fread(buf, 1, size_t(n), f) != size_t(n)) {
         std::free(buf);
         std::fclose(f);

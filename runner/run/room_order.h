@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <vector>
 
+// The highest instance or tile id a game file may give; ids made at run time count up from the
+// file's highest, and keep 2^30 ids of room before they would overflow.
+constexpr int kHighestFileId = 0x3FFFFFFF;
 extern int room_maxid;
 extern int room_maxtileid;
 extern std::vector<int> g_RoomOrder;

@@ -1,5 +1,6 @@
 #include <cstdio>
 
+#include "runner/core/code_call_entry.h"
 #include "runner/core/function_table.h"
 #include "runner/core/gc.h"
 #include "runner/instance/instance.h"
@@ -23,8 +24,11 @@ void Quit()
     FINALIZE_Code_Function();
     FINALIZE_Run_Main();
     FINALIZE_Object_Lists();
+    // Objects unlink every instance still linked to them before they go; their events hold code
+    // entries, which go after them.
     FINALIZE_Object_Main();
     FINALIZE_Object_Class();
+    Code_FreeEntries();
     Script_Free();
     FINALIZE_Instance_Class();
     GameData_FreeFile();
