@@ -142,12 +142,15 @@ uint64_t GameData_LoadBound() { return kLoadBoundFactor * uint64_t(g_WADLength) 
 bool GameData_Spend(uint64_t work, uint64_t memory, const char* what)
 {
     if (!s_counting) return true;
-    s_work += work;
-    s_memory += memory;
+    // What would pass the bound is refused before it is done, so the counts never pass it.
     const uint64_t bound = GameData_LoadBound();
-    if (s_work <= bound && s_memory <= bound) return true;
+    if (work <= bound - s_work && memory <= bound - s_memory) {
+        s_work += work;
+        s_memory += memory;
+        return true;
+    }
     return GameData_Fail("bad game data: %s takes more loading %s than a file of %zu bytes allows (%llu)", what,
-                         s_work > bound ? "work" : "memory", g_WADLength, (unsigned long long)bound);
+                         work > bound - s_work ? "work" : "memory", g_WADLength, (unsigned long long)bound);
 }
 
 uint64_t GameData_WorkCounted() { return s_work; }

@@ -1,5 +1,6 @@
 // Building a room template from its record in the game data, and checking a record before that.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <unordered_set>
 #include <vector>
@@ -39,6 +40,16 @@ uint8_t* Entry(uint8_t* file, uint8_t* entries, uint32_t i)
 char* CopyText(uint8_t* file, uint32_t offset)
 {
     return offset ? VXStrDup(reinterpret_cast<const char*>(file + offset)) : nullptr;
+}
+
+// Gravity is kept in whole numbers: truncated, with what lies outside the range (or is not a
+// number at all) taken to the nearest end, or 0.
+int32_t WholeNumber(float v)
+{
+    if (!(v == v)) return 0;
+    if (v >= 2147483647.0f) return INT32_MAX;
+    if (v <= -2147483648.0f) return INT32_MIN;
+    return int32_t(v);
 }
 
 int CodeEntryFor(int32_t codeId) { return codeId < 0 ? -1 : Code_CreateEntry(codeId, false); }
@@ -177,8 +188,8 @@ bool CRoom::LoadFromChunk(uint8_t* record, uint8_t* file)
     m_clearDisplayBuffer = (flags & 4) == 0;
     if (g_GameFormatVersion >= 6) {
         m_physicsWorld = Word(record, 14) != 0;
-        m_physicsGravityX = int32_t(GameData_F32(record + 76));
-        m_physicsGravityY = int32_t(GameData_F32(record + 80));
+        m_physicsGravityX = WholeNumber(GameData_F32(record + 76));
+        m_physicsGravityY = WholeNumber(GameData_F32(record + 80));
         m_physicsPixToMeters = GameData_F32(record + 84);
     }
 
