@@ -1,6 +1,7 @@
 #include <cstring>
 
 #include "runner/core/little_endian.h"
+#include "runner/core/game_data_checks.h"
 #include "runner/core/memory.h"
 #include "runner/core/variable_names.h"
 
@@ -28,7 +29,14 @@ struct Reader {
 
   char* Name(uint32_t offset) {
     if (!ok || offset == 0) return nullptr;
-    if (offset >= size || !std::memchr(base + offset, 0, size - offset)) {
+    const void* end = offset < size ? std::memchr(base + offset, 0, size - offset) : nullptr;
+    if (!end) {
+      ok = false;
+      return nullptr;
+    }
+    // Many names may point at one text: every copy is counted, and too many end the load.
+    const size_t length = static_cast<const unsigned char*>(end) - (base + offset);
+    if (!GameData_SpendFor(length / 64 + 1, length + 1, "local variable names")) {
       ok = false;
       return nullptr;
     }

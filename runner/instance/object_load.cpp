@@ -30,6 +30,8 @@ bool CheckRecord(const uint8_t* file, uint32_t offset)
         int32_t count = LE_I32(w + 64);
         if (count > 0) fixed += 8 * static_cast<size_t>(count);
         if (!InFile(offset, fixed + 4, "object shape points")) return false;
+        // Points are copied per object: records shared by many slots are counted each time.
+        if (count > 0 && !GameData_SpendFor(uint64_t(count), 8 * uint64_t(count), "object shape points")) return false;
     }
     uint32_t types = LE_U32(w + fixed);
     if (!InFile(offset, fixed + 4 + 4 * static_cast<size_t>(types), "object event types")) return false;
@@ -39,6 +41,8 @@ bool CheckRecord(const uint8_t* file, uint32_t offset)
         if (!InFile(listOffset, 4, "object event list")) return false;
         uint32_t entries = LE_U32(file + listOffset);
         if (!InFile(listOffset, 4 + 4 * static_cast<size_t>(entries), "object event list")) return false;
+        if (!GameData_SpendFor(entries, uint64_t(entries) * (sizeof(CEvent) + kEventEntryBytes), "object events"))
+            return false;
         for (uint32_t e = 0; e < entries; ++e) {
             uint32_t entryOffset = LE_U32(file + listOffset + 4 + 4 * static_cast<size_t>(e));
             if (!entryOffset) continue;
@@ -47,8 +51,11 @@ bool CheckRecord(const uint8_t* file, uint32_t offset)
             if (actions && !InFile(actions, 36, "object event action")) return false;
         }
     }
+    if (!GameData_SpendFor(types + 1, sizeof(CObjectKV), "objects")) return false;
     uint32_t name = LE_U32(w);
-    return !name || !g_pGameDataChecks || g_pGameDataChecks->string(name, "object name");
+    if (!name || !g_pGameDataChecks) return true;
+    const char* text = g_pGameDataChecks->string(name, "object name");
+    return text && GameData_SpendFor(1, std::strlen(text) + 1, "object names");
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <unordered_set>
+#include <vector>
 
 #include "runner/instance/room_instances.h"
 
@@ -202,3 +204,13 @@ void CollisionTree_Discard();
 void CollisionTree_Rebuild(CRoom* room);
 extern int g_CollisionTreeDiscards;
 extern int g_CollisionTreeRebuilds;
+
+// Checking the ROOM chunk before any room is built. Each record, list and entry that the reader
+// will read is noted as a span of the file; a record is the one place loading writes into the
+// file, so no record may overlap another span. Bad data fails the load (GameData_Fail).
+struct RoomDataSpan {
+    uint32_t begin, end;
+    bool record;
+};
+bool Room_CheckRecord(uint32_t offset, std::unordered_set<int32_t>& instanceIds, std::vector<RoomDataSpan>& spans);
+bool Room_CheckSpans(std::vector<RoomDataSpan>& spans);

@@ -266,8 +266,12 @@ void StartRoom(int index, bool startingGame)
         } else {
             CInstance* dummy = CInstance::Alloc(0.0f, 0.0f, -1, g_DummyObjectIndex, false);
             RunCode(code, dummy);
-            // The code may have kept the instance somewhere: the collector decides when it goes.
-            if (!g_fGarbageCollection) delete dummy;
+            // The code may have kept the instance somewhere: the collector decides when it goes,
+            // but it leaves the dummy object's lists now, since that object may go first.
+            if (g_fGarbageCollection)
+                dummy->DisconnectFromLists();
+            else
+                delete dummy;
         }
         Current_Object = savedObject;
         Current_Event_Type = savedType;

@@ -6,6 +6,9 @@
 
 #include "runner/instance/run_state.h"
 
+// The highest instance or tile id a game file may give; ids made at run time count up from the
+// file's highest, and keep 2^30 ids of room before they would overflow.
+constexpr int kHighestFileId = 0x3FFFFFFF;
 extern int room_maxid;
 extern int room_maxtileid;
 extern std::vector<int> g_RoomOrder;

@@ -14,7 +14,6 @@
 #include "runner/run/header.h"
 #include "runner/run/room.h"
 
-bool Room_CheckRecord(uint32_t offset, std::unordered_set<int32_t>& instanceIds);
 
 CRoom* Run_Room = nullptr;
 int Cursor_Subimage = 0;
@@ -83,10 +82,12 @@ bool Room_Load(uint8_t* body, uint32_t size, uint8_t* file)
     if (n < 0) return false;
     // Every record is checked before any is built, so a refused chunk leaves no half-made table.
     std::unordered_set<int32_t> ids;
+    std::vector<RoomDataSpan> spans;
     for (int64_t i = 0; i < n; ++i) {
         uint32_t at = GameData_U32(body + 4 + 4 * i);
-        if (at && !Room_CheckRecord(at, ids)) return false;
+        if (at && !Room_CheckRecord(at, ids, spans)) return false;
     }
+    if (!Room_CheckSpans(spans)) return false;
     if (g_RoomOrder.empty()) return GameData_Fail("bad game data: the room order is empty; a game needs a room to start in");
     for (int r : g_RoomOrder)
         if (r < 0 || r >= n || !GameData_U32(body + 4 + 4 * size_t(r)))

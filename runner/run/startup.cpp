@@ -98,6 +98,7 @@ void RunnerLoadGame()
     uint8_t* data = GameData_ReadFile(g_pGameName.c_str(), &length);
     if (!data) {
         Run_ReleaseOutput("FAILED to load File %s\n", g_pGameName.c_str());
+        if (!GameData_Error().empty()) Run_ReleaseOutput("%s\n", GameData_Error().c_str());
         char text[1024];
         std::snprintf(text, sizeof text, "Unable to find game!!: %s", g_pGameName.c_str());
         StartupFail(text);

@@ -65,7 +65,7 @@ TEST_P(WholeFileRead, AnswersWhatThePathHolds)
 
 INSTANTIATE_TEST_SUITE_P(Paths, WholeFileRead,
                          ::testing::Values(Case{"Missing", "-", FileRead::CannotOpen, 0},
-                                           Case{"Directory", nullptr, FileRead::CannotRead, 0},
+                                           Case{"Directory", nullptr, FileRead::NotAFile, 0},
                                            Case{"Empty", "", FileRead::Ok, 0},
                                            Case{"Bytes", "GEN8abc", FileRead::Ok, 7}),
                          [](const auto& info) { return std::string(info.param.name); });
