@@ -14,7 +14,7 @@ bool IsArray(const RValue* v) { return KIND_RValue(v) == VALUE_ARRAY; }
 
 struct Names {
     const char* counted;  // prefix of the count and kind messages
-    const char* entry;    // prefix of the "first referenced entry" message
+    const char* entry;  // prefix of the "first referenced entry" message
 };
 
 enum class Mode { Plain, Pre, Post };
@@ -109,6 +109,15 @@ void F_ArrayGet2D(RValue& r, CInstance*, CInstance*, int argc, RValue* a)
     COPY_RValue(&r, &e->pRefArray->m_pArray[j]);
 }
 
-void F_ArraySet2D(RValue& r, CInstance*, CInstance*, int argc, RValue* a) { Set2D(r, argc, a, {"array_set_2d", "array_set_2D"}, Mode::Plain); }
-void F_ArraySet2DPre(RValue& r, CInstance*, CInstance*, int argc, RValue* a) { Set2D(r, argc, a, {"array_set_2d_pre", "array_set_2D_pre"}, Mode::Pre); }
-void F_ArraySet2DPost(RValue& r, CInstance*, CInstance*, int argc, RValue* a) { Set2D(r, argc, a, {"array_set_2d_post", "array_set_2D_post"}, Mode::Post); }
+void F_ArraySet2D(RValue& r, CInstance*, CInstance*, int argc, RValue* a)
+{
+    Set2D(r, argc, a, {"array_set_2d", "array_set_2D"}, Mode::Plain);
+}
+void F_ArraySet2DPre(RValue& r, CInstance*, CInstance*, int argc, RValue* a)
+{
+    Set2D(r, argc, a, {"array_set_2d_pre", "array_set_2D_pre"}, Mode::Pre);
+}
+void F_ArraySet2DPost(RValue& r, CInstance*, CInstance*, int argc, RValue* a)
+{
+    Set2D(r, argc, a, {"array_set_2d_post", "array_set_2D_post"}, Mode::Post);
+}

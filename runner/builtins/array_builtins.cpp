@@ -183,7 +183,8 @@ int ArrayEquals(RValue* a, RValue* b)
     for (int i = 0; i < lx; ++i) {
         RValue* ex = &x->m_pArray[i];
         RValue* ey = &y->m_pArray[i];
-        int c = IsArrayValue(ex) && IsArrayValue(ey) ? ArrayEquals(ex, ey) : VXCompareVal(ex, ey, g_KVLMathEpsilon, false);
+        int c =
+            IsArrayValue(ex) && IsArrayValue(ey) ? ArrayEquals(ex, ey) : VXCompareVal(ex, ey, g_KVLMathEpsilon, false);
         if (c != 0) return c;
     }
     return 0;

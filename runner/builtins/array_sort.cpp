@@ -70,7 +70,8 @@ void F_ArraySort(RValue& r, CInstance*, CInstance*, int argc, RValue* a)
     }
     RValue order = argc > 1 ? a[1] : MakeBool(true);
     uint32_t k = KIND_RValue(&order);
-    bool user = k == VALUE_REAL || k == VALUE_INT32 || k == VALUE_INT64 || (k == VALUE_OBJECT && order.pObj && order.pObj->m_objectKind == OBJKIND_SCRIPTREF);
+    bool user = k == VALUE_REAL || k == VALUE_INT32 || k == VALUE_INT64 ||
+                (k == VALUE_OBJECT && order.pObj && order.pObj->m_objectKind == OBJKIND_SCRIPTREF);
     bool ascending = user || BOOL_RValue(&order);
     RefDynamicArrayOfRValue* arr = a[0].pRefArray;
     if (arr->m_flags & ARRAY_FLAG_IMMUTABLE) {

@@ -40,8 +40,14 @@ float VXKVL_point_direction(float x1, float y1, float x2, float y2)
     return 0.0f;
 }
 
-float VXKVL_lengthdir_x(float length, float direction) { return SnapComponent(length * cosf(direction * kPiF / 180.0f)); }
-float VXKVL_lengthdir_y(float length, float direction) { return SnapComponent(length * sinf(direction * -kPiF / 180.0f)); }
+float VXKVL_lengthdir_x(float length, float direction)
+{
+    return SnapComponent(length * cosf(direction * kPiF / 180.0f));
+}
+float VXKVL_lengthdir_y(float length, float direction)
+{
+    return SnapComponent(length * sinf(direction * -kPiF / 180.0f));
+}
 
 void F_PointDistance(RValue& r, CInstance*, CInstance*, int argc, RValue* a)
 {
@@ -60,8 +66,14 @@ void F_PointDirection(RValue& r, CInstance*, CInstance*, int argc, RValue* a)
     r = MakeReal(VXKVL_point_direction(F(a, argc, 0), F(a, argc, 1), F(a, argc, 2), F(a, argc, 3)));
 }
 
-void F_LengthdirX(RValue& r, CInstance*, CInstance*, int argc, RValue* a) { r = MakeReal(VXKVL_lengthdir_x(F(a, argc, 0), F(a, argc, 1))); }
-void F_LengthdirY(RValue& r, CInstance*, CInstance*, int argc, RValue* a) { r = MakeReal(VXKVL_lengthdir_y(F(a, argc, 0), F(a, argc, 1))); }
+void F_LengthdirX(RValue& r, CInstance*, CInstance*, int argc, RValue* a)
+{
+    r = MakeReal(VXKVL_lengthdir_x(F(a, argc, 0), F(a, argc, 1)));
+}
+void F_LengthdirY(RValue& r, CInstance*, CInstance*, int argc, RValue* a)
+{
+    r = MakeReal(VXKVL_lengthdir_y(F(a, argc, 0), F(a, argc, 1)));
+}
 
 void F_DotProduct(RValue& r, CInstance*, CInstance*, int argc, RValue* a)
 {
@@ -83,7 +95,8 @@ void F_DotProduct3DNormalised(RValue& r, CInstance*, CInstance*, int argc, RValu
 {
     float x1 = F(a, argc, 0), y1 = F(a, argc, 1), z1 = F(a, argc, 2);
     float x2 = F(a, argc, 3), y2 = F(a, argc, 4), z2 = F(a, argc, 5);
-    r = MakeReal((x1 * x2 + y1 * y2 + z1 * z2) / (sqrtf(x2 * x2 + y2 * y2 + z2 * z2) * sqrtf(x1 * x1 + y1 * y1 + z1 * z1)));
+    r = MakeReal((x1 * x2 + y1 * y2 + z1 * z2) /
+                 (sqrtf(x2 * x2 + y2 * y2 + z2 * z2) * sqrtf(x1 * x1 + y1 * y1 + z1 * z1)));
 }
 
 void F_MathSetEpsilon(RValue&, CInstance*, CInstance*, int argc, RValue* a)

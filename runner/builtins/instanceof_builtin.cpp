@@ -18,12 +18,22 @@ void F_Instanceof(RValue& r, CInstance*, CInstance*, int argc, RValue* a)
     if (KIND_RValue(&a[0]) != VALUE_OBJECT || !a[0].pObj) return;
     VXObjectBase* obj = a[0].pObj;
     switch (obj->m_objectKind) {
-    case OBJKIND_INSTANCE: VXCreateString(&r, "instance"); return;
-    case OBJKIND_ACCESSOR: VXCreateString(&r, "accessor"); return;
-    case OBJKIND_SCRIPTREF: VXCreateString(&r, "function"); return;
-    case OBJKIND_WEAKREF: VXCreateString(&r, "weakref"); return;
-    case OBJKIND_STRUCT: break;
-    default: return;
+    case OBJKIND_INSTANCE:
+        VXCreateString(&r, "instance");
+        return;
+    case OBJKIND_ACCESSOR:
+        VXCreateString(&r, "accessor");
+        return;
+    case OBJKIND_SCRIPTREF:
+        VXCreateString(&r, "function");
+        return;
+    case OBJKIND_WEAKREF:
+        VXCreateString(&r, "weakref");
+        return;
+    case OBJKIND_STRUCT:
+        break;
+    default:
+        return;
     }
     const char* name = obj->m_classTag;
     if (!name) {

@@ -35,7 +35,9 @@ int64_t RandomUpTo(int64_t n)
 int64_t RandomBetween(int64_t a, int64_t b)
 {
     int64_t v = VXRandom63();
-    uint64_t span = (a > b ? static_cast<uint64_t>(a) - static_cast<uint64_t>(b) : static_cast<uint64_t>(b) - static_cast<uint64_t>(a)) + 1;
+    uint64_t span = (a > b ? static_cast<uint64_t>(a) - static_cast<uint64_t>(b)
+                           : static_cast<uint64_t>(b) - static_cast<uint64_t>(a)) +
+                    1;
     int64_t lo = std::min(a, b);
     return span == 0 ? lo + v : static_cast<int64_t>(static_cast<uint64_t>(lo) + static_cast<uint64_t>(v) % span);
 }
@@ -80,15 +82,26 @@ double ArcDomain(double x, const char* message)
 
 double VXKVL_random(double n) { return fVXRandom(1.0) * n; }
 double VXKVL_random_range(double a, double b) { return fVXRandom(1.0) * std::fabs(b - a) + std::min(a, b); }
-double VXKVL_irandom(int64_t n) { return static_cast<double>(RandomUpTo(static_cast<int64_t>(static_cast<double>(n)))); }
+double VXKVL_irandom(int64_t n)
+{
+    return static_cast<double>(RandomUpTo(static_cast<int64_t>(static_cast<double>(n))));
+}
 double VXKVL_irandom_range(int64_t a, int64_t b) { return static_cast<double>(RandomBetween(a, b)); }
 double VXKVL_abs(double x) { return std::fabs(x); }
 double VXKVL_sign(double x) { return x > 0 ? 1.0 : (x == 0 ? 0.0 : -1.0); }
 double VXKVL_sins(double x) { return Snap(std::sin(x)); }
 double VXKVL_cos(double x) { return Snap(std::cos(x)); }
 double VXKVL_degtorad(double x) { return x * kPi / 180.0; }
-RValue* VXKVL_min(RValue* result, int count, RValue** values) { Extreme(result, count, values, true); return result; }
-RValue* VXKVL_max(RValue* result, int count, RValue** values) { Extreme(result, count, values, false); return result; }
+RValue* VXKVL_min(RValue* result, int count, RValue** values)
+{
+    Extreme(result, count, values, true);
+    return result;
+}
+RValue* VXKVL_max(RValue* result, int count, RValue** values)
+{
+    Extreme(result, count, values, false);
+    return result;
+}
 
 RValue* VXKVL_choose(RValue* result, int count, RValue** values)
 {
@@ -112,9 +125,18 @@ int64_t iScript_Random(int64_t n)
 }
 
 void F_Random(RValue& r, CInstance*, CInstance*, int argc, RValue* a) { r = MakeReal(VXKVL_random(Real(a, argc, 0))); }
-void F_RandomRange(RValue& r, CInstance*, CInstance*, int argc, RValue* a) { r = MakeReal(VXKVL_random_range(Real(a, argc, 0), Real(a, argc, 1))); }
-void F_IRandom(RValue& r, CInstance*, CInstance*, int argc, RValue* a) { r = MakeReal(static_cast<double>(RandomUpTo(Int64(a, argc, 0)))); }
-void F_IRandomRange(RValue& r, CInstance*, CInstance*, int argc, RValue* a) { r = MakeReal(VXKVL_irandom_range(Int64(a, argc, 0), Int64(a, argc, 1))); }
+void F_RandomRange(RValue& r, CInstance*, CInstance*, int argc, RValue* a)
+{
+    r = MakeReal(VXKVL_random_range(Real(a, argc, 0), Real(a, argc, 1)));
+}
+void F_IRandom(RValue& r, CInstance*, CInstance*, int argc, RValue* a)
+{
+    r = MakeReal(static_cast<double>(RandomUpTo(Int64(a, argc, 0))));
+}
+void F_IRandomRange(RValue& r, CInstance*, CInstance*, int argc, RValue* a)
+{
+    r = MakeReal(VXKVL_irandom_range(Int64(a, argc, 0), Int64(a, argc, 1)));
+}
 
 void F_RandomSetSeed(RValue& r, CInstance*, CInstance*, int argc, RValue* a)
 {
@@ -140,7 +162,9 @@ void F_Round(RValue& r, CInstance*, CInstance*, int argc, RValue* a)
     double x = Real(a, argc, 0);
     // Outside the 64-bit range (NaN included) the processor's conversion answers its minimum.
     double n = std::nearbyint(x);
-    r = MakeReal((n >= -9223372036854775808.0 && n < 9223372036854775808.0) ? static_cast<double>(static_cast<int64_t>(n)) : -9223372036854775808.0);
+    r = MakeReal((n >= -9223372036854775808.0 && n < 9223372036854775808.0)
+                     ? static_cast<double>(static_cast<int64_t>(n))
+                     : -9223372036854775808.0);
 }
 
 void F_Floor(RValue& r, CInstance*, CInstance*, int argc, RValue* a) { r = MakeReal(std::floor(Real(a, argc, 0))); }
@@ -167,10 +191,17 @@ void F_Sqrt(RValue& r, CInstance*, CInstance*, int argc, RValue* a)
     r = MakeReal(std::sqrt(x));
 }
 
-void F_Sqr(RValue& r, CInstance*, CInstance*, int argc, RValue* a) { double x = Real(a, argc, 0); r = MakeReal(x * x); }
+void F_Sqr(RValue& r, CInstance*, CInstance*, int argc, RValue* a)
+{
+    double x = Real(a, argc, 0);
+    r = MakeReal(x * x);
+}
 void F_Exp(RValue& r, CInstance*, CInstance*, int argc, RValue* a) { r = MakeReal(std::exp(Real(a, argc, 0))); }
 void F_Ln(RValue& r, CInstance*, CInstance*, int argc, RValue* a) { r = MakeReal(std::log(Real(a, argc, 0))); }
-void F_Log2(RValue& r, CInstance*, CInstance*, int argc, RValue* a) { r = MakeReal(std::log(Real(a, argc, 0)) / 0.6931471805599453); }
+void F_Log2(RValue& r, CInstance*, CInstance*, int argc, RValue* a)
+{
+    r = MakeReal(std::log(Real(a, argc, 0)) / 0.6931471805599453);
+}
 void F_Log10(RValue& r, CInstance*, CInstance*, int argc, RValue* a) { r = MakeReal(std::log10(Real(a, argc, 0))); }
 void F_Sin(RValue& r, CInstance*, CInstance*, int argc, RValue* a) { r = MakeReal(Snap(std::sin(Real(a, argc, 0)))); }
 void F_Cos(RValue& r, CInstance*, CInstance*, int argc, RValue* a)
@@ -193,11 +224,26 @@ void F_Arccos(RValue& r, CInstance*, CInstance*, int argc, RValue* a)
     if (!std::isnan(x)) r = MakeReal(Snap(std::acos(x)));
 }
 
-void F_Arctan(RValue& r, CInstance*, CInstance*, int argc, RValue* a) { r = MakeReal(Snap(std::atan(Real(a, argc, 0)))); }
-void F_Arctan2(RValue& r, CInstance*, CInstance*, int argc, RValue* a) { r = MakeReal(Snap(std::atan2(Real(a, argc, 0), Real(a, argc, 1)))); }
-void F_DSin(RValue& r, CInstance*, CInstance*, int argc, RValue* a) { r = MakeReal(Snap(std::sin(Real(a, argc, 0) * kPi / 180.0))); }
-void F_DCos(RValue& r, CInstance*, CInstance*, int argc, RValue* a) { r = MakeReal(Snap(std::cos(Real(a, argc, 0) * kPi / 180.0))); }
-void F_DTan(RValue& r, CInstance*, CInstance*, int argc, RValue* a) { r = MakeReal(Snap(std::tan(Real(a, argc, 0) * kPi / 180.0))); }
+void F_Arctan(RValue& r, CInstance*, CInstance*, int argc, RValue* a)
+{
+    r = MakeReal(Snap(std::atan(Real(a, argc, 0))));
+}
+void F_Arctan2(RValue& r, CInstance*, CInstance*, int argc, RValue* a)
+{
+    r = MakeReal(Snap(std::atan2(Real(a, argc, 0), Real(a, argc, 1))));
+}
+void F_DSin(RValue& r, CInstance*, CInstance*, int argc, RValue* a)
+{
+    r = MakeReal(Snap(std::sin(Real(a, argc, 0) * kPi / 180.0)));
+}
+void F_DCos(RValue& r, CInstance*, CInstance*, int argc, RValue* a)
+{
+    r = MakeReal(Snap(std::cos(Real(a, argc, 0) * kPi / 180.0)));
+}
+void F_DTan(RValue& r, CInstance*, CInstance*, int argc, RValue* a)
+{
+    r = MakeReal(Snap(std::tan(Real(a, argc, 0) * kPi / 180.0)));
+}
 
 void F_DArcsin(RValue& r, CInstance*, CInstance*, int argc, RValue* a)
 {
@@ -211,16 +257,46 @@ void F_DArccos(RValue& r, CInstance*, CInstance*, int argc, RValue* a)
     if (!std::isnan(x)) r = MakeReal(Snap(std::acos(x) * 180.0 / kPi));
 }
 
-void F_DArctan(RValue& r, CInstance*, CInstance*, int argc, RValue* a) { r = MakeReal(Snap(std::atan(Real(a, argc, 0)) * 180.0 / kPi)); }
-void F_DArctan2(RValue& r, CInstance*, CInstance*, int argc, RValue* a) { r = MakeReal(Snap(std::atan2(Real(a, argc, 0), Real(a, argc, 1)) * 180.0 / kPi)); }
-void F_DegToRad(RValue& r, CInstance*, CInstance*, int argc, RValue* a) { r = MakeReal(VXKVL_degtorad(Real(a, argc, 0))); }
-void F_RadToDeg(RValue& r, CInstance*, CInstance*, int argc, RValue* a) { r = MakeReal(Real(a, argc, 0) * 180.0 / kPi); }
-void F_Power(RValue& r, CInstance*, CInstance*, int argc, RValue* a) { r = MakeReal(std::pow(Real(a, argc, 0), Real(a, argc, 1))); }
-void F_Logn(RValue& r, CInstance*, CInstance*, int argc, RValue* a) { r = MakeReal(std::log(Real(a, argc, 1)) / std::log(Real(a, argc, 0))); }
+void F_DArctan(RValue& r, CInstance*, CInstance*, int argc, RValue* a)
+{
+    r = MakeReal(Snap(std::atan(Real(a, argc, 0)) * 180.0 / kPi));
+}
+void F_DArctan2(RValue& r, CInstance*, CInstance*, int argc, RValue* a)
+{
+    r = MakeReal(Snap(std::atan2(Real(a, argc, 0), Real(a, argc, 1)) * 180.0 / kPi));
+}
+void F_DegToRad(RValue& r, CInstance*, CInstance*, int argc, RValue* a)
+{
+    r = MakeReal(VXKVL_degtorad(Real(a, argc, 0)));
+}
+void F_RadToDeg(RValue& r, CInstance*, CInstance*, int argc, RValue* a)
+{
+    r = MakeReal(Real(a, argc, 0) * 180.0 / kPi);
+}
+void F_Power(RValue& r, CInstance*, CInstance*, int argc, RValue* a)
+{
+    r = MakeReal(std::pow(Real(a, argc, 0), Real(a, argc, 1)));
+}
+void F_Logn(RValue& r, CInstance*, CInstance*, int argc, RValue* a)
+{
+    r = MakeReal(std::log(Real(a, argc, 1)) / std::log(Real(a, argc, 0)));
+}
 
-void F_Min(RValue& r, CInstance*, CInstance*, int argc, RValue* a) { auto p = Pointers(argc, a); VXKVL_min(&r, argc, p.data()); }
-void F_Max(RValue& r, CInstance*, CInstance*, int argc, RValue* a) { auto p = Pointers(argc, a); VXKVL_max(&r, argc, p.data()); }
-void F_Choose(RValue& r, CInstance*, CInstance*, int argc, RValue* a) { auto p = Pointers(argc, a); VXKVL_choose(&r, argc, p.data()); }
+void F_Min(RValue& r, CInstance*, CInstance*, int argc, RValue* a)
+{
+    auto p = Pointers(argc, a);
+    VXKVL_min(&r, argc, p.data());
+}
+void F_Max(RValue& r, CInstance*, CInstance*, int argc, RValue* a)
+{
+    auto p = Pointers(argc, a);
+    VXKVL_max(&r, argc, p.data());
+}
+void F_Choose(RValue& r, CInstance*, CInstance*, int argc, RValue* a)
+{
+    auto p = Pointers(argc, a);
+    VXKVL_choose(&r, argc, p.data());
+}
 
 void F_Mean(RValue& r, CInstance*, CInstance*, int argc, RValue* a)
 {

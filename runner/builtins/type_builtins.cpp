@@ -48,11 +48,11 @@ double VXGetRealNoErr(RValue* args, int n)
     return d;
 }
 
-#define VX_KIND_TEST(NAME, COND)                                                      \
-    void NAME(RValue& result, CInstance*, CInstance*, int argc, RValue* args)          \
-    {                                                                                  \
-        uint32_t k = KindOf(args, argc);                                               \
-        SetTest(result, COND);                                                         \
+#define VX_KIND_TEST(NAME, COND)                                              \
+    void NAME(RValue& result, CInstance*, CInstance*, int argc, RValue* args) \
+    {                                                                         \
+        uint32_t k = KindOf(args, argc);                                      \
+        SetTest(result, COND);                                                \
     }
 
 VX_KIND_TEST(F_IsReal, k == VALUE_REAL)

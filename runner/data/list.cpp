@@ -124,7 +124,7 @@ void MergeSort(RValue* a, RValue* tmp, int n, int sign)
     }
 }
 
-} // namespace
+}  // namespace
 
 void CDS_List::Sort(bool ascending)
 {
@@ -150,7 +150,7 @@ namespace {
 // Until start-up installs the runner's seeded generator, a fixed LCG keeps shuffles usable.
 // Shuffles draw from the runner's one generator, so a seeded run shuffles the same way again.
 int SharedRandom(int n) { return static_cast<int>(VXRandom(static_cast<int32_t>(n))); }
-} // namespace
+}  // namespace
 
 int (*g_DsRandom)(int n) = SharedRandom;
 
@@ -210,10 +210,17 @@ bool CDS_List::ReadFromString(const char* text, bool legacy)
     int version = s.ReadInteger();
     int mode;
     switch (version) {
-    case 301: mode = DS_READ_X01; break;
-    case 302: mode = DS_READ_X02; break;
-    case 303: mode = DS_READ_CURRENT; break;
-    default: return false;
+    case 301:
+        mode = DS_READ_X01;
+        break;
+    case 302:
+        mode = DS_READ_X02;
+        break;
+    case 303:
+        mode = DS_READ_CURRENT;
+        break;
+    default:
+        return false;
     }
     if (legacy) mode = DS_READ_LEGACY;
     Clear();

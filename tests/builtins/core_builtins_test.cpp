@@ -72,17 +72,39 @@ TEST_F(CoreBuiltins, RegistrationKeepsItsOrderAndSharedRoutines)
 
 TEST_F(CoreBuiltins, MathsTable)
 {
-    struct Case { const char* name; std::vector<double> args; double want; } cases[] = {
-        {"round", {0.5}, 0}, {"round", {1.5}, 2}, {"round", {2.5}, 2}, {"round", {-0.5}, 0},
-        {"sign", {0}, 0}, {"frac", {-1.25}, -0.25}, {"sin", {M_PI}, 0}, {"logn", {2, 8}, 3},
-        {"median", {4, 1, 3, 2}, 3}, {"mean", {}, 0}, {"clamp", {5, 10, 0}, 0}, {"lerp", {2, 4, 0.5}, 3},
-        {"irandom", {0}, 0}, {"random", {0}, 0}, {"random_range", {3, 3}, 3},
-        {"point_direction", {0, 0, 10, 0}, 0}, {"point_direction", {0, 0, 0, -10}, 90},
-        {"point_direction", {0, 0, 0, 10}, 270}, {"point_direction", {0, 0, -10, 0}, 180},
-        {"point_direction", {0, 0, 0, 0}, 0}, {"lengthdir_y", {10, 90}, -10}, {"lengthdir_x", {10, 90}, 0},
-        {"lengthdir_x", {-2.00001, 0}, -2}, {"angle_difference", {10, 350}, 20},
-        {"angle_difference", {0, 180}, -180}, {"angle_difference", {180, 0}, -180},
-        {"point_distance", {0, 0, 3, 4}, 5}, {"arcsin", {1.000001}, M_PI / 2},
+    struct Case {
+        const char* name;
+        std::vector<double> args;
+        double want;
+    } cases[] = {
+        {"round", {0.5}, 0},
+        {"round", {1.5}, 2},
+        {"round", {2.5}, 2},
+        {"round", {-0.5}, 0},
+        {"sign", {0}, 0},
+        {"frac", {-1.25}, -0.25},
+        {"sin", {M_PI}, 0},
+        {"logn", {2, 8}, 3},
+        {"median", {4, 1, 3, 2}, 3},
+        {"mean", {}, 0},
+        {"clamp", {5, 10, 0}, 0},
+        {"lerp", {2, 4, 0.5}, 3},
+        {"irandom", {0}, 0},
+        {"random", {0}, 0},
+        {"random_range", {3, 3}, 3},
+        {"point_direction", {0, 0, 10, 0}, 0},
+        {"point_direction", {0, 0, 0, -10}, 90},
+        {"point_direction", {0, 0, 0, 10}, 270},
+        {"point_direction", {0, 0, -10, 0}, 180},
+        {"point_direction", {0, 0, 0, 0}, 0},
+        {"lengthdir_y", {10, 90}, -10},
+        {"lengthdir_x", {10, 90}, 0},
+        {"lengthdir_x", {-2.00001, 0}, -2},
+        {"angle_difference", {10, 350}, 20},
+        {"angle_difference", {0, 180}, -180},
+        {"angle_difference", {180, 0}, -180},
+        {"point_distance", {0, 0, 3, 4}, 5},
+        {"arcsin", {1.000001}, M_PI / 2},
     };
     for (const Case& c : cases) {
         std::vector<Val> args;
@@ -153,7 +175,9 @@ TEST_F(CoreBuiltins, ArraysGrowShrinkAndSort)
     EXPECT_EQ(a.v.pRefArray->m_length, 11);
     DsCall("array_delete", {a, Real(3), Real(100)});
     EXPECT_EQ(Reals(a), (std::vector<double>{3, 2, 1}));
-    EXPECT_EQ(DsErrorOf("array_delete", {a, Real(4), Real(1)}).find("array_delete :: index is not within the array bounds"), 0u);
+    EXPECT_EQ(
+        DsErrorOf("array_delete", {a, Real(4), Real(1)}).find("array_delete :: index is not within the array bounds"),
+        0u);
     Val popped = DsCall("array_pop", {a});
     EXPECT_EQ(popped.v.val, 1);
     Val empty = DsCall("array_create", {Real(0), Real(1)});
@@ -275,7 +299,11 @@ TEST_F(CoreBuiltins, WeakReferencesAnswerForTheirTargets)
     Val past = DsCall("weak_ref_any_alive", {refs, Real(5)});
     EXPECT_EQ(KIND_RValue(&past.v), (uint32_t)VALUE_UNDEFINED);
 
-    struct { const char* name; std::vector<Val> args; const char* message; } errors[] = {
+    struct {
+        const char* name;
+        std::vector<Val> args;
+        const char* message;
+    } errors[] = {
         {"weak_ref_create", {}, "incorrect number of arguments to weak_ref_create"},
         {"weak_ref_create", {Real(1)}, "invalid argument passed to weak_ref_create"},
         {"weak_ref_alive", {}, "incorrect number of arguments to weak_ref_alive"},
@@ -300,8 +328,13 @@ TEST_F(CoreBuiltins, WeakReferencesAnswerForTheirTargets)
 
 TEST_F(CoreBuiltins, InstanceofNamesWhatAnObjectIs)
 {
-    struct { const char* tag; const char* want; } cases[] = {
-        {"kvl_Script_Piece", "Piece"}, {"kvl_Script____struct___12", "struct"}, {"Board", "Board"},
+    struct {
+        const char* tag;
+        const char* want;
+    } cases[] = {
+        {"kvl_Script_Piece", "Piece"},
+        {"kvl_Script____struct___12", "struct"},
+        {"Board", "Board"},
         {nullptr, "<unknown>"},
     };
     for (auto& c : cases) {
@@ -337,11 +370,17 @@ TEST_F(CoreBuiltins, TwoDimensionalAccessChecksItsOwnCounts)
     EXPECT_EQ(DsNum("array_set_2D_post", {a, Real(2), Real(0), Real(5)}), 4);
     EXPECT_EQ(DsNum("array_get_2D", {a, Real(2), Real(0)}), 5);
     // Registered with fewer arguments than they need: short calls are refused, not read past.
-    struct { const char* name; std::vector<Val> args; const char* message; } cases[] = {
+    struct {
+        const char* name;
+        std::vector<Val> args;
+        const char* message;
+    } cases[] = {
         {"array_get_2D", {a, Real(2)}, "array_get_2D :: takes 3 arguments"},
         {"array_set_2D", {a, Real(2), Real(0)}, "array_set_2d :: takes 4 arguments"},
         {"array_set_2D_pre", {Real(1), Real(2), Real(0), Real(1)}, "array_set_2d_pre :: argument 0 is not an array"},
-        {"array_set_2D_post", {a, Real(2), Real(9), Real(1)}, "array_set_2d_post :: variable Index [9] out of range [2]"},
+        {"array_set_2D_post",
+         {a, Real(2), Real(9), Real(1)},
+         "array_set_2d_post :: variable Index [9] out of range [2]"},
         {"array_get_2D", {a, Real(0), Real(0)}, "array_get_2D :: first referenced entry is not an array"},
     };
     for (auto& c : cases) {

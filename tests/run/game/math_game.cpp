@@ -134,10 +134,12 @@ void kvl_Object_obj_dice_Create_0(CInstance* self, CInstance*)
     Trace(self, "format [" + Text(self, kStringFormat, {3.14159, 4, 2}) + "]");
     Trace(self, "format width " + std::to_string(Text(self, kStringFormat, {1.0, 400, 1}).size()));
     char buf[96];
-    std::snprintf(buf, sizeof buf, "direction %g lengthdir_y %g difference %g", Num(self, kPointDirection, {0, 0, 0, -10}),
-                  Num(self, kLengthdirY, {10, 90}), Num(self, kAngleDifference, {10, 350}));
+    std::snprintf(buf, sizeof buf, "direction %g lengthdir_y %g difference %g",
+                  Num(self, kPointDirection, {0, 0, 0, -10}), Num(self, kLengthdirY, {10, 90}),
+                  Num(self, kAngleDifference, {10, 350}));
     Trace(self, buf);
-    Trace(self, "typeof " + Text(self, kTypeof, {2.5}) + " numeric " + std::to_string((int)Num(self, kIsNumeric, {true})));
+    Trace(self,
+          "typeof " + Text(self, kTypeof, {2.5}) + " numeric " + std::to_string((int)Num(self, kIsNumeric, {true})));
     Trace(self, "touchscreen " + std::to_string((int)Num(self, kTouchscreen, {})));
 }
 
