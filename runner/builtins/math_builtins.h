@@ -36,5 +36,12 @@ float VXKVL_lengthdir_x(float length, float direction);
 float VXKVL_lengthdir_y(float length, float direction);
 int64_t iScript_Random(int64_t n);
 
+// The function id a method names: 100000 + script index for a script, the built-in's table
+// index for a built-in, -1 when it names neither (or is no method).
+int MethodGetIndex(const RValue* method);
+// The text of string(value) as a memory-manager block the caller frees.
+char* VXKVL_string(RValue* value);
+RValue& VXKVL_method(CInstance* self, RValue& value, RValue& function);
+
 // 0 when the arrays are deeply equal, else the length difference or the first unequal compare.
 int ArrayEquals(RValue* a, RValue* b);

@@ -108,4 +108,8 @@ void F_ArrayGet2D(RValue& result, CInstance* self, CInstance* other, int argc, R
 void F_ArraySet2D(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 void F_ArraySet2DPre(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 void F_ArraySet2DPost(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_Method(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_MethodGetIndex(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_MethodGetSelf(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_IsMethod(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 void F_VxAsm(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);

@@ -1,6 +1,5 @@
 // The registration of the core built-ins. The order fixes their table indices; the string
-// built-ins and the method built-ins take their places in it when they are
-// built.
+// built-ins take their place between string_format and point_distance when they are built.
 #include "runner/builtins/math_builtins.h"
 #include "runner/builtins/math_builtins_internal.h"
 #include "runner/core/function_table.h"
@@ -29,6 +28,10 @@ const Row s_rows[] = {
     {"is_matrix", F_IsMatrix, 1, false},
     {"is_struct", F_IsStruct, 1, false},
     {"vxAsm", F_VxAsm, 1, false},
+    {"method", F_Method, 2, false},
+    {"method_get_index", F_MethodGetIndex, 1, false},
+    {"method_get_self", F_MethodGetSelf, 1, false},
+    {"is_method", F_IsMethod, 1, false},
     {"is_nan", F_IsNan, 1, false},
     {"is_infinity", F_IsInfinity, 1, false},
     {"typeof", F_Typeof, 1, false},

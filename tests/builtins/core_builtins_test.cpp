@@ -56,9 +56,11 @@ TEST_F(CoreBuiltins, RegistrationKeepsItsOrderAndSharedRoutines)
     int first = -1, last = -1, a = -1, b = -1;
     ASSERT_TRUE(Code_Function_Find("is_bool", &first));
     ASSERT_TRUE(Code_Function_Find("weak_ref_any_alive", &last));
-    EXPECT_EQ(last - first + 1, 108);
+    EXPECT_EQ(last - first + 1, 112);
     const char* order[] = {"is_bool", "is_real", "is_numeric", "is_string"};
     for (int i = 0; i < 4; ++i) EXPECT_STREQ(the_functions[first + i].f_name, order[i]);
+    const char* methods[] = {"vxAsm", "method", "method_get_index", "method_get_self", "is_method", "is_nan"};
+    for (int i = 0; i < 6; ++i) EXPECT_STREQ(the_functions[first + 13 + i].f_name, methods[i]);
     ASSERT_TRUE(Code_Function_Find("randomize", &a));
     ASSERT_TRUE(Code_Function_Find("randomise", &b));
     EXPECT_EQ(b, a + 1);
