@@ -48,7 +48,8 @@ TEST(MathGameRun, CoreBuiltinsFromCompiledCode)
     const std::vector<std::string> expected = {
         "seeded draws repeat yes", "ascending 1 3 5 7 9", "descending, two deleted 9 3 1",
         "format [   3.14]",        "format width 402",    "direction 90 lengthdir_y -10 difference 20",
-        "typeof number numeric 1", "touchscreen 0",       "choose in range yes",
+        "typeof number numeric 1", "touchscreen 0",       "method index 100000 self dice runs on dice",
+        "is_method 1 abs(-3) 3",   "choose in range yes",
     };
     EXPECT_EQ(TraceLines(r.out), expected) << r.out;
     EXPECT_NE(r.out.find("Windows8 functionality not supported"), std::string::npos) << r.out;

@@ -35,7 +35,15 @@ enum {
     kChoose,
     kArrayDelete,
     kAngleDifference,
+    kMethod,
+    kMethodGetIndex,
+    kMethodGetSelf,
+    kIsMethod,
+    kAbs,
 };
+
+// The script index of scr_bonus as compiled code names it.
+constexpr int kScrBonus = 100000;
 
 struct Arg {
     RValue v;
@@ -106,7 +114,48 @@ std::string Elements(CInstance* self, const RValue& arr)
 
 int g_steps = 0;
 
+// Calls a method value the way compiled code does, with no self of its own.
+RValue CallMethod(const RValue& method, std::initializer_list<Arg> list)
+{
+    std::vector<Arg> args(list);
+    std::vector<RValue*> argv;
+    for (Arg& a : args) argv.push_back(&a.v);
+    RValue result = MakeUndefined();
+    VXKVL_CallMethod(nullptr, nullptr, &result, (int)argv.size(), &method, argv.data());
+    return result;
+}
+
+double RealOf(RValue r)
+{
+    double d = (r.kind & MASK_KIND_RVALUE) == VALUE_REAL ? r.val : -12345;
+    FREE_RValue(&r);
+    return d;
+}
+
+// A method bound to the dice runs on the dice whoever calls it; a built-in index gives a
+// function object that calls the built-in.
+void TraceMethods(CInstance* self)
+{
+    RValue bonus = Call(self, kMethod, {Arg(self->i_id), kScrBonus});
+    bool runsOnDice = RealOf(CallMethod(bonus, {})) == self->i_id;
+    bool selfIsDice = Num(self, kMethodGetSelf, {Arg(bonus)}) == self->i_id;
+    Trace(self, "method index " + std::to_string((int)Num(self, kMethodGetIndex, {Arg(bonus)})) + " self " +
+                    (selfIsDice ? "dice" : "other") + " runs on " + (runsOnDice ? "dice" : "other"));
+    FREE_RValue(&bonus);
+
+    RValue abs = Call(self, kMethod, {Arg(RValue(MakeUndefined())), Arg(g_Funcs[kAbs]->index)});
+    Trace(self, "is_method " + std::to_string((int)Num(self, kIsMethod, {Arg(abs)})) + " abs(-3) " +
+                    std::to_string((int)RealOf(CallMethod(abs, {-3}))));
+    FREE_RValue(&abs);
+}
+
 }  // namespace
+
+RValue& kvl_Script_scr_bonus(CInstance* self, CInstance*, RValue& result, int, RValue**)
+{
+    result = MakeReal(self ? self->i_id : -1);
+    return result;
+}
 
 void kvl_Object_obj_dice_Create_0(CInstance* self, CInstance*)
 {
@@ -141,6 +190,7 @@ void kvl_Object_obj_dice_Create_0(CInstance* self, CInstance*)
     Trace(self,
           "typeof " + Text(self, kTypeof, {2.5}) + " numeric " + std::to_string((int)Num(self, kIsNumeric, {true})));
     Trace(self, "touchscreen " + std::to_string((int)Num(self, kTouchscreen, {})));
+    TraceMethods(self);
 }
 
 void kvl_Object_obj_dice_Step_0(CInstance* self, CInstance*)
