@@ -134,7 +134,7 @@ void F_StringFormat(RValue& result, CInstance*, CInstance*, int argc, RValue* ar
         COPY_RValue(&result, &args[0]);
         return;
     }
-    double value = VXGetReal(args, 0);
+    double value = argc > 0 ? VXGetReal(args, 0) : 0;
     int total = argc > 1 ? VXGetInt32(args, 1) : 0;
     int decimals = argc > 2 ? VXGetInt32(args, 2) : 0;
     if (total < 0) total = 0;

@@ -135,6 +135,36 @@ TEST_F(CoreBuiltins, AngleDifferenceCalledWithOneArgumentReadsNoFurther)
     EXPECT_NEAR(r.v.val, 90, 1e-6);
 }
 
+TEST_F(CoreBuiltins, NoBuiltinReadsPastTheArgumentsPassed)
+{
+    // Every core built-in, called with each count up to its registered one (three more for
+    // "any number") from a heap array of exactly that size, so ASan sees any read past it. The
+    // first argument is a number or an array, so both the early checks and the array paths run.
+    int first = -1, last = -1;
+    ASSERT_TRUE(Code_Function_Find("is_bool", &first));
+    ASSERT_TRUE(Code_Function_Find("weak_ref_any_alive", &last));
+    double epsilon = g_KVLMathEpsilon;
+    for (int id = first; id <= last; ++id) {
+        int most = the_functions[id].f_argnumb < 0 ? 3 : the_functions[id].f_argnumb;
+        for (int argc = 0; argc < most; ++argc) {
+            for (bool arrayFirst : {false, true}) {
+                Val arr = Arr({2, 1, 3});
+                RValue* args = new RValue[argc];
+                for (int i = 0; i < argc; ++i) args[i] = MakeReal(1);
+                if (arrayFirst && argc > 0) args[0] = arr.v;
+                Val r;
+                g_pFunction = &the_functions[id];
+                try {
+                    the_functions[id].f_routine(r.v, nullptr, nullptr, argc, args);
+                } catch (const VXKVLException&) {
+                }
+                delete[] args;
+            }
+        }
+    }
+    g_KVLMathEpsilon = epsilon;
+}
+
 TEST_F(CoreBuiltins, StringFormatGrowsToTheWidthAsked)
 {
     Val r = DsCall("string_format", {Real(1.5), Real(1000), Real(2)});
