@@ -39,6 +39,8 @@ void BM_ArraySortDefault(benchmark::State& state)
         state.ResumeTiming();
         F_ArraySort(result, nullptr, nullptr, 2, args);
     }
+    // With the collector off nothing reclaims the array; free it as its owner.
+    arr.pRefArray->Free(false);
     state.SetItemsProcessed(state.iterations() * kCount);
 }
 
