@@ -24,7 +24,8 @@ void InstallScripts()
     g_ScriptHooks.number = [] { return 2; };
     g_ScriptHooks.exists = [](int i) { return i >= 0 && i < 2; };
     g_ScriptHooks.name = [](int i) { return s_names[i]; };
-    g_ScriptHooks.indexField = [](int i) { return i == 1 ? 0x80000000u | 1u : 0u; };
+    // Code indices past the built-in table, so a script can be named by its code index too.
+    g_ScriptHooks.indexField = [](int i) { return i == 1 ? 0x80000000u | 5001u : 5000u; };
     g_ScriptHooks.compiled = [](int i) { return i == 0 ? &ScriptA : &ScriptPiece; };
     g_ScriptHooks.staticSlot = [](int i) { return &s_statics[i]; };
 }
@@ -73,16 +74,18 @@ TEST_F(MethodBuiltins, ScriptMethodsCarryTheirScriptAndSelf)
     SetObj(g_pGlobal, 3, board);
     struct {
         Val target;
+        int function;
         int script;
         bool bound;
         bool constructor;
     } cases[] = {
-        {Undef(), 0, false, false},
-        {Real(-16), 0, false, false},
-        {ObjectValue(board), 1, true, true},
+        {Undef(), kFunctionIdScriptBase, 0, false, false},
+        {Real(-16), kFunctionIdScriptBase, 0, false, false},
+        {ObjectValue(board), kFunctionIdScriptBase + 1, 1, true, true},
+        {Undef(), 5001, 1, false, true},  // by code index
     };
     for (auto& c : cases) {
-        Val m = DsCall("method", {c.target, Real(kFunctionIdScriptBase + c.script)});
+        Val m = DsCall("method", {c.target, Real(c.function)});
         CScriptRef* ref = RefOf(m);
         ASSERT_NE(ref, nullptr);
         EXPECT_STREQ(ref->m_classTag, "method");
