@@ -2,6 +2,7 @@
 
 #include "runner/data/buffer_builtins.h"
 #include "runner/data/ds_builtins.h"
+#include "runner/run/game_builtins.h"
 #include "runner/run/least_builtins.h"
 #include "runner/run/run_console.h"
 
@@ -11,7 +12,7 @@ void InitKVLFunctions()
 {
     Run_ReleaseOutput("HighScore..");
     Run_ReleaseOutput("Game..");
-    InitLeastGameFunctions();
+    InitGameFunctions();
     Run_ReleaseOutput("Math..");
     Run_ReleaseOutput("Graphic..");
     Run_ReleaseOutput("Action..");
