@@ -44,7 +44,7 @@ bool CanCreate(int object)
 CLayer* LayerNamed(const char* name)
 {
     for (CLayer* l = Run_Room->m_pFirstLayer; l; l = l->m_pNext)
-        if (l->m_pName && name && strcasecmp(l->m_pName, name) == 0) return l;
+        if (l->m_pName && name && std::strcmp(l->m_pName, name) == 0) return l;
     return nullptr;
 }
 
