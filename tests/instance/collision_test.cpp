@@ -161,6 +161,81 @@ TEST_F(CollisionTest, TreeMembershipFollowsSolidityEventsAndQueries)
     EXPECT_FALSE(CollisionInTestList(withEvents));
 }
 
+TEST_F(CollisionTest, PreciseMultiFrameInstancesAreTestedAgainWithoutMoving)
+{
+    ASSERT_TRUE(PatchParents());
+    Collide(0, 1);
+    CSprite* s = new CSprite();
+    s->m_numb = 2;
+    s->m_width = s->m_height = 16;
+    s->m_bbox = {0, 0, 15, 15};
+    s->m_maskKind = SPRITE_MASK_PRECISE;
+    const int precise = Sprite_AddLeast(s);
+    CInstance* a = Put(0, 0, 0);
+    a->SetSpriteIndex(precise);
+    CInstance* lone = Put(1, 500, 500);
+    HandleCollision();
+    EXPECT_TRUE(CollisionInTestList(a));
+    EXPECT_FALSE(CollisionInTestList(lone));
+}
+
+TEST_F(CollisionTest, WithARoomChangePendingSolidsAreStillPushedBackButNoEventRuns)
+{
+    ASSERT_TRUE(PatchParents());
+    Collide(0, 1);
+    CInstance* a = Put(0, 0, 0);
+    CInstance* b = Put(1, 40, 0);
+    b->i_flags |= INSTF_SOLID;
+    HandleCollision();
+    MoveTo(a, 10, 0);
+    MoveTo(b, 20, 0);
+    New_Room = 3;
+    HandleCollision();
+    New_Room = -1;
+    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(a->i_x, 0.0f);
+    EXPECT_EQ(b->i_x, 40.0f);
+}
+
+// Where an instance sits in the tree: its leaf and slot.
+bool Locate(const CCollisionTree::Node* n, const CInstance* inst, const void** leaf, int* slot)
+{
+    for (int i = 0; i < n->count; ++i) {
+        if (n->level > 0) {
+            if (Locate(n->branch[i].child, inst, leaf, slot)) return true;
+        } else if (n->branch[i].data == inst) {
+            *leaf = n;
+            *slot = i;
+            return true;
+        }
+    }
+    return false;
+}
+
+TEST_F(CollisionTest, ABoxRecomputedWithoutChangeStaysWhereItIsInTheTree)
+{
+    ASSERT_TRUE(PatchParents());
+    Collide(0, 1);
+    for (int i = 0; i < 30; ++i) Put(0, float(i * 3), float(i % 5) * 4);
+    UpdateTree();
+    CInstance* inst = instances[0];
+    const void* leaf = nullptr;
+    int slot = -1;
+    ASSERT_TRUE(Locate(g_tree->Root(), inst, &leaf, &slot));
+    inst->SetPosition(inst->i_x, inst->i_y);
+    UpdateTree();
+    const void* leafAfter = nullptr;
+    int slotAfter = -1;
+    ASSERT_TRUE(Locate(g_tree->Root(), inst, &leafAfter, &slotAfter));
+    EXPECT_EQ(leafAfter, leaf);
+    EXPECT_EQ(slotAfter, slot);
+    // A real move takes it out and puts it back in.
+    inst->SetPosition(inst->i_x + 200, inst->i_y);
+    UpdateTree();
+    ASSERT_TRUE(Locate(g_tree->Root(), inst, &leafAfter, &slotAfter));
+    EXPECT_TRUE(leafAfter != leaf || slotAfter != slot);
+}
+
 std::vector<int> Ids(const CInstanceHits& hits)
 {
     std::vector<int> ids;
