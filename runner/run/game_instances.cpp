@@ -177,7 +177,9 @@ CInstance* Game_Copy(CInstance* self, bool runEvents)
     CInstance* copy = CInstance::Alloc(self->i_x, self->i_y, id, self->i_objindex, true);
     copy->Assign(self, true);
     copy->i_id = id;
-    copy->i_flags &= ~INSTF_ON_LAYER;
+    // The flags come from self, but self's entry in the collision tree is self's: with the bit
+    // and the same box, the copy would never be inserted.
+    copy->i_flags &= ~(INSTF_ON_LAYER | INSTF_IN_TREE);
     Run_Room->AddInstance(copy);
     if (runEvents) {
         Perform_Event(copy, copy, ev_pre_create, 0);

@@ -206,6 +206,18 @@ TEST_F(GameBuiltinsTest, CreationRunsItsEventsAndFailsClearly)
     EXPECT_TRUE(log.empty());
 }
 
+// The copy takes every flag of self, but not its place in the collision tree.
+TEST_F(GameBuiltinsTest, ACopyIsFoundByTheCollisionTree)
+{
+    CInstance* a = Make(kObj, 0, 0);
+    const double aid = a->i_id;
+    EXPECT_EQ(Call("collision_rectangle", {-5, -5, 20, 20, kObj, 0, 0}), aid);  // brings the object in
+    const double copy = Call("instance_copy", {0}, a);
+    a->SetPosition(500, 500);
+    EXPECT_EQ(Call("collision_rectangle", {-5, -5, 20, 20, kObj, 0, 0}), copy);
+    EXPECT_EQ(Call("collision_rectangle", {495, 495, 520, 520, kObj, 0, 0}), aid);
+}
+
 TEST_F(GameBuiltinsTest, DestructionHappensOnceEvenFromItsOwnDestroyEvent)
 {
     int destroys = 0, cleanups = 0;
