@@ -3,6 +3,7 @@
 #include "runner/builtins/math_builtins.h"
 #include "runner/data/buffer_builtins.h"
 #include "runner/data/ds_builtins.h"
+#include "runner/run/game_builtins.h"
 #include "runner/run/least_builtins.h"
 #include "runner/run/run_console.h"
 
@@ -12,7 +13,7 @@ void InitKVLFunctions()
 {
     Run_ReleaseOutput("HighScore..");
     Run_ReleaseOutput("Game..");
-    InitLeastGameFunctions();
+    InitGameFunctions();
     Run_ReleaseOutput("Math..");
     InitMathFunctions();
     Run_ReleaseOutput("Graphic..");

@@ -15,5 +15,4 @@ void F_ShowDebugMessage(RValue&, CInstance*, CInstance*, int argc, RValue* args)
     dbg_csol->Output("%s\n", text.c_str());
 }
 
-void InitLeastGameFunctions() { Function_Add("game_end", F_GameEnd, 0, false); }
 void InitLeastMiscFunctions() { Function_Add("show_debug_message", F_ShowDebugMessage, 1, false); }

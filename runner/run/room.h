@@ -198,8 +198,8 @@ extern bool (*g_pfnBackgroundSize)(int index, int* width, int* height);
 // Scales a background slot to cover the room when its background exists.
 void Room_StretchBackground(CBackKV& background, int roomWidth, int roomHeight);
 
-// The collision tree is dropped before many removals and rebuilt once after them. Until the
-// collision tree module arrives these only count, which the room tests read.
+// The collision tree is dropped before many removals and rebuilt once after them; each call is
+// counted, which the room tests read.
 void CollisionTree_Discard();
 void CollisionTree_Rebuild(CRoom* room);
 extern int g_CollisionTreeDiscards;

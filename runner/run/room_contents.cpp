@@ -1,6 +1,7 @@
 // Instances entering and leaving a room and moving between its two lists.
 #include "runner/core/gc.h"
 #include "runner/core/object_base.h"
+#include "runner/instance/collision.h"
 #include "runner/instance/event.h"
 #include "runner/instance/instance.h"
 #include "runner/instance/int_hash.h"
@@ -11,8 +12,18 @@
 
 int g_CollisionTreeDiscards = 0;
 int g_CollisionTreeRebuilds = 0;
-void CollisionTree_Discard() { ++g_CollisionTreeDiscards; }
-void CollisionTree_Rebuild(CRoom*) { ++g_CollisionTreeRebuilds; }
+// Dropping the tree first spares each removal its own walk of the tree.
+void CollisionTree_Discard()
+{
+    ++g_CollisionTreeDiscards;
+    delete g_tree;
+    g_tree = nullptr;
+}
+void CollisionTree_Rebuild(CRoom*)
+{
+    ++g_CollisionTreeRebuilds;
+    RebuildTree(false);
+}
 
 void Room_AddCollectorRoot(VXObjectBase* obj)
 {

@@ -1,4 +1,4 @@
-// LEAST FORMS of the room filling and of the collision pass; see room_fill_least.h.
+// LEAST FORM of the room filling; see room_fill_least.h.
 #include "runner/run/room_fill_least.h"
 
 #include <vector>
@@ -70,5 +70,3 @@ void RoomFillLeast_Install()
         g_pfnGCRunning = RoomRunning;
     }
 }
-
-void HandleCollision() {}

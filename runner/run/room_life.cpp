@@ -9,6 +9,7 @@
 #include "runner/core/gc.h"
 #include "runner/core/memory.h"
 #include "runner/core/object_base.h"
+#include "runner/instance/collision.h"
 #include "runner/instance/event.h"
 #include "runner/instance/instance.h"
 #include "runner/instance/int_hash.h"
@@ -228,6 +229,7 @@ void StartRoom(int index, bool startingGame)
         persinst[i] = nullptr;
     }
     FreeCarried();
+    RebuildTree(true);
 
     if (fresh) {
         for (int n = 0; n < createdCount; ++n) {
@@ -328,6 +330,7 @@ void EndRoom(bool endingGame)
         Room_DestroyLive(room);
     }
     Run_Room_Set(nullptr);
+    CleanCollisions();
 }
 
 void SwitchRoom(int index)

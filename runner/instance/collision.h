@@ -1,0 +1,33 @@
+// The collision tree over the running room's instances, the lists of instances whose boxes the
+// tree has not caught up with and of instances to test, and the collision pass of the step.
+#pragma once
+
+#include <cstdint>
+
+#include "runner/instance/rtree.h"
+
+class CInstance;
+
+using CCollisionTree = RTree<CInstance*>;
+
+extern CCollisionTree* g_tree;  // made on first need
+extern int32_t g_CollisionPass;  // +1 per pass; instances start below it, so the first pass tests all
+extern int g_CollisionPairsTested;  // of the last pass: pairs collected and pairs that touched
+extern int g_CollisionPairsTouching;
+
+void CollisionInsert(CInstance* inst);
+// Brings every instance of the dirty list up to date in the tree.
+void UpdateTree();
+// A fresh tree refilled from the running room; clearQueryMarks also forgets which objects
+// queries brought in.
+void RebuildTree(bool clearQueryMarks);
+// An empty tree and empty lists, for the end of a room or of the game.
+void CleanCollisions();
+void HandleCollision();
+bool CollisionIsRemoved(CInstance* inst);
+// The tree, made when there is none yet.
+CCollisionTree* CollisionTree();
+// The box of an instance with its corners ordered, as the tree keys it.
+RTRect CollisionKey(const CInstance* inst);
+bool CollisionInTestList(const CInstance* inst);
+bool CollisionInDirtyList(const CInstance* inst);

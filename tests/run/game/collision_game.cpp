@@ -1,0 +1,134 @@
+// Two instances moving into each other, and the game built-ins as game code calls them. The left
+// one moves right and the solid right one moves left; each has a collision event for the other,
+// which stops both. The controller creates, finds, tests, deactivates and destroys a box.
+#include <initializer_list>
+
+#include "runner/core/code_call.h"
+#include "runner/draw/sprite_least.h"
+#include "runner/instance/instance.h"
+#include "tests/run/game/game_trace.h"
+
+using test_game::Trace;
+
+namespace {
+
+enum {
+    kCreateDepth = 2,
+    kInstanceNumber,
+    kPlaceMeeting,
+    kCollisionRectangle,
+    kCollisionPoint,
+    kInstanceNearest,
+    kDeactivateObject,
+    kActivateObject,
+    kInstanceDestroy,
+    kInstanceExists,
+    kPlaceFree,
+};
+enum { kLeft = 0, kRight = 1, kBox = 3 };
+
+int g_frame = 0;
+int g_box = -4;
+int g_sprite = -1;
+
+double Call(CInstance* self, int fn, std::initializer_list<double> values)
+{
+    RValue args[8];
+    RValue* argv[8];
+    int n = 0;
+    for (double v : values) {
+        args[n] = MakeReal(v);
+        argv[n] = &args[n];
+        ++n;
+    }
+    RValue result = MakeUndefined();
+    VXKVL_CallLegacyFunction(self, self, &result, n, g_Funcs[fn]->index, argv);
+    const double r = KIND_RValue(&result) == VALUE_BOOL || KIND_RValue(&result) == VALUE_REAL ? result.val : -999;
+    FREE_RValue(&result);
+    return r;
+}
+
+// A 16 x 16 box from the origin; masks are whole boxes until sprites carry their own.
+void GiveBox(CInstance* self)
+{
+    if (g_sprite < 0) {
+        auto* sprite = new CSprite();
+        sprite->m_numb = 1;
+        sprite->m_width = sprite->m_height = 16;
+        sprite->m_bbox = {0, 0, 15, 15};
+        g_sprite = Sprite_AddLeast(sprite);
+    }
+    self->SetSpriteIndex(g_sprite);
+}
+
+void Hit(CInstance* self, CInstance* other, const char* who)
+{
+    Trace(self, "frame %d: %s collides at x %g, other at x %g", g_frame, who, static_cast<double>(self->i_x),
+          static_cast<double>(other->i_x));
+    self->SetHspeed(0);
+}
+
+}  // namespace
+
+void kvl_Object_obj_left_Create_0(CInstance* self, CInstance*)
+{
+    GiveBox(self);
+    self->SetHspeed(2);
+}
+void kvl_Object_obj_left_Collision_1(CInstance* self, CInstance* other) { Hit(self, other, "left"); }
+
+void kvl_Object_obj_right_Create_0(CInstance* self, CInstance*)
+{
+    GiveBox(self);
+    self->SetHspeed(-2);
+}
+void kvl_Object_obj_right_Collision_0(CInstance* self, CInstance* other) { Hit(self, other, "right"); }
+
+void kvl_Object_obj_box_Create_0(CInstance* self, CInstance*)
+{
+    GiveBox(self);
+    Trace(self, "box %d create", self->i_id);
+}
+void kvl_Object_obj_box_Destroy_0(CInstance* self, CInstance*) { Trace(self, "box %d destroy", self->i_id); }
+
+void kvl_Object_obj_ctl_Step_1(CInstance*, CInstance*) { ++g_frame; }
+
+void kvl_Object_obj_ctl_Step_0(CInstance* self, CInstance*)
+{
+    switch (g_frame) {
+    case 1: {
+        g_box = static_cast<int>(Call(self, kCreateDepth, {100, 40, 0, kBox}));
+        Trace(self, "created %d, boxes %g", g_box, Call(self, kInstanceNumber, {kBox}));
+        CInstance* box = CInstance::Find(g_box);
+        Trace(self, "box meets a box at its own place %g, the left one at (4, 0) %g, free there %g",
+              Call(box, kPlaceMeeting, {100, 40, kBox}), Call(box, kPlaceMeeting, {4, 0, kLeft}),
+              Call(box, kPlaceFree, {4, 0}));
+        Trace(self, "rectangle finds %g, point on self finds %g, nearest by id %g",
+              Call(self, kCollisionRectangle, {90, 30, 110, 50, kBox, 0, 0}),
+              Call(self, kCollisionPoint, {105, 45, -1, 0, 0}), Call(self, kInstanceNearest, {0, 0, double(g_box)}));
+        break;
+    }
+    case 2:
+        Call(self, kDeactivateObject, {kBox});
+        Trace(self, "deactivated: boxes %g, exists %g, rectangle finds %g", Call(self, kInstanceNumber, {kBox}),
+              Call(self, kInstanceExists, {double(g_box)}),
+              Call(self, kCollisionRectangle, {90, 30, 110, 50, kBox, 0, 0}));
+        break;
+    case 3:
+        Call(self, kActivateObject, {kBox});
+        Trace(self, "activated: boxes %g", Call(self, kInstanceNumber, {kBox}));
+        break;
+    case 4:
+        Call(self, kInstanceDestroy, {double(g_box)});
+        Call(self, kInstanceDestroy, {double(g_box)});
+        Trace(self, "destroyed: exists %g", Call(self, kInstanceExists, {double(g_box)}));
+        break;
+    case 12:
+        Trace(self, "left at x %g, right at x %g", static_cast<double>(CInstance::Find(100001)->i_x),
+              static_cast<double>(CInstance::Find(100002)->i_x));
+        test_game::GameEnd(self);
+        break;
+    default:
+        break;
+    }
+}

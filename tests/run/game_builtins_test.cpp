@@ -1,0 +1,290 @@
+// labels: collisions
+// The game built-ins called through the function table as game code calls them: their rows in
+// order, how targets resolve, creation and destruction, activation.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "runner/core/error.h"
+#include "runner/core/function_table.h"
+#include "runner/core/gc.h"
+#include "runner/core/value.h"
+#include "runner/data/ds_builtins.h"
+#include "runner/draw/sprite_least.h"
+#include "runner/instance/collision.h"
+#include "runner/instance/event.h"
+#include "runner/instance/instance.h"
+#include "runner/instance/object.h"
+#include "runner/instance/run_state.h"
+#include "runner/run/game_builtins.h"
+#include "runner/run/game_functions.h"
+#include "runner/run/room.h"
+#include "runner/run/room_order.h"
+#include "runner/run/room_table.h"
+
+namespace {
+
+enum { kObj = 0, kChild = 1, kOther = 2 };
+
+struct TestCode {
+    std::function<void(CInstance*, CInstance*)> run;
+};
+bool RunTestCode(CInstance* self, CInstance* other, CCode* code, RValue*, int)
+{
+    Code_Error_Occured = false;
+    auto* tc = reinterpret_cast<TestCode*>(code);
+    if (tc->run) tc->run(self, other);
+    return true;
+}
+
+class GameBuiltinsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        static bool registered = false;
+        if (!registered) {
+            InitGameFunctions();
+            InitDataStructuresFunctions();
+        }
+        registered = true;
+        savedGC = g_fGarbageCollection;
+        g_fGarbageCollection = false;
+        FINALIZE_Object_Main();
+        for (int i = 0; i < 3; ++i) {
+            auto* o = new CObjectKV(i);
+            o->SetName(("obj" + std::to_string(i)).c_str());
+            if (i == kChild) o->m_parentIndex = kObj;
+            Object_Insert(o);
+        }
+        ASSERT_TRUE(PatchParents());
+        g_pfnEventCodeRun = RunTestCode;
+        auto* s = new CSprite();
+        s->m_numb = 1;
+        s->m_width = s->m_height = 10;
+        s->m_bbox = {0, 0, 9, 9};
+        sprite = Sprite_AddLeast(s);
+        room = new CRoom();
+        Run_Room_Set(room);
+        room_maxid = 100000;
+        CleanCollisions();
+        New_Room = ROOM_NONE;
+        Code_Error_Occured = false;
+    }
+    void TearDown() override
+    {
+        CleanCollisions();
+        Run_Room_Set(nullptr);
+        delete room;
+        FINALIZE_Object_Main();
+        FINALIZE_Instance_Class();
+        Sprite_ClearLeast();
+        for (TestCode* c : codes) delete c;
+        g_pfnEventCodeRun = Code_Execute;
+        g_fGarbageCollection = savedGC;
+        g_fast_collision_add_all_objects = false;
+    }
+    void On(int object, int type, std::function<void(CInstance*, CInstance*)> run)
+    {
+        auto* code = new TestCode{std::move(run)};
+        codes.push_back(code);
+        auto* ev = new CEvent();
+        ev->m_owner = object;
+        ev->m_code = reinterpret_cast<CCode*>(code);
+        Object_Lookup(object)->AddEvent(type, 0, ev);
+    }
+    double Call(const char* name, std::initializer_list<double> values, CInstance* self = nullptr,
+                CInstance* other = nullptr)
+    {
+        int id = -1;
+        EXPECT_TRUE(Code_Function_Find(name, &id)) << name;
+        if (id < 0) return -999;
+        std::vector<RValue> args;
+        for (double v : values) args.push_back(MakeReal(v));
+        RValue result = MakeUndefined();
+        g_pFunction = &the_functions[id];
+        the_functions[id].f_routine(result, self, other, static_cast<int>(args.size()), args.data());
+        const uint32_t k = KIND_RValue(&result);
+        return k == VALUE_REAL || k == VALUE_BOOL ? result.val : -999;
+    }
+    CInstance* Make(int object, float x, float y)
+    {
+        const int id = static_cast<int>(Call("instance_create_depth", {x, y, 0, double(object)}));
+        CInstance* inst = CInstance::Find(id);
+        inst->SetSpriteIndex(sprite);
+        return inst;
+    }
+    CRoom* room = nullptr;
+    int sprite = -1;
+    bool savedGC = false;
+    std::vector<TestCode*> codes;
+};
+
+TEST_F(GameBuiltinsTest, RowsKeepTheirPlacesAndOnlyBuiltOnesAreRegistered)
+{
+    ASSERT_EQ(g_GameFunctionRowCount, 99);
+    const struct {
+        int row;
+        const char* name;
+        int argc;
+    } fixed[] = {{1, "place_free", 2},         {41, "collision_point", 5},          {51, "instance_find", 2},
+                 {64, "instance_destroy", -1}, {75, "instance_activate_region", 5}, {82, "game_end", -1}};
+    for (const auto& f : fixed) {
+        EXPECT_STREQ(g_GameFunctionRows[f.row].name, f.name);
+        EXPECT_EQ(g_GameFunctionRows[f.row].argc, f.argc);
+    }
+    // Registered rows come in table order.
+    int last = -1;
+    for (int i = 0; i < g_GameFunctionRowCount; ++i) {
+        int id = -1;
+        const bool found = Code_Function_Find(g_GameFunctionRows[i].name, &id);
+        EXPECT_EQ(found, g_GameFunctionRows[i].routine != nullptr) << g_GameFunctionRows[i].name;
+        if (!found) continue;
+        EXPECT_GT(id, last) << g_GameFunctionRows[i].name;
+        last = id;
+    }
+}
+
+TEST_F(GameBuiltinsTest, TargetResolutionTable)
+{
+    CInstance* a = Make(kObj, 0, 0);
+    CInstance* b = Make(kChild, 5, 0);
+    Make(kOther, 100, 100);
+    const double ida = a->i_id, idb = b->i_id;
+    struct Case {
+        const char* what;
+        double got, want;
+    } cases[] = {
+        {"place_meeting self never meets", Call("place_meeting", {0, 0, -1}, a, b), 0},
+        {"place_meeting other is other's id", Call("place_meeting", {0, 0, -2}, a, b), 1},
+        {"place_meeting noone", Call("place_meeting", {0, 0, -4}, a, b), 0},
+        {"place_meeting parent finds child", Call("place_meeting", {0, 0, kObj}, a, b), 1},
+        {"collision_point self finds nothing", Call("collision_point", {6, 1, -1, 0, 0}, a, b), -4},
+        {"collision_point other finds nothing", Call("collision_point", {6, 1, -2, 0, 0}, a, b), -4},
+        {"collision_point by id", Call("collision_point", {6, 1, idb, 0, 0}, a, b), idb},
+        {"collision_point notme skips self", Call("collision_point", {1, 1, ida, 0, 1}, a, b), -4},
+        {"instance_nearest by id", Call("instance_nearest", {0, 0, idb}, a, b), -4},
+        {"instance_nearest by object", Call("instance_nearest", {0, 0, kObj}, a, b), ida},
+        {"instance_furthest all", Call("instance_furthest", {0, 0, -3}, a, b), ida + 2},
+        {"place_empty with two arguments is all", Call("place_empty", {0, 0}, a, b), 0},
+        {"place_empty against a missing object", Call("place_empty", {0, 0, 99}, a, b), 1},
+        {"instance_number self", Call("instance_number", {-1}, a, b), 1},
+        {"instance_number of a parent counts children", Call("instance_number", {kObj}, a, b), 2},
+        {"instance_number all", Call("instance_number", {-3}, a, b), 3},
+        {"instance_exists other", Call("instance_exists", {-2}, a, b), 1},
+        {"instance_exists noone", Call("instance_exists", {-4}, a, b), 0},
+        {"instance_find second of the parent", Call("instance_find", {kObj, 1}, a, b), idb},
+        {"instance_find past the end", Call("instance_find", {kObj, 2}, a, b), -4},
+        {"position_meeting self is self's id", Call("position_meeting", {1, 1, -1}, a, b), 1},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.got, c.want) << c.what;
+}
+
+TEST_F(GameBuiltinsTest, CreationRunsItsEventsAndFailsClearly)
+{
+    std::vector<std::string> log;
+    On(kObj, ev_pre_create, [&](CInstance* self, CInstance*) { log.push_back("pre " + std::to_string(self->i_id)); });
+    On(kObj, ev_create, [&](CInstance* self, CInstance*) { log.push_back("create " + std::to_string(self->i_id)); });
+    CInstance* a = Make(kObj, 3, 4);
+    EXPECT_EQ(log, (std::vector<std::string>{"pre 100001", "create 100001"}));
+    EXPECT_TRUE(a->i_flags & INSTF_CREATED);
+    EXPECT_EQ(a->i_x, 3.0f);
+    g_fSuppressErrors = true;
+    EXPECT_EQ(Call("instance_create_depth", {0, 0, 0, 57}), -1);
+    EXPECT_EQ(Call("instance_create_layer", {0, 0, 5, double(kObj)}), -4);
+    g_fSuppressErrors = false;
+    // A copy without events: a new id, the rest of self's state, no create event.
+    log.clear();
+    a->i_imagealpha = 0.25f;
+    const double copy = Call("instance_copy", {0}, a);
+    CInstance* c = CInstance::Find(static_cast<int>(copy));
+    ASSERT_NE(c, nullptr);
+    EXPECT_NE(c->i_id, a->i_id);
+    EXPECT_EQ(c->i_imagealpha, 0.25f);
+    EXPECT_TRUE(log.empty());
+}
+
+// The copy takes every flag of self, but not its place in the collision tree.
+TEST_F(GameBuiltinsTest, ACopyIsFoundByTheCollisionTree)
+{
+    CInstance* a = Make(kObj, 0, 0);
+    const double aid = a->i_id;
+    EXPECT_EQ(Call("collision_rectangle", {-5, -5, 20, 20, kObj, 0, 0}), aid);  // brings the object in
+    const double copy = Call("instance_copy", {0}, a);
+    a->SetPosition(500, 500);
+    EXPECT_EQ(Call("collision_rectangle", {-5, -5, 20, 20, kObj, 0, 0}), copy);
+    EXPECT_EQ(Call("collision_rectangle", {495, 495, 520, 520, kObj, 0, 0}), aid);
+}
+
+TEST_F(GameBuiltinsTest, DestructionHappensOnceEvenFromItsOwnDestroyEvent)
+{
+    int destroys = 0, cleanups = 0;
+    On(kObj, ev_destroy, [&](CInstance* self, CInstance*) {
+        ++destroys;
+        Call("instance_destroy", {}, self);  // asked again from inside: nothing more
+    });
+    On(kObj, ev_cleanup, [&](CInstance*, CInstance*) { ++cleanups; });
+    CInstance* a = Make(kObj, 0, 0);
+    Call("instance_destroy", {}, a);
+    Call("instance_destroy", {double(a->i_id)}, a);
+    EXPECT_EQ(destroys, 1);
+    EXPECT_EQ(cleanups, 1);
+    EXPECT_EQ(Call("instance_exists", {double(a->i_id)}), 0);
+    EXPECT_EQ(Call("collision_point", {1, 1, -3, 0, 0}), -4);
+    // Without events only the clean-up runs.
+    CInstance* b = Make(kObj, 0, 0);
+    Call("instance_destroy", {double(b->i_id), 0}, b);
+    EXPECT_EQ(destroys, 1);
+    EXPECT_EQ(cleanups, 2);
+}
+
+TEST_F(GameBuiltinsTest, ActivationByObjectRegionAndAll)
+{
+    CInstance* a = Make(kObj, 0, 0);
+    CInstance* b = Make(kOther, 50, 50);
+    CInstance* c = Make(kOther, 200, 200);
+    // A box touching the region's edge counts as inside.
+    Call("instance_deactivate_region", {-20, -20, 20, 20, 1, 0}, a);
+    EXPECT_TRUE(a->i_flags & INSTF_DEACTIVATED);
+    EXPECT_FALSE(b->i_flags & INSTF_DEACTIVATED);
+    EXPECT_EQ(Call("instance_number", {-3}), 2);
+    EXPECT_EQ(Call("place_meeting", {0, 0, kObj}, b), 0);
+    Call("instance_activate_object", {-4});
+    EXPECT_TRUE(a->i_flags & INSTF_DEACTIVATED);
+    Call("instance_activate_object", {kObj});
+    EXPECT_FALSE(a->i_flags & INSTF_DEACTIVATED);
+    Call("instance_deactivate_all", {1}, b);
+    EXPECT_TRUE(a->i_flags & INSTF_DEACTIVATED);
+    EXPECT_FALSE(b->i_flags & INSTF_DEACTIVATED);
+    EXPECT_TRUE(c->i_flags & INSTF_DEACTIVATED);
+    Call("instance_activate_region", {150, 150, 100, 100, 1});
+    EXPECT_FALSE(c->i_flags & INSTF_DEACTIVATED);
+    EXPECT_TRUE(a->i_flags & INSTF_DEACTIVATED);
+    Call("instance_activate_all", {});
+    EXPECT_FALSE(a->i_flags & INSTF_DEACTIVATED);
+    Call("instance_deactivate_object", {kOther});
+    EXPECT_EQ(Call("instance_number", {kOther}), 0);
+}
+
+TEST_F(GameBuiltinsTest, ListFormsAppendNearestFirstAfterTheListsEntries)
+{
+    Make(kObj, 0, 5);
+    CInstance* far = Make(kOther, 8, 0);
+    CInstance* near = Make(kOther, 2, 0);
+    const double list = Call("ds_list_create", {});
+    Call("ds_list_add", {list, 7});
+    EXPECT_EQ(Call("collision_line_list", {0, 0, 20, 0, kOther, 0, 0, list, 1}), 2);
+    // From the other end the order turns round.
+    EXPECT_EQ(Call("collision_line_list", {20, 0, 0, 0, kOther, 0, 0, list, 1}), 2);
+    std::vector<double> entries;
+    for (int i = 0; i < Call("ds_list_size", {list}); ++i)
+        entries.push_back(Call("ds_list_find_value", {list, double(i)}));
+    const double n = near->i_id, f = far->i_id;
+    EXPECT_EQ(entries, (std::vector<double>{7, n, f, f, n}));
+    EXPECT_EQ(Call("instance_place_list", {0, 0, -3, list, 1}, near), 2);
+    Call("ds_list_destroy", {list});
+}
+
+}  // namespace
