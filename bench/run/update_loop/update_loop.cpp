@@ -2,6 +2,7 @@
 // unpaced, for each form at 10,000 and 30,000 placed instances. Each run prints the process CPU
 // time per instance per frame and the time from process start to the first step.
 //   bench_update_loop [--frames N]   (other arguments, such as the benchmark library's, are ignored)
+// UPDATE_LOOP_KEEP set keeps the game files for profiling.
 #include <json-c/json.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -37,8 +38,8 @@ bool BuildGame(int object, int count, const std::string& out, std::string& error
     for (size_t i = 0; i < json_object_array_length(chunks); ++i) {
         json_object* c = json_object_array_get_idx(chunks, i);
         if (!std::strcmp(json_object_get_string(json_object_object_get(c, "tag")), "ROOM"))
-            instances = json_object_object_get(json_object_array_get_idx(json_object_object_get(c, "rooms"), 0),
-                                               "instances");
+            instances =
+                json_object_object_get(json_object_array_get_idx(json_object_object_get(c, "rooms"), 0), "instances");
     }
     uint32_t seed = 12345;
     auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
@@ -115,9 +116,10 @@ int main(int argc, char** argv)
                 std::printf("%s\n", line.c_str());
                 std::fflush(stdout);
             }
-            std::remove(data.c_str());
+            if (!std::getenv("UPDATE_LOOP_KEEP")) std::remove(data.c_str());
         }
     }
-    rmdir(dir);
+    if (!std::getenv("UPDATE_LOOP_KEEP")) rmdir(dir);
+    else std::printf("games kept in %s\n", dir);
     return rc;
 }
