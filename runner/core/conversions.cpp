@@ -271,7 +271,7 @@ const char* KindName(const RValue* v)
 
 // ---- numeric views --------------------------------------------------------------------------
 
-double REAL_RValue_Ex(const RValue* v)
+double REAL_RValue_Ex_Slow(const RValue* v)
 {
     switch (kindOf(v)) {
     case VALUE_REAL:
@@ -298,7 +298,7 @@ double REAL_RValue_Ex(const RValue* v)
     case VALUE_OBJECT: {
         RValue n;
         VXObjectToNumber(v, &n, false);
-        return kindOf(&n) == VALUE_OBJECT ? 0.0 : REAL_RValue_Ex(&n);
+        return kindOf(&n) == VALUE_OBJECT ? 0.0 : REAL_RValue_Ex_Slow(&n);
     }
     case VALUE_INT32:
         return static_cast<double>(v->v32);

@@ -18,7 +18,9 @@ int64_t VXGetPtrOrInt(RValue* args, int n);
 const char* VXGetString(RValue* args, int n);
 
 // ---- numeric views used by the operators and the runtime.
-double REAL_RValue_Ex(const RValue* v);
+// Numbers are by far the most common kind read, so that path stays in the caller.
+double REAL_RValue_Ex_Slow(const RValue* v);
+inline double REAL_RValue_Ex(const RValue* v) { return KIND_RValue(v) == VALUE_REAL ? v->val : REAL_RValue_Ex_Slow(v); }
 int32_t INT32_RValue(const RValue* v);
 int64_t INT64_RValue(const RValue* v);
 bool BOOL_RValue(const RValue* v);

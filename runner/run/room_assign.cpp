@@ -113,6 +113,9 @@ void CRoom::Assign(CRoom* source, bool clearFirst, bool makeInstances)
     }
 
     if (makeInstances && sourceHasRecord) {
+        // Room start must stay linear in the placed instances: room the pending list once.
+        m_pPendingCreate = static_cast<SPendingCreate*>(
+            VXRealloc(m_pPendingCreate, sizeof(SPendingCreate) * size_t(m_pendingCreateCount + instanceRecordCount)));
         for (int i = 0; i < instanceRecordCount; ++i) {
             const VXRoomInstance* r = instanceRecords[i];
             if (r->object < 0 || CarriedOver(r->id)) continue;
@@ -127,8 +130,6 @@ void CRoom::Assign(CRoom* source, bool clearFirst, bool makeInstances)
             int layerId = CLayerManager::GetLayerIDForInstance(this, r->id);
             CLayer* layer = layerId >= 0 ? CLayerManager::GetLayerFromID(this, layerId) : nullptr;
             PlaceNew(inst, layer);
-            m_pPendingCreate = static_cast<SPendingCreate*>(
-                VXRealloc(m_pPendingCreate, sizeof(SPendingCreate) * (m_pendingCreateCount + 1)));
             m_pPendingCreate[m_pendingCreateCount++] = {r->id, Code_GetEntry(r->creationCode),
                                                         Code_GetEntry(r->preCreateCode)};
         }
@@ -150,7 +151,7 @@ void CRoom::Assign(CRoom* source, bool clearFirst, bool makeInstances)
             live.alpha = float(t->colour >> 24) / 255.0f;
             live.visible = true;
             if (m_tileCount == m_tileCapacity) {
-                m_tileCapacity += 10;
+                m_tileCapacity = m_tileCapacity < 16 ? 16 : m_tileCapacity * 2;
                 m_pTiles = static_cast<RTile*>(VXRealloc(m_pTiles, sizeof(RTile) * m_tileCapacity));
             }
             live.id = t->id;

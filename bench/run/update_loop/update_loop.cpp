@@ -1,0 +1,125 @@
+// The update-loop bench: the writer-made update-loop game run by the real runner, headless and
+// unpaced, for each form at 10,000 and 30,000 placed instances. Each run prints the process CPU
+// time per instance per frame and the time from process start to the first step.
+//   bench_update_loop [--frames N]   (other arguments, such as the benchmark library's, are ignored)
+// UPDATE_LOOP_KEEP set keeps the game files for profiling.
+#include <json-c/json.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tools/gamedata/manifest.h"
+
+namespace {
+
+const char* const kForms[] = {"empty", "vars", "motion", "gravity"};
+const int kCounts[] = {10000, 30000};
+
+// The base manifest with `count` instances of object `object` placed at scattered points.
+bool BuildGame(int object, int count, const std::string& out, std::string& error)
+{
+    std::ifstream in(UPDATE_LOOP_MANIFEST);
+    std::stringstream text;
+    text << in.rdbuf();
+    json_object* root = json_tokener_parse(text.str().c_str());
+    if (!root) {
+        error = "the update-loop manifest is not JSON";
+        return false;
+    }
+    json_object* chunks = json_object_object_get(root, "chunks");
+    json_object* instances = nullptr;
+    for (size_t i = 0; i < json_object_array_length(chunks); ++i) {
+        json_object* c = json_object_array_get_idx(chunks, i);
+        if (!std::strcmp(json_object_get_string(json_object_object_get(c, "tag")), "ROOM"))
+            instances =
+                json_object_object_get(json_object_array_get_idx(json_object_object_get(c, "rooms"), 0), "instances");
+    }
+    uint32_t seed = 12345;
+    auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+    for (int i = 0; i < count; ++i) {
+        json_object* inst = json_object_new_object();
+        json_object_object_add(inst, "x", json_object_new_int(int(next() % 800)));
+        json_object_object_add(inst, "y", json_object_new_int(int(next() % 600)));
+        json_object_object_add(inst, "object", json_object_new_int(object));
+        json_object_object_add(inst, "id", json_object_new_int(100001 + i));
+        json_object_array_add(instances, inst);
+    }
+    json_object* gen = json_object_array_get_idx(chunks, 0);
+    json_object_object_add(gen, "max_instance_id", json_object_new_int(100001 + count));
+    std::string manifestText = json_object_to_json_string_ext(root, JSON_C_TO_STRING_PLAIN);
+    json_object_put(root);
+
+    gamedata::Manifest m;
+    std::vector<uint8_t> file;
+    if (!gamedata::ParseManifest(manifestText, ".", m, error) || !gamedata::BuildGameData(m, file, error)) return false;
+    std::ofstream os(out, std::ios::binary | std::ios::trunc);
+    return bool(os.write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size())));
+}
+
+// Runs the game and answers its bench line ("" when it printed none).
+std::string RunGame(const std::string& data, int frames)
+{
+    int fds[2];
+    if (pipe(fds) != 0) return "";
+    pid_t pid = fork();
+    if (pid == 0) {
+        dup2(fds[1], 1);
+        close(fds[0]);
+        close(fds[1]);
+        setenv("UPDATE_LOOP_FRAMES", std::to_string(frames).c_str(), 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        execl(UPDATE_LOOP_EXE, UPDATE_LOOP_EXE, "-game", data.c_str(), "-headless", "-unpaced", "-noaudio",
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(fds[1]);
+    std::string out;
+    char buf[4096];
+    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) out.append(buf, size_t(n));
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    size_t at = out.find("update_loop form=");
+    if (at == std::string::npos) return "";
+    return out.substr(at, out.find('\n', at) - at);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    int frames = 1000;
+    for (int i = 1; i + 1 < argc; ++i)
+        if (!std::strcmp(argv[i], "--frames")) frames = std::atoi(argv[i + 1]);
+    char dir[] = "/tmp/update_loop_XXXXXX";
+    if (!mkdtemp(dir)) return 1;
+    int rc = 0;
+    for (int form = 0; form < 4; ++form) {
+        for (int count : kCounts) {
+            std::string data = std::string(dir) + "/" + kForms[form] + "_" + std::to_string(count) + ".ios", error;
+            if (!BuildGame(form + 1, count, data, error)) {
+                std::fprintf(stderr, "update_loop: %s\n", error.c_str());
+                return 1;
+            }
+            std::string line = RunGame(data, frames);
+            if (line.empty()) {
+                std::fprintf(stderr, "update_loop: the %s game at %d printed no figures\n", kForms[form], count);
+                rc = 1;
+            } else {
+                std::printf("%s\n", line.c_str());
+                std::fflush(stdout);
+            }
+            if (!std::getenv("UPDATE_LOOP_KEEP")) std::remove(data.c_str());
+        }
+    }
+    if (!std::getenv("UPDATE_LOOP_KEEP")) rmdir(dir);
+    else std::printf("games kept in %s\n", dir);
+    return rc;
+}

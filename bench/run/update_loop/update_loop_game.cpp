@@ -1,0 +1,186 @@
+// The update loop of the bench, as compiled game code: every form reads and writes its instance
+// through the variable interface compiled code calls (built-in x, y, hspeed, vspeed and the
+// instance variables vx, vy by id). obj_clock times the frames from its begin step and prints one
+// line; the form is the object the room places, the frame count comes from UPDATE_LOOP_FRAMES.
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+#include "runner/builtins/variable_access.h"
+#include "runner/core/array.h"
+#include "runner/core/conversions.h"
+#include "runner/core/code_call.h"
+#include "runner/core/strings.h"
+#include "runner/core/value.h"
+#include "runner/instance/instance.h"
+#include "runner/instance/object.h"
+#include "runner/run/compiled_tables.h"
+
+extern SKVLFuncRef* g_Funcs[];
+extern SKVLVar* g_Vars[];
+
+namespace {
+
+enum { kShowDebugMessage = 0, kGameEnd = 1 };
+enum { kVx = 0, kVy = 1, kX = 2, kY = 3, kHspeed = 4, kVspeed = 5 };
+enum { kClock = 0, kEmpty = 1, kVars = 2, kMotion = 3, kGravity = 4 };
+const char* const kFormNames[] = {"clock", "empty", "vars", "motion", "gravity"};
+
+double CpuSeconds()
+{
+    timespec ts;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
+
+double g_gameStart = 0;
+double g_firstStep = 0;
+double g_timedFrom = 0;
+int g_frame = 0;
+uint32_t g_seed = 1;
+
+// The random kick of the gravity form: a small generator of its own, so the figure is the loop's.
+double Random01()
+{
+    g_seed ^= g_seed << 13;
+    g_seed ^= g_seed >> 17;
+    g_seed ^= g_seed << 5;
+    return double(g_seed) / 4294967296.0;
+}
+
+inline int Var(int v) { return g_Vars[v]->id; }
+
+inline double Get(CInstance* self, int v)
+{
+    RValue r = MakeUnset();
+    Variable_GetValue_Direct(self, Var(v), ARRAY_INDEX_NO_INDEX, &r, false, false);
+    double d = REAL_RValue_Ex(&r);
+    FREE_RValue(&r);
+    return d;
+}
+
+inline void Set(CInstance* self, int v, double value)
+{
+    RValue r = MakeReal(value);
+    Variable_SetValue_Direct(self, Var(v), ARRAY_INDEX_NO_INDEX, &r);
+}
+
+void Print(CInstance* self, const char* text)
+{
+    RValue arg = MakeUndefined();
+    VXCreateString(&arg, text);
+    RValue* argv[1] = {&arg};
+    RValue result = MakeUndefined();
+    VXKVL_CallLegacyFunction(self, self, &result, 1, g_Funcs[kShowDebugMessage]->index, argv);
+    FREE_RValue(&arg);
+    FREE_RValue(&result);
+}
+
+void GameEnd(CInstance* self)
+{
+    RValue result = MakeUndefined();
+    VXKVL_CallLegacyFunction(self, self, &result, 0, g_Funcs[kGameEnd]->index, nullptr);
+    FREE_RValue(&result);
+}
+
+int Frames()
+{
+    const char* text = std::getenv("UPDATE_LOOP_FRAMES");
+    int n = text ? std::atoi(text) : 0;
+    return n > 0 ? n : 1000;
+}
+
+}  // namespace
+
+RValue& kvl_GlobalScript_start(CInstance*, CInstance*, RValue& result, int, RValue**)
+{
+    g_gameStart = CpuSeconds();
+    return result;
+}
+
+void kvl_Object_obj_clock_Step_1(CInstance* self, CInstance*)
+{
+    double now = CpuSeconds();
+    if (g_frame == 0) {
+        g_firstStep = now;
+        g_timedFrom = now;
+    }
+    if (g_frame++ < Frames()) return;
+    int form = kEmpty, count = 0;
+    for (int o = kEmpty; o <= kGravity; ++o) {
+        int n = Object_Lookup(o)->m_Instances.count;
+        if (n > count) form = o, count = n;
+    }
+    char line[256];
+    std::snprintf(line, sizeof line,
+                  "update_loop form=%s instances=%d frames=%d ns_per_instance_frame=%.2f start_to_first_step_ms=%.1f "
+                  "room_start_ms=%.1f",
+                  kFormNames[form], count, Frames(), (now - g_timedFrom) * 1e9 / (double(count) * Frames()),
+                  g_firstStep * 1e3, (g_firstStep - g_gameStart) * 1e3);
+    Print(self, line);
+    GameEnd(self);
+}
+
+void kvl_Object_obj_empty_Step_0(CInstance*, CInstance*) {}
+
+void kvl_Object_obj_vars_Create_0(CInstance* self, CInstance*)
+{
+    Set(self, kVx, Random01() * 4 - 2);
+    Set(self, kVy, Random01() * 4 - 2);
+}
+
+void kvl_Object_obj_vars_Step_0(CInstance* self, CInstance*)
+{
+    double x = Get(self, kX) + Get(self, kVx);
+    double y = Get(self, kY) + Get(self, kVy);
+    Set(self, kX, x);
+    Set(self, kY, y);
+    if (x < 0 || x > 800) Set(self, kVx, -Get(self, kVx));
+    if (y < 0 || y > 600) Set(self, kVy, -Get(self, kVy));
+}
+
+void kvl_Object_obj_motion_Create_0(CInstance* self, CInstance*)
+{
+    Set(self, kHspeed, Random01() * 4 - 2);
+    Set(self, kVspeed, Random01() * 4 - 2);
+}
+
+// The motion pass moves the instance; the step only turns it round at the edges.
+void kvl_Object_obj_motion_Step_0(CInstance* self, CInstance*)
+{
+    double x = Get(self, kX), y = Get(self, kY);
+    if (x < 0 || x > 800) Set(self, kHspeed, -Get(self, kHspeed));
+    if (y < 0 || y > 600) Set(self, kVspeed, -Get(self, kVspeed));
+}
+
+void kvl_Object_obj_gravity_Create_0(CInstance* self, CInstance*)
+{
+    Set(self, kVx, Random01() * 4 - 2);
+    Set(self, kVy, Random01() * 4 - 2);
+}
+
+void kvl_Object_obj_gravity_Step_0(CInstance* self, CInstance*)
+{
+    double x = Get(self, kX) + Get(self, kVx);
+    double y = Get(self, kY) + Get(self, kVy);
+    double vy = Get(self, kVy) + 0.5;
+    Set(self, kVy, vy);
+    if (x > 800) {
+        Set(self, kVx, -Get(self, kVx));
+        x = 800;
+    } else if (x < 0) {
+        Set(self, kVx, -Get(self, kVx));
+        x = 0;
+    }
+    if (y > 600) {
+        vy = vy * -0.85;
+        y = 600;
+        if (Random01() > 0.5) vy -= Random01() * 6;
+        Set(self, kVy, vy);
+    } else if (y < 0) {
+        Set(self, kVy, 0);
+        y = 0;
+    }
+    Set(self, kX, x);
+    Set(self, kY, y);
+}
