@@ -14,6 +14,7 @@
 #include "runner/gfx/gl/render_states.h"
 #include "runner/gfx/gl/shader_manager.h"
 #include "runner/gfx/gl/texture_least.h"
+#include "runner/gfx/gl/transform.h"
 #include "runner/gfx/gl/vertex_batch.h"
 
 class OffscreenGL {
@@ -71,6 +72,8 @@ public:
         m_height = height;
         g_UsingGL2 = 1;
         g_GL.Viewport(0, 0, width, height);
+        // Clip space is the pbuffer until a test sets a transform of its own.
+        for (vxMatrix& m : m_CurrentMatrix) m.SetIdentity();
         g_States.Reset();
         g_States.Force();
         InitShaderManagerResources();

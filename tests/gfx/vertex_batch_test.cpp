@@ -17,7 +17,7 @@
 #include "runner/gfx/gl/texture_least.h"
 #include "runner/gfx/gl/vertex_batch.h"
 #include "runner/gfx/lights_least.h"
-#include "runner/gfx/transform_least.h"
+#include "runner/gfx/gl/transform.h"
 #include "tests/gfx/gl_fake.h"
 
 namespace {

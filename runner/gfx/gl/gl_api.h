@@ -21,6 +21,8 @@
     X(void, Viewport, (GLint x, GLint y, GLsizei w, GLsizei h))                                            \
     X(void, ClearColor, (GLfloat r, GLfloat g, GLfloat b, GLfloat a))                                      \
     X(void, Clear, (GLbitfield mask))                                                                      \
+    X(void, ClearDepth, (GLdouble depth))                                                                  \
+    X(void, ClearStencil, (GLint s))                                                                       \
     X(void, Finish, ())                                                                                    \
     X(GLenum, GetError, ())                                                                                \
     X(void, GetIntegerv, (GLenum pname, GLint * out))                                                      \

@@ -12,7 +12,7 @@
 #include "runner/gfx/gl/render_states.h"
 #include "runner/gfx/gl/shader_manager.h"
 #include "runner/gfx/gl/texture_least.h"
-#include "runner/gfx/transform_least.h"
+#include "runner/gfx/gl/transform.h"
 #include "runner/gfx/vertex_format_least.h"
 
 uint8_t* SrcVerts = nullptr;
