@@ -19,6 +19,7 @@
     X(void, StencilMask, (GLuint mask))                                                                    \
     X(void, FrontFace, (GLenum mode))                                                                      \
     X(void, Viewport, (GLint x, GLint y, GLsizei w, GLsizei h))                                            \
+    X(void, Scissor, (GLint x, GLint y, GLsizei w, GLsizei h))                                             \
     X(void, ClearColor, (GLfloat r, GLfloat g, GLfloat b, GLfloat a))                                      \
     X(void, Clear, (GLbitfield mask))                                                                      \
     X(void, ClearDepth, (GLdouble depth))                                                                  \
@@ -76,7 +77,19 @@
     X(void, Uniform4fv, (GLint loc, GLsizei n, const GLfloat* v))                                          \
     X(void, UniformMatrix2fv, (GLint loc, GLsizei n, GLboolean tr, const GLfloat* v))                      \
     X(void, UniformMatrix3fv, (GLint loc, GLsizei n, GLboolean tr, const GLfloat* v))                      \
-    X(void, UniformMatrix4fv, (GLint loc, GLsizei n, GLboolean tr, const GLfloat* v))
+    X(void, UniformMatrix4fv, (GLint loc, GLsizei n, GLboolean tr, const GLfloat* v))                      \
+    X(void, DrawBuffer, (GLenum buf))                                                                      \
+    X(void, DrawBuffers, (GLsizei n, const GLenum* bufs))                                                  \
+    X(void, GenFramebuffersEXT, (GLsizei n, GLuint * out))                                                 \
+    X(void, DeleteFramebuffersEXT, (GLsizei n, const GLuint* names))                                       \
+    X(void, BindFramebufferEXT, (GLenum target, GLuint fb))                                                \
+    X(void, FramebufferTexture2DEXT, (GLenum target, GLenum point, GLenum textarget, GLuint tex, GLint level)) \
+    X(GLenum, CheckFramebufferStatusEXT, (GLenum target))                                                  \
+    X(void, GenRenderbuffersEXT, (GLsizei n, GLuint * out))                                                \
+    X(void, DeleteRenderbuffersEXT, (GLsizei n, const GLuint* names))                                      \
+    X(void, BindRenderbufferEXT, (GLenum target, GLuint rb))                                               \
+    X(void, RenderbufferStorageEXT, (GLenum target, GLenum internal, GLsizei w, GLsizei h))                \
+    X(void, FramebufferRenderbufferEXT, (GLenum target, GLenum point, GLenum rbtarget, GLuint rb))
 
 struct GLApi {
 #define VX_GL_MEMBER(ret, name, args) ret(*name) args;
