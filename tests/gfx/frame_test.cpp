@@ -160,3 +160,68 @@ TEST_F(Grab, ScreenshotIsClampedToTheWindowNotTheRoom)
         MemoryManager::Free(block);
     }
 }
+
+class ClearOnContext : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!m_gl.Create(kSize, kSize)) GTEST_SKIP() << "no offscreen GL: " << m_gl.Error();
+        g_DeviceWidth = g_DeviceHeight = kSize;
+        g_GraphicsInitialised = true;
+        g_RenderTargetActive = 1;
+        Graphics::SetViewPort(0, 0, kSize, kSize);
+    }
+    void TearDown() override
+    {
+        if (g_UsingGL2 != 1) return;
+        Graphics::Flush();
+        g_bManualClear = false;
+        g_GraphicsInitialised = false;
+        g_DeviceWidth = g_DeviceHeight = 0;
+        old_view_port_w = old_view_port_h = 0;
+        g_States.Reset();
+        m_gl.Destroy();
+    }
+
+    // A quad over the whole target in clip space at depth z, drawn only where it is nearer.
+    uint32_t DrawAt(float z)
+    {
+        // Colour only: the depth is what the clear under test left.
+        g_GL.ClearColor(0, 0, 0, 0);
+        g_GL.Clear(GL_COLOR_BUFFER_BIT);
+        Graphics::SetRenderState(eRS_ZEnable, 1);
+        Graphics::SetRenderState(eRS_ZFunc, 2);  // less
+        Graphics::SetRenderState(eRS_ZWriteEnable, 0);
+        auto* v = static_cast<SVertex*>(Graphics::AllocVerts(ePrim_TriangleStrip, nullptr, kLayoutColour, 4));
+        const float c[4][2] = {{-1, -1}, {-1, 1}, {1, -1}, {1, 1}};
+        for (int i = 0; i < 4; ++i) v[i] = SVertex{c[i][0], c[i][1], z, kRed};
+        Graphics::Flush();
+        Graphics::SetRenderState(eRS_ZEnable, 0);
+        return m_gl.Pixel(kSize / 2, kSize / 2);
+    }
+
+    OffscreenGL m_gl;
+};
+
+TEST_F(ClearOnContext, DepthComesFromTheQuadOnlyOnTheManualPath)
+{
+    struct Case {
+        const char* name;
+        bool manual;
+        float nearer, farther;  // clip z just in front of and behind the cleared depth
+    };
+    // The manual quad lies at clip z 0 (window depth 0.5); the GL clear always writes the far plane.
+    const Case cases[] = {
+        {"manual", true, -0.2f, 0.2f},
+        {"normal", false, 0.9f, 2.0f},
+    };
+    for (const Case& c : cases) {
+        g_bManualClear = c.manual;
+        m_gl.Clear(0, 0, 0, 0);
+        Graphics::Clear(0xFF00FF00u, 0.0f, 0, eClear_Colour | eClear_DepthStencil);
+        EXPECT_EQ(m_gl.Pixel(3, 3), 0xFF00FF00u) << c.name << ": colour cleared";
+        for (vxMatrix& m : m_CurrentMatrix) m.SetIdentity();
+        EXPECT_EQ(DrawAt(c.nearer), kRed) << c.name;
+        EXPECT_EQ(DrawAt(c.farther), 0u) << c.name;
+    }
+}

@@ -23,13 +23,17 @@ void ManualClear(unsigned colour, float z, int flags)
     Shader_Set(nullptr);
     FlushShader();
 
-    Graphics::SetRenderState(eRS_ZEnable, 0);
+    // GL writes no depth while the depth test is off, so a depth clear keeps the test on and
+    // lets every fragment pass.
+    bool depth = (flags & eClear_DepthStencil) != 0;
+    Graphics::SetRenderState(eRS_ZEnable, depth ? 1 : 0);
+    if (depth) Graphics::SetRenderState(eRS_ZFunc, 8);  // always
     Graphics::SetRenderState(eRS_AlphaBlendEnable, 0);
     Graphics::SetRenderState(eRS_AlphaTestEnable, 0);
     Graphics::SetRenderState(eRS_Lighting, 0);
     Graphics::SetRenderState(eRS_CullMode, eCull_None);
     Graphics::SetRenderState(eRS_ColorWriteEnable, (flags & eClear_Colour) ? 15 : 0);
-    Graphics::SetRenderState(eRS_ZWriteEnable, (flags & eClear_DepthStencil) ? 1 : 0);
+    Graphics::SetRenderState(eRS_ZWriteEnable, depth ? 1 : 0);
 
     vxMatrix identity;
     identity.SetIdentity();
