@@ -11,8 +11,9 @@
 #include "runner/gfx/context_least.h"
 #include "runner/gfx/gl/frame.h"
 #include "runner/gfx/gl/render_states.h"
-#include "runner/gfx/gl/shader_manager.h"
 #include "runner/gfx/gl/render_target.h"
+#include "runner/gfx/gl/scene.h"
+#include "runner/gfx/gl/shader_manager.h"
 #include "runner/gfx/gl/transform.h"
 #include "runner/gfx/gl/vertex_batch.h"
 #include "tests/gfx/gl_fake.h"
@@ -374,4 +375,31 @@ TEST_F(Transform, ClearTurnsScissorOffOnlyForTheWholeTarget)
     EXPECT_EQ(g_fake.Count("Clear"), 0u) << "no flags, no clear";
     old_view_port_w = old_view_port_h = 0;
     g_CurrFBOWidth = g_CurrFBOHeight = 0;
+}
+
+TEST_F(Transform, FramesOpenOneSceneAndAskForPresentOnlyWhenTold)
+{
+    int begun = g_SceneBegin;
+    GR_D3D_Start_Frame();
+    GR_D3D_Start_Frame();  // a second begin inside a scene is ignored
+    EXPECT_EQ(g_SceneBegin, begun + 1);
+    EXPECT_TRUE(g_SceneOpen);
+    void* v = Graphics::AllocVerts(ePrim_TriangleList, nullptr, kLayoutColour, 3);
+    std::memset(v, 0, 3 * kLayoutColour);
+    ASSERT_EQ(g_CurrentVertexCount, 3);
+    GR_D3D_Finish_Frame(false);
+    EXPECT_EQ(g_CurrentVertexCount, 0) << "the last batch is sent when the scene ends";
+    EXPECT_FALSE(g_SceneOpen);
+    EXPECT_FALSE(g_fFlip);
+
+    GR_D3D_Start_Frame();
+    GR_D3D_Finish_Frame(true);
+    EXPECT_TRUE(g_fFlip);
+    GR_D3D_Start_Frame();
+    EXPECT_FALSE(g_fFlip) << "a new scene starts unpresented";
+    GR_D3D_Finish_Frame(false);
+
+    g_GraphicsInitialised = false;
+    GR_D3D_Start_Frame();
+    EXPECT_FALSE(g_SceneOpen) << "nothing before the graphics are up";
 }

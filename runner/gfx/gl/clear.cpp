@@ -1,8 +1,8 @@
 #include "runner/gfx/gl/frame.h"
 #include "runner/gfx/gl/gl_api.h"
 #include "runner/gfx/gl/render_states.h"
-#include "runner/gfx/gl/shader_manager.h"
 #include "runner/gfx/gl/render_target.h"
+#include "runner/gfx/gl/shader_manager.h"
 #include "runner/gfx/gl/transform.h"
 #include "runner/gfx/gl/vertex_batch.h"
 
