@@ -1,5 +1,6 @@
 #include "runner/run/kvl_functions.h"
 
+#include "runner/data/buffer_builtins.h"
 #include "runner/data/ds_builtins.h"
 #include "runner/run/least_builtins.h"
 #include "runner/run/run_console.h"
@@ -27,6 +28,7 @@ void InitKVLFunctions()
     Run_ReleaseOutput("Physics..");
     Run_ReleaseOutput("Gamepad..");
     Run_ReleaseOutput("Buffers..");
+    InitBufferFunctions();
     Run_ReleaseOutput("Networking..");
     Run_ReleaseOutput("Shaders..");
     Run_ReleaseOutput("Vexo..");
