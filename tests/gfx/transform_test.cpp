@@ -86,8 +86,7 @@ TEST(Matrix, BuildersMatchHandValues)
         {"perspective", persp, FromList({{0, 1.0f}, {5, 0.5f}, {10, 1.5f}, {11, 1.0f}, {14, -1.5f}})},
         {"perspective fov", fov, FromList({{0, 0.5f}, {5, 1.0f}, {10, 1.5f}, {11, 1.0f}, {14, -1.5f}})},
         {"look at", look, FromList({{0, 1}, {5, 1}, {10, 1}, {14, 5}, {15, 1}})},
-        {"look at off axis", lookOff,
-         FromList({{2, 1}, {4, 1}, {9, 1}, {12, -2}, {13, -3}, {14, -1}, {15, 1}})},
+        {"look at off axis", lookOff, FromList({{2, 1}, {4, 1}, {9, 1}, {12, -2}, {13, -3}, {14, -1}, {15, 1}})},
     };
     for (const Case& c : cases) ExpectNear(c.got, c.want, c.name);
 }

@@ -100,10 +100,8 @@ void Clear(unsigned colour, float z, int stencil, int flags)
 {
     if (flags == 0 || !g_GraphicsInitialised) return;
     Flush();
-    if (g_bManualClear)
-        ManualClear(colour, z, flags);
-    else
-        NormalClear(colour, stencil, flags);
+    if (g_bManualClear) ManualClear(colour, z, flags);
+    else NormalClear(colour, stencil, flags);
 }
 
 }  // namespace Graphics
