@@ -12,7 +12,7 @@
 #include "runner/gfx/gl/frame.h"
 #include "runner/gfx/gl/transform.h"
 #include "runner/gfx/gl/vertex_batch.h"
-#include "runner/platform/display_least.h"
+#include "runner/gfx/display.h"
 #include "tests/gfx/gl_context.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "runner/gfx/gl/render_target.h"
 #include "runner/gfx/gl/transform.h"
 #include "runner/gfx/gl/vertex_batch.h"
-#include "runner/platform/display_least.h"
+#include "runner/gfx/display.h"
 #include "tests/gfx/gl_context.h"
 #include "tests/gfx/gl_fake.h"
 

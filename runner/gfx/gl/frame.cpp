@@ -8,7 +8,7 @@
 #include "runner/gfx/gl/gl_api.h"
 #include "runner/gfx/gl/transform.h"
 #include "runner/gfx/gl/vertex_batch.h"
-#include "runner/platform/display_least.h"
+#include "runner/gfx/display.h"
 
 bool g_GraphicsInitialised = false;
 int old_view_port_x = 0, old_view_port_y = 0, old_view_port_w = 0, old_view_port_h = 0;

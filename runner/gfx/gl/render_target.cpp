@@ -8,7 +8,7 @@
 #include "runner/gfx/gl/gl_api.h"
 #include "runner/gfx/gl/texture_least.h"
 #include "runner/gfx/gl/vertex_batch.h"
-#include "runner/platform/display_least.h"
+#include "runner/gfx/display.h"
 
 namespace {
 
