@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "runner/core/memory.h"
-#include "runner/gfx/context_least.h"
+#include "runner/gfx/gl/context.h"
 #include "runner/gfx/gl/frame.h"
 #include "runner/gfx/gl/transform.h"
 #include "runner/gfx/gl/vertex_batch.h"

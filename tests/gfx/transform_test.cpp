@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "runner/gfx/context_least.h"
+#include "runner/gfx/gl/context.h"
 #include "runner/gfx/gl/frame.h"
 #include "runner/gfx/gl/render_states.h"
 #include "runner/gfx/gl/render_target.h"

@@ -10,7 +10,7 @@
 #include "runner/core/console.h"
 #include "runner/core/memory.h"
 #include "runner/gfx/vertex_format_least.h"
-#include "runner/gfx/context_least.h"
+#include "runner/gfx/gl/context.h"
 #include "runner/gfx/gfx_chunks.h"
 #include "runner/gfx/gl/render_states.h"
 #include "runner/gfx/gl/shader_manager.h"

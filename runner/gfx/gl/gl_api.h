@@ -6,6 +6,9 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+// One word for the string type, so a table entry's return type can also be written ret().
+typedef const GLubyte* GLString;
+
 #define VX_GL_FUNCTIONS(X)                                                                                     \
     X(void, Enable, (GLenum cap))                                                                              \
     X(void, Disable, (GLenum cap))                                                                             \
@@ -27,6 +30,9 @@
     X(void, Finish, ())                                                                                        \
     X(GLenum, GetError, ())                                                                                    \
     X(void, GetIntegerv, (GLenum pname, GLint * out))                                                          \
+    X(GLString, GetString, (GLenum name))                                                                      \
+    X(void, DepthRange, (GLdouble n, GLdouble f))                                                              \
+    X(void, TexParameterf, (GLenum target, GLenum pname, GLfloat value))                                       \
     X(void, PixelStorei, (GLenum pname, GLint value))                                                          \
     X(void, ReadPixels, (GLint x, GLint y, GLsizei w, GLsizei h, GLenum f, GLenum t, void* out))               \
     X(void, ActiveTexture, (GLenum unit))                                                                      \

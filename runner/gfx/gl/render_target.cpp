@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "runner/core/console.h"
-#include "runner/gfx/context_least.h"
+#include "runner/gfx/gl/context.h"
 #include "runner/gfx/gl/frame.h"
 #include "runner/gfx/gl/gl_api.h"
 #include "runner/gfx/gl/texture_least.h"

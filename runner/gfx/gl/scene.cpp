@@ -1,6 +1,6 @@
 #include "runner/gfx/gl/scene.h"
 
-#include "runner/gfx/context_least.h"
+#include "runner/gfx/gl/context.h"
 #include "runner/gfx/gl/frame.h"
 #include "runner/gfx/gl/gl_api.h"
 #include "runner/gfx/gl/texture_least.h"

@@ -1,6 +1,6 @@
 #include <cmath>
 
-#include "runner/gfx/context_least.h"
+#include "runner/gfx/gl/context.h"
 #include "runner/gfx/gl/frame.h"
 #include "runner/gfx/gl/transform.h"
 
