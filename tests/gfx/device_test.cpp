@@ -15,6 +15,7 @@
 #include "runner/gfx/gl/render_states.h"
 #include "runner/gfx/gl/render_target.h"
 #include "runner/gfx/gl/transform.h"
+#include "runner/gfx/gl/vertex_batch.h"
 #include "tests/gfx/gl_context.h"
 
 namespace {
@@ -250,5 +251,23 @@ TEST_F(Device, InitOpensTheWindowThroughTheShell)
     EXPECT_EQ(sw, 20);
     EXPECT_EQ(sh, 10);
     MemoryManager::Free(shot);
+    GR_D3D_End();
+}
+
+TEST_F(Device, QuadCoversItsCornersInRoomSpace)
+{
+    g_GraphicsPlatform = {ShellCreate, ShellLookup, nullptr};
+    if (!GR_D3D_Init(nullptr, kW, kH, 0)) GTEST_SKIP() << "no offscreen GL: " << m_gl.Error();
+    Graphics::Clear(0xFF000000, 1.0f, 0, eClear_Colour | eClear_DepthStencil);
+    // Room space has y down: the quad is the window's top-left 16 x 8 pixels.
+    Graphics::DrawQuad(nullptr, 0, 0, 16, 8, 0, 0, 1, 1, 0xFF00FF00);
+    Graphics::Flush();
+    struct Case {
+        int x, y;
+        uint32_t want;
+    };
+    const Case cases[] = {{0, 0, 0xFF00FF00}, {15, 7, 0xFF00FF00}, {16, 0, 0xFF000000},
+                          {0, 8, 0xFF000000}, {15, 8, 0xFF000000}, {kW - 1, kH - 1, 0xFF000000}};
+    for (const Case& c : cases) EXPECT_EQ(GR_D3D_GetPixel(c.x, c.y), c.want) << c.x << "," << c.y;
     GR_D3D_End();
 }

@@ -71,3 +71,13 @@ bool GR_3D_Transform_Stack_Discard();
 
 // In place, by the current world matrix; no division by w.
 void GR_3D_TransformVertex(float& x, float& y, float& z);
+
+namespace Graphics {
+// Two triangles of the textured layout at depth 0, corners (x1, y1) to (x2, y2) mapped to the
+// texture rectangle (tx1, ty1) to (tx2, ty2); a null texture draws with the white one.
+void DrawQuad(void* texture, float x1, float y1, float x2, float y2, float tx1, float ty1, float tx2, float ty2,
+              unsigned colour);
+}  // namespace Graphics
+
+// A GL error since the last check goes to the debug console, with where it was found.
+void GLError(const char* where);
