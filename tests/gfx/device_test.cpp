@@ -197,6 +197,9 @@ TEST_F(Device, WithoutAShellGraphicsStayDown)
     EXPECT_FALSE(GR_D3D_Init(nullptr, kW, kH, 0));
     EXPECT_FALSE(g_GraphicsInitialised);
     EXPECT_EQ(GR_D3D_GetPixel(0, 0), 0u);
+    // The device size is known, the context is not: a screenshot reads nothing.
+    int w = 8, h = 8;
+    EXPECT_EQ(GR_D3D_Screenshot_Part(0, 0, &w, &h), nullptr);
     // A shell that cannot make a context is no window either.
     g_GraphicsPlatform = {[](void*, int, int) { return false; }, ShellLookup, nullptr};
     EXPECT_FALSE(GR_D3D_Init(nullptr, kW, kH, 0));

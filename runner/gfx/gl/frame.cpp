@@ -87,7 +87,8 @@ void SetViewPort(int x, int y, int w, int h)
 
 uint8_t* GrabScreenRect(int, int, int x, int y, int* w, int* h)
 {
-    if (*w <= 0 || *h <= 0) return nullptr;
+    // Sizes may be known before a context is: without graphics there is nothing to read.
+    if (!g_GraphicsInitialised || *w <= 0 || *h <= 0) return nullptr;
     Flush();
     size_t row = size_t(*w) * 4;
     auto* scratch = static_cast<uint8_t*>(MemoryManager::Alloc(row * size_t(*h), __FILE__, __LINE__, true));
