@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "runner/gfx/gfx_chunks.h"
-#include "runner/gfx/transform_least.h"
+#include "runner/gfx/gl/transform.h"
 #include "tests/gfx/gl_context.h"
 
 namespace {
@@ -24,7 +24,7 @@ void BM_BatchQuads(benchmark::State& state)
         return;
     }
     // Pixels to clip space, for row vectors.
-    float* wvp = m_CurrentMatrix[4];
+    float* wvp = m_CurrentMatrix[4].m;
     for (int i = 0; i < 16; ++i) wvp[i] = 0;
     wvp[0] = 2.0f / kWidth;
     wvp[5] = -2.0f / kHeight;

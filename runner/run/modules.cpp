@@ -22,6 +22,7 @@
 #include "runner/data/ds_handles.h"
 #include "runner/draw/sprite_least.h"
 #include "runner/gfx/gfx_chunks.h"
+#include "runner/gfx/gl/device.h"
 #include "runner/instance/instance.h"
 #include "runner/instance/object.h"
 #include "runner/instance/object_lists.h"
@@ -209,6 +210,7 @@ const SModule s_modules[] = {
     {"timing", Timing_Init, nullptr},
     {"checksum", InitFastCRC, nullptr},
     {"window", WindowInit, nullptr},
+    {"graphics", nullptr, GR_D3D_End},
     {"textures", nullptr, GR_Texture_Clear},
     {"drawing", nullptr, Sprite_ClearLeast},
     {"constants", ConstantsInit, FINALIZE_Code_Constant},

@@ -10,10 +10,14 @@
 #include "runner/core/console.h"
 #include "runner/core/error.h"
 #include "runner/core/timing.h"
+#include "runner/gfx/gl/context.h"
+#include "runner/gfx/gl/device.h"
+#include "runner/gfx/gl/scene.h"
 #include "runner/instance/object.h"
 #include "runner/platform/input.h"
 #include "runner/run/command_line.h"
 #include "runner/run/debug_info.h"
+#include "runner/run/header.h"
 #include "runner/run/console_files.h"
 #include "runner/run/load_game.h"
 #include "runner/run/main_loop.h"
@@ -141,6 +145,7 @@ void BeginToEnd()
     Run_DebugOutput("Process Messages\n");
     Run_DebugOutput("Splash!\n");
     Run_DebugOutput("Start Frame\n");
+    GR_D3D_Start_Frame();
     Run_DebugOutput("Part Create Textures\n");
     Run_DebugOutput("Debug Init Remote Interface\n");
     Run_DebugOutput("VM Init\n");
@@ -149,11 +154,15 @@ void BeginToEnd()
     if (!DoTheWork()) g_StartupExitCode = g_StartupExitCode ? g_StartupExitCode : 1;
 }
 
-// No graphics back end exists yet: the runner is headless.
+// Without a window shell the runner goes on headless: the region is still taken from the game,
+// and every frame call does nothing until graphics are up.
 bool InitGraphics()
 {
     Run_DebugOutput("GR_D3D_Init()\n");
-    return true;
+    if (GR_D3D_Init(nullptr, g_InitialWidth, g_InitialHeight, int(g_InitialScreenFlags))) return true;
+    if (!g_GraphicsPlatform.createContext) return true;
+    StartupFail("Failed to open the game window.");
+    return false;
 }
 
 bool RunnerLoadWad()
@@ -206,4 +215,11 @@ bool PrepareGame()
     return true;
 }
 
-int Mac_Process() { return MainLoop_Process(); }
+// One frame of the view: the scene opens around the step and is presented after it.
+int Mac_Process()
+{
+    GR_D3D_Start_Frame();
+    int speed = MainLoop_Process();
+    GR_D3D_Finish_Frame(true);
+    return speed;
+}

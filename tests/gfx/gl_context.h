@@ -9,18 +9,20 @@
 #include <cstdlib>
 #include <string>
 
-#include "runner/gfx/context_least.h"
+#include "runner/gfx/gl/context.h"
 #include "runner/gfx/gl/gl_api.h"
 #include "runner/gfx/gl/render_states.h"
 #include "runner/gfx/gl/shader_manager.h"
 #include "runner/gfx/gl/texture_least.h"
+#include "runner/gfx/gl/transform.h"
 #include "runner/gfx/gl/vertex_batch.h"
 
 class OffscreenGL {
 public:
     // Makes the context current and brings up the drawing core on it; false (see Error()) when
-    // the machine has no EGL or software GL.
-    bool Create(int width, int height)
+    // the machine has no EGL or software GL. With bringUpCore false only the context is made, as
+    // the window shell does before the core opens its window on it.
+    bool Create(int width, int height, bool bringUpCore = true)
     {
         setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
         setenv("EGL_PLATFORM", "surfaceless", 0);
@@ -69,8 +71,11 @@ public:
             return Fail("GL entry points missing");
         m_width = width;
         m_height = height;
+        if (!bringUpCore) return true;
         g_UsingGL2 = 1;
         g_GL.Viewport(0, 0, width, height);
+        // Clip space is the pbuffer until a test sets a transform of its own.
+        for (vxMatrix& m : m_CurrentMatrix) m.SetIdentity();
         g_States.Reset();
         g_States.Force();
         InitShaderManagerResources();

@@ -9,7 +9,7 @@
 
 #include "runner/core/console.h"
 #include "runner/core/value_bytes.h"
-#include "runner/gfx/context_least.h"
+#include "runner/gfx/gl/context.h"
 #include "runner/gfx/gl/render_states.h"
 #include "tests/gfx/gl_fake.h"
 

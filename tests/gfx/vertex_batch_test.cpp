@@ -10,14 +10,14 @@
 #include "runner/core/console.h"
 #include "runner/core/memory.h"
 #include "runner/gfx/vertex_format_least.h"
-#include "runner/gfx/context_least.h"
+#include "runner/gfx/gl/context.h"
 #include "runner/gfx/gfx_chunks.h"
 #include "runner/gfx/gl/render_states.h"
 #include "runner/gfx/gl/shader_manager.h"
 #include "runner/gfx/gl/texture_least.h"
 #include "runner/gfx/gl/vertex_batch.h"
 #include "runner/gfx/lights_least.h"
-#include "runner/gfx/transform_least.h"
+#include "runner/gfx/gl/transform.h"
 #include "tests/gfx/gl_fake.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "runner/core/console.h"
 #include "runner/core/value_bytes.h"
-#include "runner/gfx/context_least.h"
+#include "runner/gfx/gl/context.h"
 #include "runner/gfx/gl/gl_api.h"
 #include "runner/gfx/gl/texture_least.h"
 

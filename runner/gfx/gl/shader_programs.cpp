@@ -5,7 +5,7 @@
 
 #include "runner/core/console.h"
 #include "runner/core/memory.h"
-#include "runner/gfx/context_least.h"
+#include "runner/gfx/gl/context.h"
 #include "runner/gfx/gl/gl_api.h"
 #include "runner/gfx/gl/shader_manager.h"
 

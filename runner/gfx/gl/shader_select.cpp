@@ -4,7 +4,7 @@
 #include "runner/gfx/gl/shader_manager.h"
 #include "runner/gfx/gl/vertex_batch.h"
 #include "runner/gfx/lights_least.h"
-#include "runner/gfx/transform_least.h"
+#include "runner/gfx/gl/transform.h"
 
 Shader* g_NextActiveUserShader = nullptr;
 Shader* g_ActiveUserShader = nullptr;

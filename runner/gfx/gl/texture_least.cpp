@@ -58,3 +58,8 @@ void Texture_LeastForget()
     s_blank = 0;
     for (int i = 0; i < kSamplerCount; ++i) s_boundValid[i] = false;
 }
+
+void Texture_MarkStageDirty(int stage)
+{
+    if (stage >= 0 && stage < kSamplerCount) s_boundValid[stage] = false;
+}

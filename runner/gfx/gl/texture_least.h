@@ -11,5 +11,7 @@ void SetTexture(int stage, void* texture);
 }  // namespace Graphics
 
 void UpdateCurrentTextureSettings(int stage);
+// A bind made outside SetTexture: the stage's next SetTexture binds again.
+void Texture_MarkStageDirty(int stage);
 // Forgets every GL texture name it holds (the context is gone or about to be).
 void Texture_LeastForget();

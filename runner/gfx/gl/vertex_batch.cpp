@@ -5,14 +5,14 @@
 
 #include "runner/core/console.h"
 #include "runner/core/memory.h"
-#include "runner/gfx/context_least.h"
+#include "runner/gfx/gl/context.h"
 #include "runner/gfx/gl/builtin_shaders.h"
 #include "runner/gfx/lights_least.h"
 #include "runner/gfx/gl/gl_api.h"
 #include "runner/gfx/gl/render_states.h"
 #include "runner/gfx/gl/shader_manager.h"
 #include "runner/gfx/gl/texture_least.h"
-#include "runner/gfx/transform_least.h"
+#include "runner/gfx/gl/transform.h"
 #include "runner/gfx/vertex_format_least.h"
 
 uint8_t* SrcVerts = nullptr;

@@ -1,6 +1,6 @@
 // A GL buffer object holding frozen vertices of the buffer subsystem's vertex buffers.
 #include "runner/core/console.h"
-#include "runner/gfx/context_least.h"
+#include "runner/gfx/gl/context.h"
 #include "runner/gfx/gl/gl_api.h"
 #include "runner/gfx/gl/vertex_batch.h"
 #include "runner/gfx/vertex_format_least.h"

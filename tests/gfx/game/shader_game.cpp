@@ -6,7 +6,7 @@
 #include "runner/core/code_call.h"
 #include "runner/core/strings.h"
 #include "runner/core/value.h"
-#include "runner/gfx/context_least.h"
+#include "runner/gfx/gl/context.h"
 #include "runner/gfx/gl/shader_manager.h"
 #include "runner/instance/instance.h"
 #include "runner/run/compiled_tables.h"

@@ -1,0 +1,107 @@
+#include "runner/gfx/gl/frame.h"
+#include "runner/gfx/gl/gl_api.h"
+#include "runner/gfx/gl/render_states.h"
+#include "runner/gfx/gl/render_target.h"
+#include "runner/gfx/gl/shader_manager.h"
+#include "runner/gfx/gl/transform.h"
+#include "runner/gfx/gl/vertex_batch.h"
+
+bool g_bManualClear = false;
+
+namespace {
+
+// Drivers that clear badly get a full-target quad instead; the quad writes the z argument as its
+// depth and leaves stencil alone.
+void ManualClear(unsigned colour, float z, int flags)
+{
+    vxMatrix world, view, projection;
+    Graphics::GetMatrix(eMatrix_World, world.m);
+    Graphics::GetMatrix(eMatrix_View, view.m);
+    Graphics::GetMatrix(eMatrix_Projection, projection.m);
+    g_States.SaveStates();
+    Shader* shader = g_ActiveUserShader;
+    Shader_Set(nullptr);
+    FlushShader();
+
+    // GL writes no depth while the depth test is off, so a depth clear keeps the test on and
+    // lets every fragment pass.
+    bool depth = (flags & eClear_DepthStencil) != 0;
+    Graphics::SetRenderState(eRS_ZEnable, depth ? 1 : 0);
+    if (depth) Graphics::SetRenderState(eRS_ZFunc, 8);  // always
+    Graphics::SetRenderState(eRS_AlphaBlendEnable, 0);
+    Graphics::SetRenderState(eRS_AlphaTestEnable, 0);
+    Graphics::SetRenderState(eRS_Lighting, 0);
+    Graphics::SetRenderState(eRS_CullMode, eCull_None);
+    Graphics::SetRenderState(eRS_ColorWriteEnable, (flags & eClear_Colour) ? 15 : 0);
+    Graphics::SetRenderState(eRS_ZWriteEnable, depth ? 1 : 0);
+
+    vxMatrix identity;
+    identity.SetIdentity();
+    Graphics::SetMatrices(identity.m, identity.m, identity.m);
+
+    auto* v = static_cast<SVertex*>(Graphics::AllocVerts(ePrim_TriangleStrip, nullptr, kLayoutColour, 4));
+    if (v) {
+        const float corners[4][2] = {{-1, -1}, {-1, 1}, {1, -1}, {1, 1}};
+        for (int i = 0; i < 4; ++i) v[i] = {corners[i][0], corners[i][1], z, colour};
+    }
+    Graphics::Flush();
+
+    g_States.RestoreStates();
+    Graphics::SetMatrices(world.m, view.m, projection.m);
+    Shader_Set(shader);
+    FlushShader();
+}
+
+bool ViewportCoversTarget()
+{
+    if (old_view_port_x != 0 || old_view_port_y != 0) return false;
+    int w = g_CurrFBOWidth, h = g_CurrFBOHeight;
+    // Either orientation: a rotated display swaps the two.
+    return (old_view_port_w == w && old_view_port_h == h) || (old_view_port_w == h && old_view_port_h == w);
+}
+
+void NormalClear(unsigned colour, int stencil, int flags)
+{
+    g_States.SaveStates();
+    Graphics::SetRenderState(eRS_ColorWriteEnable, 15);
+    Graphics::SetRenderState(eRS_AlphaBlendEnable, 0);
+    Graphics::SetRenderState(eRS_StencilWriteMask, 0xFFFFFFFFu);
+    Graphics::SetRenderState(eRS_ZWriteEnable, 1);
+    Graphics::SetRenderState(eRS_StencilEnable, 1);
+
+    GLbitfield mask = 0;
+    if (flags & eClear_Colour) {
+        g_GL.ClearColor(float(colour & 0xFF) / 255.0f, float((colour >> 8) & 0xFF) / 255.0f,
+                        float((colour >> 16) & 0xFF) / 255.0f, float(colour >> 24) / 255.0f);
+        mask |= GL_COLOR_BUFFER_BIT;
+    }
+    if (flags & eClear_DepthStencil) {
+        g_GL.ClearDepth(1.0);
+        g_GL.ClearStencil(stencil);
+        mask |= GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
+    }
+    g_States.Flush();
+    // A clear while a smaller viewport is set stays inside its scissor rectangle.
+    if (ViewportCoversTarget()) {
+        g_GL.Disable(GL_SCISSOR_TEST);
+        g_GL.Clear(mask);
+        g_GL.Enable(GL_SCISSOR_TEST);
+    } else {
+        g_GL.Clear(mask);
+    }
+    g_States.RestoreStates();
+}
+
+}  // namespace
+
+namespace Graphics {
+
+void Clear(unsigned colour, float z, int stencil, int flags)
+{
+    if (flags == 0 || !g_GraphicsInitialised) return;
+    Flush();
+    if (g_bManualClear) ManualClear(colour, z, flags);
+    else NormalClear(colour, stencil, flags);
+}
+
+}  // namespace Graphics

@@ -1,0 +1,195 @@
+#include "runner/gfx/gl/render_target.h"
+
+#include <cstdio>
+
+#include "runner/core/console.h"
+#include "runner/gfx/gl/context.h"
+#include "runner/gfx/gl/frame.h"
+#include "runner/gfx/gl/gl_api.h"
+#include "runner/gfx/gl/texture_least.h"
+#include "runner/gfx/gl/vertex_batch.h"
+#include "runner/gfx/display.h"
+
+namespace {
+
+constexpr RenderBufferEntry kEmptyEntry = {0, {0, 0, 0, 0}, -1, -1};
+
+struct StackStart {
+    StackStart()
+    {
+        for (RenderBufferEntry& e : g_RenderBufferStack) e = kEmptyEntry;
+    }
+};
+
+const char* s_bindFile = "";
+int s_bindLine = 0;
+
+void NoteBind(const char* file, int line)
+{
+    s_bindFile = file;
+    s_bindLine = line;
+}
+
+RenderBufferEntry& Current() { return g_RenderBufferStack[g_RenderBufferTop]; }
+
+void EnsureStack()
+{
+    if (!g_RenderBufferStackInitialised) initRenderBufferStack();
+}
+
+// Extra colour points are per framebuffer; leaving one attached would make a later bind of the
+// same texture sample what it is drawing into.
+void DetachExtras(RenderBufferEntry& e, bool forget)
+{
+    for (int i = 1; i < g_maxColAttachments && i < 4; ++i) {
+        if (!e.attachments[i]) continue;
+        g_GL.FramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, GLenum(GL_COLOR_ATTACHMENT0_EXT + i), GL_TEXTURE_2D, 0, 0);
+        if (forget) e.attachments[i] = 0;
+    }
+}
+
+}  // namespace
+
+RenderBufferEntry g_RenderBufferStack[kRenderBufferStackSize];
+static StackStart s_stackStart;
+int g_RenderBufferTop = 0;
+bool g_RenderBufferStackInitialised = false;
+int g_maxColAttachments = 1;
+int g_defaultDrawBuffer = GL_BACK;
+int g_CurrentFrameBuffer = 0;
+int g_CurrFBOWidth = -1, g_CurrFBOHeight = -1;
+
+void initRenderBufferStack()
+{
+    g_RenderBufferStackInitialised = true;
+    g_RenderBufferTop = 0;
+    g_RenderBufferStack[0] = {0, {0, 0, 0, 0}, g_DeviceWidth, g_DeviceHeight};
+    g_CurrFBOWidth = g_DeviceWidth;
+    g_CurrFBOHeight = g_DeviceHeight;
+    GLint n = 1, draw = GL_BACK;
+    g_GL.GetIntegerv(GL_MAX_COLOR_ATTACHMENTS_EXT, &n);
+    g_GL.GetIntegerv(GL_DRAW_BUFFER, &draw);
+    g_maxColAttachments = n < 1 ? 1 : (n > 4 ? 4 : n);
+    g_defaultDrawBuffer = draw;
+}
+
+bool pushRenderBufferStack()
+{
+    EnsureStack();
+    if (g_RenderBufferTop >= kRenderBufferStackSize - 1) return false;
+    g_RenderBufferStack[g_RenderBufferTop + 1] = g_RenderBufferStack[g_RenderBufferTop];
+    ++g_RenderBufferTop;
+    return true;
+}
+
+void popRenderBufferStack()
+{
+    if (g_RenderBufferTop > 0) --g_RenderBufferTop;
+}
+
+int countRenderBufferStack() { return g_RenderBufferTop; }
+
+RenderBufferEntry topRenderBufferStack()
+{
+    return g_RenderBufferTop > 0 ? g_RenderBufferStack[g_RenderBufferTop - 1] : kEmptyEntry;
+}
+
+void DBG_BIND_FRAMEBUFFER(int framebuffer)
+{
+    if (framebuffer == -1) dbg_csol->Output("File: %s\n, Line: %d\n\n", s_bindFile, s_bindLine);
+    g_GL.BindFramebufferEXT(GL_FRAMEBUFFER_EXT, GLuint(framebuffer));
+}
+
+void bindFBO(int framebuffer, int width, int height)
+{
+    EnsureStack();
+    RenderBufferEntry& e = Current();
+    if (e.framebuffer != 0) DetachExtras(e, true);
+    NoteBind(__FILE__, __LINE__);
+    DBG_BIND_FRAMEBUFFER(framebuffer);
+    e.framebuffer = framebuffer;
+    e.width = width;
+    e.height = height;
+    g_CurrentFrameBuffer = framebuffer;
+    g_CurrFBOWidth = width;
+    g_CurrFBOHeight = height;
+    _UpdateActiveDrawBuffers();
+}
+
+void _UpdateActiveDrawBuffers()
+{
+    const RenderBufferEntry& e = Current();
+    if (e.framebuffer == 0) {
+        g_GL.DrawBuffer(GLenum(g_defaultDrawBuffer));
+        return;
+    }
+    GLenum buffers[4] = {GL_COLOR_ATTACHMENT0_EXT};
+    int n = 1;
+    for (int i = 1; i < 4; ++i)
+        if (e.attachments[i]) buffers[n++] = GLenum(GL_COLOR_ATTACHMENT0_EXT + i);
+    g_GL.DrawBuffers(n, buffers);
+}
+
+uint32_t _SetupRenderTargetFBO(uint32_t glTexture, int width, int height, bool withDepth)
+{
+    if (!glTexture) return 0;
+    g_GL.BindTexture(GL_TEXTURE_2D, glTexture);
+    Texture_MarkStageDirty(0);
+    g_GL.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    g_GL.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    g_GL.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    g_GL.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+
+    GLuint fb = 0;
+    g_GL.GenFramebuffersEXT(1, &fb);
+    NoteBind(__FILE__, __LINE__);
+    DBG_BIND_FRAMEBUFFER(int(fb));
+    g_GL.FramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_TEXTURE_2D, glTexture, 0);
+    if (withDepth) {
+        GLuint rb = 0;
+        g_GL.GenRenderbuffersEXT(1, &rb);
+        g_GL.BindRenderbufferEXT(GL_RENDERBUFFER_EXT, rb);
+        g_GL.RenderbufferStorageEXT(GL_RENDERBUFFER_EXT, GL_DEPTH24_STENCIL8_EXT, width, height);
+        g_GL.FramebufferRenderbufferEXT(GL_FRAMEBUFFER_EXT, GL_DEPTH_ATTACHMENT_EXT, GL_RENDERBUFFER_EXT, rb);
+        g_GL.FramebufferRenderbufferEXT(GL_FRAMEBUFFER_EXT, GL_STENCIL_ATTACHMENT_EXT, GL_RENDERBUFFER_EXT, rb);
+    }
+    // A new target starts transparent with far depth, whatever GL left in its memory.
+    g_GL.Viewport(0, 0, width, height);
+    g_GL.Scissor(0, 0, width, height);
+    g_GL.ClearColor(0, 0, 0, 0);
+    g_GL.ClearDepth(1.0);
+    g_GL.Disable(GL_SCISSOR_TEST);
+    g_GL.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    g_GL.Enable(GL_SCISSOR_TEST);
+    g_GL.Viewport(old_view_port_x, old_view_port_y, old_view_port_w, old_view_port_h);
+    g_GL.Scissor(old_view_port_x, old_view_port_y, old_view_port_w, old_view_port_h);
+    GLenum status = g_GL.CheckFramebufferStatusEXT(GL_FRAMEBUFFER_EXT);
+    if (status != GL_FRAMEBUFFER_COMPLETE_EXT)
+        dbg_csol->Output("CreateTexture(): Ooops frame buffer Kaput(1) 0x%04x (%d)\n", status, status);
+    NoteBind(__FILE__, __LINE__);
+    DBG_BIND_FRAMEBUFFER(g_CurrentFrameBuffer);
+    return fb;
+}
+
+namespace Graphics {
+
+bool SaveRenderTarget() { return pushRenderBufferStack(); }
+
+bool RestoreRenderTarget()
+{
+    Flush();
+    EnsureStack();
+    if (g_RenderBufferTop == 0) return false;
+    DetachExtras(Current(), false);
+    const RenderBufferEntry& below = g_RenderBufferStack[g_RenderBufferTop - 1];
+    NoteBind(__FILE__, __LINE__);
+    DBG_BIND_FRAMEBUFFER(below.framebuffer);
+    g_CurrentFrameBuffer = below.framebuffer;
+    g_CurrFBOWidth = below.width;
+    g_CurrFBOHeight = below.height;
+    --g_RenderBufferTop;
+    if (g_RenderBufferTop < 2) g_RenderTargetActive = 1;
+    return true;
+}
+
+}  // namespace Graphics

@@ -1,0 +1,67 @@
+#pragma once
+// Which framebuffer is drawn to: a stack of levels, each remembering a framebuffer, its extra
+// colour attachments and its size, so that a target set for a while can be left again exactly.
+#include <cstdint>
+
+struct RenderBufferEntry {
+    int framebuffer;
+    int attachments[4];  // GL textures at colour points 1-3; [0] stays 0
+    int width;
+    int height;
+};
+
+constexpr int kRenderBufferStackSize = 100;
+
+extern RenderBufferEntry g_RenderBufferStack[kRenderBufferStackSize];
+extern int g_RenderBufferTop;
+extern bool g_RenderBufferStackInitialised;
+extern int g_maxColAttachments;
+extern int g_defaultDrawBuffer;
+extern int g_CurrentFrameBuffer;
+// Size of the framebuffer bound last; -1 before any bind.
+extern int g_CurrFBOWidth, g_CurrFBOHeight;
+
+void initRenderBufferStack();
+bool pushRenderBufferStack();
+void popRenderBufferStack();
+int countRenderBufferStack();
+RenderBufferEntry topRenderBufferStack();
+void bindFBO(int framebuffer, int width, int height);
+void _UpdateActiveDrawBuffers();
+void DBG_BIND_FRAMEBUFFER(int framebuffer);
+// Builds a depth-and-stencil framebuffer around an existing GL texture; the name, or 0.
+uint32_t _SetupRenderTargetFBO(uint32_t glTexture, int width, int height, bool withDepth);
+
+namespace Graphics {
+bool SaveRenderTarget();
+bool RestoreRenderTarget();
+}  // namespace Graphics
+
+// The view's own render target: a colour texture with a packed depth-stencil buffer.
+class GLRenderTarget {
+public:
+    GLRenderTarget(double width, double height);
+    ~GLRenderTarget();
+    GLRenderTarget(const GLRenderTarget&) = delete;
+    GLRenderTarget& operator=(const GLRenderTarget&) = delete;
+
+    bool create();
+    void bindRenderTarget() {}
+    void unbindRenderTarget();
+    void bindTexture();
+    void unbindTexture();
+    float width() const { return float(m_width); }
+    float height() const { return float(m_height); }
+    float aspectWbyH() const { return float(m_width / m_height); }
+    bool isOk() const { return bOk; }
+    uint32_t textureName() const { return m_texture; }
+    uint32_t depthTextureName() const { return m_depth; }
+    uint32_t renderBuffer() const { return m_framebuffer; }
+
+private:
+    void release();
+
+    double m_width, m_height;
+    bool bOk = false;
+    uint32_t m_texture = 0, m_depth = 0, m_framebuffer = 0;
+};

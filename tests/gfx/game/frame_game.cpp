@@ -1,0 +1,59 @@
+// The compiled code of the frame test game: its one object reports, through show_debug_message,
+// what the graphics start-up left and what a few frames of the runner did to the scene, then ends
+// the game.
+#include <cstdio>
+
+#include "runner/core/code_call.h"
+#include "runner/core/memory.h"
+#include "runner/core/strings.h"
+#include "runner/core/value.h"
+#include "runner/gfx/gl/device.h"
+#include "runner/gfx/gl/frame.h"
+#include "runner/gfx/gl/scene.h"
+#include "runner/instance/instance.h"
+#include "runner/run/compiled_tables.h"
+
+extern SKVLFuncRef* g_Funcs[];
+
+namespace {
+
+enum { kShowDebugMessage = 0, kGameEnd = 1 };
+
+int s_steps = 0;
+
+void Trace(CInstance* self, const char* text)
+{
+    RValue arg = MakeUndefined();
+    VXCreateString(&arg, text);
+    RValue* argv[1] = {&arg};
+    RValue result = MakeUndefined();
+    VXKVL_CallLegacyFunction(self, self, &result, 1, g_Funcs[kShowDebugMessage]->index, argv);
+    FREE_RValue(&arg);
+    FREE_RValue(&result);
+}
+
+void TraceFrame(CInstance* self, const char* when)
+{
+    char line[256];
+    int w = 0, h = 0;
+    GR_D3D_Get_Region(w, h);
+    int sw = 0, sh = 0;
+    uint8_t* shot = GR_D3D_Screenshot_Full(&sw, &sh);
+    std::snprintf(line, sizeof line, "trace: %s region %dx%d graphics %d scenes %d open %d flip %d pixel %u shot %s",
+                  when, w, h, int(g_GraphicsInitialised), g_SceneBegin, int(g_SceneOpen), int(g_fFlip),
+                  GR_D3D_GetPixel(1, 1), shot ? "taken" : "none");
+    if (shot) MemoryManager::Free(shot);
+    Trace(self, line);
+}
+
+}  // namespace
+
+void kvl_Object_obj_frame_Create_0(CInstance* self, CInstance*) { TraceFrame(self, "create"); }
+
+void kvl_Object_obj_frame_Step_0(CInstance* self, CInstance*)
+{
+    if (++s_steps < 3) return;
+    TraceFrame(self, "step 3");
+    RValue result = MakeUndefined();
+    VXKVL_CallLegacyFunction(self, self, &result, 0, g_Funcs[kGameEnd]->index, nullptr);
+}
