@@ -79,8 +79,7 @@ bool Init()
 void RunnerLoadGame()
 {
     if (g_pGameName.empty()) {
-        // Nothing to run: headless start-up ends here without a message.
-        g_StartupExitCode = 1;
+        StartupFail("No game file to run: name one with -game <file>");
         return;
     }
     Run_DebugOutput("VXG Game launching. Game file: %s\n", g_pGameName.c_str());
