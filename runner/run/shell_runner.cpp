@@ -1,12 +1,10 @@
 #include "runner/run/shell_runner.h"
 
-#include <unistd.h>
-
-#include <climits>
 #include <cstdio>
 #include <string>
 #include <sys/stat.h>
 
+#include "runner/platform/paths.h"
 #include "runner/platform/shell_host.h"
 #include "runner/run/command_line.h"
 #include "runner/run/header.h"
@@ -39,11 +37,7 @@ namespace {
 // A packaged game lies beside the executable as "game.ios".
 std::string BundledGame()
 {
-    char self[PATH_MAX];
-    ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (n <= 0) return {};
-    std::string path(self, static_cast<size_t>(n));
-    path = path.substr(0, path.find_last_of('/') + 1) + "game.ios";
+    std::string path = Paths_ExeFolder() + "game.ios";
     struct stat st;
     return stat(path.c_str(), &st) == 0 ? path : std::string();
 }
@@ -71,6 +65,9 @@ int ShellRunner_Main(int argc, char** argv)
         g_pGameName = BundledGame();
         g_bPackaged = !g_pGameName.empty();
     }
+    // The prefixes are worked out once the command line has named the game.
+    g_InitFilePathBuffer = false;
+    std::printf("Data path = <%s>\n", pathForDataFile().c_str());
     std::unique_ptr<IShellHost> host = ShellHost_CreateSdl();
     if (!host->Start(HasArgument(argc, argv, "-headless"))) return 1;
     int code;

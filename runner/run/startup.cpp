@@ -12,6 +12,7 @@
 #include "runner/core/timing.h"
 #include "runner/instance/object.h"
 #include "runner/platform/input.h"
+#include "runner/platform/paths.h"
 #include "runner/run/command_line.h"
 #include "runner/run/debug_info.h"
 #include "runner/run/console_files.h"
@@ -56,8 +57,8 @@ void StartupFail(const char* text)
 
 }  // namespace
 
-const char* GetFilePrePend() { return ""; }
-const char* GetSavePrePend() { return ""; }
+const char* GetFilePrePend() { return sysGetFilePrePend(g_pGameName); }
+const char* GetSavePrePend() { return sysGetSavePrePend(g_pGameName); }
 
 void Mac_Startup()
 {
