@@ -20,8 +20,13 @@ public:
         if (headless || (!SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY") && !SDL_getenv("SDL_VIDEODRIVER")))
             SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
         if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-            dbg_csol->Output("Error: SDL video could not start: %s\n", SDL_GetError());
-            return false;
+            // A display that is named but cannot be reached: the game still runs, off screen.
+            dbg_csol->Output("SDL video could not start (%s): running off screen\n", SDL_GetError());
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+            if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+                dbg_csol->Output("Error: SDL video could not start: %s\n", SDL_GetError());
+                return false;
+            }
         }
         m_started = true;
         // The GL library stays loaded for the life of the process: unloading it takes the

@@ -20,28 +20,48 @@ using test_process::TraceLines;
 
 const std::string kGame = std::string(" -game \"") + VX_MAINLOOP_GAME_FILE + "\"";
 
+// The desktop's message bus library keeps a buffer from the failed display connection that SDL
+// never hands back; only that library's leak is let through.
+std::string DbusSuppressions()
+{
+    std::string path = ::testing::TempDir() + "vx_dbus_leak.supp";
+    FILE* f = std::fopen(path.c_str(), "w");
+    if (f) {
+        std::fputs("leak:libdbus-1.so\n", f);
+        std::fclose(f);
+    }
+    return path;
+}
+
 }  // namespace
 
-// Both ways to a window without a display: SDL's off-screen driver chosen by the shell when no
-// display is named, and -headless. The window gets its GL context, the game runs the same steps
-// as ever and ends through game_end with code 0.
+// Every way to a window without a display: SDL's off-screen driver chosen by the shell when no
+// display is named, asked for by name, taken when a named display cannot be reached, and
+// -headless. The window gets its GL context, the game runs the same steps as ever and ends
+// through game_end with code 0.
 TEST(ShellRun, OpensItsWindowAndRunsTheGameToItsEnd)
 {
-    const char* runs[] = {"env -u DISPLAY -u WAYLAND_DISPLAY ", "env SDL_VIDEODRIVER=offscreen ",
-                          "env -u DISPLAY -u WAYLAND_DISPLAY -- "};
-    const char* tails[] = {"", "", " -headless"};
+    struct Row {
+        std::string env;
+        const char* tail;
+    } rows[] = {
+        {"env -u DISPLAY -u WAYLAND_DISPLAY ", ""},
+        {"env SDL_VIDEODRIVER=offscreen ", ""},
+        {"env -u WAYLAND_DISPLAY DISPLAY=:4242 LSAN_OPTIONS=suppressions=" + DbusSuppressions() + " ", ""},
+        {"env -u DISPLAY -u WAYLAND_DISPLAY ", " -headless"},
+    };
     std::vector<std::string> firstTrace;
-    for (int i = 0; i < 3; ++i) {
-        test_process::Result r = RunProcess(std::string(runs[i]) + VX_MAINLOOP_GAME_EXE + kGame + tails[i] + " 2>&1");
-        ASSERT_EQ(r.code, 0) << r.out.substr(0, 3000);
+    for (const Row& row : rows) {
+        test_process::Result r = RunProcess(row.env + VX_MAINLOOP_GAME_EXE + kGame + row.tail + " 2>&1");
+        ASSERT_EQ(r.code, 0) << row.env << row.tail << "\n" << r.out.substr(0, 3000);
         EXPECT_NE(r.out.find("Create Window "), std::string::npos) << r.out.substr(0, 3000);
         // The view reports its render size only once it holds a context.
         EXPECT_NE(r.out.find("rendersize=("), std::string::npos) << r.out.substr(0, 3000);
         EXPECT_EQ(r.out.find("No GL context"), std::string::npos);
         std::vector<std::string> trace = TraceLines(r.out);
         EXPECT_FALSE(trace.empty());
-        if (i == 0) firstTrace = trace;
-        else EXPECT_EQ(trace, firstTrace);
+        if (firstTrace.empty()) firstTrace = trace;
+        else EXPECT_EQ(trace, firstTrace) << row.env << row.tail;
     }
 }
 
