@@ -126,10 +126,9 @@ void RunnerShell::HandleEvent(const ShellEvent& e)
         ReadRefresh();
         break;
     case ShellEventKind::Resized:
-        if (g_WindowFlags & kScreenResizable) {
-            dbg_csol->Output("window width = %f, window height = %f\n", double(e.a), double(e.b));
-            if (e.a > 0 && e.b > 0) m_view.Reshape();
-        }
+        // A window the game keeps at its size is still resized by full screen and the desktop.
+        dbg_csol->Output("window width = %f, window height = %f\n", double(e.a), double(e.b));
+        if (e.a > 0 && e.b > 0) m_view.Reshape();
         break;
     case ShellEventKind::Other:
         break;
