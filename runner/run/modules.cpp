@@ -31,7 +31,7 @@
 #include "runner/net/http_requests.h"
 #include "runner/platform/gestures.h"
 #include "runner/platform/input.h"
-#include "runner/platform/window_least.h"
+#include "runner/platform/main_window.h"
 #include "runner/run/command_line.h"
 #include "runner/run/load_game.h"
 #include "runner/run/main_loop.h"

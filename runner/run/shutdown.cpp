@@ -1,5 +1,6 @@
 #include <cstdio>
 
+#include "runner/platform/paths.h"
 #include "runner/run/command_line.h"
 #include "runner/run/console_files.h"
 #include "runner/run/main_loop.h"
@@ -28,6 +29,8 @@ void Mac_End()
     EndOfGame();
     Quit();
     RunGame();
+    // The next game may lie elsewhere: its prefixes are worked out again.
+    g_InitFilePathBuffer = false;
     g_pGameININame.clear();
     ConsoleFiles_Close();
 }

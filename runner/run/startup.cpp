@@ -15,6 +15,7 @@
 #include "runner/gfx/gl/scene.h"
 #include "runner/instance/object.h"
 #include "runner/platform/input.h"
+#include "runner/platform/paths.h"
 #include "runner/run/command_line.h"
 #include "runner/run/debug_info.h"
 #include "runner/run/header.h"
@@ -60,8 +61,8 @@ void StartupFail(const char* text)
 
 }  // namespace
 
-const char* GetFilePrePend() { return ""; }
-const char* GetSavePrePend() { return ""; }
+const char* GetFilePrePend() { return sysGetFilePrePend(g_pGameName); }
+const char* GetSavePrePend() { return sysGetSavePrePend(g_pGameName); }
 
 void Mac_Startup()
 {
@@ -83,8 +84,7 @@ bool Init()
 void RunnerLoadGame()
 {
     if (g_pGameName.empty()) {
-        // Nothing to run: headless start-up ends here without a message.
-        g_StartupExitCode = 1;
+        StartupFail("No game file to run: name one with -game <file>");
         return;
     }
     Run_DebugOutput("VXG Game launching. Game file: %s\n", g_pGameName.c_str());

@@ -1,0 +1,50 @@
+#include "runner/gfx/gl/view_frame.h"
+
+#include "runner/gfx/gl/gl_api.h"
+
+namespace {
+
+void FullViewport(int w, int h)
+{
+    g_GL.Viewport(0, 0, w, h);
+    g_GL.Disable(GL_SCISSOR_TEST);
+}
+
+}  // namespace
+
+void GLFrame_Begin(int deviceW, int deviceH, bool clear)
+{
+    if (!GL_Loaded()) return;
+    FullViewport(deviceW, deviceH);
+    g_GL.DepthMask(GL_TRUE);
+    g_GL.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    g_GL.ClearColor(0, 0, 0, 1);
+    if (clear) g_GL.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    g_GL.Enable(GL_BLEND);
+    g_GL.Enable(GL_DEPTH_TEST);
+}
+
+void GLFrame_End(int deviceW, int deviceH)
+{
+    if (!GL_Loaded()) return;
+    FullViewport(deviceW, deviceH);
+    g_GL.Finish();
+}
+
+void GLFrame_Clear(float r, float g, float b, float a)
+{
+    if (!GL_Loaded()) return;
+    g_GL.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    g_GL.ClearColor(r, g, b, a);
+    g_GL.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+uint32_t GLFrame_ReadPixel(int x, int y)
+{
+    if (!GL_Loaded()) return 0;
+    uint8_t p[4] = {};
+    g_GL.Finish();
+    g_GL.PixelStorei(GL_PACK_ALIGNMENT, 1);
+    g_GL.ReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}

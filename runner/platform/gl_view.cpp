@@ -1,0 +1,97 @@
+#include "runner/platform/gl_view.h"
+
+#include "runner/core/console.h"
+#include "runner/gfx/gl/gl_api.h"
+#include "runner/gfx/gl/view_frame.h"
+
+int g_ClientWidth = 0, g_ClientHeight = 0;
+int g_DeviceWidth = 0, g_DeviceHeight = 0;
+int g_DisplayWidth = 0, g_DisplayHeight = 0;
+
+namespace {
+
+// GL_LoadFunctions takes a plain lookup; the view that loads is the one whose host answers.
+IShellHost* s_lookupHost = nullptr;
+void* LookUp(const char* name) { return s_lookupHost ? s_lookupHost->GLProc(name) : nullptr; }
+
+}  // namespace
+
+bool GLView::InitOpenGL()
+{
+    ShellGLAttribs full;
+    ShellGLAttribs plain;
+    plain.depthBits = 0;
+    plain.stencilBits = 0;
+    m_context = m_host.CreateContext(full) || m_host.CreateContext(plain);
+    if (!m_context) {
+        dbg_csol->Output("No GL context could be made: the window stays black\n");
+        return false;
+    }
+    s_lookupHost = &m_host;
+    // A host without real GL (the fake) answers no entry points: the view still frames and
+    // presents, it only issues no GL.
+    if (!GL_LoadFunctions(LookUp)) dbg_csol->Output("GL entry points missing: frames are presented undrawn\n");
+    s_lookupHost = nullptr;
+    ReadSizes();
+    m_requiresClear = true;
+    return true;
+}
+
+void GLView::Release()
+{
+    if (!m_context) return;
+    GL_ClearFunctions();
+    m_host.DestroyContext();
+    m_context = false;
+}
+
+void GLView::ReadSizes()
+{
+    m_host.GetContentSize(&g_ClientWidth, &g_ClientHeight);
+    m_host.GetDrawableSize(&g_DeviceWidth, &g_DeviceHeight);
+    ShellDisplay d;
+    if (m_host.GetDisplay(m_host.WindowDisplay(), &d)) {
+        g_DisplayWidth = d.bounds.w;
+        g_DisplayHeight = d.bounds.h;
+    } else {
+        g_DisplayWidth = g_DisplayHeight = 0;
+    }
+}
+
+void GLView::SetRenderSize(int w, int h)
+{
+    if (!m_context) {
+        dbg_csol->Output("Nil context detected \n");
+        return;
+    }
+    if (w == m_renderW && h == m_renderH) return;
+    m_requiresClear = true;
+    m_renderW = w;
+    m_renderH = h;
+    ReadSizes();
+    dbg_csol->Output("!!!!########  rendersize=(%f,%f) - displayWidthHeight(%d,%d)\n", double(w), double(h),
+                     g_DeviceWidth, g_DeviceHeight);
+}
+
+void GLView::SetWaitForVBlank(bool on)
+{
+    if (m_context) m_host.SetSwapInterval(on ? 1 : 0);
+}
+
+void GLView::BeginRender(bool splash)
+{
+    if (!m_context) return;
+    m_host.GetContentSize(&g_ClientWidth, &g_ClientHeight);
+    m_host.GetDrawableSize(&g_DeviceWidth, &g_DeviceHeight);
+    // The splash has no image yet: its frames are the black the game starts from.
+    GLFrame_Begin(g_DeviceWidth, g_DeviceHeight, m_requiresClear || splash);
+    m_requiresClear = false;
+}
+
+void GLView::EndRender(bool flip, bool sleepTiming, void (*waitForBlank)(int), int syncInterval)
+{
+    if (!m_context) return;
+    if (flip) GLFrame_End(g_DeviceWidth, g_DeviceHeight);
+    if (!sleepTiming && waitForBlank) waitForBlank(syncInterval);
+    m_host.Swap();
+}

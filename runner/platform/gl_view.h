@@ -1,0 +1,42 @@
+#pragma once
+// The window's GL view: it makes the one GL context (a full frame buffer, else one without depth
+// and stencil), keeps the client, device and display sizes, and frames every frame.
+#include "runner/platform/shell_host.h"
+
+// Sizes the view writes for the graphics layer.
+extern int g_ClientWidth, g_ClientHeight;  // the window's content, in points
+extern int g_DeviceWidth, g_DeviceHeight;  // the drawable, in pixels
+extern int g_DisplayWidth, g_DisplayHeight;  // the window's display
+
+class GLView {
+public:
+    explicit GLView(IShellHost& host) : m_host(host) {}
+    ~GLView() { Release(); }
+
+    // Makes the context and fills the GL table from it; false when neither frame buffer can be had,
+    // and every later call then does nothing.
+    bool InitOpenGL();
+    void Release();
+    bool ContextCreated() const { return m_context; }
+
+    // The size the game draws at; an unchanged size changes nothing.
+    void SetRenderSize(int w, int h);
+    int RenderWidth() const { return m_renderW; }
+    int RenderHeight() const { return m_renderH; }
+    void SetWaitForVBlank(bool on);
+
+    void BeginRender(bool splash);
+    // Presents, whatever flip says; flip only resets the viewport for the present. waitForBlank
+    // is the shell's wait for the display (skipped under sleep timing).
+    void EndRender(bool flip, bool sleepTiming, void (*waitForBlank)(int), int syncInterval);
+    // The reshape of a resized window: the next frame starts from a cleared buffer.
+    void Reshape() { m_requiresClear = true; }
+
+private:
+    void ReadSizes();
+
+    IShellHost& m_host;
+    bool m_context = false;
+    bool m_requiresClear = true;
+    int m_renderW = 0, m_renderH = 0;
+};

@@ -1,0 +1,271 @@
+#include "runner/platform/shell.h"
+
+#include <algorithm>
+
+#include "runner/core/console.h"
+#include "runner/gfx/gl/view_frame.h"
+#include "runner/platform/main_window.h"
+
+bool g_OSPauseEventRaised = false;
+bool g_fFlip = true;
+
+namespace {
+
+RunnerShell* s_current = nullptr;
+
+// The step sleeps this long outside the running state, where nothing paces it.
+constexpr int64_t kIdleSleepUs = 1000;
+constexpr int kMinimisedWaitMs = 16;
+
+}  // namespace
+
+void WaitForVBlank(int n)
+{
+    if (s_current) s_current->WaitForVBlank(n);
+}
+
+RunnerShell::RunnerShell(IShellHost& host, IShellRunner& runner, bool runTest)
+    : m_host(host), m_runner(runner), m_view(host), m_runTest(runTest)
+{
+    s_current = this;
+    MainWindow_Bind(&m_host, &m_view);
+}
+
+RunnerShell::~RunnerShell()
+{
+    m_view.Release();
+    m_host.DestroyWindow();
+    MainWindow_Bind(nullptr, nullptr);
+    if (s_current == this) s_current = nullptr;
+}
+
+void RunnerShell::EnterState(int state)
+{
+    m_state = state;
+    m_entered = m_host.NowMicros();
+}
+
+bool RunnerShell::BeenInStateForSecs(float seconds)
+{
+    // Nobody watches a test's or a headless run's splash: its waits pass at once.
+    if (m_runTest || m_host.Headless()) return true;
+    return m_host.NowMicros() - m_entered >= int64_t(double(seconds) * 1e6);
+}
+
+void RunnerShell::StartGame()
+{
+    m_vsyncOrigin = m_host.NowMicros();
+    m_lastVSync = 0;
+    if (m_runner.HasGame()) {
+        EnterState(kShellStartup);
+    } else {
+        // Without a game there is nothing to run; fetching one from a server the user never
+        // named would run unchecked code, so the runner says so and stops.
+        m_host.MessageBox("Runner", "No game file to run: name one with -game <file>");
+        m_exitCode = 1;
+        EnterState(kShellTerminated);
+    }
+    ReadRefresh();
+}
+
+void RunnerShell::ReadRefresh()
+{
+    ShellDisplay d;
+    float hz = m_host.GetDisplay(m_host.WindowDisplay(), &d) ? d.refresh : 0.0f;
+    // A display that does not say is taken as the common 60 Hz.
+    m_refresh = hz > 0 ? hz : 60.0f;
+    m_runner.DisplayRefresh(m_refresh);
+}
+
+int64_t RunnerShell::CurrentVSync()
+{
+    return int64_t(double(m_host.NowMicros() - m_vsyncOrigin) * double(m_refresh) / 1e6);
+}
+
+void RunnerShell::WaitForVBlank(int n)
+{
+    int64_t period = int64_t(1e6 / double(m_refresh));
+    int64_t t0 = m_host.NowMicros();
+    int64_t limit = t0 + 2 * period;
+    int64_t target = m_lastVSync + n;
+    int64_t ahead = target - CurrentVSync();
+    if (ahead > 1) {
+        int64_t budget = std::min(period * (ahead - 1), 2 * period) - 2000;
+        if (budget > 0) m_host.SleepMicros(m_runner.CleanUp(budget));
+    }
+    while (CurrentVSync() < target && m_host.NowMicros() < limit)
+        m_host.SleepMicros(std::min<int64_t>(200, limit - m_host.NowMicros()));
+    m_lastVSync = CurrentVSync();
+}
+
+void RunnerShell::RequestEnd()
+{
+    if (m_state != kShellEnding && m_state != kShellTerminated) EnterState(kShellEnding);
+}
+
+void RunnerShell::HandleEvent(const ShellEvent& e)
+{
+    switch (e.kind) {
+    case ShellEventKind::Quit:
+    case ShellEventKind::Close:
+        RequestEnd();
+        break;
+    case ShellEventKind::FocusLost:
+        g_OSPauseEventRaised = true;
+        break;
+    case ShellEventKind::FocusGained:
+        g_OSPauseEventRaised = false;
+        break;
+    case ShellEventKind::Minimised:
+        m_minimised = true;
+        break;
+    case ShellEventKind::Restored:
+        m_minimised = false;
+        break;
+    case ShellEventKind::Moved:
+        ReadRefresh();
+        break;
+    case ShellEventKind::Resized:
+        // A window the game keeps at its size is still resized by full screen and the desktop.
+        dbg_csol->Output("window width = %f, window height = %f\n", double(e.a), double(e.b));
+        if (e.a > 0 && e.b > 0) m_view.Reshape();
+        break;
+    case ShellEventKind::Other:
+        break;
+    }
+}
+
+void RunnerShell::PumpEvents()
+{
+    ShellEvent e;
+    while (m_host.PollEvent(&e)) HandleEvent(e);
+}
+
+void RunnerShell::CreateMainWindow()
+{
+    g_InitialScreenSizeX = g_WindowWidth = wind_regionwidth = std::max(1, m_runner.GameWidth());
+    g_InitialScreenSizeY = g_WindowHeight = wind_regionheight = std::max(1, m_runner.GameHeight());
+    DisplayedGameName = RemoveBeginingAndEndQuotes(m_runner.GameName());
+    dbg_csol->Output("Create Window %d x %d\n", g_WindowWidth, g_WindowHeight);
+    if (!m_host.CreateWindow(DisplayedGameName, g_WindowWidth, g_WindowHeight, false)) return;
+    SetContentSize();
+    m_view.InitOpenGL();
+    m_view.SetRenderSize(g_InitialScreenSizeX, g_InitialScreenSizeY);
+    SetWindowOptions(m_runner.ScreenFlags());
+    ReadRefresh();
+}
+
+void RunnerShell::SplashFrame(bool splash)
+{
+    m_view.BeginRender(splash);
+    m_view.EndRender(false, true, nullptr, 0);
+}
+
+void RunnerShell::PerformGameStep()
+{
+    if (m_state == kShellTerminated) return;
+    int stepState = m_state;
+    if (m_state >= kShellUnused) {
+        g_fFlip = true;
+        m_view.BeginRender(false);
+    }
+    switch (m_state) {
+    case kShellStartup: {
+        m_runner.Startup();
+        if (m_runner.ExitCode()) {
+            // Start-up has said why it cannot go on; there is no game to end.
+            m_exitCode = m_runner.ExitCode();
+            EnterState(kShellTerminated);
+            return;
+        }
+        CreateMainWindow();
+        uint32_t flags = m_runner.ScreenFlags();
+        if (flags & kScreenStartFullScreen) {
+            g_WindowFlags |= kScreenFullScreenAllowed;
+            SafeToggleFullScreen();
+            wind_fullscreen = true;
+        }
+        EnterState(kShellSplashFirst);
+        break;
+    }
+    case kShellSplashFirst:
+        if (BeenInStateForSecs(0.2f)) {
+            SplashFrame(true);
+            m_host.ShowWindow();
+            EnterState(kShellSplashShown);
+        }
+        break;
+    case kShellSplashShown:
+        SplashFrame(true);
+        if (BeenInStateForSecs(0.2f)) EnterState(kShellSplashHold);
+        break;
+    case kShellSplashHold:
+        if (!BeenInStateForSecs(3.0f)) {
+            SplashFrame(true);
+        } else {
+            SplashFrame(false);
+            EnterState(kShellSecondPhase);
+        }
+        break;
+    case kShellSecondPhase:
+        EnterState(kShellRunning);
+        m_view.BeginRender(false);
+        GLFrame_Clear(0, 0, 0, 1);
+        m_view.EndRender(false, true, nullptr, 0);
+        m_runner.BeginToEnd();
+        if (m_runner.ExitCode()) {
+            m_exitCode = m_runner.ExitCode();
+            EnterState(kShellTerminated);
+            return;
+        }
+        if (!m_runner.Running()) EnterState(kShellEnding);
+        break;
+    case kShellRunning: {
+        g_fFlip = false;
+        bool paused = m_runner.Paused();
+        bool single = m_singleStep;
+        if (single) m_runner.SetPaused(false);
+        PumpEvents();
+        if (m_state != kShellRunning) break;
+        m_runner.Process();
+        if (!m_runner.Running()) EnterState(kShellEnding);
+        if (single) {
+            m_singleStep = false;
+            m_runner.SetPaused(paused);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    if (m_state == kShellEnding) {
+        m_runner.SetRunning(false);
+        m_runner.End();
+        if (m_runner.ExitCode()) m_exitCode = m_runner.ExitCode();
+        EnterState(kShellTerminated);
+    }
+    if (m_state >= kShellUnused && m_view.ContextCreated())
+        m_view.EndRender(g_fFlip || stepState == kShellSecondPhase, m_runner.SleepTiming(), ::WaitForVBlank,
+                         m_runner.SyncInterval());
+}
+
+void RunnerShell::Tick()
+{
+    // The running state reads its events right before the frame; a minimised window runs no
+    // frame, so it reads them here to hear that it is restored.
+    if (m_state != kShellRunning || m_minimised) PumpEvents();
+    if (m_minimised) {
+        m_host.WaitEvent(kMinimisedWaitMs);
+        return;
+    }
+    PerformGameStep();
+    // The running state paces itself in the runner's frame; the others would spin.
+    if (m_state != kShellRunning && m_state != kShellTerminated) m_host.SleepMicros(kIdleSleepUs);
+}
+
+int RunnerShell::Run()
+{
+    StartGame();
+    while (!Finished()) Tick();
+    return m_exitCode;
+}

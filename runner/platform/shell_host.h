@@ -1,0 +1,99 @@
+#pragma once
+// The narrow door between the application shell and the desktop: window, displays, GL context,
+// event pump, message box, clock, URL and locale. The state machine, window sizing and frame
+// presentation are written against it, so they run on the fake host in tests as on the real one.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+struct ShellRect {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+
+struct ShellDisplay {
+    ShellRect bounds;  // the whole display, in desktop coordinates with display 0 at the origin
+    ShellRect usable;  // less the panels and docks of the desktop
+    float refresh = 0;  // Hz; 0 when the display does not say
+};
+
+// What the window and view hear from the desktop.
+enum class ShellEventKind {
+    Quit,  // the user or the system asks the program to end
+    Close,  // the main window is being closed
+    FocusGained,
+    FocusLost,
+    Resized,  // a, b: the new content size
+    Minimised,
+    Restored,
+    Moved,  // the window may now be on another display
+    Other,  // input and the rest: the input layer reads them
+};
+
+struct ShellEvent {
+    ShellEventKind kind = ShellEventKind::Other;
+    int a = 0, b = 0;
+};
+
+// The frame buffer a context is asked for; the shell tries a full one first, then one without
+// depth and stencil.
+struct ShellGLAttribs {
+    int colourBits = 24, alphaBits = 8, depthBits = 24, stencilBits = 8;
+    bool doubleBuffer = true;
+};
+
+class IShellHost {
+public:
+    virtual ~IShellHost() = default;
+
+    // Brings up the video side; headless asks for the off-screen driver. False when no video
+    // driver at all can start.
+    virtual bool Start(bool headless) = 0;
+    virtual void Stop() = 0;
+    virtual bool Headless() const = 0;
+
+    // The main window starts hidden; Show makes it visible once its first frame is drawn.
+    virtual bool CreateWindow(const std::string& title, int w, int h, bool highDpi) = 0;
+    virtual void DestroyWindow() = 0;
+    virtual void ShowWindow() = 0;
+    virtual void RaiseWindow() = 0;
+    virtual void SetTitle(const std::string& title) = 0;
+    virtual void SetContentSize(int w, int h) = 0;
+    virtual void GetContentSize(int* w, int* h) = 0;
+    virtual void GetDrawableSize(int* w, int* h) = 0;
+    virtual void SetPosition(int x, int y) = 0;
+    virtual void GetPosition(int* x, int* y) = 0;
+    virtual void SetResizable(bool on) = 0;
+    // Content-size limits; 0 means none.
+    virtual void SetSizeLimits(int minW, int minH, int maxW, int maxH) = 0;
+    virtual bool SetFullScreen(bool on) = 0;
+    virtual bool IsFullScreen() = 0;
+    virtual bool HasFocus() = 0;
+    virtual void WarpMouse(int x, int y) = 0;
+    virtual void ShowCursor(bool on) = 0;
+    virtual int WindowDisplay() = 0;
+
+    virtual int DisplayCount() = 0;
+    virtual bool GetDisplay(int index, ShellDisplay* out) = 0;
+
+    virtual bool CreateContext(const ShellGLAttribs& attribs) = 0;
+    virtual void DestroyContext() = 0;
+    virtual void* GLProc(const char* name) = 0;
+    virtual void SetSwapInterval(int interval) = 0;
+    virtual void Swap() = 0;
+
+    // One pending event into out; false when none is queued.
+    virtual bool PollEvent(ShellEvent* out) = 0;
+    // Blocks up to ms for the next event (a minimised window idles here).
+    virtual void WaitEvent(int ms) = 0;
+
+    virtual int64_t NowMicros() = 0;
+    virtual void SleepMicros(int64_t us) = 0;
+
+    virtual void MessageBox(const std::string& caption, const std::string& text) = 0;
+    virtual bool OpenURL(const std::string& url) = 0;
+    // "en-GB" style; "en" when the desktop names none.
+    virtual std::string Locale() = 0;
+};
+
+// The real host over SDL2.
+std::unique_ptr<IShellHost> ShellHost_CreateSdl();

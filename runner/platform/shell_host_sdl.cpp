@@ -1,0 +1,275 @@
+// The shell's host over SDL2: the one place outside the audio devices that calls SDL.
+#include <SDL2/SDL.h>
+
+#include <chrono>
+#include <thread>
+
+#include "runner/core/console.h"
+#include "runner/platform/shell_host.h"
+
+namespace {
+
+class SdlShellHost : public IShellHost {
+public:
+    ~SdlShellHost() override { Stop(); }
+
+    bool Start(bool headless) override
+    {
+        // Without a display the off-screen driver still gives a real GL context, so a headless
+        // run draws as a windowed one does.
+        if (headless || (!SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY") && !SDL_getenv("SDL_VIDEODRIVER")))
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            // A display that is named but cannot be reached: the game still runs, off screen.
+            dbg_csol->Output("SDL video could not start (%s): running off screen\n", SDL_GetError());
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+            if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+                dbg_csol->Output("Error: SDL video could not start: %s\n", SDL_GetError());
+                return false;
+            }
+        }
+        m_started = true;
+        // The GL library stays loaded for the life of the process: unloading it takes the
+        // driver with it, whose allocations the leak checker could then no longer place.
+        static bool s_glLoaded = false;
+        if (!s_glLoaded) s_glLoaded = SDL_GL_LoadLibrary(nullptr) == 0;
+        const char* driver = SDL_GetCurrentVideoDriver();
+        m_headless = driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
+        return true;
+    }
+
+    void Stop() override
+    {
+        DestroyContext();
+        DestroyWindow();
+        // Video stays up until the process ends, for the GL library kept loaded above.
+        m_started = false;
+    }
+
+    bool Headless() const override { return m_headless; }
+
+    bool CreateWindow(const std::string& title, int w, int h, bool highDpi) override
+    {
+        Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
+        if (highDpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
+        m_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+        if (!m_window) dbg_csol->Output("Error: the window could not be made: %s\n", SDL_GetError());
+        return m_window != nullptr;
+    }
+
+    void DestroyWindow() override
+    {
+        if (m_window) SDL_DestroyWindow(m_window);
+        m_window = nullptr;
+    }
+
+    void ShowWindow() override
+    {
+        if (m_window) SDL_ShowWindow(m_window);
+    }
+    void RaiseWindow() override
+    {
+        if (m_window) SDL_RaiseWindow(m_window);
+    }
+    void SetTitle(const std::string& title) override
+    {
+        if (m_window) SDL_SetWindowTitle(m_window, title.c_str());
+    }
+    void SetContentSize(int w, int h) override
+    {
+        if (m_window) SDL_SetWindowSize(m_window, w, h);
+    }
+    void GetContentSize(int* w, int* h) override
+    {
+        *w = *h = 0;
+        if (m_window) SDL_GetWindowSize(m_window, w, h);
+    }
+    void GetDrawableSize(int* w, int* h) override
+    {
+        *w = *h = 0;
+        if (m_window) SDL_GL_GetDrawableSize(m_window, w, h);
+    }
+    void SetPosition(int x, int y) override
+    {
+        if (m_window) SDL_SetWindowPosition(m_window, x, y);
+    }
+    void GetPosition(int* x, int* y) override
+    {
+        *x = *y = 0;
+        if (m_window) SDL_GetWindowPosition(m_window, x, y);
+    }
+    void SetResizable(bool on) override
+    {
+        if (m_window) SDL_SetWindowResizable(m_window, on ? SDL_TRUE : SDL_FALSE);
+    }
+    void SetSizeLimits(int minW, int minH, int maxW, int maxH) override
+    {
+        if (!m_window) return;
+        SDL_SetWindowMinimumSize(m_window, minW > 0 ? minW : 1, minH > 0 ? minH : 1);
+        // SDL takes 0 as "no maximum" only for both sides at once; a large bound stands in for one.
+        SDL_SetWindowMaximumSize(m_window, maxW > 0 ? maxW : 16384, maxH > 0 ? maxH : 16384);
+    }
+    bool SetFullScreen(bool on) override
+    {
+        return m_window && SDL_SetWindowFullscreen(m_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
+    }
+    bool IsFullScreen() override { return m_window && (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN) != 0; }
+    bool HasFocus() override { return m_window && (SDL_GetWindowFlags(m_window) & SDL_WINDOW_INPUT_FOCUS) != 0; }
+    void WarpMouse(int x, int y) override
+    {
+        if (m_window) SDL_WarpMouseInWindow(m_window, x, y);
+    }
+    void ShowCursor(bool on) override { SDL_ShowCursor(on ? SDL_ENABLE : SDL_DISABLE); }
+    int WindowDisplay() override
+    {
+        int i = m_window ? SDL_GetWindowDisplayIndex(m_window) : 0;
+        return i < 0 ? 0 : i;
+    }
+
+    int DisplayCount() override
+    {
+        int n = SDL_GetNumVideoDisplays();
+        return n < 0 ? 0 : n;
+    }
+
+    bool GetDisplay(int index, ShellDisplay* out) override
+    {
+        SDL_Rect r, u;
+        if (SDL_GetDisplayBounds(index, &r) != 0) return false;
+        if (SDL_GetDisplayUsableBounds(index, &u) != 0) u = r;
+        out->bounds = {r.x, r.y, r.w, r.h};
+        out->usable = {u.x, u.y, u.w, u.h};
+        SDL_DisplayMode mode;
+        out->refresh = SDL_GetCurrentDisplayMode(index, &mode) == 0 ? float(mode.refresh_rate) : 0.0f;
+        return true;
+    }
+
+    bool CreateContext(const ShellGLAttribs& a) override
+    {
+        if (!m_window) return false;
+        SDL_GL_ResetAttributes();
+        // Compatibility profile: the splash and the drawing core use GLSL 1.20 and client arrays.
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+        SDL_GL_SetAttribute(SDL_GL_RED_SIZE, a.colourBits / 3);
+        SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, a.colourBits / 3);
+        SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, a.colourBits / 3);
+        SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, a.alphaBits);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, a.depthBits);
+        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, a.stencilBits);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, a.doubleBuffer ? 1 : 0);
+        m_context = SDL_GL_CreateContext(m_window);
+        if (!m_context) {
+            dbg_csol->Output("GL context with depth %d stencil %d refused: %s\n", a.depthBits, a.stencilBits,
+                             SDL_GetError());
+            return false;
+        }
+        SDL_GL_MakeCurrent(m_window, m_context);
+        return true;
+    }
+
+    void DestroyContext() override
+    {
+        if (m_context) SDL_GL_DeleteContext(m_context);
+        m_context = nullptr;
+    }
+
+    void* GLProc(const char* name) override { return SDL_GL_GetProcAddress(name); }
+    void SetSwapInterval(int interval) override
+    {
+        if (m_context) SDL_GL_SetSwapInterval(interval);
+    }
+    void Swap() override
+    {
+        if (m_window && m_context) SDL_GL_SwapWindow(m_window);
+    }
+
+    bool PollEvent(ShellEvent* out) override
+    {
+        SDL_Event e;
+        if (!SDL_PollEvent(&e)) return false;
+        Translate(e, out);
+        return true;
+    }
+
+    void WaitEvent(int ms) override { SDL_WaitEventTimeout(nullptr, ms); }
+
+    int64_t NowMicros() override
+    {
+        using namespace std::chrono;
+        return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+    }
+
+    void SleepMicros(int64_t us) override
+    {
+        if (us > 0) std::this_thread::sleep_for(std::chrono::microseconds(us));
+    }
+
+    void MessageBox(const std::string& caption, const std::string& text) override
+    {
+        // Headless, nobody could press the button: the text goes to the console instead.
+        if (m_headless || SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), m_window) != 0)
+            dbg_csol->Output("%s: %s\n", caption.c_str(), text.c_str());
+    }
+
+    bool OpenURL(const std::string& url) override { return SDL_OpenURL(url.c_str()) == 0; }
+
+    std::string Locale() override
+    {
+        std::string name = "en";
+        SDL_Locale* list = SDL_GetPreferredLocales();
+        if (list && list[0].language) {
+            name = list[0].language;
+            if (list[0].country) name += std::string("-") + list[0].country;
+        }
+        SDL_free(list);
+        return name;
+    }
+
+private:
+    static void Translate(const SDL_Event& e, ShellEvent* out)
+    {
+        *out = ShellEvent{};
+        if (e.type == SDL_QUIT) {
+            out->kind = ShellEventKind::Quit;
+            return;
+        }
+        if (e.type != SDL_WINDOWEVENT) return;
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+            out->kind = ShellEventKind::Close;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            out->kind = ShellEventKind::FocusGained;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            out->kind = ShellEventKind::FocusLost;
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            out->kind = ShellEventKind::Resized;
+            out->a = e.window.data1;
+            out->b = e.window.data2;
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            out->kind = ShellEventKind::Minimised;
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+            out->kind = ShellEventKind::Restored;
+            break;
+        case SDL_WINDOWEVENT_MOVED:
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+            out->kind = ShellEventKind::Moved;
+            break;
+        default:
+            break;
+        }
+    }
+
+    SDL_Window* m_window = nullptr;
+    SDL_GLContext m_context = nullptr;
+    bool m_started = false;
+    bool m_headless = false;
+};
+
+}  // namespace
+
+std::unique_ptr<IShellHost> ShellHost_CreateSdl() { return std::make_unique<SdlShellHost>(); }

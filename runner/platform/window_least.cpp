@@ -1,3 +1,0 @@
-#include "runner/platform/window_least.h"
-
-void Window_ExitFullScreen() {}

@@ -1,0 +1,81 @@
+#include "runner/run/shell_runner.h"
+
+#include <cstdio>
+#include <string>
+#include <sys/stat.h>
+
+#include "runner/platform/paths.h"
+#include "runner/platform/shell_host.h"
+#include "runner/run/command_line.h"
+#include "runner/run/header.h"
+#include "runner/run/main_loop.h"
+#include "runner/run/room_table.h"
+#include "runner/run/startup.h"
+
+void ShellRunner::Startup() { Mac_Startup(); }
+void ShellRunner::BeginToEnd() { ::BeginToEnd(); }
+void ShellRunner::Process() { Mac_Process(); }
+void ShellRunner::End() { Mac_End(); }
+bool ShellRunner::Running() { return Run_Running; }
+void ShellRunner::SetRunning(bool on) { Run_Running = on; }
+bool ShellRunner::Paused() { return Run_Paused; }
+void ShellRunner::SetPaused(bool on) { Run_Paused = on; }
+int ShellRunner::ExitCode() { return g_StartupExitCode; }
+int ShellRunner::GameWidth() { return g_InitialWidth; }
+int ShellRunner::GameHeight() { return g_InitialHeight; }
+uint32_t ShellRunner::ScreenFlags() { return g_InitialScreenFlags; }
+std::string ShellRunner::GameName() { return g_pDisplayName ? g_pDisplayName : ""; }
+// Until the drawing core presents frames, the frame routine paces itself by sleeping, and a
+// wait for the display on top of it would halve the game's speed.
+bool ShellRunner::SleepTiming() { return g_UseSleepTiming || !g_bFramesPresented; }
+int ShellRunner::SyncInterval() { return g_SyncInterval; }
+int64_t ShellRunner::CleanUp(int64_t budget_us) { return CleanUpStructs(budget_us); }
+void ShellRunner::DisplayRefresh(float hz) { g_DisplayRefresh = hz; }
+
+namespace {
+
+// A packaged game lies beside the executable as "game.ios".
+std::string BundledGame()
+{
+    std::string path = Paths_ExeFolder() + "game.ios";
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 ? path : std::string();
+}
+
+// The window is made before the command line is parsed, so these two are looked for at once.
+bool HasArgument(int argc, char** argv, const char* name)
+{
+    for (int i = 1; i < argc; ++i)
+        if (std::string(argv[i]) == name) return true;
+    return false;
+}
+
+}  // namespace
+
+int ShellRunner_Main(int argc, char** argv)
+{
+    if (CommandLine_WantsHelp(argc, argv)) {
+        CommandLine_PrintHelp(stdout);
+        return 0;
+    }
+    g_argc = argc;
+    g_argv = argv;
+    bool named = HasArgument(argc, argv, "-game");
+    if (!named) {
+        g_pGameName = BundledGame();
+        g_bPackaged = !g_pGameName.empty();
+    }
+    // The prefixes are worked out once the command line has named the game.
+    g_InitFilePathBuffer = false;
+    std::printf("Data path = <%s>\n", pathForDataFile().c_str());
+    std::unique_ptr<IShellHost> host = ShellHost_CreateSdl();
+    if (!host->Start(HasArgument(argc, argv, "-headless"))) return 1;
+    int code;
+    {
+        ShellRunner runner(named || !g_pGameName.empty());
+        RunnerShell shell(*host, runner, HasArgument(argc, argv, "-runTest"));
+        code = shell.Run();
+    }
+    host->Stop();
+    return code;
+}
