@@ -1,12 +1,11 @@
 #include "runner/platform/gl_view.h"
 
 #include "runner/core/console.h"
+#include "runner/gfx/display.h"
 #include "runner/gfx/gl/gl_api.h"
 #include "runner/gfx/gl/view_frame.h"
 
 int g_ClientWidth = 0, g_ClientHeight = 0;
-int g_DeviceWidth = 0, g_DeviceHeight = 0;
-int g_DisplayWidth = 0, g_DisplayHeight = 0;
 
 namespace {
 

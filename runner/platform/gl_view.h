@@ -1,12 +1,11 @@
 #pragma once
 // The window's GL view: it makes the one GL context (a full frame buffer, else one without depth
 // and stencil), keeps the client, device and display sizes, and frames every frame.
+#include "runner/gfx/display.h"
 #include "runner/platform/shell_host.h"
 
-// Sizes the view writes for the graphics layer.
+// Sizes the view writes for the graphics layer (the device and display sizes live there).
 extern int g_ClientWidth, g_ClientHeight;  // the window's content, in points
-extern int g_DeviceWidth, g_DeviceHeight;  // the drawable, in pixels
-extern int g_DisplayWidth, g_DisplayHeight;  // the window's display
 
 class GLView {
 public:
