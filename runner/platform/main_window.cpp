@@ -11,7 +11,6 @@ bool g_CursorHidden = false;
 int gMainWindowCursor = 0;
 bool PassedInitialSetup = false;
 bool g_NeedsResizeAfterFullScreen = false;
-bool g_InterpolatePixels = true;
 int g_InitialScreenSizeX = 0, g_InitialScreenSizeY = 0;
 int g_WindowWidth = 0, g_WindowHeight = 0;
 int wind_regionwidth = 0, wind_regionheight = 0;

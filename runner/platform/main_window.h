@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "runner/gfx/gl/context.h"
 #include "runner/platform/shell_host.h"
 
 class GLView;
@@ -22,7 +23,6 @@ extern bool g_CursorHidden;
 extern int gMainWindowCursor;  // -1: the game wants no cursor
 extern bool PassedInitialSetup;
 extern bool g_NeedsResizeAfterFullScreen;
-extern bool g_InterpolatePixels;
 extern int g_InitialScreenSizeX, g_InitialScreenSizeY;
 extern int g_WindowWidth, g_WindowHeight;
 extern int wind_regionwidth, wind_regionheight;

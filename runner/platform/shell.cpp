@@ -7,7 +7,6 @@
 #include "runner/platform/main_window.h"
 
 bool g_OSPauseEventRaised = false;
-bool g_fFlip = true;
 
 namespace {
 

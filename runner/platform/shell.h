@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "runner/gfx/gl/scene.h"  // g_fFlip: set at the start of each running step, shown when set
 #include "runner/platform/gl_view.h"
 #include "runner/platform/shell_host.h"
 
@@ -55,8 +56,6 @@ enum ShellState {
 
 // Raised while the window has lost focus; the frame's platform update turns it into a pause event.
 extern bool g_OSPauseEventRaised;
-// Set when a finished frame is to be shown; the start of each step in the running states sets it.
-extern bool g_fFlip;
 
 class RunnerShell {
 public:
