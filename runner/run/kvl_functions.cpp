@@ -1,5 +1,7 @@
 #include "runner/run/kvl_functions.h"
 
+#include "runner/builtins/misc_builtins.h"
+#include "runner/builtins/string_builtins.h"
 #include "runner/data/buffer_builtins.h"
 #include "runner/data/ds_builtins.h"
 #include "runner/run/least_builtins.h"
@@ -13,6 +15,8 @@ void InitKVLFunctions()
     Run_ReleaseOutput("Game..");
     InitLeastGameFunctions();
     Run_ReleaseOutput("Math..");
+    // The string names belong in the middle of the maths routine's run; it takes this call over.
+    InitStringFunctions();
     Run_ReleaseOutput("Graphic..");
     Run_ReleaseOutput("Action..");
     Run_ReleaseOutput("File..");
@@ -21,7 +25,7 @@ void InitKVLFunctions()
     Run_ReleaseOutput("3D..");
     Run_ReleaseOutput("Particle..");
     Run_ReleaseOutput("Misc..");
-    InitLeastMiscFunctions();
+    InitMiscFunctions();
     Run_ReleaseOutput("DS..");
     InitDataStructuresFunctions();
     Run_ReleaseOutput("Sound..");

@@ -1,11 +1,9 @@
 #pragma once
-// The few built-ins the runner needs before their modules exist: game_end (game built-ins) and
-// show_debug_message (miscellaneous built-ins). Those modules take the names over.
+// The built-in the runner needs before its module exists: game_end (game built-ins). That
+// module takes the name over.
 struct RValue;
 class CInstance;
 
 void F_GameEnd(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_ShowDebugMessage(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 
 void InitLeastGameFunctions();
-void InitLeastMiscFunctions();
