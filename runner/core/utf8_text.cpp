@@ -29,6 +29,7 @@ void StringReplace(char** out, const char* text, const char* sub, const char* re
 {
     if (!text) return;
     std::string work;
+    work.reserve(strlen(text) + 1);
     size_t subBytes = sub ? strlen(sub) : 0;
     if (subBytes == 0) {
         work = text;
@@ -36,13 +37,17 @@ void StringReplace(char** out, const char* text, const char* sub, const char* re
         size_t repBytes = rep ? strlen(rep) : 0;
         const char* p = text;
         while (*p) {
-            if (strncmp(p, sub, subBytes) == 0) {
+            if (*p == *sub && strncmp(p, sub, subBytes) == 0) {
                 work.append(rep ? rep : "", repBytes);
                 p += subBytes;
                 if (!all) {
                     work.append(p);
                     break;
                 }
+                continue;
+            }
+            if ((unsigned char)*p < 0x80) {
+                work += *p++;
                 continue;
             }
             // Copied characters are rebuilt from their code points, so every output is well formed
@@ -61,8 +66,13 @@ int StringPos(const char* sub, const char* text)
 {
     if (!sub || !text || !*sub || !*text) return -1;
     int n = utf8_strlen(sub), index = 0;
-    for (const char* p = text; *p; p += utf8_char_bytes(p), ++index)
+    unsigned char first = (unsigned char)*sub;
+    for (const char* p = text; *p; p += utf8_char_bytes(p), ++index) {
+        // Two different ASCII bytes never decode alike; anything else takes the full comparison.
+        unsigned char b = (unsigned char)*p;
+        if (b != first && b < 0x80 && first < 0x80) continue;
         if (utf8_strncmp(p, sub, n) == 0) return index;
+    }
     return -1;
 }
 
