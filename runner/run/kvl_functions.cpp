@@ -1,6 +1,7 @@
 #include "runner/run/kvl_functions.h"
 
 #include "runner/builtins/misc_builtins.h"
+#include "runner/builtins/push_builtins.h"
 #include "runner/builtins/string_builtins.h"
 #include "runner/data/buffer_builtins.h"
 #include "runner/data/ds_builtins.h"
@@ -35,6 +36,7 @@ void InitKVLFunctions()
     InitBufferFunctions();
     Run_ReleaseOutput("Networking..");
     Run_ReleaseOutput("Shaders..");
+    InitPushFunctions();
     Run_ReleaseOutput("Vexo..");
     Run_ReleaseOutput("Fini\n");
 }
