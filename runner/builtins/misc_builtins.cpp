@@ -108,6 +108,9 @@ void InitMiscFunctions()
     Function_Add("show_debug_message", F_ShowDebugMessage, 1, false);
     Function_Add("alarm_set", F_AlarmSet, 2, false);
     Function_Add("alarm_get", F_AlarmGet, 1, false);
+    Function_Add("variable_global_exists", F_VariableGlobalExists, 1, false);
+    Function_Add("variable_global_get", F_VariableGlobalGet, 1, false);
+    Function_Add("variable_global_set", F_VariableGlobalSet, 2, false);
     if (g_isPelk) {
         Function_Add("gc_collect", F_GCCollect, 0, false);
         Function_Add("gc_enable", F_GCEnable, 1, false);

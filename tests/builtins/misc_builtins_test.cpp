@@ -54,6 +54,8 @@ TEST_F(MiscBuiltins, RegisteredInOrderWithTheirCounts)
         {"show_debug_message", 1},
         {"alarm_set", 2},
         {"alarm_get", 1},
+        {"variable_global_exists", 1},
+        {"variable_global_set", 2},
         {"gc_collect", 0},
         {"gc_get_target_frame_time", 1},
         {"clipboard_has_text", 0},
@@ -83,7 +85,7 @@ TEST_F(MiscBuiltins, RegisteredInOrderWithTheirCounts)
     Code_Function_Find("date_current_datetime", &dateFirst);
     Code_Function_Find("date_get_timezone", &dateEnd);
     EXPECT_EQ(dateEnd - dateFirst + 1, 43);
-    EXPECT_EQ(end - first + 1, 4 + 1 + 2 + 6 + 3 + 43 + 2);
+    EXPECT_EQ(end - first + 1, 4 + 1 + 2 + 3 + 6 + 3 + 43 + 2);
 }
 
 TEST_F(MiscBuiltins, DebugMessagesAbove1024BytesGoOutInPieces)
