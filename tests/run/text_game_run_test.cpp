@@ -33,6 +33,7 @@ TEST(TextGameRun, EventsStringsAndDatesUnderUtc)
         "date 01/31/21, month later 3/3, local hour 3",
         "utc hour 3",
         "gc enabled 1, stats a struct 1",
+        "alarm 2 is 7, alarm 12 is -1",
     };
     EXPECT_EQ(test_process::TraceLines(out), expected) << out;
     std::string pieces = std::string(1023, 'x') + std::string(1023, 'x') + std::string(454, 'x') + "\n";

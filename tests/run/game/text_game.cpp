@@ -31,6 +31,8 @@ enum {
     kStringRepeat,
     kGcGetStats,
     kGcIsEnabled,
+    kAlarmSet,
+    kAlarmGet,
 };
 
 struct Arg {
@@ -133,6 +135,9 @@ void kvl_Object_obj_c_Create_0(CInstance* self, CInstance*)
     bool isStruct = (stats.kind & MASK_KIND_RVALUE) == VALUE_OBJECT;
     Trace(self, "gc enabled %g, stats a struct %d", Num(self, kGcIsEnabled, {}), isStruct ? 1 : 0);
     FREE_RValue(&stats);
+
+    Call(self, kAlarmSet, {2, 7});
+    Trace(self, "alarm 2 is %g, alarm 12 is %g", Num(self, kAlarmGet, {2}), Num(self, kAlarmGet, {12}));
 
     test_game::GameEnd(self);
 }
