@@ -176,3 +176,50 @@ TEST_F(StringBuiltins, ByteAtEntryForCompiledCode)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StringBuiltins, RegisteredInOrderWithTheirCounts)
+{
+    const struct {
+        const char* name;
+        int argc;
+    } expected[] = {
+        {"chr", 1},
+        {"ansi_char", 1},
+        {"ord", 1},
+        {"string_length", 1},
+        {"string_pos", 2},
+        {"string_pos_ext", 3},
+        {"string_last_pos", 2},
+        {"string_last_pos_ext", 3},
+        {"string_copy", 3},
+        {"string_char_at", 2},
+        {"string_ord_at", 2},
+        {"string_byte_length", 1},
+        {"string_byte_at", 2},
+        {"string_set_byte_at", 3},
+        {"string_delete", 3},
+        {"string_insert", 3},
+        {"string_lower", 1},
+        {"string_upper", 1},
+        {"string_repeat", 2},
+        {"string_letters", 1},
+        {"string_digits", 1},
+        {"string_lettersdigits", 1},
+        {"string_replace", 3},
+        {"string_replace_all", 3},
+        {"string_count", 2},
+        {"string_hash_to_newline", 1},
+    };
+    int first = -1;
+    ASSERT_TRUE(Code_Function_Find("chr", &first));
+    for (size_t i = 0; i < sizeof expected / sizeof expected[0]; ++i) {
+        int id = -1;
+        ASSERT_TRUE(Code_Function_Find(expected[i].name, &id)) << expected[i].name;
+        EXPECT_EQ(id, first + (int)i) << expected[i].name;
+        EXPECT_EQ(the_functions[id].f_argnumb, expected[i].argc) << expected[i].name;
+    }
+}
+
+}  // namespace
