@@ -1,6 +1,10 @@
 // The registration of the core built-ins. The order fixes their table indices; the string
-// built-ins take their place between string_format and point_distance when they are built.
+// built-ins take their place between string_format and point_distance.
 #include "runner/builtins/math_builtins.h"
+
+#include <cstring>
+
+#include "runner/builtins/string_builtins.h"
 #include "runner/builtins/math_builtins_internal.h"
 #include "runner/core/function_table.h"
 
@@ -132,5 +136,8 @@ const Row s_rows[] = {
 
 void InitMathFunctions()
 {
-    for (const Row& r : s_rows) Function_Add(r.name, r.routine, r.argc, r.flag);
+    for (const Row& r : s_rows) {
+        Function_Add(r.name, r.routine, r.argc, r.flag);
+        if (std::strcmp(r.name, "string_format") == 0) InitStringFunctions();
+    }
 }

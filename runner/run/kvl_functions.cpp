@@ -1,6 +1,8 @@
 #include "runner/run/kvl_functions.h"
 
 #include "runner/builtins/math_builtins.h"
+#include "runner/builtins/misc_builtins.h"
+#include "runner/builtins/push_builtins.h"
 #include "runner/data/buffer_builtins.h"
 #include "runner/data/ds_builtins.h"
 #include "runner/run/game_builtins.h"
@@ -15,7 +17,7 @@ void InitKVLFunctions()
     Run_ReleaseOutput("Game..");
     InitGameFunctions();
     Run_ReleaseOutput("Math..");
-    InitMathFunctions();
+    InitMathFunctions();  // the string built-ins are registered inside it, in their place
     Run_ReleaseOutput("Graphic..");
     Run_ReleaseOutput("Action..");
     Run_ReleaseOutput("File..");
@@ -24,7 +26,7 @@ void InitKVLFunctions()
     Run_ReleaseOutput("3D..");
     Run_ReleaseOutput("Particle..");
     Run_ReleaseOutput("Misc..");
-    InitLeastMiscFunctions();
+    InitMiscFunctions();
     Run_ReleaseOutput("DS..");
     InitDataStructuresFunctions();
     Run_ReleaseOutput("Sound..");
@@ -34,6 +36,7 @@ void InitKVLFunctions()
     InitBufferFunctions();
     Run_ReleaseOutput("Networking..");
     Run_ReleaseOutput("Shaders..");
+    InitPushFunctions();
     Run_ReleaseOutput("Vexo..");
     InitMetroFunctions();
     Run_ReleaseOutput("Fini\n");
