@@ -14,7 +14,19 @@
 #include "runner/core/utf8.h"
 #include "runner/core/utf8_text.h"
 
-#define STRING_BUILTIN(name) void name(RValue& result, CInstance*, CInstance*, int argc, RValue* args)
+// Each string built-in takes a fixed count; fewer is an error of the caller's, never a read past
+// what it passed.
+#define STRING_BUILTIN(name, count, text)                                     \
+    static void name##_Body(RValue& result, int argc, RValue* args);          \
+    void name(RValue& result, CInstance*, CInstance*, int argc, RValue* args) \
+    {                                                                         \
+        if (argc < (count)) {                                                 \
+            VXError("incorrect number of arguments to " text);                \
+            return;                                                           \
+        }                                                                     \
+        name##_Body(result, argc, args);                                      \
+    }                                                                         \
+    static void name##_Body(RValue& result, [[maybe_unused]] int argc, RValue* args)
 
 namespace {
 
@@ -60,7 +72,7 @@ std::vector<const char*> CharStarts(const char* text)
     return starts;
 }
 
-STRING_BUILTIN(F_Chr)
+STRING_BUILTIN(F_Chr, 1, "chr")
 {
     int32_t c = VXGetInt32(args, 0);
     if (c < 0x80) {
@@ -71,18 +83,18 @@ STRING_BUILTIN(F_Chr)
     ReturnChar(result, (uint32_t)c);
 }
 
-STRING_BUILTIN(F_AnsiChar)
+STRING_BUILTIN(F_AnsiChar, 1, "ansi_char")
 {
     char one[2] = {(char)(VXGetInt32(args, 0) & 0xFF), 0};
     VXCreateString(&result, one);
 }
 
-STRING_BUILTIN(F_Ord) { ReturnReal(result, utf8_get_char(Text(args, 0))); }
-STRING_BUILTIN(F_StringLength) { ReturnReal(result, utf8_strlen(Text(args, 0))); }
-STRING_BUILTIN(F_StringByteLength) { ReturnReal(result, (double)strlen(Text(args, 0))); }
-STRING_BUILTIN(F_StringPos) { ReturnReal(result, StringPos(Text(args, 0), Text(args, 1)) + 1); }
+STRING_BUILTIN(F_Ord, 1, "ord") { ReturnReal(result, utf8_get_char(Text(args, 0))); }
+STRING_BUILTIN(F_StringLength, 1, "string_length") { ReturnReal(result, utf8_strlen(Text(args, 0))); }
+STRING_BUILTIN(F_StringByteLength, 1, "string_byte_length") { ReturnReal(result, (double)strlen(Text(args, 0))); }
+STRING_BUILTIN(F_StringPos, 2, "string_pos") { ReturnReal(result, StringPos(Text(args, 0), Text(args, 1)) + 1); }
 
-STRING_BUILTIN(F_StringPosExt)
+STRING_BUILTIN(F_StringPosExt, 3, "string_pos_ext")
 {
     const char* sub = Text(args, 0);
     const char* text = Text(args, 1);
@@ -103,7 +115,7 @@ STRING_BUILTIN(F_StringPosExt)
     ReturnReal(result, 0);
 }
 
-STRING_BUILTIN(F_StringLastPos)
+STRING_BUILTIN(F_StringLastPos, 2, "string_last_pos")
 {
     const char* sub = Text(args, 0);
     std::vector<const char*> starts = CharStarts(Text(args, 1));
@@ -116,7 +128,7 @@ STRING_BUILTIN(F_StringLastPos)
     ReturnReal(result, 0);
 }
 
-STRING_BUILTIN(F_StringLastPosExt)
+STRING_BUILTIN(F_StringLastPosExt, 3, "string_last_pos_ext")
 {
     const char* sub = Text(args, 0);
     const char* text = Text(args, 1);
@@ -139,7 +151,7 @@ STRING_BUILTIN(F_StringLastPosExt)
     ReturnReal(result, n);
 }
 
-STRING_BUILTIN(F_StringCopy)
+STRING_BUILTIN(F_StringCopy, 3, "string_copy")
 {
     const char* text = Text(args, 0);
     int index = VXGetInt32(args, 1) - 1;
@@ -149,23 +161,26 @@ STRING_BUILTIN(F_StringCopy)
     ReturnText(result, from, to - from);
 }
 
-STRING_BUILTIN(F_StringCharAt)
+STRING_BUILTIN(F_StringCharAt, 2, "string_char_at")
 {
     int index = VXGetInt32(args, 1);
     const char* p = utf8_skip(Text(args, 0), index < 1 ? 0 : index - 1);
     ReturnText(result, p, utf8_char_bytes(p));
 }
 
-STRING_BUILTIN(F_StringOrdAt)
+STRING_BUILTIN(F_StringOrdAt, 2, "string_ord_at")
 {
     int index = VXGetInt32(args, 1);
     const char* p = utf8_skip(Text(args, 0), index < 1 ? 0 : index - 1);
     ReturnReal(result, *p ? (double)utf8_get_char(p) : -1.0);
 }
 
-STRING_BUILTIN(F_StringByteAt) { ReturnReal(result, VXKVL_StringByteAt(Text(args, 0), VXGetInt32(args, 1))); }
+STRING_BUILTIN(F_StringByteAt, 2, "string_byte_at")
+{
+    ReturnReal(result, VXKVL_StringByteAt(Text(args, 0), VXGetInt32(args, 1)));
+}
 
-STRING_BUILTIN(F_StringSetByteAt)
+STRING_BUILTIN(F_StringSetByteAt, 3, "string_set_byte_at")
 {
     std::string copy = Text(args, 0);
     int index = VXGetInt32(args, 1);
@@ -179,14 +194,14 @@ STRING_BUILTIN(F_StringSetByteAt)
     VXCreateString(&result, copy.c_str());
 }
 
-STRING_BUILTIN(F_StringDelete)
+STRING_BUILTIN(F_StringDelete, 3, "string_delete")
 {
     char* text = VXStrDup(Text(args, 0));
     Delete(&text, VXGetInt32(args, 1), VXGetInt32(args, 2));
     ReturnBlock(result, text);
 }
 
-STRING_BUILTIN(F_StringInsert)
+STRING_BUILTIN(F_StringInsert, 3, "string_insert")
 {
     const char* sub = Text(args, 0);
     const char* text = Text(args, 1);
@@ -216,10 +231,10 @@ void MapCase(RValue& result, const char* text, bool toLower)
     VXCreateString(&result, mapped.c_str());
 }
 
-STRING_BUILTIN(F_StringLower) { MapCase(result, Text(args, 0), true); }
-STRING_BUILTIN(F_StringUpper) { MapCase(result, Text(args, 0), false); }
+STRING_BUILTIN(F_StringLower, 1, "string_lower") { MapCase(result, Text(args, 0), true); }
+STRING_BUILTIN(F_StringUpper, 1, "string_upper") { MapCase(result, Text(args, 0), false); }
 
-STRING_BUILTIN(F_StringRepeat)
+STRING_BUILTIN(F_StringRepeat, 2, "string_repeat")
 {
     const char* text = Text(args, 0);
     int count = VXGetInt32(args, 1);
@@ -243,9 +258,9 @@ void KeepBytes(RValue& result, const char* text, bool letters, bool digits)
     VXCreateString(&result, kept.c_str());
 }
 
-STRING_BUILTIN(F_StringLetters) { KeepBytes(result, Text(args, 0), true, false); }
-STRING_BUILTIN(F_StringDigits) { KeepBytes(result, Text(args, 0), false, true); }
-STRING_BUILTIN(F_StringLettersDigits) { KeepBytes(result, Text(args, 0), true, true); }
+STRING_BUILTIN(F_StringLetters, 1, "string_letters") { KeepBytes(result, Text(args, 0), true, false); }
+STRING_BUILTIN(F_StringDigits, 1, "string_digits") { KeepBytes(result, Text(args, 0), false, true); }
+STRING_BUILTIN(F_StringLettersDigits, 1, "string_lettersdigits") { KeepBytes(result, Text(args, 0), true, true); }
 
 void Replace(RValue& result, RValue* args, bool all)
 {
@@ -254,10 +269,10 @@ void Replace(RValue& result, RValue* args, bool all)
     ReturnBlock(result, out);
 }
 
-STRING_BUILTIN(F_StringReplace) { Replace(result, args, false); }
-STRING_BUILTIN(F_StringReplaceAll) { Replace(result, args, true); }
+STRING_BUILTIN(F_StringReplace, 3, "string_replace") { Replace(result, args, false); }
+STRING_BUILTIN(F_StringReplaceAll, 3, "string_replace_all") { Replace(result, args, true); }
 
-STRING_BUILTIN(F_StringCount)
+STRING_BUILTIN(F_StringCount, 2, "string_count")
 {
     const char* sub = Text(args, 0);
     const char* text = Text(args, 1);
@@ -268,7 +283,7 @@ STRING_BUILTIN(F_StringCount)
     ReturnReal(result, count);
 }
 
-STRING_BUILTIN(F_StringHashToNewline)
+STRING_BUILTIN(F_StringHashToNewline, 1, "string_hash_to_newline")
 {
     const char* text = Text(args, 0);
     std::string out;

@@ -56,7 +56,12 @@ TEST_F(CoreBuiltins, RegistrationKeepsItsOrderAndSharedRoutines)
     int first = -1, last = -1, a = -1, b = -1;
     ASSERT_TRUE(Code_Function_Find("is_bool", &first));
     ASSERT_TRUE(Code_Function_Find("weak_ref_any_alive", &last));
-    EXPECT_EQ(last - first + 1, 112);
+    EXPECT_EQ(last - first + 1, 138);
+    // The 26 string built-ins sit between string_format and point_distance.
+    ASSERT_TRUE(Code_Function_Find("string_format", &a));
+    EXPECT_STREQ(the_functions[a + 1].f_name, "chr");
+    EXPECT_STREQ(the_functions[a + 26].f_name, "string_hash_to_newline");
+    EXPECT_STREQ(the_functions[a + 27].f_name, "point_distance");
     const char* order[] = {"is_bool", "is_real", "is_numeric", "is_string"};
     for (int i = 0; i < 4; ++i) EXPECT_STREQ(the_functions[first + i].f_name, order[i]);
     const char* methods[] = {"vxAsm", "method", "method_get_index", "method_get_self", "is_method", "is_nan"};
