@@ -1,6 +1,8 @@
 #include "runner/run/kvl_functions.h"
 
 #include "runner/data/ds_builtins.h"
+#include "runner/files/file_builtins.h"
+#include "runner/files/hiscore.h"
 #include "runner/run/least_builtins.h"
 #include "runner/run/run_console.h"
 
@@ -9,12 +11,14 @@
 void InitKVLFunctions()
 {
     Run_ReleaseOutput("HighScore..");
+    HighScore_InitLoad();
     Run_ReleaseOutput("Game..");
     InitLeastGameFunctions();
     Run_ReleaseOutput("Math..");
     Run_ReleaseOutput("Graphic..");
     Run_ReleaseOutput("Action..");
     Run_ReleaseOutput("File..");
+    InitFileFunctions();
     Run_ReleaseOutput("Resource..");
     Run_ReleaseOutput("Interaction..");
     Run_ReleaseOutput("3D..");

@@ -18,6 +18,7 @@
 #include "runner/core/value_pool.h"
 #include "runner/data/ds_handles.h"
 #include "runner/draw/sprite_least.h"
+#include "runner/files/file_builtins.h"
 #include "runner/gfx/gfx_chunks.h"
 #include "runner/instance/instance.h"
 #include "runner/instance/object.h"
@@ -189,6 +190,7 @@ const SModule s_modules[] = {
     {"layers", nullptr, nullptr},
     {"audio", nullptr, nullptr},
     {"networking", nullptr, HTTP_FreeAll},
+    {"files", nullptr, FINALIZE_Function_File},
     {"object model", JS_InstallHooks, nullptr},
     {"run globals", INITIALIZE_Run_Global, FINALIZE_Run_Global},
     {"built-in variables", BuiltinVariablesInit, FINALIZE_Variable_Main},

@@ -10,6 +10,7 @@
 #include "runner/core/console.h"
 #include "runner/core/error.h"
 #include "runner/core/timing.h"
+#include "runner/files/file_builtins.h"
 #include "runner/instance/object.h"
 #include "runner/platform/input.h"
 #include "runner/run/command_line.h"
@@ -79,6 +80,7 @@ void RunnerLoadGame()
         return;
     }
     Run_DebugOutput("VXG Game launching. Game file: %s\n", g_pGameName.c_str());
+    Files_InitForGame(g_pGameName.c_str());
     size_t slash = g_pGameName.find_last_of('/');
     if (slash == std::string::npos) slash = g_pGameName.find_last_of('\\');
     if (slash != std::string::npos) {
