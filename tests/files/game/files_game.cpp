@@ -1,0 +1,131 @@
+// The compiled code of the file test game: a saver object keeps settings in an INI file of the
+// save area, reads them back, tries a name that climbs out of the save folder, parses an INI
+// text and records a high score, printing what it reads back.
+#include <cstdio>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "runner/core/code_call.h"
+#include "runner/core/strings.h"
+#include "runner/core/value.h"
+#include "runner/files/hiscore.h"
+#include "runner/files/ini_builtins.h"
+#include "runner/instance/instance.h"
+#include "runner/run/compiled_tables.h"
+
+extern SKVLFuncRef* g_Funcs[];
+
+namespace {
+
+enum {
+    kShowDebugMessage,
+    kGameEnd,
+    kIniOpen,
+    kIniOpenFromString,
+    kIniClose,
+    kIniReadString,
+    kIniReadReal,
+    kIniWriteString,
+    kIniWriteReal,
+    kIniKeyExists,
+    kIniSectionExists,
+    kIniKeyDelete,
+    kIniSectionDelete,
+};
+
+struct Arg {
+    RValue v;
+    Arg(double d) : v(MakeReal(d)) {}
+    Arg(int i) : v(MakeReal(i)) {}
+    Arg(const char* text) : v(MakeUndefined()) { VXCreateString(&v, text); }
+    Arg(const Arg& o) : v(MakeUndefined()) { COPY_RValue(&v, &o.v); }
+    ~Arg() { FREE_RValue(&v); }
+};
+
+RValue Call(CInstance* self, int fn, std::initializer_list<Arg> list)
+{
+    std::vector<Arg> args(list);
+    std::vector<RValue*> argv;
+    for (Arg& a : args) argv.push_back(&a.v);
+    RValue result = MakeUndefined();
+    VXKVL_CallLegacyFunction(self, self, &result, (int)argv.size(), g_Funcs[fn]->index, argv.data());
+    return result;
+}
+
+void Do(CInstance* self, int fn, std::initializer_list<Arg> list)
+{
+    RValue r = Call(self, fn, list);
+    FREE_RValue(&r);
+}
+
+double Num(CInstance* self, int fn, std::initializer_list<Arg> list)
+{
+    RValue r = Call(self, fn, list);
+    double d = (r.kind & MASK_KIND_RVALUE) == VALUE_REAL ? r.val : -12345;
+    FREE_RValue(&r);
+    return d;
+}
+
+std::string Text(CInstance* self, int fn, std::initializer_list<Arg> list)
+{
+    RValue r = Call(self, fn, list);
+    const char* t = (r.kind & MASK_KIND_RVALUE) == VALUE_STRING ? VXStringText(&r) : nullptr;
+    std::string s = t ? t : "<not a string>";
+    FREE_RValue(&r);
+    return s;
+}
+
+void Trace(CInstance* self, const std::string& text) { Do(self, kShowDebugMessage, {Arg(("trace: " + text).c_str())}); }
+
+std::string Escaped(const std::string& s)
+{
+    std::string out;
+    for (char c : s) {
+        if (c == '\r') out += "\\r";
+        else if (c == '\n') out += "\\n";
+        else out += c;
+    }
+    return out;
+}
+
+}  // namespace
+
+void kvl_Object_obj_saver_Create_0(CInstance* self, CInstance*)
+{
+    Do(self, kIniOpen, {"settings.ini"});
+    Do(self, kIniWriteReal, {"game", "level", 3});
+    Do(self, kIniWriteString, {"player", "name", "ann"});
+    Do(self, kIniWriteString, {"player", "gone", "x"});
+    Do(self, kIniKeyDelete, {"player", "gone"});
+    Trace(self, "closed " + Escaped(Text(self, kIniClose, {})));
+
+    Do(self, kIniOpen, {"settings.ini"});
+    char line[256];
+    std::snprintf(line, sizeof line, "read name %s level %g gone %g", Text(self, kIniReadString, {"player", "name", "?"}).c_str(),
+                  Num(self, kIniReadReal, {"game", "level", 0}), Num(self, kIniKeyExists, {"player", "gone"}));
+    Trace(self, line);
+    // An empty name leaves the open document as it is.
+    Do(self, kIniOpen, {""});
+    Trace(self, "after empty open level " + Text(self, kIniReadString, {"game", "level", "?"}));
+
+    // A name that climbs out of the save folder maps to nothing: the write is lost, not placed.
+    Do(self, kIniOpen, {"..\\..\\escape.ini"});
+    Do(self, kIniWriteString, {"a", "b", "c"});
+    Do(self, kIniClose, {});
+    Do(self, kIniOpen, {"..\\..\\escape.ini"});
+    std::snprintf(line, sizeof line, "escape section %g", Num(self, kIniSectionExists, {"a"}));
+    Trace(self, line);
+    Do(self, kIniClose, {});
+
+    Do(self, kIniOpenFromString, {"junk\n[x]\ny=2abc ; c\nz=abc\n"});
+    std::snprintf(line, sizeof line, "from text y %g z %g missing %s", Num(self, kIniReadReal, {"x", "y", 9}),
+                  Num(self, kIniReadReal, {"x", "z", 9}), Text(self, kIniReadString, {"x", "w", 5}).c_str());
+    Trace(self, line);
+    Trace(self, "text close " + Escaped(Text(self, kIniClose, {})));
+    Trace(self, "nothing open close [" + Text(self, kIniClose, {}) + "]");
+
+    // The high-score table is written to the save area when the runner shuts down.
+    HighScore_Add("ann", 500);
+    Do(self, kGameEnd, {});
+}
