@@ -61,6 +61,7 @@ TEST_F(FilesGameRun, IniAndHighScoreInTheSaveFolder)
         "from text y 2 z 0 missing 5",
         "text close [x]\\r\\nz=\"abc\"\\r\\ny=\"2abc\"\\r\\n",
         "nothing open close []",
+        "csv 2x2 cell h,d missing -1",
     };
     EXPECT_EQ(TraceLines(r.out), expected) << r.out;
     const std::string saveDir = xdg + "/files_game/";

@@ -11,6 +11,7 @@
 #include "runner/core/value.h"
 #include "runner/files/hiscore.h"
 #include "runner/files/ini_builtins.h"
+#include "runner/files/whole_file.h"
 #include "runner/instance/instance.h"
 #include "runner/run/compiled_tables.h"
 
@@ -32,6 +33,11 @@ enum {
     kIniSectionExists,
     kIniKeyDelete,
     kIniSectionDelete,
+    kLoadCsv,
+    kGridWidth,
+    kGridHeight,
+    kGridGet,
+    kFilenameChangeExt,
 };
 
 struct Arg {
@@ -124,6 +130,14 @@ void kvl_Object_obj_saver_Create_0(CInstance* self, CInstance*)
     Trace(self, line);
     Trace(self, "text close " + Escaped(Text(self, kIniClose, {})));
     Trace(self, "nothing open close [" + Text(self, kIniClose, {}) + "]");
+
+    // A level table saved as comma-separated text comes back as a grid of strings.
+    const char csv[] = "w,\"h,d\"\r\n\r\n1,2\r\n";
+    LoadSave::WriteFile(Text(self, kFilenameChangeExt, {"levels.txt", ".csv"}).c_str(), csv, sizeof csv - 1);
+    double g = Num(self, kLoadCsv, {"levels.csv"});
+    std::snprintf(line, sizeof line, "csv %gx%g cell %s missing %g", Num(self, kGridWidth, {g}), Num(self, kGridHeight, {g}),
+                  Text(self, kGridGet, {g, 1, 0}).c_str(), Num(self, kLoadCsv, {"none.csv"}));
+    Trace(self, line);
 
     // The high-score table is written to the save area when the runner shuts down.
     HighScore_Add("ann", 500);
