@@ -4,8 +4,5 @@
 #include <cstdint>
 
 #include "runner/run/options.h"
-class CLangMan {
-public:
-    static bool Language_Load(uint8_t* body, uint32_t size, uint8_t* file);
-};
+#include "runner/run/language.h"
 bool Tags_Load(uint8_t* body, uint32_t size, uint8_t* file);

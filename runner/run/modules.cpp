@@ -31,6 +31,7 @@
 #include "runner/platform/window_least.h"
 #include "runner/run/load_game.h"
 #include "runner/run/main_loop.h"
+#include "runner/run/language.h"
 #include "runner/run/options.h"
 #include "runner/run/resource_lookup_least.h"
 #include "runner/run/room_fill_least.h"
@@ -193,6 +194,7 @@ const SModule s_modules[] = {
     {"networking", nullptr, HTTP_FreeAll},
     {"files", nullptr, FINALIZE_Function_File},
     {"options", nullptr, Option_Quit},
+    {"languages", nullptr, CLangMan::Free},
     {"object model", JS_InstallHooks, nullptr},
     {"run globals", INITIALIZE_Run_Global, FINALIZE_Run_Global},
     {"built-in variables", BuiltinVariablesInit, FINALIZE_Variable_Main},

@@ -29,3 +29,21 @@ void WriteOptions(GameDataWriter& w, const OptionsRecord& o)
 }
 
 }  // namespace gamedata
+
+namespace gamedata {
+
+void WriteLanguages(GameDataWriter& w, const std::vector<std::string>& ids, const std::vector<LanguageRecord>& languages)
+{
+    ChunkBody& b = w.AddChunk(Tag("LANG"));
+    b.U32(1);
+    b.U32(uint32_t(languages.size()));
+    b.U32(uint32_t(ids.size()));
+    for (const std::string& id : ids) b.StringRef(id);
+    for (const LanguageRecord& l : languages) {
+        b.StringRef(l.name);
+        b.StringRef(l.region);
+        for (size_t s = 0; s < ids.size(); ++s) b.StringRef(s < l.strings.size() ? l.strings[s] : "");
+    }
+}
+
+}  // namespace gamedata

@@ -1,6 +1,6 @@
 #pragma once
 // The OPTN chunk in either layout: the current one (flag bits in a u64) or the older one (one
-// word per switch).
+// word per switch), and the LANG chunk of language texts.
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -20,5 +20,17 @@ struct OptionsRecord {
 };
 
 void WriteOptions(GameDataWriter& w, const OptionsRecord& o);
+
+}  // namespace gamedata
+
+namespace gamedata {
+
+struct LanguageRecord {
+    std::string name, region;
+    std::vector<std::string> strings;  // one per string id
+};
+
+// The LANG chunk: the string ids, then per language its name, region and texts.
+void WriteLanguages(GameDataWriter& w, const std::vector<std::string>& ids, const std::vector<LanguageRecord>& languages);
 
 }  // namespace gamedata
