@@ -11,12 +11,15 @@
 #include "runner/core/error.h"
 #include "runner/core/timing.h"
 #include "runner/files/file_builtins.h"
+#include "runner/files/ini_file.h"
+#include "runner/files/whole_file.h"
 #include "runner/instance/object.h"
 #include "runner/platform/input.h"
 #include "runner/run/command_line.h"
 #include "runner/run/load_game.h"
 #include "runner/run/main_loop.h"
 #include "runner/run/modules.h"
+#include "runner/run/platform_setup.h"
 #include "runner/instance/passes.h"
 #include "runner/run/room_fill_least.h"
 #include "runner/run/room_life.h"
@@ -86,7 +89,11 @@ void RunnerLoadGame()
     if (slash != std::string::npos) {
         g_pGameININame = g_pGameName.substr(0, slash) + "/options.ini";
         Run_DebugOutput("Checking if INIFile exists at %s\n", g_pGameININame.c_str());
-        // Reading the INI file waits for the INI module.
+        // The name goes through the sandbox like any other, so it resolves beside the game file.
+        if (LoadSave::SaveFileExists("options.ini") || LoadSave::BundleFileExists("options.ini")) {
+            IniFile ini("options.ini", false);
+            Platform_Setup(&ini);
+        }
     }
     Run_DebugOutput("Reading File %s\n", g_pGameName.c_str());
     size_t length = 0;
