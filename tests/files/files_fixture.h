@@ -20,10 +20,10 @@ protected:
         char tmpl[] = "/tmp/vxfilesXXXXXX";
         ASSERT_NE(mkdtemp(tmpl), nullptr);
         root = tmpl;
-        game = root + "/game/";
-        save = root + "/save/";
-        mkdir(game.c_str(), 0755);
-        mkdir(save.c_str(), 0755);
+        // Two levels deep, so that a name climbing two folders would still land under root.
+        game = root + "/game/g/";
+        save = root + "/save/s/";
+        for (const std::string& d : {root + "/game", game, root + "/save", save}) mkdir(d.c_str(), 0755);
         Files_SetFolders(game, game, save);
         option_disablesandbox = false;
     }

@@ -44,10 +44,10 @@ TEST_F(Sandbox, SaveMappingOfOrdinaryAndHostileNames)
 TEST_F(Sandbox, NamesAlreadyInTheSaveFolderStayThere)
 {
     EXPECT_EQ(LoadSave::SaveFileName((save + "a.txt").c_str()), save + "a.txt");
-    EXPECT_EQ(LoadSave::SaveFileName((save + "../game/a.txt").c_str()), save + "a.txt");
+    EXPECT_EQ(LoadSave::SaveFileName((save + "../../game/g/a.txt").c_str()), save + "a.txt");
     EXPECT_EQ(LoadSave::SaveFileName((save + "../elsewhere").c_str()), "");
     // A folder whose name only begins like the save folder is another folder.
-    std::string sibling = root + "/save2/x";
+    std::string sibling = root + "/save/s2/x";
     EXPECT_EQ(LoadSave::SaveFileName(sibling.c_str()), "");
 }
 
@@ -100,7 +100,8 @@ TEST_F(Sandbox, WholeFileWritesReadBackAndStayInside)
     // A hostile name writes nothing anywhere.
     EXPECT_FALSE(LoadSave::WriteFile("..\\..\\escape.txt", "x", 1));
     EXPECT_FALSE(Exists(root + "/escape.txt"));
-    EXPECT_FALSE(Exists("/tmp/escape.txt"));
+    EXPECT_FALSE(Exists(root + "/game/escape.txt"));
+    EXPECT_FALSE(Exists(root + "/save/escape.txt"));
     EXPECT_TRUE(LoadSave::SaveFileExists("deep/er/f.bin"));
     EXPECT_TRUE(LoadSave::RemoveSaveFile("deep/er/f.bin"));
     EXPECT_FALSE(LoadSave::SaveFileExists("deep/er/f.bin"));
