@@ -64,3 +64,29 @@ function(vx_add_all_subdirectories)
     endif()
   endforeach()
 endfunction()
+
+# vx_test_game(NAME TEST test_targets... [DATA_DEPENDS files...]): a writer-made test game.
+# game/NAME.json (beside the calling CMakeLists.txt) becomes NAME.ios and its compiled tables;
+# with game/NAME.cpp they and the runner's own entry make the executable NAME, which the test
+# runs as a process through VX_<NAME>_EXE and VX_<NAME>_FILE (NAME in upper case); several tests
+# may run one game.
+function(vx_test_game name)
+  cmake_parse_arguments(G "" "" "TEST;DATA_DEPENDS" ${ARGN})
+  set(manifest ${CMAKE_CURRENT_SOURCE_DIR}/game/${name}.json)
+  set(data ${CMAKE_CURRENT_BINARY_DIR}/${name}.ios)
+  set(tables ${CMAKE_CURRENT_BINARY_DIR}/${name}_tables.cpp)
+  add_custom_command(
+    OUTPUT ${data} ${tables}
+    COMMAND gamedata ${manifest} -o ${data} --cpp ${tables}
+    DEPENDS gamedata ${manifest} ${G_DATA_DEPENDS}
+    COMMENT "Building the test game ${name}")
+  add_executable(${name} ${CMAKE_SOURCE_DIR}/runner/run/main.cpp ${tables}
+    ${CMAKE_CURRENT_SOURCE_DIR}/game/${name}.cpp)
+  target_link_libraries(${name} PRIVATE vx_run)
+  add_custom_target(${name}_data DEPENDS ${data})
+  string(TOUPPER ${name} upper)
+  foreach(test ${G_TEST})
+    add_dependencies(${test} ${name} ${name}_data)
+    target_compile_definitions(${test} PRIVATE VX_${upper}_EXE="$<TARGET_FILE:${name}>" VX_${upper}_FILE="${data}")
+  endforeach()
+endfunction()

@@ -7,9 +7,9 @@
 #include "runner/instance/event.h"
 #include "runner/instance/instance.h"
 #include "runner/instance/instance_chunks.h"
-#include "runner/instance/neighbours.h"
+#include "runner/instance/run_state.h"
 #include "runner/instance/object.h"
-#include "runner/instance/run_room.h"
+#include "runner/instance/room_instances.h"
 
 namespace {
 
@@ -38,8 +38,8 @@ void BM_StepEventTo10000Instances(benchmark::State& state)
     PatchParents();
     g_pfnEventCodeRun = StepHandler;
 
-    CRoom room;
-    Run_Room = &room;
+    SRoomInstances room;
+    g_pRunInstances = &room;
     std::vector<CInstance*> instances;
     for (int i = 0; i < count; ++i) {
         CInstance* inst = CInstance::Alloc(0.0f, 0.0f, 100000 + i, 1, true);
@@ -60,7 +60,7 @@ void BM_StepEventTo10000Instances(benchmark::State& state)
         room.RemoveActive(inst);
         delete inst;
     }
-    Run_Room = nullptr;
+    g_pRunInstances = nullptr;
     g_pfnEventCodeRun = Code_Execute;
     FINALIZE_Object_Main();
 }

@@ -9,8 +9,9 @@
 #include "runner/instance/instance.h"
 #include "runner/instance/object.h"
 #include "runner/instance/object_lists.h"
-#include "runner/instance/run_room.h"
 #include "runner/run/main_loop.h"
+#include "runner/run/room.h"
+#include "runner/run/room_table.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ CRoom* MakeRoom(int count)
 void BM_HeadlessFrames(benchmark::State& state)
 {
     static CRoom* s_room = MakeRoom(static_cast<int>(state.range(0)));
-    Run_Room = s_room;
+    Run_Room_Set(s_room);
     g_bRoomSpeedSync = false;
     Run_Running = true;
     MainLoop_Init();

@@ -1,5 +1,6 @@
 // links: vx_gamedata_writer
-// Loading a 50 MB game data file from memory to the end of the chunk walk.
+// Loading a 50 MB game data file from memory to the end of the chunk walk, and a file of
+// 100,000 objects in one parent chain.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -10,6 +11,7 @@
 #include "runner/run/run_console.h"
 #include "runner/run/scripts.h"
 #include "tools/gamedata/chunks.h"
+#include "tools/gamedata/objt_writer.h"
 
 namespace {
 
@@ -68,5 +70,45 @@ void BM_LoadGameData(benchmark::State& state)
     Script_Init();
 }
 BENCHMARK(BM_LoadGameData)->Unit(benchmark::kMillisecond);
+
+// Every object is the child of the next; the top one's events reach all of them.
+std::vector<uint8_t> MakeDeepChain()
+{
+    using namespace gamedata;
+    GameDataWriter w;
+    HeaderInfo h;
+    h.projectName = "chain";
+    WriteHeader(w, h);
+    const int n = 100000;
+    std::vector<ObjectRecord> objects(static_cast<size_t>(n), ObjectRecord{});
+    for (int i = 0; i < n; ++i) {
+        objects[size_t(i)].name = "o" + std::to_string(i);
+        objects[size_t(i)].parent = i + 1 < n ? i + 1 : -1;
+    }
+    objects.back().events = {{0, 0, -1}, {3, 0, -1}, {3, 1, -1}};
+    WriteObjects(w, objects, 15);
+    return w.Finish();
+}
+
+void BM_LoadDeepParentChain(benchmark::State& state)
+{
+    const std::vector<uint8_t> original = MakeDeepChain();
+    std::vector<uint8_t> file(original.size());
+    std::string console;
+    Run_CaptureConsole(&console);
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::memcpy(file.data(), original.data(), original.size());
+        console.clear();
+        state.ResumeTiming();
+        bool ok = GetResolution(file.data(), file.size()) && LoadGameData(file.data(), file.size());
+        if (!ok) state.SkipWithError(GameData_Error().c_str());
+        benchmark::DoNotOptimize(ok);
+    }
+    Run_CaptureConsole(nullptr);
+    state.counters["objects"] = 100000;
+    Script_Init();
+}
+BENCHMARK(BM_LoadDeepParentChain)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,82 +1,11 @@
 #include "runner/builtins/builtin_variables.h"
 
-#include <cstdio>
-#include <cstring>
-
 #include "runner/builtins/global_rows.h"
-#include "runner/core/console.h"
-#include "runner/core/memory.h"
 #include "runner/instance/instance_variables.h"
-
-RVariableRoutine builtin_variables[BUILTIN_VARIABLE_MAX];
-int builtin_numb = 0;
-int g_nStartGlobalVariables = 0;
-CHashMap<const char*, int, 7>* g_builtinVarLookup = nullptr;
-
-namespace {
-
-void DefaultShowMessage(const char* text) { dbg_csol->Output("%s\n", text); }
-
-CHashMap<const char*, int, 7>& Lookup()
-{
-    if (!g_builtinVarLookup) g_builtinVarLookup = new CHashMap<const char*, int, 7>();
-    return *g_builtinVarLookup;
-}
-
-}  // namespace
-
-void (*g_pfnBuiltInShowMessage)(const char* text) = DefaultShowMessage;
-
-void Variable_BuiltIn_Add(const char* name, PFN_VariableAccess getter, PFN_VariableAccess setter, bool)
-{
-    if (builtin_numb >= BUILTIN_VARIABLE_MAX) {
-        g_pfnBuiltInShowMessage("INTERNAL ERROR: Adding too many variables");
-        return;
-    }
-    RVariableRoutine& row = builtin_variables[builtin_numb];
-    if (row.name) VXStrFree(row.name);
-    row.name = VXStrDup(name);
-    row.f_get_routine = getter;
-    row.f_set_routine = setter;
-    row.f_canset = setter != nullptr;
-    // Keyed by the row's own copy, which lives as long as the map entry does.
-    CHashMap<const char*, int, 7>& map = Lookup();
-    if (int* existing = map.Find(row.name))
-        *existing = builtin_numb;
-    else
-        map.Insert(row.name, builtin_numb);
-    ++builtin_numb;
-}
-
-int Variable_BuiltIn_Find(const char* name)
-{
-    if (!name || !g_builtinVarLookup) return -1;
-    // The map compares the text on an equal hash, so a colliding run-time name is not taken
-    // for a built-in one.
-    const int* row = g_builtinVarLookup->Find(name);
-    return row ? *row : -1;
-}
-
-const char* Variable_BuiltIn_Find_Name(int row)
-{
-    if (row < 0 || row >= builtin_numb) return "<unknown built-in variable>";
-    return builtin_variables[row].name;
-}
-
-RVariableRoutine* Variable_BuiltIn_Row(int row)
-{
-    if (row < 0 || row >= builtin_numb) return nullptr;
-    return &builtin_variables[row];
-}
 
 void INITIALIZE_Variable_BuiltIn()
 {
-    Lookup().Init();
-    for (RVariableRoutine& row : builtin_variables) {
-        if (row.name) VXStrFree(row.name);
-        row = RVariableRoutine{};
-    }
-    builtin_numb = 0;
+    Variable_BuiltIn_Clear();
     InitLocalVariables(Variable_BuiltIn_Add);
     InitGlobalVariables();
 }
@@ -86,25 +15,4 @@ void InitGlobalVariables()
     g_nStartGlobalVariables = builtin_numb;
     InitGlobalVariableRows();
     InitVexoBuiltInVariables();
-}
-
-void FINALIZE_Variable_Main()
-{
-    for (RVariableRoutine& row : builtin_variables) {
-        if (row.name) VXStrFree(row.name);
-        row = RVariableRoutine{};
-    }
-    builtin_numb = 0;
-    // The keys were the rows' copies: the map must not outlive them.
-    if (g_builtinVarLookup) g_builtinVarLookup->Init();
-}
-
-bool CreateNameFile()
-{
-    FILE* f = std::fopen("vnames.txt", "wt");
-    if (!f) return false;
-    for (int i = 0; i < builtin_numb; ++i)
-        std::fprintf(f, builtin_variables[i].f_set_routine ? "%s\n" : "%s*\n", builtin_variables[i].name);
-    std::fclose(f);
-    return true;
 }

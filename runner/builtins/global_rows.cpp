@@ -7,7 +7,6 @@
 #include <ctime>
 #include <limits>
 
-#include "runner/builtins/builtin_variables.h"
 #include "runner/builtins/global_rows_input.h"
 #include "runner/builtins/global_rows_least.h"
 #include "runner/builtins/global_state.h"
@@ -18,26 +17,19 @@
 #include "runner/core/error.h"
 #include "runner/core/gc.h"
 #include "runner/core/ref_string.h"
+#include "runner/core/row_values.h"
 #include "runner/core/strings.h"
 #include "runner/core/timing.h"
 #include "runner/core/value.h"
+#include "runner/core/variable_table.h"
 #include "runner/instance/event.h"
 #include "runner/instance/instance.h"
-#include "runner/instance/neighbours.h"
-#include "runner/instance/run_room.h"
+#include "runner/instance/run_state.h"
+#include "runner/instance/room_instances.h"
 #include "runner/vm/vm_arguments.h"
 
 namespace {
 
-bool PutReal(RValue* r, double d)
-{
-    FREE_RValue(r);
-    *r = MakeReal(d);
-    return true;
-}
-
-double Num(const RValue* v) { return KIND_RValue(v) == VALUE_REAL ? v->val : REAL_RValue_Ex(v); }
-int Rounded(const RValue* v) { return static_cast<int>(std::nearbyint(Num(v))); }
 bool FlagOf(const RValue* v) { return std::nearbyint(Num(v)) > 0.0; }
 
 // Arguments. Writes stay inside the argument array the call was given.
@@ -131,20 +123,20 @@ bool SV_TransitionSteps(CInstance*, int, RValue*) { return true; }
 
 bool GV_RoomPersistent(CInstance*, int, RValue* r)
 {
-    if (!Run_Room) return PutReal(r, -1.0);
-    return PutReal(r, Run_Room->m_persistent ? 1.0 : 0.0);
+    if (!g_pRunInstances) return PutReal(r, -1.0);
+    return PutReal(r, g_pRunInstances->m_persistent ? 1.0 : 0.0);
 }
 bool SV_RoomPersistent(CInstance*, int, RValue* v)
 {
     bool on = FlagOf(v);
-    if (Run_Room) Run_Room->m_persistent = on;
+    if (g_pRunInstances) g_pRunInstances->m_persistent = on;
     return true;
 }
-bool GV_InstanceCount(CInstance*, int, RValue* r) { return PutReal(r, Run_Room ? Run_Room->m_Active.count : 0); }
+bool GV_InstanceCount(CInstance*, int, RValue* r) { return PutReal(r, g_pRunInstances ? g_pRunInstances->m_Active.count : 0); }
 bool GV_InstanceId(CInstance*, int index, RValue* r)
 {
-    if (!Run_Room || index < 0 || index >= Run_Room->m_Active.count) return PutReal(r, -4.0);
-    CInstance* inst = Run_Room->m_Active.head;
+    if (!g_pRunInstances || index < 0 || index >= g_pRunInstances->m_Active.count) return PutReal(r, -4.0);
+    CInstance* inst = g_pRunInstances->m_Active.head;
     for (int i = 0; inst && i < index; ++i) inst = inst->i_activenext;
     return PutReal(r, inst ? inst->i_id : -4.0);
 }
@@ -161,7 +153,7 @@ bool SV_Lives(CInstance*, int, RValue* v)
 {
     int old = Lives;
     Lives = Rounded(v);
-    if (old > 0 && Lives < 1) Perform_Event_All(ev_other, 6);
+    if (old > 0 && Lives < 1) Perform_Event_All(ev_other, ev_no_more_lives);
     return true;
 }
 bool GV_Health(CInstance*, int, RValue* r) { return PutReal(r, Health); }
@@ -169,7 +161,7 @@ bool SV_Health(CInstance*, int, RValue* v)
 {
     double old = Health;
     Health = Num(v);
-    if (old > 0.0 && Health <= 0.0) Perform_Event_All(ev_other, 9);
+    if (old > 0.0 && Health <= 0.0) Perform_Event_All(ev_other, ev_no_more_health);
     return true;
 }
 

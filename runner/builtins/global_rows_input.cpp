@@ -4,20 +4,12 @@
 
 #include "runner/core/conversions.h"
 #include "runner/core/ref_string.h"
+#include "runner/core/row_values.h"
 #include "runner/core/strings.h"
 #include "runner/core/value.h"
 #include "runner/platform/input.h"
 
 namespace {
-
-bool PutReal(RValue* r, double d)
-{
-    FREE_RValue(r);
-    *r = MakeReal(d);
-    return true;
-}
-double Num(const RValue* v) { return KIND_RValue(v) == VALUE_REAL ? v->val : REAL_RValue_Ex(v); }
-int Rounded(const RValue* v) { return static_cast<int>(std::nearbyint(Num(v))); }
 
 // One code point as UTF-8; anything outside the code space becomes the empty text.
 int EncodeUtf8(int c, char out[5])

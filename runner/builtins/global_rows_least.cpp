@@ -10,20 +10,12 @@
 #include "runner/core/conversions.h"
 #include "runner/core/error.h"
 #include "runner/core/memory.h"
+#include "runner/core/row_values.h"
 #include "runner/core/strings.h"
 #include "runner/core/value.h"
 #include "runner/files/sandbox.h"
 
 namespace {
-
-bool PutReal(RValue* r, double d)
-{
-    FREE_RValue(r);
-    *r = MakeReal(d);
-    return true;
-}
-
-double Num(const RValue* v) { return KIND_RValue(v) == VALUE_REAL ? v->val : REAL_RValue_Ex(v); }
 
 int g_FontTexturePageSize = 1024;
 
@@ -113,28 +105,9 @@ bool GV_ProgramDirectory(CInstance*, int, RValue* r)
     return true;
 }
 
-
 bool GV_FontTexturePageSize(CInstance*, int, RValue* r) { return PutReal(r, g_FontTexturePageSize); }
 bool SV_FontTexturePageSize(CInstance*, int, RValue* v)
 {
     g_FontTexturePageSize = VXGetInt32(v, 0);
     return true;
 }
-
-// Weak stand-ins for global_state.h.
-#include "runner/builtins/global_state.h"
-
-#define VX_STANDIN __attribute__((weak))
-
-VX_STANDIN int Score = 0;
-VX_STANDIN int Lives = -1;
-VX_STANDIN double Health = 100.0;
-VX_STANDIN bool Score_ShowCaption = false;
-VX_STANDIN bool Lives_ShowCaption = false;
-VX_STANDIN bool Health_ShowCaption = false;
-VX_STANDIN bool Score_ShowCaptionSet = false;
-VX_STANDIN RefString* Score_Caption = nullptr;
-VX_STANDIN RefString* Lives_Caption = nullptr;
-VX_STANDIN RefString* Health_Caption = nullptr;
-VX_STANDIN int Transition_Kind = 0;
-VX_STANDIN int Cursor_Sprite = -1;

@@ -5,7 +5,7 @@
 // replace these rows with their real getters and setters in place, keeping the row order.
 #pragma once
 
-#include "runner/builtins/builtin_variables.h"
+#include "runner/core/variable_table.h"
 
 bool GV_LeastMinusOne(CInstance*, int, RValue* r);
 bool GV_LeastZero(CInstance*, int, RValue* r);

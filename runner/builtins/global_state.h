@@ -1,6 +1,6 @@
-// State that the global rows read and write but other modules own: the game's score, lives, health and their captions, the transition
-// kind and the cursor sprite. Until the owners define these names, global_rows_least.cpp holds
-// weak stand-ins that give way to the owners' definitions at link time.
+// The game's score, lives, health and their captions, the transition kind and the cursor sprite:
+// state the global rows read and write and the run module resets at start-up. Defined in
+// game_state.cpp.
 #pragma once
 
 #include <cstdint>

@@ -1,17 +1,11 @@
 // LEAST FORMS of the platform rows; the platform-service module replaces this file with its
 // own InitVexoBuiltInVariables and getters, keeping the row order.
-#include "runner/builtins/builtin_variables.h"
 #include "runner/builtins/global_rows.h"
+#include "runner/core/row_values.h"
 #include "runner/core/value.h"
+#include "runner/core/variable_table.h"
 
 namespace {
-
-bool PutReal(RValue* r, double d)
-{
-    FREE_RValue(r);
-    *r = MakeReal(d);
-    return true;
-}
 
 bool GET_Vexo_GetPlatform(CInstance*, int, RValue* r) { return PutReal(r, -1.0); }   // os_unknown
 bool GET_Vexo_GetDevice(CInstance*, int, RValue* r) { return PutReal(r, -1.0); }

@@ -1,6 +1,5 @@
 #include "runner/builtins/variable_access.h"
 
-#include "runner/builtins/builtin_variables.h"
 #include "runner/core/array.h"
 #include "runner/core/array_object.h"
 #include "runner/core/conversions.h"
@@ -9,9 +8,10 @@
 #include "runner/core/object_base.h"
 #include "runner/core/value.h"
 #include "runner/core/variable_names.h"
+#include "runner/core/variable_table.h"
 #include "runner/instance/instance.h"
 #include "runner/instance/object.h"
-#include "runner/instance/run_room.h"
+#include "runner/instance/room_instances.h"
 
 bool g_fInstanceNotFound = false;
 
@@ -234,8 +234,8 @@ bool VXKVL_Variable_GetValue(int target, int id, int index, RValue* result, bool
     if (target == TARGET_GLOBAL) {
         ok = Variable_GetValue_Direct(g_pGlobal, id, index, result, prepare, write);
     } else if (target == TARGET_ALL) {
-        if (!Run_Room) return false;
-        for (CInstance* inst = Run_Room->m_Active.head; inst; inst = inst->i_activenext) {
+        if (!g_pRunInstances) return false;
+        for (CInstance* inst = g_pRunInstances->m_Active.head; inst; inst = inst->i_activenext) {
             if (!inst->IsActive()) continue;
             VXObjectBase* container = nullptr;
             RValue* slot = FindReadSlot(inst, id, false, &container);
@@ -281,10 +281,11 @@ bool VXKVL_Variable_GetValue(const RValue& target, int id, int index, RValue* re
 
 bool VXKVL_Variable_SetValue(int target, int id, int index, RValue* value)
 {
-    if (target == TARGET_GLOBAL) return Variable_SetValue_Direct(g_pGlobal, id, index, value);
+    // Compiled code writes globals through the global object itself; by number only -3 (all)
+    // of the negative targets writes anything.
     if (target == TARGET_ALL) {
-        if (!Run_Room) return true;
-        for (CInstance* inst = Run_Room->m_Active.head; inst; inst = inst->i_activenext)
+        if (!g_pRunInstances) return true;
+        for (CInstance* inst = g_pRunInstances->m_Active.head; inst; inst = inst->i_activenext)
             if (inst->IsActive()) WriteOwnSlot(inst, id, index, value);
         return true;
     }

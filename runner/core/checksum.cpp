@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "runner/core/little_endian.h"
+
 uint32_t g_crcTable[256];
 bool g_crcTableInitialised = false;
 
@@ -94,8 +96,7 @@ void MD5Transform(uint32_t state[4], const unsigned char block[64]) {
                             6, 10, 15, 21, 6, 10, 15, 21, 6, 10, 15, 21, 6, 10, 15, 21};
   uint32_t x[16];
   for (int i = 0; i < 16; ++i)
-    x[i] = uint32_t(block[i * 4]) | uint32_t(block[i * 4 + 1]) << 8 | uint32_t(block[i * 4 + 2]) << 16 |
-           uint32_t(block[i * 4 + 3]) << 24;
+    x[i] = LE_U32(block + i * 4);
   uint32_t a = state[0], b = state[1], c = state[2], d = state[3];
   for (int i = 0; i < 64; ++i) {
     uint32_t f;
@@ -275,8 +276,7 @@ uint32_t murmurhash(const void* bytes, int n, uint32_t start) {
   uint32_t h = start;
   int blocks = n / 4;
   for (int i = 0; i < blocks; ++i) {
-    uint32_t k = uint32_t(p[i * 4]) | uint32_t(p[i * 4 + 1]) << 8 | uint32_t(p[i * 4 + 2]) << 16 |
-                 uint32_t(p[i * 4 + 3]) << 24;
+    uint32_t k = LE_U32(p + i * 4);
     k *= c1;
     k = Rotl(k, 15);
     k *= c2;

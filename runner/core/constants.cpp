@@ -13,6 +13,9 @@
 char** const_names = nullptr;
 RValue* const_values = nullptr;
 int const_numb = 0;
+// The options chunk's constant names; none until a loader reads that chunk.
+char** option_const_name = nullptr;
+int option_const_numb = 0;
 
 int (*g_pfnResourceGetTypeIndex)(const char* name, int* type) = nullptr;
 

@@ -18,9 +18,6 @@
 #include "runner/core/strings.h"
 #include "runner/core/text_utils.h"
 
-// Stands until the function table module defines the current built-in record.
-__attribute__((weak)) RFunction* g_pFunction = nullptr;
-
 int g_stringCountStackPointer = 0;
 int g_incQuotesSTRING_RValue = 0;
 void** g_stringVisitedList = nullptr;

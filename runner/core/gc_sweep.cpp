@@ -68,8 +68,9 @@ static RValue FindDispose(VXObjectBase* obj)
 
 bool GCRunDispose(VXObjectBase* obj)
 {
-    // Off while the runner shuts down: the modules a dispose method would call are gone.
-    if (!g_ShouldDispose) return false;
+    // Off while the runner shuts down: the modules a dispose method would call are gone. Without
+    // the hook nothing can call the method, so nothing is worth keeping the object for.
+    if (!g_ShouldDispose || !g_pfnGCCallDispose) return false;
     RValue d = FindDispose(obj);
     // Only a method counts: anything else could not be called, and would
     // abandon every collection that meets the object.
@@ -78,7 +79,7 @@ bool GCRunDispose(VXObjectBase* obj)
         return false;
     }
     obj->m_objFlags |= OBJF_DISPOSED;
-    if (g_pfnGCCallDispose) g_pfnGCCallDispose(obj, &d);
+    g_pfnGCCallDispose(obj, &d);
     FREE_RValue(&d);
     return true;
 }

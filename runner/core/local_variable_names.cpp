@@ -1,5 +1,7 @@
 #include <cstring>
 
+#include "runner/core/little_endian.h"
+#include "runner/core/game_data_checks.h"
 #include "runner/core/memory.h"
 #include "runner/core/variable_names.h"
 
@@ -20,15 +22,21 @@ struct Reader {
       ok = false;
       return 0;
     }
-    uint32_t v = uint32_t(base[pos]) | uint32_t(base[pos + 1]) << 8 | uint32_t(base[pos + 2]) << 16 |
-                 uint32_t(base[pos + 3]) << 24;
+    uint32_t v = LE_U32(base + pos);
     pos += 4;
     return v;
   }
 
   char* Name(uint32_t offset) {
     if (!ok || offset == 0) return nullptr;
-    if (offset >= size || !std::memchr(base + offset, 0, size - offset)) {
+    const void* end = offset < size ? std::memchr(base + offset, 0, size - offset) : nullptr;
+    if (!end) {
+      ok = false;
+      return nullptr;
+    }
+    // Many names may point at one text: every copy is counted, and too many end the load.
+    const size_t length = static_cast<const unsigned char*>(end) - (base + offset);
+    if (!GameData_SpendFor(length / 64 + 1, length + 1, "local variable names")) {
       ok = false;
       return nullptr;
     }

@@ -3,7 +3,6 @@
 #include <cstring>
 #include <typeinfo>
 
-#include "runner/builtins/builtin_variables.h"
 #include "runner/core/gc.h"
 #include "runner/core/memory.h"
 #include "runner/core/object_table.h"
@@ -11,6 +10,7 @@
 #include "runner/core/value.h"
 #include "runner/core/value_pool.h"
 #include "runner/core/variable_names.h"
+#include "runner/core/variable_table.h"
 
 VXObjectBase* VXObjectBase::ms_pFreeList[OBJKIND_COUNT];
 int32_t VXObjectBase::ms_currentCounter = 1;

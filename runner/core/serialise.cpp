@@ -5,16 +5,36 @@
 #include "runner/core/array.h"
 #include "runner/core/array_object.h"
 #include "runner/core/error.h"
-#include "runner/core/ibuffer.h"
+#include "runner/core/value_bytes.h"
 #include "runner/core/memory.h"
 #include "runner/core/ref_string.h"
 #include "runner/core/strings.h"
 
 namespace {
 
-void SerialiseAt(const RValue* v, IBuffer* b, int depth)
+// A text and its zero byte as one string item.
+void WriteText(IValueBytes* b, const char* text)
 {
-    RValue& t = b->m_Temp;
+    VXCreateString(&b->scratch, text);
+    b->Write(eBuffer_String, &b->scratch);
+    FREE_RValue(&b->scratch);
+}
+
+// A new copy (memory manager) of the string item at the position, or null when none was read.
+char* ReadText(IValueBytes* b)
+{
+    FREE_RValue(&b->scratch);
+    char* copy = nullptr;
+    if (b->Read(eBuffer_String, &b->scratch) == 0 && KIND_RValue(&b->scratch) == VALUE_STRING &&
+        b->scratch.pRefString && b->scratch.pRefString->get())
+        copy = VXStrDup(b->scratch.pRefString->get());
+    FREE_RValue(&b->scratch);
+    return copy;
+}
+
+void SerialiseAt(const RValue* v, IValueBytes* b, int depth)
+{
+    RValue& t = b->scratch;
     t = MakeReal(static_cast<double>(v->kind));
     b->Write(eBuffer_U32, &t);
     switch (v->kind) {  // the whole word: a word with marks in its high bits carries nothing
@@ -24,7 +44,7 @@ void SerialiseAt(const RValue* v, IBuffer* b, int depth)
         b->Write(eBuffer_F64, &t);
         break;
     case VALUE_STRING:
-        b->Write(v->pRefString ? v->pRefString->get() : "");
+        WriteText(b, v->pRefString ? v->pRefString->get() : "");
         break;
     case VALUE_ARRAY: {
         RefDynamicArrayOfRValue* a = v->pRefArray;
@@ -53,7 +73,7 @@ void SerialiseAt(const RValue* v, IBuffer* b, int depth)
 }
 
 // Reads a number item of the type; false when the buffer had no such item.
-bool ReadNumber(IBuffer* b, int type, int64_t need, RValue* out)
+bool ReadNumber(IValueBytes* b, int type, int64_t need, RValue* out)
 {
     if (b->BytesLeft() < need) return false;
     *out = MakeUndefined();
@@ -81,7 +101,7 @@ bool Refuse(const char* why)
 // Every serialised value takes at least its 4-byte kind word.
 constexpr int64_t kMinValueBytes = 4;
 
-bool DeSerialiseAt(RValue* v, IBuffer* b, int depth)
+bool DeSerialiseAt(RValue* v, IValueBytes* b, int depth)
 {
     *v = MakeUndefined();
     RValue t;
@@ -96,7 +116,7 @@ bool DeSerialiseAt(RValue* v, IBuffer* b, int depth)
         return true;
     case VALUE_STRING: {
         if (b->BytesLeft() < 1) return Refuse("text runs past the end of the buffer");
-        char* text = b->ReadString();
+        char* text = ReadText(b);
         if (!text) return Refuse("text runs past the end of the buffer");
         VXSetString(v, text);
         VXFree(text);
@@ -143,9 +163,9 @@ bool DeSerialiseAt(RValue* v, IBuffer* b, int depth)
 
 }  // namespace
 
-void RValue_Serialise(const RValue* value, IBuffer* buffer) { SerialiseAt(value, buffer, 0); }
+void RValue_Serialise(const RValue* value, IValueBytes* buffer) { SerialiseAt(value, buffer, 0); }
 
-bool RValue_DeSerialise(RValue* value, IBuffer* buffer)
+bool RValue_DeSerialise(RValue* value, IValueBytes* buffer)
 {
     bool ok;
     try {

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "runner/core/console.h"
+#include "runner/core/little_endian.h"
 #include "runner/core/memory.h"
 
 namespace {
@@ -166,8 +167,7 @@ int32_t CStream::ReadInteger()
 {
     uint8_t b[4];
     if (!Take(b, 4)) return 0;
-    return (int32_t)((uint32_t)b[0] | ((uint32_t)b[1] << 8) | ((uint32_t)b[2] << 16) |
-                     ((uint32_t)b[3] << 24));
+    return LE_I32(b);
 }
 
 int64_t CStream::ReadInteger64()

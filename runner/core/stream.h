@@ -16,6 +16,10 @@ public:
     void Free();
     void LoadFromMemory(void* block, int64_t n);
     void SaveToFile(const char* path) const;
+    // The whole file from byte skip on, from the save area or else the game's own files; a
+    // missing file leaves the stream empty. The position is kept. Defined in runner/data, beside
+    // the file layer it reads through.
+    void LoadFromFile(const char* name, int skip = 0);
 
     // Cursor and raw bytes.
     uint8_t* GetMemory() const { return m_pData; }

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "runner/builtins/builtin_variables.h"
 #include "runner/core/memory.h"
+#include "runner/core/variable_table.h"
 
 // VarNames and the instance-name table are one numbering: a name gets its index once and both
 // tables hold it there, so an id never names two different variables whichever lookup added

@@ -123,10 +123,10 @@ bool ReadAt(RValue* out, CStream* s, int mode, int depth)
         return ReadElements(out, s, n, mode, depth);
     }
     case VALUE_PTR:
-        out->v64 = s->ReadInteger64();
-        out->flags = 0;
-        out->kind = VALUE_PTR;
-        return true;
+        // A text form may come from a save file: an address chosen by whoever wrote it must
+        // never become a pointer value, so the whole text is refused.
+        dbg_csol->Output("A data structure text holds a pointer value: refused\n");
+        return false;
     case VALUE_INT64: *out = MakeInt64(s->ReadInteger64()); return true;
     case VALUE_UNDEFINED: return true;
     case VALUE_INT32: *out = MakeInt32(s->ReadInteger()); return true;

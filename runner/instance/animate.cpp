@@ -4,11 +4,7 @@
 #include "runner/draw/sprite_least.h"
 #include "runner/instance/event.h"
 #include "runner/instance/instance.h"
-#include "runner/instance/neighbours.h"
-
-namespace {
-constexpr int kAnimationEnd = 7;
-}
+#include "runner/instance/run_state.h"
 
 void Instance_Animate(CInstance* inst)
 {
@@ -39,5 +35,5 @@ void Instance_Animate(CInstance* inst)
         inst->i_imageindex += n;
         wrapped = true;
     }
-    if (wrapped) Perform_Event(inst, inst, ev_other, kAnimationEnd);
+    if (wrapped) Perform_Event(inst, inst, ev_other, ev_animation_end);
 }

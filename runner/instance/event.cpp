@@ -2,23 +2,18 @@
 
 #include "runner/core/console.h"
 #include "runner/core/error.h"
+#include "runner/core/little_endian.h"
 #include "runner/core/value.h"
 #include "runner/instance/instance.h"
-#include "runner/instance/neighbours.h"
+#include "runner/instance/run_state.h"
 #include "runner/instance/object.h"
-#include "runner/instance/run_room.h"
+#include "runner/instance/room_instances.h"
 
 namespace {
 
 void ReportUncaught(const VXKVLException& e)
 {
     if (dbg_csol) dbg_csol->Output("%s\n", e.what());
-}
-
-uint32_t ReadU32(const uint8_t* p)
-{
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-           (static_cast<uint32_t>(p[3]) << 24);
 }
 
 // Restores the current-event values and the depth on every way out, a script exception too.
@@ -54,16 +49,16 @@ struct SRelativeScope {
 // a persistent room: what must still happen to instances that survive the change.
 bool RunsDuringRoomChange(const CInstance* self, int type)
 {
-    bool persistent = (self && (self->i_flags & INSTF_PERSISTENT)) || Run_Room->m_persistent;
+    bool persistent = (self && (self->i_flags & INSTF_PERSISTENT)) || g_pRunInstances->m_persistent;
     if (!persistent) return false;
     return type == ev_create || type == ev_destroy || type == ev_alarm || type == ev_other || type == ev_pre_create;
 }
 
 bool PassesFilter(const CInstance* self, int type)
 {
-    if (!Run_Room) return false;
+    if (!g_pRunInstances) return false;
     if (type == ev_cleanup) return !Code_Error_Occured;
-    if (New_Room == -1) return true;
+    if (New_Room == ROOM_NONE) return true;
     return RunsDuringRoomChange(self, type);
 }
 
@@ -76,9 +71,9 @@ int g_EventDepth = 0;
 bool CEvent::LoadFromChunk(const uint8_t* record, const uint8_t* base)
 {
     if (!g_fVXC && !g_fCompiledToVM) return true;
-    uint32_t actions = ReadU32(record + 4);
+    uint32_t actions = LE_U32(record + 4);
     if (actions == 0) return true;
-    m_codeIndex = static_cast<int32_t>(ReadU32(base + actions + 32));
+    m_codeIndex = static_cast<int32_t>(LE_U32(base + actions + 32));
     m_code = Code_GetEntry(Code_CreateEntry(m_codeIndex, false));
     return true;
 }
@@ -119,7 +114,7 @@ void Perform_Event_Object_ASync(CInstance* self, CInstance* other, int object, i
 
 void Perform_Event(CInstance* self, CInstance* other, int type, int subtype)
 {
-    if (!Run_Room || !self) return;
+    if (!g_pRunInstances || !self) return;
     if (!PassesFilter(self, type)) return;
     try {
         Perform_Event_Object_ASync(self, other, self->i_objindex, type, subtype);
@@ -136,19 +131,19 @@ void Perform_Event_Object(CInstance* self, CInstance* other, int object, int typ
 
 void Perform_Event_All(int type, int subtype)
 {
-    if (New_Room != -1 || !Run_Room || !Run_Room->m_Active.head) return;
-    for (CInstance* inst = Run_Room->m_Active.head; inst;) {
+    if (New_Room != ROOM_NONE || !g_pRunInstances || !g_pRunInstances->m_Active.head) return;
+    for (CInstance* inst = g_pRunInstances->m_Active.head; inst;) {
         CInstance* next = inst->i_activenext;
         if ((inst->i_flags & (INSTF_DESTROYED | INSTF_DEACTIVATED)) == 0) {
             if (type == ev_cleanup) {
-                if (Run_Room && !Code_Error_Occured)
+                if (g_pRunInstances && !Code_Error_Occured)
                     Perform_Event_Object_ASync(inst, inst, inst->i_objindex, type, subtype);
-            } else if (New_Room == -1 || RunsDuringRoomChange(inst, type)) {
+            } else if (New_Room == ROOM_NONE || RunsDuringRoomChange(inst, type)) {
                 Perform_Event_Object_ASync(inst, inst, inst->i_objindex, type, subtype);
             }
         }
         inst = next;
-        if (!Run_Room) break;
+        if (!g_pRunInstances) break;
     }
 }
 

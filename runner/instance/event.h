@@ -29,6 +29,23 @@ enum : int {
     ev_pre_create = 14,
 };
 enum : int { ev_step_normal = 0, ev_step_begin = 1, ev_step_end = 2 };
+// Subtypes of ev_other that the runner raises itself.
+enum : int {
+    ev_outside = 0,
+    ev_boundary = 1,
+    ev_game_start = 2,
+    ev_game_end = 3,
+    ev_room_start = 4,
+    ev_room_end = 5,
+    ev_no_more_lives = 6,
+    ev_animation_end = 7,
+    ev_end_of_path = 8,
+    ev_no_more_health = 9,
+    ev_outside_view0 = 40,
+    ev_boundary_view0 = 50,
+};
+// The draw raised when the window changes size; no script constant names it.
+enum : int { ev_window_resize = 65 };
 
 constexpr int EVENT_TYPE_TIMELINE = 100000;  // a timeline moment runs under this pseudo type
 constexpr int EVENT_NESTING_LIMIT = 32;

@@ -9,9 +9,9 @@
 #include "runner/core/object_table.h"
 #include "runner/core/value.h"
 #include "runner/instance/int_hash.h"
-#include "runner/instance/neighbours.h"
+#include "runner/instance/run_state.h"
 #include "runner/instance/object.h"
-#include "runner/instance/run_room.h"
+#include "runner/instance/room_instances.h"
 
 Hash* CInstance::ms_ID2Instance = nullptr;
 uint64_t CInstance::ms_CurrentCreateCounter = 0;
@@ -120,15 +120,14 @@ CInstance* CInstance::Alloc(float x, float y, int id, int object, bool addToObje
 
 CInstance::~CInstance()
 {
-    RemoveFromActiveLists(this);
+    // After PreFree the engine tables no longer know the instance; the free thread may be
+    // running this and must not touch them.
+    if (!i_disconnected) {
+        DisconnectFromLists();
+        if (ms_ID2Instance) ms_ID2Instance->DeleteValue(i_id, this);
+    }
     delete i_pathstate;
     i_pathstate = nullptr;
-    CollisionRemove(this);
-    if (i_object) i_object->RemoveInstance(this);
-    i_object = nullptr;
-    if (i_prevobject) i_prevobject->RemoveInstance(this);
-    i_prevobject = nullptr;
-    if (ms_ID2Instance) ms_ID2Instance->DeleteValue(i_id, this);
     if (m_tableIndex != -1) g_slotObjects.releaseSlot(m_tableIndex);
     m_tableIndex = -1;
 }
@@ -200,9 +199,9 @@ void CInstance::RelinkObjectTypes()
     if (i_prevobject) i_prevobject->RemoveInstance(this);
     i_prevobject = nullptr;
     if (i_object) i_object->AddInstance(this);
-    if (Run_Room && !(i_flags & INSTF_DEACTIVATED)) {
-        Run_Room->RemoveActive(this);
-        Run_Room->AddActive(this);
+    if (g_pRunInstances && !(i_flags & INSTF_DEACTIVATED)) {
+        g_pRunInstances->RemoveActive(this);
+        g_pRunInstances->AddActive(this);
     }
 }
 
@@ -329,9 +328,14 @@ void CInstance::DisconnectFromLists()
     i_prevobject = nullptr;
 }
 
+// Runs on the main thread before the instance goes, on whichever thread it is then freed.
 void CInstance::PreFree()
 {
-    DisconnectFromLists();
+    if (!i_disconnected) {
+        DisconnectFromLists();
+        if (ms_ID2Instance) ms_ID2Instance->DeleteValue(i_id, this);
+        i_disconnected = true;
+    }
     VXObjectBase::PreFree();
 }
 

@@ -176,6 +176,7 @@ public:
     uint64_t i_createcounter = 0;
     uint16_t i_mouseover = 2;
     int32_t i_lastcollisionpass = -1;  // no pass has tested it yet
+    bool i_disconnected = false;       // PreFree took it out of the engine tables
 
     static Hash* ms_ID2Instance;
     static uint64_t ms_CurrentCreateCounter;

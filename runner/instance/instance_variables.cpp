@@ -5,11 +5,12 @@
 
 #include "runner/core/conversions.h"
 #include "runner/core/error.h"
+#include "runner/core/row_values.h"
 #include "runner/core/value.h"
 #include "runner/instance/instance.h"
-#include "runner/instance/neighbours.h"
+#include "runner/instance/run_state.h"
 #include "runner/instance/object.h"
-#include "runner/instance/run_room.h"
+#include "runner/instance/room_instances.h"
 
 namespace {
 
@@ -19,13 +20,6 @@ namespace {
 bool IsInstance(const CInstance* inst)
 {
     return inst && reinterpret_cast<const VXObjectBase*>(inst)->m_objectKind == OBJKIND_INSTANCE;
-}
-
-bool Put(RValue* r, double d)
-{
-    FREE_RValue(r);
-    *r = MakeReal(d);
-    return true;
 }
 
 bool PutUndefined(RValue* r)
@@ -41,27 +35,25 @@ bool Refuse(RValue* r)
     return false;
 }
 
-double Num(const RValue* v) { return KIND_RValue(v) == VALUE_REAL ? v->val : REAL_RValue_Ex(v); }
 float Flt(const RValue* v) { return static_cast<float>(Num(v)); }
-int Rounded(const RValue* v) { return static_cast<int>(std::nearbyint(Num(v))); }
 int FloatRounded(const RValue* v) { return static_cast<int>(std::nearbyint(static_cast<double>(Flt(v)))); }
 int Truncated(const RValue* v) { return static_cast<int>(std::trunc(Num(v))); }
 
-bool Flag(RValue* r, const CInstance* inst, uint32_t bit) { return Put(r, (inst->i_flags & bit) ? 1.0 : 0.0); }
+bool Flag(RValue* r, const CInstance* inst, uint32_t bit) { return PutReal(r, (inst->i_flags & bit) ? 1.0 : 0.0); }
 void SetFlag(CInstance* inst, uint32_t bit, bool on) { inst->i_flags = on ? (inst->i_flags | bit) : (inst->i_flags & ~bit); }
 
 bool GetBBoxEdge(CInstance* inst, RValue* r, int SInstanceBBox::*edge)
 {
     if (!IsInstance(inst)) return Refuse(r);
     if (inst->i_flags & INSTF_BBOX_DIRTY) inst->Compute_BoundingBox(true);
-    return Put(r, inst->i_bbox.*edge);
+    return PutReal(r, inst->i_bbox.*edge);
 }
 
 // Rows that are plain float fields, read and written as they come.
 #define VX_FLOAT_FIELD(Name, field)                                                  \
     bool GV_##Name(CInstance* inst, int, RValue* r)                                  \
     {                                                                                \
-        return IsInstance(inst) ? Put(r, inst->field) : Refuse(r);                   \
+        return IsInstance(inst) ? PutReal(r, inst->field) : Refuse(r);                   \
     }                                                                                \
     bool SV_##Name(CInstance* inst, int, RValue* v)                                  \
     {                                                                                \
@@ -74,7 +66,7 @@ bool GetBBoxEdge(CInstance* inst, RValue* r, int SInstanceBBox::*edge)
 #define VX_FLOAT_OP(Name, field, op)                                                 \
     bool GV_##Name(CInstance* inst, int, RValue* r)                                  \
     {                                                                                \
-        return IsInstance(inst) ? Put(r, inst->field) : Refuse(r);                   \
+        return IsInstance(inst) ? PutReal(r, inst->field) : Refuse(r);                   \
     }                                                                                \
     bool SV_##Name(CInstance* inst, int, RValue* v)                                  \
     {                                                                                \
@@ -99,14 +91,14 @@ VX_FLOAT_OP(ImageYscale, i_imagescaley, SetImageScaleY)
 VX_FLOAT_OP(ImageAngle, i_imageangle, SetImageAngle)
 VX_FLOAT_FIELD(ImageSpeed, i_imagespeed)
 
-bool GV_X(CInstance* inst, int, RValue* r) { return IsInstance(inst) ? Put(r, inst->i_x) : Refuse(r); }
+bool GV_X(CInstance* inst, int, RValue* r) { return IsInstance(inst) ? PutReal(r, inst->i_x) : Refuse(r); }
 bool SV_X(CInstance* inst, int, RValue* v)
 {
     if (!IsInstance(inst)) return false;
     inst->SetPosition(Flt(v), inst->i_y);
     return true;
 }
-bool GV_Y(CInstance* inst, int, RValue* r) { return IsInstance(inst) ? Put(r, inst->i_y) : Refuse(r); }
+bool GV_Y(CInstance* inst, int, RValue* r) { return IsInstance(inst) ? PutReal(r, inst->i_y) : Refuse(r); }
 bool SV_Y(CInstance* inst, int, RValue* v)
 {
     if (!IsInstance(inst)) return false;
@@ -115,20 +107,20 @@ bool SV_Y(CInstance* inst, int, RValue* v)
 }
 
 bool GV_InCollisionTree(CInstance* inst, int, RValue* r) { return IsInstance(inst) ? Flag(r, inst, INSTF_IN_TREE) : Refuse(r); }
-bool GV_ObjectIndex(CInstance* inst, int, RValue* r) { return IsInstance(inst) ? Put(r, inst->i_objindex) : Refuse(r); }
+bool GV_ObjectIndex(CInstance* inst, int, RValue* r) { return IsInstance(inst) ? PutReal(r, inst->i_objindex) : Refuse(r); }
 
 bool GV_Id(CInstance* inst, int, RValue* r)
 {
     // Plain structs (class "Object") and every other non-instance read -1.
-    if (!IsInstance(inst)) return Put(r, -1.0);
-    return Put(r, inst->i_id);
+    if (!IsInstance(inst)) return PutReal(r, -1.0);
+    return PutReal(r, inst->i_id);
 }
 
 int AlarmIndex(int i) { return static_cast<unsigned>(i) < static_cast<unsigned>(INSTANCE_ALARMS) ? i : 0; }
 
 bool GV_Alarm(CInstance* inst, int index, RValue* r)
 {
-    return IsInstance(inst) ? Put(r, inst->GetTimer(AlarmIndex(index))) : Refuse(r);
+    return IsInstance(inst) ? PutReal(r, inst->GetTimer(AlarmIndex(index))) : Refuse(r);
 }
 bool SV_Alarm(CInstance* inst, int index, RValue* v)
 {
@@ -168,7 +160,7 @@ bool SV_Persistent(CInstance* inst, int, RValue* v)
     return true;
 }
 
-bool GV_Depth(CInstance* inst, int, RValue* r) { return IsInstance(inst) ? Put(r, inst->i_depth) : Refuse(r); }
+bool GV_Depth(CInstance* inst, int, RValue* r) { return IsInstance(inst) ? PutReal(r, inst->i_depth) : Refuse(r); }
 bool SV_Depth(CInstance* inst, int, RValue* v)
 {
     if (!IsInstance(inst)) return false;
@@ -184,7 +176,7 @@ bool GV_Bbr(CInstance* inst, int, RValue* r) { return GetBBoxEdge(inst, r, &SIns
 bool GV_Bbt(CInstance* inst, int, RValue* r) { return GetBBoxEdge(inst, r, &SInstanceBBox::top); }
 bool GV_Bbb(CInstance* inst, int, RValue* r) { return GetBBoxEdge(inst, r, &SInstanceBBox::bottom); }
 
-bool GV_SpriteIndex(CInstance* inst, int, RValue* r) { return IsInstance(inst) ? Put(r, inst->i_spriteindex) : Refuse(r); }
+bool GV_SpriteIndex(CInstance* inst, int, RValue* r) { return IsInstance(inst) ? PutReal(r, inst->i_spriteindex) : Refuse(r); }
 bool SV_SpriteIndex(CInstance* inst, int, RValue* v)
 {
     if (!IsInstance(inst)) return false;
@@ -192,7 +184,7 @@ bool SV_SpriteIndex(CInstance* inst, int, RValue* v)
     return true;
 }
 
-bool GV_ImageIndex(CInstance* inst, int, RValue* r) { return IsInstance(inst) ? Put(r, inst->GetImageIndex()) : Refuse(r); }
+bool GV_ImageIndex(CInstance* inst, int, RValue* r) { return IsInstance(inst) ? PutReal(r, inst->GetImageIndex()) : Refuse(r); }
 bool SV_ImageIndex(CInstance* inst, int, RValue* v)
 {
     if (!IsInstance(inst)) return false;
@@ -203,7 +195,7 @@ bool SV_ImageIndex(CInstance* inst, int, RValue* v)
 bool GV_ImageSingle(CInstance* inst, int, RValue* r)
 {
     if (!IsInstance(inst)) return Refuse(r);
-    return Put(r, inst->i_imagespeed != 0.0f ? -1.0 : static_cast<double>(inst->i_imageindex));
+    return PutReal(r, inst->i_imagespeed != 0.0f ? -1.0 : static_cast<double>(inst->i_imageindex));
 }
 bool SV_ImageSingle(CInstance* inst, int, RValue* v)
 {
@@ -218,7 +210,7 @@ bool SV_ImageSingle(CInstance* inst, int, RValue* v)
     return true;
 }
 
-bool GV_ImageNumber(CInstance* inst, int, RValue* r) { return IsInstance(inst) ? Put(r, inst->GetImageNumber()) : Refuse(r); }
+bool GV_ImageNumber(CInstance* inst, int, RValue* r) { return IsInstance(inst) ? PutReal(r, inst->GetImageNumber()) : Refuse(r); }
 
 enum class SpriteMeasure { Width, Height, XOffset, YOffset };
 
@@ -226,21 +218,21 @@ bool GetSpriteMeasure(CInstance* inst, RValue* r, SpriteMeasure m)
 {
     if (!IsInstance(inst)) return Refuse(r);
     SInstanceSpriteInfo info{};
-    if (!g_pfnSpriteInfo(inst->i_spriteindex, &info)) return Put(r, 0.0);
+    if (!g_pfnSpriteInfo(inst->i_spriteindex, &info)) return PutReal(r, 0.0);
     switch (m) {
-    case SpriteMeasure::Width: return Put(r, static_cast<float>(info.width) * inst->i_imagescalex);
-    case SpriteMeasure::Height: return Put(r, static_cast<float>(info.height) * inst->i_imagescaley);
-    case SpriteMeasure::XOffset: return Put(r, static_cast<float>(info.xorigin) * inst->i_imagescalex);
-    case SpriteMeasure::YOffset: return Put(r, static_cast<float>(info.yorigin) * inst->i_imagescaley);
+    case SpriteMeasure::Width: return PutReal(r, static_cast<float>(info.width) * inst->i_imagescalex);
+    case SpriteMeasure::Height: return PutReal(r, static_cast<float>(info.height) * inst->i_imagescaley);
+    case SpriteMeasure::XOffset: return PutReal(r, static_cast<float>(info.xorigin) * inst->i_imagescalex);
+    case SpriteMeasure::YOffset: return PutReal(r, static_cast<float>(info.yorigin) * inst->i_imagescaley);
     }
-    return Put(r, 0.0);
+    return PutReal(r, 0.0);
 }
 bool GV_SpriteWidth(CInstance* inst, int, RValue* r) { return GetSpriteMeasure(inst, r, SpriteMeasure::Width); }
 bool GV_SpriteHeight(CInstance* inst, int, RValue* r) { return GetSpriteMeasure(inst, r, SpriteMeasure::Height); }
 bool GV_SpriteXoffset(CInstance* inst, int, RValue* r) { return GetSpriteMeasure(inst, r, SpriteMeasure::XOffset); }
 bool GV_SpriteYoffset(CInstance* inst, int, RValue* r) { return GetSpriteMeasure(inst, r, SpriteMeasure::YOffset); }
 
-bool GV_ImageAlpha(CInstance* inst, int, RValue* r) { return IsInstance(inst) ? Put(r, inst->i_imagealpha) : Refuse(r); }
+bool GV_ImageAlpha(CInstance* inst, int, RValue* r) { return IsInstance(inst) ? PutReal(r, inst->i_imagealpha) : Refuse(r); }
 bool SV_ImageAlpha(CInstance* inst, int, RValue* v)
 {
     if (!IsInstance(inst)) return false;
@@ -248,7 +240,7 @@ bool SV_ImageAlpha(CInstance* inst, int, RValue* v)
     inst->UpdateUntransformed();
     return true;
 }
-bool GV_ImageBlend(CInstance* inst, int, RValue* r) { return IsInstance(inst) ? Put(r, inst->i_imageblend) : Refuse(r); }
+bool GV_ImageBlend(CInstance* inst, int, RValue* r) { return IsInstance(inst) ? PutReal(r, inst->i_imageblend) : Refuse(r); }
 bool SV_ImageBlend(CInstance* inst, int, RValue* v)
 {
     if (!IsInstance(inst)) return false;
@@ -257,7 +249,7 @@ bool SV_ImageBlend(CInstance* inst, int, RValue* v)
     return true;
 }
 
-bool GV_MaskIndex(CInstance* inst, int, RValue* r) { return IsInstance(inst) ? Put(r, inst->i_maskindex) : Refuse(r); }
+bool GV_MaskIndex(CInstance* inst, int, RValue* r) { return IsInstance(inst) ? PutReal(r, inst->i_maskindex) : Refuse(r); }
 bool SV_MaskIndex(CInstance* inst, int, RValue* v)
 {
     if (!IsInstance(inst)) return false;
@@ -270,7 +262,7 @@ template <class T>
 bool GetPath(CInstance* inst, RValue* r, T SInstancePathState::*field, double none)
 {
     if (!IsInstance(inst)) return Refuse(r);
-    return Put(r, inst->i_pathstate ? static_cast<double>(inst->i_pathstate->*field) : none);
+    return PutReal(r, inst->i_pathstate ? static_cast<double>(inst->i_pathstate->*field) : none);
 }
 
 bool GV_PathIndex(CInstance* i, int, RValue* r) { return GetPath(i, r, &SInstancePathState::pathIndex, -1.0); }
@@ -356,9 +348,9 @@ bool SV_TimelineLoop(CInstance* inst, int, RValue* v)
     return true;
 }
 
-bool GV_AsyncLoad(CInstance*, int, RValue* r) { return Put(r, g_HTTP_AsyncLoad); }
-bool GV_EventData(CInstance*, int, RValue* r) { return Put(r, g_Generic_EventData); }
-bool GV_IapData(CInstance*, int, RValue* r) { return Put(r, -1.0); }
+bool GV_AsyncLoad(CInstance*, int, RValue* r) { return PutReal(r, g_HTTP_AsyncLoad); }
+bool GV_EventData(CInstance*, int, RValue* r) { return PutReal(r, g_Generic_EventData); }
+bool GV_IapData(CInstance*, int, RValue* r) { return PutReal(r, -1.0); }
 
 // Physics: bodies arrive with the physics module. Until then no instance has one, so the rows
 // read undefined and the setters report what they would report for an instance without a body.
@@ -376,7 +368,7 @@ bool SV_PhysicsBody(CInstance* inst, int, RValue*)
 bool SV_PhysicsWorld(CInstance* inst, int index, RValue* v)
 {
     if (!IsInstance(inst)) return false;
-    if (!Run_Room) return true;
+    if (!g_pRunInstances) return true;
     (void)index;
     (void)v;
     VXError("Can not set any physics properties as physics has not been in this room.");
@@ -396,12 +388,12 @@ bool GV_PhysicsCollisionY(CInstance*, int i, RValue* r) { return ContactRow("phy
 bool GV_PhysicsColNormalX(CInstance*, int i, RValue* r) { return ContactRow("phy_col_normal_x", i, r); }
 bool GV_PhysicsColNormalY(CInstance*, int i, RValue* r) { return ContactRow("phy_col_normal_y", i, r); }
 
-bool GV_DisplayAA(CInstance*, int, RValue* r) { return Put(r, 0.0); }
-bool GV_DeltaTime(CInstance*, int, RValue* r) { return Put(r, static_cast<double>(g_KVL_DeltaTime)); }
-bool GV_WebGLEnabled(CInstance*, int, RValue* r) { return Put(r, 1.0); }
+bool GV_DisplayAA(CInstance*, int, RValue* r) { return PutReal(r, 0.0); }
+bool GV_DeltaTime(CInstance*, int, RValue* r) { return PutReal(r, static_cast<double>(g_KVL_DeltaTime)); }
+bool GV_WebGLEnabled(CInstance*, int, RValue* r) { return PutReal(r, 1.0); }
 
 // Layers arrive with the layer module: no layer exists yet, so an instance is on none.
-bool GV_Layer(CInstance* inst, int, RValue* r) { return IsInstance(inst) ? Put(r, -1.0) : Refuse(r); }
+bool GV_Layer(CInstance* inst, int, RValue* r) { return IsInstance(inst) ? PutReal(r, -1.0) : Refuse(r); }
 bool SV_Layer(CInstance* inst, int, RValue* v)
 {
     if (!IsInstance(inst)) return false;

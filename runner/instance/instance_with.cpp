@@ -7,7 +7,7 @@
 #include "runner/instance/event.h"
 #include "runner/instance/instance.h"
 #include "runner/instance/object.h"
-#include "runner/instance/run_room.h"
+#include "runner/instance/room_instances.h"
 #include "runner/instance/with_obj_iterator.h"
 
 namespace {
@@ -61,8 +61,8 @@ VXObjectBase* FindActive(int id)
 int GatherAll(VXObjectBase*** buffer, VXObjectBase** last)
 {
     SGather g;
-    if (Run_Room)
-        for (CInstance* p = Run_Room->m_Active.head; p; p = p->i_activenext)
+    if (g_pRunInstances)
+        for (CInstance* p = g_pRunInstances->m_Active.head; p; p = p->i_activenext)
             if (p->IsActive()) g.Append(p);
     return g.Take(buffer, last);
 }

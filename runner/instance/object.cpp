@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
+
+#include "runner/core/game_data_checks.h"
 
 #include "runner/core/memory.h"
 #include "runner/instance/event.h"
@@ -197,23 +200,41 @@ void CacheReserve(int n)
 
 }  // namespace
 
-void CObjectKV::AddEventForChildrenRecursively(CEvent* event, CObjectKV* other, int type)
+bool CObjectKV::AddEventForChildrenRecursively(CEvent* event, CObjectKV* other, int type)
 {
-    other->m_pChildren->ForEach([&](int, CObjectKV*& child) {
-        int64_t key = Event_Key(type, child->m_index);
-        if (m_pEvents->Find(key)) return;
-        m_pEvents->Insert(key, event);
-        AddEventForChildrenRecursively(event, child, type);
-    });
+    // Depth first without recursion: a line of descendants can be as long as the object table.
+    std::vector<CObjectKV*> pending{other};
+    while (!pending.empty()) {
+        CObjectKV* o = pending.back();
+        pending.pop_back();
+        if (!GameData_SpendFor(uint64_t(o->m_pChildren->GetUsedCount()) + 1,
+                               uint64_t(o->m_pChildren->GetUsedCount()) * kEventEntryBytes, "spreading collision events"))
+            return false;
+        o->m_pChildren->ForEach([&](int, CObjectKV*& child) {
+            int64_t key = Event_Key(type, child->m_index);
+            if (m_pEvents->Find(key)) return;  // a nearer event holds for child and its subtree
+            m_pEvents->Insert(key, event);
+            pending.push_back(child);
+        });
+    }
+    return true;
 }
 
-void CObjectKV::ExpandCollisionEvents()
+bool CObjectKV::ExpandCollisionEvents()
 {
-    if (m_flags & OBJFLAG_COLLISIONS_EXPANDED) return;
-    // Marked before the parent is expanded so that a cycle cannot recurse without end.
-    m_flags |= OBJFLAG_COLLISIONS_EXPANDED;
-    if (m_pParent) m_pParent->ExpandCollisionEvents();
+    // Ancestors first; marked before so that a cycle made at run time cannot loop.
+    std::vector<CObjectKV*> line;
+    for (CObjectKV* o = this; o && !(o->m_flags & OBJFLAG_COLLISIONS_EXPANDED); o = o->m_pParent) {
+        o->m_flags |= OBJFLAG_COLLISIONS_EXPANDED;
+        line.push_back(o);
+    }
+    for (auto it = line.rbegin(); it != line.rend(); ++it)
+        if (!(*it)->ExpandOwnCollisionEvents()) return false;
+    return true;
+}
 
+bool CObjectKV::ExpandOwnCollisionEvents()
+{
     int n = 0;
     CacheReserve(m_pEvents->GetUsedCount() + 1);
     m_pEvents->ForEach([&](int64_t key, CEvent*& ev) {
@@ -225,14 +246,32 @@ void CObjectKV::ExpandCollisionEvents()
         ++n;
     });
     // The walk below inserts into this map, so it works from the copied pairs.
-    for (int i = 0; i < n; ++i) AddEventForChildrenRecursively(g_EventCache[i], g_EventObjs[i], ev_collision);
+    for (int i = 0; i < n; ++i)
+        if (!AddEventForChildrenRecursively(g_EventCache[i], g_EventObjs[i], ev_collision)) return false;
 
     if (m_pParent) {
+        if (!GameData_SpendFor(uint64_t(m_pParent->m_pEvents->GetUsedCount()),
+                               uint64_t(m_pParent->m_pEvents->GetUsedCount()) * kEventEntryBytes, "collision events"))
+            return false;
         m_pParent->m_pEvents->ForEach([this](int64_t key, CEvent*& ev) {
             if (Event_KeyType(key) != ev_collision || !Object_Exists(Event_KeySubtype(key))) return;
             if (!m_pEvents->Find(key)) m_pEvents->Insert(key, ev);
         });
     }
+    return true;
+}
+
+bool CObjectKV::InheritFromParent()
+{
+    if (!m_pParent) return true;
+    CObjectEvents* from = m_pParent->m_pEvents;
+    if (!GameData_SpendFor(uint64_t(from->GetUsedCount()), uint64_t(from->GetUsedCount()) * kEventEntryBytes,
+                           "inherited events"))
+        return false;
+    from->ForEach([this](int64_t key, CEvent*& ev) {
+        if (!m_pEvents->Find(key)) m_pEvents->Insert(key, ev);
+    });
+    return true;
 }
 
 void CObjectKV::SetInCollisionRecursive()

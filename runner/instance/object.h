@@ -40,6 +40,8 @@ struct SInstanceLinkedList {
 
 using CObjectChildren = CHashMap<int, CObjectKV*, 2>;
 using CObjectEvents = CHashMap<int64_t, CEvent*, 3>;
+// What one event table entry costs, for the loader's count of memory.
+constexpr uint64_t kEventEntryBytes = 24;
 
 class CObjectKV {
 public:
@@ -67,8 +69,12 @@ public:
     bool IsDecendentOf(int ancestor) const;
     void CopyParentEvents();
     void ClearParentEvents();
-    void ExpandCollisionEvents();
-    void AddEventForChildrenRecursively(CEvent* event, CObjectKV* other, int type);
+    // False (the load failed) when loading would spend more than the file allows.
+    bool ExpandCollisionEvents();
+    bool AddEventForChildrenRecursively(CEvent* event, CObjectKV* other, int type);
+    // The parent's events that this map lacks: with parents done before children, the parent's
+    // map already holds everything inherited from further up, nearest first.
+    bool InheritFromParent();
     void SetInCollisionRecursive();
 
     char* m_pName = nullptr;
@@ -96,6 +102,9 @@ public:
     int32_t m_parentIndex = -1;
     int32_t m_maskIndex = -1;
     int32_t m_index;
+
+private:
+    bool ExpandOwnCollisionEvents();
 };
 
 // The object table.

@@ -6,7 +6,7 @@
 #include "runner/core/memory.h"
 #include "runner/core/timing.h"
 #include "runner/instance/event.h"
-#include "runner/instance/neighbours.h"
+#include "runner/instance/run_state.h"
 #include "runner/instance/object.h"
 
 int obj_numb_event[OBJ_LIST_TYPES][OBJ_LIST_SUBTYPES];

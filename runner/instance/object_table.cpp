@@ -6,7 +6,13 @@
 #include "runner/core/console.h"
 #include "runner/core/memory.h"
 #include "runner/core/timing.h"
+#include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
 #include "runner/instance/event.h"
+#include "runner/instance/instance.h"
 #include "runner/instance/int_hash.h"
 #include "runner/instance/object.h"
 
@@ -27,27 +33,53 @@ void ForEachObject(F&& f)
         for (Hash::Node* n = g_ObjectHash->BucketAt(b).head; n; n = n->next) f(static_cast<CObjectKV*>(n->value));
 }
 
-// A chain that comes back to the object it started from is cut at that object, so that no walk
-// by parent index can loop; the game data is refused.
-bool CutParentCycles()
+CObjectKV* ParentOf(const CObjectKV* obj)
+{
+    int p = obj->m_parentIndex;
+    return p >= 0 && p <= MAX_PARENT_INDEX ? Object_Lookup(p) : nullptr;
+}
+
+// Every object in table order (buckets, then insertion order).
+std::vector<CObjectKV*> TableOrder()
+{
+    std::vector<CObjectKV*> order;
+    ForEachObject([&](CObjectKV* obj) { order.push_back(obj); });
+    return order;
+}
+
+// A chain that comes back to where it has been is cut at the member of the cycle that comes
+// first in table order, so that no walk by parent index can loop; the game data is refused.
+// Each object is walked once: a walk stops at an object an earlier walk finished.
+bool CutParentCycles(const std::vector<CObjectKV*>& order)
 {
     bool ok = true;
-    ForEachObject([&](CObjectKV* obj) {
-        int steps = g_ObjectNumber + 1;
-        for (int p = obj->m_parentIndex; p >= 0 && p <= MAX_PARENT_INDEX && steps-- > 0;) {
-            if (p == obj->m_index) {
-                if (rel_csol)
-                    rel_csol->Output("Object \"%s\" (%d) is its own ancestor: its parent chain forms a cycle; parent %d ignored\n",
-                                     obj->m_pName ? obj->m_pName : "", obj->m_index, obj->m_parentIndex);
-                obj->m_parentIndex = -1;
-                ok = false;
-                break;
-            }
-            CObjectKV* o = Object_Lookup(p);
-            if (!o) break;
-            p = o->m_parentIndex;
+    std::unordered_map<const CObjectKV*, int> rank;  // table position
+    rank.reserve(order.size());
+    for (size_t i = 0; i < order.size(); ++i) rank[order[i]] = int(i);
+    std::unordered_map<const CObjectKV*, uint8_t> state;  // 1 on the current walk, 2 finished
+    state.reserve(order.size());
+    std::vector<CObjectKV*> walk;
+    for (CObjectKV* start : order) {
+        walk.clear();
+        CObjectKV* o = start;
+        while (o && !state.count(o)) {
+            state[o] = 1;
+            walk.push_back(o);
+            o = ParentOf(o);
         }
-    });
+        if (o && state[o] == 1) {
+            auto first = std::find(walk.begin(), walk.end(), o);
+            CObjectKV* cut = *std::min_element(first, walk.end(), [&](const CObjectKV* a, const CObjectKV* b) {
+                return rank[a] < rank[b];
+            });
+            if (rel_csol)
+                rel_csol->Output("Object \"%s\" (%d) is its own ancestor: its parent chain forms a cycle; parent %d ignored\n",
+                                 cut->m_pName ? cut->m_pName : "", cut->m_index, cut->m_parentIndex);
+            cut->m_parentIndex = -1;
+            ok = false;
+        }
+        for (CObjectKV* w : walk) state[w] = 2;
+    }
     return ok;
 }
 
@@ -119,18 +151,27 @@ bool Object_Delete(int index)
 
 bool PatchParents()
 {
-    bool ok = CutParentCycles();
-    ForEachObject([](CObjectKV* obj) {
-        int p = obj->m_parentIndex;
-        if (p < 0 || p > MAX_PARENT_INDEX) return;
-        CObjectKV* parent = Object_Lookup(p);
-        if (!parent) return;
+    const std::vector<CObjectKV*> order = TableOrder();
+    bool ok = CutParentCycles(order);
+    std::vector<CObjectKV*> roots;
+    for (CObjectKV* obj : order) {
+        CObjectKV* parent = ParentOf(obj);
+        if (!parent) {
+            roots.push_back(obj);
+            continue;
+        }
         obj->m_pParent = parent;
         parent->m_pChildren->Insert(obj->m_index, obj);
-    });
+    }
     int64_t start = Timing_Time();
-    ForEachObject([](CObjectKV* obj) { obj->CopyParentEvents(); });
-    ForEachObject([](CObjectKV* obj) { obj->ExpandCollisionEvents(); });
+    // Parents before children: each table then takes only its parent's, which is complete.
+    std::vector<CObjectKV*> down = roots;
+    for (size_t i = 0; i < down.size(); ++i) {
+        if (!down[i]->InheritFromParent()) return false;
+        down[i]->m_pChildren->ForEach([&](int, CObjectKV*& child) { down.push_back(child); });
+    }
+    for (CObjectKV* obj : order)
+        if (!obj->ExpandCollisionEvents()) return false;
     if (rel_csol) rel_csol->Output("Collision Event time(microsecs)=%ld\n", static_cast<long>(Timing_Time() - start));
     return ok;
 }
@@ -144,6 +185,18 @@ void FINALIZE_Object_Class() {}
 
 void FINALIZE_Object_Main()
 {
+    // An instance may outlive the game (a persistent one carried out of the last room waits
+    // for the collector): every instance still linked to a definition, the dummy object's
+    // included, is unlinked first, so no later free reaches a definition that is gone.
+    if (g_ObjectHash) {
+        std::unordered_set<CInstance*> linked;
+        ForEachObject([&](CObjectKV* obj) {
+            for (SInstanceNode* n = obj->m_Instances.head; n; n = n->next) linked.insert(n->inst);
+            for (SInstanceNode* n = obj->m_InstancesRecursive.head; n; n = n->next) linked.insert(n->inst);
+        });
+        for (CInstance* inst : linked) inst->DisconnectFromLists();
+        ForEachObject([](CObjectKV* obj) { obj->ClearInstanceInfo(); });
+    }
     if (g_DummyObjectIndex >= 0) Object_Delete(g_DummyObjectIndex);
     g_DummyObjectIndex = -1;
     g_ObjectNumber = 0;

@@ -2,7 +2,7 @@
 #include "runner/core/timing.h"
 #include "runner/instance/event.h"
 #include "runner/instance/instance.h"
-#include "runner/instance/neighbours.h"
+#include "runner/instance/run_state.h"
 #include "runner/instance/object.h"
 #include "runner/instance/object_lists.h"
 #include "runner/instance/passes.h"

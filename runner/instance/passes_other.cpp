@@ -4,18 +4,16 @@
 #include "runner/draw/sprite_least.h"
 #include "runner/instance/event.h"
 #include "runner/instance/instance.h"
-#include "runner/instance/neighbours.h"
+#include "runner/instance/run_state.h"
 #include "runner/instance/object.h"
 #include "runner/instance/object_lists.h"
 #include "runner/instance/passes.h"
-#include "runner/instance/run_room.h"
+#include "runner/instance/room_instances.h"
 
 bool (*g_pfnPassRoomInfo)(SPassRoomInfo* info) = nullptr;
 bool (*g_pfnPassCameraBounds)(int cameraId, float corners[8]) = nullptr;
 
 namespace {
-
-constexpr int kOutsideRoom = 0, kIntersectBoundary = 1, kOutsideView = 40, kBoundaryView = 50;
 
 struct SViewBounds {
     bool used = false;
@@ -133,10 +131,10 @@ void QuadTest(const SViewBounds& v, const SInstanceBBox& b, bool& allBeyondOne, 
 void HandleOther()
 {
     SPassRoomInfo room{};
-    if (!Run_Room || !g_pfnPassRoomInfo || !g_pfnPassRoomInfo(&room)) return;
+    if (!g_pRunInstances || !g_pfnPassRoomInfo || !g_pfnPassRoomInfo(&room)) return;
     const float w = static_cast<float>(room.width), h = static_cast<float>(room.height);
 
-    Walk(kOutsideRoom, Pass_TakeValue(), [&](CInstance* inst) {
+    Walk(ev_outside, Pass_TakeValue(), [&](CInstance* inst) {
         bool inside;
         if (HasShape(inst)) {
             const SInstanceBBox& b = Box(inst);
@@ -150,10 +148,10 @@ void HandleOther()
         }
         bool wasInside = (inst->i_flags & INSTF_OUTSIDE_ROOM) == 0;
         inst->i_flags |= INSTF_OUTSIDE_ROOM;
-        if (wasInside) Perform_Event(inst, inst, ev_other, kOutsideRoom);
+        if (wasInside) Perform_Event(inst, inst, ev_other, ev_outside);
     });
 
-    Walk(kIntersectBoundary, Pass_TakeValue(), [&](CInstance* inst) {
+    Walk(ev_boundary, Pass_TakeValue(), [&](CInstance* inst) {
         bool touches;
         if (HasShape(inst)) {
             const SInstanceBBox& b = Box(inst);
@@ -161,7 +159,7 @@ void HandleOther()
         } else {
             touches = inst->i_x < 0 || inst->i_x > w || inst->i_y < 0 || inst->i_y > h;
         }
-        if (touches) Perform_Event(inst, inst, ev_other, kIntersectBoundary);
+        if (touches) Perform_Event(inst, inst, ev_other, ev_boundary);
     });
 
     if (!room.viewsEnabled) return;
@@ -173,7 +171,7 @@ void HandleOther()
     for (int i = 0; i < 8; ++i) {
         const SViewBounds& v = views[i];
         if (!v.used) continue;
-        Walk(kOutsideView + i, pass, [&](CInstance* inst) {
+        Walk(ev_outside_view0 + i, pass, [&](CInstance* inst) {
             bool outside;
             if (HasShape(inst)) {
                 const SInstanceBBox& b = Box(inst);
@@ -187,7 +185,7 @@ void HandleOther()
                 outside = inst->i_x < v.left || inst->i_x > v.right || inst->i_y < v.top || inst->i_y > v.bottom;
                 for (int e = 0; !outside && v.quad && e < 4; ++e) outside = Outside(v, e, inst->i_x, inst->i_y);
             }
-            if (outside) Perform_Event(inst, inst, ev_other, kOutsideView + i);
+            if (outside) Perform_Event(inst, inst, ev_other, ev_outside_view0 + i);
         });
     }
 
@@ -195,7 +193,7 @@ void HandleOther()
     for (int i = 0; i < 8; ++i) {
         const SViewBounds& v = views[i];
         if (!v.used) continue;
-        Walk(kBoundaryView + i, pass, [&](CInstance* inst) {
+        Walk(ev_boundary_view0 + i, pass, [&](CInstance* inst) {
             if (!HasShape(inst)) return;
             const SInstanceBBox& b = Box(inst);
             if (b.right < v.left || b.left > v.right || b.bottom < v.top || b.top > v.bottom) return;
@@ -207,7 +205,7 @@ void HandleOther()
                 QuadTest(v, b, all, any);
                 raise = !all && any;
             }
-            if (raise) Perform_Event(inst, inst, ev_other, kBoundaryView + i);
+            if (raise) Perform_Event(inst, inst, ev_other, ev_boundary_view0 + i);
         });
     }
 }

@@ -1,15 +1,11 @@
 #include "runner/instance/passes_timeline.h"
 
-#include <vector>
-
 #include "runner/core/code_call_entry.h"
 #include "runner/instance/event.h"
 #include "runner/instance/instance.h"
-#include "runner/instance/neighbours.h"
+#include "runner/instance/run_state.h"
 #include "runner/instance/passes.h"
-#include "runner/instance/run_room.h"
-
-#define VX_STANDIN __attribute__((weak))
+#include "runner/instance/room_instances.h"
 
 int CTimeLine::FindLarger(double x) const
 {
@@ -25,31 +21,9 @@ int CTimeLine::FindSmaller(double x) const
     return i;
 }
 
-namespace {
-std::vector<CTimeLine*>& Table()
+void Perform_Event_TimeLine(CInstance* self, CInstance* other, int timeline, int index)
 {
-    static auto* t = new std::vector<CTimeLine*>();
-    return *t;
-}
-}  // namespace
-
-VX_STANDIN CTimeLine* TimeLine_Data(int index)
-{
-    auto& t = Table();
-    return index >= 0 && index < static_cast<int>(t.size()) ? t[static_cast<size_t>(index)] : nullptr;
-}
-
-int TimeLine_AddLeast(CTimeLine* timeline)
-{
-    Table().push_back(timeline);
-    return static_cast<int>(Table().size()) - 1;
-}
-
-void TimeLine_ClearLeast() { Table().clear(); }
-
-VX_STANDIN void Perform_Event_TimeLine(CInstance* self, CInstance* other, int timeline, int index)
-{
-    if (New_Room != -1) return;
+    if (New_Room != ROOM_NONE) return;
     CTimeLine* tl = TimeLine_Data(timeline);
     CEvent* ev = tl ? tl->GetEvent(index) : nullptr;
     if (!ev) return;
@@ -65,9 +39,9 @@ VX_STANDIN void Perform_Event_TimeLine(CInstance* self, CInstance* other, int ti
 
 void HandleTimeLine()
 {
-    if (!Run_Room) return;
+    if (!g_pRunInstances) return;
     uint64_t pass = Pass_TakeValue();
-    for (CInstance* inst = Run_Room->m_Active.head; inst;) {
+    for (CInstance* inst = g_pRunInstances->m_Active.head; inst;) {
         CInstance* next = inst->i_activenext;
         SInstancePathState* rec = inst->i_pathstate;
         CTimeLine* tl = nullptr;

@@ -1,5 +1,5 @@
-// Timelines as the timeline pass reads them: numbered moments in rising step order. The least
-// table until the timeline module exists; it replaces TimeLine_Data and Perform_Event_TimeLine.
+// Timelines as the timeline pass reads them: numbered moments in rising step order. The table
+// is a least form (timeline_least.cpp) until the timeline module exists and replaces it.
 #pragma once
 
 #include <cstdint>

@@ -86,10 +86,26 @@ bool Path_Load(uint8_t* body, uint32_t size, uint8_t* file)
         }
         if (checks && !checks->record(off, offsetof(VXPath, points) + sizeof(SPathPoint) * size_t(count), "path points"))
             return false;
-        if (nameOffset && checks && !checks->string(nameOffset, "path name")) return false;
+        // Subdivision doubles per level of precision: outside 0 to 8 it has no bound.
+        int32_t precision = 0;
+        std::memcpy(&precision, file + off + offsetof(VXPath, precision), 4);
+        if (precision < 0 || precision > 8) {
+            if (checks) checks->fail("bad game data: path record at offset %u has precision %d; precision runs from 0 to 8", off, precision);
+            return false;
+        }
+        const char* name = nameOffset && checks ? checks->string(nameOffset, "path name") : nullptr;
+        if (nameOffset && checks && !name) return false;
+        if (name && !GameData_SpendFor(1, std::strlen(name) + 1, "path names")) return false;
         auto* rec = reinterpret_cast<const VXPath*>(file + off);
         items[i] = new CPath();
         items[i]->LoadFromChunk(rec, file);
+        // With precision bounded one path computes at most 255 points per control point; the
+        // points are copied and computed per slot, so slots sharing a record each count.
+        const uint64_t computed = uint64_t(items[i]->GetComputedCount());
+        if (!GameData_SpendFor(computed + uint64_t(count),
+                               sizeof(CPath) + sizeof(SPathPoint) * uint64_t(count) + sizeof(SPathComputed) * computed,
+                               "path points"))
+            return false;
         // A record without a name still gets one, so that lookups by name stay sound.
         names[i] = nameOffset ? VXStrDup(reinterpret_cast<const char*>(file + nameOffset))
                               : NewPathName(static_cast<int>(i));

@@ -3,7 +3,7 @@
 #include "runner/core/array.h"
 #include "runner/instance/instance.h"
 #include "runner/instance/object.h"
-#include "runner/instance/run_room.h"
+#include "runner/instance/room_instances.h"
 
 namespace {
 
@@ -45,8 +45,8 @@ WithObjIterator::WithObjIterator(int target, CInstance* self, CInstance* other, 
         m_phase = PHASE_SINGLE;
         return;
     case -3:
-        m_phase = Run_Room ? PHASE_ROOM : PHASE_DONE;
-        m_roomCursor = Run_Room ? Run_Room->m_Active.head : nullptr;
+        m_phase = g_pRunInstances ? PHASE_ROOM : PHASE_DONE;
+        m_roomCursor = g_pRunInstances ? g_pRunInstances->m_Active.head : nullptr;
         return;
     default: break;
     }
@@ -81,13 +81,13 @@ VXObjectBase* WithObjIterator::operator*()
             break;
         }
         case PHASE_DEACTIVATED:
-            if (!m_includeDeactivated || !Run_Room) {
+            if (!m_includeDeactivated || !g_pRunInstances) {
                 m_phase = PHASE_DONE;
                 break;
             }
             if (!m_deactivatedStarted) {
                 m_deactivatedStarted = true;
-                m_deactivatedCursor = Run_Room->m_Deactive.head;
+                m_deactivatedCursor = g_pRunInstances->m_Deactive.head;
             }
             while (m_deactivatedCursor && !IsOrDescends(m_deactivatedCursor, m_target))
                 m_deactivatedCursor = m_deactivatedCursor->i_activenext;

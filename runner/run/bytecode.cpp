@@ -1,5 +1,8 @@
 #include "runner/run/bytecode.h"
 
+#include <iterator>
+#include <map>
+
 #include "runner/run/game_data.h"
 #include "runner/run/header.h"
 #include "runner/run/load_names.h"
@@ -125,6 +128,7 @@ bool Code_Patch(uint8_t* body, uint32_t size, uint8_t* file)
     int64_t n = GameData_ListCount(body, size, "CODE");
     if (n < 0) return false;
     bool current = Bytecode_CurrentLayout();
+    std::map<uint32_t, uint32_t> rewritten;  // begin -> end of each entry rewritten in place
     for (int64_t i = 0; i < n; ++i) {
         uint32_t offset = GameData_U32(body + 4 + 4 * i);
         if (offset == 0) continue;
@@ -139,6 +143,8 @@ bool Code_Patch(uint8_t* body, uint32_t size, uint8_t* file)
             if (start < 8 || uint64_t(start) + length > g_WADLength)
                 return GameData_Fail("bad game data: bytecode of code entry %s lies outside the file", name);
             // The current numbering needs no rewrite; the walk only confirms the entry is whole.
+            // Entries that all name one body walk it once each: the work is counted.
+            if (!GameData_Spend(length / 4 + 1, 0, "walking bytecode")) return false;
             uint8_t* code = g_pWADBaseAddress + start;
             for (uint32_t pos = 0; pos < length;) {
                 if (length - pos < 4 || InstructionSize(GameData_U32(code + pos)) > length - pos)
@@ -148,6 +154,17 @@ bool Code_Patch(uint8_t* body, uint32_t size, uint8_t* file)
         } else {
             if (uint64_t(offset) + 8 + length > g_WADLength)
                 return GameData_Fail("bad game data: bytecode of code entry %s lies outside the file", name);
+            // The older numbering is rewritten in place: bytecode rewritten twice, or a rewrite of
+            // the list or of another entry's header, would change what is read next.
+            const uint32_t begin = offset, end = uint32_t(offset + 8 + length);
+            const uint32_t listBegin = uint32_t(body - file), listEnd = uint32_t(listBegin + 4 + 4 * n);
+            auto next = rewritten.lower_bound(begin);
+            bool overlaps = (next != rewritten.end() && next->first < end) ||
+                            (next != rewritten.begin() && std::prev(next)->second > begin) ||
+                            (begin < listEnd && listBegin < end);
+            if (overlaps)
+                return GameData_Fail("bad game data: code entry %s shares its bytes with another code entry or the code list", name);
+            rewritten.emplace(begin, end);
             if (!RewriteOldCode(entry + 8, length))
                 return GameData_Fail("bad game data: an instruction of code entry %s runs past its end", name);
         }

@@ -2,7 +2,9 @@
 
 #include <cstring>
 
+#include "runner/core/gc.h"
 #include "runner/core/timing.h"
+#include "runner/run/main_loop.h"
 #include "runner/run/run_console.h"
 
 int g_argc = 0;
@@ -116,6 +118,7 @@ void ApplyOption(Cursor& c, bool& gameSeen)
     else if (t == "-headless") {
         g_bHeadless = true;
         g_bAutoGC = false;
+        g_fDoGC = false;
         g_bMiniDump = true;
         g_bHeadlessStopAfterRoom = true;
     } else if (t == "-profiledump") {
@@ -129,6 +132,7 @@ void ApplyOption(Cursor& c, bool& gameSeen)
     else if (t == "-manualvsync") g_bManualVSync = true;
     else if (t == "-nodirectinput") g_bNoDirectInput = true;
     else if (t == "-runTest") g_bRunTest = true;
+    else if (t == "-unpaced") g_bRoomSpeedSync = false;
 }
 
 }  // namespace
@@ -185,13 +189,72 @@ void BuildCommandLine(int argc, char** argv)
     g_pCommandLine = new std::string();
     g_pCommandLine->reserve(8192);
     for (int i = 1; i < argc; ++i) {
-        *g_pCommandLine += argv[i];
+        // An argument that holds a separator (a space, or a byte of a UTF-8 name) would fall
+        // apart into several tokens: quoted, it stays one.
+        const std::string arg = argv[i];
+        bool split = arg.empty();
+        for (char ch : arg) split |= IsSeparator(ch);
+        if (split && arg.find('"') == std::string::npos)
+            *g_pCommandLine += '"' + arg + '"';
+        else
+            *g_pCommandLine += arg;
         *g_pCommandLine += ' ';
     }
     if (g_bPackaged && !g_pGameName.empty()) *g_pCommandLine += "-game \"" + g_pGameName + "\" ";
     if (!g_pDebugOutputFile.empty()) *g_pCommandLine += "-debugoutput \"" + g_pDebugOutputFile + "\" ";
     if (!g_pOutputFile.empty()) *g_pCommandLine += "-output \"" + g_pOutputFile + "\" ";
     Run_DebugOutput("CommandLine: %s\n", g_pCommandLine->c_str());
+}
+
+namespace {
+
+struct SOptionHelp {
+    const char* option;
+    const char* text;
+};
+
+const SOptionHelp kOptionHelp[] = {
+    {"-game <file>", "the game data file to run"},
+    {"-headless", "no error window, no splash, no automatic garbage collection"},
+    {"-output <file>", "console output also into the file"},
+    {"-debugoutput <file>", "debug console output also into the file"},
+    {"-exit <file>", "a game to run after this one"},
+    {"-debug", "debug mode (before -game only)"},
+    {"-trace", "interpreter trace"},
+    {"-vmtrace", "interpreter debug flag"},
+    {"-ext", "extensions disabled"},
+    {"-noaudio", "audio off"},
+    {"-inawindow", "windowed, never full screen"},
+    {"-record <file>", "record input into the file"},
+    {"-playback <file>", "play back recorded input from the file"},
+    {"-profiledump <file> <frames>", "profiler dump file and interval"},
+    {"-sleepmargin <ms>", "sleep margin of frame waits (default 10)"},
+    {"-intel", "clear every frame by hand before drawing"},
+    {"-audiodebug", "audio section of the performance overlay"},
+    {"-networkdebug", "network debug output"},
+    {"-outputdebugstring", "console text also to the system's debug output"},
+    {"-steam", "Steam workshop build"},
+    {"-runTest", "test mode"},
+    {"-unpaced", "run frames as fast as they come (benches and tests)"},
+    {"-h, --help", "print these options and exit"},
+};
+
+}  // namespace
+
+bool CommandLine_WantsHelp(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "-h" || a == "--help") return true;
+    }
+    return false;
+}
+
+void CommandLine_PrintHelp(FILE* out)
+{
+    std::fprintf(out, "usage: runner [options]\n"
+                      "Runs the game named by -game, else the game.ios beside the runner.\n\noptions:\n");
+    for (const SOptionHelp& h : kOptionHelp) std::fprintf(out, "  %-30s %s\n", h.option, h.text);
 }
 
 void CommandLine_Free()

@@ -2,6 +2,7 @@
 // The command line: one text built from the process arguments, cut into tokens, and the option
 // state those tokens set. Tokens and the argument vector grow with the text, so no length or
 // count of arguments can run past a buffer.
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -63,3 +64,6 @@ const char* GetNextCmd(const char* position, std::string& token);
 // Decimal integer of the token's leading digits, 0 when it starts with none.
 int CommandLine_Number(const std::string& token);
 void CommandLine_Free();
+// -h or --help among the process arguments: the runner prints its options instead of running.
+bool CommandLine_WantsHelp(int argc, char** argv);
+void CommandLine_PrintHelp(FILE* out);

@@ -21,8 +21,6 @@ uint32_t s_instCount = 0;
 const uint8_t* s_scriptNames = nullptr;
 uint32_t s_scriptCount = 0;
 
-uint32_t U32(const uint8_t* p) { return GameData_U32(p); }
-
 // Offsets in the debug file count from its own first byte.
 bool InDebugFile(uint32_t offset, size_t bytes)
 {
@@ -33,7 +31,7 @@ bool InDebugFile(uint32_t offset, size_t bytes)
 const char* DebugString(uint32_t offset)
 {
     if (offset < 4 || offset > g_DebugFileSize) return nullptr;
-    uint32_t len = U32(g_pDebugFile + offset - 4);
+    uint32_t len = GameData_U32(g_pDebugFile + offset - 4);
     if (size_t(len) >= g_DebugFileSize - offset) return nullptr;
     const char* text = reinterpret_cast<const char*>(g_pDebugFile + offset);
     return text[len] == '\0' ? text : nullptr;
@@ -58,11 +56,11 @@ std::string DebugInfo_FileName(const std::string& gameFile)
 bool DebugInfo_Load(uint8_t* body, uint32_t size, uint8_t* file)
 {
     if (size < 4) return false;
-    uint32_t c = U32(body);
+    uint32_t c = GameData_U32(body);
     if (uint64_t(c) * 4 > size - 4) return false;
     uint64_t dAt = 4 + uint64_t(c) * 4;
     if (dAt + 4 > size) return false;
-    uint32_t d = U32(body + dAt);
+    uint32_t d = GameData_U32(body + dAt);
     if (uint64_t(d) * 4 > size - dAt - 4) return false;
     s_map = body + 4;
     s_mapCount = c;
@@ -74,7 +72,7 @@ bool DebugInfo_Load(uint8_t* body, uint32_t size, uint8_t* file)
 bool DebugInstNames_Load(uint8_t* body, uint32_t size, uint8_t* file)
 {
     if (size < 4) return false;
-    uint32_t n = U32(body);
+    uint32_t n = GameData_U32(body);
     if (uint64_t(n) * 4 > size - 4) return false;
     s_instNames = body + 4;
     s_instCount = n;
@@ -84,7 +82,7 @@ bool DebugInstNames_Load(uint8_t* body, uint32_t size, uint8_t* file)
 bool DebugScript_Load(uint8_t* body, uint32_t size, uint8_t* file)
 {
     if (size < 4) return false;
-    uint32_t n = U32(body);
+    uint32_t n = GameData_U32(body);
     if (uint64_t(n) * 4 > size - 4) return false;
     s_scriptNames = body + 4;
     s_scriptCount = n;
@@ -96,11 +94,11 @@ bool LoadDebugInfo(uint8_t* buffer, size_t size)
     Forget();
     g_pDebugFile = buffer;
     g_DebugFileSize = buffer ? size : 0;
-    if (!buffer || size < 8 || uint64_t(U32(buffer + 4)) + 8 != size) return true;  // kept, not walked
+    if (!buffer || size < 8 || uint64_t(GameData_U32(buffer + 4)) + 8 != size) return true;  // kept, not walked
     for (size_t at = 8; at < size;) {
         if (size - at < 8) return false;
-        uint32_t tag = U32(buffer + at);
-        uint32_t len = U32(buffer + at + 4);
+        uint32_t tag = GameData_U32(buffer + at);
+        uint32_t len = GameData_U32(buffer + at + 4);
         if (len > size - at - 8) {
             Forget();
             return false;
@@ -128,21 +126,15 @@ bool DebugInfo_LoadBeside(const std::string& gameFile)
 {
     std::string name = DebugInfo_FileName(gameFile);
     if (name.empty()) return true;
-    FILE* f = std::fopen(name.c_str(), "rb");
-    if (!f) return true;
-    std::fseek(f, 0, SEEK_END);
-    long n = std::ftell(f);
-    std::fseek(f, 0, SEEK_SET);
-    uint8_t* buf = n > 0 ? static_cast<uint8_t*>(std::malloc(size_t(n))) : nullptr;
-    bool read = buf && std::fread(buf, 1, size_t(n), f) == size_t(n);
-    std::fclose(f);
-    if (!read) {
-        std::free(buf);
-        return n <= 0;
-    }
+    uint8_t* buf = nullptr;
+    size_t n = 0;
+    // No file, or an empty one, is no debug information; one that cannot be read is an error.
+    FileRead got = GameData_ReadWholeFile(name.c_str(), &buf, &n);
+    if (got == FileRead::CannotOpen || (got == FileRead::Ok && !buf)) return true;
+    if (got != FileRead::Ok) return false;
     DebugInfo_Free();
     s_owned = true;
-    return LoadDebugInfo(buf, size_t(n));
+    return LoadDebugInfo(buf, n);
 }
 
 void DebugInfo_Free()
@@ -157,9 +149,9 @@ void DebugInfo_Free()
 const uint8_t* GetDebugInfo(int codeIndex)
 {
     if (codeIndex < 0 || uint32_t(codeIndex) >= s_mapCount) return nullptr;
-    int32_t record = int32_t(U32(s_map + 4 * size_t(codeIndex)));
+    int32_t record = int32_t(GameData_U32(s_map + 4 * size_t(codeIndex)));
     if (record < 0 || uint32_t(record) >= s_recordCount) return nullptr;
-    uint32_t offset = U32(s_records + 4 * size_t(record));
+    uint32_t offset = GameData_U32(s_records + 4 * size_t(record));
     // A record must at least start inside the file; its content is the debugger's to read.
     return InDebugFile(offset, 1) ? g_pDebugFile + offset : nullptr;
 }
@@ -169,7 +161,7 @@ int DebugInfo_InstanceNameCount() { return int(s_instCount); }
 const char* DebugInfo_InstanceName(int i)
 {
     if (i < 0 || uint32_t(i) >= s_instCount) return nullptr;
-    return DebugString(U32(s_instNames + 4 * size_t(i)));
+    return DebugString(GameData_U32(s_instNames + 4 * size_t(i)));
 }
 
 int DebugInfo_ScriptNameCount() { return int(s_scriptCount); }
@@ -177,5 +169,5 @@ int DebugInfo_ScriptNameCount() { return int(s_scriptCount); }
 const char* DebugInfo_ScriptName(int i)
 {
     if (i < 0 || uint32_t(i) >= s_scriptCount) return nullptr;
-    return DebugString(U32(s_scriptNames + 4 * size_t(i)));
+    return DebugString(GameData_U32(s_scriptNames + 4 * size_t(i)));
 }

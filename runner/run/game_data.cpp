@@ -2,9 +2,12 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <sys/stat.h>
 
 #include "runner/core/game_data_checks.h"
+#include "runner/core/little_endian.h"
 
 uint8_t* g_pWADBaseAddress = nullptr;
 uint8_t* g_pWADEnd = nullptr;
@@ -13,6 +16,8 @@ size_t g_WADLength = 0;
 namespace {
 std::string s_error;
 bool s_failed = false;
+uint64_t s_work = 0, s_memory = 0;
+bool s_counting = false;
 }  // namespace
 
 std::string ChunkTagText(uint32_t tag)
@@ -31,31 +36,44 @@ void GameData_SetFile(uint8_t* file, size_t length)
     g_WADLength = file ? length : 0;
     g_pWADEnd = file ? file + length : nullptr;
     static const GameDataChecks checks = {GameData_Record, GameData_String, GameData_ListCount, GameData_Fail,
-                                          GameData_Failed};
+                                          GameData_Failed, GameData_Spend};
     g_pGameDataChecks = &checks;
 }
 
-uint32_t GameData_U32(const uint8_t* p)
-{
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
+uint32_t GameData_U32(const uint8_t* p) { return LE_U32(p); }
+int32_t GameData_I32(const uint8_t* p) { return LE_I32(p); }
+float GameData_F32(const uint8_t* p) { return LE_F32(p); }
 
-int32_t GameData_I32(const uint8_t* p) { return int32_t(GameData_U32(p)); }
+void GameData_PutU32(uint8_t* p, uint32_t v) { LE_PutU32(p, v); }
 
-float GameData_F32(const uint8_t* p)
+FileRead GameData_ReadWholeFile(const char* path, uint8_t** data, size_t* length, uint64_t maxLength)
 {
-    uint32_t u = GameData_U32(p);
-    float f;
-    std::memcpy(&f, &u, 4);
-    return f;
-}
-
-void GameData_PutU32(uint8_t* p, uint32_t v)
-{
-    p[0] = uint8_t(v);
-    p[1] = uint8_t(v >> 8);
-    p[2] = uint8_t(v >> 16);
-    p[3] = uint8_t(v >> 24);
+    *data = nullptr;
+    *length = 0;
+    FILE* f = std::fopen(path, "rb");
+    if (!f) return FileRead::CannotOpen;
+    // A folder, a device or a pipe opens too, but has no length to read: only a regular file is
+    // read, and its length comes from the file system, not from seeking.
+    struct stat st;
+    if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
+        std::fclose(f);
+        return FileRead::NotAFile;
+    }
+    if (uint64_t(st.st_size) > maxLength) {
+        std::fclose(f);
+        return FileRead::TooLong;
+    }
+    size_t n = size_t(st.st_size);
+    uint8_t* buf = n > 0 ? static_cast<uint8_t*>(std::malloc(n)) : nullptr;
+    bool read = n == 0 || (buf && std::fread(buf, 1, n, f) == n);
+    std::fclose(f);
+    if (!read) {
+        std::free(buf);
+        return FileRead::CannotRead;
+    }
+    *data = buf;
+    *length = n;
+    return FileRead::Ok;
 }
 
 bool GameData_Fail(const char* fmt, ...)
@@ -134,3 +152,30 @@ int64_t GameData_ListCount(const uint8_t* body, uint32_t size, const char* what)
     }
     return n;
 }
+
+uint64_t GameData_LoadBound() { return kLoadBoundFactor * uint64_t(g_WADLength) + kLoadBoundAllowance; }
+
+bool GameData_Spend(uint64_t work, uint64_t memory, const char* what)
+{
+    if (!s_counting) return true;
+    // What would pass the bound is refused before it is done, so the counts never pass it.
+    const uint64_t bound = GameData_LoadBound();
+    if (work <= bound - s_work && memory <= bound - s_memory) {
+        s_work += work;
+        s_memory += memory;
+        return true;
+    }
+    return GameData_Fail("bad game data: %s takes more loading %s than a file of %zu bytes allows (%llu)", what,
+                         work > bound - s_work ? "work" : "memory", g_WADLength, (unsigned long long)bound);
+}
+
+uint64_t GameData_WorkCounted() { return s_work; }
+uint64_t GameData_MemoryCounted() { return s_memory; }
+
+void GameData_BeginCounting()
+{
+    s_work = s_memory = 0;
+    s_counting = true;
+}
+
+void GameData_EndCounting() { s_counting = false; }

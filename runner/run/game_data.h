@@ -31,6 +31,12 @@ int32_t GameData_I32(const uint8_t* p);
 float GameData_F32(const uint8_t* p);
 void GameData_PutU32(uint8_t* p, uint32_t v);
 
+// Reads a whole file into one buffer from malloc that the caller frees. An empty file reads
+// successfully as a null buffer of length 0.
+enum class FileRead { Ok, CannotOpen, NotAFile, TooLong, CannotRead };
+// Refuses what is not a regular file (a folder or a pipe opens too) and files over maxLength bytes.
+FileRead GameData_ReadWholeFile(const char* path, uint8_t** data, size_t* length, uint64_t maxLength = UINT32_MAX);
+
 // Bad game data never crashes the loader: a reader that meets it calls GameData_Fail, which keeps
 // the first message, and returns false; the walk then stops and LoadGameData reports the message.
 bool GameData_Fail(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
@@ -47,5 +53,19 @@ uint8_t* GameData_Record(uint32_t offset, size_t bytes, const char* what);
 const char* GameData_String(uint32_t offset, const char* what);
 // As GameData_String, but 0 gives null without a failure.
 const char* GameData_OptString(uint32_t offset, const char* what);
+// Loading does work and takes memory in proportion to the file: what a reader makes from the
+// file (copied texts, tables, inherited events, computed points, walked bytecode) is counted,
+// and past kLoadBoundFactor times the file's length plus kLoadBoundAllowance the load fails.
+constexpr uint64_t kLoadBoundFactor = 64;
+constexpr uint64_t kLoadBoundAllowance = 16u << 20;
+uint64_t GameData_LoadBound();
+bool GameData_Spend(uint64_t work, uint64_t memory, const char* what);
+// The counts of the current (or last) load, from the pre-scan on.
+uint64_t GameData_WorkCounted();
+uint64_t GameData_MemoryCounted();
+// Counting runs from the pre-scan to the end of the walk; work done at run time is not counted.
+void GameData_BeginCounting();
+void GameData_EndCounting();
+
 // A list {u32 count, count u32 offsets} that must fit in `size` bytes of body; count or -1.
 int64_t GameData_ListCount(const uint8_t* body, uint32_t size, const char* what);

@@ -8,7 +8,6 @@
 
 uint8_t* g_pGEN8 = nullptr;
 uint32_t g_HeaderBodySize = 0;
-int g_GameFormatVersion = 0;
 int g_FileVersion = 0;
 bool g_DebugBuild = false;
 const char* g_pConfigName = "Default";
@@ -18,8 +17,6 @@ int g_GameID = 0;
 uint8_t g_GameGUID[16] = {};
 int g_IDEVersion = 3;
 bool g_SteamWorkshop = false;
-bool g_isPelk = false;
-uint64_t g_FunctionClassificationMask = ~uint64_t(0);
 int g_SteamAppID = 0;
 int g_DebuggerServerPort = 6502;
 int g_InitialWidth = 0, g_InitialHeight = 0;
@@ -143,6 +140,11 @@ bool Header_Load(uint8_t* body, uint32_t size, uint8_t* file)
     g_GameFormatVersion = v;
     g_GameID = int(Word(body, 5));
     std::memcpy(g_GameGUID, body + 6 * 4, 16);
+    // Ids handed out at run time count up from these: a file may not start them so high that
+    // counting up overflows.
+    if (Word(body, 3) > uint32_t(kHighestFileId) || Word(body, 4) > uint32_t(kHighestFileId))
+        return GameData_Fail("bad game data: the header's highest instance id %u or tile id %u is above %d", Word(body, 3),
+                             Word(body, 4), kHighestFileId);
     Room_Set_maxid(int(Word(body, 3)));
     Room_Set_maxtileid(int(Word(body, 4)));
     if (v > 7) TakeWindow(body);

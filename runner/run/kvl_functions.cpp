@@ -1,5 +1,6 @@
 #include "runner/run/kvl_functions.h"
 
+#include "runner/data/buffer_builtins.h"
 #include "runner/data/ds_builtins.h"
 #include "runner/files/file_builtins.h"
 #include "runner/files/hiscore.h"
@@ -31,6 +32,7 @@ void InitKVLFunctions()
     Run_ReleaseOutput("Physics..");
     Run_ReleaseOutput("Gamepad..");
     Run_ReleaseOutput("Buffers..");
+    InitBufferFunctions();
     Run_ReleaseOutput("Networking..");
     Run_ReleaseOutput("Shaders..");
     Run_ReleaseOutput("Vexo..");

@@ -6,7 +6,7 @@
 #include "runner/core/value.h"
 #include "runner/run/room_order.h"
 
-void F_GameEnd(RValue&, CInstance*, CInstance*, int, RValue*) { New_Room = -100; }
+void F_GameEnd(RValue&, CInstance*, CInstance*, int, RValue*) { New_Room = ROOM_END_GAME; }
 
 void F_ShowDebugMessage(RValue&, CInstance*, CInstance*, int argc, RValue* args)
 {

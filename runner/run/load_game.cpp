@@ -14,7 +14,10 @@
 #include "runner/instance/instance_chunks.h"
 #include "runner/layer/layer_chunks.h"
 #include "runner/run/asset_readers.h"
+#include "runner/core/code_call_entry.h"
+#include "runner/instance/object.h"
 #include "runner/run/room_order.h"
+#include "runner/run/room_table.h"
 #include "runner/run/bytecode.h"
 #include "runner/run/compiled_tables.h"
 #include "runner/run/header.h"
@@ -167,6 +170,7 @@ bool GetResolution(uint8_t* file, size_t length)
 {
     GameData_ClearError();
     GameData_SetFile(file, length);
+    GameData_BeginCounting();
     g_BytecodePresent = false;
     g_pVARI = nullptr;
     g_VARIWords = 0;
@@ -204,7 +208,8 @@ bool GetResolution(uint8_t* file, size_t length)
             g_VARIWords = size / 4;
         }
     }
-    return true;
+    GameData_EndCounting();
+    return !GameData_Failed();
 }
 
 // The global object holds the game's global variables and is the head of the name scope; the
@@ -230,6 +235,12 @@ bool LoadGameData(uint8_t* file, size_t length)
     // The pre-scan's findings stay; only a fault from before is forgotten when it succeeded.
     if (!GameData_Failed()) GameData_ClearError();
     Run_DebugOutput("initialise everything!\n");
+    // A second load in one process starts from nothing the first one made: rooms first (they
+    // hold code entries and instances), then objects (their events hold code entries), then
+    // the code entries, whose numbering starts again at 0.
+    Room_Init();
+    FINALIZE_Object_Main();
+    Code_FreeEntries();
     Sprite_Init();
     Background_Init();
     Path_Init();
@@ -260,7 +271,11 @@ bool LoadGameData(uint8_t* file, size_t length)
     if (!file) return GameData_Fail("no game data");
 
     GameData_SetFile(file, length);
+    GameData_BeginCounting();
     if (GameData_Failed() || !GameData_CheckContainer(file, length)) return false;
+    struct EndCounting {
+        ~EndCounting() { GameData_EndCounting(); }
+    } endCounting;
 
     bool unknown = false;
     for (size_t at = 8; at < length;) {
@@ -281,6 +296,13 @@ bool LoadGameData(uint8_t* file, size_t length)
         // A reader's false alone is not fatal; bad data it met is, and nothing after it is read.
         if (GameData_Failed()) return false;
     }
+    // Without a ROOM chunk the runner makes the rooms itself. Entering a room sizes the live-room
+    // list by its index, so the order may name no room past its own length.
+    if (Room_Number() == 0)
+        for (int r : g_RoomOrder)
+            if (r < 0 || size_t(r) >= g_RoomOrder.size())
+                return GameData_Fail("bad game data: the room order names room %d; a game without rooms has only %zu",
+                                     r, g_RoomOrder.size());
     if (g_fIsJSProject) JS_ResourceSetup();
     LLVM_ResolveTables();
     if (GameData_Failed()) return false;
@@ -347,25 +369,24 @@ uint8_t* GameData_ReadFile(const char* path, size_t* length)
 {
     GameData_FreeFile();
     *length = 0;
-    FILE* f = std::fopen(path, "rb");
-    if (!f) {
-        GameData_Fail("cannot open the game data %s", path);
-        return nullptr;
+    uint8_t* buf = nullptr;
+    size_t n = 0;
+    switch (GameData_ReadWholeFile(path, &buf, &n, kMaxGameFileBytes)) {
+    case FileRead::CannotOpen: GameData_Fail("cannot open the game data %s", path); return nullptr;
+    case FileRead::NotAFile: GameData_Fail("the game data %s is not a regular file", path); return nullptr;
+    case FileRead::TooLong: GameData_Fail("the game data %s is longer than a game file may be (4 GB)", path); return nullptr;
+    case FileRead::CannotRead: GameData_Fail("cannot read the game data %s", path); return nullptr;
+    case FileRead::Ok: break;
     }
-    std::fseek(f, 0, SEEK_END);
-    long n = std::ftell(f);
-    std::fseek(f, 0, SEEK_SET);
-    uint8_t* buf = n > 0 ? static_cast<uint8_t*>(std::malloc(size_t(n))) : nullptr;
-    if (!buf || std::fread(buf, 1, size_t(n), f) != size_t(n)) {
+    // An empty file holds no game data either.
+    if (!buf || n == 0) {
         std::free(buf);
-        std::fclose(f);
-        GameData_Fail("cannot read the game data %s", path);
+        GameData_Fail("the game data %s has a length of %zu bytes; a game file holds 9 bytes to 4 GB", path, n);
         return nullptr;
     }
-    std::fclose(f);
     g_pGameFileBuffer = buf;
-    g_GameFileLength = size_t(n);
-    *length = size_t(n);
+    g_GameFileLength = n;
+    *length = n;
     return buf;
 }
 

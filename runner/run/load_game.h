@@ -15,8 +15,11 @@ bool GetResolution(uint8_t* file, size_t length);
 // reader met bad data; GameData_Error says why.
 bool LoadGameData(uint8_t* file, size_t length);
 
+// Offsets are 32-bit: a game file is never longer than 4 GB.
+constexpr uint64_t kMaxGameFileBytes = 0xFFFFFFFFull;
 // Reads the whole file into one private writable buffer that lives until GameData_FreeFile
-// (readers patch it in place). Null with GameData_Error on failure.
+// (readers patch it in place). Null with GameData_Error on failure, among them a path that is
+// not a regular file.
 uint8_t* GameData_ReadFile(const char* path, size_t* length);
 void GameData_FreeFile();
 extern uint8_t* g_pGameFileBuffer;

@@ -1,6 +1,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdio>
 #include <string>
 #include <sys/stat.h>
 
@@ -35,6 +36,10 @@ bool NamesGame(int argc, char** argv)
 // main loop runs, then the end. Without a window the runner is headless.
 int main(int argc, char** argv)
 {
+    if (CommandLine_WantsHelp(argc, argv)) {
+        CommandLine_PrintHelp(stdout);
+        return 0;
+    }
     g_argc = argc;
     g_argv = argv;
     if (!NamesGame(argc, argv)) {

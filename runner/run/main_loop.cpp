@@ -7,10 +7,11 @@
 #include "runner/core/gc.h"
 #include "runner/core/object_base.h"
 #include "runner/core/timing.h"
+#include "runner/data/buffer_handles.h"
+#include "runner/instance/animate.h"
 #include "runner/instance/event.h"
 #include "runner/instance/instance.h"
-#include "runner/instance/neighbours.h"
-#include "runner/instance/run_room.h"
+#include "runner/instance/run_state.h"
 #include "runner/instance/passes.h"
 #include "runner/run/header.h"
 #include "runner/run/room.h"
@@ -26,7 +27,6 @@ int64_t g_lastfpstime = 0;
 int g_RoomSpeed = 60;
 int Fps = 0;
 int g_newfps = 0;
-int64_t g_KVL_DeltaTime = 0;
 int64_t g_KVL_LastTime = 0;
 
 bool g_bRoomSpeedSync = true;
@@ -35,6 +35,7 @@ bool g_UseSleepTiming = false;
 int g_Sync = 1;
 int g_SyncInterval = 1;
 float g_DisplayRefresh = 60.0f;
+bool g_bFramesPresented = false;
 
 namespace {
 
@@ -78,27 +79,36 @@ void DrainFreeLists(int64_t t0, int64_t budget)
 bool Check()
 {
     UpdateActiveLists();
-    return New_Room != -1;
+    return New_Room != ROOM_NONE;
 }
 
-void RemoveMarked() {}
+void RemoveMarked()
+{
+    if (Run_Room) Run_Room->RemoveMarked();
+}
+
+CCode* RoomCreationCode(int index)
+{
+    CRoom* source = Room_Exists(index) ? Room_Data(index) : nullptr;
+    return source ? source->m_pCode : nullptr;
+}
 
 void ActOnNewRoom(bool notifyDebugger)
 {
     switch (New_Room) {
-    case -400:
-    case -100:
+    case ROOM_ABORT_GAME:
+    case ROOM_END_GAME:
         Run_Running = false;
         break;
-    case -300:
+    case ROOM_LOAD_GAME:
         // Saved games are not loadable yet: the request is dropped.
-        New_Room = -1;
+        New_Room = ROOM_NONE;
         break;
-    case -200:
+    case ROOM_RESTART_GAME:
         Run_EndGame();
         StartGame();
         break;
-    case -1:
+    case ROOM_NONE:
         break;
     default:
         SwitchRoom(New_Room);
@@ -161,7 +171,8 @@ int MainLoop_Process()
     if (g_bRoomSpeedSync) {
         if (!g_ForceSleepTiming && !g_UseSleepTiming) {
             g_SyncInterval = g_Sync;
-            int n = syncAllowed ? MainLoop_SwapMultiple(g_DisplayRefresh, speed) : -1;
+            // Only a presented frame waits for the display; headless, the sleep paces the game.
+            int n = syncAllowed && g_bFramesPresented ? MainLoop_SwapMultiple(g_DisplayRefresh, speed) : -1;
             // A speed far above the refresh gives 0: the frame neither sleeps nor waits longer.
             if (n >= 0) {
                 g_SyncInterval = std::max(g_Sync, n);
@@ -187,9 +198,13 @@ int MainLoop_Process()
     }
     ++g_newfps;
 
-    if (!Run_Paused) {
-        DoAStep();
-        ActOnNewRoom(true);
+    {
+        // Extension threads reach buffers only between frames.
+        MutexGuard bufferLock(*g_pBufferMutex);
+        if (!Run_Paused) {
+            DoAStep();
+            ActOnNewRoom(true);
+        }
     }
 
     if (!Run_Running) return 60;
@@ -206,7 +221,7 @@ void DoAStep()
     if (g_resizePending) {
         g_resizePending = false;
         RemoveMarked();
-        Perform_Event_All(8, 65);
+        Perform_Event_All(ev_draw, ev_window_resize);
         UpdateActiveLists();
         RemoveMarked();
     }
@@ -223,6 +238,7 @@ void DoAStep()
                 anyPath |= ps->pathIndex >= 0;
             }
             anyTimeline |= (inst->i_flags & INSTF_TIMELINE_RUNNING) != 0;
+            Instance_Animate(inst);
             inst = next;
         }
     }
@@ -266,25 +282,11 @@ void DoAStep()
     DoGenerationalGC(-1);
 }
 
+// The room moves the instances between its lists, their objects' lists and their layers.
 void ProcessActivateDeactiveLists()
 {
     if (g_InstanceActivateDeactive.count == 0) return;
-    if (Run_Room) {
-        for (int i = 0; i < g_InstanceActivateDeactive.count; ++i) {
-            CInstance* inst = g_InstanceActivateDeactive.items[i];
-            bool deactivated = (inst->i_flags & INSTF_DEACTIVATED) != 0;
-            bool inDeactive = (inst->i_flags & INSTF_IN_DEACTIVE_LIST) != 0;
-            if (deactivated && !inDeactive) {
-                Run_Room->RemoveActive(inst);
-                Run_Room->AddDeactive(inst);
-                inst->i_flags |= INSTF_IN_DEACTIVE_LIST;
-            } else if (!deactivated && inDeactive) {
-                Run_Room->RemoveDeactive(inst);
-                Run_Room->AddActive(inst);
-                inst->i_flags &= ~INSTF_IN_DEACTIVE_LIST;
-            }
-        }
-    }
+    if (Run_Room) Run_Room->UpdateActive();
     g_InstanceActivateDeactive.count = 0;
 }
 
@@ -343,7 +345,7 @@ bool HandleInstanceMovement(bool anyPath)
         CInstance* next = inst->i_activenext;
         if (inst->IsActive()) {
             inst->Adapt_Speed();
-            if (inst->Adapt_Path() && inst->i_createcounter <= c) Perform_Event(inst, inst, 7, 8);
+            if (inst->Adapt_Path() && inst->i_createcounter <= c) Perform_Event(inst, inst, ev_other, ev_end_of_path);
             if (inst->i_hspeed != 0.0f || inst->i_vspeed != 0.0f)
                 inst->SetPosition(inst->i_x + inst->i_hspeed, inst->i_y + inst->i_vspeed);
         }
@@ -389,7 +391,12 @@ void SingleStep()
 
 void Run_ResizeEvent(int, int) { g_resizePending = true; }
 
-void MainLoop_InstallHooks() { g_RoomLife.updateActiveLists = UpdateActiveLists; }
+void MainLoop_InstallHooks()
+{
+    g_RoomLife.updateActiveLists = UpdateActiveLists;
+    g_RoomLife.removeMarked = RemoveMarked;
+    g_RoomLife.creationCode = RoomCreationCode;
+}
 
 void INITIALIZE_Main()
 {
@@ -400,6 +407,7 @@ void INITIALIZE_Main()
 
 void FINALIZE_Run_Main()
 {
+    RoomLife_DestroyCarried();
     g_InstanceChangeArray.Free();
     g_InstanceChangeDepth.Free();
     g_InstanceActivateDeactive.Free();

@@ -3,11 +3,11 @@
 // per-event passes, and the deferred change lists applied between them.
 #include <cstdint>
 
-class CInstance;
+#include "runner/instance/run_state.h"
+// Run_Running and Run_Paused are among the run-time globals of the room table.
+#include "runner/run/room_table.h"
 
-// Defined with the run-time globals of the room table.
-extern bool Run_Running;
-extern bool Run_Paused;
+class CInstance;
 
 // Timing, in microseconds of the runner's clock.
 extern int64_t g_curtime;
@@ -16,7 +16,6 @@ extern int64_t g_lastfpstime;
 extern int g_RoomSpeed;
 extern int Fps;
 extern int g_newfps;
-extern int64_t g_KVL_DeltaTime;
 extern int64_t g_KVL_LastTime;
 
 // Sync settings.
@@ -26,6 +25,9 @@ extern bool g_UseSleepTiming;
 extern int g_Sync;
 extern int g_SyncInterval;
 extern float g_DisplayRefresh;
+// Set by the graphics back end while finishing a frame presents it with the swap interval;
+// until then (headless) the swap-interval rule cannot pace frames and the frame sleeps instead.
+extern bool g_bFramesPresented;
 
 // The clock and the sleep the frame routine uses; tests put a fake clock here.
 extern int64_t (*g_pfnMainLoopClock)();

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "runner/audio/audio_chunks.h"
+#include "runner/audio/audio_hardware.h"
 #include "runner/builtins/builtin_variables.h"
 #include "runner/core/checksum.h"
 #include "runner/core/code_call_entry.h"
@@ -16,6 +18,7 @@
 #include "runner/core/timing.h"
 #include "runner/core/variable_names.h"
 #include "runner/core/value_pool.h"
+#include "runner/data/buffer_handles.h"
 #include "runner/data/ds_handles.h"
 #include "runner/draw/sprite_least.h"
 #include "runner/files/file_builtins.h"
@@ -29,6 +32,7 @@
 #include "runner/platform/gestures.h"
 #include "runner/platform/input.h"
 #include "runner/platform/window_least.h"
+#include "runner/run/command_line.h"
 #include "runner/run/load_game.h"
 #include "runner/run/main_loop.h"
 #include "runner/run/language.h"
@@ -37,6 +41,9 @@
 #include "runner/run/room_fill_least.h"
 #include "runner/run/room_life.h"
 #include "runner/run/room_order.h"
+#include "runner/run/room_rows.h"
+#include "runner/run/debug_info.h"
+#include "runner/draw/sprite_least.h"
 #include "runner/run/room_table.h"
 #include "runner/run/run_console.h"
 #include "runner/run/scripts.h"
@@ -134,6 +141,22 @@ void PathsInit()
     JS_RegisterResourceTable(JS_RES_PATH, {Path_Number, PathNameOrNull});
 }
 
+// The output device and its context come up with the runner; -noaudio leaves them closed.
+void AudioInit()
+{
+    g_fNoAudio = !g_bAudioOn;
+    g_pSoundHardware = new SoundHardware();
+    g_pSoundHardware->Init();
+}
+void AudioFinish()
+{
+    if (g_pSoundHardware == nullptr)
+        return;
+    g_pSoundHardware->Quit();
+    delete g_pSoundHardware;
+    g_pSoundHardware = nullptr;
+}
+
 void ScriptsInit()
 {
     Script_InstallHooks();
@@ -150,6 +173,8 @@ void RoomsInit()
 {
     RoomFillLeast_Install();
     RoomLife_InstallPassHooks();
+    // The built-in variable table is filled by now: the room's rows take their places in it.
+    RoomRows_Install();
     g_ErrorHooks.roomName = Room_Name;
     JS_RegisterResourceTable(JS_RES_ROOM, {Room_Number, RoomNameOrNull});
 }
@@ -171,6 +196,7 @@ void RunnerFormFinish()
 {
     GameData_FreeFile();
     g_pLLVMVars = nullptr;
+    DebugInfo_Free();
 }
 
 // Start-up order: memory and the collector first (everything allocates), the core tables next,
@@ -181,6 +207,7 @@ const SModule s_modules[] = {
     {"memory", MemoryInit, MemoryFinish},
     {"collector", nullptr, CollectorFinish},
     {"data structures", nullptr, FreeAllDataStructures},
+    {"buffers", nullptr, FreeAllBuffers},
     {"value lock", CREATE_RVALUE_MUTEX, nullptr},
     {"runner form", nullptr, RunnerFormFinish},
     {"timing", Timing_Init, nullptr},
@@ -190,7 +217,7 @@ const SModule s_modules[] = {
     {"drawing", nullptr, Sprite_ClearLeast},
     {"constants", ConstantsInit, FINALIZE_Code_Constant},
     {"layers", nullptr, nullptr},
-    {"audio", nullptr, nullptr},
+    {"audio", AudioInit, AudioFinish},
     {"networking", nullptr, HTTP_FreeAll},
     {"files", nullptr, FINALIZE_Function_File},
     {"options", nullptr, Option_Quit},
@@ -204,6 +231,7 @@ const SModule s_modules[] = {
     {"input", InputInit, FreeGestureEvents},
     {"paths", PathsInit, nullptr},
     {"instances", InstancesInit, FINALIZE_Instance_Class},
+    {"sprites", nullptr, Sprite_ClearLeast},
     {"objects", ObjectsInit, ObjectsFinish},
     {"scripts", ScriptsInit, Script_Free},
     {"timelines", TimelinesInit, nullptr},

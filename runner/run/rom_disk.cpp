@@ -2,18 +2,11 @@
 
 #include <cstring>
 
+#include "runner/core/little_endian.h"
+
 const uint8_t* RomDisk::ms_table = nullptr;
 size_t RomDisk::ms_tableBytes = 0;
 size_t RomDisk::ms_totalSize = 0;
-
-namespace {
-int32_t I32(const uint8_t* p)
-{
-    int32_t v;
-    std::memcpy(&v, p, 4);
-    return v;
-}
-}  // namespace
 
 void RomDisk::Init(const uint8_t* table, size_t tableBytes)
 {
@@ -21,7 +14,7 @@ void RomDisk::Init(const uint8_t* table, size_t tableBytes)
     ms_tableBytes = table ? tableBytes : 0;
     ms_totalSize = 0;
     if (!table || tableBytes < 4) return;
-    int32_t count = I32(table);
+    int32_t count = LE_I32(table);
     for (int i = 0; i < count; ++i) {
         int32_t size, offset;
         if (Entry(i, &size, &offset)) ms_totalSize += static_cast<size_t>(size);
@@ -31,12 +24,12 @@ void RomDisk::Init(const uint8_t* table, size_t tableBytes)
 bool RomDisk::Entry(int index, int32_t* size, int32_t* offset)
 {
     if (!ms_table || ms_tableBytes < 4 || index < 0) return false;
-    int32_t count = I32(ms_table);
+    int32_t count = LE_I32(ms_table);
     if (index >= count) return false;
     size_t at = 4 + 8 * static_cast<size_t>(index);
     if (at + 8 > ms_tableBytes) return false;
-    *size = I32(ms_table + at);
-    *offset = I32(ms_table + at + 4);
+    *size = LE_I32(ms_table + at);
+    *offset = LE_I32(ms_table + at + 4);
     if (*size < 0 || *offset < 0) return false;
     return static_cast<size_t>(*offset) + static_cast<size_t>(*size) <= ms_tableBytes;
 }

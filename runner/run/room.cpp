@@ -8,6 +8,7 @@
 #include "runner/instance/int_hash.h"
 #include "runner/layer/room_layers.h"
 #include "runner/run/header.h"
+#include "runner/run/room_table.h"
 
 void CRoom::FreeRecords()
 {
@@ -67,12 +68,12 @@ void CRoom::Clear()
 CRoom::~CRoom()
 {
     CRoom* running = Run_Room;
-    Run_Room = this;
+    Run_Room_Set(this);
     if (g_isPelk) {
         for (CInstance* inst = m_Active.head; inst;) {
             CInstance* next = inst->i_activenext;
             if (!(inst->i_flags & (INSTF_DESTROYED | INSTF_DEACTIVATED | INSTF_PERSISTENT)))
-                Perform_Event(inst, inst, 12, 0);
+                Perform_Event(inst, inst, ev_cleanup, 0);
             inst = next;
         }
         for (CInstance* inst = m_Active.head; inst;) {
@@ -92,7 +93,7 @@ CRoom::~CRoom()
     VXFree(m_pEffectLayers);
     m_pName = nullptr;
     m_pSeqInstances = m_pEffectLayers = nullptr;
-    Run_Room = running == this ? nullptr : running;
+    Run_Room_Set(running == this ? nullptr : running);
 }
 
 void CRoom::CreateWADStorage()

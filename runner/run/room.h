@@ -4,18 +4,16 @@
 #pragma once
 
 #include <cstdint>
+#include <unordered_set>
+#include <vector>
+
+#include "runner/instance/room_instances.h"
 
 class CInstance;
 class CCode;
 class CLayer;
 class Hash;
 class CStream;
-
-struct CInstanceRoomList {
-    CInstance* head = nullptr;
-    CInstance* tail = nullptr;
-    int count = 0;
-};
 
 struct CBackKV {
     bool visible = false;
@@ -81,7 +79,7 @@ struct SPendingCreate {
     CCode* preCreateCode;
 };
 
-class CRoom {
+class CRoom : public SRoomInstances {
 public:
     CRoom() = default;
     ~CRoom();
@@ -111,13 +109,6 @@ public:
     void ScrollBackground();
     // Once a step in the new-generation mode: layer scrolling and element animation.
     void UpdateLayers();
-
-    // Into the active list by depth: searching from the tail, after the first instance whose
-    // sort depth is not greater, or at the head.
-    void AddActive(CInstance* inst);
-    void RemoveActive(CInstance* inst);
-    void AddDeactive(CInstance* inst);
-    void RemoveDeactive(CInstance* inst);
 
     // Creation records for the next live copy.
     int AddInstanceToStorage(float x, float y, int object);
@@ -154,7 +145,6 @@ public:
     char* m_pCaption = nullptr;
     int32_t m_speed = 30;
     int32_t m_width = 640, m_height = 480;
-    bool m_persistent = false;
     uint32_t m_colour = 0xC0C0C0;
     bool m_showColour = true;
     CBackKV m_Backgrounds[8];
@@ -167,8 +157,6 @@ public:
     bool m_physicsWorld = false;
     int32_t m_physicsGravityX = 0, m_physicsGravityY = 0;
     float m_physicsPixToMeters = 0.0f;
-    CInstanceRoomList m_Active;
-    CInstanceRoomList m_Deactive;
     SPendingCreate* m_pPendingCreate = nullptr;
     int32_t m_pendingCreateCount = 0;
     uint8_t* m_pRecord = nullptr;  // VXRoom words
@@ -201,6 +189,7 @@ private:
     void DropFromListsAndMaps(CInstance* inst, bool active);
 };
 
+// The running room; Run_Room_Set is its one writer, which keeps g_pRunInstances with it.
 extern CRoom* Run_Room;
 
 // The size of a background, for stretching one over its room; until the background table
@@ -215,3 +204,13 @@ void CollisionTree_Discard();
 void CollisionTree_Rebuild(CRoom* room);
 extern int g_CollisionTreeDiscards;
 extern int g_CollisionTreeRebuilds;
+
+// Checking the ROOM chunk before any room is built. Each record, list and entry that the reader
+// will read is noted as a span of the file; a record is the one place loading writes into the
+// file, so no record may overlap another span. Bad data fails the load (GameData_Fail).
+struct RoomDataSpan {
+    uint32_t begin, end;
+    bool record;
+};
+bool Room_CheckRecord(uint32_t offset, std::unordered_set<int32_t>& instanceIds, std::vector<RoomDataSpan>& spans);
+bool Room_CheckSpans(std::vector<RoomDataSpan>& spans);

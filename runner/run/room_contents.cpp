@@ -127,7 +127,7 @@ void CRoom::CleanPersistent()
 {
     for (CInstance* inst = m_Active.head; inst;) {
         CInstance* next = inst->i_activenext;
-        if (inst->i_flags & INSTF_PERSISTENT) Perform_Event(inst, inst, 12, 0);
+        if (inst->i_flags & INSTF_PERSISTENT) Perform_Event(inst, inst, ev_cleanup, 0);
         inst = next;
     }
 }

@@ -7,7 +7,7 @@
 #include "runner/core/memory.h"
 #include "runner/instance/instance.h"
 #include "runner/instance/object.h"
-#include "runner/instance/run_room.h"
+#include "runner/run/room.h"
 #include "runner/run/room_life.h"
 #include "runner/run/room_order.h"
 #include "runner/run/room_table.h"

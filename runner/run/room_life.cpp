@@ -6,15 +6,17 @@
 #include "runner/core/code_call_entry.h"
 #include "runner/core/console.h"
 #include "runner/core/error.h"
+#include "runner/core/gc.h"
 #include "runner/core/memory.h"
 #include "runner/core/object_base.h"
 #include "runner/instance/event.h"
 #include "runner/instance/instance.h"
 #include "runner/instance/int_hash.h"
-#include "runner/instance/neighbours.h"
+#include "runner/instance/run_state.h"
 #include "runner/instance/object.h"
 #include "runner/instance/object_lists.h"
-#include "runner/instance/run_room.h"
+#include "runner/core/timing.h"
+#include "runner/run/header.h"
 #include "runner/run/room.h"
 #include "runner/run/room_order.h"
 
@@ -26,7 +28,6 @@ SRoomLifeServices g_RoomLife = {};
 namespace {
 
 int g_persCapacity = 0;
-constexpr int kOtherGameStart = 2, kOtherGameEnd = 3, kOtherRoomStart = 4, kOtherRoomEnd = 5;
 
 void ApplyDeferred()
 {
@@ -101,7 +102,8 @@ void RunCode(CCode* code, CInstance* self)
 }
 
 // Takes the carried instance into the new room: either its state goes into the room's own
-// instance of the same id, or the instance itself joins the room.
+// instance of the same id, or the instance itself joins the room. Either way it keeps what it
+// had (depth, visibility, mask): only its object's instance list takes it back.
 void ArriveCarried(CRoom* room, CInstance* carried)
 {
     if (CInstance* same = FindActiveById(room, carried->i_id)) {
@@ -113,10 +115,13 @@ void ArriveCarried(CRoom* room, CInstance* carried)
         same->i_flags &= ~INSTF_IN_TREE;
         IdMapInsert(same);
         // The carried instance gave its state away and is in no list any more.
-        delete carried;
+        Room_LetGoInstance(carried);
         return;
     }
-    carried->SetObjectIndex(carried->i_objindex, true);
+    if (CObjectKV* obj = carried->i_object) {
+        obj->RemoveInstance(carried);
+        obj->AddInstance(carried);
+    }
     carried->i_flags |= INSTF_BBOX_DIRTY;
     CollisionMarkDirty(carried);
     room->AddActive(carried);
@@ -138,7 +143,11 @@ void ArriveCarried(CRoom* room, CInstance* carried)
 void WakePersistentRoom(CRoom* room)
 {
     for (CInstance* i = room->m_Active.head; i; i = i->i_activenext) {
-        i->SetObjectIndex(i->i_objindex, true);
+        // Sleeping instances kept their state; they only left their object's list.
+        if (CObjectKV* obj = i->i_object) {
+            obj->RemoveInstance(i);
+            obj->AddInstance(i);
+        }
         IdMapInsert(i);
         i->i_flags &= ~INSTF_IN_TREE;
         CollisionMarkDirty(i);
@@ -148,24 +157,38 @@ void WakePersistentRoom(CRoom* room)
 
 }  // namespace
 
+void Room_LetGoInstance(CInstance* inst)
+{
+    if (g_fGarbageCollection) {
+        // The collector owns the instance: it frees it once nothing reaches it.
+        inst->DisconnectFromLists();
+        RemoveGCRoot(inst);
+    } else {
+        delete inst;
+    }
+}
+
+void RoomLife_DestroyCarried()
+{
+    for (int i = 0; i < persnumb; ++i)
+        if (persinst[i]) Room_LetGoInstance(persinst[i]);
+    FreeCarried();
+}
+
 void Room_DestroyLive(CRoom* room)
 {
     if (!room) return;
     if (g_RoomLife.freeCreated) g_RoomLife.freeCreated(room);
-    for (CInstanceRoomList* list : {&room->m_Active, &room->m_Deactive})
-        while (CInstance* i = list->head) {
-            if (list == &room->m_Active)
-                room->RemoveActive(i);
-            else
-                room->RemoveDeactive(i);
-            delete i;
-        }
-    if (Run_Room == room) Run_Room = nullptr;
+    room->ClearInstances();
+    room->ClearDeactiveInstances();
+    if (Run_Room == room) Run_Room_Set(nullptr);
     delete room;
 }
 
 void Game_Prepare()
 {
+    // The new generation paces its frames by the game timer, at the game's own speed.
+    if (g_isPelk) g_GameTimer.SetFrameRate(g_HeaderGameSpeed);
     Score = 0;
     Lives = -1;
     Cursor_Sprite = -1;
@@ -175,12 +198,12 @@ void Game_Prepare()
 
 void StartRoom(int index, bool startingGame)
 {
-    New_Room = -1;
+    New_Room = ROOM_NONE;
     if (startingGame && g_RoomLife.clearInput) g_RoomLife.clearInput();
     // An index before the list (an empty room order) enters no room.
     if (index < 0) {
         Current_Room = index;
-        Run_Room = nullptr;
+        Run_Room_Set(nullptr);
         return;
     }
     GrowRoomList(index + 1);
@@ -225,7 +248,7 @@ void StartRoom(int index, bool startingGame)
     ApplyDeferred();
 
     if (startingGame) {
-        Perform_Event_All(ev_other, kOtherGameStart);
+        Perform_Event_All(ev_other, ev_game_start);
         ApplyDeferred();
     }
 
@@ -243,14 +266,19 @@ void StartRoom(int index, bool startingGame)
         } else {
             CInstance* dummy = CInstance::Alloc(0.0f, 0.0f, -1, g_DummyObjectIndex, false);
             RunCode(code, dummy);
-            delete dummy;
+            // The code may have kept the instance somewhere: the collector decides when it goes,
+            // but it leaves the dummy object's lists now, since that object may go first.
+            if (g_fGarbageCollection)
+                dummy->DisconnectFromLists();
+            else
+                delete dummy;
         }
         Current_Object = savedObject;
         Current_Event_Type = savedType;
         Current_Event_Number = savedNumber;
     }
 
-    Perform_Event_All(ev_other, kOtherRoomStart);
+    Perform_Event_All(ev_other, ev_room_start);
     ApplyDeferred();
 }
 
@@ -260,12 +288,12 @@ void EndRoom(bool endingGame)
     if (!room) return;
     ApplyDeferred();
     const int pending = New_Room;
-    New_Room = -1;
-    Perform_Event_All(ev_other, kOtherRoomEnd);
+    New_Room = ROOM_NONE;
+    Perform_Event_All(ev_other, ev_room_end);
     ApplyDeferred();
     if (endingGame) {
         room->m_persistent = false;
-        Perform_Event_All(ev_other, kOtherGameEnd);
+        Perform_Event_All(ev_other, ev_game_end);
         ApplyDeferred();
     }
     New_Room = pending;
@@ -318,12 +346,12 @@ void StartGame()
     for (int n = 0; n < g_liveCount; ++n) Run_Room_SetLive(n, nullptr);
     GrowRoomList(RoomCount());
     ForgetCarried();
-    if (New_Room == -1 || New_Room == -200) {
+    if (New_Room == ROOM_NONE || New_Room == ROOM_RESTART_GAME) {
         if (g_RoomLife.firstRoom)
             New_Room = g_RoomLife.firstRoom();
         else
             // An empty room order has no first room: no room is entered.
-            New_Room = g_RoomOrder.empty() ? -1 : Room_First();
+            New_Room = g_RoomOrder.empty() ? ROOM_NONE : Room_First();
     }
     StartRoom(New_Room, true);
     if (New_Room >= 0) SwitchRoom(New_Room);
@@ -345,6 +373,6 @@ void Run_EndGame()
 
 void LoadGame()
 {
-    New_Room = -1;
+    New_Room = ROOM_NONE;
     if (g_RoomLife.clearInput) g_RoomLife.clearInput();
 }

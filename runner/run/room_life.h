@@ -55,3 +55,7 @@ void RoomLife_InstallPassHooks();
 
 // Frees a live room and its instances (every instance still in its lists).
 void Room_DestroyLive(CRoom* room);
+// An instance no list holds any more: deleted, or handed to the collector when it runs.
+void Room_LetGoInstance(CInstance* inst);
+// Destroys the persistent instances still carried between two rooms (at process end).
+void RoomLife_DestroyCarried();

@@ -5,7 +5,6 @@
 int room_maxid = 0;
 int room_maxtileid = 0;
 std::vector<int> g_RoomOrder;
-int New_Room = -1;
 
 void Room_Set_maxid(int n) { room_maxid = n; }
 int Room_Get_maxid() { return room_maxid; }

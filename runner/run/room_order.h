@@ -4,6 +4,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "runner/instance/run_state.h"
+
+// The highest instance or tile id a game file may give; ids made at run time count up from the
+// file's highest, and keep 2^30 ids of room before they would overflow.
+constexpr int kHighestFileId = 0x3FFFFFFF;
 extern int room_maxid;
 extern int room_maxtileid;
 extern std::vector<int> g_RoomOrder;
@@ -14,9 +19,6 @@ void Room_Set_maxtileid(int n);
 int Room_Get_maxtileid();
 // Copies the room order out of the header body; its place depends on the format version.
 bool Room_LoadOrder(const uint8_t* header, uint32_t size);
-
-// The pending room change: -1 none, a room index, or -100 end, -200 restart, -300 load, -400 quit.
-extern int New_Room;
 
 // The ROOM chunk: the room table, resized to the chunk's count. Refused when the order (read
 // with the header before it) is empty or names a slot that holds no room: the game would start

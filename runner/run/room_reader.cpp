@@ -1,4 +1,6 @@
 // Building a room template from its record in the game data, and checking a record before that.
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <unordered_set>
 #include <vector>
@@ -40,23 +42,58 @@ char* CopyText(uint8_t* file, uint32_t offset)
     return offset ? VXStrDup(reinterpret_cast<const char*>(file + offset)) : nullptr;
 }
 
+// Gravity is kept in whole numbers: truncated, with what lies outside the range (or is not a
+// number at all) taken to the nearest end, or 0.
+int32_t WholeNumber(float v)
+{
+    if (!(v == v)) return 0;
+    if (v >= 2147483647.0f) return INT32_MAX;
+    if (v <= -2147483648.0f) return INT32_MIN;
+    return int32_t(v);
+}
+
 int CodeEntryFor(int32_t codeId) { return codeId < 0 ? -1 : Code_CreateEntry(codeId, false); }
 
-bool CheckList(uint32_t offset, uint32_t entryBytes, const char* what, std::vector<uint8_t*>* out)
+bool CheckList(uint32_t offset, uint32_t entryBytes, const char* what, std::vector<uint8_t*>* out,
+               std::vector<RoomDataSpan>& spans)
 {
     if (!offset) return true;
     uint8_t* head = GameData_Record(offset, 4, what);
     if (!head) return false;
     uint32_t n = GameData_U32(head);
     if (!GameData_Record(offset + 4, size_t(n) * 4, what)) return false;
+    // A list shared by many rooms is read once per room: the work and the copies are counted.
+    if (!GameData_Spend(n, out ? uint64_t(n) * (entryBytes + sizeof(void*)) : 0, what)) return false;
+    spans.push_back({offset, uint32_t(offset + 4 + 4 * n), false});
     for (uint32_t i = 0; i < n; ++i) {
         uint32_t at = GameData_U32(head + 4 + 4 * i);
         if (!at) continue;
         uint8_t* entry = GameData_Record(at, entryBytes, what);
         if (!entry) return false;
+        spans.push_back({at, at + entryBytes, false});
         if (out) out->push_back(entry);
     }
     return true;
+}
+
+// A copy of each creation record, read byte-wise (records may lie at any offset), in one block
+// after the pointer list; the room frees the block.
+template <typename R>
+R** CopyOutRecords(uint8_t* file, uint8_t* entries, uint32_t n, int32_t* count)
+{
+    auto* block = static_cast<uint8_t*>(VXAlloc((sizeof(R*) + sizeof(R)) * size_t(n)));
+    R** ptrs = reinterpret_cast<R**>(block);
+    R* recs = reinterpret_cast<R*>(block + sizeof(R*) * size_t(n));
+    int32_t k = 0;
+    for (uint32_t i = 0; i < n; ++i) {
+        uint8_t* e = Entry(file, entries, i);
+        if (!e) continue;
+        std::memcpy(static_cast<void*>(&recs[k]), e, sizeof(R));
+        ptrs[k] = &recs[k];
+        ++k;
+    }
+    *count = k;
+    return ptrs;
 }
 
 }  // namespace
@@ -67,21 +104,27 @@ int Room_RecordWords(const uint8_t* record)
     return flags >= 0x30000 ? 24 : flags >= 0x20000 ? 23 : 22;
 }
 
-bool Room_CheckRecord(uint32_t offset, std::unordered_set<int32_t>& instanceIds)
+bool Room_CheckRecord(uint32_t offset, std::unordered_set<int32_t>& instanceIds, std::vector<RoomDataSpan>& spans)
 {
     uint8_t* record = GameData_Record(offset, 40, "room record");
     if (!record) return false;
-    if (!GameData_Record(offset, size_t(Room_RecordWords(record)) * 4, "room record")) return false;
+    const uint32_t recordBytes = uint32_t(Room_RecordWords(record)) * 4;
+    if (!GameData_Record(offset, recordBytes, "room record")) return false;
+    spans.push_back({offset, offset + recordBytes, true});
     const char* name = GameData_String(GameData_U32(record), "room name");
     if (!name) return false;
-    if (!GameData_OptString(GameData_U32(record + 4), "room caption") && GameData_Failed()) return false;
+    const char* caption = GameData_OptString(GameData_U32(record + 4), "room caption");
+    if (!caption && GameData_Failed()) return false;
+    // The name is copied twice (the room's and the table's), the caption once.
+    if (!GameData_Spend(1, 2 * (std::strlen(name) + 1) + (caption ? std::strlen(caption) + 1 : 0), "a room name"))
+        return false;
     int32_t speed = Word(record, 4);
     if (speed <= 0) return GameData_Fail("bad game data: room \"%s\" has speed %d; a room runs at least one step a second", name, speed);
     std::vector<uint8_t*> instances, tiles;
-    if (!CheckList(GameData_U32(record + 40), 40, "room background", nullptr) ||
-        !CheckList(GameData_U32(record + 44), 56, "room view", nullptr) ||
-        !CheckList(GameData_U32(record + 48), 48, "room instance", &instances) ||
-        !CheckList(GameData_U32(record + 52), 48, "room tile", &tiles))
+    if (!CheckList(GameData_U32(record + 40), 40, "room background", nullptr, spans) ||
+        !CheckList(GameData_U32(record + 44), 56, "room view", nullptr, spans) ||
+        !CheckList(GameData_U32(record + 48), 48, "room instance", &instances, spans) ||
+        !CheckList(GameData_U32(record + 52), 48, "room tile", &tiles, spans))
         return false;
     // Ids handed out at run time count up from the header's highest ones: a placed id above
     // them would later be given to a second instance or tile.
@@ -96,6 +139,22 @@ bool Room_CheckRecord(uint32_t offset, std::unordered_set<int32_t>& instanceIds)
         int32_t id = Word(tile, 8);
         if (id > room_maxtileid)
             return GameData_Fail("bad game data: room \"%s\" places tile id %d, above the highest tile id %d of the header", name, id, room_maxtileid);
+    }
+    return true;
+}
+
+bool Room_CheckSpans(std::vector<RoomDataSpan>& spans)
+{
+    // Loading writes into a room record (the word of an empty instance list), so no record may
+    // share a byte with another record or with any list or entry the rooms read.
+    std::sort(spans.begin(), spans.end(), [](const RoomDataSpan& a, const RoomDataSpan& b) { return a.begin < b.begin; });
+    uint32_t recordEnd = 0, anyEnd = 0;
+    for (const RoomDataSpan& s : spans) {
+        if (s.begin < recordEnd || (s.record && s.begin < anyEnd))
+            return GameData_Fail("bad game data: a room record overlaps another room record, list or entry at offset %u",
+                                 s.begin);
+        anyEnd = std::max(anyEnd, s.end);
+        if (s.record) recordEnd = std::max(recordEnd, s.end);
     }
     return true;
 }
@@ -129,8 +188,8 @@ bool CRoom::LoadFromChunk(uint8_t* record, uint8_t* file)
     m_clearDisplayBuffer = (flags & 4) == 0;
     if (g_GameFormatVersion >= 6) {
         m_physicsWorld = Word(record, 14) != 0;
-        m_physicsGravityX = int32_t(GameData_F32(record + 76));
-        m_physicsGravityY = int32_t(GameData_F32(record + 80));
+        m_physicsGravityX = WholeNumber(GameData_F32(record + 76));
+        m_physicsGravityY = WholeNumber(GameData_F32(record + 80));
         m_physicsPixToMeters = GameData_F32(record + 84);
     }
 
@@ -184,26 +243,21 @@ bool CRoom::LoadFromChunk(uint8_t* record, uint8_t* file)
     if (n == 0) {
         GameData_PutU32(record + 48, 0);
     } else {
-        m_ppInstanceRecords = static_cast<VXRoomInstance**>(VXAlloc(sizeof(VXRoomInstance*) * n));
-        m_instanceRecordCount = 0;
+        // The code ids become code entry indices in the room's own copies: the file's records
+        // stay as they are, whoever else reads them.
+        m_ppInstanceRecords = CopyOutRecords<VXRoomInstance>(file, entries, n, &m_instanceRecordCount);
         m_ownsInstanceList = true;
-        for (uint32_t i = 0; i < n; ++i) {
-            uint8_t* e = Entry(file, entries, i);
-            if (!e) continue;
-            auto* inst = reinterpret_cast<VXRoomInstance*>(e);
+        for (int32_t i = 0; i < m_instanceRecordCount; ++i) {
+            VXRoomInstance* inst = m_ppInstanceRecords[i];
             inst->creationCode = CodeEntryFor(inst->creationCode);
             inst->preCreateCode = CodeEntryFor(inst->preCreateCode);
-            m_ppInstanceRecords[m_instanceRecordCount++] = inst;
         }
     }
 
     n = ListAt(file, GameData_U32(record + 52), &entries);
     if (n) {
-        m_ppTileRecords = static_cast<VXRoomTile**>(VXAlloc(sizeof(VXRoomTile*) * n));
-        m_tileRecordCount = 0;
+        m_ppTileRecords = CopyOutRecords<VXRoomTile>(file, entries, n, &m_tileRecordCount);
         m_ownsTileList = true;
-        for (uint32_t i = 0; i < n; ++i)
-            if (uint8_t* e = Entry(file, entries, i)) m_ppTileRecords[m_tileRecordCount++] = reinterpret_cast<VXRoomTile*>(e);
     }
 
     if (flags >= 0x20000) CLayerManager::BuildRoomLayers(this, VXPATCH2(GameData_U32(record + 88), file));

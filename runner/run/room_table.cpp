@@ -14,20 +14,8 @@
 #include "runner/run/header.h"
 #include "runner/run/room.h"
 
-bool Room_CheckRecord(uint32_t offset, std::unordered_set<int32_t>& instanceIds);
 
-int Transition_Kind = 0;
-int Score = 0;
-bool Score_ShowCaption = true;
-bool Score_ShowCaptionSet = false;
-_RefThing<const char*>* Score_Caption = nullptr;
-int Lives = -1;
-bool Lives_ShowCaption = false;
-_RefThing<const char*>* Lives_Caption = nullptr;
-double Health = 100;
-bool Health_ShowCaption = false;
-_RefThing<const char*>* Health_Caption = nullptr;
-int Cursor_Sprite = -1;
+CRoom* Run_Room = nullptr;
 int Cursor_Subimage = 0;
 bool Draw_Automatic = true;
 int Current_View = 0;
@@ -94,10 +82,12 @@ bool Room_Load(uint8_t* body, uint32_t size, uint8_t* file)
     if (n < 0) return false;
     // Every record is checked before any is built, so a refused chunk leaves no half-made table.
     std::unordered_set<int32_t> ids;
+    std::vector<RoomDataSpan> spans;
     for (int64_t i = 0; i < n; ++i) {
         uint32_t at = GameData_U32(body + 4 + 4 * i);
-        if (at && !Room_CheckRecord(at, ids)) return false;
+        if (at && !Room_CheckRecord(at, ids, spans)) return false;
     }
+    if (!Room_CheckSpans(spans)) return false;
     if (g_RoomOrder.empty()) return GameData_Fail("bad game data: the room order is empty; a game needs a room to start in");
     for (int r : g_RoomOrder)
         if (r < 0 || r >= n || !GameData_U32(body + 4 + 4 * size_t(r)))
@@ -123,7 +113,7 @@ bool Room_Prepare() { return true; }
 
 void Room_Free()
 {
-    Run_Room = nullptr;
+    Run_Room_Set(nullptr);
     for (CRoom*& room : g_RunRoomList) {
         bool alsoTemplate = false;
         for (CRoom* t : g_Rooms) alsoTemplate |= t == room;
@@ -227,7 +217,11 @@ int Room_Previous(int room)
     return g_RoomOrder[i - 1];
 }
 
-void Run_Room_Set(CRoom* room) { Run_Room = room; }
+void Run_Room_Set(CRoom* room)
+{
+    Run_Room = room;
+    g_pRunInstances = room;
+}
 
 CRoom* Run_Room_Live(int index)
 {
@@ -261,7 +255,7 @@ void INITIALIZE_Run_Global()
     Game_Id = 0;
     Secure_Mode = false;
     Run_Running = Run_Paused = Run_Exit = false;
-    New_Room = -1;
+    New_Room = ROOM_NONE;
     ResetApplicationSurface();
 }
 

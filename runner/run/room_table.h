@@ -3,10 +3,11 @@
 // order; and the run-time globals a saved game carries.
 #include <cstdint>
 
+#include "runner/builtins/global_state.h"
+#include "runner/core/error.h"
 #include "runner/run/room_order.h"
 
 class CRoom;
-template <typename T> struct _RefThing;
 
 int CountRooms();
 int Room_Number();
@@ -22,6 +23,7 @@ int Room_First();
 int Room_Last();
 int Room_Next(int room);
 int Room_Previous(int room);
+// The one writer of Run_Room, which also points g_pRunInstances at the room.
 void Run_Room_Set(CRoom* room);
 bool Room_Prepare();
 void Room_Free();
@@ -31,19 +33,6 @@ void FINALIZE_Room_Main();
 CRoom* Run_Room_Live(int index);
 void Run_Room_SetLive(int index, CRoom* room);
 
-extern int Current_Room;  // defined with the error heading that names it
-extern int Transition_Kind;
-extern int Score;
-extern bool Score_ShowCaption;
-extern bool Score_ShowCaptionSet;
-extern _RefThing<const char*>* Score_Caption;
-extern int Lives;
-extern bool Lives_ShowCaption;
-extern _RefThing<const char*>* Lives_Caption;
-extern double Health;
-extern bool Health_ShowCaption;
-extern _RefThing<const char*>* Health_Caption;
-extern int Cursor_Sprite;
 extern int Cursor_Subimage;
 extern bool Draw_Automatic;
 extern int Current_View;

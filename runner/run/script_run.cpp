@@ -2,6 +2,7 @@
 // and running a script by id.
 #include <vector>
 
+#include "runner/core/array.h"
 #include "runner/core/value.h"
 #include "runner/run/game_data.h"
 #include "runner/run/room_order.h"
@@ -10,17 +11,40 @@
 
 namespace {
 
-// Runs one compiled function once with the global scope as self and other.
+// Runs one compiled function once with the global object as self and other.
 void RunOnce(SKVLFunction* f)
 {
+    auto* global = reinterpret_cast<CInstance*>(g_pGlobal);
     if (KVL_IsEvent(*f)) {
-        reinterpret_cast<PFUNC_KVLEvent>(f->pFunc)(nullptr, nullptr);
+        reinterpret_cast<PFUNC_KVLEvent>(f->pFunc)(global, global);
         return;
     }
     RValue result = MakeUndefined();
-    reinterpret_cast<PFUNC_KVLScript>(f->pFunc)(nullptr, nullptr, result, 0, nullptr);
+    reinterpret_cast<PFUNC_KVLScript>(f->pFunc)(global, global, result, 0, nullptr);
     FREE_RValue(&result);
 }
+
+// The interpreter's argument globals point into the caller's frame while a script runs; they
+// are put back however the script leaves, an error included.
+class ArgumentsScope {
+public:
+    ArgumentsScope(RValue* args, int count) : m_args(Argument), m_count(g_ArgumentCount)
+    {
+        Argument = args;
+        g_ArgumentCount = count;
+    }
+    ~ArgumentsScope()
+    {
+        Argument = m_args;
+        g_ArgumentCount = m_count;
+    }
+    ArgumentsScope(const ArgumentsScope&) = delete;
+    ArgumentsScope& operator=(const ArgumentsScope&) = delete;
+
+private:
+    RValue* m_args;
+    int m_count;
+};
 
 }  // namespace
 
@@ -45,7 +69,7 @@ bool Script_Prepare()
     }
     // A game end requested by one game-start script stops the ones after it.
     for (SKVLFunction* f : g_ppGlobalScripts) {
-        if (New_Room == -100) break;
+        if (New_Room == ROOM_END_GAME) break;
         if (f->pFunc) RunOnce(f);
     }
     return true;
@@ -58,16 +82,9 @@ bool Script_Perform(int id, CInstance* self, CInstance* other, int argc, RValue*
     if (!result || !s || !s->m_pFunction || !s->m_pFunction->pFunc || KVL_IsEvent(*s->m_pFunction)) return false;
     if (argc < 0) argc = 0;
 
-    RValue* savedArgs = Argument;
-    int savedCount = g_ArgumentCount;
-    Argument = args;
-    g_ArgumentCount = argc;
-
+    ArgumentsScope scope(args, argc);
     std::vector<RValue*> pointers(static_cast<size_t>(argc));
     for (int i = 0; i < argc; ++i) pointers[size_t(i)] = &args[i];
     reinterpret_cast<PFUNC_KVLScript>(s->m_pFunction->pFunc)(self, other, *result, argc, pointers.data());
-
-    Argument = savedArgs;
-    g_ArgumentCount = savedCount;
     return true;
 }

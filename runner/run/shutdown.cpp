@@ -1,6 +1,7 @@
 #include <cstdio>
 
 #include "runner/run/command_line.h"
+#include "runner/run/console_files.h"
 #include "runner/run/main_loop.h"
 #include "runner/run/modules.h"
 #include "runner/run/room_life.h"
@@ -28,4 +29,5 @@ void Mac_End()
     Quit();
     RunGame();
     g_pGameININame.clear();
+    ConsoleFiles_Close();
 }

@@ -16,6 +16,8 @@
 #include "runner/instance/object.h"
 #include "runner/platform/input.h"
 #include "runner/run/command_line.h"
+#include "runner/run/debug_info.h"
+#include "runner/run/console_files.h"
 #include "runner/run/load_game.h"
 #include "runner/run/main_loop.h"
 #include "runner/run/modules.h"
@@ -23,6 +25,7 @@
 #include "runner/instance/passes.h"
 #include "runner/run/room_fill_least.h"
 #include "runner/run/room_life.h"
+#include "runner/run/room_order.h"
 #include "runner/run/run_console.h"
 #include "runner/run/scripts.h"
 #include "runner/vm/extension_prepare_least.h"
@@ -66,6 +69,7 @@ void Mac_Startup()
     BuildCommandLine(g_argc, g_argv);
     Run_DebugOutput("Processing command line %s\n", g_pCommandLine->c_str());
     ProcessCommandLine(g_pCommandLine->c_str());
+    ConsoleFiles_Open();
     if (Init()) BeginToEnd();
 }
 
@@ -95,11 +99,15 @@ void RunnerLoadGame()
             Platform_Setup(&ini);
         }
     }
+    // A damaged debug file costs the debugger its names, not the game its run.
+    if (!DebugInfo_LoadBeside(g_pGameName))
+        Run_ReleaseOutput("The debug file %s is damaged\n", DebugInfo_FileName(g_pGameName).c_str());
     Run_DebugOutput("Reading File %s\n", g_pGameName.c_str());
     size_t length = 0;
     uint8_t* data = GameData_ReadFile(g_pGameName.c_str(), &length);
     if (!data) {
         Run_ReleaseOutput("FAILED to load File %s\n", g_pGameName.c_str());
+        if (!GameData_Error().empty()) Run_ReleaseOutput("%s\n", GameData_Error().c_str());
         char text[1024];
         std::snprintf(text, sizeof text, "Unable to find game!!: %s", g_pGameName.c_str());
         StartupFail(text);
@@ -165,6 +173,11 @@ bool DoTheWork()
     if (!RunnerLoadWad()) {
         Run_ReleaseOutput("Failed to load the game\n");
         if (!GameData_Error().empty()) Run_ReleaseOutput("%s\n", GameData_Error().c_str());
+        return false;
+    }
+    // Without a first room the main loop would run with nothing to end it.
+    if (g_RoomOrder.empty()) {
+        StartupFail("Failed to load the game: the room order is empty; a game needs a room to start in");
         return false;
     }
     if (!PrepareGame()) return false;

@@ -2,6 +2,7 @@
 // Set-up of the standard objects before the first script runs, the resource object made once
 // the assets are loaded, and the factories that wrap native routines as function objects and
 // accessor properties.
+#include "runner/core/array.h"
 #include "runner/core/value.h"
 
 class VXObjectBase;
@@ -11,9 +12,8 @@ class CInstance;
 using JSNativeFn = void (*)(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 using JSBuiltinVarFn = bool (*)(CInstance* inst, int arrayIndex, RValue* value);
 
-// The global object and the head of the global name scope; the runner's start-up creates both
-// before INITIALIZE_JavaScript runs.
-extern VXObjectBase* g_pGlobal;
+// The head of the global name scope. It and the global object (g_pGlobal, core's) are made by
+// the runner's start-up before INITIALIZE_JavaScript runs.
 extern VXObjectBase* g_pScopeHead;
 
 // One standard object's set-up. INITIALIZE_JavaScript runs the Function, global and Object

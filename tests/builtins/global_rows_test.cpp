@@ -129,7 +129,7 @@ TEST_F(GlobalRows, RoomRowsWithAndWithoutARoom)
     ASSERT_TRUE(Set("room_persistent", MakeReal(0.6)));
     EXPECT_TRUE(room.m_persistent);
     EXPECT_EQ(GetNum("room_persistent"), 1);
-    Run_Room = nullptr;
+    g_pRunInstances = nullptr;
     EXPECT_EQ(GetNum("instance_count"), 0);
     EXPECT_EQ(GetNum("instance_id", 0), -4);
     EXPECT_EQ(GetNum("room_width"), -1);

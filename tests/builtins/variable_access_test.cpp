@@ -61,8 +61,10 @@ TEST_F(TargetTable, WritesThatFindNobodySucceedSilentlyExceptNegativeTargets)
     EXPECT_FALSE(Write(TARGET_NOONE, 1));
     EXPECT_FALSE(Write(TARGET_SELF, 1));
     EXPECT_FALSE(Write(TARGET_OTHER, 1));
+    EXPECT_FALSE(Write(TARGET_GLOBAL, 1));
+    EXPECT_TRUE(std::isnan(GetReal(g_pGlobal, kVar)));
     for (CInstance* i : {parent, child1, child2}) EXPECT_TRUE(std::isnan(GetReal(i, kVar)));
-    Run_Room = nullptr;
+    g_pRunInstances = nullptr;
     EXPECT_TRUE(Write(TARGET_ALL, 1));
 }
 
@@ -114,7 +116,7 @@ TEST_F(TargetTable, ReadFailuresRaiseInTheirOrder)
         {TARGET_GLOBAL, "Variable Get -5 (100007, -2147483648)"},
     };
     for (const auto& c : cases) EXPECT_EQ(ErrorOf([&] { Read(c.target); }), c.message) << c.target;
-    Run_Room = nullptr;
+    g_pRunInstances = nullptr;
     EXPECT_EQ(ErrorOf([] { EXPECT_TRUE(std::isnan(Read(TARGET_ALL))); }), "");  // no room: false, no error
 
     // An index out of range is reported before anything else.

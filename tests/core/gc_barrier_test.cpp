@@ -98,15 +98,24 @@ TEST_F(GCBarrierTest, StoreIntoMarkedObjectDuringMarkingQueuesTheStored)
     EXPECT_EQ(w->m_target, loose);
 }
 
-TEST_F(GCBarrierTest, ObjectCreatedDuringMarkingIsOutsideTheExaminedRange)
+// A new object may take a freed index inside the range the open collection examines: being
+// born marked, not its index, is what keeps the collection from sweeping it.
+TEST_F(GCBarrierTest, ObjectCreatedDuringMarkingIsBornMarked)
 {
-    for (int i = 0; i < 300; ++i) SetObj(g_pGlobal, i, NewStruct());
+    // Kept and loose structs alternate, so freeing the loose ones leaves holes among the kept.
+    for (int i = 0; i < 300; ++i) {
+        SetObj(g_pGlobal, i, NewStruct());
+        NewStruct();
+    }
+    DoGenerationalGC(0);
+    ASSERT_EQ(g_GCstate, 0);
     g_GC_opt_targetframeexectime = 0;
     g_GenToCollect = 0;
     DoGenerationalGC(-1);
     ASSERT_EQ(g_GCstate, 1);
     VXObjectBase* late = NewStruct();  // nothing refers to it
-    EXPECT_TRUE(late->m_tableIndex < g_GCrangestart || late->m_tableIndex >= g_GCrangeend);
+    ASSERT_GE(late->m_tableIndex, g_GCrangestart);
+    ASSERT_LT(late->m_tableIndex, g_GCrangeend) << "the fixture should put it inside the examined range";
     CWeakRef* w = Watch(late);
     while (g_GCstate == 1) DoGenerationalGC(-1);
     EXPECT_EQ(w->m_target, late) << "swept by the collection it was born during";

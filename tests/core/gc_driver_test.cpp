@@ -60,6 +60,18 @@ TEST_F(GCDriverTest, DisposeRunsOnceAndAbandonsThatCollection)
     }
 }
 
+// With no way to call the method the object is an ordinary one: the collection that finds it
+// unreachable frees it.
+TEST_F(GCDriverTest, WithoutTheDisposeHookTheCollectionIsNotAbandoned)
+{
+    g_pfnGCCallDispose = nullptr;
+    VXObjectBase* s = NewStruct();
+    GiveMethod(s, "dispose");
+    CWeakRef* w = Watch(s);
+    DoGenerationalGC(0);
+    EXPECT_EQ(w->m_target, nullptr);
+}
+
 // A dispose that stores its object somewhere keeps it: the object is neither
 // freed nor pooled while the new reference exists, on either free path.
 TEST_F(GCDriverTest, ResurrectedByDisposeStaysAlive)

@@ -9,7 +9,7 @@
 
 #include "runner/core/array.h"
 #include "runner/core/error.h"
-#include "runner/core/ibuffer.h"
+#include "runner/core/value_bytes.h"
 #include "runner/core/ref_string.h"
 #include "runner/core/serialise.h"
 #include "runner/core/strings.h"
@@ -18,14 +18,14 @@
 namespace {
 
 // A growable little-endian byte buffer; reads past the end fail.
-class VecBuffer final : public IBuffer {
+class VecBuffer final : public IValueBytes {
 public:
     std::vector<uint8_t> bytes;
     size_t pos = 0;
 
     VecBuffer() = default;
     explicit VecBuffer(std::vector<uint8_t> b) : bytes(std::move(b)) {}
-    ~VecBuffer() override { FREE_RValue(&m_Temp); }
+    ~VecBuffer() override { FREE_RValue(&scratch); }
 
     int Write(int type, RValue* v) override
     {

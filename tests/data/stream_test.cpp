@@ -1,6 +1,8 @@
 // labels: ds
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -172,6 +174,27 @@ TEST(Stream, BorrowedViewSeesTheSourceBytes)
     EXPECT_EQ(src.GetPosition(), 4);
     EXPECT_EQ(view.GetMemory(), src.GetMemory() + 1);
     EXPECT_TRUE(view.IsBorrowed());
+}
+
+TEST(Stream, LoadFromFileSkipsAndKeepsThePosition)
+{
+    char path[] = "/tmp/vx_stream_load_XXXXXX";
+    int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(write(fd, "\x01\x02\x03\x04\x05", 5), 5);
+    close(fd);
+    CStream s(4);
+    s.SetPosition(1);
+    s.LoadFromFile(path, 2);
+    EXPECT_EQ(s.GetSize(), 3);
+    EXPECT_EQ(s.GetPosition(), 1);
+    EXPECT_EQ(std::vector<uint8_t>(s.GetMemory(), s.GetMemory() + 3), (std::vector<uint8_t>{3, 4, 5}));
+    s.LoadFromFile(path, 9);
+    EXPECT_EQ(s.GetSize(), 0);
+    unlink(path);
+    s.LoadFromFile(path, 0);
+    EXPECT_EQ(s.GetSize(), 0);
+    EXPECT_EQ(s.GetMemory(), nullptr);
 }
 
 } // namespace

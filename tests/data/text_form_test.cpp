@@ -59,10 +59,7 @@ TEST_F(TextForm, EveryStreamedKindRoundTrips)
     DS_ArrayTake(&arr.v, 0, &s);
     RValue inner = DS_MakeArray(1);
     DS_ArrayTake(&arr.v, 1, &inner);
-    Val ptr;
-    ptr.v.kind = VALUE_PTR;
-    ptr.v.v64 = 0x1234;
-    const Val items[] = {Real(2.5), Str("text"), Str(""), I32(-3), I64(1ll << 40), Bool(true), Undef(), arr, ptr};
+    const Val items[] = {Real(2.5), Str("text"), Str(""), I32(-3), I64(1ll << 40), Bool(true), Undef(), arr};
     for (const Val& v : items) list.Add(v.get());
 
     std::string text = Take(list.WriteToString());
@@ -81,6 +78,24 @@ TEST_F(TextForm, EveryStreamedKindRoundTrips)
     EXPECT_EQ(DS_ArrayLength(DS_ArrayEntry(a, 1)), 1);
     // The text form is the same written again.
     EXPECT_EQ(Take(back.WriteToString()), text);
+}
+
+// Pointer values are written (the text form shows them) but a text that holds one is refused
+// as a whole: read from a save file, it would hand an address chosen by its writer to scripts.
+TEST_F(TextForm, TextWithAPointerValueIsRefused)
+{
+    CDS_List list;
+    Val ptr;
+    ptr.v.kind = VALUE_PTR;
+    ptr.v.v64 = 0x1234;
+    list.Add(Real(1).get());
+    list.Add(ptr.get());
+    const std::string text = Take(list.WriteToString());
+
+    CDS_List back;
+    back.Add(Real(7).get());
+    EXPECT_FALSE(back.ReadFromString(text.c_str(), false));
+    for (int i = 0; i < back.Size(); ++i) EXPECT_NE(KIND_RValue(back.GetValue(i)), VALUE_PTR);
 }
 
 // An array of one row: flat in the x02 form, an array holding one array in the x01 form.

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "runner/core/console.h"
-#include "runner/core/ibuffer.h"
+#include "runner/core/value_bytes.h"
 #include "runner/gfx/context_least.h"
 #include "runner/gfx/gl/render_states.h"
 #include "tests/gfx/gl_fake.h"
@@ -118,7 +118,7 @@ TEST_F(States, PopWithNothingPushedZeroesEveryState)
 }
 
 // Collects the words a dump writes.
-class WordBuffer : public IBuffer {
+class WordBuffer : public IValueBytes {
 public:
     int Write(int type, RValue* v) override
     {

@@ -10,34 +10,13 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/run/process_run.h"
+
 namespace {
 
-struct ProcessRun {
-    std::string out;
-    int code = -1;
-};
-
-ProcessRun RunProcess(const std::string& command)
-{
-    ProcessRun r;
-    FILE* p = popen(command.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-    int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
-
-std::vector<std::string> TraceLines(const std::string& out)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(out);
-    for (std::string line; std::getline(in, line);)
-        if (line.rfind("trace: ", 0) == 0) lines.push_back(line.substr(7));
-    return lines;
-}
+using ProcessRun = test_process::Result;
+using test_process::RunProcess;
+using test_process::TraceLines;
 
 }  // namespace
 

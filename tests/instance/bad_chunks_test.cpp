@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "runner/instance/instance_chunks.h"
-#include "runner/instance/neighbours.h"
+#include "runner/instance/run_state.h"
 #include "runner/instance/object.h"
 #include "runner/instance/path.h"
 #include "runner/instance/path_table.h"

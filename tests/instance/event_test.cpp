@@ -147,7 +147,7 @@ TEST_F(EventTest, CleanUpDoesNotRunRightAfterAnErrorAndNoRoomRunsNothing)
     Perform_Event(i, i, ev_step, 0);  // code that runs without error clears the flag
     Perform_Event(i, i, ev_cleanup, 0);
     EXPECT_EQ(cleanups, 1);
-    Run_Room = nullptr;
+    g_pRunInstances = nullptr;
     Perform_Event(i, i, ev_step, 0);
     Perform_Event_Object(i, i, 0, ev_cleanup, 0);
     EXPECT_EQ(steps, 1);

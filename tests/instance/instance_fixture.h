@@ -14,9 +14,9 @@
 #include "runner/instance/event.h"
 #include "runner/instance/instance.h"
 #include "runner/instance/instance_chunks.h"
-#include "runner/instance/neighbours.h"
+#include "runner/instance/run_state.h"
 #include "runner/instance/object.h"
-#include "runner/instance/run_room.h"
+#include "runner/instance/room_instances.h"
 
 class CapturingConsole final : public tagIConsole {
 public:
@@ -60,7 +60,7 @@ protected:
         dbg_csol = &console;
         rel_csol = &console;
         g_pfnEventCodeRun = RunTestCode;
-        Run_Room = &room;
+        g_pRunInstances = &room;
         New_Room = -1;
         Code_Error_Occured = false;
         g_GameFormatVersion = 9;
@@ -70,7 +70,7 @@ protected:
     {
         for (CInstance* i : instances) delete i;
         instances.clear();
-        Run_Room = nullptr;
+        g_pRunInstances = nullptr;
         FINALIZE_Object_Main();
         FINALIZE_Instance_Class();
         for (TestCode* c : codes) delete c;
@@ -120,7 +120,7 @@ protected:
         delete i;
     }
 
-    CRoom room;
+    SRoomInstances room;
     CapturingConsole console;
     std::vector<CInstance*> instances;
     std::vector<TestCode*> codes;

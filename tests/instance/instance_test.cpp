@@ -1,5 +1,6 @@
 // labels: instances
 #include "instance_fixture.h"
+#include "runner/core/gc.h"
 #include "runner/core/object_table.h"
 #include "runner/core/value.h"
 #include "runner/instance/int_hash.h"
@@ -262,6 +263,29 @@ TEST_F(CInstanceTest, CollectorFreeDisconnectsAndReleasesTheSlot)
     EXPECT_EQ(g_InstanceChangeArray.count, 0);
     EXPECT_EQ(g_InstanceActivateDeactive.count, 0);
     EXPECT_EQ(CInstance::Find(100400), nullptr);
+}
+
+// The free thread runs ThreadFree: everything it would need of the engine tables was done on the
+// main thread by PreFree, so ThreadFree leaves the id map and the change lists alone (here a
+// stale entry another thread could be changing stays untouched).
+TEST_F(CInstanceTest, ThreadFreeLeavesTheEngineTablesToPreFree)
+{
+    MakeObject(0);
+    CInstance* i = CInstance::Alloc(0, 0, 100401, 0, true);
+    i->SetID(100401, true);
+    i->Deactivate();
+    VXObjectBase::PreFree(i);
+    EXPECT_EQ(CInstance::Find(100401), nullptr);
+    EXPECT_EQ(g_InstanceActivateDeactive.count, 0);
+    EXPECT_EQ(Object_Lookup(0)->m_Instances.count, 0);
+
+    g_InstanceChangeDepth.Append(i);
+    GCContext ctx;
+    g_slotObjects.releaseSlot(i->m_tableIndex);  // as the sweep does on the main thread
+    i->m_tableIndex = -1;
+    i->ThreadFree(false, &ctx);
+    EXPECT_EQ(g_InstanceChangeDepth.count, 1);
+    g_InstanceChangeDepth.count = 0;
 }
 
 }  // namespace

@@ -205,9 +205,9 @@ TEST_F(VariableRowTest, PhysicsRowsWithoutABody)
     } catch (const VXKVLException& e) {
         EXPECT_STREQ(e.what(), "Can not set the physics property for object \"obj0\", as physics have not been enabled for this object.");
     }
-    Run_Room = nullptr;
+    g_pRunInstances = nullptr;
     EXPECT_TRUE(Row("phy_position_x").setter(inst, 0, &v));  // no room: nothing to do
-    Run_Room = &room;
+    g_pRunInstances = &room;
     EXPECT_THROW(Row("phy_speed_x").setter(inst, 0, &v), VXKVLException);
     try {
         Row("phy_collision_x").getter(inst, -1, &v);

@@ -42,7 +42,7 @@ TEST_F(IterationTest, SingleTargetsYieldOnceEvenWhenDestroyed)
     EXPECT_TRUE(Yield(-4).empty());
     EXPECT_TRUE(Yield(-1, nullptr, b).empty());
     EXPECT_EQ(Yield(-3), (Seq{a, b}));
-    Run_Room = nullptr;
+    g_pRunInstances = nullptr;
     EXPECT_TRUE(Yield(-3).empty());
 }
 

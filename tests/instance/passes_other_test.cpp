@@ -116,10 +116,10 @@ TEST_F(OtherPass, HiddenViewsAndNoRoomRaiseNothing)
     g_info.views[0] = {false, 0, 0, 40, 40, 0, -1};
     SpawnAt(0, 60, 60, spr);
     EXPECT_EQ(Run(), "");
-    Run_Room = nullptr;
+    g_pRunInstances = nullptr;
     Move(instances[0], 500, 500);
     EXPECT_EQ(Run(), "");
-    Run_Room = &room;
+    g_pRunInstances = &room;
 }
 
 }  // namespace

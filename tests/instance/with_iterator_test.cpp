@@ -12,14 +12,14 @@
 #include "runner/instance/instance.h"
 #include "runner/instance/instance_chunks.h"
 #include "runner/instance/object.h"
-#include "runner/instance/run_room.h"
+#include "runner/instance/room_instances.h"
 
 namespace {
 
 // A room with a parent object and a child object: two parents and two children.
 class WithRoom : public ::testing::Test {
 protected:
-    CRoom room;
+    SRoomInstances room;
     std::vector<CInstance*> inst;
     VXObjectBase* self = nullptr;
     VXObjectBase* other = nullptr;
@@ -27,7 +27,7 @@ protected:
     void SetUp() override
     {
         Instance_InstallHooks();
-        Run_Room = &room;
+        g_pRunInstances = &room;
         FINALIZE_Object_Main();
         Object_Init();
         const char* names[] = {"obj_parent", "obj_child", "obj_lone"};
@@ -53,7 +53,7 @@ protected:
         }
         g_InstanceChangeArray.Clear();
         g_InstanceActivateDeactive.Clear();
-        Run_Room = nullptr;
+        g_pRunInstances = nullptr;
         FINALIZE_Object_Main();
         FINALIZE_Instance_Class();
     }

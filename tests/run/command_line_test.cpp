@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "runner/core/timing.h"
+#include "runner/core/gc.h"
 #include "runner/run/command_line.h"
+#include "runner/run/main_loop.h"
 
 namespace {
 
@@ -73,6 +75,47 @@ TEST(CommandLine, LongTokensAndManyTokensDoNotOverflow)
     EXPECT_EQ(g_pGameName.size(), 20000u);
     EXPECT_EQ(g_nArgC, 1002);
     EXPECT_EQ(g_pArgV.back(), "-trace");
+}
+
+}  // namespace
+
+namespace {
+
+// Process arguments come back as the same tokens, whatever separators they hold.
+TEST(CommandLine, ProcessArgumentsSurviveTheTextRoundTrip)
+{
+    const std::vector<std::vector<std::string>> cases = {
+        {"-game", "/a dir/with space/g.ios", "-headless"},
+        {"-game", "/h\xC3\xA9/g.ios"},
+        {"-output", "log file.txt", "-debugoutput", "plain.txt"},
+        {"-dir", ""},
+    };
+    for (const auto& args : cases) {
+        std::vector<char*> argv{const_cast<char*>("runner")};
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        CommandLine_Free();
+        // Output files named by an earlier case would be appended to the text.
+        g_pOutputFile.clear();
+        g_pDebugOutputFile.clear();
+        const bool packaged = g_bPackaged;
+        g_bPackaged = false;
+        BuildCommandLine(static_cast<int>(argv.size()), argv.data());
+        g_bPackaged = packaged;
+        ProcessCommandLine(g_pCommandLine->c_str());
+        EXPECT_EQ(g_pArgV, args) << *g_pCommandLine;
+    }
+    CommandLine_Free();
+    g_pOutputFile.clear();
+    g_pDebugOutputFile.clear();
+}
+
+TEST(CommandLine, HeadlessStopsTheStepCollectionsAndUnpacedTheWaits)
+{
+    ProcessCommandLine("-headless -unpaced");
+    EXPECT_FALSE(g_fDoGC);
+    EXPECT_FALSE(g_bRoomSpeedSync);
+    g_fDoGC = true;
+    g_bRoomSpeedSync = true;
 }
 
 }  // namespace

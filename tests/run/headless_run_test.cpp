@@ -10,34 +10,13 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/run/process_run.h"
+
 namespace {
 
-struct ProcessRun {
-    std::string out;
-    int code = -1;
-};
-
-ProcessRun RunProcess(const std::string& command)
-{
-    ProcessRun r;
-    FILE* p = popen(command.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-    int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
-
-std::vector<std::string> TraceLines(const std::string& out)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(out);
-    for (std::string line; std::getline(in, line);)
-        if (line.rfind("trace: ", 0) == 0) lines.push_back(line.substr(7));
-    return lines;
-}
+using ProcessRun = test_process::Result;
+using test_process::RunProcess;
+using test_process::TraceLines;
 
 }  // namespace
 
@@ -58,11 +37,19 @@ TEST(HeadlessRun, StepsInFixedOrderAndEndsThroughGameEnd)
     EXPECT_NE(r.out.find("Entering main loop."), std::string::npos);
 }
 
-TEST(HeadlessRun, MissingGameFileExitsWithCodeOne)
+// A game path that holds no game data, whatever it names, ends the process with code 1 and the
+// path in the message (a directory once crashed the read while it sized the "file").
+TEST(HeadlessRun, UnusableGameFileExitsWithCodeOne)
 {
-    ProcessRun r = RunProcess(std::string(VX_MAINLOOP_GAME_EXE) + " -game /nonexistent/none.ios -headless");
-    EXPECT_EQ(r.code, 1);
-    EXPECT_NE(r.out.find("Unable to find game!!: /nonexistent/none.ios"), std::string::npos) << r.out;
+    const std::string empty = ::testing::TempDir() + "vx_empty_game.ios";
+    std::fclose(std::fopen(empty.c_str(), "wb"));
+    const std::string paths[] = {"/nonexistent/none.ios", "/tmp", empty};
+    for (const std::string& path : paths) {
+        ProcessRun r = RunProcess(std::string(VX_MAINLOOP_GAME_EXE) + " -game \"" + path + "\" -headless 2>&1");
+        EXPECT_EQ(r.code, 1) << path << "\n" << r.out.substr(0, 2000);
+        EXPECT_NE(r.out.find("Unable to find game!!: " + path), std::string::npos) << r.out.substr(0, 2000);
+    }
+    std::remove(empty.c_str());
 }
 
 TEST(HeadlessRun, LongAndManyTokenCommandLineIsSafe)

@@ -32,6 +32,7 @@ protected:
         g_DisplayRefresh = 60.0f;
         g_Sync = 1;
         g_bRoomSpeedSync = true;
+        g_bFramesPresented = true;
         Run_Running = true;
         MainLoop_Init();
     }
@@ -78,6 +79,19 @@ TEST_F(Timing, OtherSpeedsSleepOutTheRestOfTheFrame)
     ASSERT_EQ(g_waits.size(), 1u);
     EXPECT_EQ(g_waits[0], 16000);
     EXPECT_EQ(g_SyncInterval, 1);
+}
+
+TEST_F(Timing, HeadlessFramesSleepEvenOnAWholeMultipleOfTheRefresh)
+{
+    // Nothing presents a headless frame, so the swap interval cannot pace it.
+    g_bFramesPresented = false;
+    for (int speed : {60, 30, 15}) {
+        g_waits.clear();
+        g_speed = speed;
+        MainLoop_Process();
+        ASSERT_EQ(g_waits.size(), 1u) << speed;
+        EXPECT_EQ(g_waits[0], 1000000 / speed) << speed;
+    }
 }
 
 TEST_F(Timing, SleepTimingSkipsTheSwapIntervalRule)

@@ -11,7 +11,7 @@ protected:
         RoomTest::SetUp();
         MakeObjects();
         live = new CRoom();
-        Run_Room = live;
+        Run_Room_Set(live);
         room_maxid = 100;
     }
 };
@@ -171,7 +171,7 @@ TEST_F(RoomContentsTest, StoredInstancesRunNoOtherRecordsCode)
     EXPECT_EQ(room->m_pPendingCreate[1].id, 101);
     EXPECT_EQ(room->m_pPendingCreate[1].creationCode, nullptr);
     EXPECT_EQ(room->m_pPendingCreate[1].preCreateCode, nullptr);
-    Run_Room = nullptr;
+    Run_Room_Set(nullptr);
     delete live;
     live = nullptr;
     Room_Free();

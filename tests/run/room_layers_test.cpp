@@ -28,7 +28,7 @@ protected:
     {
         RoomTest::SetUp();
         live = new CRoom();
-        Run_Room = live;
+        Run_Room_Set(live);
         savedRate = g_GameTimer.m_frameRate;
         g_GameTimer.SetFrameRate(60);
         Sprite_ClearLeast();

@@ -1,6 +1,7 @@
 // labels: passes run
 #include <map>
 
+#include "runner/core/gc.h"
 #include "runner/instance/event.h"
 #include "runner/instance/object_lists.h"
 #include "runner/instance/passes.h"
@@ -25,8 +26,11 @@ protected:
     void SetUp() override
     {
         InstanceTest::SetUp();
+        // Rooms here own their instances outright; the collector's ownership is shown by the
+        // games the runner process runs.
+        g_fGarbageCollection = false;
         s_self = this;
-        Run_Room = nullptr;
+        Run_Room_Set(nullptr);
         g_RoomLife = {};
         g_RoomLife.roomCount = [] { return 3; };
         g_RoomLife.firstRoom = [] { return 0; };
@@ -59,8 +63,9 @@ protected:
         for (int i = 0; i < persnumb; ++i) delete persinst[i];
         persnumb = 0;
         g_RoomLife = {};
-        Run_Room = nullptr;
+        Run_Room_Set(nullptr);
         InstanceTest::TearDown();
+        g_fGarbageCollection = true;
     }
 
     CCode* Code(TestHandler h)

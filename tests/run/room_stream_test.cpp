@@ -72,7 +72,7 @@ protected:
         RoomTest::SetUp();
         MakeObjects();
         live = new CRoom();
-        Run_Room = live;
+        Run_Room_Set(live);
         g_pfnBackgroundSize = BackgroundSize;
     }
     void TearDown() override

@@ -33,7 +33,7 @@ protected:
     {
         RoomTest::SetUp();
         live = new CRoom();
-        Run_Room = live;
+        Run_Room_Set(live);
         // 0: 0..32 x 0..32; 1: 16..48 x 16..48; 2: flipped, 0..-32 becomes -32..0; 3: other depth.
         live->AddTile(Tile(0, 0, 32, 32, 10));
         live->AddTile(Tile(16, 16, 32, 32, 10));

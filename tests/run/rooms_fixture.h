@@ -26,7 +26,7 @@ protected:
     }
     void TearDown() override
     {
-        Run_Room = nullptr;
+        Run_Room_Set(nullptr);
         delete live;
         live = nullptr;
         Room_Free();
@@ -68,7 +68,7 @@ protected:
     CRoom* Enter(int index)
     {
         live = new CRoom();
-        Run_Room = live;
+        Run_Room_Set(live);
         live->Assign(Room_Data(index), false, true);
         return live;
     }

@@ -9,8 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "runner/core/memory.h"
-#include "runner/run/base64.h"
-#include "runner/run/ring_buffer.h"
+#include "runner/core/base64.h"
+#include "runner/core/ring_buffer.h"
 #include "runner/run/rom_disk.h"
 #include "runner/run/text_builder.h"
 

@@ -1,5 +1,7 @@
 // labels: gamedata
 // links: vx_gamedata_writer
+#include "runner/core/array.h"
+#include "runner/core/error.h"
 #include "runner/core/value.h"
 #include "runner/core/variable_names.h"
 #include "runner/run/room_order.h"
@@ -18,13 +20,18 @@ RValue& Sum(CInstance*, CInstance*, RValue& result, int argc, RValue** args)
 {
     g_seenArgc = g_ArgumentCount;
     g_seenArgument = Argument;
+    if (argc == 2) VXError("sum takes one or three numbers");
     double total = 0;
     for (int i = 0; i < argc; ++i) total += args[i]->val;
     result = MakeReal(total);
     return result;
 }
-RValue& Start1(CInstance*, CInstance*, RValue& r, int, RValue**)
+CInstance* g_startSelf = nullptr;
+CInstance* g_startOther = nullptr;
+RValue& Start1(CInstance* self, CInstance* other, RValue& r, int, RValue**)
 {
+    g_startSelf = self;
+    g_startOther = other;
     g_log.push_back("start1");
     return r;
 }
@@ -151,12 +158,38 @@ TEST_F(ScriptsTest, PerformCallsTheCompiledFunctionWithItsArguments)
     EXPECT_FALSE(Script_Perform(-5, nullptr, nullptr, 0, &result, nullptr));
 }
 
+TEST_F(ScriptsTest, PerformPutsTheCallersArgumentsBackWhenTheScriptRaises)
+{
+    ASSERT_TRUE(LoadScripts({{true, "sum", 0}})) << GameData_Error();
+    ASSERT_TRUE(Script_Prepare()) << GameData_Error();
+    RValue outer = MakeReal(9);
+    Argument = &outer;
+    g_ArgumentCount = 1;
+    {
+        RValue args[2] = {MakeReal(1), MakeReal(2)};
+        RValue result = MakeUndefined();
+        EXPECT_THROW(Script_Perform(100000, nullptr, nullptr, 2, &result, args), VXKVLException);
+    }
+    // The failed call's arguments are gone; the globals lead to the caller's again.
+    EXPECT_EQ(Argument, &outer);
+    EXPECT_EQ(g_ArgumentCount, 1);
+    Argument = nullptr;
+    g_ArgumentCount = 0;
+}
+
 TEST_F(ScriptsTest, GameStartScriptsRunInOrderUntilTheGameEnds)
 {
+    VXObjectBase* savedGlobal = g_pGlobal;
+    VXObjectBase global(0, VALUE_UNDEFINED);
+    g_pGlobal = &global;
     ASSERT_TRUE(LoadScripts({}, {1, 4, 2, 3})) << GameData_Error();
     ASSERT_TRUE(Script_Prepare()) << GameData_Error();
+    g_pGlobal = savedGlobal;
     EXPECT_EQ(g_log, (std::vector<std::string>{"start1", "event", "start2"}));
     EXPECT_EQ(g_ppGlobalScripts.size(), 4u);
+    // They run with the global object as self and other.
+    EXPECT_EQ(reinterpret_cast<VXObjectBase*>(g_startSelf), &global);
+    EXPECT_EQ(reinterpret_cast<VXObjectBase*>(g_startOther), &global);
 }
 
 // A code index past the compiled table would read outside it; preparation refuses instead.

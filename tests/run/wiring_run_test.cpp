@@ -1,7 +1,8 @@
 // labels: wiring runner tsan
-// The runner process on the writer-made wiring game, headless and with the collector on: its
-// trace shows variables, with, struct text and dispose working in the running runner. In the
-// thread-sanitizer tree the same run checks the free thread against the main loop.
+// The runner process on the writer-made wiring game, with the collector on (-headless would turn
+// the step collections off): its trace shows variables, with, struct text and dispose working in
+// the running runner. In the thread-sanitizer tree the same run checks the free thread against
+// the main loop.
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -11,25 +12,12 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/run/process_run.h"
+
 namespace {
 
-struct ProcessRun {
-    std::string out;
-    int code = -1;
-};
-
-ProcessRun RunProcess(const std::string& command)
-{
-    ProcessRun r;
-    FILE* p = popen(command.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-    int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
+using ProcessRun = test_process::Result;
+using test_process::RunProcess;
 
 std::vector<std::string> TraceLines(const std::string& out)
 {
@@ -44,7 +32,7 @@ std::vector<std::string> TraceLines(const std::string& out)
 
 TEST(WiringRun, VariablesWithStructTextAndDisposeInTheRunningRunner)
 {
-    ProcessRun r = RunProcess(std::string(VX_WIRING_GAME_EXE) + " -game \"" VX_WIRING_GAME_FILE "\" -headless 2>&1");
+    ProcessRun r = RunProcess(std::string(VX_WIRING_GAME_EXE) + " -game \"" VX_WIRING_GAME_FILE "\" 2>&1");
     ASSERT_EQ(r.code, 0) << r.out;
     const std::vector<std::string> expected = {
         "trace: x 5",                             // a built-in variable row, written in create

@@ -10,6 +10,7 @@
 
 #include "tools/gamedata/chunks.h"
 #include "tools/gamedata/objt_writer.h"
+#include "tools/gamedata/path_writer.h"
 #include "tools/gamedata/room_writer.h"
 #include "tools/gamedata/shader_writer.h"
 
@@ -440,6 +441,33 @@ void ShadersChunk(json_object* spec, BuildContext& c, uint32_t)
     WriteShaders(c.w, shaders);
 }
 
+void PathsChunk(json_object* spec, BuildContext& c, uint32_t)
+{
+    std::vector<PathRecord> paths;
+    for (json_object* o : Array(spec, "paths")) {
+        PathRecord r;
+        if (!o || json_object_is_type(o, json_type_null)) {
+            r.present = false;
+            paths.push_back(r);
+            continue;
+        }
+        r.name = Text(o, "name", "");
+        if (r.name.empty()) Fail("a path needs a name");
+        r.kind = int32_t(Int(o, "kind", r.kind));
+        r.closed = Int(o, "closed", 1) != 0;
+        r.precision = int32_t(Int(o, "precision", r.precision));
+        for (json_object* p : Array(o, "points")) {
+            PathPointRecord pt;
+            pt.x = float(Real(p, "x", 0));
+            pt.y = float(Real(p, "y", 0));
+            pt.speed = float(Real(p, "speed", pt.speed));
+            r.points.push_back(pt);
+        }
+        paths.push_back(r);
+    }
+    WritePaths(c.w, paths);
+}
+
 // One row per chunk kind the manifest can describe. A new kind: its writer in chunks.cpp, a
 // small function here that reads its JSON, and a row.
 struct ChunkSpecWriter {
@@ -451,7 +479,7 @@ const ChunkSpecWriter kChunkWriters[] = {
     {"SCPT", ScriptsChunk},        {"GLOB", CodeListChunk},   {"KVEN", CodeListChunk},
     {"TPAG", TexturePagesChunk},   {"TXTR", TexturesChunk},   {"CODE", CodeChunk},
     {"FUNC", FunctionsChunk},      {"VARI", VariablesChunk},  {"OBJT", ObjectsChunk},
-    {"ROOM", RoomsChunk},          {"SHDR", ShadersChunk},
+    {"ROOM", RoomsChunk},          {"SHDR", ShadersChunk},    {"PATH", PathsChunk},
 };
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "runner/core/console.h"
-#include "runner/core/ibuffer.h"
+#include "runner/core/value_bytes.h"
 #include "runner/gfx/context_least.h"
 #include "runner/gfx/gl/gl_api.h"
 #include "runner/gfx/gl/texture_least.h"
@@ -166,11 +166,11 @@ void RenderStateManager::RestoreStates()
         SetSamplerState(n / eSS_MAX, eSamplerState(n % eSS_MAX), saved[eRS_MAX + n]);
 }
 
-int RenderStateManager::WriteStatesToBuffer(IBuffer* buffer) const
+int RenderStateManager::WriteStatesToBuffer(IValueBytes* buffer) const
 {
     for (int i = 1; i < eRS_MAX; ++i) {
-        buffer->m_Temp = MakeReal(double(m_pending[i]));
-        buffer->Write(eBuffer_U32, &buffer->m_Temp);
+        buffer->scratch = MakeReal(double(m_pending[i]));
+        buffer->Write(eBuffer_U32, &buffer->scratch);
     }
     return eRS_MAX - 1;
 }

@@ -4,7 +4,7 @@
 // one pass when it flushes. Code never sets these states in GL directly.
 #include <cstdint>
 
-class IBuffer;
+class IValueBytes;
 
 enum eRenderState : int {
     eRS_None = 0,
@@ -116,7 +116,7 @@ public:
     void Reset();
     void SaveStates();
     void RestoreStates();
-    int WriteStatesToBuffer(IBuffer* buffer) const;
+    int WriteStatesToBuffer(IValueBytes* buffer) const;
 
     // Non-zero when anything is pending; the one word the batch tests before merging.
     uint64_t AnyDirty() const { return m_anyDirty; }

@@ -1,0 +1,30 @@
+// The running room's instances, in the two lists every instance of a live room sits in one of,
+// and the persistence flag the events read. The instance module owns this part of a room so it
+// can walk and reorder the lists without knowing the room module above it; the room derives
+// from it and keeps g_pRunInstances pointing at the running room.
+#pragma once
+
+class CInstance;
+
+struct CInstanceRoomList {
+    CInstance* head = nullptr;
+    CInstance* tail = nullptr;
+    int count = 0;
+};
+
+struct SRoomInstances {
+    CInstanceRoomList m_Active;
+    CInstanceRoomList m_Deactive;
+    bool m_persistent = false;
+
+    // Into the active list by depth: searching from the tail, after the first instance whose
+    // sort depth is not greater, or at the head.
+    void AddActive(CInstance* inst);
+    void RemoveActive(CInstance* inst);
+    void AddDeactive(CInstance* inst);
+    void RemoveDeactive(CInstance* inst);
+};
+
+// The running room's instances, or null between rooms. The room module sets it together with
+// Run_Room (Run_Room_Set), so the two always name the same room.
+extern SRoomInstances* g_pRunInstances;

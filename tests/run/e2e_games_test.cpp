@@ -1,0 +1,141 @@
+// labels: e2e runner
+// Writer-made test games run by the runner process as a player starts it: real start-up, the
+// collector on (no -headless), under the sanitizers of the build. Each checks the trace its
+// compiled code prints.
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/run/process_run.h"
+
+namespace {
+
+using test_process::RunProcess;
+using test_process::TraceLines;
+
+std::string Game(const char* exe, const std::string& data, const std::string& extra = "")
+{
+    return std::string(exe) + " -game \"" + data + "\" " + extra + " 2>&1";
+}
+
+TEST(E2EGames, TwoRoomsWithAPersistentInstanceThatKeepsItsState)
+{
+    test_process::Result r = RunProcess(Game(VX_ROOMS_GAME_EXE, VX_ROOMS_GAME_FILE));
+    ASSERT_EQ(r.code, 0) << r.out;
+    const std::vector<std::string> expected = {
+        "keeper create", "local 100002 create",
+        "room 0 code",
+        "keeper in room 0: depth -7 visible 0 mask 3 listed 1 first 1",
+        "local 100002 room end",
+        "local 100003 create",
+        "room 1 code",
+        "keeper in room 1: depth -7 visible 0 mask 3 listed 1 first 1",
+        "local 100003 room end",
+    };
+    EXPECT_EQ(TraceLines(r.out), expected) << r.out;
+}
+
+TEST(E2EGames, InstancesComeAndGoAndAnimate)
+{
+    test_process::Result r = RunProcess(Game(VX_INSTANCES_GAME_EXE, VX_INSTANCES_GAME_FILE));
+    ASSERT_EQ(r.code, 0) << r.out;
+    const std::vector<std::string> expected = {
+        "child 100004 create", "frame 1: children listed 1", "sleeper end step 1",
+        // A destroyed instance stays listed until the step removes the marked ones.
+        "child 100004 destroy", "frame 2: children listed 1", "sleeper end step 2",
+        "frame 3: children listed 0, child found 0",
+        // Deactivated in frame 3: out of its object's list, seen once by an iteration that
+        // includes the deactivated, and no end step of its own.
+        "animation end in frame 4, image 0",
+        "frame 4: sleepers listed 0, seen 1, in the room's deactivated list 1",
+        "sleeper end step 4",
+        "frame 5: sleepers listed 1, seen 1, in the room's deactivated list 0",
+        "sleeper end step 5", "sleeper end step 6", "sleeper end step 7",
+        "animation end in frame 8, image 0",
+        "sleeper end step 8",
+    };
+    EXPECT_EQ(TraceLines(r.out), expected) << r.out;
+}
+
+TEST(E2EGames, FramesArePacedAtTheHeaderGameSpeed)
+{
+    test_process::Result r = RunProcess(Game(VX_PACING_GAME_EXE, VX_PACING_GAME_FILE));
+    ASSERT_EQ(r.code, 0) << r.out;
+    // A frame of the game speed, less the 5 ms the step before it took.
+    const std::vector<std::string> expected = {"wait 33333", "frame 1", "wait 28333", "frame 2", "wait 28333", "frame 3"};
+    EXPECT_EQ(TraceLines(r.out), expected) << r.out;
+}
+
+TEST(E2EGames, UnpacedFramesDoNotWait)
+{
+    test_process::Result r = RunProcess(Game(VX_PACING_GAME_EXE, VX_PACING_GAME_FILE, "-unpaced"));
+    ASSERT_EQ(r.code, 0) << r.out;
+    const std::vector<std::string> expected = {"frame 1", "frame 2", "frame 3"};
+    EXPECT_EQ(TraceLines(r.out), expected) << r.out;
+}
+
+TEST(E2EGames, AnUncaughtErrorEndsTheRunWithStatusOne)
+{
+    test_process::Result r = RunProcess(Game(VX_ERROR_GAME_EXE, VX_ERROR_GAME_FILE));
+    EXPECT_EQ(r.code, 1) << r.out;
+    const std::vector<std::string> expected = {"step 1", "step 2"};
+    EXPECT_EQ(TraceLines(r.out), expected) << r.out;
+    EXPECT_NE(r.out.find("the faulty object gave up in step 2"), std::string::npos) << r.out;
+}
+
+TEST(E2EGames, RoomRowsReadAndSet)
+{
+    test_process::Result r = RunProcess(Game(VX_ROWS_GAME_EXE, VX_ROWS_GAME_FILE));
+    ASSERT_EQ(r.code, 0) << r.out;
+    const std::vector<std::string> expected = {
+        "room 1: speed 45, 100x80, first 1, last 0",
+        "set: speed 30, width 120",
+        "asked for room 0, still in room 1",
+        "room 0: speed 20, 50x40, first 1, last 0",
+    };
+    EXPECT_EQ(TraceLines(r.out), expected) << r.out;
+}
+
+// The rooms game from a folder whose name holds spaces, with its console copied into a file
+// whose name holds them too.
+TEST(E2EGames, PathsWithSpaces)
+{
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(testing::TempDir()) / "a game folder";
+    fs::create_directories(dir);
+    const fs::path data = dir / "rooms game.ios";
+    fs::copy_file(VX_ROOMS_GAME_FILE, data, fs::copy_options::overwrite_existing);
+    const fs::path log = dir / "console log.txt";
+    fs::remove(log);
+    test_process::Result r =
+        RunProcess(Game(VX_ROOMS_GAME_EXE, data.string(), "-output \"" + log.string() + "\""));
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_EQ(TraceLines(r.out).size(), 9u) << r.out;
+    std::ifstream in(log);
+    const std::string logged((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(TraceLines(logged), TraceLines(r.out));
+    fs::remove_all(dir);
+}
+
+TEST(E2EGames, AGameWithNoRoomIsRefused)
+{
+    test_process::Result r = RunProcess(Game(VX_ERROR_GAME_EXE, VX_NOROOM_GAME_FILE));
+    EXPECT_EQ(r.code, 1) << r.out;
+    EXPECT_NE(r.out.find("the room order is empty"), std::string::npos) << r.out;
+    EXPECT_TRUE(TraceLines(r.out).empty()) << r.out;
+}
+
+TEST(E2EGames, HelpPrintsTheOptionsAndRunsNothing)
+{
+    for (const char* flag : {"--help", "-h"}) {
+        test_process::Result r = RunProcess(std::string(VX_ROOMS_GAME_EXE) + " " + flag + " -game \"" VX_ROOMS_GAME_FILE "\"");
+        EXPECT_EQ(r.code, 0) << flag;
+        EXPECT_NE(r.out.find("-headless"), std::string::npos) << flag << r.out;
+        EXPECT_EQ(r.out.find("Entering main loop"), std::string::npos) << flag << r.out;
+    }
+}
+
+}  // namespace
