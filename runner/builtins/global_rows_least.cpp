@@ -13,7 +13,7 @@
 #include "runner/core/row_values.h"
 #include "runner/core/strings.h"
 #include "runner/core/value.h"
-#include "runner/files/sandbox.h"
+#include "runner/data/sandbox.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include "runner/data/buffer_builtins.h"
 #include "runner/data/ds_builtins.h"
-#include "runner/files/file_builtins.h"
-#include "runner/files/hiscore.h"
+#include "runner/data/file_builtins.h"
+#include "runner/data/hiscore.h"
 #include "runner/run/least_builtins.h"
 #include "runner/run/run_console.h"
 

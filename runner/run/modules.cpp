@@ -21,7 +21,7 @@
 #include "runner/data/buffer_handles.h"
 #include "runner/data/ds_handles.h"
 #include "runner/draw/sprite_least.h"
-#include "runner/files/file_builtins.h"
+#include "runner/data/file_builtins.h"
 #include "runner/gfx/gfx_chunks.h"
 #include "runner/instance/instance.h"
 #include "runner/instance/object.h"

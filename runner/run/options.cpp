@@ -7,7 +7,7 @@
 #include "runner/core/constants.h"
 #include "runner/core/error.h"
 #include "runner/core/timing.h"
-#include "runner/files/sandbox.h"
+#include "runner/data/sandbox.h"
 #include "runner/run/header.h"
 
 bool option_fullscreen, option_interpolate, option_noborder, option_showcursor, option_sizeable, option_stayontop,

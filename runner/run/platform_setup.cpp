@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "runner/files/ini_file.h"
+#include "runner/data/ini_file.h"
 #include "runner/run/command_line.h"
 
 std::string g_AppDisplayName;

@@ -6,7 +6,7 @@
 #include "runner/core/constants.h"
 #include "runner/core/error.h"
 #include "runner/core/timing.h"
-#include "runner/files/sandbox.h"
+#include "runner/data/sandbox.h"
 #include "runner/run/options.h"
 #include "tools/gamedata/optn_writer.h"
 

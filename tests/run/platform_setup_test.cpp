@@ -2,7 +2,7 @@
 // The platform keys of options.ini and their boolean forms.
 #include <gtest/gtest.h>
 
-#include "runner/files/ini_file.h"
+#include "runner/data/ini_file.h"
 #include "runner/run/command_line.h"
 #include "runner/run/platform_setup.h"
 

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <vector>
 
-#include "runner/files/hiscore.h"
-#include "runner/files/whole_file.h"
+#include "runner/data/hiscore.h"
+#include "runner/data/whole_file.h"
 
 namespace {
 

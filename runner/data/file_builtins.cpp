@@ -1,4 +1,4 @@
-#include "runner/files/file_builtins.h"
+#include "runner/data/file_builtins.h"
 
 #include <string>
 
@@ -6,11 +6,11 @@
 #include "runner/core/error.h"
 #include "runner/core/function_table.h"
 #include "runner/core/strings.h"
-#include "runner/files/hiscore.h"
-#include "runner/files/ini_builtins.h"
-#include "runner/files/path_text.h"
-#include "runner/files/sandbox.h"
-#include "runner/files/whole_file.h"
+#include "runner/data/hiscore.h"
+#include "runner/data/ini_builtins.h"
+#include "runner/data/path_text.h"
+#include "runner/data/sandbox.h"
+#include "runner/data/whole_file.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "runner/files/ini_file.h"
+#include "runner/data/ini_file.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
-#include "runner/files/whole_file.h"
+#include "runner/data/whole_file.h"
 
 int32_t g_LastFileSize = 0;
 

@@ -3,7 +3,7 @@
 // writes can reach past them.
 #include "files_fixture.h"
 
-#include "runner/files/whole_file.h"
+#include "runner/data/whole_file.h"
 
 using Sandbox = FilesFixture;
 

@@ -1,4 +1,4 @@
-#include "runner/files/whole_file.h"
+#include "runner/data/whole_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,7 +10,7 @@
 #include <cstring>
 
 #include "runner/core/console.h"
-#include "runner/files/sandbox.h"
+#include "runner/data/sandbox.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // the disk is written only on close.
 #include "files_fixture.h"
 
-#include "runner/files/file_stream.h"
+#include "runner/data/file_stream.h"
 
 using Streams = FilesFixture;
 

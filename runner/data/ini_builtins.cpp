@@ -1,4 +1,4 @@
-#include "runner/files/ini_builtins.h"
+#include "runner/data/ini_builtins.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -9,9 +9,9 @@
 #include "runner/core/code_call.h"
 #include "runner/core/strings.h"
 #include "runner/core/value.h"
-#include "runner/files/hiscore.h"
-#include "runner/files/ini_builtins.h"
-#include "runner/files/whole_file.h"
+#include "runner/data/hiscore.h"
+#include "runner/data/ini_builtins.h"
+#include "runner/data/whole_file.h"
 #include "runner/instance/instance.h"
 #include "runner/run/compiled_tables.h"
 

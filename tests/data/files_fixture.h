@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "runner/files/sandbox.h"
+#include "runner/data/sandbox.h"
 
 class FilesFixture : public ::testing::Test {
 protected:

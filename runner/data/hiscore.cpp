@@ -1,10 +1,10 @@
-#include "runner/files/hiscore.h"
+#include "runner/data/hiscore.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
-#include "runner/files/whole_file.h"
+#include "runner/data/whole_file.h"
 
 HighScoreEntry g_hiScores[10] = {};
 bool g_HighScore_Changed = false;

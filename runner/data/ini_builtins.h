@@ -1,7 +1,7 @@
 #pragma once
 // The script-facing INI layer: one current document at a time, opened from a file or a text,
 // written back when it is closed or another one is opened.
-#include "runner/files/ini_file.h"
+#include "runner/data/ini_file.h"
 
 extern IniFile* g_IniFile;
 

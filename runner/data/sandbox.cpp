@@ -1,4 +1,4 @@
-#include "runner/files/sandbox.h"
+#include "runner/data/sandbox.h"
 
 #include <unistd.h>
 

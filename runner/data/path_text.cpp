@@ -1,4 +1,4 @@
-#include "runner/files/path_text.h"
+#include "runner/data/path_text.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -7,7 +7,7 @@
 #include "runner/core/strings.h"
 #include "runner/data/ds_handles.h"
 #include "runner/data/grid.h"
-#include "runner/files/whole_file.h"
+#include "runner/data/whole_file.h"
 
 namespace {
 

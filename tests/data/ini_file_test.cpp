@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "runner/files/ini_file.h"
+#include "runner/data/ini_file.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "runner/files/file_stream.h"
+#include "runner/data/file_stream.h"
 
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
 
-#include "runner/files/whole_file.h"
+#include "runner/data/whole_file.h"
 
 namespace LoadSave {
 
