@@ -34,8 +34,8 @@ void BM_Mix128Voices(benchmark::State& state)
     for (int v = 0; v < kVoices; ++v) {
         for (size_t i = 0; i < samples[v].size(); ++i)
             samples[v][i] = static_cast<int16_t>(8000.0 * std::sin(i * (0.01 + v * 0.001)));
-        alBufferData(buffers[v], MIX_FORMAT_MONO16, samples[v].data(),
-                     static_cast<int32_t>(samples[v].size() * 2), 44100);
+        alBufferData(buffers[v], MIX_FORMAT_MONO16, samples[v].data(), static_cast<int32_t>(samples[v].size() * 2),
+                     44100);
         alSourcei(sources[v], MIX_BUFFER, static_cast<int32_t>(buffers[v]));
         alSourcei(sources[v], MIX_LOOPING, 1);
         float a = static_cast<float>(v) * 0.049f;

@@ -115,17 +115,14 @@ void BM_CollectorStep(benchmark::State& state)
         state.SetIterationTime(us / 1e6);
         reclaimed += before - g_slotObjects.m_used;
         total += us;
-        if (g_fDidGC)
-            completing.Add(us);
+        if (g_fDidGC) completing.Add(us);
         else if (g_GCstate == 1 && g_GCphase == GC_PHASE_MARK) {
             marking.Add(us);
             if (us > markingLimit) ++markingOver;
             // The count starts afresh with each collection.
             marked += g_objectstouched >= touchedBefore ? g_objectstouched - touchedBefore : g_objectstouched;
             markingTime += us;
-        }
-        else
-            reclaiming.Add(us);
+        } else reclaiming.Add(us);
         touchedBefore = g_objectstouched;
     }
     state.counters["marked_per_s"] = markingTime > 0 ? marked / (markingTime / 1e6) : 0;

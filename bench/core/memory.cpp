@@ -14,10 +14,8 @@ void BM_ManagerSmallBlocks(benchmark::State& state)
     size_t size = static_cast<size_t>(state.range(0));
     std::vector<void*> held(256);
     for (auto _ : state) {
-        for (void*& p : held)
-            p = MemoryManager::Alloc(size, __FILE__, __LINE__, false);
-        for (void* p : held)
-            MemoryManager::Free(p);
+        for (void*& p : held) p = MemoryManager::Alloc(size, __FILE__, __LINE__, false);
+        for (void* p : held) MemoryManager::Free(p);
     }
     state.SetItemsProcessed(state.iterations() * 256);
     state.SetLabel(bucketAllocatorDisabled ? "buckets off" : "buckets");
@@ -33,8 +31,7 @@ void BM_SystemSmallBlocks(benchmark::State& state)
             p = std::malloc(size);
             benchmark::DoNotOptimize(p);
         }
-        for (void* p : held)
-            std::free(p);
+        for (void* p : held) std::free(p);
     }
     state.SetItemsProcessed(state.iterations() * 256);
 }

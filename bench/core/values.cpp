@@ -83,8 +83,7 @@ void BM_StringConcatenation(benchmark::State& state)
     VXRValue piece("abcdefgh");
     for (auto _ : state) {
         VXRValue s("");
-        for (int i = 0; i < state.range(0); ++i)
-            s += piece;
+        for (int i = 0; i < state.range(0); ++i) s += piece;
         benchmark::DoNotOptimize(s);
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));

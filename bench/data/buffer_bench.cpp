@@ -16,8 +16,8 @@ constexpr int kElements = 4096;
 
 void PerElement(benchmark::State& state)
 {
-    state.counters["ns_per_element"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * kElements * 1e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_element"] = benchmark::Counter(static_cast<double>(state.iterations()) * kElements * 1e-9,
+                                                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 TRoutine Builtin(const char* name)

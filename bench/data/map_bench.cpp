@@ -101,7 +101,7 @@ void BM_Ratio(benchmark::State& state)
     for (RValue& v : values) FREE_RValue(&v);
 }
 
-} // namespace
+}  // namespace
 
 BENCHMARK(BM_StdSetGet)->Arg(100)->Arg(1000)->Arg(10000);
 BENCHMARK(BM_DsMapSetGet)->Arg(100)->Arg(1000)->Arg(10000);

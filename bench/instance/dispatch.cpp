@@ -53,8 +53,8 @@ void BM_StepEventTo10000Instances(benchmark::State& state)
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * count);
-    state.counters["ns_per_instance"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * count, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_instance"] = benchmark::Counter(static_cast<double>(state.iterations()) * count,
+                                                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 
     for (CInstance* inst : instances) {
         room.RemoveActive(inst);

@@ -60,7 +60,8 @@ void BM_HeadlessFrames(benchmark::State& state)
     MainLoop_Init();
 
     for (auto _ : state) MainLoop_Process();
-    state.counters["frames_per_second"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["frames_per_second"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["instances"] = s_room->m_Active.count;
     state.counters["steps_run_by_first"] = s_room->m_Active.head->i_x;
 }

@@ -36,12 +36,10 @@ VXObjectBase** Static(int) { return &g_vecStatic; }
 void World()
 {
     static bool made = false;
-    if (made)
-        return;
+    if (made) return;
     made = true;
     g_fGarbageCollection = true;
-    for (int g = 0; g < GC_NUM_GENERATIONS; ++g)
-        g_GCGens[g].m_genIndex = g;
+    for (int g = 0; g < GC_NUM_GENERATIONS; ++g) g_GCGens[g].m_genIndex = g;
     g_NewObjGCgen = 4;
     g_pGlobal = VXObjectBase::Alloc(0, VALUE_UNSET, OBJKIND_STRUCT, false);
     g_pScopeHead = g_pGlobal;
@@ -94,4 +92,4 @@ void BM_ConstructorCall(benchmark::State& state)
 }
 BENCHMARK(BM_ConstructorCall);
 
-} // namespace
+}  // namespace

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 extern bool g_UseNewAudio;  // set by the options chunk
-extern bool g_fNoAudio;     // set by -noaudio
+extern bool g_fNoAudio;  // set by -noaudio
 
 bool Audio_Load(uint8_t* body, uint32_t size, uint8_t* file);
 bool AudioGroup_Load(uint8_t* body, uint32_t size, uint8_t* file);

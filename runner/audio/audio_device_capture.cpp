@@ -17,8 +17,7 @@ void CaptureCallback(void* userdata, Uint8* stream, int len)
 {
     auto* device = static_cast<ALCdevice_capture_sdl*>(userdata);
     // What does not fit is dropped: the ring keeps the oldest input.
-    if (device->m_recording && device->m_ring != nullptr)
-        device->m_ring->Write(stream, len);
+    if (device->m_recording && device->m_ring != nullptr) device->m_ring->Write(stream, len);
 }
 
 }  // namespace
@@ -38,8 +37,7 @@ bool ALCdevice_capture_sdl::openRecording(int rate, int frames)
     SDL_AudioSpec want{};
     SDL_AudioSpec preferred{};
     want.freq = rate;
-    if (SDL_GetDefaultAudioInfo(nullptr, &preferred, 1) == 0 && preferred.freq > 0)
-        want.freq = preferred.freq;
+    if (SDL_GetDefaultAudioInfo(nullptr, &preferred, 1) == 0 && preferred.freq > 0) want.freq = preferred.freq;
     want.format = AUDIO_S16SYS;
     want.channels = 1;
     want.samples = 1024;
@@ -65,8 +63,7 @@ bool ALCdevice_capture_sdl::openRecording(int rate, int frames)
 
 void ALCdevice_capture_sdl::closeRecording()
 {
-    if (m_recording)
-        stopRecording();
+    if (m_recording) stopRecording();
     // Closing waits for the callback, so the ring goes only after the device.
     if (m_unit != 0) {
         SDL_CloseAudioDevice(m_unit);
@@ -83,8 +80,7 @@ void ALCdevice_capture_sdl::closeRecording()
 void ALCdevice_capture_sdl::startRecording()
 {
     closeRecording();
-    if (!openRecording(kCaptureRate, kCaptureFrames))
-        return;
+    if (!openRecording(kCaptureRate, kCaptureFrames)) return;
     m_recording = 1;
     SDL_PauseAudioDevice(m_unit, 0);
 }
@@ -92,14 +88,12 @@ void ALCdevice_capture_sdl::startRecording()
 void ALCdevice_capture_sdl::stopRecording()
 {
     m_recording = 0;
-    if (m_unit != 0)
-        SDL_PauseAudioDevice(m_unit, 1);
+    if (m_unit != 0) SDL_PauseAudioDevice(m_unit, 1);
 }
 
 int ALCdevice_capture_sdl::getRecordingDataLen()
 {
-    if (m_ring == nullptr)
-        return 0;
+    if (m_ring == nullptr) return 0;
     return int(float(m_ring->LengthUsed()) / (2.0f * m_ratio));
 }
 
@@ -121,15 +115,13 @@ void ALCdevice_capture_sdl::getRecordingData(void* out, int count)
     auto refill = [&](int64_t from) {
         base = from;
         int bytes = int(std::min<int64_t>(want, m_scratchBytes));
-        if (bytes > 0)
-            m_ring->Read(reinterpret_cast<uint8_t*>(m_scratch), bytes);
+        if (bytes > 0) m_ring->Read(reinterpret_cast<uint8_t*>(m_scratch), bytes);
         want -= bytes;
         filled = scratchSamples;
     };
     refill(0);
     auto at = [&](int64_t r) -> int32_t {
-        if (r - base >= filled)
-            refill(base + filled);
+        if (r - base >= filled) refill(base + filled);
         return m_scratch[r - base];
     };
     int64_t r = 0;
@@ -158,20 +150,17 @@ ALCdevice_struct* alcCaptureOpenDevice(const char* name, uint32_t, int32_t, int3
 
 void alcCaptureStart(ALCdevice_struct* device)
 {
-    if (device)
-        device->startRecording();
+    if (device) device->startRecording();
 }
 
 void alcCaptureStop(ALCdevice_struct* device)
 {
-    if (device)
-        device->stopRecording();
+    if (device) device->stopRecording();
 }
 
 void alcCaptureSamples(ALCdevice_struct* device, void* out, int32_t count)
 {
-    if (device)
-        device->getRecordingData(out, count);
+    if (device) device->getRecordingData(out, count);
 }
 
 bool alcCaptureCloseDevice(ALCdevice_struct* device)

@@ -12,7 +12,8 @@ int ThreadFunc(CThread* thread)
     auto* device = static_cast<ALCdevice_null*>(thread->m_pArgument);
     const int64_t update = device->m_updateSize;
     const int64_t frequency = device->m_frequency;
-    device->m_scratch = VXAlloc(size_t(MixFormatBytes(device->m_format)) * MixFormatChannels(device->m_format) * update);
+    device->m_scratch =
+        VXAlloc(size_t(MixFormatBytes(device->m_format)) * MixFormatChannels(device->m_format) * update);
     int64_t t0 = Timing_Time();
     while (!thread->StopRequested()) {
         int64_t due = (Timing_Time() - t0) * frequency / 1000000;
@@ -43,12 +44,10 @@ ALCdevice_null::~ALCdevice_null()
 
 bool ALCdevice_null::startPlayback()
 {
-    if (m_thread != nullptr)
-        return true;
+    if (m_thread != nullptr) return true;
     m_thread = new CThread();
     m_thread->m_pMutex = &m_stopLock;
-    if (m_thread->Start(ThreadFunc, this, "ALCdevice_null thread", 0))
-        return true;
+    if (m_thread->Start(ThreadFunc, this, "ALCdevice_null thread", 0)) return true;
     // A thread that never started must not be joined.
     delete m_thread;
     m_thread = nullptr;
@@ -58,8 +57,7 @@ bool ALCdevice_null::startPlayback()
 // Waits for the thread, so nothing mixes through a context about to be destroyed.
 void ALCdevice_null::closePlayback()
 {
-    if (m_thread == nullptr)
-        return;
+    if (m_thread == nullptr) return;
     stopPlayback();
     m_thread->WaitForExit();
     delete m_thread;
@@ -68,8 +66,7 @@ void ALCdevice_null::closePlayback()
 
 void ALCdevice_null::stopPlayback()
 {
-    if (m_thread == nullptr)
-        return;
+    if (m_thread == nullptr) return;
     MutexGuard g(m_stopLock);
     m_thread->RequestStop();
 }

@@ -57,8 +57,7 @@ void Audio_ChooseOutputFormat(ALCdevice_struct* device, int hardwareChannels)
             known = true;
         }
     }
-    if (!known)
-        dbg_csol->Output("Warning: unhandled channel count %d, using Stereo\n", hardwareChannels);
+    if (!known) dbg_csol->Output("Warning: unhandled channel count %d, using Stereo\n", hardwareChannels);
     device->m_format = chosen->format;
     device->m_channelCount = chosen->channels;
     device->m_updateSize = chosen->bytesPerFrame;
@@ -96,8 +95,7 @@ bool ALCdevice_sdl::openPlayback(const char*)
 
 void ALCdevice_sdl::closePlayback()
 {
-    if (m_unit == 0)
-        return;
+    if (m_unit == 0) return;
     // Waits for a running callback, which takes the context lock: never call it holding that.
     SDL_CloseAudioDevice(m_unit);
     m_unit = 0;
@@ -106,8 +104,7 @@ void ALCdevice_sdl::closePlayback()
 
 bool ALCdevice_sdl::resetPlayback()
 {
-    if (m_unit == 0)
-        return false;
+    if (m_unit == 0) return false;
     m_frequency = m_have.freq;
     Audio_ChooseOutputFormat(this, m_have.channels);
     if (m_channelCount != m_have.channels) {
@@ -128,16 +125,14 @@ bool ALCdevice_sdl::resetPlayback()
 
 bool ALCdevice_sdl::startPlayback()
 {
-    if (m_unit == 0)
-        return false;
+    if (m_unit == 0) return false;
     SDL_PauseAudioDevice(m_unit, 0);
     return true;
 }
 
 void ALCdevice_sdl::stopPlayback()
 {
-    if (m_unit != 0)
-        SDL_PauseAudioDevice(m_unit, 1);
+    if (m_unit != 0) SDL_PauseAudioDevice(m_unit, 1);
 }
 
 void ALCdevice_sdl::pausePlayback() { closePlayback(); }
@@ -160,8 +155,7 @@ ALCdevice_struct* alcOpenDevice(const char*)
         ok = alGetError() == 0;
     }
     ok = ok && device->startPlayback() && alGetError() == 0;
-    if (ok)
-        return device;
+    if (ok) return device;
     delete device;
     rel_csol->Output("Could not initialize audio output device.  Falling back to use dummy output.\n");
     device = new ALCdevice_null();
@@ -174,8 +168,7 @@ ALCdevice_struct* alcOpenDevice(const char*)
 
 bool alcCloseDevice(ALCdevice_struct* device)
 {
-    if (device == nullptr)
-        return false;
+    if (device == nullptr) return false;
     device->stopPlayback();
     device->closePlayback();
     delete device;
@@ -187,8 +180,7 @@ int32_t alcGetError(ALCdevice_struct* device) { return device ? device->m_error 
 void alcGetIntegerv(ALCdevice_struct* device, int32_t param, int32_t size, int32_t* out)
 {
     if (param == ALC_CAPTURE_SAMPLES) {
-        if (size > 0 && out != nullptr && device != nullptr)
-            *out = device->getRecordingDataLen();
+        if (size > 0 && out != nullptr && device != nullptr) *out = device->getRecordingDataLen();
         return;
     }
     dbg_csol->Output("VXOpenAl alcGetIntegerv currently does not support parameter %d\n", param);
@@ -198,11 +190,9 @@ const char* alcGetString(ALCdevice_struct* device, int32_t param)
 {
     // A list of names, each ended by a zero, the list by an empty name.
     static const char kCaptureList[] = "default\0";
-    if (param == ALC_DEVICE_SPECIFIER)
-        return device ? "VXOpenAL Device" : nullptr;
+    if (param == ALC_DEVICE_SPECIFIER) return device ? "VXOpenAL Device" : nullptr;
     if (param == ALC_CAPTURE_DEVICE_SPECIFIER) {
-        if (device == nullptr)
-            return kCaptureList;
+        if (device == nullptr) return kCaptureList;
         dbg_csol->Output("VXOpenAl alcGetString currently does not support getting the name of a device\n");
         return nullptr;
     }

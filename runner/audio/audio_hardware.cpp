@@ -22,15 +22,12 @@ std::string s_musicName;
 
 bool alutInit(int* argc, char** argv)
 {
-    if (s_alutInitialised || ((argc == nullptr) != (argv == nullptr)))
-        return false;
+    if (s_alutInitialised || ((argc == nullptr) != (argv == nullptr))) return false;
     ALCdevice_struct* device = alcOpenDevice(nullptr);
-    if (device == nullptr)
-        return false;
+    if (device == nullptr) return false;
     ALCcontext_struct* context = alcCreateContext(device, nullptr);
     if (context == nullptr || !alcMakeContextCurrent(context)) {
-        if (context != nullptr)
-            alcDestroyContext(context);
+        if (context != nullptr) alcDestroyContext(context);
         alcCloseDevice(device);
         return false;
     }
@@ -41,17 +38,14 @@ bool alutInit(int* argc, char** argv)
 
 bool alutExit()
 {
-    if (!s_alutInitialised || !alcMakeContextCurrent(nullptr))
-        return false;
+    if (!s_alutInitialised || !alcMakeContextCurrent(nullptr)) return false;
     ALCdevice_struct* device = alcGetContextsDevice(s_alutContext);
     // The device goes first: its thread mixes through the context until it stops.
     device->stopPlayback();
     device->closePlayback();
     alcDestroyContext(s_alutContext);
-    if (alcGetError(device) != 0)
-        return false;
-    if (!alcCloseDevice(device))
-        return false;
+    if (alcGetError(device) != 0) return false;
+    if (!alcCloseDevice(device)) return false;
     s_alutContext = nullptr;
     s_alutInitialised = false;
     return true;
@@ -59,24 +53,20 @@ bool alutExit()
 
 void SoundHardware::Init()
 {
-    if (g_fNoAudio)
-        return;
+    if (g_fNoAudio) return;
     s_hardwareInitialised = true;
     s_musicName.clear();
     int argc = 0;
     char* argv[1] = {nullptr};
     alutInit(&argc, argv);
     int32_t error = alGetError();
-    if (error != 0)
-        dbg_csol->Output("AL Error : %08x(%d)\n", unsigned(error), int(error));
+    if (error != 0) dbg_csol->Output("AL Error : %08x(%d)\n", unsigned(error), int(error));
 }
 
 void SoundHardware::Quit()
 {
-    if (g_fNoAudio || !s_hardwareInitialised)
-        return;
-    if (g_pfnAudioQuit)
-        g_pfnAudioQuit();
+    if (g_fNoAudio || !s_hardwareInitialised) return;
+    if (g_pfnAudioQuit) g_pfnAudioQuit();
     alutExit();
     s_hardwareInitialised = false;
 }

@@ -6,7 +6,10 @@
 
 namespace {
 
-uint32_t U32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
+uint32_t U32(const uint8_t* p)
+{
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
 uint16_t U16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
 
 int32_t PcmFormat(int bits, int channels)
@@ -35,26 +38,21 @@ uint32_t alutCreateBufferFromFileImage(const void* data, int32_t length)
         const uint8_t* id = image + at;
         uint32_t size = U32(image + at + 4);
         at += 8;
-        if (size > end - at)
-            return 0;
+        if (size > end - at) return 0;
         const uint8_t* body = image + at;
         if (std::memcmp(id, "fmt ", 4) == 0) {
-            if (size < 16 || U16(body) != 1)
-                return 0;
+            if (size < 16 || U16(body) != 1) return 0;
             channels = U16(body + 2);
             rate = U32(body + 4);
             bits = U16(body + 14);
             haveFormat = true;
         } else if (std::memcmp(id, "data", 4) == 0) {
-            if (!haveFormat)
-                return 0;
+            if (!haveFormat) return 0;
             int32_t format = PcmFormat(bits, channels);
-            if (format == 0)
-                return 0;
+            if (format == 0) return 0;
             uint32_t buffer = 0;
             alGenBuffers(1, &buffer);
-            if (alGetError() != 0)
-                return 0;
+            if (alGetError() != 0) return 0;
             alBufferData(buffer, format, body, int32_t(size), int32_t(float(rate)));
             if (alGetError() != 0) {
                 alDeleteBuffers(1, &buffer);
@@ -63,8 +61,7 @@ uint32_t alutCreateBufferFromFileImage(const void* data, int32_t length)
             return buffer;
         }
         at += size;
-        if ((size & 1) != 0 && at < end)
-            ++at;
+        if ((size & 1) != 0 && at < end) ++at;
     }
     return 0;
 }

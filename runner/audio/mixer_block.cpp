@@ -20,36 +20,35 @@ size_t s_tempFloats = 0;
 
 void reserve(float*& buffer, size_t& have, size_t floats)
 {
-    if (floats <= have)
-        return;
+    if (floats <= have) return;
     buffer = static_cast<float*>(VXRealloc(buffer, floats * sizeof(float)));
     have = floats;
 }
 
 bool mixable(const ALsource* s, const ALCdevice_struct* device)
 {
-    return s->state == MIX_PLAYING && s->currentBuffer && s->currentBuffer->frameCount > 0 &&
-           s->currentBuffer->data && (s->listenerMask & device->m_listenerMask) != 0;
+    return s->state == MIX_PLAYING && s->currentBuffer && s->currentBuffer->frameCount > 0 && s->currentBuffer->data &&
+           (s->listenerMask & device->m_listenerMask) != 0;
 }
 
 void writeOut(const ALCdevice_struct* device, void* out, const float* mix, size_t values)
 {
     switch (MixFormatBytes(device->m_format)) {
-    case 4: std::memcpy(out, mix, values * sizeof(float)); break;
+    case 4:
+        std::memcpy(out, mix, values * sizeof(float));
+        break;
     case 2: {
         int16_t* o = static_cast<int16_t*>(out);
         for (size_t i = 0; i < values; ++i) {
             float v = mix[i] * 32768.0f;
-            if (v >= 32767.0f)
-                o[i] = 32767;
-            else if (v > -32768.0f)
-                o[i] = static_cast<int16_t>(v);
-            else
-                o[i] = v <= -32768.0f ? -32768 : 0;  // the last case is NaN
+            if (v >= 32767.0f) o[i] = 32767;
+            else if (v > -32768.0f) o[i] = static_cast<int16_t>(v);
+            else o[i] = v <= -32768.0f ? -32768 : 0;  // the last case is NaN
         }
         break;
     }
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -96,8 +95,8 @@ void mixSource(ALCcontext_struct* ctx, ALCdevice_struct* device, ALsource* s, in
 
     s->pitchFactorLastMix = next.pitch;
     int written = resampler(g_pTempMixingBuffer, toMix, buffer, s, device);
-    Mix(k, g_pTempMixingBuffer, m, g_pMixingBuffer + static_cast<size_t>(start) * m,
-        pan ? s->params.gains : next.gains, next.gains, first ? 0 : toMix, 0, written < toMix ? written : toMix);
+    Mix(k, g_pTempMixingBuffer, m, g_pMixingBuffer + static_cast<size_t>(start) * m, pan ? s->params.gains : next.gains,
+        next.gains, first ? 0 : toMix, 0, written < toMix ? written : toMix);
     s->params = next;
     s->gainAtLastMix = s->gain;
 }
@@ -107,8 +106,7 @@ void mixSource(ALCcontext_struct* ctx, ALCdevice_struct* device, ALsource* s, in
 void aluMixData(ALCdevice_struct* device, void* out, int frames, bool pan)
 {
     ALCcontext_struct* ctx = g_pCurrentContext.load(std::memory_order_acquire);
-    if (!ctx || !device || frames <= 0)
-        return;
+    if (!ctx || !device || frames <= 0) return;
     MutexGuard guard(ctx->lock);
 
     // The sources are walked twice rather than collected: the list cannot change under the
@@ -117,8 +115,7 @@ void aluMixData(ALCdevice_struct* device, void* out, int frames, bool pan)
     for (ALsource* s = ctx->sourceHead; s; s = s->next)
         if (mixable(s, device)) {
             int k = MixFormatChannels(s->currentBuffer->format);
-            if (k > widest)
-                widest = k;
+            if (k > widest) widest = k;
         }
 
     const int m = MixFormatChannels(device->m_format) > 0 ? MixFormatChannels(device->m_format) : 1;
@@ -128,8 +125,7 @@ void aluMixData(ALCdevice_struct* device, void* out, int frames, bool pan)
     std::memset(g_pMixingBuffer, 0, values * sizeof(float));
 
     for (ALsource* s = ctx->sourceHead; s; s = s->next)
-        if (mixable(s, device))
-            mixSource(ctx, device, s, frames, m, pan);
+        if (mixable(s, device)) mixSource(ctx, device, s, frames, m, pan);
 
     writeOut(device, out, g_pMixingBuffer, values);
     g_mixerTimestamp.store(Timing_Time(), std::memory_order_relaxed);
@@ -138,12 +134,10 @@ void aluMixData(ALCdevice_struct* device, void* out, int frames, bool pan)
 void aluAdvanceSource(ALCdevice_struct* device, int frames)
 {
     ALCcontext_struct* ctx = g_pCurrentContext.load(std::memory_order_acquire);
-    if (!ctx || !device)
-        return;
+    if (!ctx || !device) return;
     MutexGuard guard(ctx->lock);
     for (ALsource* s = ctx->sourceHead; s; s = s->next) {
-        if (s->state != MIX_PLAYING || !s->currentBuffer)
-            continue;
+        if (s->state != MIX_PLAYING || !s->currentBuffer) continue;
         uint32_t n = static_cast<uint32_t>(s->delayedFrames > 0 ? s->delayedFrames : frames);
         uint32_t x = n * Mixer_Step(s->currentBuffer, s, device) + s->fraction;
         s->sampleOffset += x >> 14;

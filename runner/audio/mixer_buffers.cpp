@@ -7,26 +7,22 @@ const char kDefaultDebugName[] = "test";
 
 void setDebugName(ALbuffer* b, const char* name)
 {
-    if (b->debugName && b->debugName != kDefaultDebugName)
-        VXStrFree(b->debugName);
+    if (b->debugName && b->debugName != kDefaultDebugName) VXStrFree(b->debugName);
     b->debugName = name;
 }
 }  // namespace
 
 ALbuffer* Mixer_FindBuffer(ALCcontext_struct* context, uint32_t id)
 {
-    if (id == 0)
-        return nullptr;
+    if (id == 0) return nullptr;
     for (ALbuffer* b = context->bufferHead; b; b = b->next)
-        if (static_cast<uint32_t>(b->id) == id)
-            return b;
+        if (static_cast<uint32_t>(b->id) == id) return b;
     return nullptr;
 }
 
 void Mixer_FreeBuffer(ALbuffer* b)
 {
-    if (b->flags & kBufferFreeData)
-        VXFree(b->data);
+    if (b->flags & kBufferFreeData) VXFree(b->data);
     setDebugName(b, nullptr);
     delete b;
 }
@@ -34,18 +30,15 @@ void Mixer_FreeBuffer(ALbuffer* b)
 void alGenBuffers(int32_t count, uint32_t* ids)
 {
     MixerCall call;
-    if (!call.ctx)
-        return;
+    if (!call.ctx) return;
     ALCcontext_struct* c = call.ctx;
     for (int32_t i = 0; i < count; ++i) {
         ALbuffer* b = new ALbuffer();
         b->id = c->nextBufferId++;
         b->debugName = kDefaultDebugName;
         b->prev = c->bufferTail;
-        if (c->bufferTail)
-            c->bufferTail->next = b;
-        else
-            c->bufferHead = b;
+        if (c->bufferTail) c->bufferTail->next = b;
+        else c->bufferHead = b;
         c->bufferTail = b;
         ids[i] = static_cast<uint32_t>(b->id);
     }
@@ -54,13 +47,11 @@ void alGenBuffers(int32_t count, uint32_t* ids)
 void alDeleteBuffers(int32_t count, const uint32_t* ids)
 {
     MixerCall call;
-    if (!call.ctx)
-        return;
+    if (!call.ctx) return;
     ALCcontext_struct* c = call.ctx;
     for (int32_t i = 0; i < count; ++i) {
         ALbuffer* b = Mixer_FindBuffer(c, ids[i]);
-        if (!b)
-            continue;
+        if (!b) continue;
         (b->prev ? b->prev->next : c->bufferHead) = b->next;
         (b->next ? b->next->prev : c->bufferTail) = b->prev;
         Mixer_FreeBuffer(b);
@@ -76,8 +67,7 @@ bool alIsBuffer(uint32_t id)
 void alBufferData(uint32_t id, int32_t format, const void* data, int32_t size, int32_t frequency)
 {
     MixerCall call;
-    if (!call.ctx)
-        return;
+    if (!call.ctx) return;
     if (size <= 0) {
         Mixer_SetError(call.ctx, MIX_INVALID_VALUE);
         return;
@@ -92,8 +82,7 @@ void alBufferData(uint32_t id, int32_t format, const void* data, int32_t size, i
         return;
     }
     ALbuffer* b = Mixer_FindBuffer(call.ctx, id);
-    if (!b)
-        return;
+    if (!b) return;
     b->data = static_cast<const uint8_t*>(data);
     b->format = format;
     b->size = size;
@@ -105,8 +94,7 @@ void alBufferData(uint32_t id, int32_t format, const void* data, int32_t size, i
 void alGetBufferi(uint32_t id, int32_t param, int32_t* out)
 {
     MixerCall call;
-    if (!call.ctx)
-        return;
+    if (!call.ctx) return;
     if (!out) {
         Mixer_SetError(call.ctx, MIX_INVALID_VALUE);
         return;
@@ -117,28 +105,33 @@ void alGetBufferi(uint32_t id, int32_t param, int32_t* out)
         return;
     }
     switch (param) {
-    case MIX_FREQUENCY: *out = b->frequency; break;
-    case MIX_BITS: *out = MixFormatBytes(b->format) * 8; break;
-    case MIX_CHANNELS: *out = MixFormatChannels(b->format); break;
-    case MIX_SIZE: *out = b->size; break;
-    default: Mixer_SetError(call.ctx, MIX_INVALID_ENUM);
+    case MIX_FREQUENCY:
+        *out = b->frequency;
+        break;
+    case MIX_BITS:
+        *out = MixFormatBytes(b->format) * 8;
+        break;
+    case MIX_CHANNELS:
+        *out = MixFormatChannels(b->format);
+        break;
+    case MIX_SIZE:
+        *out = b->size;
+        break;
+    default:
+        Mixer_SetError(call.ctx, MIX_INVALID_ENUM);
     }
 }
 
 void alBufferMarkNeedsFreed(uint32_t id)
 {
     MixerCall call;
-    if (!call.ctx)
-        return;
-    if (ALbuffer* b = Mixer_FindBuffer(call.ctx, id))
-        b->flags |= kBufferFreeData;
+    if (!call.ctx) return;
+    if (ALbuffer* b = Mixer_FindBuffer(call.ctx, id)) b->flags |= kBufferFreeData;
 }
 
 void alBufferDebugName(uint32_t id, const char* name)
 {
     MixerCall call;
-    if (!call.ctx)
-        return;
-    if (ALbuffer* b = Mixer_FindBuffer(call.ctx, id))
-        setDebugName(b, name ? VXStrDup(name) : nullptr);
+    if (!call.ctx) return;
+    if (ALbuffer* b = Mixer_FindBuffer(call.ctx, id)) setDebugName(b, name ? VXStrDup(name) : nullptr);
 }

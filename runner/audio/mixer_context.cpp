@@ -12,8 +12,7 @@ std::atomic<int64_t> g_mixerTimestamp{0};
 void Mixer_SetError(ALCcontext_struct* context, int32_t code)
 {
     g_ALError.store(code, std::memory_order_relaxed);
-    if (context)
-        context->lastError = code;
+    if (context) context->lastError = code;
 }
 
 ALCcontext_struct* alcCreateContext(ALCdevice_struct* device, const int32_t*)
@@ -37,8 +36,7 @@ void Mixer_FreeBuffer(ALbuffer* b);
 // and a buffer that owns its samples would otherwise leak them.
 void alcDestroyContext(ALCcontext_struct* context)
 {
-    if (!context)
-        return;
+    if (!context) return;
     ALCcontext_struct* expected = context;
     g_pCurrentContext.compare_exchange_strong(expected, nullptr);
     context->lock.Lock();
@@ -65,35 +63,30 @@ ALCdevice_struct* alcGetContextsDevice(ALCcontext_struct* context) { return cont
 
 void alcSuspendContext(ALCcontext_struct* context)
 {
-    if (context)
-        context->lock.Lock();
+    if (context) context->lock.Lock();
 }
 
 void alcProcessContext(ALCcontext_struct* context)
 {
-    if (context)
-        context->lock.Unlock();
+    if (context) context->lock.Unlock();
 }
 
 void alcSetListenerMask(uint32_t mask)
 {
     MixerCall call;
-    if (call.ctx)
-        call.ctx->listenerMask = mask;
+    if (call.ctx) call.ctx->listenerMask = mask;
 }
 
 void alcPauseCurrentDevice()
 {
     ALCcontext_struct* c = alcGetCurrentContext();
-    if (c && c->device)
-        c->device->pausePlayback();
+    if (c && c->device) c->device->pausePlayback();
 }
 
 void alcResumeCurrentDevice()
 {
     ALCcontext_struct* c = alcGetCurrentContext();
-    if (c && c->device)
-        c->device->resumePlayback();
+    if (c && c->device) c->device->resumePlayback();
 }
 
 int32_t alGetError() { return g_ALError.exchange(0, std::memory_order_relaxed); }
@@ -101,12 +94,10 @@ int32_t alGetError() { return g_ALError.exchange(0, std::memory_order_relaxed); 
 void alDistanceModel(int32_t model)
 {
     MixerCall call;
-    if (!call.ctx)
-        return;
+    if (!call.ctx) return;
     if (model == 0 || (model >= MIX_INVERSE_DISTANCE && model <= MIX_EXPONENT_DISTANCE_CLAMPED))
         call.ctx->distanceModel = model;
-    else
-        Mixer_SetError(call.ctx, MIX_INVALID_VALUE);
+    else Mixer_SetError(call.ctx, MIX_INVALID_VALUE);
 }
 
 namespace {
@@ -115,8 +106,7 @@ void setListenerGain(ALCcontext_struct* c, float value)
 {
     if (value >= 0.0f)  // NaN fails this too
         c->listenerGain = value;
-    else
-        Mixer_SetError(c, MIX_INVALID_VALUE);
+    else Mixer_SetError(c, MIX_INVALID_VALUE);
 }
 
 void set3(float* to, float x, float y, float z)
@@ -131,40 +121,39 @@ void set3(float* to, float x, float y, float z)
 void alListenerf(int32_t param, float value)
 {
     MixerCall call;
-    if (!call.ctx)
-        return;
-    if (param == MIX_GAIN)
-        setListenerGain(call.ctx, value);
-    else
-        Mixer_SetError(call.ctx, MIX_INVALID_ENUM);
+    if (!call.ctx) return;
+    if (param == MIX_GAIN) setListenerGain(call.ctx, value);
+    else Mixer_SetError(call.ctx, MIX_INVALID_ENUM);
 }
 
 void alListener3f(int32_t param, float x, float y, float z)
 {
     MixerCall call;
-    if (!call.ctx)
-        return;
-    if (param == MIX_POSITION)
-        set3(call.ctx->listenerPosition, x, y, z);
-    else if (param == MIX_VELOCITY)
-        set3(call.ctx->listenerVelocity, x, y, z);
-    else
-        Mixer_SetError(call.ctx, MIX_INVALID_ENUM);
+    if (!call.ctx) return;
+    if (param == MIX_POSITION) set3(call.ctx->listenerPosition, x, y, z);
+    else if (param == MIX_VELOCITY) set3(call.ctx->listenerVelocity, x, y, z);
+    else Mixer_SetError(call.ctx, MIX_INVALID_ENUM);
 }
 
 void alListenerfv(int32_t param, const float* v)
 {
     MixerCall call;
-    if (!call.ctx)
-        return;
+    if (!call.ctx) return;
     switch (param) {
-    case MIX_POSITION: set3(call.ctx->listenerPosition, v[0], v[1], v[2]); break;
-    case MIX_VELOCITY: set3(call.ctx->listenerVelocity, v[0], v[1], v[2]); break;
-    case MIX_GAIN: setListenerGain(call.ctx, v[0]); break;
+    case MIX_POSITION:
+        set3(call.ctx->listenerPosition, v[0], v[1], v[2]);
+        break;
+    case MIX_VELOCITY:
+        set3(call.ctx->listenerVelocity, v[0], v[1], v[2]);
+        break;
+    case MIX_GAIN:
+        setListenerGain(call.ctx, v[0]);
+        break;
     case MIX_ORIENTATION:
         set3(call.ctx->listenerAt, v[0], v[1], v[2]);
         set3(call.ctx->listenerUp, v[3], v[4], v[5]);
         break;
-    default: Mixer_SetError(call.ctx, MIX_INVALID_ENUM);
+    default:
+        Mixer_SetError(call.ctx, MIX_INVALID_ENUM);
     }
 }

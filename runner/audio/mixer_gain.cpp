@@ -10,28 +10,27 @@ constexpr float kSilent = 0.001f;
 // How much of source channel c goes to output channel j.
 float weight(int k, int m, int c, int j)
 {
-    if (k == 1)
-        return 1.0f;
-    if (k != 2)
-        return 0.0f;
+    if (k == 1) return 1.0f;
+    if (k != 2) return 0.0f;
     switch (m) {
-    case 1: return 0.5f;
-    case 2: return j == c ? 1.0f : 0.0f;
-    case 4: return (j & 1) == c ? 1.0f : 0.0f;
+    case 1:
+        return 0.5f;
+    case 2:
+        return j == c ? 1.0f : 0.0f;
+    case 4:
+        return (j & 1) == c ? 1.0f : 0.0f;
     case 6:
-        if (j == 2 || j == 3)
-            return 0.5f;
+        if (j == 2 || j == 3) return 0.5f;
         return (j & 1) == c ? 1.0f : 0.0f;
     case 7:
         // Sides as on the other layouts; the back centre, like the front pair, takes both.
-        if (j == 2 || j == 3 || j == 6)
-            return 0.5f;
+        if (j == 2 || j == 3 || j == 6) return 0.5f;
         return (j & 1) == c ? 1.0f : 0.0f;
     case 8:
-        if (j == 2 || j == 3)
-            return 0.5f;
+        if (j == 2 || j == 3) return 0.5f;
         return (j & 1) == c ? 1.0f : 0.0f;
-    default: return 0.0f;
+    default:
+        return 0.0f;
     }
 }
 
@@ -48,8 +47,7 @@ bool mixMonoToStereoHeld(const float* in, float* out, const float* current, cons
     const float l = current[0], r = current[1];
     if (std::fabs((target[0] - l) * step) > kRampEpsilon || std::fabs((target[1] - r) * step) > kRampEpsilon)
         return false;
-    if (!(std::fabs(l) > kSilent) || !(std::fabs(r) > kSilent))
-        return false;
+    if (!(std::fabs(l) > kSilent) || !(std::fabs(r) > kSilent)) return false;
     for (int t = 0; t < frames; ++t) {
         out[2 * t] += in[t] * l;
         out[2 * t + 1] += in[t] * r;
@@ -59,11 +57,11 @@ bool mixMonoToStereoHeld(const float* in, float* out, const float* current, cons
 
 }  // namespace
 
-void Mix(int k, const float* in, int m, float* out, float* current, const float* target, int rampLength,
-         int offset, int frames)
+void Mix(int k, const float* in, int m, float* out, float* current, const float* target, int rampLength, int offset,
+         int frames)
 {
-    if (k == 1 && m == 2 && mixMonoToStereoHeld(in, out + static_cast<long>(offset) * 2, current, target,
-                                                  rampLength, frames))
+    if (k == 1 && m == 2 &&
+        mixMonoToStereoHeld(in, out + static_cast<long>(offset) * 2, current, target, rampLength, frames))
         return;
     const float step = rampLength > 0 ? 1.0f / static_cast<float>(rampLength) : 0.0f;
     for (int c = 0; c < k; ++c) {
@@ -83,8 +81,7 @@ void Mix(int k, const float* in, int m, float* out, float* current, const float*
                 current[j] = gain;
             }
             if (std::fabs(gain) > kSilent)
-                for (; t < frames; ++t)
-                    o[static_cast<long>(t) * m] += in[t * k + c] * gain;
+                for (; t < frames; ++t) o[static_cast<long>(t) * m] += in[t * k + c] * gain;
         }
     }
 }

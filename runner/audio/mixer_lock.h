@@ -7,13 +7,11 @@ class MixerCall {
 public:
     MixerCall() : ctx(g_pCurrentContext.load(std::memory_order_acquire))
     {
-        if (ctx)
-            ctx->lock.Lock();
+        if (ctx) ctx->lock.Lock();
     }
     ~MixerCall()
     {
-        if (ctx)
-            ctx->lock.Unlock();
+        if (ctx) ctx->lock.Unlock();
     }
     MixerCall(const MixerCall&) = delete;
     MixerCall& operator=(const MixerCall&) = delete;

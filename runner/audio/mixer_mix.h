@@ -4,5 +4,5 @@
 // Adds `frames` frames of `in` (K interleaved channels) into `out` (M channels) from frame
 // `offset` on, ramping each output channel linearly from current to target over `rampLength`
 // frames and writing the gain reached back into current.
-void Mix(int sourceChannels, const float* in, int outputChannels, float* out, float* current,
-         const float* target, int rampLength, int offset, int frames);
+void Mix(int sourceChannels, const float* in, int outputChannels, float* out, float* current, const float* target,
+         int rampLength, int offset, int frames);

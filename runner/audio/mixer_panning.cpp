@@ -15,40 +15,50 @@ struct Layout {
 };
 
 const Layout kMono = {1, 0, {}, {}, {SPEAKER_FRONT_CENTER}};
-const Layout kStereo = {2, 2, {SPEAKER_FRONT_LEFT, SPEAKER_FRONT_RIGHT}, {-90, 90},
-                        {SPEAKER_FRONT_LEFT, SPEAKER_FRONT_RIGHT}};
-const Layout kQuad = {4, 4,
+const Layout kStereo = {
+    2, 2, {SPEAKER_FRONT_LEFT, SPEAKER_FRONT_RIGHT}, {-90, 90}, {SPEAKER_FRONT_LEFT, SPEAKER_FRONT_RIGHT}};
+const Layout kQuad = {4,
+                      4,
                       {SPEAKER_BACK_LEFT, SPEAKER_FRONT_LEFT, SPEAKER_FRONT_RIGHT, SPEAKER_BACK_RIGHT},
                       {-135, -45, 45, 135},
                       {SPEAKER_FRONT_LEFT, SPEAKER_FRONT_RIGHT, SPEAKER_BACK_LEFT, SPEAKER_BACK_RIGHT}};
-const Layout k51 = {6, 5,
-                    {SPEAKER_BACK_LEFT, SPEAKER_FRONT_LEFT, SPEAKER_FRONT_CENTER, SPEAKER_FRONT_RIGHT,
-                     SPEAKER_BACK_RIGHT},
-                    {-110, -30, 0, 30, 110},
-                    {SPEAKER_FRONT_LEFT, SPEAKER_FRONT_RIGHT, SPEAKER_FRONT_CENTER, SPEAKER_LFE,
-                     SPEAKER_BACK_LEFT, SPEAKER_BACK_RIGHT}};
-const Layout k61 = {7, 6,
+const Layout k51 = {
+    6,
+    5,
+    {SPEAKER_BACK_LEFT, SPEAKER_FRONT_LEFT, SPEAKER_FRONT_CENTER, SPEAKER_FRONT_RIGHT, SPEAKER_BACK_RIGHT},
+    {-110, -30, 0, 30, 110},
+    {SPEAKER_FRONT_LEFT, SPEAKER_FRONT_RIGHT, SPEAKER_FRONT_CENTER, SPEAKER_LFE, SPEAKER_BACK_LEFT,
+     SPEAKER_BACK_RIGHT}};
+const Layout k61 = {7,
+                    6,
                     {SPEAKER_SIDE_LEFT, SPEAKER_FRONT_LEFT, SPEAKER_FRONT_CENTER, SPEAKER_FRONT_RIGHT,
                      SPEAKER_SIDE_RIGHT, SPEAKER_BACK_CENTER},
                     {-90, -30, 0, 30, 90, 180},
-                    {SPEAKER_FRONT_LEFT, SPEAKER_FRONT_RIGHT, SPEAKER_FRONT_CENTER, SPEAKER_LFE,
-                     SPEAKER_SIDE_LEFT, SPEAKER_SIDE_RIGHT, SPEAKER_BACK_CENTER}};
-const Layout k71 = {8, 7,
+                    {SPEAKER_FRONT_LEFT, SPEAKER_FRONT_RIGHT, SPEAKER_FRONT_CENTER, SPEAKER_LFE, SPEAKER_SIDE_LEFT,
+                     SPEAKER_SIDE_RIGHT, SPEAKER_BACK_CENTER}};
+const Layout k71 = {8,
+                    7,
                     {SPEAKER_BACK_LEFT, SPEAKER_SIDE_LEFT, SPEAKER_FRONT_LEFT, SPEAKER_FRONT_CENTER,
                      SPEAKER_FRONT_RIGHT, SPEAKER_SIDE_RIGHT, SPEAKER_BACK_RIGHT},
                     {-150, -90, -30, 0, 30, 90, 150},
-                    {SPEAKER_FRONT_LEFT, SPEAKER_FRONT_RIGHT, SPEAKER_FRONT_CENTER, SPEAKER_LFE,
-                     SPEAKER_SIDE_LEFT, SPEAKER_SIDE_RIGHT, SPEAKER_BACK_LEFT, SPEAKER_BACK_RIGHT}};
+                    {SPEAKER_FRONT_LEFT, SPEAKER_FRONT_RIGHT, SPEAKER_FRONT_CENTER, SPEAKER_LFE, SPEAKER_SIDE_LEFT,
+                     SPEAKER_SIDE_RIGHT, SPEAKER_BACK_LEFT, SPEAKER_BACK_RIGHT}};
 
 const Layout& layoutFor(int32_t format)
 {
     switch (MixFormatChannels(format)) {
-    case 1: return kMono;
-    case 4: return kQuad;
-    case 6: return k51;
-    case 7: return k61;
-    case 8: return k71;
-    default: return kStereo;
+    case 1:
+        return kMono;
+    case 4:
+        return kQuad;
+    case 6:
+        return k51;
+    case 7:
+        return k61;
+    case 8:
+        return k71;
+    default:
+        return kStereo;
     }
 }
 
@@ -62,13 +72,11 @@ void ALCdevice_struct::initPanning()
 {
     const Layout& l = layoutFor(m_format);
     m_channelCount = l.channels;
-    for (int i = 0; i < kMixMaxChannels; ++i)
-        m_outputMap[i] = i < l.channels ? l.outputMap[i] : SPEAKER_FRONT_CENTER;
+    for (int i = 0; i < kMixMaxChannels; ++i) m_outputMap[i] = i < l.channels ? l.outputMap[i] : SPEAKER_FRONT_CENTER;
     std::memset(m_panning, 0, sizeof m_panning);
 
     float a[8];
-    for (int i = 0; i < l.ringSize; ++i)
-        a[i] = l.ringDegrees[i] * kPi / 180.0f;
+    for (int i = 0; i < l.ringSize; ++i) a[i] = l.ringDegrees[i] * kPi / 180.0f;
     const int n = l.ringSize;
 
     for (int k = 0; k < kPanningEntries; ++k) {

@@ -61,8 +61,7 @@ bool carry(const ALbuffer*& b, uint32_t& p, bool looping, int32_t format)
             continue;
         }
         b = b->queueNext;
-        if (!b || b->format != format || !b->data)
-            return false;
+        if (!b || b->format != format || !b->data) return false;
         p = static_cast<uint32_t>(b->loopStart) + excess;
     }
     return true;
@@ -74,8 +73,7 @@ void prefetchRun(const uint8_t* data, uint32_t first, uint64_t last, uint32_t fr
 {
     const uint8_t* from = data + static_cast<size_t>(first) * frameBytes;
     const uint8_t* to = data + static_cast<size_t>(last + 1) * frameBytes;
-    for (const uint8_t* line = from; line < to; line += 64)
-        __builtin_prefetch(line);
+    for (const uint8_t* line = from; line < to; line += 64) __builtin_prefetch(line);
 }
 
 template <int CH, class S>
@@ -87,8 +85,7 @@ int resample(float* out, int frames, const ALbuffer* buffer, const ALsource* src
     const ALbuffer* b = buffer;
     uint32_t p = src->sampleOffset, f = src->fraction;
     // An offset set past the end starts where the end rule puts it, never outside the data.
-    if (!b->data || !carry(b, p, looping, format))
-        return 0;
+    if (!b->data || !carry(b, p, looping, format)) return 0;
     const uint8_t* data = b->data;
     uint32_t count = static_cast<uint32_t>(b->frameCount);
 
@@ -145,8 +142,7 @@ int resample(float* out, int frames, const ALbuffer* buffer, const ALsource* src
         }
         if (p >= count) {
             // The frame just written is the one whose step crossed the end.
-            if (!carry(b, p, looping, format))
-                return i - 1;
+            if (!carry(b, p, looping, format)) return i - 1;
             data = b->data;
             count = static_cast<uint32_t>(b->frameCount);
         }
@@ -158,12 +154,10 @@ int resample(float* out, int frames, const ALbuffer* buffer, const ALsource* src
 
 uint32_t Mixer_Step(const ALbuffer* buffer, const ALsource* source, const ALCdevice_struct* device)
 {
-    if (device->m_frequency <= 0)
-        return 0;
+    if (device->m_frequency <= 0) return 0;
     float step = static_cast<float>(buffer->frequency) * (source->pitchFactorLastMix * source->pitch) /
                  static_cast<float>(device->m_frequency) * static_cast<float>(kFracOne);
-    if (!(step > 0.0f))
-        return 0;
+    if (!(step > 0.0f)) return 0;
     return step >= 4294967295.0f ? 0xFFFFFFFFu : static_cast<uint32_t>(step);
 }
 

@@ -4,8 +4,7 @@
 ALsource* Mixer_FindSource(ALCcontext_struct* context, uint32_t id)
 {
     for (ALsource* s = context->sourceHead; s; s = s->next)
-        if (static_cast<uint32_t>(s->id) == id)
-            return s;
+        if (static_cast<uint32_t>(s->id) == id) return s;
     return nullptr;
 }
 
@@ -15,8 +14,7 @@ ALsource* Mixer_FindSource(ALCcontext_struct* context, uint32_t id)
 void alGenSources(int32_t count, uint32_t* ids)
 {
     MixerCall call;
-    if (!call.ctx)
-        return;
+    if (!call.ctx) return;
     ALCcontext_struct* c = call.ctx;
     for (int32_t i = 0; i < count; ++i) {
         ALsource* s = c->freeSources;
@@ -29,10 +27,8 @@ void alGenSources(int32_t count, uint32_t* ids)
         }
         s->next = nullptr;
         s->prev = c->sourceTail;
-        if (c->sourceTail)
-            c->sourceTail->next = s;
-        else
-            c->sourceHead = s;
+        if (c->sourceTail) c->sourceTail->next = s;
+        else c->sourceHead = s;
         c->sourceTail = s;
         ids[i] = static_cast<uint32_t>(s->id);
     }
@@ -41,13 +37,11 @@ void alGenSources(int32_t count, uint32_t* ids)
 void alDeleteSources(int32_t count, const uint32_t* ids)
 {
     MixerCall call;
-    if (!call.ctx)
-        return;
+    if (!call.ctx) return;
     ALCcontext_struct* c = call.ctx;
     for (int32_t i = 0; i < count; ++i) {
         ALsource* s = Mixer_FindSource(c, ids[i]);
-        if (!s)
-            continue;
+        if (!s) continue;
         (s->prev ? s->prev->next : c->sourceHead) = s->next;
         (s->next ? s->next->prev : c->sourceTail) = s->prev;
         s->prev = nullptr;
@@ -74,36 +68,29 @@ void play(ALCcontext_struct* c, ALsource* s)
 void alSourcePlay(uint32_t id)
 {
     MixerCall call;
-    if (!call.ctx)
-        return;
-    if (ALsource* s = Mixer_FindSource(call.ctx, id))
-        play(call.ctx, s);
+    if (!call.ctx) return;
+    if (ALsource* s = Mixer_FindSource(call.ctx, id)) play(call.ctx, s);
 }
 
 void alSourcePlayv(int32_t count, const uint32_t* ids)
 {
     MixerCall call;
-    if (!call.ctx)
-        return;
+    if (!call.ctx) return;
     for (int32_t i = 0; i < count; ++i)
-        if (ALsource* s = Mixer_FindSource(call.ctx, ids[i]))
-            play(call.ctx, s);
+        if (ALsource* s = Mixer_FindSource(call.ctx, ids[i])) play(call.ctx, s);
 }
 
 void alSourcePause(uint32_t id)
 {
     MixerCall call;
-    if (!call.ctx)
-        return;
-    if (ALsource* s = Mixer_FindSource(call.ctx, id))
-        s->state = MIX_PAUSED;
+    if (!call.ctx) return;
+    if (ALsource* s = Mixer_FindSource(call.ctx, id)) s->state = MIX_PAUSED;
 }
 
 void alSourceStop(uint32_t id)
 {
     MixerCall call;
-    if (!call.ctx)
-        return;
+    if (!call.ctx) return;
     if (ALsource* s = Mixer_FindSource(call.ctx, id)) {
         s->state = MIX_STOPPED;
         s->buffersProcessed = s->buffersQueued;
@@ -113,21 +100,16 @@ void alSourceStop(uint32_t id)
 void alSourceQueueBuffers(uint32_t id, int32_t count, const uint32_t* ids)
 {
     MixerCall call;
-    if (!call.ctx)
-        return;
+    if (!call.ctx) return;
     ALsource* s = Mixer_FindSource(call.ctx, id);
-    if (!s)
-        return;
+    if (!s) return;
     for (int32_t i = 0; i < count; ++i) {
         ALbuffer* b = Mixer_FindBuffer(call.ctx, ids[i]);
-        if (!b)
-            continue;
+        if (!b) continue;
         b->queueNext = nullptr;
         b->queuePrev = s->queueTail;
-        if (s->queueTail)
-            s->queueTail->queueNext = b;
-        else
-            s->queueHead = b;
+        if (s->queueTail) s->queueTail->queueNext = b;
+        else s->queueHead = b;
         s->queueTail = b;
         ++s->buffersQueued;
     }
@@ -136,8 +118,7 @@ void alSourceQueueBuffers(uint32_t id, int32_t count, const uint32_t* ids)
     // processed buffer again and count it twice, leaving more processed than queued.
     if (!s->currentBuffer) {
         ALbuffer* b = s->queueHead;
-        for (int32_t i = 0; i < s->buffersProcessed && b && b->queueNext; ++i)
-            b = b->queueNext;
+        for (int32_t i = 0; i < s->buffersProcessed && b && b->queueNext; ++i) b = b->queueNext;
         s->currentBuffer = b;
     }
 }
@@ -145,11 +126,9 @@ void alSourceQueueBuffers(uint32_t id, int32_t count, const uint32_t* ids)
 void alSourceUnqueueBuffers(uint32_t id, int32_t count, uint32_t* ids)
 {
     MixerCall call;
-    if (!call.ctx)
-        return;
+    if (!call.ctx) return;
     ALsource* s = Mixer_FindSource(call.ctx, id);
-    if (!s)
-        return;
+    if (!s) return;
     if (count < 0 || count > s->buffersProcessed) {
         Mixer_SetError(call.ctx, MIX_INVALID_VALUE);
         return;
@@ -157,13 +136,10 @@ void alSourceUnqueueBuffers(uint32_t id, int32_t count, uint32_t* ids)
     for (int32_t i = 0; i < count && s->queueHead; ++i) {
         ALbuffer* b = s->queueHead;
         s->queueHead = b->queueNext;
-        if (s->queueHead)
-            s->queueHead->queuePrev = nullptr;
-        else
-            s->queueTail = nullptr;
+        if (s->queueHead) s->queueHead->queuePrev = nullptr;
+        else s->queueTail = nullptr;
         b->queueNext = b->queuePrev = nullptr;
-        if (s->currentBuffer == b)
-            s->currentBuffer = nullptr;
+        if (s->currentBuffer == b) s->currentBuffer = nullptr;
         ids[i] = static_cast<uint32_t>(b->id);
     }
     s->buffersQueued -= count;
@@ -173,8 +149,6 @@ void alSourceUnqueueBuffers(uint32_t id, int32_t count, uint32_t* ids)
 void alSourceSetListenerMask(uint32_t id, uint32_t mask)
 {
     MixerCall call;
-    if (!call.ctx)
-        return;
-    if (ALsource* s = Mixer_FindSource(call.ctx, id))
-        s->listenerMask = mask;
+    if (!call.ctx) return;
+    if (ALsource* s = Mixer_FindSource(call.ctx, id)) s->listenerMask = mask;
 }

@@ -61,7 +61,10 @@ bool SV_ArgumentN(CInstance*, int index, RValue* v)
     return WriteArgument(N, index, v);
 }
 
-bool GV_ArgumentRelative(CInstance*, int, RValue* r) { return PutReal(r, Code_Main_GET_Argument_Relative() ? 1.0 : 0.0); }
+bool GV_ArgumentRelative(CInstance*, int, RValue* r)
+{
+    return PutReal(r, Code_Main_GET_Argument_Relative() ? 1.0 : 0.0);
+}
 bool GV_ArgumentCount(CInstance*, int, RValue* r) { return PutReal(r, g_ArgumentCount); }
 
 bool GV_Argument(CInstance*, int index, RValue* r)
@@ -115,7 +118,8 @@ bool GV_TransitionKind(CInstance*, int, RValue* r) { return PutReal(r, Transitio
 bool SV_TransitionKind(CInstance*, int, RValue* v)
 {
     Transition_Kind = Rounded(v);
-    dbg_csol->Output("BUG: Room transitions don't function well - setting to 0 - look at Variable_BuiltIn SV_TransitionKind() .\n");
+    dbg_csol->Output(
+        "BUG: Room transitions don't function well - setting to 0 - look at Variable_BuiltIn SV_TransitionKind() .\n");
     Transition_Kind = 0;
     return true;
 }
@@ -132,7 +136,10 @@ bool SV_RoomPersistent(CInstance*, int, RValue* v)
     if (g_pRunInstances) g_pRunInstances->m_persistent = on;
     return true;
 }
-bool GV_InstanceCount(CInstance*, int, RValue* r) { return PutReal(r, g_pRunInstances ? g_pRunInstances->m_Active.count : 0); }
+bool GV_InstanceCount(CInstance*, int, RValue* r)
+{
+    return PutReal(r, g_pRunInstances ? g_pRunInstances->m_Active.count : 0);
+}
 bool GV_InstanceId(CInstance*, int index, RValue* r)
 {
     if (!g_pRunInstances || index < 0 || index >= g_pRunInstances->m_Active.count) return PutReal(r, -4.0);
@@ -190,10 +197,8 @@ bool SV_ShowHealth(CInstance*, int, RValue* v)
 bool GetText(RefString* holder, RValue* r)
 {
     FREE_RValue(r);
-    if (holder)
-        VXSetString(r, holder);
-    else
-        VXSetString(r, "");
+    if (holder) VXSetString(r, holder);
+    else VXSetString(r, "");
     return true;
 }
 bool SetText(RefString*& holder, RValue* v)
@@ -257,82 +262,98 @@ struct SRow {
     PFN_VariableAccess setter;
 };
 
-#define VX_ARG_ROW(n) {"argument" #n, GV_ArgumentN<n>, SV_ArgumentN<n>}
+#define VX_ARG_ROW(n)                                   \
+    {                                                   \
+        "argument" #n, GV_ArgumentN<n>, SV_ArgumentN<n> \
+    }
 
 // Rows marked "least" keep their owner's place in the order until the owner's getter arrives.
 const SRow kGlobalRows[] = {
     {"argument_relative", GV_ArgumentRelative, nullptr},
     {"argument", GV_Argument, SV_Argument},
-    VX_ARG_ROW(0), VX_ARG_ROW(1), VX_ARG_ROW(2), VX_ARG_ROW(3), VX_ARG_ROW(4), VX_ARG_ROW(5), VX_ARG_ROW(6),
-    VX_ARG_ROW(7), VX_ARG_ROW(8), VX_ARG_ROW(9), VX_ARG_ROW(10), VX_ARG_ROW(11), VX_ARG_ROW(12), VX_ARG_ROW(13),
-    VX_ARG_ROW(14), VX_ARG_ROW(15),
+    VX_ARG_ROW(0),
+    VX_ARG_ROW(1),
+    VX_ARG_ROW(2),
+    VX_ARG_ROW(3),
+    VX_ARG_ROW(4),
+    VX_ARG_ROW(5),
+    VX_ARG_ROW(6),
+    VX_ARG_ROW(7),
+    VX_ARG_ROW(8),
+    VX_ARG_ROW(9),
+    VX_ARG_ROW(10),
+    VX_ARG_ROW(11),
+    VX_ARG_ROW(12),
+    VX_ARG_ROW(13),
+    VX_ARG_ROW(14),
+    VX_ARG_ROW(15),
     {"argument_count", GV_ArgumentCount, nullptr},
-    {"debug_mode", GV_DebugMode, nullptr},                    // least
+    {"debug_mode", GV_DebugMode, nullptr},  // least
     {"pointer_invalid", GV_PointerInvalid, nullptr},
     {"pointer_null", GV_PointerNull, nullptr},
     {"undefined", GV_Undefined, nullptr},
     {"NaN", GV_NaN, nullptr},
     {"infinity", GV_Infinity, nullptr},
-    {"room", GV_Room, SV_Room},                               // least
-    {"room_first", GV_LeastMinusOne, nullptr},                // least
-    {"room_last", GV_LeastMinusOne, nullptr},                 // least
+    {"room", GV_Room, SV_Room},  // least
+    {"room_first", GV_LeastMinusOne, nullptr},  // least
+    {"room_last", GV_LeastMinusOne, nullptr},  // least
     {"transition_kind", GV_TransitionKind, SV_TransitionKind},
     {"transition_steps", GV_LeastZero, SV_TransitionSteps},
     {"score", GV_Score, SV_Score},
     {"lives", GV_Lives, SV_Lives},
     {"health", GV_Health, SV_Health},
-    {"game_id", GV_LeastZero, nullptr},                       // least
-    {"game_display_name", GV_GameDisplayName, nullptr},       // least
-    {"game_project_name", GV_LeastEmptyText, nullptr},        // least
-    {"game_save_id", GV_SaveDirectory, nullptr},              // least
-    {"working_directory", GV_WorkingDirectory, nullptr},      // least
-    {"temp_directory", GV_TempDirectory, nullptr},            // least
-    {"program_directory", GV_ProgramDirectory, nullptr},      // least
+    {"game_id", GV_LeastZero, nullptr},  // least
+    {"game_display_name", GV_GameDisplayName, nullptr},  // least
+    {"game_project_name", GV_LeastEmptyText, nullptr},  // least
+    {"game_save_id", GV_SaveDirectory, nullptr},  // least
+    {"working_directory", GV_WorkingDirectory, nullptr},  // least
+    {"temp_directory", GV_TempDirectory, nullptr},  // least
+    {"program_directory", GV_ProgramDirectory, nullptr},  // least
     {"instance_count", GV_InstanceCount, nullptr},
     {"instance_id", GV_InstanceId, nullptr},
-    {"room_width", GV_LeastMinusOne, SV_LeastNumber},         // least
-    {"room_height", GV_LeastMinusOne, SV_LeastNumber},        // least
-    {"room_caption", GV_RoomCaption, SV_LeastAny},            // least
-    {"room_speed", GV_RoomSpeed, SV_RoomSpeed},               // least
+    {"room_width", GV_LeastMinusOne, SV_LeastNumber},  // least
+    {"room_height", GV_LeastMinusOne, SV_LeastNumber},  // least
+    {"room_caption", GV_RoomCaption, SV_LeastAny},  // least
+    {"room_speed", GV_RoomSpeed, SV_RoomSpeed},  // least
     {"room_persistent", GV_RoomPersistent, SV_RoomPersistent},
-    {"background_color", GV_LeastMinusOne, SV_LeastNumber},   // least
+    {"background_color", GV_LeastMinusOne, SV_LeastNumber},  // least
     {"background_showcolor", GV_LeastMinusOne, SV_LeastNumber},  // least
     {"background_colour", GV_LeastMinusOne, SV_LeastNumber},  // least, shares background_color's
     {"background_showcolour", GV_LeastMinusOne, SV_LeastNumber},  // least, shares background_showcolor's
-    {"background_visible", GV_LeastMinusOne, SV_LeastNumber},     // least
+    {"background_visible", GV_LeastMinusOne, SV_LeastNumber},  // least
     {"background_foreground", GV_LeastMinusOne, SV_LeastNumber},  // least
-    {"background_index", GV_LeastMinusOne, SV_LeastNumber},   // least
-    {"background_x", GV_LeastMinusOne, SV_LeastNumber},       // least
-    {"background_y", GV_LeastMinusOne, SV_LeastNumber},       // least
-    {"background_width", GV_LeastZero, nullptr},              // least
-    {"background_height", GV_LeastZero, nullptr},             // least
+    {"background_index", GV_LeastMinusOne, SV_LeastNumber},  // least
+    {"background_x", GV_LeastMinusOne, SV_LeastNumber},  // least
+    {"background_y", GV_LeastMinusOne, SV_LeastNumber},  // least
+    {"background_width", GV_LeastZero, nullptr},  // least
+    {"background_height", GV_LeastZero, nullptr},  // least
     {"background_htiled", GV_LeastMinusOne, SV_LeastNumber},  // least
     {"background_vtiled", GV_LeastMinusOne, SV_LeastNumber},  // least
     {"background_xscale", GV_LeastMinusOne, SV_LeastNumber},  // least
     {"background_yscale", GV_LeastMinusOne, SV_LeastNumber},  // least
     {"background_hspeed", GV_LeastMinusOne, SV_LeastNumber},  // least
     {"background_vspeed", GV_LeastMinusOne, SV_LeastNumber},  // least
-    {"background_blend", GV_LeastMinusOne, SV_LeastNumber},   // least
-    {"background_alpha", GV_LeastMinusOne, SV_LeastNumber},   // least
-    {"view_enabled", GV_LeastMinusOne, SV_LeastNumber},       // least
-    {"view_current", GV_LeastMinusOne, nullptr},              // least
-    {"view_visible", GV_LeastMinusOne, SV_LeastNumber},       // least
-    {"view_xview", GV_LeastMinusOne, SV_LeastNumber},         // least
-    {"view_yview", GV_LeastMinusOne, SV_LeastNumber},         // least
-    {"view_wview", GV_LeastMinusOne, SV_LeastNumber},         // least
-    {"view_hview", GV_LeastMinusOne, SV_LeastNumber},         // least
-    {"view_xport", GV_LeastMinusOne, SV_LeastNumber},         // least
-    {"view_yport", GV_LeastMinusOne, SV_LeastNumber},         // least
-    {"view_wport", GV_LeastMinusOne, SV_LeastNumber},         // least
-    {"view_hport", GV_LeastMinusOne, SV_LeastNumber},         // least
-    {"view_angle", GV_LeastMinusOne, SV_LeastNumber},         // least
-    {"view_hborder", GV_LeastMinusOne, SV_LeastNumber},       // least
-    {"view_vborder", GV_LeastMinusOne, SV_LeastNumber},       // least
-    {"view_hspeed", GV_LeastMinusOne, SV_LeastNumber},        // least
-    {"view_vspeed", GV_LeastMinusOne, SV_LeastNumber},        // least
-    {"view_object", GV_LeastMinusOne, SV_LeastNumber},        // least
-    {"view_surface_id", GV_LeastMinusOne, SV_LeastNumber},    // least
-    {"view_camera", GV_LeastZero, SV_LeastNumber},            // least
+    {"background_blend", GV_LeastMinusOne, SV_LeastNumber},  // least
+    {"background_alpha", GV_LeastMinusOne, SV_LeastNumber},  // least
+    {"view_enabled", GV_LeastMinusOne, SV_LeastNumber},  // least
+    {"view_current", GV_LeastMinusOne, nullptr},  // least
+    {"view_visible", GV_LeastMinusOne, SV_LeastNumber},  // least
+    {"view_xview", GV_LeastMinusOne, SV_LeastNumber},  // least
+    {"view_yview", GV_LeastMinusOne, SV_LeastNumber},  // least
+    {"view_wview", GV_LeastMinusOne, SV_LeastNumber},  // least
+    {"view_hview", GV_LeastMinusOne, SV_LeastNumber},  // least
+    {"view_xport", GV_LeastMinusOne, SV_LeastNumber},  // least
+    {"view_yport", GV_LeastMinusOne, SV_LeastNumber},  // least
+    {"view_wport", GV_LeastMinusOne, SV_LeastNumber},  // least
+    {"view_hport", GV_LeastMinusOne, SV_LeastNumber},  // least
+    {"view_angle", GV_LeastMinusOne, SV_LeastNumber},  // least
+    {"view_hborder", GV_LeastMinusOne, SV_LeastNumber},  // least
+    {"view_vborder", GV_LeastMinusOne, SV_LeastNumber},  // least
+    {"view_hspeed", GV_LeastMinusOne, SV_LeastNumber},  // least
+    {"view_vspeed", GV_LeastMinusOne, SV_LeastNumber},  // least
+    {"view_object", GV_LeastMinusOne, SV_LeastNumber},  // least
+    {"view_surface_id", GV_LeastMinusOne, SV_LeastNumber},  // least
+    {"view_camera", GV_LeastZero, SV_LeastNumber},  // least
     {"mouse_x", GV_MouseX, nullptr},
     {"mouse_y", GV_MouseY, nullptr},
     {"mouse_button", GV_MouseButton, SV_MouseButton},
@@ -348,8 +369,8 @@ const SRow kGlobalRows[] = {
     {"caption_score", GV_CaptionScore, SV_CaptionScore},
     {"caption_lives", GV_CaptionLives, SV_CaptionLives},
     {"caption_health", GV_CaptionHealth, SV_CaptionHealth},
-    {"fps", GV_LeastZero, nullptr},                           // least
-    {"fps_real", GV_LeastZero, nullptr},                      // least
+    {"fps", GV_LeastZero, nullptr},  // least
+    {"fps_real", GV_LeastZero, nullptr},  // least
     {"current_time", GV_CurrentTime, nullptr},
     {"current_year", GV_CurrentYear, nullptr},
     {"current_month", GV_CurrentMonth, nullptr},
@@ -364,7 +385,7 @@ const SRow kGlobalRows[] = {
     {"event_action", GV_EventAction, nullptr},
     {"error_occurred", GV_ErrorOccurred, SV_ErrorOccurred},
     {"error_last", GV_ErrorLast, SV_ErrorLast},
-    {"application_surface", GV_LeastMinusOne, nullptr},       // least
+    {"application_surface", GV_LeastMinusOne, nullptr},  // least
     {"font_texture_page_size", GV_FontTexturePageSize, SV_FontTexturePageSize},  // least
 };
 static_assert(sizeof(kGlobalRows) / sizeof(kGlobalRows[0]) == 118, "118 global rows");

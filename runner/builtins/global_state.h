@@ -6,7 +6,8 @@
 #include <cstdint>
 
 struct RValue;
-template <typename T> struct _RefThing;
+template <typename T>
+struct _RefThing;
 
 // The game.
 extern int Score;

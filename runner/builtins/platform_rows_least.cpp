@@ -7,7 +7,7 @@
 
 namespace {
 
-bool GET_Vexo_GetPlatform(CInstance*, int, RValue* r) { return PutReal(r, -1.0); }   // os_unknown
+bool GET_Vexo_GetPlatform(CInstance*, int, RValue* r) { return PutReal(r, -1.0); }  // os_unknown
 bool GET_Vexo_GetDevice(CInstance*, int, RValue* r) { return PutReal(r, -1.0); }
 bool GET_Vexo_GetOSVersion(CInstance*, int, RValue* r) { return PutReal(r, 0.0); }
 bool GET_Vexo_GetOSBrowser(CInstance*, int, RValue* r) { return PutReal(r, -1.0); }  // not a browser

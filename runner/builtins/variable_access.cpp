@@ -112,8 +112,8 @@ CInstance* FirstPendingOf(const SInstanceList& list, int object, bool orAncestor
 void ReportReadFailure(int target, int id, int index)
 {
     if (g_fIndexOutOfRange) {
-        VXError("Variable Index [%d] out of range [%d] - %d.%d(%d,%d)", g_nIndexOutOfRange1, g_nMaxIndexRange1, target, id,
-                id, index);
+        VXError("Variable Index [%d] out of range [%d] - %d.%d(%d,%d)", g_nIndexOutOfRange1, g_nMaxIndexRange1, target,
+                id, id, index);
     } else if (g_fInstanceNotFound) {
         VXError("Unable to find any instance for object index '%d' name '%s'", target, Object_Name(target));
     } else {
@@ -262,19 +262,21 @@ bool VXKVL_Variable_GetValue(int target, int id, int index, RValue* result, bool
 
 bool VXKVL_Variable_GetValue(const RValue& target, int id, int index, RValue* result, bool prepare, bool write)
 {
-    if (KIND_RValue(&target) != VALUE_OBJECT) return VXKVL_Variable_GetValue(INT32_RValue(&target), id, index, result, prepare, write);
+    if (KIND_RValue(&target) != VALUE_OBJECT)
+        return VXKVL_Variable_GetValue(INT32_RValue(&target), id, index, result, prepare, write);
     VXObjectBase* obj = target.pObj;
     int objectIndex = IsInstance(obj) ? static_cast<CInstance*>(obj)->i_objindex : -1;
     g_fIndexOutOfRange = false;
     g_fInstanceNotFound = false;
     if (Variable_GetValue_Direct(obj, id, index, result, prepare, write)) return true;
     if (g_fIndexOutOfRange) {
-        VXError("Variable Index [%d] out of range [%d] - %d.%d(%d,%d)", g_nIndexOutOfRange1, g_nMaxIndexRange1, objectIndex, id,
-                id, index);
+        VXError("Variable Index [%d] out of range [%d] - %d.%d(%d,%d)", g_nIndexOutOfRange1, g_nMaxIndexRange1,
+                objectIndex, id, id, index);
     } else if (g_fInstanceNotFound) {
         VXError("Unable to find any instance for object index '%d' name '%s'", objectIndex, Object_Name(objectIndex));
     } else {
-        VXError("Unable to get variable %s from object %p\n", Code_Variable_Find_Name(nullptr, -1, id), static_cast<void*>(obj));
+        VXError("Unable to get variable %s from object %p\n", Code_Variable_Find_Name(nullptr, -1, id),
+                static_cast<void*>(obj));
     }
     return false;
 }

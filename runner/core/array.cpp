@@ -62,16 +62,12 @@ void RefDynamicArrayOfRValue::ThreadFree(bool keepMap, GCContext* ctx)
         RValue* e = &m_pArray[i];
         const uint32_t k = KIND_RValue(e);
         // String and array counts are the main thread's to change.
-        if (ctx && (k == VALUE_STRING || k == VALUE_ARRAY))
-            ctx->AddReleaseValue(e, false);
-        else
-            FREE_RValue(e);
+        if (ctx && (k == VALUE_STRING || k == VALUE_ARRAY)) ctx->AddReleaseValue(e, false);
+        else FREE_RValue(e);
     }
     m_length = 0;
-    if (ctx)
-        ctx->AddArrayToFree(this);
-    else
-        delete this;
+    if (ctx) ctx->AddArrayToFree(this);
+    else delete this;
 }
 
 void RefDynamicArrayOfRValue::Resize(int length)
@@ -79,7 +75,8 @@ void RefDynamicArrayOfRValue::Resize(int length)
     if (length == m_length) return;
     m_pArray = static_cast<RValue*>(VXRealloc(m_pArray, sizeof(RValue) * static_cast<size_t>(length)));
     if (length > m_length)
-        std::memset(static_cast<void*>(m_pArray + m_length), 0, sizeof(RValue) * static_cast<size_t>(length - m_length));
+        std::memset(static_cast<void*>(m_pArray + m_length), 0,
+                    sizeof(RValue) * static_cast<size_t>(length - m_length));
     m_length = length;
 }
 

@@ -5,7 +5,7 @@
 
 class CBucketBase {
 public:
-    void* m_pages = nullptr;      // the bucket's pages, linked through each page's first 8 bytes
+    void* m_pages = nullptr;  // the bucket's pages, linked through each page's first 8 bytes
     void* m_freeCells = nullptr;  // never-used or returned cells, linked through their first 8 bytes
     int32_t m_cellsInUse = 0;
     int32_t m_cellsFree = 0;
@@ -22,7 +22,9 @@ public:
 
 protected:
     constexpr CBucketBase(size_t cell, size_t payload, bool registered)
-        : m_cell(cell), m_payload(payload), m_registered(registered) {}
+        : m_cell(cell), m_payload(payload), m_registered(registered)
+    {
+    }
 
     size_t pageAllocation() const { return m_payload + 16 + m_cell; }
     int cellsPerPage() const { return static_cast<int>(m_payload / m_cell) - 1; }

@@ -22,23 +22,23 @@ uint32_t CalcCRC(uint64_t value);
 uint32_t CalcCRC_string(const char* text);
 
 struct MD5_CTX {
-  uint32_t count[2];  // bits, low word first
-  uint32_t state[4];
-  unsigned char buffer[64];
-  unsigned char digest[16];
+    uint32_t count[2];  // bits, low word first
+    uint32_t state[4];
+    unsigned char buffer[64];
+    unsigned char digest[16];
 };
 void MD5Init(MD5_CTX* ctx);
 void MD5Update(MD5_CTX* ctx, const unsigned char* bytes, unsigned int n);
 void MD5Final(MD5_CTX* ctx);
 
 struct SHA1Context {
-  uint32_t Message_Digest[5];
-  uint32_t Length_Low;   // bits
-  uint32_t Length_High;
-  unsigned char Message_Block[64];
-  int Message_Block_Index;
-  int Computed;
-  int Corrupted;
+    uint32_t Message_Digest[5];
+    uint32_t Length_Low;  // bits
+    uint32_t Length_High;
+    unsigned char Message_Block[64];
+    int Message_Block_Index;
+    int Computed;
+    int Corrupted;
 };
 void SHA1Reset(SHA1Context* ctx);
 void SHA1Input(SHA1Context* ctx, const unsigned char* bytes, unsigned int n);

@@ -80,7 +80,8 @@ void BuildScriptArray()
 {
     int n = g_ScriptHooks.number ? g_ScriptHooks.number() : 0;
     g_nScriptArray = n;
-    g_ppScriptArray = static_cast<PFUNC_VXCScript*>(VXAlloc(sizeof(PFUNC_VXCScript) * static_cast<size_t>(n > 0 ? n : 1)));
+    g_ppScriptArray =
+        static_cast<PFUNC_VXCScript*>(VXAlloc(sizeof(PFUNC_VXCScript) * static_cast<size_t>(n > 0 ? n : 1)));
     for (int i = 0; i < n; ++i) g_ppScriptArray[i] = nullptr;
     for (int i = 0; i < n; ++i) {
         if (g_ScriptHooks.exists && !g_ScriptHooks.exists(i)) continue;
@@ -110,13 +111,15 @@ RValue* VXKVL_CallLegacyFunction(CInstance* self, CInstance* other, RValue* resu
     return result;
 }
 
-RValue* VXKVL_CallMethod(CInstance* self, CInstance* other, RValue* result, int argc, const RValue* method, RValue** args)
+RValue* VXKVL_CallMethod(CInstance* self, CInstance* other, RValue* result, int argc, const RValue* method,
+                         RValue** args)
 {
     RValue made = MakeUndefined();
     const RValue* m = method;
     if (IsNumberKind(KIND_RValue(method))) {
         int id = INT32_RValue(method);
-        bool valid = (id >= 0 && id < the_numb) || (id >= kFunctionIdScriptBase && ScriptExists(id - kFunctionIdScriptBase));
+        bool valid =
+            (id >= 0 && id < the_numb) || (id >= kFunctionIdScriptBase && ScriptExists(id - kFunctionIdScriptBase));
         if (valid) {
             MethodFromId(&made, id);
             m = &made;
@@ -132,7 +135,8 @@ RValue* VXKVL_CallMethod(CInstance* self, CInstance* other, RValue* result, int 
     FREE_RValue(result);
     if (ref->m_compiledFn) {
         CInstance* callSelf = self;
-        if (KIND_RValue(&ref->m_boundSelf) == VALUE_OBJECT && ref->m_boundSelf.pObj) callSelf = AsInstance(ref->m_boundSelf.pObj);
+        if (KIND_RValue(&ref->m_boundSelf) == VALUE_OBJECT && ref->m_boundSelf.pObj)
+            callSelf = AsInstance(ref->m_boundSelf.pObj);
         ref->m_compiledFn(callSelf, other, *result, argc, args);
         return result;
     }
@@ -145,7 +149,8 @@ RValue* VXKVL_CallMethod(CInstance* self, CInstance* other, RValue* result, int 
     } else if (ref->m_builtin) {
         // Until the object model installs its call path, natives are called directly.
         CInstance* callSelf = self;
-        if (KIND_RValue(&ref->m_boundSelf) == VALUE_OBJECT && ref->m_boundSelf.pObj) callSelf = AsInstance(ref->m_boundSelf.pObj);
+        if (KIND_RValue(&ref->m_boundSelf) == VALUE_OBJECT && ref->m_boundSelf.pObj)
+            callSelf = AsInstance(ref->m_boundSelf.pObj);
         ref->m_builtin(*result, callSelf, other, argc, copies.values);
     }
     return result;

@@ -33,10 +33,10 @@ struct SScriptHooks {
 extern SScriptHooks g_ScriptHooks;
 
 struct SExtensionHooks {
-    int (*getId)(const char* name) = nullptr;      // extension function id or -1
-    int (*getArguments)(int id) = nullptr;          // -100 for an id that names none
-    int (*callKind)(int id) = nullptr;              // 0 native library function, 2 script
-    int (*libraryFunction)(int id) = nullptr;       // the library function of an extension id
+    int (*getId)(const char* name) = nullptr;  // extension function id or -1
+    int (*getArguments)(int id) = nullptr;  // -100 for an id that names none
+    int (*callKind)(int id) = nullptr;  // 0 native library function, 2 script
+    int (*libraryFunction)(int id) = nullptr;  // the library function of an extension id
     void (*dllCall)(CInstance* self, CInstance* other, int libFn, int argc, RValue* args, RValue* result) = nullptr;
     void (*extCall)(CInstance* self, CInstance* other, int id, int argc, RValue* args, RValue* result) = nullptr;
 };
@@ -44,11 +44,13 @@ extern SExtensionHooks g_ExtensionHooks;
 
 // The call of a method object that has no compiled function (bytecode scripts, natives of the
 // standard objects), installed by the object model. Answers 2 when an exception is unwinding.
-typedef int (*PFUNC_CallScriptRef)(CInstance* self, CInstance* other, RValue* result, VXObjectBase* ref, int argc, RValue* args);
+typedef int (*PFUNC_CallScriptRef)(CInstance* self, CInstance* other, RValue* result, VXObjectBase* ref, int argc,
+                                   RValue* args);
 extern PFUNC_CallScriptRef g_pfnCallScriptRef;
 
 RValue* VXKVL_CallLegacyFunction(CInstance* self, CInstance* other, RValue* result, int argc, int index, RValue** args);
-RValue* VXKVL_CallMethod(CInstance* self, CInstance* other, RValue* result, int argc, const RValue* method, RValue** args);
+RValue* VXKVL_CallMethod(CInstance* self, CInstance* other, RValue* result, int argc, const RValue* method,
+                         RValue** args);
 RValue* VXKVL_CallScriptFunction(CInstance* self, CInstance* other, RValue* result, int argc, int id, RValue** args);
 RValue* VXKVL_CallExtensionFunction(CInstance* self, CInstance* other, RValue* result, int argc, int id, RValue** args);
 

@@ -120,8 +120,7 @@ bool ExecuteIt(CInstance* self, CInstance* other, CCode* code, RValue* result, i
     if (code->m_pCompiled && code->m_pCompiled->pFunc) {
         if (code->m_isScript)
             reinterpret_cast<PFUNC_VXCScript>(code->m_pCompiled->pFunc)(self, other, *result, 0, nullptr);
-        else
-            reinterpret_cast<PFUNC_VXCEvent>(code->m_pCompiled->pFunc)(self, other);
+        else reinterpret_cast<PFUNC_VXCEvent>(code->m_pCompiled->pFunc)(self, other);
     }
     return true;
 }
@@ -178,10 +177,8 @@ void Code_Report_Error(CCode* code, int position, const char* message)
     int size = isCode ? snprintf(nullptr, 0, fmtCode, line, lineText, column + 1, message)
                       : snprintf(nullptr, 0, fmtExpr, text, column + 1, message);
     char* out = static_cast<char*>(VXAlloc(static_cast<size_t>(size) + 1));
-    if (isCode)
-        snprintf(out, static_cast<size_t>(size) + 1, fmtCode, line, lineText, column + 1, message);
-    else
-        snprintf(out, static_cast<size_t>(size) + 1, fmtExpr, text, column + 1, message);
+    if (isCode) snprintf(out, static_cast<size_t>(size) + 1, fmtCode, line, lineText, column + 1, message);
+    else snprintf(out, static_cast<size_t>(size) + 1, fmtExpr, text, column + 1, message);
     if (Code_Error_String) Code_Error_String->dec();
     Code_Error_String = new _RefThing<const char*>(out);
     VXFree(out);

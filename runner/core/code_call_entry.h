@@ -15,9 +15,9 @@ struct SVXCompiledEntry {
 
 // Handed over by the loader: the compiled game's table, by code index.
 void Code_SetCompiledTable(const SVXCompiledEntry* entries, int count);
-extern bool g_fVXC;            // the game is compiled ahead of time
-extern bool g_fCompiledToVM;   // the game runs as bytecode
-extern int g_nVXCode;          // code blocks of the game
+extern bool g_fVXC;  // the game is compiled ahead of time
+extern bool g_fCompiledToVM;  // the game runs as bytecode
+extern int g_nVXCode;  // code blocks of the game
 
 class CCode {
 public:

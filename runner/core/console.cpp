@@ -6,7 +6,7 @@
 namespace {
 constinit DummyConsole g_dummyConsole;
 constinit TConsole g_console(true);
-}
+}  // namespace
 
 tagIConsole* dbg_csol = &g_console;
 tagIConsole* rel_csol = &g_console;
@@ -31,8 +31,7 @@ void TConsole::Output(const char* fmt, ...)
         std::fputs(text, stdout);
         std::fflush(stdout);
     }
-    if (g_pConsoleSink)
-        g_pConsoleSink(text, m_debug);
+    if (g_pConsoleSink) g_pConsoleSink(text, m_debug);
 }
 
 void ReportSpineError(const char* message)

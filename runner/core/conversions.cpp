@@ -60,11 +60,9 @@ void appendText(char** cursor, char** buffer, int* capacity, const char* text, s
     int used = static_cast<int>(*cursor - *buffer);
     if (static_cast<int64_t>(*capacity) < static_cast<int64_t>(used) + static_cast<int64_t>(len) + 1) {
         int64_t grown = static_cast<int64_t>(used) + static_cast<int64_t>(len) + 2;
-        if (grown < 2 * static_cast<int64_t>(*capacity))
-            grown = 2 * static_cast<int64_t>(*capacity);
+        if (grown < 2 * static_cast<int64_t>(*capacity)) grown = 2 * static_cast<int64_t>(*capacity);
         char* nb = static_cast<char*>(VXRealloc(*buffer, static_cast<size_t>(grown)));
-        if (!nb)
-            return;
+        if (!nb) return;
         *buffer = nb;
         *cursor = nb + used;
         *capacity = static_cast<int>(grown);
@@ -88,10 +86,8 @@ void appendRealText(char** cursor, char** buffer, int* capacity, double d)
         appendText(cursor, buffer, capacity, d < 0 ? "-inf" : "inf");
     } else {
         int64_t i = VXTruncToInt64(d);
-        if (static_cast<double>(i) == d)
-            std::snprintf(tmp, sizeof tmp, "%lld", static_cast<long long>(i));
-        else
-            std::snprintf(tmp, sizeof tmp, "%.2f", d);
+        if (static_cast<double>(i) == d) std::snprintf(tmp, sizeof tmp, "%lld", static_cast<long long>(i));
+        else std::snprintf(tmp, sizeof tmp, "%.2f", d);
         appendText(cursor, buffer, capacity, tmp);
     }
 }
@@ -107,14 +103,12 @@ int visitedLowerBound(const void* obj)
     int lo = 0, hi = g_stringVisitedCurrent;
     while (lo < hi) {
         int mid = (lo + hi) / 2;
-        if (reinterpret_cast<uintptr_t>(g_stringVisitedList[mid]) < key)
-            lo = mid + 1;
-        else
-            hi = mid;
+        if (reinterpret_cast<uintptr_t>(g_stringVisitedList[mid]) < key) lo = mid + 1;
+        else hi = mid;
     }
     return lo;
 }
-}
+}  // namespace
 
 bool STRING_HasBeenVisited(const void* obj)
 {
@@ -127,8 +121,7 @@ void STRING_AddVisited(const void* obj)
     if (g_stringVisitedCurrent == g_stringVisitedSize) {
         int grown = g_stringVisitedSize == 0 ? 10 : g_stringVisitedSize + g_stringVisitedSize / 2;
         void** nl = static_cast<void**>(VXRealloc(g_stringVisitedList, sizeof(void*) * static_cast<size_t>(grown)));
-        if (!nl)
-            return;
+        if (!nl) return;
         g_stringVisitedList = nl;
         g_stringVisitedSize = grown;
     }
@@ -155,8 +148,7 @@ void STRING_RemoveVisited(const void* obj)
 
 void STRING_RValue(char** cursor, char** buffer, int* capacity, const RValue* v)
 {
-    if (g_stringCountStackPointer == 0)
-        g_stringVisitedCurrent = 0;
+    if (g_stringCountStackPointer == 0) g_stringVisitedCurrent = 0;
     CountGuard depth(g_stringCountStackPointer);
     char tmp[64];
     switch (kindOf(v)) {
@@ -165,8 +157,7 @@ void STRING_RValue(char** cursor, char** buffer, int* capacity, const RValue* v)
         break;
     case VALUE_STRING: {
         const char* t = textOf(v);
-        if (!t)
-            break;
+        if (!t) break;
         if (g_incQuotesSTRING_RValue > 0) {
             appendText(cursor, buffer, capacity, "\"");
             appendText(cursor, buffer, capacity, t, static_cast<size_t>(v->pRefString->m_length));
@@ -188,8 +179,7 @@ void STRING_RValue(char** cursor, char** buffer, int* capacity, const RValue* v)
         int n = Array_GetLength(a);
         RValue* elems = n > 0 ? Array_GetEntry(a, 0) : nullptr;
         for (int i = 0; elems && i < n; ++i) {
-            if (i > 0)
-                appendText(cursor, buffer, capacity, ",");
+            if (i > 0) appendText(cursor, buffer, capacity, ",");
             // The element is copied out so that printing it cannot be disturbed by its release.
             RValue tmpv;
             COPY_RValue(&tmpv, Array_GetEntry(a, i));
@@ -256,8 +246,7 @@ void STRING_RValue(char** cursor, char** buffer, int* capacity, const RValue* v)
 VXTextBuffer::VXTextBuffer(int capacity) : m_capacity(capacity < 16 ? 16 : capacity)
 {
     m_buffer = static_cast<char*>(VXAlloc(static_cast<size_t>(m_capacity)));
-    if (!m_buffer)
-        m_capacity = 0;
+    if (!m_buffer) m_capacity = 0;
     m_cursor = m_buffer;
 }
 
@@ -267,16 +256,16 @@ VXTextBuffer::~VXTextBuffer() { VXFree(m_buffer); }
 
 const char* KindName(uint32_t kind)
 {
-    static const char* const names[] = {"number", "string", "array", "ptr",   "vec3", "undefined", "struct", "int32",
-                                        "vec4",   "vec44",  "int64", "accessor", "null", "bool",   "iterator"};
+    static const char* const names[] = {"number",    "string",   "array", "ptr",  "vec3",
+                                        "undefined", "struct",   "int32", "vec4", "vec44",
+                                        "int64",     "accessor", "null",  "bool", "iterator"};
     kind &= MASK_KIND_RVALUE;
     return kind < sizeof names / sizeof names[0] ? names[kind] : "unknown";
 }
 
 const char* KindName(const RValue* v)
 {
-    if (kindOf(v) == VALUE_OBJECT && v->pObj && VXObjectIsCallable(v->pObj))
-        return "method";
+    if (kindOf(v) == VALUE_OBJECT && v->pObj && VXObjectIsCallable(v->pObj)) return "method";
     return KindName(v->kind);
 }
 
@@ -290,8 +279,7 @@ double REAL_RValue_Ex(const RValue* v)
         return v->val;
     case VALUE_STRING: {
         const char* t = textOf(v);
-        if (!t)
-            return 0.0;
+        if (!t) return 0.0;
         double d;
         if (!tryParseDouble(t, d)) {
             VXError("unable to convert string \"%s\" to number", t);
@@ -333,8 +321,7 @@ int32_t INT32_RValue(const RValue* v)
         return VXTruncToInt32(v->val);
     case VALUE_STRING: {
         const char* t = textOf(v);
-        if (!t)
-            return 0;
+        if (!t) return 0;
         int i;
         if (!tryParseInt32(t, i)) {
             VXError("unable to convert string \"%s\" to integer", t);
@@ -376,8 +363,7 @@ int64_t INT64_RValue(const RValue* v)
         return VXTruncToInt64(v->val);
     case VALUE_STRING: {
         const char* t = textOf(v);
-        if (!t)
-            return 0;
+        if (!t) return 0;
         long long i;
         if (!tryParseInt64(t, i)) {
             VXError("unable to convert string \"%s\" to int64", t);
@@ -419,8 +405,7 @@ bool BOOL_RValue(const RValue* v)
         return v->val > 0.5;
     case VALUE_STRING: {
         const char* t = textOf(v);
-        if (!t)
-            return false;
+        if (!t) return false;
         bool b = false;
         if (!tryParseBool(t, b)) {
             VXError("unable to convert string \"%s\" to bool", t);
@@ -492,8 +477,7 @@ uint32_t HASH_RValue(const RValue* v)
         return t ? CalcCRC_string(t) : 0;
     }
     case VALUE_ARRAY:
-        if (!v->pRefArray)
-            return 0;
+        if (!v->pRefArray) return 0;
         return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(Array_GetEntry(v->pRefArray, 0)));
     case VALUE_UNDEFINED:
         return 1;
@@ -531,7 +515,7 @@ bool digitLedString(const RValue* v)
 }
 
 bool convertible(const RValue* v) { return digitLedString(v) || kindOf(v) == VALUE_OBJECT; }
-}
+}  // namespace
 
 double VXGetReal(RValue* args, int n)
 {
@@ -547,8 +531,7 @@ double VXGetReal(RValue* args, int n)
     default:
         if (convertible(v)) {
             RValue r = numberOf(v, false);
-            if (kindOf(&r) != VALUE_OBJECT && kindOf(&r) != VALUE_STRING)
-                return VXGetReal(&r, 0);
+            if (kindOf(&r) != VALUE_OBJECT && kindOf(&r) != VALUE_STRING) return VXGetReal(&r, 0);
         }
         wrongKind(args, n, "Number (VXGR)");
         return 0.0;
@@ -571,8 +554,7 @@ float VXGetFloat(RValue* args, int n)
         bool negativeDigits = t && t[0] == '-' && isDigit(t[1]);
         if (convertible(v) || negativeDigits) {
             RValue r = numberOf(v, false);
-            if (kindOf(&r) != VALUE_OBJECT && kindOf(&r) != VALUE_STRING)
-                return VXGetFloat(&r, 0);
+            if (kindOf(&r) != VALUE_OBJECT && kindOf(&r) != VALUE_STRING) return VXGetFloat(&r, 0);
         }
         wrongKind(args, n, "Number (VXGF)");
         return 0.0f;
@@ -598,11 +580,9 @@ int32_t VXGetInt32(RValue* args, int n)
                 if (kindOf(v) == VALUE_STRING)
                     VXError("%s argument %d unable to convert to integer from provided string (%s), result is nan",
                             functionName(), n + 1, textOf(v));
-                else
-                    VXError("%s argument %d unable to convert to integer, result is nan", functionName(), n + 1);
+                else VXError("%s argument %d unable to convert to integer, result is nan", functionName(), n + 1);
             }
-            if (kindOf(&r) != VALUE_OBJECT && kindOf(&r) != VALUE_STRING)
-                return VXGetInt32(&r, 0);
+            if (kindOf(&r) != VALUE_OBJECT && kindOf(&r) != VALUE_STRING) return VXGetInt32(&r, 0);
         }
         wrongKind(args, n, "Number (VXGI32)");
         return 0;
@@ -615,8 +595,7 @@ uint32_t VXGetUint32(RValue* args, int n)
     switch (kindOf(v)) {
     case VALUE_REAL:
     case VALUE_BOOL:
-        if (v->val < 0.0)
-            return static_cast<uint32_t>(VXTruncToInt32(v->val));
+        if (v->val < 0.0) return static_cast<uint32_t>(VXTruncToInt32(v->val));
         return static_cast<uint32_t>(VXTruncToInt64(v->val));
     case VALUE_INT32:
         return static_cast<uint32_t>(v->v32);
@@ -625,8 +604,7 @@ uint32_t VXGetUint32(RValue* args, int n)
     default:
         if (convertible(v)) {
             RValue r = numberOf(v, false);
-            if (kindOf(&r) != VALUE_OBJECT && kindOf(&r) != VALUE_STRING)
-                return VXGetUint32(&r, 0);
+            if (kindOf(&r) != VALUE_OBJECT && kindOf(&r) != VALUE_STRING) return VXGetUint32(&r, 0);
         }
         wrongKind(args, n, "Number (VXGU32)");
         return 0;
@@ -653,15 +631,13 @@ int64_t VXGetInt64(RValue* args, int n)
                 char* end = nullptr;
                 errno = 0;
                 bool hex = t[0] == '0' && (t[1] == 'x' || t[1] == 'X');
-                long long ll = hex ? static_cast<long long>(std::strtoull(t, &end, 16))
-                                   : std::strtoll(t, &end, 10);
+                long long ll = hex ? static_cast<long long>(std::strtoull(t, &end, 16)) : std::strtoll(t, &end, 10);
                 bool whole = end != t && errno == 0 && *end != '.' && *end != 'e' && *end != 'E';
                 r = whole ? MakeInt64(ll) : MakeReal(stringToNumber(t));
             } else {
                 r = numberOf(v, true);
             }
-            if (kindOf(&r) != VALUE_OBJECT && kindOf(&r) != VALUE_STRING)
-                return VXGetInt64(&r, 0);
+            if (kindOf(&r) != VALUE_OBJECT && kindOf(&r) != VALUE_STRING) return VXGetInt64(&r, 0);
         }
         wrongKind(args, n, "Number");
         return 0;
@@ -693,8 +669,7 @@ bool VXGetBool(RValue* args, int n)
 void* VXGetPtr(RValue* args, int n)
 {
     RValue* v = &args[n];
-    if (kindOf(v) == VALUE_PTR)
-        return v->ptr;
+    if (kindOf(v) == VALUE_PTR) return v->ptr;
     wrongKind(args, n, "Pointer");
     return nullptr;
 }
@@ -732,8 +707,7 @@ const char* VXGetString(RValue* args, int n)
         VXTextBuffer text(16);
         text.append(v);
         char* dest = NurseryAlloc(text.capacity());
-        if (!dest)
-            return "";
+        if (!dest) return "";
         std::memcpy(dest, text.c_str(), static_cast<size_t>(text.length()) + 1);
         return dest;
     }
@@ -790,10 +764,8 @@ double ConvertStringToDouble(const char* s, bool report, bool* failed)
 {
     double d = 0.0;
     bool ok = tryParseDouble(s, d);
-    if (failed)
-        *failed = !ok;
-    if (!ok && report)
-        VXError("unable to convert string \"%s\" to float", s);
+    if (failed) *failed = !ok;
+    if (!ok && report) VXError("unable to convert string \"%s\" to float", s);
     return d;
 }
 
@@ -801,10 +773,8 @@ int64_t ConvertStringToInt64(const char* s, bool report, bool* failed)
 {
     long long v = 0;
     bool ok = tryParseInt64(s, v);
-    if (failed)
-        *failed = !ok;
-    if (!ok && report)
-        VXError("unable to convert string \"%s\" to int64", s);
+    if (failed) *failed = !ok;
+    if (!ok && report) VXError("unable to convert string \"%s\" to int64", s);
     return v;
 }
 
@@ -812,10 +782,8 @@ bool ConvertStringToBool(const char* s, bool report, bool* failed)
 {
     bool b = false;
     bool ok = tryParseBool(s, b);
-    if (failed)
-        *failed = !ok;
-    if (!ok && report)
-        VXError("unable to convert string \"%s\" to bool", s);
+    if (failed) *failed = !ok;
+    if (!ok && report) VXError("unable to convert string \"%s\" to bool", s);
     return b;
 }
 

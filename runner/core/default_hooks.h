@@ -14,6 +14,7 @@ void ObjectBase_DefaultDelete(VXObjectBase* obj, RValue* result, const char* nam
 int ObjectBase_DefaultDefineOwn(VXObjectBase* obj, const char* name, RValue* desc, bool throwFlag);
 
 // The hooks JS_SetDefaultHooks gives from now on; a null one goes back to core's form.
-void ObjectBase_SetDefaultHooks(VXGetOwnPropertyHook getOwn, VXDeletePropertyHook del, VXDefineOwnPropertyHook defineOwn);
+void ObjectBase_SetDefaultHooks(VXGetOwnPropertyHook getOwn, VXDeletePropertyHook del,
+                                VXDefineOwnPropertyHook defineOwn);
 // Gives obj the three default hooks.
 void JS_SetDefaultHooks(VXObjectBase* obj);

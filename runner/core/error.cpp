@@ -54,10 +54,7 @@ VXKVLException::VXKVLException(const char* message, const RValue& value)
     COPY_RValue(&m_value, &value);
 }
 
-VXKVLException::VXKVLException(const RValue& value) : m_message{}
-{
-    COPY_RValue(&m_value, &value);
-}
+VXKVLException::VXKVLException(const RValue& value) : m_message{} { COPY_RValue(&m_value, &value); }
 
 VXKVLException::VXKVLException(CInstance*, CInstance*, const char* message, const char* longMessage, const char* script,
                                int line, char** stack, int count)
@@ -155,8 +152,8 @@ char* Error_LongMessage(const char* message)
     int action = Current_Action_Index + 1;
     switch (Current_Event_Type) {
     case 100000:
-        snprintf(heading, kHeadingSize, "%sERROR in\naction number %d\nat time step%d\nof time line %s:\n\n\n%s", "", action,
-                 Current_Event_Number, NameOr(g_ErrorHooks.timeLineName, Current_Object), message);
+        snprintf(heading, kHeadingSize, "%sERROR in\naction number %d\nat time step%d\nof time line %s:\n\n\n%s", "",
+                 action, Current_Event_Number, NameOr(g_ErrorHooks.timeLineName, Current_Object), message);
         break;
     case -1: {
         const char* lead = g_ShaderVorP ? "FATAL ERROR in Fragment Shader compilation\n\nShaderName: "
@@ -169,7 +166,8 @@ char* Error_LongMessage(const char* message)
                  NameOr(g_ErrorHooks.roomName, Current_Room), message);
         break;
     default: {
-        const char* ev = g_ErrorHooks.eventName ? g_ErrorHooks.eventName(Current_Event_Type, Current_Event_Number) : nullptr;
+        const char* ev =
+            g_ErrorHooks.eventName ? g_ErrorHooks.eventName(Current_Event_Type, Current_Event_Number) : nullptr;
         snprintf(heading, kHeadingSize, "%sERROR in\naction number %d\nof %s\nfor object %s:\n\n\n%s", "", action,
                  ev ? ev : "<undefined>", NameOr(g_ErrorHooks.objectName, Current_Object), message);
         break;
@@ -184,7 +182,8 @@ void Error_Show_Action(const char* message, bool abort, bool show)
     int count = 0;
     char** frames = StackTrace_Texts(&count);
     // Compiled code has no interpreter line; the innermost compiled function names the script.
-    const char* script = (count > 0 && *g_ppVXStackTrace && (*g_ppVXStackTrace)->pName) ? (*g_ppVXStackTrace)->pName : "unknown";
+    const char* script =
+        (count > 0 && *g_ppVXStackTrace && (*g_ppVXStackTrace)->pName) ? (*g_ppVXStackTrace)->pName : "unknown";
     char* longMessage = Error_LongMessage(message);
     if (show) {
         StackTrace_FreeTexts(frames, count);

@@ -18,7 +18,7 @@ struct RFunction {
     char f_name[kFunctionNameSize];  // zero-terminated, at most 63 characters
     TRoutine f_routine;
     int32_t f_argnumb;  // -1 for any number
-    int32_t f_usage;    // always -1
+    int32_t f_usage;  // always -1
 };
 
 // Function ids: below 100000 a table index, from 100000 a script's index + 100000, from

@@ -24,4 +24,3 @@ inline bool GameData_SpendFor(uint64_t work, uint64_t memory, const char* what)
 {
     return !g_pGameDataChecks || g_pGameDataChecks->spend(work, memory, what);
 }
-

@@ -12,7 +12,8 @@
 struct RValue;
 class VXObjectBase;
 struct RefDynamicArrayOfRValue;
-template <typename K, typename V, int N> class CHashMap;
+template <typename K, typename V, int N>
+class CHashMap;
 
 constexpr int GC_NUM_GENERATIONS = 5;
 constexpr int GC_NUM_OBJECT_KINDS = 23;
@@ -77,19 +78,19 @@ inline void GC_UpdateRange(int gen, int index) { g_GCGens[gen].UpdateRange(index
 // Collector state shared with the object base
 // ---------------------------------------------------------------------------
 
-extern bool g_fGarbageCollection;   // false: no registration, no barrier, no collection
-extern int g_NewObjGCgen;           // generation given to new objects
-extern int g_GCstate;               // 1 while a collection is in progress
+extern bool g_fGarbageCollection;  // false: no registration, no barrier, no collection
+extern int g_NewObjGCgen;  // generation given to new objects
+extern int g_GCstate;  // 1 while a collection is in progress
 extern int g_GCcollectinggen;
-extern int g_GCrangestart;          // examined object-table range (end exclusive)
+extern int g_GCrangestart;  // examined object-table range (end exclusive)
 extern int g_GCrangeend;
 // The indices new objects must keep out of (end exclusive): the range an
 // open compaction places objects in; empty otherwise. While marking or
 // sweeping, new objects may take any free index: they are born marked.
 extern int g_GCreservedstart;
 extern int g_GCreservedend;
-extern int g_MaxGen;                // objects above it are neither queued nor marked
-extern bool g_IgnoreGen;            // one-shot: the next Mark4GC may mark above g_MaxGen
+extern int g_MaxGen;  // objects above it are neither queued nor marked
+extern bool g_IgnoreGen;  // one-shot: the next Mark4GC may mark above g_MaxGen
 extern int g_objectstouched;
 extern float g_GCinitialcollectionefficiency;
 
@@ -161,10 +162,7 @@ void RVALUE_GC_ADDROOT(RValue* v, CGCGeneration* gen);
 // script error unwinds through the scope. Pops only what it pushed.
 class GCContextGuard {
 public:
-    explicit GCContextGuard(VXObjectBase* obj) : m_pushed(g_fGarbageCollection)
-    {
-        PushContextStack(obj);
-    }
+    explicit GCContextGuard(VXObjectBase* obj) : m_pushed(g_fGarbageCollection) { PushContextStack(obj); }
     ~GCContextGuard()
     {
         if (m_pushed) PopContextStack(1);
@@ -181,10 +179,10 @@ private:
 // ---------------------------------------------------------------------------
 
 struct GCContext {
-    RValue* m_freedCellsHead;            // value cells returned by the free thread
+    RValue* m_freedCellsHead;  // value cells returned by the free thread
     RValue* m_freedCellsTail;
-    RValue** m_releaseValues;            // strings and arrays the main thread drops
-    bool* m_releaseCellFlags;            // the entry is a pool cell to return afterwards
+    RValue** m_releaseValues;  // strings and arrays the main thread drops
+    bool* m_releaseCellFlags;  // the entry is a pool cell to return afterwards
     int32_t m_releaseCapacity;
     int32_t m_releaseCount;
     RefDynamicArrayOfRValue** m_deadArrays;  // arrays deleted on the main thread
@@ -213,7 +211,7 @@ bool GCDisposeBeforeFree(VXObjectBase* obj);
 // Used by the base marking and release of the object base.
 class CWeakRef;
 void GC_MarkScriptRefChildren(VXObjectBase* scriptRef);  // queues scope, bound self, statics
-void WeakRef_ClearTarget(CWeakRef* ref);                 // the target is being freed
+void WeakRef_ClearTarget(CWeakRef* ref);  // the target is being freed
 
 // Per-kind lists of pooled objects freed by the free thread, spliced in front
 // of the object pools by ResetObjectGCList on the main thread.

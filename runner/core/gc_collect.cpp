@@ -74,9 +74,9 @@ static void UpdateStatistics(int gen, int frame, int64_t now)
             for (int j = gen + 1; j < GC_NUM_GENERATIONS; ++j) {
                 if (g_GCGens[j].m_lastFrame > g.m_lastFrame) {
                     g.m_baseTouched = g_objectstouched;
-                    g.m_efficiency = g_objectstouched
-                                         ? static_cast<float>(g.m_objectsCollected) / static_cast<float>(g_objectstouched)
-                                         : g_GCinitialcollectionefficiency;
+                    g.m_efficiency = g_objectstouched ? static_cast<float>(g.m_objectsCollected) /
+                                                            static_cast<float>(g_objectstouched)
+                                                      : g_GCinitialcollectionefficiency;
                     g.m_prevMaxAge = g.m_maxAge;
                     g.m_nextGenHint = j;
                 }
@@ -444,10 +444,8 @@ void DoGenerationalGC(int gen)
     }
     g_fForceSingleGC = false;
     if (!(unbudgeted == false && g_GCstate == 1)) {
-        if (gen >= 0)
-            g_GenToCollect = gen;
-        else
-            gen = g_GenToCollect;
+        if (gen >= 0) g_GenToCollect = gen;
+        else gen = g_GenToCollect;
         for (int i = 0; i < gen; ++i) {
             auto* roots = g_GCGens[i].m_roots;
             if (roots->m_tableSize >= 17 && roots->m_tableSize > 16 * roots->m_usedCount) roots->Shrink();

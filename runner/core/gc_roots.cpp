@@ -97,15 +97,9 @@ void CGCGeneration::AddRoot(VXObjectBase* obj)
     m_roots->Insert(obj, obj);
 }
 
-void CGCGeneration::RemoveRoot(VXObjectBase* obj)
-{
-    m_roots->Delete(obj);
-}
+void CGCGeneration::RemoveRoot(VXObjectBase* obj) { m_roots->Delete(obj); }
 
-bool CGCGeneration::IsRoot(VXObjectBase* obj) const
-{
-    return m_roots->FindPosition(obj) >= 0;
-}
+bool CGCGeneration::IsRoot(VXObjectBase* obj) const { return m_roots->FindPosition(obj) >= 0; }
 
 void CGCGeneration::AddDynamicRoot(VXObjectBase* obj, bool force)
 {
@@ -113,8 +107,8 @@ void CGCGeneration::AddDynamicRoot(VXObjectBase* obj, bool force)
     if (!force && obj->m_generation != m_genIndex) return;
     if (m_dynamicRootCount >= m_dynamicRootCapacity) {
         m_dynamicRootCapacity = m_dynamicRootCapacity ? m_dynamicRootCapacity * 2 : 1;
-        m_dynamicRoots = static_cast<VXObjectBase**>(
-            VXRealloc(m_dynamicRoots, sizeof(VXObjectBase*) * m_dynamicRootCapacity));
+        m_dynamicRoots =
+            static_cast<VXObjectBase**>(VXRealloc(m_dynamicRoots, sizeof(VXObjectBase*) * m_dynamicRootCapacity));
     }
     m_dynamicRoots[m_dynamicRootCount++] = obj;
 }
@@ -130,8 +124,7 @@ void CGCGeneration::AddClassStat(const char* name)
     }
     if (m_classStatCount >= m_classStatCapacity) {
         m_classStatCapacity = m_classStatCapacity ? m_classStatCapacity * 2 : 1;
-        m_classStats = static_cast<GCClassStat*>(
-            VXRealloc(m_classStats, sizeof(GCClassStat) * m_classStatCapacity));
+        m_classStats = static_cast<GCClassStat*>(VXRealloc(m_classStats, sizeof(GCClassStat) * m_classStatCapacity));
     }
     m_classStats[m_classStatCount].name = name ? VXStrDup(name) : nullptr;
     m_classStats[m_classStatCount].count = 1;
@@ -223,8 +216,7 @@ void DeterminePotentialRoot(VXObjectBase* container, VXObjectBase* stored)
     // then keeps only what the container still holds when it is marked, so a
     // young object that was overwritten dies with its generation instead of
     // staying a root until a promotion.
-    if (g_GCstate == 1 && !queued && InExaminedRange(stored) && !MarkedThisEpoch(stored) &&
-        g <= g_GCcollectinggen)
+    if (g_GCstate == 1 && !queued && InExaminedRange(stored) && !MarkedThisEpoch(stored) && g <= g_GCcollectinggen)
         AddGCRefObj(stored, false);
     for (int i = g; i < cg; ++i) g_GCGens[i].AddRoot(container);
 }
@@ -243,8 +235,8 @@ void PushContextStack(VXObjectBase* obj)
     if (!g_fGarbageCollection) return;
     if (g_ContextStackTop >= g_ContextStackMax) {
         g_ContextStackMax = g_ContextStackMax ? g_ContextStackMax * 2 : 1;
-        g_ContextStack = static_cast<VXObjectBase**>(
-            VXRealloc(g_ContextStack, sizeof(VXObjectBase*) * g_ContextStackMax));
+        g_ContextStack =
+            static_cast<VXObjectBase**>(VXRealloc(g_ContextStack, sizeof(VXObjectBase*) * g_ContextStackMax));
     }
     g_ContextStack[g_ContextStackTop++] = obj;
 }
@@ -255,10 +247,7 @@ int PopContextStack(int n)
     return g_ContextStackTop;
 }
 
-VXObjectBase* GetContextStackTop()
-{
-    return g_ContextStackTop > 0 ? g_ContextStack[g_ContextStackTop - 1] : nullptr;
-}
+VXObjectBase* GetContextStackTop() { return g_ContextStackTop > 0 ? g_ContextStack[g_ContextStackTop - 1] : nullptr; }
 
 // ---------------------------------------------------------------------------
 
@@ -267,8 +256,7 @@ void _GrowGCRefs()
     const int chunks = g_maxGCRefs / GC_REF_CHUNK;
     if (chunks >= s_refChunkSlots) {
         s_refChunkSlots = s_refChunkSlots ? s_refChunkSlots * 2 : 8;
-        g_pGCRefChunks =
-            static_cast<GCRefEntry**>(VXRealloc(g_pGCRefChunks, sizeof(GCRefEntry*) * s_refChunkSlots));
+        g_pGCRefChunks = static_cast<GCRefEntry**>(VXRealloc(g_pGCRefChunks, sizeof(GCRefEntry*) * s_refChunkSlots));
     }
     g_pGCRefChunks[chunks] = static_cast<GCRefEntry*>(VXAlloc(sizeof(GCRefEntry) * GC_REF_CHUNK));
     g_maxGCRefs += GC_REF_CHUNK;
@@ -316,8 +304,7 @@ void GCQueueValues(RValue* values, int count)
 
 void ResetGCRefs()
 {
-    for (int i = g_consideringGCRef; i < g_numGCRefs; ++i)
-        GCRefAt(i).obj->m_objFlags &= ~OBJF_MARK_QUEUED;
+    for (int i = g_consideringGCRef; i < g_numGCRefs; ++i) GCRefAt(i).obj->m_objFlags &= ~OBJF_MARK_QUEUED;
     g_numGCRefs = 0;
 }
 

@@ -50,8 +50,7 @@ bool GCDisposeNamesExist()
 static RValue FindDispose(VXObjectBase* obj)
 {
     RValue d = VXObjectBase::GetDispose(obj);
-    if (KIND_RValue(&d) != VALUE_UNSET || obj->m_objectKind != OBJKIND_STRUCT || obj->m_slotValues ||
-        !g_ShouldDispose)
+    if (KIND_RValue(&d) != VALUE_UNSET || obj->m_objectKind != OBJKIND_STRUCT || obj->m_slotValues || !g_ShouldDispose)
         return d;
     const int id = Code_Variable_Find_Slot_From_Name(obj, "dispose");
     if (id < 0) return d;
@@ -59,8 +58,7 @@ static RValue FindDispose(VXObjectBase* obj)
         RValue** cell = o->m_valueMap ? o->m_valueMap->Find(id) : nullptr;
         if (!cell || KIND_RValue(*cell) == VALUE_UNSET) continue;
         const RValue* v = *cell;
-        if (KIND_RValue(v) == VALUE_OBJECT && v->pObj && v->pObj->m_objectKind == OBJKIND_SCRIPTREF)
-            COPY_RValue(&d, v);
+        if (KIND_RValue(v) == VALUE_OBJECT && v->pObj && v->pObj->m_objectKind == OBJKIND_SCRIPTREF) COPY_RValue(&d, v);
         break;
     }
     return d;
@@ -194,10 +192,8 @@ void GCNoteSweepBirth(VXObjectBase* obj)
 
 void GCFinishSweep()
 {
-    if (GCFreeThreadInUse())
-        KickOffGCThread();
-    else
-        GCProcessContext(s_sweepContext);
+    if (GCFreeThreadInUse()) KickOffGCThread();
+    else GCProcessContext(s_sweepContext);
 }
 
 bool GCIsCondemned(const VXObjectBase* obj)

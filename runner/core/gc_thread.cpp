@@ -169,10 +169,8 @@ void GCProcessContext(GCContext& ctx)
 
     for (int i = ctx.m_deadArrayCount - 1; i >= 0; --i) {
         RefDynamicArrayOfRValue* a = ctx.m_deadArrays[i];
-        if (a)
-            delete a;
-        else
-            std::printf("NULL array found in free list\n");
+        if (a) delete a;
+        else std::printf("NULL array found in free list\n");
     }
     ctx.m_deadArrayCount = 0;
 
@@ -208,8 +206,7 @@ void KickOffGCThread()
 {
     if (g_ObjectsToGCSize != 0) {
         g_ObjectsToGCSizeSnapshot = g_ObjectsToGCSize;
-        g_ObjectGCbuildframe.store(g_ObjectGCbuildframe.load(std::memory_order_relaxed) + 1,
-                                   std::memory_order_release);
+        g_ObjectGCbuildframe.store(g_ObjectGCbuildframe.load(std::memory_order_relaxed) + 1, std::memory_order_release);
     } else {
         g_GCThreadExecutionTime = 0;
     }
@@ -217,16 +214,15 @@ void KickOffGCThread()
 
 bool IsGCThreadDone()
 {
-    const bool done = g_ObjectGCcleanframe.load(std::memory_order_acquire) >=
-                      g_ObjectGCbuildframe.load(std::memory_order_relaxed);
+    const bool done =
+        g_ObjectGCcleanframe.load(std::memory_order_acquire) >= g_ObjectGCbuildframe.load(std::memory_order_relaxed);
     if (done) g_GCThreadExecutionTime = s_threadExecTime.load(std::memory_order_relaxed);
     return done;
 }
 
 void WaitForGCThread()
 {
-    while (!IsGCThreadDone()) {
-    }
+    while (!IsGCThreadDone()) {}
 }
 
 static int GCThreadFunc(CThread* self)
@@ -270,8 +266,7 @@ static int GCThreadFunc(CThread* self)
             s_threadExecTime.store(after - now, std::memory_order_relaxed);
             const int64_t left = deadline - after;
             const double margin = g_GCThreadFuncWaitMargin * static_cast<double>(left);
-            if (static_cast<double>(wait) > margin)
-                wait = static_cast<int64_t>(margin);
+            if (static_cast<double>(wait) > margin) wait = static_cast<int64_t>(margin);
             else
                 wait = static_cast<int64_t>(static_cast<double>(wait) +
                                             static_cast<double>(left - wait) * g_GCThreadFuncWaitBlend);

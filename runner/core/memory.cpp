@@ -45,33 +45,32 @@ constinit CBucket<16384, 262144, true> g_bucket16384;
 CBucketBase* const g_buckets[] = {&g_bucket8,   &g_bucket16,  &g_bucket32,  &g_bucket64,
                                   &g_bucket128, &g_bucket256, &g_bucket512, &g_bucket16384};
 
-uint32_t read32(const void* p) { uint32_t v; std::memcpy(&v, p, 4); return v; }
+uint32_t read32(const void* p)
+{
+    uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
 void write32(void* p, uint32_t v) { std::memcpy(p, &v, 4); }
 
 const unsigned char* bytes(const void* p) { return static_cast<const unsigned char*>(p); }
 
-bool isLargeBlock(const void* p)
-{
-    return read32(bytes(p) - 20) == MAGIC_A && read32(bytes(p) - 16) == MAGIC_B;
-}
+bool isLargeBlock(const void* p) { return read32(bytes(p) - 20) == MAGIC_A && read32(bytes(p) - 16) == MAGIC_B; }
 
 // The block an aligned answer points back to, or null when p carries no valid marker.
 const void* alignedBase(const void* p)
 {
     uint32_t marker = read32(bytes(p) - 4);
-    if (!(marker & ALIGN_FLAG) || read32(bytes(p) - 8) != ALIGN_MAGIC)
-        return nullptr;
+    if (!(marker & ALIGN_FLAG) || read32(bytes(p) - 8) != ALIGN_MAGIC) return nullptr;
     const void* base = bytes(p) - (marker & ~ALIGN_FLAG);
     return isLargeBlock(base) ? base : nullptr;
 }
 
 void* largeAlloc(size_t size)
 {
-    if (size > SIZE_MAX - HEADER)
-        return nullptr;
+    if (size > SIZE_MAX - HEADER) return nullptr;
     unsigned char* block = static_cast<unsigned char*>(std::malloc(size + HEADER));
-    if (!block)
-        return nullptr;
+    if (!block) return nullptr;
     std::memset(block, 0, HEADER);
     write32(block + 8, static_cast<uint32_t>(size));
     write32(block + 12, MAGIC_A);
@@ -98,8 +97,7 @@ void largeFree(const void* p)
 
 void reportFailure(size_t size)
 {
-    if (!g_MMErrorHandler)
-        return;
+    if (!g_MMErrorHandler) return;
     MemoryManager::DumpMemory(nullptr, nullptr);
     char text[1024];
     std::snprintf(text, sizeof text, FAIL_TEXT, static_cast<unsigned long long>(size));
@@ -117,8 +115,7 @@ void reportFailureNoThrow(size_t size) noexcept
 
 void* newBlock(size_t size)
 {
-    if (size == 0)
-        size = 1;  // operator new must answer a distinct block even for 0 bytes
+    if (size == 0) size = 1;  // operator new must answer a distinct block even for 0 bytes
     void* p = MemoryManager::_Alloc(size, __FILE__, __LINE__, false);
     if (!p) {
         reportFailure(size);
@@ -130,8 +127,7 @@ void* newBlock(size_t size)
 
 void* newBlockNoThrow(size_t size) noexcept
 {
-    if (size == 0)
-        size = 1;
+    if (size == 0) size = 1;
     void* p = MemoryManager::_Alloc(size, __FILE__, __LINE__, false);
     if (!p) {
         reportFailureNoThrow(size);
@@ -143,11 +139,9 @@ void* newBlockNoThrow(size_t size) noexcept
 
 void* newAligned(size_t size, std::align_val_t al)
 {
-    if (size == 0)
-        size = 1;
+    if (size == 0) size = 1;
     void* p = MemoryManager::AllocAligned(size, static_cast<int>(al), __FILE__, __LINE__, true);
-    if (!p)
-        throw std::bad_alloc();
+    if (!p) throw std::bad_alloc();
     return p;
 }
 }  // namespace
@@ -183,8 +177,7 @@ bool CBucketBase::Contains(const void* p) const
     for (void* page = m_pages; page; page = *static_cast<void**>(page)) {
         uintptr_t first = firstCell(page);
         uintptr_t end = first + static_cast<uintptr_t>(cellsPerPage()) * m_cell;
-        if (a >= first && a < end && (a - first) % m_cell == 0)
-            return true;
+        if (a >= first && a < end && (a - first) % m_cell == 0) return true;
     }
     return false;
 }
@@ -192,15 +185,13 @@ bool CBucketBase::Contains(const void* p) const
 bool CBucketBase::Check()
 {
     for (void* cell = m_freeCells; cell; cell = *static_cast<void**>(cell))
-        if (!Contains(cell))
-            return false;
+        if (!Contains(cell)) return false;
     return true;
 }
 
 bool CBucketBase::Free(void* p)
 {
-    if (!m_registered && !Contains(p))
-        return false;
+    if (!m_registered && !Contains(p)) return false;
     *static_cast<void**>(p) = m_freeCells;
     m_freeCells = p;
     m_cellsFree++;
@@ -212,12 +203,9 @@ bool CBucketBase::addPage()
 {
     size_t alloc = pageAllocation();
     unsigned char* page;
-    if (m_registered)
-        page = static_cast<unsigned char*>(MemoryManager::_Alloc(alloc, __FILE__, __LINE__, false));
-    else
-        page = static_cast<unsigned char*>(::operator new(alloc, std::nothrow));
-    if (!page)
-        return false;
+    if (m_registered) page = static_cast<unsigned char*>(MemoryManager::_Alloc(alloc, __FILE__, __LINE__, false));
+    else page = static_cast<unsigned char*>(::operator new(alloc, std::nothrow));
+    if (!page) return false;
     // An unregistered page could not be told from a large block when its cells are freed.
     if (m_registered && !addPageToGlobalPageList(page, page + alloc - 1)) {
         MemoryManager::Free(page);
@@ -227,8 +215,7 @@ bool CBucketBase::addPage()
     std::memset(page + 16, 0x78, alloc - 16);
     *reinterpret_cast<void**>(page) = m_pages;
     m_pages = page;
-    if (m_registered)
-        *reinterpret_cast<CBucketBase**>(page + 8) = this;
+    if (m_registered) *reinterpret_cast<CBucketBase**>(page + 8) = this;
     // Each cell links to the one before it, so cells go out from the end of the page.
     uintptr_t cell = firstCell(page);
     int n = cellsPerPage();
@@ -244,14 +231,12 @@ bool CBucketBase::addPage()
 
 void* CBucketBase::AllocCell(bool zero)
 {
-    if (!m_freeCells && !addPage())
-        return nullptr;
+    if (!m_freeCells && !addPage()) return nullptr;
     void* cell = m_freeCells;
     m_freeCells = *static_cast<void**>(cell);
     m_cellsFree--;
     m_cellsInUse++;
-    if (zero)
-        std::memset(cell, 0, m_cell);
+    if (zero) std::memset(cell, 0, m_cell);
     return cell;
 }
 
@@ -260,14 +245,12 @@ bool addPageToGlobalPageList(void* start, void* end)
     if (g_bucketNumPages == pagedata_size) {
         int grown = pagedata_size < 16 ? 16 : pagedata_size + pagedata_size / 2;
         PagePair* p = static_cast<PagePair*>(std::realloc(g_pages, sizeof(PagePair) * grown));
-        if (!p)
-            return false;
+        if (!p) return false;
         g_pages = p;
         pagedata_size = grown;
     }
     int i = 0;
-    while (i < g_bucketNumPages && g_pages[i].start && g_pages[i].start <= start)
-        ++i;
+    while (i < g_bucketNumPages && g_pages[i].start && g_pages[i].start <= start) ++i;
     std::memmove(g_pages + i + 1, g_pages + i, sizeof(PagePair) * (g_bucketNumPages - i));
     g_pages[i] = {start, end};
     g_bucketNumPages++;
@@ -276,8 +259,7 @@ bool addPageToGlobalPageList(void* start, void* end)
 
 CBucketBase* globalPageListFindAddr(const void* p)
 {
-    if (g_bucketNumPages == 0)
-        return nullptr;
+    if (g_bucketNumPages == 0) return nullptr;
     // The pairs read as one sorted array of addresses: p lies in a page exactly when the first
     // address not below it is a page end.
     void* const* addrs = reinterpret_cast<void* const*>(g_pages);
@@ -285,37 +267,30 @@ CBucketBase* globalPageListFindAddr(const void* p)
     void* const* it = std::lower_bound(addrs, last, p, [](void* a, const void* b) {
         return reinterpret_cast<uintptr_t>(a) < reinterpret_cast<uintptr_t>(b);
     });
-    if (it == last || ((it - addrs) & 1) == 0)
-        return nullptr;
+    if (it == last || ((it - addrs) & 1) == 0) return nullptr;
     return *reinterpret_cast<CBucketBase* const*>(static_cast<unsigned char*>(*(it - 1)) + 8);
 }
 
 void* bucketAlloc(size_t size, bool zero)
 {
-    if (bucketAllocatorDisabled)
-        return nullptr;
+    if (bucketAllocatorDisabled) return nullptr;
     if (!g_bucketsInitialised) {
-        if (!bucketsShouldInit)
-            return nullptr;
+        if (!bucketsShouldInit) return nullptr;
         if (!g_pages) {
             g_pages = static_cast<PagePair*>(std::malloc(sizeof(PagePair) * 16));
-            if (!g_pages)
-                return nullptr;
+            if (!g_pages) return nullptr;
             pagedata_size = 16;
         }
-        for (CBucketBase* b : g_buckets)
-            b->Init();
+        for (CBucketBase* b : g_buckets) b->Init();
         g_bucketsInitialised = true;
     }
-    if (size > 512 && size != 16384)
-        return nullptr;
+    if (size > 512 && size != 16384) return nullptr;
     // Smallest power-of-two cell from 8 to 512 that holds size; exactly 16384 has its own.
     CBucketBase* bucket = &g_bucket16384;
     if (size <= 512)
         bucket = g_buckets[size <= 8 ? 0 : (64 - __builtin_clzll(static_cast<unsigned long long>(size - 1))) - 3];
     void* cell = bucket->AllocCell(zero);
-    if (!cell)
-        reportFailure(bucket->PageAllocation());
+    if (!cell) reportFailure(bucket->PageAllocation());
     return cell;
 }
 
@@ -337,8 +312,7 @@ int64_t bucketFreeSize()
 {
     MutexGuard lock(g_MemoryMutex);
     int64_t total = 0;
-    for (CBucketBase* b : g_buckets)
-        total += static_cast<int64_t>(b->m_cellsFree) * b->GetSize();
+    for (CBucketBase* b : g_buckets) total += static_cast<int64_t>(b->m_cellsFree) * b->GetSize();
     return total;
 }
 
@@ -347,8 +321,8 @@ void bucketCheck(const char* tag)
     MutexGuard lock(g_MemoryMutex);
     for (CBucketBase* b : g_buckets) {
         if (!b->Check()) {
-            dbg_csol->Output("bucketCheck(%s): free cell outside the pages of bucket %d\n",
-                             tag ? tag : "", b->GetSize());
+            dbg_csol->Output("bucketCheck(%s): free cell outside the pages of bucket %d\n", tag ? tag : "",
+                             b->GetSize());
             std::abort();
         }
     }
@@ -362,34 +336,28 @@ void* MemoryManager::_Alloc(size_t size, const char*, int, bool zero)
 {
     MutexGuard lock(g_MemoryMutex);
     void* p = bucketAlloc(size, zero);
-    if (!p)
-        p = largeAlloc(size);
+    if (!p) p = largeAlloc(size);
     return p;
 }
 
 void* MemoryManager::Alloc(size_t size, const char* file, int line, bool zero)
 {
-    if (size == 0)
-        return nullptr;
+    if (size == 0) return nullptr;
     void* p = _Alloc(size, file, line, false);
     if (!p) {
         reportFailure(size);
         return nullptr;
     }
-    if (zero)
-        std::memset(p, 0, size);
+    if (zero) std::memset(p, 0, size);
     return p;
 }
 
 void* MemoryManager::AllocAligned(size_t size, int alignment, const char* file, int line, bool zero)
 {
-    if (size == 0)
-        return nullptr;
-    if (alignment < 1 || (alignment & (alignment - 1)) != 0)
-        return nullptr;
+    if (size == 0) return nullptr;
+    if (alignment < 1 || (alignment & (alignment - 1)) != 0) return nullptr;
     size_t extra = static_cast<size_t>(alignment) - 1;
-    if (size > SIZE_MAX - HEADER - extra)
-        return nullptr;
+    if (size > SIZE_MAX - HEADER - extra) return nullptr;
     unsigned char* c = static_cast<unsigned char*>(_Alloc(size + extra, file, line, false));
     if (!c) {
         reportFailure(size + extra);
@@ -403,15 +371,13 @@ void* MemoryManager::AllocAligned(size_t size, int alignment, const char* file, 
         write32(answer - 4, static_cast<uint32_t>(answer - c) | ALIGN_FLAG);
         write32(answer - 8, ALIGN_MAGIC);
     }
-    if (zero)
-        std::memset(answer, 0, size);
+    if (zero) std::memset(answer, 0, size);
     return answer;
 }
 
 void MemoryManager::Free(const void* p)
 {
-    if (!p)
-        return;
+    if (!p) return;
     MutexGuard lock(g_MemoryMutex);
     if (CBucketBase* b = globalPageListFindAddr(p)) {
         b->Free(const_cast<void*>(p));
@@ -432,18 +398,15 @@ void MemoryManager::Free(const void* p)
 
 bool MemoryManager::IsAllocated(const void* p)
 {
-    if (!p)
-        return false;
+    if (!p) return false;
     MutexGuard lock(g_MemoryMutex);
-    if (globalPageListFindAddr(p))
-        return false;
+    if (globalPageListFindAddr(p)) return false;
     return isLargeBlock(p) || alignedBase(p) != nullptr;
 }
 
 int MemoryManager::GetSize(const void* p)
 {
-    if (!p)
-        return 0;
+    if (!p) return 0;
     MutexGuard lock(g_MemoryMutex);
     return static_cast<int>(read32(bytes(p) - 24) & 0x7FFFFFFF);
 }
@@ -451,8 +414,7 @@ int MemoryManager::GetSize(const void* p)
 void* MemoryManager::ReAlloc(void* p, size_t size, const char* file, int line, bool)
 {
     if (!p) {
-        if (size == 0)
-            return nullptr;
+        if (size == 0) return nullptr;
         void* n = _Alloc(size, file, line, false);
         if (!n) {
             reportFailure(size);
@@ -475,8 +437,7 @@ void* MemoryManager::ReAlloc(void* p, size_t size, const char* file, int line, b
             std::abort();
         }
     }
-    if (size == oldSize)
-        return p;
+    if (size == oldSize) return p;
     if (size == 0) {
         Free(p);
         return nullptr;
@@ -487,8 +448,7 @@ void* MemoryManager::ReAlloc(void* p, size_t size, const char* file, int line, b
         return nullptr;
     }
     std::memcpy(n, p, std::min(size, oldSize));
-    if (size > oldSize)
-        std::memset(static_cast<char*>(n) + oldSize, 0, size - oldSize);
+    if (size > oldSize) std::memset(static_cast<char*>(n) + oldSize, 0, size - oldSize);
     Free(p);
     return n;
 }
@@ -505,8 +465,7 @@ void MemoryManager::DumpMemory(void (*callback)(void*, const char*, int64_t), vo
     // Bytes the process's allocator has handed out, less what sits unused in the buckets and
     // the value pool.
     int64_t used = static_cast<int64_t>(mi.uordblks + mi.hblkhd) - bucketFreeSize() - GetRValueFreeSize();
-    if (callback)
-        callback(user, "totalUsed", used);
+    if (callback) callback(user, "totalUsed", used);
     rel_csol->Output("Total memory used = %lld(0x%08llx) bytes\n", static_cast<long long>(used),
                      static_cast<unsigned long long>(used));
 }
@@ -518,10 +477,8 @@ void Memory_Tick() { g_FrameCounter++; }
 // failure is reported and the request answers null.
 void MMErrorHandler(const char* text, bool fatal)
 {
-    if (Thread_IsMainThread())
-        VXError("%s", text);
-    else
-        rel_csol->Output("%s", text);
+    if (Thread_IsMainThread()) VXError("%s", text);
+    else rel_csol->Output("%s", text);
 }
 
 // ---- entry points of the runtime ------------------------------------------------------------
@@ -540,12 +497,10 @@ MemoryBatchLock::~MemoryBatchLock() { g_MemoryMutex.Unlock(); }
 
 char* VXStrDup(const char* s, const char* file, int line)
 {
-    if (!s)
-        return nullptr;
+    if (!s) return nullptr;
     size_t n = std::strlen(s) + 1;
     char* copy = static_cast<char*>(MemoryManager::Alloc(n, "string copy", line, false));
-    if (copy)
-        std::memcpy(copy, s, n);
+    if (copy) std::memcpy(copy, s, n);
     return copy;
 }
 

@@ -16,32 +16,27 @@ CHashMap<const char*, int, 3>* g_memStringsMap = nullptr;
 
 CHashMap<const char*, int, 3>& names()
 {
-    if (!g_memStringsMap)
-        g_memStringsMap = new CHashMap<const char*, int, 3>;
+    if (!g_memStringsMap) g_memStringsMap = new CHashMap<const char*, int, 3>;
     return *g_memStringsMap;
 }
 
 void writeRecord(const char tag[4], const char* text)
 {
-    if (!g_memWriter)
-        return;
+    if (!g_memWriter) return;
     int32_t len = static_cast<int32_t>(std::strlen(text));
     unsigned char head[8];
     std::memcpy(head, tag, 4);
-    for (int i = 0; i < 4; ++i)
-        head[4 + i] = static_cast<unsigned char>(static_cast<uint32_t>(len) >> (8 * i));
+    for (int i = 0; i < 4; ++i) head[4 + i] = static_cast<unsigned char>(static_cast<uint32_t>(len) >> (8 * i));
     g_memWriter->Write(head, 8);
     g_memWriter->Write(text, len);
 }
-}
+}  // namespace
 
 CLogWriter::CLogWriter(const char* path, int bufferSize)
     : m_pBuffer(nullptr), m_bufferSize(bufferSize), m_fill(0), m_pPath(VXStrDup(path))
 {
-    if (m_bufferSize > 0)
-        m_pBuffer = static_cast<char*>(VXAlloc(static_cast<size_t>(m_bufferSize)));
-    if (!m_pBuffer)
-        m_bufferSize = 0;
+    if (m_bufferSize > 0) m_pBuffer = static_cast<char*>(VXAlloc(static_cast<size_t>(m_bufferSize)));
+    if (!m_pBuffer) m_bufferSize = 0;
 }
 
 CLogWriter::~CLogWriter()
@@ -54,14 +49,13 @@ CLogWriter::~CLogWriter()
 namespace {
 void appendToFile(const char* path, const void* data, int n)
 {
-    if (!path || n <= 0)
-        return;
+    if (!path || n <= 0) return;
     if (FILE* f = std::fopen(path, "ab")) {
         std::fwrite(data, 1, static_cast<size_t>(n), f);
         std::fclose(f);
     }
 }
-}
+}  // namespace
 
 void CLogWriter::Flush()
 {
@@ -71,14 +65,12 @@ void CLogWriter::Flush()
 
 void CLogWriter::Write(const void* data, int n)
 {
-    if (n <= 0)
-        return;
+    if (n <= 0) return;
     if (m_bufferSize <= 0) {
         appendToFile(m_pPath, data, n);
         return;
     }
-    if (m_bufferSize - m_fill < n)
-        Flush();
+    if (m_bufferSize - m_fill < n) Flush();
     if (n > m_bufferSize) {
         appendToFile(m_pPath, data, n);
         return;
@@ -89,8 +81,7 @@ void CLogWriter::Write(const void* data, int n)
 
 void memLogEvent(const char* fmt, ...)
 {
-    if (!g_memWriter)
-        return;
+    if (!g_memWriter) return;
     char text[512];
     va_list ap;
     va_start(ap, fmt);
@@ -120,6 +111,5 @@ bool iffLogAddName(const char* name, int* index)
 void logName(const char* name)
 {
     int index;
-    if (iffLogAddName(name, &index))
-        writeRecord("NAME", name);
+    if (iffLogAddName(name, &index)) writeRecord("NAME", name);
 }

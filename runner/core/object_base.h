@@ -32,37 +32,37 @@ class CWeakRef;
 class CInstance;
 
 enum : int {
-  OBJKIND_STRUCT = 0,
-  OBJKIND_INSTANCE = 1,
-  OBJKIND_ACCESSOR = 2,
-  OBJKIND_SCRIPTREF = 3,
-  OBJKIND_NATIVE_PROPERTY = 4,
-  OBJKIND_ARRAY = 5,
-  OBJKIND_WEAKREF = 6,
-  OBJKIND_CONTAINER = 7,
-  OBJKIND_SEQUENCE = 8,
-  OBJKIND_SEQUENCE_INSTANCE = 9,
-  OBJKIND_SEQUENCE_TRACK = 10,
-  OBJKIND_ANIMCURVE = 11,
-  OBJKIND_ANIMCURVE_CHANNEL = 12,
-  OBJKIND_CURVE_POINT = 13,
-  OBJKIND_KEYFRAME_STORE = 14,
-  OBJKIND_KEYFRAME = 15,
-  OBJKIND_TRACK_KEY = 16,
-  OBJKIND_TRACK_EVAL_NODE = 18,
-  OBJKIND_NINESLICE = 20,
-  OBJKIND_FILTER_HOST = 21,
-  OBJKIND_EFFECT_INSTANCE = 22,
-  OBJKIND_COUNT = 23,  // entries of the per-kind pools and collector lists
+    OBJKIND_STRUCT = 0,
+    OBJKIND_INSTANCE = 1,
+    OBJKIND_ACCESSOR = 2,
+    OBJKIND_SCRIPTREF = 3,
+    OBJKIND_NATIVE_PROPERTY = 4,
+    OBJKIND_ARRAY = 5,
+    OBJKIND_WEAKREF = 6,
+    OBJKIND_CONTAINER = 7,
+    OBJKIND_SEQUENCE = 8,
+    OBJKIND_SEQUENCE_INSTANCE = 9,
+    OBJKIND_SEQUENCE_TRACK = 10,
+    OBJKIND_ANIMCURVE = 11,
+    OBJKIND_ANIMCURVE_CHANNEL = 12,
+    OBJKIND_CURVE_POINT = 13,
+    OBJKIND_KEYFRAME_STORE = 14,
+    OBJKIND_KEYFRAME = 15,
+    OBJKIND_TRACK_KEY = 16,
+    OBJKIND_TRACK_EVAL_NODE = 18,
+    OBJKIND_NINESLICE = 20,
+    OBJKIND_FILTER_HOST = 21,
+    OBJKIND_EFFECT_INSTANCE = 22,
+    OBJKIND_COUNT = 23,  // entries of the per-kind pools and collector lists
 };
 
 enum : uint32_t {
-  OBJF_EXTENSIBLE = 0x1,
-  OBJF_DISPOSED = 0x2,
-  OBJF_CONSTRUCTOR = 0x4,
-  OBJF_MARK_QUEUED = 0x10,
-  // The object has been put in a root map; the sweep looks it up there only then.
-  OBJF_GC_ROOT_ENTRY = 0x20,
+    OBJF_EXTENSIBLE = 0x1,
+    OBJF_DISPOSED = 0x2,
+    OBJF_CONSTRUCTOR = 0x4,
+    OBJF_MARK_QUEUED = 0x10,
+    // The object has been put in a root map; the sweep looks it up there only then.
+    OBJF_GC_ROOT_ENTRY = 0x20,
 };
 
 // Property hooks of the object model.
@@ -76,91 +76,91 @@ using VXPropertyFunc = void (*)(RValue& result, CInstance* self, CInstance* othe
 using VXVarMap = CHashMap<int, RValue*, 3>;
 
 class VXObjectBase {
- public:
-  RValue* m_slotValues;
-  VXObjectBase* m_poolNext;
-  VXObjectBase* m_poolPrev;  // also the outer scope on the scope chain
-  VXObjectBase* m_protoObject;
-  void* m_regexCode;
-  void* m_regexStudy;
-  const char* m_classTag;  // not owned
-  VXGetOwnPropertyHook m_getOwnHook;
-  VXDeletePropertyHook m_deleteHook;
-  VXDefineOwnPropertyHook m_defineOwnHook;
-  VXVarMap* m_valueMap;
-  CWeakRef** m_weakRefList;
-  uint32_t m_weakRefCount;
-  uint32_t m_slotCount;
-  uint32_t m_objFlags;
-  uint32_t m_slotCapacity;
-  uint32_t m_vmWord;
-  int32_t m_markStamp;
-  int32_t m_generation;
-  int32_t m_birthStamp;
-  int32_t m_tableIndex;
-  int32_t m_objectKind;
-  int32_t m_newValueKind;
-  uint32_t m_mapWord;
+public:
+    RValue* m_slotValues;
+    VXObjectBase* m_poolNext;
+    VXObjectBase* m_poolPrev;  // also the outer scope on the scope chain
+    VXObjectBase* m_protoObject;
+    void* m_regexCode;
+    void* m_regexStudy;
+    const char* m_classTag;  // not owned
+    VXGetOwnPropertyHook m_getOwnHook;
+    VXDeletePropertyHook m_deleteHook;
+    VXDefineOwnPropertyHook m_defineOwnHook;
+    VXVarMap* m_valueMap;
+    CWeakRef** m_weakRefList;
+    uint32_t m_weakRefCount;
+    uint32_t m_slotCount;
+    uint32_t m_objFlags;
+    uint32_t m_slotCapacity;
+    uint32_t m_vmWord;
+    int32_t m_markStamp;
+    int32_t m_generation;
+    int32_t m_birthStamp;
+    int32_t m_tableIndex;
+    int32_t m_objectKind;
+    int32_t m_newValueKind;
+    uint32_t m_mapWord;
 
-  static VXObjectBase* ms_pFreeList[OBJKIND_COUNT];
-  static int32_t ms_currentCounter;  // the marking epoch, starts at 1
-  // Releases a compiled regular expression or its study data; set by the RegExp module.
-  static void (*ms_regexRelease)(void*);
+    static VXObjectBase* ms_pFreeList[OBJKIND_COUNT];
+    static int32_t ms_currentCounter;  // the marking epoch, starts at 1
+    // Releases a compiled regular expression or its study data; set by the RegExp module.
+    static void (*ms_regexRelease)(void*);
 
-  VXObjectBase(int numVars, int newValueKind);
+    VXObjectBase(int numVars, int newValueKind);
 
-  // The eleven virtual operations, in virtual-table order (the two destructors first).
-  virtual ~VXObjectBase();
-  virtual RValue* InternalGetVXVarRef(int id);
-  virtual RValue* InternalGetVXVarRefL(int id);
-  virtual bool Mark4GC(uint32_t* bitmap, int bitCount);
-  virtual bool MarkThisOnly4GC(uint32_t* bitmap, int bitCount);
-  virtual bool MarkOnlyChildren4GC(uint32_t* bitmap, int bitCount);
-  virtual void Free(bool keepMap);
-  virtual void ThreadFree(bool keepMap, GCContext* ctx);
-  virtual void PreFree();
-  virtual RValue GetDispose();
+    // The eleven virtual operations, in virtual-table order (the two destructors first).
+    virtual ~VXObjectBase();
+    virtual RValue* InternalGetVXVarRef(int id);
+    virtual RValue* InternalGetVXVarRefL(int id);
+    virtual bool Mark4GC(uint32_t* bitmap, int bitCount);
+    virtual bool MarkThisOnly4GC(uint32_t* bitmap, int bitCount);
+    virtual bool MarkOnlyChildren4GC(uint32_t* bitmap, int bitCount);
+    virtual void Free(bool keepMap);
+    virtual void ThreadFree(bool keepMap, GCContext* ctx);
+    virtual void PreFree();
+    virtual RValue GetDispose();
 
-  // Pooled and plain objects of the given kind, registered in the object table.
-  static VXObjectBase* Alloc(unsigned numVars, int newValueKind, int kind, bool withArray);
+    // Pooled and plain objects of the given kind, registered in the object table.
+    static VXObjectBase* Alloc(unsigned numVars, int newValueKind, int kind, bool withArray);
 
-  static void Free(VXObjectBase* obj, bool keepMap);
-  static void ThreadFree(VXObjectBase* obj, bool keepMap, GCContext* ctx);
-  static void PreFree(VXObjectBase* obj);
-  static RValue GetDispose(VXObjectBase* obj);
-  static void FreeVars(VXObjectBase* obj, bool keepMap, GCContext* ctx);
-  static void FreeAll();  // shut-down: deletes every pooled object
+    static void Free(VXObjectBase* obj, bool keepMap);
+    static void ThreadFree(VXObjectBase* obj, bool keepMap, GCContext* ctx);
+    static void PreFree(VXObjectBase* obj);
+    static RValue GetDispose(VXObjectBase* obj);
+    static void FreeVars(VXObjectBase* obj, bool keepMap, GCContext* ctx);
+    static void FreeAll();  // shut-down: deletes every pooled object
 
-  // Variables by id.
-  RValue* InternalGetVXVar(int id);   // creates map and cell when missing
-  RValue* InternalReadVXVar(int id);  // never creates a cell
-  void AllocVars();
-  void AssignVars(const VXObjectBase* source);
+    // Variables by id.
+    RValue* InternalGetVXVar(int id);  // creates map and cell when missing
+    RValue* InternalReadVXVar(int id);  // never creates a cell
+    void AllocVars();
+    void AssignVars(const VXObjectBase* source);
 
-  // Variables by name.
-  RValue* FindValue(const char* name);
-  RValue* FindOrAllocValue(const char* name);
-  bool HasValue(const char* name);
-  void SetProperty(const char* name, bool ownerless, VXPropertyFunc getter, VXPropertyFunc setter, int flags);
-  bool IsExtensible() const { return (m_objFlags & OBJF_EXTENSIBLE) != 0; }
+    // Variables by name.
+    RValue* FindValue(const char* name);
+    RValue* FindOrAllocValue(const char* name);
+    bool HasValue(const char* name);
+    void SetProperty(const char* name, bool ownerless, VXPropertyFunc getter, VXPropertyFunc setter, int flags);
+    bool IsExtensible() const { return (m_objFlags & OBJF_EXTENSIBLE) != 0; }
 
-  void Add(const char* name, VXObjectBase* obj, int flags);
-  void Add(const char* name, bool b, int flags);
-  void Add(const char* name, int i, int flags);
-  void Add(const char* name, double d, int flags);
-  void Add(const char* name, long long v, int flags);
-  void Add(const char* name, const char* text, int flags);
-  void Add(const char* name, void* p, int flags);
-  void Add(const char* name, RValue& v, int flags);
-  void AddNull(const char* name, int flags);
+    void Add(const char* name, VXObjectBase* obj, int flags);
+    void Add(const char* name, bool b, int flags);
+    void Add(const char* name, int i, int flags);
+    void Add(const char* name, double d, int flags);
+    void Add(const char* name, long long v, int flags);
+    void Add(const char* name, const char* text, int flags);
+    void Add(const char* name, void* p, int flags);
+    void Add(const char* name, RValue& v, int flags);
+    void AddNull(const char* name, int flags);
 
-  // Weak references whose target is this object.
-  void AddWeakReference(CWeakRef* ref);
-  void DetachWeakReference(CWeakRef* ref);
+    // Weak references whose target is this object.
+    void AddWeakReference(CWeakRef* ref);
+    void DetachWeakReference(CWeakRef* ref);
 
- private:
-  RValue* NewCell(int id);
-  RValue* AddTarget(const char* name);  // the cell an Add writes, or null
+private:
+    RValue* NewCell(int id);
+    RValue* AddTarget(const char* name);  // the cell an Add writes, or null
 };
 
 // Whether freeing a plain struct runs its "dispose" method (initially true).

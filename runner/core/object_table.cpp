@@ -8,86 +8,90 @@
 #include "runner/core/object_base.h"
 
 template <class T>
-VXSlot<T>::VXSlot(int initialSize) {
-  m_size = initialSize;
-  m_objects = static_cast<T**>(VXAlloc(sizeof(T*) * static_cast<size_t>(initialSize)));
-  std::memset(m_objects, 0, sizeof(T*) * static_cast<size_t>(initialSize));
-  m_freeIndices = static_cast<int32_t*>(VXAlloc(sizeof(int32_t) * static_cast<size_t>(initialSize)));
-  // Smallest index on top, so the first objects receive 0, 1, 2 ...
-  for (int i = 0; i < initialSize; ++i) m_freeIndices[i] = initialSize - 1 - i;
-  m_freeCount = initialSize;
+VXSlot<T>::VXSlot(int initialSize)
+{
+    m_size = initialSize;
+    m_objects = static_cast<T**>(VXAlloc(sizeof(T*) * static_cast<size_t>(initialSize)));
+    std::memset(m_objects, 0, sizeof(T*) * static_cast<size_t>(initialSize));
+    m_freeIndices = static_cast<int32_t*>(VXAlloc(sizeof(int32_t) * static_cast<size_t>(initialSize)));
+    // Smallest index on top, so the first objects receive 0, 1, 2 ...
+    for (int i = 0; i < initialSize; ++i) m_freeIndices[i] = initialSize - 1 - i;
+    m_freeCount = initialSize;
 }
 
 template <class T>
-VXSlot<T>::~VXSlot() {
-  VXFree(m_objects);
-  VXFree(m_freeIndices);
-  m_objects = nullptr;
-  m_freeIndices = nullptr;
-  m_size = m_used = m_freeCount = m_searchHint = 0;
+VXSlot<T>::~VXSlot()
+{
+    VXFree(m_objects);
+    VXFree(m_freeIndices);
+    m_objects = nullptr;
+    m_freeIndices = nullptr;
+    m_size = m_used = m_freeCount = m_searchHint = 0;
 }
 
 template <class T>
-int VXSlot<T>::allocSlot(T* obj) {
-  const int rangeStart = g_GCreservedstart;
-  const int rangeEnd = g_GCreservedend;
-  const int excl = std::max(0, rangeEnd - rangeStart);
-  if (m_used >= m_size - excl) {
-    const int newSize = (m_size + excl) * 3 / 2;
-    m_objects = static_cast<T**>(VXRealloc(m_objects, sizeof(T*) * static_cast<size_t>(newSize)));
-    std::memset(m_objects + m_size, 0, sizeof(T*) * static_cast<size_t>(newSize - m_size));
-    m_freeIndices = static_cast<int32_t*>(VXRealloc(m_freeIndices, sizeof(int32_t) * static_cast<size_t>(newSize)));
-    for (int i = newSize - 1; i >= m_size; --i) m_freeIndices[m_freeCount++] = i;
-    m_size = newSize;
-  }
-  auto inRange = [&](int i) { return i >= rangeStart && i < rangeEnd; };
-  int result = -1;
-  while (m_freeCount > 0) {
-    int i = m_freeIndices[--m_freeCount];
-    if (!inRange(i) && m_objects[i] == nullptr) {
-      result = i;
-      break;
+int VXSlot<T>::allocSlot(T* obj)
+{
+    const int rangeStart = g_GCreservedstart;
+    const int rangeEnd = g_GCreservedend;
+    const int excl = std::max(0, rangeEnd - rangeStart);
+    if (m_used >= m_size - excl) {
+        const int newSize = (m_size + excl) * 3 / 2;
+        m_objects = static_cast<T**>(VXRealloc(m_objects, sizeof(T*) * static_cast<size_t>(newSize)));
+        std::memset(m_objects + m_size, 0, sizeof(T*) * static_cast<size_t>(newSize - m_size));
+        m_freeIndices = static_cast<int32_t*>(VXRealloc(m_freeIndices, sizeof(int32_t) * static_cast<size_t>(newSize)));
+        for (int i = newSize - 1; i >= m_size; --i) m_freeIndices[m_freeCount++] = i;
+        m_size = newSize;
     }
-  }
-  if (result < 0) {
-    for (int i = m_searchHint, end = std::min(rangeStart, m_size); i < end; ++i)
-      if (m_objects[i] == nullptr) {
-        result = i;
-        break;
-      }
-  }
-  if (result < 0) {
-    for (int i = std::max(m_searchHint, rangeEnd); i < m_size; ++i)
-      if (m_objects[i] == nullptr) {
-        result = i;
-        break;
-      }
-    for (int i = 0; result < 0 && i < rangeStart && i < m_size; ++i)
-      if (m_objects[i] == nullptr) result = i;
-  }
-  if (result < 0) {
-    for (int i = rangeEnd, end = std::min(m_searchHint, m_size); i < end; ++i)
-      if (m_objects[i] == nullptr) {
-        result = i;
-        break;
-      }
-  }
-  m_objects[result] = obj;
-  m_searchHint = result;
-  ++m_used;
-  return result;
+    auto inRange = [&](int i) { return i >= rangeStart && i < rangeEnd; };
+    int result = -1;
+    while (m_freeCount > 0) {
+        int i = m_freeIndices[--m_freeCount];
+        if (!inRange(i) && m_objects[i] == nullptr) {
+            result = i;
+            break;
+        }
+    }
+    if (result < 0) {
+        for (int i = m_searchHint, end = std::min(rangeStart, m_size); i < end; ++i)
+            if (m_objects[i] == nullptr) {
+                result = i;
+                break;
+            }
+    }
+    if (result < 0) {
+        for (int i = std::max(m_searchHint, rangeEnd); i < m_size; ++i)
+            if (m_objects[i] == nullptr) {
+                result = i;
+                break;
+            }
+        for (int i = 0; result < 0 && i < rangeStart && i < m_size; ++i)
+            if (m_objects[i] == nullptr) result = i;
+    }
+    if (result < 0) {
+        for (int i = rangeEnd, end = std::min(m_searchHint, m_size); i < end; ++i)
+            if (m_objects[i] == nullptr) {
+                result = i;
+                break;
+            }
+    }
+    m_objects[result] = obj;
+    m_searchHint = result;
+    ++m_used;
+    return result;
 }
 
 template <class T>
-void VXSlot<T>::releaseSlot(int index) {
-  // Objects freed after the table itself (static destruction at exit) have nothing to release.
-  if (index < 0 || index >= m_size) return;
-  m_objects[index] = nullptr;
-  // The stack has room for every index, so a push never overflows unless an index is released
-  // twice; refuse that rather than write past the storage.
-  if (m_freeCount < m_size) m_freeIndices[m_freeCount++] = index;
-  m_searchHint = std::min(m_searchHint, index);
-  --m_used;
+void VXSlot<T>::releaseSlot(int index)
+{
+    // Objects freed after the table itself (static destruction at exit) have nothing to release.
+    if (index < 0 || index >= m_size) return;
+    m_objects[index] = nullptr;
+    // The stack has room for every index, so a push never overflows unless an index is released
+    // twice; refuse that rather than write past the storage.
+    if (m_freeCount < m_size) m_freeIndices[m_freeCount++] = index;
+    m_searchHint = std::min(m_searchHint, index);
+    --m_used;
 }
 
 template class VXSlot<VXObjectBase>;

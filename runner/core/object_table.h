@@ -11,23 +11,23 @@ class VXObjectBase;
 
 template <class T>
 class VXSlot {
- public:
-  T** m_objects = nullptr;  // null entries are free
-  int32_t m_size = 0;
-  int32_t m_used = 0;
-  int32_t m_searchHint = 0;  // the index most recently handed out
-  int32_t* m_freeIndices = nullptr;
-  int32_t m_freeCount = 0;
+public:
+    T** m_objects = nullptr;  // null entries are free
+    int32_t m_size = 0;
+    int32_t m_used = 0;
+    int32_t m_searchHint = 0;  // the index most recently handed out
+    int32_t* m_freeIndices = nullptr;
+    int32_t m_freeCount = 0;
 
-  explicit VXSlot(int initialSize);
-  ~VXSlot();
-  VXSlot(const VXSlot&) = delete;
-  VXSlot& operator=(const VXSlot&) = delete;
+    explicit VXSlot(int initialSize);
+    ~VXSlot();
+    VXSlot(const VXSlot&) = delete;
+    VXSlot& operator=(const VXSlot&) = delete;
 
-  int allocSlot(T* obj);
-  // Callers release an index only when it is not -1.
-  void releaseSlot(int index);
-  T* Get(int index) const { return (index >= 0 && index < m_size) ? m_objects[index] : nullptr; }
+    int allocSlot(T* obj);
+    // Callers release an index only when it is not -1.
+    void releaseSlot(int index);
+    T* Get(int index) const { return (index >= 0 && index < m_size) ? m_objects[index] : nullptr; }
 };
 
 extern template class VXSlot<VXObjectBase>;

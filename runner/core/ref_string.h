@@ -4,12 +4,14 @@
 #include <atomic>
 #include <cstdint>
 
-template <typename T> struct _RefThing;
+template <typename T>
+struct _RefThing;
 
-template <> struct _RefThing<const char*> {
-    const char* m_text;            // own copy of the text, or null
+template <>
+struct _RefThing<const char*> {
+    const char* m_text;  // own copy of the text, or null
     std::atomic<int32_t> m_count;  // values and other owners that refer to this holder
-    int32_t m_length;              // bytes of text without the terminator; 0 without text
+    int32_t m_length;  // bytes of text without the terminator; 0 without text
 
     explicit _RefThing(const char* text);
     ~_RefThing();

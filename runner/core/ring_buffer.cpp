@@ -5,7 +5,8 @@
 
 #include "runner/core/memory.h"
 
-VXRingBuffer::VXRingBuffer(int size) : m_data(static_cast<uint8_t*>(VXAlloc(size > 0 ? size : 1))), m_size(size > 0 ? size : 1)
+VXRingBuffer::VXRingBuffer(int size)
+    : m_data(static_cast<uint8_t*>(VXAlloc(size > 0 ? size : 1))), m_size(size > 0 ? size : 1)
 {
     m_lock.Init("VXRingBuffer");
 }

@@ -15,7 +15,7 @@ public:
     int LengthUsed();
     int LengthFree();
     int Write(const uint8_t* source, int n);  // answers the bytes written
-    int Read(uint8_t* target, int n);         // answers the bytes read
+    int Read(uint8_t* target, int n);  // answers the bytes read
 
 private:
     Mutex m_lock;

@@ -17,7 +17,7 @@ public:
     CScript* m_script;
     CScriptRefBuiltin m_builtin;
     CScriptRefCompiled m_compiledFn;
-    RValue m_scope;      // object value of a captured local-variable frame, else unset
+    RValue m_scope;  // object value of a captured local-variable frame, else unset
     RValue m_boundSelf;  // object value of the bound struct or instance, else unset
     VXObjectBase* m_staticObject;
     CScriptRefHasInstance m_hasInstanceHook;

@@ -84,10 +84,13 @@ bool ReadNumber(IValueBytes* b, int type, int64_t need, RValue* out)
 int64_t AsInt64(const RValue& v)
 {
     switch (KIND_RValue(&v)) {
-    case VALUE_INT32: return v.v32;
+    case VALUE_INT32:
+        return v.v32;
     case VALUE_INT64:
-    case VALUE_PTR: return v.v64;
-    default: return static_cast<int64_t>(v.val);
+    case VALUE_PTR:
+        return v.v64;
+    default:
+        return static_cast<int64_t>(v.val);
     }
 }
 

@@ -24,10 +24,8 @@ char** StackTrace_Texts(int* count)
     for (SVXStackTrace* f = *g_ppVXStackTrace; f && i < n; f = f->pNext, ++i) {
         const char* name = f->pName ? f->pName : "";
         char buf[1100];
-        if (f->line < 0)
-            snprintf(buf, sizeof buf, "%s", name);
-        else
-            snprintf(buf, sizeof buf, "%s (line %d)", name, f->line);
+        if (f->line < 0) snprintf(buf, sizeof buf, "%s", name);
+        else snprintf(buf, sizeof buf, "%s (line %d)", name, f->line);
         texts[i] = VXStrDup(buf);
     }
     return texts;

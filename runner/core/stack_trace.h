@@ -5,15 +5,12 @@
 
 struct SVXStackTrace {
     SVXStackTrace* pNext;  // the caller's frame
-    const char* pName;     // the compiled function's name
-    int line;              // current line; negative when the frame has no line
+    const char* pName;  // the compiled function's name
+    int line;  // current line; negative when the frame has no line
 
     static SVXStackTrace* s_pStart;
 
-    explicit SVXStackTrace(const char* name, int ln = -1) : pNext(s_pStart), pName(name), line(ln)
-    {
-        s_pStart = this;
-    }
+    explicit SVXStackTrace(const char* name, int ln = -1) : pNext(s_pStart), pName(name), line(ln) { s_pStart = this; }
     ~SVXStackTrace() { s_pStart = pNext; }
     SVXStackTrace(const SVXStackTrace&) = delete;
     SVXStackTrace& operator=(const SVXStackTrace&) = delete;

@@ -40,7 +40,8 @@ void SetStructText(VXObjectBase* obj)
 
 void VXSetInstance(RValue* v)
 {
-    VXObjectBase* obj = VXObjectBase::Alloc(static_cast<unsigned>(g_nInstanceVariables), VALUE_UNDEFINED, OBJKIND_STRUCT, false);
+    VXObjectBase* obj =
+        VXObjectBase::Alloc(static_cast<unsigned>(g_nInstanceVariables), VALUE_UNDEFINED, OBJKIND_STRUCT, false);
     obj->m_objFlags |= OBJF_EXTENSIBLE;
     v->pObj = obj;
     v->flags = 0;
@@ -68,7 +69,8 @@ void VXSetScriptRef(RValue* v, PFUNC_VXCScript fn, VXObjectBase* self)
     int n = g_ScriptHooks.number && fn ? g_ScriptHooks.number() : 0;
     for (int i = 0; i < n; ++i) {
         if (!g_ScriptHooks.compiled || g_ScriptHooks.compiled(i) != fn) continue;
-        if (g_ScriptHooks.indexField && (g_ScriptHooks.indexField(i) & 0x80000000u)) ref->m_objFlags |= OBJF_CONSTRUCTOR;
+        if (g_ScriptHooks.indexField && (g_ScriptHooks.indexField(i) & 0x80000000u))
+            ref->m_objFlags |= OBJF_CONSTRUCTOR;
         VXObjectBase** slot = g_ScriptHooks.staticSlot ? g_ScriptHooks.staticSlot(i) : nullptr;
         if (slot) {
             if (!*slot) {
@@ -115,7 +117,8 @@ VXObjectBase* VXKVL_GetStaticObject(int id)
 {
     if (id < kFunctionIdScriptBase) return nullptr;
     int s = id - kFunctionIdScriptBase;
-    bool scriptExists = g_ScriptHooks.number && s < g_ScriptHooks.number() && (!g_ScriptHooks.exists || g_ScriptHooks.exists(s));
+    bool scriptExists =
+        g_ScriptHooks.number && s < g_ScriptHooks.number() && (!g_ScriptHooks.exists || g_ScriptHooks.exists(s));
     if (scriptExists && g_ScriptHooks.staticSlot) {
         VXObjectBase** slot = g_ScriptHooks.staticSlot(s);
         if (slot) {

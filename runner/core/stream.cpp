@@ -27,7 +27,7 @@ voidpf MyZAlloc(voidpf, uInt items, uInt size)
 
 void MyZFree(voidpf, voidpf p) { VXFree(p); }
 
-} // namespace
+}  // namespace
 
 CStream::CStream(int n)
 {
@@ -70,10 +70,17 @@ void CStream::SaveToFile(const char* path) const
 int64_t CStream::Seek(int64_t offset, int origin)
 {
     switch (origin) {
-    case 0: m_Position = offset; break;
-    case 1: m_Position += offset; break;
-    case 2: m_Position = m_Size + offset; break;
-    default: break;
+    case 0:
+        m_Position = offset;
+        break;
+    case 1:
+        m_Position += offset;
+        break;
+    case 2:
+        m_Position = m_Size + offset;
+        break;
+    default:
+        break;
     }
     return m_Position;
 }
@@ -298,8 +305,7 @@ void CStream::ConvertFromString(const char* text)
 {
     if (!text || !*text) return;
     int64_t pairs = 0;
-    while (isHexdigit((unsigned char)text[2 * pairs]) && isHexdigit((unsigned char)text[2 * pairs + 1]))
-        ++pairs;
+    while (isHexdigit((unsigned char)text[2 * pairs]) && isHexdigit((unsigned char)text[2 * pairs + 1])) ++pairs;
     if (!m_ReadOnly) {
         VXFree(m_pData);
         m_pData = nullptr;
@@ -309,8 +315,7 @@ void CStream::ConvertFromString(const char* text)
     m_Position = 0;
     if (pairs == 0) return;
     m_pData = (uint8_t*)VXAlloc((size_t)pairs);
-    for (int64_t i = 0; i < pairs; ++i)
-        m_pData[i] = (uint8_t)((Hex2Int(text[2 * i]) << 4) | Hex2Int(text[2 * i + 1]));
+    for (int64_t i = 0; i < pairs; ++i) m_pData[i] = (uint8_t)((Hex2Int(text[2 * i]) << 4) | Hex2Int(text[2 * i + 1]));
 }
 
 int ZDecompressStream(CStream* source, CStream* destination)

@@ -63,10 +63,7 @@ public:
 
     static char IntToHex(int n) { return "0123456789ABCDEF"[n & 0x0F]; }
     static int Hex2Int(int c) { return (c & 0x40) ? (c & 0x0F) + 9 : (c & 0x0F); }
-    static bool isHexdigit(int c)
-    {
-        return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
-    }
+    static bool isHexdigit(int c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
 
     // Kept for the loaders' sake; these forms carry nothing in this runner.
     void WriteStream(CStream*) {}

@@ -23,8 +23,7 @@ void VXCreateString(RValue* v, const char* text)
 
 void VXCreateString(RValue* v, RefString* holder)
 {
-    if (holder)
-        holder->inc();  // before the release: v may hold the last reference to holder
+    if (holder) holder->inc();  // before the release: v may hold the last reference to holder
     FREE_RValue(v);
     v->pRefString = holder;
     v->kind = VALUE_STRING;
@@ -38,40 +37,33 @@ void VXSetString(RValue* v, const char* text)
 
 void VXSetString(RValue* v, RefString* holder)
 {
-    if (holder)
-        holder->inc();
+    if (holder) holder->inc();
     v->pRefString = holder;
     v->kind = VALUE_STRING;
 }
 
 const char* VXStringText(const RValue* v)
 {
-    if ((v->kind & MASK_KIND_RVALUE) != VALUE_STRING || !v->pRefString)
-        return nullptr;
+    if ((v->kind & MASK_KIND_RVALUE) != VALUE_STRING || !v->pRefString) return nullptr;
     return v->pRefString->m_text;
 }
 
 int VXstrnlen(const char* s, int n)
 {
     for (int i = 0; i < n; ++i)
-        if (s[i] == 0)
-            return i;
+        if (s[i] == 0) return i;
     return n;
 }
 
 char* VXKVL_AddString(const char* a, const char* b)
 {
-    if (!a && !b)
-        return nullptr;
+    if (!a && !b) return nullptr;
     size_t la = a ? std::strlen(a) : 0;
     size_t lb = b ? std::strlen(b) : 0;
     char* r = static_cast<char*>(VXAlloc(la + lb + 1));
-    if (!r)
-        return nullptr;
-    if (la)
-        std::memcpy(r, a, la);
-    if (lb)
-        std::memcpy(r + la, b, lb);
+    if (!r) return nullptr;
+    if (la) std::memcpy(r, a, la);
+    if (lb) std::memcpy(r + la, b, lb);
     r[la + lb] = 0;
     return r;
 }
@@ -95,8 +87,7 @@ int nurseryUsed() { return g_pStringNursery ? static_cast<int>(g_pCurrStringNurs
 bool newNurseryBlock(int64_t size, NurseryHeader* previous)
 {
     char* block = static_cast<char*>(VXAlloc(static_cast<size_t>(size) + NURSERY_HEADER));
-    if (!block)
-        return false;
+    if (!block) return false;
     NurseryHeader* h = reinterpret_cast<NurseryHeader*>(block);
     h->previous = previous;
     h->size = size;
@@ -105,21 +96,17 @@ bool newNurseryBlock(int64_t size, NurseryHeader* previous)
     g_nStringNurserySize = static_cast<int>(size);
     return true;
 }
-}
+}  // namespace
 
 char* NurseryAlloc(int n)
 {
-    if (n < 0)
-        n = 0;
+    if (n < 0) n = 0;
     if (!g_pStringNursery || g_nStringNurserySize - nurseryUsed() < n) {
         int64_t grown = static_cast<int64_t>(g_nStringNurserySize) * 3 / 2;
         int64_t need = (static_cast<int64_t>(nurseryUsed()) + n) * 3 / 2;
-        if (need > grown)
-            grown = need;
-        if (grown < 64)
-            grown = 64;
-        if (!newNurseryBlock(grown, g_pStringNursery ? headerOf(g_pStringNursery) : nullptr))
-            return nullptr;
+        if (need > grown) grown = need;
+        if (grown < 64) grown = 64;
+        if (!newNurseryBlock(grown, g_pStringNursery ? headerOf(g_pStringNursery) : nullptr)) return nullptr;
     }
     char* p = g_pCurrStringNursery;
     g_pCurrStringNursery += n;
@@ -128,8 +115,7 @@ char* NurseryAlloc(int n)
 
 void NurseryReset()
 {
-    if (!g_pStringNursery)
-        return;
+    if (!g_pStringNursery) return;
     NurseryHeader* current = headerOf(g_pStringNursery);
     if (current->previous) {
         // The frame needed several blocks: one block of their total size serves the next.
@@ -157,11 +143,9 @@ char* VXStrBuilder::ensureSpace(int need)
 {
     if (m_capacity - m_length - 1 < need) {
         int64_t cap = m_capacity == 0 ? static_cast<int64_t>(need) * 3 / 2 : static_cast<int64_t>(m_capacity) * 3 / 2;
-        if (cap < static_cast<int64_t>(m_length) + need)
-            cap = (static_cast<int64_t>(m_length) + need) * 3 / 2;
+        if (cap < static_cast<int64_t>(m_length) + need) cap = (static_cast<int64_t>(m_length) + need) * 3 / 2;
         char* nb = static_cast<char*>(VXAlloc(static_cast<size_t>(cap)));
-        if (!nb)
-            return m_buffer ? m_buffer + m_length : nullptr;
+        if (!nb) return m_buffer ? m_buffer + m_length : nullptr;
         if (m_buffer) {
             std::memcpy(nb, m_buffer, static_cast<size_t>(m_capacity));
             VXFree(m_buffer);

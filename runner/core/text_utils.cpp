@@ -20,8 +20,7 @@ char* _itoa(int value, char* buffer, int base)
         *p++ = digits[35 + (v - q * base)];
         v = q;
     } while (v != 0);
-    if (value < 0)
-        *p++ = '-';
+    if (value < 0) *p++ = '-';
     *p = 0;
     std::reverse(buffer, p);
     return buffer;
@@ -30,16 +29,14 @@ char* _itoa(int value, char* buffer, int base)
 char* strlwr(char* text)
 {
     for (char* p = text; *p; ++p)
-        if (*p >= 'A' && *p <= 'Z')
-            *p = static_cast<char>(*p + ('a' - 'A'));
+        if (*p >= 'A' && *p <= 'Z') *p = static_cast<char>(*p + ('a' - 'A'));
     return text;
 }
 
 char* strupr(char* text)
 {
     for (char* p = text; *p; ++p)
-        if (*p >= 'a' && *p <= 'z')
-            *p = static_cast<char>(*p - ('a' - 'A'));
+        if (*p >= 'a' && *p <= 'z') *p = static_cast<char>(*p - ('a' - 'A'));
     return text;
 }
 
@@ -47,10 +44,8 @@ uint16_t* ASCIIToUnicode(const char* text)
 {
     size_t n = std::strlen(text);
     uint16_t* r = static_cast<uint16_t*>(VXAlloc(2 * n + 2));
-    if (!r)
-        return nullptr;
-    for (size_t i = 0; i < n; ++i)
-        r[i] = static_cast<unsigned char>(text[i]);
+    if (!r) return nullptr;
+    for (size_t i = 0; i < n; ++i) r[i] = static_cast<unsigned char>(text[i]);
     r[n] = 0;
     return r;
 }
@@ -58,13 +53,10 @@ uint16_t* ASCIIToUnicode(const char* text)
 char* UnicodeToASCII(const uint16_t* text)
 {
     size_t n = 0;
-    while (text[n])
-        ++n;
+    while (text[n]) ++n;
     char* r = static_cast<char*>(VXAlloc(n + 1));
-    if (!r)
-        return nullptr;
-    for (size_t i = 0; i < n; ++i)
-        r[i] = static_cast<char>(text[i] & 0xFF);
+    if (!r) return nullptr;
+    for (size_t i = 0; i < n; ++i) r[i] = static_cast<char>(text[i] & 0xFF);
     r[n] = 0;
     return r;
 }

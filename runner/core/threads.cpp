@@ -12,7 +12,7 @@ void* threadEntry(void* arg)
     t->m_running.store(false, std::memory_order_release);
     return reinterpret_cast<void*>(static_cast<intptr_t>(result));
 }
-}
+}  // namespace
 
 bool Thread_IsMainThread() { return pthread_equal(pthread_self(), g_mainThread) != 0; }
 
@@ -35,8 +35,7 @@ void CThread::WaitForExit() { pthread_join(m_handle, nullptr); }
 void CThread::Sleep(int milliseconds)
 {
     // A second or more would put the nanosecond count out of range: sleep whole seconds too.
-    if (milliseconds < 0)
-        return;
+    if (milliseconds < 0) return;
     timespec ts;
     ts.tv_sec = milliseconds / 1000;
     ts.tv_nsec = static_cast<long>(milliseconds % 1000) * 1000000L;

@@ -16,7 +16,7 @@ int64_t timeOfDayUs()
     gettimeofday(&tv, nullptr);
     return static_cast<int64_t>(tv.tv_sec) * 1000000 + tv.tv_usec;
 }
-}
+}  // namespace
 
 void Timing_Init()
 {
@@ -28,22 +28,18 @@ int64_t Timing_Time() { return timeOfDayUs() - g_clockZero; }
 
 void Timing_Sleep(int64_t us, bool precise)
 {
-    if (us <= 0)
-        return;
-    if (us > 3000000)
-        us = 3000000;
+    if (us <= 0) return;
+    if (us > 3000000) us = 3000000;
     if (!precise) {
         usleep(static_cast<useconds_t>(us));
         return;
     }
     int64_t t0 = Timing_Time();
     int64_t margin = static_cast<int64_t>(g_SleepMargin) * 1000;
-    if (margin < us)
-        usleep(static_cast<useconds_t>(us - margin));
+    if (margin < us) usleep(static_cast<useconds_t>(us - margin));
     for (;;) {
         int64_t now = Timing_Time();
-        if (now >= t0 + us || now < t0)
-            break;
+        if (now >= t0 + us || now < t0) break;
     }
 }
 
@@ -67,16 +63,13 @@ void CTimingSource::Update()
 {
     int64_t now = m_frameRate > 0.0 ? m_lastTime + static_cast<int64_t>(1000000.0 / m_frameRate) : Timing_Time();
     m_lastFrameTime = now - m_lastTime;
-    if (!m_paused)
-        m_totalTime += m_lastFrameTime;
+    if (!m_paused) m_totalTime += m_lastFrameTime;
     m_lastTime = now;
 }
 
 double CTimingSource::GetFPS() const
 {
-    if (m_frameRate > 0.0)
-        return m_frameRate;
-    if (m_lastFrameTime < 1)
-        return 30.0;
+    if (m_frameRate > 0.0) return m_frameRate;
+    if (m_lastFrameTime < 1) return 30.0;
     return 1000000.0 / static_cast<double>(m_lastFrameTime);
 }

@@ -16,8 +16,7 @@ void COPY_RValue_do__Post(RValue* dest, const RValue* src)
     switch (src->kind & MASK_KIND_RVALUE) {
     case VALUE_STRING:
         dest->pRefString = src->pRefString;
-        if (dest->pRefString)
-            dest->pRefString->inc();
+        if (dest->pRefString) dest->pRefString->inc();
         break;
     case VALUE_ARRAY:
         dest->pRefArray = src->pRefArray;
@@ -29,8 +28,7 @@ void COPY_RValue_do__Post(RValue* dest, const RValue* src)
         break;
     case VALUE_OBJECT:
         dest->pObj = src->pObj;
-        if (dest->pObj)
-            DeterminePotentialRoot(GetContextStackTop(), dest->pObj);
+        if (dest->pObj) DeterminePotentialRoot(GetContextStackTop(), dest->pObj);
         break;
     default:
         dest->v64 = src->v64;
@@ -71,10 +69,7 @@ void FREE_RValue__Pre(RValue* v)
 
 #include "runner/core/value_ops.h"
 
-const char* VXRValue_Text(const RValue* v)
-{
-    return v->pRefString ? v->pRefString->m_text : nullptr;
-}
+const char* VXRValue_Text(const RValue* v) { return v->pRefString ? v->pRefString->m_text : nullptr; }
 
 namespace {
 // Frees a builder's text on every way out, including the error raised by the builder itself.
@@ -82,7 +77,7 @@ struct BuilderHolder {
     VXStrBuilder b{};
     ~BuilderHolder() { VXFree(b.m_buffer); }
 };
-}
+}  // namespace
 
 void VXOpError(const char* op, const VXRValue* lhs, const VXRValue* rhs)
 {
@@ -90,17 +85,16 @@ void VXOpError(const char* op, const VXRValue* lhs, const VXRValue* rhs)
     left.b << *lhs;
     right.b << *rhs;
     VXError("invalid type for %s lhs=%s (type=%d), rhs=%s (type=%d)", op, left.b.c_str(),
-            static_cast<int>(lhs->kind & MASK_KIND_RVALUE), right.b.c_str(), static_cast<int>(rhs->kind & MASK_KIND_RVALUE));
+            static_cast<int>(lhs->kind & MASK_KIND_RVALUE), right.b.c_str(),
+            static_cast<int>(rhs->kind & MASK_KIND_RVALUE));
 }
 
 VXLocalArgs::VXLocalArgs(int count, int minimum, VXRValue** args)
 {
-    if (count < 0)
-        count = 0;
+    if (count < 0) count = 0;
     m_count = count > minimum ? count : minimum;
     m_args = nullptr;
-    if (m_count <= 0)
-        return;
+    if (m_count <= 0) return;
     // Pointer array then values: 24 bytes a slot.
     m_args = static_cast<VXRValue**>(VXAlloc(static_cast<size_t>(m_count) * (sizeof(VXRValue*) + sizeof(RValue))));
     if (!m_args) {
@@ -109,20 +103,16 @@ VXLocalArgs::VXLocalArgs(int count, int minimum, VXRValue** args)
     }
     RValue* values = reinterpret_cast<RValue*>(m_args + m_count);
     for (int i = 0; i < m_count; ++i) {
-        if (i < count)
-            COPY_RValue(&values[i], args[i]);
-        else
-            SET_UNDEFINED(&values[i]);
+        if (i < count) COPY_RValue(&values[i], args[i]);
+        else SET_UNDEFINED(&values[i]);
         m_args[i] = static_cast<VXRValue*>(&values[i]);
     }
 }
 
 VXLocalArgs::~VXLocalArgs()
 {
-    if (!m_args)
-        return;
+    if (!m_args) return;
     RValue* values = reinterpret_cast<RValue*>(m_args + m_count);
-    for (int i = 0; i < m_count; ++i)
-        FREE_RValue(&values[i]);
+    for (int i = 0; i < m_count; ++i) FREE_RValue(&values[i]);
     VXFree(m_args);
 }

@@ -3,7 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
-template <typename T> struct _RefThing;
+template <typename T>
+struct _RefThing;
 struct RefDynamicArrayOfRValue;
 class VXObjectBase;
 
@@ -91,8 +92,7 @@ inline void SET_UNDEFINED(RValue* v)
 // copies of such a value carry the flag too.
 inline void FREE_RValue(RValue* v)
 {
-    if (RValue_NeedsRelease(v))
-        FREE_RValue__Pre(v);
+    if (RValue_NeedsRelease(v)) FREE_RValue__Pre(v);
     SET_UNDEFINED(v);
 }
 
@@ -101,18 +101,59 @@ inline void COPY_RValue(RValue* dest, const RValue* src)
 {
     dest->flags = src->flags;
     dest->kind = src->kind;
-    if (RValue_NeedsRelease(src))
-        COPY_RValue_do__Post(dest, src);
-    else
-        dest->v64 = src->v64;
+    if (RValue_NeedsRelease(src)) COPY_RValue_do__Post(dest, src);
+    else dest->v64 = src->v64;
 }
 
-inline RValue MakeReal(double d) { RValue v; v.val = d; v.flags = 0; v.kind = VALUE_REAL; return v; }
-inline RValue MakeInt32(int32_t i) { RValue v; v.v64 = 0; v.v32 = i; v.flags = 0; v.kind = VALUE_INT32; return v; }
-inline RValue MakeInt64(int64_t i) { RValue v; v.v64 = i; v.flags = 0; v.kind = VALUE_INT64; return v; }
-inline RValue MakeBool(bool b) { RValue v; v.val = b ? 1.0 : 0.0; v.flags = 0; v.kind = VALUE_BOOL; return v; }
-inline RValue MakeUndefined() { RValue v; v.v64 = 0; v.flags = 0; v.kind = VALUE_UNDEFINED; return v; }
-inline RValue MakeUnset() { RValue v; v.v64 = 0; v.flags = 0; v.kind = VALUE_UNSET; return v; }
+inline RValue MakeReal(double d)
+{
+    RValue v;
+    v.val = d;
+    v.flags = 0;
+    v.kind = VALUE_REAL;
+    return v;
+}
+inline RValue MakeInt32(int32_t i)
+{
+    RValue v;
+    v.v64 = 0;
+    v.v32 = i;
+    v.flags = 0;
+    v.kind = VALUE_INT32;
+    return v;
+}
+inline RValue MakeInt64(int64_t i)
+{
+    RValue v;
+    v.v64 = i;
+    v.flags = 0;
+    v.kind = VALUE_INT64;
+    return v;
+}
+inline RValue MakeBool(bool b)
+{
+    RValue v;
+    v.val = b ? 1.0 : 0.0;
+    v.flags = 0;
+    v.kind = VALUE_BOOL;
+    return v;
+}
+inline RValue MakeUndefined()
+{
+    RValue v;
+    v.v64 = 0;
+    v.flags = 0;
+    v.kind = VALUE_UNDEFINED;
+    return v;
+}
+inline RValue MakeUnset()
+{
+    RValue v;
+    v.v64 = 0;
+    v.flags = 0;
+    v.kind = VALUE_UNSET;
+    return v;
+}
 
 // The one undefined value whose address stands for a missing argument.
 extern RValue g_undefined;

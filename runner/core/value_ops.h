@@ -16,18 +16,62 @@ const char* VXRValue_Text(const RValue* v);
 
 struct VXRValue : RValue {
     // Temporaries start unset, as compiled functions expect.
-    VXRValue() { v64 = 0; flags = 0; kind = VALUE_UNSET; }
-    VXRValue(double d) { val = d; flags = 0; kind = VALUE_REAL; }
-    VXRValue(int i) { val = static_cast<double>(i); flags = 0; kind = VALUE_REAL; }
-    VXRValue(long long i) { v64 = i; flags = 0; kind = VALUE_INT64; }
-    VXRValue(const char* text) { v64 = 0; flags = 0; kind = VALUE_UNDEFINED; VXSetString(this, text); }
+    VXRValue()
+    {
+        v64 = 0;
+        flags = 0;
+        kind = VALUE_UNSET;
+    }
+    VXRValue(double d)
+    {
+        val = d;
+        flags = 0;
+        kind = VALUE_REAL;
+    }
+    VXRValue(int i)
+    {
+        val = static_cast<double>(i);
+        flags = 0;
+        kind = VALUE_REAL;
+    }
+    VXRValue(long long i)
+    {
+        v64 = i;
+        flags = 0;
+        kind = VALUE_INT64;
+    }
+    VXRValue(const char* text)
+    {
+        v64 = 0;
+        flags = 0;
+        kind = VALUE_UNDEFINED;
+        VXSetString(this, text);
+    }
     VXRValue(const RValue& v) { COPY_RValue(this, &v); }
     VXRValue(const VXRValue& v) : RValue() { COPY_RValue(this, &v); }
     ~VXRValue() { FREE_RValue(this); }
 
-    static VXRValue Int32(int32_t i) { VXRValue r; r.v64 = 0; r.v32 = i; r.kind = VALUE_INT32; return r; }
-    static VXRValue Bool(bool b) { VXRValue r; r.val = b ? 1.0 : 0.0; r.kind = VALUE_BOOL; return r; }
-    static VXRValue Undefined() { VXRValue r; r.kind = VALUE_UNDEFINED; return r; }
+    static VXRValue Int32(int32_t i)
+    {
+        VXRValue r;
+        r.v64 = 0;
+        r.v32 = i;
+        r.kind = VALUE_INT32;
+        return r;
+    }
+    static VXRValue Bool(bool b)
+    {
+        VXRValue r;
+        r.val = b ? 1.0 : 0.0;
+        r.kind = VALUE_BOOL;
+        return r;
+    }
+    static VXRValue Undefined()
+    {
+        VXRValue r;
+        r.kind = VALUE_UNDEFINED;
+        return r;
+    }
 
     uint32_t Kind() const { return kind & MASK_KIND_RVALUE; }
 
@@ -72,19 +116,20 @@ struct VXRValue : RValue {
 
 private:
     VXRValue& assign(const RValue& src);
-    static double realOf(const RValue& b) { return (b.kind & MASK_KIND_RVALUE) == VALUE_REAL ? b.val : REAL_RValue_Ex(&b); }
+    static double realOf(const RValue& b)
+    {
+        return (b.kind & MASK_KIND_RVALUE) == VALUE_REAL ? b.val : REAL_RValue_Ex(&b);
+    }
     // Makes this a real (or an int64), releasing a string it held; the flags stay.
     void becomeReal(double d)
     {
-        if (RValue_NeedsRelease(this))
-            FREE_RValue__Pre(this);
+        if (RValue_NeedsRelease(this)) FREE_RValue__Pre(this);
         val = d;
         kind = VALUE_REAL;
     }
     void becomeInt64(int64_t i)
     {
-        if (RValue_NeedsRelease(this))
-            FREE_RValue__Pre(this);
+        if (RValue_NeedsRelease(this)) FREE_RValue__Pre(this);
         v64 = i;
         kind = VALUE_INT64;
     }
@@ -95,12 +140,30 @@ static_assert(sizeof(VXRValue) == sizeof(RValue), "VXRValue adds no fields");
 
 // ---- wrapping integer arithmetic (two's complement, no undefined overflow) --------------------
 
-inline int32_t VX_Add32(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b)); }
-inline int32_t VX_Sub32(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b)); }
-inline int32_t VX_Mul32(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b)); }
-inline int64_t VX_Add64(int64_t a, int64_t b) { return static_cast<int64_t>(static_cast<uint64_t>(a) + static_cast<uint64_t>(b)); }
-inline int64_t VX_Sub64(int64_t a, int64_t b) { return static_cast<int64_t>(static_cast<uint64_t>(a) - static_cast<uint64_t>(b)); }
-inline int64_t VX_Mul64(int64_t a, int64_t b) { return static_cast<int64_t>(static_cast<uint64_t>(a) * static_cast<uint64_t>(b)); }
+inline int32_t VX_Add32(int32_t a, int32_t b)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+inline int32_t VX_Sub32(int32_t a, int32_t b)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
+}
+inline int32_t VX_Mul32(int32_t a, int32_t b)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b));
+}
+inline int64_t VX_Add64(int64_t a, int64_t b)
+{
+    return static_cast<int64_t>(static_cast<uint64_t>(a) + static_cast<uint64_t>(b));
+}
+inline int64_t VX_Sub64(int64_t a, int64_t b)
+{
+    return static_cast<int64_t>(static_cast<uint64_t>(a) - static_cast<uint64_t>(b));
+}
+inline int64_t VX_Mul64(int64_t a, int64_t b)
+{
+    return static_cast<int64_t>(static_cast<uint64_t>(a) * static_cast<uint64_t>(b));
+}
 
 // Integer quotient and remainder: a zero divisor raises an error instead of trapping, and so
 // does the one quotient that does not fit (the minimum divided by -1). The remainder of the
@@ -158,8 +221,7 @@ inline int32_t VX_Mod32(int32_t a, int32_t b, bool& ok)
 
 inline VXRValue& VXRValue::assign(const RValue& src)
 {
-    if (&src == this)
-        return *this;
+    if (&src == this) return *this;
     RValue snap;
     snap.v64 = src.v64;
     snap.flags = src.flags;
@@ -167,13 +229,10 @@ inline VXRValue& VXRValue::assign(const RValue& src)
     // The source may live inside the array this value holds: keep that array alive while the
     // old value is released.
     RefDynamicArrayOfRValue* keep = (snap.kind & MASK_KIND_RVALUE) == VALUE_ARRAY ? snap.pRefArray : nullptr;
-    if (keep)
-        Array_IncRef(keep);
-    if (RValue_NeedsRelease(this))
-        FREE_RValue(this);
+    if (keep) Array_IncRef(keep);
+    if (RValue_NeedsRelease(this)) FREE_RValue(this);
     __localCopy(snap);
-    if (keep)
-        Array_DecRef(keep);
+    if (keep) Array_DecRef(keep);
     return *this;
 }
 
@@ -365,11 +424,9 @@ inline void VXRValue::repeatString(const RValue& b)
     }
     size_t need = len * static_cast<size_t>(count) + 1;
     char* buf = static_cast<char*>(VXAlloc(need + need / 2));
-    if (!buf)
-        return;
+    if (!buf) return;
     char* p = buf;
-    for (int i = 0; i < count; ++i, p += len)
-        __builtin_memcpy(p, t, len);
+    for (int i = 0; i < count; ++i, p += len) __builtin_memcpy(p, t, len);
     *p = 0;
     VXCreateString(this, buf);
     VXFree(buf);
@@ -377,7 +434,8 @@ inline void VXRValue::repeatString(const RValue& b)
 
 inline VXRValue& VXRValue::operator*=(const VXRValue& b)
 {
-    if ((kind == VALUE_REAL || kind == VALUE_INT32 || kind == VALUE_INT64 || kind == VALUE_BOOL) && b.Kind() == VALUE_STRING) {
+    if ((kind == VALUE_REAL || kind == VALUE_INT32 || kind == VALUE_INT64 || kind == VALUE_BOOL) &&
+        b.Kind() == VALUE_STRING) {
         repeatString(b);
         return *this;
     }
@@ -398,10 +456,8 @@ inline VXRValue& VXRValue::operator*=(const VXRValue& b)
         }
         break;
     case VALUE_INT64:
-        if (b.Kind() == VALUE_INT64)
-            v64 = VX_Mul64(v64, b.v64);
-        else if (b.Kind() == VALUE_INT32)
-            v64 = VX_Mul64(v64, b.v32);
+        if (b.Kind() == VALUE_INT64) v64 = VX_Mul64(v64, b.v64);
+        else if (b.Kind() == VALUE_INT32) v64 = VX_Mul64(v64, b.v32);
         else {
             val = static_cast<double>(v64) * realOf(b);
             kind = VALUE_REAL;
@@ -420,12 +476,9 @@ inline VXRValue& VXRValue::operator/=(const VXRValue& b)
     switch (Kind()) {
     case VALUE_REAL:
     case VALUE_BOOL:
-        if (b.Kind() == VALUE_REAL)
-            val /= b.val;
-        else if (b.Kind() == VALUE_PTR)
-            VXOpError("/=", this, &b);
-        else
-            val /= REAL_RValue_Ex(&b);
+        if (b.Kind() == VALUE_REAL) val /= b.val;
+        else if (b.Kind() == VALUE_PTR) VXOpError("/=", this, &b);
+        else val /= REAL_RValue_Ex(&b);
         break;
     case VALUE_STRING: {
         double a = REAL_RValue_Ex(this);
@@ -435,12 +488,10 @@ inline VXRValue& VXRValue::operator/=(const VXRValue& b)
     case VALUE_INT32:
         if (b.Kind() == VALUE_INT64) {
             int64_t q = VX_Div64(v32, b.v64, ok);
-            if (ok)
-                becomeInt64(q);
+            if (ok) becomeInt64(q);
         } else if (b.Kind() == VALUE_INT32) {
             int32_t q = VX_Div32(v32, b.v32, ok);
-            if (ok)
-                v32 = q;
+            if (ok) v32 = q;
         } else {
             val = static_cast<double>(v32) / realOf(b);
             kind = VALUE_REAL;
@@ -451,8 +502,7 @@ inline VXRValue& VXRValue::operator/=(const VXRValue& b)
             VXOpError("/=", this, &b);
         } else if (b.Kind() == VALUE_INT64 || b.Kind() == VALUE_INT32) {
             int64_t q = VX_Div64(v64, b.Kind() == VALUE_INT64 ? b.v64 : b.v32, ok);
-            if (ok)
-                v64 = q;
+            if (ok) v64 = q;
         } else {
             val = static_cast<double>(v64) / realOf(b);
             kind = VALUE_REAL;
@@ -500,12 +550,10 @@ inline VXRValue& VXRValue::operator%=(const VXRValue& b)
             VXOpError("%=", this, &b);
         } else if (b.Kind() == VALUE_INT64 || (!is32 && b.Kind() == VALUE_INT32)) {
             int64_t r = VX_Mod64(is32 ? v32 : v64, b.Kind() == VALUE_INT64 ? b.v64 : b.v32, ok);
-            if (ok)
-                becomeInt64(r);
+            if (ok) becomeInt64(r);
         } else if (b.Kind() == VALUE_INT32) {
             int32_t r = VX_Mod32(v32, b.v32, ok);
-            if (ok)
-                v32 = r;
+            if (ok) v32 = r;
         } else {
             double d = realOf(b);
             if (d == 0.0) {
@@ -604,8 +652,7 @@ inline VXRValue* VXRValue::operator[](int i)
     if (Kind() == VALUE_ARRAY && pRefArray) {
         Array_SetOwner(pRefArray);
         int length = Array_GetLength(pRefArray);
-        if (i >= 0 && i < length)
-            return static_cast<VXRValue*>(Array_GetEntry(pRefArray, i));
+        if (i >= 0 && i < length) return static_cast<VXRValue*>(Array_GetEntry(pRefArray, i));
         VXError("index out of bounds request %d maximum size is %d", i, length);
         return nullptr;
     }
@@ -615,32 +662,152 @@ inline VXRValue* VXRValue::operator[](int i)
 
 // ---- binary operators -------------------------------------------------------------------------
 
-inline VXRValue operator+(const VXRValue& a, const VXRValue& b) { VXRValue r(a); r += b; return r; }
-inline VXRValue operator-(const VXRValue& a, const VXRValue& b) { VXRValue r(a); r -= b; return r; }
-inline VXRValue operator*(const VXRValue& a, const VXRValue& b) { VXRValue r(a); r *= b; return r; }
-inline VXRValue operator/(const VXRValue& a, const VXRValue& b) { VXRValue r(a); r /= b; return r; }
-inline VXRValue operator%(const VXRValue& a, const VXRValue& b) { VXRValue r(a); r %= b; return r; }
+inline VXRValue operator+(const VXRValue& a, const VXRValue& b)
+{
+    VXRValue r(a);
+    r += b;
+    return r;
+}
+inline VXRValue operator-(const VXRValue& a, const VXRValue& b)
+{
+    VXRValue r(a);
+    r -= b;
+    return r;
+}
+inline VXRValue operator*(const VXRValue& a, const VXRValue& b)
+{
+    VXRValue r(a);
+    r *= b;
+    return r;
+}
+inline VXRValue operator/(const VXRValue& a, const VXRValue& b)
+{
+    VXRValue r(a);
+    r /= b;
+    return r;
+}
+inline VXRValue operator%(const VXRValue& a, const VXRValue& b)
+{
+    VXRValue r(a);
+    r %= b;
+    return r;
+}
 
-inline VXRValue operator+(const VXRValue& a, int n) { VXRValue r(a); r += n; return r; }
-inline VXRValue operator+(const VXRValue& a, long long n) { VXRValue r(a); r += n; return r; }
-inline VXRValue operator+(const VXRValue& a, double n) { VXRValue r(a); r += n; return r; }
-inline VXRValue operator-(const VXRValue& a, int n) { VXRValue r(a); r -= VXRValue(static_cast<double>(n)); return r; }
-inline VXRValue operator-(const VXRValue& a, double n) { VXRValue r(a); r -= VXRValue(n); return r; }
-inline VXRValue operator*(const VXRValue& a, int n) { VXRValue r(a); r *= VXRValue(static_cast<double>(n)); return r; }
-inline VXRValue operator*(const VXRValue& a, double n) { VXRValue r(a); r *= VXRValue(n); return r; }
-inline VXRValue operator/(const VXRValue& a, int n) { VXRValue r(a); r /= VXRValue(static_cast<double>(n)); return r; }
-inline VXRValue operator/(const VXRValue& a, double n) { VXRValue r(a); r /= VXRValue(n); return r; }
-inline VXRValue operator%(const VXRValue& a, int n) { VXRValue r(a); r %= VXRValue(static_cast<double>(n)); return r; }
+inline VXRValue operator+(const VXRValue& a, int n)
+{
+    VXRValue r(a);
+    r += n;
+    return r;
+}
+inline VXRValue operator+(const VXRValue& a, long long n)
+{
+    VXRValue r(a);
+    r += n;
+    return r;
+}
+inline VXRValue operator+(const VXRValue& a, double n)
+{
+    VXRValue r(a);
+    r += n;
+    return r;
+}
+inline VXRValue operator-(const VXRValue& a, int n)
+{
+    VXRValue r(a);
+    r -= VXRValue(static_cast<double>(n));
+    return r;
+}
+inline VXRValue operator-(const VXRValue& a, double n)
+{
+    VXRValue r(a);
+    r -= VXRValue(n);
+    return r;
+}
+inline VXRValue operator*(const VXRValue& a, int n)
+{
+    VXRValue r(a);
+    r *= VXRValue(static_cast<double>(n));
+    return r;
+}
+inline VXRValue operator*(const VXRValue& a, double n)
+{
+    VXRValue r(a);
+    r *= VXRValue(n);
+    return r;
+}
+inline VXRValue operator/(const VXRValue& a, int n)
+{
+    VXRValue r(a);
+    r /= VXRValue(static_cast<double>(n));
+    return r;
+}
+inline VXRValue operator/(const VXRValue& a, double n)
+{
+    VXRValue r(a);
+    r /= VXRValue(n);
+    return r;
+}
+inline VXRValue operator%(const VXRValue& a, int n)
+{
+    VXRValue r(a);
+    r %= VXRValue(static_cast<double>(n));
+    return r;
+}
 
-inline VXRValue operator+(int n, const VXRValue& b) { VXRValue r(static_cast<double>(n)); r += b; return r; }
-inline VXRValue operator+(long long n, const VXRValue& b) { VXRValue r(n); r += b; return r; }
-inline VXRValue operator+(double n, const VXRValue& b) { VXRValue r(n); r += b; return r; }
-inline VXRValue operator-(int n, const VXRValue& b) { VXRValue r(static_cast<double>(n)); r -= b; return r; }
-inline VXRValue operator-(double n, const VXRValue& b) { VXRValue r(n); r -= b; return r; }
-inline VXRValue operator*(int n, const VXRValue& b) { VXRValue r(static_cast<double>(n)); r *= b; return r; }
-inline VXRValue operator*(double n, const VXRValue& b) { VXRValue r(n); r *= b; return r; }
-inline VXRValue operator/(int n, const VXRValue& b) { VXRValue r(static_cast<double>(n)); r /= b; return r; }
-inline VXRValue operator/(double n, const VXRValue& b) { VXRValue r(n); r /= b; return r; }
+inline VXRValue operator+(int n, const VXRValue& b)
+{
+    VXRValue r(static_cast<double>(n));
+    r += b;
+    return r;
+}
+inline VXRValue operator+(long long n, const VXRValue& b)
+{
+    VXRValue r(n);
+    r += b;
+    return r;
+}
+inline VXRValue operator+(double n, const VXRValue& b)
+{
+    VXRValue r(n);
+    r += b;
+    return r;
+}
+inline VXRValue operator-(int n, const VXRValue& b)
+{
+    VXRValue r(static_cast<double>(n));
+    r -= b;
+    return r;
+}
+inline VXRValue operator-(double n, const VXRValue& b)
+{
+    VXRValue r(n);
+    r -= b;
+    return r;
+}
+inline VXRValue operator*(int n, const VXRValue& b)
+{
+    VXRValue r(static_cast<double>(n));
+    r *= b;
+    return r;
+}
+inline VXRValue operator*(double n, const VXRValue& b)
+{
+    VXRValue r(n);
+    r *= b;
+    return r;
+}
+inline VXRValue operator/(int n, const VXRValue& b)
+{
+    VXRValue r(static_cast<double>(n));
+    r /= b;
+    return r;
+}
+inline VXRValue operator/(double n, const VXRValue& b)
+{
+    VXRValue r(n);
+    r /= b;
+    return r;
+}
 
 // ---- argument block of a compiled script function ---------------------------------------------
 

@@ -19,7 +19,7 @@ struct FreedCellChain {
 };
 
 RValue*& link(RValue* cell) { return *reinterpret_cast<RValue**>(cell); }
-}
+}  // namespace
 
 RValue* g_pRValueFreeList = nullptr;
 int64_t numRValueFreeList = 0;
@@ -47,13 +47,11 @@ RValue* GetRValue()
 
 void FreeRValue(RValue* cell, GCContext* ctx)
 {
-    if (!cell)
-        return;
+    if (!cell) return;
     if (ctx) {
         FreedCellChain* chain = reinterpret_cast<FreedCellChain*>(ctx);
         link(cell) = chain->m_freedCellsHead;
-        if (!chain->m_freedCellsHead)
-            chain->m_freedCellsTail = cell;
+        if (!chain->m_freedCellsHead) chain->m_freedCellsTail = cell;
         chain->m_freedCellsHead = cell;
     } else {
         link(cell) = g_pRValueFreeList;

@@ -17,15 +17,15 @@ constexpr int VARIABLE_ID_BASE = 100000;
 
 // A growable table of owned names that reuses an empty slot before it grows by its step.
 struct cARRAY_OF_POINTERS {
-  int m_capacity = 0;
-  int m_count = 0;
-  int m_step = 8;
-  char** m_items = nullptr;
+    int m_capacity = 0;
+    int m_count = 0;
+    int m_step = 8;
+    char** m_items = nullptr;
 
-  ~cARRAY_OF_POINTERS();
-  void Reset(int capacity);        // frees every name; count 0
-  void EnsureCapacity(int capacity);
-  int FindText(const char* name) const;  // index or -1
+    ~cARRAY_OF_POINTERS();
+    void Reset(int capacity);  // frees every name; count 0
+    void EnsureCapacity(int capacity);
+    int FindText(const char* name) const;  // index or -1
 };
 
 extern char** VarNames;
@@ -60,9 +60,9 @@ const char* Variable_GetName_Scope(const char* codeName, int target, int id);
 
 // Local-variable names of the game data's functions.
 struct SLocalVariableNames {
-  char* m_functionName;  // owned copy, or null
-  int m_count;
-  char** m_names;  // m_count owned copies, each may be null
+    char* m_functionName;  // owned copy, or null
+    int m_count;
+    char** m_names;  // m_count owned copies, each may be null
 };
 extern SLocalVariableNames* g_localVariableNamesForFunctions;
 extern int g_numFunctionsForLocalVars;

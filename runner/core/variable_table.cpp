@@ -39,10 +39,8 @@ void Variable_BuiltIn_Add(const char* name, PFN_VariableAccess getter, PFN_Varia
     row.f_canset = setter != nullptr;
     // Keyed by the row's own copy, which lives as long as the map entry does.
     CHashMap<const char*, int, 7>& map = Lookup();
-    if (int* existing = map.Find(row.name))
-        *existing = builtin_numb;
-    else
-        map.Insert(row.name, builtin_numb);
+    if (int* existing = map.Find(row.name)) *existing = builtin_numb;
+    else map.Insert(row.name, builtin_numb);
     ++builtin_numb;
 }
 

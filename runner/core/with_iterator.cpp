@@ -19,7 +19,8 @@ void Begin(SWithIterator* it, VXObjectBase** self, VXObjectBase** other)
 }
 
 // One pass with the given self: a buffer holding only the end marker.
-int OnePass(SWithIterator* it, VXObjectBase** self, VXObjectBase** other, VXObjectBase* passSelf, VXObjectBase* passOther)
+int OnePass(SWithIterator* it, VXObjectBase** self, VXObjectBase** other, VXObjectBase* passSelf,
+            VXObjectBase* passOther)
 {
     it->pBuffer = static_cast<VXObjectBase**>(VXAlloc(sizeof(VXObjectBase*)));
     it->pBuffer[0] = nullptr;
@@ -29,7 +30,8 @@ int OnePass(SWithIterator* it, VXObjectBase** self, VXObjectBase** other, VXObje
     return 1;
 }
 
-int Gathered(SWithIterator* it, VXObjectBase** self, VXObjectBase** other, int count, VXObjectBase** buffer, VXObjectBase* last)
+int Gathered(SWithIterator* it, VXObjectBase** self, VXObjectBase** other, int count, VXObjectBase** buffer,
+             VXObjectBase* last)
 {
     if (count <= 0) {
         VXFree(buffer);
@@ -52,7 +54,8 @@ int GatherObject(SWithIterator* it, VXObjectBase** self, VXObjectBase** other, i
 
 bool IsNumberKind(uint32_t kind)
 {
-    return kind == VALUE_REAL || kind == VALUE_STRING || kind == VALUE_INT32 || kind == VALUE_INT64 || kind == VALUE_BOOL;
+    return kind == VALUE_REAL || kind == VALUE_STRING || kind == VALUE_INT32 || kind == VALUE_INT64 ||
+           kind == VALUE_BOOL;
 }
 
 }  // namespace

@@ -38,16 +38,21 @@ int IBuffer::SizeOf(int type)
     switch (type) {
     case eBuffer_U8:
     case eBuffer_S8:
-    case eBuffer_Bool: return 1;
+    case eBuffer_Bool:
+        return 1;
     case eBuffer_U16:
     case eBuffer_S16:
-    case eBuffer_F16: return 2;
+    case eBuffer_F16:
+        return 2;
     case eBuffer_U32:
     case eBuffer_S32:
-    case eBuffer_F32: return 4;
+    case eBuffer_F32:
+        return 4;
     case eBuffer_F64:
-    case eBuffer_U64: return 8;
-    default: return 0;
+    case eBuffer_U64:
+        return 8;
+    default:
+        return 0;
     }
 }
 
@@ -176,7 +181,8 @@ int IBuffer::Seek(int origin, int offset)
         position = std::max(size - std::max(offset, 0), 0);
         wrapOffset = 0;
         break;
-    default: break;
+    default:
+        break;
     }
     return position;
 }

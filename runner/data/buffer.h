@@ -92,9 +92,9 @@ public:
     static int GetPOW2Alignment(int alignment);
     static int CopyMemoryToBuffer(IBuffer* destination, const uint8_t* source, int sourceLength, int sourceOffset,
                                   int size, int destinationOffset, bool grow, bool wrapDestination, bool wrapSource);
-    static int CopyMemoryToMemory(uint8_t* destination, int destinationLength, const uint8_t* source,
-                                  int sourceLength, int sourceOffset, int size, int destinationOffset,
-                                  bool wrapDestination, bool wrapSource);
+    static int CopyMemoryToMemory(uint8_t* destination, int destinationLength, const uint8_t* source, int sourceLength,
+                                  int sourceOffset, int size, int destinationOffset, bool wrapDestination,
+                                  bool wrapSource);
 
 protected:
     void AlignPosition();

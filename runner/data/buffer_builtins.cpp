@@ -172,13 +172,15 @@ IBuffer* QuietBuffer(RValue* arg)
     case VALUE_REAL:
     case VALUE_INT32:
     case VALUE_INT64:
-    case VALUE_BOOL: return GetIBuffer(VXGetInt32(arg, 0));
+    case VALUE_BOOL:
+        return GetIBuffer(VXGetInt32(arg, 0));
     case VALUE_STRING: {
         int n = 0;
         const char* t = VXStringText(arg);
         return t && tryParseInt32(t, n) ? GetIBuffer(n) : nullptr;
     }
-    default: return nullptr;
+    default:
+        return nullptr;
     }
 }
 
@@ -276,10 +278,7 @@ BUFFER_BUILTIN(F_BufferBase64DecodeExt)
     if (IBuffer* b = ArgBuffer(args, 0)) b->Base64decode(VXGetString(args, 1), VXGetInt32(args, 2), -1);
 }
 
-BUFFER_BUILTIN(F_BufferSizeof)
-{
-    SetReal(result, IBuffer::SizeOf(VXGetInt32(args, 0)));
-}
+BUFFER_BUILTIN(F_BufferSizeof) { SetReal(result, IBuffer::SizeOf(VXGetInt32(args, 0))); }
 
 BUFFER_BUILTIN(F_BufferGetAddress)
 {

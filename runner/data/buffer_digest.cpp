@@ -46,9 +46,8 @@ void IBuffer::MD5(RValue* value, int offset, int n)
     if (size <= 0) return;
     MD5_CTX ctx;
     MD5Init(&ctx);
-    Buffer_ForCapacityRange(this, offset, n, [&](const uint8_t* p, int64_t k) {
-        MD5Update(&ctx, p, static_cast<unsigned int>(k));
-    });
+    Buffer_ForCapacityRange(this, offset, n,
+                            [&](const uint8_t* p, int64_t k) { MD5Update(&ctx, p, static_cast<unsigned int>(k)); });
     MD5Final(&ctx);
     char text[33];
     for (int i = 0; i < 16; ++i) snprintf(text + 2 * i, 3, "%02x", ctx.digest[i]);
@@ -59,9 +58,8 @@ void IBuffer::SHA1(RValue* value, int offset, int n)
 {
     SHA1Context ctx;
     SHA1Reset(&ctx);
-    Buffer_ForCapacityRange(this, offset, n, [&](const uint8_t* p, int64_t k) {
-        SHA1Input(&ctx, p, static_cast<unsigned int>(k));
-    });
+    Buffer_ForCapacityRange(this, offset, n,
+                            [&](const uint8_t* p, int64_t k) { SHA1Input(&ctx, p, static_cast<unsigned int>(k)); });
     SHA1Result(&ctx);
     char text[41];
     for (int i = 0; i < 5; ++i) snprintf(text + 8 * i, 9, "%08x", ctx.Message_Digest[i]);
@@ -71,9 +69,8 @@ void IBuffer::SHA1(RValue* value, int offset, int n)
 void IBuffer::CRC32(RValue* value, int offset, int n)
 {
     uint32_t reg = 0xFFFFFFFFu;
-    Buffer_ForCapacityRange(this, offset, n, [&](const uint8_t* p, int64_t k) {
-        reg = CalcCRC(p, static_cast<int>(k), reg);
-    });
+    Buffer_ForCapacityRange(this, offset, n,
+                            [&](const uint8_t* p, int64_t k) { reg = CalcCRC(p, static_cast<int>(k), reg); });
     FREE_RValue(value);
     *value = MakeReal(reg);
 }

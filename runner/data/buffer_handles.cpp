@@ -55,11 +55,16 @@ int CreateBuffer(int size, int format, int alignment)
     case eBuffer_Format_Fixed:
     case eBuffer_Format_Grow:
     case eBuffer_Format_Wrap:
-    case eBuffer_Format_VBuffer: b = new Buffer_Standard(size, format, alignment); break;
-    case eBuffer_Format_Fast: b = new Buffer_Fast(size, format, alignment); break;
+    case eBuffer_Format_VBuffer:
+        b = new Buffer_Standard(size, format, alignment);
+        break;
+    case eBuffer_Format_Fast:
+        b = new Buffer_Fast(size, format, alignment);
+        break;
     default:
-        VXError("Unknown buffer type, should be one of buffer_fixed, buffer_grow, buffer_wrap, buffer_fast, "
-                "buffer_vbuffer");
+        VXError(
+            "Unknown buffer type, should be one of buffer_fixed, buffer_grow, buffer_wrap, buffer_fast, "
+            "buffer_vbuffer");
         return -1;
     }
     int handle = AllocBuffer();

@@ -82,8 +82,8 @@ int IBuffer::CopyMemoryToBuffer(IBuffer* destination, const uint8_t* source, int
         destination->RaiseUsed(d + s.size);
         return static_cast<int>(d + s.size);
     }
-    return static_cast<int>(CopyPieces(destination->data, destination->size, d, source, sourceLength,
-                                       s.sourceOffset, s.size, destination));
+    return static_cast<int>(
+        CopyPieces(destination->data, destination->size, d, source, sourceLength, s.sourceOffset, s.size, destination));
 }
 
 int IBuffer::CopyMemoryToMemory(uint8_t* destination, int destinationLength, const uint8_t* source, int sourceLength,

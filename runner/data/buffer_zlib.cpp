@@ -66,8 +66,7 @@ uint8_t* IBuffer::Decompress(int* outLength)
         if (rc == Z_STREAM_END) break;
         // Z_BUF_ERROR with room left means the input ended before the stream did.
         if (rc != Z_OK && !(rc == Z_BUF_ERROR && zs.avail_out == 0)) {
-            rel_csol->Output("inflate failed with error:%d %s\n", rc,
-                             zs.msg ? zs.msg : "");
+            rel_csol->Output("inflate failed with error:%d %s\n", rc, zs.msg ? zs.msg : "");
             inflateEnd(&zs);
             VXFree(out);
             return nullptr;

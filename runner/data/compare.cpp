@@ -32,10 +32,7 @@ int64_t Diff64(int64_t a, int64_t b) { return (int64_t)((uint64_t)a - (uint64_t)
 
 const char* TextOf(const RValue* v) { return v->pRefString ? v->pRefString->get() : nullptr; }
 
-bool IsNumberish(uint32_t k)
-{
-    return k == VALUE_REAL || k == VALUE_BOOL || k == VALUE_INT32 || k == VALUE_INT64;
-}
+bool IsNumberish(uint32_t k) { return k == VALUE_REAL || k == VALUE_BOOL || k == VALUE_INT32 || k == VALUE_INT64; }
 
 // A string value against a number of the given kind; s is the string side, n the number side.
 // Returns the comparison of string minus number; the caller flips it for the other order.
@@ -70,11 +67,12 @@ int StringAgainst(const RValue* s, const RValue* n, uint32_t nk, bool raise, boo
         int64_t b = VXTruncToInt64(n->val);
         return SignOf64(stringLeft ? c - b : b - c);
     }
-    default: return 1;
+    default:
+        return 1;
     }
 }
 
-} // namespace
+}  // namespace
 
 int VXCompareVal(const RValue* a, const RValue* b, double epsilon, bool raise)
 {
@@ -141,8 +139,7 @@ int VXCompareVal(const RValue* a, const RValue* b, double epsilon, bool raise)
     if (kb == VALUE_STRING && IsNumberish(ka)) return StringAgainst(b, a, ka, raise, false);
 
     if (ka == VALUE_ARRAY || kb == VALUE_ARRAY) {
-        if (ka == VALUE_ARRAY && kb == VALUE_ARRAY)
-            return (a->pRefArray && a->pRefArray == b->pRefArray) ? 0 : 1;
+        if (ka == VALUE_ARRAY && kb == VALUE_ARRAY) return (a->pRefArray && a->pRefArray == b->pRefArray) ? 0 : 1;
         const RValue* arr = ka == VALUE_ARRAY ? a : b;
         uint32_t other = ka == VALUE_ARRAY ? kb : ka;
         if (other == VALUE_UNDEFINED) return arr->pRefArray ? 1 : 0;

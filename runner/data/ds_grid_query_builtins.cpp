@@ -12,7 +12,10 @@ struct Rect {
     int x1, y1, x2, y2;
 };
 
-Rect RectArgs(RValue* args) { return {VXGetInt32(args, 1), VXGetInt32(args, 2), VXGetInt32(args, 3), VXGetInt32(args, 4)}; }
+Rect RectArgs(RValue* args)
+{
+    return {VXGetInt32(args, 1), VXGetInt32(args, 2), VXGetInt32(args, 3), VXGetInt32(args, 4)};
+}
 
 void ReturnExtreme(RValue& result, const RValue* best, bool mixed, const char* name)
 {
@@ -46,9 +49,15 @@ enum Answer { kExists, kX, kY };
 void Answer(RValue& result, bool found, int x, int y, int what)
 {
     switch (what) {
-    case kExists: DS_SetReal(result, found ? 1.0 : 0.0); break;
-    case kX: DS_SetReal(result, found ? x : -1); break;
-    default: DS_SetReal(result, found ? y : -1); break;
+    case kExists:
+        DS_SetReal(result, found ? 1.0 : 0.0);
+        break;
+    case kX:
+        DS_SetReal(result, found ? x : -1);
+        break;
+    default:
+        DS_SetReal(result, found ? y : -1);
+        break;
     }
 }
 

@@ -68,13 +68,20 @@ DS_Table* DS_TableOfType(int type)
 {
     using namespace Function_Data_Structures;
     switch (type) {
-    case DS_TYPE_MAP: return &themaps;
-    case DS_TYPE_LIST: return &thelists;
-    case DS_TYPE_STACK: return &thestacks;
-    case DS_TYPE_QUEUE: return &thequeues;
-    case DS_TYPE_GRID: return &thegrids;
-    case DS_TYPE_PRIORITY: return &theprio;
-    default: return nullptr;
+    case DS_TYPE_MAP:
+        return &themaps;
+    case DS_TYPE_LIST:
+        return &thelists;
+    case DS_TYPE_STACK:
+        return &thestacks;
+    case DS_TYPE_QUEUE:
+        return &thequeues;
+    case DS_TYPE_GRID:
+        return &thegrids;
+    case DS_TYPE_PRIORITY:
+        return &theprio;
+    default:
+        return nullptr;
     }
 }
 

@@ -30,8 +30,7 @@ void DS_ArrayTake(RValue* array, int i, RValue* value)
     RValue* slot = Array_GetEntry(array->pRefArray, i);
     *slot = *value;
     uint32_t k = KIND_RValue(value);
-    if (k == VALUE_ARRAY && value->pRefArray)
-        DeterminePotentialRoot(array->pRefArray, value->pRefArray);
+    if (k == VALUE_ARRAY && value->pRefArray) DeterminePotentialRoot(array->pRefArray, value->pRefArray);
     *value = MakeUndefined();
 }
 

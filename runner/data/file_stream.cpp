@@ -26,7 +26,8 @@ _VXFILE* fopen(const char* path, const char* mode)
     if (data) {
         f->buffer.assign(data, data + length);
         std::free(data);
-        if (f->text && length > 2 && f->buffer[0] == 0xEF && f->buffer[1] == 0xBB && f->buffer[2] == 0xBF) f->position = 3;
+        if (f->text && length > 2 && f->buffer[0] == 0xEF && f->buffer[1] == 0xBB && f->buffer[2] == 0xBF)
+            f->position = 3;
         if (std::strchr(mode, 'a')) f->position = static_cast<int64_t>(f->buffer.size());
     }
     if (writable) {
@@ -53,7 +54,10 @@ int64_t ftell(const _VXFILE* file) { return file ? file->position : 0; }
 int64_t fseek(_VXFILE* file, int64_t offset, int origin)
 {
     if (!file) return 0;
-    int64_t base = origin == 0 ? 0 : origin == 1 ? file->position : origin == 2 ? static_cast<int64_t>(file->buffer.size()) : -1;
+    int64_t base = origin == 0   ? 0
+                   : origin == 1 ? file->position
+                   : origin == 2 ? static_cast<int64_t>(file->buffer.size())
+                                 : -1;
     if (base < 0) return file->position;
     int64_t to = base + offset;
     file->position = to < 0 ? 0 : to;

@@ -12,20 +12,35 @@
 
 namespace {
 
-void MarkMap(void* s, uint32_t* bitmap, int bitCount) { static_cast<CDS_Map*>(s)->MarkOnlyChildren4GC(bitmap, bitCount); }
-void MarkList(void* s, uint32_t* bitmap, int bitCount) { static_cast<CDS_List*>(s)->MarkOnlyChildren4GC(bitmap, bitCount); }
+void MarkMap(void* s, uint32_t* bitmap, int bitCount)
+{
+    static_cast<CDS_Map*>(s)->MarkOnlyChildren4GC(bitmap, bitCount);
+}
+void MarkList(void* s, uint32_t* bitmap, int bitCount)
+{
+    static_cast<CDS_List*>(s)->MarkOnlyChildren4GC(bitmap, bitCount);
+}
 void MarkPriority(void* s, uint32_t* bitmap, int bitCount)
 {
     static_cast<CDS_Priority*>(s)->MarkOnlyChildren4GC(bitmap, bitCount);
 }
 
-void MarkStack(void* s, uint32_t* bitmap, int bitCount) { static_cast<CDS_Stack*>(s)->MarkOnlyChildren4GC(bitmap, bitCount); }
-void MarkQueue(void* s, uint32_t* bitmap, int bitCount) { static_cast<CDS_Queue*>(s)->MarkOnlyChildren4GC(bitmap, bitCount); }
-void MarkGrid(void* s, uint32_t* bitmap, int bitCount) { static_cast<CDS_Grid*>(s)->MarkOnlyChildren4GC(bitmap, bitCount); }
+void MarkStack(void* s, uint32_t* bitmap, int bitCount)
+{
+    static_cast<CDS_Stack*>(s)->MarkOnlyChildren4GC(bitmap, bitCount);
+}
+void MarkQueue(void* s, uint32_t* bitmap, int bitCount)
+{
+    static_cast<CDS_Queue*>(s)->MarkOnlyChildren4GC(bitmap, bitCount);
+}
+void MarkGrid(void* s, uint32_t* bitmap, int bitCount)
+{
+    static_cast<CDS_Grid*>(s)->MarkOnlyChildren4GC(bitmap, bitCount);
+}
 
 DS_ChildMarker g_markers[7] = {nullptr, MarkMap, MarkList, MarkStack, MarkQueue, MarkGrid, MarkPriority};
 
-} // namespace
+}  // namespace
 
 void DS_SetChildMarker(int type, DS_ChildMarker marker)
 {

@@ -65,7 +65,8 @@ void CDS_Grid::DoOperation(int op, RValue* cell, const RValue* value)
 {
     uint32_t ck = KIND_RValue(cell), vk = KIND_RValue(value);
     switch (op) {
-    case DS_GRID_SET: break;
+    case DS_GRID_SET:
+        break;
     case DS_GRID_ADD:
         if (ck == VALUE_STRING && vk == VALUE_STRING) {
             const char* a = VXStringText(cell);
@@ -95,7 +96,8 @@ void CDS_Grid::DoOperation(int op, RValue* cell, const RValue* value)
             *cell = MakeReal(product);
         }
         return;
-    default: return;
+    default:
+        return;
     }
     RValue old = *cell;
     *cell = MakeUndefined();
@@ -164,8 +166,14 @@ void CDS_Grid::Grid_Operation(int op, const CDS_Grid* source, int x1, int y1, in
     // Leading source columns (rows) that would land left of (above) the grid are dropped.
     int64_t dx = xpos, dy = ypos;
     int64_t sx = s.x1, sy = s.y1;
-    if (dx < 0) { sx -= dx; dx = 0; }
-    if (dy < 0) { sy -= dy; dy = 0; }
+    if (dx < 0) {
+        sx -= dx;
+        dx = 0;
+    }
+    if (dy < 0) {
+        sy -= dy;
+        dy = 0;
+    }
     int64_t w = (int64_t)s.x2 - sx + 1, h = (int64_t)s.y2 - sy + 1;
     if (w > m_width - dx) w = m_width - dx;
     if (h > m_height - dy) h = m_height - dy;

@@ -156,8 +156,7 @@ void CDS_Grid::Sort(int column, bool ascending)
             while (i < mid && j < hi) {
                 if (sign * VXCompareVal(Cell(column, rows[j]), Cell(column, rows[i]), theprec, false) < 0)
                     tmp[k++] = rows[j++];
-                else
-                    tmp[k++] = rows[i++];
+                else tmp[k++] = rows[i++];
             }
             while (i < mid) tmp[k++] = rows[i++];
             while (j < hi) tmp[k++] = rows[j++];

@@ -25,10 +25,17 @@ bool CDS_Grid::ReadFromString(const char* text, bool legacy)
     s.ConvertFromString(text);
     int mode;
     switch (s.ReadInteger()) {
-    case 601: mode = DS_READ_X01; break;
-    case 602: mode = DS_READ_X02; break;
-    case 603: mode = DS_READ_CURRENT; break;
-    default: return false;
+    case 601:
+        mode = DS_READ_X01;
+        break;
+    case 602:
+        mode = DS_READ_X02;
+        break;
+    case 603:
+        mode = DS_READ_CURRENT;
+        break;
+    default:
+        return false;
     }
     if (legacy) mode = DS_READ_LEGACY;
     int32_t width = s.ReadInteger();

@@ -17,10 +17,7 @@ namespace {
 const int kEntries = 10;
 const uint32_t kMaxName = 256;
 
-char* Copy(const char* text)
-{
-    return strdup(text ? text : "");
-}
+char* Copy(const char* text) { return strdup(text ? text : ""); }
 
 void SetEntry(HighScoreEntry& e, const char* name, int score)
 {
@@ -35,10 +32,7 @@ void PutU32(std::vector<uint8_t>& out, uint32_t v)
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
 }
 
-uint32_t GetU32(const uint8_t* p)
-{
-    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
+uint32_t GetU32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24); }
 
 bool ValidPlace(int place) { return place >= 1 && place <= kEntries; }
 

@@ -57,8 +57,8 @@ IniFile::~IniFile()
 
 char* IniFile::_sysReadIniFile(const char* name, int* length)
 {
-    uint8_t* data = LoadSave::SaveFileExists(name) ? LoadSave::ReadSaveFile(name, length)
-                                                    : LoadSave::ReadBundleFile(name, length);
+    uint8_t* data =
+        LoadSave::SaveFileExists(name) ? LoadSave::ReadSaveFile(name, length) : LoadSave::ReadBundleFile(name, length);
     return reinterpret_cast<char*>(data);
 }
 
@@ -155,7 +155,8 @@ void IniFile::ReadEntry()
         while (m_pos < m_length && m_text[m_pos] != '\n' && !IsComment(m_text[m_pos])) ++m_pos;
         vend = m_pos;
         // A line end of CR LF leaves the CR before the LF: it is a blank like the others.
-        while (vend > vstart && (m_text[vend - 1] == ' ' || m_text[vend - 1] == '\t' || m_text[vend - 1] == '\r')) --vend;
+        while (vend > vstart && (m_text[vend - 1] == ' ' || m_text[vend - 1] == '\t' || m_text[vend - 1] == '\r'))
+            --vend;
     }
     if (m_sections == nullptr) return;
     auto* k = new IniKey{m_sections->keys, CopyText(m_text + start, static_cast<size_t>(end - start)),
@@ -228,7 +229,8 @@ bool IniFile::SetKey(const char* section, const char* key, const char* value)
     m_changed = true;
     if (!section || !key) return false;
     if (std::strcmp(section, "SYSTEM_COMMAND") == 0) {
-        if (std::strcmp(key, "INI_FILE_FLUSH") == 0 && value && std::strcmp(value, "NOW") == 0) std::free(WriteIniFile());
+        if (std::strcmp(key, "INI_FILE_FLUSH") == 0 && value && std::strcmp(value, "NOW") == 0)
+            std::free(WriteIniFile());
         return true;
     }
     if (IniKey* k = GetKey(section, key)) {

@@ -123,7 +123,7 @@ void MergeSort(RValue* a, RValue* tmp, int n, int sign)
     }
 }
 
-} // namespace
+}  // namespace
 
 void CDS_List::Sort(bool ascending)
 {
@@ -154,7 +154,7 @@ int FallbackRandom(int n)
     uint32_t d = n < 0 ? 0u - (uint32_t)n : (uint32_t)n;
     return d ? (int)((state >> 1) % d) : 0;
 }
-} // namespace
+}  // namespace
 
 int (*g_DsRandom)(int n) = FallbackRandom;
 
@@ -214,10 +214,17 @@ bool CDS_List::ReadFromString(const char* text, bool legacy)
     int version = s.ReadInteger();
     int mode;
     switch (version) {
-    case 301: mode = DS_READ_X01; break;
-    case 302: mode = DS_READ_X02; break;
-    case 303: mode = DS_READ_CURRENT; break;
-    default: return false;
+    case 301:
+        mode = DS_READ_X01;
+        break;
+    case 302:
+        mode = DS_READ_X02;
+        break;
+    case 303:
+        mode = DS_READ_CURRENT;
+        break;
+    default:
+        return false;
     }
     if (legacy) mode = DS_READ_LEGACY;
     Clear();

@@ -25,18 +25,28 @@ uint32_t DS_MapHash(const RValue* key)
     case VALUE_OBJECT:
     case VALUE_VEC4:
     case VALUE_MATRIX:
-    case VALUE_ACCESSOR: return CalcCRC(&key->v64, 8);
+    case VALUE_ACCESSOR:
+        return CalcCRC(&key->v64, 8);
     case VALUE_UNDEFINED:
-    case VALUE_UNSET: return 0;
+    case VALUE_UNSET:
+        return 0;
     default: {
         double d;
         switch (KIND_RValue(key)) {
         case VALUE_REAL:
-        case VALUE_BOOL: d = key->val; break;
-        case VALUE_INT32: d = (double)key->v32; break;
+        case VALUE_BOOL:
+            d = key->val;
+            break;
+        case VALUE_INT32:
+            d = (double)key->v32;
+            break;
         case VALUE_INT64:
-        case VALUE_ITERATOR: d = (double)key->v64; break;
-        default: d = 0.0; break;
+        case VALUE_ITERATOR:
+            d = (double)key->v64;
+            break;
+        default:
+            d = 0.0;
+            break;
         }
         uint8_t bytes[8];
         memcpy(bytes, &d, 8);
@@ -122,8 +132,10 @@ static bool LegalKeyKind(uint32_t k)
     case VALUE_OBJECT:
     case VALUE_INT32:
     case VALUE_INT64:
-    case VALUE_BOOL: return true;
-    default: return false;
+    case VALUE_BOOL:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -297,10 +309,17 @@ bool CDS_Map::ReadFromString(const char* text)
     int version = s.ReadInteger();
     int mode;
     switch (version) {
-    case 401: mode = DS_READ_X01; break;
-    case 402: mode = DS_READ_X02; break;
-    case 403: mode = DS_READ_CURRENT; break;
-    default: return false;
+    case 401:
+        mode = DS_READ_X01;
+        break;
+    case 402:
+        mode = DS_READ_X02;
+        break;
+    case 403:
+        mode = DS_READ_CURRENT;
+        break;
+    default:
+        return false;
     }
     int32_t count = s.ReadInteger();
     // Every pair takes at least its two kind words, so a larger count is a damaged text.
@@ -363,7 +382,7 @@ RValue RealField(const char* p, const char* end)
     return MakeReal(d);
 }
 
-} // namespace
+}  // namespace
 
 bool CDS_Map::ReadColonForm(const char* text)
 {

@@ -13,10 +13,7 @@ CDS_Priority::~CDS_Priority() { Clear(); }
 
 void CDS_Priority_Destroy(void* queue) { delete static_cast<CDS_Priority*>(queue); }
 
-void CDS_Priority::Store(RValue* dest, const RValue* src)
-{
-    DS_StoreCopy(m_pProxy, DS_TYPE_PRIORITY, this, dest, src);
-}
+void CDS_Priority::Store(RValue* dest, const RValue* src) { DS_StoreCopy(m_pProxy, DS_TYPE_PRIORITY, this, dest, src); }
 
 void CDS_Priority::Grow(int capacity)
 {
@@ -133,10 +130,17 @@ bool CDS_Priority::ReadFromString(const char* text, bool legacy)
     s.ConvertFromString(text);
     int mode;
     switch (s.ReadInteger()) {
-    case 501: mode = DS_READ_X01; break;
-    case 502: mode = DS_READ_X02; break;
-    case 503: mode = DS_READ_CURRENT; break;
-    default: return false;
+    case 501:
+        mode = DS_READ_X01;
+        break;
+    case 502:
+        mode = DS_READ_X02;
+        break;
+    case 503:
+        mode = DS_READ_CURRENT;
+        break;
+    default:
+        return false;
     }
     if (legacy) mode = DS_READ_LEGACY;
     Clear();

@@ -108,10 +108,17 @@ bool CDS_Queue::ReadFromString(const char* text, bool legacy)
     s.ConvertFromString(text);
     int mode;
     switch (s.ReadInteger()) {
-    case 201: mode = DS_READ_X01; break;
-    case 202: mode = DS_READ_X02; break;
-    case 203: mode = DS_READ_CURRENT; break;
-    default: return false;
+    case 201:
+        mode = DS_READ_X01;
+        break;
+    case 202:
+        mode = DS_READ_X02;
+        break;
+    case 203:
+        mode = DS_READ_CURRENT;
+        break;
+    default:
+        return false;
     }
     if (legacy) mode = DS_READ_LEGACY;
     Clear();

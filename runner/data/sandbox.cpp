@@ -131,7 +131,7 @@ std::string GetFullPathName(const char* name)
         if (c == '\\') c = '/';
     if (path.empty() || path[0] != '/') {
         std::string base = !g_pWorkingDirectory.empty() ? g_pWorkingDirectory
-                         : !g_pFilePrePend.empty()      ? g_pFilePrePend
+                           : !g_pFilePrePend.empty()    ? g_pFilePrePend
                                                         : CurrentDir();
         if (base[0] != '/') base = CurrentDir() + base;
         path = WithSlash(base) + path;

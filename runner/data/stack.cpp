@@ -95,10 +95,17 @@ bool CDS_Stack::ReadFromString(const char* text, bool legacy)
     s.ConvertFromString(text);
     int mode;
     switch (s.ReadInteger()) {
-    case 101: mode = DS_READ_X01; break;
-    case 102: mode = DS_READ_X02; break;
-    case 103: mode = DS_READ_CURRENT; break;
-    default: return false;
+    case 101:
+        mode = DS_READ_X01;
+        break;
+    case 102:
+        mode = DS_READ_X02;
+        break;
+    case 103:
+        mode = DS_READ_CURRENT;
+        break;
+    default:
+        return false;
     }
     if (legacy) mode = DS_READ_LEGACY;
     Clear();

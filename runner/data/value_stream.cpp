@@ -21,8 +21,12 @@ void WriteValueAt(CStream* s, const RValue* v, int depth)
     s->WriteInteger((int32_t)kind);
     switch (kind) {
     case VALUE_REAL:
-    case VALUE_BOOL: s->WriteReal(v->val); break;
-    case VALUE_STRING: s->WriteString(v->pRefString ? v->pRefString->get() : nullptr); break;
+    case VALUE_BOOL:
+        s->WriteReal(v->val);
+        break;
+    case VALUE_STRING:
+        s->WriteString(v->pRefString ? v->pRefString->get() : nullptr);
+        break;
     case VALUE_ARRAY: {
         int n = (v->pRefArray && depth < kMaxDepth) ? DS_ArrayLength(v) : 0;
         s->WriteInteger(n);
@@ -30,10 +34,17 @@ void WriteValueAt(CStream* s, const RValue* v, int depth)
         break;
     }
     case VALUE_PTR:
-    case VALUE_INT64: s->WriteInteger64(v->v64); break;
-    case VALUE_UNDEFINED: break;
-    case VALUE_INT32: s->WriteInteger(v->v32); break;
-    default: dbg_csol->Output("Attempting to WriteValue for unsupported type %d\n", (int)v->kind); break;
+    case VALUE_INT64:
+        s->WriteInteger64(v->v64);
+        break;
+    case VALUE_UNDEFINED:
+        break;
+    case VALUE_INT32:
+        s->WriteInteger(v->v32);
+        break;
+    default:
+        dbg_csol->Output("Attempting to WriteValue for unsupported type %d\n", (int)v->kind);
+        break;
     }
 }
 
@@ -92,9 +103,14 @@ bool ReadAt(RValue* out, CStream* s, int mode, int depth)
     uint32_t kind = (uint32_t)s->ReadInteger();
     if (mode == DS_READ_X01) {
         switch (kind) {
-        case VALUE_REAL: *out = MakeReal(s->ReadReal()); return true;
-        case VALUE_STRING: *out = ReadText(s); return true;
-        case VALUE_ARRAY: return ReadRows(out, s, s->ReadInteger(), mode, depth);
+        case VALUE_REAL:
+            *out = MakeReal(s->ReadReal());
+            return true;
+        case VALUE_STRING:
+            *out = ReadText(s);
+            return true;
+        case VALUE_ARRAY:
+            return ReadRows(out, s, s->ReadInteger(), mode, depth);
         case VALUE_PTR:
         case VALUE_INT32:
         case VALUE_INT64:
@@ -104,16 +120,21 @@ bool ReadAt(RValue* out, CStream* s, int mode, int depth)
             out->flags = 0;
             out->kind = kind;
             return true;
-        default: return true;
+        default:
+            return true;
         }
     }
     switch (kind) {
-    case VALUE_REAL: *out = MakeReal(s->ReadReal()); return true;
+    case VALUE_REAL:
+        *out = MakeReal(s->ReadReal());
+        return true;
     case VALUE_BOOL:
         *out = MakeReal(s->ReadReal());
         out->kind = VALUE_BOOL;
         return true;
-    case VALUE_STRING: *out = ReadText(s); return true;
+    case VALUE_STRING:
+        *out = ReadText(s);
+        return true;
     case VALUE_ARRAY: {
         int32_t n = s->ReadInteger();
         if (mode == DS_READ_X02 && n != 1) return ReadRows(out, s, n, mode, depth);
@@ -127,14 +148,21 @@ bool ReadAt(RValue* out, CStream* s, int mode, int depth)
         // never become a pointer value, so the whole text is refused.
         dbg_csol->Output("A data structure text holds a pointer value: refused\n");
         return false;
-    case VALUE_INT64: *out = MakeInt64(s->ReadInteger64()); return true;
-    case VALUE_UNDEFINED: return true;
-    case VALUE_INT32: *out = MakeInt32(s->ReadInteger()); return true;
-    default: dbg_csol->Output("Attempting to ReadValue for unsupported type %d\n", (int)kind); return true;
+    case VALUE_INT64:
+        *out = MakeInt64(s->ReadInteger64());
+        return true;
+    case VALUE_UNDEFINED:
+        return true;
+    case VALUE_INT32:
+        *out = MakeInt32(s->ReadInteger());
+        return true;
+    default:
+        dbg_csol->Output("Attempting to ReadValue for unsupported type %d\n", (int)kind);
+        return true;
     }
 }
 
-} // namespace
+}  // namespace
 
 void WriteValue(CStream* stream, const RValue* value) { WriteValueAt(stream, value, 0); }
 

@@ -27,13 +27,11 @@ bool CSprite::PreciseCollisionRectangle(int, const SSpriteRect&, int, int, float
 {
     return true;
 }
-bool CSprite::PreciseCollisionEllipse(int, const SSpriteRect&, int, int, float, float, float,
-                                      const SSpriteRect&) const
+bool CSprite::PreciseCollisionEllipse(int, const SSpriteRect&, int, int, float, float, float, const SSpriteRect&) const
 {
     return true;
 }
-bool CSprite::PreciseCollisionLine(int, const SSpriteRect&, int, int, float, float, float, int, int, int,
-                                   int) const
+bool CSprite::PreciseCollisionLine(int, const SSpriteRect&, int, int, float, float, float, int, int, int, int) const
 {
     return true;
 }

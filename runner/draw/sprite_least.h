@@ -31,8 +31,8 @@ public:
     SSpriteRect GetScaledBoundingBox(float xscale, float yscale) const;
 
     // Pixel-mask tests. Without frame masks this form answers as the box does.
-    bool PreciseCollisionPoint(int image, const SSpriteRect& box, int x, int y, float xscale, float yscale,
-                               float angle, int px, int py) const;
+    bool PreciseCollisionPoint(int image, const SSpriteRect& box, int x, int y, float xscale, float yscale, float angle,
+                               int px, int py) const;
     bool PreciseCollisionRectangle(int image, const SSpriteRect& box, int x, int y, float xscale, float yscale,
                                    float angle, const SSpriteRect& rect) const;
     bool PreciseCollisionEllipse(int image, const SSpriteRect& box, int x, int y, float xscale, float yscale,

@@ -12,4 +12,4 @@ extern bool g_Application_Surface_Autodraw;
 extern bool g_NewApplicationSize;
 extern int32_t g_NewApplicationWidth, g_NewApplicationHeight;
 extern void* g_pCurrentViewSurfaceTexture;  // the texture of the view surface drawn into, none
-extern int32_t g_MouseTimer;                // -1 when not running
+extern int32_t g_MouseTimer;  // -1 when not running

@@ -7,8 +7,8 @@
 
 struct Texture {
     const uint8_t* data;  // encoded image, in place in the game data
-    uint32_t bound;       // bytes the decoder may read from data
-    uint32_t flags;       // 0x10: carries an extra word
+    uint32_t bound;  // bytes the decoder may read from data
+    uint32_t flags;  // 0x10: carries an extra word
     uint32_t extra;
     uint32_t glName = 0;  // the GL texture, once one is made (0: none yet)
 };

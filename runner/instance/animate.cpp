@@ -19,8 +19,7 @@ void Instance_Animate(CInstance* inst)
             inst->i_imageindex += inst->i_imagespeed * spr->m_playbackSpeed;
         } else {
             double rate = g_GameTimer.GetFPS();
-            if (rate != 0.0)
-                inst->i_imageindex += static_cast<float>(spr->m_playbackSpeed / rate) * inst->i_imagespeed;
+            if (rate != 0.0) inst->i_imageindex += static_cast<float>(spr->m_playbackSpeed / rate) * inst->i_imagespeed;
         }
     } else {
         inst->i_imageindex += inst->i_imagespeed;

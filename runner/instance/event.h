@@ -53,7 +53,8 @@ constexpr int EVENT_NESTING_LIMIT = 32;
 // Event tables are keyed by type in the high word and subtype in the low word.
 inline int64_t Event_Key(int type, int subtype)
 {
-    return static_cast<int64_t>((static_cast<uint64_t>(static_cast<uint32_t>(type)) << 32) | static_cast<uint32_t>(subtype));
+    return static_cast<int64_t>((static_cast<uint64_t>(static_cast<uint32_t>(type)) << 32) |
+                                static_cast<uint32_t>(subtype));
 }
 inline int Event_KeyType(int64_t key) { return static_cast<int>(static_cast<uint64_t>(key) >> 32); }
 inline int Event_KeySubtype(int64_t key) { return static_cast<int>(static_cast<uint32_t>(key)); }
@@ -70,8 +71,8 @@ public:
     // Runs the code for self and other with the legacy relative flag cleared.
     void Execute(CInstance* self, CInstance* other);
 
-    CCode* m_code = nullptr;   // none in an empty event
-    int32_t m_owner = -1;      // index of the object whose own table defined this event
+    CCode* m_code = nullptr;  // none in an empty event
+    int32_t m_owner = -1;  // index of the object whose own table defined this event
     int32_t m_codeIndex = -1;  // the code index read from the game data, -1 none
 };
 
@@ -82,7 +83,7 @@ extern PFN_EventCodeRun g_pfnEventCodeRun;
 // it at its unhandled-exception path. The default reports the message on the debug console.
 extern void (*g_pfnEventUncaught)(const VXKVLException& e);
 
-extern int g_EventDepth;          // events running inside each other
+extern int g_EventDepth;  // events running inside each other
 
 void Perform_Event_Object_ASync(CInstance* self, CInstance* other, int object, int type, int subtype);
 void Perform_Event(CInstance* self, CInstance* other, int type, int subtype);

@@ -132,7 +132,10 @@ CInstance::~CInstance()
     m_tableIndex = -1;
 }
 
-CInstance* CInstance::Find(int id) { return ms_ID2Instance ? static_cast<CInstance*>(ms_ID2Instance->Find(id)) : nullptr; }
+CInstance* CInstance::Find(int id)
+{
+    return ms_ID2Instance ? static_cast<CInstance*>(ms_ID2Instance->Find(id)) : nullptr;
+}
 
 void CInstance::SetID(int id, bool updateTable)
 {
@@ -316,7 +319,10 @@ SInstancePathState* CInstance::PathState()
 }
 
 void CInstance::SetPathPosition(float p) { PathState()->pathPosition = std::fmin(1.0f, std::fmax(0.0f, p)); }
-void CInstance::SetPathPositionPrevious(float p) { PathState()->pathPositionPrevious = std::fmin(1.0f, std::fmax(0.0f, p)); }
+void CInstance::SetPathPositionPrevious(float p)
+{
+    PathState()->pathPositionPrevious = std::fmin(1.0f, std::fmax(0.0f, p));
+}
 
 void CInstance::DisconnectFromLists()
 {

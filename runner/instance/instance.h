@@ -15,7 +15,7 @@ class tagIConsole;
 
 enum : uint32_t {
     INSTF_DESTROYED = 0x1,
-    INSTF_DEACTIVATED = 0x2,         // requested
+    INSTF_DEACTIVATED = 0x2,  // requested
     INSTF_CREATED = 0x4,
     INSTF_BBOX_DIRTY = 0x8,
     INSTF_VISIBLE = 0x10,
@@ -176,7 +176,7 @@ public:
     uint64_t i_createcounter = 0;
     uint16_t i_mouseover = 2;
     int32_t i_lastcollisionpass = -1;  // no pass has tested it yet
-    bool i_disconnected = false;       // PreFree took it out of the engine tables
+    bool i_disconnected = false;  // PreFree took it out of the engine tables
 
     static Hash* ms_ID2Instance;
     static uint64_t ms_CurrentCreateCounter;
@@ -200,9 +200,9 @@ struct SInstanceList {
     void Free();
 };
 
-extern SInstanceList g_InstanceChangeArray;       // pending object changes
+extern SInstanceList g_InstanceChangeArray;  // pending object changes
 extern SInstanceList g_InstanceActivateDeactive;  // pending activation changes
-extern SInstanceList g_InstanceChangeDepth;       // pending depth re-sorts
+extern SInstanceList g_InstanceChangeDepth;  // pending depth re-sorts
 extern bool g_ActiveListDirty;
 extern bool g_DeactiveListDirty;
 extern bool g_fast_collision_add_all_objects;

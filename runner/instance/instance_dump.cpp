@@ -22,7 +22,7 @@ void CInstance::Dump(tagIConsole* c)
     const struct {
         const char* name;
         float value;
-    } image[] = {{"i_imageindex", i_imageindex}, {"i_imagespeed", i_imagespeed}, {"i_imagescalex", i_imagescalex},
+    } image[] = {{"i_imageindex", i_imageindex},   {"i_imagespeed", i_imagespeed}, {"i_imagescalex", i_imagescalex},
                  {"i_imagescaley", i_imagescaley}, {"i_imageangle", i_imageangle}, {"i_imagealpha", i_imagealpha}};
     for (const auto& f : image) c->Output("%-23s= %f\n", f.name, static_cast<double>(f.value));
     c->Output("%-23s= %d\n", "i_imageblend", static_cast<int>(i_imageblend));
@@ -30,13 +30,20 @@ void CInstance::Dump(tagIConsole* c)
     const struct {
         const char* name;
         float value;
-    } motion[] = {{"i_depth", i_depth},         {"i_x", i_x},
-                  {"i_y", i_y},                 {"i_xstart", i_xstart},
-                  {"i_ystart", i_ystart},       {"i_xprevious", i_xprevious},
-                  {"i_yprevious", i_yprevious}, {"i_direction", i_direction},
-                  {"i_speed", i_speed},         {"i_friction", i_friction},
-                  {"i_gravitydir", i_gravitydir}, {"i_gravity", i_gravity},
-                  {"i_hspeed", i_hspeed},       {"i_vspeed", i_vspeed}};
+    } motion[] = {{"i_depth", i_depth},
+                  {"i_x", i_x},
+                  {"i_y", i_y},
+                  {"i_xstart", i_xstart},
+                  {"i_ystart", i_ystart},
+                  {"i_xprevious", i_xprevious},
+                  {"i_yprevious", i_yprevious},
+                  {"i_direction", i_direction},
+                  {"i_speed", i_speed},
+                  {"i_friction", i_friction},
+                  {"i_gravitydir", i_gravitydir},
+                  {"i_gravity", i_gravity},
+                  {"i_hspeed", i_hspeed},
+                  {"i_vspeed", i_vspeed}};
     for (const auto& f : motion) c->Output("%-23s= %f\n", f.name, static_cast<double>(f.value));
     c->Output("%-23s= %d\n", "i_bbox.left", i_bbox.left);
     c->Output("%-23s= %d\n", "i_bbox.right", i_bbox.right);

@@ -8,8 +8,8 @@ bool FromSpriteTable(int index, SInstanceSpriteInfo* info)
 {
     const CSprite* s = Sprite_Data(index);
     if (!s) return false;
-    *info = {s->m_numb, s->m_width, s->m_height, s->m_xorigin, s->m_yorigin, s->m_bbox.left, s->m_bbox.top,
-             s->m_bbox.right, s->m_bbox.bottom, s->m_kind == 2};
+    *info = {s->m_numb,      s->m_width,    s->m_height,     s->m_xorigin,     s->m_yorigin,
+             s->m_bbox.left, s->m_bbox.top, s->m_bbox.right, s->m_bbox.bottom, s->m_kind == 2};
     return true;
 }
 

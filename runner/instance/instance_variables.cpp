@@ -40,7 +40,10 @@ int FloatRounded(const RValue* v) { return static_cast<int>(std::nearbyint(stati
 int Truncated(const RValue* v) { return static_cast<int>(std::trunc(Num(v))); }
 
 bool Flag(RValue* r, const CInstance* inst, uint32_t bit) { return PutReal(r, (inst->i_flags & bit) ? 1.0 : 0.0); }
-void SetFlag(CInstance* inst, uint32_t bit, bool on) { inst->i_flags = on ? (inst->i_flags | bit) : (inst->i_flags & ~bit); }
+void SetFlag(CInstance* inst, uint32_t bit, bool on)
+{
+    inst->i_flags = on ? (inst->i_flags | bit) : (inst->i_flags & ~bit);
+}
 
 bool GetBBoxEdge(CInstance* inst, RValue* r, int SInstanceBBox::*edge)
 {
@@ -50,29 +53,23 @@ bool GetBBoxEdge(CInstance* inst, RValue* r, int SInstanceBBox::*edge)
 }
 
 // Rows that are plain float fields, read and written as they come.
-#define VX_FLOAT_FIELD(Name, field)                                                  \
-    bool GV_##Name(CInstance* inst, int, RValue* r)                                  \
-    {                                                                                \
-        return IsInstance(inst) ? PutReal(r, inst->field) : Refuse(r);                   \
-    }                                                                                \
-    bool SV_##Name(CInstance* inst, int, RValue* v)                                  \
-    {                                                                                \
-        if (!IsInstance(inst)) return false;                                         \
-        inst->field = Flt(v);                                                        \
-        return true;                                                                 \
+#define VX_FLOAT_FIELD(Name, field)                                                                                    \
+    bool GV_##Name(CInstance* inst, int, RValue* r) { return IsInstance(inst) ? PutReal(r, inst->field) : Refuse(r); } \
+    bool SV_##Name(CInstance* inst, int, RValue* v)                                                                    \
+    {                                                                                                                  \
+        if (!IsInstance(inst)) return false;                                                                           \
+        inst->field = Flt(v);                                                                                          \
+        return true;                                                                                                   \
     }
 
 // Rows whose setter goes through an instance operation.
-#define VX_FLOAT_OP(Name, field, op)                                                 \
-    bool GV_##Name(CInstance* inst, int, RValue* r)                                  \
-    {                                                                                \
-        return IsInstance(inst) ? PutReal(r, inst->field) : Refuse(r);                   \
-    }                                                                                \
-    bool SV_##Name(CInstance* inst, int, RValue* v)                                  \
-    {                                                                                \
-        if (!IsInstance(inst)) return false;                                         \
-        inst->op(Flt(v));                                                            \
-        return true;                                                                 \
+#define VX_FLOAT_OP(Name, field, op)                                                                                   \
+    bool GV_##Name(CInstance* inst, int, RValue* r) { return IsInstance(inst) ? PutReal(r, inst->field) : Refuse(r); } \
+    bool SV_##Name(CInstance* inst, int, RValue* v)                                                                    \
+    {                                                                                                                  \
+        if (!IsInstance(inst)) return false;                                                                           \
+        inst->op(Flt(v));                                                                                              \
+        return true;                                                                                                   \
     }
 
 VX_FLOAT_FIELD(Xprevious, i_xprevious)
@@ -106,8 +103,14 @@ bool SV_Y(CInstance* inst, int, RValue* v)
     return true;
 }
 
-bool GV_InCollisionTree(CInstance* inst, int, RValue* r) { return IsInstance(inst) ? Flag(r, inst, INSTF_IN_TREE) : Refuse(r); }
-bool GV_ObjectIndex(CInstance* inst, int, RValue* r) { return IsInstance(inst) ? PutReal(r, inst->i_objindex) : Refuse(r); }
+bool GV_InCollisionTree(CInstance* inst, int, RValue* r)
+{
+    return IsInstance(inst) ? Flag(r, inst, INSTF_IN_TREE) : Refuse(r);
+}
+bool GV_ObjectIndex(CInstance* inst, int, RValue* r)
+{
+    return IsInstance(inst) ? PutReal(r, inst->i_objindex) : Refuse(r);
+}
 
 bool GV_Id(CInstance* inst, int, RValue* r)
 {
@@ -152,7 +155,10 @@ bool SV_Visible(CInstance* inst, int, RValue* v)
     SetFlag(inst, INSTF_VISIBLE, FloatRounded(v) != 0);
     return true;
 }
-bool GV_Persistent(CInstance* inst, int, RValue* r) { return IsInstance(inst) ? Flag(r, inst, INSTF_PERSISTENT) : Refuse(r); }
+bool GV_Persistent(CInstance* inst, int, RValue* r)
+{
+    return IsInstance(inst) ? Flag(r, inst, INSTF_PERSISTENT) : Refuse(r);
+}
 bool SV_Persistent(CInstance* inst, int, RValue* v)
 {
     if (!IsInstance(inst)) return false;
@@ -176,7 +182,10 @@ bool GV_Bbr(CInstance* inst, int, RValue* r) { return GetBBoxEdge(inst, r, &SIns
 bool GV_Bbt(CInstance* inst, int, RValue* r) { return GetBBoxEdge(inst, r, &SInstanceBBox::top); }
 bool GV_Bbb(CInstance* inst, int, RValue* r) { return GetBBoxEdge(inst, r, &SInstanceBBox::bottom); }
 
-bool GV_SpriteIndex(CInstance* inst, int, RValue* r) { return IsInstance(inst) ? PutReal(r, inst->i_spriteindex) : Refuse(r); }
+bool GV_SpriteIndex(CInstance* inst, int, RValue* r)
+{
+    return IsInstance(inst) ? PutReal(r, inst->i_spriteindex) : Refuse(r);
+}
 bool SV_SpriteIndex(CInstance* inst, int, RValue* v)
 {
     if (!IsInstance(inst)) return false;
@@ -184,7 +193,10 @@ bool SV_SpriteIndex(CInstance* inst, int, RValue* v)
     return true;
 }
 
-bool GV_ImageIndex(CInstance* inst, int, RValue* r) { return IsInstance(inst) ? PutReal(r, inst->GetImageIndex()) : Refuse(r); }
+bool GV_ImageIndex(CInstance* inst, int, RValue* r)
+{
+    return IsInstance(inst) ? PutReal(r, inst->GetImageIndex()) : Refuse(r);
+}
 bool SV_ImageIndex(CInstance* inst, int, RValue* v)
 {
     if (!IsInstance(inst)) return false;
@@ -210,7 +222,10 @@ bool SV_ImageSingle(CInstance* inst, int, RValue* v)
     return true;
 }
 
-bool GV_ImageNumber(CInstance* inst, int, RValue* r) { return IsInstance(inst) ? PutReal(r, inst->GetImageNumber()) : Refuse(r); }
+bool GV_ImageNumber(CInstance* inst, int, RValue* r)
+{
+    return IsInstance(inst) ? PutReal(r, inst->GetImageNumber()) : Refuse(r);
+}
 
 enum class SpriteMeasure { Width, Height, XOffset, YOffset };
 
@@ -220,10 +235,14 @@ bool GetSpriteMeasure(CInstance* inst, RValue* r, SpriteMeasure m)
     SInstanceSpriteInfo info{};
     if (!g_pfnSpriteInfo(inst->i_spriteindex, &info)) return PutReal(r, 0.0);
     switch (m) {
-    case SpriteMeasure::Width: return PutReal(r, static_cast<float>(info.width) * inst->i_imagescalex);
-    case SpriteMeasure::Height: return PutReal(r, static_cast<float>(info.height) * inst->i_imagescaley);
-    case SpriteMeasure::XOffset: return PutReal(r, static_cast<float>(info.xorigin) * inst->i_imagescalex);
-    case SpriteMeasure::YOffset: return PutReal(r, static_cast<float>(info.yorigin) * inst->i_imagescaley);
+    case SpriteMeasure::Width:
+        return PutReal(r, static_cast<float>(info.width) * inst->i_imagescalex);
+    case SpriteMeasure::Height:
+        return PutReal(r, static_cast<float>(info.height) * inst->i_imagescaley);
+    case SpriteMeasure::XOffset:
+        return PutReal(r, static_cast<float>(info.xorigin) * inst->i_imagescalex);
+    case SpriteMeasure::YOffset:
+        return PutReal(r, static_cast<float>(info.yorigin) * inst->i_imagescaley);
     }
     return PutReal(r, 0.0);
 }
@@ -232,7 +251,10 @@ bool GV_SpriteHeight(CInstance* inst, int, RValue* r) { return GetSpriteMeasure(
 bool GV_SpriteXoffset(CInstance* inst, int, RValue* r) { return GetSpriteMeasure(inst, r, SpriteMeasure::XOffset); }
 bool GV_SpriteYoffset(CInstance* inst, int, RValue* r) { return GetSpriteMeasure(inst, r, SpriteMeasure::YOffset); }
 
-bool GV_ImageAlpha(CInstance* inst, int, RValue* r) { return IsInstance(inst) ? PutReal(r, inst->i_imagealpha) : Refuse(r); }
+bool GV_ImageAlpha(CInstance* inst, int, RValue* r)
+{
+    return IsInstance(inst) ? PutReal(r, inst->i_imagealpha) : Refuse(r);
+}
 bool SV_ImageAlpha(CInstance* inst, int, RValue* v)
 {
     if (!IsInstance(inst)) return false;
@@ -240,7 +262,10 @@ bool SV_ImageAlpha(CInstance* inst, int, RValue* v)
     inst->UpdateUntransformed();
     return true;
 }
-bool GV_ImageBlend(CInstance* inst, int, RValue* r) { return IsInstance(inst) ? PutReal(r, inst->i_imageblend) : Refuse(r); }
+bool GV_ImageBlend(CInstance* inst, int, RValue* r)
+{
+    return IsInstance(inst) ? PutReal(r, inst->i_imageblend) : Refuse(r);
+}
 bool SV_ImageBlend(CInstance* inst, int, RValue* v)
 {
     if (!IsInstance(inst)) return false;
@@ -249,7 +274,10 @@ bool SV_ImageBlend(CInstance* inst, int, RValue* v)
     return true;
 }
 
-bool GV_MaskIndex(CInstance* inst, int, RValue* r) { return IsInstance(inst) ? PutReal(r, inst->i_maskindex) : Refuse(r); }
+bool GV_MaskIndex(CInstance* inst, int, RValue* r)
+{
+    return IsInstance(inst) ? PutReal(r, inst->i_maskindex) : Refuse(r);
+}
 bool SV_MaskIndex(CInstance* inst, int, RValue* v)
 {
     if (!IsInstance(inst)) return false;
@@ -273,10 +301,16 @@ bool GV_PathPositionPrevious(CInstance* i, int, RValue* r)
 }
 bool GV_PathSpeed(CInstance* i, int, RValue* r) { return GetPath(i, r, &SInstancePathState::pathSpeed, 0.0); }
 bool GV_PathScale(CInstance* i, int, RValue* r) { return GetPath(i, r, &SInstancePathState::pathScale, 0.0); }
-bool GV_PathOrientation(CInstance* i, int, RValue* r) { return GetPath(i, r, &SInstancePathState::pathOrientation, 0.0); }
+bool GV_PathOrientation(CInstance* i, int, RValue* r)
+{
+    return GetPath(i, r, &SInstancePathState::pathOrientation, 0.0);
+}
 bool GV_PathEndAction(CInstance* i, int, RValue* r) { return GetPath(i, r, &SInstancePathState::pathEndAction, 0.0); }
 bool GV_TimelineIndex(CInstance* i, int, RValue* r) { return GetPath(i, r, &SInstancePathState::timelineIndex, -1.0); }
-bool GV_TimelinePosition(CInstance* i, int, RValue* r) { return GetPath(i, r, &SInstancePathState::timelinePosition, -1.0); }
+bool GV_TimelinePosition(CInstance* i, int, RValue* r)
+{
+    return GetPath(i, r, &SInstancePathState::timelinePosition, -1.0);
+}
 bool GV_TimelineSpeed(CInstance* i, int, RValue* r) { return GetPath(i, r, &SInstancePathState::timelineSpeed, -1.0); }
 
 bool SV_PathPosition(CInstance* inst, int, RValue* v)
@@ -333,14 +367,20 @@ bool SV_TimelineSpeed(CInstance* inst, int, RValue* v)
     inst->PathState()->timelineSpeed = Flt(v);
     return true;
 }
-bool GV_TimelineRunning(CInstance* inst, int, RValue* r) { return IsInstance(inst) ? Flag(r, inst, INSTF_TIMELINE_RUNNING) : Refuse(r); }
+bool GV_TimelineRunning(CInstance* inst, int, RValue* r)
+{
+    return IsInstance(inst) ? Flag(r, inst, INSTF_TIMELINE_RUNNING) : Refuse(r);
+}
 bool SV_TimelineRunning(CInstance* inst, int, RValue* v)
 {
     if (!IsInstance(inst)) return false;
     SetFlag(inst, INSTF_TIMELINE_RUNNING, Rounded(v) > 0);
     return true;
 }
-bool GV_TimelineLoop(CInstance* inst, int, RValue* r) { return IsInstance(inst) ? Flag(r, inst, INSTF_TIMELINE_LOOP) : Refuse(r); }
+bool GV_TimelineLoop(CInstance* inst, int, RValue* r)
+{
+    return IsInstance(inst) ? Flag(r, inst, INSTF_TIMELINE_LOOP) : Refuse(r);
+}
 bool SV_TimelineLoop(CInstance* inst, int, RValue* v)
 {
     if (!IsInstance(inst)) return false;
@@ -402,7 +442,10 @@ bool SV_Layer(CInstance* inst, int, RValue* v)
     return true;
 }
 
-bool GV_InSequence(CInstance* inst, int, RValue* r) { return IsInstance(inst) ? Flag(r, inst, INSTF_IN_SEQUENCE) : Refuse(r); }
+bool GV_InSequence(CInstance* inst, int, RValue* r)
+{
+    return IsInstance(inst) ? Flag(r, inst, INSTF_IN_SEQUENCE) : Refuse(r);
+}
 bool GV_SequenceInstance(CInstance* inst, int, RValue* r)
 {
     if (!IsInstance(inst) || !inst->i_sequenceowner) return PutUndefined(r);

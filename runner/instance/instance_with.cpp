@@ -21,7 +21,8 @@ struct SGather {
     {
         if (count == capacity) {
             capacity = capacity ? capacity * 2 : 16;
-            items = static_cast<VXObjectBase**>(VXRealloc(items, sizeof(VXObjectBase*) * static_cast<size_t>(capacity)));
+            items =
+                static_cast<VXObjectBase**>(VXRealloc(items, sizeof(VXObjectBase*) * static_cast<size_t>(capacity)));
         }
         items[count++] = p;
     }

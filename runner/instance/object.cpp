@@ -62,7 +62,8 @@ void CObjectKV::Clear()
     // Inherited entries belong to the object that defined them; an own collision event spread
     // to descendants sits under several keys and is deleted once.
     int n = 0;
-    CEvent** owned = static_cast<CEvent**>(VXAlloc(sizeof(CEvent*) * static_cast<size_t>(m_pEvents->GetUsedCount() + 1)));
+    CEvent** owned =
+        static_cast<CEvent**>(VXAlloc(sizeof(CEvent*) * static_cast<size_t>(m_pEvents->GetUsedCount() + 1)));
     m_pEvents->ForEach([&](int64_t, CEvent*& ev) {
         if (ev && ev->m_owner == m_index) owned[n++] = ev;
     });
@@ -108,7 +109,10 @@ CEvent* CObjectKV::GetEventRecursive(int type, int subtype)
     return ev ? *ev : nullptr;
 }
 
-bool CObjectKV::HasEventRecursive(int type, int subtype) { return m_pEvents->Find(Event_Key(type, subtype)) != nullptr; }
+bool CObjectKV::HasEventRecursive(int type, int subtype)
+{
+    return m_pEvents->Find(Event_Key(type, subtype)) != nullptr;
+}
 
 void CObjectKV::AddEvent(int type, int subtype, CEvent* event)
 {
@@ -173,7 +177,8 @@ void CObjectKV::ClearParentEvents()
 {
     // Deleting while walking would move entries under the walk: collect the keys first.
     int n = 0;
-    int64_t* keys = static_cast<int64_t*>(VXAlloc(sizeof(int64_t) * static_cast<size_t>(m_pEvents->GetUsedCount() + 1)));
+    int64_t* keys =
+        static_cast<int64_t*>(VXAlloc(sizeof(int64_t) * static_cast<size_t>(m_pEvents->GetUsedCount() + 1)));
     m_pEvents->ForEach([&](int64_t key, CEvent*& ev) {
         if (!ev || ev->m_owner != m_index) keys[n++] = key;
     });
@@ -208,7 +213,8 @@ bool CObjectKV::AddEventForChildrenRecursively(CEvent* event, CObjectKV* other, 
         CObjectKV* o = pending.back();
         pending.pop_back();
         if (!GameData_SpendFor(uint64_t(o->m_pChildren->GetUsedCount()) + 1,
-                               uint64_t(o->m_pChildren->GetUsedCount()) * kEventEntryBytes, "spreading collision events"))
+                               uint64_t(o->m_pChildren->GetUsedCount()) * kEventEntryBytes,
+                               "spreading collision events"))
             return false;
         o->m_pChildren->ForEach([&](int, CObjectKV*& child) {
             int64_t key = Event_Key(type, child->m_index);

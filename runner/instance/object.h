@@ -16,9 +16,9 @@ enum : uint32_t {
     OBJFLAG_SOLID = 0x1,
     OBJFLAG_VISIBLE = 0x2,
     OBJFLAG_PERSISTENT = 0x4,
-    OBJFLAG_COLLISION_EVENTS = 0x8,   // takes part in collision events
-    OBJFLAG_IN_TREE = 0x10,           // its instances may enter the collision tree
-    OBJFLAG_QUERY_COLLISION = 0x20,   // a query brought it into collision with its descendants
+    OBJFLAG_COLLISION_EVENTS = 0x8,  // takes part in collision events
+    OBJFLAG_IN_TREE = 0x10,  // its instances may enter the collision tree
+    OBJFLAG_QUERY_COLLISION = 0x20,  // a query brought it into collision with its descendants
     OBJFLAG_COLLISIONS_EXPANDED = 0x40,
 };
 
@@ -94,7 +94,7 @@ public:
     float m_angularDamping = 0.0f;
     float m_friction = 0.0f;
     int32_t m_shapePointCount = 0;
-    SInstanceLinkedList m_Instances;           // instances of this object
+    SInstanceLinkedList m_Instances;  // instances of this object
     SInstanceLinkedList m_InstancesRecursive;  // of this object and every descendant
     uint32_t m_flags = OBJFLAG_IN_TREE | OBJFLAG_VISIBLE;
     int32_t m_spriteIndex = -1;

@@ -106,9 +106,10 @@ void CreateColPairs()
     }
     int64_t us = Timing_Time() - start;
     if (rel_csol)
-        rel_csol->Output("CreateColPairs took %lfs %lld usecs for %d object types obj_col_numb=%d physobjcount=%d resizes %d final size %d\n",
-                         static_cast<double>(us / 1000) / 1000.0, static_cast<long long>(us), g_ObjectNumber, 0, withEvents, 0,
-                         static_cast<int>(ColPairs().size()));
+        rel_csol->Output(
+            "CreateColPairs took %lfs %lld usecs for %d object types obj_col_numb=%d physobjcount=%d resizes %d final size %d\n",
+            static_cast<double>(us / 1000) / 1000.0, static_cast<long long>(us), g_ObjectNumber, 0, withEvents, 0,
+            static_cast<int>(ColPairs().size()));
 }
 
 bool ColPairs_Contains(int a, int b) { return ColPairs().count(PairKey(a, b)) != 0; }

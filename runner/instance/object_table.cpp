@@ -69,12 +69,12 @@ bool CutParentCycles(const std::vector<CObjectKV*>& order)
         }
         if (o && state[o] == 1) {
             auto first = std::find(walk.begin(), walk.end(), o);
-            CObjectKV* cut = *std::min_element(first, walk.end(), [&](const CObjectKV* a, const CObjectKV* b) {
-                return rank[a] < rank[b];
-            });
+            CObjectKV* cut = *std::min_element(
+                first, walk.end(), [&](const CObjectKV* a, const CObjectKV* b) { return rank[a] < rank[b]; });
             if (rel_csol)
-                rel_csol->Output("Object \"%s\" (%d) is its own ancestor: its parent chain forms a cycle; parent %d ignored\n",
-                                 cut->m_pName ? cut->m_pName : "", cut->m_index, cut->m_parentIndex);
+                rel_csol->Output(
+                    "Object \"%s\" (%d) is its own ancestor: its parent chain forms a cycle; parent %d ignored\n",
+                    cut->m_pName ? cut->m_pName : "", cut->m_index, cut->m_parentIndex);
             cut->m_parentIndex = -1;
             ok = false;
         }

@@ -34,7 +34,7 @@ void ForEachInstanceOf(int type, int subtype, F&& f)
     }
 }
 
-constexpr int kHeldSubtype[3] = {0, 1, 2};      // left, right, middle button
+constexpr int kHeldSubtype[3] = {0, 1, 2};  // left, right, middle button
 constexpr int kGlobalHeld[3] = {50, 51, 52};
 constexpr int kPressedSubtype[3] = {4, 5, 6};
 constexpr int kGlobalPressed[3] = {53, 54, 55};

@@ -17,7 +17,7 @@ namespace {
 
 struct SViewBounds {
     bool used = false;
-    bool quad = false;   // rotated or through a camera: the edges are tested too
+    bool quad = false;  // rotated or through a camera: the edges are tested too
     int left = 0, top = 0, right = 0, bottom = 0;
     float cx[4] = {}, cy[4] = {};  // quad corners in order round the edge
 };

@@ -55,13 +55,16 @@ void HandleTimeLine()
         const int index = rec->timelineIndex;
         const double p = rec->timelinePosition, q = rec->timelinePrevPosition, s = rec->timelineSpeed;
         if (s == 0) {
-            for (int i = tl->FindLarger(q), end = tl->FindLarger(p); i < end; ++i) Perform_Event_TimeLine(inst, inst, index, i);
+            for (int i = tl->FindLarger(q), end = tl->FindLarger(p); i < end; ++i)
+                Perform_Event_TimeLine(inst, inst, index, i);
         } else if (s > 0) {
-            for (int i = tl->FindLarger(p), end = tl->FindLarger(p + s); i < end; ++i) Perform_Event_TimeLine(inst, inst, index, i);
+            for (int i = tl->FindLarger(p), end = tl->FindLarger(p + s); i < end; ++i)
+                Perform_Event_TimeLine(inst, inst, index, i);
         } else {
             // Backwards the moments run are those with steps in (p + s, p], the mirror of the
             // forward range [p, p + s).
-            for (int i = tl->FindSmaller(p), end = tl->FindSmaller(p + s); i > end; --i) Perform_Event_TimeLine(inst, inst, index, i);
+            for (int i = tl->FindSmaller(p), end = tl->FindSmaller(p + s); i > end; --i)
+                Perform_Event_TimeLine(inst, inst, index, i);
         }
         rec = inst->PathState();  // an event may have deleted the record
         if (rec->timelinePosition == static_cast<float>(p)) rec->timelinePosition = static_cast<float>(p + s);

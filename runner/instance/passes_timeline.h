@@ -11,7 +11,7 @@ class CTimeLine {
 public:
     int GetCount() const { return m_count; }
     int GetStep(int i) const { return i >= 0 && i < m_count ? m_steps[i] : 0; }
-    int FindLarger(double x) const;   // first moment with step >= x, the count when none
+    int FindLarger(double x) const;  // first moment with step >= x, the count when none
     int FindSmaller(double x) const;  // last moment with step <= x, -1 when none
     CEvent* GetEvent(int i) const { return i >= 0 && i < m_count ? m_events[i] : nullptr; }
 

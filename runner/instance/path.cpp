@@ -206,10 +206,8 @@ void CPath::AddComputed(const SPathPoint& p)
 void CPath::ComputeInternal()
 {
     m_intCount = 0;
-    if (m_kind == 1)
-        ComputeCurved();
-    else
-        ComputeLinear();
+    if (m_kind == 1) ComputeCurved();
+    else ComputeLinear();
     ComputeLength();
 }
 

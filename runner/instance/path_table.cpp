@@ -84,13 +84,16 @@ bool Path_Load(uint8_t* body, uint32_t size, uint8_t* file)
             if (checks) checks->fail("bad game data: path record at offset %u has %d points", off, count);
             return false;
         }
-        if (checks && !checks->record(off, offsetof(VXPath, points) + sizeof(SPathPoint) * size_t(count), "path points"))
+        if (checks &&
+            !checks->record(off, offsetof(VXPath, points) + sizeof(SPathPoint) * size_t(count), "path points"))
             return false;
         // Subdivision doubles per level of precision: outside 0 to 8 it has no bound.
         int32_t precision = 0;
         std::memcpy(&precision, file + off + offsetof(VXPath, precision), 4);
         if (precision < 0 || precision > 8) {
-            if (checks) checks->fail("bad game data: path record at offset %u has precision %d; precision runs from 0 to 8", off, precision);
+            if (checks)
+                checks->fail("bad game data: path record at offset %u has precision %d; precision runs from 0 to 8",
+                             off, precision);
             return false;
         }
         const char* name = nameOffset && checks ? checks->string(nameOffset, "path name") : nullptr;
@@ -107,8 +110,8 @@ bool Path_Load(uint8_t* body, uint32_t size, uint8_t* file)
                                "path points"))
             return false;
         // A record without a name still gets one, so that lookups by name stay sound.
-        names[i] = nameOffset ? VXStrDup(reinterpret_cast<const char*>(file + nameOffset))
-                              : NewPathName(static_cast<int>(i));
+        names[i] =
+            nameOffset ? VXStrDup(reinterpret_cast<const char*>(file + nameOffset)) : NewPathName(static_cast<int>(i));
     }
     return true;
 }

@@ -10,15 +10,15 @@
 #include "runner/core/statics.h"
 
 // Game data.
-extern int g_GameFormatVersion;             // V: byte 1 of word 0 of the header chunk
+extern int g_GameFormatVersion;  // V: byte 1 of word 0 of the header chunk
 extern uint64_t g_FunctionClassificationMask;
-extern bool g_isPelk;                       // word 11 > 1: new-generation mode
+extern bool g_isPelk;  // word 11 > 1: new-generation mode
 
 // Main loop and rooms.
 extern int New_Room;  // pending room change: a room index, ROOM_NONE or one of the requests below
 extern int64_t g_KVL_DeltaTime;
-extern int g_HTTP_AsyncLoad;       // result map of the running asynchronous event, -1 none
-extern int g_Generic_EventData;    // event-data map of the running gesture or message event
+extern int g_HTTP_AsyncLoad;  // result map of the running asynchronous event, -1 none
+extern int g_Generic_EventData;  // event-data map of the running gesture or message event
 
 // Values of New_Room other than a room index.
 constexpr int ROOM_NONE = -1;

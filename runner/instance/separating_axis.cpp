@@ -160,6 +160,5 @@ bool SeparatingAxisCollisionEllipse(const CInstance* inst, double x1, double y1,
 {
     SABox b;
     getPoints(inst, b);
-    return sa_checkCollisionEllipse(b, {(x1 + x2) / 2, (y1 + y2) / 2}, std::fabs(x1 - x2) / 2,
-                                    std::fabs(y2 - y1) / 2);
+    return sa_checkCollisionEllipse(b, {(x1 + x2) / 2, (y1 + y2) / 2}, std::fabs(x1 - x2) / 2, std::fabs(y2 - y1) / 2);
 }

@@ -78,8 +78,8 @@ bool CInstance::Collision_Ellipse(float x1, float y1, float x2, float y2, bool p
     SSpriteRect er = {Rnd(std::min(x1, x2)), Rnd(std::min(y1, y2)), Rnd(std::max(x1, x2)), Rnd(std::max(y1, y2))};
     float cx = (x1 + x2) / 2, cy = (y1 + y2) / 2;
     bool centreInSpan = (b.left <= cx && cx <= b.right) || (b.top <= cy && cy <= b.bottom);
-    if (!centreInSpan && !InEll(er, b.left, b.top) && !InEll(er, b.left, b.bottom) &&
-        !InEll(er, b.right, b.bottom) && !InEll(er, b.right, b.top))
+    if (!centreInSpan && !InEll(er, b.left, b.top) && !InEll(er, b.left, b.bottom) && !InEll(er, b.right, b.bottom) &&
+        !InEll(er, b.right, b.top))
         return false;
     CSprite* spr = MaskSprite(this);
     if (!spr || spr->m_numb <= 0) return false;

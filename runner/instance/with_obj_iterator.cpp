@@ -48,7 +48,8 @@ WithObjIterator::WithObjIterator(int target, CInstance* self, CInstance* other, 
         m_phase = g_pRunInstances ? PHASE_ROOM : PHASE_DONE;
         m_roomCursor = g_pRunInstances ? g_pRunInstances->m_Active.head : nullptr;
         return;
-    default: break;
+    default:
+        break;
     }
     if (target >= FIRST_INSTANCE_ID) {
         m_single = CInstance::Find(target);
@@ -64,8 +65,10 @@ VXObjectBase* WithObjIterator::operator*()
 {
     for (;;) {
         switch (m_phase) {
-        case PHASE_SINGLE: return m_single;
-        case PHASE_ROOM: return m_roomCursor;
+        case PHASE_SINGLE:
+            return m_single;
+        case PHASE_ROOM:
+            return m_roomCursor;
         case PHASE_OBJECT:
             if (m_node && m_node->inst) return m_node->inst;
             m_phase = PHASE_CHANGED;
@@ -94,7 +97,8 @@ VXObjectBase* WithObjIterator::operator*()
             if (m_deactivatedCursor) return m_deactivatedCursor;
             m_phase = PHASE_DONE;
             break;
-        default: return nullptr;
+        default:
+            return nullptr;
         }
     }
 }
@@ -102,7 +106,9 @@ VXObjectBase* WithObjIterator::operator*()
 void WithObjIterator::Next()
 {
     switch (m_phase) {
-    case PHASE_SINGLE: m_single = nullptr; break;
+    case PHASE_SINGLE:
+        m_single = nullptr;
+        break;
     case PHASE_ROOM:
         if (m_roomCursor) m_roomCursor = m_roomCursor->i_activenext;
         break;
@@ -114,10 +120,13 @@ void WithObjIterator::Next()
         }
         break;
     case PHASE_CHANGED:
-    case PHASE_ACTIVATION: ++m_index; break;
+    case PHASE_ACTIVATION:
+        ++m_index;
+        break;
     case PHASE_DEACTIVATED:
         if (m_deactivatedCursor) m_deactivatedCursor = m_deactivatedCursor->i_activenext;
         break;
-    default: break;
+    default:
+        break;
     }
 }

@@ -24,8 +24,8 @@ struct HTTP_REQ_CONTEXT {
     PFN_HttpCleanup m_pCleanup = nullptr;
     void* m_pUserData = nullptr;
     const char* m_pUrl = nullptr;  // owned by the producer
-    int m_length = 0;         // bytes received so far
-    int m_contentLength = -1; // announced length, -1 unknown
+    int m_length = 0;  // bytes received so far
+    int m_contentLength = -1;  // announced length, -1 unknown
 };
 
 extern Mutex g_HttpMutex;  // "HttpMutex"; taken before the structure lock

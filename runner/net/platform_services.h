@@ -5,5 +5,5 @@
 using PFN_KVLCallback = void (*)(void* data);
 
 void QueueKVLCallback(PFN_KVLCallback fn, void* data);  // any thread
-void ProcessKVLCallbacks();                             // game thread: runs and empties the queue
-void ProcessPushNotifications();                        // nothing arrives on this platform
+void ProcessKVLCallbacks();  // game thread: runs and empties the queue
+void ProcessPushNotifications();  // nothing arrives on this platform

@@ -8,9 +8,9 @@ bool UsesGestures();  // some object has a gesture event; counted once and cache
 void Gestures_ResetCache();
 void FreeGestureEvents();
 void UpdateTouchActions(int64_t time);
-void UpdateGestures(int64_t time);   // every live gesture gets the time as its last update
+void UpdateGestures(int64_t time);  // every live gesture gets the time as its last update
 void TakeOutFinishedGestures();
-void ProcessGestureEvents();        // raises the queued gesture events (type 13)
+void ProcessGestureEvents();  // raises the queued gesture events (type 13)
 void DeleteFinishedGestures();
 void AddSingleFingerGestures(int64_t time);
 void TestForNewPinches(int64_t time);

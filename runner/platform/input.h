@@ -19,7 +19,7 @@ extern bool g_Visible;  // the window counts as visible; the mouse pass runs onl
 
 void IO_Init();
 void IO_Start_Step();  // pressed, released and wheel states end with the step
-void IO_Clear();       // everything up, nothing pressed
+void IO_Clear();  // everything up, nothing pressed
 
 bool IO_Button_Down(int button, int device);
 bool IO_Button_Pressed(int button, int device);

@@ -77,7 +77,8 @@ bool PatchVariableChain(const char* name, uint32_t count, uint32_t first, int sl
     if (!ChainCountFits(count, "variable", name)) return false;
     int64_t address = first;
     for (uint32_t i = 0; i < count; ++i) {
-        if (address < 0) return GameData_Fail("bad game data: the reference chain of variable %s leaves the file", name);
+        if (address < 0)
+            return GameData_Fail("bad game data: the reference chain of variable %s leaves the file", name);
         uint8_t* op = OperandAt(uint64_t(address), 4, "variable", name);
         if (!op) return false;
         uint32_t word = GameData_U32(op);
@@ -163,7 +164,8 @@ bool Code_Patch(uint8_t* body, uint32_t size, uint8_t* file)
                             (next != rewritten.begin() && std::prev(next)->second > begin) ||
                             (begin < listEnd && listBegin < end);
             if (overlaps)
-                return GameData_Fail("bad game data: code entry %s shares its bytes with another code entry or the code list", name);
+                return GameData_Fail(
+                    "bad game data: code entry %s shares its bytes with another code entry or the code list", name);
             rewritten.emplace(begin, end);
             if (!RewriteOldCode(entry + 8, length))
                 return GameData_Fail("bad game data: an instruction of code entry %s runs past its end", name);
@@ -214,8 +216,8 @@ bool VARI_Load(uint8_t* body, uint32_t size, uint8_t* file)
     // Every variable needs at least a name somewhere in the file: larger counts are not real and
     // would only size the tables beyond memory.
     if (globals > g_WADLength / 4 || instances > g_WADLength / 4 || locals > g_WADLength / 4)
-        return GameData_Fail("bad game data: VARI counts %u, %u, %u exceed what the file can hold", globals,
-                             instances, locals);
+        return GameData_Fail("bad game data: VARI counts %u, %u, %u exceed what the file can hold", globals, instances,
+                             locals);
     g_VARIInstanceCount = instances == 0 ? 2 : int(instances);
     Load_VariableInit(int(globals), int((uint64_t(size) + 7) / 20), int(locals));
     for (uint32_t at = 12; size - at >= 20; at += 20) {

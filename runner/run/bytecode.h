@@ -3,10 +3,10 @@
 // function or variable through its reference chain.
 #include <cstdint>
 
-extern bool g_BytecodePresent;     // the pre-scan met a CODE chunk
-extern const uint8_t* g_pVARI;     // kept by the pre-scan
+extern bool g_BytecodePresent;  // the pre-scan met a CODE chunk
+extern const uint8_t* g_pVARI;  // kept by the pre-scan
 extern uint32_t g_VARIWords;
-extern int g_VARIInstanceCount;    // the header's instance count (0 read as 2)
+extern int g_VARIInstanceCount;  // the header's instance count (0 read as 2)
 
 // The current layouts are used when the header's format version is above 14.
 bool Bytecode_CurrentLayout();

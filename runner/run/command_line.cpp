@@ -194,10 +194,8 @@ void BuildCommandLine(int argc, char** argv)
         const std::string arg = argv[i];
         bool split = arg.empty();
         for (char ch : arg) split |= IsSeparator(ch);
-        if (split && arg.find('"') == std::string::npos)
-            *g_pCommandLine += '"' + arg + '"';
-        else
-            *g_pCommandLine += arg;
+        if (split && arg.find('"') == std::string::npos) *g_pCommandLine += '"' + arg + '"';
+        else *g_pCommandLine += arg;
         *g_pCommandLine += ' ';
     }
     if (g_bPackaged && !g_pGameName.empty()) *g_pCommandLine += "-game \"" + g_pGameName + "\" ";
@@ -252,8 +250,9 @@ bool CommandLine_WantsHelp(int argc, char** argv)
 
 void CommandLine_PrintHelp(FILE* out)
 {
-    std::fprintf(out, "usage: runner [options]\n"
-                      "Runs the game named by -game, else the game.ios beside the runner.\n\noptions:\n");
+    std::fprintf(out,
+                 "usage: runner [options]\n"
+                 "Runs the game named by -game, else the game.ios beside the runner.\n\noptions:\n");
     for (const SOptionHelp& h : kOptionHelp) std::fprintf(out, "  %-30s %s\n", h.option, h.text);
 }
 

@@ -33,15 +33,15 @@ struct SKVLFunction {
 };
 
 struct SLLVMVars {
-    uint8_t* pWad;             // game data already in memory; null here (the file is read from disk)
+    uint8_t* pWad;  // game data already in memory; null here (the file is read from disk)
     uint32_t nWadFileLength;
     int32_t nGlobalVariables;
     int32_t nInstanceVariables;
     int32_t nFunctions;
-    SKVLVar** ppVars;          // g_Vars, null-terminated
-    SKVLFuncRef** ppFuncs;     // g_Funcs, null-terminated
+    SKVLVar** ppVars;  // g_Vars, null-terminated
+    SKVLFuncRef** ppFuncs;  // g_Funcs, null-terminated
     SKVLFunction* pFunctions;  // g_KVLFuncs
-    void** pStackHead;         // head of the script stack trace
+    void** pStackHead;  // head of the script stack trace
 };
 
 // Filled by the compiled game (its generated tables define it).

@@ -108,12 +108,9 @@ bool LoadDebugInfo(uint8_t* buffer, size_t size)
         Run_DebugOutput("Process Chunk: %s   %u\n", ChunkTagText(tag).c_str(), len);
         if (len == 0) continue;
         bool ok = true;
-        if (tag == ChunkTag("DBGI"))
-            ok = DebugInfo_Load(body, len, buffer);
-        else if (tag == ChunkTag("INST"))
-            ok = DebugInstNames_Load(body, len, buffer);
-        else if (tag == ChunkTag("SCPT"))
-            ok = DebugScript_Load(body, len, buffer);
+        if (tag == ChunkTag("DBGI")) ok = DebugInfo_Load(body, len, buffer);
+        else if (tag == ChunkTag("INST")) ok = DebugInstNames_Load(body, len, buffer);
+        else if (tag == ChunkTag("SCPT")) ok = DebugScript_Load(body, len, buffer);
         if (!ok) {
             Forget();
             return false;

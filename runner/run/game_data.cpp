@@ -35,8 +35,8 @@ void GameData_SetFile(uint8_t* file, size_t length)
     g_pWADBaseAddress = file;
     g_WADLength = file ? length : 0;
     g_pWADEnd = file ? file + length : nullptr;
-    static const GameDataChecks checks = {GameData_Record, GameData_String, GameData_ListCount, GameData_Fail,
-                                          GameData_Failed, GameData_Spend};
+    static const GameDataChecks checks = {GameData_Record, GameData_String, GameData_ListCount,
+                                          GameData_Fail,   GameData_Failed, GameData_Spend};
     g_pGameDataChecks = &checks;
 }
 
@@ -107,8 +107,8 @@ bool GameData_InFile(const uint8_t* p, size_t bytes)
 uint8_t* GameData_Record(uint32_t offset, size_t bytes, const char* what)
 {
     if (offset == 0 || offset > g_WADLength || bytes > g_WADLength - offset) {
-        GameData_Fail("bad game data: %s at offset %u (%zu bytes) lies outside the file of %zu bytes",
-                      what, offset, bytes, g_WADLength);
+        GameData_Fail("bad game data: %s at offset %u (%zu bytes) lies outside the file of %zu bytes", what, offset,
+                      bytes, g_WADLength);
         return nullptr;
     }
     return g_pWADBaseAddress + offset;
@@ -122,8 +122,7 @@ const char* GameData_String(uint32_t offset, const char* what)
     }
     uint32_t len = GameData_U32(g_pWADBaseAddress + offset - 4);
     if (size_t(len) >= g_WADLength - offset) {
-        GameData_Fail("bad game data: string of %s at offset %u runs past the end of the file", what,
-                      offset);
+        GameData_Fail("bad game data: string of %s at offset %u runs past the end of the file", what, offset);
         return nullptr;
     }
     const char* text = reinterpret_cast<const char*>(g_pWADBaseAddress + offset);

@@ -17,7 +17,7 @@ constexpr uint32_t ChunkTag(const char (&t)[5])
 std::string ChunkTagText(uint32_t tag);
 
 extern uint8_t* g_pWADBaseAddress;  // first byte of the game data in memory
-extern uint8_t* g_pWADEnd;          // one past its last byte
+extern uint8_t* g_pWADEnd;  // one past its last byte
 extern size_t g_WADLength;
 
 // Sets the file that the checked accessors below test against (also done by GetResolution).

@@ -38,8 +38,7 @@ uint32_t Word(const uint8_t* body, uint32_t i) { return GameData_U32(body + 4 * 
 bool CheckFixedPart(uint32_t size)
 {
     if (size < kFixedWords * 4)
-        return GameData_Fail("bad game data: header chunk of %u bytes is shorter than %u", size,
-                             kFixedWords * 4);
+        return GameData_Fail("bad game data: header chunk of %u bytes is shorter than %u", size, kFixedWords * 4);
     return true;
 }
 
@@ -116,8 +115,7 @@ bool Header_PreScan(uint8_t* body, uint32_t size, uint8_t* file)
         if (!name) return false;
         g_pDisplayName = name;
     }
-    g_FunctionClassificationMask =
-        v < 12 ? ~uint64_t(0) : uint64_t(Word(body, 28)) | uint64_t(Word(body, 29)) << 32;
+    g_FunctionClassificationMask = v < 12 ? ~uint64_t(0) : uint64_t(Word(body, 28)) | uint64_t(Word(body, 29)) << 32;
     if (v >= 13) g_SteamAppID = int(Word(body, 30));
     if (v >= 14) g_DebuggerServerPort = int(Word(body, 31));
     if (v >= 8) {
@@ -143,8 +141,8 @@ bool Header_Load(uint8_t* body, uint32_t size, uint8_t* file)
     // Ids handed out at run time count up from these: a file may not start them so high that
     // counting up overflows.
     if (Word(body, 3) > uint32_t(kHighestFileId) || Word(body, 4) > uint32_t(kHighestFileId))
-        return GameData_Fail("bad game data: the header's highest instance id %u or tile id %u is above %d", Word(body, 3),
-                             Word(body, 4), kHighestFileId);
+        return GameData_Fail("bad game data: the header's highest instance id %u or tile id %u is above %d",
+                             Word(body, 3), Word(body, 4), kHighestFileId);
     Room_Set_maxid(int(Word(body, 3)));
     Room_Set_maxtileid(int(Word(body, 4)));
     if (v > 7) TakeWindow(body);

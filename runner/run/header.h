@@ -7,26 +7,26 @@
 #include "runner/core/object_base.h"
 #include "runner/instance/run_state.h"
 
-extern uint8_t* g_pGEN8;            // the header body, used in place
+extern uint8_t* g_pGEN8;  // the header body, used in place
 extern uint32_t g_HeaderBodySize;
-extern int g_FileVersion;           // 800 for GEN8, 700 for GEN7 and GENL
-extern bool g_DebugBuild;           // byte 0 of word 0
-extern const char* g_pConfigName;   // "Default" when the header names none
+extern int g_FileVersion;  // 800 for GEN8, 700 for GEN7 and GENL
+extern bool g_DebugBuild;  // byte 0 of word 0
+extern const char* g_pConfigName;  // "Default" when the header names none
 extern const char* g_pProjectName;
 extern const char* g_pDisplayName;  // "Made with Korvane: Ormuth" unless the header sets one
 extern int g_GameID;
 extern uint8_t g_GameGUID[16];
-extern int g_IDEVersion;            // from bits 9-11 of word 17; 3 when none is set
-extern bool g_SteamWorkshop;        // bit 12 of word 17
+extern int g_IDEVersion;  // from bits 9-11 of word 17; 3 when none is set
+extern bool g_SteamWorkshop;  // bit 12 of word 17
 extern int g_SteamAppID;
-extern int g_DebuggerServerPort;    // 6502 unless the header gives one
+extern int g_DebuggerServerPort;  // 6502 unless the header gives one
 extern int g_InitialWidth, g_InitialHeight;
 extern uint32_t g_InitialScreenFlags;
 extern int g_ApplicationWidth, g_ApplicationHeight;
 extern uint32_t g_HeaderChecksum;
 extern uint8_t g_HeaderMD5[16];
 extern uint64_t g_HeaderTimeStamp;
-extern float g_HeaderGameSpeed;     // from the settings block (V >= 14, new generation); 0 when absent
+extern float g_HeaderGameSpeed;  // from the settings block (V >= 14, new generation); 0 when absent
 // Set from the command line when a window was asked for: the full-screen bit is then cleared.
 extern bool g_bWindowRequested;
 

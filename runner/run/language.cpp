@@ -18,7 +18,10 @@ uint32_t Word(const uint8_t* body, uint32_t n)
     return v;
 }
 
-const char* At(uint8_t* file, uint32_t offset) { return offset ? reinterpret_cast<const char*>(file + offset) : nullptr; }
+const char* At(uint8_t* file, uint32_t offset)
+{
+    return offset ? reinterpret_cast<const char*>(file + offset) : nullptr;
+}
 
 bool Same(const char* a, const char* b) { return a && b && std::strcmp(a, b) == 0; }
 
@@ -43,7 +46,8 @@ bool CLangMan::Language_Load(uint8_t* body, uint32_t size, uint8_t* file)
     int32_t strings = static_cast<int32_t>(Word(body, 2));
     if (languages <= 0 || strings <= 0) return true;
     // The counts come from the file: the words they announce must be in the chunk.
-    uint64_t words = 3 + static_cast<uint64_t>(strings) + static_cast<uint64_t>(languages) * (static_cast<uint64_t>(strings) + 2);
+    uint64_t words =
+        3 + static_cast<uint64_t>(strings) + static_cast<uint64_t>(languages) * (static_cast<uint64_t>(strings) + 2);
     if (words * 4 > size) return false;
     m_nLanguages = languages;
     m_nStrings = strings;

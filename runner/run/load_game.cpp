@@ -134,10 +134,7 @@ bool ChunkAt(const uint8_t* file, size_t length, size_t at, uint32_t* tag, uint3
     return true;
 }
 
-bool IsHeaderTag(uint32_t tag)
-{
-    return tag == ChunkTag("GEN8") || tag == ChunkTag("GEN7") || tag == ChunkTag("GENL");
-}
+bool IsHeaderTag(uint32_t tag) { return tag == ChunkTag("GEN8") || tag == ChunkTag("GEN7") || tag == ChunkTag("GENL"); }
 
 }  // namespace
 
@@ -220,7 +217,8 @@ static void CreateGlobalObject()
     if (g_pGlobal) return;
     int globals = g_pLLVMVars && g_pLLVMVars->nGlobalVariables > 0 ? g_pLLVMVars->nGlobalVariables : 0;
     int instances = g_pLLVMVars && g_pLLVMVars->nInstanceVariables > 0 ? g_pLLVMVars->nInstanceVariables : 0;
-    g_pGlobal = VXObjectBase::Alloc(unsigned(globals > instances ? globals : instances), VALUE_UNSET, OBJKIND_STRUCT, false);
+    g_pGlobal =
+        VXObjectBase::Alloc(unsigned(globals > instances ? globals : instances), VALUE_UNSET, OBJKIND_STRUCT, false);
     g_pScopeHead = g_pGlobal;
     g_pGCObjectContainer = new GCObjectContainer(0);
     g_pGlobal->Add("ObjectContainer", static_cast<VXObjectBase*>(g_pGCObjectContainer), 0);
@@ -372,11 +370,20 @@ uint8_t* GameData_ReadFile(const char* path, size_t* length)
     uint8_t* buf = nullptr;
     size_t n = 0;
     switch (GameData_ReadWholeFile(path, &buf, &n, kMaxGameFileBytes)) {
-    case FileRead::CannotOpen: GameData_Fail("cannot open the game data %s", path); return nullptr;
-    case FileRead::NotAFile: GameData_Fail("the game data %s is not a regular file", path); return nullptr;
-    case FileRead::TooLong: GameData_Fail("the game data %s is longer than a game file may be (4 GB)", path); return nullptr;
-    case FileRead::CannotRead: GameData_Fail("cannot read the game data %s", path); return nullptr;
-    case FileRead::Ok: break;
+    case FileRead::CannotOpen:
+        GameData_Fail("cannot open the game data %s", path);
+        return nullptr;
+    case FileRead::NotAFile:
+        GameData_Fail("the game data %s is not a regular file", path);
+        return nullptr;
+    case FileRead::TooLong:
+        GameData_Fail("the game data %s is longer than a game file may be (4 GB)", path);
+        return nullptr;
+    case FileRead::CannotRead:
+        GameData_Fail("cannot read the game data %s", path);
+        return nullptr;
+    case FileRead::Ok:
+        break;
     }
     // An empty file holds no game data either.
     if (!buf || n == 0) {

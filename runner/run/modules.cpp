@@ -150,8 +150,7 @@ void AudioInit()
 }
 void AudioFinish()
 {
-    if (g_pSoundHardware == nullptr)
-        return;
+    if (g_pSoundHardware == nullptr) return;
     g_pSoundHardware->Quit();
     delete g_pSoundHardware;
     g_pSoundHardware = nullptr;

@@ -6,7 +6,7 @@
 
 struct SModule {
     const char* name;
-    void (*init)();    // may be null: the module needs no set-up
+    void (*init)();  // may be null: the module needs no set-up
     void (*finish)();  // may be null: nothing to release
 };
 

@@ -13,8 +13,7 @@
 bool option_fullscreen, option_interpolate, option_noborder, option_showcursor, option_sizeable, option_stayontop,
     option_nobuttons, option_freeze, option_screenkey, option_helpkey, option_quitkey, option_savekey,
     option_screenshotkey, option_closeesc, option_showprogress, option_loadtransparent, option_scaleprogress,
-    option_writeerrors, option_variableerrors, option_CreationEventOrder, option_use_front_touch,
-    option_use_rear_touch;
+    option_writeerrors, option_variableerrors, option_CreationEventOrder, option_use_front_touch, option_use_rear_touch;
 int option_scale, option_windowcolor, option_sync_vertex, option_priority, option_loadalpha;
 uint8_t* option_WADloadimage = nullptr;
 char** option_const_val = nullptr;
@@ -31,7 +30,10 @@ uint32_t Word(const uint8_t* body, uint32_t at)
 }
 
 // A string field holds a file offset; 0 or an offset past the file reads as no text.
-const char* Text(uint8_t* file, uint32_t offset) { return offset ? reinterpret_cast<const char*>(file + offset) : nullptr; }
+const char* Text(uint8_t* file, uint32_t offset)
+{
+    return offset ? reinterpret_cast<const char*>(file + offset) : nullptr;
+}
 
 void FreeConstants()
 {
@@ -75,8 +77,10 @@ bool LoadConstants(uint8_t* body, uint32_t size, uint8_t* file, uint32_t at, uin
         if (name && (std::strcmp(name, "@@SleepMargin") == 0 || std::strcmp(name, "@@DrawColour") == 0)) continue;
         option_const_name[slot] = strdup(name ? name : "");
         option_const_val[slot] = strdup(value ? value : "");
-        if (std::strcmp(option_const_name[slot], "VersionMajor") == 0) g_GameVersionMajor = std::atoi(option_const_val[slot]);
-        if (std::strcmp(option_const_name[slot], "VersionMinor") == 0) g_GameVersionMinor = std::atoi(option_const_val[slot]);
+        if (std::strcmp(option_const_name[slot], "VersionMajor") == 0)
+            g_GameVersionMajor = std::atoi(option_const_val[slot]);
+        if (std::strcmp(option_const_name[slot], "VersionMinor") == 0)
+            g_GameVersionMinor = std::atoi(option_const_val[slot]);
         ++slot;
     }
     option_const_numb = slot;

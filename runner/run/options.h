@@ -4,10 +4,9 @@
 #include <cstdint>
 
 extern bool option_fullscreen, option_interpolate, option_noborder, option_showcursor, option_sizeable,
-    option_stayontop, option_nobuttons, option_freeze, option_screenkey, option_helpkey, option_quitkey,
-    option_savekey, option_screenshotkey, option_closeesc, option_showprogress, option_loadtransparent,
-    option_scaleprogress, option_writeerrors, option_variableerrors, option_CreationEventOrder,
-    option_use_front_touch, option_use_rear_touch;
+    option_stayontop, option_nobuttons, option_freeze, option_screenkey, option_helpkey, option_quitkey, option_savekey,
+    option_screenshotkey, option_closeesc, option_showprogress, option_loadtransparent, option_scaleprogress,
+    option_writeerrors, option_variableerrors, option_CreationEventOrder, option_use_front_touch, option_use_rear_touch;
 extern int option_scale, option_windowcolor, option_sync_vertex, option_priority, option_loadalpha;
 extern uint8_t* option_WADloadimage;
 extern char** option_const_val;

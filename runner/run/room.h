@@ -112,8 +112,8 @@ public:
 
     // Creation records for the next live copy.
     int AddInstanceToStorage(float x, float y, int object);
-    int AddTileToStorage(int background, int sourceX, int sourceY, int width, int height, float xscale,
-                         float yscale, float x, float y, int depth, uint32_t colour);
+    int AddTileToStorage(int background, int sourceX, int sourceY, int width, int height, float xscale, float yscale,
+                         float x, float y, int depth, uint32_t colour);
     void ClearStorageTiles();
     void ClearStorageInstances() {}
 
@@ -160,7 +160,7 @@ public:
     SPendingCreate* m_pPendingCreate = nullptr;
     int32_t m_pendingCreateCount = 0;
     uint8_t* m_pRecord = nullptr;  // VXRoom words
-    void* m_pPhysics = nullptr;    // the room's world, none until physics arrives
+    void* m_pPhysics = nullptr;  // the room's world, none until physics arrives
     int32_t m_tileCount = 0, m_tileCapacity = 0;
     RTile* m_pTiles = nullptr;
     int32_t m_tileRecordCount = 0;

@@ -40,11 +40,10 @@ void CRoom::PlaceNew(CInstance* inst, CLayer* layer)
     Room_AddCollectorRoot(inst);
     AddActive(inst);
     inst->SetID(inst->i_id, true);
-    if (layer)
-        CLayerManager::AddInstanceToLayer(this, layer, inst);
-    else
-        CLayerManager::AddInstance(this, inst);
-    if (CObjectKV* obj = inst->i_object; obj && !(obj->m_flags & (OBJFLAG_COLLISION_EVENTS | OBJFLAG_QUERY_COLLISION))) {
+    if (layer) CLayerManager::AddInstanceToLayer(this, layer, inst);
+    else CLayerManager::AddInstance(this, inst);
+    if (CObjectKV* obj = inst->i_object;
+        obj && !(obj->m_flags & (OBJFLAG_COLLISION_EVENTS | OBJFLAG_QUERY_COLLISION))) {
         for (CObjectKV* up = obj->m_pParent; up; up = up->m_pParent)
             if (up->m_flags & (OBJFLAG_COLLISION_EVENTS | OBJFLAG_QUERY_COLLISION)) {
                 obj->m_flags |= OBJFLAG_QUERY_COLLISION;
@@ -82,10 +81,8 @@ void CRoom::AddInstance(CInstance* inst) { PlaceNew(inst, nullptr); }
 
 void CRoom::DropFromListsAndMaps(CInstance* inst, bool active)
 {
-    if (active)
-        RemoveActive(inst);
-    else
-        RemoveDeactive(inst);
+    if (active) RemoveActive(inst);
+    else RemoveDeactive(inst);
 }
 
 // The list is told by the committed mark, not by the deactivated flag: an instance deactivated or

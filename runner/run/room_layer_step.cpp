@@ -30,10 +30,8 @@ float Animate(float index, float speed, int32_t speedType, float frames)
         const double rate = g_GameTimer.GetFPS();
         if (rate != 0.0) index += float(double(speed) / rate);
     }
-    if (index >= frames)
-        index -= frames;
-    else if (index < 0.0f)
-        index += frames;
+    if (index >= frames) index -= frames;
+    else if (index < 0.0f) index += frames;
     return index;
 }
 
@@ -61,7 +59,8 @@ void CRoom::UpdateLayers()
                 // Sprites driven by a sequence move their head instead; no sprite has one until
                 // sequences are loaded.
                 auto* s = static_cast<CLayerSpriteElement*>(e);
-                s->m_imageIndex = Animate(s->m_imageIndex, s->m_imageSpeed, s->m_speedType, FrameCount(s->m_spriteIndex));
+                s->m_imageIndex =
+                    Animate(s->m_imageIndex, s->m_imageSpeed, s->m_speedType, FrameCount(s->m_spriteIndex));
             }
             // Tilemaps animate through their tileset's frames, which arrive with the tileset
             // table; old tilemaps and the other kinds do not move.

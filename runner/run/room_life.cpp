@@ -60,7 +60,8 @@ void FreeCarried()
 void ReserveCarried(int capacity)
 {
     persinst = static_cast<CInstance**>(VXRealloc(persinst, sizeof(CInstance*) * static_cast<size_t>(capacity)));
-    persinstlayernames = static_cast<char**>(VXRealloc(persinstlayernames, sizeof(char*) * static_cast<size_t>(capacity)));
+    persinstlayernames =
+        static_cast<char**>(VXRealloc(persinstlayernames, sizeof(char*) * static_cast<size_t>(capacity)));
     for (int i = g_persCapacity; i < capacity; ++i) {
         persinst[i] = nullptr;
         persinstlayernames[i] = nullptr;
@@ -268,10 +269,8 @@ void StartRoom(int index, bool startingGame)
             RunCode(code, dummy);
             // The code may have kept the instance somewhere: the collector decides when it goes,
             // but it leaves the dummy object's lists now, since that object may go first.
-            if (g_fGarbageCollection)
-                dummy->DisconnectFromLists();
-            else
-                delete dummy;
+            if (g_fGarbageCollection) dummy->DisconnectFromLists();
+            else delete dummy;
         }
         Current_Object = savedObject;
         Current_Event_Type = savedType;
@@ -347,8 +346,7 @@ void StartGame()
     GrowRoomList(RoomCount());
     ForgetCarried();
     if (New_Room == ROOM_NONE || New_Room == ROOM_RESTART_GAME) {
-        if (g_RoomLife.firstRoom)
-            New_Room = g_RoomLife.firstRoom();
+        if (g_RoomLife.firstRoom) New_Room = g_RoomLife.firstRoom();
         else
             // An empty room order has no first room: no room is entered.
             New_Room = g_RoomOrder.empty() ? ROOM_NONE : Room_First();

@@ -35,8 +35,8 @@ struct SRoomLifeServices {
     const char* (*roomName)(int index);
     bool (*extensionsInit)();
     bool (*extensionsFinal)();
-    void (*updateActiveLists)();    // commits the deferred object, depth and activation changes
-    void (*removeMarked)();         // frees the instances marked for removal
+    void (*updateActiveLists)();  // commits the deferred object, depth and activation changes
+    void (*removeMarked)();  // frees the instances marked for removal
     void (*clearInput)();
     void (*stopAllAudio)();
 };

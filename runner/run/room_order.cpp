@@ -17,8 +17,7 @@ bool Room_LoadOrder(const uint8_t* header, uint32_t size)
     if (size < 4) return GameData_Fail("bad game data: header too short for the room order");
     int v = int((GameData_U32(header) >> 8) & 0xff);
     uint32_t at = v <= 7 ? 11 : v <= 9 ? 25 : v == 10 ? 26 : v == 11 ? 28 : v == 12 ? 30 : v == 13 ? 31 : 32;
-    if (uint64_t(at + 1) * 4 > size)
-        return GameData_Fail("bad game data: header too short for the room order");
+    if (uint64_t(at + 1) * 4 > size) return GameData_Fail("bad game data: header too short for the room order");
     uint32_t n = GameData_U32(header + 4 * at);
     if ((uint64_t(at) + 1 + n) * 4 > size)
         return GameData_Fail("bad game data: header room order of %u rooms runs past the chunk", n);

@@ -119,7 +119,9 @@ bool Room_CheckRecord(uint32_t offset, std::unordered_set<int32_t>& instanceIds,
     if (!GameData_Spend(1, 2 * (std::strlen(name) + 1) + (caption ? std::strlen(caption) + 1 : 0), "a room name"))
         return false;
     int32_t speed = Word(record, 4);
-    if (speed <= 0) return GameData_Fail("bad game data: room \"%s\" has speed %d; a room runs at least one step a second", name, speed);
+    if (speed <= 0)
+        return GameData_Fail("bad game data: room \"%s\" has speed %d; a room runs at least one step a second", name,
+                             speed);
     std::vector<uint8_t*> instances, tiles;
     if (!CheckList(GameData_U32(record + 40), 40, "room background", nullptr, spans) ||
         !CheckList(GameData_U32(record + 44), 56, "room view", nullptr, spans) ||
@@ -131,14 +133,19 @@ bool Room_CheckRecord(uint32_t offset, std::unordered_set<int32_t>& instanceIds,
     for (uint8_t* inst : instances) {
         int32_t id = Word(inst, 3);
         if (!instanceIds.insert(id).second)
-            return GameData_Fail("bad game data: room \"%s\" places instance id %d, which another instance already has", name, id);
+            return GameData_Fail("bad game data: room \"%s\" places instance id %d, which another instance already has",
+                                 name, id);
         if (id > room_maxid)
-            return GameData_Fail("bad game data: room \"%s\" places instance id %d, above the highest instance id %d of the header", name, id, room_maxid);
+            return GameData_Fail(
+                "bad game data: room \"%s\" places instance id %d, above the highest instance id %d of the header",
+                name, id, room_maxid);
     }
     for (uint8_t* tile : tiles) {
         int32_t id = Word(tile, 8);
         if (id > room_maxtileid)
-            return GameData_Fail("bad game data: room \"%s\" places tile id %d, above the highest tile id %d of the header", name, id, room_maxtileid);
+            return GameData_Fail(
+                "bad game data: room \"%s\" places tile id %d, above the highest tile id %d of the header", name, id,
+                room_maxtileid);
     }
     return true;
 }
@@ -147,12 +154,13 @@ bool Room_CheckSpans(std::vector<RoomDataSpan>& spans)
 {
     // Loading writes into a room record (the word of an empty instance list), so no record may
     // share a byte with another record or with any list or entry the rooms read.
-    std::sort(spans.begin(), spans.end(), [](const RoomDataSpan& a, const RoomDataSpan& b) { return a.begin < b.begin; });
+    std::sort(spans.begin(), spans.end(),
+              [](const RoomDataSpan& a, const RoomDataSpan& b) { return a.begin < b.begin; });
     uint32_t recordEnd = 0, anyEnd = 0;
     for (const RoomDataSpan& s : spans) {
         if (s.begin < recordEnd || (s.record && s.begin < anyEnd))
-            return GameData_Fail("bad game data: a room record overlaps another room record, list or entry at offset %u",
-                                 s.begin);
+            return GameData_Fail(
+                "bad game data: a room record overlaps another room record, list or entry at offset %u", s.begin);
         anyEnd = std::max(anyEnd, s.end);
         if (s.record) recordEnd = std::max(recordEnd, s.end);
     }

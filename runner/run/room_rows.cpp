@@ -94,10 +94,8 @@ bool SV_RoomSpeed(CInstance*, int, RValue* v)
         VXError("Trying to set the room speed to a value <= 0.");
         return false;
     }
-    if (g_isPelk)
-        g_GameTimer.SetFrameRate(d);
-    else if (Run_Room)
-        Run_Room->m_speed = static_cast<int>(d);
+    if (g_isPelk) g_GameTimer.SetFrameRate(d);
+    else if (Run_Room) Run_Room->m_speed = static_cast<int>(d);
     return true;
 }
 
@@ -110,7 +108,10 @@ bool SV_BackgroundColor(CInstance*, int, RValue* v)
     if (Run_Room) Run_Room->m_colour = static_cast<uint32_t>(n);
     return true;
 }
-bool GV_BackgroundShowColor(CInstance*, int, RValue* r) { return Put(r, Run_Room ? (Run_Room->m_showColour ? 1 : 0) : -1); }
+bool GV_BackgroundShowColor(CInstance*, int, RValue* r)
+{
+    return Put(r, Run_Room ? (Run_Room->m_showColour ? 1 : 0) : -1);
+}
 bool SV_BackgroundShowColor(CInstance*, int, RValue* v)
 {
     const bool f = Flag(v);
@@ -119,27 +120,27 @@ bool SV_BackgroundShowColor(CInstance*, int, RValue* v)
 }
 
 // One pair of row functions per background field, generated from the field and its kind.
-#define VX_BACK_FLAG(NAME, FIELD)                                                                   \
-    bool GV_##NAME(CInstance*, int i, RValue* r)                                                    \
-    {                                                                                               \
-        return Put(r, Run_Room ? (Run_Room->m_Backgrounds[Slot(i)].FIELD ? 1 : 0) : -1);            \
-    }                                                                                               \
-    bool SV_##NAME(CInstance*, int i, RValue* v)                                                    \
-    {                                                                                               \
-        const bool f = Flag(v);                                                                     \
-        if (Run_Room) Run_Room->m_Backgrounds[Slot(i)].FIELD = f;                                   \
-        return true;                                                                                \
+#define VX_BACK_FLAG(NAME, FIELD)                                                        \
+    bool GV_##NAME(CInstance*, int i, RValue* r)                                         \
+    {                                                                                    \
+        return Put(r, Run_Room ? (Run_Room->m_Backgrounds[Slot(i)].FIELD ? 1 : 0) : -1); \
+    }                                                                                    \
+    bool SV_##NAME(CInstance*, int i, RValue* v)                                         \
+    {                                                                                    \
+        const bool f = Flag(v);                                                          \
+        if (Run_Room) Run_Room->m_Backgrounds[Slot(i)].FIELD = f;                        \
+        return true;                                                                     \
     }
-#define VX_BACK_NUMBER(NAME, FIELD, TYPE, CONVERT)                                                  \
-    bool GV_##NAME(CInstance*, int i, RValue* r)                                                    \
-    {                                                                                               \
-        return Put(r, Run_Room ? double(Run_Room->m_Backgrounds[Slot(i)].FIELD) : -1);              \
-    }                                                                                               \
-    bool SV_##NAME(CInstance*, int i, RValue* v)                                                    \
-    {                                                                                               \
-        const TYPE n = CONVERT(v);                                                                  \
-        if (Run_Room) Run_Room->m_Backgrounds[Slot(i)].FIELD = n;                                   \
-        return true;                                                                                \
+#define VX_BACK_NUMBER(NAME, FIELD, TYPE, CONVERT)                                     \
+    bool GV_##NAME(CInstance*, int i, RValue* r)                                       \
+    {                                                                                  \
+        return Put(r, Run_Room ? double(Run_Room->m_Backgrounds[Slot(i)].FIELD) : -1); \
+    }                                                                                  \
+    bool SV_##NAME(CInstance*, int i, RValue* v)                                       \
+    {                                                                                  \
+        const TYPE n = CONVERT(v);                                                     \
+        if (Run_Room) Run_Room->m_Backgrounds[Slot(i)].FIELD = n;                      \
+        return true;                                                                   \
     }
 
 float Single(const RValue* v) { return static_cast<float>(Num(v)); }
@@ -168,27 +169,27 @@ bool SV_ViewEnabled(CInstance*, int, RValue* v)
     return true;
 }
 
-#define VX_VIEW_FLAG(NAME, FIELD)                                                                   \
-    bool GV_##NAME(CInstance*, int i, RValue* r)                                                    \
-    {                                                                                               \
-        return Put(r, Run_Room ? (Run_Room->m_Views[Slot(i)].FIELD ? 1 : 0) : -1);                  \
-    }                                                                                               \
-    bool SV_##NAME(CInstance*, int i, RValue* v)                                                    \
-    {                                                                                               \
-        const bool f = Flag(v);                                                                     \
-        if (Run_Room) Run_Room->m_Views[Slot(i)].FIELD = f;                                         \
-        return true;                                                                                \
+#define VX_VIEW_FLAG(NAME, FIELD)                                                  \
+    bool GV_##NAME(CInstance*, int i, RValue* r)                                   \
+    {                                                                              \
+        return Put(r, Run_Room ? (Run_Room->m_Views[Slot(i)].FIELD ? 1 : 0) : -1); \
+    }                                                                              \
+    bool SV_##NAME(CInstance*, int i, RValue* v)                                   \
+    {                                                                              \
+        const bool f = Flag(v);                                                    \
+        if (Run_Room) Run_Room->m_Views[Slot(i)].FIELD = f;                        \
+        return true;                                                               \
     }
-#define VX_VIEW_NUMBER(NAME, FIELD, TYPE, CONVERT, NONE)                                            \
-    bool GV_##NAME(CInstance*, int i, RValue* r)                                                    \
-    {                                                                                               \
-        return Put(r, Run_Room ? double(Run_Room->m_Views[Slot(i)].FIELD) : NONE);                  \
-    }                                                                                               \
-    bool SV_##NAME(CInstance*, int i, RValue* v)                                                    \
-    {                                                                                               \
-        const TYPE n = CONVERT(v);                                                                  \
-        if (Run_Room) Run_Room->m_Views[Slot(i)].FIELD = n;                                         \
-        return true;                                                                                \
+#define VX_VIEW_NUMBER(NAME, FIELD, TYPE, CONVERT, NONE)                           \
+    bool GV_##NAME(CInstance*, int i, RValue* r)                                   \
+    {                                                                              \
+        return Put(r, Run_Room ? double(Run_Room->m_Views[Slot(i)].FIELD) : NONE); \
+    }                                                                              \
+    bool SV_##NAME(CInstance*, int i, RValue* v)                                   \
+    {                                                                              \
+        const TYPE n = CONVERT(v);                                                 \
+        if (Run_Room) Run_Room->m_Views[Slot(i)].FIELD = n;                        \
+        return true;                                                               \
     }
 
 VX_VIEW_FLAG(ViewVisible, visible)

@@ -48,8 +48,8 @@ int CRoom::AddInstanceToStorage(float x, float y, int object)
     return r->id;
 }
 
-int CRoom::AddTileToStorage(int background, int sourceX, int sourceY, int width, int height, float xscale,
-                            float yscale, float x, float y, int depth, uint32_t colour)
+int CRoom::AddTileToStorage(int background, int sourceX, int sourceY, int width, int height, float xscale, float yscale,
+                            float x, float y, int depth, uint32_t colour)
 {
     VXRoomTile* t = GrowRecords(m_ppTileRecords, m_tileRecordCount, m_ownsTileList);
     t->x = int32_t(x);

@@ -14,7 +14,6 @@
 #include "runner/run/header.h"
 #include "runner/run/room.h"
 
-
 CRoom* Run_Room = nullptr;
 int Cursor_Subimage = 0;
 bool Draw_Automatic = true;
@@ -88,7 +87,8 @@ bool Room_Load(uint8_t* body, uint32_t size, uint8_t* file)
         if (at && !Room_CheckRecord(at, ids, spans)) return false;
     }
     if (!Room_CheckSpans(spans)) return false;
-    if (g_RoomOrder.empty()) return GameData_Fail("bad game data: the room order is empty; a game needs a room to start in");
+    if (g_RoomOrder.empty())
+        return GameData_Fail("bad game data: the room order is empty; a game needs a room to start in");
     for (int r : g_RoomOrder)
         if (r < 0 || r >= n || !GameData_U32(body + 4 + 4 * size_t(r)))
             return GameData_Fail("bad game data: the room order names room %d, which the game does not have", r);

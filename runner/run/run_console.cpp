@@ -12,10 +12,8 @@ void Emit(tagIConsole* console, const char* fmt, va_list ap)
 {
     char buf[2048];
     std::vsnprintf(buf, sizeof buf, fmt, ap);
-    if (s_sink)
-        s_sink->append(buf);
-    else if (console)
-        console->Output("%s", buf);
+    if (s_sink) s_sink->append(buf);
+    else if (console) console->Output("%s", buf);
 }
 }  // namespace
 

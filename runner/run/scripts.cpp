@@ -160,8 +160,7 @@ bool Script_Load(uint8_t* body, uint32_t size, uint8_t* file)
 
 void Script_Free()
 {
-    Run_ReleaseOutput("Script_Free called with %d and global %d\n", Script_Main_number,
-                      int(g_ppGlobalScripts.size()));
+    Run_ReleaseOutput("Script_Free called with %d and global %d\n", Script_Main_number, int(g_ppGlobalScripts.size()));
     DestroyTable();
     g_ppGlobalScripts.clear();
 }

@@ -15,7 +15,7 @@ public:
     CScript() = default;
     virtual ~CScript() = default;
 
-    void Clear();                  // drops the code and the binding; keeps the name
+    void Clear();  // drops the code and the binding; keeps the name
     void Free() { delete this; }
     CCode* GetCode() const { return m_pCode; }
     // Takes the record {name string, u32 code index}; false (with a load error) for a bad name.
@@ -23,11 +23,11 @@ public:
     // Binds the script to entry (code index AND 0x7FFFFFFF) of the compiled-function table.
     bool Compile();
 
-    const char* m_pName = nullptr;        // in place in the game data
+    const char* m_pName = nullptr;  // in place in the game data
     int32_t m_codeIndex = -1;
     SKVLFunction* m_pFunction = nullptr;  // the compiled entry, once compiled
-    CCode* m_pCode = nullptr;             // bytecode scripts only; none in this runner
-    VXObjectBase* m_pStatic = nullptr;    // the script's static struct, made on first use
+    CCode* m_pCode = nullptr;  // bytecode scripts only; none in this runner
+    VXObjectBase* m_pStatic = nullptr;  // the script's static struct, made on first use
 };
 
 extern std::vector<CScript*> Script_Main_items;

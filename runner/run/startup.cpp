@@ -65,7 +65,8 @@ const char* GetSavePrePend() { return ""; }
 
 void Mac_Startup()
 {
-    Run_DebugOutput("\n***************************************\n*     Vexo Games Mac Runner V0.1      *\n***************************************\t \n");
+    Run_DebugOutput(
+        "\n***************************************\n*     Vexo Games Mac Runner V0.1      *\n***************************************\t \n");
     BuildCommandLine(g_argc, g_argv);
     Run_DebugOutput("Processing command line %s\n", g_pCommandLine->c_str());
     ProcessCommandLine(g_pCommandLine->c_str());
@@ -124,7 +125,9 @@ void BeginToEnd()
     if (g_StartupExitCode) return;
     if (g_bGetResolution) {
         Run_DebugOutput("Create Error Form\n");
-        Run_DebugOutput("\n***************************************\n*     Vexo Games Runner v%d.%d(%d)[r%d]    *\n***************************************\t \n", 1, 0, 476, 32908);
+        Run_DebugOutput(
+            "\n***************************************\n*     Vexo Games Runner v%d.%d(%d)[r%d]    *\n***************************************\t \n",
+            1, 0, 476, 32908);
         g_pLLVMVars = &g_llvmVars;
         InitLLVM(g_pLLVMVars);
         HandOverCompiledCode();

@@ -62,10 +62,8 @@ char* urlEncode(const char* text)
         unsigned char c = *p;
         bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
                      c == '.' || c == '_' || c == '~';
-        if (plain)
-            b.AddFormat("%c", c);
-        else
-            b.AddFormat("%%%02X", static_cast<unsigned>(c));
+        if (plain) b.AddFormat("%c", c);
+        else b.AddFormat("%%%02X", static_cast<unsigned>(c));
     }
     return VXStrDup(b.Text());
 }

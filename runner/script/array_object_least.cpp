@@ -36,20 +36,18 @@ void GetLength(RValue& result, CInstance* self, CInstance*, int, RValue*)
 void SetLength(RValue&, CInstance* self, CInstance*, int argc, RValue* args)
 {
     VXObjectBase* store = ElementStore(AsObject(self));
-    if (store == nullptr || argc < 1)
-        return;
+    if (store == nullptr || argc < 1) return;
     RValue n = MakeUndefined();
     F_JS_ToUint32(&n, &args[0]);
     uint32_t len = uint32_t(n.val);
     for (uint32_t i = len; i < store->m_slotCount; ++i) {
         RValue* cell = store->InternalReadVXVar(int(i));
-        if (cell != nullptr)
-            FREE_RValue(cell);
+        if (cell != nullptr) FREE_RValue(cell);
     }
     store->m_slotCount = len;
 }
 
-} // namespace
+}  // namespace
 
 // Element names read the store; other names are the array's own properties.
 void JS_Array_GetOwnProperty(VXObjectBase* array, RValue* result, const char* name)
@@ -84,11 +82,9 @@ void F_JSNewArray_NoArguments(RValue* result, CInstance*, CInstance*, unsigned c
     *result = js::ObjectValue(array);
     JS_PrepareObject(array, g_JSArrayPrototype ? g_JSArrayPrototype : g_VXJSStandardBuiltInObjectPrototype, "Array");
     array->m_getOwnHook = g_JSArrayGetOwnHook != nullptr ? g_JSArrayGetOwnHook : JS_Array_GetOwnProperty;
-    if (g_JSArrayDefineHook != nullptr)
-        array->m_defineOwnHook = g_JSArrayDefineHook;
+    if (g_JSArrayDefineHook != nullptr) array->m_defineOwnHook = g_JSArrayDefineHook;
     GCContextGuard ctx(array);
-    array->Add("length", JS_SetupProperty(F_JS_Array_getLength, F_JS_Array_setLength),
-               ERV_Configurable | ERV_Writable);
+    array->Add("length", JS_SetupProperty(F_JS_Array_getLength, F_JS_Array_setLength), ERV_Configurable | ERV_Writable);
 
     VXObjectBase* protoObj = JS_NewPlainObject();
     protoObj->Add("constructor", array, ERV_Configurable | ERV_Writable);
@@ -117,8 +113,7 @@ void F_JSArrayCall(RValue& result, CInstance* self, CInstance* other, int argc, 
                 ok = u <= 4294967295ULL;
                 cap = double(u);
             }
-            if (!ok)
-                JSThrowRangeError("NoMessage");
+            if (!ok) JSThrowRangeError("NoMessage");
             F_JSNewArray_NoArguments(&result, self, other, unsigned(cap));
             return;
         }

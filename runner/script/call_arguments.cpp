@@ -18,8 +18,7 @@ void CreateArgumentsObject(RValue* result, CScriptRef* fn, int argc, RValue* arg
     int len = 0;
     RValue found;
     JS_GetProperty(fn, &found, "length");
-    if (KIND_RValue(&found) == VALUE_REAL && found.val > 0 && found.val < 65536)
-        len = int(found.val);
+    if (KIND_RValue(&found) == VALUE_REAL && found.val > 0 && found.val < 65536) len = int(found.val);
     unsigned size = unsigned(len > argc ? len : argc);
     VXObjectBase* store = VXObjectBase::Alloc(size, VALUE_UNDEFINED, OBJKIND_STRUCT, false);
     RValue* storeCell = obj->InternalGetVXVar(1);

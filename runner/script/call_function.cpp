@@ -37,8 +37,7 @@ int LengthSlot()
 int OwnLength(CScriptRef* fn)
 {
     RValue* cell = fn->InternalReadVXVar(LengthSlot());
-    if (cell == nullptr)
-        return 0;
+    if (cell == nullptr) return 0;
     double d = NumberOf(cell);
     return d > 0 && d < 65536 ? int(d) : 0;
 }
@@ -47,12 +46,14 @@ void CallCompiled(CScriptRef* fn, VXObjectBase* self, VXObjectBase* other, RValu
 {
     RValue* small[8];
     RValue** ptrs = argc <= 8 ? small : static_cast<RValue**>(VXAlloc(sizeof(RValue*) * argc));
-    for (int i = 0; i < argc; ++i)
-        ptrs[i] = &args[i];
+    for (int i = 0; i < argc; ++i) ptrs[i] = &args[i];
     struct FreeBlock {
         RValue** p;
         RValue** keep;
-        ~FreeBlock() { if (p != keep) VXFree(p); }
+        ~FreeBlock()
+        {
+            if (p != keep) VXFree(p);
+        }
     } guard{ptrs, small};
     GCContextGuard ctx(self);
     fn->m_compiledFn(reinterpret_cast<CInstance*>(self), reinterpret_cast<CInstance*>(other), *result, argc, ptrs);
@@ -62,16 +63,13 @@ void CallCompiled(CScriptRef* fn, VXObjectBase* self, VXObjectBase* other, RValu
 // value (setter).
 void RunAccessorFunction(VXObjectBase* obj, RValue* result, const RValue* fnValue, RValue* arg)
 {
-    if (js::IsAbsentOrUndefined(*fnValue) || fnValue->pObj == nullptr)
-        return;
+    if (js::IsAbsentOrUndefined(*fnValue) || fnValue->pObj == nullptr) return;
     VXObjectBase* fnObj = fnValue->pObj;
-    if (fnObj->m_objectKind != OBJKIND_SCRIPTREF)
-        return;
+    if (fnObj->m_objectKind != OBJKIND_SCRIPTREF) return;
     CScriptRef* fn = static_cast<CScriptRef*>(fnObj);
     int argc = arg ? 1 : 0;
     if (fn->m_script != nullptr) {
-        if (g_pJSRunScript != nullptr)
-            g_pJSRunScript(fn, obj, obj, result, argc, arg);
+        if (g_pJSRunScript != nullptr) g_pJSRunScript(fn, obj, obj, result, argc, arg);
         return;
     }
     if (fn->m_builtin != nullptr) {
@@ -88,12 +86,11 @@ void RunAccessorFunction(VXObjectBase* obj, RValue* result, const RValue* fnValu
     }
 }
 
-} // namespace
+}  // namespace
 
 void Call_Accessor_Get(VXObjectBase* obj, RValue* result, RValue* accessor)
 {
-    if (!js::IsAccessor(*accessor))
-        return;
+    if (!js::IsAccessor(*accessor)) return;
     RValue* getter = accessor->pObj->InternalReadVXVar(0);
     if (getter == nullptr || js::IsUnset(*getter)) {
         *result = MakeUndefined();
@@ -105,11 +102,9 @@ void Call_Accessor_Get(VXObjectBase* obj, RValue* result, RValue* accessor)
 
 void Call_Accessor_Set(VXObjectBase* obj, RValue* value, RValue* accessor)
 {
-    if (!js::IsAccessor(*accessor))
-        return;
+    if (!js::IsAccessor(*accessor)) return;
     RValue* setter = accessor->pObj->InternalReadVXVar(1);
-    if (setter == nullptr || js::IsUnset(*setter))
-        return;
+    if (setter == nullptr || js::IsUnset(*setter)) return;
     RValue fn = *setter;
     RValue ignored = MakeUndefined();
     RunAccessorFunction(obj, &ignored, &fn, value);
@@ -118,8 +113,7 @@ void Call_Accessor_Set(VXObjectBase* obj, RValue* value, RValue* accessor)
 
 int Call_ScriptRef(VXObjectBase* self, VXObjectBase* other, RValue* result, CScriptRef* fn, int argc, RValue* args)
 {
-    if (js::IsObject(fn->m_boundSelf) && fn->m_boundSelf.pObj != nullptr)
-        self = fn->m_boundSelf.pObj;
+    if (js::IsObject(fn->m_boundSelf) && fn->m_boundSelf.pObj != nullptr) self = fn->m_boundSelf.pObj;
 
     if (fn->m_script != nullptr) {
         int n = OwnLength(fn);
@@ -127,20 +121,20 @@ int Call_ScriptRef(VXObjectBase* self, VXObjectBase* other, RValue* result, CScr
         RValue* padded = nullptr;
         if (argc < n) {
             padded = static_cast<RValue*>(VXAlloc(sizeof(RValue) * n));
-            for (int i = 0; i < argc; ++i)
-                padded[i] = args[i];
-            for (int i = argc; i < n; ++i)
-                padded[i] = MakeUndefined();
+            for (int i = 0; i < argc; ++i) padded[i] = args[i];
+            for (int i = argc; i < n; ++i) padded[i] = MakeUndefined();
             callArgs = padded;
         } else {
             n = argc;
         }
         struct FreeBlock {
             RValue* p;
-            ~FreeBlock() { if (p) VXFree(p); }
+            ~FreeBlock()
+            {
+                if (p) VXFree(p);
+            }
         } guard{padded};
-        if (g_pJSRunScript != nullptr)
-            g_pJSRunScript(fn, self, other, result, n, callArgs);
+        if (g_pJSRunScript != nullptr) g_pJSRunScript(fn, self, other, result, n, callArgs);
     } else if (fn->m_builtin != nullptr) {
         GCContextGuard ctx(self);
         fn->m_builtin(*result, reinterpret_cast<CInstance*>(self), reinterpret_cast<CInstance*>(other), argc, args);
@@ -152,7 +146,6 @@ int Call_ScriptRef(VXObjectBase* self, VXObjectBase* other, RValue* result, CScr
 
 int Call_RValue(VXObjectBase* self, RValue* result, RValue* fn, int argc, RValue* args)
 {
-    if (!js::IsObjectOfKind(*fn, OBJKIND_SCRIPTREF))
-        return JS_FAILED;
+    if (!js::IsObjectOfKind(*fn, OBJKIND_SCRIPTREF)) return JS_FAILED;
     return Call_ScriptRef(self, self, result, static_cast<CScriptRef*>(fn->pObj), argc, args);
 }

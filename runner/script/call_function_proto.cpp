@@ -18,8 +18,7 @@ namespace {
 CScriptRef* CallableSelf(CInstance* self, const char* failure)
 {
     VXObjectBase* obj = AsObject(self);
-    if (obj == nullptr || obj->m_objectKind != OBJKIND_SCRIPTREF)
-        JSThrowTypeError(failure);
+    if (obj == nullptr || obj->m_objectKind != OBJKIND_SCRIPTREF) JSThrowTypeError(failure);
     return static_cast<CScriptRef*>(obj);
 }
 
@@ -27,8 +26,7 @@ CScriptRef* CallableSelf(CInstance* self, const char* failure)
 // undefined, null and everything else the global scope.
 VXObjectBase* ThisFor(int argc, RValue* args)
 {
-    if (argc < 1)
-        return g_pScopeHead;
+    if (argc < 1) return g_pScopeHead;
     RValue* a = &args[0];
     switch (KIND_RValue(a)) {
     case VALUE_OBJECT:
@@ -39,8 +37,7 @@ VXObjectBase* ThisFor(int argc, RValue* args)
     case VALUE_INT64:
     case VALUE_BOOL: {
         RValue wrapped = MakeUndefined();
-        if (F_JS_ToObject(&wrapped, a) == JS_OK && js::IsObject(wrapped))
-            return wrapped.pObj;
+        if (F_JS_ToObject(&wrapped, a) == JS_OK && js::IsObject(wrapped)) return wrapped.pObj;
         return g_pScopeHead;
     }
     default:
@@ -57,7 +54,7 @@ double NumberOrZero(RValue* v)
     return d;
 }
 
-} // namespace
+}  // namespace
 
 void JS_Function_prototype_call(RValue& result, CInstance* self, CInstance*, int argc, RValue* args)
 {
@@ -90,19 +87,16 @@ void JS_Function_prototype_apply(RValue& result, CInstance* self, CInstance*, in
         int count = 0;
         ~Block()
         {
-            for (int i = 0; i < count; ++i)
-                FREE_RValue(&values[i]);
+            for (int i = 0; i < count; ++i) FREE_RValue(&values[i]);
             VXFree(values);
         }
     } block;
-    if (n > 0)
-        block.values = static_cast<RValue*>(VXAlloc(sizeof(RValue) * size_t(n)));
+    if (n > 0) block.values = static_cast<RValue*>(VXAlloc(sizeof(RValue) * size_t(n)));
     for (int i = 0; i < n; ++i) {
         char name[16];
         std::snprintf(name, sizeof name, "%d", i);
         F_JS_Object_Get(list.pObj, &block.values[i], name);
-        if (js::IsUnset(block.values[i]))
-            block.values[i] = MakeUndefined();
+        if (js::IsUnset(block.values[i])) block.values[i] = MakeUndefined();
         block.count = i + 1;
     }
     Call_ScriptRef(thisObj, thisObj, &result, fn, n, block.values);
@@ -132,8 +126,7 @@ void JS_Function_prototype_bind(RValue& result, CInstance* self, CInstance* othe
     F_JS_Object_Get(fn, &ownLength, "length");
     RValue asInt = MakeUndefined();
     double length = 0;
-    if (!js::IsUnset(ownLength) && F_JS_ToInt32(&asInt, &ownLength) == JS_OK)
-        length = asInt.val;
+    if (!js::IsUnset(ownLength) && F_JS_ToInt32(&asInt, &ownLength) == JS_OK) length = asInt.val;
     FREE_RValue(&ownLength);
     length -= boundCount;
     bound->Add("length", length > 0 ? length : 0.0, 0);
@@ -161,8 +154,7 @@ void JS_Function_prototype_toString(RValue& result, CInstance* self, CInstance*,
     char text[1024];
     if (fn->m_script != nullptr || fn->m_scriptName != nullptr)
         std::snprintf(text, sizeof text, "function %s() {}", fn->m_scriptName ? fn->m_scriptName : "");
-    else
-        std::snprintf(text, sizeof text, "function %p() {}", reinterpret_cast<void*>(fn->m_builtin));
+    else std::snprintf(text, sizeof text, "function %p() {}", reinterpret_cast<void*>(fn->m_builtin));
     VXCreateString(&result, text);
 }
 

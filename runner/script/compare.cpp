@@ -66,7 +66,7 @@ void ToNumberOrThrow(Owned& side, bool right)
     side.Replace(num);
 }
 
-} // namespace
+}  // namespace
 
 int JS_Global_abstractEqualityComparison(RValue* result, RValue* x, RValue* y)
 {
@@ -102,24 +102,20 @@ int JS_Global_abstractEqualityComparison(RValue* result, RValue* x, RValue* y)
         if ((ka == VALUE_REAL || ka == VALUE_STRING) && kb == VALUE_OBJECT) {
             RValue prim = MakeUndefined();
             int status = F_JS_Object_DefaultValue(b.v.pObj, &prim, JS_HINT_NUMBER);
-            if (status == JS_PENDING_EXCEPTION)
-                return status;
-            if (status == JS_FAILED)
-                JSThrowTypeError("Failed to convert right-hand-side of == to a primitive.");
+            if (status == JS_PENDING_EXCEPTION) return status;
+            if (status == JS_FAILED) JSThrowTypeError("Failed to convert right-hand-side of == to a primitive.");
             b.Replace(prim);
             continue;
         }
         if (ka == VALUE_OBJECT && (kb == VALUE_REAL || kb == VALUE_STRING)) {
             RValue prim = MakeUndefined();
             int status = F_JS_Object_DefaultValue(a.v.pObj, &prim, JS_HINT_NUMBER);
-            if (status == JS_FAILED)
-                status = F_JS_ToPrimitive(&prim, &a.v, JS_HINT_NUMBER);
+            if (status == JS_FAILED) status = F_JS_ToPrimitive(&prim, &a.v, JS_HINT_NUMBER);
             if (status == JS_PENDING_EXCEPTION) {
                 FREE_RValue(&prim);
                 return status;
             }
-            if (status == JS_FAILED)
-                JSThrowTypeError("Failed to convert left-hand-side of == to a primitive.");
+            if (status == JS_FAILED) JSThrowTypeError("Failed to convert left-hand-side of == to a primitive.");
             a.Replace(prim);
             continue;
         }
@@ -131,8 +127,7 @@ int JS_Global_abstractEqualityComparison(RValue* result, RValue* x, RValue* y)
 bool JS_Global_abstractStrictEqualityComparison(const RValue* x, const RValue* y)
 {
     const uint32_t ka = KIND_RValue(x), kb = KIND_RValue(y);
-    if (ka != kb && !(IsNumeric(ka) && IsNumeric(kb)))
-        return false;
+    if (ka != kb && !(IsNumeric(ka) && IsNumeric(kb))) return false;
     switch (ka) {
     case VALUE_REAL:
     case VALUE_BOOL:
@@ -172,10 +167,8 @@ int JS_Global_abstractRelationalComparison(RValue* result, RValue* x, RValue* y,
         s1 = F_JS_ToPrimitive(&py, y, JS_HINT_NUMBER);
         s2 = s1 == JS_OK ? F_JS_ToPrimitive(&px, x, JS_HINT_NUMBER) : JS_OK;
     }
-    if (s1 == JS_PENDING_EXCEPTION || s2 == JS_PENDING_EXCEPTION)
-        return JS_PENDING_EXCEPTION;
-    if (s1 != JS_OK || s2 != JS_OK)
-        JSThrowTypeError("Comparison failed to convert left argument to primitive value.");
+    if (s1 == JS_PENDING_EXCEPTION || s2 == JS_PENDING_EXCEPTION) return JS_PENDING_EXCEPTION;
+    if (s1 != JS_OK || s2 != JS_OK) JSThrowTypeError("Comparison failed to convert left argument to primitive value.");
 
     if (KIND_RValue(&px) == VALUE_STRING && KIND_RValue(&py) == VALUE_STRING) {
         result->val = JS_TextLess(js::TextOf(px), js::TextOf(py)) ? 1.0 : 0.0;
@@ -191,18 +184,12 @@ int JS_Global_abstractRelationalComparison(RValue* result, RValue* x, RValue* y,
     }
     const double inf = HUGE_VAL;
     bool less;
-    if (a == b)
-        less = false;
-    else if (a == inf)
-        less = false;
-    else if (b == inf)
-        less = true;
-    else if (b == -inf)
-        less = false;
-    else if (a == -inf)
-        less = true;
-    else
-        less = a < b;
+    if (a == b) less = false;
+    else if (a == inf) less = false;
+    else if (b == inf) less = true;
+    else if (b == -inf) less = false;
+    else if (a == -inf) less = true;
+    else less = a < b;
     result->val = less ? 1.0 : 0.0;
     return JS_OK;
 }

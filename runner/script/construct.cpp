@@ -23,8 +23,7 @@ constexpr size_t kScriptNamePrefix = 11;  // "kvl_Script_"
 
 bool ScriptExists(int index)
 {
-    if (index < 0 || g_ScriptHooks.number == nullptr || index >= g_ScriptHooks.number())
-        return false;
+    if (index < 0 || g_ScriptHooks.number == nullptr || index >= g_ScriptHooks.number()) return false;
     return g_ScriptHooks.exists == nullptr || g_ScriptHooks.exists(index);
 }
 
@@ -47,8 +46,7 @@ int32_t Int32Of(const RValue& v)
 RValue ConstructorForScript(int index)
 {
     const char* full = g_ScriptHooks.name ? g_ScriptHooks.name(index) : nullptr;
-    if (full == nullptr || std::strlen(full) < kScriptNamePrefix)
-        return MakeUndefined();
+    if (full == nullptr || std::strlen(full) < kScriptNamePrefix) return MakeUndefined();
     const char* name = full + kScriptNamePrefix;
     RValue found;
     JS_GetOwnProperty(g_pGlobal, &found, name);
@@ -61,7 +59,7 @@ RValue ConstructorForScript(int index)
     return found;
 }
 
-} // namespace
+}  // namespace
 
 void F_JSNew(RValue& result, CInstance*, CInstance* other, int argc, RValue* args)
 {
@@ -87,13 +85,11 @@ void F_JSObjectConstructor(RValue& result, CInstance* self, CInstance* other, in
     FREE_RValue(&result);
     result = js::ObjectValue(obj);
     VXObjectBase* fnObj = AsObject(self);
-    if (fnObj == nullptr || fnObj->m_objectKind != OBJKIND_SCRIPTREF)
-        return;
+    if (fnObj == nullptr || fnObj->m_objectKind != OBJKIND_SCRIPTREF) return;
     CScriptRef* fn = static_cast<CScriptRef*>(fnObj);
     RValue* protoCell = fn->InternalReadVXVar(0);
     obj->m_protoObject = protoCell != nullptr && js::IsObject(*protoCell) ? protoCell->pObj : nullptr;
-    if (obj->m_protoObject != nullptr)
-        DeterminePotentialRoot(obj, obj->m_protoObject);
+    if (obj->m_protoObject != nullptr) DeterminePotentialRoot(obj, obj->m_protoObject);
     if (fn->m_script != nullptr) {
         RValue ignored = MakeUndefined();
         Call_ScriptRef(obj, AsObject(other), &ignored, fn, argc, args);
@@ -116,33 +112,31 @@ void F_JSNewKVLObject(RValue& result, CInstance*, CInstance* other, int argc, RV
         int32_t id = Int32Of(args[0]);
         if (id >= kFunctionIdScriptBase && ScriptExists(id - kFunctionIdScriptBase))
             ctorValue = ConstructorForScript(id - kFunctionIdScriptBase);
-        else
-            ctorValue = args[0];
+        else ctorValue = args[0];
     }
     if (!js::IsObjectOfKind(ctorValue, OBJKIND_SCRIPTREF))
         JSThrowTypeError("Trying to construct something that isn't a function");
     CScriptRef* ctor = static_cast<CScriptRef*>(ctorValue.pObj);
 
     strct->m_protoObject = ctor->m_staticObject;
-    if (ctor->m_staticObject != nullptr)
-        DeterminePotentialRoot(strct, ctor->m_staticObject);
+    if (ctor->m_staticObject != nullptr) DeterminePotentialRoot(strct, ctor->m_staticObject);
     GCContextGuard ctx(strct);
     ctor->m_boundSelf = js::ObjectValue(strct);
     DeterminePotentialRoot(ctor, strct);
-    if (ctor->m_scriptName != nullptr)
-        strct->m_classTag = ctor->m_scriptName;
-    if (!(ctor->m_objFlags & OBJF_CONSTRUCTOR))
-        VXError("target function for 'new' must be a constructor");
+    if (ctor->m_scriptName != nullptr) strct->m_classTag = ctor->m_scriptName;
+    if (!(ctor->m_objFlags & OBJF_CONSTRUCTOR)) VXError("target function for 'new' must be a constructor");
 
     const int n = argc > 1 ? argc - 1 : 0;
     RValue* small[8];
     RValue** ptrs = n <= 8 ? small : new RValue*[n];
-    for (int i = 0; i < n; ++i)
-        ptrs[i] = &args[i + 1];
+    for (int i = 0; i < n; ++i) ptrs[i] = &args[i + 1];
     struct Free {
         RValue** p;
         RValue** keep;
-        ~Free() { if (p != keep) delete[] p; }
+        ~Free()
+        {
+            if (p != keep) delete[] p;
+        }
     } guard{ptrs, small};
     RValue ignored = MakeUndefined();
     VXKVL_CallMethod(AsInstance(strct), other, &ignored, n, &ctorValue, ptrs);
@@ -151,14 +145,12 @@ void F_JSNewKVLObject(RValue& result, CInstance*, CInstance* other, int argc, RV
 
 void VXKVL_CopyStatic(CInstance* self, VXObjectBase* target, VXObjectBase* source)
 {
-    if (target == nullptr || source == nullptr)
-        return;
+    if (target == nullptr || source == nullptr) return;
     if (source->m_valueMap != nullptr) {
         GCContextGuard ctx(target);
         const VXVarMap& from = *source->m_valueMap;
         for (int i = 0; i < from.GetTableSize(); ++i) {
-            if (!from.IsUsed(i) || from.At(i).k == g_staticSlotIndex)
-                continue;
+            if (!from.IsUsed(i) || from.At(i).k == g_staticSlotIndex) continue;
             js::StoreCell(target->InternalGetVXVar(from.At(i).k), *from.At(i).v);
         }
     }
@@ -167,30 +159,24 @@ void VXKVL_CopyStatic(CInstance* self, VXObjectBase* target, VXObjectBase* sourc
 
 void F_CopyStatic(RValue&, CInstance* self, CInstance*, int argc, RValue* args)
 {
-    if (argc < 1 || self == nullptr)
-        return;
+    if (argc < 1 || self == nullptr) return;
     int id = Int32Of(args[0]);
     int index = id >= kFunctionIdScriptBase ? id - kFunctionIdScriptBase : id;
-    if (!ScriptExists(index) || g_ScriptHooks.staticSlot == nullptr)
-        return;
+    if (!ScriptExists(index) || g_ScriptHooks.staticSlot == nullptr) return;
     VXObjectBase** slot = g_ScriptHooks.staticSlot(index);
     VXObjectBase* source = slot != nullptr ? *slot : nullptr;
     VXObjectBase* target = VXKVL_GetStaticObject(AsObject(self));
-    if (source == nullptr || target == nullptr)
-        return;
+    if (source == nullptr || target == nullptr) return;
     RValue* marker = g_staticSlotIndex >= 0 ? target->InternalReadVXVar(g_staticSlotIndex) : nullptr;
-    if (marker != nullptr && !js::IsAbsentOrUndefined(*marker))
-        return;
+    if (marker != nullptr && !js::IsAbsentOrUndefined(*marker)) return;
     VXKVL_CopyStatic(self, target, source);
 }
 
 void F_JSScriptRef(RValue& result, CInstance*, CInstance*, int argc, RValue* args)
 {
-    if (argc < 1)
-        return;
+    if (argc < 1) return;
     int index = Int32Of(args[0]) - kFunctionIdScriptBase;
-    if (!ScriptExists(index))
-        return;
+    if (!ScriptExists(index)) return;
     CScriptRef* fn = JS_NewFunctionObject();
     FREE_RValue(&result);
     result = js::ObjectValue(fn);

@@ -16,7 +16,7 @@ void SetReal(RValue* result, double d)
     *result = MakeReal(d);
 }
 
-} // namespace
+}  // namespace
 
 int F_JS_ToNumber(RValue* result, RValue* value, bool int64ForHex)
 {
@@ -47,16 +47,14 @@ int F_JS_ToNumber(RValue* result, RValue* value, bool int64ForHex)
     }
     case VALUE_OBJECT: {
         VXObjectBase* obj = value->pObj;
-        if (obj == nullptr)
-            return JS_FAILED;
+        if (obj == nullptr) return JS_FAILED;
         if (obj->m_objectKind == OBJKIND_INSTANCE) {
             SetReal(result, g_pfnJSInstanceId ? g_pfnJSInstanceId(obj) : std::numeric_limits<double>::quiet_NaN());
             return JS_OK;
         }
         RValue prim = MakeUndefined();
         int status = F_JS_Object_DefaultValue(obj, &prim, JS_HINT_NUMBER);
-        if (status == JS_OK)
-            status = F_JS_ToNumber(result, &prim, int64ForHex);
+        if (status == JS_OK) status = F_JS_ToNumber(result, &prim, int64ForHex);
         FREE_RValue(&prim);
         return status;
     }
@@ -81,7 +79,7 @@ int ConvertInteger(RValue* result, RValue* value, double (*conv)(double))
     return JS_OK;
 }
 
-} // namespace
+}  // namespace
 
 int F_JS_ToInt32(RValue* result, RValue* value) { return ConvertInteger(result, value, JS_DoubleToInt32); }
 int F_JS_ToUint32(RValue* result, RValue* value) { return ConvertInteger(result, value, JS_DoubleToUint32); }
@@ -91,9 +89,9 @@ double F_JS_ToInteger(RValue* value)
 {
     RValue num = MakeUndefined();
     F_JS_ToNumber(&num, value);
-    double d = KIND_RValue(&num) == VALUE_INT64 ? double(num.v64)
+    double d = KIND_RValue(&num) == VALUE_INT64  ? double(num.v64)
                : KIND_RValue(&num) == VALUE_REAL ? num.val
-                                                  : std::numeric_limits<double>::quiet_NaN();
+                                                 : std::numeric_limits<double>::quiet_NaN();
     FREE_RValue(&num);
     return JS_DoubleToInteger(d);
 }

@@ -28,8 +28,7 @@ void NewNumberObject(RValue* result, RValue* value)
 {
     RValue num = MakeUndefined();
     F_JS_ToNumber(&num, value);
-    if (KIND_RValue(&num) == VALUE_INT64)
-        num = MakeReal(double(num.v64));
+    if (KIND_RValue(&num) == VALUE_INT64) num = MakeReal(double(num.v64));
     FREE_RValue(result);
     *result = js::ObjectValue(NewWrapper("Number", g_JSNumberPrototype, num));
 }
@@ -45,22 +44,19 @@ int Utf16Length(const char* text)
 {
     int n = 0;
     CCodepointIterator_UTF8 it(text);
-    while (!it.AtEnd())
-        n += it.GetNext() > 0xFFFF ? 2 : 1;
+    while (!it.AtEnd()) n += it.GetNext() > 0xFFFF ? 2 : 1;
     return n;
 }
 
-} // namespace
+}  // namespace
 
 void JS_String(RValue& result, CInstance*, CInstance*, int argc, RValue* args)
 {
     RValue s = MakeUndefined();
     if (argc > 0) {
         int status = F_JS_ToString(&s, &args[0]);
-        if (status == JS_PENDING_EXCEPTION)
-            return;
-        if (status == JS_FAILED)
-            JSThrowTypeError("Could not convert argument to a string in new String");
+        if (status == JS_PENDING_EXCEPTION) return;
+        if (status == JS_FAILED) JSThrowTypeError("Could not convert argument to a string in new String");
     } else {
         VXCreateString(&s, "");
     }

@@ -27,10 +27,8 @@ bool JS_IsCallable_Object(const VXObjectBase* obj) { return obj != nullptr && ob
 
 bool JS_IsCallable(const RValue* v)
 {
-    if (F_JS_IsPrimitive(v) || KIND_RValue(v) == VALUE_UNSET)
-        return false;
-    if (KIND_RValue(v) == VALUE_OBJECT)
-        return JS_IsCallable_Object(v->pObj);
+    if (F_JS_IsPrimitive(v) || KIND_RValue(v) == VALUE_UNSET) return false;
+    if (KIND_RValue(v) == VALUE_OBJECT) return JS_IsCallable_Object(v->pObj);
     VXError("unhandled type for JS_IsCallable %d", int(KIND_RValue(v)));
     return false;
 }
@@ -44,8 +42,7 @@ bool IsNotCompatibleKind(uint32_t a, uint32_t b)
 {
     a &= MASK_KIND_RVALUE;
     b &= MASK_KIND_RVALUE;
-    if (a == b)
-        return false;
+    if (a == b) return false;
     return !(IsNumericKind(a) && IsNumericKind(b));
 }
 
@@ -82,14 +79,12 @@ bool JS_ToBoolean(const RValue* v)
 
 int F_JS_Object_DefaultValue(VXObjectBase* obj, RValue* result, int hint)
 {
-    if (obj == nullptr)
-        return JS_FAILED;
+    if (obj == nullptr) return JS_FAILED;
     bool stringFirst = hint == JS_HINT_STRING;
     if (hint != JS_HINT_STRING && hint != JS_HINT_NUMBER && hint != 7 && hint != 10)
         stringFirst = js::HasClass(obj, "Date");
     const char* order[2] = {"valueOf", "toString"};
-    if (stringFirst)
-        order[0] = "toString", order[1] = "valueOf";
+    if (stringFirst) order[0] = "toString", order[1] = "valueOf";
 
     for (const char* name : order) {
         RValue method;
@@ -125,8 +120,7 @@ int F_JS_ToPrimitive(RValue* result, RValue* value, int hint)
         *result = copy;
         return JS_OK;
     }
-    if (KIND_RValue(value) == VALUE_OBJECT)
-        return F_JS_Object_DefaultValue(value->pObj, result, hint);
+    if (KIND_RValue(value) == VALUE_OBJECT) return F_JS_Object_DefaultValue(value->pObj, result, hint);
     VXError("unhandled type for F_JS_ToPrimitive (%d)", int(KIND_RValue(value)));
     return JS_FAILED;
 }

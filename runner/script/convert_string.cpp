@@ -19,7 +19,7 @@ int NumberText(RValue* result, double d)
     return SetText(result, buf);
 }
 
-} // namespace
+}  // namespace
 
 int F_JS_ToString(RValue* result, RValue* value)
 {
@@ -44,12 +44,10 @@ int F_JS_ToString(RValue* result, RValue* value)
     case VALUE_BOOL:
         return SetText(result, value->val != 0 ? "true" : "false");
     case VALUE_OBJECT: {
-        if (value->pObj == nullptr)
-            return JS_FAILED;
+        if (value->pObj == nullptr) return JS_FAILED;
         RValue prim = MakeUndefined();
         int status = F_JS_Object_DefaultValue(value->pObj, &prim, JS_HINT_STRING);
-        if (status == JS_OK)
-            status = F_JS_ToString(result, &prim);
+        if (status == JS_OK) status = F_JS_ToString(result, &prim);
         FREE_RValue(&prim);
         return status;
     }

@@ -26,8 +26,7 @@ double NumberOf(const RValue& v)
 bool ArgumentText(RValue* text, RValue* arg, const char* failure)
 {
     int status = F_JS_ToString(text, arg);
-    if (status == JS_FAILED)
-        JSThrowTypeError(failure);
+    if (status == JS_FAILED) JSThrowTypeError(failure);
     return status == JS_OK;
 }
 
@@ -37,7 +36,7 @@ void SetReal(RValue& result, double d)
     result = MakeReal(d);
 }
 
-} // namespace
+}  // namespace
 
 void JS_Global_parseInt(RValue& result, CInstance*, CInstance*, int argc, RValue* args)
 {
@@ -98,7 +97,7 @@ double FirstArgumentNumber(int argc, RValue* args)
     return d;
 }
 
-} // namespace
+}  // namespace
 
 void F_JS_IsNaN(RValue& result, CInstance*, CInstance*, int argc, RValue* args)
 {

@@ -9,14 +9,11 @@
 
 int HasInstance(VXObjectBase* fn, RValue* value)
 {
-    if (!js::IsObject(*value) || value->pObj == nullptr)
-        return 0;
+    if (!js::IsObject(*value) || value->pObj == nullptr) return 0;
     RValue* protoCell = fn->InternalReadVXVar(0);
-    if (protoCell == nullptr || !js::IsObject(*protoCell) || protoCell->pObj == nullptr)
-        return 2;
+    if (protoCell == nullptr || !js::IsObject(*protoCell) || protoCell->pObj == nullptr) return 2;
     for (VXObjectBase* o = value->pObj->m_protoObject; o != nullptr; o = o->m_protoObject)
-        if (o == protoCell->pObj)
-            return 1;
+        if (o == protoCell->pObj) return 1;
     return 0;
 }
 
@@ -24,24 +21,19 @@ void F_JSInstanceOf(RValue& result, CInstance*, CInstance*, int argc, RValue* ar
 {
     RValue rhs = argc > 0 ? args[0] : MakeUnset();
     RValue lhs = argc > 1 ? args[1] : MakeUnset();
-    if (js::IsUnset(lhs))
-        JSThrowReferenceError("lhs of instanceof does not exist");
-    if (js::IsUnset(rhs))
-        JSThrowReferenceError("rhs of instanceof does not exist");
+    if (js::IsUnset(lhs)) JSThrowReferenceError("lhs of instanceof does not exist");
+    if (js::IsUnset(rhs)) JSThrowReferenceError("rhs of instanceof does not exist");
     FREE_RValue(&result);
     result = MakeBool(false);
-    if (!js::IsObject(rhs))
-        JSThrowTypeError("Trying to look for instances of something which isn't an object");
-    if (rhs.pObj == nullptr)
-        return;
+    if (!js::IsObject(rhs)) JSThrowTypeError("Trying to look for instances of something which isn't an object");
+    if (rhs.pObj == nullptr) return;
     if (rhs.pObj->m_objectKind != OBJKIND_SCRIPTREF)
         JSThrowTypeError("Trying to find instances of something which isn't a function (2)");
     CScriptRef* fn = static_cast<CScriptRef*>(rhs.pObj);
     if (fn->m_hasInstanceHook == nullptr)
         JSThrowTypeError("Trying to find instances of something which isn't a function (1)");
     int answer = HasInstance(fn, &lhs);
-    if (answer == 2)
-        JSThrowTypeError("Left-hand side of instanceof is not an object");
+    if (answer == 2) JSThrowTypeError("Left-hand side of instanceof is not an object");
     result.val = answer == 1 ? 1.0 : 0.0;
 }
 

@@ -31,7 +31,8 @@ void ObjectToNumber(const RValue* obj, RValue* out, bool preserveInt64)
     RValue in = *obj;  // a view: ToNumber does not keep or release its argument
     Owned n;
     n.v = MakeUndefined();
-    if (F_JS_ToNumber(&n.v, &in, preserveInt64) != JS_OK || (KIND_RValue(&n.v) != VALUE_REAL && KIND_RValue(&n.v) != VALUE_INT64)) {
+    if (F_JS_ToNumber(&n.v, &in, preserveInt64) != JS_OK ||
+        (KIND_RValue(&n.v) != VALUE_REAL && KIND_RValue(&n.v) != VALUE_INT64)) {
         *out = MakeReal(std::numeric_limits<double>::quiet_NaN());
         return;
     }

@@ -54,9 +54,8 @@ inline void StoreCell(RValue* cell, const RValue& v)
 // Text of a string value ("" for a string without text).
 inline const char* TextOf(const RValue& v)
 {
-    if (v.pRefString == nullptr || v.pRefString->get() == nullptr)
-        return "";
+    if (v.pRefString == nullptr || v.pRefString->get() == nullptr) return "";
     return v.pRefString->get();
 }
 
-} // namespace js
+}  // namespace js

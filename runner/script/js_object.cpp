@@ -17,8 +17,7 @@ void JS_PrepareObject(VXObjectBase* obj, VXObjectBase* proto, const char* classT
     obj->m_getOwnHook = JS_DefaultGetOwnProperty;
     obj->m_deleteHook = JS_DeleteProperty;
     obj->m_defineOwnHook = JS_DefineOwnProperty_Internal;
-    if (proto != nullptr)
-        DeterminePotentialRoot(obj, proto);
+    if (proto != nullptr) DeterminePotentialRoot(obj, proto);
 }
 
 VXObjectBase* JS_NewPlainObject()

@@ -7,7 +7,7 @@ class CScriptRef;
 class CInstance;
 
 extern VXObjectBase* JS_Standard_Builtin_Function_Prototype;  // the Function prototype
-extern VXObjectBase* g_VXJSStandardBuiltInObjectPrototype;   // the Object prototype
+extern VXObjectBase* g_VXJSStandardBuiltInObjectPrototype;  // the Object prototype
 extern VXObjectBase* g_pKVObject;  // every built-in function, constant and global built-in variable
 extern RValue g_JSObjectConstructor;  // the Object constructor as an object value
 

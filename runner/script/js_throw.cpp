@@ -25,7 +25,7 @@ namespace {
     throw VXKVLException(message, js::ObjectValue(err));
 }
 
-} // namespace
+}  // namespace
 
 void JSThrowTypeError(const char* message) { ThrowNative("TypeError", message); }
 void JSThrowReferenceError(const char* message) { ThrowNative("ReferenceError", message); }

@@ -30,8 +30,7 @@ void ProtoValueOf(RValue& result, CInstance* self, CInstance*, int, RValue*)
 const char* NameArgument(int argc, RValue* args, RValue* holder)
 {
     *holder = MakeUndefined();
-    if (argc < 1)
-        return "undefined";
+    if (argc < 1) return "undefined";
     F_JS_ToString(holder, &args[0]);
     return js::TextOf(*holder);
 }
@@ -68,7 +67,7 @@ void ProtoPropertyIsEnumerable(RValue& result, CInstance* self, CInstance*, int 
     result = MakeBool(!js::IsUnset(own) && (own.flags & ERV_Enumerable));
 }
 
-} // namespace
+}  // namespace
 
 JSNativeFn g_JSObjectPrototypeNatives[JS_OBJECT_PROTO_COUNT] = {
     ProtoToString, ProtoToString, ProtoValueOf, ProtoHasOwnProperty, ProtoIsPrototypeOf, ProtoPropertyIsEnumerable,
@@ -83,8 +82,7 @@ JSNativeFn g_JSObjectConstructorNatives[JS_OBJECT_CTOR_COUNT] = {
 
 void F_JSObjectCall(RValue& result, CInstance*, CInstance*, int argc, RValue* args)
 {
-    if (argc > 0 && F_JS_ToObject(&result, &args[0]) == JS_OK)
-        return;
+    if (argc > 0 && F_JS_ToObject(&result, &args[0]) == JS_OK) return;
     FREE_RValue(&result);
     result = js::ObjectValue(JS_NewPlainObject());
 }

@@ -39,7 +39,7 @@ bool SameDefinedValue(const RValue& a, const RValue& b)
 
 int Reject(bool throwFlag) { return throwFlag ? JS_DEFINE_REJECTED_THROW : JS_DEFINE_REJECTED; }
 
-} // namespace
+}  // namespace
 
 int JS_DefineOwnProperty_Internal(VXObjectBase* obj, const char* name, RValue* desc, bool throwFlag)
 {
@@ -48,44 +48,35 @@ int JS_DefineOwnProperty_Internal(VXObjectBase* obj, const char* name, RValue* d
     JS_GetOwnProperty(obj, &current, name);
 
     if (js::IsAbsentOrUndefined(current)) {
-        if (!obj->IsExtensible())
-            return Reject(throwFlag);
+        if (!obj->IsExtensible()) return Reject(throwFlag);
         int slot = Code_Variable_FindAlloc_Slot_From_Name(obj, name);
-        if (slot < 0)
-            return JS_DEFINE_DONE;
+        if (slot < 0) return JS_DEFINE_DONE;
         js::StoreCell(obj->InternalGetVXVar(slot), *desc);
         return JS_DEFINE_DONE;
     }
-    if (JS_IsGenericDescriptor(desc))
-        return JS_DEFINE_DONE;
-    if (KIND_RValue(desc) == KIND_RValue(&current) && desc->flags == current.flags &&
-        SameDefinedValue(*desc, current))
+    if (JS_IsGenericDescriptor(desc)) return JS_DEFINE_DONE;
+    if (KIND_RValue(desc) == KIND_RValue(&current) && desc->flags == current.flags && SameDefinedValue(*desc, current))
         return JS_DEFINE_DONE;
 
     const bool curConfigurable = (current.flags & ERV_Configurable) != 0;
     if (!curConfigurable) {
-        if (desc->flags & ERV_Configurable)
-            return Reject(throwFlag);
-        if ((desc->flags & ERV_Enumerable) && !(current.flags & ERV_Enumerable))
-            return Reject(throwFlag);
+        if (desc->flags & ERV_Configurable) return Reject(throwFlag);
+        if ((desc->flags & ERV_Enumerable) && !(current.flags & ERV_Enumerable)) return Reject(throwFlag);
     }
 
     uint32_t newFlags = desc->flags;
     const bool curAccessor = js::IsAccessor(current);
     const bool descAccessor = JS_IsAccessorDescriptor(desc);
     if (curAccessor != descAccessor) {
-        if (!curConfigurable)
-            return Reject(throwFlag);
+        if (!curConfigurable) return Reject(throwFlag);
         const uint32_t keep = ERV_Enumerable | ERV_Configurable;
         newFlags = (desc->flags & ~keep) | (desc->flags & current.flags & keep);
     } else if (curAccessor && descAccessor) {
         VXError("these are both accessors i guess??");
         return Reject(throwFlag);
     } else if (!curConfigurable && !(current.flags & ERV_Writable)) {
-        if (desc->flags & ERV_Writable)
-            return Reject(throwFlag);
-        if (KIND_RValue(desc) != KIND_RValue(&current) || !SameDefinedValue(*desc, current))
-            return Reject(throwFlag);
+        if (desc->flags & ERV_Writable) return Reject(throwFlag);
+        if (KIND_RValue(desc) != KIND_RValue(&current) || !SameDefinedValue(*desc, current)) return Reject(throwFlag);
     }
 
     int slot = Code_Variable_Find_Slot_From_Name(obj, name);
@@ -102,8 +93,7 @@ int JS_DefineOwnProperty_Internal(VXObjectBase* obj, const char* name, RValue* d
 int JS_DefineOwnProperty(VXObjectBase* obj, const char* name, RValue* desc, bool throwFlag)
 {
     VXDefineOwnPropertyHook hook = JS_EffectiveDefineHook(obj);
-    if (hook == nullptr)
-        return JS_DefineOwnProperty_Internal(obj, name, desc, throwFlag);
+    if (hook == nullptr) return JS_DefineOwnProperty_Internal(obj, name, desc, throwFlag);
     return hook(obj, name, desc, throwFlag);
 }
 

@@ -32,19 +32,15 @@ void JS_DeleteProperty(VXObjectBase* obj, RValue* result, const char* name, bool
         return;
     }
     *result = MakeBool(false);
-    if (strict)
-        JSThrowTypeError("Trying to delete a non-configurable variable in a strict mode script.");
+    if (strict) JSThrowTypeError("Trying to delete a non-configurable variable in a strict mode script.");
 }
 
 bool JS_Object_Delete(VXObjectBase* obj, const char* name, bool throwFlag)
 {
     RValue own;
     JS_GetOwnProperty(obj, &own, name);
-    if (js::IsAbsentOrUndefined(own))
-        return true;
-    if (own.flags & ERV_Configurable)
-        return true;
-    if (throwFlag)
-        JSThrowTypeError("NoMessage");
+    if (js::IsAbsentOrUndefined(own)) return true;
+    if (own.flags & ERV_Configurable) return true;
+    if (throwFlag) JSThrowTypeError("NoMessage");
     return false;
 }

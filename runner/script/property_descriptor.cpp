@@ -28,16 +28,14 @@ RValue ReadField(VXObjectBase* obj, const char* name)
 
 bool IsUndefinedOrCallable(const RValue& v)
 {
-    if (js::IsUndefined(v))
-        return true;
+    if (js::IsUndefined(v)) return true;
     return JS_IsCallable(&v);
 }
 
 void StoreAccessorSlot(VXObjectBase* acc, int slot, const RValue& fn)
 {
     // An undefined getter or setter stays an empty slot: nothing to run.
-    if (!js::IsObject(fn) || fn.pObj == nullptr)
-        return;
+    if (!js::IsObject(fn) || fn.pObj == nullptr) return;
     RValue* cell = acc->InternalGetVXVar(slot);
     cell->pObj = fn.pObj;
     cell->flags = 0;
@@ -45,12 +43,11 @@ void StoreAccessorSlot(VXObjectBase* acc, int slot, const RValue& fn)
     DeterminePotentialRoot(acc, fn.pObj);
 }
 
-} // namespace
+}  // namespace
 
 int F_JS_ToPropertyDescriptor(RValue* result, RValue* value)
 {
-    if (!js::IsObject(*value) || value->pObj == nullptr)
-        return JS_FAILED;
+    if (!js::IsObject(*value) || value->pObj == nullptr) return JS_FAILED;
     VXObjectBase* obj = value->pObj;
     *result = MakeUndefined();
     bool dataSeen = false;
@@ -68,17 +65,13 @@ int F_JS_ToPropertyDescriptor(RValue* result, RValue* value)
     } bits[] = {{"enumerable", ERV_Enumerable}, {"configurable", ERV_Configurable}, {"writable", ERV_Writable}};
     for (const auto& b : bits) {
         f = ReadField(obj, b.name);
-        if (js::IsUnset(f))
-            continue;
-        if (JS_ToBoolean(&f))
-            result->flags |= b.bit;
-        if (b.bit == ERV_Writable)
-            dataSeen = true;
+        if (js::IsUnset(f)) continue;
+        if (JS_ToBoolean(&f)) result->flags |= b.bit;
+        if (b.bit == ERV_Writable) dataSeen = true;
     }
     f = ReadField(obj, "get");
     if (!js::IsUnset(f)) {
-        if (!IsUndefinedOrCallable(f) || dataSeen)
-            return JS_FAILED;
+        if (!IsUndefinedOrCallable(f) || dataSeen) return JS_FAILED;
         uint32_t flags = result->flags;
         VXObjectBase* acc = JS_NewAccessorObject();
         *result = js::ObjectValue(acc, flags);
@@ -86,8 +79,7 @@ int F_JS_ToPropertyDescriptor(RValue* result, RValue* value)
     }
     f = ReadField(obj, "set");
     if (!js::IsUnset(f)) {
-        if (!IsUndefinedOrCallable(f) || dataSeen)
-            return JS_FAILED;
+        if (!IsUndefinedOrCallable(f) || dataSeen) return JS_FAILED;
         if (!js::IsObject(*result)) {
             uint32_t flags = result->flags;
             *result = js::ObjectValue(JS_NewAccessorObject(), flags);
@@ -128,8 +120,7 @@ void F_JS_FromPropertyDescriptor(RValue* result, RValue* desc)
 
 bool JS_SameValue(const RValue* a, const RValue* b)
 {
-    if (KIND_RValue(a) != KIND_RValue(b))
-        return false;
+    if (KIND_RValue(a) != KIND_RValue(b)) return false;
     switch (KIND_RValue(a)) {
     case VALUE_REAL:
     case VALUE_BOOL:

@@ -8,44 +8,37 @@ bool ParseIndexName(const char* name, long long* index)
 {
     long long v = 0;
     for (const char* p = name; *p; ++p) {
-        if (*p < '0' || *p > '9')
-            return false;
-        if (v <= 0x7fffffffLL)
-            v = v * 10 + (*p - '0');
+        if (*p < '0' || *p > '9') return false;
+        if (v <= 0x7fffffffLL) v = v * 10 + (*p - '0');
     }
     *index = v > 0x7fffffffLL ? -1 : v;
     return true;
 }
 
-} // namespace js
+}  // namespace js
 
 VXGetOwnPropertyHook JS_EffectiveGetOwnHook(VXObjectBase* obj)
 {
     for (VXObjectBase* o = obj; o != nullptr; o = o->m_protoObject)
-        if (o->m_getOwnHook != nullptr)
-            return o->m_getOwnHook;
+        if (o->m_getOwnHook != nullptr) return o->m_getOwnHook;
     return nullptr;
 }
 
 VXDefineOwnPropertyHook JS_EffectiveDefineHook(VXObjectBase* obj)
 {
     for (VXObjectBase* o = obj; o != nullptr; o = o->m_protoObject)
-        if (o->m_defineOwnHook != nullptr)
-            return o->m_defineOwnHook;
+        if (o->m_defineOwnHook != nullptr) return o->m_defineOwnHook;
     return nullptr;
 }
 
 void JS_DefaultGetOwnProperty(VXObjectBase* obj, RValue* result, const char* name)
 {
     result->kind = VALUE_UNSET;
-    if (obj->m_valueMap == nullptr)
-        return;
+    if (obj->m_valueMap == nullptr) return;
     int slot = Code_Variable_FindAlloc_Slot_From_Name(obj, name);
-    if (slot < 0)
-        return;
+    if (slot < 0) return;
     RValue* cell = obj->InternalReadVXVar(slot);
-    if (cell != nullptr)
-        *result = *cell;
+    if (cell != nullptr) *result = *cell;
 }
 
 void JS_GetOwnProperty(VXObjectBase* obj, RValue* result, const char* name)
@@ -64,8 +57,7 @@ void JS_GetProperty(VXObjectBase* obj, RValue* result, const char* name)
 {
     for (VXObjectBase* o = obj; o != nullptr; o = o->m_protoObject) {
         JS_GetOwnProperty(o, result, name);
-        if (!js::IsUnset(*result))
-            return;
+        if (!js::IsUnset(*result)) return;
     }
     result->v64 = 0;
     result->flags = 0;
@@ -90,8 +82,7 @@ void F_JS_Object_Get(VXObjectBase* obj, RValue* result, const char* name)
     if (js::IsAccessor(found)) {
         *result = MakeUndefined();
         RValue* getter = found.pObj->InternalReadVXVar(0);
-        if (getter == nullptr || js::IsAbsentOrUndefined(*getter))
-            return;
+        if (getter == nullptr || js::IsAbsentOrUndefined(*getter)) return;
         Call_Accessor_Get(obj, result, &found);
         return;
     }

@@ -12,22 +12,18 @@ bool JS_CanPut(VXObjectBase* obj, const char* name)
         RValue* setter = own.pObj->InternalReadVXVar(1);
         return setter != nullptr && !js::IsAbsentOrUndefined(*setter);
     }
-    if (!js::IsAbsentOrUndefined(own))
-        return (own.flags & ERV_Writable) != 0;
-    if (obj->m_protoObject == nullptr)
-        return obj->IsExtensible();
+    if (!js::IsAbsentOrUndefined(own)) return (own.flags & ERV_Writable) != 0;
+    if (obj->m_protoObject == nullptr) return obj->IsExtensible();
     RValue found;
     JS_GetProperty(obj, &found, name);
-    if (!js::IsAbsentOrUndefined(found) && !js::IsAccessor(found))
-        return (found.flags & ERV_Writable) != 0;
+    if (!js::IsAbsentOrUndefined(found) && !js::IsAccessor(found)) return (found.flags & ERV_Writable) != 0;
     return obj->IsExtensible();
 }
 
 void JS_Object_Put(VXObjectBase* obj, RValue* value, const char* name, bool throwFlag)
 {
     if (!JS_CanPut(obj, name)) {
-        if (throwFlag)
-            JSThrowTypeError("NoMessage");
+        if (throwFlag) JSThrowTypeError("NoMessage");
         return;
     }
     RValue own;
@@ -35,12 +31,9 @@ void JS_Object_Put(VXObjectBase* obj, RValue* value, const char* name, bool thro
     RValue desc = *value;
     if (!js::IsUnset(own) && !js::IsAccessor(own)) {
         desc.flags = own.flags;
-        if (js::HasClass(obj, "Array"))
-            JS_Array_Put(obj, &desc, name);
-        else if (js::HasClass(obj, "Arguments"))
-            JS_Argument_Put(obj, &desc, name);
-        else
-            JS_DefineOwnProperty(obj, name, &desc, throwFlag);
+        if (js::HasClass(obj, "Array")) JS_Array_Put(obj, &desc, name);
+        else if (js::HasClass(obj, "Arguments")) JS_Argument_Put(obj, &desc, name);
+        else JS_DefineOwnProperty(obj, name, &desc, throwFlag);
         return;
     }
     RValue found;
@@ -73,14 +66,12 @@ void JS_Argument_Put(VXObjectBase* obj, RValue* value, const char* name)
     long long index;
     if (js::ParseIndexName(name, &index) && index >= 0) {
         RValue* storeCell = obj->InternalReadVXVar(1);
-        if (storeCell == nullptr || !js::IsObject(*storeCell) || storeCell->pObj == nullptr)
-            return;
+        if (storeCell == nullptr || !js::IsObject(*storeCell) || storeCell->pObj == nullptr) return;
         VXObjectBase* store = storeCell->pObj;
         GCContextGuard ctx(store);
         js::StoreCell(store->InternalGetVXVar(int(index)), *value);
         // A later read of the element must find it, so the count follows the highest element.
-        if (uint64_t(index) >= store->m_slotCount)
-            store->m_slotCount = uint32_t(index + 1);
+        if (uint64_t(index) >= store->m_slotCount) store->m_slotCount = uint32_t(index + 1);
         return;
     }
     JS_DefineOwnProperty(obj, name, value, false);

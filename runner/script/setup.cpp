@@ -38,12 +38,11 @@ void SetPrototypeSlot(VXObjectBase* fn, VXObjectBase* proto)
     js::StoreCell(fn->InternalGetVXVar(0), value);
 }
 
-} // namespace
+}  // namespace
 
 void JS_RegisterStandardObjectSetup(JSStandardObject which, void (*setup)())
 {
-    if (which >= 0 && which < JS_STD_COUNT)
-        g_StandardSetups[which] = setup;
+    if (which >= 0 && which < JS_STD_COUNT) g_StandardSetups[which] = setup;
 }
 
 void JS_Global_unimplemented(RValue&, CInstance*, CInstance*, int, RValue*)
@@ -98,8 +97,7 @@ void JS_GlobalObjectSetup()
             const char* name = nullptr;
             RValue value = MakeUndefined();
             g_JSBuiltinTables.constant(i, &name, &value);
-            if (name != nullptr && std::strcmp(name, "global") != 0)
-                kv->Add(name, value, int(kEnumerableOnly));
+            if (name != nullptr && std::strcmp(name, "global") != 0) kv->Add(name, value, int(kEnumerableOnly));
         }
     }
     if (g_JSBuiltinTables.variableCount && g_JSBuiltinTables.variable) {
@@ -114,8 +112,7 @@ void JS_GlobalObjectSetup()
     global->Add("kv", kv, int(kEnumerableOnly));
     global->Add("global", global, int(kEnumerableOnly));
 
-    if (g_pScopeHead != nullptr)
-        g_pScopeHead->m_poolPrev = kv;
+    if (g_pScopeHead != nullptr) g_pScopeHead->m_poolPrev = kv;
     kv->m_poolPrev = nullptr;
 }
 
@@ -143,9 +140,18 @@ void JS_ObjectSetup()
         const char* name;
         int length;
     } kCtorFns[JS_OBJECT_CTOR_COUNT] = {
-        {"getPrototypeOf", 1}, {"getOwnPropertyDescriptor", 2}, {"getOwnPropertyNames", 1}, {"create", 2},
-        {"defineProperty", 3}, {"defineProperties", 2},        {"seal", 1},                {"freeze", 1},
-        {"preventExtensions", 1}, {"isSealed", 1},            {"isFrozen", 1},            {"isExtensible", 1},
+        {"getPrototypeOf", 1},
+        {"getOwnPropertyDescriptor", 2},
+        {"getOwnPropertyNames", 1},
+        {"create", 2},
+        {"defineProperty", 3},
+        {"defineProperties", 2},
+        {"seal", 1},
+        {"freeze", 1},
+        {"preventExtensions", 1},
+        {"isSealed", 1},
+        {"isFrozen", 1},
+        {"isExtensible", 1},
         {"keys", 1},
     };
     for (int i = 0; i < JS_OBJECT_CTOR_COUNT; ++i)
@@ -161,6 +167,5 @@ void INITIALIZE_JavaScript()
     JS_GlobalObjectSetup();
     JS_ObjectSetup();
     for (auto setup : g_StandardSetups)
-        if (setup != nullptr)
-            setup();
+        if (setup != nullptr) setup();
 }

@@ -32,8 +32,7 @@ int JS_DecodeUTF8(const char* text, uint32_t* cp)
         return 1;
     }
     int i = 1;
-    for (; i < len && p[i] != 0; ++i)
-        v = (v << 6) | (p[i] & 0x3F);
+    for (; i < len && p[i] != 0; ++i) v = (v << 6) | (p[i] & 0x3F);
     *cp = v;
     return i;
 }
@@ -45,8 +44,7 @@ CCodepointIterator_UTF8::CCodepointIterator_UTF8(const char* text)
 
 uint32_t CCodepointIterator_UTF8::GetNext()
 {
-    if (m_pos >= m_length)
-        return 0;
+    if (m_pos >= m_length) return 0;
     uint32_t cp;
     m_pos += JS_DecodeUTF8(m_start + m_pos, &cp);
     return cp;
@@ -54,10 +52,8 @@ uint32_t CCodepointIterator_UTF8::GetNext()
 
 bool JS_IsNumberGrammarSpace(uint32_t cp)
 {
-    if ((cp >= 9 && cp <= 13) || cp == 32 || cp == 160 || cp == 8232)
-        return true;
-    if (cp <= 160 || cp > 0x10FFFF)
-        return false;
+    if ((cp >= 9 && cp <= 13) || cp == 32 || cp == 160 || cp == 8232) return true;
+    if (cp <= 160 || cp > 0x10FFFF) return false;
     switch (utf8proc_category(static_cast<utf8proc_int32_t>(cp))) {
     case UTF8PROC_CATEGORY_ZS:
     case UTF8PROC_CATEGORY_ZL:
@@ -78,22 +74,15 @@ bool JS_isWhitespace(uint32_t cp)
     return cp == 9 || cp == 10 || cp == 12 || cp == 13 || cp == 32 || cp == 160 || cp == 8232 || cp == 8233;
 }
 
-bool JS_IsParseSpace(char c)
-{
-    return c == 9 || c == 10 || c == 12 || c == 13 || c == 32;
-}
+bool JS_IsParseSpace(char c) { return c == 9 || c == 10 || c == 12 || c == 13 || c == 32; }
 
 int getRadixChar(char c, int radix)
 {
     int v;
-    if (c >= '0' && c <= '9')
-        v = c - '0';
-    else if (c >= 'a' && c <= 'z')
-        v = c - 'a' + 10;
-    else if (c >= 'A' && c <= 'Z')
-        v = c - 'A' + 10;
-    else
-        return -1;
+    if (c >= '0' && c <= '9') v = c - '0';
+    else if (c >= 'a' && c <= 'z') v = c - 'a' + 10;
+    else if (c >= 'A' && c <= 'Z') v = c - 'A' + 10;
+    else return -1;
     return v < radix ? v : -1;
 }
 
@@ -106,8 +95,7 @@ const char* SkipNumberSpace(const char* p)
     while (*p) {
         uint32_t cp;
         int n = JS_DecodeUTF8(p, &cp);
-        if (!JS_IsNumberGrammarSpace(cp))
-            break;
+        if (!JS_IsNumberGrammarSpace(cp)) break;
         p += n;
     }
     return p;
@@ -115,7 +103,7 @@ const char* SkipNumberSpace(const char* p)
 
 bool StartsWith(const char* p, const char* prefix) { return std::strncmp(p, prefix, std::strlen(prefix)) == 0; }
 
-} // namespace
+}  // namespace
 
 bool JS_TextToNumber(const char* text, bool int64ForHex, double* asReal, int64_t* asInt64)
 {
@@ -133,8 +121,7 @@ bool JS_TextToNumber(const char* text, bool int64ForHex, double* asReal, int64_t
             return false;
         }
         uint64_t total = 0;
-        for (int d; (d = getRadixChar(*p, 16)) >= 0; ++p)
-            total = total * 16 + uint64_t(d);
+        for (int d; (d = getRadixChar(*p, 16)) >= 0; ++p) total = total * 16 + uint64_t(d);
         if (*SkipNumberSpace(p) != 0) {
             *asReal = nan;
             return false;
@@ -175,8 +162,7 @@ double JS_ParseIntText(const char* text, int radix)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const char* p = text ? text : "";
-    while (JS_IsParseSpace(*p))
-        ++p;
+    while (JS_IsParseSpace(*p)) ++p;
     double sign = 1.0;
     if (*p == '+') {
         ++p;
@@ -185,17 +171,13 @@ double JS_ParseIntText(const char* text, int radix)
         ++p;
     }
     if (radix == 0 || radix == 16) {
-        if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X'))
-            p += 2, radix = 16;
-        else if (radix == 0)
-            radix = 10;
+        if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) p += 2, radix = 16;
+        else if (radix == 0) radix = 10;
     }
-    if (radix < 2 || radix > 36 || getRadixChar(*p, radix) < 0)
-        return nan;
+    if (radix < 2 || radix > 36 || getRadixChar(*p, radix) < 0) return nan;
     // Wraps like the 32-bit accumulator it models; unsigned arithmetic keeps that defined.
     uint32_t value = 0;
-    for (int d; (d = getRadixChar(*p, radix)) >= 0; ++p)
-        value = value * uint32_t(radix) + uint32_t(d);
+    for (int d; (d = getRadixChar(*p, radix)) >= 0; ++p) value = value * uint32_t(radix) + uint32_t(d);
     return sign * double(static_cast<int32_t>(value));
 }
 
@@ -203,29 +185,23 @@ double JS_ParseFloatText(const char* text)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const char* p = text ? text : "";
-    while (JS_IsParseSpace(*p))
-        ++p;
+    while (JS_IsParseSpace(*p)) ++p;
     char* end = nullptr;
     errno = 0;
     double v = std::strtod(p, &end);
-    if (end == p || (errno == ERANGE && std::isinf(v)))
-        return nan;
+    if (end == p || (errno == ERANGE && std::isinf(v))) return nan;
     return v;
 }
 
 bool JS_TextLess(const char* x, const char* y)
 {
     size_t lx = std::strlen(x), ly = std::strlen(y);
-    if (ly <= lx && std::memcmp(x, y, ly) == 0)
-        return false;
-    if (lx < ly && std::memcmp(x, y, lx) == 0)
-        return true;
+    if (ly <= lx && std::memcmp(x, y, ly) == 0) return false;
+    if (lx < ly && std::memcmp(x, y, lx) == 0) return true;
     CCodepointIterator_UTF8 ix(x), iy(y);
     for (;;) {
         uint32_t a = ix.GetNext(), b = iy.GetNext();
-        if (a != b)
-            return a < b;
-        if (a == 0)
-            return false;
+        if (a != b) return a < b;
+        if (a == 0) return false;
     }
 }

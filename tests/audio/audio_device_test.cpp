@@ -35,23 +35,18 @@ std::vector<uint8_t> ReadFile(const std::string& path)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-void UseDriver(const char* driver)
-{
-    setenv("SDL_AUDIODRIVER", driver, 1);
-}
+void UseDriver(const char* driver) { setenv("SDL_AUDIODRIVER", driver, 1); }
 
 bool WaitFor(auto done)
 {
-    for (int i = 0; i < 1000 && !done(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    for (int i = 0; i < 1000 && !done(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     return done();
 }
 
 int32_t FormatOfImage(const std::vector<uint8_t>& image)
 {
     uint32_t id = alutCreateBufferFromFileImage(image.data(), int32_t(image.size()));
-    if (id == 0)
-        return 0;
+    if (id == 0) return 0;
     int32_t bits = 0, channels = 0;
     alGetBufferi(id, MIX_BITS, &bits);
     alGetBufferi(id, MIX_CHANNELS, &channels);
@@ -96,11 +91,22 @@ TEST_F(WavImageTest, ReadsPlayableImagesAndRefusesTheRest)
         {"4 channels", WavImage(4, 16, 22050, std::vector<uint8_t>(32)), 0},
         {"IEEE float", WavImage(1, 32, 22050, std::vector<uint8_t>(16), {}, 3), 0},
         {"data before fmt", WavRiff({{"data", pcm16}, WavFormatChunk(1, 16, 22050)}), 0},
-        {"no RIFF", [&] { auto i = WavImage(1, 16, 22050, pcm16); i[0] = 'X'; return i; }(), 0},
-        {"data chunk past the end", [&] { auto i = WavImage(1, 16, 22050, pcm16); i.resize(i.size() - 4); return i; }(), 0},
+        {"no RIFF",
+         [&] {
+             auto i = WavImage(1, 16, 22050, pcm16);
+             i[0] = 'X';
+             return i;
+         }(),
+         0},
+        {"data chunk past the end",
+         [&] {
+             auto i = WavImage(1, 16, 22050, pcm16);
+             i.resize(i.size() - 4);
+             return i;
+         }(),
+         0},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(FormatOfImage(c.image), c.format) << c.what;
+    for (const Case& c : cases) EXPECT_EQ(FormatOfImage(c.image), c.format) << c.what;
 }
 
 TEST_F(WavImageTest, ImageShorterThanItsHeaderIsRefused)
@@ -129,8 +135,7 @@ TEST(AudioDeviceTest, WavPlaysThroughASourceIntoTheDiskDriversFile)
     EXPECT_EQ(device->m_channelCount, 2);
 
     std::vector<int16_t> samples(4800);
-    for (size_t i = 0; i < samples.size(); ++i)
-        samples[i] = int16_t((i % 97 + 1) * 300);
+    for (size_t i = 0; i < samples.size(); ++i) samples[i] = int16_t((i % 97 + 1) * 300);
     std::vector<uint8_t> image = WavImage16(1, device->m_frequency, samples);
     uint32_t buffer = alutCreateBufferFromFileImage(image.data(), int32_t(image.size()));
     ASSERT_NE(buffer, 0u);
@@ -151,8 +156,7 @@ TEST(AudioDeviceTest, WavPlaysThroughASourceIntoTheDiskDriversFile)
     std::vector<float> frames(bytes.size() / sizeof(float));
     std::memcpy(frames.data(), bytes.data(), frames.size() * sizeof(float));
     size_t first = 0;
-    while (first < frames.size() && frames[first] == 0.0f)
-        first += 2;
+    while (first < frames.size() && frames[first] == 0.0f) first += 2;
     ASSERT_LT(first + 2 * samples.size(), frames.size()) << "no sound in " << out;
     float gain = frames[first] / (samples[0] / 32768.0f);
     EXPECT_GT(gain, 0.1f);
@@ -187,8 +191,7 @@ TEST(AudioDeviceTest, CaptureFromAFileGivesItsSamples)
 {
     std::string in = TempPath("vx_disk_in.raw");
     std::vector<int16_t> samples(8000);
-    for (size_t i = 0; i < samples.size(); ++i)
-        samples[i] = int16_t(i * 3 - 9000);
+    for (size_t i = 0; i < samples.size(); ++i) samples[i] = int16_t(i * 3 - 9000);
     {
         std::ofstream f(in, std::ios::binary);
         f.write(reinterpret_cast<const char*>(samples.data()), std::streamsize(samples.size() * 2));
@@ -230,8 +233,7 @@ TEST(AudioDeviceTest, CaptureReadFoldsWindowsAndStaysInsideItsScratch)
     capture.m_scratch = static_cast<int16_t*>(std::calloc(48000, 2));
     capture.m_ring = new VXRingBuffer(capture.m_scratchBytes * 32);
     std::vector<int16_t> hw(48000 * 3);
-    for (size_t i = 0; i < hw.size(); ++i)
-        hw[i] = int16_t((i * 37) % 4000);
+    for (size_t i = 0; i < hw.size(); ++i) hw[i] = int16_t((i * 37) % 4000);
     ASSERT_EQ(capture.m_ring->Write(reinterpret_cast<uint8_t*>(hw.data()), int(hw.size() * 2)), int(hw.size() * 2));
     EXPECT_EQ(capture.getRecordingDataLen(), 48000);
 
@@ -241,8 +243,7 @@ TEST(AudioDeviceTest, CaptureReadFoldsWindowsAndStaysInsideItsScratch)
     for (size_t i = 1; i < got.size(); ++i) {
         size_t from = i == 1 ? 0 : 3 * (i - 1), to = 3 * i;
         int32_t v = hw[from];
-        for (size_t r = from + 1; r < to; ++r)
-            v = (v + hw[r]) >> 1;
+        for (size_t r = from + 1; r < to; ++r) v = (v + hw[r]) >> 1;
         ASSERT_EQ(got[i], v) << i;
     }
     EXPECT_EQ(capture.getRecordingDataLen(), 0);

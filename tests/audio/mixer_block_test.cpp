@@ -14,8 +14,7 @@ constexpr float kHalf = 0.70710677f;
 int NonZeroFrames(const std::vector<float>& out, int channels)
 {
     int n = 0;
-    for (size_t f = 0; f < out.size() / channels; ++f)
-        n += out[f * channels] != 0.0f ? 1 : 0;
+    for (size_t f = 0; f < out.size() / channels; ++f) n += out[f * channels] != 0.0f ? 1 : 0;
     return n;
 }
 
@@ -50,8 +49,7 @@ TEST(MixerBlocks, LoopingKeepsThePositionModuloTheBuffer)
     MixerFixture mixer;
     uint32_t id = Playing(mixer, mixer.MonoFloat(100, 0.5f));
     alSourcei(id, MIX_LOOPING, 1);
-    for (int i = 0; i < 10; ++i)
-        EXPECT_EQ(NonZeroFrames(mixer.Block(64), 2), 64) << i;
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(NonZeroFrames(mixer.Block(64), 2), 64) << i;
     EXPECT_EQ(mixer.Record(id)->sampleOffset, 640u % 100u);
     EXPECT_EQ(mixer.State(id), MIX_PLAYING);
 }
@@ -74,8 +72,7 @@ TEST(MixerBlocks, AQueueCarriesTheExcessIntoTheNextBuffer)
     EXPECT_EQ(s->currentBuffer->id, static_cast<int32_t>(bufs[1]));
     EXPECT_EQ(s->sampleOffset, 28u);
     EXPECT_EQ(s->buffersProcessed, 1);
-    for (int i = 0; i < 3; ++i)
-        mixer.Block(64);
+    for (int i = 0; i < 3; ++i) mixer.Block(64);
     EXPECT_EQ(s->buffersProcessed, 3);
     EXPECT_EQ(s->currentBuffer, nullptr);
     EXPECT_EQ(mixer.State(id), MIX_STOPPED);
@@ -181,8 +178,7 @@ TEST(MixerBlocks, SampleFormatsAndResampling)
 
     // 44.1 kHz into 48 kHz: a ramp of samples comes out as a ramp of the right slope.
     std::vector<float> ramp(2000);
-    for (size_t i = 0; i < ramp.size(); ++i)
-        ramp[i] = static_cast<float>(i) / 1000.0f;
+    for (size_t i = 0; i < ramp.size(); ++i) ramp[i] = static_cast<float>(i) / 1000.0f;
     uint32_t id = Playing(mixer, mixer.Buffer(MIX_FORMAT_MONO_FLOAT32, ramp, 44100));
     out = mixer.Block(1000);
     const uint32_t step = 15052;  // 44100 / 48000 in 1/16384 frames

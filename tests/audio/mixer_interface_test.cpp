@@ -14,7 +14,7 @@ const float kNaN = std::numeric_limits<float>::quiet_NaN();
 struct FloatCase {
     int32_t param;
     float value;
-    int32_t error;   // 0 when accepted
+    int32_t error;  // 0 when accepted
     float readBack;  // what alGetSourcef answers afterwards (unchanged value when refused)
 };
 

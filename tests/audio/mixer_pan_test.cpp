@@ -40,7 +40,11 @@ TEST(MixerPanning, GainsPerOutputChannel)
         {"mono at the listener", MIX_FORMAT_MONO16, 0, 0, 0, {1}},
         // Output order front left, front right, centre, LFE, back left, back right.
         {"5.1 ahead", MIX_FORMAT_51CHN32, 0, 0, -1, {0, 0, 1, 1, 0, 0}},
-        {"5.1 right", MIX_FORMAT_51CHN32, 1, 0, 0,
+        {"5.1 right",
+         MIX_FORMAT_51CHN32,
+         1,
+         0,
+         0,
          {0, std::cos(60.0f / 80.0f * 1.5707964f), 0, 1, 0, std::sin(60.0f / 80.0f * 1.5707964f)}},
         {"5.1 at the listener", MIX_FORMAT_51CHN32, 0, 0, 0, {spread51, spread51, spread51, 1, spread51, spread51}},
         {"quad behind", MIX_FORMAT_QUAD32, 0, 0, 1, {0, 0, kHalf, kHalf}},
@@ -75,8 +79,7 @@ TEST(MixerPanning, WithoutPanEveryChannelGetsTheFinalGain)
     alSource3f(id, MIX_POSITION, 5, 0, 0);
     SMixingParams p;
     mixer.Record(id)->calcSourceParams(mixer.context, &mixer.device, 1.0f, &p, false);
-    for (int i = 0; i < 6; ++i)
-        EXPECT_FLOAT_EQ(p.gains[i], 0.2f) << i;  // inverse clamped at distance 5
+    for (int i = 0; i < 6; ++i) EXPECT_FLOAT_EQ(p.gains[i], 0.2f) << i;  // inverse clamped at distance 5
 }
 
 TEST(MixerPanning, ListenerOrientationTurnsTheScene)

@@ -47,8 +47,7 @@ TEST(MixerThreads, EntryPointsAndTheMixShareTheContextLock)
             }
             int32_t state = 0;
             alGetSourcei(id, MIX_SOURCE_STATE, &state);
-            if (state != MIX_PLAYING)
-                alSourcePlay(id);
+            if (state != MIX_PLAYING) alSourcePlay(id);
             std::this_thread::yield();
         }
     });
@@ -68,8 +67,7 @@ TEST(MixerThreads, EntryPointsAndTheMixShareTheContextLock)
         alGetSourcef(id, MIX_SEC_OFFSET, &offset);
     }
     streamer.join();
-    while (blocks.load() < 10)
-        std::this_thread::yield();
+    while (blocks.load() < 10) std::this_thread::yield();
     stop = true;
     device.join();
     alGetError();

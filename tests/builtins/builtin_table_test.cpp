@@ -14,17 +14,30 @@ TEST_F(BuiltinTable, RowsAreRegisteredInOrderInstanceRowsFirst)
 {
     EXPECT_EQ(builtin_numb, 213);
     EXPECT_EQ(g_nStartGlobalVariables, 89);
-    struct { const char* name; int row; } cases[] = {
-        {"x", 0},           {"y", 1},         {"alarm", 16},          {"sequence_instance", 88},
-        {"argument_relative", 89}, {"argument", 90}, {"argument0", 91}, {"argument15", 106},
-        {"argument_count", 107}, {"room", 114}, {"font_texture_page_size", 206}, {"os_type", 207},
+    struct {
+        const char* name;
+        int row;
+    } cases[] = {
+        {"x", 0},
+        {"y", 1},
+        {"alarm", 16},
+        {"sequence_instance", 88},
+        {"argument_relative", 89},
+        {"argument", 90},
+        {"argument0", 91},
+        {"argument15", 106},
+        {"argument_count", 107},
+        {"room", 114},
+        {"font_texture_page_size", 206},
+        {"os_type", 207},
         {"browser_height", 212},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Row(c.name), c.row) << c.name;
         EXPECT_STREQ(Variable_BuiltIn_Find_Name(c.row), c.name);
     }
-    for (int i = 0; i < INSTANCE_VARIABLE_ROWS; ++i) EXPECT_STREQ(Variable_BuiltIn_Find_Name(i), g_InstanceVariableRows[i].name);
+    for (int i = 0; i < INSTANCE_VARIABLE_ROWS; ++i)
+        EXPECT_STREQ(Variable_BuiltIn_Find_Name(i), g_InstanceVariableRows[i].name);
     EXPECT_EQ(Row("no_such_variable"), -1);
     EXPECT_STREQ(Variable_BuiltIn_Find_Name(-1), "<unknown built-in variable>");
     EXPECT_STREQ(Variable_BuiltIn_Find_Name(213), "<unknown built-in variable>");
@@ -33,7 +46,8 @@ TEST_F(BuiltinTable, RowsAreRegisteredInOrderInstanceRowsFirst)
 TEST_F(BuiltinTable, EveryNameHasOneRowAndTheUsualSpellingsShareRoutines)
 {
     for (int i = 0; i < builtin_numb; ++i) EXPECT_EQ(Row(builtin_variables[i].name), i) << builtin_variables[i].name;
-    const char* pairs[][2] = {{"background_colour", "background_color"}, {"background_showcolour", "background_showcolor"}};
+    const char* pairs[][2] = {{"background_colour", "background_color"},
+                              {"background_showcolour", "background_showcolor"}};
     for (auto& p : pairs) {
         int a = Row(p[0]), b = Row(p[1]);
         ASSERT_NE(a, b);
@@ -44,20 +58,87 @@ TEST_F(BuiltinTable, EveryNameHasOneRowAndTheUsualSpellingsShareRoutines)
 
 TEST_F(BuiltinTable, ExactlyTheReadOnlyRowsHaveNoSetter)
 {
-    const std::set<std::string> readOnly = {
-        "in_collision_tree", "object_index", "id", "bbox_left", "bbox_right", "bbox_top", "bbox_bottom",
-        "image_number", "sprite_width", "sprite_height", "sprite_xoffset", "sprite_yoffset", "path_index",
-        "async_load", "event_data", "iap_data", "phy_mass", "phy_inertia", "phy_com_x", "phy_com_y", "phy_speed",
-        "phy_dynamic", "phy_kinematic", "phy_sleeping", "phy_position_xprevious", "phy_position_yprevious",
-        "phy_collision_points", "phy_collision_x", "phy_collision_y", "phy_col_normal_x", "phy_col_normal_y",
-        "display_aa", "delta_time", "webgl_enabled", "in_sequence", "sequence_instance",
-        "argument_relative", "argument_count", "debug_mode", "pointer_invalid", "pointer_null", "undefined", "NaN",
-        "infinity", "room_first", "room_last", "game_id", "game_display_name", "game_project_name", "game_save_id",
-        "working_directory", "temp_directory", "program_directory", "instance_count", "instance_id",
-        "background_width", "background_height", "view_current", "mouse_x", "mouse_y", "fps", "fps_real",
-        "current_time", "current_year", "current_month", "current_day", "current_weekday", "current_hour",
-        "current_minute", "current_second", "event_type", "event_number", "event_object", "event_action",
-        "application_surface", "os_type", "os_device", "os_version", "os_browser", "browser_width", "browser_height"};
+    const std::set<std::string> readOnly = {"in_collision_tree",
+                                            "object_index",
+                                            "id",
+                                            "bbox_left",
+                                            "bbox_right",
+                                            "bbox_top",
+                                            "bbox_bottom",
+                                            "image_number",
+                                            "sprite_width",
+                                            "sprite_height",
+                                            "sprite_xoffset",
+                                            "sprite_yoffset",
+                                            "path_index",
+                                            "async_load",
+                                            "event_data",
+                                            "iap_data",
+                                            "phy_mass",
+                                            "phy_inertia",
+                                            "phy_com_x",
+                                            "phy_com_y",
+                                            "phy_speed",
+                                            "phy_dynamic",
+                                            "phy_kinematic",
+                                            "phy_sleeping",
+                                            "phy_position_xprevious",
+                                            "phy_position_yprevious",
+                                            "phy_collision_points",
+                                            "phy_collision_x",
+                                            "phy_collision_y",
+                                            "phy_col_normal_x",
+                                            "phy_col_normal_y",
+                                            "display_aa",
+                                            "delta_time",
+                                            "webgl_enabled",
+                                            "in_sequence",
+                                            "sequence_instance",
+                                            "argument_relative",
+                                            "argument_count",
+                                            "debug_mode",
+                                            "pointer_invalid",
+                                            "pointer_null",
+                                            "undefined",
+                                            "NaN",
+                                            "infinity",
+                                            "room_first",
+                                            "room_last",
+                                            "game_id",
+                                            "game_display_name",
+                                            "game_project_name",
+                                            "game_save_id",
+                                            "working_directory",
+                                            "temp_directory",
+                                            "program_directory",
+                                            "instance_count",
+                                            "instance_id",
+                                            "background_width",
+                                            "background_height",
+                                            "view_current",
+                                            "mouse_x",
+                                            "mouse_y",
+                                            "fps",
+                                            "fps_real",
+                                            "current_time",
+                                            "current_year",
+                                            "current_month",
+                                            "current_day",
+                                            "current_weekday",
+                                            "current_hour",
+                                            "current_minute",
+                                            "current_second",
+                                            "event_type",
+                                            "event_number",
+                                            "event_object",
+                                            "event_action",
+                                            "application_surface",
+                                            "os_type",
+                                            "os_device",
+                                            "os_version",
+                                            "os_browser",
+                                            "browser_width",
+                                            "browser_height"};
     ASSERT_EQ(readOnly.size(), 36u + 39u + 6u);
     for (int i = 0; i < builtin_numb; ++i) {
         const RVariableRoutine& row = builtin_variables[i];
@@ -71,7 +152,8 @@ TEST_F(BuiltinTable, WritingAReadOnlyRowRaisesItsName)
 {
     CInstance* a = Spawn(0);
     RValue v = MakeReal(7);
-    EXPECT_EQ(ErrorOf([&] { Variable_SetValue_Direct(a, Row("id"), NO_INDEX, &v); }), "unable to set built in variable id\n");
+    EXPECT_EQ(ErrorOf([&] { Variable_SetValue_Direct(a, Row("id"), NO_INDEX, &v); }),
+              "unable to set built in variable id\n");
     EXPECT_EQ(ErrorOf([&] { Variable_SetValue_Direct(a, Row("bbox_left"), NO_INDEX, &v); }),
               "unable to set built in variable bbox_left\n");
     EXPECT_EQ(a->i_id, 100000);
@@ -120,7 +202,10 @@ TEST_F(BuiltinTable, InstanceIdReadsNooneOutsideTheRoomList)
     CInstance* b = Spawn(1);
     int row = Row("instance_id");
     RValue r = MakeUnset();
-    struct { int index; double id; } cases[] = {{0, double(a->i_id)}, {1, double(b->i_id)}, {2, -4}, {-1, -4}, {NO_INDEX, -4}};
+    struct {
+        int index;
+        double id;
+    } cases[] = {{0, double(a->i_id)}, {1, double(b->i_id)}, {2, -4}, {-1, -4}, {NO_INDEX, -4}};
     for (const auto& c : cases) {
         ASSERT_TRUE(Variable_GetBuiltIn_Direct(a, row, c.index, &r));
         EXPECT_EQ(r.val, c.id) << c.index;
@@ -137,7 +222,8 @@ TEST_F(BuiltinTable, TheFiveHundredAndFirstRowIsRefusedWithAMessage)
     g_pfnBuiltInShowMessage = [](const char* t) { shown = t; };
     std::vector<std::string> names;
     for (int i = builtin_numb; i < BUILTIN_VARIABLE_MAX + 1; ++i) names.push_back("extra_" + std::to_string(i));
-    for (const std::string& n : names) Variable_BuiltIn_Add(n.c_str(), builtin_variables[0].f_get_routine, nullptr, false);
+    for (const std::string& n : names)
+        Variable_BuiltIn_Add(n.c_str(), builtin_variables[0].f_get_routine, nullptr, false);
     g_pfnBuiltInShowMessage = saved;
     EXPECT_EQ(builtin_numb, BUILTIN_VARIABLE_MAX);
     EXPECT_EQ(shown, "INTERNAL ERROR: Adding too many variables");

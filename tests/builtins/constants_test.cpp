@@ -57,17 +57,52 @@ TEST_F(Constants, TheFixedTableHasItsEntriesInOrder)
 
 TEST_F(Constants, Values)
 {
-    struct { const char* name; double value; } cases[] = {
-        {"self", -1}, {"noone", -4}, {"global", -5}, {"local", -7}, {"true", 1}, {"pr_trianglefan", 6},
-        {"c_red", 255}, {"c_orange", 0x40A0FF}, {"c_navy", 0x800000}, {"bm_inv_dest_colour", 10},
-        {"mb_any", -1}, {"mb_middle", 3}, {"vk_f10", 121}, {"vk_f11", 128}, {"vk_f12", 129}, {"vk_numpad9", 105},
-        {"vk_ralt", 165}, {"gp_face1", 32769}, {"gp_axis_orientation_w", 32798}, {"ev_joystick1_button8", 28},
-        {"ev_joystick2_button1", 36}, {"ev_global_middle_release", 58}, {"ev_user15", 25},
-        {"ev_outside_view7", 47}, {"ev_boundary_view0", 50}, {"ev_broadcast_message", 76},
-        {"ev_global_gesture_rotate_end", 76}, {"ev_gui", 64}, {"cr_size_nesw", -6}, {"cr_size_all", -22},
-        {"pt_shape_snow", 13}, {"ef_snow", 11}, {"os_uwp", 18}, {"os_tvos", 20}, {"os_tarvex", 24},
-        {"phy_joint_angle", 8}, {"phy_joint_motor_speed", 7}, {"phy_joint_frequency", 18},
-        {"ugc_match_ControllerBindings", 11}, {"timezone_utc", 1}, {"buffer_text", 13}, {"buffer_vbuffer", 4},
+    struct {
+        const char* name;
+        double value;
+    } cases[] = {
+        {"self", -1},
+        {"noone", -4},
+        {"global", -5},
+        {"local", -7},
+        {"true", 1},
+        {"pr_trianglefan", 6},
+        {"c_red", 255},
+        {"c_orange", 0x40A0FF},
+        {"c_navy", 0x800000},
+        {"bm_inv_dest_colour", 10},
+        {"mb_any", -1},
+        {"mb_middle", 3},
+        {"vk_f10", 121},
+        {"vk_f11", 128},
+        {"vk_f12", 129},
+        {"vk_numpad9", 105},
+        {"vk_ralt", 165},
+        {"gp_face1", 32769},
+        {"gp_axis_orientation_w", 32798},
+        {"ev_joystick1_button8", 28},
+        {"ev_joystick2_button1", 36},
+        {"ev_global_middle_release", 58},
+        {"ev_user15", 25},
+        {"ev_outside_view7", 47},
+        {"ev_boundary_view0", 50},
+        {"ev_broadcast_message", 76},
+        {"ev_global_gesture_rotate_end", 76},
+        {"ev_gui", 64},
+        {"cr_size_nesw", -6},
+        {"cr_size_all", -22},
+        {"pt_shape_snow", 13},
+        {"ef_snow", 11},
+        {"os_uwp", 18},
+        {"os_tvos", 20},
+        {"os_tarvex", 24},
+        {"phy_joint_angle", 8},
+        {"phy_joint_motor_speed", 7},
+        {"phy_joint_frequency", 18},
+        {"ugc_match_ControllerBindings", 11},
+        {"timezone_utc", 1},
+        {"buffer_text", 13},
+        {"buffer_vbuffer", 4},
         {"audio_3d", 2},
     };
     for (const auto& c : cases) EXPECT_EQ(Find(c.name), c.value) << c.name;
@@ -105,9 +140,17 @@ TEST_F(Constants, AssetNamesShadowConstants)
 
 TEST_F(Constants, GameConstantsAreTrimmedAndChecked)
 {
-    struct { const char* name; bool ok; const char* stored; } cases[] = {
-        {"  MY_CONST \t", true, "MY_CONST"}, {"_x9", true, "_x9"}, {"9lives", false, nullptr},
-        {"", false, nullptr}, {"a-b", false, nullptr}, {"   ", false, nullptr},
+    struct {
+        const char* name;
+        bool ok;
+        const char* stored;
+    } cases[] = {
+        {"  MY_CONST \t", true, "MY_CONST"},
+        {"_x9", true, "_x9"},
+        {"9lives", false, nullptr},
+        {"", false, nullptr},
+        {"a-b", false, nullptr},
+        {"   ", false, nullptr},
     };
     for (const auto& c : cases) {
         int before = const_numb;

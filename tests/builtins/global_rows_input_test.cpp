@@ -69,7 +69,10 @@ TEST_F(InputRows, SettersStoreRoundedNumbers)
     struct Case {
         const char* name;
         double in, out;
-    } cases[] = {{"mouse_button", 2.5, 2}, {"mouse_lastbutton", 3.5, 4}, {"keyboard_key", 65.4, 65}, {"keyboard_lastkey", 0.6, 1}};
+    } cases[] = {{"mouse_button", 2.5, 2},
+                 {"mouse_lastbutton", 3.5, 4},
+                 {"keyboard_key", 65.4, 65},
+                 {"keyboard_lastkey", 0.6, 1}};
     for (const Case& c : cases) {
         ASSERT_TRUE(Set(c.name, MakeReal(c.in))) << c.name;
         EXPECT_EQ(GetNum(c.name), c.out) << c.name;

@@ -38,7 +38,10 @@ TEST_F(GlobalRows, LivesAndHealthRaiseTheirEventsOnTheWayDown)
     int noMoreLives = 0, noMoreHealth = 0;
     Define(0, ev_other, 6, [&](CInstance*, CInstance*) { ++noMoreLives; });
     Define(0, ev_other, 9, [&](CInstance*, CInstance*) { ++noMoreHealth; });
-    struct { double from, to, stored; int events; } lives[] = {{1, 0, 0, 1}, {0, -1, -1, 0}, {3, 0.4, 0, 1}, {3, 2.5, 2, 0}};
+    struct {
+        double from, to, stored;
+        int events;
+    } lives[] = {{1, 0, 0, 1}, {0, -1, -1, 0}, {3, 0.4, 0, 1}, {3, 2.5, 2, 0}};
     for (const auto& c : lives) {
         Lives = static_cast<int>(c.from);
         noMoreLives = 0;
@@ -46,7 +49,10 @@ TEST_F(GlobalRows, LivesAndHealthRaiseTheirEventsOnTheWayDown)
         EXPECT_EQ(GetNum("lives"), c.stored) << c.from << "->" << c.to;
         EXPECT_EQ(noMoreLives, c.events) << c.from << "->" << c.to;
     }
-    struct { double from, to; int events; } health[] = {{5, 0, 1}, {5, 5.5, 0}, {0, -3, 0}, {0.5, -0.25, 1}};
+    struct {
+        double from, to;
+        int events;
+    } health[] = {{5, 0, 1}, {5, 5.5, 0}, {0, -3, 0}, {0.5, -0.25, 1}};
     for (const auto& c : health) {
         Health = c.from;
         noMoreHealth = 0;
@@ -58,7 +64,9 @@ TEST_F(GlobalRows, LivesAndHealthRaiseTheirEventsOnTheWayDown)
 
 TEST_F(GlobalRows, ScoreRoundsHalfToEven)
 {
-    struct { double in, out; } cases[] = {{2.5, 2}, {3.5, 4}, {-0.5, 0}, {7.49, 7}};
+    struct {
+        double in, out;
+    } cases[] = {{2.5, 2}, {3.5, 4}, {-0.5, 0}, {7.49, 7}};
     for (const auto& c : cases) {
         ASSERT_TRUE(Set("score", MakeReal(c.in)));
         EXPECT_EQ(GetNum("score"), c.out) << c.in;

@@ -38,9 +38,12 @@ protected:
 
 TEST_F(TargetTable, WritesReachTheInstancesEachTargetNames)
 {
-    struct { int target; bool parent, child1, child2; } cases[] = {
-        {0, true, true, true},      // an object and its descendants
-        {1, false, true, true},     // the child object only
+    struct {
+        int target;
+        bool parent, child1, child2;
+    } cases[] = {
+        {0, true, true, true},  // an object and its descendants
+        {1, false, true, true},  // the child object only
         {TARGET_ALL, true, true, true},
         {100001, false, true, false},  // one instance id
     };
@@ -55,9 +58,9 @@ TEST_F(TargetTable, WritesReachTheInstancesEachTargetNames)
 
 TEST_F(TargetTable, WritesThatFindNobodySucceedSilentlyExceptNegativeTargets)
 {
-    EXPECT_TRUE(Write(5, 1));        // an object without instances
-    EXPECT_TRUE(Write(77, 1));       // no such object
-    EXPECT_TRUE(Write(123456, 1));   // no such instance
+    EXPECT_TRUE(Write(5, 1));  // an object without instances
+    EXPECT_TRUE(Write(77, 1));  // no such object
+    EXPECT_TRUE(Write(123456, 1));  // no such instance
     EXPECT_FALSE(Write(TARGET_NOONE, 1));
     EXPECT_FALSE(Write(TARGET_SELF, 1));
     EXPECT_FALSE(Write(TARGET_OTHER, 1));
@@ -74,9 +77,9 @@ TEST_F(TargetTable, ReadsByTarget)
     SetReal(child1, kVar, 2);
     SetReal(child2, kVar, 3);
     SetReal(g_pGlobal, kVar, 9);
-    EXPECT_EQ(Read(0), 1);            // the first instance of the object's recursive list
+    EXPECT_EQ(Read(0), 1);  // the first instance of the object's recursive list
     EXPECT_EQ(Read(1), 2);
-    EXPECT_EQ(Read(TARGET_ALL), 3);   // the last of the room's list that has it
+    EXPECT_EQ(Read(TARGET_ALL), 3);  // the last of the room's list that has it
     EXPECT_EQ(Read(100002), 3);
     EXPECT_EQ(Read(TARGET_GLOBAL), 9);
 
@@ -96,23 +99,27 @@ TEST_F(TargetTable, InactiveInstances)
     SetReal(child1, kVar, 2);
     SetReal(child2, kVar, 3);
     child1->i_flags |= INSTF_DEACTIVATED;
-    EXPECT_EQ(Read(1), 3);        // the first active one
-    EXPECT_EQ(Read(100001), 2);   // by id a deactivated instance is still read
+    EXPECT_EQ(Read(1), 3);  // the first active one
+    EXPECT_EQ(Read(100001), 2);  // by id a deactivated instance is still read
     EXPECT_TRUE(Write(1, 8));
     EXPECT_EQ(GetReal(child1, kVar), 2);
     EXPECT_EQ(GetReal(child2, kVar), 8);
     child2->i_flags |= INSTF_DESTROYED;
-    EXPECT_EQ(ErrorOf([] { Read(100002); }), "Unable to find any instance for object index '100002' name '<undefined>'");
+    EXPECT_EQ(ErrorOf([] { Read(100002); }),
+              "Unable to find any instance for object index '100002' name '<undefined>'");
     EXPECT_TRUE(Write(100002, 9));
     EXPECT_EQ(GetReal(child2, kVar), 8);
 }
 
 TEST_F(TargetTable, ReadFailuresRaiseInTheirOrder)
 {
-    struct { int target; std::string message; } cases[] = {
+    struct {
+        int target;
+        std::string message;
+    } cases[] = {
         {5, "Unable to find any instance for object index '5' name 'lonely'"},
         {TARGET_SELF, "Variable Get -1 (100007, -2147483648)"},
-        {0, "Variable Get 0 (100007, -2147483648)"},   // instances, but none has the variable
+        {0, "Variable Get 0 (100007, -2147483648)"},  // instances, but none has the variable
         {TARGET_GLOBAL, "Variable Get -5 (100007, -2147483648)"},
     };
     for (const auto& c : cases) EXPECT_EQ(ErrorOf([&] { Read(c.target); }), c.message) << c.target;
@@ -145,8 +152,9 @@ TEST_F(TargetTable, ObjectValuesAsTargets)
     RValue r = MakeUnset();
     EXPECT_TRUE(VXKVL_Variable_GetValue(target, kVar, NO_INDEX, &r, false, false));
     EXPECT_EQ(r.val, 6);
-    EXPECT_EQ(ErrorOf([&] { VXKVL_Variable_GetValue(target, kVar + 1, NO_INDEX, &r, false, false); }).rfind(
-                  "Unable to get variable ", 0),
+    EXPECT_EQ(ErrorOf([&] {
+                  VXKVL_Variable_GetValue(target, kVar + 1, NO_INDEX, &r, false, false);
+              }).rfind("Unable to get variable ", 0),
               0u);
     // Any other kind is a target number.
     RValue number = MakeReal(100001);
@@ -167,7 +175,8 @@ TEST_F(TargetTable, FindInstance)
     EXPECT_EQ(VXKVL_FindInstance(0), child2);
     g_InstanceActivateDeactive.Clear();
     for (int t : {5, int(TARGET_NOONE), int(TARGET_ALL), 999999})
-        EXPECT_EQ(ErrorOf([&] { VXKVL_FindInstance(t); }).rfind("Unable to find any instance for object index", 0), 0u) << t;
+        EXPECT_EQ(ErrorOf([&] { VXKVL_FindInstance(t); }).rfind("Unable to find any instance for object index", 0), 0u)
+            << t;
     g_fSuppressErrors = true;
     EXPECT_EQ(VXKVL_FindInstance(5), nullptr);
     g_fSuppressErrors = false;

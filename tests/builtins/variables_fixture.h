@@ -42,7 +42,8 @@ protected:
         // Arrays and properties belong to the collector, which these tests do not run: free what is left.
         for (int i = 0; i < g_slotObjects.m_size; ++i) {
             VXObjectBase* o = g_slotObjects.Get(i);
-            if (o && (o->m_objectKind == OBJKIND_ARRAY || o->m_objectKind == OBJKIND_NATIVE_PROPERTY)) VXObjectBase::Free(o, false);
+            if (o && (o->m_objectKind == OBJKIND_ARRAY || o->m_objectKind == OBJKIND_NATIVE_PROPERTY))
+                VXObjectBase::Free(o, false);
         }
         VXObjectBase::FreeAll();
         FINALIZE_Variable_Main();

@@ -320,7 +320,8 @@ TEST_F(Calls, ExtensionFunctionsByCallKind)
     EXPECT_EQ(g_extId, 2);
     EXPECT_DOUBLE_EQ(result.val, 2.0);
     result = MakeInt32(3);
-    VXKVL_CallExtensionFunction(nullptr, nullptr, &result, 1, kFunctionIdExtensionBase + 3, args);  // other kinds: nothing
+    VXKVL_CallExtensionFunction(nullptr, nullptr, &result, 1, kFunctionIdExtensionBase + 3,
+                                args);  // other kinds: nothing
     EXPECT_EQ(result.kind, VALUE_INT32);
     FREE_RValue(&s);
     g_ExtensionHooks = SExtensionHooks{};

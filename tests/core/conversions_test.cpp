@@ -71,7 +71,8 @@ TEST_F(Readers, OtherNumberReaders)
 {
     VXRValue minus = S("-5");
     EXPECT_FLOAT_EQ(VXGetFloat(&minus, 0), -5.0f);
-    EXPECT_EQ(ErrorOf([&] { VXGetReal(&minus, 0); }), "test_fn argument 1 incorrect type (string) expecting a Number (VXGR)");
+    EXPECT_EQ(ErrorOf([&] { VXGetReal(&minus, 0); }),
+              "test_fn argument 1 incorrect type (string) expecting a Number (VXGR)");
     VXRValue digits = S("2.5x");
     EXPECT_DOUBLE_EQ(VXGetReal(&digits, 0), 2.5);
 
@@ -100,7 +101,8 @@ TEST_F(Readers, OtherNumberReaders)
 TEST_F(Readers, BoolPointerAndStringReaders)
 {
     VXRValue t = S("true");
-    EXPECT_EQ(ErrorOf([&] { VXGetBool(&t, 0); }), "test_fn argument 1 incorrect type (string) expecting a Boolean (VXGB)");
+    EXPECT_EQ(ErrorOf([&] { VXGetBool(&t, 0); }),
+              "test_fn argument 1 incorrect type (string) expecting a Boolean (VXGB)");
     VXRValue half = VXRValue(0.5), more = VXRValue(0.6), u = VXRValue::Undefined(), i = VXRValue::Int32(1);
     EXPECT_FALSE(VXGetBool(&half, 0));
     EXPECT_TRUE(VXGetBool(&more, 0));
@@ -124,18 +126,18 @@ TEST_F(Readers, StringReaderTextsOfNumbers)
         VXRValue v;
         const char* text;
     } cases[] = {
-        {VXRValue(3.0), "3"},  {VXRValue(0.126), "0.13"}, {VXRValue(-7LL), "-7"},
-        {VXRValue::Bool(true), "1"}, {S("abc"), "abc"},    {VXRValue::Int32(42), "42"},
+        {VXRValue(3.0), "3"},        {VXRValue(0.126), "0.13"}, {VXRValue(-7LL), "-7"},
+        {VXRValue::Bool(true), "1"}, {S("abc"), "abc"},         {VXRValue::Int32(42), "42"},
     };
-    for (Case& c : cases)
-        EXPECT_STREQ(VXGetString(&c.v, 0), c.text);
+    for (Case& c : cases) EXPECT_STREQ(VXGetString(&c.v, 0), c.text);
     RValue none;
     none.kind = VALUE_STRING;
     none.flags = 0;
     none.pRefString = nullptr;
     EXPECT_STREQ(VXGetString(&none, 0), "");
     VXRValue u = VXRValue::Undefined();
-    EXPECT_EQ(ErrorOf([&] { VXGetString(&u, 0); }), "test_fn argument 1 incorrect type (undefined) expecting a String (VXGS)");
+    EXPECT_EQ(ErrorOf([&] { VXGetString(&u, 0); }),
+              "test_fn argument 1 incorrect type (undefined) expecting a String (VXGS)");
 }
 
 TEST_F(Readers, NurseryTextsSurviveGrowthUntilReset)
@@ -152,8 +154,7 @@ TEST_F(Readers, NurseryTextsSurviveGrowthUntilReset)
         copies[i] = std::to_string(i);
     }
     EXPECT_STREQ(kept, "123456");
-    for (int i = 0; i < 400; ++i)
-        ASSERT_EQ(copies[i], texts[i]);
+    for (int i = 0; i < 400; ++i) ASSERT_EQ(copies[i], texts[i]);
 }
 
 TEST(NumericViews, Table)
@@ -177,16 +178,36 @@ TEST(NumericViews, Table)
         {"real of undefined", [&] { REAL_RValue_Ex(&undef); }, "REAL argument is undefined"},
         {"real of unset", [&] { REAL_RValue_Ex(&unset); }, "REAL argument is unset"},
         {"real of vec3", [&] { REAL_RValue_Ex(&vec3); }, "REAL argument incorrect type 4"},
-        {"real of letters", [&] { VXRValue s("abc"); REAL_RValue_Ex(&s); }, "unable to convert string \"abc\" to number"},
+        {"real of letters",
+         [&] {
+             VXRValue s("abc");
+             REAL_RValue_Ex(&s);
+         },
+         "unable to convert string \"abc\" to number"},
         {"i32 of array", [&] { INT32_RValue(&arr); }, "I32 argument is array"},
         {"i32 of undefined", [&] { INT32_RValue(&undef); }, "I32 argument is undefined"},
-        {"i32 of letters", [&] { VXRValue s("q"); INT32_RValue(&s); }, "unable to convert string \"q\" to integer"},
+        {"i32 of letters",
+         [&] {
+             VXRValue s("q");
+             INT32_RValue(&s);
+         },
+         "unable to convert string \"q\" to integer"},
         {"i64 of array", [&] { INT64_RValue(&arr); }, "INT64 argument is array"},
         {"i64 of unset", [&] { INT64_RValue(&unset); }, "I64 argument is unset"},
-        {"i64 of letters", [&] { VXRValue s("q"); INT64_RValue(&s); }, "unable to convert string \"q\" to int64"},
+        {"i64 of letters",
+         [&] {
+             VXRValue s("q");
+             INT64_RValue(&s);
+         },
+         "unable to convert string \"q\" to int64"},
         {"bool of ptr", [&] { BOOL_RValue(&ptr); }, "bool argument is ptr"},
         {"bool of array", [&] { BOOL_RValue(&arr); }, "bool argument is array"},
-        {"bool of letters", [&] { VXRValue s("maybe"); BOOL_RValue(&s); }, "unable to convert string \"maybe\" to bool"},
+        {"bool of letters",
+         [&] {
+             VXRValue s("maybe");
+             BOOL_RValue(&s);
+         },
+         "unable to convert string \"maybe\" to bool"},
         {"ptr of undefined", [&] { PTR_RValue(&undef); }, "PTR argument is undefined"},
         {"ptr of vec3", [&] { PTR_RValue(&vec3); }, "PTR argument incorrect type 4"},
         {"hash of unset", [&] { HASH_RValue(&unset); }, "HASH argument is unset"},
@@ -268,8 +289,7 @@ TEST(ValueText, Table)
         {arrNull, "\"Warning: recursive array found\""},
         {nul, ""},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(TextOf(c.v), c.text);
+    for (const Case& c : cases) EXPECT_EQ(TextOf(c.v), c.text);
     arrNull.kind = VALUE_UNDEFINED;
     objNull.kind = VALUE_UNDEFINED;
     EXPECT_EQ(ErrorOf([] { TextOf(MakeUnset()); }), "STRING argument is unset");
@@ -291,14 +311,12 @@ TEST(ValueText, BufferGrowsThroughTheMemoryManager)
 TEST(ValueText, VisitedSetStaysSorted)
 {
     int objs[30];
-    for (int i = 29; i >= 0; --i)
-        STRING_AddVisited(&objs[i]);
-    for (int i = 0; i < 30; ++i)
-        EXPECT_TRUE(STRING_HasBeenVisited(&objs[i]));
+    for (int i = 29; i >= 0; --i) STRING_AddVisited(&objs[i]);
+    for (int i = 0; i < 30; ++i) EXPECT_TRUE(STRING_HasBeenVisited(&objs[i]));
     for (int i = 1; i < g_stringVisitedCurrent; ++i)
-        EXPECT_LT(reinterpret_cast<uintptr_t>(g_stringVisitedList[i - 1]), reinterpret_cast<uintptr_t>(g_stringVisitedList[i]));
-    for (int i = 0; i < 30; ++i)
-        STRING_RemoveVisited(&objs[i]);
+        EXPECT_LT(reinterpret_cast<uintptr_t>(g_stringVisitedList[i - 1]),
+                  reinterpret_cast<uintptr_t>(g_stringVisitedList[i]));
+    for (int i = 0; i < 30; ++i) STRING_RemoveVisited(&objs[i]);
     EXPECT_EQ(g_stringVisitedCurrent, 0);
     EXPECT_FALSE(STRING_HasBeenVisited(&objs[0]));
 }
@@ -334,10 +352,9 @@ TEST(Parsers, Table)
 
 TEST(KindNames, Table)
 {
-    const char* names[] = {"number", "string", "array", "ptr", "vec3", "undefined", "struct", "int32",
-                           "vec4", "vec44", "int64", "accessor", "null", "bool", "iterator"};
-    for (uint32_t k = 0; k < 15; ++k)
-        EXPECT_STREQ(KindName(k), names[k]);
+    const char* names[] = {"number", "string", "array", "ptr",      "vec3", "undefined", "struct",  "int32",
+                           "vec4",   "vec44",  "int64", "accessor", "null", "bool",      "iterator"};
+    for (uint32_t k = 0; k < 15; ++k) EXPECT_STREQ(KindName(k), names[k]);
     EXPECT_STREQ(KindName(VALUE_UNSET), "unknown");
     EXPECT_STREQ(KindName(40u), "unknown");
     EXPECT_STREQ(KindName(0x80000000u | VALUE_INT32), "int32");  // marks in the high bits are not the kind

@@ -81,8 +81,16 @@ std::string Text(VXObjectBase* obj, const char* name)
     return t ? t : "<none>";
 }
 
-void Inner() { SVXStackTrace frame("kvl_Script_inner", 12); VXError("value %d is %s", 3, "bad"); }
-void Middle() { SVXStackTrace frame("kvl_Object_obj_board_Step_0", -1); Inner(); }
+void Inner()
+{
+    SVXStackTrace frame("kvl_Script_inner", 12);
+    VXError("value %d is %s", 3, "bad");
+}
+void Middle()
+{
+    SVXStackTrace frame("kvl_Object_obj_board_Step_0", -1);
+    Inner();
+}
 
 TEST_F(ErrorPath, CaughtErrorCarriesItsStructAndStackTrace)
 {
@@ -298,13 +306,18 @@ void Uncaught(void (*raise)())
 
 TEST(UncaughtErrorDeathTest, ErrorStructIsShownAndExitsWithStatusOne)
 {
-    EXPECT_EXIT(Uncaught([] { SVXStackTrace f("kvl_Script_s", 4); VXError("it broke"); }), ::testing::ExitedWithCode(1),
+    EXPECT_EXIT(Uncaught([] {
+                    SVXStackTrace f("kvl_Script_s", 4);
+                    VXError("it broke");
+                }),
+                ::testing::ExitedWithCode(1),
                 "#{92}\r\nERROR in\r\naction number 1\r\n.*it broke\r\n#{92}\r\nkvl_Script_s \\(line 4\\)\r\n");
 }
 
 TEST(UncaughtErrorDeathTest, ThrownNumberShowsItsText)
 {
-    EXPECT_EXIT(Uncaught([] { throw VXKVLException(MakeReal(42.0)); }), ::testing::ExitedWithCode(1), "_{43}\r\n42\r\n");
+    EXPECT_EXIT(Uncaught([] { throw VXKVLException(MakeReal(42.0)); }), ::testing::ExitedWithCode(1),
+                "_{43}\r\n42\r\n");
 }
 
 TEST(UncaughtErrorDeathTest, HandlerDecidesTheStatusAndNoWindowIsShown)

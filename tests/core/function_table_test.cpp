@@ -82,9 +82,9 @@ TEST_F(FunctionTable, LookupRules)
         int id;
     } cases[] = {
         {"shared_name", true, 7 + kFunctionIdScriptBase},  // a script wins over a built-in
-        {"ext_fn", true, 3 + kFunctionIdExtensionBase},    // an extension wins over a built-in
-        {"dup", true, 1},                                  // the first registration wins
-        {"DUP", false, -1},                                // exact case
+        {"ext_fn", true, 3 + kFunctionIdExtensionBase},  // an extension wins over a built-in
+        {"dup", true, 1},  // the first registration wins
+        {"DUP", false, -1},  // exact case
         {"", false, -1},
         {nullptr, false, -1},
         {"missing", false, -1},
@@ -98,7 +98,8 @@ TEST_F(FunctionTable, LookupRules)
     struct Args {
         int id;
         int expect;
-    } args[] = {{-5, -100}, {0, 1}, {2, 5}, {4, -100}, {100000, -1}, {250000, -1}, {499999, -1}, {500003, 4}, {500009, -100}};
+    } args[] = {{-5, -100},   {0, 1},       {2, 5},      {4, -100},     {100000, -1},
+                {250000, -1}, {499999, -1}, {500003, 4}, {500009, -100}};
     for (const Args& a : args) EXPECT_EQ(Function_GetArguments(a.id), a.expect) << a.id;
 }
 

@@ -35,12 +35,8 @@ TEST_F(GCBarrierTest, StoresIntoOlderContainersMakeRoots)
     const Case cases[] = {
         // The older container is remembered in every generation from the
         // stored object's up to its own; the stored object is never a root.
-        {4, 0, 0b00000, 0b01111},
-        {2, 0, 0b00000, 0b00011},
-        {1, 0, 0b00000, 0b00001},
-        {3, 2, 0b00000, 0b00100},
-        {4, 3, 0b00000, 0b01000},
-        {0, 0, 0b00000, 0b00000},  // same generation
+        {4, 0, 0b00000, 0b01111}, {2, 0, 0b00000, 0b00011}, {1, 0, 0b00000, 0b00001},
+        {3, 2, 0b00000, 0b00100}, {4, 3, 0b00000, 0b01000}, {0, 0, 0b00000, 0b00000},  // same generation
         {0, 4, 0b00000, 0b00000},  // old into young
         {1, 3, 0b00000, 0b00000},
     };

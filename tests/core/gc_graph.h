@@ -11,7 +11,7 @@
 
 class GCGraph {
 public:
-    static constexpr int kSlots = 4;       // references per object
+    static constexpr int kSlots = 4;  // references per object
     static constexpr int kRootSlots = 16;  // references held by the global object
 
     explicit GCGraph(unsigned seed) : m_rng(seed)

@@ -13,10 +13,7 @@ protected:
     }
 };
 
-TEST_P(GCGraphThreadTest, BudgetedCollectionsWithTheFreeThread)
-{
-    RunRandomGraph(GetParam(), 300);
-}
+TEST_P(GCGraphThreadTest, BudgetedCollectionsWithTheFreeThread) { RunRandomGraph(GetParam(), 300); }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, GCGraphThreadTest, ::testing::Values(11u, 12u));
 

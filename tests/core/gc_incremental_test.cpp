@@ -170,8 +170,7 @@ TEST_F(GCIncrementalTest, ElementsMovedWithinALongArrayBeingMarkedSurvive)
     bool caught = false;
     for (int i = 0; i < 1000 && !caught; ++i) {
         DoGenerationalGC(-1);
-        caught = g_GCstate == 1 && g_GCphase == GC_PHASE_MARK &&
-                 a->m_markStamp == VXObjectBase::ms_currentCounter &&
+        caught = g_GCstate == 1 && g_GCphase == GC_PHASE_MARK && a->m_markStamp == VXObjectBase::ms_currentCounter &&
                  a->m_pArray[kLength - 1].pObj->m_markStamp != VXObjectBase::ms_currentCounter;
     }
     ASSERT_TRUE(caught) << "the array was marked in one go";

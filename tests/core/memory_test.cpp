@@ -52,8 +52,7 @@ TEST_P(Memory, SmallBlocksAndTheirSizes)
         MemoryManager::Free(p);
         // The cell freed last comes back first, zero-filled when asked.
         void* q = MemoryManager::Alloc(c.size, __FILE__, __LINE__, true);
-        for (size_t i = 0; i < c.size; ++i)
-            ASSERT_EQ(static_cast<unsigned char*>(q)[i], 0);
+        for (size_t i = 0; i < c.size; ++i) ASSERT_EQ(static_cast<unsigned char*>(q)[i], 0);
         if (buckets()) {
             EXPECT_EQ(q, p);
             EXPECT_EQ(bucketSize(q), c.bucket);
@@ -95,8 +94,7 @@ TEST_P(Memory, AlignedBlocks)
         void* p = MemoryManager::AllocAligned(100, alignment, __FILE__, __LINE__, true);
         ASSERT_NE(p, nullptr);
         EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % static_cast<uintptr_t>(alignment), 0u);
-        for (int i = 0; i < 100; ++i)
-            ASSERT_EQ(static_cast<unsigned char*>(p)[i], 0);
+        for (int i = 0; i < 100; ++i) ASSERT_EQ(static_cast<unsigned char*>(p)[i], 0);
         MemoryManager::Free(p);
         if (buckets() && 100 + alignment - 1 <= 512) {
             // The cell went back to its bucket: the same request gets it again.
@@ -123,8 +121,7 @@ TEST_P(Memory, ReAlloc)
     EXPECT_EQ(std::memcmp(q, "abcde", 5), 0);
     char* r = static_cast<char*>(MemoryManager::ReAlloc(q, 2000, __FILE__, __LINE__, false));
     EXPECT_EQ(std::memcmp(r, "abcde", 5), 0);
-    for (int i = 8; i < 2000; ++i)
-        ASSERT_EQ(r[i], 0);
+    for (int i = 8; i < 2000; ++i) ASSERT_EQ(r[i], 0);
     char* s = static_cast<char*>(MemoryManager::ReAlloc(r, 2000, __FILE__, __LINE__, false));
     EXPECT_EQ(s, r);
     EXPECT_EQ(MemoryManager::ReAlloc(s, 0, __FILE__, __LINE__, false), nullptr);
@@ -148,12 +145,9 @@ TEST_P(Memory, OperatorNewZeroFillsEveryForm)
         auto* w = new Wide;
         auto* n = new (std::nothrow) unsigned char[40];
         EXPECT_EQ(reinterpret_cast<uintptr_t>(w) % 64, 0u);
-        for (int i = 0; i < 300; ++i)
-            ASSERT_EQ(a[i], 0);
-        for (int i = 0; i < 200; ++i)
-            ASSERT_EQ(w->b[i], 0);
-        for (int i = 0; i < 40; ++i)
-            ASSERT_EQ(n[i], 0);
+        for (int i = 0; i < 300; ++i) ASSERT_EQ(a[i], 0);
+        for (int i = 0; i < 200; ++i) ASSERT_EQ(w->b[i], 0);
+        for (int i = 0; i < 40; ++i) ASSERT_EQ(n[i], 0);
         std::memset(a, 0xFF, 300);
         std::memset(w->b, 0xFF, 200);
         std::memset(n, 0xFF, 40);
@@ -184,7 +178,8 @@ protected:
 TEST_F(MemoryFailure, MainThreadRaisesTheFailureAsAScriptError)
 {
     volatile size_t huge = kHuge;
-    EXPECT_EQ(ErrorOf([&] { VXAlloc(huge); }), "Memory allocation failed: Attempting to allocate 1152921504606846976 bytes\n");
+    EXPECT_EQ(ErrorOf([&] { VXAlloc(huge); }),
+              "Memory allocation failed: Attempting to allocate 1152921504606846976 bytes\n");
     {
         SuppressErrors quiet;
         EXPECT_EQ(VXAlloc(huge), nullptr);
@@ -243,8 +238,7 @@ std::string ReadFile(const std::string& path)
     if (FILE* f = std::fopen(path.c_str(), "rb")) {
         char buf[256];
         size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
-            out.append(buf, n);
+        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
         std::fclose(f);
     }
     return out;
@@ -269,7 +263,12 @@ TEST(MemoryLog, NamesAreIndexedByFirstAppearanceAndRecordsFramed)
     memLogEvent("e%d", 7);
     writer.Flush();
     g_memWriter = nullptr;
-    std::string expected("NAME\x05\x00\x00\x00" "alpha" "EVNT\x02\x00\x00\x00" "e7", 8 + 5 + 8 + 2);
+    std::string expected(
+        "NAME\x05\x00\x00\x00"
+        "alpha"
+        "EVNT\x02\x00\x00\x00"
+        "e7",
+        8 + 5 + 8 + 2);
     EXPECT_EQ(ReadFile(path), expected);
     std::remove(path.c_str());
 }

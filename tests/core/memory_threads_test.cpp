@@ -37,15 +37,12 @@ TEST(MemoryThreads, ConcurrentAllocAndFreeAcrossSizes)
                 std::memset(p, t, sizes[k]);
                 held[k] = p;
             }
-            for (void* p : held)
-                VXFree(p);
+            for (void* p : held) VXFree(p);
         });
     }
-    for (std::thread& th : threads)
-        th.join();
+    for (std::thread& th : threads) th.join();
     bucketAllocatorDisabled = saved;
-    for (int t = 0; t < kThreads; ++t)
-        EXPECT_EQ(failures[t], 0) << "thread " << t;
+    for (int t = 0; t < kThreads; ++t) EXPECT_EQ(failures[t], 0) << "thread " << t;
     bucketCheck("threads");
 }
 

@@ -10,75 +10,81 @@ namespace {
 VXObjectBase* Fake(int i) { return reinterpret_cast<VXObjectBase*>(static_cast<uintptr_t>(0x1000 + 64 * i)); }
 
 struct RangeGuard {
-  RangeGuard(int start, int end) {
-    g_GCreservedstart = start;
-    g_GCreservedend = end;
-  }
-  ~RangeGuard() { g_GCreservedstart = g_GCreservedend = 0; }
+    RangeGuard(int start, int end)
+    {
+        g_GCreservedstart = start;
+        g_GCreservedend = end;
+    }
+    ~RangeGuard() { g_GCreservedstart = g_GCreservedend = 0; }
 };
 
 }  // namespace
 
-TEST(ObjectTable, HandsOutIndicesInOrderAndGrowsByHalf) {
-  VXSlot<VXObjectBase> table(128);
-  for (int i = 0; i < 128; ++i) ASSERT_EQ(table.allocSlot(Fake(i)), i);
-  EXPECT_EQ(table.m_size, 128);
-  EXPECT_EQ(table.allocSlot(Fake(128)), 128);
-  EXPECT_EQ(table.m_size, 192);
-  EXPECT_EQ(table.m_used, 129);
-  EXPECT_EQ(table.Get(5), Fake(5));
+TEST(ObjectTable, HandsOutIndicesInOrderAndGrowsByHalf)
+{
+    VXSlot<VXObjectBase> table(128);
+    for (int i = 0; i < 128; ++i) ASSERT_EQ(table.allocSlot(Fake(i)), i);
+    EXPECT_EQ(table.m_size, 128);
+    EXPECT_EQ(table.allocSlot(Fake(128)), 128);
+    EXPECT_EQ(table.m_size, 192);
+    EXPECT_EQ(table.m_used, 129);
+    EXPECT_EQ(table.Get(5), Fake(5));
 }
 
-TEST(ObjectTable, AReleasedIndexIsTheNextOneHandedOut) {
-  VXSlot<VXObjectBase> table(128);
-  for (int i = 0; i < 10; ++i) table.allocSlot(Fake(i));
-  table.releaseSlot(4);
-  EXPECT_EQ(table.Get(4), nullptr);
-  EXPECT_EQ(table.m_used, 9);
-  EXPECT_EQ(table.allocSlot(Fake(99)), 4);
-  EXPECT_EQ(table.allocSlot(Fake(100)), 10);
+TEST(ObjectTable, AReleasedIndexIsTheNextOneHandedOut)
+{
+    VXSlot<VXObjectBase> table(128);
+    for (int i = 0; i < 10; ++i) table.allocSlot(Fake(i));
+    table.releaseSlot(4);
+    EXPECT_EQ(table.Get(4), nullptr);
+    EXPECT_EQ(table.m_used, 9);
+    EXPECT_EQ(table.allocSlot(Fake(99)), 4);
+    EXPECT_EQ(table.allocSlot(Fake(100)), 10);
 }
 
-TEST(ObjectTable, NewObjectsAvoidTheRangeACollectionReserves) {
-  VXSlot<VXObjectBase> table(128);
-  for (int i = 0; i < 60; ++i) table.allocSlot(Fake(i));
-  table.releaseSlot(20);
-  RangeGuard range(10, 50);
-  const int got = table.allocSlot(Fake(200));
-  EXPECT_TRUE(got < 10 || got >= 50) << got;
-  EXPECT_EQ(got, 60);
-  EXPECT_EQ(table.Get(20), nullptr);  // dropped from the stack, still free
+TEST(ObjectTable, NewObjectsAvoidTheRangeACollectionReserves)
+{
+    VXSlot<VXObjectBase> table(128);
+    for (int i = 0; i < 60; ++i) table.allocSlot(Fake(i));
+    table.releaseSlot(20);
+    RangeGuard range(10, 50);
+    const int got = table.allocSlot(Fake(200));
+    EXPECT_TRUE(got < 10 || got >= 50) << got;
+    EXPECT_EQ(got, 60);
+    EXPECT_EQ(table.Get(20), nullptr);  // dropped from the stack, still free
 }
 
-TEST(ObjectTable, ScansFindFreeEntriesWhenTheStackIsEmpty) {
-  // Compaction empties the stack; free entries are then found by the linear scans.
-  VXSlot<VXObjectBase> table(128);
-  for (int i = 0; i < 10; ++i) table.allocSlot(Fake(i));
-  table.m_freeCount = 0;
-  EXPECT_EQ(table.allocSlot(Fake(10)), 10);
-  {
-    RangeGuard range(11, 50);
-    EXPECT_EQ(table.allocSlot(Fake(11)), 50);
-  }
-  table.releaseSlot(3);
-  table.m_freeCount = 0;
-  EXPECT_EQ(table.m_searchHint, 3);
-  EXPECT_EQ(table.allocSlot(Fake(12)), 3);
-  // With a range starting at 0 the scan wraps to the indices after the range.
-  table.m_freeCount = 0;
-  {
-    RangeGuard range(0, 60);
-    EXPECT_EQ(table.allocSlot(Fake(13)), 60);
-  }
+TEST(ObjectTable, ScansFindFreeEntriesWhenTheStackIsEmpty)
+{
+    // Compaction empties the stack; free entries are then found by the linear scans.
+    VXSlot<VXObjectBase> table(128);
+    for (int i = 0; i < 10; ++i) table.allocSlot(Fake(i));
+    table.m_freeCount = 0;
+    EXPECT_EQ(table.allocSlot(Fake(10)), 10);
+    {
+        RangeGuard range(11, 50);
+        EXPECT_EQ(table.allocSlot(Fake(11)), 50);
+    }
+    table.releaseSlot(3);
+    table.m_freeCount = 0;
+    EXPECT_EQ(table.m_searchHint, 3);
+    EXPECT_EQ(table.allocSlot(Fake(12)), 3);
+    // With a range starting at 0 the scan wraps to the indices after the range.
+    table.m_freeCount = 0;
+    {
+        RangeGuard range(0, 60);
+        EXPECT_EQ(table.allocSlot(Fake(13)), 60);
+    }
 }
 
-TEST(ObjectTable, GrowthDuringACollectionLeavesRoomOutsideTheRange) {
-  VXSlot<VXObjectBase> table(8);
-  for (int i = 0; i < 8; ++i) table.allocSlot(Fake(i));
-  RangeGuard range(0, 8);
-  for (int i = 0; i < 50; ++i) {
-    int idx = table.allocSlot(Fake(100 + i));
-    ASSERT_GE(idx, 8);
-    ASSERT_EQ(table.Get(idx), Fake(100 + i));
-  }
+TEST(ObjectTable, GrowthDuringACollectionLeavesRoomOutsideTheRange)
+{
+    VXSlot<VXObjectBase> table(8);
+    for (int i = 0; i < 8; ++i) table.allocSlot(Fake(i));
+    RangeGuard range(0, 8);
+    for (int i = 0; i < 50; ++i) {
+        int idx = table.allocSlot(Fake(100 + i));
+        ASSERT_GE(idx, 8);
+        ASSERT_EQ(table.Get(idx), Fake(100 + i));
+    }
 }

@@ -30,26 +30,55 @@ public:
     int Write(int type, RValue* v) override
     {
         switch (type) {
-        case eBuffer_U32: Put<uint32_t>(static_cast<uint32_t>(static_cast<int64_t>(Num(v)))); return 0;
-        case eBuffer_S32: Put<int32_t>(static_cast<int32_t>(Num(v))); return 0;
-        case eBuffer_F64: Put<double>(Num(v)); return 0;
-        case eBuffer_U64: Put<uint64_t>(static_cast<uint64_t>(v->v64)); return 0;
+        case eBuffer_U32:
+            Put<uint32_t>(static_cast<uint32_t>(static_cast<int64_t>(Num(v))));
+            return 0;
+        case eBuffer_S32:
+            Put<int32_t>(static_cast<int32_t>(Num(v)));
+            return 0;
+        case eBuffer_F64:
+            Put<double>(Num(v));
+            return 0;
+        case eBuffer_U64:
+            Put<uint64_t>(static_cast<uint64_t>(v->v64));
+            return 0;
         case eBuffer_String: {
             const char* t = VXStringText(v);
             if (!t) t = "";
             bytes.insert(bytes.end(), t, t + strlen(t) + 1);
             return 0;
         }
-        default: return -1;
+        default:
+            return -1;
         }
     }
     int Read(int type, RValue* v) override
     {
         switch (type) {
-        case eBuffer_U32: { uint32_t x; if (!Get(x)) return -1; *v = MakeReal(x); return 0; }
-        case eBuffer_S32: { int32_t x; if (!Get(x)) return -1; *v = MakeReal(x); return 0; }
-        case eBuffer_F64: { double x; if (!Get(x)) return -1; *v = MakeReal(x); return 0; }
-        case eBuffer_U64: { uint64_t x; if (!Get(x)) return -1; *v = MakeInt64(static_cast<int64_t>(x)); return 0; }
+        case eBuffer_U32: {
+            uint32_t x;
+            if (!Get(x)) return -1;
+            *v = MakeReal(x);
+            return 0;
+        }
+        case eBuffer_S32: {
+            int32_t x;
+            if (!Get(x)) return -1;
+            *v = MakeReal(x);
+            return 0;
+        }
+        case eBuffer_F64: {
+            double x;
+            if (!Get(x)) return -1;
+            *v = MakeReal(x);
+            return 0;
+        }
+        case eBuffer_U64: {
+            uint64_t x;
+            if (!Get(x)) return -1;
+            *v = MakeInt64(static_cast<int64_t>(x));
+            return 0;
+        }
         case eBuffer_String: {
             const void* end = memchr(bytes.data() + pos, 0, bytes.size() - pos);
             if (!end) return -1;
@@ -58,7 +87,8 @@ public:
             VXCreateString(v, t);
             return 0;
         }
-        default: return -1;
+        default:
+            return -1;
         }
     }
     int64_t BytesLeft() const override { return static_cast<int64_t>(bytes.size() - pos); }
@@ -67,18 +97,23 @@ private:
     static double Num(const RValue* v)
     {
         switch (KIND_RValue(v)) {
-        case VALUE_INT32: return v->v32;
-        case VALUE_INT64: return static_cast<double>(v->v64);
-        default: return v->val;
+        case VALUE_INT32:
+            return v->v32;
+        case VALUE_INT64:
+            return static_cast<double>(v->v64);
+        default:
+            return v->val;
         }
     }
-    template <typename T> void Put(T x)
+    template <typename T>
+    void Put(T x)
     {
         uint8_t b[sizeof(T)];
         memcpy(b, &x, sizeof(T));
         bytes.insert(bytes.end(), b, b + sizeof(T));
     }
-    template <typename T> bool Get(T& x)
+    template <typename T>
+    bool Get(T& x)
     {
         if (bytes.size() - pos < sizeof(T)) return false;
         memcpy(&x, bytes.data() + pos, sizeof(T));
@@ -234,7 +269,8 @@ TEST(ValueFormat, HostileInputsAreRefused)
 
 TEST(ValueFormat, KindsWithoutContentComeBackEmpty)
 {
-    for (uint32_t kind : {uint32_t(VALUE_UNDEFINED), uint32_t(VALUE_NULL), uint32_t(VALUE_OBJECT), uint32_t(VALUE_UNSET), 0x80000000u}) {
+    for (uint32_t kind : {uint32_t(VALUE_UNDEFINED), uint32_t(VALUE_NULL), uint32_t(VALUE_OBJECT),
+                          uint32_t(VALUE_UNSET), 0x80000000u}) {
         VecBuffer b(Le32(kind));
         RValue v = MakeInt32(1);
         ASSERT_TRUE(RValue_DeSerialise(&v, &b)) << kind;

@@ -119,13 +119,11 @@ TEST(Strings, NurseryResetReusesTheBlock)
     // Growth keeps what was handed out; after the reset one block serves the whole frame.
     char* keep = NurseryAlloc(8);
     std::strcpy(keep, "kept");
-    for (int i = 0; i < 50; ++i)
-        NurseryAlloc(1000);
+    for (int i = 0; i < 50; ++i) NurseryAlloc(1000);
     EXPECT_STREQ(keep, "kept");
     NurseryReset();
     char* start = NurseryAlloc(1);
-    for (int i = 0; i < 50; ++i)
-        NurseryAlloc(1000);
+    for (int i = 0; i < 50; ++i) NurseryAlloc(1000);
     EXPECT_EQ(g_pStringNursery, start);
     NurseryReset();
 }

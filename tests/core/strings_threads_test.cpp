@@ -25,14 +25,12 @@ TEST(StringsThreads, CountsSurviveConcurrentCopiesAndReleases)
             for (int i = 0; i < kRounds; ++i) {
                 RValue copy;
                 COPY_RValue(&copy, &origin);
-                if (VXStringText(&copy)[0] != 's')
-                    ADD_FAILURE();
+                if (VXStringText(&copy)[0] != 's') ADD_FAILURE();
                 FREE_RValue(&copy);
             }
         });
     }
-    for (std::thread& t : threads)
-        t.join();
+    for (std::thread& t : threads) t.join();
     EXPECT_EQ(holder->count(), 1);
     EXPECT_STREQ(VXStringText(&origin), "shared text");
     FREE_RValue(&origin);

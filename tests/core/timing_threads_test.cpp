@@ -77,8 +77,7 @@ TEST(Threads, StopRequestIsSeenByThePollingThread)
     std::atomic<int> loops{0};
     CThread t;
     ASSERT_TRUE(t.Start(RunUntilStopped, &loops, "poller", 0));
-    while (loops.load() < 3)
-        CThread::Sleep(1);
+    while (loops.load() < 3) CThread::Sleep(1);
     EXPECT_TRUE(t.IsRunning());
     t.RequestStop();
     t.WaitForExit();

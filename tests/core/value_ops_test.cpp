@@ -22,11 +22,16 @@ VXRValue S(const char* t) { return VXRValue(t); }
 VXRValue Apply(const VXRValue& a, char op, const VXRValue& b)
 {
     switch (op) {
-    case '+': return a + b;
-    case '-': return a - b;
-    case '*': return a * b;
-    case '/': return a / b;
-    default: return a % b;
+    case '+':
+        return a + b;
+    case '-':
+        return a - b;
+    case '*':
+        return a * b;
+    case '/':
+        return a / b;
+    default:
+        return a % b;
     }
 }
 
@@ -83,12 +88,9 @@ TEST(ValueOps, NumericResultsByKindPair)
         SCOPED_TRACE(c.name);
         VXRValue r = Apply(c.a, c.op, c.b);
         ASSERT_EQ(r.Kind(), c.kind);
-        if (c.kind == VALUE_REAL || c.kind == VALUE_BOOL)
-            EXPECT_DOUBLE_EQ(r.val, c.value);
-        else if (c.kind == VALUE_INT32)
-            EXPECT_EQ(r.v32, static_cast<int32_t>(c.value));
-        else
-            EXPECT_EQ(r.v64, static_cast<int64_t>(c.value));
+        if (c.kind == VALUE_REAL || c.kind == VALUE_BOOL) EXPECT_DOUBLE_EQ(r.val, c.value);
+        else if (c.kind == VALUE_INT32) EXPECT_EQ(r.v32, static_cast<int32_t>(c.value));
+        else EXPECT_EQ(r.v64, static_cast<int64_t>(c.value));
     }
 }
 
@@ -159,7 +161,7 @@ TEST(ValueOps, StringRepeatAndConcatenation)
         const char* text;
         const char* expected;
     } cases[] = {
-        {R(3), "ab", "ababab"}, {R(0), "ab", ""}, {R(-1), "ab", ""}, {I32(2), "xy", "xyxy"},
+        {R(3), "ab", "ababab"}, {R(0), "ab", ""},    {R(-1), "ab", ""},   {I32(2), "xy", "xyxy"},
         {I64(2), "z", "zz"},    {B(true), "q", "q"}, {R(2.9), "k", "kk"},
     };
     for (const Case& c : cases) {
@@ -197,8 +199,16 @@ TEST(ValueOps, TypedPlusForms)
     EXPECT_EQ(d.v64, 7);
     VXRValue e = 2 - R(0.5);
     EXPECT_DOUBLE_EQ(e.val, 1.5);
-    EXPECT_EQ(ErrorOf([] { VXRValue s = S("a"); s += 1; }), "unable to add a number to string");
-    EXPECT_EQ(ErrorOf([] { VXRValue u = VXRValue::Undefined(); u += 1; }), "unable to add undefined to a string");
+    EXPECT_EQ(ErrorOf([] {
+                  VXRValue s = S("a");
+                  s += 1;
+              }),
+              "unable to add a number to string");
+    EXPECT_EQ(ErrorOf([] {
+                  VXRValue u = VXRValue::Undefined();
+                  u += 1;
+              }),
+              "unable to add undefined to a string");
 }
 
 TEST(ValueOps, OrAssign)
@@ -235,7 +245,11 @@ TEST(ValueOps, IncrementAndDecrement)
     VXRValue j = I64(0);
     j--;
     EXPECT_EQ(j.v64, -1);
-    EXPECT_EQ(ErrorOf([] { VXRValue p; p.kind = VALUE_NULL; ++p; }),
+    EXPECT_EQ(ErrorOf([] {
+                  VXRValue p;
+                  p.kind = VALUE_NULL;
+                  ++p;
+              }),
               "invalid type for ++ lhs= (type=12), rhs= (type=12)");
 }
 
@@ -246,8 +260,7 @@ VXRValue ArrayOf(std::initializer_list<RValue> items)
     v.pRefArray = ARRAY_RefAlloc();
     v.kind = VALUE_ARRAY;
     int i = 0;
-    for (const RValue& it : items)
-        COPY_RValue(ARRAY_LVAL_RValue(&v, i++), &it);
+    for (const RValue& it : items) COPY_RValue(ARRAY_LVAL_RValue(&v, i++), &it);
     return v;
 }
 
@@ -256,7 +269,11 @@ class ValueOpsArrays : public GCWorld {};
 
 TEST_F(ValueOpsArrays, Indexing)
 {
-    EXPECT_EQ(ErrorOf([] { VXRValue r = R(1); r[0]; }), "trying to index variable that is not an array");
+    EXPECT_EQ(ErrorOf([] {
+                  VXRValue r = R(1);
+                  r[0];
+              }),
+              "trying to index variable that is not an array");
     VXRValue a = ArrayOf({MakeReal(4), MakeInt32(5)});
     ASSERT_NE(a[1], nullptr);
     EXPECT_EQ(a[1]->v32, 5);

@@ -38,10 +38,8 @@ TEST(ValuePool, CellsFromTheBucketAreDistinct)
         c->kind = VALUE_INT64;
         cells.push_back(c);
     }
-    for (int i = 0; i < 70000; ++i)
-        ASSERT_EQ(cells[static_cast<size_t>(i)]->v64, i);
-    for (RValue* c : cells)
-        FreeRValue(c, nullptr);
+    for (int i = 0; i < 70000; ++i) ASSERT_EQ(cells[static_cast<size_t>(i)]->v64, i);
+    for (RValue* c : cells) FreeRValue(c, nullptr);
 }
 
 TEST(ValuePool, FreeThreadChainTakesCellsInOrder)

@@ -67,18 +67,47 @@ TEST_F(BufferBuiltins, RegisteredInTheirFixedOrder)
         const char* name;
         int argc;
     } expected[] = {
-        {"buffer_create", 3}, {"buffer_delete", 1}, {"buffer_write", 3}, {"buffer_read", 2},
-        {"buffer_poke", 4}, {"buffer_peek", 3}, {"buffer_seek", 3}, {"buffer_save", 2},
-        {"buffer_save_ext", 4}, {"buffer_load", 1}, {"buffer_load_ext", 3}, {"buffer_load_partial", 5},
-        {"buffer_save_async", 4}, {"buffer_load_async", 4}, {"buffer_async_group_begin", 1},
-        {"buffer_async_group_end", 0}, {"buffer_async_group_option", 2}, {"buffer_copy", 5},
-        {"buffer_exists", 1}, {"buffer_get_type", 1}, {"buffer_get_alignment", 1}, {"buffer_fill", 5},
-        {"buffer_get_size", 1}, {"buffer_tell", 1}, {"buffer_resize", 2}, {"buffer_md5", 3},
-        {"buffer_sha1", 3}, {"buffer_crc32", 3}, {"buffer_base64_encode", 3}, {"buffer_base64_decode", 1},
-        {"buffer_base64_decode_ext", 3}, {"buffer_sizeof", 1}, {"buffer_get_address", 1},
-        {"buffer_get_surface", 3}, {"buffer_set_surface", 3}, {"buffer_set_used_size", 2},
-        {"buffer_create_from_vertex_buffer", 3}, {"buffer_create_from_vertex_buffer_ext", 5},
-        {"buffer_copy_from_vertex_buffer", 5}, {"buffer_compress", 3}, {"buffer_decompress", 1},
+        {"buffer_create", 3},
+        {"buffer_delete", 1},
+        {"buffer_write", 3},
+        {"buffer_read", 2},
+        {"buffer_poke", 4},
+        {"buffer_peek", 3},
+        {"buffer_seek", 3},
+        {"buffer_save", 2},
+        {"buffer_save_ext", 4},
+        {"buffer_load", 1},
+        {"buffer_load_ext", 3},
+        {"buffer_load_partial", 5},
+        {"buffer_save_async", 4},
+        {"buffer_load_async", 4},
+        {"buffer_async_group_begin", 1},
+        {"buffer_async_group_end", 0},
+        {"buffer_async_group_option", 2},
+        {"buffer_copy", 5},
+        {"buffer_exists", 1},
+        {"buffer_get_type", 1},
+        {"buffer_get_alignment", 1},
+        {"buffer_fill", 5},
+        {"buffer_get_size", 1},
+        {"buffer_tell", 1},
+        {"buffer_resize", 2},
+        {"buffer_md5", 3},
+        {"buffer_sha1", 3},
+        {"buffer_crc32", 3},
+        {"buffer_base64_encode", 3},
+        {"buffer_base64_decode", 1},
+        {"buffer_base64_decode_ext", 3},
+        {"buffer_sizeof", 1},
+        {"buffer_get_address", 1},
+        {"buffer_get_surface", 3},
+        {"buffer_set_surface", 3},
+        {"buffer_set_used_size", 2},
+        {"buffer_create_from_vertex_buffer", 3},
+        {"buffer_create_from_vertex_buffer_ext", 5},
+        {"buffer_copy_from_vertex_buffer", 5},
+        {"buffer_compress", 3},
+        {"buffer_decompress", 1},
     };
     static_assert(sizeof expected / sizeof expected[0] == 41);
     int first = -1;
@@ -133,10 +162,12 @@ TEST_F(BufferBuiltins, CreateChecksItsArguments)
         {2147483647.0, 1, 1, "buffer_create: Illegal size 2147483647"},
         {16, 0, 0, "buffer_create: Illegal alignment size 0"},
         {16, 0, 1025, "buffer_create: Illegal alignment size 1025"},
-        {16, 5, 1, "Unknown buffer type, should be one of buffer_fixed, buffer_grow, buffer_wrap, buffer_fast, "
-                   "buffer_vbuffer"},
+        {16, 5, 1,
+         "Unknown buffer type, should be one of buffer_fixed, buffer_grow, buffer_wrap, buffer_fast, "
+         "buffer_vbuffer"},
     };
-    for (auto c : cases) EXPECT_EQ(ErrorOf("buffer_create", {Real(c.size), Real(c.format), Real(c.alignment)}), c.error);
+    for (auto c : cases)
+        EXPECT_EQ(ErrorOf("buffer_create", {Real(c.size), Real(c.format), Real(c.alignment)}), c.error);
     int slots = 0;
     EXPECT_EQ(CountBuffers(&slots), 0);
     g_fSuppressErrors = true;
@@ -166,7 +197,8 @@ TEST_F(BufferBuiltins, WriteReadPeekPokeAndSeek)
     EXPECT_EQ(u.v.v64, 4294967295LL);
 
     // Reading past the end is reported and gives 0; peeking past it gives undefined quietly.
-    EXPECT_EQ(ErrorOf("buffer_read", {Real(b), Real(eBuffer_U8)}), "Attempting to read from outside the buffer, returning 0");
+    EXPECT_EQ(ErrorOf("buffer_read", {Real(b), Real(eBuffer_U8)}),
+              "Attempting to read from outside the buffer, returning 0");
     g_fSuppressErrors = true;
     EXPECT_EQ(Num("buffer_read", {Real(b), Real(eBuffer_U8)}), 0);
     g_fSuppressErrors = false;
@@ -205,9 +237,9 @@ TEST_F(BufferBuiltins, BadHandlesReportAndLeaveThePreset)
         uint32_t presetKind;
         double preset;
     } cases[] = {
-        {"buffer_write", {9, 1, 1}, VALUE_REAL, -1}, {"buffer_read", {9, 1}, VALUE_REAL, 0},
-        {"buffer_seek", {9, 0, 0}, VALUE_REAL, -1},   {"buffer_get_size", {9}, VALUE_REAL, -1},
-        {"buffer_tell", {9}, VALUE_REAL, -1},         {"buffer_peek", {9, 0, 1}, VALUE_UNDEFINED, 0},
+        {"buffer_write", {9, 1, 1}, VALUE_REAL, -1},    {"buffer_read", {9, 1}, VALUE_REAL, 0},
+        {"buffer_seek", {9, 0, 0}, VALUE_REAL, -1},     {"buffer_get_size", {9}, VALUE_REAL, -1},
+        {"buffer_tell", {9}, VALUE_REAL, -1},           {"buffer_peek", {9, 0, 1}, VALUE_UNDEFINED, 0},
         {"buffer_md5", {9, 0, -1}, VALUE_UNDEFINED, 0}, {"buffer_fill", {9, 0, 1, 0, -1}, VALUE_UNDEFINED, 0},
         {"buffer_save", {9, 0}, VALUE_REAL, 0},
     };
@@ -237,7 +269,8 @@ TEST_F(BufferBuiltins, BadHandlesReportAndLeaveThePreset)
               "Illegal Destination Buffer Index 9");
     EXPECT_EQ(ErrorOf("buffer_copy", {Real(b), Real(0), Real(1), Real(b), Real(0)}),
               "Source and Destination buffers can't be the same");
-    EXPECT_EQ(ErrorOf("buffer_compress", {Real(9), Real(0), Real(-1)}), "Error in buffer_compress(): Illegal Buffer Index");
+    EXPECT_EQ(ErrorOf("buffer_compress", {Real(9), Real(0), Real(-1)}),
+              "Error in buffer_compress(): Illegal Buffer Index");
     EXPECT_EQ(ErrorOf("buffer_decompress", {Real(9)}), "Error in buffer_decompress(): Illegal Buffer Index");
     EXPECT_EQ(ErrorOf("buffer_get_surface", {Real(b), Real(0), Real(0)}), "surface does not exist 0");
     EXPECT_EQ(ErrorOf("buffer_set_surface", {Real(b), Real(3), Real(0)}), "surface does not exist 3");
@@ -253,8 +286,8 @@ TEST_F(BufferBuiltins, ExistsTypeAndAlignmentAcceptNumbersTextsAndBooleansQuietl
         Val arg;
         bool exists;
     } cases[] = {
-        {Real(b), true}, {I32(b), true}, {I64(b), true}, {Str("0"), true}, {Bool(false), true},
-        {Str("zero"), false}, {Real(1), false}, {arr, false}, {Undef(), false},
+        {Real(b), true},      {I32(b), true},   {I64(b), true}, {Str("0"), true}, {Bool(false), true},
+        {Str("zero"), false}, {Real(1), false}, {arr, false},   {Undef(), false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ErrorOf("buffer_exists", {c.arg}), "");

@@ -35,8 +35,8 @@ Val ReadOne(IBuffer& b, int type, int* rc = nullptr)
 
 TEST_F(BufferTest, AlignmentRoundsUpToPowersOfTwoUpTo1024)
 {
-    const std::pair<int, int> cases[] = {{-5, 1}, {0, 1},     {1, 1},     {2, 2},     {3, 4},      {4, 4},
-                                         {5, 8},  {9, 16},    {17, 32},   {33, 64},   {65, 128},   {129, 256},
+    const std::pair<int, int> cases[] = {{-5, 1},    {0, 1},     {1, 1},      {2, 2},      {3, 4},      {4, 4},
+                                         {5, 8},     {9, 16},    {17, 32},    {33, 64},    {65, 128},   {129, 256},
                                          {257, 512}, {512, 512}, {513, 1024}, {600, 1024}, {5000, 1024}};
     for (auto [in, out] : cases) EXPECT_EQ(IBuffer::GetPOW2Alignment(in), out) << in;
     auto b = Make(16, eBuffer_Format_Fixed, 600);
@@ -87,10 +87,20 @@ TEST_F(BufferTest, HalfFloatEncodingRoundsAndReadsBackExactly)
         double in;
         uint16_t bits;
     } encode[] = {
-        {65520.0, 0x7c00}, {65504.0, 0x7bff}, {100000.0, 0x7c00}, {1e-15, 0x0000},   {-2.0, 0xc000},
-        {1.0, 0x3c00},     {0.1, 0x2e66},     {-0.0, 0x8000},     {std::ldexp(1.0, -24), 0x0001},
-        {std::ldexp(1.0, -14), 0x0400},       {std::ldexp(3.0, -16), 0x0300},
-        {INFINITY, 0x7c00}, {-INFINITY, 0xfc00}, {NAN, 0x7e00},
+        {65520.0, 0x7c00},
+        {65504.0, 0x7bff},
+        {100000.0, 0x7c00},
+        {1e-15, 0x0000},
+        {-2.0, 0xc000},
+        {1.0, 0x3c00},
+        {0.1, 0x2e66},
+        {-0.0, 0x8000},
+        {std::ldexp(1.0, -24), 0x0001},
+        {std::ldexp(1.0, -14), 0x0400},
+        {std::ldexp(3.0, -16), 0x0300},
+        {INFINITY, 0x7c00},
+        {-INFINITY, 0xfc00},
+        {NAN, 0x7e00},
     };
     for (auto c : encode) EXPECT_EQ(half_from_float((float)c.in), c.bits) << c.in;
 
@@ -98,8 +108,14 @@ TEST_F(BufferTest, HalfFloatEncodingRoundsAndReadsBackExactly)
         uint16_t bits;
         double out;
     } decode[] = {
-        {0x0001, std::ldexp(1.0, -24)}, {0x03ff, 1023 * std::ldexp(1.0, -24)}, {0x0400, std::ldexp(1.0, -14)},
-        {0x3c00, 1.0}, {0xc000, -2.0}, {0x7bff, 65504.0}, {0x3555, 0.333251953125}, {0x7c00, INFINITY},
+        {0x0001, std::ldexp(1.0, -24)},
+        {0x03ff, 1023 * std::ldexp(1.0, -24)},
+        {0x0400, std::ldexp(1.0, -14)},
+        {0x3c00, 1.0},
+        {0xc000, -2.0},
+        {0x7bff, 65504.0},
+        {0x3555, 0.333251953125},
+        {0x7c00, INFINITY},
         {0xfc00, -INFINITY},
     };
     for (auto c : decode) EXPECT_EQ((double)half_to_float(c.bits), c.out) << std::hex << c.bits;

@@ -37,7 +37,8 @@ protected:
     }
 
     // The error text a call raises, or "" when it raised none.
-    template <typename F> static std::string ErrorFrom(F&& f)
+    template <typename F>
+    static std::string ErrorFrom(F&& f)
     {
         try {
             f();

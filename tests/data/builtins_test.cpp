@@ -54,8 +54,8 @@ TEST_F(Builtins, RegisteredInOrderWithTheirCounts)
         const char* name;
         int argc;
     } expected[] = {
-        {"ds_set_precision", 1}, {"ds_exists", 2}, {"ds_list_create", 0}, {"ds_list_add", -1},
-        {"ds_list_set_pre", 3}, {"ds_map_create", 0}, {"ds_map_keys_to_array", -1}, {"ds_map_read", 2},
+        {"ds_set_precision", 1},   {"ds_exists", 2},        {"ds_list_create", 0},        {"ds_list_add", -1},
+        {"ds_list_set_pre", 3},    {"ds_map_create", 0},    {"ds_map_keys_to_array", -1}, {"ds_map_read", 2},
         {"ds_priority_create", 0}, {"ds_priority_read", 2},
     };
     int last = -1;
@@ -206,4 +206,4 @@ TEST_F(Builtins, CompiledCodeMapAdd)
     }
 }
 
-} // namespace
+}  // namespace

@@ -120,7 +120,9 @@ const CompareCase kCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Rules, CompareTable, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<CompareCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<CompareCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 class CompareArrays : public DsTest {};
 
@@ -185,4 +187,4 @@ TEST_F(CompareRaising, PrecisionIsStoredAsItsMagnitude)
     EXPECT_EQ(theprec, 0.25);
 }
 
-} // namespace
+}  // namespace

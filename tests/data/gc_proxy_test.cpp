@@ -97,4 +97,4 @@ TEST_F(DsCollector, ProxyComesOnlyWithCollectableValues)
     EXPECT_NE(copy.m_pProxy, nullptr) << "a copy of a list with a proxy gains one";
 }
 
-} // namespace
+}  // namespace

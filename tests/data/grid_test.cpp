@@ -58,10 +58,10 @@ TEST_F(Grids, RegionsClipAndTakeCornersInEitherOrder)
         const char* after;
     } cases[] = {
         {1, 0, 2, 1, "0 1 1 0/0 1 1 0/0 0 0 0"},
-        {2, 1, 1, 0, "0 1 1 0/0 1 1 0/0 0 0 0"},       // corners swapped
-        {-5, 2, 1, 9, "0 0 0 0/0 0 0 0/1 1 0 0"},      // clipped to the grid
-        {3, 0, 3, 0, "0 0 0 1/0 0 0 0/0 0 0 0"},       // one cell
-        {4, 0, 9, 2, "0 0 0 0/0 0 0 0/0 0 0 0"},       // wholly outside
+        {2, 1, 1, 0, "0 1 1 0/0 1 1 0/0 0 0 0"},  // corners swapped
+        {-5, 2, 1, 9, "0 0 0 0/0 0 0 0/1 1 0 0"},  // clipped to the grid
+        {3, 0, 3, 0, "0 0 0 1/0 0 0 0/0 0 0 0"},  // one cell
+        {4, 0, 9, 2, "0 0 0 0/0 0 0 0/0 0 0 0"},  // wholly outside
         {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX, "1 1 1 1/1 1 1 1/1 1 1 1"},
     };
     for (const auto& c : cases) {
@@ -78,9 +78,9 @@ TEST_F(Grids, DisksTouchTheCellsWithinTheRadius)
         double xm, ym, r;
         int cells;
     } cases[] = {
-        {2, 2, 1, 5},        {2, 2, 1.5, 9},      {2, 2, 0, 1},     {0, 0, 1, 3},
-        {2.5, 2.5, 0.5, 0},  {2.5, 2.5, 0.75, 4}, {2, 2, -1, 0},    {2, 2, 1e300, 25},
-        {NAN, 2, 1, 0},      {2, 2, INFINITY, 25}, {-1e18, 2, 1, 0}, {1e18, 1e18, 1e19, 25},
+        {2, 2, 1, 5},       {2, 2, 1.5, 9},       {2, 2, 0, 1},     {0, 0, 1, 3},
+        {2.5, 2.5, 0.5, 0}, {2.5, 2.5, 0.75, 4},  {2, 2, -1, 0},    {2, 2, 1e300, 25},
+        {NAN, 2, 1, 0},     {2, 2, INFINITY, 25}, {-1e18, 2, 1, 0}, {1e18, 1e18, 1e19, 25},
     };
     for (const auto& c : cases) {
         CDS_Grid g(5, 5);
@@ -105,9 +105,9 @@ TEST_F(Grids, CellOperationsOnMixedKinds)
         const char* after;
     } cases[] = {
         {Str("cd"), DS_GRID_ADD, Str("ab"), "'cdab'"},
-        {Str("cdab"), DS_GRID_ADD, Real(1), "1"},        // a number replaces a string
-        {Real(1), DS_GRID_ADD, Str("s"), "'s'"},          // and a string a number
-        {Str("cd"), DS_GRID_MULTIPLY, Real(2), "'cd'"},   // strings do not multiply
+        {Str("cdab"), DS_GRID_ADD, Real(1), "1"},  // a number replaces a string
+        {Real(1), DS_GRID_ADD, Str("s"), "'s'"},  // and a string a number
+        {Str("cd"), DS_GRID_MULTIPLY, Real(2), "'cd'"},  // strings do not multiply
         {Real(3), DS_GRID_MULTIPLY, Str("2"), "3"},
         {Real(3), DS_GRID_ADD, I32(4), "7"},
         {Bool(true), DS_GRID_MULTIPLY, Real(5), "5"},
@@ -146,13 +146,13 @@ TEST_F(Grids, GridRegionsCopyLikeAMemoryMove)
         int x1, y1, x2, y2, xpos, ypos;
         const char* after;
     } cases[] = {
-        {0, 0, 3, 0, 1, 0, "0 0 1 2 3/10 11 12 13 14"},    // onto itself, one to the right
-        {1, 0, 4, 0, 0, 0, "1 2 3 4 4/10 11 12 13 14"},    // one to the left
-        {0, 0, 3, 0, 1, 1, "0 1 2 3 4/10 0 1 2 3"},        // down and right
+        {0, 0, 3, 0, 1, 0, "0 0 1 2 3/10 11 12 13 14"},  // onto itself, one to the right
+        {1, 0, 4, 0, 0, 0, "1 2 3 4 4/10 11 12 13 14"},  // one to the left
+        {0, 0, 3, 0, 1, 1, "0 1 2 3 4/10 0 1 2 3"},  // down and right
         {0, 1, 4, 1, 0, 0, "10 11 12 13 14/10 11 12 13 14"},
-        {0, 0, 4, 0, -2, 1, "0 1 2 3 4/2 3 4 13 14"},      // leading columns dropped
-        {0, 0, 4, 1, 3, -1, "0 1 2 10 11/10 11 12 13 14"}, // leading row dropped, right cut
-        {0, 0, 4, 1, 5, 0, "0 1 2 3 4/10 11 12 13 14"},    // lands outside
+        {0, 0, 4, 0, -2, 1, "0 1 2 3 4/2 3 4 13 14"},  // leading columns dropped
+        {0, 0, 4, 1, 3, -1, "0 1 2 10 11/10 11 12 13 14"},  // leading row dropped, right cut
+        {0, 0, 4, 1, 5, 0, "0 1 2 3 4/10 11 12 13 14"},  // lands outside
         {0, 0, 4, 1, INT32_MIN, INT32_MAX, "0 1 2 3 4/10 11 12 13 14"},
     };
     for (const auto& c : cases) {

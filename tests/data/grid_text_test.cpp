@@ -172,9 +172,9 @@ TEST_F(TextForms, HostileSizesAreRefusedBeforeAllocating)
         Val v = Real(9);
         g.Set(0, 0, v.get());
         q.Enqueue(v.get());
-        bool ok = c.kind == 'g' ? g.ReadFromString(c.text.c_str(), c.legacy)
-                : c.kind == 's' ? s.ReadFromString(c.text.c_str(), c.legacy)
-                                : q.ReadFromString(c.text.c_str(), c.legacy);
+        bool ok = c.kind == 'g'   ? g.ReadFromString(c.text.c_str(), c.legacy)
+                  : c.kind == 's' ? s.ReadFromString(c.text.c_str(), c.legacy)
+                                  : q.ReadFromString(c.text.c_str(), c.legacy);
         if (c.kind == 'g' && c.text == Hex({603, -65536, -65536})) {
             // A size with no cells is a size the grid can take; it then has no cells at all.
             EXPECT_TRUE(ok) << c.what;

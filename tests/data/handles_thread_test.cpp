@@ -51,4 +51,4 @@ TEST(DsHandlesThreads, ConcurrentCreationGivesDistinctHandles)
     FreeAllDataStructures();
 }
 
-} // namespace
+}  // namespace

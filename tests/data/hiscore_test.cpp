@@ -13,7 +13,10 @@ namespace {
 
 std::vector<uint8_t> U32(uint32_t v) { return {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)}; }
 
-void Append(std::vector<uint8_t>& out, const std::vector<uint8_t>& more) { out.insert(out.end(), more.begin(), more.end()); }
+void Append(std::vector<uint8_t>& out, const std::vector<uint8_t>& more)
+{
+    out.insert(out.end(), more.begin(), more.end());
+}
 
 class HighScores : public FilesFixture {
 protected:
@@ -47,7 +50,7 @@ TEST_F(HighScores, FileBytesOfAFreshAndAFilledTable)
     EXPECT_EQ(fresh, expected);
 
     SetAll(1, "alice", 500);  // 5 bytes: three bytes of padding
-    SetAll(2, "bob!", -3);    // 4 bytes: none
+    SetAll(2, "bob!", -3);  // 4 bytes: none
     SetAll(3, nullptr, 7);
     std::vector<uint8_t> bytes = HighScore_Encode();
     std::vector<uint8_t> head(bytes.begin() + 8, bytes.begin() + 8 + 36);

@@ -149,4 +149,4 @@ TEST_F(List, AssignCopiesEverySlot)
     EXPECT_EQ(TextOf(dest.GetValue(3)), "s");
 }
 
-} // namespace
+}  // namespace

@@ -171,4 +171,4 @@ TEST_F(Map, NestedFlagsAreNotWritten)
     EXPECT_EQ(back.Find(Str("child").get())->value.kind, (uint32_t)VALUE_REAL);
 }
 
-} // namespace
+}  // namespace

@@ -69,4 +69,4 @@ TEST_F(Priority, AssignCopiesBothArrays)
     EXPECT_EQ(dest.ValueAt(dest.Min())->val, 19.0);
 }
 
-} // namespace
+}  // namespace

@@ -240,7 +240,7 @@ TEST_P(HostileText, RefusedAndLeavesEmptyStructures)
     q.Add(Real(1).get(), Real(1).get());
 
     std::string asList = "2F010000" + text.substr(8);  // version 303
-    std::string asMap = "93010000" + text.substr(8);   // version 403
+    std::string asMap = "93010000" + text.substr(8);  // version 403
     std::string asPriority = "F7010000" + text.substr(8);  // version 503
 
     EXPECT_FALSE(list.ReadFromString(asList.c_str(), false));
@@ -252,16 +252,33 @@ TEST_P(HostileText, RefusedAndLeavesEmptyStructures)
 }
 
 const HostileCase kHostile[] = {
-    {"huge_count", [] { return Words({0, 0x7FFFFFFF}); }},
-    {"negative_count", [] { return Words({0, -5}); }},
-    {"count_beyond_data", [] { return Words({0, 1000, 0, 0, 0}); }},
-    {"huge_array_in_value", [] { return Words({0, 1, 2, 0x40000000, 2, 0x40000000}); }},
-    {"negative_array_count", [] { return Words({0, 1, 2, -1, 2, -1}); }},
+    {"huge_count",
+     [] {
+         return Words({0, 0x7FFFFFFF});
+     }},
+    {"negative_count",
+     [] {
+         return Words({0, -5});
+     }},
+    {"count_beyond_data",
+     [] {
+         return Words({0, 1000, 0, 0, 0});
+     }},
+    {"huge_array_in_value",
+     [] {
+         return Words({0, 1, 2, 0x40000000, 2, 0x40000000});
+     }},
+    {"negative_array_count",
+     [] {
+         return Words({0, 1, 2, -1, 2, -1});
+     }},
     {"nesting_past_any_depth", [] { return NestedArrays(303, 5000); }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Texts, HostileText, ::testing::ValuesIn(kHostile),
-                         [](const ::testing::TestParamInfo<HostileCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<HostileCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(TextForm, TruncatedButPlausibleTextZeroFills)
 {
@@ -311,4 +328,4 @@ TEST_F(TextForm, MapColonForm)
     }
 }
 
-} // namespace
+}  // namespace

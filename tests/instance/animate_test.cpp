@@ -58,7 +58,7 @@ TEST_F(AnimateTest, WrapTable)
         {true, 2, SPRITE_SPEED_PER_FRAME, 3.0f, 0.5f, 0.0f, 1},
         {false, 2, SPRITE_SPEED_PER_FRAME, 1.0f, 0.5f, 1.5f, 0},  // older mode ignores the sprite's speed
         {true, 15, SPRITE_SPEED_PER_SECOND, 1.0f, 1.0f, 1.5f, 0},
-        {true, 1, SPRITE_SPEED_PER_FRAME, 3.5f, 9.0f, 8.5f, 1},    // wraps once per step only
+        {true, 1, SPRITE_SPEED_PER_FRAME, 3.5f, 9.0f, 8.5f, 1},  // wraps once per step only
     };
     for (const WrapCase& c : cases) {
         g_isPelk = c.newMode;

@@ -72,10 +72,7 @@ struct BadCase {
     std::function<void(Image&)> spoil;
 };
 
-void Unterminate(Image& img, uint32_t nameOffset)
-{
-    img.bytes[nameOffset + img.Word(nameOffset - 4)] = 'x';
-}
+void Unterminate(Image& img, uint32_t nameOffset) { img.bytes[nameOffset + img.Word(nameOffset - 4)] = 'x'; }
 
 const BadCase kCases[] = {
     {"object count beyond the chunk", true, [](Image& i) { i.Put(i.body, 1000); }},
@@ -86,8 +83,7 @@ const BadCase kCases[] = {
     {"object event type count too large", true, [](Image& i) { i.Put(i.Record() + kTypes, 0x7fffffffu); }},
     {"object event list outside the file", true,
      [](Image& i) { i.Put(i.Record() + kFirstList, uint32_t(i.bytes.size()) + 100); }},
-    {"object event list count too large", true,
-     [](Image& i) { i.Put(i.Word(i.Record() + kFirstList), 0x40000000u); }},
+    {"object event list count too large", true, [](Image& i) { i.Put(i.Word(i.Record() + kFirstList), 0x40000000u); }},
     {"object event entry outside the file", true,
      [](Image& i) { i.Put(i.Word(i.Record() + kFirstList) + 4, 0xffffff00u); }},
     {"object event action outside the file", true,

@@ -46,7 +46,8 @@ TEST_F(EventTest, ThirtyTwoNestedEventsRunAndTheThirtyThirdIsRefused)
     Perform_Event(i, i, ev_other, 10);
     EXPECT_EQ(deepest, EVENT_NESTING_LIMIT);
     EXPECT_EQ(resumedAt, EVENT_NESTING_LIMIT);  // the 32nd level carried on after the refusal
-    EXPECT_EQ(g_uncaught, "PerformEvent recursion depth failure - check for infinite loops, check objects for parenting");
+    EXPECT_EQ(g_uncaught,
+              "PerformEvent recursion depth failure - check for infinite loops, check objects for parenting");
     EXPECT_EQ(g_EventDepth, 0);
     EXPECT_EQ(Current_Object, -1);
     EXPECT_EQ(Current_Event_Type, 0);
@@ -130,7 +131,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FilterCase{ev_create, false, false, true, false}, FilterCase{ev_create, true, false, true, true},
                       FilterCase{ev_destroy, false, true, true, true}, FilterCase{ev_alarm, true, false, true, true},
                       FilterCase{ev_other, false, true, true, true}, FilterCase{ev_pre_create, true, true, true, true},
-                      FilterCase{ev_keyboard, true, true, true, false}, FilterCase{ev_cleanup, false, false, true, true},
+                      FilterCase{ev_keyboard, true, true, true, false},
+                      FilterCase{ev_cleanup, false, false, true, true},
                       FilterCase{ev_cleanup, false, false, false, true}));
 
 TEST_F(EventTest, CleanUpDoesNotRunRightAfterAnErrorAndNoRoomRunsNothing)

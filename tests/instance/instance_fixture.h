@@ -105,7 +105,8 @@ protected:
     // A live instance in the room's active list and its object's lists.
     CInstance* Spawn(int object, int id = -1)
     {
-        CInstance* i = CInstance::Alloc(0.0f, 0.0f, id < 0 ? 100000 + static_cast<int>(instances.size()) : id, object, true);
+        CInstance* i =
+            CInstance::Alloc(0.0f, 0.0f, id < 0 ? 100000 + static_cast<int>(instances.size()) : id, object, true);
         i->SetID(i->i_id, true);
         room.AddActive(i);
         instances.push_back(i);

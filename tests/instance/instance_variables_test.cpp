@@ -48,8 +48,9 @@ TEST_F(VariableRowTest, RowsAreInRegistrationOrderWithTheReadOnlyOnesWithoutSett
     EXPECT_STREQ(g_InstanceVariableRows[16].name, "alarm");
     EXPECT_STREQ(g_InstanceVariableRows[52].name, "async_load");
     EXPECT_STREQ(g_InstanceVariableRows[88].name, "sequence_instance");
-    const char* readOnly[] = {"in_collision_tree", "object_index", "id", "bbox_left", "image_number", "sprite_yoffset",
-                              "path_index", "phy_mass", "phy_col_normal_y", "delta_time", "in_sequence"};
+    const char* readOnly[] = {"in_collision_tree", "object_index",   "id",         "bbox_left",
+                              "image_number",      "sprite_yoffset", "path_index", "phy_mass",
+                              "phy_col_normal_y",  "delta_time",     "in_sequence"};
     for (const char* n : readOnly) EXPECT_EQ(Row(n).setter, nullptr) << n;
     static int s_added;
     s_added = 0;
@@ -114,10 +115,14 @@ TEST_F(VariableRowTest, FlagsRoundTheirValue)
         double value;
         bool on;
     } cases[] = {
-        {"visible", INSTF_VISIBLE, -1, true},  {"visible", INSTF_VISIBLE, 0.4, false},
-        {"visible", INSTF_VISIBLE, 0.6, true}, {"solid", INSTF_SOLID, 1, true},
-        {"solid", INSTF_SOLID, 0.5, false},    {"persistent", INSTF_PERSISTENT, 2, true},
-        {"timeline_running", INSTF_TIMELINE_RUNNING, 0.6, true}, {"timeline_running", INSTF_TIMELINE_RUNNING, -3, false},
+        {"visible", INSTF_VISIBLE, -1, true},
+        {"visible", INSTF_VISIBLE, 0.4, false},
+        {"visible", INSTF_VISIBLE, 0.6, true},
+        {"solid", INSTF_SOLID, 1, true},
+        {"solid", INSTF_SOLID, 0.5, false},
+        {"persistent", INSTF_PERSISTENT, 2, true},
+        {"timeline_running", INSTF_TIMELINE_RUNNING, 0.6, true},
+        {"timeline_running", INSTF_TIMELINE_RUNNING, -3, false},
         {"timeline_loop", INSTF_TIMELINE_LOOP, 1, true},
     };
     for (const Case& c : cases) {
@@ -203,7 +208,9 @@ TEST_F(VariableRowTest, PhysicsRowsWithoutABody)
     try {
         Row("phy_rotation").setter(inst, 0, &v);
     } catch (const VXKVLException& e) {
-        EXPECT_STREQ(e.what(), "Can not set the physics property for object \"obj0\", as physics have not been enabled for this object.");
+        EXPECT_STREQ(
+            e.what(),
+            "Can not set the physics property for object \"obj0\", as physics have not been enabled for this object.");
     }
     g_pRunInstances = nullptr;
     EXPECT_TRUE(Row("phy_position_x").setter(inst, 0, &v));  // no room: nothing to do

@@ -9,7 +9,8 @@ namespace {
 
 class IterationTest : public InstanceTest {
 protected:
-    std::vector<VXObjectBase*> Yield(int target, CInstance* self = nullptr, CInstance* other = nullptr, bool deactivated = false)
+    std::vector<VXObjectBase*> Yield(int target, CInstance* self = nullptr, CInstance* other = nullptr,
+                                     bool deactivated = false)
     {
         std::vector<VXObjectBase*> out;
         WithObjIterator it(target, self, other, deactivated);

@@ -175,10 +175,10 @@ TEST_F(MotionTest, PathStartedBackwardsStopsAtTheStart)
 
 struct EndCase {
     int action;
-    int index;       // path index after the end; -1 stopped
+    int index;  // path index after the end; -1 stopped
     float position;  // path position after the end
     float pathSpeed;
-    float x;         // where the instance stands
+    float x;  // where the instance stands
     float xstart;
 };
 
@@ -186,8 +186,8 @@ TEST_F(MotionTest, EndActionTable)
 {
     int p = Line100();
     const EndCase cases[] = {
-        {0, -1, 1.0f, 50, 100, 0},   {1, p, 0.0f, 50, 0, 0},     {2, p, 0.0f, 50, 100, 100},
-        {3, p, 1.0f, -50, 100, 0},   {9, -1, 1.0f, 50, 100, 0},
+        {0, -1, 1.0f, 50, 100, 0}, {1, p, 0.0f, 50, 0, 0},    {2, p, 0.0f, 50, 100, 100},
+        {3, p, 1.0f, -50, 100, 0}, {9, -1, 1.0f, 50, 100, 0},
     };
     for (const EndCase& c : cases) {
         inst->SetPosition(0, 0);

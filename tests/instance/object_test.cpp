@@ -227,8 +227,10 @@ TEST_P(ObjtVersionTest, RecordIsReadByFormatVersion)
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, ObjtVersionTest,
-                         ::testing::Values(VersionCase{5, false, 0.0f, false, false}, VersionCase{6, true, 0.2f, true, false},
-                                           VersionCase{8, true, 0.2f, true, false}, VersionCase{9, true, 0.7f, false, true}));
+                         ::testing::Values(VersionCase{5, false, 0.0f, false, false},
+                                           VersionCase{6, true, 0.2f, true, false},
+                                           VersionCase{8, true, 0.2f, true, false},
+                                           VersionCase{9, true, 0.7f, false, true}));
 
 TEST_F(ObjectTest, ChunkWithAParentCycleIsRefused)
 {

@@ -32,9 +32,8 @@ protected:
     // An event that appends "name" (and the instance id) to the log.
     void Log(int object, int type, int subtype, const std::string& name)
     {
-        Define(object, type, subtype, [this, name](CInstance* self, CInstance*) {
-            log.push_back(name + ":" + std::to_string(self->i_id));
-        });
+        Define(object, type, subtype,
+               [this, name](CInstance* self, CInstance*) { log.push_back(name + ":" + std::to_string(self->i_id)); });
     }
 
     void Lists() { Create_Object_Lists(); }

@@ -111,7 +111,7 @@ TEST_F(InputPass, EnterAndLeaveFireOnceWhenTheStateFlips)
     Lists();
     int spr = Square();
     IO_Feed_Mouse(0, 5, 5);
-    SpawnAt(0, 0, 0, spr)->i_id = 1;    // made under the mouse
+    SpawnAt(0, 0, 0, spr)->i_id = 1;  // made under the mouse
     SpawnAt(0, 50, 50, spr)->i_id = 2;  // made away from it
     Step();
     EXPECT_EQ(Joined(), "enter:1");

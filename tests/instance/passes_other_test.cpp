@@ -55,9 +55,9 @@ TEST_F(OtherPass, OutsideRoomOncePerExcursionBoundaryEveryStep)
         const char* expect;
     } steps[] = {
         {50, 50, ""},
-        {95, 50, "boundary:1"},            // right edge 104 beyond 100
+        {95, 50, "boundary:1"},  // right edge 104 beyond 100
         {150, 50, "outside:1 boundary:1"},
-        {160, 50, "boundary:1"},           // still outside: no second outside event
+        {160, 50, "boundary:1"},  // still outside: no second outside event
         {50, 50, ""},
         {-20, 50, "outside:1 boundary:1"},  // out again after being back
     };

@@ -52,7 +52,7 @@ TEST(Path, PositionInterpolatesOnDistanceAndClampsT)
 {
     CPath* p = MakePath(0, false, {{0, 0, 100}, {10, 0, 50}, {10, 30, 200}});  // length 40
     const PosCase cases[] = {
-        {0.0f, 0, 0, 100},    {-1.0f, 0, 0, 100},  {0.125f, 5, 0, 75},  {0.25f, 10, 0, 50},
+        {0.0f, 0, 0, 100},     {-1.0f, 0, 0, 100},  {0.125f, 5, 0, 75},  {0.25f, 10, 0, 50},
         {0.625f, 10, 15, 125}, {1.0f, 10, 30, 200}, {1.5f, 10, 30, 200},
     };
     for (const PosCase& c : cases) {
@@ -105,8 +105,8 @@ TEST(Path, SettersClampAndPointEditsRespectTheirRanges)
         EXPECT_EQ(p.GetKind(), 0);
     }
     p.AddPoint(1, 1, 100);
-    p.InsertPoint(1, 2, 2, 100);   // count: appends
-    p.InsertPoint(3, 9, 9, 100);   // count + 1: nothing
+    p.InsertPoint(1, 2, 2, 100);  // count: appends
+    p.InsertPoint(3, 9, 9, 100);  // count + 1: nothing
     p.InsertPoint(0, 0, 0, 100);
     ASSERT_EQ(p.GetCount(), 3);
     EXPECT_EQ(p.GetPoint(0).x, 0.0f);
@@ -194,7 +194,7 @@ TEST_F(PathTableTest, AddDuplicateDeleteAndAssign)
     EXPECT_TRUE(Path_Delete(a));
     EXPECT_FALSE(Path_Delete(a));
     EXPECT_EQ(Path_Find("__newpath0"), -1);  // an emptied slot is never found
-    EXPECT_EQ(Path_Add(), 2);                // and never reused
+    EXPECT_EQ(Path_Add(), 2);  // and never reused
     // Assigning into the emptied slot makes a path there, named so lookups stay sound.
     EXPECT_TRUE(Path_Assign(a, d));
     EXPECT_EQ(Path_Data(a)->GetCount(), 1);

@@ -46,7 +46,7 @@ struct PointCase {
 TEST_F(ShapeTest, PointAgainstTheInclusiveBox)
 {
     CInstance* i = At(0, 0, Sprite32(SPRITE_MASK_RECT));  // box 0..31
-    const PointCase cases[] = {{31, 10, true}, {31.5f, 10, true}, {32, 10, false}, {0, 0, true},
+    const PointCase cases[] = {{31, 10, true},    {31.5f, 10, true}, {32, 10, false}, {0, 0, true},
                                {-0.5f, 0, false}, {10, 31.9f, true}, {10, 32, false}};
     for (const PointCase& c : cases) EXPECT_EQ(i->Collision_Point(c.x, c.y, false), c.hit) << c.x << "," << c.y;
 }
@@ -113,11 +113,11 @@ TEST_F(ShapeTest, EllipseTestsTheBoxCornersWhenItsCentreIsOutside)
 {
     CInstance* i = At(0, 0, Sprite32(SPRITE_MASK_RECT));  // box 0..31
     const EllipseCase cases[] = {
-        {-20, -20, 2, 2, false},   // only the rectangles' corners overlap; the ellipse misses (0, 0)
+        {-20, -20, 2, 2, false},  // only the rectangles' corners overlap; the ellipse misses (0, 0)
         {-10, -10, 10, 10, true},  // (0, 0) lies inside
-        {10, -10, 20, 10, true},   // centre above the box's span: goes on
+        {10, -10, 20, 10, true},  // centre above the box's span: goes on
         {-20, -20, 2, -19.6f, false},  // one unit tall: a rectangle, missing the box
-        {-20, 0, 2, 0.4f, true},       // one unit tall: a rectangle, meeting the box
+        {-20, 0, 2, 0.4f, true},  // one unit tall: a rectangle, meeting the box
     };
     for (const EllipseCase& c : cases)
         EXPECT_EQ(i->Collision_Ellipse(c.x1, c.y1, c.x2, c.y2, false), c.hit) << c.x1 << "," << c.y1;

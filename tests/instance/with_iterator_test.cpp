@@ -179,7 +179,8 @@ TEST_F(WithRoom, UnsuitableTargetsRaise)
 {
     RValue arr = MakeUndefined();
     arr.kind = VALUE_ARRAY;
-    RValue bad[] = {arr, MakeUndefined(), RValue{{0}, 0, VALUE_NULL}, RValue{{0}, 0, VALUE_PTR}, RValue{{0}, 0, VALUE_ITERATOR}};
+    RValue bad[] = {arr, MakeUndefined(), RValue{{0}, 0, VALUE_NULL}, RValue{{0}, 0, VALUE_PTR},
+                    RValue{{0}, 0, VALUE_ITERATOR}};
     for (RValue& t : bad) {
         SWithIterator it;
         try {

@@ -33,7 +33,7 @@ TEST(AudioDeviceRun, DiskDriverReceivesTheMix)
     ProcessRun r = RunProcess(Game("SDL_AUDIODRIVER=disk SDL_DISKAUDIODELAY=1 SDL_DISKAUDIOFILE=" + file));
     ASSERT_EQ(r.code, 0) << r.out;
     EXPECT_EQ(r.out.find(kFallback), std::string::npos) << r.out;
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(stat(file.c_str(), &st), 0) << r.out;
     EXPECT_GT(st.st_size, 0);
     EXPECT_EQ(st.st_size % 8, 0) << "stereo float frames";

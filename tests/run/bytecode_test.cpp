@@ -48,11 +48,10 @@ std::vector<uint8_t> Build(int version, uint32_t varTopBits)
         {"alias", {}, 0, current ? 0 : -1},
     };
     gamedata::CodeLayout layout = gamedata::WriteCode(w, code, current);
-    gamedata::WriteFunctions(w, layout,
-                             {{"add", {CodeUse{0, 0}, CodeUse{0, 24}, CodeUse{1, 8}}},
-                              {"show", {CodeUse{0, 8}}},
-                              {"never_called", {}}},
-                             {{"main", {"i", "j"}}}, current);
+    gamedata::WriteFunctions(
+        w, layout,
+        {{"add", {CodeUse{0, 0}, CodeUse{0, 24}, CodeUse{1, 8}}}, {"show", {CodeUse{0, 8}}}, {"never_called", {}}},
+        {{"main", {"i", "j"}}}, current);
     gamedata::WriteVariables(w, layout, {1, 0, 2},
                              {{"score", -1, 100000, {CodeUse{0, 16}, CodeUse{1, 0}}},
                               {"idle", -1, 100001, {}},
@@ -80,7 +79,7 @@ TEST_F(GameDataTest, FunctionAndVariableChainsArePatched)
         int score = Load_VariableFind("score");
         ASSERT_GE(score, 0);
         EXPECT_EQ(main[1], 100000u);  // add
-        EXPECT_EQ(main[3], 1u);       // show
+        EXPECT_EQ(main[3], 1u);  // show
         EXPECT_EQ(main[7], 100000u);  // add
         EXPECT_EQ(other[3], 100000u);  // add, through the chain into the next entry
         EXPECT_EQ(main[5], 0xA0000000u | uint32_t(score));
@@ -185,8 +184,8 @@ TEST(OldCodeRewrite, OpcodeTable)
         int kind;  // bits 8-15 afterwards, -1 when left alone
     };
     const Row rows[] = {
-        {0, 0, -1},   {1, 5, -1},   {16, 20, -1}, {17, 21, 1}, {19, 21, 3},
-        {22, 21, 6},  {23, 22, -1}, {30, 29, -1}, {31, 31, -1},
+        {0, 0, -1},  {1, 5, -1},   {16, 20, -1}, {17, 21, 1},  {19, 21, 3},
+        {22, 21, 6}, {23, 22, -1}, {30, 29, -1}, {31, 31, -1},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.oldTop);

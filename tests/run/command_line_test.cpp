@@ -26,18 +26,18 @@ TEST_P(Tokens, CutsTheTextIntoTheArgumentVector)
     EXPECT_EQ(g_nArgC, static_cast<int>(GetParam().tokens.size()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, Tokens, ::testing::Values(
-    TokenCase{"", {}},
-    TokenCase{"   \t\n ", {}},
-    TokenCase{"-game a.ios -headless", {"-game", "a.ios", "-headless"}},
-    TokenCase{"  -trace\t\t-ext  ", {"-trace", "-ext"}},
-    // Quotes group and are dropped, also in the middle of a token.
-    TokenCase{"-game \"my game/x.ios\" x\"y z\"w", {"-game", "my game/x.ios", "xy zw"}},
-    // Bytes from 0x80 up separate tokens outside quotes and stay inside them.
-    TokenCase{"-game /h\xC3\xA9/g.ios", {"-game", "/h", "/g.ios"}},
-    TokenCase{"-game \"/h\xC3\xA9/g.ios\"", {"-game", "/h\xC3\xA9/g.ios"}},
-    // An unclosed quote runs to the end of the text.
-    TokenCase{"-game \"a b", {"-game", "a b"}}));
+INSTANTIATE_TEST_SUITE_P(Table, Tokens,
+                         ::testing::Values(TokenCase{"", {}}, TokenCase{"   \t\n ", {}},
+                                           TokenCase{"-game a.ios -headless", {"-game", "a.ios", "-headless"}},
+                                           TokenCase{"  -trace\t\t-ext  ", {"-trace", "-ext"}},
+                                           // Quotes group and are dropped, also in the middle of a token.
+                                           TokenCase{"-game \"my game/x.ios\" x\"y z\"w",
+                                                     {"-game", "my game/x.ios", "xy zw"}},
+                                           // Bytes from 0x80 up separate tokens outside quotes and stay inside them.
+                                           TokenCase{"-game /h\xC3\xA9/g.ios", {"-game", "/h", "/g.ios"}},
+                                           TokenCase{"-game \"/h\xC3\xA9/g.ios\"", {"-game", "/h\xC3\xA9/g.ios"}},
+                                           // An unclosed quote runs to the end of the text.
+                                           TokenCase{"-game \"a b", {"-game", "a b"}}));
 
 TEST(CommandLine, NullTextOnlyResetsTheOptions)
 {
@@ -50,7 +50,8 @@ TEST(CommandLine, NullTextOnlyResetsTheOptions)
 
 TEST(CommandLine, OptionsAndTheirArguments)
 {
-    ProcessCommandLine("-debug -game first.ios -game second.ios -sleepmargin 25 -profiledump p.txt 7 -headless -audiodebug");
+    ProcessCommandLine(
+        "-debug -game first.ios -game second.ios -sleepmargin 25 -profiledump p.txt 7 -headless -audiodebug");
     EXPECT_TRUE(g_DebugMode);
     EXPECT_EQ(g_PerfDisplayFlags, 2 | 0x10);
     EXPECT_EQ(g_pGameName, "second.ios");

@@ -184,8 +184,7 @@ TEST_F(GameDataTest, DamagedFilesAreRefusedWithAMessage)
          },
          "outside the file"},
         {"script name not terminated",
-         [](auto& f, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t name) { f[name + 1] = 'x'; },
-         "not terminated"},
+         [](auto& f, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t name) { f[name + 1] = 'x'; }, "not terminated"},
         {"script name length past the end",
          [](auto& f, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t name) {
              uint32_t v = 0x7FFFFFFF;
@@ -205,8 +204,7 @@ TEST_F(GameDataTest, DamagedFilesAreRefusedWithAMessage)
          },
          "GLOB"},
         {"project name missing",
-         [](auto& f, uint32_t, uint32_t, uint32_t gen8, auto...) { std::memset(&f[gen8 + 40], 0, 4); },
-         "project name"},
+         [](auto& f, uint32_t, uint32_t, uint32_t gen8, auto...) { std::memset(&f[gen8 + 40], 0, 4); }, "project name"},
         {"header shorter than its fixed part",
          [](auto& f, uint32_t, uint32_t, uint32_t gen8, auto...) {
              // Re-declare the header as 16 bytes and the rest as an ignored chunk.

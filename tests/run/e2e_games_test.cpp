@@ -26,13 +26,10 @@ TEST(E2EGames, TwoRoomsWithAPersistentInstanceThatKeepsItsState)
     test_process::Result r = RunProcess(Game(VX_ROOMS_GAME_EXE, VX_ROOMS_GAME_FILE));
     ASSERT_EQ(r.code, 0) << r.out;
     const std::vector<std::string> expected = {
-        "keeper create", "local 100002 create",
-        "room 0 code",
-        "keeper in room 0: depth -7 visible 0 mask 3 listed 1 first 1",
-        "local 100002 room end",
-        "local 100003 create",
-        "room 1 code",
-        "keeper in room 1: depth -7 visible 0 mask 3 listed 1 first 1",
+        "keeper create",         "local 100002 create",
+        "room 0 code",           "keeper in room 0: depth -7 visible 0 mask 3 listed 1 first 1",
+        "local 100002 room end", "local 100003 create",
+        "room 1 code",           "keeper in room 1: depth -7 visible 0 mask 3 listed 1 first 1",
         "local 100003 room end",
     };
     EXPECT_EQ(TraceLines(r.out), expected) << r.out;
@@ -43,9 +40,13 @@ TEST(E2EGames, InstancesComeAndGoAndAnimate)
     test_process::Result r = RunProcess(Game(VX_INSTANCES_GAME_EXE, VX_INSTANCES_GAME_FILE));
     ASSERT_EQ(r.code, 0) << r.out;
     const std::vector<std::string> expected = {
-        "child 100004 create", "frame 1: children listed 1", "sleeper end step 1",
+        "child 100004 create",
+        "frame 1: children listed 1",
+        "sleeper end step 1",
         // A destroyed instance stays listed until the step removes the marked ones.
-        "child 100004 destroy", "frame 2: children listed 1", "sleeper end step 2",
+        "child 100004 destroy",
+        "frame 2: children listed 1",
+        "sleeper end step 2",
         "frame 3: children listed 0, child found 0",
         // Deactivated in frame 3: out of its object's list, seen once by an iteration that
         // includes the deactivated, and no end step of its own.
@@ -53,7 +54,9 @@ TEST(E2EGames, InstancesComeAndGoAndAnimate)
         "frame 4: sleepers listed 0, seen 1, in the room's deactivated list 1",
         "sleeper end step 4",
         "frame 5: sleepers listed 1, seen 1, in the room's deactivated list 0",
-        "sleeper end step 5", "sleeper end step 6", "sleeper end step 7",
+        "sleeper end step 5",
+        "sleeper end step 6",
+        "sleeper end step 7",
         "animation end in frame 8, image 0",
         "sleeper end step 8",
     };
@@ -65,7 +68,8 @@ TEST(E2EGames, FramesArePacedAtTheHeaderGameSpeed)
     test_process::Result r = RunProcess(Game(VX_PACING_GAME_EXE, VX_PACING_GAME_FILE));
     ASSERT_EQ(r.code, 0) << r.out;
     // A frame of the game speed, less the 5 ms the step before it took.
-    const std::vector<std::string> expected = {"wait 33333", "frame 1", "wait 28333", "frame 2", "wait 28333", "frame 3"};
+    const std::vector<std::string> expected = {"wait 33333", "frame 1",    "wait 28333",
+                                               "frame 2",    "wait 28333", "frame 3"};
     EXPECT_EQ(TraceLines(r.out), expected) << r.out;
 }
 
@@ -110,8 +114,7 @@ TEST(E2EGames, PathsWithSpaces)
     fs::copy_file(VX_ROOMS_GAME_FILE, data, fs::copy_options::overwrite_existing);
     const fs::path log = dir / "console log.txt";
     fs::remove(log);
-    test_process::Result r =
-        RunProcess(Game(VX_ROOMS_GAME_EXE, data.string(), "-output \"" + log.string() + "\""));
+    test_process::Result r = RunProcess(Game(VX_ROOMS_GAME_EXE, data.string(), "-output \"" + log.string() + "\""));
     ASSERT_EQ(r.code, 0) << r.out;
     EXPECT_EQ(TraceLines(r.out).size(), 9u) << r.out;
     std::ifstream in(log);
@@ -131,7 +134,8 @@ TEST(E2EGames, AGameWithNoRoomIsRefused)
 TEST(E2EGames, HelpPrintsTheOptionsAndRunsNothing)
 {
     for (const char* flag : {"--help", "-h"}) {
-        test_process::Result r = RunProcess(std::string(VX_ROOMS_GAME_EXE) + " " + flag + " -game \"" VX_ROOMS_GAME_FILE "\"");
+        test_process::Result r =
+            RunProcess(std::string(VX_ROOMS_GAME_EXE) + " " + flag + " -game \"" VX_ROOMS_GAME_FILE "\"");
         EXPECT_EQ(r.code, 0) << flag;
         EXPECT_NE(r.out.find("-headless"), std::string::npos) << flag << r.out;
         EXPECT_EQ(r.out.find("Entering main loop"), std::string::npos) << flag << r.out;

@@ -37,7 +37,8 @@ protected:
     // Registers a built-in that does nothing; its index is its place in registration order.
     static void AddBuiltin(const char* name)
     {
-        Function_Add(name, [](RValue&, CInstance*, CInstance*, int, RValue*) {}, -1, false);
+        Function_Add(
+            name, [](RValue&, CInstance*, CInstance*, int, RValue*) {}, -1, false);
     }
 
     // A header every file starts with unless a test writes its own.

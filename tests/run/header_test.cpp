@@ -104,8 +104,12 @@ TEST_F(GameDataTest, HeaderFlagsGiveIDEVersionAndModes)
         bool workshop, js;
     };
     const Row rows[] = {
-        {0, 3, false, false},         {0x200, 1, false, false}, {0x400, 2, false, false},
-        {0x600, 4, false, false},     {0x800, 3, false, false}, {0x1000 | 0x400, 2, true, false},
+        {0, 3, false, false},
+        {0x200, 1, false, false},
+        {0x400, 2, false, false},
+        {0x600, 4, false, false},
+        {0x800, 3, false, false},
+        {0x1000 | 0x400, 2, true, false},
         {0x8000 | 0x400, 2, false, true},
     };
     for (const Row& r : rows) {

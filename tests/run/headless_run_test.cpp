@@ -25,13 +25,22 @@ TEST(HeadlessRun, StepsInFixedOrderAndEndsThroughGameEnd)
     ProcessRun r = RunProcess(std::string(VX_MAINLOOP_GAME_EXE) + " -game \"" VX_MAINLOOP_GAME_FILE "\" -headless");
     ASSERT_EQ(r.code, 0) << r.out;
     const std::vector<std::string> expected = {
-        "A create", "B create",
+        "A create",
+        "B create",
         // Frame 1: begin step, step, end step; the alarm set to 2 counts down to 1.
-        "A begin step", "A step", "B step", "B end step",
+        "A begin step",
+        "A step",
+        "B step",
+        "B end step",
         // Frame 2: the alarm pass comes between the begin step and the step.
-        "A begin step", "A alarm 0", "A step", "B step", "B end step",
+        "A begin step",
+        "A alarm 0",
+        "A step",
+        "B step",
+        "B end step",
         // Frame 3: game_end in A's step holds back the rest of the step.
-        "A begin step", "A step",
+        "A begin step",
+        "A step",
     };
     EXPECT_EQ(TraceLines(r.out), expected) << r.out;
     EXPECT_NE(r.out.find("Entering main loop."), std::string::npos);

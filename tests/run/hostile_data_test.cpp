@@ -329,9 +329,7 @@ const HostileCase kCases[] = {
      },
      "path points"},
     // Deep parent chains.
-    {"a chain of 100000 parents",
-     [] { return ObjectFile(Chain(100000, false)); },
-     nullptr,
+    {"a chain of 100000 parents", [] { return ObjectFile(Chain(100000, false)); }, nullptr,
      [](const Image&) {
          CObjectKV* bottom = Object_Lookup(0);
          ASSERT_NE(bottom, nullptr);
@@ -353,16 +351,13 @@ const HostileCase kCases[] = {
          EXPECT_EQ(cut, 1) << "one cut breaks the cycle";
          EXPECT_LT(GameData_WorkCounted(), 40ull * 100000);
      }},
-    {"a chain of 20000 parents, each with an event of its own",
-     [] { return ObjectFile(Chain(20000, true)); },
+    {"a chain of 20000 parents, each with an event of its own", [] { return ObjectFile(Chain(20000, true)); },
      "inherited events"},
     // Path precision outside what subdivision allows.
     {"path precision -1", [] { return PathFile({SmoothPath(-1, 3)}); }, "precision -1"},
     {"path precision 9", [] { return PathFile({SmoothPath(9, 3)}); }, "precision 9"},
     {"path precision 2147483647", [] { return PathFile({SmoothPath(2147483647, 3)}); }, "precision 2147483647"},
-    {"path precision 8",
-     [] { return PathFile({SmoothPath(8, 3)}); },
-     nullptr,
+    {"path precision 8", [] { return PathFile({SmoothPath(8, 3)}); }, nullptr,
      [](const Image&) {
          ASSERT_NE(Path_Data(0), nullptr);
          EXPECT_EQ(Path_Data(0)->GetPrecision(), 8);

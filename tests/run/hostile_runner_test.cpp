@@ -62,7 +62,8 @@ std::string PersistentGame()
     WriteObjects(w, {a, b}, 15);
     std::vector<uint8_t> bytes = w.Finish();
     std::string path = ::testing::TempDir() + "persistent_game.ios";
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     return path;
 }
 

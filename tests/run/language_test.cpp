@@ -39,8 +39,12 @@ protected:
 
 TEST_F(Languages, TableAndActiveLanguageChoice)
 {
-    ASSERT_TRUE(LoadWith({{"en", "US", {"hi"}}, {"fr", "CA", {"allo"}}, {"fr", "", {"salut"}}, {"fr", "FR", {"bonjour"}},
-                          {"de", "AT", {"servus"}}, {"de", "CH", {"gruezi"}}}))
+    ASSERT_TRUE(LoadWith({{"en", "US", {"hi"}},
+                          {"fr", "CA", {"allo"}},
+                          {"fr", "", {"salut"}},
+                          {"fr", "FR", {"bonjour"}},
+                          {"de", "AT", {"servus"}},
+                          {"de", "CH", {"gruezi"}}}))
         << GameData_Error();
     ASSERT_EQ(CLangMan::m_nLanguages, 6);
     EXPECT_STREQ(CLangMan::m_pStringIds[0], "hello");
@@ -49,10 +53,10 @@ TEST_F(Languages, TableAndActiveLanguageChoice)
     struct Case {
         const char *language, *region, *expected;
     } cases[] = {
-        {"fr", "FR", "fr/FR"},   // exact match
-        {"fr", "BE", "fr/"},     // the entry without a region
-        {"de", "DE", "de/AT"},   // no empty region: the first name match
-        {"xx", "YY", "en/US"},   // no name match: language 0
+        {"fr", "FR", "fr/FR"},  // exact match
+        {"fr", "BE", "fr/"},  // the entry without a region
+        {"de", "DE", "de/AT"},  // no empty region: the first name match
+        {"xx", "YY", "en/US"},  // no name match: language 0
     };
     for (const Case& c : cases) {
         CLangMan::SetActiveLanguage(c.language, c.region);

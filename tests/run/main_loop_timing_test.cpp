@@ -47,8 +47,8 @@ struct SwapCase {
 TEST(MainLoopRules, SwapMultipleTable)
 {
     const SwapCase cases[] = {
-        {60, 60, 1}, {60, 30, 2}, {60, 50, -1}, {60, 1000, 0}, {60, 15, 4}, {60, 12, -1},
-        {59.94f, 60, 1}, {144, 60, -1}, {120, 59, 2},
+        {60, 60, 1},  {60, 30, 2},     {60, 50, -1},  {60, 1000, 0}, {60, 15, 4},
+        {60, 12, -1}, {59.94f, 60, 1}, {144, 60, -1}, {120, 59, 2},
     };
     for (const SwapCase& c : cases)
         EXPECT_EQ(MainLoop_SwapMultiple(c.refresh, c.speed), c.multiple) << c.refresh << " Hz at " << c.speed;

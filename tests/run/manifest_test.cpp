@@ -58,7 +58,9 @@ TEST(Manifest, ScriptsTakeTheirCodeIndexFromTheFunctionList)
                     &f),
               "");
     // Find SCPT's one record and GLOB's one entry.
-    auto u32 = [&](size_t at) { return uint32_t(f[at] | f[at + 1] << 8 | f[at + 2] << 16 | uint32_t(f[at + 3]) << 24); };
+    auto u32 = [&](size_t at) {
+        return uint32_t(f[at] | f[at + 1] << 8 | f[at + 2] << 16 | uint32_t(f[at + 3]) << 24);
+    };
     uint32_t scriptCode = 99, globCode = 99;
     for (size_t at = 8; at + 8 <= f.size(); at += 8 + u32(at + 4)) {
         if (std::string(f.begin() + long(at), f.begin() + long(at) + 4) == "SCPT") scriptCode = u32(u32(at + 12) + 4);
@@ -78,8 +80,9 @@ TEST(Manifest, CompiledTablesFollowTheSameLists)
         ".", m, error))
         << error;
     std::string cpp = gamedata::EmitCompiledTables(m);
-    EXPECT_NE(cpp.find("RValue& kvl_Script_s(CInstance* self, CInstance* other, RValue& result, int argc, RValue** args);"),
-              std::string::npos);
+    EXPECT_NE(
+        cpp.find("RValue& kvl_Script_s(CInstance* self, CInstance* other, RValue& result, int argc, RValue** args);"),
+        std::string::npos);
     EXPECT_NE(cpp.find("void kvl_Object_o_Step_0(CInstance* self, CInstance* other);"), std::string::npos);
     EXPECT_NE(cpp.find("{\"a\", 100000}"), std::string::npos);
     EXPECT_NE(cpp.find("{\"b\", -1}"), std::string::npos);

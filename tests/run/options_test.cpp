@@ -38,7 +38,10 @@ TEST_F(Options, CurrentLayoutFlagsFieldsAndConstants)
     o.windowColour = 0x123456;
     o.vsync = 1;
     o.loadAlpha = 7;
-    o.constants = {{"@@SleepMargin", "12"}, {"Speed", "3"}, {"@@DrawColour", "0xFF00FF"}, {"VersionMajor", "4"},
+    o.constants = {{"@@SleepMargin", "12"},
+                   {"Speed", "3"},
+                   {"@@DrawColour", "0xFF00FF"},
+                   {"VersionMajor", "4"},
                    {"VersionMinor", "11"}};
     ASSERT_TRUE(LoadWith(o)) << GameData_Error();
     EXPECT_TRUE(option_interpolate);
@@ -68,13 +71,13 @@ TEST_F(Options, OlderLayoutWords)
     gamedata::OptionsRecord o;
     o.older = true;
     o.words.assign(35, 0);
-    o.words[1] = 1;          // interpolate
-    o.words[4] = 0;          // show cursor off
-    o.words[5] = 80;         // scale
-    o.words[8] = 0x00FF00;   // window colour
-    o.words[15] = 5;         // screen key: any non-zero is true
-    o.words[28] = 200;       // load alpha
-    o.words[32] = 1;         // abort on errors
+    o.words[1] = 1;  // interpolate
+    o.words[4] = 0;  // show cursor off
+    o.words[5] = 80;  // scale
+    o.words[8] = 0x00FF00;  // window colour
+    o.words[15] = 5;  // screen key: any non-zero is true
+    o.words[28] = 200;  // load alpha
+    o.words[32] = 1;  // abort on errors
     o.constants = {{"Lives", "3"}};
     ASSERT_TRUE(LoadWith(o)) << GameData_Error();
     EXPECT_TRUE(option_interpolate);

@@ -9,9 +9,10 @@
 TEST(PlatformSetup, KeysOfTheMacSection)
 {
     IniFile ini;
-    ini.SetText("[Mac]\nDisplayName=Blocks\nCopyright=(c) us\nMajorVersion=2\nBuildVersion=7x\n"
-                "OrientLandscape=True\nOrientPortrait=False\nOrientLandscapeFlipped=3\nOrientPortraitFlipped=no\n"
-                "Debug=1\nTrace=0\n");
+    ini.SetText(
+        "[Mac]\nDisplayName=Blocks\nCopyright=(c) us\nMajorVersion=2\nBuildVersion=7x\n"
+        "OrientLandscape=True\nOrientPortrait=False\nOrientLandscapeFlipped=3\nOrientPortraitFlipped=no\n"
+        "Debug=1\nTrace=0\n");
     g_bTrace = true;
     g_DebugMode = false;
     Platform_Setup(&ini);

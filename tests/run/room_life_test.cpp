@@ -48,13 +48,19 @@ protected:
             *created = made.data();
             *count = static_cast<int>(made.size());
         };
-        g_RoomLife.creationCode = [](int index) { return s_self->roomCode.count(index) ? s_self->roomCode[index] : nullptr; };
+        g_RoomLife.creationCode = [](int index) {
+            return s_self->roomCode.count(index) ? s_self->roomCode[index] : nullptr;
+        };
         MakeObject(0);
-        for (auto [type, subtype, name] : {std::tuple{ev_pre_create, 0, "pre"}, {ev_create, 0, "create"},
-                                           {ev_other, 2, "gamestart"}, {ev_other, 3, "gameend"},
-                                           {ev_other, 4, "roomstart"}, {ev_other, 5, "roomend"}})
+        for (auto [type, subtype, name] : {std::tuple{ev_pre_create, 0, "pre"},
+                                           {ev_create, 0, "create"},
+                                           {ev_other, 2, "gamestart"},
+                                           {ev_other, 3, "gameend"},
+                                           {ev_other, 4, "roomstart"},
+                                           {ev_other, 5, "roomend"}})
             Log(0, type, subtype, name);
-        instanceCode = Code([this](CInstance* self, CInstance*) { log.push_back("code:" + std::to_string(self->i_id)); });
+        instanceCode =
+            Code([this](CInstance* self, CInstance*) { log.push_back("code:" + std::to_string(self->i_id)); });
     }
 
     void TearDown() override
@@ -77,9 +83,8 @@ protected:
 
     void Log(int object, int type, int subtype, const std::string& name)
     {
-        Define(object, type, subtype, [this, name](CInstance* self, CInstance*) {
-            log.push_back(name + ":" + std::to_string(self->i_id));
-        });
+        Define(object, type, subtype,
+               [this, name](CInstance* self, CInstance*) { log.push_back(name + ":" + std::to_string(self->i_id)); });
     }
 
     std::string Take()
@@ -102,12 +107,12 @@ RoomLife* RoomLife::s_self = nullptr;
 TEST_F(RoomLife, GameStartRunsAfterEveryCreateAndBeforeTheRoomCode)
 {
     templates[0] = {{1, 0, 0, false}, {2, 0, 0, false}};
-    roomCode[0] = Code([this](CInstance*, CInstance*) {
-        log.push_back("roomcode@" + std::to_string(Current_Event_Type));
-    });
+    roomCode[0] =
+        Code([this](CInstance*, CInstance*) { log.push_back("roomcode@" + std::to_string(Current_Event_Type)); });
     StartGame();
-    EXPECT_EQ(Take(),
-              "pre:1 create:1 code:1 pre:2 create:2 code:2 gamestart:1 gamestart:2 roomcode@-2 roomstart:1 roomstart:2");
+    EXPECT_EQ(
+        Take(),
+        "pre:1 create:1 code:1 pre:2 create:2 code:2 gamestart:1 gamestart:2 roomcode@-2 roomstart:1 roomstart:2");
     EXPECT_EQ(Current_Room, 0);
     EXPECT_TRUE(CInstance::Find(1)->i_flags & INSTF_CREATED);
     Run_EndGame();

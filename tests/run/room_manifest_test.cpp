@@ -138,8 +138,9 @@ TEST_F(RoomManifestTest, RoomsThatNameNoKnownFunctionOrLackIdsAreRefused)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rooms);
-        std::string json = std::string(R"({"functions": ["f"], "chunks": [{"tag": "GEN8"}, {"tag": "ROOM", "rooms": )") +
-                           c.rooms + "}]}";
+        std::string json =
+            std::string(R"({"functions": ["f"], "chunks": [{"tag": "GEN8"}, {"tag": "ROOM", "rooms": )") + c.rooms +
+            "}]}";
         gamedata::Manifest m;
         std::vector<uint8_t> bytes;
         std::string error;

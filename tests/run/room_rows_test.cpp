@@ -75,7 +75,7 @@ TEST_F(RoomRows, ReadTheRunningRoomAndTheRoomOrder)
         double withRoom, withoutRoom;
     };
     const Case cases[] = {
-        {"room", 1, 1},  {"room_first", 1, 1}, {"room_last", 0, 0},       {"room_width", 320, -1},
+        {"room", 1, 1},           {"room_first", 1, 1},   {"room_last", 0, 0},    {"room_width", 320, -1},
         {"room_height", 200, -1}, {"room_speed", 45, -1}, {"view_camera", -1, 0}, {"background_visible", 0, -1},
     };
     for (const Case& c : cases) EXPECT_EQ(Get(c.row), c.withRoom) << c.row;

@@ -49,17 +49,15 @@ TEST_F(RoomTilesTest, FindTileAtDepthTakesTheNearestCentreOfTilesHoldingThePoint
         int index;
     };
     const Case cases[] = {
-        {10, 5, 5, 0},      // only tile 0 holds it
-        {10, 20, 20, 0},    // both hold it; centre (16,16) is nearer than (32,32)
-        {10, 30, 30, 1},    // both hold it; (32,32) is nearer
-        {10, 24, 24, 0},    // equally near both centres: the first
-        {10, 0, 0, 0},      // left and top edges are inside
-        {10, 48, 20, -1},   // the right edge is outside
+        {10, 5, 5, 0},  // only tile 0 holds it
+        {10, 20, 20, 0},  // both hold it; centre (16,16) is nearer than (32,32)
+        {10, 30, 30, 1},  // both hold it; (32,32) is nearer
+        {10, 24, 24, 0},  // equally near both centres: the first
+        {10, 0, 0, 0},  // left and top edges are inside
+        {10, 48, 20, -1},  // the right edge is outside
         {10, -10, -10, 2},  // inside the tile flipped by its negative scale
-        {10, -32, -1, 2},
-        {10, 0, -1, -1},    // the flipped tile's right edge, at its position, is outside
-        {20, 60, 60, 3},
-        {30, 5, 5, -1},     // no tile of that depth
+        {10, -32, -1, 2},  {10, 0, -1, -1},  // the flipped tile's right edge, at its position, is outside
+        {20, 60, 60, 3},   {30, 5, 5, -1},  // no tile of that depth
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.depth << " " << c.x << "," << c.y);

@@ -64,8 +64,8 @@ struct B64Case {
 
 TEST(Base64, EncodeAndDecodeTable)
 {
-    const B64Case cases[] = {{"", ""}, {"a", "YQ=="}, {"ab", "YWI="}, {"abc", "YWJj"}, {"abcd", "YWJjZA=="},
-                             {std::string("\xFF\x00\x10", 3), "/wAQ"}};
+    const B64Case cases[] = {{"", ""},        {"a", "YQ=="},        {"ab", "YWI="},
+                             {"abc", "YWJj"}, {"abcd", "YWJjZA=="}, {std::string("\xFF\x00\x10", 3), "/wAQ"}};
     for (const B64Case& c : cases) {
         std::vector<char> enc(4 * ((c.plain.size() + 2) / 3) + 1);
         base64_encode(c.plain.data(), c.plain.size(), enc.data());

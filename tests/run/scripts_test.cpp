@@ -48,8 +48,11 @@ RValue& Start3(CInstance*, CInstance*, RValue& r, int, RValue**)
 }
 void Event(CInstance*, CInstance*) { g_log.push_back("event"); }
 
-SKVLLink g_links[] = {{"kvl_Script_sum", 100000}, {"kvl_GlobalScript_a", 100001}, {"kvl_GlobalScript_b", 100002},
-                      {"kvl_GlobalScript_c", 100003}, {"kvl_Object_o_Create_0", 100004}};
+SKVLLink g_links[] = {{"kvl_Script_sum", 100000},
+                      {"kvl_GlobalScript_a", 100001},
+                      {"kvl_GlobalScript_b", 100002},
+                      {"kvl_GlobalScript_c", 100003},
+                      {"kvl_Object_o_Create_0", 100004}};
 SKVLFunction g_funcs[] = {
     {"kvl_Script_sum", reinterpret_cast<PFUNC_KVL>(&Sum), &g_links[0]},
     {"kvl_GlobalScript_a", reinterpret_cast<PFUNC_KVL>(&Start1), &g_links[1]},
@@ -126,7 +129,7 @@ TEST_F(ScriptsTest, CompiledTablesAreResolvedAfterTheWalk)
     EXPECT_EQ(g_refNone.index, -1);
     EXPECT_EQ(g_links[0].id, 100000);  // resolved to the script
     EXPECT_EQ(g_links[1].id, 100001);  // resolves to nothing: keeps its first id
-    EXPECT_GE(g_varX.id, 100000);      // resolved by name
+    EXPECT_GE(g_varX.id, 100000);  // resolved by name
     EXPECT_NE(g_varX.id, 100001);
     EXPECT_STREQ(Variable_GetName(100001), "score");  // placed at id - 100000
     EXPECT_EQ(Code_Variable_Find("score"), 100001);
@@ -197,7 +200,8 @@ TEST_F(ScriptsTest, CodeIndexOutsideTheCompiledTableIsACompilationError)
 {
     ASSERT_TRUE(LoadScripts({{true, "far", 5}})) << GameData_Error();
     EXPECT_FALSE(Script_Prepare());
-    EXPECT_EQ(GameData_Error(), "COMPILATION ERROR in Script: far\nits code index is outside the compiled function table");
+    EXPECT_EQ(GameData_Error(),
+              "COMPILATION ERROR in Script: far\nits code index is outside the compiled function table");
 
     SetUp();
     ASSERT_TRUE(LoadScripts({}, {1, 99})) << GameData_Error();

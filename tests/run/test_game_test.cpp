@@ -85,7 +85,7 @@ TEST_F(GameDataTest, TestGameLoadsAndRunsItsScripts)
     ASSERT_TRUE(Code_Function_Find("show_debug_message", &showDebugMessage));
     EXPECT_EQ(g_Funcs[2]->index, showDebugMessage);  // resolved to the registered built-in
     EXPECT_EQ(g_Vars[0]->id, 100000);
-    EXPECT_GE(g_Vars[2]->id, 100000);      // "x" resolved by name at load
+    EXPECT_GE(g_Vars[2]->id, 100000);  // "x" resolved by name at load
     Script_Free();
     GameData_FreeFile();
 }

@@ -45,7 +45,8 @@ TEST_F(GameDataTest, TexturesAreCreatedAndPagesRewritten)
         }
         EXPECT_EQ(stored, (std::vector<int16_t>{int16_t(g_TextureIds[1]), int16_t(g_TextureIds[0]), 2, -1}));
         size_t whats = 0;
-        for (size_t at = console.find("what!!!!\n"); at != std::string::npos; at = console.find("what!!!!\n", at + 1)) ++whats;
+        for (size_t at = console.find("what!!!!\n"); at != std::string::npos; at = console.find("what!!!!\n", at + 1))
+            ++whats;
         EXPECT_EQ(whats, 2u);  // index 2 is past the two textures, -1 below them
     }
 }

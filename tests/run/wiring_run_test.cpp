@@ -35,13 +35,13 @@ TEST(WiringRun, VariablesWithStructTextAndDisposeInTheRunningRunner)
     ProcessRun r = RunProcess(std::string(VX_WIRING_GAME_EXE) + " -game \"" VX_WIRING_GAME_FILE "\" 2>&1");
     ASSERT_EQ(r.code, 0) << r.out;
     const std::vector<std::string> expected = {
-        "trace: x 5",                             // a built-in variable row, written in create
-        "trace: global total 0",                  // the global object holds the game's globals
-        "trace: with all: 2 passes, total 30",    // 10 + 20, through global writes in the body
+        "trace: x 5",  // a built-in variable row, written in create
+        "trace: global total 0",  // the global object holds the game's globals
+        "trace: with all: 2 passes, total 30",  // 10 + 20, through global writes in the body
         "trace: with obj_b: 1 pass, total 20",
-        "trace: with id: 1 pass, total 25",       // written through the instance id first
-        "point 1",                                // the struct prints through its own toString
-        "trace: dispose of point 2",              // only the unreachable struct is disposed
+        "trace: with id: 1 pass, total 25",  // written through the instance id first
+        "point 1",  // the struct prints through its own toString
+        "trace: dispose of point 2",  // only the unreachable struct is disposed
     };
     EXPECT_EQ(TraceLines(r.out), expected) << r.out;
     // The kept point is freed at shut-down, when the modules its dispose would call are gone.

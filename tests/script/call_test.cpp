@@ -355,16 +355,29 @@ TEST_F(Structs, ScriptFunctionObjectsAndInstanceOf)
 
 TEST_F(Calls, TypeofTable)
 {
-    RValue arr; arr.v64 = 0; arr.flags = 0; arr.kind = VALUE_ARRAY;
-    RValue null; null.v64 = 0; null.flags = 0; null.kind = VALUE_NULL;
+    RValue arr;
+    arr.v64 = 0;
+    arr.flags = 0;
+    arr.kind = VALUE_ARRAY;
+    RValue null;
+    null.v64 = 0;
+    null.flags = 0;
+    null.kind = VALUE_NULL;
     struct C {
         RValue v;
         const char* text;
     } cases[] = {
-        {MakeReal(1), "number"},          {MakeInt32(1), "number"},   {MakeInt64(1), "number"},
-        {Str("s"), "string"},             {MakeUndefined(), "undefined"}, {MakeUnset(), "undefined"},
-        {Obj(Native()), "function"},      {Obj(JS_NewPlainObject()), "object"}, {null, "object"},
-        {MakeBool(false), "boolean"},     {arr, "[[unknown]]"},
+        {MakeReal(1), "number"},
+        {MakeInt32(1), "number"},
+        {MakeInt64(1), "number"},
+        {Str("s"), "string"},
+        {MakeUndefined(), "undefined"},
+        {MakeUnset(), "undefined"},
+        {Obj(Native()), "function"},
+        {Obj(JS_NewPlainObject()), "object"},
+        {null, "object"},
+        {MakeBool(false), "boolean"},
+        {arr, "[[unknown]]"},
     };
     for (C& c : cases) {
         RValue r = MakeUndefined();
@@ -398,4 +411,4 @@ TEST_F(Calls, ArraysFromArguments)
     EXPECT_EQ(Own(r.pObj, "length").flags, 6u);
 }
 
-} // namespace
+}  // namespace

@@ -53,7 +53,10 @@ TEST_F(Conversions, ToNumberOfValues)
     EXPECT_EQ(Num(MakeBool(true)), 1);
     EXPECT_EQ(Num(MakeInt32(-7)), -7);
     EXPECT_EQ(Num(MakeInt64(1LL << 40)), double(1LL << 40));
-    RValue null; null.v64 = 0; null.flags = 0; null.kind = VALUE_NULL;
+    RValue null;
+    null.v64 = 0;
+    null.flags = 0;
+    null.kind = VALUE_NULL;
     EXPECT_EQ(Num(null), 0);
     EXPECT_TRUE(std::isnan(Num(MakeUndefined())));
     EXPECT_EQ(Num(Str(" 0x1A ")), 26);
@@ -72,10 +75,16 @@ TEST_F(Conversions, ToStringOfValues)
         RValue in;
         const char* text;
     } cases[] = {
-        {MakeReal(0.1), "0.1"},   {MakeReal(-0.0), "0"},        {MakeReal(kNaN), "NaN"},
-        {MakeInt32(12), "12"},    {MakeInt64(1LL << 53), "9007199254740992"},
-        {MakeBool(true), "true"}, {MakeBool(false), "false"},  {MakeUndefined(), "undefined"},
-        {MakeReal(1e21), "1e+21"}, {Obj(Convertible()), "hi"},
+        {MakeReal(0.1), "0.1"},
+        {MakeReal(-0.0), "0"},
+        {MakeReal(kNaN), "NaN"},
+        {MakeInt32(12), "12"},
+        {MakeInt64(1LL << 53), "9007199254740992"},
+        {MakeBool(true), "true"},
+        {MakeBool(false), "false"},
+        {MakeUndefined(), "undefined"},
+        {MakeReal(1e21), "1e+21"},
+        {Obj(Convertible()), "hi"},
     };
     for (C& c : cases) {
         RValue r = MakeUndefined();
@@ -90,7 +99,10 @@ TEST_F(Conversions, ToStringOfValues)
     FREE_RValue(&r);
     RValue stubborn = Obj(Stubborn());
     EXPECT_EQ(F_JS_ToString(&r, &stubborn), 1);
-    RValue vec; vec.v64 = 0; vec.flags = 0; vec.kind = VALUE_VEC3;
+    RValue vec;
+    vec.v64 = 0;
+    vec.flags = 0;
+    vec.kind = VALUE_VEC3;
     F_JS_ToString(&r, &vec);
     EXPECT_EQ(Text(r), "[[unknown]]");
     FREE_RValue(&r);
@@ -116,7 +128,10 @@ TEST_F(Conversions, IntegerAndBooleanConversions)
     EXPECT_TRUE(JS_ToBoolean(&nanBool));
     EXPECT_FALSE(JS_ToBoolean(&empty));
     EXPECT_TRUE(JS_ToBoolean(&obj));
-    RValue vec; vec.v64 = 0; vec.flags = 0; vec.kind = VALUE_VEC4;
+    RValue vec;
+    vec.v64 = 0;
+    vec.flags = 0;
+    vec.kind = VALUE_VEC4;
     EXPECT_THROW(JS_ToBoolean(&vec), VXKVLException);
 }
 
@@ -136,7 +151,14 @@ TEST_F(Conversions, ToObjectWrapsPrimitives)
     EXPECT_EQ(F_JS_ToObject(&r, &u), 1);
 }
 
-RValue Null() { RValue v; v.v64 = 0; v.flags = 0; v.kind = VALUE_NULL; return v; }
+RValue Null()
+{
+    RValue v;
+    v.v64 = 0;
+    v.flags = 0;
+    v.kind = VALUE_NULL;
+    return v;
+}
 
 bool Eq(RValue x, RValue y)
 {
@@ -170,8 +192,7 @@ TEST_F(Conversions, AbstractEqualityTable)
         {"object == other object", Obj(o), Obj(Convertible()), false},
         {"null == 0", Null(), MakeReal(0), false},
     };
-    for (C& c : cases)
-        EXPECT_EQ(Eq(c.x, c.y), c.equal) << c.what;
+    for (C& c : cases) EXPECT_EQ(Eq(c.x, c.y), c.equal) << c.what;
 
     RValue r = MakeReal(0), stubborn = Obj(Stubborn()), one = MakeReal(1);
     try {
@@ -206,8 +227,7 @@ TEST_F(Conversions, StrictEqualityTable)
         {"null === undefined", Null(), MakeUndefined(), false},
         {"NaN === NaN", MakeReal(kNaN), MakeReal(kNaN), false},
     };
-    for (C& c : cases)
-        EXPECT_EQ(JS_Global_abstractStrictEqualityComparison(&c.x, &c.y), c.equal) << c.what;
+    for (C& c : cases) EXPECT_EQ(JS_Global_abstractStrictEqualityComparison(&c.x, &c.y), c.equal) << c.what;
 }
 
 TEST_F(Conversions, RelationalTable)
@@ -281,7 +301,10 @@ TEST_F(Conversions, KindTests)
     EXPECT_TRUE(JS_IsCallable(&fn));
     EXPECT_FALSE(JS_IsCallable(&plain));
     EXPECT_FALSE(JS_IsCallable(&n));
-    RValue vec; vec.v64 = 0; vec.flags = 0; vec.kind = VALUE_VEC3;
+    RValue vec;
+    vec.v64 = 0;
+    vec.flags = 0;
+    vec.kind = VALUE_VEC3;
     EXPECT_THROW(JS_IsCallable(&vec), VXKVLException);
     EXPECT_FALSE(IsNotCompatibleKind(VALUE_REAL, VALUE_BOOL));
     EXPECT_FALSE(IsNotCompatibleKind(VALUE_STRING, VALUE_STRING));
@@ -292,4 +315,4 @@ TEST_F(Conversions, KindTests)
     EXPECT_FALSE(vxisinf(&one));
 }
 
-} // namespace
+}  // namespace

@@ -60,15 +60,15 @@ TEST(NumberText, GoldenTexts)
         {4294967296.0, "4294967296"},
         {9007199254740993.0, "9007199254740992"},
     };
-    for (const Golden& g : cases)
-        EXPECT_EQ(Text(g.value), g.text) << "value " << g.value;
+    for (const Golden& g : cases) EXPECT_EQ(Text(g.value), g.text) << "value " << g.value;
 }
 
 // Every text must read back to the very same double.
 TEST(NumberText, RoundTripsThroughStrtod)
 {
-    const double values[] = {0.1, 1.0 / 3, 2.0 / 3, 1e-300, 6.02214076e23, 3.141592653589793, 5e-324,
-                             1.7976931348623157e308, 123456.789, 0.000123456789, 4.35, 1e15 + 0.3};
+    const double values[] = {0.1,           1.0 / 3,           2.0 / 3, 1e-300,
+                             6.02214076e23, 3.141592653589793, 5e-324,  1.7976931348623157e308,
+                             123456.789,    0.000123456789,    4.35,    1e15 + 0.3};
     for (double v : values) {
         for (double s : {1.0, -1.0}) {
             std::string t = Text(v * s);
@@ -85,4 +85,4 @@ TEST(NumberText, SmallBufferIsTruncatedAndTerminated)
     EXPECT_STREQ(buf, "123");
 }
 
-} // namespace
+}  // namespace

@@ -22,8 +22,8 @@ struct DefineCase {
     bool extensible;
     double desc;
     uint32_t descFlags;
-    int answer;         // without throw
-    double after;       // value afterwards
+    int answer;  // without throw
+    double after;  // value afterwards
     uint32_t afterFlags;
 };
 
@@ -47,8 +47,7 @@ TEST_F(PropertyModel, DefineRuleTable)
             RValue cur = Attr(MakeReal(c.current), c.currentFlags);
             ASSERT_EQ(JS_DefineOwnProperty(o, "p", &cur, false), 1) << c.what;
         }
-        if (!c.extensible)
-            o->m_objFlags &= ~OBJF_EXTENSIBLE;
+        if (!c.extensible) o->m_objFlags &= ~OBJF_EXTENSIBLE;
         RValue d = Attr(MakeReal(c.desc), c.descFlags);
         EXPECT_EQ(JS_DefineOwnProperty(o, "p", &d, false), c.answer) << c.what;
         if (c.answer == 0) {
@@ -280,4 +279,4 @@ TEST_F(PropertyModel, ArgumentsObjectElementsAndNames)
     EXPECT_FALSE(JS_HasProperty(strictObj.pObj, "callee"));
 }
 
-} // namespace
+}  // namespace

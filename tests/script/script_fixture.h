@@ -23,8 +23,7 @@ public:
     {
         g_fGarbageCollection = true;
         JS_InstallHooks();
-        for (int g = 0; g < GC_NUM_GENERATIONS; ++g)
-            g_GCGens[g].m_genIndex = g;
+        for (int g = 0; g < GC_NUM_GENERATIONS; ++g) g_GCGens[g].m_genIndex = g;
         g_NewObjGCgen = 4;
         g_pGlobal = VXObjectBase::Alloc(0, VALUE_UNSET, OBJKIND_STRUCT, false);
         g_pScopeHead = g_pGlobal;
@@ -36,8 +35,7 @@ public:
     }
     void TearDown() override
     {
-        for (RValue& v : m_owned)
-            FREE_RValue(&v);
+        for (RValue& v : m_owned) FREE_RValue(&v);
         m_owned.clear();
         // The shut-down order: forget the roots, collect everything, drop the pools.
         FreeAllObjects();
@@ -59,8 +57,19 @@ public:
         m_owned.push_back(v);
         return v;
     }
-    static RValue Obj(VXObjectBase* o) { RValue v; v.pObj = o; v.flags = 0; v.kind = VALUE_OBJECT; return v; }
-    static RValue Attr(RValue v, uint32_t flags) { v.flags = flags; return v; }
+    static RValue Obj(VXObjectBase* o)
+    {
+        RValue v;
+        v.pObj = o;
+        v.flags = 0;
+        v.kind = VALUE_OBJECT;
+        return v;
+    }
+    static RValue Attr(RValue v, uint32_t flags)
+    {
+        v.flags = flags;
+        return v;
+    }
 
     // [[Get]] of a property, released by the fixture.
     RValue Get(VXObjectBase* obj, const char* name)

@@ -12,14 +12,20 @@
 namespace {
 
 void Nothing(RValue&, CInstance*, CInstance*, int, RValue*) {}
-bool GetScore(CInstance*, int, RValue* v) { *v = MakeReal(77); return true; }
+bool GetScore(CInstance*, int, RValue* v)
+{
+    *v = MakeReal(77);
+    return true;
+}
 bool SetScore(CInstance*, int, RValue*) { return true; }
 
 struct Row {
     const char* name;
     JSBuiltinVarFn get, set;
 };
-const Row kRows[] = {{"x", GetScore, SetScore}, {"score", GetScore, SetScore}, {"fps", GetScore, nullptr},
+const Row kRows[] = {{"x", GetScore, SetScore},
+                     {"score", GetScore, SetScore},
+                     {"fps", GetScore, nullptr},
                      {"application_surface", GetScore, nullptr}};
 int RowCount() { return 4; }
 void RowAt(int i, const char** name, JSBuiltinVarFn* g, JSBuiltinVarFn* s)
@@ -96,7 +102,7 @@ TEST_F(StandardObjects, BuiltinsObjectHoldsFunctionsConstantsAndListedVariables)
     EXPECT_EQ(Get(kv, "c_red").val, 255);
     EXPECT_EQ(K(Own(kv, "global")), VALUE_UNSET);
     EXPECT_EQ(K(Own(kv, "x")), VALUE_UNSET);  // an instance variable, not in the list
-    EXPECT_EQ(Get(kv, "score").val, 77);      // read through the built-in's getter
+    EXPECT_EQ(Get(kv, "score").val, 77);  // read through the built-in's getter
     EXPECT_EQ(Get(kv, "application_surface").val, 77);
     RValue fps = Own(kv, "fps");
     ASSERT_TRUE(JS_IsAccessorDescriptor(&fps));
@@ -160,4 +166,4 @@ TEST_F(StandardObjects, LaterStandardObjectsPlugIn)
     EXPECT_NE(g_pGlobal->m_protoObject, nullptr);
 }
 
-} // namespace
+}  // namespace

@@ -14,10 +14,8 @@ const double kInf = std::numeric_limits<double>::infinity();
 
 void ExpectSame(double got, double want, const char* what)
 {
-    if (std::isnan(want))
-        EXPECT_TRUE(std::isnan(got)) << what << " gave " << got;
-    else
-        EXPECT_EQ(got, want) << what;
+    if (std::isnan(want)) EXPECT_TRUE(std::isnan(got)) << what << " gave " << got;
+    else EXPECT_EQ(got, want) << what;
 }
 
 struct NumberCase {
@@ -53,21 +51,26 @@ TEST(TextGrammar, ToNumberTable)
         {"-2e3", -2000, false, 0},
         {"+", kNaN, false, 0},
         {"abc", kNaN, false, 0},
-        {"\xC2\xA0" "7" "\xE2\x80\xA8", 7, false, 0},  // no-break space and line separator
-        {"\xEF\xBB\xBF" "8", 8, false, 0},              // byte-order mark is a format character
-        {"\xE3\x80\x80" "9", 9, false, 0},              // ideographic space
-        {"1\xE2\x80\x8B", 1, false, 0},                 // zero-width space (format)
-        {"1\xC3\xA9", kNaN, false, 0},                  // a letter after the number
+        {"\xC2\xA0"
+         "7"
+         "\xE2\x80\xA8",
+         7, false, 0},  // no-break space and line separator
+        {"\xEF\xBB\xBF"
+         "8",
+         8, false, 0},  // byte-order mark is a format character
+        {"\xE3\x80\x80"
+         "9",
+         9, false, 0},  // ideographic space
+        {"1\xE2\x80\x8B", 1, false, 0},  // zero-width space (format)
+        {"1\xC3\xA9", kNaN, false, 0},  // a letter after the number
     };
     for (const NumberCase& c : cases) {
         double r = -12345;
         int64_t i = -12345;
         bool isInt64 = JS_TextToNumber(c.text, false, &r, &i);
         EXPECT_EQ(isInt64, c.isInt64) << c.text;
-        if (c.isInt64)
-            EXPECT_EQ(i, c.i64) << c.text;
-        else
-            ExpectSame(r, c.real, c.text);
+        if (c.isInt64) EXPECT_EQ(i, c.i64) << c.text;
+        else ExpectSame(r, c.real, c.text);
     }
 }
 
@@ -91,25 +94,17 @@ struct ParseIntCase {
 TEST(TextGrammar, ParseIntTable)
 {
     const ParseIntCase cases[] = {
-        {"  -0x1F", 0, -31},
-        {"08", 0, 8},
-        {"z", 36, 35},
-        {"Z", 36, 35},
-        {"ff", 16, 255},
-        {"0xff", 16, 255},
-        {"0x10", 8, 0},
-        {"12", 37, kNaN},
-        {"12", 1, kNaN},
-        {"", 0, kNaN},
-        {"-", 0, kNaN},
-        {"+42abc", 0, 42},
+        {"  -0x1F", 0, -31},  {"08", 0, 8},
+        {"z", 36, 35},        {"Z", 36, 35},
+        {"ff", 16, 255},      {"0xff", 16, 255},
+        {"0x10", 8, 0},       {"12", 37, kNaN},
+        {"12", 1, kNaN},      {"", 0, kNaN},
+        {"-", 0, kNaN},       {"+42abc", 0, 42},
         {"\v5", 0, kNaN},  // vertical tab is not skipped here
-        {"4294967297", 0, 1},
-        {"2147483648", 0, -2147483648.0},
+        {"4294967297", 0, 1}, {"2147483648", 0, -2147483648.0},
         {"101", 2, 5},
     };
-    for (const ParseIntCase& c : cases)
-        ExpectSame(JS_ParseIntText(c.text, c.radix), c.want, c.text);
+    for (const ParseIntCase& c : cases) ExpectSame(JS_ParseIntText(c.text, c.radix), c.want, c.text);
 }
 
 TEST(TextGrammar, ParseFloatTable)
@@ -172,4 +167,4 @@ TEST(TextGrammar, TruncatedUtf8StopsAtTerminator)
     EXPECT_TRUE(std::isnan(r));
 }
 
-} // namespace
+}  // namespace

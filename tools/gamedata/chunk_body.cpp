@@ -79,7 +79,10 @@ uint32_t ChunkBody::ChunkRef(const ChunkBody* other, uint32_t pos)
     return at;
 }
 
-void ChunkBody::SetLocalRef(uint32_t at, uint32_t pos) { m_fixups.push_back(Fixup{Fixup::Local, at, pos, nullptr, {}}); }
+void ChunkBody::SetLocalRef(uint32_t at, uint32_t pos)
+{
+    m_fixups.push_back(Fixup{Fixup::Local, at, pos, nullptr, {}});
+}
 
 void ChunkBody::SetStringRef(uint32_t at, std::string_view text)
 {

@@ -165,10 +165,8 @@ void WriteFunctions(GameDataWriter& w, const CodeLayout& code, const std::vector
         b.U32(uint32_t(f.uses.size()));
         uint32_t first = LinkChain(code, f.uses, 0);
         // The current layout names the operand word itself, the older one its instruction.
-        if (f.uses.empty() || !code.body)
-            b.U32(0);
-        else
-            b.ChunkRef(code.body, first + (currentLayout ? 4 : 0));
+        if (f.uses.empty() || !code.body) b.U32(0);
+        else b.ChunkRef(code.body, first + (currentLayout ? 4 : 0));
     }
     if (!currentLayout) return;
     b.U32(uint32_t(locals.size()));
@@ -199,10 +197,8 @@ void WriteVariables(GameDataWriter& w, const CodeLayout& code, const VariableCou
         }
         b.U32(uint32_t(v.uses.size()));
         uint32_t first = LinkChain(code, v.uses, currentLayout ? 0xF0000000u : 0xE0000000u);
-        if (v.uses.empty() || !code.body)
-            b.U32(0);
-        else
-            b.ChunkRef(code.body, first);
+        if (v.uses.empty() || !code.body) b.U32(0);
+        else b.ChunkRef(code.body, first);
     }
 }
 

@@ -11,27 +11,27 @@
 namespace gamedata {
 
 struct HeaderInfo {
-    uint32_t tag = Tag("GEN8");          // GEN7 and GENL are older names of the same record
-    int version = 15;                    // byte 1 of word 0; above 14 selects the current code layouts
-    bool debugBuild = false;             // byte 0 of word 0
+    uint32_t tag = Tag("GEN8");  // GEN7 and GENL are older names of the same record
+    int version = 15;  // byte 1 of word 0; above 14 selects the current code layouts
+    bool debugBuild = false;  // byte 0 of word 0
     std::string configName = "Default";  // empty writes 0
     uint32_t maxInstanceId = 100000;
     uint32_t maxTileId = 10000000;
     uint32_t gameId = 0;
     std::array<uint8_t, 16> guid{};
     std::string projectName = "game";
-    uint32_t generation = 2;             // above 1: new-generation mode
+    uint32_t generation = 2;  // above 1: new-generation mode
     uint32_t width = 640, height = 480;
-    uint32_t flags = 0x400;              // bit 10 alone: IDE version 2
+    uint32_t flags = 0x400;  // bit 10 alone: IDE version 2
     uint32_t checksum = 0;
     std::array<uint8_t, 16> md5{};
     uint64_t timeStamp = 0;
-    std::string displayName;             // empty writes 0
+    std::string displayName;  // empty writes 0
     uint64_t classificationMask = ~uint64_t(0);
     uint32_t steamAppId = 0;
     uint32_t debuggerPort = 6502;
     std::vector<uint32_t> roomOrder{0};
-    float gameSpeed = 60;                // 0 would mean no fixed frame rate
+    float gameSpeed = 60;  // 0 would mean no fixed frame rate
 };
 void WriteHeader(GameDataWriter& w, const HeaderInfo& h);
 
@@ -59,8 +59,8 @@ void WriteTextures(GameDataWriter& w, const std::vector<TextureRecord>& textures
 struct CodeEntry {
     std::string name;
     std::vector<uint32_t> words;  // bytecode
-    uint32_t argsWord = 0;        // read only by the interpreter
-    int sharesWith = -1;          // index of the entry whose bytecode this one uses
+    uint32_t argsWord = 0;  // read only by the interpreter
+    int sharesWith = -1;  // index of the entry whose bytecode this one uses
 };
 // Where each entry's bytecode lies in the CODE body, for the reference chains.
 struct CodeLayout {
@@ -88,7 +88,7 @@ void WriteFunctions(GameDataWriter& w, const CodeLayout& code, const std::vector
 struct VariableRecord {
     std::string name;
     int32_t kind = -1;  // instance kind (current layout)
-    int32_t id = -1;    // -6 marks a built-in name
+    int32_t id = -1;  // -6 marks a built-in name
     std::vector<CodeUse> uses;
 };
 struct VariableCounts {

@@ -48,10 +48,8 @@ std::string EmitCompiledTables(const Manifest& m)
       << "#include \"runner/run/compiled_tables.h\"\n\n";
     for (const std::string& f : m.functions) {
         if (!IsIdentifier(f)) throw std::runtime_error("function name \"" + f + "\" is not a C++ identifier");
-        if (IsEvent(f))
-            o << "void " << f << "(CInstance* self, CInstance* other);\n";
-        else
-            o << "RValue& " << f << "(CInstance* self, CInstance* other, RValue& result, int argc, RValue** args);\n";
+        if (IsEvent(f)) o << "void " << f << "(CInstance* self, CInstance* other);\n";
+        else o << "RValue& " << f << "(CInstance* self, CInstance* other, RValue& result, int argc, RValue** args);\n";
     }
     o << "\nnamespace {\n";
     for (size_t i = 0; i < m.variables.size(); ++i)
@@ -70,8 +68,8 @@ std::string EmitCompiledTables(const Manifest& m)
     o << "nullptr};\n";
     o << "SKVLFunction g_KVLFuncs[] = {\n";
     for (size_t i = 0; i < m.functions.size(); ++i)
-        o << "    {" << Quoted(m.functions[i]) << ", reinterpret_cast<PFUNC_KVL>(&" << m.functions[i] << "), &s_link" << i
-          << "},\n";
+        o << "    {" << Quoted(m.functions[i]) << ", reinterpret_cast<PFUNC_KVL>(&" << m.functions[i] << "), &s_link"
+          << i << "},\n";
     o << "    {nullptr, nullptr, nullptr},\n};\n\n";
 
     o << "void InitLLVM(SLLVMVars* v)\n{\n"

@@ -32,14 +32,10 @@ int main(int argc, char** argv)
 {
     std::string manifestPath, outPath, cppPath;
     for (int i = 1; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "-o") && i + 1 < argc)
-            outPath = argv[++i];
-        else if (!std::strcmp(argv[i], "--cpp") && i + 1 < argc)
-            cppPath = argv[++i];
-        else if (argv[i][0] != '-' && manifestPath.empty())
-            manifestPath = argv[i];
-        else
-            return Usage();
+        if (!std::strcmp(argv[i], "-o") && i + 1 < argc) outPath = argv[++i];
+        else if (!std::strcmp(argv[i], "--cpp") && i + 1 < argc) cppPath = argv[++i];
+        else if (argv[i][0] != '-' && manifestPath.empty()) manifestPath = argv[i];
+        else return Usage();
     }
     if (manifestPath.empty() || (outPath.empty() && cppPath.empty())) return Usage();
 

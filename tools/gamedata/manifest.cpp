@@ -167,7 +167,8 @@ void ScriptsChunk(json_object* spec, BuildContext& c, uint32_t)
 void CodeListChunk(json_object* spec, BuildContext& c, uint32_t tag)
 {
     std::vector<int32_t> codes;
-    for (json_object* f : Array(spec, "functions")) codes.push_back(int32_t(c.CodeIndexOf(AsText(f, "a function name"))));
+    for (json_object* f : Array(spec, "functions"))
+        codes.push_back(int32_t(c.CodeIndexOf(AsText(f, "a function name"))));
     WriteCodeIndexList(c.w, tag, codes);
 }
 
@@ -215,7 +216,8 @@ void CodeChunk(json_object* spec, BuildContext& c, uint32_t)
         ce.name = Text(e, "name", "");
         ce.argsWord = uint32_t(Int(e, "args", 0));
         for (json_object* word : Array(e, "words")) ce.words.push_back(uint32_t(AsInt(word, "a bytecode word")));
-        if (!c.codeEntry.emplace(ce.name, uint32_t(entries.size())).second) Fail("code entry \"" + ce.name + "\" appears twice");
+        if (!c.codeEntry.emplace(ce.name, uint32_t(entries.size())).second)
+            Fail("code entry \"" + ce.name + "\" appears twice");
         shares.push_back(Text(e, "shares", ""));
         entries.push_back(std::move(ce));
     }
@@ -261,7 +263,8 @@ void VariablesChunk(json_object* spec, BuildContext& c, uint32_t)
                           uint32_t(Int(spec, "locals", 0))};
     std::vector<VariableRecord> vars;
     for (json_object* v : Array(spec, "variables"))
-        vars.push_back(VariableRecord{Text(v, "name", ""), int32_t(Int(v, "kind", -1)), int32_t(Int(v, "id", -1)), Uses(v, c)});
+        vars.push_back(
+            VariableRecord{Text(v, "name", ""), int32_t(Int(v, "kind", -1)), int32_t(Int(v, "id", -1)), Uses(v, c)});
     WriteVariables(c.w, c.code, counts, vars, CurrentLayout(spec, c));
 }
 
@@ -475,11 +478,10 @@ struct ChunkSpecWriter {
     void (*write)(json_object* spec, BuildContext& c, uint32_t tag);
 };
 const ChunkSpecWriter kChunkWriters[] = {
-    {"GEN8", HeaderChunk},         {"GEN7", HeaderChunk},     {"GENL", HeaderChunk},
-    {"SCPT", ScriptsChunk},        {"GLOB", CodeListChunk},   {"KVEN", CodeListChunk},
-    {"TPAG", TexturePagesChunk},   {"TXTR", TexturesChunk},   {"CODE", CodeChunk},
-    {"FUNC", FunctionsChunk},      {"VARI", VariablesChunk},  {"OBJT", ObjectsChunk},
-    {"ROOM", RoomsChunk},          {"SHDR", ShadersChunk},    {"PATH", PathsChunk},
+    {"GEN8", HeaderChunk},   {"GEN7", HeaderChunk},    {"GENL", HeaderChunk},       {"SCPT", ScriptsChunk},
+    {"GLOB", CodeListChunk}, {"KVEN", CodeListChunk},  {"TPAG", TexturePagesChunk}, {"TXTR", TexturesChunk},
+    {"CODE", CodeChunk},     {"FUNC", FunctionsChunk}, {"VARI", VariablesChunk},    {"OBJT", ObjectsChunk},
+    {"ROOM", RoomsChunk},    {"SHDR", ShadersChunk},   {"PATH", PathsChunk},
 };
 
 }  // namespace

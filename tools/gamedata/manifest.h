@@ -50,11 +50,11 @@ struct ManifestVariable {
 };
 
 struct Manifest {
-    std::string folder;                   // asset paths are relative to it
-    std::vector<std::string> functions;   // code index = position
+    std::string folder;  // asset paths are relative to it
+    std::vector<std::string> functions;  // code index = position
     std::vector<ManifestVariable> variables;
-    std::vector<std::string> builtins;    // names the compiled code calls by index
-    std::string chunksJson;               // the "chunks" array, kept as text for the chunk writers
+    std::vector<std::string> builtins;  // names the compiled code calls by index
+    std::string chunksJson;  // the "chunks" array, kept as text for the chunk writers
 };
 
 // Reads and checks a manifest file; false with a message on error.

@@ -38,7 +38,8 @@ void WriteRecord(ChunkBody& b, const ObjectRecord& o, int version)
     }
     std::vector<std::vector<const ObjectEvent*>> byType(OBJECT_EVENT_TYPES);
     for (const ObjectEvent& e : o.events) {
-        if (e.type < 0 || e.type >= OBJECT_EVENT_TYPES) throw std::runtime_error("event type out of range in object " + o.name);
+        if (e.type < 0 || e.type >= OBJECT_EVENT_TYPES)
+            throw std::runtime_error("event type out of range in object " + o.name);
         byType[size_t(e.type)].push_back(&e);
     }
     uint32_t types = b.BeginList(OBJECT_EVENT_TYPES);

@@ -32,7 +32,8 @@ void WriteOptions(GameDataWriter& w, const OptionsRecord& o)
 
 namespace gamedata {
 
-void WriteLanguages(GameDataWriter& w, const std::vector<std::string>& ids, const std::vector<LanguageRecord>& languages)
+void WriteLanguages(GameDataWriter& w, const std::vector<std::string>& ids,
+                    const std::vector<LanguageRecord>& languages)
 {
     ChunkBody& b = w.AddChunk(Tag("LANG"));
     b.U32(1);

@@ -11,9 +11,9 @@
 namespace gamedata {
 
 struct OptionsRecord {
-    bool older = false;          // the older, one-word-per-switch layout
-    int32_t layoutVersion = 2;   // current layout only
-    uint64_t flags = 0x10;       // current layout: bit numbers as the runner reads them
+    bool older = false;  // the older, one-word-per-switch layout
+    int32_t layoutVersion = 2;  // current layout only
+    uint64_t flags = 0x10;  // current layout: bit numbers as the runner reads them
     std::vector<int32_t> words;  // older layout: words 0 to 34 (missing ones are 0)
     int32_t scale = 100, windowColour = 0xFFFFFF, vsync = 0, priority = 0, loadAlpha = 0;
     std::vector<std::pair<std::string, std::string>> constants;
@@ -31,6 +31,7 @@ struct LanguageRecord {
 };
 
 // The LANG chunk: the string ids, then per language its name, region and texts.
-void WriteLanguages(GameDataWriter& w, const std::vector<std::string>& ids, const std::vector<LanguageRecord>& languages);
+void WriteLanguages(GameDataWriter& w, const std::vector<std::string>& ids,
+                    const std::vector<LanguageRecord>& languages);
 
 }  // namespace gamedata

@@ -16,7 +16,7 @@ struct PathPointRecord {
 struct PathRecord {
     bool present = true;  // false writes an empty slot
     std::string name;
-    int32_t kind = 0;     // 0 straight, 1 smooth
+    int32_t kind = 0;  // 0 straight, 1 smooth
     bool closed = true;
     int32_t precision = 4;
     std::vector<PathPointRecord> points;

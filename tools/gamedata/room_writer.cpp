@@ -39,10 +39,8 @@ void WriteRooms(GameDataWriter& w, const std::vector<RoomRecord>& rooms)
         uint32_t at = b.Size();
         b.SetListEntry(first, uint32_t(i), at);
         b.StringRef(r.name);
-        if (r.caption.empty())
-            b.U32(0);
-        else
-            b.StringRef(r.caption);
+        if (r.caption.empty()) b.U32(0);
+        else b.StringRef(r.caption);
         b.I32(r.width);
         b.I32(r.height);
         b.I32(r.speed);

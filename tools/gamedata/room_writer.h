@@ -15,8 +15,8 @@ struct RoomBackground {
             stretch = 0;
 };
 struct RoomView {
-    int32_t visible = 0, viewX = 0, viewY = 0, viewW = 640, viewH = 480, portX = 0, portY = 0, portW = 640,
-            portH = 480, borderX = 32, borderY = 32, speedX = -1, speedY = -1, object = -1;
+    int32_t visible = 0, viewX = 0, viewY = 0, viewW = 640, viewH = 480, portX = 0, portY = 0, portW = 640, portH = 480,
+            borderX = 32, borderY = 32, speedX = -1, speedY = -1, object = -1;
 };
 struct RoomInstance {
     int32_t x = 0, y = 0, object = 0, id = 0;

@@ -8,8 +8,7 @@ namespace {
 
 void Put(std::vector<uint8_t>& out, uint32_t v, int bytes)
 {
-    for (int i = 0; i < bytes; ++i)
-        out.push_back(uint8_t(v >> (8 * i)));
+    for (int i = 0; i < bytes; ++i) out.push_back(uint8_t(v >> (8 * i)));
 }
 
 }  // namespace
@@ -34,8 +33,7 @@ std::vector<uint8_t> WavRiff(const std::vector<WavChunk>& chunks)
         out.insert(out.end(), c.id.begin(), c.id.begin() + 4);
         Put(out, uint32_t(c.body.size()), 4);
         out.insert(out.end(), c.body.begin(), c.body.end());
-        if (c.body.size() & 1)
-            out.push_back(0);
+        if (c.body.size() & 1) out.push_back(0);
     }
     uint32_t riff = uint32_t(out.size() - 8);
     std::memcpy(out.data() + 4, &riff, 4);
@@ -54,8 +52,7 @@ std::vector<uint8_t> WavImage(int channels, int bits, uint32_t rate, const std::
 std::vector<uint8_t> WavImage16(int channels, uint32_t rate, const std::vector<int16_t>& samples)
 {
     std::vector<uint8_t> bytes;
-    for (int16_t s : samples)
-        Put(bytes, uint16_t(s), 2);
+    for (int16_t s : samples) Put(bytes, uint16_t(s), 2);
     return WavImage(channels, 16, rate, bytes);
 }
 

@@ -75,8 +75,12 @@ std::vector<uint8_t> GameDataWriter::Finish()
         for (auto& f : c.Fixups()) {
             uint32_t value = 0;
             switch (f.kind) {
-            case ChunkBody::Fixup::String: value = start[&strg] + textPos[f.text]; break;
-            case ChunkBody::Fixup::Local: value = s + f.pos; break;
+            case ChunkBody::Fixup::String:
+                value = start[&strg] + textPos[f.text];
+                break;
+            case ChunkBody::Fixup::Local:
+                value = s + f.pos;
+                break;
             case ChunkBody::Fixup::Chunk: {
                 auto it = start.find(f.other);
                 if (it == start.end()) throw std::runtime_error("reference to a chunk outside this file");

@@ -18,8 +18,23 @@ extern SKVLFuncRef* g_Funcs[];
 namespace {
 
 enum {
-    kShowDebugMessage, kGameEnd, kCreate, kWrite, kRead, kSeek, kTell, kGetSize, kCrc32, kBase64,
-    kCompress, kDecompress, kPeek, kDelete, kExists, kFill, kMd5,
+    kShowDebugMessage,
+    kGameEnd,
+    kCreate,
+    kWrite,
+    kRead,
+    kSeek,
+    kTell,
+    kGetSize,
+    kCrc32,
+    kBase64,
+    kCompress,
+    kDecompress,
+    kPeek,
+    kDelete,
+    kExists,
+    kFill,
+    kMd5,
 };
 enum { kGrow = 1, kFixed = 0, kU8 = 1, kU32 = 5, kF16 = 7, kF64 = 9, kString = 11, kU64 = 12 };
 
@@ -46,11 +61,19 @@ std::string TextOf(const RValue& v)
 {
     char text[64];
     switch (KIND_RValue(&v)) {
-    case VALUE_STRING: return VXStringText(&v) ? VXStringText(&v) : "";
-    case VALUE_INT32: snprintf(text, sizeof text, "%d", v.v32); return text;
-    case VALUE_INT64: snprintf(text, sizeof text, "%lld", (long long)v.v64); return text;
-    case VALUE_UNDEFINED: return "undefined";
-    default: snprintf(text, sizeof text, "%.17g", REAL_RValue_Ex(&v)); return text;
+    case VALUE_STRING:
+        return VXStringText(&v) ? VXStringText(&v) : "";
+    case VALUE_INT32:
+        snprintf(text, sizeof text, "%d", v.v32);
+        return text;
+    case VALUE_INT64:
+        snprintf(text, sizeof text, "%lld", (long long)v.v64);
+        return text;
+    case VALUE_UNDEFINED:
+        return "undefined";
+    default:
+        snprintf(text, sizeof text, "%.17g", REAL_RValue_Ex(&v));
+        return text;
     }
 }
 
@@ -100,7 +123,8 @@ void kvl_Object_obj_buffers_Create_0(CInstance* self, CInstance*)
     // A compressed copy that decompresses to the same bytes.
     double packed = Num(Call(self, kCompress, {b, 0, -1}));
     double unpacked = Num(Call(self, kDecompress, {packed}));
-    Trace(self, "crc32 same", MakeReal(Num(Call(self, kCrc32, {b, 0, 28})) == Num(Call(self, kCrc32, {unpacked, 0, 28}))));
+    Trace(self, "crc32 same",
+          MakeReal(Num(Call(self, kCrc32, {b, 0, 28})) == Num(Call(self, kCrc32, {unpacked, 0, 28}))));
     Drop(Call(self, kDelete, {packed}));
     Drop(Call(self, kDelete, {unpacked}));
     Trace(self, "packed exists", Call(self, kExists, {packed}));

@@ -108,7 +108,8 @@ void kvl_Object_obj_saver_Create_0(CInstance* self, CInstance*)
 
     Do(self, kIniOpen, {"settings.ini"});
     char line[256];
-    std::snprintf(line, sizeof line, "read name %s level %g gone %g", Text(self, kIniReadString, {"player", "name", "?"}).c_str(),
+    std::snprintf(line, sizeof line, "read name %s level %g gone %g",
+                  Text(self, kIniReadString, {"player", "name", "?"}).c_str(),
                   Num(self, kIniReadReal, {"game", "level", 0}), Num(self, kIniKeyExists, {"player", "gone"}));
     Trace(self, line);
     // An empty name leaves the open document as it is.
@@ -135,8 +136,9 @@ void kvl_Object_obj_saver_Create_0(CInstance* self, CInstance*)
     const char csv[] = "w,\"h,d\"\r\n\r\n1,2\r\n";
     LoadSave::WriteFile(Text(self, kFilenameChangeExt, {"levels.txt", ".csv"}).c_str(), csv, sizeof csv - 1);
     double g = Num(self, kLoadCsv, {"levels.csv"});
-    std::snprintf(line, sizeof line, "csv %gx%g cell %s missing %g", Num(self, kGridWidth, {g}), Num(self, kGridHeight, {g}),
-                  Text(self, kGridGet, {g, 1, 0}).c_str(), Num(self, kLoadCsv, {"none.csv"}));
+    std::snprintf(line, sizeof line, "csv %gx%g cell %s missing %g", Num(self, kGridWidth, {g}),
+                  Num(self, kGridHeight, {g}), Text(self, kGridGet, {g, 1, 0}).c_str(),
+                  Num(self, kLoadCsv, {"none.csv"}));
     Trace(self, line);
 
     // The high-score table is written to the save area when the runner shuts down.

@@ -52,8 +52,7 @@ void kvl_Object_obj_boss_Step_0(CInstance* self, CInstance*)
         break;
     }
     case 3:
-        Trace(self, "frame 3: children listed %d, child found %d", Listed(kChild),
-              CInstance::Find(g_childId) ? 1 : 0);
+        Trace(self, "frame 3: children listed %d, child found %d", Listed(kChild), CInstance::Find(g_childId) ? 1 : 0);
         sleeper->Deactivate();
         break;
     case 4:

@@ -171,7 +171,8 @@ void kvl_Object_obj_a_Step_0(CInstance* self, CInstance*)
     int bId = -1;
     {
         SWithIterator it;
-        if (VXKVL_NewWithIterator(&it, &s, &other, MakeReal(kObjB)) > 0) bId = static_cast<CInstance*>(AsInstance(s))->i_id;
+        if (VXKVL_NewWithIterator(&it, &s, &other, MakeReal(kObjB)) > 0)
+            bId = static_cast<CInstance*>(AsInstance(s))->i_id;
         VXKVL_DeleteWithIterator(&it, &s, &other);
     }
     RValue hp = MakeReal(25);
