@@ -123,17 +123,17 @@ std::string Files_UserSaveFolder(const std::string& gameName)
     return WithSlash(base) + leaf + "/";
 }
 
-std::string GetFullPathName(const char* name)
+namespace {
+
+// Backslashes are separators before anything is resolved, so "..\" cannot hide a climb.
+std::string Standardise(const char* name, const std::string& folder)
 {
-    // Backslashes are separators before anything is resolved, so "..\" cannot hide a climb.
     std::string path = name;
     for (char& c : path)
         if (c == '\\') c = '/';
     if (path.empty() || path[0] != '/') {
-        std::string base = !g_pWorkingDirectory.empty() ? g_pWorkingDirectory
-                           : !g_pFilePrePend.empty()    ? g_pFilePrePend
-                                                        : CurrentDir();
-        if (base[0] != '/') base = CurrentDir() + base;
+        std::string base = folder;
+        if (base.empty() || base[0] != '/') base = CurrentDir() + base;
         path = WithSlash(base) + path;
     }
     std::vector<std::string> parts;
@@ -158,6 +158,37 @@ std::string GetFullPathName(const char* name)
     return out;
 }
 
+// The folder the game's own files are read from: the file prefix, else the game file's folder,
+// else (a game file named without a folder) the current directory.
+std::string BundleFolder()
+{
+    std::string folder = !g_pFilePrePend.empty() ? g_pFilePrePend : g_pWorkingDirectory;
+    // A bundle folder of "/" would admit the whole disk.
+    if (folder.empty()) return CurrentDir() == "/" ? "" : CurrentDir();
+    if (folder[0] != '/') folder = Standardise(folder.c_str(), CurrentDir());
+    return WithSlash(folder);
+}
+
+bool LoadAdmitted(const std::string& full)
+{
+    return option_disablesandbox || IsFilenameInWhiteList(g_pLoadWhitelist, full.c_str());
+}
+
+}  // namespace
+
+std::string GetFullPathName(const char* name)
+{
+    return Standardise(name, !g_pWorkingDirectory.empty() ? g_pWorkingDirectory : g_pFilePrePend);
+}
+
+std::string Files_ReadableAsWritten(const char* name)
+{
+    if (!name || !*name) return "";
+    std::string full = Standardise(name, CurrentDir());
+    if (StartsWith(full, BundleFolder()) || LoadAdmitted(full)) return full;
+    return "";
+}
+
 namespace LoadSave {
 
 std::string SaveFileName(const char* name)
@@ -179,20 +210,12 @@ std::string BundleFileName(const char* name)
 {
     if (!name) return "";
     std::string full = GetFullPathName(name);
-    std::string current = CurrentDir();
-    std::string result;
-    if (current == "/" || !StartsWith(full, current)) {
-        if (StartsWith(full, g_pWorkingDirectory)) {
-            result = g_pFilePrePend + BundleCase(full.substr(g_pWorkingDirectory.size()));
-        } else if (option_disablesandbox || IsFilenameInWhiteList(g_pLoadWhitelist, full.c_str())) {
-            result = full;
-        }
-    } else if (!StartsWith(g_pFilePrePend, current)) {
-        result = g_pFilePrePend + BundleCase(full.substr(current.size()));
-    } else {
-        result = current + BundleCase(full.substr(current.size()));
-    }
-    return result;
+    // Only the game's own folder is readable: a name that resolves anywhere else, even under the
+    // current directory, is refused unless a whitelist or the sandbox switch admits it.
+    std::string folder = BundleFolder();
+    if (StartsWith(full, g_pWorkingDirectory)) return folder + BundleCase(full.substr(g_pWorkingDirectory.size()));
+    if (StartsWith(full, folder)) return folder + BundleCase(full.substr(folder.size()));
+    return LoadAdmitted(full) ? full : "";
 }
 
 int _GetSaveFileName(char* destination, int size, const char* name)

@@ -32,6 +32,9 @@ std::string Files_UserSaveFolder(const std::string& gameName);
 // "\" becomes "/", a relative name is put under the working directory (or the file prefix), and
 // ".", ".." and repeated separators are resolved; ".." never climbs above "/".
 std::string GetFullPathName(const char* name);
+// A name resolved as its caller wrote it (relative to the current directory), case kept, when
+// that lies inside the game's folder or a whitelist (or the sandbox switch) admits it; else "".
+std::string Files_ReadableAsWritten(const char* name);
 
 namespace LoadSave {
 // Both write at most size - 1 bytes and a terminator; 0, or -1 for a missing name.

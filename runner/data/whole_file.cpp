@@ -95,8 +95,10 @@ uint8_t* ReadSaveFile(const char* name, int* length)
 
 uint8_t* ReadBundleFile(const char* name, int* length)
 {
-    if (name && Exists(name)) return _ReadFile(name, length);
-    std::string path = BundleFileName(name);
+    // A file under the name as written keeps its case, but only inside the game's folder.
+    std::string path = Files_ReadableAsWritten(name);
+    if (Exists(path)) return _ReadFile(path.c_str(), length);
+    path = BundleFileName(name);
     return _ReadFile(path.c_str(), length);
 }
 

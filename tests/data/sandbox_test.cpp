@@ -31,14 +31,67 @@ TEST_F(Sandbox, SaveMappingOfOrdinaryAndHostileNames)
         std::string got = LoadSave::SaveFileName(c.name.c_str());
         if (c.expected == "-") EXPECT_EQ(got, "") << c.name;
         else EXPECT_EQ(got, save + c.expected) << c.name;
-        std::string bundle = LoadSave::BundleFileName(c.name.c_str());
-        // Nothing maps outside the two folders, whatever the current directory is.
-        if (!bundle.empty() && bundle.rfind(game, 0) != 0) {
-            char cwd[4096];
-            ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-            EXPECT_EQ(bundle.rfind(std::string(cwd) + "/", 0), 0u) << c.name << " -> " << bundle;
-        }
     }
+}
+
+// Reads reach only the game's folder: not the rest of the current directory, not an absolute
+// name elsewhere, whether it goes through the mapping or is read as written.
+TEST_F(Sandbox, BundleReadsOfHostileNamesStayInTheGameFolder)
+{
+    char cwd[4096];
+    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+    // The current directory holds the game folder and a file beside it that must stay unread.
+    ASSERT_EQ(chdir(root.c_str()), 0);
+    Put(root + "/secret.txt", "secret");
+    Put(root + "/game/secret.txt", "secret");
+    Put(game + "Mixed.txt", "mixed");
+    Put(game + "lower.txt", "lower");
+    struct Case {
+        std::string name;
+        std::string mapped;  // relative to the game folder; "-" for a refused name
+        std::string read;  // what ReadBundleFile gives; "-" for nothing
+    } cases[] = {
+        {"lower.txt", "lower.txt", "lower"},
+        {"LOWER.TXT", "lower.txt", "lower"},
+        // Mapped names are lower-cased; the name as written is read only inside the game folder.
+        {"Mixed.txt", "mixed.txt", "-"},
+        {game + "Mixed.txt", "mixed.txt", "mixed"},
+        {"game/g/Mixed.txt", "game/g/mixed.txt", "mixed"},
+        {"../secret.txt", "-", "-"},
+        {"..\\secret.txt", "-", "-"},
+        {"..\\..\\secret.txt", "-", "-"},
+        {"sub/../../secret.txt", "-", "-"},
+        {root + "/secret.txt", "-", "-"},
+        {root + "/game/secret.txt", "-", "-"},
+        {"secret.txt", "secret.txt", "-"},
+        {"./secret.txt", "secret.txt", "-"},
+        {"/etc/passwd", "-", "-"},
+        {"\\etc\\passwd", "-", "-"},
+        {game + "../secret.txt", "-", "-"},
+    };
+    for (const Case& c : cases) {
+        std::string mapped = LoadSave::BundleFileName(c.name.c_str());
+        if (c.mapped == "-") EXPECT_EQ(mapped, "") << c.name;
+        else EXPECT_EQ(mapped, game + c.mapped) << c.name;
+        int n = 0;
+        uint8_t* bytes = LoadSave::ReadBundleFile(c.name.c_str(), &n);
+        if (c.read == "-") {
+            EXPECT_EQ(bytes, nullptr) << c.name;
+        } else {
+            ASSERT_NE(bytes, nullptr) << c.name;
+            EXPECT_EQ(std::string(reinterpret_cast<char*>(bytes), n), c.read) << c.name;
+        }
+        std::free(bytes);
+        if (c.mapped == "-") EXPECT_FALSE(LoadSave::BundleFileExists(c.name.c_str())) << c.name;
+    }
+    // The load whitelist and the switch still admit a name outside.
+    AddToWhiteList(&g_pLoadWhitelist, (root + "/secret.txt").c_str(), false);
+    EXPECT_EQ(LoadSave::BundleFileName("../../secret.txt"), root + "/secret.txt");
+    int n = 0;
+    uint8_t* bytes = LoadSave::ReadBundleFile((root + "/secret.txt").c_str(), &n);
+    EXPECT_NE(bytes, nullptr);
+    std::free(bytes);
+    ASSERT_EQ(chdir(cwd), 0);
 }
 
 TEST_F(Sandbox, NamesAlreadyInTheSaveFolderStayThere)
