@@ -49,9 +49,14 @@ TEST_F(FilesGameRun, IniAndHighScoreInTheSaveFolder)
     // The game file lies two folders below the root, so the climbing name would land in it.
     const std::string gameDir = root + "/a/b/";
     ASSERT_EQ(std::system(("mkdir -p '" + gameDir + "' && cp '" VX_FILES_GAME_FILE "' '" + gameDir + "'").c_str()), 0);
+    // A file the game ships, and one beside its folder that it must not read.
+    ASSERT_EQ(std::system(("mkdir -p '" + gameDir + "data'").c_str()), 0);
+    Put(gameDir + "data/start_level.csv", "a,b,c\n");
+    Put(root + "/a/secret.csv", "s\n");
     const std::string xdg = root + "/xdg";
-    ProcessRun r = RunProcess("XDG_DATA_HOME='" + xdg + "' " + std::string(VX_FILES_GAME_EXE) + " -game '" + gameDir +
-                              "files_game.ios' -headless 2>&1");
+    // Run from the root, so that everything above lies under the current directory.
+    ProcessRun r = RunProcess("cd '" + root + "' && XDG_DATA_HOME='" + xdg + "' " + std::string(VX_FILES_GAME_EXE) +
+                              " -game '" + gameDir + "files_game.ios' -headless 2>&1");
     ASSERT_EQ(r.code, 0) << r.out;
     const std::vector<std::string> expected = {
         "closed [player]\\r\\nname=\"ann\"\\r\\n[game]\\r\\nlevel=\"3.000000\"\\r\\n",
@@ -62,6 +67,7 @@ TEST_F(FilesGameRun, IniAndHighScoreInTheSaveFolder)
         "text close [x]\\r\\nz=\"abc\"\\r\\ny=\"2abc\"\\r\\n",
         "nothing open close []",
         "csv 2x2 cell h,d missing -1",
+        "own csv 3x1 beside -1",
     };
     EXPECT_EQ(TraceLines(r.out), expected) << r.out;
     const std::string saveDir = xdg + "/files_game/";

@@ -141,6 +141,13 @@ void kvl_Object_obj_saver_Create_0(CInstance* self, CInstance*)
                   Num(self, kLoadCsv, {"none.csv"}));
     Trace(self, line);
 
+    // The game's own files are read below its folder, lower-cased; a file beside that folder is
+    // not, though it lies under the current directory.
+    double own = Num(self, kLoadCsv, {"Data/Start Level.csv"});
+    std::snprintf(line, sizeof line, "own csv %gx%g beside %g", Num(self, kGridWidth, {own}),
+                  Num(self, kGridHeight, {own}), Num(self, kLoadCsv, {"../secret.csv"}));
+    Trace(self, line);
+
     // The high-score table is written to the save area when the runner shuts down.
     HighScore_Add("ann", 500);
     Do(self, kGameEnd, {});
