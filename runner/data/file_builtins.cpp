@@ -10,6 +10,7 @@
 #include "runner/data/ini_builtins.h"
 #include "runner/data/path_text.h"
 #include "runner/data/sandbox.h"
+#include "runner/data/text_files.h"
 #include "runner/data/whole_file.h"
 
 namespace {
@@ -102,6 +103,7 @@ FILE_BUILTIN(F_LoadCsv)
 void InitFileFunctions()
 {
     // The other file built-ins take their places around these as they are built.
+    InitTextFileFunctions();
     Function_Add("filename_name", F_FilenameName, 1, false);
     Function_Add("filename_path", F_FilenamePath, 1, false);
     Function_Add("filename_dir", F_FilenameDir, 1, false);
@@ -114,6 +116,7 @@ void InitFileFunctions()
 
 void FINALIZE_Function_File()
 {
+    FINALIZE_TextFiles();
     Ini_CloseCurrent();
     FINALIZE_Score();
     Files_FreeWhiteLists();

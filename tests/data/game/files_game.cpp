@@ -38,6 +38,14 @@ enum {
     kGridHeight,
     kGridGet,
     kFilenameChangeExt,
+    kFileTextOpenWrite,
+    kFileTextWriteString,
+    kFileTextWriteln,
+    kFileTextClose,
+    kFileTextOpenRead,
+    kFileTextReadString,
+    kFileTextReadln,
+    kFileTextEof,
 };
 
 struct Arg {
@@ -147,6 +155,21 @@ void kvl_Object_obj_saver_Create_0(CInstance* self, CInstance*)
     std::snprintf(line, sizeof line, "own csv %gx%g beside %g", Num(self, kGridWidth, {own}),
                   Num(self, kGridHeight, {own}), Num(self, kLoadCsv, {"../secret.csv"}));
     Trace(self, line);
+
+    // A text file written through a slot reaches the save area on close and reads back by line.
+    double out = Num(self, kFileTextOpenWrite, {"journal/day.txt"});
+    Do(self, kFileTextWriteString, {out, "first"});
+    Do(self, kFileTextWriteln, {out});
+    Do(self, kFileTextWriteString, {out, "second"});
+    Do(self, kFileTextClose, {out});
+    double in = Num(self, kFileTextOpenRead, {"journal/day.txt"});
+    std::string first = Text(self, kFileTextReadString, {in});
+    std::string end = Escaped(Text(self, kFileTextReadln, {in}));
+    std::string second = Text(self, kFileTextReadString, {in});
+    std::snprintf(line, sizeof line, "text slot %g read %s|%s|%s eof %g escape %g", in, first.c_str(), end.c_str(),
+                  second.c_str(), Num(self, kFileTextEof, {in}), Num(self, kFileTextOpenWrite, {"../../../x.txt"}));
+    Trace(self, line);
+    Do(self, kFileTextClose, {in});
 
     // The high-score table is written to the save area when the runner shuts down.
     HighScore_Add("ann", 500);
