@@ -6,6 +6,7 @@
 #include "runner/core/error.h"
 #include "runner/core/function_table.h"
 #include "runner/core/strings.h"
+#include "runner/data/file_system.h"
 #include "runner/data/hiscore.h"
 #include "runner/data/ini_builtins.h"
 #include "runner/data/path_text.h"
@@ -104,6 +105,7 @@ void InitFileFunctions()
 {
     // The other file built-ins take their places around these as they are built.
     InitTextFileFunctions();
+    InitFileSystemFunctions();
     Function_Add("filename_name", F_FilenameName, 1, false);
     Function_Add("filename_path", F_FilenamePath, 1, false);
     Function_Add("filename_dir", F_FilenameDir, 1, false);

@@ -69,6 +69,7 @@ TEST_F(FilesGameRun, IniAndHighScoreInTheSaveFolder)
         "csv 2x2 cell h,d missing -1",
         "own csv 3x1 beside -1",
         "text slot 1 read first|\\r\\n|second eof 1 escape -1",
+        "after destroy journal 1 backup 0",
     };
     EXPECT_EQ(TraceLines(r.out), expected) << r.out;
     const std::string saveDir = xdg + "/files_game/";

@@ -46,6 +46,9 @@ enum {
     kFileTextReadString,
     kFileTextReadln,
     kFileTextEof,
+    kFileExists,
+    kFileCopy,
+    kDirectoryDestroy,
 };
 
 struct Arg {
@@ -170,6 +173,14 @@ void kvl_Object_obj_saver_Create_0(CInstance* self, CInstance*)
                   second.c_str(), Num(self, kFileTextEof, {in}), Num(self, kFileTextOpenWrite, {"../../../x.txt"}));
     Trace(self, line);
     Do(self, kFileTextClose, {in});
+
+    // Removing the folder an empty name maps to would take every save with it: nothing goes.
+    Do(self, kFileCopy, {"journal/day.txt", "backup/day.txt"});
+    Do(self, kDirectoryDestroy, {""});
+    Do(self, kDirectoryDestroy, {"backup"});
+    std::snprintf(line, sizeof line, "after destroy journal %g backup %g", Num(self, kFileExists, {"journal/day.txt"}),
+                  Num(self, kFileExists, {"backup/day.txt"}));
+    Trace(self, line);
 
     // The high-score table is written to the save area when the runner shuts down.
     HighScore_Add("ann", 500);
