@@ -6,6 +6,7 @@
 #include "runner/core/error.h"
 #include "runner/core/function_table.h"
 #include "runner/core/strings.h"
+#include "runner/data/bin_files.h"
 #include "runner/data/file_system.h"
 #include "runner/data/hiscore.h"
 #include "runner/data/ini_builtins.h"
@@ -104,6 +105,7 @@ FILE_BUILTIN(F_LoadCsv)
 void InitFileFunctions()
 {
     // The other file built-ins take their places around these as they are built.
+    InitBinFileFunctions();
     InitTextFileFunctions();
     InitFileSystemFunctions();
     Function_Add("filename_name", F_FilenameName, 1, false);
@@ -118,6 +120,7 @@ void InitFileFunctions()
 
 void FINALIZE_Function_File()
 {
+    FINALIZE_BinFiles();
     FINALIZE_TextFiles();
     Ini_CloseCurrent();
     FINALIZE_Score();

@@ -13,10 +13,10 @@ _VXFILE* fopen(const char* path, const char* mode)
     if (!path || !mode) return nullptr;
     const bool read = std::strchr(mode, 'r') || std::strchr(mode, 'a');
     const bool writable = std::strchr(mode, 'w') || std::strchr(mode, 'a') || std::strchr(mode, '+');
-    const bool truncate = std::strchr(mode, 'w') != nullptr;
     int length = 0;
     uint8_t* data = nullptr;
-    if (read && !truncate) {
+    // "rw" keeps the file's bytes: only a mode without "r" and "a" starts empty.
+    if (read) {
         data = ReadBundleFile(path, &length);
         if (!data) data = ReadSaveFile(path, &length);
     }

@@ -70,11 +70,13 @@ TEST_F(FilesGameRun, IniAndHighScoreInTheSaveFolder)
         "own csv 3x1 beside -1",
         "text slot 1 read first|\\r\\n|second eof 1 escape -1",
         "after destroy journal 1 backup 0",
+        "bin first 1 size 3",
     };
     EXPECT_EQ(TraceLines(r.out), expected) << r.out;
     const std::string saveDir = xdg + "/files_game/";
     EXPECT_EQ(Slurp(saveDir + "journal/day.txt"), "first\r\nsecond");
     EXPECT_FALSE(Exists(root + "/x.txt"));
+    EXPECT_EQ(Slurp(saveDir + "state.bin"), "\x01\xC8\x03");
     EXPECT_EQ(Slurp(saveDir + "settings.ini"), "[player]\r\nname=\"ann\"\r\n[game]\r\nlevel=\"3.000000\"\r\n");
     // Nothing escaped: not beside the game, not above the save folder.
     EXPECT_FALSE(Exists(root + "/escape.ini"));

@@ -49,6 +49,11 @@ enum {
     kFileExists,
     kFileCopy,
     kDirectoryDestroy,
+    kFileBinOpen,
+    kFileBinWriteByte,
+    kFileBinReadByte,
+    kFileBinClose,
+    kFileBinSize,
 };
 
 struct Arg {
@@ -181,6 +186,17 @@ void kvl_Object_obj_saver_Create_0(CInstance* self, CInstance*)
     std::snprintf(line, sizeof line, "after destroy journal %g backup %g", Num(self, kFileExists, {"journal/day.txt"}),
                   Num(self, kFileExists, {"backup/day.txt"}));
     Trace(self, line);
+
+    // A binary file opened for reading and writing keeps its bytes and takes a changed one.
+    double bin = Num(self, kFileBinOpen, {"state.bin", 1});
+    for (int b : {1, 2, 3}) Do(self, kFileBinWriteByte, {bin, b});
+    Do(self, kFileBinClose, {bin});
+    bin = Num(self, kFileBinOpen, {"state.bin", 2});
+    double firstByte = Num(self, kFileBinReadByte, {bin});
+    Do(self, kFileBinWriteByte, {bin, 200});
+    std::snprintf(line, sizeof line, "bin first %g size %g", firstByte, Num(self, kFileBinSize, {bin}));
+    Trace(self, line);
+    Do(self, kFileBinClose, {bin});
 
     // The high-score table is written to the save area when the runner shuts down.
     HighScore_Add("ann", 500);
