@@ -11,6 +11,7 @@
 #include "runner/data/hiscore.h"
 #include "runner/data/ini_builtins.h"
 #include "runner/data/path_text.h"
+#include "runner/data/program_builtins.h"
 #include "runner/data/sandbox.h"
 #include "runner/data/text_files.h"
 #include "runner/data/whole_file.h"
@@ -114,6 +115,7 @@ void InitFileFunctions()
     Function_Add("filename_drive", F_FilenameDrive, 1, false);
     Function_Add("filename_ext", F_FilenameExt, 1, false);
     Function_Add("filename_change_ext", F_FilenameChangeExt, 2, false);
+    InitProgramFunctions();
     InitIniFunctions();
     Function_Add("load_csv", F_LoadCsv, 1, true);
 }

@@ -11,6 +11,7 @@
 #include "runner/core/error.h"
 #include "runner/core/timing.h"
 #include "runner/data/file_builtins.h"
+#include "runner/data/program_builtins.h"
 #include "runner/data/ini_file.h"
 #include "runner/data/whole_file.h"
 #include "runner/instance/object.h"
@@ -89,6 +90,7 @@ void RunnerLoadGame()
     }
     Run_DebugOutput("VXG Game launching. Game file: %s\n", g_pGameName.c_str());
     Files_InitForGame(g_pGameName.c_str());
+    Files_SetParameters(g_argc, g_argv);
     size_t slash = g_pGameName.find_last_of('/');
     if (slash == std::string::npos) slash = g_pGameName.find_last_of('\\');
     if (slash != std::string::npos) {

@@ -71,6 +71,7 @@ TEST_F(FilesGameRun, IniAndHighScoreInTheSaveFolder)
         "text slot 1 read first|\\r\\n|second eof 1 escape -1",
         "after destroy journal 1 backup 0",
         "bin first 1 size 3",
+        "params 4 -game| env " + xdg,
     };
     EXPECT_EQ(TraceLines(r.out), expected) << r.out;
     const std::string saveDir = xdg + "/files_game/";

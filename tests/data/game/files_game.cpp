@@ -54,6 +54,9 @@ enum {
     kFileBinReadByte,
     kFileBinClose,
     kFileBinSize,
+    kParameterCount,
+    kParameterString,
+    kEnvironmentGetVariable,
 };
 
 struct Arg {
@@ -197,6 +200,11 @@ void kvl_Object_obj_saver_Create_0(CInstance* self, CInstance*)
     std::snprintf(line, sizeof line, "bin first %g size %g", firstByte, Num(self, kFileBinSize, {bin}));
     Trace(self, line);
     Do(self, kFileBinClose, {bin});
+
+    std::snprintf(line, sizeof line, "params %g %s|%s env %s", Num(self, kParameterCount, {}),
+                  Text(self, kParameterString, {1}).c_str(), Text(self, kParameterString, {99}).c_str(),
+                  Text(self, kEnvironmentGetVariable, {"XDG_DATA_HOME"}).c_str());
+    Trace(self, line);
 
     // The high-score table is written to the save area when the runner shuts down.
     HighScore_Add("ann", 500);
