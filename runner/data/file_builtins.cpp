@@ -7,6 +7,7 @@
 #include "runner/core/function_table.h"
 #include "runner/core/strings.h"
 #include "runner/data/bin_files.h"
+#include "runner/data/file_find.h"
 #include "runner/data/file_system.h"
 #include "runner/data/hiscore.h"
 #include "runner/data/ini_builtins.h"
@@ -109,6 +110,7 @@ void InitFileFunctions()
     InitBinFileFunctions();
     InitTextFileFunctions();
     InitFileSystemFunctions();
+    InitFileFindFunctions();
     Function_Add("filename_name", F_FilenameName, 1, false);
     Function_Add("filename_path", F_FilenamePath, 1, false);
     Function_Add("filename_dir", F_FilenameDir, 1, false);
@@ -124,6 +126,7 @@ void FINALIZE_Function_File()
 {
     FINALIZE_BinFiles();
     FINALIZE_TextFiles();
+    FINALIZE_FileFind();
     Ini_CloseCurrent();
     FINALIZE_Score();
     Files_FreeWhiteLists();

@@ -3,6 +3,9 @@
 // removes the save folder itself.
 #include "files_fixture.h"
 
+#include <vector>
+
+#include "runner/core/strings.h"
 #include "runner/data/file_builtins.h"
 #include "tests/data/ds_call.h"
 
@@ -16,6 +19,12 @@ protected:
         static bool registered = false;
         if (!registered) InitFileFunctions();
         registered = true;
+    }
+    static std::string TextOf(const char* name, std::initializer_list<Val> args)
+    {
+        Val r = DsCall(name, args);
+        const char* t = (r.v.kind & MASK_KIND_RVALUE) == VALUE_STRING ? VXStringText(&r.v) : nullptr;
+        return t ? t : "<not a string>";
     }
 };
 
@@ -71,6 +80,32 @@ TEST_F(FileSystem, FoldersAreMadeAndRemovedInsideTheSaveArea)
     EXPECT_FALSE(Exists(save + "a"));
     EXPECT_EQ(DsNum("directory_exists", {Str("a")}), 0);
     EXPECT_TRUE(Exists(save + "slot1.sav"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FileSystem, FindListsTheSaveAreaThenTheGameFilesOnce)
+{
+    Put(save + "a.sav", "");
+    Put(save + "b.sav", "");
+    Put(game + "b.sav", "");
+    Put(game + "c.sav", "");
+    Put(game + "d.txt", "");
+    Put(root + "/game/outside.sav", "");
+    std::vector<std::string> names;
+    for (std::string n = TextOf("file_find_first", {Str("*.sav"), Real(0)}); !n.empty();
+         n = TextOf("file_find_next", {}))
+        names.push_back(n);
+    EXPECT_EQ(names, (std::vector<std::string>{"a.sav", "b.sav", "c.sav"}));
+    EXPECT_EQ(TextOf("file_find_next", {}), "");
+    DsCall("file_find_close", {});
+    EXPECT_EQ(TextOf("file_find_next", {}), "");
+    // A pattern that climbs out of both folders finds nothing.
+    EXPECT_EQ(TextOf("file_find_first", {Str("../*.sav"), Real(0)}), "");
+    EXPECT_EQ(TextOf("file_find_first", {Str("..\\..\\..\\*"), Real(0)}), "");
+    EXPECT_EQ(DsNum("file_attributes", {Str("a.sav"), Real(0)}), 0);
 }
 
 }  // namespace

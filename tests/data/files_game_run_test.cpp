@@ -72,6 +72,7 @@ TEST_F(FilesGameRun, IniAndHighScoreInTheSaveFolder)
         "after destroy journal 1 backup 0",
         "bin first 1 size 3",
         "params 4 -game| env " + xdg,
+        "find day.txt||",
     };
     EXPECT_EQ(TraceLines(r.out), expected) << r.out;
     const std::string saveDir = xdg + "/files_game/";

@@ -57,6 +57,9 @@ enum {
     kParameterCount,
     kParameterString,
     kEnvironmentGetVariable,
+    kFileFindFirst,
+    kFileFindNext,
+    kFileFindClose,
 };
 
 struct Arg {
@@ -205,6 +208,11 @@ void kvl_Object_obj_saver_Create_0(CInstance* self, CInstance*)
                   Text(self, kParameterString, {1}).c_str(), Text(self, kParameterString, {99}).c_str(),
                   Text(self, kEnvironmentGetVariable, {"XDG_DATA_HOME"}).c_str());
     Trace(self, line);
+
+    std::string found = Text(self, kFileFindFirst, {"journal/*.txt", 0});
+    std::string after = Text(self, kFileFindNext, {});
+    Do(self, kFileFindClose, {});
+    Trace(self, "find " + found + "|" + after + "|" + Text(self, kFileFindFirst, {"../../*", 0}));
 
     // The high-score table is written to the save area when the runner shuts down.
     HighScore_Add("ann", 500);
