@@ -13,6 +13,7 @@
 #include "runner/core/row_values.h"
 #include "runner/core/strings.h"
 #include "runner/core/value.h"
+#include "runner/data/sandbox.h"
 
 namespace {
 
@@ -76,15 +77,15 @@ void CreateDirectoryWithTrailingSlash(RValue* result, const char* text)
     VXFree(withSlash);
 }
 
-// Without the save area and the game file the folders are the process's own.
+// The file layer's folders; before a game file names them, the process's own.
 bool GV_SaveDirectory(CInstance*, int, RValue* r)
 {
-    CreateDirectoryWithTrailingSlash(r, "./");
+    CreateDirectoryWithTrailingSlash(r, g_pSavePrePend.empty() ? "./" : g_pSavePrePend.c_str());
     return true;
 }
 bool GV_WorkingDirectory(CInstance*, int, RValue* r)
 {
-    CreateDirectoryWithTrailingSlash(r, "./");
+    CreateDirectoryWithTrailingSlash(r, g_pWorkingDirectory.empty() ? "./" : g_pWorkingDirectory.c_str());
     return true;
 }
 bool GV_TempDirectory(CInstance*, int, RValue* r)

@@ -1,10 +1,11 @@
 // Buffers to and from files and surfaces.
+#include <cstdlib>
 #include <cstring>
 
 #include "runner/core/memory.h"
 #include "runner/data/buffer.h"
 #include "runner/data/buffer_ranges.h"
-#include "runner/data/loadsave_least.h"
+#include "runner/data/whole_file.h"
 #include "runner/gfx/surface_least.h"
 
 bool IBuffer::Save(const char* file, int offset, int n)
@@ -22,17 +23,17 @@ bool IBuffer::Load(const char* file, int sourceOffset, int n, int destinationOff
     else if (LoadSave::BundleFileExists(file)) bytes = LoadSave::ReadBundleFile(file, &length);
     if (!bytes) return false;
     if (length <= 0) {
-        VXFree(bytes);
+        std::free(bytes);
         return false;
     }
     try {
         CopyMemoryToBuffer(this, bytes, length, sourceOffset, n, destinationOffset,
                            format == eBuffer_Format_Grow || size == 0, format == eBuffer_Format_Wrap, false);
     } catch (...) {
-        VXFree(bytes);
+        std::free(bytes);
         throw;
     }
-    VXFree(bytes);
+    std::free(bytes);
     return true;
 }
 

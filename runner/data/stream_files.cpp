@@ -1,10 +1,11 @@
 // The memory stream's file loading. It reads through the file layer, which sits above core, so
 // this member of core's stream is defined here; nothing in core calls it.
+#include <cstdlib>
 #include <cstring>
 
 #include "runner/core/memory.h"
 #include "runner/core/stream.h"
-#include "runner/data/loadsave_least.h"
+#include "runner/data/whole_file.h"
 
 void CStream::LoadFromFile(const char* name, int skip)
 {
@@ -26,5 +27,5 @@ void CStream::LoadFromFile(const char* name, int skip)
         memcpy(m_pData, bytes + from, (size_t)n);
         m_Size = n;
     }
-    VXFree(bytes);
+    std::free(bytes);
 }

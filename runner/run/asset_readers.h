@@ -3,10 +3,6 @@
 // modules arrive: table resets and readers that accept their chunks.
 #include <cstdint>
 
-void Option_Init();
-bool Option_Load(uint8_t* body, uint32_t size, uint8_t* file);
-class CLangMan {
-public:
-    static bool Language_Load(uint8_t* body, uint32_t size, uint8_t* file);
-};
+#include "runner/run/options.h"
+#include "runner/run/language.h"
 bool Tags_Load(uint8_t* body, uint32_t size, uint8_t* file);

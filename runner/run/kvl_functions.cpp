@@ -5,6 +5,8 @@
 #include "runner/builtins/push_builtins.h"
 #include "runner/data/buffer_builtins.h"
 #include "runner/data/ds_builtins.h"
+#include "runner/data/file_builtins.h"
+#include "runner/data/hiscore.h"
 #include "runner/run/game_builtins.h"
 #include "runner/run/least_builtins.h"
 #include "runner/run/run_console.h"
@@ -14,6 +16,7 @@
 void InitKVLFunctions()
 {
     Run_ReleaseOutput("HighScore..");
+    HighScore_InitLoad();
     Run_ReleaseOutput("Game..");
     InitGameFunctions();
     Run_ReleaseOutput("Math..");
@@ -21,6 +24,7 @@ void InitKVLFunctions()
     Run_ReleaseOutput("Graphic..");
     Run_ReleaseOutput("Action..");
     Run_ReleaseOutput("File..");
+    InitFileFunctions();
     Run_ReleaseOutput("Resource..");
     Run_ReleaseOutput("Interaction..");
     Run_ReleaseOutput("3D..");

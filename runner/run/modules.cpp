@@ -21,6 +21,7 @@
 #include "runner/data/buffer_handles.h"
 #include "runner/data/ds_handles.h"
 #include "runner/draw/sprite_least.h"
+#include "runner/data/file_builtins.h"
 #include "runner/gfx/gfx_chunks.h"
 #include "runner/gfx/gl/device.h"
 #include "runner/instance/instance.h"
@@ -35,6 +36,8 @@
 #include "runner/run/command_line.h"
 #include "runner/run/load_game.h"
 #include "runner/run/main_loop.h"
+#include "runner/run/language.h"
+#include "runner/run/options.h"
 #include "runner/run/resource_lookup_least.h"
 #include "runner/run/room_fill_least.h"
 #include "runner/run/room_life.h"
@@ -217,6 +220,9 @@ const SModule s_modules[] = {
     {"layers", nullptr, nullptr},
     {"audio", AudioInit, AudioFinish},
     {"networking", nullptr, HTTP_FreeAll},
+    {"files", nullptr, FINALIZE_Function_File},
+    {"options", nullptr, Option_Quit},
+    {"languages", nullptr, CLangMan::Free},
     {"object model", JS_InstallHooks, nullptr},
     {"run globals", INITIALIZE_Run_Global, FINALIZE_Run_Global},
     {"built-in variables", BuiltinVariablesInit, FINALIZE_Variable_Main},

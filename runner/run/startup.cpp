@@ -10,6 +10,10 @@
 #include "runner/core/console.h"
 #include "runner/core/error.h"
 #include "runner/core/timing.h"
+#include "runner/data/file_builtins.h"
+#include "runner/data/program_builtins.h"
+#include "runner/data/ini_file.h"
+#include "runner/data/whole_file.h"
 #include "runner/gfx/gl/context.h"
 #include "runner/gfx/gl/device.h"
 #include "runner/gfx/gl/scene.h"
@@ -23,6 +27,7 @@
 #include "runner/run/load_game.h"
 #include "runner/run/main_loop.h"
 #include "runner/run/modules.h"
+#include "runner/run/platform_setup.h"
 #include "runner/instance/passes.h"
 #include "runner/run/room_fill_least.h"
 #include "runner/run/room_life.h"
@@ -88,12 +93,18 @@ void RunnerLoadGame()
         return;
     }
     Run_DebugOutput("VXG Game launching. Game file: %s\n", g_pGameName.c_str());
+    Files_InitForGame(g_pGameName.c_str());
+    Files_SetParameters(g_argc, g_argv);
     size_t slash = g_pGameName.find_last_of('/');
     if (slash == std::string::npos) slash = g_pGameName.find_last_of('\\');
     if (slash != std::string::npos) {
         g_pGameININame = g_pGameName.substr(0, slash) + "/options.ini";
         Run_DebugOutput("Checking if INIFile exists at %s\n", g_pGameININame.c_str());
-        // Reading the INI file waits for the INI module.
+        // The name goes through the sandbox like any other, so it resolves beside the game file.
+        if (LoadSave::SaveFileExists("options.ini") || LoadSave::BundleFileExists("options.ini")) {
+            IniFile ini("options.ini", false);
+            Platform_Setup(&ini);
+        }
     }
     // A damaged debug file costs the debugger its names, not the game its run.
     if (!DebugInfo_LoadBeside(g_pGameName))

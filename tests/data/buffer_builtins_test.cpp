@@ -12,6 +12,7 @@
 #include "runner/core/conversions.h"
 #include "runner/core/function_table.h"
 #include "runner/data/buffer_builtins.h"
+#include "runner/data/sandbox.h"
 #include "tests/data/buffer_test_util.h"
 
 namespace {
@@ -385,6 +386,8 @@ TEST_F(BufferBuiltins, LoadOfAMissingFileSaysSoAndLeavesNoBuffer)
     int slots = 0;
     EXPECT_EQ(CountBuffers(&slots), 0);
 
+    // The sandbox reads only the save area and the game's files; here /tmp is the save area.
+    Files_SetFolders("", "", "/tmp");
     char tmpl[] = "/tmp/vx_buffer_load_XXXXXX";
     int fd = mkstemp(tmpl);
     ASSERT_GE(fd, 0);
@@ -397,6 +400,7 @@ TEST_F(BufferBuiltins, LoadOfAMissingFileSaysSoAndLeavesNoBuffer)
     Call("buffer_load_partial", {Real(b), Str(tmpl), Real(3), Real(2), Real(0)});
     EXPECT_EQ(CallText("buffer_peek", {Real(b), Real(0), Real(eBuffer_Text)}), "lollo");
     unlink(tmpl);
+    Files_SetFolders("", "", "");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "runner/data/sandbox.h"
 #include "tests/data/buffer_test_util.h"
 
 namespace {
@@ -327,9 +328,12 @@ protected:
         BufferTest::SetUp();
         char tmpl[] = "/tmp/vx_buffer_files_XXXXXX";
         dir = mkdtemp(tmpl);
+        // Buffers save and load through the sandbox: the folder is the save area.
+        Files_SetFolders("", "", dir);
     }
     void TearDown() override
     {
+        Files_SetFolders("", "", "");
         std::string cmd = "rm -rf '" + dir + "'";
         EXPECT_EQ(system(cmd.c_str()), 0);
         BufferTest::TearDown();
@@ -361,7 +365,10 @@ TEST_F(BufferFiles, SaveWritesTheUsedRangeAndLoadCopiesItBack)
     EXPECT_FALSE(g.Load(Path("missing").c_str(), 0, -1, 0));
     EXPECT_FALSE(g.Load("http://example.invalid/x", 0, -1, 0));
     EXPECT_FALSE(g.Load("https://example.invalid/x", 0, -1, 0));
-    EXPECT_FALSE(b->Save(Path("no/such/folder/x").c_str(), 0, -1));
+    // A save makes the folders it needs inside the save area, and writes nothing outside it.
+    EXPECT_TRUE(b->Save(Path("no/such/folder/x").c_str(), 0, -1));
+    EXPECT_TRUE(std::ifstream(Path("no/such/folder/x")).good());
+    EXPECT_FALSE(b->Save((dir + "/../outside.bin").c_str(), 0, -1));
 }
 
 }  // namespace

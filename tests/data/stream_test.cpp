@@ -9,6 +9,7 @@
 
 #include "runner/core/memory.h"
 #include "runner/core/stream.h"
+#include "runner/data/sandbox.h"
 
 namespace {
 
@@ -178,6 +179,8 @@ TEST(Stream, BorrowedViewSeesTheSourceBytes)
 
 TEST(Stream, LoadFromFileSkipsAndKeepsThePosition)
 {
+    // Files load through the sandbox; here /tmp is the save area.
+    Files_SetFolders("", "", "/tmp");
     char path[] = "/tmp/vx_stream_load_XXXXXX";
     int fd = mkstemp(path);
     ASSERT_GE(fd, 0);
@@ -195,6 +198,7 @@ TEST(Stream, LoadFromFileSkipsAndKeepsThePosition)
     s.LoadFromFile(path, 0);
     EXPECT_EQ(s.GetSize(), 0);
     EXPECT_EQ(s.GetMemory(), nullptr);
+    Files_SetFolders("", "", "");
 }
 
 }  // namespace

@@ -1,0 +1,233 @@
+#include "runner/data/sandbox.h"
+
+#include <unistd.h>
+
+#include <cctype>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+std::string g_pWorkingDirectory;
+std::string g_pFilePrePend;
+std::string g_pSavePrePend;
+bool option_disablesandbox = false;
+VXWhitelistFilename* g_pLoadWhitelist = nullptr;
+VXWhitelistFilename* g_pSaveWhitelist = nullptr;
+
+namespace {
+
+const size_t kMaxPath = 2047;
+
+std::string WithSlash(const std::string& s)
+{
+    if (s.empty() || s.back() == '/') return s;
+    return s + "/";
+}
+
+bool StartsWith(const std::string& s, const std::string& prefix)
+{
+    return !prefix.empty() && s.compare(0, prefix.size(), prefix) == 0;
+}
+
+std::string CurrentDir()
+{
+    char buf[PATH_MAX];
+    if (!getcwd(buf, sizeof buf)) return "/";
+    return WithSlash(buf);
+}
+
+// Names in the game's own files are stored lower-cased with "_" for spaces.
+std::string BundleCase(const std::string& s)
+{
+    std::string out = s;
+    for (char& c : out) {
+        if (c == ' ') c = '_';
+        else c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return out;
+}
+
+int Store(char* destination, int size, const std::string& text)
+{
+    if (size <= 0) return 0;
+    size_t n = text.size() < static_cast<size_t>(size - 1) ? text.size() : static_cast<size_t>(size - 1);
+    std::memcpy(destination, text.data(), n);
+    destination[n] = '\0';
+    return 0;
+}
+
+bool SameIgnoringCase(const char* a, const char* b)
+{
+    for (; *a && *b; ++a, ++b)
+        if (std::tolower(static_cast<unsigned char>(*a)) != std::tolower(static_cast<unsigned char>(*b))) return false;
+    return *a == *b;
+}
+
+}  // namespace
+
+void AddToWhiteList(VXWhitelistFilename** list, const char* path, bool directory)
+{
+    if (!path) return;
+    auto* node = new VXWhitelistFilename{*list, strdup(path), directory};
+    *list = node;
+}
+
+bool IsFilenameInWhiteList(const VXWhitelistFilename* list, const char* path)
+{
+    if (!path) return false;
+    for (const VXWhitelistFilename* n = list; n; n = n->next) {
+        if (n->directory ? std::strncmp(path, n->text, std::strlen(n->text)) == 0 : SameIgnoringCase(path, n->text))
+            return true;
+    }
+    return false;
+}
+
+bool IsDirectoryInWhitelist(const VXWhitelistFilename* list, const char* path)
+{
+    if (!path) return false;
+    for (const VXWhitelistFilename* n = list; n; n = n->next)
+        if (n->directory && std::strncmp(path, n->text, std::strlen(n->text)) == 0) return true;
+    return false;
+}
+
+void Files_FreeWhiteLists()
+{
+    for (VXWhitelistFilename** list : {&g_pLoadWhitelist, &g_pSaveWhitelist}) {
+        while (VXWhitelistFilename* n = *list) {
+            *list = n->next;
+            std::free(n->text);
+            delete n;
+        }
+    }
+}
+
+void Files_SetFolders(const std::string& working, const std::string& filePrefix, const std::string& savePrefix)
+{
+    g_pWorkingDirectory = WithSlash(working);
+    g_pFilePrePend = WithSlash(filePrefix);
+    g_pSavePrePend = WithSlash(savePrefix);
+}
+
+std::string Files_UserSaveFolder(const std::string& gameName)
+{
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    std::string base;
+    if (xdg && xdg[0] == '/') base = xdg;
+    else if (const char* home = std::getenv("HOME"); home && *home) base = std::string(home) + "/.local/share";
+    else base = "/tmp";
+    // The game's name is one folder: separators and dot names in it would leave the base.
+    std::string leaf;
+    for (char c : gameName) leaf += (c == '/' || c == '\\') ? '_' : c;
+    if (leaf.empty() || leaf == "." || leaf == "..") leaf = "game";
+    return WithSlash(base) + leaf + "/";
+}
+
+namespace {
+
+// Backslashes are separators before anything is resolved, so "..\" cannot hide a climb.
+std::string Standardise(const char* name, const std::string& folder)
+{
+    std::string path = name;
+    for (char& c : path)
+        if (c == '\\') c = '/';
+    if (path.empty() || path[0] != '/') {
+        std::string base = folder;
+        if (base.empty() || base[0] != '/') base = CurrentDir() + base;
+        path = WithSlash(base) + path;
+    }
+    std::vector<std::string> parts;
+    size_t i = 0;
+    while (i <= path.size()) {
+        size_t j = path.find('/', i);
+        if (j == std::string::npos) j = path.size();
+        std::string part = path.substr(i, j - i);
+        if (part == "..") {
+            if (!parts.empty()) parts.pop_back();
+        } else if (!part.empty() && part != ".") {
+            parts.push_back(part);
+        }
+        i = j + 1;
+    }
+    std::string out;
+    for (const std::string& p : parts) out += "/" + p;
+    if (out.empty()) out = "/";
+    // A name that ends in a separator still names a folder.
+    if (path.size() > 1 && path.back() == '/' && out != "/") out += "/";
+    if (out.size() > kMaxPath) out.resize(kMaxPath);
+    return out;
+}
+
+// The folder the game's own files are read from: the file prefix, else the game file's folder,
+// else (a game file named without a folder) the current directory.
+std::string BundleFolder()
+{
+    std::string folder = !g_pFilePrePend.empty() ? g_pFilePrePend : g_pWorkingDirectory;
+    // A bundle folder of "/" would admit the whole disk.
+    if (folder.empty()) return CurrentDir() == "/" ? "" : CurrentDir();
+    if (folder[0] != '/') folder = Standardise(folder.c_str(), CurrentDir());
+    return WithSlash(folder);
+}
+
+bool LoadAdmitted(const std::string& full)
+{
+    return option_disablesandbox || IsFilenameInWhiteList(g_pLoadWhitelist, full.c_str());
+}
+
+}  // namespace
+
+std::string GetFullPathName(const char* name)
+{
+    return Standardise(name, !g_pWorkingDirectory.empty() ? g_pWorkingDirectory : g_pFilePrePend);
+}
+
+std::string Files_ReadableAsWritten(const char* name)
+{
+    if (!name || !*name) return "";
+    std::string full = Standardise(name, CurrentDir());
+    if (StartsWith(full, BundleFolder()) || LoadAdmitted(full)) return full;
+    return "";
+}
+
+namespace LoadSave {
+
+std::string SaveFileName(const char* name)
+{
+    if (!name) return "";
+    std::string full = GetFullPathName(name);
+    std::string result;
+    if (StartsWith(full, g_pWorkingDirectory)) {
+        result = g_pSavePrePend + full.substr(g_pWorkingDirectory.size());
+    } else if (!StartsWith(full, g_pSavePrePend)) {
+        if (option_disablesandbox || IsFilenameInWhiteList(g_pSaveWhitelist, full.c_str())) result = full;
+    } else {
+        result = full;
+    }
+    return result;
+}
+
+std::string BundleFileName(const char* name)
+{
+    if (!name) return "";
+    std::string full = GetFullPathName(name);
+    // Only the game's own folder is readable: a name that resolves anywhere else, even under the
+    // current directory, is refused unless a whitelist or the sandbox switch admits it.
+    std::string folder = BundleFolder();
+    if (StartsWith(full, g_pWorkingDirectory)) return folder + BundleCase(full.substr(g_pWorkingDirectory.size()));
+    if (StartsWith(full, folder)) return folder + BundleCase(full.substr(folder.size()));
+    return LoadAdmitted(full) ? full : "";
+}
+
+int _GetSaveFileName(char* destination, int size, const char* name)
+{
+    Store(destination, size, SaveFileName(name));
+    return name ? 0 : -1;
+}
+
+int _GetBundleFileName(char* destination, int size, const char* name)
+{
+    Store(destination, size, BundleFileName(name));
+    return name ? 0 : -1;
+}
+
+}  // namespace LoadSave

@@ -1,0 +1,45 @@
+#pragma once
+// The file sandbox: every file name a script gives is mapped into the save folder (for writing)
+// or into the game's own folder (for reading); a name that would land anywhere else maps to the
+// empty text, which behaves as a file that does not exist.
+#include <string>
+
+// Folders, each kept with a trailing "/" (empty when unset).
+extern std::string g_pWorkingDirectory;
+extern std::string g_pFilePrePend;
+extern std::string g_pSavePrePend;
+// Set from the game options: refused paths are then used unchanged.
+extern bool option_disablesandbox;
+
+struct VXWhitelistFilename {
+    VXWhitelistFilename* next;
+    char* text;
+    bool directory;
+};
+extern VXWhitelistFilename* g_pLoadWhitelist;
+extern VXWhitelistFilename* g_pSaveWhitelist;
+
+void AddToWhiteList(VXWhitelistFilename** list, const char* path, bool directory);
+bool IsFilenameInWhiteList(const VXWhitelistFilename* list, const char* path);
+bool IsDirectoryInWhitelist(const VXWhitelistFilename* list, const char* path);
+void Files_FreeWhiteLists();
+
+// Sets the three folders; each gets a trailing "/" when not empty.
+void Files_SetFolders(const std::string& working, const std::string& filePrefix, const std::string& savePrefix);
+// The per-user save folder of a game: $XDG_DATA_HOME/<game>/, else ~/.local/share/<game>/.
+std::string Files_UserSaveFolder(const std::string& gameName);
+
+// "\" becomes "/", a relative name is put under the working directory (or the file prefix), and
+// ".", ".." and repeated separators are resolved; ".." never climbs above "/".
+std::string GetFullPathName(const char* name);
+// A name resolved as its caller wrote it (relative to the current directory), case kept, when
+// that lies inside the game's folder or a whitelist (or the sandbox switch) admits it; else "".
+std::string Files_ReadableAsWritten(const char* name);
+
+namespace LoadSave {
+// Both write at most size - 1 bytes and a terminator; 0, or -1 for a missing name.
+int _GetSaveFileName(char* destination, int size, const char* name);
+int _GetBundleFileName(char* destination, int size, const char* name);
+std::string SaveFileName(const char* name);
+std::string BundleFileName(const char* name);
+}  // namespace LoadSave

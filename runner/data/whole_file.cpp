@@ -1,0 +1,170 @@
+#include "runner/data/whole_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "runner/core/console.h"
+#include "runner/data/sandbox.h"
+
+namespace {
+
+bool Exists(const std::string& path)
+{
+    struct stat st;
+    return !path.empty() && stat(path.c_str(), &st) == 0;
+}
+
+}  // namespace
+
+bool ForceDirectories(const std::string& folder)
+{
+    if (folder.empty()) return false;
+    std::string path;
+    size_t i = 0;
+    while (i < folder.size()) {
+        size_t j = folder.find('/', i + 1);
+        if (j == std::string::npos) j = folder.size();
+        path = folder.substr(0, j);
+        if (!path.empty() && path != "/" && mkdir(path.c_str(), 0755) != 0 && errno != EEXIST) return false;
+        i = j;
+    }
+    struct stat st;
+    return stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+void EnsureDirectoryIsCreated(const char* path)
+{
+    if (!path) return;
+    const char* cut = std::strrchr(path, '\\');
+    if (!cut) cut = std::strrchr(path, '/');
+    if (!cut || cut == path) return;
+    ForceDirectories(std::string(path, cut - path));
+}
+
+namespace LoadSave {
+
+bool SaveFileExists(const char* name) { return Exists(SaveFileName(name)); }
+bool BundleFileExists(const char* name) { return Exists(BundleFileName(name)); }
+
+uint8_t* _ReadFile(const char* path, int* length)
+{
+    if (length) *length = 0;
+    if (!path || !*path) return nullptr;
+    FILE* f = std::fopen(path, "rb");
+    if (!f) {
+        dbg_csol->Output("_ReadFile : %s %s\n", path, std::strerror(errno));
+        dbg_csol->Output("filename is %s\n", path);
+        return nullptr;
+    }
+    std::fseek(f, 0, SEEK_END);
+    long size = std::ftell(f);
+    std::fseek(f, 0, SEEK_SET);
+    if (size < 0 || size > 0x7ffffffe) {
+        std::fclose(f);
+        return nullptr;
+    }
+    auto* block = static_cast<uint8_t*>(std::malloc(static_cast<size_t>(size) + 1));
+    if (!block) {
+        std::fclose(f);
+        return nullptr;
+    }
+    size_t done = 0;
+    while (done < static_cast<size_t>(size)) {
+        size_t n = std::fread(block + done, 1, static_cast<size_t>(size) - done, f);
+        if (n == 0) break;
+        done += n;
+    }
+    if (done < static_cast<size_t>(size)) dbg_csol->Output("read underflow detected\n");
+    std::fclose(f);
+    block[done] = 0;
+    if (length) *length = static_cast<int>(done);
+    return block;
+}
+
+uint8_t* ReadSaveFile(const char* name, int* length)
+{
+    std::string path = SaveFileName(name);
+    return _ReadFile(path.c_str(), length);
+}
+
+uint8_t* ReadBundleFile(const char* name, int* length)
+{
+    // A file under the name as written keeps its case, but only inside the game's folder.
+    std::string path = Files_ReadableAsWritten(name);
+    if (Exists(path)) return _ReadFile(path.c_str(), length);
+    path = BundleFileName(name);
+    return _ReadFile(path.c_str(), length);
+}
+
+std::string _TempNameFor(const std::string& path) { return path + ".tmp"; }
+
+bool _WriteTemp(const std::string& path, const void* data, int length)
+{
+    if (path.empty() || length < 0) return false;
+    std::string temp = _TempNameFor(path);
+    int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        dbg_csol->Output("_WriteFile %s: %s\n", path.c_str(), std::strerror(errno));
+        return false;
+    }
+    const auto* p = static_cast<const uint8_t*>(data);
+    size_t left = static_cast<size_t>(length);
+    bool ok = true;
+    while (left > 0) {
+        ssize_t n = write(fd, p, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ok = false;
+            break;
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    // The data must be on disk before the rename makes it the file.
+    if (ok && fsync(fd) != 0) ok = false;
+    if (close(fd) != 0) ok = false;
+    if (!ok) {
+        dbg_csol->Output("_WriteFile %s: %s\n", path.c_str(), std::strerror(errno));
+        unlink(temp.c_str());
+    }
+    return ok;
+}
+
+bool _CommitTemp(const std::string& path)
+{
+    std::string temp = _TempNameFor(path);
+    if (std::rename(temp.c_str(), path.c_str()) != 0) {
+        dbg_csol->Output("_WriteFile %s: %s\n", path.c_str(), std::strerror(errno));
+        unlink(temp.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool _WriteFile(const char* path, const void* data, int length)
+{
+    if (!path || !*path) return false;
+    return _WriteTemp(path, data, length) && _CommitTemp(path);
+}
+
+bool WriteFile(const char* name, const void* data, int length, int)
+{
+    std::string path = SaveFileName(name);
+    if (path.empty()) return false;
+    EnsureDirectoryIsCreated(path.c_str());
+    return _WriteFile(path.c_str(), data, length);
+}
+
+bool RemoveSaveFile(const char* name)
+{
+    std::string path = SaveFileName(name);
+    return !path.empty() && std::remove(path.c_str()) == 0;
+}
+
+}  // namespace LoadSave
