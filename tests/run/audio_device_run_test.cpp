@@ -4,6 +4,7 @@
 // and -noaudio opens nothing. The sound game plays sounds of its data file and of an audio group.
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -69,7 +70,7 @@ int Chime(size_t i) { return -int(i % 53 + 1) * 400; }
 // group's event lets the game play the chime. Both reach the disk driver's file, in order.
 TEST(AudioDeviceRun, SoundsOfTheGameAndOfItsAudioGroupReachTheDevice)
 {
-    std::string file = std::string(::testing::TempDir()) + "vx_sound_game.raw";
+    std::string file = std::string(::testing::TempDir()) + "vx_sound_game_" + std::to_string(getpid()) + ".raw";
     std::remove(file.c_str());
     ProcessRun r = RunProcess("cd \"" + Folder(VX_SOUND_GAME_FILE) +
                               "\" && SDL_AUDIODRIVER=disk SDL_DISKAUDIODELAY=1 " + "SDL_DISKAUDIOFILE=" + file +
@@ -115,7 +116,7 @@ TEST(AudioDeviceRun, SoundsOfTheGameAndOfItsAudioGroupReachTheDevice)
 
 TEST(AudioDeviceRun, DiskDriverReceivesTheMix)
 {
-    std::string file = std::string(::testing::TempDir()) + "vx_runner_audio.raw";
+    std::string file = std::string(::testing::TempDir()) + "vx_runner_audio_" + std::to_string(getpid()) + ".raw";
     std::remove(file.c_str());
     ProcessRun r = RunProcess(Game("SDL_AUDIODRIVER=disk SDL_DISKAUDIODELAY=1 SDL_DISKAUDIOFILE=" + file));
     ASSERT_EQ(r.code, 0) << r.out;
