@@ -77,13 +77,16 @@ bool CAudioGroup::AsyncDecode()
 
 void CAudioGroup::IncLoadCount()
 {
-    MutexGuard lock(*m_pThread->m_pMutex);
+    // Without a loader thread nothing else reads the count while it changes.
+    if (m_pThread) m_pThread->m_pMutex->Lock();
     ++m_preparedCount;
     m_progress = m_soundCount > 0 ? m_preparedCount * 100 / m_soundCount : 100;
+    if (m_pThread) m_pThread->m_pMutex->Unlock();
 }
 
 int CAudioGroup::Progress()
 {
+    if (m_pThread == nullptr) return m_progress;
     MutexGuard lock(*m_pThread->m_pMutex);
     return m_progress;
 }

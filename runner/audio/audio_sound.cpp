@@ -111,7 +111,9 @@ void cAudio_Sound::Prepare(int group)
 bool Audio_Load(uint8_t* body, uint32_t, uint8_t* file)
 {
     uint32_t count = U32(body);
-    // A second game data file in one process replaces the first one's assets.
+    // A second game data file in one process replaces the first one's assets and groups; a group
+    // still loading finishes first, since its thread prepares the old assets.
+    g_AudioGroups.Finalise();
     Audio_FreeSounds();
     mSounds.assign(count, nullptr);
     mSoundNames.assign(count, nullptr);
