@@ -5,11 +5,11 @@
 
 #include "runner/audio/audio_chunks.h"
 #include "runner/audio/audio_devices.h"
+#include "runner/audio/audio_voices_least.h"
 #include "runner/audio/mixer.h"
 #include "runner/core/console.h"
 
 SoundHardware* g_pSoundHardware = nullptr;
-void (*g_pfnAudioQuit)() = nullptr;
 
 namespace {
 
@@ -66,7 +66,7 @@ void SoundHardware::Init()
 void SoundHardware::Quit()
 {
     if (g_fNoAudio || !s_hardwareInitialised) return;
-    if (g_pfnAudioQuit) g_pfnAudioQuit();
+    Audio_Quit();
     alutExit();
     s_hardwareInitialised = false;
 }

@@ -16,6 +16,3 @@ public:
 };
 
 extern SoundHardware* g_pSoundHardware;
-// Audio_Quit of the voice layer runs before the hardware closes; unset while that layer is not
-// built, so closing only shuts the device.
-extern void (*g_pfnAudioQuit)();

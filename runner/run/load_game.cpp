@@ -24,6 +24,7 @@
 #include "runner/run/kvl_functions.h"
 #include "runner/run/run_console.h"
 #include "runner/run/scripts.h"
+#include "runner/run/sound_chunks.h"
 #include "runner/script/js_setup.h"
 #include "runner/sequence/sequence_chunks.h"
 #include "runner/vm/extension_chunks.h"
@@ -43,13 +44,6 @@ bool Header700_Load(uint8_t* body, uint32_t size, uint8_t* file)
     g_FileVersion = 700;
     return Header_Load(body, size, file);
 }
-
-bool AudioGroupIfNewAudio(uint8_t* body, uint32_t size, uint8_t* file)
-{
-    return g_UseNewAudio ? AudioGroup_Load(body, size, file) : true;
-}
-
-bool AudioWAVs(uint8_t* body, uint32_t size, uint8_t* file) { return Audio_WAVs(body, size, file, 0); }
 
 bool EmbeddedImages(uint8_t* body, uint32_t size, uint8_t* file)
 {
@@ -79,9 +73,9 @@ Dispatch s_dispatch[] = {
     {ChunkTag("OPTN"), Option_Load},
     {ChunkTag("LANG"), CLangMan::Language_Load},
     {ChunkTag("EXTN"), Extension_Load},
-    {ChunkTag("SOND"), Audio_Load},
-    {ChunkTag("AGRP"), AudioGroupIfNewAudio},
-    {ChunkTag("AUDO"), AudioWAVs},
+    {ChunkTag("SOND"), SOND_Load},
+    {ChunkTag("AGRP"), AGRP_Load},
+    {ChunkTag("AUDO"), AUDO_Load},
     {ChunkTag("SPRT"), Sprite_Load},
     {ChunkTag("BGND"), Background_Load},
     {ChunkTag("FONT"), Font_Load},
@@ -301,6 +295,7 @@ bool LoadGameData(uint8_t* file, size_t length)
             if (r < 0 || size_t(r) >= g_RoomOrder.size())
                 return GameData_Fail("bad game data: the room order names room %d; a game without rooms has only %zu",
                                      r, g_RoomOrder.size());
+    Audio_Prepare();
     if (g_fIsJSProject) JS_ResourceSetup();
     LLVM_ResolveTables();
     if (GameData_Failed()) return false;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "runner/audio/audio_voices_least.h"
 #include "runner/core/gc.h"
 #include "runner/core/object_base.h"
 #include "runner/core/timing.h"
@@ -201,6 +202,7 @@ int MainLoop_Process()
     {
         // Extension threads reach buffers only between frames.
         MutexGuard bufferLock(*g_pBufferMutex);
+        Audio_Tick();
         if (!Run_Paused) {
             DoAStep();
             ActOnNewRoom(true);

@@ -5,7 +5,9 @@
 #include <cstring>
 
 #include "runner/audio/audio_chunks.h"
+#include "runner/audio/audio_group.h"
 #include "runner/audio/audio_hardware.h"
+#include "runner/audio/audio_voices_least.h"
 #include "runner/builtins/builtin_variables.h"
 #include "runner/core/checksum.h"
 #include "runner/core/code_call_entry.h"
@@ -20,6 +22,8 @@
 #include "runner/core/value_pool.h"
 #include "runner/data/buffer_handles.h"
 #include "runner/data/ds_handles.h"
+#include "runner/data/ds_native.h"
+#include "runner/data/loadsave_least.h"
 #include "runner/draw/sprite_least.h"
 #include "runner/data/file_builtins.h"
 #include "runner/gfx/gfx_chunks.h"
@@ -29,6 +33,7 @@
 #include "runner/instance/object_lists.h"
 #include "runner/instance/passes.h"
 #include "runner/instance/path_table.h"
+#include "runner/net/async_events.h"
 #include "runner/net/http_requests.h"
 #include "runner/platform/gestures.h"
 #include "runner/platform/input.h"
@@ -143,9 +148,19 @@ void PathsInit()
 }
 
 // The output device and its context come up with the runner; -noaudio leaves them closed.
+constexpr int kAudioGroupLoadEvent = 72;
+
+void PostGroupLoaded(int group)
+{
+    int map = CreateDsMap(2, "type", 0.0, "audiogroup_load", "group_id", double(group), nullptr);
+    CreateAsynEventWithDSMap(map, kAudioGroupLoadEvent);
+}
+
 void AudioInit()
 {
     g_fNoAudio = !g_bAudioOn;
+    g_AudioHooks.readBundleFile = LoadSave::ReadBundleFile;
+    g_AudioHooks.groupLoaded = PostGroupLoaded;
     g_pSoundHardware = new SoundHardware();
     g_pSoundHardware->Init();
 }
@@ -153,6 +168,8 @@ void AudioFinish()
 {
     if (g_pSoundHardware == nullptr) return;
     g_pSoundHardware->Quit();
+    // With audio off the hardware never came up, yet the sound chunks were still read.
+    if (g_fNoAudio) Audio_Quit();
     delete g_pSoundHardware;
     g_pSoundHardware = nullptr;
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <string>
 
 #include "tools/gamedata/manifest.h"
@@ -47,13 +48,24 @@ int main(int argc, char** argv)
     }
     if (!outPath.empty()) {
         std::vector<uint8_t> file;
-        if (!gamedata::BuildGameData(m, file, error)) {
+        std::map<int, std::vector<uint8_t>> groupFiles;
+        if (!gamedata::BuildGameData(m, file, groupFiles, error)) {
             std::fprintf(stderr, "gamedata: %s: %s\n", manifestPath.c_str(), error.c_str());
             return 1;
         }
         if (!WriteAll(outPath, file.data(), file.size())) {
             std::fprintf(stderr, "gamedata: cannot write %s\n", outPath.c_str());
             return 1;
+        }
+        // A game's audio group files lie beside its game data file.
+        size_t slash = outPath.find_last_of('/');
+        std::string folder = slash == std::string::npos ? "" : outPath.substr(0, slash + 1);
+        for (const auto& [group, bytes] : groupFiles) {
+            std::string path = folder + "audiogroup" + std::to_string(group) + ".dat";
+            if (!WriteAll(path, bytes.data(), bytes.size())) {
+                std::fprintf(stderr, "gamedata: cannot write %s\n", path.c_str());
+                return 1;
+            }
         }
     }
     if (!cppPath.empty()) {

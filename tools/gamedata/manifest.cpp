@@ -10,9 +10,12 @@
 
 #include "tools/gamedata/chunks.h"
 #include "tools/gamedata/objt_writer.h"
+#include "tools/gamedata/optn_writer.h"
 #include "tools/gamedata/path_writer.h"
 #include "tools/gamedata/room_writer.h"
 #include "tools/gamedata/shader_writer.h"
+#include "tools/gamedata/sound_writer.h"
+#include "tools/gamedata/wav_writer.h"
 
 namespace gamedata {
 
@@ -99,6 +102,7 @@ struct BuildContext {
     bool haveCode = false;
     CodeLayout code;
     std::unordered_map<std::string, uint32_t> codeEntry;
+    std::map<int, std::vector<uint8_t>>* groupFiles = nullptr;
 
     uint32_t CodeIndexOf(const std::string& name) const
     {
@@ -471,6 +475,80 @@ void PathsChunk(json_object* spec, BuildContext& c, uint32_t)
     WritePaths(c.w, paths);
 }
 
+void OptionsChunk(json_object* spec, BuildContext& c, uint32_t)
+{
+    OptionsRecord o;
+    o.flags = uint64_t(Int(spec, "flags", int64_t(o.flags)));
+    WriteOptions(c.w, o);
+}
+
+void SoundsChunk(json_object* spec, BuildContext& c, uint32_t)
+{
+    std::vector<SoundRecord> sounds;
+    for (json_object* o : Array(spec, "sounds")) {
+        SoundRecord r;
+        if (!o || json_object_is_type(o, json_type_null)) {
+            r.present = false;
+            sounds.push_back(r);
+            continue;
+        }
+        r.name = Text(o, "name", "");
+        if (r.name.empty()) Fail("a sound needs a name");
+        r.kind = int32_t(Int(o, "kind", r.kind));
+        r.fileName = Text(o, "file", "");
+        r.volume = float(Real(o, "volume", r.volume));
+        r.group = int32_t(Int(o, "group", 0));
+        r.audioIndex = int32_t(Int(o, "audio", 0));
+        sounds.push_back(r);
+    }
+    WriteSounds(c.w, sounds);
+}
+
+void AudioGroupsChunk(json_object* spec, BuildContext& c, uint32_t)
+{
+    std::vector<std::string> names;
+    for (json_object* n : Array(spec, "groups")) names.push_back(AsText(n, "an audio group name"));
+    WriteAudioGroups(c.w, names);
+}
+
+// A WAV image made here from its samples ("samples" repeated "repeat" times), or read from a
+// file beside the manifest.
+AudioEntry Audio(json_object* o, const BuildContext& c)
+{
+    AudioEntry e;
+    if (!o || json_object_is_type(o, json_type_null)) {
+        e.present = false;
+        return e;
+    }
+    std::string file = Text(o, "file", "");
+    if (!file.empty()) {
+        e.data = ReadFile(c.m.folder.empty() ? file : c.m.folder + "/" + file);
+        return e;
+    }
+    json_object* wav = Member(o, "wav");
+    if (!wav) Fail("audio data needs a \"file\" or a \"wav\"");
+    std::vector<int16_t> samples;
+    for (json_object* v : Array(wav, "samples")) samples.push_back(int16_t(AsInt(v, "a sample")));
+    std::vector<int16_t> all;
+    for (int64_t k = Int(wav, "repeat", 1); k > 0; --k) all.insert(all.end(), samples.begin(), samples.end());
+    e.data = WavImage16(int(Int(wav, "channels", 1)), uint32_t(Int(wav, "rate", 44100)), all);
+    return e;
+}
+
+// Group 0's data goes into the game data file, any other group's into its own file.
+void AudioDataChunk(json_object* spec, BuildContext& c, uint32_t)
+{
+    std::vector<AudioEntry> entries;
+    for (json_object* o : Array(spec, "entries")) entries.push_back(Audio(o, c));
+    int group = int(Int(spec, "group", 0));
+    if (group == 0) {
+        WriteAudioData(c.w, entries);
+    } else {
+        if (!c.groupFiles) Fail("audio group files are written only beside a game data file");
+        (*c.groupFiles)[group] = AudioGroupFile(entries);
+    }
+}
+
 // One row per chunk kind the manifest can describe. A new kind: its writer in chunks.cpp, a
 // small function here that reads its JSON, and a row.
 struct ChunkSpecWriter {
@@ -478,10 +556,11 @@ struct ChunkSpecWriter {
     void (*write)(json_object* spec, BuildContext& c, uint32_t tag);
 };
 const ChunkSpecWriter kChunkWriters[] = {
-    {"GEN8", HeaderChunk},   {"GEN7", HeaderChunk},    {"GENL", HeaderChunk},       {"SCPT", ScriptsChunk},
-    {"GLOB", CodeListChunk}, {"KVEN", CodeListChunk},  {"TPAG", TexturePagesChunk}, {"TXTR", TexturesChunk},
-    {"CODE", CodeChunk},     {"FUNC", FunctionsChunk}, {"VARI", VariablesChunk},    {"OBJT", ObjectsChunk},
-    {"ROOM", RoomsChunk},    {"SHDR", ShadersChunk},   {"PATH", PathsChunk},
+    {"GEN8", HeaderChunk},   {"GEN7", HeaderChunk},      {"GENL", HeaderChunk},       {"SCPT", ScriptsChunk},
+    {"GLOB", CodeListChunk}, {"KVEN", CodeListChunk},    {"TPAG", TexturePagesChunk}, {"TXTR", TexturesChunk},
+    {"CODE", CodeChunk},     {"FUNC", FunctionsChunk},   {"VARI", VariablesChunk},    {"OBJT", ObjectsChunk},
+    {"ROOM", RoomsChunk},    {"SHDR", ShadersChunk},     {"PATH", PathsChunk},        {"OPTN", OptionsChunk},
+    {"SOND", SoundsChunk},   {"AGRP", AudioGroupsChunk}, {"AUDO", AudioDataChunk},
 };
 
 }  // namespace
@@ -535,9 +614,16 @@ bool LoadManifest(const std::string& path, Manifest& out, std::string& error)
 
 bool BuildGameData(const Manifest& m, std::vector<uint8_t>& out, std::string& error)
 {
+    std::map<int, std::vector<uint8_t>> groupFiles;
+    return BuildGameData(m, out, groupFiles, error);
+}
+
+bool BuildGameData(const Manifest& m, std::vector<uint8_t>& out, std::map<int, std::vector<uint8_t>>& groupFiles,
+                   std::string& error)
+{
     try {
         GameDataWriter w;
-        BuildContext c{m, w, {}, 15, true, false, {}, {}};
+        BuildContext c{m, w, {}, 15, true, false, {}, {}, &groupFiles};
         for (size_t i = 0; i < m.functions.size(); ++i)
             if (!c.codeIndex.emplace(m.functions[i], uint32_t(i)).second)
                 Fail("function \"" + m.functions[i] + "\" appears twice");

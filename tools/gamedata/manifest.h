@@ -32,13 +32,20 @@
 //                     "tiles": [{"x": 0, "y": 0, "background": 0, "depth": 10, "id": 10000001}]},
 //                     null]},
 //     {"tag": "SHDR", "shaders": [{"name": "sh", "type": 1, "vertex": "...", "pixel_file": "sh.fsh",
-//                     "attributes": ["in_Position"], "version": 2}, null]}
+//                     "attributes": ["in_Position"], "version": 2}, null]},
+//     {"tag": "OPTN", "flags": 4},                      // bit 2: the audio system
+//     {"tag": "SOND", "sounds": [{"name": "snd", "kind": 101, "volume": 1, "group": 0, "audio": 0}]},
+//     {"tag": "AGRP", "groups": ["audiogroup_default", "music"]},
+//     {"tag": "AUDO", "group": 0, "entries": [{"wav": {"rate": 44100, "channels": 1,
+//                     "samples": [300, 600], "repeat": 10}}, {"file": "hit.wav"}, null]}
+//                     // group n > 0 becomes audiogroup<n>.dat beside the game data file
 //   ]
 // }
 // A use names the instruction at byte "at" of a code entry; its operand word follows it. File
 // names are relative to the manifest's folder. A new chunk kind: its writer in chunks.h and one
 // row in the table of manifest.cpp.
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -63,6 +70,9 @@ bool ParseManifest(const std::string& text, const std::string& folder, Manifest&
 
 // The game data file the manifest describes.
 bool BuildGameData(const Manifest& m, std::vector<uint8_t>& out, std::string& error);
+// The same, with the audio group files its AUDO chunks of groups 1 and up describe, by group.
+bool BuildGameData(const Manifest& m, std::vector<uint8_t>& out, std::map<int, std::vector<uint8_t>>& groupFiles,
+                   std::string& error);
 
 // C++ source of the compiled game's tables (g_Vars, g_Funcs, g_KVLFuncs and InitLLVM) for the
 // same manifest; the functions it names are declared and must be defined by the game.

@@ -1,0 +1,67 @@
+#pragma once
+// Audio groups: named sets of sounds whose data lives in audiogroup<n>.dat, loaded on a thread of
+// their own and freed on demand. Group 0 is the game data file itself and is always loaded.
+#include <cstdint>
+#include <vector>
+
+#include "runner/core/mutex.h"
+
+class CThread;
+class cAudio_Sound;
+
+// What the groups need from above: the bundle's files and the asynchronous events. Unset, no
+// group file can be read and no event is posted.
+struct SAudioHooks {
+    // A memory-manager block holding the whole file, or null.
+    uint8_t* (*readBundleFile)(const char* name, int* length) = nullptr;
+    // Posts the "audiogroup_load" event for the group.
+    void (*groupLoaded)(int group) = nullptr;
+};
+extern SAudioHooks g_AudioHooks;
+
+class CAudioGroup {
+public:
+    enum eLoadState : int32_t { eUnloaded = 0, eLoading = 1, eLoaded = 2, eUnloading = 3 };
+
+    explicit CAudioGroup(int id) : m_groupId(id) {}
+    ~CAudioGroup();
+    CAudioGroup(const CAudioGroup&) = delete;
+    CAudioGroup& operator=(const CAudioGroup&) = delete;
+
+    void SetLoadState(eLoadState state);
+    // Starts the loader thread; false when it could not be started.
+    bool AsyncDecode();
+    void IncLoadCount();
+    int Progress();
+
+    eLoadState m_loadState = eUnloaded;
+    int32_t m_groupId;
+    int32_t m_soundCount = 0;
+    int32_t m_listedCount = 0;
+    int32_t m_preparedCount = 0;
+    int32_t m_progress = 0;
+    uint8_t* m_pFileImage = nullptr;
+    char* m_pName = nullptr;
+    CThread* m_pThread = nullptr;
+    std::vector<cAudio_Sound*> m_sounds;
+};
+
+class CAudioGroupMan {
+public:
+    void CreateGroups(int count);
+    void InitSoundLists(const std::vector<cAudio_Sound*>& sounds);
+    bool LoadGroup(int index);
+    bool UnloadGroup(int index);
+    bool IsGroupLoaded(int index) const;
+    double GetLoadProgress(int index) const;
+    const char* GetGroupName(int index) const;
+    CAudioGroup* GetGroup(int index) const;
+    int Count() const { return int(m_groups.size()); }
+    void Update();
+    void Finalise();
+
+private:
+    std::vector<CAudioGroup*> m_groups;
+};
+
+extern CAudioGroupMan g_AudioGroups;
