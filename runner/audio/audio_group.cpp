@@ -55,7 +55,7 @@ CAudioGroup::~CAudioGroup()
         delete m_pThread->m_pMutex;
         delete m_pThread;
     }
-    if (m_pFileImage) VXFree(m_pFileImage);
+    std::free(m_pFileImage);
     free(m_pName);
 }
 
@@ -131,7 +131,7 @@ bool CAudioGroupMan::LoadGroup(int index)
     if (length < 16 || std::memcmp(image + 8, "AUDO", 4) != 0 || chunkSize == 0 ||
         !GroupTableFits(image, size_t(length), chunkSize)) {
         dbg_csol->Output("Format error loading %s\n", name);
-        VXFree(image);
+        std::free(image);
         return false;
     }
     g->m_pFileImage = image;
@@ -144,7 +144,7 @@ bool CAudioGroupMan::LoadGroup(int index)
         dbg_csol->Output("Failed to start the loader thread of %s\n", name);
         g->m_loadState = CAudioGroup::eUnloaded;
         g->m_pFileImage = nullptr;
-        VXFree(image);
+        std::free(image);
         return false;
     }
     return true;
@@ -206,7 +206,7 @@ void CAudioGroupMan::Update()
                     s->m_pAudioData = s->m_pOggData = nullptr;
                     s->m_oggDataLength = 0;
                 }
-            VXFree(g->m_pFileImage);
+            std::free(g->m_pFileImage);
             g->m_pFileImage = nullptr;
             g->SetLoadState(CAudioGroup::eUnloaded);
         }

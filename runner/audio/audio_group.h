@@ -12,7 +12,7 @@ class cAudio_Sound;
 // What the groups need from above: the bundle's files and the asynchronous events. Unset, no
 // group file can be read and no event is posted.
 struct SAudioHooks {
-    // A memory-manager block holding the whole file, or null.
+    // A malloc block holding the whole file (freed with free), or null.
     uint8_t* (*readBundleFile)(const char* name, int* length) = nullptr;
     // Posts the "audiogroup_load" event for the group.
     void (*groupLoaded)(int group) = nullptr;

@@ -23,7 +23,7 @@
 #include "runner/data/buffer_handles.h"
 #include "runner/data/ds_handles.h"
 #include "runner/data/ds_native.h"
-#include "runner/data/loadsave_least.h"
+#include "runner/data/whole_file.h"
 #include "runner/draw/sprite_least.h"
 #include "runner/data/file_builtins.h"
 #include "runner/gfx/gfx_chunks.h"

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -34,7 +35,8 @@ bool s_haveGroupFile = true;
 uint8_t* ReadGroupFile(const char* name, int* length)
 {
     if (!s_haveGroupFile || std::strcmp(name, "audiogroup1.dat") != 0) return nullptr;
-    auto* block = static_cast<uint8_t*>(VXAlloc(s_groupFile.size() + 1));
+    // The bundle hands out malloc blocks, as the file layer does.
+    auto* block = static_cast<uint8_t*>(std::malloc(s_groupFile.size() + 1));
     std::memcpy(block, s_groupFile.data(), s_groupFile.size());
     *length = int(s_groupFile.size());
     return block;

@@ -46,16 +46,19 @@ std::vector<float> ReadFloats(const std::string& path)
 // sample after a sound's last one, so that last frame is not compared.
 size_t FindSound(const std::vector<float>& frames, size_t from, size_t count, int (*pattern)(size_t))
 {
+    // Every start is tried, so whatever the device wrote before the sound (a slow machine can
+    // hand it other frames first) does not hide the sound.
     for (size_t at = from; at + 2 * count <= frames.size(); at += 2) {
         if (frames[at] == 0.0f) continue;
         float gain = frames[at] / (pattern(0) / 32768.0f);
-        if (gain < 0.1f) return std::string::npos;
-        for (size_t k = 0; k + 1 < count; ++k) {
+        if (gain < 0.1f) continue;
+        size_t k = 0;
+        for (; k + 1 < count; ++k) {
             float want = gain * pattern(k) / 32768.0f;
             if (std::fabs(frames[at + 2 * k] - want) > 1e-4f || std::fabs(frames[at + 2 * k + 1] - want) > 1e-4f)
-                return std::string::npos;
+                break;
         }
-        return at;
+        if (k + 1 >= count) return at;
     }
     return std::string::npos;
 }
