@@ -12,4 +12,5 @@ struct Identities {
 
 float m_CurrentMatrix[5][16];
 int g_MatrixSetID = 0;
+float GR_Depth = 0.0f;
 static Identities s_identities;

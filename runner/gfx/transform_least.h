@@ -5,3 +5,5 @@
 // The least form: identity matrices that only tests change.
 extern float m_CurrentMatrix[5][16];
 extern int g_MatrixSetID;
+// The current drawing depth, the z of every 2D vertex.
+extern float GR_Depth;
