@@ -62,7 +62,8 @@ uint8_t* ReadJPEGFile(const void* data, int length, int* width, int* height, boo
     }
     jpeg_start_decompress(&cinfo);
     int w = int(cinfo.output_width), h = int(cinfo.output_height), n = cinfo.output_components;
-    if (n != 1 && n != 3 && n != 4) {
+    // Texture slots measure images in 16-bit sizes; nothing larger is ever drawn.
+    if ((n != 1 && n != 3 && n != 4) || w > 0x7fff || h > 0x7fff) {
         jpeg_destroy_decompress(&cinfo);
         return nullptr;
     }
@@ -123,7 +124,8 @@ uint8_t* ReadGIFFile(const void* data, int length, int* width, int* height, bool
     int error = 0;
     GifFileType* gif = DGifOpen(&src, GifRead, &error);
     if (!gif) return nullptr;
-    if (DGifSlurp(gif) != GIF_OK || gif->ImageCount < 1 || gif->SWidth <= 0 || gif->SHeight <= 0) {
+    if (DGifSlurp(gif) != GIF_OK || gif->ImageCount < 1 || gif->SWidth <= 0 || gif->SHeight <= 0 ||
+        gif->SWidth > 0x7fff || gif->SHeight > 0x7fff) {
         DGifCloseFile(gif, &error);
         return nullptr;
     }
