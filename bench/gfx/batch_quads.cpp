@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "runner/gfx/gfx_chunks.h"
+#include "runner/gfx/gl/texture.h"
 #include "runner/gfx/gl/transform.h"
 #include "tests/gfx/gl_context.h"
 
@@ -40,7 +41,7 @@ void BM_BatchQuads(benchmark::State& state)
     g_GL.GenTextures(1, &name);
     g_GL.BindTexture(GL_TEXTURE_2D, name);
     g_GL.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kQuadW, kQuadH, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
-    Texture texture{nullptr, 0, 0, 0};
+    Texture texture;
     texture.glName = name;
 
     std::vector<float> xs(static_cast<size_t>(quads)), ys(static_cast<size_t>(quads));

@@ -11,6 +11,7 @@
 #include "runner/draw/draw_chunks.h"
 #include "runner/gfx/gfx_chunks.h"
 #include "runner/gfx/gl/shader_manager.h"
+#include "runner/gfx/gl/texture.h"
 #include "runner/instance/instance_chunks.h"
 #include "runner/layer/layer_chunks.h"
 #include "runner/run/asset_readers.h"
@@ -242,7 +243,7 @@ bool LoadGameData(uint8_t* file, size_t length)
     Object_Init();
     Room_Init();
     Option_Init();
-    GR_Texture_Clear();
+    GR_Texture_Init();
     g_TextureIds.clear();
     g_pTPAG = nullptr;
     g_TPAGSize = 0;
@@ -328,11 +329,11 @@ bool Texture_Load(uint8_t* body, uint32_t size, uint8_t* file)
         // The body size bounds the decoder, cut to what is left of the file after the data.
         size_t left = g_WADLength - dataOffset;
         uint32_t bound = left < size ? uint32_t(left) : size;
-        int id = GR_Texture_Create(data, bound, (flags & 1) != 0, false);
+        int id = GR_Texture_Create(data, bound, false, (flags & 1) != 0);
         if (g_isPelk && extra != 0) {
-            if (Texture* t = GR_Texture_Get(id)) {
-                t->extra = extra;
-                t->flags |= 0x10;
+            if (Texture* t = GR_Texture_Get_Surface(id)) {
+                t->mipLevels = int(extra);
+                t->flags |= kTexMarkedForMips;
             }
         }
         g_TextureIds.push_back(id);

@@ -28,6 +28,7 @@
 #include "runner/data/file_builtins.h"
 #include "runner/gfx/gfx_chunks.h"
 #include "runner/gfx/gl/device.h"
+#include "runner/gfx/image_readers.h"
 #include "runner/instance/instance.h"
 #include "runner/instance/object.h"
 #include "runner/instance/object_lists.h"
@@ -202,6 +203,10 @@ void AssetsInit() { g_pfnResourceGetTypeIndex = ResourceGetTypeIndex; }
 void InputInit() { g_ErrorHooks.clearInput = IO_Clear; }
 void WindowInit() { g_ErrorHooks.exitFullScreen = Window_ExitFullScreen; }
 
+// Saved images (screens, surfaces, sprites) go through the file layer into the save area.
+bool WriteSaveFile(const char* name, const void* data, int length) { return LoadSave::WriteFile(name, data, length); }
+void TexturesInit() { g_WriteSaveFile = WriteSaveFile; }
+
 void MainLoopInit()
 {
     INITIALIZE_Main();
@@ -231,7 +236,7 @@ const SModule s_modules[] = {
     {"checksum", InitFastCRC, nullptr},
     {"window", WindowInit, nullptr},
     {"graphics", nullptr, GR_D3D_End},
-    {"textures", nullptr, GR_Texture_Clear},
+    {"textures", TexturesInit, GR_Texture_End},
     {"drawing", nullptr, Sprite_ClearLeast},
     {"constants", ConstantsInit, FINALIZE_Code_Constant},
     {"layers", nullptr, nullptr},

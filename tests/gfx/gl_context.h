@@ -13,7 +13,7 @@
 #include "runner/gfx/gl/gl_api.h"
 #include "runner/gfx/gl/render_states.h"
 #include "runner/gfx/gl/shader_manager.h"
-#include "runner/gfx/gl/texture_least.h"
+#include "runner/gfx/gl/texture.h"
 #include "runner/gfx/gl/transform.h"
 #include "runner/gfx/gl/vertex_batch.h"
 
@@ -90,7 +90,10 @@ public:
         DeleteVertexBuilderResources();
         Shader_FreeUserShaders();
         DeleteShaderManagerResources();
-        Texture_LeastForget();
+        g_bForceSurfaceFlush = true;
+        Graphics::TextureFlush(true);
+        g_bForceSurfaceFlush = false;
+        FreeTextureResources();
         VertexBatch_FreeStorage();
         eglMakeCurrent(m_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         if (m_surface != EGL_NO_SURFACE) eglDestroySurface(m_display, m_surface);

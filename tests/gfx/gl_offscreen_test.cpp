@@ -10,6 +10,7 @@
 
 #include "runner/core/error.h"
 #include "runner/gfx/gfx_chunks.h"
+#include "runner/gfx/gl/texture.h"
 #include "tests/gfx/gl_context.h"
 
 namespace {
@@ -40,8 +41,10 @@ protected:
         g_GL.GenTextures(1, &name);
         g_GL.BindTexture(GL_TEXTURE_2D, name);
         g_GL.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
-        Texture t{nullptr, 0, 0, 0};
+        Texture t;
         t.glName = name;
+        t.width = w;
+        t.height = 1;
         return t;
     }
 

@@ -14,7 +14,7 @@
 #include "runner/gfx/gfx_chunks.h"
 #include "runner/gfx/gl/render_states.h"
 #include "runner/gfx/gl/shader_manager.h"
-#include "runner/gfx/gl/texture_least.h"
+#include "runner/gfx/gl/texture.h"
 #include "runner/gfx/gl/vertex_batch.h"
 #include "runner/gfx/lights_least.h"
 #include "runner/gfx/gl/transform.h"
@@ -25,7 +25,14 @@ namespace {
 std::string s_console;
 void Sink(const char* text, bool) { s_console += text; }
 
-Texture s_texA{nullptr, 0, 0, 0}, s_texB{nullptr, 0, 0, 0};
+// Textures that count as uploaded, so binding them makes no GL texture.
+Texture Uploaded(uint32_t name)
+{
+    Texture t;
+    t.glName = name;
+    return t;
+}
+Texture s_texA = Uploaded(101), s_texB = Uploaded(102);
 
 void Quad(void* texture, int format = kLayoutTexture)
 {
@@ -56,7 +63,7 @@ protected:
         DeleteVertexBuilderResources();
         Shader_FreeUserShaders();
         DeleteShaderManagerResources();
-        Texture_LeastForget();
+        FreeTextureResources();
         g_States.Reset();
         g_FogState = g_AlphaTestEnable = g_LightingEnable = false;
         g_LightFlags = 0;

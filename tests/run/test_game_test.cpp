@@ -8,6 +8,7 @@
 #include "runner/core/function_table.h"
 #include "runner/core/value.h"
 #include "runner/gfx/gfx_chunks.h"
+#include "runner/gfx/gl/texture.h"
 #include "tests/run/gamedata_fixture.h"
 
 namespace {
@@ -50,7 +51,7 @@ TEST_F(GameDataTest, TestGameLoadsAndRunsItsScripts)
     EXPECT_STREQ(g_pProjectName, "test_game");
     EXPECT_EQ(g_InitialWidth, 320);
     ASSERT_EQ(g_TextureIds.size(), 1u);
-    EXPECT_EQ(std::memcmp(tex_textures[0].data, "RAW ", 4), 0);
+    EXPECT_EQ(std::memcmp(GR_Texture_Get_Surface(0)->source, "RAW ", 4), 0);
 
     ASSERT_TRUE(Script_Prepare()) << GameData_Error();
     EXPECT_EQ(g_mainRuns, 1);

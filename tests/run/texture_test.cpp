@@ -1,6 +1,7 @@
 // labels: gamedata
 // links: vx_gamedata_writer
 #include "runner/gfx/gfx_chunks.h"
+#include "runner/gfx/gl/texture.h"
 #include "tests/run/gamedata_fixture.h"
 
 namespace {
@@ -23,20 +24,24 @@ TEST_F(GameDataTest, TexturesAreCreatedAndPagesRewritten)
         gamedata::WriteHeader(w, h);
         gamedata::WriteTexturePages(w, {Page(1), Page(0), Page(2), Page(-1)});
         gamedata::WriteTextures(w, {{1, 0, {'R', 'A', 'W', ' ', 1}}, {0, 77, {'P', 'N', 'G'}}}, newGeneration);
-        GR_Texture_Clear();
+        GR_Texture_Init();
         GR_Texture_Create(nullptr, 0, false, false);  // left from before: the load starts afresh
         GR_Texture_Create(nullptr, 0, false, false);
         file = w.Finish();
         ASSERT_TRUE(GetResolution(file.data(), file.size()));
         ASSERT_TRUE(LoadGameData(file.data(), file.size())) << GameData_Error();
         ASSERT_EQ(g_TextureIds.size(), 2u);
-        ASSERT_EQ(tex_textures.size(), 2u);  // the load starts the texture table afresh
+        ASSERT_EQ(tex_numb, 2);  // the load starts the texture table afresh
         EXPECT_EQ(g_TextureIds[0], 0);
-        EXPECT_EQ(tex_textures[0].data[0], 'R');
-        EXPECT_EQ(tex_textures[1].data[0], 'P');
-        EXPECT_LE(tex_textures[1].data + tex_textures[1].bound, file.data() + file.size());
-        EXPECT_EQ(tex_textures[1].extra, newGeneration ? 77u : 0u);
-        EXPECT_EQ(tex_textures[1].flags, newGeneration ? 0x10u : 0u);
+        Texture* t0 = GR_Texture_Get_Surface(0);
+        Texture* t1 = GR_Texture_Get_Surface(1);
+        EXPECT_EQ(t0->source[0], 'R');
+        EXPECT_EQ(t1->source[0], 'P');
+        EXPECT_LE(t1->source + t1->sourceLength, file.data() + file.size());
+        EXPECT_EQ(t1->mipLevels, newGeneration ? 77 : 0);
+        // Only bit 0 of the entry lets the global texture scale shrink the image.
+        EXPECT_EQ(t0->flags, 0u);
+        EXPECT_EQ(t1->flags, (newGeneration ? kTexMarkedForMips : 0u) | kTexNoScale);
         std::vector<int16_t> stored;
         for (uint32_t i = 0; i < 4; ++i) {
             const uint8_t* e = file.data() + GameData_U32(g_pTPAG + 4 + 4 * i);

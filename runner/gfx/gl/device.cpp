@@ -10,7 +10,7 @@
 #include "runner/gfx/gl/render_target.h"
 #include "runner/gfx/gl/scene.h"
 #include "runner/gfx/gl/shader_manager.h"
-#include "runner/gfx/gl/texture_least.h"
+#include "runner/gfx/gl/texture.h"
 #include "runner/gfx/gl/transform.h"
 #include "runner/gfx/gl/vertex_batch.h"
 

@@ -6,7 +6,7 @@
 #include "runner/core/value_bytes.h"
 #include "runner/gfx/gl/context.h"
 #include "runner/gfx/gl/gl_api.h"
-#include "runner/gfx/gl/texture_least.h"
+#include "runner/gfx/gl/texture.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "runner/gfx/gl/context.h"
 #include "runner/gfx/gl/frame.h"
 #include "runner/gfx/gl/gl_api.h"
-#include "runner/gfx/gl/texture_least.h"
+#include "runner/gfx/gl/texture.h"
 #include "runner/gfx/gl/vertex_batch.h"
 #include "runner/gfx/display.h"
 
@@ -134,7 +134,7 @@ uint32_t _SetupRenderTargetFBO(uint32_t glTexture, int width, int height, bool w
 {
     if (!glTexture) return 0;
     g_GL.BindTexture(GL_TEXTURE_2D, glTexture);
-    Texture_MarkStageDirty(0);
+    SetLastTextureDirty(0);
     g_GL.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     g_GL.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     g_GL.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

@@ -3,7 +3,7 @@
 #include "runner/gfx/gl/context.h"
 #include "runner/gfx/gl/frame.h"
 #include "runner/gfx/gl/gl_api.h"
-#include "runner/gfx/gl/texture_least.h"
+#include "runner/gfx/gl/texture.h"
 #include "runner/gfx/gl/vertex_batch.h"
 
 int g_SceneBegin = 0;
@@ -21,7 +21,7 @@ void SceneBegin()
     g_SceneOpen = true;
     g_fFlip = false;
     // Anything may have bound textures between frames (the shell, an overlay).
-    for (int stage = 0; stage < 8; ++stage) Texture_MarkStageDirty(stage);
+    for (int stage = 0; stage < 8; ++stage) SetLastTextureDirty(stage);
 }
 
 void SceneEnd()

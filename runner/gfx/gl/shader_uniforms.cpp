@@ -8,7 +8,7 @@
 #include "runner/gfx/gl/gl_api.h"
 #include "runner/gfx/gl/render_states.h"
 #include "runner/gfx/gl/shader_manager.h"
-#include "runner/gfx/gl/texture_least.h"
+#include "runner/gfx/gl/texture.h"
 #include "runner/gfx/gl/vertex_batch.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "runner/gfx/gl/gl_api.h"
 #include "runner/gfx/gl/render_target.h"
-#include "runner/gfx/gl/texture_least.h"
+#include "runner/gfx/gl/texture.h"
 
 GLRenderTarget::GLRenderTarget(double width, double height) : m_width(width), m_height(height) { create(); }
 
@@ -23,7 +23,7 @@ bool GLRenderTarget::create()
     int w = int(m_width), h = int(m_height);
     g_GL.GenTextures(1, &m_texture);
     g_GL.BindTexture(GL_TEXTURE_2D, m_texture);
-    Texture_MarkStageDirty(0);
+    SetLastTextureDirty(0);
     g_GL.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     g_GL.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     g_GL.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -58,12 +58,12 @@ void GLRenderTarget::bindTexture()
 {
     if (!bOk) return;
     g_GL.BindTexture(GL_TEXTURE_2D, m_texture);
-    Texture_MarkStageDirty(0);
+    SetLastTextureDirty(0);
 }
 
 void GLRenderTarget::unbindTexture()
 {
     if (!bOk) return;
     g_GL.BindTexture(GL_TEXTURE_2D, 0);
-    Texture_MarkStageDirty(0);
+    SetLastTextureDirty(0);
 }

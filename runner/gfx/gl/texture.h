@@ -1,0 +1,102 @@
+#pragma once
+// One OpenGL 2D texture and its life: made from an image block (decoded on first bind), from
+// pixels or empty; bound on one of eight stages with the stage's sampler settings applied
+// lazily; its GPU copy dropped at any time and made again on the next bind.
+#include "runner/gfx/gl/context.h"
+#include <cstdint>
+
+enum eTextureFormat : int {
+    eTextureFormat_A8R8G8B8 = 6,
+    eTextureFormat_A4R4G4B4 = 11,
+    eTextureFormat_Surface1 = 12,
+    eTextureFormat_Surface2 = 13,
+};
+
+enum eTextureFlags : int { eTextureFlag_RenderTarget = 2, eTextureFlag_Depth = 4 };
+
+enum eMipEnable : int { mip_asis = -1, mip_off = 0, mip_on = 1, mip_markedonly = 2 };
+
+// Flag bits of a Texture.
+enum : uint32_t {
+    kTexWantsDepth = 0x01,
+    kTexNoScale = 0x02,
+    kTexNPOT = 0x04,
+    kTexWantsDepth2 = 0x08,
+    kTexMarkedForMips = 0x10,
+    kTexHasMips = 0x20,
+    kTexFromImage = 0x40,
+    kTexAnnounced = 0x80,
+    kTexKeepOnFlush = 0x100,
+};
+
+constexpr uint32_t kNoGLName = 0xFFFFFFFFu;
+
+struct Texture {
+    int format = eTextureFormat_A8R8G8B8;
+    int width = 0, height = 0;
+    int mipLevels = 0;
+    int textureId = -1;
+    uint32_t flags = 0;
+    uint32_t glName = kNoGLName;  // kNoGLName: no GPU copy
+    int framebuffer = -1;
+    int depthBuffer = -1, stencilBuffer = -1;
+    int magFilter = -1, minFilter = -1, mipFilter = -1, wrapU = -1, wrapV = -1;
+    float minLOD = -1.0f, maxLOD = -1.0f, lodBias = -1.0f;
+    int anisotropy = -1;
+    bool applyAll = true;
+    int samplerStamp = -1;
+    uint8_t* cpuBlock = nullptr;  // owned; width * height * 4 + 16 bytes
+    uint8_t* cpuPixels = nullptr;
+    const uint8_t* source = nullptr;  // not owned: the image block in the game data
+    uint32_t sourceLength = 0;
+    Texture* next = nullptr;
+
+    static Texture* ms_pFirst;
+};
+
+struct ImageInfo {
+    int width, height;
+    int bitsPerPixel;
+    int reserved0, reserved1, reserved2;
+    int format;
+};
+
+extern Texture* g_pBlankTexture;
+extern int g_numTextureSwaps;
+extern bool g_ForceTextureSet;
+extern bool g_bForceSurfaceFlush;
+// MAX_TEXTURE_SIZE, g_SupportNPOT and g_MaxAniso are the context's capabilities (gl/context.h).
+
+namespace Graphics {
+Texture* CreateTexture(int width, int height, int mipLevels, int flags, int format);
+Texture* CreateTextureFromFile(const void* block, uint32_t length, ImageInfo* info, int format, bool scalable);
+Texture* CreateTextureFromData(const uint8_t* pixels, int width, int height, ImageInfo* info, int format);
+bool CopySurface(Texture* texture, int ignored, int width, int height, const uint8_t* pixels);
+// Stages outside 0-7 are ignored; null binds the blank texture.
+void SetTexture(int stage, void* texture);
+void PrefetchTexture(Texture* texture);
+void FlushTexture(Texture* texture);
+void TextureFlush(bool all);
+void FreeTexture(Texture* texture);
+bool UpdateRegion(Texture* texture, int x, int y, int width, int height);
+void UpdateTexture(Texture* texture);
+int GetMaxTextureSize();
+}  // namespace Graphics
+
+void InitTextureResources();
+void FreeTextureResources();
+void ResetCurrentTextures();
+// The blank texture on the active stage, so that an upload leaves the recorded stages alone.
+void InvalidateTextureState();
+void SetLastTextureDirty(int stage = -1);
+void UpdateCurrentTextureSettings(int stage);
+
+int GetPOW2Size(int n);
+// Pixels of the texture as the CPU sees them: decoded afresh for a PNG source (*decoded set;
+// release with FreePNGFile), in place for a raw block, the CPU copy otherwise; null when there
+// are none.
+uint8_t* GetCPUSideTextureData(Texture* texture, bool* decoded);
+// Builds and uploads levels 1.. of the mip chain of 8-bit RGBA `pixels` to the bound texture.
+void GenerateMips(Texture* texture, int width, int height, const uint8_t* pixels);
+// One box-filter step of the mip chain: `src` of w x h into `dst` of its halved size.
+void MipHalve(const uint8_t* src, int w, int h, uint8_t* dst);
