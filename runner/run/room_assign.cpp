@@ -114,8 +114,9 @@ void CRoom::Assign(CRoom* source, bool clearFirst, bool makeInstances)
 
     if (makeInstances && sourceHasRecord) {
         // Room start must stay linear in the placed instances: room the pending list once.
-        m_pPendingCreate = static_cast<SPendingCreate*>(
-            VXRealloc(m_pPendingCreate, sizeof(SPendingCreate) * size_t(m_pendingCreateCount + instanceRecordCount)));
+        if (instanceRecordCount > 0)
+            m_pPendingCreate = static_cast<SPendingCreate*>(VXRealloc(
+                m_pPendingCreate, sizeof(SPendingCreate) * size_t(m_pendingCreateCount + instanceRecordCount)));
         for (int i = 0; i < instanceRecordCount; ++i) {
             const VXRoomInstance* r = instanceRecords[i];
             if (r->object < 0 || CarriedOver(r->id)) continue;
