@@ -2,6 +2,8 @@
 // Writer-made test games run by the runner process as a player starts it: real start-up, the
 // collector on (no -headless), under the sanitizers of the build. Each checks the trace its
 // compiled code prints.
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -108,7 +110,8 @@ TEST(E2EGames, RoomRowsReadAndSet)
 TEST(E2EGames, PathsWithSpaces)
 {
     namespace fs = std::filesystem;
-    const fs::path dir = fs::path(testing::TempDir()) / "a game folder";
+    // One folder a process, so runs side by side never share it.
+    const fs::path dir = fs::path(testing::TempDir()) / ("a game folder " + std::to_string(getpid()));
     fs::create_directories(dir);
     const fs::path data = dir / "rooms game.ios";
     fs::copy_file(VX_ROOMS_GAME_FILE, data, fs::copy_options::overwrite_existing);
