@@ -2,45 +2,14 @@
 // The runner process on the file test game, headless and with the collector on: settings go to
 // an INI file in the XDG save folder and read back, a climbing name writes nothing, and the
 // high-score table reaches hiscore.dat at shut-down.
-#include <sys/wait.h>
-
-#include <cstdio>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "files_fixture.h"
+#include "tests/run/process_run.h"
 
-namespace {
-
-struct ProcessRun {
-    std::string out;
-    int code = -1;
-};
-
-ProcessRun RunProcess(const std::string& command)
-{
-    ProcessRun r;
-    FILE* p = popen(command.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-    int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
-
-std::vector<std::string> TraceLines(const std::string& out)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(out);
-    for (std::string line; std::getline(in, line);)
-        if (line.rfind("trace: ", 0) == 0) lines.push_back(line.substr(7));
-    return lines;
-}
-
-}  // namespace
+using test_process::RunProcess;
+using test_process::TraceLines;
 
 using FilesGameRun = FilesFixture;
 
@@ -55,8 +24,9 @@ TEST_F(FilesGameRun, IniAndHighScoreInTheSaveFolder)
     Put(root + "/a/secret.csv", "s\n");
     const std::string xdg = root + "/xdg";
     // Run from the root, so that everything above lies under the current directory.
-    ProcessRun r = RunProcess("cd '" + root + "' && XDG_DATA_HOME='" + xdg + "' " + std::string(VX_FILES_GAME_EXE) +
-                              " -game '" + gameDir + "files_game.ios' -headless 2>&1");
+    test_process::Result r =
+        RunProcess("cd '" + root + "' && XDG_DATA_HOME='" + xdg + "' " + std::string(VX_FILES_GAME_EXE) + " -game '" +
+                   gameDir + "files_game.ios' -headless 2>&1");
     ASSERT_EQ(r.code, 0) << r.out;
     const std::vector<std::string> expected = {
         "closed [player]\\r\\nname=\"ann\"\\r\\n[game]\\r\\nlevel=\"3.000000\"\\r\\n",

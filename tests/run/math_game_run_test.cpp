@@ -1,49 +1,20 @@
 // labels: runner core_builtins
 // The runner process on the maths test game, headless and with the collector on: the trace its
 // dice object prints shows the core built-ins reached by name from compiled code.
-#include <sys/wait.h>
-
-#include <cstdio>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-namespace {
+#include "tests/run/process_run.h"
 
-struct ProcessRun {
-    std::string out;
-    int code = -1;
-};
-
-ProcessRun RunProcess(const std::string& command)
-{
-    ProcessRun r;
-    FILE* p = popen(command.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-    int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
-
-std::vector<std::string> TraceLines(const std::string& out)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(out);
-    for (std::string line; std::getline(in, line);)
-        if (line.rfind("trace: ", 0) == 0) lines.push_back(line.substr(7));
-    return lines;
-}
-
-}  // namespace
+using test_process::RunProcess;
+using test_process::TraceLines;
 
 TEST(MathGameRun, CoreBuiltinsFromCompiledCode)
 {
-    ProcessRun r = RunProcess(std::string(VX_MATH_GAME_EXE) + " -game \"" VX_MATH_GAME_FILE "\" -headless 2>&1");
+    test_process::Result r =
+        RunProcess(std::string(VX_MATH_GAME_EXE) + " -game \"" VX_MATH_GAME_FILE "\" -headless 2>&1");
     ASSERT_EQ(r.code, 0) << r.out;
     const std::vector<std::string> expected = {
         "seeded draws repeat yes", "ascending 1 3 5 7 9", "descending, two deleted 9 3 1",
