@@ -13,8 +13,13 @@
 #include "runner/data/ds_builtins.h"
 #include "runner/instance/instance.h"
 #include "runner/run/compiled_tables.h"
+#include "tests/run/game/game_trace.h"
 
 extern SKVLFuncRef* g_Funcs[];
+
+using test_game::Arg;
+using test_game::Call;
+using test_game::Num;
 
 namespace {
 
@@ -44,35 +49,6 @@ enum {
     kQueueRead,
     kQueueHead,
 };
-
-struct Arg {
-    RValue v;
-    Arg(double d) : v(MakeReal(d)) {}
-    Arg(int i) : v(MakeReal(i)) {}
-    Arg(const char* text) : v(MakeUndefined()) { VXCreateString(&v, text); }
-    Arg(const RValue& src) : v(MakeUndefined()) { COPY_RValue(&v, &src); }
-    Arg(const Arg& o) : v(MakeUndefined()) { COPY_RValue(&v, &o.v); }
-    ~Arg() { FREE_RValue(&v); }
-};
-
-// Calls a built-in through the compiled game's table; the caller frees the result.
-RValue Call(CInstance* self, int fn, std::initializer_list<Arg> list)
-{
-    std::vector<Arg> args(list);
-    std::vector<RValue*> argv;
-    for (Arg& a : args) argv.push_back(&a.v);
-    RValue result = MakeUndefined();
-    VXKVL_CallLegacyFunction(self, self, &result, (int)argv.size(), g_Funcs[fn]->index, argv.data());
-    return result;
-}
-
-double Num(CInstance* self, int fn, std::initializer_list<Arg> list)
-{
-    RValue r = Call(self, fn, list);
-    double d = (r.kind & MASK_KIND_RVALUE) == VALUE_REAL ? r.val : -12345;
-    FREE_RValue(&r);
-    return d;
-}
 
 std::string Text(const RValue& v)
 {

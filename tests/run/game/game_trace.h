@@ -4,6 +4,8 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <initializer_list>
+#include <vector>
 
 #include "runner/core/code_call.h"
 #include "runner/core/strings.h"
@@ -38,6 +40,39 @@ inline void GameEnd(CInstance* self)
     RValue result = MakeUndefined();
     VXKVL_CallLegacyFunction(self, self, &result, 0, g_Funcs[kGameEnd]->index, nullptr);
     FREE_RValue(&result);
+}
+
+// An argument for a built-in called from compiled code: a value the call owns.
+struct Arg {
+    RValue v;
+    Arg(double d) : v(MakeReal(d)) {}
+    Arg(int i) : v(MakeReal(i)) {}
+    Arg(bool b) : v(MakeBool(b)) {}
+    Arg(const char* text) : v(MakeUndefined()) { VXCreateString(&v, text); }
+    Arg(const RValue& src) : v(MakeUndefined()) { COPY_RValue(&v, &src); }
+    Arg(const Arg& o) : v(MakeUndefined()) { COPY_RValue(&v, &o.v); }
+    ~Arg() { FREE_RValue(&v); }
+};
+
+// Calls built-in fn of the game's manifest through the compiled game's table; the caller frees
+// the result.
+inline RValue Call(CInstance* self, int fn, std::initializer_list<Arg> list)
+{
+    std::vector<Arg> args(list);
+    std::vector<RValue*> argv;
+    for (Arg& a : args) argv.push_back(&a.v);
+    RValue result = MakeUndefined();
+    VXKVL_CallLegacyFunction(self, self, &result, (int)argv.size(), g_Funcs[fn]->index, argv.data());
+    return result;
+}
+
+// The number a built-in answers, or -12345 when it answers something else.
+inline double Num(CInstance* self, int fn, std::initializer_list<Arg> list)
+{
+    RValue r = Call(self, fn, list);
+    double d = (r.kind & MASK_KIND_RVALUE) == VALUE_REAL ? r.val : -12345;
+    FREE_RValue(&r);
+    return d;
 }
 
 }  // namespace test_game
