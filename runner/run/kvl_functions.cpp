@@ -8,7 +8,7 @@
 #include "runner/data/file_builtins.h"
 #include "runner/data/hiscore.h"
 #include "runner/run/game_builtins.h"
-#include "runner/run/least_builtins.h"
+#include "runner/run/path_builtins.h"
 #include "runner/run/run_console.h"
 
 // The order gives every built-in its table index, which compiled games were resolved against:
@@ -26,6 +26,7 @@ void InitKVLFunctions()
     Run_ReleaseOutput("File..");
     InitFileFunctions();
     Run_ReleaseOutput("Resource..");
+    InitPathFunctions();  // the asset built-ins will take it into their own order
     Run_ReleaseOutput("Interaction..");
     Run_ReleaseOutput("3D..");
     Run_ReleaseOutput("Particle..");

@@ -54,6 +54,7 @@
 #include "runner/run/room_table.h"
 #include "runner/run/run_console.h"
 #include "runner/run/scripts.h"
+#include "runner/run/motion_grid.h"
 #include "runner/run/startup.h"
 #include "runner/script/js_convert.h"
 #include "runner/script/js_hooks.h"
@@ -253,6 +254,7 @@ const SModule s_modules[] = {
     {"code variables", nullptr, FINALIZE_Code_Variable},
     {"input", InputInit, FreeGestureEvents},
     {"paths", PathsInit, nullptr},
+    {"motion grids", nullptr, FINALIZE_Motion_Grid},
     {"instances", InstancesInit, FINALIZE_Instance_Class},
     {"sprites", nullptr, Sprite_ClearLeast},
     {"objects", ObjectsInit, ObjectsFinish},

@@ -9,10 +9,7 @@
 #include "runner/run/scripts.h"
 #include "runner/vm/vm_arguments.h"
 
-namespace {
-
-// Runs one compiled function once with the global object as self and other.
-void RunOnce(SKVLFunction* f)
+void Script_RunOnGlobal(SKVLFunction* f)
 {
     auto* global = reinterpret_cast<CInstance*>(g_pGlobal);
     if (KVL_IsEvent(*f)) {
@@ -23,6 +20,8 @@ void RunOnce(SKVLFunction* f)
     reinterpret_cast<PFUNC_KVLScript>(f->pFunc)(global, global, result, 0, nullptr);
     FREE_RValue(&result);
 }
+
+namespace {
 
 // The interpreter's argument globals point into the caller's frame while a script runs; they
 // are put back however the script leaves, an error included.
@@ -70,7 +69,7 @@ bool Script_Prepare()
     // A game end requested by one game-start script stops the ones after it.
     for (SKVLFunction* f : g_ppGlobalScripts) {
         if (New_Room == ROOM_END_GAME) break;
-        if (f->pFunc) RunOnce(f);
+        if (f->pFunc) Script_RunOnGlobal(f);
     }
     return true;
 }

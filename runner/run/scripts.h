@@ -52,6 +52,8 @@ void Script_InstallHooks();
 bool Script_Load(uint8_t* body, uint32_t size, uint8_t* file);
 bool Script_Prepare();
 void Script_Free();
+// Runs one compiled function once with the global object as self and other.
+void Script_RunOnGlobal(SKVLFunction* f);
 bool Script_Perform(int id, CInstance* self, CInstance* other, int argc, RValue* result, RValue* args);
 
 int Script_Number();
