@@ -35,8 +35,10 @@ TEST(MotionGame, PathGridPathAndRoomChangesThroughTheMainLoop)
         "frame 12: asking for room 1",
         "room 1 starts after frame 12",
         "frame 13: end step",
-        // The restart after game_end is refused: the game ends, and room 0 never starts again.
+        // The restart after game_end is refused: the game ends, and room 0 never starts again;
+        // ending the game a second time does not run the game-end script again.
         "frame 14: game_end then game_restart",
+        "game-end script in frame 14",
     };
     EXPECT_EQ(test_process::TraceLines(r.out), expected) << r.out;
 }

@@ -1,7 +1,8 @@
 // An instance following a path asset, a grid path found round a hand-blocked column and a wall
 // instance, and room changes through the main loop: room_goto asked in a step ends that step
 // (its end step does not run) and the next room starts before the next step; in the second room
-// game_end followed by game_restart in one step ends the game.
+// game_end followed by game_restart in one step ends the game, and the game-end script runs once
+// although the game is ended twice.
 #include <cstdio>
 
 #include "runner/core/error.h"
@@ -106,6 +107,7 @@ void kvl_Object_obj_ctl_Step_0(CInstance* self, CInstance*)
         Trace(self, "frame 14: game_end then game_restart");
         test_game::GameEnd(self);
         Num(self, kGameRestart, {});
+        test_game::GameEnd(self);
         break;
     default:
         break;
@@ -120,4 +122,10 @@ void kvl_Object_obj_ctl_Step_2(CInstance* self, CInstance*)
 void kvl_Object_obj_ctl_Other_4(CInstance* self, CInstance*)
 {
     Trace(self, "room %d starts after frame %d", Current_Room, g_frame);
+}
+
+RValue& kvl_Script_scr_farewell(CInstance* self, CInstance*, RValue& result, int, RValue**)
+{
+    Trace(self, "game-end script in frame %d", g_frame);
+    return result;
 }
