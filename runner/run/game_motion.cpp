@@ -1,6 +1,7 @@
 // Setting motion, snapping, random placement, wrapping, moving into contact with or out of other
 // instances, bouncing off them, and starting and ending paths. "Solid" spots are free of solid
-// instances only; "all" spots are free of every instance.
+// instances only; "all" spots are free of every instance. A self that is a struct or the global
+// object has no motion: the built-ins that do not report it leave it alone.
 #include <cmath>
 
 #include "runner/core/conversions.h"
@@ -83,7 +84,7 @@ void Command_MoveRandom(CInstance* self, int hsnap, int vsnap)
 
 void Command_Wrap(CInstance* self, bool horizontal, bool vertical, float margin)
 {
-    if (!Run_Room || !self) return;
+    if (!Run_Room || !IsGameInstance(self)) return;
     const float w = static_cast<float>(Run_Room->m_width), h = static_cast<float>(Run_Room->m_height);
     if (horizontal) {
         float x = self->i_x;
@@ -166,7 +167,7 @@ void VXKVL_move_snap(CInstance* self, float hsnap, float vsnap) { Command_Snap(s
 
 void VXKVL_motion_set(CInstance* self, float direction, float speed)
 {
-    if (!self) return;
+    if (!IsGameInstance(self)) return;
     self->SetDirection(direction);
     self->SetSpeed(speed);
 }
@@ -178,12 +179,12 @@ void F_MotionSet(RValue&, CInstance* self, CInstance*, int, RValue* args)
 
 void F_MotionAdd(RValue&, CInstance* self, CInstance*, int, RValue* args)
 {
-    if (self) self->AddTo_Speed(F(args, 0), F(args, 1));
+    if (IsGameInstance(self)) self->AddTo_Speed(F(args, 0), F(args, 1));
 }
 
 void F_MoveTowardsPoint(RValue&, CInstance* self, CInstance*, int, RValue* args)
 {
-    if (!self) return;
+    if (!IsGameInstance(self)) return;
     self->SetHspeed(F(args, 0) - self->i_x);
     self->SetVspeed(F(args, 1) - self->i_y);
     self->SetSpeed(F(args, 2));
@@ -193,7 +194,7 @@ void F_MoveSnap(RValue&, CInstance* self, CInstance*, int, RValue* args) { Comma
 
 void F_PlaceSnapped(RValue& result, CInstance* self, CInstance*, int, RValue* args)
 {
-    result = MakeReal(self && Command_IsSnapped(self, F(args, 0), F(args, 1)) ? 1.0 : 0.0);
+    result = MakeReal(IsGameInstance(self) && Command_IsSnapped(self, F(args, 0), F(args, 1)) ? 1.0 : 0.0);
 }
 
 void F_MoveRandom(RValue&, CInstance* self, CInstance*, int, RValue* args)
@@ -233,10 +234,10 @@ void F_MoveBounceAll(RValue&, CInstance* self, CInstance*, int, RValue* args)
 
 void F_PathStart(RValue&, CInstance* self, CInstance*, int, RValue* args)
 {
-    if (self) self->Assign_Path(I(args, 0), F(args, 1), 1.0f, 0.0f, !B(args, 3), I(args, 2));
+    if (IsGameInstance(self)) self->Assign_Path(I(args, 0), F(args, 1), 1.0f, 0.0f, !B(args, 3), I(args, 2));
 }
 
 void F_PathEnd(RValue&, CInstance* self, CInstance*, int, RValue*)
 {
-    if (self) self->Assign_Path(-1, 0.0f, 1.0f, 0.0f, false, 0);
+    if (IsGameInstance(self)) self->Assign_Path(-1, 0.0f, 1.0f, 0.0f, false, 0);
 }

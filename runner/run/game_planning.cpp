@@ -110,7 +110,7 @@ void Motion_Potential_Settings(float maxRotation, float rotationStep, float ahea
 
 bool Motion_Linear_Step(CInstance* self, float gx, float gy, float step, int obj, bool checkAll)
 {
-    if (!self) return false;
+    if (!IsGameInstance(self)) return false;
     if (self->i_x == gx && self->i_y == gy) return true;
     const float d = Distance(self->i_x, self->i_y, gx, gy);
     const bool reached = step >= d;
@@ -127,7 +127,7 @@ bool Motion_Linear_Step(CInstance* self, float gx, float gy, float step, int obj
 
 bool Motion_Linear_Path(CInstance* self, CPath* path, float gx, float gy, float step, int obj, bool checkAll)
 {
-    if (!self || !path || step <= 0.0f) return false;
+    if (!IsGameInstance(self) || !path || step <= 0.0f) return false;
     SavedPlace saved(self);
     StartPath(path);
     for (;;) {
@@ -143,7 +143,7 @@ bool Motion_Linear_Path(CInstance* self, CPath* path, float gx, float gy, float 
 
 bool Motion_Potential_Step(CInstance* self, float gx, float gy, float step, int obj, bool checkAll)
 {
-    if (!self) return false;
+    if (!IsGameInstance(self)) return false;
     if (self->i_x == gx && self->i_y == gy) return true;
     if (step >= Distance(self->i_x, self->i_y, gx, gy)) {
         if (SpotFree(self, gx, gy, obj, checkAll)) {
@@ -164,7 +164,7 @@ bool Motion_Potential_Step(CInstance* self, float gx, float gy, float step, int 
 bool Motion_Potential_Path(CInstance* self, CPath* path, float gx, float gy, float step, float factor, int obj,
                            bool checkAll)
 {
-    if (!self || !path || step <= 0.0f || factor < 1.0f) return false;
+    if (!IsGameInstance(self) || !path || step <= 0.0f || factor < 1.0f) return false;
     SavedPlace saved(self);
     StartPath(path);
     path->AddPoint(self->i_x, self->i_y, 100.0f);

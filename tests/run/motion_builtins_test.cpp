@@ -12,6 +12,7 @@
 #include "runner/core/error.h"
 #include "runner/core/function_table.h"
 #include "runner/core/gc.h"
+#include "runner/core/object_base.h"
 #include "runner/core/value.h"
 #include "runner/data/ds_builtins.h"
 #include "runner/draw/sprite_least.h"
@@ -235,6 +236,52 @@ TEST_F(MotionTest, MotionSetAddTowardsAndRandom)
         EXPECT_LE(m->i_x + 9, 640);
         EXPECT_LE(m->i_y + 9, 480);
     }
+}
+
+// A struct as self has no motion fields: nothing is read or written through it.
+TEST_F(MotionTest, AStructSelfIsLeftAlone)
+{
+    VXObjectBase* s = VXObjectBase::Alloc(0, VALUE_UNDEFINED, OBJKIND_STRUCT, false);
+    auto* self = reinterpret_cast<CInstance*>(s);
+    const double p = Call("path_add", {});
+    Call("path_add_point", {p, 0, 0, 100});
+    Call("path_add_point", {p, 10, 0, 100});
+    const struct {
+        const char* fn;
+        std::vector<double> a;
+    } calls[] = {{"motion_set", {0, 4}},
+                 {"motion_add", {0, 4}},
+                 {"move_towards_point", {1, 1, 2}},
+                 {"move_wrap", {1, 1, 0}},
+                 {"move_random", {0, 0}},
+                 {"place_snapped", {16, 16}},
+                 {"path_start", {p, 4, 0, 1}},
+                 {"path_end", {}},
+                 {"mp_linear_step", {5, 5, 1, 0}},
+                 {"mp_potential_step", {5, 5, 1, 0}},
+                 {"distance_to_point", {1, 1}},
+                 {"distance_to_object", {0}}};
+    for (const auto& c : calls) {
+        switch (c.a.size()) {
+        case 0:
+            Call(c.fn, {}, self);
+            break;
+        case 1:
+            Call(c.fn, {c.a[0]}, self);
+            break;
+        case 2:
+            Call(c.fn, {c.a[0], c.a[1]}, self);
+            break;
+        case 3:
+            Call(c.fn, {c.a[0], c.a[1], c.a[2]}, self);
+            break;
+        default:
+            Call(c.fn, {c.a[0], c.a[1], c.a[2], c.a[3]}, self);
+            break;
+        }
+    }
+    EXPECT_TRUE(Raises("move_snap", {16, 16}, self));
+    VXObjectBase::Free(s, false);
 }
 
 TEST_F(MotionTest, GeometryTable)
