@@ -58,6 +58,15 @@ void CPath::GrowControl(int needed)
 
 void CPath::AddPoint(float x, float y, float speed) { InsertPoint(m_count, x, y, speed); }
 
+void CPath::AddPoints(const SPathPoint* points, int count)
+{
+    if (count <= 0) return;
+    GrowControl(m_count + count);
+    std::memcpy(m_points + m_count, points, sizeof(SPathPoint) * count);
+    m_count += count;
+    ComputeInternal();
+}
+
 void CPath::InsertPoint(int n, float x, float y, float speed)
 {
     if (n < 0 || n > m_count) return;

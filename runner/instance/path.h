@@ -30,6 +30,8 @@ public:
     void SetPrecision(int precision);
     const SPathPoint& GetPoint(int n) const;
     void AddPoint(float x, float y, float speed);
+    // Appends many points with one recomputation, for paths built point by point in code.
+    void AddPoints(const SPathPoint* points, int count);
     void InsertPoint(int n, float x, float y, float speed);
     void ChangePoint(int n, float x, float y, float speed);
     void DeletePoint(int n);

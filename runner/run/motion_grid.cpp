@@ -14,6 +14,7 @@
 namespace {
 
 std::vector<CGrid*> s_grids;
+std::vector<SPathPoint> s_walkBack;  // reused, like the queue
 
 // The search queue: a ring of cell indices whose capacity is a power of two.
 int32_t* g_pPathBuff = nullptr;
@@ -166,10 +167,11 @@ bool CGrid::FindPath(CPath* path, int xstart, int ystart, int xgoal, int ygoal, 
 void CGrid::BuildPath(CPath* path, int startIndex, int goalIndex, int xstart, int ystart, int xgoal, int ygoal,
                       bool diagonal)
 {
-    path->Clear();
-    path->SetKind(0);
-    path->SetClosed(false);
-    path->AddPoint(float(xgoal), float(ygoal), 100.0f);
+    // Collected from the goal back and handed over at once in start-to-goal order: adding the
+    // points one by one would recompute the path after each.
+    std::vector<SPathPoint>& points = s_walkBack;
+    points.clear();
+    points.push_back({float(xgoal), float(ygoal), 100.0f});
     int c = goalIndex / m_rows, r = goalIndex % m_rows;
     auto value = [&](int column, int row) { return Inside(column, row) ? m_cells[Index(column, row)] : -1; };
     while (Index(c, r) != startIndex) {
@@ -193,11 +195,15 @@ void CGrid::BuildPath(CPath* path, int startIndex, int goalIndex, int xstart, in
         c = nc;
         r = nr;
         if (Index(c, r) != startIndex)
-            path->AddPoint(float(m_left + c * m_cellWidth + m_cellWidth / 2),
-                           float(m_top + r * m_cellHeight + m_cellHeight / 2), 100.0f);
+            points.push_back({float(m_left + c * m_cellWidth + m_cellWidth / 2),
+                              float(m_top + r * m_cellHeight + m_cellHeight / 2), 100.0f});
     }
-    path->AddPoint(float(xstart), float(ystart), 100.0f);
-    path->Reverse();
+    points.push_back({float(xstart), float(ystart), 100.0f});
+    std::reverse(points.begin(), points.end());
+    path->Clear();
+    path->SetKind(0);
+    path->SetClosed(false);
+    path->AddPoints(points.data(), int(points.size()));
 }
 
 void CGrid::ClearMarks()
@@ -255,6 +261,8 @@ void FINALIZE_Motion_Grid()
     s_grids.shrink_to_fit();
     delete[] g_pPathBuff;
     g_pPathBuff = nullptr;
+    s_walkBack.clear();
+    s_walkBack.shrink_to_fit();
     g_path_currsize = -1;
     QueueReset();
 }
