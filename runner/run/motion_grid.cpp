@@ -81,22 +81,24 @@ void CGrid::SetAll(int32_t value) { std::fill(m_cells, m_cells + m_cellCount, va
 
 void CGrid::SetRectangle(int x1, int y1, int x2, int y2, int32_t value)
 {
-    const int c0 = std::max(0, (std::min(x1, x2) - m_left) / m_cellWidth);
-    const int c1 = std::min(m_columns - 1, (std::max(x1, x2) - m_left) / m_cellWidth);
-    const int r0 = std::max(0, (std::min(y1, y2) - m_top) / m_cellHeight);
-    const int r1 = std::min(m_rows - 1, (std::max(y1, y2) - m_top) / m_cellHeight);
-    for (int i = c0; i <= c1; ++i)
-        for (int j = r0; j <= r1; ++j) m_cells[Index(i, j)] = value;
+    // In 64 bits: a script may give any 32-bit corner, and the difference must not wrap.
+    const int64_t w = m_cellWidth, h = m_cellHeight;
+    const int64_t c0 = std::max<int64_t>(0, (int64_t(std::min(x1, x2)) - m_left) / w);
+    const int64_t c1 = std::min<int64_t>(m_columns - 1, (int64_t(std::max(x1, x2)) - m_left) / w);
+    const int64_t r0 = std::max<int64_t>(0, (int64_t(std::min(y1, y2)) - m_top) / h);
+    const int64_t r1 = std::min<int64_t>(m_rows - 1, (int64_t(std::max(y1, y2)) - m_top) / h);
+    for (int64_t i = c0; i <= c1; ++i)
+        for (int64_t j = r0; j <= r1; ++j) m_cells[Index(int(i), int(j))] = value;
 }
 
 void CGrid::AddInstance(CInstance* inst, bool precise)
 {
     if (inst->i_flags & INSTF_BBOX_DIRTY) inst->Compute_BoundingBox(true);
     const SInstanceBBox& b = inst->i_bbox;
-    const int c0 = std::max(0, (b.left - m_left) / m_cellWidth);
-    const int c1 = std::min(m_columns - 1, (b.right - m_left) / m_cellWidth);
-    const int r0 = std::max(0, (b.top - m_top) / m_cellHeight);
-    const int r1 = std::min(m_rows - 1, (b.bottom - m_top) / m_cellHeight);
+    const int c0 = int(std::max<int64_t>(0, (int64_t(b.left) - m_left) / m_cellWidth));
+    const int c1 = int(std::min<int64_t>(m_columns - 1, (int64_t(b.right) - m_left) / m_cellWidth));
+    const int r0 = int(std::max<int64_t>(0, (int64_t(b.top) - m_top) / m_cellHeight));
+    const int r1 = int(std::min<int64_t>(m_rows - 1, (int64_t(b.bottom) - m_top) / m_cellHeight));
     if (!precise) {
         const CSprite* sprite = Sprite_Data(inst->i_spriteindex);
         precise = inst->i_maskindex < 0 && sprite && sprite->IsRotatedRect();
@@ -109,19 +111,21 @@ void CGrid::AddInstance(CInstance* inst, bool precise)
                 cell = kGridBlocked;
                 continue;
             }
-            const float x1 = float(m_left + i * m_cellWidth), y1 = float(m_top + j * m_cellHeight);
-            const float x2 = float(m_left + (i + 1) * m_cellWidth - 1), y2 = float(m_top + (j + 1) * m_cellHeight - 1);
+            const int64_t cx = int64_t(m_left) + int64_t(i) * m_cellWidth;
+            const int64_t cy = int64_t(m_top) + int64_t(j) * m_cellHeight;
+            const float x1 = float(cx), y1 = float(cy);
+            const float x2 = float(cx + m_cellWidth - 1), y2 = float(cy + m_cellHeight - 1);
             if (inst->Collision_Rectangle(x1, y1, x2, y2, true)) cell = kGridBlocked;
         }
 }
 
 bool CGrid::CellOf(int x, int y, int* column, int* row) const
 {
-    if (x < m_left || y < m_top) return false;
+    if (x < m_left || y < m_top || m_columns == 0 || m_rows == 0) return false;
     if (int64_t(x) >= int64_t(m_left) + int64_t(m_cellWidth) * m_columns) return false;
     if (int64_t(y) >= int64_t(m_top) + int64_t(m_cellHeight) * m_rows) return false;
-    *column = (x - m_left) / m_cellWidth;
-    *row = (y - m_top) / m_cellHeight;
+    *column = int((int64_t(x) - m_left) / m_cellWidth);
+    *row = int((int64_t(y) - m_top) / m_cellHeight);
     return m_cells[Index(*column, *row)] != kGridBlocked;
 }
 
@@ -195,8 +199,8 @@ void CGrid::BuildPath(CPath* path, int startIndex, int goalIndex, int xstart, in
         c = nc;
         r = nr;
         if (Index(c, r) != startIndex)
-            points.push_back({float(m_left + c * m_cellWidth + m_cellWidth / 2),
-                              float(m_top + r * m_cellHeight + m_cellHeight / 2), 100.0f});
+            points.push_back({float(int64_t(m_left) + int64_t(c) * m_cellWidth + m_cellWidth / 2),
+                              float(int64_t(m_top) + int64_t(r) * m_cellHeight + m_cellHeight / 2), 100.0f});
     }
     points.push_back({float(xstart), float(ystart), 100.0f});
     std::reverse(points.begin(), points.end());

@@ -421,6 +421,12 @@ TEST_F(MotionTest, GridCellsRectanglesInstancesAndHandles)
     Call("mp_grid_add_rectangle", {g, 40, 40, 17, 17});  // corners either way round
     EXPECT_EQ(Call("mp_grid_get_cell", {g, 2, 2}), -1);
     EXPECT_EQ(Call("mp_grid_get_cell", {g, 1, 1}), -1);
+    // Far corners neither wrap nor reach past the grid.
+    const double off = Call("mp_grid_create", {10, -10, 4, 4, 16, 16});
+    Call("mp_grid_add_rectangle", {off, -2147483648.0, 0, 2147483647.0, 0});
+    EXPECT_EQ(Call("mp_grid_get_cell", {off, 3, 0}), -1);
+    EXPECT_EQ(Call("mp_grid_get_cell", {off, 3, 1}), 0);
+    Call("mp_grid_destroy", {off});
     Call("mp_grid_clear_rectangle", {g, 0, 0, 63, 63});
     EXPECT_EQ(Call("mp_grid_get_cell", {g, 2, 2}), 0);
     // An instance's box (20..29) blocks the cells it covers.
