@@ -88,11 +88,11 @@ double Geom_DistanceToPoint(CInstance* self, float x, float y)
     return std::sqrt(dx * dx + dy * dy);
 }
 
-double Geom_DistanceToObject(CInstance* self, int obj)
+double Geom_DistanceToObject(CInstance* self, CInstance* other, int obj)
 {
     float best = 1000000.0f;
     Box(self);
-    for (WithObjIterator it(obj, self, self, false); *it; it.Next()) {
+    for (WithObjIterator it(obj, self, other, false); *it; it.Next()) {
         VXObjectBase* o = *it;
         if (o->m_objectKind != OBJKIND_INSTANCE || o == self) continue;
         auto* inst = static_cast<CInstance*>(o);
@@ -153,8 +153,9 @@ void F_DistanceToPoint(RValue& result, CInstance* self, CInstance*, int, RValue*
         self && self->m_objectKind == OBJKIND_INSTANCE ? Geom_DistanceToPoint(self, F(args, 0), F(args, 1)) : 0.0);
 }
 
-void F_DistanceToObject(RValue& result, CInstance* self, CInstance*, int, RValue* args)
+void F_DistanceToObject(RValue& result, CInstance* self, CInstance* other, int, RValue* args)
 {
-    result = MakeReal(self && self->m_objectKind == OBJKIND_INSTANCE ? Geom_DistanceToObject(self, VXGetInt32(args, 0))
-                                                                     : 1000000.0);
+    result = MakeReal(self && self->m_objectKind == OBJKIND_INSTANCE
+                          ? Geom_DistanceToObject(self, other, VXGetInt32(args, 0))
+                          : 1000000.0);
 }

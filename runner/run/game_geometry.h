@@ -11,4 +11,4 @@ int Geom_RectangleInTriangle(float sx1, float sy1, float sx2, float sy2, float x
 int Geom_RectangleInCircle(float sx1, float sy1, float sx2, float sy2, float cx, float cy, float r);
 double Geom_DistanceToPoint(CInstance* self, float x, float y);
 // 1000000 when obj has no other live instance.
-double Geom_DistanceToObject(CInstance* self, int obj);
+double Geom_DistanceToObject(CInstance* self, CInstance* other, int obj);
