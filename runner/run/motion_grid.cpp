@@ -145,23 +145,27 @@ bool CGrid::FindPath(CPath* path, int xstart, int ystart, int xgoal, int ygoal, 
             found = true;
             break;
         }
-        const int c = cell / m_rows, r = cell % m_rows;
-        const bool left = Open(c - 1, r), right = Open(c + 1, r), up = Open(c, r - 1), down = Open(c, r + 1);
+        // Neighbours by index: a column is m_rows cells, so left and right are m_rows away.
+        const int c = cell / m_rows, r = cell - c * m_rows;
+        const int32_t* cells = m_cells;
+        const int rows = m_rows;
+        const bool hasLeft = c > 0, hasRight = c<m_columns - 1, hasUp = r> 0, hasDown = r < rows - 1;
+        const bool left = hasLeft && cells[cell - rows] == 0, right = hasRight && cells[cell + rows] == 0;
+        const bool up = hasUp && cells[cell - 1] == 0, down = hasDown && cells[cell + 1] == 0;
         const int32_t n = m_cells[cell] + 1;
-        auto mark = [&](int column, int row) {
-            const int index = Index(column, row);
+        auto mark = [&](int index) {
             m_cells[index] = n;
             QueuePush(index);
         };
-        if (left) mark(c - 1, r);
-        if (right) mark(c + 1, r);
-        if (up) mark(c, r - 1);
-        if (down) mark(c, r + 1);
+        if (left) mark(cell - rows);
+        if (right) mark(cell + rows);
+        if (up) mark(cell - 1);
+        if (down) mark(cell + 1);
         if (!diagonal) continue;
-        if (down && left && Open(c - 1, r + 1)) mark(c - 1, r + 1);
-        if (up && left && Open(c - 1, r - 1)) mark(c - 1, r - 1);
-        if (down && right && Open(c + 1, r + 1)) mark(c + 1, r + 1);
-        if (up && right && Open(c + 1, r - 1)) mark(c + 1, r - 1);
+        if (down && left && cells[cell - rows + 1] == 0) mark(cell - rows + 1);
+        if (up && left && cells[cell - rows - 1] == 0) mark(cell - rows - 1);
+        if (down && right && cells[cell + rows + 1] == 0) mark(cell + rows + 1);
+        if (up && right && cells[cell + rows - 1] == 0) mark(cell + rows - 1);
     }
     if (found) BuildPath(path, start, goal, xstart, ystart, xgoal, ygoal, diagonal);
     ClearMarks();

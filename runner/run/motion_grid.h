@@ -32,7 +32,6 @@ public:
 private:
     int Index(int column, int row) const { return column * m_rows + row; }
     bool CellOf(int x, int y, int* column, int* row) const;
-    bool Open(int column, int row) const { return Inside(column, row) && m_cells[Index(column, row)] == 0; }
     void BuildPath(CPath* path, int startIndex, int goalIndex, int xstart, int ystart, int xgoal, int ygoal,
                    bool diagonal);
     void ClearMarks();
