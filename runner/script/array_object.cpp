@@ -114,7 +114,8 @@ void JS_Array_GetOwnProperty(VXObjectBase* array, RValue* result, const char* na
     }
     long long index = 0;
     js::ParseIndexName(name, &index);
-    if (index < 0) *result = MakeUndefined();
+    // An index too large for the store was kept as a named property by the define hook.
+    if (index < 0) JS_DefaultGetOwnProperty(array, result, name);
     else ElementView(store, uint32_t(index), result);
 }
 

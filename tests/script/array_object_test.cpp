@@ -175,6 +175,11 @@ TEST_F(ArrayObject, ElementNamesAndKeys)
     JS_Object_Put(a, &named, "name", true);  // any other name stays a property of the array
     EXPECT_EQ(Get(a, "name").val, 9);
     EXPECT_EQ(Describe(a), "7,8,u,'x'");
+    // An index past what the store can hold is kept by name, and the store is left alone.
+    RValue far = R(4);
+    JS_Object_Put(a, &far, "99999999999", true);
+    EXPECT_EQ(Get(a, "99999999999").val, 4);
+    EXPECT_EQ(Describe(a), "7,8,u,'x'");
 
     RValue arr = Obj(a), out = MakeUndefined();
     const struct {
