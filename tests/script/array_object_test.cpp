@@ -468,4 +468,17 @@ TEST_F(ArrayObject, GenericFunctionsOnAPlainObject)
     FREE_RValue(&r);
 }
 
+TEST_F(ArrayObject, CollectorKeepsWhatTheStoreHolds)
+{
+    VXObjectBase* inner = Arr({Str("deep")});
+    VXObjectBase* a = Arr({Str("text"), Obj(inner)});
+    g_pGlobal->Add("kept", a, 0);
+    Arr({Str("garbage")});  // reachable from nothing
+    DoFullGC();
+    DoFullGC();
+    EXPECT_EQ(Describe(a), "'text',?");
+    EXPECT_EQ(Describe(Get(a, "1").pObj), "'deep'");
+    EXPECT_EQ(CallText(a, "join", {Str("+")}), "text+deep");
+}
+
 }  // namespace
