@@ -15,6 +15,7 @@
 #include "runner/script/js_call.h"
 #include "runner/script/js_convert.h"
 #include "runner/script/js_internal.h"
+#include "runner/script/js_math_number.h"
 #include "runner/script/js_object.h"
 #include "runner/script/js_property.h"
 #include "runner/script/js_setup.h"
@@ -117,4 +118,7 @@ void JS_InstallHooks()
     g_pfnGCForgetGlobals = ForgetGlobals;
     g_pfnStructText = F_KVL_Object_prototype_toString;
     g_pfnJSGenericObjectConstructor = JS_GenericObjectConstructor;
+    JS_RegisterStandardObjectSetup(JS_STD_ARRAY, JS_ArrayObjectSetup);
+    JS_RegisterStandardObjectSetup(JS_STD_MATH, JS_MathObjectSetup);
+    JS_RegisterStandardObjectSetup(JS_STD_NUMBER, JS_NumberObjectSetup);
 }

@@ -89,3 +89,44 @@ size_t JS_NumberToText(double d, char* buf, size_t size)
     out[o] = 0;
     return CopyFixed(out, buf, size);
 }
+
+size_t JS_NumberToRadixText(double d, int radix, char* buf, size_t size)
+{
+    static const char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+    // Room for the longest integer part (1024 binary digits) and the fraction of the smallest
+    // subnormal in radix 2, with its sign and point.
+    char work[1280];
+    const size_t cap = sizeof work - 1;
+    size_t n = 0;
+    if (std::signbit(d) && d != 0) {
+        work[n++] = '-';
+        d = -d;
+    }
+    double intPart = std::floor(d);
+    double frac = d - intPart;
+
+    char rev[1100];
+    size_t r = 0;
+    do {
+        rev[r++] = kDigits[int(std::fmod(intPart, radix))];
+        intPart = std::floor(intPart / radix);
+    } while (intPart >= 1 && r < sizeof rev);
+    const size_t intDigits = r;
+    while (r > 0 && n < cap) work[n++] = rev[--r];
+
+    // A double carries 53 bits; one more digit than those fill in this radix is all the fraction
+    // can say, and the integer digits already count against it.
+    const int maxSignificant = int(std::ceil(53.0 / std::log2(double(radix)))) + 1;
+    int significant = std::floor(d) == 0 ? 0 : int(intDigits);
+    if (frac != 0 && significant < maxSignificant && n < cap) {
+        work[n++] = '.';
+        while (frac != 0 && n < cap && significant < maxSignificant) {
+            double digit;
+            frac = std::modf(frac * radix, &digit);
+            work[n++] = kDigits[int(digit)];
+            if (significant > 0 || digit != 0) ++significant;
+        }
+    }
+    work[n] = 0;
+    return CopyFixed(work, buf, size);
+}

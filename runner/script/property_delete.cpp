@@ -1,4 +1,5 @@
 // Deleting properties and the delete query.
+#include "runner/script/array_store.h"
 #include "runner/script/js_internal.h"
 #include "runner/script/js_property.h"
 #include "runner/script/js_throw.h"
@@ -10,9 +11,10 @@ void JS_DeleteProperty(VXObjectBase* obj, RValue* result, const char* name, bool
         (js::HasClass(obj, "Array") || js::HasClass(obj, "Arguments"))) {
         bool done = false;
         RValue* storeCell = obj->InternalReadVXVar(1);
-        if (index >= 0 && storeCell != nullptr && js::IsObject(*storeCell) && storeCell->pObj != nullptr &&
-            uint64_t(index) < storeCell->pObj->m_slotCount) {
-            RValue* element = storeCell->pObj->InternalGetVXVar(int(index));
+        RValue* element = index >= 0 && storeCell != nullptr && js::IsObject(*storeCell)
+                              ? ArrayStore_Element(storeCell->pObj, uint32_t(index))
+                              : nullptr;
+        if (element != nullptr) {
             FREE_RValue(element);
             done = true;
         }

@@ -3,6 +3,7 @@
 
 #include "runner/core/error.h"
 #include "runner/core/script_ref.h"
+#include "runner/script/array_store.h"
 #include "runner/script/js_call.h"
 #include "runner/script/js_setup.h"
 
@@ -194,8 +195,8 @@ TEST_F(PropertyModel, ArrayDeleteByIndexIgnoresAttributes)
     JS_DeleteProperty(a, &r, "1", false);
     EXPECT_EQ(r.val, 1.0);
     VXObjectBase* store = a->InternalReadVXVar(1)->pObj;
-    EXPECT_EQ(KIND_RValue(store->InternalReadVXVar(1)), VALUE_UNDEFINED);
-    EXPECT_EQ(store->InternalReadVXVar(0)->val, 10);
+    EXPECT_EQ(KIND_RValue(ArrayStore_Element(store, 1)), VALUE_UNDEFINED);
+    EXPECT_EQ(ArrayStore_Element(store, 0)->val, 10);
     EXPECT_EQ(Get(a, "length").val, 2);
 }
 
