@@ -227,11 +227,29 @@ json_object* EncodeArray(RefDynamicArrayOfRValue* array)
     return out;
 }
 
+// The element store of an Array object (kept in its slot 1), or null for any other object.
+static VXObjectBase* ArrayObjectStore(VXObjectBase* obj)
+{
+    if (obj->m_classTag == nullptr || std::strcmp(obj->m_classTag, "Array") != 0) return nullptr;
+    RValue* cell = obj->InternalReadVXVar(1);
+    return cell != nullptr && KIND_RValue(cell) == VALUE_OBJECT ? cell->pObj : nullptr;
+}
+
 json_object* EncodeObject(VXObjectBase* obj)
 {
     if (obj == nullptr) return nullptr;
     if (STRING_HasBeenVisited(obj)) return nullptr;
     DS_AutoMutex lock;
+    // An Array object is its elements: its own slots (prototype, store, length) are machinery,
+    // and writing them would give an object no reader could turn back into the array.
+    if (VXObjectBase* store = ArrayObjectStore(obj)) {
+        STRING_AddVisited(obj);
+        json_object* out = json_object_new_array();
+        for (uint32_t i = 0; i < store->m_slotCount; ++i)
+            json_object_array_add(out, EncodeValue(store->InternalReadVXVar(int(i))));
+        STRING_RemoveVisited(obj);
+        return out;
+    }
     json_object* out = json_object_new_object();
     if (obj->m_valueMap == nullptr) return out;
     STRING_AddVisited(obj);

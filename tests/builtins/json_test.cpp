@@ -287,10 +287,14 @@ TEST_F(Json, TheJsonObjectParsesAndStringifies)
     FREE_RValue(&out);
     FREE_RValue(&result);
 
-    RValue arrText = Str("[ 1.0, [ true ] ]");
+    // Array objects write back as arrays, so a parsed text round-trips through them.
+    RValue arrText = Str("[ 1.0, [ \"@i64@4000000000000001$i64$\", { \"b\": [ ] } ], 3.5 ]");
     JS_JSON_parse(result, nullptr, nullptr, 1, &arrText);
     ASSERT_EQ(KIND_RValue(&result), uint32_t(VALUE_OBJECT));
     EXPECT_STREQ(result.pObj->m_classTag, "Array");
+    JS_JSON_stringify(out, nullptr, nullptr, 1, &result);
+    EXPECT_EQ(Text(out), Text(arrText));
+    FREE_RValue(&out);
     FREE_RValue(&result);
 
     RValue undef = MakeUndefined();

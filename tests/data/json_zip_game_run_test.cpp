@@ -1,7 +1,8 @@
 // labels: files json runner
 // The runner process on the JSON and zip test game, headless and with the collector on: a level
 // archive shipped beside the game unpacks into the save folder with its hostile entries refused,
-// and progress goes to JSON text and back with nested lists, structs and 64-bit integers.
+// and progress goes to JSON text and back with nested lists, structs and 64-bit integers, through
+// the JSON built-ins and through the standard JSON object of a script-object project.
 #include <string>
 #include <vector>
 
@@ -44,6 +45,7 @@ TEST_F(JsonZipGameRun, UnpacksLevelsAndKeepsProgressAsJson)
         "struct { \"id\": \"@i64@20000000000001$i64$\", \"name\": \"ann\", \"board\": [ [ 1.0, 0.0 ], [ 0.0, 2.0 ] ] }",
         "from file { \"id\": \"@i64@20000000000001$i64$\", \"name\": \"ann\", \"board\": [ [ 1.0, 0.0 ], [ 0.0, "
         "2.0 ] ] }",
+        "JSON object [ { \"k\": [ 1.5, \"@i64@4000000000000001$i64$\" ] }, null ]",
         "bad text -1",
     };
     EXPECT_EQ(TraceLines(r.out), expected) << r.out;

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "runner/core/array.h"
 #include "runner/core/code_call.h"
+#include "runner/core/object_base.h"
 #include "runner/core/strings.h"
 #include "runner/core/value.h"
 #include "runner/instance/instance.h"
@@ -95,6 +97,27 @@ std::string FirstLine(CInstance* self, const char* name)
     return s;
 }
 
+// A method of the standard JSON object, called as compiled code calls a method value.
+std::string JsonObjectRoundTrip(CInstance* self, const char* text)
+{
+    RValue* json = g_pGlobal->FindValue("JSON");
+    if (json == nullptr || (json->kind & MASK_KIND_RVALUE) != VALUE_OBJECT) return "<no JSON object>";
+    RValue* parse = json->pObj->FindValue("parse");
+    RValue* stringify = json->pObj->FindValue("stringify");
+    Arg arg(text);
+    RValue* argv = &arg.v;
+    RValue value = MakeUndefined();
+    VXKVL_CallMethod(self, self, &value, 1, parse, &argv);
+    argv = &value;
+    RValue out = MakeUndefined();
+    VXKVL_CallMethod(self, self, &out, 1, stringify, &argv);
+    FREE_RValue(&value);
+    const char* t = (out.kind & MASK_KIND_RVALUE) == VALUE_STRING ? VXStringText(&out) : nullptr;
+    std::string result = t ? t : "<not a string>";
+    FREE_RValue(&out);
+    return result;
+}
+
 }  // namespace
 
 void kvl_Object_obj_pack_Create_0(CInstance* self, CInstance*)
@@ -161,6 +184,9 @@ void kvl_Object_obj_pack_Create_0(CInstance* self, CInstance*)
     const char* t = VXStringText(&againText);
     Trace(self, std::string("from file ") + (t ? t : "?"));
     FREE_RValue(&againText);
+
+    Trace(self,
+          "JSON object " + JsonObjectRoundTrip(self, "[ { \"k\": [ 1.5, \"@i64@4000000000000001$i64$\" ] }, null ]"));
 
     std::snprintf(line, sizeof line, "bad text %g", Num(self, kJsonDecode, {"{\"a\": \"x}"}));
     Trace(self, line);
