@@ -48,6 +48,59 @@ json_object* NewInt64(int64_t v)
     return json_object_new_string(JSON_Int64Text(v).c_str());
 }
 
+// The runner's string text: json-c's own, except that a form feed is written as \u000c like
+// every other control byte without a short escape.
+int WriteEscapedString(json_object* obj, printbuf* pb, int, int)
+{
+    const char* text = json_object_get_string(obj);
+    int n = json_object_get_string_len(obj);
+    printbuf_memappend(pb, "\"", 1);
+    for (int i = 0; i < n; ++i) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        switch (c) {
+        case '"':
+            printbuf_memappend(pb, "\\\"", 2);
+            break;
+        case '\\':
+            printbuf_memappend(pb, "\\\\", 2);
+            break;
+        case '/':
+            printbuf_memappend(pb, "\\/", 2);
+            break;
+        case '\b':
+            printbuf_memappend(pb, "\\b", 2);
+            break;
+        case '\t':
+            printbuf_memappend(pb, "\\t", 2);
+            break;
+        case '\n':
+            printbuf_memappend(pb, "\\n", 2);
+            break;
+        case '\r':
+            printbuf_memappend(pb, "\\r", 2);
+            break;
+        default:
+            if (c < 32) {
+                char esc[8];
+                std::snprintf(esc, sizeof esc, "\\u00%02x", c);
+                printbuf_memappend(pb, esc, 6);
+            } else {
+                printbuf_memappend(pb, reinterpret_cast<const char*>(&text[i]), 1);
+            }
+        }
+    }
+    printbuf_memappend(pb, "\"", 1);
+    return 0;
+}
+
+json_object* NewString(const char* text)
+{
+    json_object* s = json_object_new_string(text);
+    // Only texts with a form feed differ from json-c's own writing; the rest keep its fast path.
+    if (std::strchr(text, '\f') != nullptr) json_object_set_serializer(s, WriteEscapedString, nullptr, nullptr);
+    return s;
+}
+
 // A repeated key moves to the end with its new value, as a fresh entry would.
 void AddMember(json_object* obj, const char* key, json_object* value)
 {
@@ -192,7 +245,7 @@ json_object* EncodeValue(const RValue* value)
         return NewDouble(value->val);
     case VALUE_STRING: {
         const char* text = VXStringText(value);
-        return json_object_new_string(text ? text : "");
+        return NewString(text ? text : "");
     }
     case VALUE_ARRAY:
         return EncodeArray(value->pRefArray);

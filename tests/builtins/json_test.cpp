@@ -107,6 +107,8 @@ TEST_F(Json, ScalarsHaveTheirGoldenTexts)
 
     RValue escaped = Str("a/\"b\\\n\t\x01");
     EXPECT_EQ(Stringify(escaped), "\"a\\/\\\"b\\\\\\n\\t\\u0001\"");
+    RValue formFeed = Str("\f\"\x1f\xc3\xa9\r\b");
+    EXPECT_EQ(Stringify(formFeed), "\"\\u000c\\\"\\u001f\xc3\xa9\\r\\b\"");
     RValue nullPtr = MakeUndefined();
     nullPtr.kind = VALUE_PTR;
     EXPECT_EQ(Stringify(nullPtr), "null");
