@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "runner/core/console.h"
 #include "runner/core/conversions.h"
 #include "runner/core/error.h"
 #include "runner/core/function_table.h"
@@ -16,6 +17,9 @@
 #include "runner/data/sandbox.h"
 #include "runner/data/text_files.h"
 #include "runner/data/whole_file.h"
+#include "runner/data/zip_extract.h"
+
+SFileFunctionHooks g_FileFunctionHooks;
 
 namespace {
 
@@ -91,6 +95,26 @@ FILE_BUILTIN(F_FilenameChangeExt)
     else Return(result, name + ext);
 }
 
+FILE_BUILTIN(F_ZipUnzip)
+{
+    const char* archive = StringOrNull(args, 0);
+    const char* folder = StringOrNull(args, 1);
+    std::string path;
+    if (archive != nullptr) {
+        if (LoadSave::SaveFileExists(archive)) path = LoadSave::SaveFileName(archive);
+        else if (LoadSave::BundleFileExists(archive)) path = LoadSave::BundleFileName(archive);
+        else path = LoadSave::SaveFileName(archive);
+    }
+    std::string dest = LoadSave::SaveFileName(folder ? folder : "");
+    // A refused archive or folder maps to nothing: there is nothing to open or to write into.
+    if (path.empty() || dest.empty()) {
+        dbg_csol->Output("Unable to open %s for decompression\n", archive ? archive : "");
+        result = MakeReal(0);
+        return;
+    }
+    result = MakeReal(Command_Unzip(path.c_str(), dest.c_str(), 0, 0, nullptr));
+}
+
 FILE_BUILTIN(F_LoadCsv)
 {
     const char* name = StringOrNull(args, 0);
@@ -119,6 +143,9 @@ void InitFileFunctions()
     Function_Add("filename_change_ext", F_FilenameChangeExt, 2, false);
     InitProgramFunctions();
     InitIniFunctions();
+    if (g_FileFunctionHooks.registerHttp) g_FileFunctionHooks.registerHttp();
+    if (g_FileFunctionHooks.registerJson) g_FileFunctionHooks.registerJson();
+    Function_Add("zip_unzip", F_ZipUnzip, 2, false);
     Function_Add("load_csv", F_LoadCsv, 1, true);
 }
 

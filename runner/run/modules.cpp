@@ -9,6 +9,8 @@
 #include "runner/audio/audio_hardware.h"
 #include "runner/audio/audio_voices_least.h"
 #include "runner/builtins/builtin_variables.h"
+#include "runner/builtins/json_builtins.h"
+#include "runner/builtins/json_object.h"
 #include "runner/core/checksum.h"
 #include "runner/core/code_call_entry.h"
 #include "runner/core/constants.h"
@@ -35,6 +37,7 @@
 #include "runner/instance/passes.h"
 #include "runner/instance/path_table.h"
 #include "runner/net/async_events.h"
+#include "runner/net/http_builtins.h"
 #include "runner/net/http_requests.h"
 #include "runner/platform/gestures.h"
 #include "runner/platform/input.h"
@@ -199,6 +202,19 @@ void RoomsInit()
 }
 
 // Asset names shadow constants of the same name.
+// The HTTP and JSON built-ins register in their places among the file built-ins.
+void FilesInit()
+{
+    g_FileFunctionHooks.registerHttp = InitHttpFunctions;
+    g_FileFunctionHooks.registerJson = InitJsonFunctions;
+}
+
+void ObjectModelInit()
+{
+    JS_InstallHooks();
+    JS_RegisterStandardObjectSetup(JS_STD_JSON, JS_JSONObjectSetup);
+}
+
 void AssetsInit() { g_pfnResourceGetTypeIndex = ResourceGetTypeIndex; }
 
 void InputInit() { g_ErrorHooks.clearInput = IO_Clear; }
@@ -243,10 +259,10 @@ const SModule s_modules[] = {
     {"layers", nullptr, nullptr},
     {"audio", AudioInit, AudioFinish},
     {"networking", nullptr, HTTP_FreeAll},
-    {"files", nullptr, FINALIZE_Function_File},
+    {"files", FilesInit, FINALIZE_Function_File},
     {"options", nullptr, Option_Quit},
     {"languages", nullptr, CLangMan::Free},
-    {"object model", JS_InstallHooks, nullptr},
+    {"object model", ObjectModelInit, nullptr},
     {"run globals", INITIALIZE_Run_Global, FINALIZE_Run_Global},
     {"built-in variables", BuiltinVariablesInit, FINALIZE_Variable_Main},
     {"built-in functions", nullptr, FINALIZE_Code_Function},

@@ -1,4 +1,5 @@
 // labels: files file_builtins
+// links: vx_net vx_builtins
 // The file built-ins keep their fixed order in the function table, which compiled games index
 // by position; the ones not built yet leave gaps but never reorder the rest.
 #include <gtest/gtest.h>
@@ -6,11 +7,17 @@
 #include <vector>
 
 #include "runner/core/function_table.h"
+#include "runner/builtins/json_builtins.h"
 #include "runner/data/file_builtins.h"
+#include "runner/net/http_builtins.h"
 
 TEST(FileRegistration, NamesKeepTheirOrderAndArgumentCounts)
 {
+    // The module table installs the registrations of the modules above the file built-ins.
+    g_FileFunctionHooks.registerHttp = InitHttpFunctions;
+    g_FileFunctionHooks.registerJson = InitJsonFunctions;
     InitFileFunctions();
+    g_FileFunctionHooks = {};
     struct Entry {
         const char* name;
         int args;
@@ -63,6 +70,17 @@ TEST(FileRegistration, NamesKeepTheirOrderAndArgumentCounts)
         {"ini_section_exists", 1},
         {"ini_key_delete", 2},
         {"ini_section_delete", 1},
+        {"http_post_string", 2},
+        {"http_get", 1},
+        {"http_get_file", 2},
+        {"http_request", 4},
+        {"http_get_request_crossorigin", 0},
+        {"http_set_request_crossorigin", 1},
+        {"json_encode", 1},
+        {"json_decode", 1},
+        {"json_stringify", 1},
+        {"json_parse", 1},
+        {"zip_unzip", 2},
         {"load_csv", 1},
     };
     int last = -1;

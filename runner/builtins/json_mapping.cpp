@@ -1,0 +1,514 @@
+#include "runner/builtins/json_mapping.h"
+
+#include <json-c/json.h>
+
+#include <cinttypes>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "runner/core/array.h"
+#include "runner/core/array_object.h"
+#include "runner/core/conversions.h"
+#include "runner/core/object_base.h"
+#include "runner/core/strings.h"
+#include "runner/core/variable_names.h"
+#include "runner/data/ds_handles.h"
+#include "runner/data/list.h"
+#include "runner/data/map.h"
+#include "runner/script/js_call.h"
+#include "runner/script/js_object.h"
+
+namespace {
+
+constexpr const char* kInt64Head = "@i64@";
+constexpr const char* kInt64Tail = "$i64$";
+constexpr int64_t kTwoTo53 = int64_t(1) << 53;
+
+// Doubles keep every digit a double holds, and always read back as doubles (a "." is added to
+// integral texts). Values JSON has no number for travel as strings.
+json_object* NewDouble(double d)
+{
+    if (std::isnan(d)) return json_object_new_string("nan");
+    if (std::isinf(d)) return json_object_new_string(d > 0 ? "infinity" : "-infinity");
+    char text[64];
+    std::snprintf(text, sizeof text, "%.32g", d);
+    if (std::strchr(text, '.') == nullptr) std::strcat(text, ".0");
+    return json_object_new_double_s(d, text);
+}
+
+json_object* NewInt64(int64_t v)
+{
+    if (v >= -2147483647LL && v <= 2147483646LL) return json_object_new_int64(v);
+    double d = double(v);
+    // The double of v must give v back; 2^63 itself is outside int64 and never does.
+    if (d >= -9223372036854775808.0 && d < 9223372036854775808.0 && int64_t(d) == v) return NewDouble(d);
+    return json_object_new_string(JSON_Int64Text(v).c_str());
+}
+
+// The runner's string text: json-c's own, except that a form feed is written as \u000c like
+// every other control byte without a short escape.
+int WriteEscapedString(json_object* obj, printbuf* pb, int, int)
+{
+    const char* text = json_object_get_string(obj);
+    int n = json_object_get_string_len(obj);
+    printbuf_memappend(pb, "\"", 1);
+    for (int i = 0; i < n; ++i) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        switch (c) {
+        case '"':
+            printbuf_memappend(pb, "\\\"", 2);
+            break;
+        case '\\':
+            printbuf_memappend(pb, "\\\\", 2);
+            break;
+        case '/':
+            printbuf_memappend(pb, "\\/", 2);
+            break;
+        case '\b':
+            printbuf_memappend(pb, "\\b", 2);
+            break;
+        case '\t':
+            printbuf_memappend(pb, "\\t", 2);
+            break;
+        case '\n':
+            printbuf_memappend(pb, "\\n", 2);
+            break;
+        case '\r':
+            printbuf_memappend(pb, "\\r", 2);
+            break;
+        default:
+            if (c < 32) {
+                char esc[8];
+                std::snprintf(esc, sizeof esc, "\\u00%02x", c);
+                printbuf_memappend(pb, esc, 6);
+            } else {
+                printbuf_memappend(pb, reinterpret_cast<const char*>(&text[i]), 1);
+            }
+        }
+    }
+    printbuf_memappend(pb, "\"", 1);
+    return 0;
+}
+
+json_object* NewString(const char* text)
+{
+    json_object* s = json_object_new_string(text);
+    // Only texts with a form feed differ from json-c's own writing; the rest keep its fast path.
+    if (std::strchr(text, '\f') != nullptr) json_object_set_serializer(s, WriteEscapedString, nullptr, nullptr);
+    return s;
+}
+
+// A repeated key moves to the end with its new value, as a fresh entry would.
+void AddMember(json_object* obj, const char* key, json_object* value)
+{
+    json_object_object_del(obj, key);
+    json_object_object_add(obj, key, value);
+}
+
+json_object* EncodeList(CDS_List* list)
+{
+    json_object* arr = json_object_new_array();
+    for (int i = 0; i < list->Size(); ++i) json_object_array_add(arr, EncodeValue(list->GetValue(i)));
+    return arr;
+}
+
+// A structure handle in a value's kind word: the map or list it names, written unless it is
+// already being written.
+json_object* EncodeNested(const RValue* value, bool isMap)
+{
+    DS_AutoMutex lock;
+    int64_t handle = KIND_RValue(value) == VALUE_REAL ? VXTruncToInt64(value->val) : value->v64;
+    void* structure = DS_TableGet(isMap ? themaps : thelists, handle);
+    if (structure == nullptr || STRING_HasBeenVisited(structure)) return nullptr;
+    STRING_AddVisited(structure);
+    json_object* out =
+        isMap ? EncodeDSMap(static_cast<CDS_Map*>(structure)) : EncodeList(static_cast<CDS_List*>(structure));
+    STRING_RemoveVisited(structure);
+    return out;
+}
+
+bool IsMethod(const RValue* v)
+{
+    return KIND_RValue(v) == VALUE_OBJECT && v->pObj != nullptr && v->pObj->m_objectKind == OBJKIND_SCRIPTREF;
+}
+
+RValue NullPointer()
+{
+    RValue v = MakeUndefined();
+    v.ptr = nullptr;
+    v.kind = VALUE_PTR;
+    return v;
+}
+
+RValue Tagged(int handle, uint32_t flag)
+{
+    RValue v = MakeReal(handle);
+    v.kind = flag;
+    return v;
+}
+
+int NewMapFrom(json_object* json);
+
+int NewListFrom(json_object* json)
+{
+    CDS_List* list = new CDS_List;
+    int handle = DS_TableAdd(thelists, list);
+    size_t n = json_object_array_length(json);
+    for (size_t i = 0; i < n; ++i) {
+        json_object* e = json_object_array_get_idx(json, i);
+        RValue v;
+        switch (json_object_get_type(e)) {
+        case json_type_null:
+            v = MakeUndefined();
+            break;
+        case json_type_object:
+            v = Tagged(NewMapFrom(e), DS_FLAG_MAP);
+            break;
+        case json_type_array:
+            v = Tagged(NewListFrom(e), DS_FLAG_LIST);
+            break;
+        default:
+            json_value(e, &v);
+            break;
+        }
+        list->Add(&v);
+        FREE_RValue(&v);
+    }
+    return handle;
+}
+
+void FillMap(json_object* json, CDS_Map* map)
+{
+    json_object_object_foreach(json, key, member)
+    {
+        RValue k = MakeUndefined();
+        VXCreateString(&k, key);
+        RValue v;
+        switch (json_object_get_type(member)) {
+        case json_type_null:
+            v = NullPointer();
+            break;
+        case json_type_object:
+            v = Tagged(NewMapFrom(member), DS_FLAG_MAP);
+            break;
+        case json_type_array:
+            v = Tagged(NewListFrom(member), DS_FLAG_LIST);
+            break;
+        default:
+            json_value(member, &v);
+            break;
+        }
+        map->Add(&k, &v);
+        FREE_RValue(&k);
+        FREE_RValue(&v);
+    }
+}
+
+int NewMapFrom(json_object* json)
+{
+    CDS_Map* map = new CDS_Map(256);
+    int handle = DS_TableAdd(themaps, map);
+    FillMap(json, map);
+    return handle;
+}
+
+}  // namespace
+
+std::string JSON_Int64Text(int64_t v)
+{
+    char text[48];
+    std::snprintf(text, sizeof text, "%s%llx%s", kInt64Head, (unsigned long long)v, kInt64Tail);
+    return text;
+}
+
+bool JSON_ParseInt64Text(const char* text, int64_t* out)
+{
+    size_t n = std::strlen(text);
+    if (n <= 10 || std::strncmp(text, kInt64Head, 5) != 0 || std::strcmp(text + n - 5, kInt64Tail) != 0) return false;
+    char* end = nullptr;
+    unsigned long long u = std::strtoull(text + 5, &end, 16);
+    if (end == text + 5) return false;
+    *out = int64_t(u);
+    return true;
+}
+
+json_object* EncodeValue(const RValue* value)
+{
+    if (value == nullptr) return nullptr;
+    if (value->kind & DS_FLAG_MAP) return EncodeNested(value, true);
+    if (value->kind & DS_FLAG_LIST) return EncodeNested(value, false);
+    switch (KIND_RValue(value)) {
+    case VALUE_REAL:
+        return NewDouble(value->val);
+    case VALUE_STRING: {
+        const char* text = VXStringText(value);
+        return NewString(text ? text : "");
+    }
+    case VALUE_ARRAY:
+        return EncodeArray(value->pRefArray);
+    case VALUE_PTR: {
+        if (value->ptr == nullptr) return nullptr;
+        char text[24];
+        std::snprintf(text, sizeof text, "%p", value->ptr);
+        return json_object_new_string(text);
+    }
+    case VALUE_OBJECT:
+        return EncodeObject(value->pObj);
+    case VALUE_INT32:
+        return json_object_new_int(value->v32);
+    case VALUE_INT64:
+        return NewInt64(value->v64);
+    case VALUE_BOOL:
+        return json_object_new_boolean(value->v64 != 0);
+    default:
+        return nullptr;  // undefined, vectors, matrices, accessors, null, iterators
+    }
+}
+
+json_object* EncodeArray(RefDynamicArrayOfRValue* array)
+{
+    if (array == nullptr) return json_object_new_array();
+    if (STRING_HasBeenVisited(array)) return nullptr;
+    DS_AutoMutex lock;
+    STRING_AddVisited(array);
+    json_object* out = json_object_new_array();
+    for (int i = 0; i < array->m_length; ++i) json_object_array_add(out, EncodeValue(&array->m_pArray[i]));
+    STRING_RemoveVisited(array);
+    return out;
+}
+
+// The element store of an Array object (kept in its slot 1), or null for any other object.
+static VXObjectBase* ArrayObjectStore(VXObjectBase* obj)
+{
+    if (obj->m_classTag == nullptr || std::strcmp(obj->m_classTag, "Array") != 0) return nullptr;
+    RValue* cell = obj->InternalReadVXVar(1);
+    return cell != nullptr && KIND_RValue(cell) == VALUE_OBJECT ? cell->pObj : nullptr;
+}
+
+json_object* EncodeObject(VXObjectBase* obj)
+{
+    if (obj == nullptr) return nullptr;
+    if (STRING_HasBeenVisited(obj)) return nullptr;
+    DS_AutoMutex lock;
+    // An Array object is its elements: its own slots (prototype, store, length) are machinery,
+    // and writing them would give an object no reader could turn back into the array.
+    if (VXObjectBase* store = ArrayObjectStore(obj)) {
+        STRING_AddVisited(obj);
+        json_object* out = json_object_new_array();
+        for (uint32_t i = 0; i < store->m_slotCount; ++i)
+            json_object_array_add(out, EncodeValue(store->InternalReadVXVar(int(i))));
+        STRING_RemoveVisited(obj);
+        return out;
+    }
+    json_object* out = json_object_new_object();
+    if (obj->m_valueMap == nullptr) return out;
+    STRING_AddVisited(obj);
+    // Cells first, values after: writing a value must not run while the map is being walked.
+    struct Cell {
+        int id;
+        RValue* value;
+    };
+    std::vector<Cell> cells;
+    obj->m_valueMap->ForEach([&](int id, RValue*& v) {
+        if (v != nullptr && KIND_RValue(v) != VALUE_UNSET && !IsMethod(v)) cells.push_back({id, v});
+    });
+    for (const Cell& c : cells) {
+        const char* name = Variable_GetName_Scope(nullptr, 0, c.id);
+        AddMember(out, name ? name : "", EncodeValue(c.value));
+    }
+    STRING_RemoveVisited(obj);
+    return out;
+}
+
+json_object* EncodeDSMap(CDS_Map* map)
+{
+    DS_AutoMutex lock;
+    json_object* out = json_object_new_object();
+    for (CDS_MapNode* node = map->FirstNode(); node != nullptr; node = map->NextNode(node)) {
+        std::string key;
+        const char* text = KIND_RValue(&node->key) == VALUE_STRING ? VXStringText(&node->key) : nullptr;
+        if (text != nullptr) {
+            key = text;
+        } else {
+            VXTextBuffer buffer;
+            buffer.append(&node->key);
+            key = buffer.c_str();
+        }
+        AddMember(out, key.c_str(), EncodeValue(&node->value));
+    }
+    return out;
+}
+
+std::string JSON_Text(json_object* tree)
+{
+    if (tree == nullptr) return "null";
+    return json_object_to_json_string_ext(tree, JSON_C_TO_STRING_SPACED);
+}
+
+std::string JSON_ValueText(const RValue* value)
+{
+    json_object* tree = EncodeValue(value);
+    std::string text = JSON_Text(tree);
+    json_object_put(tree);
+    return text;
+}
+
+void json_value(json_object* json, RValue* out)
+{
+    switch (json_object_get_type(json)) {
+    case json_type_boolean:
+        *out = MakeReal(json_object_get_boolean(json) ? 1.0 : 0.0);
+        break;
+    case json_type_double:
+        *out = MakeReal(json_object_get_double(json));
+        break;
+    case json_type_int: {
+        // Integers keep their whole value: a real while it holds them exactly, else 64 bits.
+        int64_t v = json_object_get_int64(json);
+        uint64_t u = json_object_get_uint64(json);
+        if (v == INT64_MAX && u > uint64_t(INT64_MAX)) *out = MakeReal(double(u));
+        else if (v >= -kTwoTo53 && v <= kTwoTo53) *out = MakeReal(double(v));
+        else *out = MakeInt64(v);
+        break;
+    }
+    case json_type_string: {
+        const char* text = json_object_get_string(json);
+        int64_t v;
+        if (JSON_ParseInt64Text(text, &v)) {
+            *out = MakeInt64(v);
+        } else {
+            *out = MakeUndefined();
+            VXCreateString(out, text);
+        }
+        break;
+    }
+    case json_type_null:
+        *out = NullPointer();
+        break;
+    default:
+        *out = MakeUndefined();
+        break;
+    }
+}
+
+int JSON_ToNewDSMap(json_object* json)
+{
+    if (!json_object_is_type(json, json_type_object)) return -1;
+    DS_AutoMutex lock;
+    return NewMapFrom(json);
+}
+
+void JSON_AddToDSMap(json_object* json, CDS_Map* map)
+{
+    if (!json_object_is_type(json, json_type_object)) return;
+    DS_AutoMutex lock;
+    FillMap(json, map);
+}
+
+void json_parse_ext(RValue* out, json_object* json)
+{
+    switch (json_object_get_type(json)) {
+    case json_type_array: {
+        RefDynamicArrayOfRValue* arr = ARRAY_RefAlloc();
+        arr->m_owner = g_CurrentArrayOwner;
+        RValue result = MakeUndefined();
+        result.pRefArray = arr;
+        result.kind = VALUE_ARRAY;
+        int n = int(json_object_array_length(json));
+        // From the last index down: the array is sized once.
+        for (int i = n - 1; i >= 0; --i) {
+            RValue element = MakeUndefined();
+            json_parse_ext(&element, json_object_array_get_idx(json, size_t(i)));
+            SET_RValue_Array(&result, &element, nullptr, i);
+            FREE_RValue(&element);
+        }
+        *out = result;
+        break;
+    }
+    case json_type_object: {
+        VXObjectBase* obj = JS_NewPlainObject();
+        obj->m_classTag = "___struct___";
+        RValue result = MakeUndefined();
+        result.pObj = obj;
+        result.kind = VALUE_OBJECT;
+        json_object_object_foreach(json, key, member)
+        {
+            RValue v = MakeUndefined();
+            json_parse_ext(&v, member);
+            obj->Add(key, v, int(ERV_Default));
+            FREE_RValue(&v);
+        }
+        *out = result;
+        break;
+    }
+    default:
+        json_value(json, out);
+        break;
+    }
+}
+
+void json_parse(json_object* json, RValue* out)
+{
+    switch (json_object_get_type(json)) {
+    case json_type_array: {
+        int n = int(json_object_array_length(json));
+        std::vector<RValue> values(size_t(n), MakeUndefined());
+        for (int i = 0; i < n; ++i) json_parse(json_object_array_get_idx(json, size_t(i)), &values[size_t(i)]);
+        RValue result = MakeUndefined();
+        JS_NewArrayOfValues(&result, n, values.data());
+        for (RValue& v : values) FREE_RValue(&v);
+        *out = result;
+        break;
+    }
+    case json_type_object: {
+        VXObjectBase* obj = JS_NewPlainObject();
+        RValue result = MakeUndefined();
+        result.pObj = obj;
+        result.kind = VALUE_OBJECT;
+        json_object_object_foreach(json, key, member)
+        {
+            RValue v = MakeUndefined();
+            json_parse(member, &v);
+            obj->Add(key, v, int(ERV_Default));
+            FREE_RValue(&v);
+        }
+        *out = result;
+        break;
+    }
+    default:
+        json_value(json, out);
+        break;
+    }
+}
+
+bool DSMapToJSON(int mapIndex, std::string* text)
+{
+    DS_AutoMutex lock;
+    CDS_Map* map = static_cast<CDS_Map*>(DS_TableGet(themaps, mapIndex));
+    if (map == nullptr) return false;
+    // Marked like a nested map, so that the map inside itself is written as null.
+    STRING_AddVisited(map);
+    json_object* tree = EncodeDSMap(map);
+    STRING_RemoveVisited(map);
+    *text = JSON_Text(tree);
+    json_object_put(tree);
+    return true;
+}
+
+int JSONToDSMap(const char* text, int mapIndex)
+{
+    json_object* tree = json_tokener_parse(text ? text : "");
+    if (tree == nullptr) return -1;
+    int result = -1;
+    if (mapIndex < 0) {
+        result = JSON_ToNewDSMap(tree);
+    } else {
+        DS_AutoMutex lock;
+        if (CDS_Map* map = static_cast<CDS_Map*>(DS_TableGet(themaps, mapIndex))) JSON_AddToDSMap(tree, map);
+    }
+    json_object_put(tree);
+    return result;
+}

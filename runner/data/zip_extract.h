@@ -1,0 +1,14 @@
+#pragma once
+// Unpacking a zip archive into a folder of the save area, keeping each file's Unix permission
+// bits. Archives are outside input: an entry that names an absolute path or climbs out with ".."
+// (either separator) is never written, and every offset and size in the archive is checked
+// against the archive's own length.
+
+// Writes every file entry of the archive below destFolder and answers the number of entries, or
+// 0 when the archive cannot be opened. With nameSlots above 0, the output paths of the first
+// nameSlots entries go into names (entry i at i * slotLength, at most slotLength - 2 characters
+// and a terminating zero).
+int Command_Unzip(const char* archivePath, const char* destFolder, int nameSlots, int slotLength, char* names);
+
+// The largest entry unpacked; a bigger one is refused rather than allocated.
+constexpr unsigned kUnzipMaxEntryBytes = 256u << 20;

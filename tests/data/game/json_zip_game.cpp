@@ -1,0 +1,194 @@
+// The compiled code of the JSON and zip test game: a pack object unpacks a level archive that
+// ships with the game (hostile entries included) into the save area, then keeps its progress as
+// JSON: a map with a nested list goes to text and back, a save struct is written to a file and
+// parsed again, and integers beyond 32 bits keep their value on the way.
+#include <cstdio>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "runner/core/array.h"
+#include "runner/core/code_call.h"
+#include "runner/core/object_base.h"
+#include "runner/core/strings.h"
+#include "runner/core/value.h"
+#include "runner/instance/instance.h"
+#include "runner/run/compiled_tables.h"
+
+extern SKVLFuncRef* g_Funcs[];
+
+namespace {
+
+enum {
+    kShowDebugMessage,
+    kGameEnd,
+    kZipUnzip,
+    kFileExists,
+    kFileTextOpenRead,
+    kFileTextReadString,
+    kFileTextClose,
+    kFileTextOpenWrite,
+    kFileTextWriteString,
+    kDsMapCreate,
+    kDsMapAdd,
+    kDsMapAddList,
+    kDsMapAddMap,
+    kDsMapFindValue,
+    kDsListCreate,
+    kDsListAdd,
+    kDsListSize,
+    kJsonEncode,
+    kJsonDecode,
+    kJsonStringify,
+    kJsonParse,
+};
+
+struct Arg {
+    RValue v;
+    Arg(double d) : v(MakeReal(d)) {}
+    Arg(int i) : v(MakeReal(i)) {}
+    Arg(const char* text) : v(MakeUndefined()) { VXCreateString(&v, text); }
+    Arg(const Arg& o) : v(MakeUndefined()) { COPY_RValue(&v, &o.v); }
+    ~Arg() { FREE_RValue(&v); }
+};
+
+RValue Call(CInstance* self, int fn, std::initializer_list<Arg> list)
+{
+    std::vector<Arg> args(list);
+    std::vector<RValue*> argv;
+    for (Arg& a : args) argv.push_back(&a.v);
+    RValue result = MakeUndefined();
+    VXKVL_CallLegacyFunction(self, self, &result, (int)argv.size(), g_Funcs[fn]->index, argv.data());
+    return result;
+}
+
+void Do(CInstance* self, int fn, std::initializer_list<Arg> list)
+{
+    RValue r = Call(self, fn, list);
+    FREE_RValue(&r);
+}
+
+double Num(CInstance* self, int fn, std::initializer_list<Arg> list)
+{
+    RValue r = Call(self, fn, list);
+    double d = (r.kind & MASK_KIND_RVALUE) == VALUE_REAL ? r.val : -12345;
+    FREE_RValue(&r);
+    return d;
+}
+
+std::string Text(CInstance* self, int fn, std::initializer_list<Arg> list)
+{
+    RValue r = Call(self, fn, list);
+    const char* t = (r.kind & MASK_KIND_RVALUE) == VALUE_STRING ? VXStringText(&r) : nullptr;
+    std::string s = t ? t : "<not a string>";
+    FREE_RValue(&r);
+    return s;
+}
+
+void Trace(CInstance* self, const std::string& text) { Do(self, kShowDebugMessage, {Arg(("trace: " + text).c_str())}); }
+
+// Reads the first line of a text file of the save area or the game.
+std::string FirstLine(CInstance* self, const char* name)
+{
+    double f = Num(self, kFileTextOpenRead, {name});
+    if (f < 0) return "<none>";
+    std::string s = Text(self, kFileTextReadString, {f});
+    Do(self, kFileTextClose, {f});
+    return s;
+}
+
+// A method of the standard JSON object, called as compiled code calls a method value.
+std::string JsonObjectRoundTrip(CInstance* self, const char* text)
+{
+    RValue* json = g_pGlobal->FindValue("JSON");
+    if (json == nullptr || (json->kind & MASK_KIND_RVALUE) != VALUE_OBJECT) return "<no JSON object>";
+    RValue* parse = json->pObj->FindValue("parse");
+    RValue* stringify = json->pObj->FindValue("stringify");
+    Arg arg(text);
+    RValue* argv = &arg.v;
+    RValue value = MakeUndefined();
+    VXKVL_CallMethod(self, self, &value, 1, parse, &argv);
+    argv = &value;
+    RValue out = MakeUndefined();
+    VXKVL_CallMethod(self, self, &out, 1, stringify, &argv);
+    FREE_RValue(&value);
+    const char* t = (out.kind & MASK_KIND_RVALUE) == VALUE_STRING ? VXStringText(&out) : nullptr;
+    std::string result = t ? t : "<not a string>";
+    FREE_RValue(&out);
+    return result;
+}
+
+}  // namespace
+
+void kvl_Object_obj_pack_Create_0(CInstance* self, CInstance*)
+{
+    char line[512];
+    // The archive lies among the game's files; what it holds lands in the save area only.
+    double count = Num(self, kZipUnzip, {"levels.zip", "levels"});
+    std::snprintf(line, sizeof line, "unzip %g one %s two %s empty %g up %g", count,
+                  FirstLine(self, "levels/lvl/one.txt").c_str(), FirstLine(self, "levels/two.txt").c_str(),
+                  Num(self, kFileExists, {"levels/empty.txt"}), Num(self, kFileExists, {"escape.txt"}));
+    Trace(self, line);
+    std::snprintf(line, sizeof line, "missing archive %g", Num(self, kZipUnzip, {"none.zip", "x"}));
+    Trace(self, line);
+
+    // Progress as a map with a nested list and map, to text and back.
+    double progress = Num(self, kDsMapCreate, {});
+    double scores = Num(self, kDsListCreate, {});
+    double options = Num(self, kDsMapCreate, {});
+    Do(self, kDsListAdd, {scores, 120});
+    Do(self, kDsListAdd, {scores, 4.5});
+    Do(self, kDsMapAdd, {options, "music", "on"});
+    Do(self, kDsMapAddList, {progress, "scores", scores});
+    Do(self, kDsMapAddMap, {progress, "options", options});
+    std::string text = Text(self, kJsonEncode, {progress});
+    Trace(self, "encode " + text);
+    double back = Num(self, kJsonDecode, {text.c_str()});
+    Trace(self, "again " + Text(self, kJsonEncode, {back}));
+    RValue list = Call(self, kDsMapFindValue, {back, "scores"});
+    std::snprintf(line, sizeof line, "scores size %g", Num(self, kDsListSize, {list.val}));
+    FREE_RValue(&list);
+    Trace(self, line);
+
+    // Integers past 32 bits come back whole, through the map and through structs.
+    double big = Num(self, kJsonDecode, {"{\"time\": 8589934593, \"id\": 9007199254740993}"});
+    Trace(self, "big " + Text(self, kJsonEncode, {big}));
+    RValue save =
+        Call(self, kJsonParse, {"{\"name\": \"ann\", \"id\": 9007199254740993, \"board\": [[1, 0], [0, 2]]}"});
+    RValue* saveArg = &save;
+    RValue saved = MakeUndefined();
+    VXKVL_CallLegacyFunction(self, self, &saved, 1, g_Funcs[kJsonStringify]->index, &saveArg);
+    FREE_RValue(&save);
+    const char* savedText = VXStringText(&saved);
+    Trace(self, std::string("struct ") + (savedText ? savedText : "?"));
+
+    // The save text goes to a file and is parsed from what the file holds.
+    double f = Num(self, kFileTextOpenWrite, {"save.json"});
+    {
+        std::vector<RValue*> argv;
+        RValue fid = MakeReal(f);
+        argv.push_back(&fid);
+        argv.push_back(&saved);
+        RValue ignored = MakeUndefined();
+        VXKVL_CallLegacyFunction(self, self, &ignored, 2, g_Funcs[kFileTextWriteString]->index, argv.data());
+        FREE_RValue(&ignored);
+    }
+    Do(self, kFileTextClose, {f});
+    FREE_RValue(&saved);
+    std::string fromFile = FirstLine(self, "save.json");
+    RValue again = Call(self, kJsonParse, {fromFile.c_str()});
+    RValue* againArg = &again;
+    RValue againText = MakeUndefined();
+    VXKVL_CallLegacyFunction(self, self, &againText, 1, g_Funcs[kJsonStringify]->index, &againArg);
+    FREE_RValue(&again);
+    const char* t = VXStringText(&againText);
+    Trace(self, std::string("from file ") + (t ? t : "?"));
+    FREE_RValue(&againText);
+
+    Trace(self,
+          "JSON object " + JsonObjectRoundTrip(self, "[ { \"k\": [ 1.5, \"@i64@4000000000000001$i64$\" ] }, null ]"));
+
+    std::snprintf(line, sizeof line, "bad text %g", Num(self, kJsonDecode, {"{\"a\": \"x}"}));
+    Trace(self, line);
+    Do(self, kGameEnd, {});
+}
