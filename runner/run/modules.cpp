@@ -42,6 +42,7 @@
 #include "runner/run/command_line.h"
 #include "runner/run/load_game.h"
 #include "runner/run/main_loop.h"
+#include "runner/run/rom_disk.h"
 #include "runner/run/language.h"
 #include "runner/run/options.h"
 #include "runner/run/resource_lookup_least.h"
@@ -96,6 +97,7 @@ void MemoryInit()
 {
     MemoryManager::Init();
     g_MMErrorHandler = MMErrorHandler;
+    RomDisk::Init(g_RomDiskTable, g_RomDiskTableSize);
     Run_DebugOutput("MemoryManager allocated: %d\n", int(MemoryManager::m_Total));
 }
 void MemoryFinish() { g_MMErrorHandler = nullptr; }

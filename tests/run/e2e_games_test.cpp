@@ -105,6 +105,20 @@ TEST(E2EGames, RoomRowsReadAndSet)
     EXPECT_EQ(TraceLines(r.out), expected) << r.out;
 }
 
+TEST(E2EGames, ScriptObjectModeRunsEachScriptBodyOnceWithTheGlobalObject)
+{
+    test_process::Result r = RunProcess(Game(VX_SCRIPT_MODE_GAME_EXE, VX_SCRIPT_MODE_GAME_FILE));
+    ASSERT_EQ(r.code, 0) << r.out;
+    const std::vector<std::string> expected = {
+        "game start: self global 1, other global 1",
+        "scr_first body: self global 1, other global 1, 0 arguments",
+        "scr_second body: self global 1, other global 1, 0 arguments",
+        "room code: self global 1, other global 1",
+        "step",
+    };
+    EXPECT_EQ(TraceLines(r.out), expected) << r.out;
+}
+
 // The rooms game from a folder whose name holds spaces, with its console copied into a file
 // whose name holds them too.
 TEST(E2EGames, PathsWithSpaces)
