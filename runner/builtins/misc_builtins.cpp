@@ -106,6 +106,11 @@ void InitMiscFunctions()
     Function_Add("event_perform_async", F_EventPerformAsync, 2, false);
     Function_Add("event_user", F_EventUser, 1, false);
     Function_Add("event_perform_object", F_EventObject, 3, false);
+    if (!g_SteamWorkshop) {
+        Function_Add("external_define", F_ExternalDefine, -1, true);
+        Function_Add("external_call", F_ExternalCall, -1, true);
+        Function_Add("external_free", F_ExternalFree, 1, true);
+    }
     Function_Add("show_debug_message", F_ShowDebugMessage, 1, false);
     Function_Add("show_debug_overlay", F_ShowDebugOverlay, 1, false);
     Function_Add("debug_event", F_DebugEvent, 1, false);

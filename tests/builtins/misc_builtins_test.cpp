@@ -57,6 +57,9 @@ TEST_F(MiscBuiltins, RegisteredInOrderWithTheirCounts)
         {"event_perform_async", 2},
         {"event_user", 1},
         {"event_perform_object", 3},
+        {"external_define", -1},
+        {"external_call", -1},
+        {"external_free", 1},
         {"show_debug_message", 1},
         {"show_debug_overlay", 1},
         {"debug_event", 1},
@@ -103,7 +106,7 @@ TEST_F(MiscBuiltins, RegisteredInOrderWithTheirCounts)
     Code_Function_Find("date_current_datetime", &dateFirst);
     Code_Function_Find("date_get_timezone", &dateEnd);
     EXPECT_EQ(dateEnd - dateFirst + 1, 43);
-    EXPECT_EQ(end - first + 1, 5 + 4 + 2 + 16 + 6 + 3 + 43 + 2 + 1);
+    EXPECT_EQ(end - first + 1, 5 + 3 + 4 + 2 + 16 + 6 + 3 + 43 + 2 + 1);
 }
 
 TEST_F(MiscBuiltins, DebugMessagesAbove1024BytesGoOutInPieces)
@@ -233,6 +236,19 @@ TEST_F(MiscBuiltins, DebugCommandsActOnTheFirstNameTheyBeginWith)
         EXPECT_TRUE(Has(report, key)) << key;
     ASSERT_FALSE(s_printed.empty());
     EXPECT_EQ(s_printed[0], "Resource Counts\n");
+}
+
+TEST_F(MiscBuiltins, ExternalDefinitionsAreCheckedBeforeAnyLibraryIsOpened)
+{
+    EXPECT_EQ(ErrorOf("external_define", {"lib.so", "f", 0, 0}), "Wrong number of arguments to external_define()");
+    EXPECT_EQ(ErrorOf("external_define", {"lib.so", "f", 0, 0, 2, 0}),
+              "Wrong number of arguments to external_define()");
+    EXPECT_EQ(ErrorOf("external_define", {"lib.so", "f", 0, 0, 5, 0, 0, 0, 0, 1}),
+              "DLL functions with more than 4 arguments cannot have string arguments");
+    EXPECT_EQ(ErrorOf("external_define", {"lib.so", "f", 0, 0, 17, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}),
+              "DLL functions can have at most 16 arguments");
+    EXPECT_EQ(ErrorOf("external_define", {"no_such_library.so", "f", 0, 0, 0}), "Error defining an external function.");
+    EXPECT_EQ(Num("external_call", {-1}), -1);
 }
 
 TEST_F(MiscBuiltins, TheOverlaySwitchKeepsTheOtherFlags)

@@ -129,6 +129,7 @@ TEST(E2EGames, VariablesByNameAsyncEventsAndTheCallStack)
         "removed: exists 0, count 0",
         "self: score 42, first name score",
         "call stack: 2 entries, innermost obj_probe_Step_0:8",
+        "native: add 5.5, hello Ann",
         "asked for event 70",
         // The event system owns the map from then on: it is gone once the event has run.
         "event 70 in step 1: map exists 1",

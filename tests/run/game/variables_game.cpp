@@ -1,5 +1,6 @@
 // Variables by name on a struct and on the running instance, an asynchronous event raised by a
-// script with a map that the event system then owns, and the call stack of compiled code.
+// script with a map that the event system then owns, the call stack of compiled code, and calls
+// into a native library the game ships.
 #include <string>
 
 #include "runner/core/array.h"
@@ -29,6 +30,8 @@ enum {
     kMapExists,  // ds_exists(map, ds_type_map)
     kPerformAsync,
     kCallStack,
+    kExternalDefine,
+    kExternalCall,
 };
 
 int g_steps = 0;
@@ -74,6 +77,13 @@ void FirstStep(CInstance* self)
     RValue stack = Call(self, kCallStack, {});
     Trace(self, "call stack: %d entries, innermost %s", Array_GetLength(stack.pRefArray), First(stack).c_str());
     FREE_RValue(&stack);
+
+    // The game's own library, shipped beside its data file.
+    double add = Num(self, kExternalDefine, {"libvx_native_fixture.so", "native_add", 0, 0, 2, 0, 0});
+    double greet = Num(self, kExternalDefine, {"vx_native_fixture.ext", "native_greet", 0, 1, 1, 1});
+    RValue hello = Call(self, kExternalCall, {greet, "Ann"});
+    Trace(self, "native: add %g, %s", Num(self, kExternalCall, {add, 2, 3.5}), VXStringText(&hello));
+    FREE_RValue(&hello);
 
     g_map = Num(self, kMapCreate, {});
     Ignore(Call(self, kPerformAsync, {70, g_map}));
