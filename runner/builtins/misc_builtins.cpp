@@ -115,6 +115,12 @@ void InitMiscFunctions()
     Function_Add("show_debug_overlay", F_ShowDebugOverlay, 1, false);
     Function_Add("debug_event", F_DebugEvent, 1, false);
     Function_Add("debug_get_callstack", F_VMGetCallStack, 0, false);
+    if (g_isPelk) {
+        Function_Add("gif_add_surface", F_GifAddSurface, 3, false);
+        Function_Add("gif_save", F_GifSave, 2, false);
+        Function_Add("gif_save_buffer", F_GifSaveBuffer, 1, false);
+        Function_Add("gif_open", F_GifOpen, -1, false);
+    }
     Function_Add("alarm_set", F_AlarmSet, 2, false);
     Function_Add("alarm_get", F_AlarmGet, 1, false);
     Function_Add("variable_global_exists", F_VariableGlobalExists, 1, false);

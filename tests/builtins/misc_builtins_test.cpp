@@ -64,6 +64,10 @@ TEST_F(MiscBuiltins, RegisteredInOrderWithTheirCounts)
         {"show_debug_overlay", 1},
         {"debug_event", 1},
         {"debug_get_callstack", 0},
+        {"gif_add_surface", 3},
+        {"gif_save", 2},
+        {"gif_save_buffer", 1},
+        {"gif_open", -1},
         {"alarm_set", 2},
         {"alarm_get", 1},
         {"variable_global_exists", 1},
@@ -106,7 +110,7 @@ TEST_F(MiscBuiltins, RegisteredInOrderWithTheirCounts)
     Code_Function_Find("date_current_datetime", &dateFirst);
     Code_Function_Find("date_get_timezone", &dateEnd);
     EXPECT_EQ(dateEnd - dateFirst + 1, 43);
-    EXPECT_EQ(end - first + 1, 5 + 3 + 4 + 2 + 16 + 6 + 3 + 43 + 2 + 1);
+    EXPECT_EQ(end - first + 1, 5 + 3 + 4 + 4 + 2 + 16 + 6 + 3 + 43 + 2 + 1);
 }
 
 TEST_F(MiscBuiltins, DebugMessagesAbove1024BytesGoOutInPieces)
