@@ -76,8 +76,16 @@ int Finish(int gif)
     if (!file) return -1;
     int buffer = int(reinterpret_cast<intptr_t>(file->UserData));
     g_GifFiles[gif] = nullptr;
-    // EGifSpew writes everything and closes the handle whether or not it succeeds.
-    if (EGifSpew(file) == GIF_ERROR) {
+    // EGifSpew writes everything and closes the handle whether or not it succeeds, but leaves
+    // the frames and the global map (it writes a copy of the map) to whoever made them.
+    GifFileType frames{};
+    frames.SavedImages = file->SavedImages;
+    frames.ImageCount = file->ImageCount;
+    ColorMapObject* globalMap = file->SColorMap;
+    int written = EGifSpew(file);
+    GifFreeSavedImages(&frames);
+    GifFreeMapObject(globalMap);
+    if (written == GIF_ERROR) {
         FreeIBuffer(buffer);
         return -1;
     }
