@@ -2,6 +2,7 @@
 #include "runner/core/error.h"
 #include "runner/instance/event.h"
 #include "runner/instance/object.h"
+#include "runner/net/async_events.h"
 #include "runner/builtins/misc_builtins.h"
 #include "runner/builtins/misc_internal.h"
 
@@ -33,8 +34,15 @@ void VXKVL_event_object(CInstance* self, CInstance* other, int object, int type,
     Perform_Event_Object(self, other, object, type, number);
 }
 
+// The map goes to the event system: it is destroyed once the event has run.
+void VXKVL_event_perform_async(CInstance*, CInstance*, int eventNumber, int map)
+{
+    CreateAsynEventWithDSMap(map, eventNumber);
+}
+
 MISC_BUILTIN(F_EventInherited) { VXKVL_event_inherited(self, other); }
 MISC_BUILTIN(F_EventPerform) { VXKVL_event_perform(self, other, VXGetInt32(args, 0), VXGetInt32(args, 1)); }
+MISC_BUILTIN(F_EventPerformAsync) { VXKVL_event_perform_async(self, other, VXGetInt32(args, 0), VXGetInt32(args, 1)); }
 MISC_BUILTIN(F_EventUser) { VXKVL_event_user(self, other, VXGetInt32(args, 0)); }
 MISC_BUILTIN(F_EventObject)
 {

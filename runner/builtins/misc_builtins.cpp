@@ -103,14 +103,42 @@ void InitMiscFunctions()
 {
     Function_Add("event_inherited", F_EventInherited, 0, false);
     Function_Add("event_perform", F_EventPerform, 2, false);
+    Function_Add("event_perform_async", F_EventPerformAsync, 2, false);
     Function_Add("event_user", F_EventUser, 1, false);
     Function_Add("event_perform_object", F_EventObject, 3, false);
+    if (!g_SteamWorkshop) {
+        Function_Add("external_define", F_ExternalDefine, -1, true);
+        Function_Add("external_call", F_ExternalCall, -1, true);
+        Function_Add("external_free", F_ExternalFree, 1, true);
+    }
     Function_Add("show_debug_message", F_ShowDebugMessage, 1, false);
+    Function_Add("show_debug_overlay", F_ShowDebugOverlay, 1, false);
+    Function_Add("debug_event", F_DebugEvent, 1, false);
+    Function_Add("debug_get_callstack", F_VMGetCallStack, 0, false);
+    if (g_isPelk) {
+        Function_Add("gif_add_surface", F_GifAddSurface, 3, false);
+        Function_Add("gif_save", F_GifSave, 2, false);
+        Function_Add("gif_save_buffer", F_GifSaveBuffer, 1, false);
+        Function_Add("gif_open", F_GifOpen, -1, false);
+    }
     Function_Add("alarm_set", F_AlarmSet, 2, false);
     Function_Add("alarm_get", F_AlarmGet, 1, false);
     Function_Add("variable_global_exists", F_VariableGlobalExists, 1, false);
     Function_Add("variable_global_get", F_VariableGlobalGet, 1, false);
     Function_Add("variable_global_set", F_VariableGlobalSet, 2, false);
+    Function_Add("variable_instance_exists", F_VariableInstanceExists, 2, false);
+    Function_Add("variable_instance_get", F_VariableInstanceGet, 2, false);
+    Function_Add("variable_instance_set", F_VariableInstanceSet, 3, false);
+    Function_Add("variable_instance_get_names", F_VariableInstanceGetNames, 1, false);
+    Function_Add("variable_instance_names_count", F_VariableInstanceNamesCount, 1, false);
+    Function_Add("variable_struct_exists", F_VariableInstanceExists, 2, false);
+    Function_Add("variable_struct_get", F_VariableInstanceGet, 2, false);
+    Function_Add("variable_struct_set", F_VariableInstanceSet, 3, false);
+    Function_Add("variable_struct_set_pre", F_VariableInstanceSetPre, 3, false);
+    Function_Add("variable_struct_set_post", F_VariableInstanceSetPost, 3, false);
+    Function_Add("variable_struct_get_names", F_VariableInstanceGetNames, 1, false);
+    Function_Add("variable_struct_names_count", F_VariableInstanceNamesCount, 1, false);
+    Function_Add("variable_struct_remove", F_VariableInstanceRemove, 2, false);
     if (g_isPelk) {
         Function_Add("gc_collect", F_GCCollect, 0, false);
         Function_Add("gc_enable", F_GCEnable, 1, false);
@@ -125,4 +153,5 @@ void InitMiscFunctions()
     InitDateFunctions();
     Function_Add("game_set_speed", F_GameSetSpeed, 2, true);
     Function_Add("game_get_speed", F_GameGetSpeed, 2, true);
+    Function_Add("extension_get_string", F_ExtensionGetString, 2, false);
 }

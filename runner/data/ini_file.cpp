@@ -6,6 +6,7 @@
 
 #include "runner/data/whole_file.h"
 
+IniFile* g_pGameINI = nullptr;
 int32_t g_LastFileSize = 0;
 
 namespace {

@@ -61,3 +61,6 @@ private:
     int32_t m_line = 0;
     bool m_changed = false;
 };
+
+// The game's options.ini, read at start-up and kept while the game runs; null without one.
+extern IniFile* g_pGameINI;

@@ -3,6 +3,8 @@
 int g_GameFormatVersion = 0;
 uint64_t g_FunctionClassificationMask = ~uint64_t(0);
 bool g_isPelk = false;
+bool g_DebugBuild = false;
+bool g_SteamWorkshop = false;
 
 int New_Room = ROOM_NONE;
 int64_t g_KVL_DeltaTime = 0;

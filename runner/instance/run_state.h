@@ -13,6 +13,8 @@
 extern int g_GameFormatVersion;  // V: byte 1 of word 0 of the header chunk
 extern uint64_t g_FunctionClassificationMask;
 extern bool g_isPelk;  // word 11 > 1: new-generation mode
+extern bool g_DebugBuild;  // byte 0 of word 0
+extern bool g_SteamWorkshop;  // bit 12 of word 17
 
 // Main loop and rooms.
 extern int New_Room;  // pending room change: a room index, ROOM_NONE or one of the requests below

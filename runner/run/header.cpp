@@ -9,14 +9,12 @@
 uint8_t* g_pGEN8 = nullptr;
 uint32_t g_HeaderBodySize = 0;
 int g_FileVersion = 0;
-bool g_DebugBuild = false;
 const char* g_pConfigName = "Default";
 const char* g_pProjectName = nullptr;
 const char* g_pDisplayName = "Made with Korvane: Ormuth";
 int g_GameID = 0;
 uint8_t g_GameGUID[16] = {};
 int g_IDEVersion = 3;
-bool g_SteamWorkshop = false;
 int g_SteamAppID = 0;
 int g_DebuggerServerPort = 6502;
 int g_InitialWidth = 0, g_InitialHeight = 0;

@@ -2,7 +2,8 @@
 // The general header chunk (GEN8, also GEN7 and GENL): what the pre-scan and the walk take from it.
 #include <cstdint>
 
-// The header also sets g_GameFormatVersion, g_isPelk and g_FunctionClassificationMask (the
+// The header also sets g_GameFormatVersion, g_isPelk, g_DebugBuild, g_SteamWorkshop and
+// g_FunctionClassificationMask (the
 // instance module's run state) and g_fIsJSProject (bit 15 of word 17, core's).
 #include "runner/core/object_base.h"
 #include "runner/instance/run_state.h"
@@ -10,14 +11,12 @@
 extern uint8_t* g_pGEN8;  // the header body, used in place
 extern uint32_t g_HeaderBodySize;
 extern int g_FileVersion;  // 800 for GEN8, 700 for GEN7 and GENL
-extern bool g_DebugBuild;  // byte 0 of word 0
 extern const char* g_pConfigName;  // "Default" when the header names none
 extern const char* g_pProjectName;
 extern const char* g_pDisplayName;  // "Made with Korvane: Ormuth" unless the header sets one
 extern int g_GameID;
 extern uint8_t g_GameGUID[16];
 extern int g_IDEVersion;  // from bits 9-11 of word 17; 3 when none is set
-extern bool g_SteamWorkshop;  // bit 12 of word 17
 extern int g_SteamAppID;
 extern int g_DebuggerServerPort;  // 6502 unless the header gives one
 extern int g_InitialWidth, g_InitialHeight;

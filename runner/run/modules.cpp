@@ -45,6 +45,11 @@
 #include "runner/run/command_line.h"
 #include "runner/run/load_game.h"
 #include "runner/run/main_loop.h"
+#include "runner/run/rom_disk.h"
+#include "runner/vm/native_calls.h"
+#include "runner/data/sandbox.h"
+#include "runner/platform/paths.h"
+#include "runner/net/async_events.h"
 #include "runner/run/language.h"
 #include "runner/run/options.h"
 #include "runner/run/resource_lookup_least.h"
@@ -100,6 +105,7 @@ void MemoryInit()
 {
     MemoryManager::Init();
     g_MMErrorHandler = MMErrorHandler;
+    RomDisk::Init(g_RomDiskTable, g_RomDiskTableSize);
     Run_DebugOutput("MemoryManager allocated: %d\n", int(MemoryManager::m_Total));
 }
 void MemoryFinish() { g_MMErrorHandler = nullptr; }
@@ -215,6 +221,32 @@ void ObjectModelInit()
     JS_RegisterStandardObjectSetup(JS_STD_JSON, JS_JSONObjectSetup);
 }
 
+// Native libraries come from the game's own files, else from the executable's folder. The save
+// area is not searched: what a game writes there while it runs is not code to load.
+std::string ResolveLibraryPath(const char* name)
+{
+    if (!name || !*name) return "";
+    if (LoadSave::BundleFileExists(name)) {
+        char path[1024];
+        LoadSave::_GetBundleFileName(path, sizeof path, name);
+        return path;
+    }
+    if (std::strchr(name, '/') || std::strchr(name, '\\')) return "";
+    return Paths_ExeFolder() + "/" + name;
+}
+
+void NativeLibrariesInit()
+{
+    g_pfnResolveLibraryPath = ResolveLibraryPath;
+    ExtDisabled = !g_bExtensionsEnabled;
+    using AddReal = bool (*)(int, const char*, double);
+    using AddText = bool (*)(int, const char*, const char*);
+    g_DLLCallbacks[0] = reinterpret_cast<void*>(CreateAsynEventWithDSMap);
+    g_DLLCallbacks[1] = reinterpret_cast<void*>(CreateDsMap);
+    g_DLLCallbacks[2] = reinterpret_cast<void*>(static_cast<AddReal>(F_DsMapAdd_Internal));
+    g_DLLCallbacks[3] = reinterpret_cast<void*>(static_cast<AddText>(F_DsMapAdd_Internal));
+}
+
 void AssetsInit() { g_pfnResourceGetTypeIndex = ResourceGetTypeIndex; }
 
 void InputInit() { g_ErrorHooks.clearInput = IO_Clear; }
@@ -260,6 +292,7 @@ const SModule s_modules[] = {
     {"audio", AudioInit, AudioFinish},
     {"networking", nullptr, HTTP_FreeAll},
     {"files", FilesInit, FINALIZE_Function_File},
+    {"native libraries", NativeLibrariesInit, DLL_Free_All},
     {"options", nullptr, Option_Quit},
     {"languages", nullptr, CLangMan::Free},
     {"object model", ObjectModelInit, nullptr},

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "runner/core/little_endian.h"
+#include "runner/gfx/gl/texture.h"
 
 const uint8_t* RomDisk::ms_table = nullptr;
 size_t RomDisk::ms_tableBytes = 0;
@@ -50,4 +51,13 @@ bool RomDisk::MemoryInRomDisk(const void* p)
 {
     const uint8_t* b = static_cast<const uint8_t*>(p);
     return ms_table && b >= ms_table && b < ms_table + ms_totalSize;
+}
+
+Texture* RomDisk::LoadTexture(int index)
+{
+    const uint8_t* blob = Load(index);
+    int size = Size(index);
+    if (!blob || size <= 0) return Graphics::CreateTexture(1, 1, 0, 0, eTextureFormat_A8R8G8B8);
+    ImageInfo info{};
+    return Graphics::CreateTextureFromFile(blob, uint32_t(size), &info, eTextureFormat_A8R8G8B8, false);
 }

@@ -4,6 +4,16 @@
 #include <cstddef>
 #include <cstdint>
 
+struct Texture;
+
+// The runner's own table, drawn at build time (tools/romdisk): 18 blobs, 1-14 the particle
+// shapes as raw 64 x 64 images, 15 the overlay font as a raw 256 x 128 image, 16 the cursor PNG;
+// 0 and 17 are empty.
+extern const uint8_t g_RomDiskTable[];
+extern const size_t g_RomDiskTableSize;
+// The overlay font's boxes for characters 32 to 136: column, row, width (the advance), height.
+extern const uint8_t GeneralFontTable[];
+
 class RomDisk {
 public:
     // Also checks the table: entries whose blob lies outside the table's own bytes read as
@@ -12,6 +22,8 @@ public:
     static const uint8_t* Load(int index);
     static int Size(int index);
     static bool MemoryInRomDisk(const void* p);
+    // A texture decoded from blob `index`; an empty one when the table has no such blob.
+    static Texture* LoadTexture(int index);
 
 private:
     static bool Entry(int index, int32_t* size, int32_t* offset);

@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "runner/core/array.h"
+#include "runner/core/code_call_entry.h"
+#include "runner/core/object_base.h"
 #include "runner/core/value.h"
 #include "runner/run/game_data.h"
 #include "runner/run/room_order.h"
@@ -71,6 +73,15 @@ bool Script_Prepare()
         if (New_Room == ROOM_END_GAME) break;
         if (f->pFunc) Script_RunOnGlobal(f);
     }
+    // In script-object mode a script's body is code that runs once, at start, to define what
+    // it declares; a script kept as a plain script is only run when called.
+    if (g_fIsJSProject)
+        for (int i = 0; i < Script_Main_number; ++i) {
+            CScript* s = Script_Main_items[size_t(i)];
+            if (!s || !s->m_pFunction || !s->m_pFunction->pFunc) continue;
+            if (s->m_pCode && s->m_pCode->m_isScript) continue;
+            RunOnce(s->m_pFunction);
+        }
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include <cstdio>
 
+#include "runner/data/ini_file.h"
 #include "runner/platform/paths.h"
 #include "runner/run/command_line.h"
 #include "runner/run/console_files.h"
@@ -32,5 +33,7 @@ void Mac_End()
     // The next game may lie elsewhere: its prefixes are worked out again.
     g_InitFilePathBuffer = false;
     g_pGameININame.clear();
+    delete g_pGameINI;
+    g_pGameINI = nullptr;
     ConsoleFiles_Close();
 }

@@ -102,8 +102,9 @@ void RunnerLoadGame()
         Run_DebugOutput("Checking if INIFile exists at %s\n", g_pGameININame.c_str());
         // The name goes through the sandbox like any other, so it resolves beside the game file.
         if (LoadSave::SaveFileExists("options.ini") || LoadSave::BundleFileExists("options.ini")) {
-            IniFile ini("options.ini", false);
-            Platform_Setup(&ini);
+            delete g_pGameINI;
+            g_pGameINI = new IniFile("options.ini", false);
+            Platform_Setup(g_pGameINI);
         }
     }
     // A damaged debug file costs the debugger its names, not the game its run.

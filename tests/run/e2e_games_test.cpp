@@ -105,6 +105,39 @@ TEST(E2EGames, RoomRowsReadAndSet)
     EXPECT_EQ(TraceLines(r.out), expected) << r.out;
 }
 
+TEST(E2EGames, ScriptObjectModeRunsEachScriptBodyOnceWithTheGlobalObject)
+{
+    test_process::Result r = RunProcess(Game(VX_SCRIPT_MODE_GAME_EXE, VX_SCRIPT_MODE_GAME_FILE));
+    ASSERT_EQ(r.code, 0) << r.out;
+    const std::vector<std::string> expected = {
+        "game start: self global 1, other global 1",
+        "scr_first body: self global 1, other global 1, 0 arguments",
+        "scr_second body: self global 1, other global 1, 0 arguments",
+        "room code: self global 1, other global 1",
+        "step",
+    };
+    EXPECT_EQ(TraceLines(r.out), expected) << r.out;
+}
+
+TEST(E2EGames, VariablesByNameAsyncEventsAndTheCallStack)
+{
+    test_process::Result r = RunProcess(Game(VX_VARIABLES_GAME_EXE, VX_VARIABLES_GAME_FILE));
+    ASSERT_EQ(r.code, 0) << r.out;
+    const std::vector<std::string> expected = {
+        "struct: lives 3, exists 1, count 1",
+        "set_post gave 3, now 5",
+        "removed: exists 0, count 0",
+        "self: score 42, first name score",
+        "call stack: 2 entries, innermost obj_probe_Step_0:8",
+        "native: add 5.5, hello Ann",
+        "asked for event 70",
+        // The event system owns the map from then on: it is gone once the event has run.
+        "event 70 in step 1: map exists 1",
+        "step 2: map exists 0",
+    };
+    EXPECT_EQ(TraceLines(r.out), expected) << r.out;
+}
+
 // The rooms game from a folder whose name holds spaces, with its console copied into a file
 // whose name holds them too.
 TEST(E2EGames, PathsWithSpaces)
