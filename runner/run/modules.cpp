@@ -59,6 +59,7 @@
 #include "runner/script/js_hooks.h"
 #include "runner/script/js_setup.h"
 #include "runner/sequence/timeline_table_least.h"
+#include "runner/vm/interp_return.h"
 
 namespace {
 
@@ -259,7 +260,7 @@ const SModule s_modules[] = {
     {"scripts", ScriptsInit, Script_Free},
     {"timelines", TimelinesInit, nullptr},
     {"sequences", nullptr, nullptr},
-    {"interpreter", nullptr, nullptr},
+    {"interpreter", VM_InstallHooks, nullptr},
     {"rooms", RoomsInit, FINALIZE_Room_Main},
     {"assets", AssetsInit, nullptr},
     {"main loop", MainLoopInit, FINALIZE_Run_Main},

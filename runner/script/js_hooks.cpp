@@ -14,6 +14,7 @@
 #include "runner/script/js_array.h"
 #include "runner/script/js_call.h"
 #include "runner/script/js_convert.h"
+#include "runner/script/js_error.h"
 #include "runner/script/js_internal.h"
 #include "runner/script/js_object.h"
 #include "runner/script/js_property.h"
@@ -96,6 +97,7 @@ void ForgetGlobals()
     g_JSNumberPrototype = nullptr;
     g_JSBooleanPrototype = nullptr;
     g_JSStringPrototype = nullptr;
+    JS_ForgetErrorObjects();
 }
 
 }  // namespace
@@ -117,4 +119,6 @@ void JS_InstallHooks()
     g_pfnGCForgetGlobals = ForgetGlobals;
     g_pfnStructText = F_KVL_Object_prototype_toString;
     g_pfnJSGenericObjectConstructor = JS_GenericObjectConstructor;
+    JS_RegisterStandardObjectSetup(JS_STD_BOOLEAN, JS_BooleanObjectSetup);
+    JS_RegisterStandardObjectSetup(JS_STD_ERROR, JS_ErrorObjectSetup);
 }
