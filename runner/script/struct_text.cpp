@@ -17,6 +17,27 @@ struct BuilderGuard {
     ~BuilderGuard() { VXFree(b.m_buffer); }
 };
 
+// Strings inside a struct print in double quotes, and the struct counts as being written, also
+// when a script calls this "toString" itself rather than through the value text.
+struct WritingGuard {
+    VXObjectBase* added = nullptr;
+    explicit WritingGuard(VXObjectBase* obj)
+    {
+        ++g_incQuotesSTRING_RValue;
+        if (obj != nullptr && !STRING_HasBeenVisited(obj)) {
+            STRING_AddVisited(obj);
+            added = obj;
+        }
+    }
+    ~WritingGuard()
+    {
+        if (added != nullptr) STRING_RemoveVisited(added);
+        --g_incQuotesSTRING_RValue;
+    }
+    WritingGuard(const WritingGuard&) = delete;
+    WritingGuard& operator=(const WritingGuard&) = delete;
+};
+
 struct Owned {
     RValue v = MakeUndefined();
     ~Owned() { FREE_RValue(&v); }
@@ -28,6 +49,7 @@ void F_KVL_Object_prototype_toString(RValue& result, CInstance* self, CInstance*
 {
     VXObjectBase* obj = reinterpret_cast<VXObjectBase*>(self);
     BuilderGuard text;
+    WritingGuard writing(obj);
     text.b << "{ ";
     if (obj != nullptr && obj->m_valueMap != nullptr) {
         // The cells are gathered first: a getter run for a value may change the map, and the
