@@ -56,6 +56,7 @@
 #include "runner/run/scripts.h"
 #include "runner/run/startup.h"
 #include "runner/script/js_convert.h"
+#include "runner/script/js_exceptions.h"
 #include "runner/script/js_hooks.h"
 #include "runner/script/js_setup.h"
 #include "runner/sequence/timeline_table_least.h"
@@ -246,7 +247,7 @@ const SModule s_modules[] = {
     {"files", nullptr, FINALIZE_Function_File},
     {"options", nullptr, Option_Quit},
     {"languages", nullptr, CLangMan::Free},
-    {"object model", JS_InstallHooks, nullptr},
+    {"object model", JS_InstallHooks, JS_ResetExceptions},
     {"run globals", INITIALIZE_Run_Global, FINALIZE_Run_Global},
     {"built-in variables", BuiltinVariablesInit, FINALIZE_Variable_Main},
     {"built-in functions", nullptr, FINALIZE_Code_Function},
