@@ -156,6 +156,18 @@ char* VXStrBuilder::ensureSpace(int need)
     return m_buffer + m_length;
 }
 
+VXStrBuilder& VXStrBuilder::operator<<(const char* text)
+{
+    if (text == nullptr) return *this;
+    int len = static_cast<int>(std::strlen(text));
+    char* dest = ensureSpace(len + 1);
+    if (dest) {
+        std::memcpy(dest, text, static_cast<size_t>(len) + 1);
+        m_length += len;
+    }
+    return *this;
+}
+
 VXStrBuilder& VXStrBuilder::operator<<(const VXRValue& v)
 {
     if ((v.kind & MASK_KIND_RVALUE) == VALUE_UNDEFINED) {

@@ -41,5 +41,7 @@ struct VXStrBuilder {
     // Makes room for need more bytes; answers where the next text goes.
     char* ensureSpace(int need);
     VXStrBuilder& operator<<(const VXRValue& v);
+    // Appends the text; a null text appends nothing.
+    VXStrBuilder& operator<<(const char* text);
     const char* c_str() const { return m_buffer ? m_buffer : ""; }
 };

@@ -10,6 +10,7 @@
 #include "runner/run/game_builtins.h"
 #include "runner/run/path_builtins.h"
 #include "runner/run/run_console.h"
+#include "runner/script/js_builtins.h"
 
 // The order gives every built-in its table index, which compiled games were resolved against:
 // a module that registers nothing yet keeps its line so the order stays visible.
@@ -44,5 +45,6 @@ void InitKVLFunctions()
     InitPushFunctions();
     Run_ReleaseOutput("Vexo..");
     InitMetroFunctions();
+    InitJavaScriptFunctions();
     Run_ReleaseOutput("Fini\n");
 }

@@ -65,9 +65,11 @@
 #include "runner/run/motion_grid.h"
 #include "runner/run/startup.h"
 #include "runner/script/js_convert.h"
+#include "runner/script/js_exceptions.h"
 #include "runner/script/js_hooks.h"
 #include "runner/script/js_setup.h"
 #include "runner/sequence/timeline_table_least.h"
+#include "runner/vm/interp_return.h"
 
 namespace {
 
@@ -295,7 +297,7 @@ const SModule s_modules[] = {
     {"native libraries", NativeLibrariesInit, DLL_Free_All},
     {"options", nullptr, Option_Quit},
     {"languages", nullptr, CLangMan::Free},
-    {"object model", ObjectModelInit, nullptr},
+    {"object model", ObjectModelInit, JS_ResetExceptions},
     {"run globals", INITIALIZE_Run_Global, FINALIZE_Run_Global},
     {"built-in variables", BuiltinVariablesInit, FINALIZE_Variable_Main},
     {"built-in functions", nullptr, FINALIZE_Code_Function},
@@ -310,7 +312,7 @@ const SModule s_modules[] = {
     {"scripts", ScriptsInit, Script_Free},
     {"timelines", TimelinesInit, nullptr},
     {"sequences", nullptr, nullptr},
-    {"interpreter", nullptr, nullptr},
+    {"interpreter", VM_InstallHooks, nullptr},
     {"rooms", RoomsInit, FINALIZE_Room_Main},
     {"assets", AssetsInit, nullptr},
     {"main loop", MainLoopInit, FINALIZE_Run_Main},

@@ -14,6 +14,7 @@
 #include "runner/script/js_array.h"
 #include "runner/script/js_call.h"
 #include "runner/script/js_convert.h"
+#include "runner/script/js_error.h"
 #include "runner/script/js_internal.h"
 #include "runner/script/js_math_number.h"
 #include "runner/script/js_object.h"
@@ -97,6 +98,7 @@ void ForgetGlobals()
     g_JSNumberPrototype = nullptr;
     g_JSBooleanPrototype = nullptr;
     g_JSStringPrototype = nullptr;
+    JS_ForgetErrorObjects();
 }
 
 }  // namespace
@@ -121,4 +123,6 @@ void JS_InstallHooks()
     JS_RegisterStandardObjectSetup(JS_STD_ARRAY, JS_ArrayObjectSetup);
     JS_RegisterStandardObjectSetup(JS_STD_MATH, JS_MathObjectSetup);
     JS_RegisterStandardObjectSetup(JS_STD_NUMBER, JS_NumberObjectSetup);
+    JS_RegisterStandardObjectSetup(JS_STD_BOOLEAN, JS_BooleanObjectSetup);
+    JS_RegisterStandardObjectSetup(JS_STD_ERROR, JS_ErrorObjectSetup);
 }

@@ -1,9 +1,11 @@
 #pragma once
-// Native errors of the object model. Each builds an error object carrying "name" and
-// "message" and throws it as a catchable script exception; the call does not return.
+// Native errors of the object model. Each builds a standard error object of its kind ("name",
+// "message", "callstack") and throws it as a catchable script exception; the call does not
+// return. Compiled code catches the VXKVLException; the interpreter hands the value on to its
+// frames (js_exceptions.h).
 //
-// This is the least form the property model, conversions and calls need: the error objects
-// are plain structs of class "Error" until the standard Error objects plug in.
+// Outside a script-object project a TypeError is raised as a run-time error carrying the message
+// instead.
 
 [[noreturn]] void JSThrowTypeError(const char* message);
 [[noreturn]] void JSThrowReferenceError(const char* message);

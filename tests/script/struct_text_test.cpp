@@ -72,4 +72,26 @@ TEST_F(StructText, SelfReferenceIsTheRecursionWarning)
     g_pGlobal->Add("loop", loop, 0);
     std::string t = TextOf(loop);
     EXPECT_NE(t.find("me : \"Warning: recursive struct found\""), std::string::npos) << t;
+    // Called as the struct's own "toString", the text is the same.
+    RValue direct = MakeUndefined();
+    F_KVL_Object_prototype_toString(direct, reinterpret_cast<CInstance*>(loop), nullptr, 0, nullptr);
+    EXPECT_EQ(Text(direct), t);
+    FREE_RValue(&direct);
+}
+
+// Strings inside a struct are quoted also when a script calls its "toString" itself.
+TEST_F(StructText, StringsAreQuotedWhenCalledDirectly)
+{
+    VXObjectBase* s = VXObjectBase::Alloc(0, VALUE_UNSET, OBJKIND_STRUCT, false);
+    Put(s, "s", Str("hi"));
+    g_pGlobal->Add("s", s, 0);
+    RValue text = MakeUndefined();
+    F_KVL_Object_prototype_toString(text, reinterpret_cast<CInstance*>(s), nullptr, 0, nullptr);
+    EXPECT_EQ(Text(text), "{ s : \"hi\" }");
+    FREE_RValue(&text);
+    // The quoting ends with the struct: a string printed afterwards is bare.
+    RValue bare = Str("plain");
+    VXTextBuffer after;
+    after.append(&bare);
+    EXPECT_STREQ(after.c_str(), "plain");
 }
