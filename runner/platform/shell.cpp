@@ -4,6 +4,7 @@
 
 #include "runner/core/console.h"
 #include "runner/gfx/gl/view_frame.h"
+#include "runner/platform/input_view.h"
 #include "runner/platform/main_window.h"
 
 bool g_OSPauseEventRaised = false;
@@ -110,6 +111,8 @@ void RunnerShell::HandleEvent(const ShellEvent& e)
         RequestEnd();
         break;
     case ShellEventKind::FocusLost:
+        // Keys let go in another window would otherwise stay held.
+        View_ClearKeys();
         g_OSPauseEventRaised = true;
         break;
     case ShellEventKind::FocusGained:
@@ -128,6 +131,28 @@ void RunnerShell::HandleEvent(const ShellEvent& e)
         // A window the game keeps at its size is still resized by full screen and the desktop.
         dbg_csol->Output("window width = %f, window height = %f\n", double(e.a), double(e.b));
         if (e.a > 0 && e.b > 0) m_view.Reshape();
+        break;
+    case ShellEventKind::KeyDown:
+        View_KeyDown(e.a, e.b != 0);
+        break;
+    case ShellEventKind::KeyUp:
+        View_KeyUp(e.a);
+        break;
+    case ShellEventKind::Text:
+        View_Text(e.text);
+        break;
+    case ShellEventKind::MouseDown:
+    case ShellEventKind::MouseUp:
+        View_MouseButton(e.a, e.kind == ShellEventKind::MouseDown);
+        break;
+    case ShellEventKind::MouseMove: {
+        int w = 0, h = 0;
+        m_host.GetContentSize(&w, &h);
+        View_MousePos(e.a, e.b, w, h);
+        break;
+    }
+    case ShellEventKind::Wheel:
+        View_Wheel(e.a);
         break;
     case ShellEventKind::Other:
         break;
@@ -226,6 +251,7 @@ void RunnerShell::PerformGameStep()
         if (single) m_runner.SetPaused(false);
         PumpEvents();
         if (m_state != kShellRunning) break;
+        View_UpdateMouseEvents();
         m_runner.Process();
         if (!m_runner.Running()) EnterState(kShellEnding);
         if (single) {

@@ -1,5 +1,7 @@
 #include "runner/run/kvl_functions.h"
 
+#include "runner/builtins/input_sink.h"
+#include "runner/builtins/interaction_builtins.h"
 #include "runner/builtins/math_builtins.h"
 #include "runner/builtins/misc_builtins.h"
 #include "runner/builtins/push_builtins.h"
@@ -27,6 +29,7 @@ void InitKVLFunctions()
     InitFileFunctions();
     Run_ReleaseOutput("Resource..");
     Run_ReleaseOutput("Interaction..");
+    InitInteractionFunctions();
     Run_ReleaseOutput("3D..");
     Run_ReleaseOutput("Particle..");
     Run_ReleaseOutput("Misc..");
@@ -43,5 +46,6 @@ void InitKVLFunctions()
     InitPushFunctions();
     Run_ReleaseOutput("Vexo..");
     InitMetroFunctions();
+    InitInputPlaybackFunctions();
     Run_ReleaseOutput("Fini\n");
 }

@@ -9,6 +9,7 @@
 #include "runner/audio/audio_hardware.h"
 #include "runner/audio/audio_voices_least.h"
 #include "runner/builtins/builtin_variables.h"
+#include "runner/builtins/input_sink.h"
 #include "runner/core/checksum.h"
 #include "runner/core/code_call_entry.h"
 #include "runner/core/constants.h"
@@ -38,6 +39,7 @@
 #include "runner/net/http_requests.h"
 #include "runner/platform/gestures.h"
 #include "runner/platform/input.h"
+#include "runner/platform/virtual_keys.h"
 #include "runner/platform/main_window.h"
 #include "runner/run/command_line.h"
 #include "runner/run/load_game.h"
@@ -200,7 +202,25 @@ void RoomsInit()
 // Asset names shadow constants of the same name.
 void AssetsInit() { g_pfnResourceGetTypeIndex = ResourceGetTypeIndex; }
 
-void InputInit() { g_ErrorHooks.clearInput = IO_Clear; }
+bool VirtualKeyConstant(const char* name, double* value)
+{
+    RValue* v = Code_Constant_Find_IgnoreCase(name);
+    if (!v || (KIND_RValue(v) != VALUE_REAL && KIND_RValue(v) != VALUE_BOOL)) return false;
+    *value = v->val;
+    return true;
+}
+
+void InputInit()
+{
+    g_ErrorHooks.clearInput = IO_Clear;
+    g_pfnInputRecorderStep = InputSink_Step;
+    g_pfnVirtualKeyConstant = VirtualKeyConstant;
+}
+void InputFinish()
+{
+    FreeGestureEvents();
+    IO_Quit();
+}
 void WindowInit() { g_ErrorHooks.exitFullScreen = Window_ExitFullScreen; }
 
 // Saved images (screens, surfaces, sprites) go through the file layer into the save area.
@@ -251,7 +271,7 @@ const SModule s_modules[] = {
     {"built-in functions", nullptr, FINALIZE_Code_Function},
     {"code", nullptr, FINALIZE_Code_Main},
     {"code variables", nullptr, FINALIZE_Code_Variable},
-    {"input", InputInit, FreeGestureEvents},
+    {"input", InputInit, InputFinish},
     {"paths", PathsInit, nullptr},
     {"instances", InstancesInit, FINALIZE_Instance_Class},
     {"sprites", nullptr, Sprite_ClearLeast},

@@ -152,6 +152,7 @@ void BeginToEnd()
     Run_DebugOutput("Init Graphics\n");
     if (!InitGraphics()) return;
     Run_DebugOutput("IO Init\n");
+    IO_SetRawFiles(g_bRecord ? g_pRecordFile.c_str() : nullptr, g_bPlayback ? g_pPlaybackFile.c_str() : nullptr);
     IO_Init();
     Run_DebugOutput("Process Messages\n");
     Run_DebugOutput("Splash!\n");
