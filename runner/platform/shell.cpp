@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "runner/core/console.h"
+#include "runner/gfx/gl/context.h"
 #include "runner/gfx/gl/view_frame.h"
 #include "runner/platform/input_view.h"
 #include "runner/platform/main_window.h"
@@ -16,6 +17,11 @@ RunnerShell* s_current = nullptr;
 // The step sleeps this long outside the running state, where nothing paces it.
 constexpr int64_t kIdleSleepUs = 1000;
 constexpr int kMinimisedWaitMs = 16;
+
+// The drawing core makes its context through these: the shell's view already holds it, current,
+// so making it is only asking whether the view has one.
+bool ShellCreateContext(void*, int, int) { return s_current && s_current->View().ContextCreated(); }
+void* ShellGLProc(const char* name) { return s_current ? s_current->Host().GLProc(name) : nullptr; }
 
 }  // namespace
 
@@ -36,6 +42,7 @@ RunnerShell::~RunnerShell()
     m_view.Release();
     m_host.DestroyWindow();
     MainWindow_Bind(nullptr, nullptr);
+    if (g_GraphicsPlatform.createContext == ShellCreateContext) g_GraphicsPlatform = {};
     if (s_current == this) s_current = nullptr;
 }
 
@@ -173,7 +180,10 @@ void RunnerShell::CreateMainWindow()
     dbg_csol->Output("Create Window %d x %d\n", g_WindowWidth, g_WindowHeight);
     if (!m_host.CreateWindow(DisplayedGameName, g_WindowWidth, g_WindowHeight, false)) return;
     SetContentSize();
-    m_view.InitOpenGL();
+    if (m_view.InitOpenGL()) {
+        g_GraphicsPlatform.createContext = ShellCreateContext;
+        g_GraphicsPlatform.getProcAddress = ShellGLProc;
+    }
     m_view.SetRenderSize(g_InitialScreenSizeX, g_InitialScreenSizeY);
     SetWindowOptions(m_runner.ScreenFlags());
     ReadRefresh();

@@ -77,6 +77,7 @@ public:
     void PumpEvents();
 
     GLView& View() { return m_view; }
+    IShellHost& Host() { return m_host; }
     bool Minimised() const { return m_minimised; }
     int ExitCode() const { return m_exitCode; }
 
