@@ -153,7 +153,8 @@ void IO_Init()
     IO_Clear();
     IO_Keymap_Clear();
     OpenRaw();
-    VirtualKeys_Init();
+    // Keys read from options.ini before the input came up stay.
+    if (!g_pVirtualKeys) VirtualKeys_Init();
 }
 
 void IO_Quit()

@@ -23,6 +23,7 @@
 #include "runner/run/command_line.h"
 #include "runner/run/debug_info.h"
 #include "runner/run/header.h"
+#include "runner/run/input_setup.h"
 #include "runner/run/console_files.h"
 #include "runner/run/load_game.h"
 #include "runner/run/main_loop.h"
@@ -104,6 +105,7 @@ void RunnerLoadGame()
         if (LoadSave::SaveFileExists("options.ini") || LoadSave::BundleFileExists("options.ini")) {
             IniFile ini("options.ini", false);
             Platform_Setup(&ini);
+            IO_Setup(&ini);
         }
     }
     // A damaged debug file costs the debugger its names, not the game its run.
