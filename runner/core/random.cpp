@@ -73,3 +73,8 @@ int64_t VXRandom63()
 }
 
 const uint32_t* Random_State() { return s_gen.state; }
+
+void Random_SetState(const uint32_t* words)
+{
+    for (int i = 0; i < kWords; ++i) s_gen.state[i] = words[i];
+}

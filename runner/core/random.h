@@ -17,3 +17,5 @@ double fVXRandom(double x);
 int64_t VXRandom63();
 // The generator's 16 state words, for tests and recording.
 const uint32_t* Random_State();
+// Puts back 16 state words taken with Random_State (a recording's start).
+void Random_SetState(const uint32_t* words);

@@ -4,6 +4,12 @@
 #include "runner/gfx/display.h"
 #include "runner/gfx/gl/gl_api.h"
 #include "runner/gfx/gl/view_frame.h"
+#include "runner/gfx/image_readers.h"
+#include "runner/platform/paths.h"
+
+#include <fstream>
+#include <iterator>
+#include <vector>
 
 int g_ClientWidth = 0, g_ClientHeight = 0;
 
@@ -32,13 +38,40 @@ bool GLView::InitOpenGL()
     if (!GL_LoadFunctions(LookUp)) dbg_csol->Output("GL entry points missing: frames are presented undrawn\n");
     s_lookupHost = nullptr;
     ReadSizes();
+    // The working folder's splash first, else the one beside the program.
+    std::ifstream here("splash.png");
+    SetSplashFile(here ? "splash.png" : Paths_ExeFolder() + "splash.png");
     m_requiresClear = true;
     return true;
+}
+
+void GLView::SetSplashFile(const std::string& path)
+{
+    if (!m_context) return;
+    GLFrame_SplashFree(m_splash);
+    m_splash = 0;
+    m_splashW = m_splashH = 0;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return;
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    int w = 0, h = 0;
+    uint8_t* pixels = ReadPNGFile(bytes.data(), int(bytes.size()), &w, &h, false);
+    if (pixels) {
+        m_splash = GLFrame_SplashUpload(pixels, w, h);
+        if (m_splash) {
+            m_splashW = w;
+            m_splashH = h;
+        }
+    }
+    FreePNGFile();
 }
 
 void GLView::Release()
 {
     if (!m_context) return;
+    GLFrame_SplashFree(m_splash);
+    m_splash = 0;
+    m_splashW = m_splashH = 0;
     GL_ClearFunctions();
     m_host.DestroyContext();
     m_context = false;
@@ -82,9 +115,13 @@ void GLView::BeginRender(bool splash)
     if (!m_context) return;
     m_host.GetContentSize(&g_ClientWidth, &g_ClientHeight);
     m_host.GetDrawableSize(&g_DeviceWidth, &g_DeviceHeight);
-    // The splash has no image yet: its frames are the black the game starts from.
     GLFrame_Begin(g_DeviceWidth, g_DeviceHeight, m_requiresClear || splash);
     m_requiresClear = false;
+    if (splash) {
+        GLFrame_SplashDraw(m_splash, m_splashW, m_splashH, g_DeviceWidth, g_DeviceHeight);
+        // The drawing core takes its states back from here.
+        GLFrame_Begin(g_DeviceWidth, g_DeviceHeight, false);
+    }
 }
 
 void GLView::EndRender(bool flip, bool sleepTiming, void (*waitForBlank)(int), int syncInterval)

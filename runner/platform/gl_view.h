@@ -1,6 +1,8 @@
 #pragma once
 // The window's GL view: it makes the one GL context (a full frame buffer, else one without depth
 // and stencil), keeps the client, device and display sizes, and frames every frame.
+#include <string>
+
 #include "runner/gfx/display.h"
 #include "runner/platform/shell_host.h"
 
@@ -30,6 +32,10 @@ public:
     void EndRender(bool flip, bool sleepTiming, void (*waitForBlank)(int), int syncInterval);
     // The reshape of a resized window: the next frame starts from a cleared buffer.
     void Reshape() { m_requiresClear = true; }
+    // A PNG file as the splash; a file that is missing or does not decode leaves none (0 x 0).
+    void SetSplashFile(const std::string& path);
+    int SplashWidth() const { return m_splashW; }
+    int SplashHeight() const { return m_splashH; }
 
 private:
     void ReadSizes();
@@ -38,4 +44,6 @@ private:
     bool m_context = false;
     bool m_requiresClear = true;
     int m_renderW = 0, m_renderH = 0;
+    unsigned m_splash = 0;
+    int m_splashW = 0, m_splashH = 0;
 };

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "runner/core/console.h"
+#include "runner/gfx/gl/context.h"
 #include "runner/gfx/gl/view_frame.h"
+#include "runner/platform/input_view.h"
 #include "runner/platform/main_window.h"
 
 bool g_OSPauseEventRaised = false;
@@ -15,6 +17,11 @@ RunnerShell* s_current = nullptr;
 // The step sleeps this long outside the running state, where nothing paces it.
 constexpr int64_t kIdleSleepUs = 1000;
 constexpr int kMinimisedWaitMs = 16;
+
+// The drawing core makes its context through these: the shell's view already holds it, current,
+// so making it is only asking whether the view has one.
+bool ShellCreateContext(void*, int, int) { return s_current && s_current->View().ContextCreated(); }
+void* ShellGLProc(const char* name) { return s_current ? s_current->Host().GLProc(name) : nullptr; }
 
 }  // namespace
 
@@ -35,6 +42,7 @@ RunnerShell::~RunnerShell()
     m_view.Release();
     m_host.DestroyWindow();
     MainWindow_Bind(nullptr, nullptr);
+    if (g_GraphicsPlatform.createContext == ShellCreateContext) g_GraphicsPlatform = {};
     if (s_current == this) s_current = nullptr;
 }
 
@@ -110,6 +118,8 @@ void RunnerShell::HandleEvent(const ShellEvent& e)
         RequestEnd();
         break;
     case ShellEventKind::FocusLost:
+        // Keys let go in another window would otherwise stay held.
+        View_ClearKeys();
         g_OSPauseEventRaised = true;
         break;
     case ShellEventKind::FocusGained:
@@ -128,6 +138,28 @@ void RunnerShell::HandleEvent(const ShellEvent& e)
         // A window the game keeps at its size is still resized by full screen and the desktop.
         dbg_csol->Output("window width = %f, window height = %f\n", double(e.a), double(e.b));
         if (e.a > 0 && e.b > 0) m_view.Reshape();
+        break;
+    case ShellEventKind::KeyDown:
+        View_KeyDown(e.a, e.b != 0);
+        break;
+    case ShellEventKind::KeyUp:
+        View_KeyUp(e.a);
+        break;
+    case ShellEventKind::Text:
+        View_Text(e.text);
+        break;
+    case ShellEventKind::MouseDown:
+    case ShellEventKind::MouseUp:
+        View_MouseButton(e.a, e.kind == ShellEventKind::MouseDown);
+        break;
+    case ShellEventKind::MouseMove: {
+        int w = 0, h = 0;
+        m_host.GetContentSize(&w, &h);
+        View_MousePos(e.a, e.b, w, h);
+        break;
+    }
+    case ShellEventKind::Wheel:
+        View_Wheel(e.a);
         break;
     case ShellEventKind::Other:
         break;
@@ -148,7 +180,10 @@ void RunnerShell::CreateMainWindow()
     dbg_csol->Output("Create Window %d x %d\n", g_WindowWidth, g_WindowHeight);
     if (!m_host.CreateWindow(DisplayedGameName, g_WindowWidth, g_WindowHeight, false)) return;
     SetContentSize();
-    m_view.InitOpenGL();
+    if (m_view.InitOpenGL()) {
+        g_GraphicsPlatform.createContext = ShellCreateContext;
+        g_GraphicsPlatform.getProcAddress = ShellGLProc;
+    }
     m_view.SetRenderSize(g_InitialScreenSizeX, g_InitialScreenSizeY);
     SetWindowOptions(m_runner.ScreenFlags());
     ReadRefresh();
@@ -226,6 +261,7 @@ void RunnerShell::PerformGameStep()
         if (single) m_runner.SetPaused(false);
         PumpEvents();
         if (m_state != kShellRunning) break;
+        View_UpdateMouseEvents();
         m_runner.Process();
         if (!m_runner.Running()) EnterState(kShellEnding);
         if (single) {

@@ -69,6 +69,8 @@ public:
     // The whole life: StartGame, ticks, and the process's exit code.
     int Run();
 
+    // The next running frame runs although the game is paused, then the pause is back.
+    void RequestSingleStep() { m_singleStep = true; }
     void PerformGameStep();
     void EnterState(int state);
     bool BeenInStateForSecs(float seconds);
@@ -77,6 +79,7 @@ public:
     void PumpEvents();
 
     GLView& View() { return m_view; }
+    IShellHost& Host() { return m_host; }
     bool Minimised() const { return m_minimised; }
     int ExitCode() const { return m_exitCode; }
 

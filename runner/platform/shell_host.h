@@ -26,12 +26,20 @@ enum class ShellEventKind {
     Minimised,
     Restored,
     Moved,  // the window may now be on another display
-    Other,  // input and the rest: the input layer reads them
+    KeyDown,  // a: key code, b: 1 for a repeat
+    KeyUp,  // a: key code
+    Text,  // text: the characters typed
+    MouseDown,  // a: button 1 to 5
+    MouseUp,
+    MouseMove,  // a, b: the pointer in content points
+    Wheel,  // a: > 0 up, < 0 down
+    Other,
 };
 
 struct ShellEvent {
     ShellEventKind kind = ShellEventKind::Other;
     int a = 0, b = 0;
+    char text[32] = {};
 };
 
 // The frame buffer a context is asked for; the shell tries a full one first, then one without

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "runner/core/console.h"
+#include "runner/platform/input_keys_sdl.h"
 #include "runner/platform/shell_host.h"
 
 namespace {
@@ -232,6 +233,35 @@ private:
         if (e.type == SDL_QUIT) {
             out->kind = ShellEventKind::Quit;
             return;
+        }
+        switch (e.type) {
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            out->kind = e.type == SDL_KEYDOWN ? ShellEventKind::KeyDown : ShellEventKind::KeyUp;
+            out->a = Key_FromScancode(e.key.keysym.scancode);
+            out->b = e.key.repeat ? 1 : 0;
+            if (out->a == 0) out->kind = ShellEventKind::Other;
+            return;
+        case SDL_TEXTINPUT:
+            out->kind = ShellEventKind::Text;
+            SDL_strlcpy(out->text, e.text.text, sizeof out->text);
+            return;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            out->kind = e.type == SDL_MOUSEBUTTONDOWN ? ShellEventKind::MouseDown : ShellEventKind::MouseUp;
+            out->a = Button_FromSdl(e.button.button);
+            return;
+        case SDL_MOUSEMOTION:
+            out->kind = ShellEventKind::MouseMove;
+            out->a = e.motion.x;
+            out->b = e.motion.y;
+            return;
+        case SDL_MOUSEWHEEL:
+            out->kind = ShellEventKind::Wheel;
+            out->a = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+            return;
+        default:
+            break;
         }
         if (e.type != SDL_WINDOWEVENT) return;
         switch (e.window.event) {

@@ -1,5 +1,7 @@
 #include "runner/run/kvl_functions.h"
 
+#include "runner/builtins/input_sink.h"
+#include "runner/builtins/interaction_builtins.h"
 #include "runner/builtins/math_builtins.h"
 #include "runner/builtins/misc_builtins.h"
 #include "runner/builtins/push_builtins.h"
@@ -29,6 +31,7 @@ void InitKVLFunctions()
     Run_ReleaseOutput("Resource..");
     InitPathFunctions();  // the asset built-ins will take it into their own order
     Run_ReleaseOutput("Interaction..");
+    InitInteractionFunctions();
     Run_ReleaseOutput("3D..");
     Run_ReleaseOutput("Particle..");
     Run_ReleaseOutput("Misc..");
@@ -46,5 +49,6 @@ void InitKVLFunctions()
     Run_ReleaseOutput("Vexo..");
     InitMetroFunctions();
     InitJavaScriptFunctions();
+    InitInputPlaybackFunctions();
     Run_ReleaseOutput("Fini\n");
 }

@@ -15,6 +15,7 @@
 #include "runner/instance/instance.h"
 #include "runner/instance/run_state.h"
 #include "runner/instance/passes.h"
+#include "runner/platform/input.h"
 #include "runner/run/header.h"
 #include "runner/run/room.h"
 #include "runner/run/room_life.h"
@@ -219,6 +220,8 @@ void DoAStep()
     int64_t now = g_pfnMainLoopClock();
     g_KVL_DeltaTime = now - g_KVL_LastTime;
     g_KVL_LastTime = now;
+    // Every event of the step reads the input as it stood when the step began.
+    IO_Start_Step();
 
     if (g_resizePending) {
         g_resizePending = false;

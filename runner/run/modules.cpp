@@ -11,6 +11,7 @@
 #include "runner/builtins/builtin_variables.h"
 #include "runner/builtins/json_builtins.h"
 #include "runner/builtins/json_object.h"
+#include "runner/builtins/input_sink.h"
 #include "runner/core/checksum.h"
 #include "runner/core/code_call_entry.h"
 #include "runner/core/constants.h"
@@ -41,6 +42,7 @@
 #include "runner/net/http_requests.h"
 #include "runner/platform/gestures.h"
 #include "runner/platform/input.h"
+#include "runner/platform/virtual_keys.h"
 #include "runner/platform/main_window.h"
 #include "runner/run/command_line.h"
 #include "runner/run/load_game.h"
@@ -251,7 +253,25 @@ void NativeLibrariesInit()
 
 void AssetsInit() { g_pfnResourceGetTypeIndex = ResourceGetTypeIndex; }
 
-void InputInit() { g_ErrorHooks.clearInput = IO_Clear; }
+bool VirtualKeyConstant(const char* name, double* value)
+{
+    RValue* v = Code_Constant_Find_IgnoreCase(name);
+    if (!v || (KIND_RValue(v) != VALUE_REAL && KIND_RValue(v) != VALUE_BOOL)) return false;
+    *value = v->val;
+    return true;
+}
+
+void InputInit()
+{
+    g_ErrorHooks.clearInput = IO_Clear;
+    g_pfnInputRecorderStep = InputSink_Step;
+    g_pfnVirtualKeyConstant = VirtualKeyConstant;
+}
+void InputFinish()
+{
+    FreeGestureEvents();
+    IO_Quit();
+}
 void WindowInit() { g_ErrorHooks.exitFullScreen = Window_ExitFullScreen; }
 
 // Saved images (screens, surfaces, sprites) go through the file layer into the save area.
@@ -303,7 +323,7 @@ const SModule s_modules[] = {
     {"built-in functions", nullptr, FINALIZE_Code_Function},
     {"code", nullptr, FINALIZE_Code_Main},
     {"code variables", nullptr, FINALIZE_Code_Variable},
-    {"input", InputInit, FreeGestureEvents},
+    {"input", InputInit, InputFinish},
     {"paths", PathsInit, nullptr},
     {"motion grids", nullptr, FINALIZE_Motion_Grid},
     {"instances", InstancesInit, FINALIZE_Instance_Class},

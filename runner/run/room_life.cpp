@@ -17,6 +17,7 @@
 #include "runner/instance/object.h"
 #include "runner/instance/object_lists.h"
 #include "runner/core/timing.h"
+#include "runner/platform/virtual_keys.h"
 #include "runner/run/header.h"
 #include "runner/run/room.h"
 #include "runner/run/room_order.h"
@@ -292,6 +293,8 @@ void EndRoom(bool endingGame)
     New_Room = ROOM_NONE;
     Perform_Event_All(ev_other, ev_room_end);
     ApplyDeferred();
+    // On-screen keys belong to the room that made them.
+    DeleteAllVirtualKeys();
     if (endingGame) {
         room->m_persistent = false;
         Perform_Event_All(ev_other, ev_game_end);

@@ -23,6 +23,7 @@
 #include "runner/run/command_line.h"
 #include "runner/run/debug_info.h"
 #include "runner/run/header.h"
+#include "runner/run/input_setup.h"
 #include "runner/run/console_files.h"
 #include "runner/run/load_game.h"
 #include "runner/run/main_loop.h"
@@ -105,6 +106,7 @@ void RunnerLoadGame()
             delete g_pGameINI;
             g_pGameINI = new IniFile("options.ini", false);
             Platform_Setup(g_pGameINI);
+            IO_Setup(g_pGameINI);
         }
     }
     // A damaged debug file costs the debugger its names, not the game its run.
@@ -153,6 +155,7 @@ void BeginToEnd()
     Run_DebugOutput("Init Graphics\n");
     if (!InitGraphics()) return;
     Run_DebugOutput("IO Init\n");
+    IO_SetRawFiles(g_bRecord ? g_pRecordFile.c_str() : nullptr, g_bPlayback ? g_pPlaybackFile.c_str() : nullptr);
     IO_Init();
     Run_DebugOutput("Process Messages\n");
     Run_DebugOutput("Splash!\n");

@@ -2,6 +2,7 @@
 #include "runner/core/ref_string.h"
 #include "runner/core/strings.h"
 #include "runner/platform/input.h"
+#include "runner/platform/input_view.h"
 #include "variables_fixture.h"
 
 namespace {
@@ -53,13 +54,16 @@ protected:
 
 TEST_F(InputRows, MouseAndKeysReadTheInputOfTheStep)
 {
-    IO_Feed_Mouse(0, 12.5f, 30.0f);
-    IO_Feed_Button(2, 0, true);
-    IO_Feed_Key(65, true);
-    EXPECT_EQ(GetNum("mouse_x"), 12.5);
+    View_ClearKeys();
+    g_MouseX = 12;
+    g_MouseY = 30;
+    View_MouseButton(2, true);
+    FakeKeyDown(65);
+    IO_Start_Step();
+    EXPECT_EQ(GetNum("mouse_x"), 12.0);
     EXPECT_EQ(GetNum("mouse_y"), 30.0);
     EXPECT_EQ(GetNum("mouse_button"), 2.0);
-    EXPECT_EQ(GetNum("mouse_lastbutton"), 2.0);
+    EXPECT_EQ(GetNum("mouse_lastbutton"), 0.0);  // the button of the step before
     EXPECT_EQ(GetNum("keyboard_key"), 65.0);
     EXPECT_EQ(GetNum("keyboard_lastkey"), 65.0);
 }

@@ -1,7 +1,7 @@
 // labels: gfx_frame runner
-// The runner process on a writer-made game, headless: the graphics start-up takes the game's
-// region though no window opens, and the frames the runner runs around each step leave the
-// scene closed and read no pixels, since there is no context to draw on.
+// The runner process on a writer-made game, headless: the shell's window opens on the off-screen
+// driver and hands its context to the graphics start-up, so the frames the runner runs around
+// each step open the scene and read the cleared black window back.
 #include <string>
 #include <vector>
 
@@ -9,14 +9,14 @@
 
 #include "tests/run/process_run.h"
 
-TEST(FrameRun, HeadlessFramesRunWithoutAContext)
+TEST(FrameRun, HeadlessFramesDrawOnTheOffscreenContext)
 {
     test_process::Result r =
         test_process::RunProcess(std::string(VX_FRAME_GAME_EXE) + " -game \"" VX_FRAME_GAME_FILE "\" -headless 2>&1");
     ASSERT_EQ(r.code, 0) << r.out;
     const std::vector<std::string> expected = {
-        "create region 64x48 graphics 0 scenes 0 open 0 flip 0 pixel 0 shot none",
-        "step 3 region 64x48 graphics 0 scenes 0 open 0 flip 0 pixel 0 shot none",
+        "create region 64x48 graphics 1 scenes 1 open 1 flip 0 pixel 4278190080 shot taken",
+        "step 3 region 64x48 graphics 1 scenes 3 open 1 flip 0 pixel 4278190080 shot taken",
     };
     EXPECT_EQ(test_process::TraceLines(r.out), expected) << r.out;
     EXPECT_NE(r.out.find("GR_D3D_Init()"), std::string::npos) << r.out;

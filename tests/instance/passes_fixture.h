@@ -9,6 +9,7 @@
 #include "runner/instance/object_lists.h"
 #include "runner/instance/passes.h"
 #include "runner/platform/input.h"
+#include "runner/platform/input_view.h"
 #include "tests/instance/instance_fixture.h"
 
 class PassTest : public InstanceTest {
@@ -17,7 +18,9 @@ protected:
     {
         InstanceTest::SetUp();
         IO_Clear();
-        IO_Feed_Mouse(0, -1000.0f, -1000.0f);
+        View_ClearKeys();
+        g_DoMouseButton_Last = 0;
+        MouseAt(-1000, -1000);
         g_Visible = true;
         g_isPelk = false;
     }
@@ -27,6 +30,13 @@ protected:
         Sprite_ClearLeast();
         IO_Clear();
         InstanceTest::TearDown();
+    }
+
+    // The pointer as the view reports it, in the room while views are one to one.
+    static void MouseAt(int x, int y)
+    {
+        g_MouseX = g_MousePosX[0] = x;
+        g_MouseY = g_MousePosY[0] = y;
     }
 
     // An event that appends "name" (and the instance id) to the log.

@@ -8,9 +8,9 @@ protected:
     void Step()
     {
         log.clear();
+        IO_Start_Step();
         HandleKeyboard();
         HandleMouse();
-        IO_Start_Step();
     }
 };
 
@@ -37,13 +37,15 @@ TEST_F(InputPass, KeyboardEventsByKeyState)
     Spawn(0, 1);
     for (const Case& c : cases) {
         IO_Clear();
+        View_ClearKeys();
         if (c.up) {
-            IO_Feed_Key(c.key, true);
+            FakeKeyDown(c.key);
             IO_Start_Step();
-            IO_Feed_Key(c.key, false);
+            FakeKeyUp(c.key);
         } else if (c.down) {
-            IO_Feed_Key(c.key, true);
+            FakeKeyDown(c.key);
         }
+        IO_Start_Step();
         log.clear();
         HandleKeyboard();
         EXPECT_EQ(Joined(), c.expect) << c.name;
@@ -57,7 +59,7 @@ TEST_F(InputPass, HeldKeyKeepsItsKeyboardEventButPressesOnce)
     Log(0, ev_keypress, 65, "press");
     Lists();
     Spawn(0, 1);
-    IO_Feed_Key(65, true);
+    FakeKeyDown(65);
     Step();
     EXPECT_EQ(Joined(), "key:1 press:1");
     Step();
@@ -79,14 +81,14 @@ TEST_F(InputPass, ButtonEventsNeedTheMouseOverTheInstanceGlobalOnesDoNot)
     int spr = Square();
     SpawnAt(0, 0, 0, spr)->i_id = 1;
     SpawnAt(0, 100, 100, spr)->i_id = 2;
-    IO_Feed_Mouse(0, 5, 5);
+    MouseAt(5, 5);
     Step();
     EXPECT_EQ(Joined(), "none:1");
-    IO_Feed_Button(1, 0, true);
+    View_MouseButton(1, true);
     Step();
     EXPECT_EQ(Joined(), "left:1 gleft:1 gleft:2 lpress:1 gpress:1 gpress:2");
-    IO_Feed_Button(1, 0, false);
-    IO_Feed_Wheel(0, 1);
+    View_MouseButton(1, false);
+    View_Wheel(1);
     Step();
     EXPECT_EQ(Joined(), "none:1 lrelease:1 grelease:1 grelease:2 wheelup:1 wheelup:2");
 }
@@ -97,8 +99,8 @@ TEST_F(InputPass, TwoButtonsPressedTogetherRaiseGlobalPressTwice)
     Log(0, ev_mouse, 12, "gpress");
     Lists();
     Spawn(0, 1);
-    IO_Feed_Button(1, 0, true);
-    IO_Feed_Button(2, 0, true);
+    View_MouseButton(1, true);
+    View_MouseButton(2, true);
     Step();
     EXPECT_EQ(Joined(), "gpress:1 gpress:1");
 }
@@ -110,14 +112,14 @@ TEST_F(InputPass, EnterAndLeaveFireOnceWhenTheStateFlips)
     Log(0, ev_mouse, 11, "leave");
     Lists();
     int spr = Square();
-    IO_Feed_Mouse(0, 5, 5);
+    MouseAt(5, 5);
     SpawnAt(0, 0, 0, spr)->i_id = 1;  // made under the mouse
     SpawnAt(0, 50, 50, spr)->i_id = 2;  // made away from it
     Step();
     EXPECT_EQ(Joined(), "enter:1");
     Step();
     EXPECT_EQ(Joined(), "");
-    IO_Feed_Mouse(0, 55, 55);
+    MouseAt(55, 55);
     Step();
     EXPECT_EQ(Joined(), "enter:2 leave:1");
     Step();
@@ -130,7 +132,7 @@ TEST_F(InputPass, MousePassRestsWhileTheWindowIsHidden)
     Log(0, ev_mouse, 3, "none");
     Lists();
     int spr = Square();
-    IO_Feed_Mouse(0, 5, 5);
+    MouseAt(5, 5);
     SpawnAt(0, 0, 0, spr)->i_id = 1;
     g_Visible = false;
     Step();

@@ -1,9 +1,16 @@
 // labels: shell gl
 // The real shell on SDL's off-screen driver with a real GL context: it opens its window, a frame
 // clears to a colour that reads back from the window's framebuffer, and the shell ends with 0.
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "runner/gfx/gl/view_frame.h"
+#include "runner/gfx/image_readers.h"
 #include "tests/platform/shell_fixture.h"
 
 TEST(ShellOffscreen, ClearsTheWindowAndReadsTheColourBack)
@@ -31,4 +38,67 @@ TEST(ShellOffscreen, ClearsTheWindowAndReadsTheColourBack)
     EXPECT_EQ(code, 0);
     EXPECT_EQ(runner.frames, 2);
     EXPECT_EQ(seen, 0xFF0080FFu) << std::hex << seen;
+}
+
+// The splash from the working folder, fitted into the window: a 2:1 image in a square window
+// fills the width and leaves black bars above and below.
+TEST(ShellOffscreen, SplashIsDrawnLetterboxedFromTheWorkingFolder)
+{
+    namespace fs = std::filesystem;
+    fs::path dir = fs::path(::testing::TempDir()) / ("vx_splash_" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    std::vector<uint8_t> pixels(4 * 2 * 4);
+    for (size_t i = 0; i < pixels.size(); i += 4) {
+        pixels[i] = 255;
+        pixels[i + 3] = 255;
+    }
+    std::vector<uint8_t> png;
+    ASSERT_TRUE(EncodePNG32(pixels.data(), 4, 2, &png));
+    {
+        std::ofstream out(dir / "splash.png", std::ios::binary);
+        out.write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+    }
+    fs::path before = fs::current_path();
+    fs::current_path(dir);
+    std::unique_ptr<IShellHost> host = ShellHost_CreateSdl();
+    ASSERT_TRUE(host->Start(true));
+    ASSERT_TRUE(host->CreateWindow("splash", 64, 64, false));
+    uint32_t inside = 0, bar = 0;
+    {
+        GLView view(*host);
+        ASSERT_TRUE(view.InitOpenGL());
+        EXPECT_EQ(view.SplashWidth(), 4);
+        EXPECT_EQ(view.SplashHeight(), 2);
+        view.BeginRender(true);
+        inside = GLFrame_ReadPixel(32, 32);
+        bar = GLFrame_ReadPixel(32, 4);
+        view.SetSplashFile("no-such-splash.png");
+        EXPECT_EQ(view.SplashWidth(), 0);
+        view.BeginRender(true);  // nothing to draw, nothing fails
+    }
+    host->Stop();
+    fs::current_path(before);
+    fs::remove_all(dir);
+    EXPECT_EQ(inside, 0xFF0000FFu) << std::hex << inside;
+    EXPECT_EQ(bar, 0xFF000000u) << std::hex << bar;
+}
+
+TEST(ShellOffscreen, SplashFitKeepsTheAspectRatio)
+{
+    struct Case {
+        int tw, th, vw, vh;
+        SplashQuad want;
+    } cases[] = {
+        {1000, 500, 800, 600, {-1, -2.0f / 3.0f, 1, 2.0f / 3.0f}},  // drawn 800 x 400, centred
+        {500, 1000, 800, 600, {-0.375f, -1, 0.375f, 1}},
+        {400, 300, 800, 600, {-1, -1, 1, 1}},
+        {0, 0, 800, 600, {-1, -1, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        SplashQuad q = GLFrame_SplashFit(c.tw, c.th, c.vw, c.vh);
+        EXPECT_FLOAT_EQ(q.x0, c.want.x0) << c.tw << "x" << c.th;
+        EXPECT_FLOAT_EQ(q.y0, c.want.y0) << c.tw << "x" << c.th;
+        EXPECT_FLOAT_EQ(q.x1, c.want.x1) << c.tw << "x" << c.th;
+        EXPECT_FLOAT_EQ(q.y1, c.want.y1) << c.tw << "x" << c.th;
+    }
 }

@@ -137,6 +137,24 @@ TEST_F(ShellCase, MinimisedWindowRunsNoFramesUntilRestored)
     EXPECT_GT(runner.calls.size(), held);
 }
 
+TEST_F(ShellCase, SingleStepRunsOneFrameOfAPausedGame)
+{
+    runner.framesToRun = -1;
+    RunnerShell shell(host, runner, true);
+    shell.StartGame();
+    while (shell.State() != kShellRunning) shell.Tick();
+    std::vector<bool> pausedInFrame;
+    runner.onFrame = [&] { pausedInFrame.push_back(runner.paused); };
+    // The fake runner runs a frame whatever the pause says; the real one steps only unpaused.
+    runner.paused = true;
+    shell.Tick();
+    shell.RequestSingleStep();
+    shell.Tick();
+    shell.Tick();
+    EXPECT_EQ(pausedInFrame, (std::vector<bool>{true, false, true}));
+    EXPECT_TRUE(runner.paused);
+}
+
 TEST_F(ShellCase, FocusRaisesAndClearsThePauseEvent)
 {
     RunnerShell shell(host, runner, true);

@@ -11,3 +11,17 @@ void GLFrame_End(int deviceW, int deviceH);
 void GLFrame_Clear(float r, float g, float b, float a);
 // The window framebuffer's pixel at (x, y) from the bottom-left, as 0xAABBGGRR.
 uint32_t GLFrame_ReadPixel(int x, int y);
+
+// The splash image fitted into the view keeping its aspect ratio and centred, in clip space
+// (-1 to 1 on each side): the whole width with bars above and below, or the whole height with
+// bars at the sides.
+struct SplashQuad {
+    float x0, y0, x1, y1;
+};
+SplashQuad GLFrame_SplashFit(int texW, int texH, int viewW, int viewH);
+// A texture of RGBA pixels for the splash; 0 without GL.
+unsigned GLFrame_SplashUpload(const uint8_t* rgba, int w, int h);
+// Draws the splash over the bound framebuffer; nothing when the texture is 0, empty, or the
+// small program it uses cannot be built.
+void GLFrame_SplashDraw(unsigned texture, int texW, int texH, int viewW, int viewH);
+void GLFrame_SplashFree(unsigned texture);

@@ -1,0 +1,30 @@
+// The drawing core on the shell's GL context: the game clears the frame through the device's
+// clear and reads a pixel of the window back, then ends.
+#include <cstdint>
+
+#include "runner/gfx/gl/context.h"
+#include "runner/gfx/gl/device.h"
+#include "runner/gfx/gl/frame.h"
+#include "runner/gfx/gl/transform.h"
+#include "runner/gfx/gl/view_frame.h"
+#include "tests/run/game/game_trace.h"
+
+using test_game::GameEnd;
+using test_game::Trace;
+
+namespace {
+int g_frame = 0;
+}
+
+void kvl_Object_obj_painter_Step_1(CInstance*, CInstance*) { ++g_frame; }
+
+void kvl_Object_obj_painter_Step_0(CInstance* self, CInstance*)
+{
+    if (g_frame != 3) return;
+    Trace(self, "graphics up %d, shaders %d", g_GraphicsInitialised ? 1 : 0, Graphics::ShadersSupported() ? 1 : 0);
+    for (uint32_t colour : {0xFF0080FFu, 0xFF00FF00u}) {
+        Graphics::Clear(colour, 1.0f, 0, eClear_Colour | eClear_DepthStencil);
+        Trace(self, "cleared to %08x, pixel reads %08x", colour, GLFrame_ReadPixel(10, 10));
+    }
+    GameEnd(self);
+}
