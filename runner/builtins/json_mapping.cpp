@@ -18,6 +18,7 @@
 #include "runner/data/ds_handles.h"
 #include "runner/data/list.h"
 #include "runner/data/map.h"
+#include "runner/script/array_store.h"
 #include "runner/script/js_call.h"
 #include "runner/script/js_object.h"
 
@@ -280,12 +281,11 @@ json_object* EncodeArray(RefDynamicArrayOfRValue* array)
     return out;
 }
 
-// The element store of an Array object (kept in its slot 1), or null for any other object.
+// The element store of an Array object, or null for any other object.
 static VXObjectBase* ArrayObjectStore(VXObjectBase* obj)
 {
     if (obj->m_classTag == nullptr || std::strcmp(obj->m_classTag, "Array") != 0) return nullptr;
-    RValue* cell = obj->InternalReadVXVar(1);
-    return cell != nullptr && KIND_RValue(cell) == VALUE_OBJECT ? cell->pObj : nullptr;
+    return ArrayStore_Of(obj);
 }
 
 json_object* EncodeObject(VXObjectBase* obj)
@@ -298,8 +298,11 @@ json_object* EncodeObject(VXObjectBase* obj)
     if (VXObjectBase* store = ArrayObjectStore(obj)) {
         STRING_AddVisited(obj);
         json_object* out = json_object_new_array();
-        for (uint32_t i = 0; i < store->m_slotCount; ++i)
-            json_object_array_add(out, EncodeValue(store->InternalReadVXVar(int(i))));
+        for (uint32_t i = 0; i < store->m_slotCount; ++i) {
+            RValue* element = ArrayStore_Element(store, i);
+            // A hole writes as null, as undefined does.
+            json_object_array_add(out, element && KIND_RValue(element) != VALUE_UNSET ? EncodeValue(element) : nullptr);
+        }
         STRING_RemoveVisited(obj);
         return out;
     }

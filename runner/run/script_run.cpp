@@ -80,7 +80,7 @@ bool Script_Prepare()
             CScript* s = Script_Main_items[size_t(i)];
             if (!s || !s->m_pFunction || !s->m_pFunction->pFunc) continue;
             if (s->m_pCode && s->m_pCode->m_isScript) continue;
-            RunOnce(s->m_pFunction);
+            Script_RunOnGlobal(s->m_pFunction);
         }
     return true;
 }

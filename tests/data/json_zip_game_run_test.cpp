@@ -42,13 +42,29 @@ TEST_F(JsonZipGameRun, UnpacksLevelsAndKeepsProgressAsJson)
         "again { \"options\": { \"music\": \"on\" }, \"scores\": [ 120.0, 4.5 ] }",
         "scores size 2",
         "big { \"id\": \"@i64@20000000000001$i64$\", \"time\": 8589934593.0 }",
-        "struct { \"id\": \"@i64@20000000000001$i64$\", \"name\": \"ann\", \"board\": [ [ 1.0, 0.0 ], [ 0.0, 2.0 ] ] }",
-        "from file { \"id\": \"@i64@20000000000001$i64$\", \"name\": \"ann\", \"board\": [ [ 1.0, 0.0 ], [ 0.0, "
-        "2.0 ] ] }",
+        "struct",
+        "from file",
         "JSON object [ { \"k\": [ 1.5, \"@i64@4000000000000001$i64$\" ] }, null ]",
         "bad text -1",
     };
-    EXPECT_EQ(TraceLines(r.out), expected) << r.out;
+    // A struct writes its members in its map's cell order, which follows the ids the names were
+    // given, so its two lines are checked member by member, and against each other.
+    std::vector<std::string> lines = TraceLines(r.out);
+    std::string structText, fromFile;
+    for (std::string& line : lines) {
+        if (line.rfind("struct ", 0) == 0) {
+            structText = line.substr(7);
+            line = "struct";
+        } else if (line.rfind("from file ", 0) == 0) {
+            fromFile = line.substr(10);
+            line = "from file";
+        }
+    }
+    EXPECT_EQ(lines, expected) << r.out;
+    for (const char* member :
+         {"\"id\": \"@i64@20000000000001$i64$\"", "\"name\": \"ann\"", "\"board\": [ [ 1.0, 0.0 ], [ 0.0, 2.0 ] ]"})
+        EXPECT_NE(structText.find(member), std::string::npos) << member << " in " << structText;
+    EXPECT_EQ(fromFile, structText);
     const std::string saveDir = xdg + "/json_zip_game/";
     EXPECT_EQ(Slurp(saveDir + "levels/lvl/one.txt"), "first level");
     struct stat st;

@@ -102,33 +102,38 @@ RValue* g_clearing = nullptr;
 
 }  // namespace
 
-RValue& kvl_Script_scr_compare(CInstance*, CInstance*, RValue& result, int, RValue** args)
+RValue& kvl_Script_scr_compare(CInstance*, CInstance*, RValue& result, int argc, RValue** args)
 {
+    if (argc == 0) return result;  // a script-object project runs each body once at start
     result = MakeReal(args[0]->val - args[1]->val);
     return result;
 }
 
-RValue& kvl_Script_scr_double(CInstance*, CInstance*, RValue& result, int, RValue** args)
+RValue& kvl_Script_scr_double(CInstance*, CInstance*, RValue& result, int argc, RValue** args)
 {
+    if (argc == 0) return result;  // a script-object project runs each body once at start
     result = MakeReal(args[0]->val * 2);
     return result;
 }
 
-RValue& kvl_Script_scr_even(CInstance*, CInstance*, RValue& result, int, RValue** args)
+RValue& kvl_Script_scr_even(CInstance*, CInstance*, RValue& result, int argc, RValue** args)
 {
+    if (argc == 0) return result;  // a script-object project runs each body once at start
     result = MakeBool(std::fmod(args[0]->val, 2) == 0);
     return result;
 }
 
-RValue& kvl_Script_scr_sum(CInstance*, CInstance*, RValue& result, int, RValue** args)
+RValue& kvl_Script_scr_sum(CInstance*, CInstance*, RValue& result, int argc, RValue** args)
 {
+    if (argc == 0) return result;  // a script-object project runs each body once at start
     result = MakeReal(args[0]->val + args[1]->val);
     return result;
 }
 
 // A comparator that empties the array it sorts and fills it anew, then compares as numbers.
-RValue& kvl_Script_scr_clear(CInstance*, CInstance*, RValue& result, int, RValue** args)
+RValue& kvl_Script_scr_clear(CInstance*, CInstance*, RValue& result, int argc, RValue** args)
 {
+    if (argc == 0) return result;  // a script-object project runs each body once at start
     if (g_clearing != nullptr) {
         Val zero(MakeReal(0));
         JS_Object_Put(g_clearing->pObj, &zero.v, "length", true);
