@@ -1,5 +1,5 @@
 // The debug built-ins: the overlay switch, debug commands with their resource report, the call
-// stack of compiled code, and the extension options of options.ini.
+// stack of compiled code, the extension options of options.ini, and the native window handles.
 #include <cstring>
 #include <string>
 
@@ -23,6 +23,7 @@
 #include "runner/gfx/graphics_perf_least.h"
 #include "runner/instance/path_table.h"
 #include "runner/instance/room_instances.h"
+#include "runner/platform/main_window.h"
 
 bool g_fVMDebug = false;
 bool g_fJSIgnoreBadRefs = false;
@@ -173,3 +174,18 @@ MISC_BUILTIN(F_ExtensionGetString)
     FREE_RValue(&result);
     VXCreateString(&result, g_pGameINI->ReadString(extension, option, "<none>"));
 }
+
+namespace {
+
+void ReturnPointer(RValue& result, void* p)
+{
+    FREE_RValue(&result);
+    result = MakeUndefined();
+    result.ptr = p;
+    result.kind = VALUE_PTR;
+}
+
+}  // namespace
+
+MISC_BUILTIN(F_WindowHandle) { ReturnPointer(result, GetWindow()); }
+MISC_BUILTIN(F_WindowD3DDevice) { ReturnPointer(result, GetOglContext()); }

@@ -111,6 +111,8 @@ void InitMiscFunctions()
         Function_Add("external_call", F_ExternalCall, -1, true);
         Function_Add("external_free", F_ExternalFree, 1, true);
     }
+    Function_Add("window_handle", F_WindowHandle, 0, false);
+    Function_Add("window_device", F_WindowD3DDevice, 0, false);
     Function_Add("show_debug_message", F_ShowDebugMessage, 1, false);
     Function_Add("show_debug_overlay", F_ShowDebugOverlay, 1, false);
     Function_Add("debug_event", F_DebugEvent, 1, false);

@@ -16,6 +16,8 @@ MISC_BUILTIN(F_EventObject);
 MISC_BUILTIN(F_ExternalDefine);
 MISC_BUILTIN(F_ExternalCall);
 MISC_BUILTIN(F_ExternalFree);
+MISC_BUILTIN(F_WindowHandle);
+MISC_BUILTIN(F_WindowD3DDevice);
 MISC_BUILTIN(F_ShowDebugMessage);
 MISC_BUILTIN(F_ShowDebugOverlay);
 MISC_BUILTIN(F_GifOpen);

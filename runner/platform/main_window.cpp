@@ -31,6 +31,9 @@ ShellDisplay WindowDisplay()
 
 }  // namespace
 
+void* GetWindow() { return s_host ? s_host->NativeWindow() : nullptr; }
+void* GetOglContext() { return s_host ? s_host->NativeContext() : nullptr; }
+
 void MainWindow_Bind(IShellHost* host, GLView* view)
 {
     s_host = host;

@@ -33,6 +33,9 @@ extern std::string DisplayedGameName;
 // The window and view the functions below act on; none bound, they do nothing.
 void MainWindow_Bind(IShellHost* host, GLView* view);
 void MainWindow_ResetState();
+// The application window and the view's GL context, as native handles; null before they exist.
+void* GetWindow();
+void* GetOglContext();
 
 // The game's size fitted into the usable area, keeping its aspect ratio.
 void Window_FitContent(int gameW, int gameH, int usableW, int usableH, float* w, float* h);

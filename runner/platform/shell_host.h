@@ -86,6 +86,9 @@ public:
     virtual bool CreateContext(const ShellGLAttribs& attribs) = 0;
     virtual void DestroyContext() = 0;
     virtual void* GLProc(const char* name) = 0;
+    // The window and GL context as the desktop layer knows them, for native code; null without.
+    virtual void* NativeWindow() = 0;
+    virtual void* NativeContext() = 0;
     virtual void SetSwapInterval(int interval) = 0;
     virtual void Swap() = 0;
 

@@ -110,6 +110,8 @@ public:
     }
     void DestroyContext() override { contextMade = false; }
     void* GLProc(const char*) override { return nullptr; }
+    void* NativeWindow() override { return nullptr; }
+    void* NativeContext() override { return nullptr; }
     void SetSwapInterval(int i) override { swapInterval = i; }
     void Swap() override { ++swaps; }
     bool PollEvent(ShellEvent* out) override

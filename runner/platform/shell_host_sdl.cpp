@@ -175,6 +175,8 @@ public:
     }
 
     void* GLProc(const char* name) override { return SDL_GL_GetProcAddress(name); }
+    void* NativeWindow() override { return m_window; }
+    void* NativeContext() override { return m_context; }
     void SetSwapInterval(int interval) override
     {
         if (m_context) SDL_GL_SetSwapInterval(interval);

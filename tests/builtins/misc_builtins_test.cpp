@@ -60,6 +60,8 @@ TEST_F(MiscBuiltins, RegisteredInOrderWithTheirCounts)
         {"external_define", -1},
         {"external_call", -1},
         {"external_free", 1},
+        {"window_handle", 0},
+        {"window_device", 0},
         {"show_debug_message", 1},
         {"show_debug_overlay", 1},
         {"debug_event", 1},
@@ -110,7 +112,8 @@ TEST_F(MiscBuiltins, RegisteredInOrderWithTheirCounts)
     Code_Function_Find("date_current_datetime", &dateFirst);
     Code_Function_Find("date_get_timezone", &dateEnd);
     EXPECT_EQ(dateEnd - dateFirst + 1, 43);
-    EXPECT_EQ(end - first + 1, 5 + 3 + 4 + 4 + 2 + 16 + 6 + 3 + 43 + 2 + 1);
+    // The 91 names of the miscellaneous block.
+    EXPECT_EQ(end - first + 1, 91);
 }
 
 TEST_F(MiscBuiltins, DebugMessagesAbove1024BytesGoOutInPieces)

@@ -19,6 +19,7 @@ TEST(DrawGame, TheDrawingCoreDrawsIntoTheShellsWindow)
         "graphics up 1, shaders 1",
         "cleared to ff0080ff, pixel reads ff0080ff",
         "cleared to ff00ff00, pixel reads ff00ff00",
+        "window handle 1, context 1",
     };
     EXPECT_EQ(test_process::TraceLines(r.out), expected) << r.out;
 }

@@ -1,5 +1,5 @@
 // The drawing core on the shell's GL context: the game clears the frame through the device's
-// clear and reads a pixel of the window back, then ends.
+// clear and reads a pixel of the window back, asks for the native window and context, then ends.
 #include <cstdint>
 
 #include "runner/gfx/gl/context.h"
@@ -13,8 +13,17 @@ using test_game::GameEnd;
 using test_game::Trace;
 
 namespace {
+enum { kWindowHandle = 2, kWindowDevice };
 int g_frame = 0;
+
+int IsSetPointer(CInstance* self, int fn)
+{
+    RValue r = test_game::Call(self, fn, {});
+    int set = (r.kind & MASK_KIND_RVALUE) == VALUE_PTR && r.ptr != nullptr;
+    FREE_RValue(&r);
+    return set;
 }
+}  // namespace
 
 void kvl_Object_obj_painter_Step_1(CInstance*, CInstance*) { ++g_frame; }
 
@@ -26,5 +35,6 @@ void kvl_Object_obj_painter_Step_0(CInstance* self, CInstance*)
         Graphics::Clear(colour, 1.0f, 0, eClear_Colour | eClear_DepthStencil);
         Trace(self, "cleared to %08x, pixel reads %08x", colour, GLFrame_ReadPixel(10, 10));
     }
+    Trace(self, "window handle %d, context %d", IsSetPointer(self, kWindowHandle), IsSetPointer(self, kWindowDevice));
     GameEnd(self);
 }
