@@ -36,7 +36,11 @@ bool IsCurrent(int id)
 
 void FreeTextureOf(RSurface& s)
 {
-    if (IsCurrent(s.id)) VXKVL_surface_reset_target();
+    // A target of slots 1-3 set while the window was drawn to has no stack entry to pop; a reset
+    // would raise the unbalanced-stack error from inside a free, even at shut-down.
+    if (IsCurrent(s.id) && StackSP > 0) VXKVL_surface_reset_target();
+    for (int& t : currenttargets)
+        if (t == s.id) t = -1;
     if (s.texture >= 0) GR_Texture_Free(s.texture);
     s.texture = -1;
 }
