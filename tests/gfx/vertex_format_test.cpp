@@ -12,6 +12,7 @@
 #include "runner/core/value.h"
 #include "runner/gfx/gfx_builtins.h"
 #include "runner/gfx/gl/gl_api.h"
+#include "runner/gfx/gl/vertex_batch.h"
 #include "runner/gfx/gl/vertex_format.h"
 
 namespace {
@@ -127,6 +128,16 @@ TEST_F(VertexFormats, DeleteUnregistersAndClearsTheLookupCache)
     EXPECT_EQ(Call("vertex_format_delete", {double(a)}), "");
     EXPECT_EQ(Call("vertex_format_delete", {12345}), "");
     EXPECT_EQ(VertexFormat_Count(), before - 1);
+}
+
+TEST_F(VertexFormats, DeletingAFormatDrawsTheBatchThatUsesItFirst)
+{
+    int h = Make({"vertex_format_add_position", "vertex_format_add_colour"});
+    ASSERT_NE(Graphics::AllocVerts(ePrim_TriangleList, nullptr, h, 3), nullptr);
+    EXPECT_EQ(g_CurrentVertexCount, 3);
+    EXPECT_EQ(Call("vertex_format_delete", {double(h)}), "");
+    EXPECT_EQ(g_CurrentVertexCount, 0) << "queued vertices would be read with a freed layout";
+    VertexBatch_FreeStorage();
 }
 
 TEST_F(VertexFormats, EndianSwapReversesEveryWordWithinTheBuffer)
