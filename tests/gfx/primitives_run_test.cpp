@@ -19,7 +19,7 @@ TEST(PrimitivesRun, PrimitivesSurfacesFormatsAndShadersInTheRunner)
         "format 16777216 stride 24 elements 3",
         "format deleted 1",
         "surface -5x10 -1 0x7 -1",
-        "surface 0 size 32x32 texture 0",
+        "surface 0 size 32x32 texture 1",  // texture 0 is the game's page
         "graphics 0 set 0 target -1 stack 0 grab none",
         "reset: Unbalanced surface stack. you are trying to pop a surface that has not been set.",
         "resize to 0 0, to 8x4 1 width 8",
@@ -28,6 +28,7 @@ TEST(PrimitivesRun, PrimitivesSurfacesFormatsAndShadersInTheRunner)
         "shader current 0 queued 0",
         "shader after reset -1",
         "texel width of a wild value 1",
+        "texel width of the page entry 0.125, inside it 1",
         "primitive with a wild texture: Illegal texture supplied.",
     };
     EXPECT_EQ(test_process::TraceLines(r.out), expected) << r.out;

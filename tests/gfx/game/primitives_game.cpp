@@ -12,6 +12,9 @@
 #include "runner/gfx/gl/vertex_batch.h"
 #include "runner/gfx/gl/vertex_format.h"
 #include "runner/gfx/surface.h"
+#include "runner/gfx/texture_table.h"
+#include "runner/run/load_game.h"
+#include "runner/run/game_data.h"
 #include "tests/run/game/game_trace.h"
 
 using test_game::Num;
@@ -99,6 +102,15 @@ void HostileTextures(CInstance* self)
     wild.kind = VALUE_PTR;
     wild.ptr = reinterpret_cast<void*>(uintptr_t(0x10));
     Trace(self, "texel width of a wild value %g", Num(self, kTexelWidth, {wild}));
+    // The game data's page entry is taken as one; an address just past its start is not.
+    uint32_t offset =
+        uint32_t(g_pTPAG[4]) | uint32_t(g_pTPAG[5]) << 8 | uint32_t(g_pTPAG[6]) << 16 | uint32_t(g_pTPAG[7]) << 24;
+    RValue entry = wild;
+    entry.ptr = g_pWADBaseAddress + offset;
+    RValue inside = wild;
+    inside.ptr = g_pWADBaseAddress + offset + 2;
+    Trace(self, "texel width of the page entry %g, inside it %g", Num(self, kTexelWidth, {entry}),
+          Num(self, kTexelWidth, {inside}));
     Num(self, kTextureSetStage, {1, wild});
     std::string message;
     try {
