@@ -1,12 +1,14 @@
 // The GIF built-ins: open a GIF, add a surface as a frame, finish it into a buffer or a file.
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "runner/builtins/gif_writer.h"
 #include "runner/builtins/misc_internal.h"
 #include "runner/core/conversions.h"
 #include "runner/core/error.h"
-#include "runner/gfx/surface_least.h"
+#include "runner/core/memory.h"
+#include "runner/gfx/surface.h"
 
 MISC_BUILTIN(F_GifOpen)
 {
@@ -30,13 +32,17 @@ MISC_BUILTIN(F_GifAddSurface)
     FREE_RValue(&result);
     result = MakeReal(-1);
     if (!GR_Surface_Exists(surface)) return;
-    std::vector<uint32_t> pixels;
-    int width = 0, height = 0;
+    const int width = GR_Surface_Get_Width(surface), height = GR_Surface_Get_Height(surface);
+    // RGBA bytes read as little-endian words: red in the low byte, as the GIF writer takes them.
+    uint8_t* rgba = GR_Surface_Screenshot_Part(surface, 0, 0, width, height);
     // A surface that cannot be read back adds no frame, and that is no failure of the GIF.
-    if (!GR_Surface_ReadPixels(surface, &pixels, &width, &height)) {
+    if (!rgba) {
         result = MakeReal(0);
         return;
     }
+    std::vector<uint32_t> pixels(size_t(width) * size_t(height));
+    std::memcpy(pixels.data(), rgba, pixels.size() * 4);
+    MemoryManager::Free(rgba);
     result = MakeReal(Gif_AddFrame(gif, pixels.data(), width, height, delay, xOffset, yOffset, quantise));
 }
 

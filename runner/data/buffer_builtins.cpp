@@ -10,7 +10,7 @@
 #include "runner/core/strings.h"
 #include "runner/data/buffer_builtins.h"
 #include "runner/data/buffer_handles.h"
-#include "runner/gfx/surface_least.h"
+#include "runner/gfx/surface.h"
 
 namespace {
 

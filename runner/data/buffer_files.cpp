@@ -6,7 +6,7 @@
 #include "runner/data/buffer.h"
 #include "runner/data/buffer_ranges.h"
 #include "runner/data/whole_file.h"
-#include "runner/gfx/surface_least.h"
+#include "runner/gfx/surface.h"
 
 bool IBuffer::Save(const char* file, int offset, int n)
 {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "runner/gfx/colour_least.h"
+#include "runner/gfx/draw_primitives.h"
 #include "runner/gfx/gl/texture.h"
 #include "runner/gfx/gl/vertex_batch.h"
 #include "runner/gfx/gl/shader_manager.h"

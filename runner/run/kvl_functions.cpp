@@ -9,6 +9,7 @@
 #include "runner/data/ds_builtins.h"
 #include "runner/data/file_builtins.h"
 #include "runner/data/hiscore.h"
+#include "runner/gfx/gfx_builtins.h"
 #include "runner/run/game_builtins.h"
 #include "runner/run/path_builtins.h"
 #include "runner/run/run_console.h"
@@ -45,6 +46,8 @@ void InitKVLFunctions()
     InitBufferFunctions();
     Run_ReleaseOutput("Networking..");
     Run_ReleaseOutput("Shaders..");
+    InitShaderFunctions();
+    InitVertexFormats();
     InitPushFunctions();
     Run_ReleaseOutput("Vexo..");
     InitMetroFunctions();

@@ -12,6 +12,7 @@
 #include "runner/gfx/gfx_chunks.h"
 #include "runner/gfx/gl/shader_manager.h"
 #include "runner/gfx/gl/texture.h"
+#include "runner/gfx/texture_value.h"
 #include "runner/instance/instance_chunks.h"
 #include "runner/layer/layer_chunks.h"
 #include "runner/run/asset_readers.h"
@@ -245,6 +246,7 @@ bool LoadGameData(uint8_t* file, size_t length)
     Option_Init();
     GR_Texture_Init();
     g_TextureIds.clear();
+    GR_TPE_Clear();
     g_pTPAG = nullptr;
     g_TPAGSize = 0;
     g_pGLOB = g_pKVEN = nullptr;
@@ -353,6 +355,8 @@ bool Texture_Load(uint8_t* body, uint32_t size, uint8_t* file)
             uint16_t id = uint16_t(g_TextureIds[size_t(index)]);
             entry[20] = uint8_t(id);
             entry[21] = uint8_t(id >> 8);
+            // Only entries handed out from here may come back from a script as page entries.
+            GR_TPE_Register(reinterpret_cast<VXTPageEntry*>(entry));
         }
     }
     TextureGroupInfo_RemapIndices();

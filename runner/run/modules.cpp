@@ -29,6 +29,7 @@
 #include "runner/data/whole_file.h"
 #include "runner/draw/sprite_least.h"
 #include "runner/data/file_builtins.h"
+#include "runner/gfx/draw_primitives.h"
 #include "runner/gfx/gfx_chunks.h"
 #include "runner/gfx/gl/device.h"
 #include "runner/gfx/image_readers.h"
@@ -308,6 +309,7 @@ const SModule s_modules[] = {
     {"window", WindowInit, nullptr},
     {"graphics", nullptr, GR_D3D_End},
     {"textures", TexturesInit, GR_Texture_End},
+    {"primitives", INITIALIZE_Graphics_Draw, GR_Draw_Finish},
     {"drawing", nullptr, Sprite_ClearLeast},
     {"constants", ConstantsInit, FINALIZE_Code_Constant},
     {"layers", nullptr, nullptr},

@@ -9,7 +9,7 @@
 
 #include "runner/core/console.h"
 #include "runner/core/memory.h"
-#include "runner/gfx/vertex_format_least.h"
+#include "runner/gfx/gl/vertex_format.h"
 #include "runner/gfx/gl/context.h"
 #include "runner/gfx/gfx_chunks.h"
 #include "runner/gfx/gl/render_states.h"

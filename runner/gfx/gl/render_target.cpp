@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "runner/core/console.h"
+#include "runner/core/memory.h"
 #include "runner/gfx/gl/context.h"
 #include "runner/gfx/gl/frame.h"
 #include "runner/gfx/gl/gl_api.h"
@@ -190,6 +191,47 @@ bool RestoreRenderTarget()
     --g_RenderBufferTop;
     if (g_RenderBufferTop < 2) g_RenderTargetActive = 1;
     return true;
+}
+
+bool SetRenderTarget(int slot, Texture* t)
+{
+    Flush();
+    if (slot < 0 || slot >= g_maxColAttachments || !t) return false;
+    EnsureStack();
+    if (t->glName == kNoGLName) PrefetchTexture(t);
+    if (t->glName == kNoGLName || t->glName == 0) return false;
+    if (t->framebuffer <= 0)
+        t->framebuffer =
+            int(_SetupRenderTargetFBO(t->glName, t->width, t->height, (t->flags & (kTexWantsDepth | kTexWantsDepth2))));
+    if (slot == 0) {
+        if (t->framebuffer > 0) {
+            bindFBO(t->framebuffer, t->width, t->height);
+            g_RenderTargetActive = -1;
+        }
+        return true;
+    }
+    RenderBufferEntry& e = Current();
+    if (e.framebuffer == 0 || e.framebuffer == int(g_defaultFramebuffer)) return true;
+    g_GL.FramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, GLenum(GL_COLOR_ATTACHMENT0_EXT + slot), GL_TEXTURE_2D, t->glName,
+                                 0);
+    e.attachments[slot] = int(t->glName);
+    _UpdateActiveDrawBuffers();
+    return true;
+}
+
+uint8_t* Surface_GrabRect(Texture* t, int x, int y, int w, int h)
+{
+    if (!t || t->framebuffer <= 0 || w <= 0 || h <= 0) return nullptr;
+    Flush();
+    auto* out = static_cast<uint8_t*>(MemoryManager::Alloc(size_t(w) * size_t(h) * 4, __FILE__, __LINE__, true));
+    NoteBind(__FILE__, __LINE__);
+    DBG_BIND_FRAMEBUFFER(t->framebuffer);
+    g_GL.PixelStorei(GL_PACK_ALIGNMENT, 1);
+    // A surface is drawn with y downwards into its texture, so its rows are already top first.
+    g_GL.ReadPixels(x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, out);
+    NoteBind(__FILE__, __LINE__);
+    DBG_BIND_FRAMEBUFFER(g_CurrentFrameBuffer);
+    return out;
 }
 
 }  // namespace Graphics

@@ -32,9 +32,19 @@ void DBG_BIND_FRAMEBUFFER(int framebuffer);
 // Builds a depth-and-stencil framebuffer around an existing GL texture; the name, or 0.
 uint32_t _SetupRenderTargetFBO(uint32_t glTexture, int width, int height, bool withDepth);
 
+struct Texture;
+
 namespace Graphics {
 bool SaveRenderTarget();
 bool RestoreRenderTarget();
+// Slot 0 draws into the texture's framebuffer (built on first use); slots 1-3 attach the texture
+// as an extra colour target of the surface framebuffer already bound, and do nothing on the
+// window's. False for a slot the driver does not offer.
+bool SetRenderTarget(int slot, Texture* texture);
+// w x h RGBA pixels of a render-target texture at (x, y), top row first, in a block the caller
+// frees with MemoryManager::Free; null when the texture has no framebuffer or the rectangle is
+// empty. The caller keeps the rectangle inside the texture.
+uint8_t* Surface_GrabRect(Texture* texture, int x, int y, int w, int h);
 }  // namespace Graphics
 
 // The view's own render target: a colour texture with a packed depth-stencil buffer.

@@ -274,6 +274,10 @@ void DeleteGL(Texture* t)
         g_GL.DeleteTextures(1, &name);
     }
     if (t->width > 0 && t->height > 0) t->glName = kNoGLName;
+    if (t->framebuffer > 0) {
+        GLuint fb = GLuint(t->framebuffer);
+        g_GL.DeleteFramebuffersEXT(1, &fb);
+    }
     t->framebuffer = t->depthBuffer = t->stencilBuffer = -1;
 }
 

@@ -13,7 +13,7 @@
 #include "runner/gfx/gl/shader_manager.h"
 #include "runner/gfx/gl/texture.h"
 #include "runner/gfx/gl/transform.h"
-#include "runner/gfx/vertex_format_least.h"
+#include "runner/gfx/gl/vertex_format.h"
 
 uint8_t* SrcVerts = nullptr;
 int g_sizeSrcVerts = 0;

@@ -3,7 +3,7 @@
 #include "runner/gfx/gl/context.h"
 #include "runner/gfx/gl/gl_api.h"
 #include "runner/gfx/gl/vertex_batch.h"
-#include "runner/gfx/vertex_format_least.h"
+#include "runner/gfx/gl/vertex_format.h"
 
 namespace {
 void DeleteBuffer(uint32_t*& holder)

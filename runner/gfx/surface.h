@@ -1,0 +1,63 @@
+#pragma once
+// Surfaces: script-visible drawing targets, each an id naming an off-screen render-target
+// texture, and the target stack through which drawing is sent into one and back out again.
+#include <cstdint>
+
+struct RSurface {
+    int id;
+    int texture;  // texture id; -1 once the texture was freed for a resize
+    int width, height;  // the size asked for; the texture may be larger
+};
+
+// What the stack needs of modules above the drawing core. Unset, there is no GUI pass and no
+// sprite culling to save.
+struct SurfaceHooks {
+    bool (*inGuiZone)();
+    void (*setGuiView)();
+    bool (*getIgnoreCull)();
+    void (*setIgnoreCull)(bool);
+};
+extern SurfaceHooks g_SurfaceHooks;
+
+constexpr int kSurfaceSlots = 4;
+constexpr int kSurfaceStackSize = 17;
+// Sizes a surface may take, in pixels each way.
+constexpr int kSurfaceMaxSize = 8192;
+
+// The table. Sizes of zero or less are refused (-1) wherever a surface is made.
+int GR_Surface_Create(int width, int height, int id);
+int GR_Surface_Create_Special(int width, int height, int id, int type);
+bool GR_Surface_Exists(int id);
+RSurface* GR_Surface_Get(int id);
+int GR_Surface_Get_Width(int id);
+int GR_Surface_Get_Height(int id);
+int GR_Surface_Get_Texture(int id);
+void GR_Surface_Free(int id, bool force);
+bool GR_Texture_Free_Only(int id);
+bool GR_Surface_Resize(int id, int width, int height);
+void GR_Surface_FreeAll();
+int GR_Surface_Count();
+
+// Drawing a surface's texture; angles in degrees.
+void GR_Surface_DrawSimple(int id, float x, float y);
+void GR_Surface_Draw(int id, float x, float y, float xs, float ys, float angle, uint32_t colour, float alpha);
+void GR_Surface_DrawStretched(int id, float x, float y, float w, float h, uint32_t colour, float alpha);
+bool VXKVL_draw_surface_part_ext(int id, float left, float top, float w, float h, float x, float y, float xs, float ys,
+                                 uint32_t colour, float alpha);
+// w x h RGBA pixels of the surface at (x, y), top row first, in a block to free with
+// MemoryManager::Free; the part outside the surface reads as transparent black. Null when there
+// is no such surface or no graphics.
+uint8_t* GR_Surface_Screenshot_Part(int id, int x, int y, int w, int h);
+
+// The target stack.
+extern int currenttargets[kSurfaceSlots];
+extern int StackSP;
+bool FindActiveSurface(int id);
+bool VXKVL_surface_set_target_ext(int slot, int id);
+bool VXKVL_surface_reset_target();
+int VXKVL_surface_get_target();
+int VXKVL_surface_get_target_ext(int slot);
+// Slot 0's surface, or -1 while drawing to the window.
+inline int GR_Surface_Current_Target() { return currenttargets[0]; }
+// Back to the window with an empty stack (device reset and tests); no GL is touched.
+void GR_Surface_ResetStack();

@@ -1,0 +1,35 @@
+// labels: primitives runner
+// The runner process on a writer-made game: a vertex format made and deleted through the
+// built-ins, a surface made, refused at size zero or less, resized and freed, shapes drawn with
+// no context yet, the game's shader selected, and hostile texture values refused.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/run/process_run.h"
+
+TEST(PrimitivesRun, PrimitivesSurfacesFormatsAndShadersInTheRunner)
+{
+    test_process::Result r =
+        test_process::RunProcess(std::string(VX_PRIMITIVES_GAME_EXE) + " -game \"" VX_PRIMITIVES_GAME_FILE "\" 2>&1");
+    ASSERT_EQ(r.code, 0) << r.out;
+    const std::vector<std::string> expected = {
+        "circle steps 24",
+        "format 16777216 stride 24 elements 3",
+        "format deleted 1",
+        "surface -5x10 -1 0x7 -1",
+        "surface 0 size 32x32 texture 1",  // texture 0 is the game's page
+        "graphics 0 set 0 target -1 stack 0 grab none",
+        "reset: Unbalanced surface stack. you are trying to pop a surface that has not been set.",
+        "resize to 0 0, to 8x4 1 width 8",
+        "freed 1",
+        "shaders supported 0",
+        "shader current 0 queued 0",
+        "shader after reset -1",
+        "texel width of a wild value 1",
+        "texel width of the page entry 0.125, inside it 1",
+        "primitive with a wild texture: Illegal texture supplied.",
+    };
+    EXPECT_EQ(test_process::TraceLines(r.out), expected) << r.out;
+}
