@@ -116,15 +116,23 @@ void IO_Char_Last_Set(int ch) { g_charLast = ch; }
 const char* IO_String_Get() { return TypedText().c_str(); }
 void IO_String_Set(const char* text) { TypedText() = text ? text : ""; }
 
+void (*g_pfnWindowToRoom)(float wx, float wy, float* rx, float* ry) = nullptr;
+
 float GR_Window_Views_Mouse_Get_X(int device)
 {
     SMouseDevice* d = Device(device);
-    return d ? d->x : 0.0f;
+    if (!d) return 0.0f;
+    float rx = d->x, ry = d->y;
+    if (g_pfnWindowToRoom) g_pfnWindowToRoom(d->x, d->y, &rx, &ry);
+    return rx;
 }
 float GR_Window_Views_Mouse_Get_Y(int device)
 {
     SMouseDevice* d = Device(device);
-    return d ? d->y : 0.0f;
+    if (!d) return 0.0f;
+    float rx = d->x, ry = d->y;
+    if (g_pfnWindowToRoom) g_pfnWindowToRoom(d->x, d->y, &rx, &ry);
+    return ry;
 }
 
 void IO_Feed_Key(int key, bool down)

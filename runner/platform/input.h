@@ -41,6 +41,9 @@ const char* IO_String_Get();  // never null
 void IO_String_Set(const char* text);  // null empties it
 
 // The mouse position in the room for a device in view 0.
+// A device's window position taken into the room through the view under it; unset, the
+// position is read as the window gives it.
+extern void (*g_pfnWindowToRoom)(float wx, float wy, float* rx, float* ry);
 float GR_Window_Views_Mouse_Get_X(int device);
 float GR_Window_Views_Mouse_Get_Y(int device);
 

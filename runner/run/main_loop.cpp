@@ -15,6 +15,7 @@
 #include "runner/instance/instance.h"
 #include "runner/instance/run_state.h"
 #include "runner/instance/passes.h"
+#include "runner/run/camera_wiring.h"
 #include "runner/run/header.h"
 #include "runner/run/room.h"
 #include "runner/run/room_life.h"
@@ -206,6 +207,7 @@ int MainLoop_Process()
         if (!Run_Paused) {
             DoAStep();
             ActOnNewRoom(true);
+            Room_UpdateViews();
         }
     }
 
