@@ -1,6 +1,7 @@
-// A room wider than its one view: the view's camera follows a player moving right, keeping it
-// 64 units inside the view's right edge and stopping at the room's end. A controller reads the
-// camera back each frame and makes, queries and destroys a camera of its own.
+// A room wider than its first view: that view's camera follows a player moving right, keeping
+// it 64 units inside the view's right edge and stopping at the room's end. The second view's
+// camera pans by an update script instead, although it is told to follow the player too. A
+// controller reads both cameras back each frame and makes, queries and destroys one of its own.
 #include "runner/instance/instance.h"
 #include "tests/run/game/game_trace.h"
 
@@ -25,11 +26,22 @@ enum {
     kCameraGetDefault,
     kCameraCreate,
     kViewGetWport,
+    kCameraSetUpdateScript,
+    kCameraSetViewTarget,
 };
+constexpr int kScrPan = 0;
 
 int g_frame = 0;
 
 }  // namespace
+
+// The second view's update script: 10 units right every frame.
+RValue& kvl_Script_scr_pan(CInstance* self, CInstance*, RValue& result, int, RValue**)
+{
+    const double cam = Num(self, kViewGetCamera, {1});
+    Num(self, kCameraSetViewPos, {cam, Num(self, kCameraGetViewX, {cam}) + 10, 0});
+    return result;
+}
 
 void kvl_Object_obj_player_Create_0(CInstance* self, CInstance*) { self->SetHspeed(50); }
 
@@ -38,9 +50,13 @@ void kvl_Object_obj_ctl_Step_2(CInstance* self, CInstance*)
     ++g_frame;
     CInstance* player = CInstance::Find(100001);
     const double cam = Num(self, kViewGetCamera, {0});
-    Trace(self, "frame %d: player x %g, view camera x %g y %g", g_frame, player ? double(player->i_x) : -1.0,
-          Num(self, kCameraGetViewX, {cam}), Num(self, kCameraGetViewY, {cam}));
+    const double panned = Num(self, kViewGetCamera, {1});
+    Trace(self, "frame %d: player x %g, view camera x %g y %g, panned x %g", g_frame,
+          player ? double(player->i_x) : -1.0, Num(self, kCameraGetViewX, {cam}), Num(self, kCameraGetViewY, {cam}),
+          Num(self, kCameraGetViewX, {panned}));
     if (g_frame == 1) {
+        Num(self, kCameraSetUpdateScript, {panned, kScrPan});
+        Num(self, kCameraSetViewTarget, {panned, 100001});
         Trace(self, "view camera width %g, border %g, target %g, port width %g", Num(self, kCameraGetViewWidth, {cam}),
               Num(self, kCameraGetViewBorderX, {cam}), Num(self, kCameraGetViewTarget, {cam}),
               Num(self, kViewGetWport, {0}));
@@ -58,7 +74,8 @@ void kvl_Object_obj_ctl_Step_2(CInstance* self, CInstance*)
         Trace(self, "destroyed: x %g, default camera %g, a new camera reuses its id %d", gone,
               Num(self, kCameraGetDefault, {}), fresh == mine ? 1 : 0);
     }
-    // The first drawn frame applied the view's camera.
-    if (g_frame == 2) Trace(self, "active is the view camera %d", Num(self, kCameraGetActive, {}) == cam ? 1 : 0);
+    // The first drawn frame applied both views' cameras, the second one last.
+    if (g_frame == 2)
+        Trace(self, "active is the second view's camera %d", Num(self, kCameraGetActive, {}) == panned ? 1 : 0);
     if (g_frame == 20) test_game::GameEnd(self);
 }
