@@ -26,6 +26,7 @@
 #include "runner/instance/instance.h"
 #include "runner/instance/run_state.h"
 #include "runner/instance/room_instances.h"
+#include "runner/layer/camera_manager.h"
 #include "runner/vm/vm_arguments.h"
 
 namespace {
@@ -66,6 +67,7 @@ bool GV_ArgumentRelative(CInstance*, int, RValue* r)
     return PutReal(r, Code_Main_GET_Argument_Relative() ? 1.0 : 0.0);
 }
 bool GV_ArgumentCount(CInstance*, int, RValue* r) { return PutReal(r, g_ArgumentCount); }
+bool GV_ViewCurrent(CInstance*, int, RValue* r) { return PutReal(r, Current_View); }
 
 bool GV_Argument(CInstance*, int index, RValue* r)
 {
@@ -336,7 +338,7 @@ const SRow kGlobalRows[] = {
     {"background_blend", GV_LeastMinusOne, SV_LeastNumber},  // least
     {"background_alpha", GV_LeastMinusOne, SV_LeastNumber},  // least
     {"view_enabled", GV_LeastMinusOne, SV_LeastNumber},  // least
-    {"view_current", GV_LeastMinusOne, nullptr},  // least
+    {"view_current", GV_ViewCurrent, nullptr},
     {"view_visible", GV_LeastMinusOne, SV_LeastNumber},  // least
     {"view_xview", GV_LeastMinusOne, SV_LeastNumber},  // least
     {"view_yview", GV_LeastMinusOne, SV_LeastNumber},  // least

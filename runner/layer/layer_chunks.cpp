@@ -1,6 +1,4 @@
 #include "runner/layer/layer_chunks.h"
 
-CCameraManager g_CM;
-
 bool EffectDefs_Load(uint8_t*, uint32_t, uint8_t*) { return true; }
 void Part_SetupEmbeddedImages() {}

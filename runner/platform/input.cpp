@@ -352,8 +352,34 @@ void IO_Keymap_Clear()
     for (int i = 0; i < IO_KEY_COUNT; ++i) IO_KeyMap[i] = i;
 }
 
-float GR_Window_Views_Mouse_Get_X(int device) { return ValidDevice(device) ? float(g_MousePosX[device]) : 0.0f; }
-float GR_Window_Views_Mouse_Get_Y(int device) { return ValidDevice(device) ? float(g_MousePosY[device]) : 0.0f; }
+void (*g_pfnWindowToRoom)(float wx, float wy, float* rx, float* ry) = nullptr;
+
+namespace {
+
+void MouseInRoom(int device, float* rx, float* ry)
+{
+    *rx = *ry = 0.0f;
+    if (!ValidDevice(device)) return;
+    float wx = float(g_MousePosX[device]), wy = float(g_MousePosY[device]);
+    *rx = wx;
+    *ry = wy;
+    if (g_pfnWindowToRoom) g_pfnWindowToRoom(wx, wy, rx, ry);
+}
+
+}  // namespace
+
+float GR_Window_Views_Mouse_Get_X(int device)
+{
+    float x, y;
+    MouseInRoom(device, &x, &y);
+    return x;
+}
+float GR_Window_Views_Mouse_Get_Y(int device)
+{
+    float x, y;
+    MouseInRoom(device, &x, &y);
+    return y;
+}
 
 void IO_Raw_Write(uint8_t* out)
 {

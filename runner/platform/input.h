@@ -98,8 +98,9 @@ int IO_Keymap_Get(int key);
 void IO_Keymap_Set(int key, int value);
 void IO_Keymap_Clear();
 
-// The mouse position in the room for a device. Until the window views convert it, the room is
-// taken to fill the drawable area one pixel to one unit.
+// The mouse position in the room for a device: its window position taken through the view under
+// it (the window views set the hook); unset, the room fills the drawable area one to one.
+extern void (*g_pfnWindowToRoom)(float wx, float wy, float* rx, float* ry);
 float GR_Window_Views_Mouse_Get_X(int device);
 float GR_Window_Views_Mouse_Get_Y(int device);
 

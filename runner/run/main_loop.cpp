@@ -16,6 +16,7 @@
 #include "runner/instance/run_state.h"
 #include "runner/instance/passes.h"
 #include "runner/platform/input.h"
+#include "runner/run/camera_wiring.h"
 #include "runner/run/header.h"
 #include "runner/run/room.h"
 #include "runner/run/room_life.h"
@@ -207,6 +208,7 @@ int MainLoop_Process()
         if (!Run_Paused) {
             DoAStep();
             ActOnNewRoom(true);
+            Room_UpdateViews();
         }
     }
 

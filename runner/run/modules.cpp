@@ -45,6 +45,7 @@
 #include "runner/platform/input.h"
 #include "runner/platform/virtual_keys.h"
 #include "runner/platform/main_window.h"
+#include "runner/run/camera_wiring.h"
 #include "runner/run/command_line.h"
 #include "runner/run/load_game.h"
 #include "runner/run/main_loop.h"
@@ -338,6 +339,7 @@ const SModule s_modules[] = {
     {"rooms", RoomsInit, FINALIZE_Room_Main},
     {"assets", AssetsInit, nullptr},
     {"main loop", MainLoopInit, FINALIZE_Run_Main},
+    {"cameras", Cameras_Install, nullptr},
 };
 constexpr int kModuleCount = sizeof s_modules / sizeof s_modules[0];
 

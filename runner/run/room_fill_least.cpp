@@ -7,6 +7,7 @@
 #include "runner/core/memory.h"
 #include "runner/instance/instance.h"
 #include "runner/instance/object.h"
+#include "runner/layer/camera_manager.h"
 #include "runner/run/room.h"
 #include "runner/run/room_life.h"
 #include "runner/run/room_order.h"
@@ -54,6 +55,8 @@ void AddRoomRoots(CGCGeneration* gen)
 {
     for (CInstance* i = Run_Room->m_Active.head; i; i = i->i_activenext) gen->AddDynamicRoot(i, true);
     for (CInstance* i = Run_Room->m_Deactive.head; i; i = i->i_activenext) gen->AddDynamicRoot(i, true);
+    // The instance camera scripts run as belongs to no room list.
+    if (CInstance* i = g_CM.GetScriptInstance()) gen->AddDynamicRoot(i, true);
 }
 bool RoomRunning() { return Run_Room != nullptr; }
 

@@ -18,6 +18,7 @@
 #include "runner/instance/object_lists.h"
 #include "runner/core/timing.h"
 #include "runner/platform/virtual_keys.h"
+#include "runner/run/camera_wiring.h"
 #include "runner/run/header.h"
 #include "runner/run/room.h"
 #include "runner/run/room_order.h"
@@ -231,6 +232,7 @@ void StartRoom(int index, bool startingGame)
     }
     FreeCarried();
     RebuildTree(true);
+    Cameras_StartRoom();
 
     if (fresh) {
         for (int n = 0; n < createdCount; ++n) {
@@ -321,6 +323,7 @@ void EndRoom(bool endingGame)
     g_ActiveListDirty = true;
     g_DeactiveListDirty = true;
 
+    Cameras_EndRoom();
     if (room->m_persistent) {
         for (CInstance* i = room->m_Active.head; i; i = i->i_activenext) {
             if (!i->IsActive() || (i->i_flags & INSTF_PERSISTENT)) continue;

@@ -17,7 +17,6 @@
 CRoom* Run_Room = nullptr;
 int Cursor_Subimage = 0;
 bool Draw_Automatic = true;
-int Current_View = 0;
 int Game_Id = 0;
 bool Secure_Mode = false;
 bool Run_Running = false, Run_Paused = false, Run_Exit = false;

@@ -35,7 +35,6 @@ void Run_Room_SetLive(int index, CRoom* room);
 
 extern int Cursor_Subimage;
 extern bool Draw_Automatic;
-extern int Current_View;
 extern int Game_Id;
 extern bool Secure_Mode;
 extern bool Run_Running, Run_Paused, Run_Exit;
