@@ -1,7 +1,8 @@
 // labels: primitives runner
 // The runner process on a writer-made game: a vertex format made and deleted through the
-// built-ins, a surface made, refused at size zero or less, resized and freed, shapes drawn with
-// no context yet, the game's shader selected, and hostile texture values refused.
+// built-ins, a surface made, refused at size zero or less, set as the target on the shell's GL
+// context, grabbed, resized and freed, the game's shader selected, and hostile texture values
+// refused.
 #include <string>
 #include <vector>
 
@@ -20,11 +21,11 @@ TEST(PrimitivesRun, PrimitivesSurfacesFormatsAndShadersInTheRunner)
         "format deleted 1",
         "surface -5x10 -1 0x7 -1",
         "surface 0 size 32x32 texture 1",  // texture 0 is the game's page
-        "graphics 0 set 0 target -1 stack 0 grab none",
-        "reset: Unbalanced surface stack. you are trying to pop a surface that has not been set.",
+        "graphics 1 set 1 target 0 stack 1 grab taken",
+        "reset: ",
         "resize to 0 0, to 8x4 1 width 8",
         "freed 1",
-        "shaders supported 0",
+        "shaders supported 1",
         "shader current 0 queued 0",
         "shader after reset -1",
         "texel width of a wild value 1",
