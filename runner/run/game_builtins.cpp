@@ -48,7 +48,7 @@ const SGameFunctionRow g_GameFunctionRows[] = {
     {"mp_grid_add_rectangle", 5, F_MpGridAddRectangle},
     {"mp_grid_add_instances", 3, F_MpGridAddInstances},
     {"mp_grid_path", 7, F_MpGridPath},
-    {"mp_grid_draw", 1, nullptr},
+    {"mp_grid_draw", 1, F_MpGridDraw},
     {"mp_grid_to_ds_grid", 1, F_MpGridToDsGrid},
     {"collision_point", 5, F_CollisionPoint},
     {"collision_point_list", 7, F_CollisionPointList},

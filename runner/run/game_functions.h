@@ -77,6 +77,7 @@ VX_GAME_FN(F_MpGridClearCell);
 VX_GAME_FN(F_MpGridClearRectangle);
 VX_GAME_FN(F_MpGridAddCell);
 VX_GAME_FN(F_MpGridGetCell);
+VX_GAME_FN(F_MpGridDraw);
 VX_GAME_FN(F_MpGridAddRectangle);
 VX_GAME_FN(F_MpGridAddInstances);
 VX_GAME_FN(F_MpGridPath);

@@ -47,6 +47,11 @@ void F_MpGridAddCell(RValue&, CInstance*, CInstance*, int, RValue* args)
     if (CGrid* g = Grid(args)) g->Set(I(args, 1), I(args, 2), kGridBlocked);
 }
 
+void F_MpGridDraw(RValue&, CInstance*, CInstance*, int, RValue* args)
+{
+    if (CGrid* g = Grid(args)) g->Draw();
+}
+
 void F_MpGridGetCell(RValue& result, CInstance*, CInstance*, int, RValue* args)
 {
     CGrid* g = Grid(args);

@@ -63,6 +63,7 @@
 #include "runner/run/room_rows.h"
 #include "runner/run/debug_info.h"
 #include "runner/draw/sprite_least.h"
+#include "runner/builtins/misc_builtins.h"
 #include "runner/run/room_table.h"
 #include "runner/run/run_console.h"
 #include "runner/run/scripts.h"
@@ -211,7 +212,10 @@ void RoomsInit()
     RoomRows_Install();
     g_ErrorHooks.roomName = Room_Name;
     JS_RegisterResourceTable(JS_RES_ROOM, {Room_Number, RoomNameOrNull});
+    g_pfnCountRooms = CountRooms;
 }
+
+void MotionGridsInit() { g_pfnCountMPGrids = CountMpGridEntries; }
 
 // Asset names shadow constants of the same name.
 // The HTTP and JSON built-ins register in their places among the file built-ins.
@@ -328,7 +332,7 @@ const SModule s_modules[] = {
     {"code variables", nullptr, FINALIZE_Code_Variable},
     {"input", InputInit, InputFinish},
     {"paths", PathsInit, nullptr},
-    {"motion grids", nullptr, FINALIZE_Motion_Grid},
+    {"motion grids", MotionGridsInit, FINALIZE_Motion_Grid},
     {"instances", InstancesInit, FINALIZE_Instance_Class},
     {"sprites", nullptr, Sprite_ClearLeast},
     {"objects", ObjectsInit, ObjectsFinish},

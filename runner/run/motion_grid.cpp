@@ -8,6 +8,7 @@
 
 #include "runner/core/error.h"
 #include "runner/draw/sprite_least.h"
+#include "runner/gfx/draw_primitives.h"
 #include "runner/instance/instance.h"
 #include "runner/instance/path.h"
 
@@ -238,6 +239,18 @@ int Motion_Grid_Create(int left, int top, int columns, int rows, int cellWidth, 
         }
     s_grids.push_back(grid);
     return int(s_grids.size()) - 1;
+}
+
+void CGrid::Draw() const
+{
+    constexpr uint32_t kBlockedColour = 0x0000FF, kFreeColour = 0x008000;  // 0xBBGGRR
+    for (int i = 0; i < m_columns; ++i)
+        for (int j = 0; j < m_rows; ++j) {
+            uint32_t c = m_cells[Index(i, j)] == kGridBlocked ? kBlockedColour : kFreeColour;
+            float x1 = float(int64_t(m_left) + int64_t(i) * m_cellWidth);
+            float y1 = float(int64_t(m_top) + int64_t(j) * m_cellHeight);
+            GR_Draw_Rectangle_Ext(x1, y1, x1 + float(m_cellWidth), y1 + float(m_cellHeight), c, c, c, c, false);
+        }
 }
 
 CGrid* Motion_Grid_Get(int handle)

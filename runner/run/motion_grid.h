@@ -28,6 +28,8 @@ public:
     void AddInstance(CInstance* inst, bool precise);
     // True with the path filled from start to goal; false leaves the path as it was.
     bool FindPath(CPath* path, int xstart, int ystart, int xgoal, int ygoal, bool diagonal);
+    // Every cell as a filled rectangle: red when blocked, green when free.
+    void Draw() const;
 
 private:
     int Index(int column, int row) const { return column * m_rows + row; }
