@@ -9,6 +9,7 @@
 #include "runner/audio/audio_hardware.h"
 #include "runner/audio/audio_voices_least.h"
 #include "runner/builtins/builtin_variables.h"
+#include "runner/builtins/math_builtins.h"
 #include "runner/core/checksum.h"
 #include "runner/core/code_call_entry.h"
 #include "runner/core/constants.h"
@@ -24,8 +25,9 @@
 #include "runner/data/ds_handles.h"
 #include "runner/data/ds_native.h"
 #include "runner/data/whole_file.h"
-#include "runner/draw/sprite_least.h"
 #include "runner/data/file_builtins.h"
+#include "runner/draw/sprite_hooks.h"
+#include "runner/draw/sprite_list.h"
 #include "runner/gfx/gfx_chunks.h"
 #include "runner/gfx/gl/device.h"
 #include "runner/gfx/image_readers.h"
@@ -34,6 +36,8 @@
 #include "runner/instance/object_lists.h"
 #include "runner/instance/passes.h"
 #include "runner/instance/path_table.h"
+#include "runner/instance/room_instances.h"
+#include "runner/instance/run_state.h"
 #include "runner/net/async_events.h"
 #include "runner/net/http_requests.h"
 #include "runner/platform/gestures.h"
@@ -50,7 +54,6 @@
 #include "runner/run/room_order.h"
 #include "runner/run/room_rows.h"
 #include "runner/run/debug_info.h"
-#include "runner/draw/sprite_least.h"
 #include "runner/run/room_table.h"
 #include "runner/run/run_console.h"
 #include "runner/run/scripts.h"
@@ -175,6 +178,38 @@ void AudioFinish()
     g_pSoundHardware = nullptr;
 }
 
+// Sprite files come from the save area first, then from the game's own files.
+bool SpriteFileExists(const char* name) { return LoadSave::SaveFileExists(name) || LoadSave::BundleFileExists(name); }
+uint8_t* ReadSpriteFile(const char* name, int* length)
+{
+    if (LoadSave::SaveFileExists(name)) return LoadSave::ReadSaveFile(name, length);
+    if (LoadSave::BundleFileExists(name)) return LoadSave::ReadBundleFile(name, length);
+    return nullptr;
+}
+
+// A sprite whose frames changed: the instances showing it (or masked by it) get new boxes.
+void MarkInstancesAsDirty(int sprite)
+{
+    if (!g_pRunInstances) return;
+    for (CInstance* inst = g_pRunInstances->m_Active.head; inst; inst = inst->i_activenext)
+        if (inst->i_spriteindex == sprite || inst->i_maskindex == sprite) {
+            inst->i_flags |= INSTF_BBOX_DIRTY;
+            CollisionMarkDirty(inst);
+        }
+}
+
+bool SpritesNewGeneration() { return g_isPelk; }
+double SpritesMathEpsilon() { return g_KVLMathEpsilon; }
+
+void SpritesInit()
+{
+    g_SpriteHooks.readFile = ReadSpriteFile;
+    g_SpriteHooks.fileExists = SpriteFileExists;
+    g_SpriteHooks.markInstancesDirty = MarkInstancesAsDirty;
+    g_SpriteHooks.newGeneration = SpritesNewGeneration;
+    g_SpriteHooks.mathEpsilon = SpritesMathEpsilon;
+}
+
 void ScriptsInit()
 {
     Script_InstallHooks();
@@ -237,7 +272,7 @@ const SModule s_modules[] = {
     {"window", WindowInit, nullptr},
     {"graphics", nullptr, GR_D3D_End},
     {"textures", TexturesInit, GR_Texture_End},
-    {"drawing", nullptr, Sprite_ClearLeast},
+    {"drawing", nullptr, nullptr},
     {"constants", ConstantsInit, FINALIZE_Code_Constant},
     {"layers", nullptr, nullptr},
     {"audio", AudioInit, AudioFinish},
@@ -254,7 +289,7 @@ const SModule s_modules[] = {
     {"input", InputInit, FreeGestureEvents},
     {"paths", PathsInit, nullptr},
     {"instances", InstancesInit, FINALIZE_Instance_Class},
-    {"sprites", nullptr, Sprite_ClearLeast},
+    {"sprites", SpritesInit, FINALIZE_Sprite_Main},
     {"objects", ObjectsInit, ObjectsFinish},
     {"scripts", ScriptsInit, Script_Free},
     {"timelines", TimelinesInit, nullptr},
