@@ -189,8 +189,7 @@ void CSprite::ComputeMask(bool separate, int mode, const SSpriteRect& rect, int 
         m_bbox = b.left == INT_MAX ? SSpriteRect{0, 0, 0, 0} : b;
     }
     for (size_t i = 0; i < m_masks.size(); ++i) {
-        const CBitmap32* bm = separate ? (i < m_bitmaps.size() ? m_bitmaps[i] : nullptr)
-                                       : (i < m_bitmaps.size() ? m_bitmaps[i] : nullptr);
+        const CBitmap32* bm = i < m_bitmaps.size() ? m_bitmaps[i] : nullptr;
         const CMask* previous = separate || i == 0 ? nullptr : &m_masks[0];
         TMaskCreate(previous, &m_masks[i], bm, m_width, m_height, m_bbox, kind, tolerance);
     }
