@@ -17,6 +17,7 @@
 #include "runner/gfx/display.h"
 #include "runner/gfx/gl/frame.h"
 #include "runner/gfx/gl/vertex_batch.h"
+#include "runner/gfx/bitmap32.h"
 #include "runner/gfx/image_readers.h"
 #include "tests/gfx/gl_context.h"
 
@@ -242,6 +243,35 @@ TEST_F(SpriteDraw, StreamFormsAreHeldToTheirSizes)
         EXPECT_TRUE(s.PreciseCollisionPoint(0, {0, 0, 3, 3}, 0, 0, 1, 1, 0, 0, 0));
         EXPECT_FALSE(s.PreciseCollisionPoint(0, {0, 0, 3, 3}, 0, 0, 1, 1, 0, 1, 0));
     }
+}
+
+TEST_F(SpriteDraw, ADuplicateOfAPageSpriteOwnsItsFrames)
+{
+    // A game-data sprite: one 4x4 frame on the right half of an 8x4 page (red left, blue right).
+    std::vector<uint8_t> page = Strip(4, 4, {kRed, kBlue}), png;
+    ASSERT_TRUE(EncodePNG32(page.data(), 8, 4, &png));
+    const int texture = GR_Texture_Create(png.data(), uint32_t(png.size()), false, false);
+    VXTPageEntry entry = {4, 0, 4, 4, 0, 0, 4, 4, 4, 4, int16_t(texture)};
+    const int index = Sprite_AddEmpty();
+    CSprite* s = Sprite_Data(index);
+    s->m_numb = 1;
+    s->m_width = s->m_height = 4;
+    s->m_frames = {&entry};
+    ASSERT_TRUE(s->FramesInGameData());
+
+    const int copy = Sprite_Duplicate(index);
+    CSprite* d = Sprite_Data(copy);
+    ASSERT_EQ(d->BitmapCount(), 1);
+    EXPECT_TRUE(d->HasLocalFrames());
+    EXPECT_NE(d->GetTPE(0), &entry);
+    const CBitmap32* b = d->GetBitmap32(0);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->Pixels()[0], 0);  // blue: no red
+    EXPECT_EQ(b->Pixels()[2], 255);
+    // The copy draws from its own texture.
+    m_gl.Clear(0, 0, 0, 1);
+    d->Draw(0, 5, 5, 1, 1, 0, 0xFFFFFF, 1);
+    EXPECT_EQ(Room(6, 6), kBlue);
 }
 
 }  // namespace
