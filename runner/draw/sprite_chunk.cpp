@@ -122,7 +122,8 @@ bool CSprite::LoadFromChunk(const uint8_t* record, const uint8_t* base, const ui
         if (!r.ok || masks < 0) return false;
         const size_t each = PackedMaskBytes(m_width, m_height);
         if (masks > 0) {
-            if (each != 0 && size_t(masks) > size_t(end - r.at) / each) return false;
+            // Even masks of no bytes must be counted by the data: each one is a mask to unpack.
+            if (size_t(masks) > size_t(end - r.at) / std::max<size_t>(each, 1)) return false;
             m_packedMasks = r.at;
             m_packedMasksEnd = r.at + each * size_t(masks);
             r.at = m_packedMasksEnd;
