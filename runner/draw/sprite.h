@@ -28,6 +28,9 @@ enum : int32_t { BBOX_MODE_AUTOMATIC = 0, BBOX_MODE_FULL = 1, BBOX_MODE_MANUAL =
 enum : int32_t { MASK_KIND_PRECISE = 0, MASK_KIND_RECTANGLE = 1, MASK_KIND_ELLIPSE = 2, MASK_KIND_DIAMOND = 3 };
 constexpr int32_t kSkeletonFrameCount = 0x7FFFFFFF;
 
+// Sets of game-data masks unpacked so far.
+extern int g_ColMasksDBG;
+
 // value wrapped into [0, range); unchanged for a range of 0 or less.
 double fwrap(double value, double range);
 
