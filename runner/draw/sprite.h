@@ -119,6 +119,10 @@ public:
     void DrawStretched(float subimg, float x, float y, float w, float h, uint32_t colour, float alpha);
     void DrawPart(float subimg, float left, float top, float w, float h, float x, float y, float xscale, float yscale,
                   uint32_t colour, float alpha);
+    // A part, turned about (x, y), with a colour per corner (top-left, top-right, bottom-right,
+    // bottom-left).
+    void DrawGeneral(float subimg, float left, float top, float w, float h, float x, float y, float xscale,
+                     float yscale, float angle, uint32_t c1, uint32_t c2, uint32_t c3, uint32_t c4, float alpha);
 
     bool IsPrecise() const { return m_preciseCollision; }
     bool IsRotatedRect() const { return m_rotatedRect; }

@@ -113,3 +113,30 @@ void CSprite::DrawPart(float subimg, float left, float top, float w, float h, fl
         Report("Error attempting to draw sprite (13) %s\n", this);
     }
 }
+
+void CSprite::DrawGeneral(float subimg, float left, float top, float w, float h, float x, float y, float xscale,
+                          float yscale, float angle, uint32_t c1, uint32_t c2, uint32_t c3, uint32_t c4, float alpha)
+{
+    if (m_numb <= 0 || (subimg < 0 && m_sequence)) return;
+    const int frame = WrapFrame(int(subimg));
+    if (m_kind != SPRITE_KIND_BITMAP) return;
+    // The part's own centre and half diagonal, turned with it.
+    const float a = Radians(angle);
+    const float sn = std::sin(a), cs = std::cos(a);
+    const float m = xscale > yscale ? xscale : yscale;
+    const float cx = x + m * (cs * float(m_width) + sn * float(m_height)) / 2;
+    const float cy = y + m * (cs * float(m_height) - sn * float(m_width)) / 2;
+    const float r = m * std::sqrt(float(m_width) * float(m_width) + float(m_height) * float(m_height)) / 2;
+    if (Cull(cx, cy, r)) return;
+    if (NineSliceEnabled()) {
+        VXError("This function can't be used to draw sprites that have nine-slice drawing enabled");
+        return;
+    }
+    if (VXTPageEntry* e = GetTPE(frame)) {
+        if (!GR_Texture_Draw_Part_Color(e, left, top, w, h, x, y, xscale, yscale, a, c1, c2, c3, c4, alpha))
+            Report("Error attempting to draw sprite (14) %s\n", this);
+    } else if (!GR_Texture_Draw_Part_Color(GetTextureID(frame), left, top, w, h, x, y, xscale, yscale, a, c1, c2, c3,
+                                           c4, alpha)) {
+        Report("Error attempting to draw sprite (15) %s\n", this);
+    }
+}

@@ -274,4 +274,22 @@ TEST_F(SpriteDraw, ADuplicateOfAPageSpriteOwnsItsFrames)
     EXPECT_EQ(Room(6, 6), kBlue);
 }
 
+TEST_F(SpriteDraw, GeneralDrawsThePartTurnedAboutItsPosition)
+{
+    // Frame 0: red left half, blue right half; the blue half drawn a quarter turn round.
+    std::vector<uint8_t> px = Strip(2, 4, {kRed, kBlue});
+    CSprite* s = Sprite_Data(Sprite_Add_BIN(px.data(), 4, 4, 1, false, false, 0, 0));
+    m_gl.Clear(0, 0, 0, 1);
+    s->DrawGeneral(0, 2, 0, 2, 4, 20, 20, 1, 1, 0, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 1);
+    EXPECT_EQ(Room(20, 20), kBlue);
+    EXPECT_EQ(Room(21, 23), kBlue);
+    EXPECT_EQ(Room(22, 20), kClear);
+    m_gl.Clear(0, 0, 0, 1);
+    // Turned 90 degrees counter-clockwise on screen: the 2 x 4 part lies across, above y = 20.
+    s->DrawGeneral(0, 2, 0, 2, 4, 20, 20, 1, 1, 90, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 1);
+    EXPECT_EQ(Room(21, 18), kBlue);
+    EXPECT_EQ(Room(23, 19), kBlue);
+    EXPECT_EQ(Room(21, 21), kClear);
+}
+
 }  // namespace
