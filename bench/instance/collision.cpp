@@ -4,7 +4,8 @@
 #include <random>
 #include <vector>
 
-#include "runner/draw/sprite_least.h"
+#include "tests/draw/sprite_slot.h"
+#include "runner/draw/sprite_list.h"
 #include "runner/instance/collision.h"
 #include "runner/instance/collision_queries.h"
 #include "runner/instance/event.h"
@@ -39,11 +40,11 @@ struct World {
         PatchParents();
         obj->m_flags |= OBJFLAG_COLLISION_EVENTS;
         g_pfnEventCodeRun = CollisionHandler;
-        auto* s = new CSprite();
+        auto* s = NewTestSprite();
         s->m_numb = 1;
         s->m_width = s->m_height = 8;
         s->m_bbox = {0, 0, 7, 7};
-        sprite = Sprite_AddLeast(s);
+        sprite = AddTestSprite(s);
         g_pRunInstances = &room;
         CleanCollisions();
         std::mt19937 rng(3);
@@ -67,7 +68,7 @@ struct World {
         g_pRunInstances = nullptr;
         FINALIZE_Object_Main();
         FINALIZE_Instance_Class();
-        Sprite_ClearLeast();
+        Sprite_Init();
         g_pfnEventCodeRun = Code_Execute;
     }
 };

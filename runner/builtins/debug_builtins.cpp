@@ -20,7 +20,9 @@
 #include "runner/data/buffer_handles.h"
 #include "runner/data/ds_handles.h"
 #include "runner/data/ini_file.h"
+#include "runner/draw/sprite_list.h"
 #include "runner/gfx/graphics_perf_least.h"
+#include "runner/gfx/surface.h"
 #include "runner/instance/path_table.h"
 #include "runner/instance/room_instances.h"
 #include "runner/platform/main_window.h"
@@ -64,8 +66,8 @@ void ResourceCounts(VXObjectBase* report)
     CountInto(report, "MP Grids: %d\n", "mpGridCount", "mpGridMaxIndex", mpCount, mpMax);
     if (g_pRunInstances) dbg_csol->Output("Instances: %d\n", g_pRunInstances->m_Active.count);
     // Tables whose modules keep no count yet report none.
-    dbg_csol->Output("Sprites: %d\n", 0);
-    dbg_csol->Output("Surfaces: %d\n", 0);
+    dbg_csol->Output("Sprites: %d\n", CountSprites());
+    dbg_csol->Output("Surfaces: %d\n", GR_Surface_Count());
     dbg_csol->Output("Paths: %d\n", CountPaths());
     int bufferSlots = 0;
     int buffers = CountBuffers(&bufferSlots);

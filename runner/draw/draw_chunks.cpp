@@ -1,7 +1,5 @@
 #include "runner/draw/draw_chunks.h"
 
-void Sprite_Init() {}
-bool Sprite_Load(uint8_t*, uint32_t, uint8_t*) { return true; }
 void Background_Init() {}
 bool Background_Load(uint8_t*, uint32_t, uint8_t*) { return true; }
 void Font_Init() {}

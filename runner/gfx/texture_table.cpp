@@ -291,8 +291,11 @@ bool GR_Texture_Draw_Part(int id, float left, float top, float w, float h, float
     return true;
 }
 
-bool GR_Texture_Draw_Part(VXTPageEntry* e, float left, float top, float w, float h, float x, float y, float xs,
-                          float ys, float angle, uint32_t colour, float alpha)
+namespace {
+
+// A part of an entry with its corner colours (top-left, top-right, bottom-right, bottom-left).
+bool DrawEntryPart(VXTPageEntry* e, float left, float top, float w, float h, float x, float y, float xs, float ys,
+                   float angle, const uint32_t (&c)[4])
 {
     TextureSlot* s = Live(e);
     if (!s) return false;
@@ -324,9 +327,46 @@ bool GR_Texture_Draw_Part(VXTPageEntry* e, float left, float top, float w, float
     Corners(x, y, 0, 0, w * xs, h * ys, angle, 0.001f, px, py);
     float rx = e->cropWidth ? float(e->w) / float(e->cropWidth) : 1.0f;
     float ry = e->cropHeight ? float(e->h) / float(e->cropHeight) : 1.0f;
-    uint32_t c[4];
-    Corners4(Graphics::GetColourArray(colour, alpha), c);
     Quad(s->texture, px, py, (float(e->x) + l * rx) * s->uPerPixel, (float(e->y) + t * ry) * s->vPerPixel,
          (float(e->x) + (l + w) * rx) * s->uPerPixel, (float(e->y) + (t + h) * ry) * s->vPerPixel, c);
+    return true;
+}
+
+uint8_t AlphaByte(float alpha)
+{
+    float a = std::nearbyint(alpha * 255.0f);
+    return uint8_t(a < 0.0f ? 0 : a > 255.0f ? 255 : a);
+}
+
+}  // namespace
+
+bool GR_Texture_Draw_Part(VXTPageEntry* e, float left, float top, float w, float h, float x, float y, float xs,
+                          float ys, float angle, uint32_t colour, float alpha)
+{
+    uint32_t c[4];
+    Corners4(Graphics::GetColourArray(colour, alpha), c);
+    return DrawEntryPart(e, left, top, w, h, x, y, xs, ys, angle, c);
+}
+
+bool GR_Texture_Draw_Part_Color(VXTPageEntry* e, float left, float top, float w, float h, float x, float y, float xs,
+                                float ys, float angle, uint32_t c0, uint32_t c1, uint32_t c2, uint32_t c3, float alpha)
+{
+    const uint32_t a = uint32_t(AlphaByte(alpha)) << 24;
+    const uint32_t c[4] = {(c0 & 0xFFFFFFu) | a, (c1 & 0xFFFFFFu) | a, (c2 & 0xFFFFFFu) | a, (c3 & 0xFFFFFFu) | a};
+    return DrawEntryPart(e, left, top, w, h, x, y, xs, ys, angle, c);
+}
+
+bool GR_Texture_Draw_Part_Color(int id, float left, float top, float w, float h, float x, float y, float xs, float ys,
+                                float angle, uint32_t c0, uint32_t c1, uint32_t c2, uint32_t c3, float alpha)
+{
+    TextureSlot* s = Live(id);
+    if (!s) return false;
+    float px[4], py[4];
+    Corners(x, y, 0, 0, w * xs, h * ys, angle, 0.0001f, px, py);
+    float ab = alpha * 255.0f;
+    const uint32_t a = uint32_t(ab < 0.0f ? 0 : ab > 255.0f ? 255 : int(ab)) << 24;
+    const uint32_t c[4] = {(c0 & 0xFFFFFFu) | a, (c1 & 0xFFFFFFu) | a, (c2 & 0xFFFFFFu) | a, (c3 & 0xFFFFFFu) | a};
+    Quad(s->texture, px, py, left * s->uPerPixel, top * s->vPerPixel, (left + w) * s->uPerPixel,
+         (top + h) * s->vPerPixel, c);
     return true;
 }

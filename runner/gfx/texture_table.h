@@ -62,3 +62,8 @@ bool GR_Texture_Draw_Part(int id, float left, float top, float w, float h, float
                           float angle, uint32_t colour, float alpha);
 bool GR_Texture_Draw_Part(VXTPageEntry* e, float left, float top, float w, float h, float x, float y, float xs,
                           float ys, float angle, uint32_t colour, float alpha);
+// A part with a colour per corner (top-left, top-right, bottom-right, bottom-left).
+bool GR_Texture_Draw_Part_Color(int id, float left, float top, float w, float h, float x, float y, float xs, float ys,
+                                float angle, uint32_t c0, uint32_t c1, uint32_t c2, uint32_t c3, float alpha);
+bool GR_Texture_Draw_Part_Color(VXTPageEntry* e, float left, float top, float w, float h, float x, float y, float xs,
+                                float ys, float angle, uint32_t c0, uint32_t c1, uint32_t c2, uint32_t c3, float alpha);

@@ -1,7 +1,8 @@
 #include "runner/instance/animate.h"
 
 #include "runner/core/timing.h"
-#include "runner/draw/sprite_least.h"
+#include "runner/draw/sprite.h"
+#include "runner/draw/sprite_list.h"
 #include "runner/instance/event.h"
 #include "runner/instance/instance.h"
 #include "runner/instance/run_state.h"

@@ -6,7 +6,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "runner/draw/sprite_least.h"
+#include "runner/draw/sprite.h"
+#include "runner/draw/sprite_list.h"
 #include "runner/instance/event.h"
 #include "runner/instance/instance.h"
 #include "runner/instance/object.h"

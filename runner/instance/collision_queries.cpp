@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "runner/core/error.h"
-#include "runner/draw/sprite_least.h"
+#include "runner/draw/sprite_list.h"
 #include "runner/instance/collision.h"
 #include "runner/instance/instance.h"
 #include "runner/instance/object.h"

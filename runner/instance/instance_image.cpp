@@ -1,5 +1,6 @@
 // Sprite and image state of an instance.
-#include "runner/draw/sprite_least.h"
+#include "runner/draw/sprite.h"
+#include "runner/draw/sprite_list.h"
 #include "runner/instance/instance.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The "other" pass: leaving the room, touching its edge, and leaving or touching the views.
 #include <cmath>
 
-#include "runner/draw/sprite_least.h"
+#include "runner/draw/sprite_list.h"
 #include "runner/instance/event.h"
 #include "runner/instance/instance.h"
 #include "runner/instance/run_state.h"

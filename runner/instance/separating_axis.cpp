@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "runner/draw/sprite_least.h"
+#include "runner/draw/sprite.h"
+#include "runner/draw/sprite_list.h"
 #include "runner/instance/instance.h"
 
 namespace {

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "runner/draw/sprite_least.h"
+#include "runner/draw/sprite.h"
+#include "runner/draw/sprite_list.h"
 #include "runner/instance/instance.h"
 #include "runner/instance/separating_axis.h"
 
@@ -140,8 +141,7 @@ bool CInstance::Collision_Instance(CInstance* other, bool precise, bool updateBo
         return false;
     }
     if (!precise || neitherPrecise) return true;
-    return sa->PreciseCollision(static_cast<int>(i_imageindex), Rect(a), Rnd(i_x), Rnd(i_y), i_imagescalex,
-                                i_imagescaley, i_imageangle, sb, static_cast<int>(other->i_imageindex), Rect(b),
-                                Rnd(other->i_x), Rnd(other->i_y), other->i_imagescalex, other->i_imagescaley,
-                                other->i_imageangle);
+    return sa->PreciseCollision(static_cast<int>(i_imageindex), Rect(a), i_x, i_y, i_imagescalex, i_imagescaley,
+                                i_imageangle, sb, static_cast<int>(other->i_imageindex), Rect(b), other->i_x,
+                                other->i_y, other->i_imagescalex, other->i_imagescaley, other->i_imageangle);
 }

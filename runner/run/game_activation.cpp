@@ -4,7 +4,7 @@
 #include "runner/core/conversions.h"
 #include "runner/core/memory.h"
 #include "runner/core/value.h"
-#include "runner/draw/sprite_least.h"
+#include "runner/draw/sprite_list.h"
 #include "runner/instance/collision_queries.h"
 #include "runner/instance/instance.h"
 #include "runner/instance/object.h"

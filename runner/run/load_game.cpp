@@ -9,6 +9,7 @@
 #include "runner/core/object_base.h"
 #include "runner/core/object_container.h"
 #include "runner/draw/draw_chunks.h"
+#include "runner/draw/sprite_list.h"
 #include "runner/gfx/gfx_chunks.h"
 #include "runner/gfx/gl/shader_manager.h"
 #include "runner/gfx/gl/texture.h"
@@ -27,6 +28,7 @@
 #include "runner/run/run_console.h"
 #include "runner/run/scripts.h"
 #include "runner/run/sound_chunks.h"
+#include "runner/run/sprite_chunks.h"
 #include "runner/script/js_setup.h"
 #include "runner/sequence/sequence_chunks.h"
 #include "runner/vm/extension_chunks.h"
@@ -78,7 +80,7 @@ Dispatch s_dispatch[] = {
     {ChunkTag("SOND"), SOND_Load},
     {ChunkTag("AGRP"), AGRP_Load},
     {ChunkTag("AUDO"), AUDO_Load},
-    {ChunkTag("SPRT"), Sprite_Load},
+    {ChunkTag("SPRT"), SPRT_Load},
     {ChunkTag("BGND"), Background_Load},
     {ChunkTag("FONT"), Font_Load},
     {ChunkTag("PATH"), Path_Load},

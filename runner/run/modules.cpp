@@ -12,6 +12,7 @@
 #include "runner/builtins/json_builtins.h"
 #include "runner/builtins/json_object.h"
 #include "runner/builtins/input_sink.h"
+#include "runner/builtins/math_builtins.h"
 #include "runner/core/checksum.h"
 #include "runner/core/code_call_entry.h"
 #include "runner/core/constants.h"
@@ -27,9 +28,10 @@
 #include "runner/data/ds_handles.h"
 #include "runner/data/ds_native.h"
 #include "runner/data/whole_file.h"
-#include "runner/draw/sprite_least.h"
 #include "runner/data/file_builtins.h"
 #include "runner/gfx/draw_primitives.h"
+#include "runner/draw/sprite_hooks.h"
+#include "runner/draw/sprite_list.h"
 #include "runner/gfx/gfx_chunks.h"
 #include "runner/gfx/gl/device.h"
 #include "runner/gfx/image_readers.h"
@@ -38,6 +40,8 @@
 #include "runner/instance/object_lists.h"
 #include "runner/instance/passes.h"
 #include "runner/instance/path_table.h"
+#include "runner/instance/room_instances.h"
+#include "runner/instance/run_state.h"
 #include "runner/net/async_events.h"
 #include "runner/net/http_builtins.h"
 #include "runner/net/http_requests.h"
@@ -62,7 +66,6 @@
 #include "runner/run/room_order.h"
 #include "runner/run/room_rows.h"
 #include "runner/run/debug_info.h"
-#include "runner/draw/sprite_least.h"
 #include "runner/builtins/misc_builtins.h"
 #include "runner/run/room_table.h"
 #include "runner/run/run_console.h"
@@ -192,6 +195,38 @@ void AudioFinish()
     g_pSoundHardware = nullptr;
 }
 
+// Sprite files come from the save area first, then from the game's own files.
+bool SpriteFileExists(const char* name) { return LoadSave::SaveFileExists(name) || LoadSave::BundleFileExists(name); }
+uint8_t* ReadSpriteFile(const char* name, int* length)
+{
+    if (LoadSave::SaveFileExists(name)) return LoadSave::ReadSaveFile(name, length);
+    if (LoadSave::BundleFileExists(name)) return LoadSave::ReadBundleFile(name, length);
+    return nullptr;
+}
+
+// A sprite whose frames changed: the instances showing it (or masked by it) get new boxes.
+void MarkInstancesAsDirty(int sprite)
+{
+    if (!g_pRunInstances) return;
+    for (CInstance* inst = g_pRunInstances->m_Active.head; inst; inst = inst->i_activenext)
+        if (inst->i_spriteindex == sprite || inst->i_maskindex == sprite) {
+            inst->i_flags |= INSTF_BBOX_DIRTY;
+            CollisionMarkDirty(inst);
+        }
+}
+
+bool SpritesNewGeneration() { return g_isPelk; }
+double SpritesMathEpsilon() { return g_KVLMathEpsilon; }
+
+void SpritesInit()
+{
+    g_SpriteHooks.readFile = ReadSpriteFile;
+    g_SpriteHooks.fileExists = SpriteFileExists;
+    g_SpriteHooks.markInstancesDirty = MarkInstancesAsDirty;
+    g_SpriteHooks.newGeneration = SpritesNewGeneration;
+    g_SpriteHooks.mathEpsilon = SpritesMathEpsilon;
+}
+
 void ScriptsInit()
 {
     Script_InstallHooks();
@@ -315,7 +350,7 @@ const SModule s_modules[] = {
     {"graphics", nullptr, GR_D3D_End},
     {"textures", TexturesInit, GR_Texture_End},
     {"primitives", INITIALIZE_Graphics_Draw, GR_Draw_Finish},
-    {"drawing", nullptr, Sprite_ClearLeast},
+    {"drawing", nullptr, nullptr},
     {"constants", ConstantsInit, FINALIZE_Code_Constant},
     {"layers", nullptr, nullptr},
     {"audio", AudioInit, AudioFinish},
@@ -334,7 +369,7 @@ const SModule s_modules[] = {
     {"paths", PathsInit, nullptr},
     {"motion grids", MotionGridsInit, FINALIZE_Motion_Grid},
     {"instances", InstancesInit, FINALIZE_Instance_Class},
-    {"sprites", nullptr, Sprite_ClearLeast},
+    {"sprites", SpritesInit, FINALIZE_Sprite_Main},
     {"objects", ObjectsInit, ObjectsFinish},
     {"scripts", ScriptsInit, Script_Free},
     {"timelines", TimelinesInit, nullptr},

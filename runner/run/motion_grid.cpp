@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "runner/core/error.h"
-#include "runner/draw/sprite_least.h"
+#include "runner/draw/sprite.h"
+#include "runner/draw/sprite_list.h"
 #include "runner/gfx/draw_primitives.h"
 #include "runner/instance/instance.h"
 #include "runner/instance/path.h"

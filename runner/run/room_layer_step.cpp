@@ -1,7 +1,8 @@
 // The once-a-step motion of a room's layers: scrolling, and the animation of their backgrounds
 // and sprites.
 #include "runner/core/timing.h"
-#include "runner/draw/sprite_least.h"
+#include "runner/draw/sprite.h"
+#include "runner/draw/sprite_list.h"
 #include "runner/instance/instance.h"
 #include "runner/layer/layer.h"
 #include "runner/run/room.h"

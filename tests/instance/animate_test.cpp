@@ -1,7 +1,8 @@
 // labels: motion
 #include "instance_fixture.h"
 #include "runner/core/timing.h"
-#include "runner/draw/sprite_least.h"
+#include "tests/draw/sprite_slot.h"
+#include "runner/draw/sprite_list.h"
 #include "runner/instance/animate.h"
 
 namespace {
@@ -22,16 +23,16 @@ protected:
     {
         g_isPelk = savedPelk;
         g_GameTimer.m_frameRate = savedRate;
-        Sprite_ClearLeast();
+        Sprite_Init();
         InstanceTest::TearDown();
     }
     int Frames(int n, float speed = 1.0f, int kind = SPRITE_SPEED_PER_FRAME)
     {
-        CSprite* s = new CSprite();
+        CSprite* s = NewTestSprite();
         s->m_numb = n;
         s->m_playbackSpeed = speed;
         s->m_playbackSpeedType = kind;
-        return Sprite_AddLeast(s);
+        return AddTestSprite(s);
     }
     CInstance* inst = nullptr;
     int ends = 0;

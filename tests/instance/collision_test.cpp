@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "instance_fixture.h"
-#include "runner/draw/sprite_least.h"
+#include "tests/draw/sprite_slot.h"
+#include "runner/draw/sprite_list.h"
 #include "runner/instance/collision.h"
 #include "runner/instance/collision_queries.h"
 
@@ -30,15 +31,15 @@ protected:
         g_CollisionQueriesDirectOnly = false;
         g_fast_collision_add_all_objects = false;
         InstanceTest::TearDown();
-        Sprite_ClearLeast();
+        Sprite_Init();
     }
     int Box(int size)
     {
-        CSprite* s = new CSprite();
+        CSprite* s = NewTestSprite();
         s->m_numb = 1;
         s->m_width = s->m_height = size;
         s->m_bbox = {0, 0, size - 1, size - 1};
-        return Sprite_AddLeast(s);
+        return AddTestSprite(s);
     }
     // Objects a and b each with a collision event for the other, logging who and where.
     void Collide(int a, int b)
@@ -165,12 +166,12 @@ TEST_F(CollisionTest, PreciseMultiFrameInstancesAreTestedAgainWithoutMoving)
 {
     ASSERT_TRUE(PatchParents());
     Collide(0, 1);
-    CSprite* s = new CSprite();
+    CSprite* s = NewTestSprite();
     s->m_numb = 2;
     s->m_width = s->m_height = 16;
     s->m_bbox = {0, 0, 15, 15};
-    s->m_maskKind = SPRITE_MASK_PRECISE;
-    const int precise = Sprite_AddLeast(s);
+    SetCollisionKind(s, TEST_MASK_PRECISE);
+    const int precise = AddTestSprite(s);
     CInstance* a = Put(0, 0, 0);
     a->SetSpriteIndex(precise);
     CInstance* lone = Put(1, 500, 500);

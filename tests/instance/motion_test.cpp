@@ -2,7 +2,9 @@
 #include <cmath>
 
 #include "instance_fixture.h"
-#include "runner/draw/sprite_least.h"
+#include "runner/draw/nine_slice_least.h"
+#include "tests/draw/sprite_slot.h"
+#include "runner/draw/sprite_list.h"
 #include "runner/instance/path.h"
 #include "runner/instance/path_table.h"
 
@@ -21,19 +23,19 @@ protected:
     void TearDown() override
     {
         Path_Quit();
-        Sprite_ClearLeast();
+        Sprite_Init();
         InstanceTest::TearDown();
     }
     // A sprite with box 0..31 x 0..31 and origin (16, 16).
-    int Sprite32(int maskKind = SPRITE_MASK_RECT)
+    int Sprite32(int maskKind = TEST_MASK_RECT)
     {
-        CSprite* s = new CSprite();
+        CSprite* s = NewTestSprite();
         s->m_numb = 1;
         s->m_width = s->m_height = 32;
         s->m_xorigin = s->m_yorigin = 16;
         s->m_bbox = {0, 0, 31, 31};
-        s->m_maskKind = maskKind;
-        return Sprite_AddLeast(s);
+        SetCollisionKind(s, maskKind);
+        return AddTestSprite(s);
     }
     CInstance* inst = nullptr;
 };
@@ -121,7 +123,7 @@ TEST_F(MotionTest, BoxWithoutSpriteIsThePointTruncatedAndPreciseFollowsTheMask)
     inst->Compute_BoundingBox(true);
     EXPECT_EQ(inst->i_bbox.left, -3);
     EXPECT_EQ(inst->i_bbox.bottom, 8);
-    inst->SetSpriteIndex(Sprite32(SPRITE_MASK_PRECISE));
+    inst->SetSpriteIndex(Sprite32(TEST_MASK_PRECISE));
     inst->Compute_BoundingBox(true);
     EXPECT_TRUE(inst->i_flags & INSTF_PRECISE);
     inst->Set_MaskIndex(Sprite32());
@@ -132,7 +134,10 @@ TEST_F(MotionTest, BoxWithoutSpriteIsThePointTruncatedAndPreciseFollowsTheMask)
 TEST_F(MotionTest, NineSliceBoxUsesTheScaledBox)
 {
     int s = Sprite32();
-    Sprite_Data(s)->m_nineSlice = true;
+    auto* nine = new CNineSliceData();
+    nine->m_enabled = true;
+    nine->m_left = nine->m_top = nine->m_right = nine->m_bottom = 8;
+    Sprite_Data(s)->m_nineSlice = nine;
     inst->SetSpriteIndex(s);
     inst->SetPosition(100, 100);
     inst->SetImageScaleX(2);

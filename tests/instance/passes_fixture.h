@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "runner/draw/sprite_least.h"
+#include "tests/draw/sprite_slot.h"
+#include "runner/draw/sprite_list.h"
 #include "runner/instance/object_lists.h"
 #include "runner/instance/passes.h"
 #include "runner/platform/input.h"
@@ -27,7 +28,7 @@ protected:
     void TearDown() override
     {
         FINALIZE_Object_Lists();
-        Sprite_ClearLeast();
+        Sprite_Init();
         IO_Clear();
         InstanceTest::TearDown();
     }
@@ -51,11 +52,11 @@ protected:
     // A 10 x 10 sprite with its origin at the top left.
     int Square()
     {
-        auto* s = new CSprite();
+        auto* s = NewTestSprite();
         s->m_numb = 1;
         s->m_width = s->m_height = 10;
         s->m_bbox = {0, 0, 9, 9};
-        return Sprite_AddLeast(s);
+        return AddTestSprite(s);
     }
 
     CInstance* SpawnAt(int object, float x, float y, int sprite = -1)

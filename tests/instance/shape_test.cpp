@@ -1,6 +1,7 @@
 // labels: motion
 #include "instance_fixture.h"
-#include "runner/draw/sprite_least.h"
+#include "tests/draw/sprite_slot.h"
+#include "runner/draw/sprite_list.h"
 #include "runner/instance/separating_axis.h"
 
 namespace {
@@ -15,18 +16,18 @@ protected:
     }
     void TearDown() override
     {
-        Sprite_ClearLeast();
+        Sprite_Init();
         InstanceTest::TearDown();
     }
     // A 32 x 32 sprite with its origin at the top left.
     int Sprite32(int maskKind, int frames = 1)
     {
-        CSprite* s = new CSprite();
+        CSprite* s = NewTestSprite();
         s->m_numb = frames;
         s->m_width = s->m_height = 32;
         s->m_bbox = {0, 0, 31, 31};
-        s->m_maskKind = maskKind;
-        return Sprite_AddLeast(s);
+        SetCollisionKind(s, maskKind);
+        return AddTestSprite(s);
     }
     CInstance* At(float x, float y, int sprite, float angle = 0)
     {
@@ -45,7 +46,7 @@ struct PointCase {
 
 TEST_F(ShapeTest, PointAgainstTheInclusiveBox)
 {
-    CInstance* i = At(0, 0, Sprite32(SPRITE_MASK_RECT));  // box 0..31
+    CInstance* i = At(0, 0, Sprite32(TEST_MASK_RECT));  // box 0..31
     const PointCase cases[] = {{31, 10, true},    {31.5f, 10, true}, {32, 10, false}, {0, 0, true},
                                {-0.5f, 0, false}, {10, 31.9f, true}, {10, 32, false}};
     for (const PointCase& c : cases) EXPECT_EQ(i->Collision_Point(c.x, c.y, false), c.hit) << c.x << "," << c.y;
@@ -54,7 +55,7 @@ TEST_F(ShapeTest, PointAgainstTheInclusiveBox)
 TEST_F(ShapeTest, RotatedRectangleExcludesTheBoxCorners)
 {
     // Turned 45 degrees about its top-left corner: a diamond whose bounding box is far larger.
-    CInstance* i = At(100, 100, Sprite32(SPRITE_MASK_ROTRECT), 45);
+    CInstance* i = At(100, 100, Sprite32(TEST_MASK_ROTRECT), 45);
     i->Compute_BoundingBox(true);
     const SInstanceBBox b = i->i_bbox;
     EXPECT_FALSE(i->Collision_Point(b.left + 1, b.top + 1, false));
@@ -65,7 +66,7 @@ TEST_F(ShapeTest, RotatedRectangleExcludesTheBoxCorners)
     EXPECT_FALSE(i->Collision_Line(b.left, b.top + 4, b.left + 4, b.top, false));
     EXPECT_TRUE(i->Collision_Line(b.left, 100, b.right, 100, false));
     // A plain box mask takes the whole bounding box.
-    CInstance* plain = At(100, 100, Sprite32(SPRITE_MASK_RECT), 45);
+    CInstance* plain = At(100, 100, Sprite32(TEST_MASK_RECT), 45);
     plain->Compute_BoundingBox(true);
     EXPECT_TRUE(plain->Collision_Point(plain->i_bbox.left + 1, plain->i_bbox.top + 1, false));
 }
@@ -73,12 +74,12 @@ TEST_F(ShapeTest, RotatedRectangleExcludesTheBoxCorners)
 TEST_F(ShapeTest, TouchingRotatedMasksAreSeparatedButTouchingBoxesOverlap)
 {
     // Boxes 0..31 and 31..62 share a column.
-    CInstance* a = At(0, 0, Sprite32(SPRITE_MASK_RECT));
-    CInstance* b = At(31, 0, Sprite32(SPRITE_MASK_RECT));
+    CInstance* a = At(0, 0, Sprite32(TEST_MASK_RECT));
+    CInstance* b = At(31, 0, Sprite32(TEST_MASK_RECT));
     EXPECT_TRUE(a->Collision_Instance(b, false, true));
     EXPECT_TRUE(b->Collision_Instance(a, true, true));
     // Rotated-rectangle masks side by side at x 0..32 and 32..64 (in the room) only touch.
-    int rr = Sprite32(SPRITE_MASK_ROTRECT);
+    int rr = Sprite32(TEST_MASK_ROTRECT);
     CInstance* c = At(0, 100, rr);
     CInstance* d = At(32, 100, rr);
     c->Compute_BoundingBox(true);
@@ -95,9 +96,9 @@ TEST_F(ShapeTest, NoFramesNoSpriteOrDestroyedNeverCollide)
 {
     CInstance* none = At(0, 0, -1);
     EXPECT_FALSE(none->Collision_Point(0, 0, false));
-    CInstance* empty = At(0, 0, Sprite32(SPRITE_MASK_RECT, 0));
+    CInstance* empty = At(0, 0, Sprite32(TEST_MASK_RECT, 0));
     EXPECT_FALSE(empty->Collision_Rectangle(-10, -10, 10, 10, false));
-    CInstance* live = At(0, 0, Sprite32(SPRITE_MASK_RECT));
+    CInstance* live = At(0, 0, Sprite32(TEST_MASK_RECT));
     EXPECT_FALSE(live->Collision_Instance(empty, false, true));
     EXPECT_TRUE(live->Collision_Rectangle(40, 40, 20, 20, false));  // corners in any order
     live->i_flags |= INSTF_DESTROYED;
@@ -111,7 +112,7 @@ struct EllipseCase {
 
 TEST_F(ShapeTest, EllipseTestsTheBoxCornersWhenItsCentreIsOutside)
 {
-    CInstance* i = At(0, 0, Sprite32(SPRITE_MASK_RECT));  // box 0..31
+    CInstance* i = At(0, 0, Sprite32(TEST_MASK_RECT));  // box 0..31
     const EllipseCase cases[] = {
         {-20, -20, 2, 2, false},  // only the rectangles' corners overlap; the ellipse misses (0, 0)
         {-10, -10, 10, 10, true},  // (0, 0) lies inside
@@ -125,7 +126,7 @@ TEST_F(ShapeTest, EllipseTestsTheBoxCornersWhenItsCentreIsOutside)
 
 TEST_F(ShapeTest, LineIsClippedToTheBoxSpan)
 {
-    CInstance* i = At(0, 0, Sprite32(SPRITE_MASK_RECT));
+    CInstance* i = At(0, 0, Sprite32(TEST_MASK_RECT));
     EXPECT_TRUE(i->Collision_Line(-10, 5, 50, 5, false));
     EXPECT_FALSE(i->Collision_Line(-40, 0, 0, -40, false));  // its box overlaps, the line passes above
     EXPECT_TRUE(i->Collision_Line(-10, 10, 10, -10, false));

@@ -13,7 +13,8 @@
 #include "runner/core/gc.h"
 #include "runner/core/value.h"
 #include "runner/data/ds_builtins.h"
-#include "runner/draw/sprite_least.h"
+#include "tests/draw/sprite_slot.h"
+#include "runner/draw/sprite_list.h"
 #include "runner/instance/collision.h"
 #include "runner/instance/event.h"
 #include "runner/instance/instance.h"
@@ -61,11 +62,11 @@ protected:
         }
         ASSERT_TRUE(PatchParents());
         g_pfnEventCodeRun = RunTestCode;
-        auto* s = new CSprite();
+        auto* s = NewTestSprite();
         s->m_numb = 1;
         s->m_width = s->m_height = 10;
         s->m_bbox = {0, 0, 9, 9};
-        sprite = Sprite_AddLeast(s);
+        sprite = AddTestSprite(s);
         room = new CRoom();
         Run_Room_Set(room);
         room_maxid = 100000;
@@ -80,7 +81,7 @@ protected:
         delete room;
         FINALIZE_Object_Main();
         FINALIZE_Instance_Class();
-        Sprite_ClearLeast();
+        Sprite_Init();
         for (TestCode* c : codes) delete c;
         g_pfnEventCodeRun = Code_Execute;
         g_fGarbageCollection = savedGC;

@@ -15,7 +15,7 @@
 #include "runner/core/object_base.h"
 #include "runner/core/value.h"
 #include "runner/data/ds_builtins.h"
-#include "runner/draw/sprite_least.h"
+#include "tests/draw/sprite_slot.h"
 #include "runner/instance/collision.h"
 #include "runner/instance/instance.h"
 #include "runner/instance/object.h"
@@ -57,11 +57,11 @@ protected:
             Object_Insert(o);
         }
         ASSERT_TRUE(PatchParents());
-        auto* s = new CSprite();
+        CSprite* s = NewTestSprite();
         s->m_numb = 1;
         s->m_width = s->m_height = 10;
         s->m_bbox = {0, 0, 9, 9};
-        sprite = Sprite_AddLeast(s);
+        sprite = AddTestSprite(s);
         room = new CRoom();
         room->m_width = 640;
         room->m_height = 480;
@@ -82,7 +82,7 @@ protected:
         delete room;
         FINALIZE_Object_Main();
         FINALIZE_Instance_Class();
-        Sprite_ClearLeast();
+        Sprite_Init();
         g_fGarbageCollection = savedGC;
         g_fSuppressErrors = false;
         New_Room = ROOM_NONE;

@@ -2,7 +2,8 @@
 // links: vx_gamedata_writer
 // The per-step motion of a room's layers, and instances placed on a layer.
 #include "runner/core/timing.h"
-#include "runner/draw/sprite_least.h"
+#include "tests/draw/sprite_slot.h"
+#include "runner/draw/sprite_list.h"
 #include "runner/layer/layer.h"
 #include "tests/run/rooms_fixture.h"
 
@@ -31,19 +32,19 @@ protected:
         Run_Room_Set(live);
         savedRate = g_GameTimer.m_frameRate;
         g_GameTimer.SetFrameRate(60);
-        Sprite_ClearLeast();
-        auto* four = new CSprite();
+        Sprite_Init();
+        auto* four = NewTestSprite();
         four->m_numb = 4;
-        fourFrames = Sprite_AddLeast(four);
-        auto* skeleton = new CSprite();
+        fourFrames = AddTestSprite(four);
+        auto* skeleton = NewTestSprite();
         skeleton->m_kind = 2;
         skeleton->m_numb = 9;
-        skeletonSprite = Sprite_AddLeast(skeleton);
+        skeletonSprite = AddTestSprite(skeleton);
     }
     void TearDown() override
     {
         live->m_pFirstLayer = live->m_pLastLayer = nullptr;
-        Sprite_ClearLeast();
+        Sprite_Init();
         g_GameTimer.SetFrameRate(savedRate);
         RoomTest::TearDown();
     }

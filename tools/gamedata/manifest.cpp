@@ -2,6 +2,7 @@
 
 #include <json-c/json.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -15,6 +16,7 @@
 #include "tools/gamedata/room_writer.h"
 #include "tools/gamedata/shader_writer.h"
 #include "tools/gamedata/sound_writer.h"
+#include "tools/gamedata/sprite_writer.h"
 #include "tools/gamedata/wav_writer.h"
 
 namespace gamedata {
@@ -549,6 +551,85 @@ void AudioDataChunk(json_object* spec, BuildContext& c, uint32_t)
     }
 }
 
+// Frames are PNG files already placed on texture pages ("entries" name their TPAG entries); the
+// masks and the automatic box are made from the same files' alpha.
+SpriteRecord Sprite(json_object* o, const BuildContext& c)
+{
+    SpriteRecord r;
+    if (!o || json_object_is_type(o, json_type_null)) {
+        r.present = false;
+        return r;
+    }
+    r.name = Text(o, "name", "");
+    if (r.name.empty()) Fail("a sprite needs a name");
+    std::vector<std::vector<uint8_t>> solid;
+    for (json_object* f : Array(o, "frames")) {
+        std::string file = AsText(f, "a sprite frame file");
+        int w = 0, h = 0;
+        std::vector<uint8_t> px = ReadPNGPixels(c.m.folder.empty() ? file : c.m.folder + "/" + file, &w, &h);
+        if (solid.empty()) r.width = w, r.height = h;
+        if (w != r.width || h != r.height) Fail("the frames of sprite \"" + r.name + "\" differ in size");
+        std::vector<uint8_t> m(size_t(w) * size_t(h));
+        for (size_t i = 0; i < m.size(); ++i) m[i] = px[i * 4 + 3] != 0;
+        solid.push_back(std::move(m));
+    }
+    r.width = int32_t(Int(o, "width", r.width));
+    r.height = int32_t(Int(o, "height", r.height));
+    for (json_object* e : Array(o, "entries")) r.entries.push_back(int32_t(AsInt(e, "a texture-page entry index")));
+    if (!solid.empty() && r.entries.size() != solid.size()) Fail("sprite \"" + r.name + "\" needs one entry per frame");
+    std::vector<json_object*> origin = Array(o, "origin");
+    if (origin.size() == 2)
+        r.xorigin = int32_t(AsInt(origin[0], "origin x")), r.yorigin = int32_t(AsInt(origin[1], "origin y"));
+    r.collision = int32_t(Int(o, "collision", 1));
+    r.bboxMode = int32_t(Int(o, "bbox_mode", 0));
+    r.transparent = Int(o, "transparent", 1) != 0;
+    r.smooth = Int(o, "smooth", 0) != 0;
+    r.preload = Int(o, "preload", 1) != 0;
+    std::string form = Text(o, "form", "versioned");
+    if (form != "versioned" && form != "plain") Fail("a sprite's \"form\" is \"versioned\" or \"plain\"");
+    r.versioned = form == "versioned";
+    r.version = int32_t(Int(o, "version", 1));
+    r.speed = float(Real(o, "speed", 30.0));
+    r.speedType = int32_t(Int(o, "speed_type", 0));
+    // The box of the visible pixels of every frame, the whole frame when none is visible.
+    int l = r.width, t = r.height, rt = -1, bt = -1;
+    for (const std::vector<uint8_t>& m : solid)
+        for (int y = 0; y < r.height; ++y)
+            for (int x = 0; x < r.width; ++x)
+                if (m[size_t(y) * size_t(r.width) + size_t(x)])
+                    l = std::min(l, x), t = std::min(t, y), rt = std::max(rt, x), bt = std::max(bt, y);
+    if (rt < 0) l = 0, t = 0, rt = r.width - 1, bt = r.height - 1;
+    r.bboxLeft = l, r.bboxTop = t, r.bboxRight = rt, r.bboxBottom = bt;
+    std::vector<json_object*> box = Array(o, "bbox");
+    if (box.size() == 4) {
+        r.bboxLeft = int32_t(AsInt(box[0], "bbox left"));
+        r.bboxTop = int32_t(AsInt(box[1], "bbox top"));
+        r.bboxRight = int32_t(AsInt(box[2], "bbox right"));
+        r.bboxBottom = int32_t(AsInt(box[3], "bbox bottom"));
+    }
+    std::string masks = Text(o, "masks", r.collision == 1 ? "separate" : "none");
+    if (masks == "separate") {
+        r.masks = solid;
+    } else if (masks == "one") {
+        if (!solid.empty()) {
+            std::vector<uint8_t> all(solid[0].size(), 0);
+            for (const std::vector<uint8_t>& m : solid)
+                for (size_t i = 0; i < all.size(); ++i) all[i] |= m[i];
+            r.masks.push_back(std::move(all));
+        }
+    } else if (masks != "none") {
+        Fail("a sprite's \"masks\" is \"separate\", \"one\" or \"none\"");
+    }
+    return r;
+}
+
+void SpritesChunk(json_object* spec, BuildContext& c, uint32_t)
+{
+    std::vector<SpriteRecord> sprites;
+    for (json_object* o : Array(spec, "sprites")) sprites.push_back(Sprite(o, c));
+    WriteSprites(c.w, sprites, c.newGeneration);
+}
+
 // One row per chunk kind the manifest can describe. A new kind: its writer in chunks.cpp, a
 // small function here that reads its JSON, and a row.
 struct ChunkSpecWriter {
@@ -560,7 +641,7 @@ const ChunkSpecWriter kChunkWriters[] = {
     {"GLOB", CodeListChunk}, {"KVEN", CodeListChunk},    {"TPAG", TexturePagesChunk}, {"TXTR", TexturesChunk},
     {"CODE", CodeChunk},     {"FUNC", FunctionsChunk},   {"VARI", VariablesChunk},    {"OBJT", ObjectsChunk},
     {"ROOM", RoomsChunk},    {"SHDR", ShadersChunk},     {"PATH", PathsChunk},        {"OPTN", OptionsChunk},
-    {"SOND", SoundsChunk},   {"AGRP", AudioGroupsChunk}, {"AUDO", AudioDataChunk},
+    {"SOND", SoundsChunk},   {"AGRP", AudioGroupsChunk}, {"AUDO", AudioDataChunk},    {"SPRT", SpritesChunk},
 };
 
 }  // namespace

@@ -36,6 +36,9 @@
 //     {"tag": "OPTN", "flags": 4},                      // bit 2: the audio system
 //     {"tag": "SOND", "sounds": [{"name": "snd", "kind": 101, "volume": 1, "group": 0, "audio": 0}]},
 //     {"tag": "AGRP", "groups": ["audiogroup_default", "music"]},
+//     {"tag": "SPRT", "sprites": [{"name": "spr", "frames": ["f0.png"], "entries": [0], "origin": [8, 8],
+//                     "collision": 1, "masks": "separate", "bbox_mode": 0, "form": "versioned"}, null]},
+//                     // frames are PNG files on the TPAG entries named; masks and box from their alpha
 //     {"tag": "AUDO", "group": 0, "entries": [{"wav": {"rate": 44100, "channels": 1,
 //                     "samples": [300, 600], "repeat": 10}}, {"file": "hit.wav"}, null]}
 //                     // group n > 0 becomes audiogroup<n>.dat beside the game data file

@@ -4,7 +4,8 @@
 #include <initializer_list>
 
 #include "runner/core/code_call.h"
-#include "runner/draw/sprite_least.h"
+#include "tests/draw/sprite_slot.h"
+#include "runner/draw/sprite_list.h"
 #include "runner/instance/instance.h"
 #include "tests/run/game/game_trace.h"
 
@@ -52,11 +53,11 @@ double Call(CInstance* self, int fn, std::initializer_list<double> values)
 void GiveBox(CInstance* self)
 {
     if (g_sprite < 0) {
-        auto* sprite = new CSprite();
+        auto* sprite = NewTestSprite();
         sprite->m_numb = 1;
         sprite->m_width = sprite->m_height = 16;
         sprite->m_bbox = {0, 0, 15, 15};
-        g_sprite = Sprite_AddLeast(sprite);
+        g_sprite = AddTestSprite(sprite);
     }
     self->SetSpriteIndex(g_sprite);
 }

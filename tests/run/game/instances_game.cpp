@@ -2,7 +2,8 @@
 // creation and destruction built-ins would), deactivates the sleeper and wakes it again, and
 // reports what the object lists and an iteration that includes deactivated instances see; the
 // animated instance has a sprite of four frames and reports each animation end.
-#include "runner/draw/sprite_least.h"
+#include "tests/draw/sprite_slot.h"
+#include "runner/draw/sprite_list.h"
 #include "runner/instance/event.h"
 #include "runner/instance/instance.h"
 #include "runner/instance/object.h"
@@ -79,10 +80,10 @@ void kvl_Object_obj_sleeper_Step_2(CInstance* self, CInstance*) { Trace(self, "s
 
 void kvl_Object_obj_anim_Create_0(CInstance* self, CInstance*)
 {
-    auto* sprite = new CSprite();
+    auto* sprite = NewTestSprite();
     sprite->m_numb = 4;
     sprite->m_width = sprite->m_height = 8;
-    self->SetSpriteIndex(Sprite_AddLeast(sprite));
+    self->SetSpriteIndex(AddTestSprite(sprite));
     self->i_imagespeed = 1.0f;
 }
 

@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "runner/core/error.h"
-#include "runner/draw/sprite_least.h"
+#include "tests/draw/sprite_slot.h"
 #include "runner/instance/instance.h"
 #include "tests/run/game/game_trace.h"
 
@@ -39,11 +39,11 @@ int g_sprite = -1;
 void GiveBox(CInstance* self)
 {
     if (g_sprite < 0) {
-        auto* sprite = new CSprite();
+        CSprite* sprite = NewTestSprite();
         sprite->m_numb = 1;
         sprite->m_width = sprite->m_height = 16;
         sprite->m_bbox = {0, 0, 15, 15};
-        g_sprite = Sprite_AddLeast(sprite);
+        g_sprite = AddTestSprite(sprite);
     }
     self->SetSpriteIndex(g_sprite);
 }

@@ -1,0 +1,142 @@
+// Drawing a sprite: which frame, whether it is off screen, and which renderer gets the call.
+// Vector and skeleton sprites and enabled nine-slice settings have renderers of their own; until
+// those exist such sprites draw nothing here.
+#include <cmath>
+
+#include "runner/core/console.h"
+#include "runner/core/error.h"
+#include "runner/draw/sprite.h"
+#include "runner/draw/sprite_hooks.h"
+#include "runner/gfx/gl/frame.h"
+
+namespace {
+
+constexpr float kPi = 3.1415927f;
+
+float Radians(float degrees) { return degrees * kPi / 180.0f; }
+
+void Report(const char* form, const CSprite* s) { dbg_csol->Output(form, s->m_name ? s->m_name : ""); }
+
+bool DrawnByOwnRenderer(const CSprite* s) { return s->m_kind != SPRITE_KIND_BITMAP || s->NineSliceEnabled(); }
+
+}  // namespace
+
+bool CSprite::Cull(float cx, float cy, float radius) const
+{
+    if (ms_ignoreCull || m_kind == SPRITE_KIND_SKELETON) return false;
+    if (g_transRoomExtentsDirty) UpdateTransRoomExtents();
+    const float left = float(g_transRoomExtents[0]), top = float(g_transRoomExtents[1]);
+    const float right = float(g_transRoomExtents[2]), bottom = float(g_transRoomExtents[3]);
+    if (radius >= top - cy && radius >= cy - bottom && radius >= left - cx && radius >= cx - right) return false;
+    // A 3D camera sees more than the room rectangle says.
+    if (Sprite_NewGeneration() && g_SpriteHooks.camera3DActive && g_SpriteHooks.camera3DActive()) return false;
+    return true;
+}
+
+void CSprite::Draw(float subimg, float x, float y, float xscale, float yscale, float angle, uint32_t colour,
+                   float alpha)
+{
+    if (m_numb <= 0 || (subimg < 0 && m_sequence)) return;
+    const int frame = WrapFrame(int(std::floor(subimg)));
+    const float r = std::fmax(std::fabs(xscale * float(m_cullRadius)), std::fabs(yscale * float(m_cullRadius)));
+    if (Cull(x, y, r)) return;
+    if (DrawnByOwnRenderer(this)) return;
+    bool ok;
+    if (VXTPageEntry* e = GetTPE(frame))
+        ok =
+            GR_Texture_Draw(e, float(m_xorigin), float(m_yorigin), x, y, xscale, yscale, Radians(angle), colour, alpha);
+    else
+        ok = GR_Texture_Draw(GetTextureID(frame), float(m_xorigin), float(m_yorigin), x, y, xscale, yscale,
+                             Radians(angle), colour, alpha);
+    if (!ok) Report("Error attempting to draw sprite %s\n", this);
+}
+
+void CSprite::DrawSimple(int subimg, float x, float y)
+{
+    if (m_numb <= 0 || (subimg < 0 && m_sequence)) return;
+    const int frame = WrapFrame(subimg);
+    if (Cull(x, y, float(m_cullRadius))) return;
+    if (DrawnByOwnRenderer(this)) return;
+    if (VXTPageEntry* e = GetTPE(frame)) {
+        if (!GR_Texture_Draw_Simple(e, x - float(m_xorigin), y - float(m_yorigin)))
+            Report("Error attempting to draw sprite (7) %s\n", this);
+    } else if (!GR_Texture_Draw_Simple(GetTextureID(frame), x - float(m_xorigin), y - float(m_yorigin))) {
+        Report("Error attempting to draw sprite (6) %s\n", this);
+    }
+}
+
+void CSprite::DrawPos(float subimg, float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4,
+                      uint32_t colour, float alpha)
+{
+    if (m_numb <= 0 || (subimg < 0 && m_sequence)) return;
+    const int frame = WrapFrame(int(subimg));
+    if (NineSliceEnabled()) {
+        VXError("This function can't be used to draw sprites that have nine-slice drawing enabled");
+        return;
+    }
+    if (m_kind != SPRITE_KIND_BITMAP) return;
+    VXTPageEntry* e = GetTPE(frame);
+    if (!e) return;
+    if (!GR_Texture_Draw_Pos(e, x1, y1, x2, y2, x3, y3, x4, y4, colour, alpha))
+        Report("Error attempting to draw sprite (5) %s\n", this);
+}
+
+void CSprite::DrawStretched(float subimg, float x, float y, float w, float h, uint32_t colour, float alpha)
+{
+    if (w <= 0 || h <= 0 || m_width <= 0 || m_height <= 0) return;
+    if (m_numb <= 0 || (subimg < 0 && m_sequence)) return;
+    const int frame = WrapFrame(int(subimg));
+    if (DrawnByOwnRenderer(this)) return;
+    const float xs = w / float(m_width), ys = h / float(m_height);
+    if (VXTPageEntry* e = GetTPE(frame)) {
+        if (!GR_Texture_Draw(e, 0, 0, x, y, xs, ys, 0, colour, alpha))
+            Report("Error attempting to draw sprite (10) %s\n", this);
+    } else if (!GR_Texture_Draw(GetTextureID(frame), 0, 0, x, y, xs, ys, 0, colour, alpha)) {
+        Report("Error attempting to draw sprite (11) %s\n", this);
+    }
+}
+
+void CSprite::DrawPart(float subimg, float left, float top, float w, float h, float x, float y, float xscale,
+                       float yscale, uint32_t colour, float alpha)
+{
+    if (m_numb <= 0 || (subimg < 0 && m_sequence)) return;
+    const int frame = WrapFrame(int(subimg));
+    if (m_kind != SPRITE_KIND_BITMAP) return;
+    if (NineSliceEnabled()) {
+        VXError("This function can't be used to draw sprites that have nine-slice drawing enabled");
+        return;
+    }
+    if (VXTPageEntry* e = GetTPE(frame)) {
+        if (!GR_Texture_Draw_Part(e, left, top, w, h, x, y, xscale, yscale, 0, colour, alpha))
+            Report("Error attempting to draw sprite (12) %s\n", this);
+    } else if (!GR_Texture_Draw_Part(GetTextureID(frame), left, top, w, h, x, y, xscale, yscale, 0, colour, alpha)) {
+        Report("Error attempting to draw sprite (13) %s\n", this);
+    }
+}
+
+void CSprite::DrawGeneral(float subimg, float left, float top, float w, float h, float x, float y, float xscale,
+                          float yscale, float angle, uint32_t c1, uint32_t c2, uint32_t c3, uint32_t c4, float alpha)
+{
+    if (m_numb <= 0 || (subimg < 0 && m_sequence)) return;
+    const int frame = WrapFrame(int(subimg));
+    if (m_kind != SPRITE_KIND_BITMAP) return;
+    // The part's own centre and half diagonal, turned with it.
+    const float a = Radians(angle);
+    const float sn = std::sin(a), cs = std::cos(a);
+    const float m = xscale > yscale ? xscale : yscale;
+    const float cx = x + m * (cs * float(m_width) + sn * float(m_height)) / 2;
+    const float cy = y + m * (cs * float(m_height) - sn * float(m_width)) / 2;
+    const float r = m * std::sqrt(float(m_width) * float(m_width) + float(m_height) * float(m_height)) / 2;
+    if (Cull(cx, cy, r)) return;
+    if (NineSliceEnabled()) {
+        VXError("This function can't be used to draw sprites that have nine-slice drawing enabled");
+        return;
+    }
+    if (VXTPageEntry* e = GetTPE(frame)) {
+        if (!GR_Texture_Draw_Part_Color(e, left, top, w, h, x, y, xscale, yscale, a, c1, c2, c3, c4, alpha))
+            Report("Error attempting to draw sprite (14) %s\n", this);
+    } else if (!GR_Texture_Draw_Part_Color(GetTextureID(frame), left, top, w, h, x, y, xscale, yscale, a, c1, c2, c3,
+                                           c4, alpha)) {
+        Report("Error attempting to draw sprite (15) %s\n", this);
+    }
+}

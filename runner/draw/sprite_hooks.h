@@ -1,0 +1,22 @@
+#pragma once
+// What the sprites need of higher modules, as hooks the start-up wiring installs. Unset, each
+// has the behaviour of a runner without that module: no files, no instances to tell, the old
+// generation, no 3D camera and the default script epsilon.
+#include <cstdint>
+
+struct SSpriteHooks {
+    // The whole file from the save area, else the game's own files; a malloc block the caller
+    // frees, null when found in neither.
+    uint8_t* (*readFile)(const char* name, int* length);
+    bool (*fileExists)(const char* name);
+    // Instances showing the sprite recompute their boxes and masks.
+    void (*markInstancesDirty)(int sprite);
+    bool (*newGeneration)();
+    // A camera is active and it is not a 2D one: culling does not apply.
+    bool (*camera3DActive)();
+    double (*mathEpsilon)();
+};
+extern SSpriteHooks g_SpriteHooks;
+
+bool Sprite_NewGeneration();
+double Sprite_MathEpsilon();
