@@ -9,6 +9,7 @@
 
 void Instance_Animate(CInstance* inst)
 {
+    if (inst->i_spriteindex < 0) return;  // no sprite, no frames: the common case costs no lookup
     const int frames = inst->GetImageNumber();
     // Without frames there is nothing to wrap around: the index would grow every step and the
     // animation-end event would run every step.

@@ -97,12 +97,10 @@ CEvent* Find_Event(int object, int type, int subtype, int& owner)
     return ev;
 }
 
-void Perform_Event_Object_ASync(CInstance* self, CInstance* other, int object, int type, int subtype)
+namespace {
+
+void RunEvent(CInstance* self, CInstance* other, CEvent* ev, int type, int subtype)
 {
-    CObjectKV* obj = Object_Lookup(object);
-    if (!obj) return;
-    CEvent* ev = obj->GetEventRecursive(type, subtype);
-    if (!ev) return;
     SDepthScope depth;
     if (g_EventDepth > EVENT_NESTING_LIMIT) {
         VXError("PerformEvent recursion depth failure - check for infinite loops, check objects for parenting");
@@ -112,12 +110,33 @@ void Perform_Event_Object_ASync(CInstance* self, CInstance* other, int object, i
     ev->Execute(self, other);
 }
 
+}  // namespace
+
+void Perform_Event_Object_ASync(CInstance* self, CInstance* other, int object, int type, int subtype)
+{
+    CObjectKV* obj = Object_Lookup(object);
+    if (!obj) return;
+    CEvent* ev = obj->GetEventRecursive(type, subtype);
+    if (ev) RunEvent(self, other, ev, type, subtype);
+}
+
 void Perform_Event(CInstance* self, CInstance* other, int type, int subtype)
 {
     if (!g_pRunInstances || !self) return;
     if (!PassesFilter(self, type)) return;
     try {
         Perform_Event_Object_ASync(self, other, self->i_objindex, type, subtype);
+    } catch (const VXKVLException& e) {
+        g_pfnEventUncaught(e);
+    }
+}
+
+void Perform_Event_Found(CInstance* self, CEvent* ev, int type, int subtype)
+{
+    if (!g_pRunInstances || !ev) return;
+    if (!PassesFilter(self, type)) return;
+    try {
+        RunEvent(self, self, ev, type, subtype);
     } catch (const VXKVLException& e) {
         g_pfnEventUncaught(e);
     }

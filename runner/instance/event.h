@@ -88,6 +88,9 @@ extern int g_EventDepth;  // events running inside each other
 void Perform_Event_Object_ASync(CInstance* self, CInstance* other, int object, int type, int subtype);
 void Perform_Event(CInstance* self, CInstance* other, int type, int subtype);
 void Perform_Event_Object(CInstance* self, CInstance* other, int object, int type, int subtype);
+// Perform_Event(self, self, type, subtype) with the event of self's object already looked up:
+// what a pass over one object's instances runs.
+void Perform_Event_Found(CInstance* self, CEvent* ev, int type, int subtype);
 void Perform_Event_All(int type, int subtype);
 // Runs the parent's event of the object that defined the running event.
 void Event_Inherited(CInstance* self, CInstance* other);

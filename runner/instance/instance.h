@@ -133,47 +133,50 @@ public:
     bool IsActive() const { return (i_flags & (INSTF_DESTROYED | INSTF_DEACTIVATED)) == 0; }
     static CInstance* Find(int id);  // from the id table, destroyed and deactivated ones too
 
+    // What every pass of every step reads of each instance comes first, so that walking the
+    // room's instances touches as few cache lines as it can.
+    CInstance* i_activenext = nullptr;
+    CInstance* i_activeprev = nullptr;
     CObjectKV* i_object = nullptr;
+    uint32_t i_flags = 0;
+    int32_t i_objindex = 0;
+    uint64_t i_createcounter = 0;
+    SInstancePathState* i_pathstate = nullptr;
+    float i_x = 0.0f, i_y = 0.0f;
+    float i_xprevious = 0.0f, i_yprevious = 0.0f;
+    float i_hspeed = 0.0f, i_vspeed = 0.0f;
+    float i_friction = 0.0f;
+    float i_gravity = 0.0f;
+    int32_t i_spriteindex = -1;
+    float i_imageindex = 0.0f;
+    float i_imagespeed = 1.0f;
+
     void* i_physics = nullptr;
     void* i_skeleton = nullptr;
     VXObjectBase* i_sequenceowner = nullptr;
-    uint32_t i_flags = 0;
     int32_t i_id = 0;
-    int32_t i_objindex = 0;
-    int32_t i_spriteindex = -1;
     float i_seqpos = 0.0f;
     float i_seqposprev = 0.0f;
     float i_seqdir = 1.0f;
-    float i_imageindex = 0.0f;
-    float i_imagespeed = 1.0f;
     float i_imagescalex = 1.0f;
     float i_imagescaley = 1.0f;
     float i_imageangle = 0.0f;
     float i_imagealpha = 1.0f;
     uint32_t i_imageblend = 0xFFFFFF;
-    float i_x = 0.0f, i_y = 0.0f;
     float i_xstart = 0.0f, i_ystart = 0.0f;
-    float i_xprevious = 0.0f, i_yprevious = 0.0f;
     float i_direction = 0.0f;
     float i_speed = 0.0f;
-    float i_friction = 0.0f;
     float i_gravitydir = 270.0f;
-    float i_gravity = 0.0f;
-    float i_hspeed = 0.0f, i_vspeed = 0.0f;
     SInstanceBBox i_bbox = {0, 0, 0, 0};
     int32_t i_timer[INSTANCE_ALARMS];
-    SInstancePathState* i_pathstate = nullptr;
     CObjectKV* i_prevobject = nullptr;
     int32_t i_layerid = -1;
     int32_t i_maskindex = -1;
-    CInstance* i_activenext = nullptr;
-    CInstance* i_activeprev = nullptr;
     SCollisionLink i_testlink;
     SCollisionLink i_dirtylink;
     float i_depth = 0.0f;
     float i_sortdepth = 0.0f;
     float i_skelframes = -1.0f;
-    uint64_t i_createcounter = 0;
     uint16_t i_mouseover = 2;
     int32_t i_lastcollisionpass = -1;  // no pass has tested it yet
     bool i_disconnected = false;  // PreFree took it out of the engine tables

@@ -38,7 +38,18 @@ static void ForEachListedInstance(int type, int subtype, uint64_t passValue, F&&
 void Pass_RaiseForList(int type, int subtype)
 {
     uint64_t pass = Pass_TakeValue();
-    ForEachListedInstance(type, subtype, pass, [&](CInstance* inst) { Perform_Event(inst, inst, type, subtype); });
+    // The event is looked up once an object: its instances share it, unless one has changed
+    // object during the pass and still waits for its lists to follow.
+    CObjectKV* looked = nullptr;
+    CEvent* ev = nullptr;
+    ForEachListedInstance(type, subtype, pass, [&](CInstance* inst) {
+        if (inst->i_object != looked) {
+            looked = inst->i_object;
+            ev = looked && looked->m_index == inst->i_objindex ? looked->GetEventRecursive(type, subtype) : nullptr;
+        }
+        if (looked && looked->m_index == inst->i_objindex) Perform_Event_Found(inst, ev, type, subtype);
+        else Perform_Event(inst, inst, type, subtype);
+    });
 }
 
 void HandleStep(int kind) { Pass_RaiseForList(ev_step, kind); }

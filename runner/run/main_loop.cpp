@@ -351,8 +351,10 @@ bool HandleInstanceMovement(bool anyPath)
     for (CInstance* inst = Run_Room->m_Active.head; inst;) {
         CInstance* next = inst->i_activenext;
         if (inst->IsActive()) {
-            inst->Adapt_Speed();
-            if (inst->Adapt_Path() && inst->i_createcounter <= c) Perform_Event(inst, inst, ev_other, ev_end_of_path);
+            // Most instances have neither friction, gravity nor a path: they cost no call.
+            if (inst->i_friction != 0.0f || inst->i_gravity != 0.0f) inst->Adapt_Speed();
+            if (inst->i_pathstate && inst->Adapt_Path() && inst->i_createcounter <= c)
+                Perform_Event(inst, inst, ev_other, ev_end_of_path);
             if (inst->i_hspeed != 0.0f || inst->i_vspeed != 0.0f)
                 inst->SetPosition(inst->i_x + inst->i_hspeed, inst->i_y + inst->i_vspeed);
         }
