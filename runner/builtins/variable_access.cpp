@@ -36,6 +36,13 @@ RValue* OwnSlot(VXObjectBase* obj, int id)
     return obj->InternalReadVXVar(id);
 }
 
+// Values that a copy takes whole: no count, owner or property behind them.
+bool HoldsPlainValue(const RValue* v)
+{
+    const uint32_t k = KIND_RValue(v);
+    return k == VALUE_REAL || k == VALUE_INT32 || k == VALUE_INT64 || k == VALUE_BOOL || k == VALUE_UNDEFINED;
+}
+
 RValue* CreatedSlot(VXObjectBase* obj, int id)
 {
     if (obj->m_slotValues && id >= 0 && static_cast<uint32_t>(id) < obj->m_slotCapacity) return &obj->m_slotValues[id];
@@ -169,6 +176,12 @@ bool Variable_GetValue_Direct(VXObjectBase* obj, int id, int index, RValue* resu
         g_pGetRValueContainer = nullptr;
         return false;
     }
+    // Most reads of compiled code are of a number: nothing to count, own or check.
+    if (index == ARRAY_INDEX_NO_INDEX && HoldsPlainValue(slot)) {
+        *result = *slot;
+        g_pGetRValueContainer = nullptr;
+        return true;
+    }
     g_pGetRValueContainer = container;
     bool ok = GET_RValue(result, slot, obj, index, prepare, write);
     g_pGetRValueContainer = nullptr;
@@ -183,6 +196,14 @@ bool Variable_SetValue_Direct(VXObjectBase* obj, int id, int index, RValue* valu
         if (r && r->f_set_routine) return r->f_set_routine(AsInstance(obj), index, value);
         VXError("unable to set built in variable %s\n", Variable_BuiltIn_Find_Name(id));
         return false;
+    }
+    // A number written over a number needs no barrier and no release.
+    if (index == ARRAY_INDEX_NO_INDEX && HoldsPlainValue(value)) {
+        RValue* own = OwnSlot(obj, id);
+        if (own && (HoldsPlainValue(own) || KIND_RValue(own) == VALUE_UNSET)) {
+            *own = *value;
+            return true;
+        }
     }
     PushContextStack(obj);
     RValue* slot = OwnSlot(obj, id);
