@@ -14,8 +14,13 @@
 #include "runner/core/value.h"
 #include "runner/instance/instance.h"
 #include "runner/run/compiled_tables.h"
+#include "tests/run/game/game_trace.h"
 
 extern SKVLFuncRef* g_Funcs[];
+
+using test_game::Arg;
+using test_game::Call;
+using test_game::Num;
 
 namespace {
 
@@ -43,37 +48,10 @@ enum {
     kJsonParse,
 };
 
-struct Arg {
-    RValue v;
-    Arg(double d) : v(MakeReal(d)) {}
-    Arg(int i) : v(MakeReal(i)) {}
-    Arg(const char* text) : v(MakeUndefined()) { VXCreateString(&v, text); }
-    Arg(const Arg& o) : v(MakeUndefined()) { COPY_RValue(&v, &o.v); }
-    ~Arg() { FREE_RValue(&v); }
-};
-
-RValue Call(CInstance* self, int fn, std::initializer_list<Arg> list)
-{
-    std::vector<Arg> args(list);
-    std::vector<RValue*> argv;
-    for (Arg& a : args) argv.push_back(&a.v);
-    RValue result = MakeUndefined();
-    VXKVL_CallLegacyFunction(self, self, &result, (int)argv.size(), g_Funcs[fn]->index, argv.data());
-    return result;
-}
-
 void Do(CInstance* self, int fn, std::initializer_list<Arg> list)
 {
     RValue r = Call(self, fn, list);
     FREE_RValue(&r);
-}
-
-double Num(CInstance* self, int fn, std::initializer_list<Arg> list)
-{
-    RValue r = Call(self, fn, list);
-    double d = (r.kind & MASK_KIND_RVALUE) == VALUE_REAL ? r.val : -12345;
-    FREE_RValue(&r);
-    return d;
 }
 
 std::string Text(CInstance* self, int fn, std::initializer_list<Arg> list)
