@@ -1,8 +1,8 @@
 #pragma once
 // Unpacking a zip archive into a folder of the save area, keeping each file's Unix permission
 // bits. Archives are outside input: an entry that names an absolute path or climbs out with ".."
-// (either separator) is never written, and every offset and size in the archive is checked
-// against the archive's own length.
+// (either separator) is never written, and an entry whose bytes fail their checksum is not
+// written either.
 
 // Writes every file entry of the archive below destFolder and answers the number of entries, or
 // 0 when the archive cannot be opened. With nameSlots above 0, the output paths of the first
