@@ -4,6 +4,10 @@
 
 class CInstance;
 
+// The built-in row of a variable name, else the slot of the name (made when create is set);
+// -1 when it is neither.
+int Variable_IdOfName(const char* name, bool create);
+
 #define MISC_BUILTIN(name)                                                                                          \
     void name([[maybe_unused]] RValue& result, [[maybe_unused]] CInstance* self, [[maybe_unused]] CInstance* other, \
               [[maybe_unused]] int argc, [[maybe_unused]] RValue* args)

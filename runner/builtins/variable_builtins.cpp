@@ -8,16 +8,15 @@
 #include "runner/core/variable_names.h"
 #include "runner/core/variable_table.h"
 
-namespace {
-
-// The built-in row of name, else the slot of a known name; -1 when the name is neither.
-int IdOf(const char* name, bool create)
+int Variable_IdOfName(const char* name, bool create)
 {
     int row = Variable_BuiltIn_Find(name);
     if (row >= 0) return row;
     return create ? Code_Variable_FindAlloc_Slot_From_Name(nullptr, name)
                   : Code_Variable_Find_Slot_From_Name(nullptr, name);
 }
+
+namespace {
 
 bool IsInstanceRow(const char* name)
 {
@@ -45,7 +44,7 @@ void ReturnBool(RValue& result, bool b)
 MISC_BUILTIN(F_VariableGlobalExists)
 {
     const char* name = VXGetString(args, 0);
-    int id = IdOf(name, false);
+    int id = Variable_IdOfName(name, false);
     if (id < 0 || !g_pGlobal) {
         ReturnBool(result, false);
         return;
@@ -62,7 +61,7 @@ MISC_BUILTIN(F_VariableGlobalGet)
     const char* name = VXGetString(args, 0);
     FREE_RValue(&result);
     // An instance variable has no global value.
-    int id = IsInstanceRow(name) ? -1 : IdOf(name, false);
+    int id = IsInstanceRow(name) ? -1 : Variable_IdOfName(name, false);
     RValue value = MakeUnset();
     if (id >= 0 && g_pGlobal) ReadGlobal(name, id, &value);
     result = KIND_RValue(&value) == VALUE_UNSET ? MakeUndefined() : value;
@@ -76,6 +75,6 @@ MISC_BUILTIN(F_VariableGlobalSet)
         Variable_SetBuiltIn_Direct(g_pGlobal, Variable_BuiltIn_Find(name), ARRAY_INDEX_NO_INDEX, &args[1]);
         return;
     }
-    int id = IdOf(name, true);
+    int id = Variable_IdOfName(name, true);
     if (id >= 0) Variable_SetValue_Direct(g_pGlobal, id, ARRAY_INDEX_NO_INDEX, &args[1]);
 }

@@ -35,14 +35,6 @@ VXObjectBase* TargetOf(RValue* arg, CInstance* self, CInstance* other)
     return nullptr;
 }
 
-int IdOf(const char* name, bool create)
-{
-    int row = Variable_BuiltIn_Find(name);
-    if (row >= 0) return row;
-    return create ? Code_Variable_FindAlloc_Slot_From_Name(nullptr, name)
-                  : Code_Variable_Find_Slot_From_Name(nullptr, name);
-}
-
 // The cell of `id` in the object's own storage, or null.
 RValue* OwnCell(VXObjectBase* obj, int id)
 {
@@ -115,7 +107,7 @@ void Write(VXObjectBase* obj, const char* name, int id, RValue* value)
 
 bool Exists(VXObjectBase* obj, const char* name)
 {
-    int id = IdOf(name, false);
+    int id = Variable_IdOfName(name, false);
     if (id < 0) return false;
     if (obj->m_objectKind == OBJKIND_INSTANCE || obj == g_pGlobal) {
         RValue v;
@@ -160,7 +152,7 @@ MISC_BUILTIN(F_VariableInstanceGet)
     result = MakeUndefined();
     VXObjectBase* obj = TargetOf(&args[0], self, other);
     const char* name = VXGetString(args, 1);
-    int id = obj ? IdOf(name, false) : -1;
+    int id = obj ? Variable_IdOfName(name, false) : -1;
     if (id < 0) return;
     Read(obj, name, id, &result);
     ReturnUndefinedIfUnset(result);
@@ -169,7 +161,7 @@ MISC_BUILTIN(F_VariableInstanceGet)
 void VXKVL_variable_struct_set(CInstance* self, CInstance* other, RValue* target, const char* name, RValue* value)
 {
     VXObjectBase* obj = TargetOf(target, self, other);
-    int id = obj ? IdOf(name, true) : -1;
+    int id = obj ? Variable_IdOfName(name, true) : -1;
     if (id >= 0) Write(obj, name, id, value);
 }
 
@@ -191,7 +183,7 @@ MISC_BUILTIN(F_VariableInstanceSetPost)
     result = MakeUnset();
     VXObjectBase* obj = TargetOf(&args[0], self, other);
     const char* name = VXGetString(args, 1);
-    int id = obj ? IdOf(name, true) : -1;
+    int id = obj ? Variable_IdOfName(name, true) : -1;
     if (id < 0) return;
     if (Direct(obj, id)) {
         if (RValue* cell = OwnCell(obj, id)) COPY_RValue(&result, cell);
@@ -239,7 +231,7 @@ void VXKVL_variable_struct_remove(CInstance* self, CInstance* other, RValue* tar
     VXObjectBase* obj = TargetOf(target, self, other);
     if (!obj || !obj->m_valueMap) return;
     VXVarMap* map = obj->m_valueMap;
-    int id = IdOf(name, false);
+    int id = Variable_IdOfName(name, false);
     int pos = id >= 0 ? map->FindPosition(id) : -1;
     if (pos < 0) {
         int slot = Code_Variable_Find_Slot_From_Name(nullptr, name);

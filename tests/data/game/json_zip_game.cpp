@@ -20,7 +20,9 @@ extern SKVLFuncRef* g_Funcs[];
 
 using test_game::Arg;
 using test_game::Call;
+using test_game::Do;
 using test_game::Num;
+using test_game::Text;
 
 namespace {
 
@@ -47,21 +49,6 @@ enum {
     kJsonStringify,
     kJsonParse,
 };
-
-void Do(CInstance* self, int fn, std::initializer_list<Arg> list)
-{
-    RValue r = Call(self, fn, list);
-    FREE_RValue(&r);
-}
-
-std::string Text(CInstance* self, int fn, std::initializer_list<Arg> list)
-{
-    RValue r = Call(self, fn, list);
-    const char* t = (r.kind & MASK_KIND_RVALUE) == VALUE_STRING ? VXStringText(&r) : nullptr;
-    std::string s = t ? t : "<not a string>";
-    FREE_RValue(&r);
-    return s;
-}
 
 void Trace(CInstance* self, const std::string& text) { Do(self, kShowDebugMessage, {Arg(("trace: " + text).c_str())}); }
 

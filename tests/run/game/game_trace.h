@@ -5,6 +5,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 #include "runner/core/code_call.h"
@@ -73,6 +74,23 @@ inline double Num(CInstance* self, int fn, std::initializer_list<Arg> list)
     double d = (r.kind & MASK_KIND_RVALUE) == VALUE_REAL ? r.val : -12345;
     FREE_RValue(&r);
     return d;
+}
+
+// Calls a built-in for its effect only.
+inline void Do(CInstance* self, int fn, std::initializer_list<Arg> list)
+{
+    RValue r = Call(self, fn, list);
+    FREE_RValue(&r);
+}
+
+// The text a built-in answers, or "<not a string>".
+inline std::string Text(CInstance* self, int fn, std::initializer_list<Arg> list)
+{
+    RValue r = Call(self, fn, list);
+    const char* t = (r.kind & MASK_KIND_RVALUE) == VALUE_STRING ? VXStringText(&r) : nullptr;
+    std::string s = t ? t : "<not a string>";
+    FREE_RValue(&r);
+    return s;
 }
 
 }  // namespace test_game
