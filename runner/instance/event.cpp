@@ -1,5 +1,7 @@
 #include "runner/instance/event.h"
 
+#include "runner/core/code_call.h"
+#include "runner/core/code_call_entry.h"
 #include "runner/core/console.h"
 #include "runner/core/error.h"
 #include "runner/core/little_endian.h"
@@ -140,6 +142,58 @@ void Perform_Event_Found(CInstance* self, CEvent* ev, int type, int subtype)
     } catch (const VXKVLException& e) {
         g_pfnEventUncaught(e);
     }
+}
+
+SEventBatch::SEventBatch(CEvent* ev, int type, int subtype)
+    : m_event(ev),
+      m_body(nullptr),
+      m_type(type),
+      m_subtype(subtype),
+      m_savedObject(Current_Object),
+      m_savedType(Current_Event_Type),
+      m_savedNumber(Current_Event_Number),
+      m_savedRelative(Code_Main_GET_Argument_Relative())
+{
+    // Only what Code_Execute itself would run: a hooked runner, a script body or a constant
+    // takes the usual path.
+    const CCode* code = ev ? ev->m_code : nullptr;
+    if (code && g_pfnEventCodeRun == Code_Execute && code->m_kind != 3 && !code->m_isScript && code->m_pCompiled)
+        m_body = reinterpret_cast<PFUNC_VXCEvent>(code->m_pCompiled->pFunc);
+    if (!m_body) return;
+    Current_Object = ev->m_owner;
+    Current_Event_Type = type;
+    Current_Event_Number = subtype;
+}
+
+SEventBatch::~SEventBatch()
+{
+    if (!m_body) return;
+    Current_Object = m_savedObject;
+    Current_Event_Type = m_savedType;
+    Current_Event_Number = m_savedNumber;
+    Code_Main_SET_Argument_Relative(m_savedRelative ? 1 : 0);
+}
+
+void SEventBatch::RunFor(CInstance* self)
+{
+    // At the nesting limit the usual path reports the error.
+    if (!m_body || g_EventDepth >= EVENT_NESTING_LIMIT) {
+        Perform_Event_Found(self, m_event, m_type, m_subtype);
+        return;
+    }
+    if (!g_pRunInstances || !PassesFilter(self, m_type)) return;
+    ++g_EventDepth;
+    Code_Main_SET_Argument_Relative(0);
+    Code_Error_Occured = false;
+    try {
+        m_body(self, self);
+    } catch (const VXKVLException& e) {
+        --g_EventDepth;
+        Code_Main_SET_Argument_Relative(m_savedRelative ? 1 : 0);
+        g_pfnEventUncaught(e);
+        return;
+    }
+    --g_EventDepth;
 }
 
 void Perform_Event_Object(CInstance* self, CInstance* other, int object, int type, int subtype)

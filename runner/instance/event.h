@@ -92,6 +92,27 @@ void Perform_Event_Object(CInstance* self, CInstance* other, int object, int typ
 // what a pass over one object's instances runs.
 void Perform_Event_Found(CInstance* self, CEvent* ev, int type, int subtype);
 void Perform_Event_All(int type, int subtype);
+
+// A pass runs one object's event for each of its instances in a row. When the event is a compiled
+// body run the usual way, the batch sets the current-event values once for the whole row and
+// each instance costs little more than its call; any other event goes through
+// Perform_Event_Found for each instance. The effect is that of Perform_Event_Found per instance.
+class SEventBatch {
+public:
+    SEventBatch(CEvent* ev, int type, int subtype);
+    ~SEventBatch();
+    SEventBatch(const SEventBatch&) = delete;
+    SEventBatch& operator=(const SEventBatch&) = delete;
+
+    void RunFor(CInstance* self);
+
+private:
+    CEvent* m_event;
+    void (*m_body)(CInstance* self, CInstance* other);
+    int m_type, m_subtype;
+    int m_savedObject, m_savedType, m_savedNumber;
+    bool m_savedRelative;
+};
 // Runs the parent's event of the object that defined the running event.
 void Event_Inherited(CInstance* self, CInstance* other);
 

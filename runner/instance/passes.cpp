@@ -37,19 +37,26 @@ static void ForEachListedInstance(int type, int subtype, uint64_t passValue, F&&
 
 void Pass_RaiseForList(int type, int subtype)
 {
+    if (!ListedSubtype(type, subtype)) return;
     uint64_t pass = Pass_TakeValue();
-    // The event is looked up once an object: its instances share it, unless one has changed
-    // object during the pass and still waits for its lists to follow.
-    CObjectKV* looked = nullptr;
-    CEvent* ev = nullptr;
-    ForEachListedInstance(type, subtype, pass, [&](CInstance* inst) {
-        if (inst->i_object != looked) {
-            looked = inst->i_object;
-            ev = looked && looked->m_index == inst->i_objindex ? looked->GetEventRecursive(type, subtype) : nullptr;
+    // The object list is re-read after each object so that objects added to it during the pass
+    // are reached, and the next node is fetched before the event can unlink the current one.
+    for (int n = 0; n < obj_numb_event[type][subtype]; ++n) {
+        CObjectKV* obj = Object_Lookup(obj_has_event[type][subtype].items[n]);
+        if (!obj) continue;
+        SEventBatch batch(obj->GetEventRecursive(type, subtype), type, subtype);
+        for (SInstanceNode* node = obj->m_Instances.head; node;) {
+            SInstanceNode* next = node->next;
+            CInstance* inst = node->inst;
+            if (inst && inst->IsActive() && inst->i_createcounter <= pass) {
+                // One that changed object during the pass, and still waits for its lists to
+                // follow, runs the event of the object it is now.
+                if (inst->i_object == obj && obj->m_index == inst->i_objindex) batch.RunFor(inst);
+                else Perform_Event(inst, inst, type, subtype);
+            }
+            node = next;
         }
-        if (looked && looked->m_index == inst->i_objindex) Perform_Event_Found(inst, ev, type, subtype);
-        else Perform_Event(inst, inst, type, subtype);
-    });
+    }
 }
 
 void HandleStep(int kind) { Pass_RaiseForList(ev_step, kind); }
