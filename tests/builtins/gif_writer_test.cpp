@@ -1,4 +1,4 @@
-// labels: gif misc
+// labels: gif misc values_misc
 // The GIF writer, read back with the GIF decoder: GIF ids and their reuse, the 3-3-2 palette,
 // frames larger than their image, the loop and delay blocks of every frame, learned palettes
 // that keep black and white exact, and the size a learned palette needs.
@@ -157,6 +157,30 @@ TEST(GifWriter, ALearnedPaletteNeedsEnoughPixels)
     // Unlearned, the same frame is fine.
     EXPECT_EQ(Gif_AddFrame(gif, image.data(), 20, 20, 1, 0, 0, false), 0);
     FreeIBuffer(Gif_SaveBuffer(gif));
+}
+
+TEST(GifWriter, SmallLearnedFramesNeitherCrashNorGoOnAfterTheError)
+{
+    // 503 to 2999 pixels give fewer learning samples than cycles: 50 x 50 is one such frame.
+    for (int side : {23, 50, 54}) {
+        std::vector<uint32_t> image(size_t(side * side));
+        for (size_t i = 0; i < image.size(); ++i) image[i] = uint32_t(i * 2654435761u) & 0xFFFFFF;
+        int gif = Gif_Open(side, side, false, 0);
+        ASSERT_EQ(Gif_AddFrame(gif, image.data(), side, side, 4, 0, 0, true), 0) << side;
+        Decoded d(Gif_SaveBuffer(gif));
+        ASSERT_NE(d.gif, nullptr);
+        EXPECT_EQ(d.gif->ImageCount, 1) << side;
+    }
+    // With errors suppressed, a frame too small to learn from is refused and adds nothing.
+    std::vector<uint32_t> tiny(20 * 20, kRed);
+    int gif = Gif_Open(20, 20, false, 0);
+    g_fSuppressErrors = true;
+    EXPECT_EQ(Gif_AddFrame(gif, tiny.data(), 20, 20, 1, 0, 0, true), -1);
+    g_fSuppressErrors = false;
+    EXPECT_EQ(Gif_AddFrame(gif, tiny.data(), 20, 20, 1, 0, 0, false), 0);
+    Decoded d(Gif_SaveBuffer(gif));
+    ASSERT_NE(d.gif, nullptr);
+    EXPECT_EQ(d.gif->ImageCount, 1);
 }
 
 TEST(NeuQuantPalette, SortedByGreenWithReservedColoursFound)
