@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "runner/core/value.h"
+#include "runner/core/value_dump.h"
 
 class IBuffer;
 class tagIConsole;
@@ -77,7 +78,6 @@ private:
 void FreeRange(CVariableList* list);
 void FreeRange(CVariableList* list, RVariable** head, RVariable** tail);
 
-void OutputValue(tagIConsole* console, const RValue* value);
 void OutputVariable(tagIConsole* console, const RVariable* entry);
 
 // Whether reading a variable a list does not hold is an error (the game's option); unset, it

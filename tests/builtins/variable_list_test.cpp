@@ -232,6 +232,21 @@ TEST_F(VariableList, EntryLinesNameTheirVariable)
     EXPECT_EQ(lines.text, "speed = 0\nNULL = 0\n");
 }
 
+TEST_F(VariableList, InstanceDumpsPrintTheirVariablesByTheSameRules)
+{
+    CInstance* inst = Spawn(0);
+    SetReal(inst, ids[0], 3);
+    RValue ann = Text("Ann"), grid = Reals({1, 2.5});
+    ASSERT_TRUE(Variable_SetValue_Direct(inst, ids[2], NO_INDEX, &ann));
+    ASSERT_TRUE(Variable_SetValue_Direct(inst, ids[3], NO_INDEX, &grid));
+    console.text.clear();
+    inst->Dump(&console);
+    for (const char* line : {"\nscore = 3\n", "\nname = \"Ann\"\n", "\ngrid = { 1 ,2.500000 }\n"})
+        EXPECT_NE(console.text.find(line), std::string::npos) << line << console.text;
+    FREE_RValue(&ann);
+    FREE_RValue(&grid);
+}
+
 TEST_F(VariableList, SavedListsLoadByNameAndSkipUnknownNames)
 {
     CVariableList list;
