@@ -115,8 +115,10 @@ CInstance* FirstPendingOf(const SInstanceList& list, int object, bool orAncestor
     return nullptr;
 }
 
+}  // namespace
+
 // The error of a failed read by target number, in its fixed order of causes.
-void ReportReadFailure(int target, int id, int index)
+void Variable_ReportReadFailure(int target, int id, int index)
 {
     if (g_fIndexOutOfRange) {
         VXError("Variable Index [%d] out of range [%d] - %d.%d(%d,%d)", g_nIndexOutOfRange1, g_nMaxIndexRange1, target,
@@ -127,8 +129,6 @@ void ReportReadFailure(int target, int id, int index)
         VXError("Variable Get %d (%d, %d)", target, id, index);
     }
 }
-
-}  // namespace
 
 bool Variable_GetBuiltIn_Direct(VXObjectBase* obj, int row, int index, RValue* result)
 {
@@ -277,7 +277,7 @@ bool VXKVL_Variable_GetValue(int target, int id, int index, RValue* result, bool
         ok = VXKVL_Variable_GetValue_INSTANCE_ID(target, id, index, result, prepare, write);
     }
     if (ok) return true;
-    ReportReadFailure(target, id, index);
+    Variable_ReportReadFailure(target, id, index);
     return false;
 }
 

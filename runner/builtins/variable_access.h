@@ -34,3 +34,5 @@ bool VXKVL_Variable_GetValue(const RValue& target, int id, int index, RValue* re
 bool VXKVL_Variable_SetValue(int target, int id, int index, RValue* value);
 bool VXKVL_Variable_SetValue(const RValue& target, int id, int index, RValue* value);
 CInstance* VXKVL_FindInstance(int target);
+// Raises the error of a failed read by target number, in its fixed order of causes.
+void Variable_ReportReadFailure(int target, int id, int index);

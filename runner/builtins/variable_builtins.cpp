@@ -1,5 +1,6 @@
 // The global variable built-ins: a name becomes a built-in row or a slot, then goes through the
 // variable access of the global object.
+#include "runner/builtins/interp_variables.h"
 #include "runner/builtins/misc_internal.h"
 #include "runner/builtins/variable_access.h"
 #include "runner/core/array.h"
@@ -76,5 +77,5 @@ MISC_BUILTIN(F_VariableGlobalSet)
         return;
     }
     int id = Variable_IdOfName(name, true);
-    if (id >= 0) Variable_SetValue_Direct(g_pGlobal, id, ARRAY_INDEX_NO_INDEX, &args[1]);
+    if (id >= 0) Variable_Global_SetVar(id, ARRAY_INDEX_NO_INDEX, &args[1]);
 }

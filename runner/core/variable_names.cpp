@@ -16,6 +16,7 @@ cARRAY_OF_POINTERS g_VarNamesGlobal;
 cARRAY_OF_POINTERS g_VarNamesLocal;
 CHashMap<const char*, int, 7>* g_instanceVarLookup = nullptr;
 bool g_subFunctionsOption = false;
+int g_nGlobalVariables = 0;
 
 namespace {
 
@@ -249,6 +250,7 @@ const char* Variable_GetName_Scope(const char*, int, int id)
 
 void Code_Variable_Init(int globalCount, int instanceCount)
 {
+    g_nGlobalVariables = globalCount;
     g_VarNamesGlobal.Reset(globalCount);
     g_VarNamesInstance.Reset(instanceCount);
     for (int i = 0; i < VarNumb; ++i)

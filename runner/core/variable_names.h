@@ -34,7 +34,9 @@ extern cARRAY_OF_POINTERS g_VarNamesInstance;
 extern cARRAY_OF_POINTERS g_VarNamesGlobal;
 extern cARRAY_OF_POINTERS g_VarNamesLocal;
 extern CHashMap<const char*, int, 7>* g_instanceVarLookup;  // owned name copies -> id
-extern bool g_subFunctionsOption;  // newer code format: reverse lookups use the instance table
+extern bool g_subFunctionsOption;
+// The game's global variables: ids VARIABLE_ID_BASE to VARIABLE_ID_BASE + count - 1.
+extern int g_nGlobalVariables;  // newer code format: reverse lookups use the instance table
 
 // Lookups that add names.
 int Code_Variable_Find(const char* name);

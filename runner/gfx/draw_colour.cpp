@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "runner/gfx/draw_primitives.h"
+#include "runner/core/colour.h"
 #include "runner/gfx/gl/device.h"
 #include "runner/gfx/gl/frame.h"
 #include "runner/gfx/gl/transform.h"
@@ -20,18 +21,7 @@ int ConvertAlpha(float alpha)
     return int(alpha * 255.0f);
 }
 
-uint32_t GR_Color_Merge(uint32_t c1, uint32_t c2, float t)
-{
-    uint32_t out = 0;
-    for (int shift = 0; shift < 24; shift += 8) {
-        float a = float((c1 >> shift) & 0xFF), b = float((c2 >> shift) & 0xFF);
-        long v = std::lround(b * t + a * (1.0f - t));
-        if (v < 0) v = 0;
-        if (v > 255) v = 255;
-        out |= uint32_t(v) << shift;
-    }
-    return out;
-}
+uint32_t GR_Color_Merge(uint32_t c1, uint32_t c2, float t) { return Color_Merge(c1, c2, t); }
 
 void VXKVL_draw_set_colour(int colour) { Draw_Color = (uint32_t(colour) & 0xFFFFFF) | uint32_t(Draw_Alpha) << 24; }
 

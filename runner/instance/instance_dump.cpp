@@ -2,6 +2,7 @@
 #include "runner/core/console.h"
 #include "runner/core/conversions.h"
 #include "runner/core/value.h"
+#include "runner/core/value_dump.h"
 #include "runner/core/variable_names.h"
 #include "runner/instance/instance.h"
 
@@ -55,8 +56,8 @@ void CInstance::Dump(tagIConsole* c)
     for (int i = 0; i < m_valueMap->GetTableSize(); ++i) {
         if (!m_valueMap->IsUsed(i)) continue;
         const char* name = Variable_GetName(m_valueMap->At(i).k);
-        VXTextBuffer text;
-        text.append(m_valueMap->At(i).v);
-        c->Output("%-23s= %s\n", name ? name : "?", text.c_str());
+        c->Output("%s = ", name ? name : "?");
+        OutputValue(c, m_valueMap->At(i).v);
+        c->Output("\n");
     }
 }

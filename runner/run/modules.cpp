@@ -12,6 +12,8 @@
 #include "runner/builtins/json_builtins.h"
 #include "runner/builtins/json_object.h"
 #include "runner/builtins/input_sink.h"
+#include "runner/builtins/interp_variables.h"
+#include "runner/builtins/variable_list.h"
 #include "runner/builtins/math_builtins.h"
 #include "runner/core/checksum.h"
 #include "runner/core/code_call_entry.h"
@@ -138,6 +140,15 @@ void BuiltinVariablesInit()
     INITIALIZE_Variable_BuiltIn();
     g_JSBuiltinTables.variableCount = BuiltinVariableCount;
     g_JSBuiltinTables.variable = BuiltinVariable;
+    Variable_Global_Init();
+    g_pfnVariableErrorsOption = [] { return option_variableerrors; };
+}
+
+void BuiltinVariablesFinish()
+{
+    FINALIZE_Variable_Main();
+    Variable_Global_Free();
+    g_pfnVariableErrorsOption = nullptr;
 }
 
 void ConstantsInit()
@@ -361,7 +372,7 @@ const SModule s_modules[] = {
     {"languages", nullptr, CLangMan::Free},
     {"object model", ObjectModelInit, JS_ResetExceptions},
     {"run globals", INITIALIZE_Run_Global, FINALIZE_Run_Global},
-    {"built-in variables", BuiltinVariablesInit, FINALIZE_Variable_Main},
+    {"built-in variables", BuiltinVariablesInit, BuiltinVariablesFinish},
     {"built-in functions", nullptr, FINALIZE_Code_Function},
     {"code", nullptr, FINALIZE_Code_Main},
     {"code variables", nullptr, FINALIZE_Code_Variable},

@@ -1,4 +1,4 @@
-// labels: gif misc
+// labels: gif misc values_misc
 // The GIF writer, read back with the GIF decoder: GIF ids and their reuse, the 3-3-2 palette,
 // frames larger than their image, the loop and delay blocks of every frame, learned palettes
 // that keep black and white exact, and the size a learned palette needs.
@@ -6,12 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "runner/builtins/gif_writer.h"
 #include "runner/builtins/neuquant.h"
 #include "runner/core/error.h"
 #include "runner/data/buffer_handles.h"
+#include "runner/platform/bitmap.h"
 
 namespace {
 
@@ -157,6 +159,60 @@ TEST(GifWriter, ALearnedPaletteNeedsEnoughPixels)
     // Unlearned, the same frame is fine.
     EXPECT_EQ(Gif_AddFrame(gif, image.data(), 20, 20, 1, 0, 0, false), 0);
     FreeIBuffer(Gif_SaveBuffer(gif));
+}
+
+TEST(GifWriter, SmallLearnedFramesNeitherCrashNorGoOnAfterTheError)
+{
+    // 503 to 2999 pixels give fewer learning samples than cycles: 50 x 50 is one such frame.
+    for (int side : {23, 50, 54}) {
+        std::vector<uint32_t> image(size_t(side * side));
+        for (size_t i = 0; i < image.size(); ++i) image[i] = uint32_t(i * 2654435761u) & 0xFFFFFF;
+        int gif = Gif_Open(side, side, false, 0);
+        ASSERT_EQ(Gif_AddFrame(gif, image.data(), side, side, 4, 0, 0, true), 0) << side;
+        Decoded d(Gif_SaveBuffer(gif));
+        ASSERT_NE(d.gif, nullptr);
+        EXPECT_EQ(d.gif->ImageCount, 1) << side;
+    }
+    // With errors suppressed, a frame too small to learn from is refused and adds nothing.
+    std::vector<uint32_t> tiny(20 * 20, kRed);
+    int gif = Gif_Open(20, 20, false, 0);
+    g_fSuppressErrors = true;
+    EXPECT_EQ(Gif_AddFrame(gif, tiny.data(), 20, 20, 1, 0, 0, true), -1);
+    g_fSuppressErrors = false;
+    EXPECT_EQ(Gif_AddFrame(gif, tiny.data(), 20, 20, 1, 0, 0, false), 0);
+    Decoded d(Gif_SaveBuffer(gif));
+    ASSERT_NE(d.gif, nullptr);
+    EXPECT_EQ(d.gif->ImageCount, 1);
+}
+
+TEST(GifWriter, FramesFromBitmaps)
+{
+    // RGBA bytes read as little-endian words are colour words with alpha on top.
+    const uint8_t red[4 * 4] = {255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255};
+    const uint8_t white[4 * 4] = {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
+    int gif = Gif_Open(2, 2, false, 0);
+    int delay = 7;
+    for (const uint8_t* pixels : {red, white}) {
+        std::unique_ptr<IBitmapLoader> loader(IBitmapLoader::Create(pixels, 2, 2));
+        std::unique_ptr<IBitmap> frame(loader->Create(0));
+        const TBitmap* b = static_cast<const TBitmap*>(frame.get());
+        std::vector<uint32_t> words(4);
+        std::memcpy(words.data(), b->Pixels(), 16);
+        ASSERT_EQ(Gif_AddFrame(gif, words.data(), b->GetWidth(), b->GetHeight(), delay, 0, 0, false), 0);
+        delay += 3;
+    }
+    Decoded d(Gif_SaveBuffer(gif));
+    ASSERT_NE(d.gif, nullptr);
+    ASSERT_EQ(d.gif->ImageCount, 2);
+    EXPECT_EQ(d.Pixel(0, 1, 1), Gif_Index332(kRed));
+    EXPECT_EQ(d.Pixel(1, 0, 0), Gif_Index332(kWhite));
+    for (int frame = 0; frame < 2; ++frame) {
+        GraphicsControlBlock gcb;
+        ASSERT_EQ(DGifSavedExtensionToGCB(d.gif, frame, &gcb), GIF_OK);
+        EXPECT_EQ(gcb.DelayTime, 7 + 3 * frame);
+        EXPECT_EQ(std::string(reinterpret_cast<char*>(d.gif->SavedImages[frame].ExtensionBlocks[0].Bytes), 11),
+                  "NETSCAPE2.0");
+    }
 }
 
 TEST(NeuQuantPalette, SortedByGreenWithReservedColoursFound)

@@ -25,7 +25,8 @@ protected:
     {
         InstanceTest::SetUp();
         INITIALIZE_Variable_BuiltIn();
-        g_pGlobal = NewStruct();
+        // Like a game's global object, it has room for the game's variables.
+        g_pGlobal = NewStruct(16);
         MakeObject(0, -1, "parent");
         MakeObject(1, 0, "child");
         MakeObject(5, -1, "lonely");
@@ -49,9 +50,9 @@ protected:
         FINALIZE_Variable_Main();
     }
 
-    VXObjectBase* NewStruct()
+    VXObjectBase* NewStruct(int slots = 0)
     {
-        VXObjectBase* s = VXObjectBase::Alloc(0, VALUE_UNSET, OBJKIND_STRUCT, false);
+        VXObjectBase* s = VXObjectBase::Alloc(unsigned(slots), VALUE_UNSET, OBJKIND_STRUCT, false);
         structs.push_back(s);
         return s;
     }
