@@ -65,7 +65,10 @@ void GamepadTestPad_Start(const char* script)
 {
     s_actions.clear();
     s_step = 0;
-    if (!script) return;
+    if (!script || !*script) return;
+    // SDL drops pad presses while no window of the program has focus, and the off-screen window
+    // of a test run never gets it.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     std::string text(script);
     size_t at = 0;
     while (at < text.size()) {
