@@ -146,6 +146,25 @@ TEST_F(GamepadSdl, UnpluggingTheFirstOfTwoMovesTheSecondIntoSlotZero)
     EXPECT_EQ(s_events[2], std::make_pair(1, false));
 }
 
+TEST_F(GamepadSdl, AJoystickThatIsNoControllerHoldsItsSlotAndReadsNothing)
+{
+    int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_UNKNOWN, 2, 4, 0);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    SDL_Joystick* stick = SDL_JoystickOpen(index);
+    m_pads.push_back(stick);
+    SDL_JoystickSetVirtualButton(stick, 0, 1);
+    GamepadUpdateM();
+    KVGamePad* slot = GamePad_Slot(0);
+    EXPECT_TRUE(slot->Connected());
+    EXPECT_STREQ(slot->Description(), "Unrecognised Controller");
+    EXPECT_EQ(GamepadPadType(0), kPadTypeNone);
+    EXPECT_EQ(TranslateGamepadButtonM(0, gp_face1), -1);
+    EXPECT_FALSE(slot->ButtonDown(0));
+    // Its GUID is known all the same, so a script can see which device it is.
+    ASSERT_NE(slot->GetGuid(), nullptr);
+    EXPECT_EQ(std::strlen(slot->GetGuid()), 32u);
+}
+
 TEST_F(GamepadSdl, ConstantsTranslateToTheSlotLayout)
 {
     Attach("Test Pad");

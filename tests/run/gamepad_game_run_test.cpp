@@ -49,3 +49,19 @@ TEST(GamepadGame, WithoutAPadEverySlotStaysDisconnected)
     ASSERT_EQ(trace.size(), 5u) << r.out;
     EXPECT_EQ(trace.back(), "end: slot 0 connected 0, buttons 0");
 }
+
+TEST(GamepadGame, ARestartedGameHearsOfThePadsAlreadyThere)
+{
+    test_process::Result r = RunGame("VX_TEST_GAMEPAD=2:attach VX_GAMEPAD_GAME_RESTART=4 VX_GAMEPAD_GAME_STEPS=8");
+    ASSERT_EQ(r.code, 0) << r.out;
+    std::vector<std::string> discovered;
+    for (const std::string& line : test_process::TraceLines(r.out))
+        if (line.find("discovered") != std::string::npos || line.find("restart") != std::string::npos)
+            discovered.push_back(line);
+    const std::vector<std::string> expected = {
+        "step 2: gamepad discovered, pad 0, 'Virtual Test Pad', connected 1",
+        "step 4: restart",
+        "step 5: gamepad discovered, pad 0, 'Virtual Test Pad', connected 1",
+    };
+    EXPECT_EQ(discovered, expected) << r.out;
+}

@@ -1,7 +1,8 @@
 // A game that reads slot 0 through the gamepad built-ins as compiled code calls them. The pad it
 // reads is the test's virtual one, which the runner attaches and moves on the steps the test
 // names; the game prints what it sees each step the pad changes, and the system events of its
-// coming and going. A step count given to the test pad ends it; otherwise it ends at step 40.
+// coming and going. VX_GAMEPAD_GAME_STEPS names the step that ends it (40 without), and
+// VX_GAMEPAD_GAME_RESTART a step at which it restarts once.
 #include <cstdlib>
 #include <string>
 
@@ -36,11 +37,19 @@ enum {
     kAddMappingFromFile,
     kSetAxisDeadzone,
     kSetButtonThreshold,
+    kGameRestart,
 };
 constexpr int gp_face1 = 32769, gp_axislv = 32786;
 
 int s_step = 0;
 double s_lastAxis = 0;
+bool s_restarted = false;
+
+int EnvStep(const char* name, int otherwise)
+{
+    const char* v = std::getenv(name);
+    return v ? std::atoi(v) : otherwise;
+}
 
 std::string AsyncText(CInstance* self, const char* key)
 {
@@ -82,8 +91,12 @@ void kvl_Object_obj_pad_Step_0(CInstance* self, CInstance*)
     double axis = Num(self, kAxisValue, {0, gp_axislv});
     if (axis != s_lastAxis) Trace(self, "step %d: left stick vertical %g", s_step, axis);
     s_lastAxis = axis;
-    const char* end = std::getenv("VX_GAMEPAD_GAME_STEPS");
-    if (s_step == (end ? std::atoi(end) : 40)) {
+    if (!s_restarted && s_step == EnvStep("VX_GAMEPAD_GAME_RESTART", -1)) {
+        s_restarted = true;
+        Trace(self, "step %d: restart", s_step);
+        Do(self, kGameRestart, {});
+    }
+    if (s_step == EnvStep("VX_GAMEPAD_GAME_STEPS", 40)) {
         Trace(self, "end: slot 0 connected %g, buttons %g", Num(self, kIsConnected, {0}), Num(self, kButtonCount, {0}));
         GameEnd(self);
     }
