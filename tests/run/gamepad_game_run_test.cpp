@@ -5,6 +5,10 @@
 // system event.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -64,4 +68,38 @@ TEST(GamepadGame, ARestartedGameHearsOfThePadsAlreadyThere)
         "step 5: gamepad discovered, pad 0, 'Virtual Test Pad', connected 1",
     };
     EXPECT_EQ(discovered, expected) << r.out;
+}
+
+TEST(GamepadGame, ThePadsMappingComesFromTheSaveAreasFileOrTheEnvironment)
+{
+    namespace fs = std::filesystem;
+    const std::string attach = "VX_TEST_GAMEPAD=2:attach VX_GAMEPAD_GAME_STEPS=4 VX_GAMEPAD_GAME_IDENTITY=1";
+    fs::path home = fs::path(::testing::TempDir()) / ("vx_gamepad_" + std::to_string(getpid()));
+    fs::create_directories(home / "gamepad_game");
+    const std::string xdg = " XDG_DATA_HOME=" + home.string();
+
+    // The virtual pad's GUID is SDL's to make; the first run shows it.
+    test_process::Result r = RunGame(attach + xdg);
+    ASSERT_EQ(r.code, 0) << r.out;
+    std::string guid;
+    for (const std::string& line : test_process::TraceLines(r.out))
+        if (line.rfind("guid ", 0) == 0) guid = line.substr(5, 32);
+    ASSERT_EQ(guid.size(), 32u) << r.out;
+    EXPECT_NE(r.out.find("guid " + guid + " mapping no mapping"), std::string::npos) << r.out;
+
+    {
+        std::ofstream db(home / "gamepad_game" / "gamecontrollerdb.txt", std::ios::binary);
+        db << "# test mappings\r\n"
+           << guid << ",Older Line,a:b0,platform:Linux,\r\n"
+           << guid << ",From File,a:b1,platform:Linux,\r\n"
+           << guid << ",Other System,a:b9,platform:Windows,\n";
+    }
+    r = RunGame(attach + xdg);
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find("mapping " + guid + ",From File,platform:linux,a:b1,"), std::string::npos) << r.out;
+
+    r = RunGame(attach + xdg + " SDL_GAMECONTROLLERCONFIG='" + guid + ",From Env,a:b2,platform:Linux'");
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find("mapping " + guid + ",From Env,platform:linux,a:b2,"), std::string::npos) << r.out;
+    fs::remove_all(home);
 }

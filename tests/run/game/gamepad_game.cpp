@@ -2,7 +2,8 @@
 // reads is the test's virtual one, which the runner attaches and moves on the steps the test
 // names; the game prints what it sees each step the pad changes, and the system events of its
 // coming and going. VX_GAMEPAD_GAME_STEPS names the step that ends it (40 without), and
-// VX_GAMEPAD_GAME_RESTART a step at which it restarts once.
+// VX_GAMEPAD_GAME_RESTART a step at which it restarts once; with VX_GAMEPAD_GAME_IDENTITY set it
+// also prints the GUID and mapping of a pad that comes.
 #include <cstdlib>
 #include <string>
 
@@ -105,7 +106,9 @@ void kvl_Object_obj_pad_Step_0(CInstance* self, CInstance*)
 void kvl_Object_obj_pad_Other_75(CInstance* self, CInstance*)
 {
     std::string pad = AsyncText(self, "pad_index");
+    int slot = std::atoi(pad.c_str());
     Trace(self, "step %d: %s, pad %s, '%s', connected %g", s_step, AsyncText(self, "event_type").c_str(), pad.c_str(),
-          Text(self, kDescription, {std::atoi(pad.c_str())}).c_str(),
-          Num(self, kIsConnected, {std::atoi(pad.c_str())}));
+          Text(self, kDescription, {slot}).c_str(), Num(self, kIsConnected, {slot}));
+    if (std::getenv("VX_GAMEPAD_GAME_IDENTITY"))
+        Trace(self, "guid %s mapping %s", Text(self, kGuid, {slot}).c_str(), Text(self, kMapping, {slot}).c_str());
 }
