@@ -100,9 +100,7 @@ void GamepadInitM()
         KVGamePad::ms_ppGamePads[i] = pad;
         pad->SetConnected(false);
         s_padType[i] = kPadTypeNone;
-        s_deviceId[i] = -1;
-        s_controller[i] = nullptr;
-        s_joystick[i] = nullptr;
+        CloseSlot(i);
     }
     if (!s_started) {
         if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
