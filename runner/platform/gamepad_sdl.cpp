@@ -93,7 +93,7 @@ void Rumble(int slot, const KVGamePad* pad)
 void GamepadInitM()
 {
     SetGamePadCount(kGamepadSlots);
-    rel_csol->Output("GamepadInitM\n");
+    rel_csol->Output("GamepadInitM");
     for (int i = 0; i < kGamepadSlots; ++i) {
         delete KVGamePad::ms_ppGamePads[i];
         auto* pad = new KVGamePad(kGamepadButtons, kGamepadAxes);

@@ -166,6 +166,12 @@ TEST_F(GamepadMapping, ATextOfLinesFillsTheDatabaseNewestFirst)
     EXPECT_STREQ(head->next->name, "First");
     EXPECT_EQ(head->next->next, nullptr);
 
+    // A zero byte ends the line it is in; the lines after it are still read.
+    const std::string zeros("guid3,Th\0ird,a:b0\nguid4,Fourth,\0\n", 33);
+    std::vector<unsigned char> zeroBytes(zeros.begin(), zeros.end());
+    EXPECT_EQ(SGamepadMapping::CreateFromFileAsString(zeroBytes.data(), int(zeroBytes.size())), 1);
+    EXPECT_STREQ(SGamepadMapping::s_pGPDatabaseEntries->name, "Fourth");
+
     EXPECT_EQ(SGamepadMapping::CreateFromFileAsString(nullptr, 10), 0);
     EXPECT_EQ(SGamepadMapping::CreateFromFileAsString(bytes.data(), 0), 0);
     EXPECT_EQ(SGamepadMapping::CreateFromFileAsString(bytes.data(), -5), 0);
