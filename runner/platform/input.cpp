@@ -5,6 +5,7 @@
 #include <string>
 
 #include "runner/core/console.h"
+#include "runner/platform/gamepad_backend.h"
 #include "runner/platform/virtual_keys.h"
 
 bool IO_KeyDown[IO_KEY_COUNT];
@@ -176,6 +177,7 @@ void IO_Start_Step()
         return;
     }
     IO_UpdateM();
+    GamepadUpdateM();
     ProcessVirtualKeys();
     if (g_pfnInputRecorderStep) g_pfnInputRecorderStep();
     if (s_rawFile) RawRecord();

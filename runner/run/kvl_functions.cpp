@@ -1,5 +1,6 @@
 #include "runner/run/kvl_functions.h"
 
+#include "runner/builtins/gamepad_builtins.h"
 #include "runner/builtins/input_sink.h"
 #include "runner/builtins/interaction_builtins.h"
 #include "runner/builtins/math_builtins.h"
@@ -42,6 +43,7 @@ void InitKVLFunctions()
     Run_ReleaseOutput("Sound..");
     Run_ReleaseOutput("Physics..");
     Run_ReleaseOutput("Gamepad..");
+    InitGamepadFunctions();
     Run_ReleaseOutput("Buffers..");
     InitBufferFunctions();
     Run_ReleaseOutput("Networking..");

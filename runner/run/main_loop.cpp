@@ -15,6 +15,7 @@
 #include "runner/instance/instance.h"
 #include "runner/instance/run_state.h"
 #include "runner/instance/passes.h"
+#include "runner/platform/gamepad.h"
 #include "runner/platform/input.h"
 #include "runner/run/camera_wiring.h"
 #include "runner/run/header.h"
@@ -109,6 +110,8 @@ void ActOnNewRoom(bool notifyDebugger)
         break;
     case ROOM_RESTART_GAME:
         Run_EndGame();
+        // The new game's instances learn of the pads already plugged in.
+        GamePadRestart();
         StartGame();
         break;
     case ROOM_NONE:

@@ -47,6 +47,8 @@
 #include "runner/net/async_events.h"
 #include "runner/net/http_builtins.h"
 #include "runner/net/http_requests.h"
+#include "runner/platform/gamepad.h"
+#include "runner/platform/gamepad_backend.h"
 #include "runner/platform/gestures.h"
 #include "runner/platform/input.h"
 #include "runner/platform/virtual_keys.h"
@@ -313,15 +315,26 @@ bool VirtualKeyConstant(const char* name, double* value)
     return true;
 }
 
+// A pad that comes or goes reaches the game as the asynchronous system event.
+constexpr int kSystemAsyncEvent = 75;
+void PostGamepadConnection(int slot, bool connected)
+{
+    const char* what = connected ? "gamepad discovered" : "gamepad lost";
+    int map = CreateDsMap(2, "event_type", 0.0, what, "pad_index", double(slot), nullptr);
+    CreateAsynEventWithDSMap(map, kSystemAsyncEvent);
+}
+
 void InputInit()
 {
     g_ErrorHooks.clearInput = IO_Clear;
+    g_pfnGamepadConnectionEvent = PostGamepadConnection;
     g_pfnInputRecorderStep = InputSink_Step;
     g_pfnVirtualKeyConstant = VirtualKeyConstant;
 }
 void InputFinish()
 {
     FreeGestureEvents();
+    GamepadQuitM();
     IO_Quit();
 }
 void WindowInit() { g_ErrorHooks.exitFullScreen = Window_ExitFullScreen; }

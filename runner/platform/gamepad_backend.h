@@ -1,0 +1,30 @@
+#pragma once
+// The gamepad back end over SDL's game controllers: four slots that follow SDL's device order,
+// each read once a step into the 26-button, 4-axis layout the gp_* constants translate into.
+
+constexpr int kGamepadSlots = 4;
+constexpr int kGamepadButtons = 26;
+constexpr int kGamepadAxes = 4;
+
+// Pad types of a slot: nothing readable, a pad with buttons only, a full pad.
+enum GamepadPadType { kPadTypeNone = 0, kPadTypeStandard = 1, kPadTypeExtended = 2 };
+
+// Starts SDL's controller support and makes the four slots, all disconnected.
+void GamepadInitM();
+// Brings the slots up to date with the devices; once a step at its start.
+void GamepadUpdateM();
+// Destroys the slots; the slot count becomes 0.
+void GamepadQuitM();
+bool GamepadSupportedM();
+void GamepadReportFailureM();
+// The code a slot's ButtonDown/AxisValue family reads for a gp_* constant or a raw index.
+int TranslateGamepadButtonM(int slot, int button);
+int TranslateGamepadAxisM(int slot, int axis);
+int GamepadPadType(int slot);
+
+// For tests of the whole runner only: the environment variable VX_TEST_GAMEPAD holds a script
+// of "step:action" pairs (actions attach, detach, a, -a, up, centre) that drives a virtual pad
+// through SDL, so a test game reads a pad without hardware. Read once by GamepadInitM.
+void GamepadTestPad_Start(const char* script);
+void GamepadTestPad_Step();
+void GamepadTestPad_Stop();

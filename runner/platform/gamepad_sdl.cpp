@@ -1,0 +1,188 @@
+// The back end over SDL's game controllers: the one place the pads reach SDL.
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "runner/core/console.h"
+#include "runner/platform/gamepad.h"
+#include "runner/platform/gamepad_backend.h"
+#include "runner/platform/gamepad_mapping.h"
+
+namespace {
+
+bool s_started = false;
+int s_padType[kGamepadSlots];
+// The device each slot reads: its SDL instance id (-1 for none) and handle.
+SDL_JoystickID s_deviceId[kGamepadSlots];
+SDL_GameController* s_controller[kGamepadSlots];
+SDL_Joystick* s_joystick[kGamepadSlots];
+float s_sentLeft[kGamepadSlots], s_sentRight[kGamepadSlots];
+
+constexpr int kGpFirst = 32769;  // gp_face1
+constexpr int kGpAxisFirst = 32785;  // gp_axislh
+
+// gp_face1 .. gp_padr in order; 21 and 22 are the triggers, which a full pad alone has.
+const int s_buttonOfConstant[16] = {11, 12, 13, 14, 15, 16, 21, 22, 25, 6, 24, 23, 17, 18, 19, 20};
+
+void CloseSlot(int slot)
+{
+    if (s_controller[slot]) SDL_GameControllerClose(s_controller[slot]);
+    else if (s_joystick[slot]) SDL_JoystickClose(s_joystick[slot]);
+    s_controller[slot] = nullptr;
+    s_joystick[slot] = nullptr;
+    s_deviceId[slot] = -1;
+    s_sentLeft[slot] = s_sentRight[slot] = 0;
+}
+
+// The device at index slot of SDL's list now sits in the slot: open it and take its identity.
+void OpenSlot(int slot, KVGamePad* pad)
+{
+    CloseSlot(slot);
+    s_deviceId[slot] = SDL_JoystickGetDeviceInstanceID(slot);
+    if (SDL_IsGameController(slot)) s_controller[slot] = SDL_GameControllerOpen(slot);
+    if (!s_controller[slot]) s_joystick[slot] = SDL_JoystickOpen(slot);
+    SDL_JoystickGUID guid = SDL_JoystickGetDeviceGUID(slot);
+    pad->FindMappingFromGUID(guid.data);
+    const char* name = s_controller[slot] ? SDL_GameControllerName(s_controller[slot]) : nullptr;
+    pad->SetDeviceId(name && *name ? name : "Unrecognised Controller");
+}
+
+float Unit(Sint16 v) { return std::clamp(float(v) / 32767.0f, -1.0f, 1.0f); }
+
+void ReadController(SDL_GameController* c, float* buttons, float* axes)
+{
+    static const SDL_GameControllerButton kFace[6] = {SDL_CONTROLLER_BUTTON_A,
+                                                      SDL_CONTROLLER_BUTTON_B,
+                                                      SDL_CONTROLLER_BUTTON_X,
+                                                      SDL_CONTROLLER_BUTTON_Y,
+                                                      SDL_CONTROLLER_BUTTON_LEFTSHOULDER,
+                                                      SDL_CONTROLLER_BUTTON_RIGHTSHOULDER};
+    static const SDL_GameControllerButton kPad[4] = {SDL_CONTROLLER_BUTTON_DPAD_UP, SDL_CONTROLLER_BUTTON_DPAD_DOWN,
+                                                     SDL_CONTROLLER_BUTTON_DPAD_LEFT, SDL_CONTROLLER_BUTTON_DPAD_RIGHT};
+    auto down = [c](SDL_GameControllerButton b) { return SDL_GameControllerGetButton(c, b) ? 1.0f : 0.0f; };
+    // SDL's buttons are on or off, so each value and its pressed flag agree.
+    for (int i = 0; i < 6; ++i) buttons[i] = buttons[11 + i] = down(kFace[i]);
+    buttons[6] = down(SDL_CONTROLLER_BUTTON_START);
+    for (int i = 0; i < 4; ++i) buttons[7 + i] = buttons[17 + i] = down(kPad[i]);
+    buttons[21] = std::max(0.0f, Unit(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_TRIGGERLEFT)));
+    buttons[22] = std::max(0.0f, Unit(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_TRIGGERRIGHT)));
+    buttons[23] = down(SDL_CONTROLLER_BUTTON_RIGHTSTICK);
+    buttons[24] = down(SDL_CONTROLLER_BUTTON_LEFTSTICK);
+    buttons[25] = down(SDL_CONTROLLER_BUTTON_BACK);
+    // SDL's vertical axes already read up as negative.
+    axes[0] = Unit(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTX));
+    axes[1] = Unit(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTY));
+    axes[2] = Unit(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_RIGHTX));
+    axes[3] = Unit(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_RIGHTY));
+}
+
+void Rumble(int slot, const KVGamePad* pad)
+{
+    float l = pad->LeftMotor(), r = pad->RightMotor();
+    if (l == s_sentLeft[slot] && r == s_sentRight[slot] && l == 0 && r == 0) return;
+    // Renewed each step while the motors run, so they stop within a second of the game's
+    // last word even if it never sets them back to 0.
+    SDL_GameControllerRumble(s_controller[slot], Uint16(l * 65535), Uint16(r * 65535), 1000);
+    s_sentLeft[slot] = l;
+    s_sentRight[slot] = r;
+}
+
+}  // namespace
+
+void GamepadInitM()
+{
+    SetGamePadCount(kGamepadSlots);
+    rel_csol->Output("GamepadInitM");
+    for (int i = 0; i < kGamepadSlots; ++i) {
+        delete KVGamePad::ms_ppGamePads[i];
+        auto* pad = new KVGamePad(kGamepadButtons, kGamepadAxes);
+        KVGamePad::ms_ppGamePads[i] = pad;
+        pad->SetConnected(false);
+        s_padType[i] = kPadTypeNone;
+        CloseSlot(i);
+    }
+    if (!s_started) {
+        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+            rel_csol->Output("Gamepads are not available: %s\n", SDL_GetError());
+            return;
+        }
+        s_started = true;
+    }
+    GamepadTestPad_Start(std::getenv("VX_TEST_GAMEPAD"));
+}
+
+void GamepadUpdateM()
+{
+    if (!s_started) return;
+    GamepadTestPad_Step();
+    // Takes in device changes and new values even when no one pumps the event queue.
+    SDL_GameControllerUpdate();
+    int devices = SDL_NumJoysticks();
+    float buttons[kGamepadButtons], axes[kGamepadAxes];
+    for (int slot = 0; slot < kGamepadSlots && slot < KVGamePad::msGamePadCount; ++slot) {
+        KVGamePad* pad = KVGamePad::ms_ppGamePads[slot];
+        if (!pad) continue;
+        if (slot >= devices) {
+            CloseSlot(slot);
+            s_padType[slot] = kPadTypeNone;
+            if (pad->Connected()) {
+                pad->SetDeviceId("");
+                pad->SetConnected(false);
+            }
+            continue;
+        }
+        // A device that moved up SDL's list takes over the slot, as it does on every platform.
+        if (s_deviceId[slot] != SDL_JoystickGetDeviceInstanceID(slot)) OpenSlot(slot, pad);
+        if (SDL_GameController* c = s_controller[slot]) {
+            s_padType[slot] = kPadTypeExtended;
+            pad->UpdateCounts(kGamepadButtons, kGamepadAxes);
+            if (!pad->Connected()) pad->SetConnected(true);
+            ReadController(c, buttons, axes);
+            pad->Update(buttons, axes);
+            Rumble(slot, pad);
+        } else {
+            s_padType[slot] = kPadTypeNone;
+            if (!pad->Connected()) pad->SetConnected(true);
+        }
+    }
+}
+
+void GamepadQuitM()
+{
+    GamepadTestPad_Stop();
+    for (int i = 0; i < KVGamePad::msGamePadCount; ++i) {
+        if (i < kGamepadSlots) CloseSlot(i);
+        delete KVGamePad::ms_ppGamePads[i];
+        KVGamePad::ms_ppGamePads[i] = nullptr;
+    }
+    SetGamePadCount(0);
+    SGamepadMapping::FreeDatabase();
+    rel_csol->Output("GamepadQuitM\n");
+    if (s_started) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    s_started = false;
+}
+
+bool GamepadSupportedM() { return true; }
+void GamepadReportFailureM() {}
+
+int GamepadPadType(int slot) { return slot >= 0 && slot < kGamepadSlots ? s_padType[slot] : kPadTypeNone; }
+
+int TranslateGamepadButtonM(int slot, int button)
+{
+    if (button < 32768) return button;
+    if (slot < 0 || slot >= kGamepadSlots || s_padType[slot] == kPadTypeNone) return -1;
+    if (button < kGpFirst || button >= kGpAxisFirst) return -1;
+    int index = s_buttonOfConstant[button - kGpFirst];
+    if ((index == 21 || index == 22) && s_padType[slot] != kPadTypeExtended) return -1;
+    return index;
+}
+
+int TranslateGamepadAxisM(int slot, int axis)
+{
+    if (axis < 32768) return axis;
+    if (slot < 0 || slot >= kGamepadSlots || s_padType[slot] != kPadTypeExtended) return -1;
+    if (axis >= kGpAxisFirst && axis < kGpAxisFirst + 4) return axis - kGpAxisFirst;
+    // The motion axes are not read on this platform.
+    return -1;
+}

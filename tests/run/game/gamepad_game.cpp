@@ -1,0 +1,114 @@
+// A game that reads slot 0 through the gamepad built-ins as compiled code calls them. The pad it
+// reads is the test's virtual one, which the runner attaches and moves on the steps the test
+// names; the game prints what it sees each step the pad changes, and the system events of its
+// coming and going. VX_GAMEPAD_GAME_STEPS names the step that ends it (40 without), and
+// VX_GAMEPAD_GAME_RESTART a step at which it restarts once; with VX_GAMEPAD_GAME_IDENTITY set it
+// also prints the GUID and mapping of a pad that comes.
+#include <cstdlib>
+#include <string>
+
+#include "runner/instance/instance.h"
+#include "runner/instance/run_state.h"
+#include "tests/run/game/game_trace.h"
+
+using test_game::Do;
+using test_game::GameEnd;
+using test_game::Num;
+using test_game::Text;
+using test_game::Trace;
+
+namespace {
+
+enum {
+    kDsMapFindValue = 2,
+    kIsSupported,
+    kDeviceCount,
+    kIsConnected,
+    kDescription,
+    kButtonCheck,
+    kButtonPressed,
+    kButtonReleased,
+    kAxisValue,
+    kButtonCount,
+    kGuid,
+    kMapping,
+    kSetColour,
+    kAddMappingFromString,
+    kHardwareMappings,
+    kAddMappingFromFile,
+    kSetAxisDeadzone,
+    kSetButtonThreshold,
+    kGameRestart,
+};
+constexpr int gp_face1 = 32769, gp_axislv = 32786;
+
+int s_step = 0;
+double s_lastAxis = 0;
+bool s_restarted = false;
+
+int EnvStep(const char* name, int otherwise)
+{
+    const char* v = std::getenv(name);
+    return v ? std::atoi(v) : otherwise;
+}
+
+std::string AsyncText(CInstance* self, const char* key)
+{
+    RValue r = test_game::Call(self, kDsMapFindValue, {double(g_HTTP_AsyncLoad), key});
+    std::string text = "?";
+    if ((r.kind & MASK_KIND_RVALUE) == VALUE_STRING) text = VXStringText(&r);
+    else if ((r.kind & MASK_KIND_RVALUE) == VALUE_REAL) text = std::to_string(int(r.val));
+    FREE_RValue(&r);
+    return text;
+}
+
+std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
+
+}  // namespace
+
+void kvl_Object_obj_pad_Create_0(CInstance* self, CInstance*)
+{
+    Trace(self, "supported %g, slots %g, slot 0 connected %g", Num(self, kIsSupported, {}), Num(self, kDeviceCount, {}),
+          Num(self, kIsConnected, {0}));
+    // Slots out of range answer quietly.
+    Trace(self, "slot -1 check %g, slot 4 check %g, slot 99 guid '%s', slot 0 mapping '%s'",
+          Num(self, kButtonCheck, {-1, gp_face1}), Num(self, kButtonCheck, {4, gp_face1}),
+          Text(self, kGuid, {99}).c_str(), Text(self, kMapping, {0}).c_str());
+    Trace(self, "colour %g, missing file %g", Num(self, kSetColour, {0, 255}),
+          Num(self, kAddMappingFromFile, {"no_such_mappings.txt"}));
+    Do(self, kAddMappingFromString, {"00000000000000000000000000000001,Script Pad,a:b0,platform:linux,"});
+    // A line that does not parse adds nothing.
+    Do(self, kAddMappingFromString, {"h0"});
+    Trace(self, "newest mapping '%s'", FirstLine(Text(self, kHardwareMappings, {})).c_str());
+    Do(self, kSetAxisDeadzone, {0, 0.25});
+}
+
+void kvl_Object_obj_pad_Step_0(CInstance* self, CInstance*)
+{
+    ++s_step;
+    if (Num(self, kButtonPressed, {0, gp_face1}) == 1)
+        Trace(self, "step %d: face1 pressed, down %g", s_step, Num(self, kButtonCheck, {0, gp_face1}));
+    if (Num(self, kButtonReleased, {0, gp_face1}) == 1) Trace(self, "step %d: face1 released", s_step);
+    double axis = Num(self, kAxisValue, {0, gp_axislv});
+    if (axis != s_lastAxis) Trace(self, "step %d: left stick vertical %g", s_step, axis);
+    s_lastAxis = axis;
+    if (!s_restarted && s_step == EnvStep("VX_GAMEPAD_GAME_RESTART", -1)) {
+        s_restarted = true;
+        Trace(self, "step %d: restart", s_step);
+        Do(self, kGameRestart, {});
+    }
+    if (s_step == EnvStep("VX_GAMEPAD_GAME_STEPS", 40)) {
+        Trace(self, "end: slot 0 connected %g, buttons %g", Num(self, kIsConnected, {0}), Num(self, kButtonCount, {0}));
+        GameEnd(self);
+    }
+}
+
+void kvl_Object_obj_pad_Other_75(CInstance* self, CInstance*)
+{
+    std::string pad = AsyncText(self, "pad_index");
+    int slot = std::atoi(pad.c_str());
+    Trace(self, "step %d: %s, pad %s, '%s', connected %g", s_step, AsyncText(self, "event_type").c_str(), pad.c_str(),
+          Text(self, kDescription, {slot}).c_str(), Num(self, kIsConnected, {slot}));
+    if (std::getenv("VX_GAMEPAD_GAME_IDENTITY"))
+        Trace(self, "guid %s mapping %s", Text(self, kGuid, {slot}).c_str(), Text(self, kMapping, {slot}).c_str());
+}
