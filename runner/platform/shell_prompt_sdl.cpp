@@ -36,22 +36,23 @@ void DrawPrompt(SDL_Renderer* r, const std::string& text, bool caretOn)
     SDL_RenderPresent(r);
 }
 
-PromptEnd Handle(const SDL_Event& e, Uint32 id, std::string* text)
+// The panel is modal: every key typed meanwhile is its own, whichever window has the focus.
+PromptEnd Handle(SDL_Event& e, Uint32 id, std::string* text)
 {
     switch (e.type) {
     case SDL_QUIT:
         // The program is asked to end: the panel closes and the request goes back on the queue
         // for the shell.
-        SDL_PushEvent(const_cast<SDL_Event*>(&e));
+        SDL_PushEvent(&e);
         return PromptEnd::Cancel;
     case SDL_WINDOWEVENT:
-        if (e.window.windowID == id && e.window.event == SDL_WINDOWEVENT_CLOSE) return PromptEnd::Cancel;
-        break;
+        if (e.window.event != SDL_WINDOWEVENT_CLOSE) break;
+        if (e.window.windowID != id) SDL_PushEvent(&e);
+        return PromptEnd::Cancel;
     case SDL_TEXTINPUT:
-        if (e.text.windowID == id) *text += e.text.text;
+        *text += e.text.text;
         break;
     case SDL_KEYDOWN:
-        if (e.key.windowID != id) break;
         switch (e.key.keysym.sym) {
         case SDLK_RETURN:
         case SDLK_KP_ENTER:
