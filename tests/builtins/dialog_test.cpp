@@ -161,7 +161,9 @@ TEST_F(Dialogs, OneDialogAtATimeOldestFirst)
     g_DialogAnswerHooks.messageOk = nullptr;
     int first = Id("show_message_async", {"one"});
     int second = Id("show_message_async", {"two"});
+    int third = Id("show_message_async", {"three"});
     EXPECT_LT(first, second);
+    EXPECT_LT(second, third);
     ASSERT_EQ(m_host.messages.size(), 1u);
     EXPECT_EQ(m_host.messages[0], "Game: one");
     EXPECT_EQ(g_idDialog, first);
@@ -174,6 +176,11 @@ TEST_F(Dialogs, OneDialogAtATimeOldestFirst)
     ASSERT_EQ(m_host.messages.size(), 2u);
     EXPECT_EQ(m_host.messages[1], "Game: two");
     EXPECT_EQ(g_idDialog, second);
+    InputQuery::SetResult(g_idDialog, 1, "OK");
+    g_idDialog = -1;
+    EXPECT_EQ(Deliver(second)["id"], std::to_string(second));
+    ASSERT_EQ(m_host.messages.size(), 3u);
+    EXPECT_EQ(m_host.messages[2], "Game: three");
 }
 
 TEST_F(Dialogs, AnswersForNoRequestOrTwiceChangeNothing)
@@ -196,7 +203,7 @@ TEST_F(Dialogs, PanelsSeeTheTextsTheScriptGave)
     g_isPelk = pelk;
     ASSERT_GE(m_host.prompts.size(), 1u);
     EXPECT_EQ(m_host.prompts[0], "Game|Name?|5");
-    while (g_pHttpHead) Deliver(g_pHttpHead->m_id);
+    for (int i = 0; i < 3 && g_pHttpHead; ++i) Deliver(g_pHttpHead->m_id);
     // The deprecated form says where to go instead and answers nothing.
     ASSERT_EQ(m_host.messages.size(), 1u);
     EXPECT_EQ(m_host.messages[0],
