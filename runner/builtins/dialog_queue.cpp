@@ -1,5 +1,6 @@
 #include "runner/builtins/dialog_queue.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <string>
@@ -29,7 +30,6 @@ struct SDialog {
 
 // The newest dialog; the oldest, shown first, is at the tail.
 SDialog* s_first = nullptr;
-bool g_QuestionReturn = false;
 
 SDialog* Tail()
 {
@@ -226,7 +226,6 @@ void InputQueryHandleReturn(const char* text)
 
 void InputQueryQuestionHandleReturn(bool yes)
 {
-    g_QuestionReturn = yes;
     if (g_idDialog < 0) return;
     int id = g_idDialog;
     g_idDialog = -1;
