@@ -2,12 +2,14 @@
 
 #include <cstring>
 
+#include "runner/builtins/dialog_builtins.h"
 #include "runner/builtins/misc_internal.h"
 #include "runner/core/console.h"
 #include "runner/core/conversions.h"
 #include "runner/core/function_table.h"
 #include "runner/core/strings.h"
 #include "runner/data/hiscore.h"
+#include "runner/instance/run_state.h"
 #include "runner/platform/input.h"
 #include "runner/platform/input_view.h"
 
@@ -140,6 +142,12 @@ MISC_BUILTIN(F_HighscoreName)
     VXCreateString(&result, name ? name : "");
 }
 MISC_BUILTIN(F_DoubleClick) { g_fDoubleClickAsMbRight = VXGetBool(args, 0); }
+MISC_BUILTIN(F_IAP_Deprecated)
+{
+    rel_csol->Output(
+        "IAP routine has been deprecated. Please see Helpdesk for more details. "
+        "https://help.korvane.example/in-app-purchases \n");
+}
 
 }  // namespace
 
@@ -167,13 +175,27 @@ void InitInteractionFunctions()
     Function_Add("show_image", F_ShowFull, 3, false);
     Function_Add("show_video", F_ShowFull, 3, false);
     Function_Add("show_text", F_ShowFull, 4, false);
-    // The message, question and text-input dialogs come with the dialog windows.
+    Function_Add("show_message", F_ShowMessage, 1, false);
+    Function_Add("show_question", F_ShowQuestion, 1, false);
+    Function_Add("show_message_async", F_ShowMessageAsync, 1, false);
+    Function_Add("show_question_async", F_ShowQuestionAsync, 1, false);
+    Function_Add("show_error", F_ShowError, 2, false);
     Function_Add("show_info", F_ShowInfo, 0, false);
     Function_Add("load_info", F_LoadInfo, 1, false);
     Function_Add("highscore_clear", F_HighscoreClear, 0, false);
     Function_Add("highscore_add", F_HighscoreAdd, 2, false);
     Function_Add("highscore_value", F_HighscoreValue, 1, false);
     Function_Add("highscore_name", F_HighscoreName, 1, false);
+    Function_Add("draw_highscore", F_DrawHighscore, 4, false);
+    Function_Add("get_integer", F_GetInteger, 2, false);
+    Function_Add("get_integer_async", F_GetStringAsync, 2, false);
+    Function_Add("get_string", F_GetString, 2, false);
+    Function_Add("get_string_async", F_GetStringAsync, 2, false);
+    Function_Add("get_login_async", F_GetLoginAsync, 2, false);
+    Function_Add("get_open_filename", F_GetOpenFileName, 2, false);
+    Function_Add("get_save_filename", F_GetSaveFileName, 2, false);
+    Function_Add("get_open_filename_ext", F_GetOpenFileNameExt, 4, false);
+    Function_Add("get_save_filename_ext", F_GetSaveFileNameExt, 4, false);
     Function_Add("keyboard_get_numlock", F_KeyboardNumlock, 0, false);
     Function_Add("keyboard_set_numlock", F_KeyboardNumlock, 1, false);
     Function_Add("keyboard_key_press", F_KeyboardKeyPress, 1, false);
@@ -190,9 +212,28 @@ void InitInteractionFunctions()
     Function_Add("mouse_check_button_released", F_MouseCheckButtonReleased, 1, false);
     Function_Add("mouse_wheel_up", F_MouseWheelUp, 0, false);
     Function_Add("mouse_wheel_down", F_MouseWheelDown, 0, false);
+    if (g_isPelk) {
+        // A desktop has its own keyboard: there is no on-screen one to show.
+        Function_Add("keyboard_virtual_show", F_DoNothing, 4, false);
+        Function_Add("keyboard_virtual_hide", F_DoNothing, 0, false);
+        Function_Add("keyboard_virtual_status", F_DoNothing, 0, false);
+        Function_Add("keyboard_virtual_height", F_DoNothing, 0, false);
+    }
     Function_Add("keyboard_clear", F_KeyboardClear, 1, false);
     Function_Add("mouse_clear", F_MouseClear, 1, false);
     Function_Add("io_clear", F_IOClear, 0, false);
     Function_Add("device_mouse_dbclick_enable", F_DoubleClick, 1, false);
     Function_Add("browser_input_capture", F_DoNothing, 1, false);
+}
+
+void InitIAPFunctions()
+{
+    Function_Add("iap_activate", F_IAP_Deprecated, 1, false);
+    Function_Add("iap_status", F_IAP_Deprecated, 0, false);
+    Function_Add("iap_acquire", F_IAP_Deprecated, 2, false);
+    Function_Add("iap_consume", F_IAP_Deprecated, 1, false);
+    Function_Add("iap_enumerate_products", F_IAP_Deprecated, 1, false);
+    Function_Add("iap_restore_all", F_IAP_Deprecated, 0, false);
+    Function_Add("iap_product_details", F_IAP_Deprecated, 2, false);
+    Function_Add("iap_purchase_details", F_IAP_Deprecated, 2, false);
 }

@@ -3,6 +3,8 @@
 #pragma once
 
 void InitInteractionFunctions();
+// The in-app-purchase names, kept so old games load: each only says it is gone.
+void InitIAPFunctions();
 
 bool VXKVL_keyboard_check(int key);
 bool VXKVL_keyboard_check_direct(int key);

@@ -40,6 +40,8 @@ void MainWindow_Bind(IShellHost* host, GLView* view)
     s_view = view;
 }
 
+IShellHost* MainWindow_Host() { return s_host; }
+
 void MainWindow_ResetState()
 {
     g_WindowFlags = 2;

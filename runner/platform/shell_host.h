@@ -101,6 +101,11 @@ public:
     virtual void SleepMicros(int64_t us) = 0;
 
     virtual void MessageBox(const std::string& caption, const std::string& text) = 0;
+    // The dialog panels. Each waits for the player's answer; the shell never calls them headless.
+    // QuestionBox: true for yes. TextPrompt: true for OK, with the entered text in *text (which
+    // comes in as the default); hidden shows no characters, for a password.
+    virtual bool QuestionBox(const std::string& caption, const std::string& text) = 0;
+    virtual bool TextPrompt(const std::string& caption, const std::string& prompt, std::string* text, bool hidden) = 0;
     virtual bool OpenURL(const std::string& url) = 0;
     // "en-GB" style; "en" when the desktop names none.
     virtual std::string Locale() = 0;

@@ -128,6 +128,28 @@ public:
         if (us > 0) now += us;
     }
     void MessageBox(const std::string& c, const std::string& t) override { messages.push_back(c + ": " + t); }
+    // The player's answers to the panels, taken in order; none left answers no or cancel.
+    std::deque<bool> questionAnswers;
+    std::deque<std::string> textAnswers;  // "\x1b" stands for cancel
+    std::vector<std::string> prompts;  // "caption|prompt|default" per panel shown
+    bool QuestionBox(const std::string& c, const std::string& t) override
+    {
+        prompts.push_back(c + "|" + t);
+        if (questionAnswers.empty()) return false;
+        bool yes = questionAnswers.front();
+        questionAnswers.pop_front();
+        return yes;
+    }
+    bool TextPrompt(const std::string& c, const std::string& p, std::string* text, bool) override
+    {
+        prompts.push_back(c + "|" + p + "|" + *text);
+        if (textAnswers.empty()) return false;
+        std::string a = textAnswers.front();
+        textAnswers.pop_front();
+        if (a == "\x1b") return false;
+        *text = a;
+        return true;
+    }
     bool OpenURL(const std::string&) override { return false; }
     std::string Locale() override { return "en"; }
 };

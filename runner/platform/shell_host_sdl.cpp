@@ -7,6 +7,7 @@
 #include "runner/core/console.h"
 #include "runner/platform/input_keys_sdl.h"
 #include "runner/platform/shell_host.h"
+#include "runner/platform/shell_prompt_sdl.h"
 
 namespace {
 
@@ -212,6 +213,15 @@ public:
         // Headless, nobody could press the button: the text goes to the console instead.
         if (m_headless || SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), m_window) != 0)
             dbg_csol->Output("%s: %s\n", caption.c_str(), text.c_str());
+    }
+
+    bool QuestionBox(const std::string& caption, const std::string& text) override
+    {
+        return !m_headless && SdlQuestionBox(m_window, caption, text);
+    }
+    bool TextPrompt(const std::string& caption, const std::string& prompt, std::string* text, bool hidden) override
+    {
+        return !m_headless && SdlTextPrompt(caption, prompt, text, hidden);
     }
 
     bool OpenURL(const std::string& url) override { return SDL_OpenURL(url.c_str()) == 0; }

@@ -6,6 +6,7 @@
 #include "runner/builtins/math_builtins.h"
 #include "runner/builtins/misc_builtins.h"
 #include "runner/builtins/push_builtins.h"
+#include "runner/builtins/virtual_key_builtins.h"
 #include "runner/data/buffer_builtins.h"
 #include "runner/data/ds_builtins.h"
 #include "runner/data/file_builtins.h"
@@ -27,6 +28,7 @@ void InitKVLFunctions()
     Run_ReleaseOutput("Math..");
     InitMathFunctions();  // the string built-ins are registered inside it, in their place
     Run_ReleaseOutput("Graphic..");
+    InitWindowMouseFunctions();
     Run_ReleaseOutput("Action..");
     Run_ReleaseOutput("File..");
     InitFileFunctions();
@@ -34,6 +36,7 @@ void InitKVLFunctions()
     InitPathFunctions();  // the asset built-ins will take it into their own order
     Run_ReleaseOutput("Interaction..");
     InitInteractionFunctions();
+    InitIAPFunctions();
     Run_ReleaseOutput("3D..");
     Run_ReleaseOutput("Particle..");
     Run_ReleaseOutput("Misc..");
@@ -53,6 +56,7 @@ void InitKVLFunctions()
     InitPushFunctions();
     Run_ReleaseOutput("Vexo..");
     InitMetroFunctions();
+    InitVirtualKeyFunctions();
     InitJavaScriptFunctions();
     InitInputPlaybackFunctions();
     Run_ReleaseOutput("Fini\n");

@@ -82,6 +82,7 @@
 #include "runner/script/js_setup.h"
 #include "runner/sequence/timeline_table_least.h"
 #include "runner/vm/interp_return.h"
+#include "runner/builtins/dialog_queue.h"
 
 namespace {
 
@@ -403,6 +404,7 @@ const SModule s_modules[] = {
     {"assets", AssetsInit, nullptr},
     {"main loop", MainLoopInit, FINALIZE_Run_Main},
     {"cameras", Cameras_Install, nullptr},
+    {"dialogs", Dialogs_Install, Dialogs_Reset},
 };
 constexpr int kModuleCount = sizeof s_modules / sizeof s_modules[0];
 

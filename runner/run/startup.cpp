@@ -35,6 +35,7 @@
 #include "runner/run/room_order.h"
 #include "runner/run/run_console.h"
 #include "runner/run/scripts.h"
+#include "runner/run/virtual_key_render.h"
 #include "runner/vm/extension_prepare_least.h"
 
 bool g_bGetResolution = true;
@@ -235,6 +236,7 @@ int Mac_Process()
 {
     GR_D3D_Start_Frame();
     int speed = MainLoop_Process();
+    IO_Render();
     GR_D3D_Finish_Frame(true);
     return speed;
 }

@@ -1,0 +1,83 @@
+// labels: input gl
+// links: EGL
+// The shown virtual keys drawn over the frame on a real offscreen context: white where a shown
+// key lies once the GUI is stretched over the window, nothing for hidden keys, and the frame's
+// own transform back afterwards.
+#include <cstring>
+
+#include "runner/gfx/gl/transform.h"
+#include "runner/layer/draw_room_state.h"
+#include "runner/platform/input.h"
+#include "runner/platform/virtual_keys.h"
+#include "runner/run/virtual_key_render.h"
+#include "tests/gfx/draw_fixture.h"
+
+namespace {
+
+class VirtualKeyDraw : public DrawWindow {
+protected:
+    void SetUp() override
+    {
+        DrawWindow::SetUp();
+        if (IsSkipped()) return;
+        IO_Init();
+        g_GUI_Width = g_GUI_Height = -1;
+    }
+    void TearDown() override
+    {
+        IO_Quit();
+        g_GUI_Width = g_GUI_Height = -1;
+        DrawWindow::TearDown();
+    }
+    SVirtualKeyDef& Key(int i, int x, int y, int w, int h, int16_t flags)
+    {
+        SVirtualKeyDef& k = g_pVirtualKeys[i];
+        k = {flags, int16_t(i), x, y, x + w, y + h, w, h, 0, 0, 32, 0};
+        return k;
+    }
+};
+
+TEST_F(VirtualKeyDraw, ShownKeysAreWhiteRectanglesOnTheScreen)
+{
+    Key(0, 2, 2, 6, 4, kVirtualKeyInUse | kVirtualKeyShown);
+    Key(1, 20, 20, 8, 8, kVirtualKeyInUse);  // in use but hidden
+    IO_Render();
+    struct Case {
+        int x, y;
+        bool lit;
+    } cases[] = {
+        {2, 2, true}, {7, 5, true}, {8, 3, false}, {4, 6, false}, {1, 1, false}, {24, 24, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(At(c.x, c.y) == 0xFFFFFFFFu, c.lit) << c.x << "," << c.y;
+}
+
+TEST_F(VirtualKeyDraw, TheGuiIsStretchedOverTheWindow)
+{
+    // A GUI half the window's size: its keys cover twice the pixels.
+    g_GUI_Width = g_GUI_Height = kSize / 2;
+    Key(0, 4, 4, 4, 4, kVirtualKeyInUse | kVirtualKeyShown);
+    IO_Render();
+    EXPECT_EQ(At(8, 8), 0xFFFFFFFFu);
+    EXPECT_EQ(At(15, 15), 0xFFFFFFFFu);
+    EXPECT_FALSE(Lit(16, 16));
+    EXPECT_FALSE(Lit(7, 7));
+}
+
+TEST_F(VirtualKeyDraw, NothingShownDrawsNothingAndTheTransformIsKept)
+{
+    GR_D3D_Set_View_Area(100, 50, 16, 8, 0);
+    float before[16], after[16];
+    Graphics::GetMatrix(eMatrix_Projection, before);
+    Key(0, 0, 0, 32, 32, kVirtualKeyInUse);
+    IO_Render();
+    EXPECT_EQ(LitCount(), 0);
+    g_pVirtualKeys[0].flags |= kVirtualKeyShown;
+    IO_Render();
+    Graphics::GetMatrix(eMatrix_Projection, after);
+    EXPECT_EQ(std::memcmp(before, after, sizeof before), 0);
+    EXPECT_EQ(g_ViewAreaX, 100);
+    EXPECT_EQ(g_ViewAreaW, 16);
+    EXPECT_EQ(LitCount(), kSize * kSize);
+}
+
+}  // namespace
