@@ -33,6 +33,8 @@ extern std::string DisplayedGameName;
 // The window and view the functions below act on; none bound, they do nothing.
 void MainWindow_Bind(IShellHost* host, GLView* view);
 void MainWindow_ResetState();
+// The host bound, or null.
+IShellHost* MainWindow_Host();
 // The application window and the view's GL context, as native handles; null before they exist.
 void* GetWindow();
 void* GetOglContext();

@@ -1,5 +1,6 @@
 #include "runner/run/kvl_functions.h"
 
+#include "runner/builtins/graphics_builtins.h"
 #include "runner/builtins/input_sink.h"
 #include "runner/builtins/interaction_builtins.h"
 #include "runner/builtins/math_builtins.h"
@@ -11,6 +12,7 @@
 #include "runner/data/hiscore.h"
 #include "runner/gfx/gfx_builtins.h"
 #include "runner/run/game_builtins.h"
+#include "runner/run/graphic_functions.h"
 #include "runner/run/path_builtins.h"
 #include "runner/run/run_console.h"
 #include "runner/script/js_builtins.h"
@@ -26,6 +28,7 @@ void InitKVLFunctions()
     Run_ReleaseOutput("Math..");
     InitMathFunctions();  // the string built-ins are registered inside it, in their place
     Run_ReleaseOutput("Graphic..");
+    InitGraphicFunctions();
     Run_ReleaseOutput("Action..");
     Run_ReleaseOutput("File..");
     InitFileFunctions();
@@ -34,6 +37,7 @@ void InitKVLFunctions()
     Run_ReleaseOutput("Interaction..");
     InitInteractionFunctions();
     Run_ReleaseOutput("3D..");
+    Init3DFunctions();
     Run_ReleaseOutput("Particle..");
     Run_ReleaseOutput("Misc..");
     InitMiscFunctions();
