@@ -502,3 +502,25 @@ TEST_F(AssetInfo, GlobalTextureScaleTakesOnlyPowersOfTwo)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Frustum, SpheresAreCulledOnlyWhenWhollyOutsideOnePlane)
+{
+    vxMatrix projection;
+    vxMatrix::OrthoLH(&projection, 100, 100, 1, 10);
+    BuildFrustum(&projection);
+    struct Row {
+        float x, y, z, radius;
+        float inside;
+    } rows[] = {
+        {0, 0, 5, 1, 1},    {-60, 0, 5, 5, 0},  {-60, 0, 5, 15, 1}, {60, 0, 5, 5, 0},    {0, 60, 5, 5, 0},
+        {0, -60, 5, 11, 1}, {0, 0, 0, 0.5f, 0}, {0, 0, 12, 1, 0},   {0, 0, 10.5f, 1, 1},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(Frustum_TestSphere(r.x, r.y, r.z, r.radius), r.inside) << r.x << " " << r.y << " " << r.z;
+    for (const auto& plane : g_Frustrum)
+        EXPECT_NEAR(plane[0] * plane[0] + plane[1] * plane[1] + plane[2] * plane[2], 1.0f, 1e-5f);
+}
+
+}  // namespace
