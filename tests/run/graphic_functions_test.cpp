@@ -9,6 +9,7 @@
 #include "runner/gfx/app_surface.h"
 #include "runner/gfx/gl/render_states.h"
 #include "runner/gfx/gl/vertex_batch.h"
+#include "runner/gfx/texture_value.h"
 #include "runner/platform/window_control.h"
 #include "runner/run/graphic_functions.h"
 #include "tests/builtins/builtin_call.h"
@@ -207,6 +208,21 @@ TEST_F(SurfaceDrawing, PixelsAreReadWithTheirAlphaAndCopiesReplaceThem)
     EXPECT_EQ(NumOf("surface_getpixel_ext", {dst, 1, 3}), double(0x00FF00u + 255u * 16777216u));
     EXPECT_EQ(RaisedBy("surface_copy", {dst, 0, 0, 999}), "Trying to use non-existing surface.");
     EXPECT_EQ(RaisedBy("draw_surface_part", {999, 0, 0, 1, 1, 0, 0}), "Trying to use non-existing surface.");
+}
+
+TEST_F(SurfaceDrawing, ASurfacesTextureValueNamesItsTextureWhereverTexturesAreTaken)
+{
+    double s = NumOf("surface_create", {8, 8});
+    Val texture = CallNamed("surface_get_texture", {s});
+    ASSERT_EQ(KIND_RValue(&texture.v), uint32_t(VALUE_PTR));
+    TextureRef ref = GR_Texture_Resolve(&texture.v);
+    EXPECT_EQ(ref.kind, TextureArg::Id);
+    EXPECT_EQ(ref.id, GR_Surface_Get_Texture(int(s)));
+    // A pointer value that is neither a known page entry nor a live id stays refused.
+    RValue stray = MakeUndefined();
+    stray.kind = VALUE_PTR;
+    stray.ptr = reinterpret_cast<void*>(intptr_t(5000));
+    EXPECT_EQ(GR_Texture_Resolve(&stray).kind, TextureArg::Illegal);
 }
 
 }  // namespace
