@@ -63,17 +63,6 @@ void ViewMouse(int view, int* rx, int* ry)
     GR_Window_View_Convert(view, g_MousePosX[0], g_MousePosY[0], rx, ry);
 }
 
-void PutReal(RValue& result, double v)
-{
-    FREE_RValue(&result);
-    result = MakeReal(v);
-}
-
-MISC_BUILTIN(F_WindowViewMouseGetX) { PutReal(result, GR_Window_View_Mouse_Get_X(VXGetInt32(args, 0))); }
-MISC_BUILTIN(F_WindowViewMouseGetY) { PutReal(result, GR_Window_View_Mouse_Get_Y(VXGetInt32(args, 0))); }
-MISC_BUILTIN(F_WindowViewsMouseGetX) { PutReal(result, GR_Window_Views_Mouse_Get_X(0)); }
-MISC_BUILTIN(F_WindowViewsMouseGetY) { PutReal(result, GR_Window_Views_Mouse_Get_Y(0)); }
-
 }  // namespace
 
 float GR_Window_View_Mouse_Get_X(int view)
@@ -100,12 +89,4 @@ void InitVirtualKeyFunctions()
     Function_Add("virtual_key_delete", F_IO_DeleteVirtualKey, 1, false);
     Function_Add("virtual_key_show", F_IO_ShowVirtualKey, 1, false);
     Function_Add("virtual_key_hide", F_IO_HideVirtualKey, 1, false);
-}
-
-void InitWindowMouseFunctions()
-{
-    Function_Add("window_view_mouse_get_x", F_WindowViewMouseGetX, 1, false);
-    Function_Add("window_view_mouse_get_y", F_WindowViewMouseGetY, 1, false);
-    Function_Add("window_views_mouse_get_x", F_WindowViewsMouseGetX, 0, false);
-    Function_Add("window_views_mouse_get_y", F_WindowViewsMouseGetY, 0, false);
 }

@@ -1,8 +1,7 @@
 #pragma once
-// The script side of the on-screen virtual keys, and the window's per-view mouse getters.
+// The script side of the on-screen virtual keys, and the mouse as each window view sees it.
 
 void InitVirtualKeyFunctions();
-void InitWindowMouseFunctions();
 
 // The pointer of mouse device 0 in room coordinates through one view. A view that converts
 // nothing (undefined, or an empty port) leaves the pointer where the window has it.

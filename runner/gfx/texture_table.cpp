@@ -10,6 +10,7 @@
 
 std::vector<std::unique_ptr<TextureSlot>> tex_textures;
 int tex_numb = 0;
+bool g_createsurfacedepthbuffers = true;
 
 namespace {
 
@@ -107,7 +108,7 @@ void EntryUV(const VXTPageEntry* e, const TextureSlot* s, float* u0, float* v0, 
 
 int GR_Texture_Create_Empty(int width, int height, bool renderTarget, bool extra, int type)
 {
-    int flags = renderTarget ? eTextureFlag_RenderTarget | eTextureFlag_Depth : 0;
+    int flags = renderTarget ? eTextureFlag_RenderTarget | (g_createsurfacedepthbuffers ? eTextureFlag_Depth : 0) : 0;
     if (renderTarget && extra) flags |= 8;
     int format = type == 1 ? eTextureFormat_Surface1 : type == 2 ? eTextureFormat_Surface2 : eTextureFormat_A8R8G8B8;
     Texture* t = Graphics::CreateTexture(width, height, 0, flags, format);

@@ -29,6 +29,8 @@ static_assert(sizeof(VXTPageEntry) == 22, "a texture-page entry is 22 bytes");
 // Slot records are never freed while the table lives; a freed slot is reused.
 extern std::vector<std::unique_ptr<TextureSlot>> tex_textures;
 extern int tex_numb;
+// Whether render targets made from now on get a depth buffer; scripts may switch it off.
+extern bool g_createsurfacedepthbuffers;
 
 int GR_Texture_Create_Empty(int width, int height, bool renderTarget, bool extra, int type);
 int GR_Texture_Create_From_File(const void* block, uint32_t length);

@@ -1,5 +1,6 @@
 #include "runner/gfx/texture_value.h"
 
+#include <cstdint>
 #include <unordered_set>
 
 #include "runner/core/conversions.h"
@@ -34,6 +35,11 @@ TextureRef GR_Texture_Resolve(const RValue* value)
     if (kind == VALUE_PTR) {
         auto* e = static_cast<VXTPageEntry*>(value->ptr);
         if (GR_TPE_Known(e)) return {TextureArg::Entry, e->tp, e};
+        // Surfaces hand out their texture id in a pointer value; an id is never dereferenced.
+        intptr_t id = reinterpret_cast<intptr_t>(value->ptr);
+        if (id == -1) return {TextureArg::None, -1, nullptr};
+        if (id >= 0 && id < intptr_t(tex_textures.size()) && GR_Texture_Exists(int(id)))
+            return {TextureArg::Id, int(id), nullptr};
         return {TextureArg::Illegal, -1, nullptr};
     }
     switch (kind) {

@@ -31,6 +31,8 @@ ShellDisplay WindowDisplay()
 
 }  // namespace
 
+IShellHost* MainWindow_Host() { return s_host; }
+
 void* GetWindow() { return s_host ? s_host->NativeWindow() : nullptr; }
 void* GetOglContext() { return s_host ? s_host->NativeContext() : nullptr; }
 
@@ -39,8 +41,6 @@ void MainWindow_Bind(IShellHost* host, GLView* view)
     s_host = host;
     s_view = view;
 }
-
-IShellHost* MainWindow_Host() { return s_host; }
 
 void MainWindow_ResetState()
 {

@@ -36,6 +36,9 @@ enum class ShellEventKind {
     Other,
 };
 
+// The desktop's own pointer shapes a game may ask for.
+enum class ShellCursor { Arrow, Cross, Beam, SizeNESW, SizeNS, SizeNWSE, SizeWE, Wait, No, Hand, SizeAll };
+
 struct ShellEvent {
     ShellEventKind kind = ShellEventKind::Other;
     int a = 0, b = 0;
@@ -78,6 +81,7 @@ public:
     virtual bool HasFocus() = 0;
     virtual void WarpMouse(int x, int y) = 0;
     virtual void ShowCursor(bool on) = 0;
+    virtual void SetCursorShape(ShellCursor shape) = 0;
     virtual int WindowDisplay() = 0;
 
     virtual int DisplayCount() = 0;

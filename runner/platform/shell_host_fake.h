@@ -21,6 +21,7 @@ public:
     // Recorded.
     bool started = false, headless = false, windowMade = false, shown = false, fullScreen = false;
     bool resizable = false, cursorShown = true;
+    ShellCursor cursorShape = ShellCursor::Arrow;
     std::string title;
     int contentW = 0, contentH = 0, posX = 0, posY = 0;
     int minW = 0, minH = 0, maxW = 0, maxH = 0;
@@ -93,6 +94,7 @@ public:
         warpY = y;
     }
     void ShowCursor(bool on) override { cursorShown = on; }
+    void SetCursorShape(ShellCursor shape) override { cursorShape = shape; }
     int WindowDisplay() override { return 0; }
     int DisplayCount() override { return int(displays.size()); }
     bool GetDisplay(int i, ShellDisplay* out) override

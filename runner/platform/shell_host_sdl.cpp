@@ -122,6 +122,18 @@ public:
         if (m_window) SDL_WarpMouseInWindow(m_window, x, y);
     }
     void ShowCursor(bool on) override { SDL_ShowCursor(on ? SDL_ENABLE : SDL_DISABLE); }
+    void SetCursorShape(ShellCursor shape) override
+    {
+        static const SDL_SystemCursor kShapes[] = {
+            SDL_SYSTEM_CURSOR_ARROW,  SDL_SYSTEM_CURSOR_CROSSHAIR, SDL_SYSTEM_CURSOR_IBEAM,  SDL_SYSTEM_CURSOR_SIZENESW,
+            SDL_SYSTEM_CURSOR_SIZENS, SDL_SYSTEM_CURSOR_SIZENWSE,  SDL_SYSTEM_CURSOR_SIZEWE, SDL_SYSTEM_CURSOR_WAIT,
+            SDL_SYSTEM_CURSOR_NO,     SDL_SYSTEM_CURSOR_HAND,      SDL_SYSTEM_CURSOR_SIZEALL};
+        int i = int(shape);
+        if (i < 0 || i >= int(sizeof kShapes / sizeof kShapes[0])) return;
+        // Made once per shape and kept: SDL refers to the cursor in force until another is set.
+        if (!m_cursors[i]) m_cursors[i] = SDL_CreateSystemCursor(kShapes[i]);
+        if (m_cursors[i]) SDL_SetCursor(m_cursors[i]);
+    }
     int WindowDisplay() override
     {
         int i = m_window ? SDL_GetWindowDisplayIndex(m_window) : 0;
@@ -307,6 +319,7 @@ private:
     }
 
     SDL_Window* m_window = nullptr;
+    SDL_Cursor* m_cursors[11] = {};
     SDL_GLContext m_context = nullptr;
     bool m_started = false;
     bool m_headless = false;

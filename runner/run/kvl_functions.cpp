@@ -1,6 +1,7 @@
 #include "runner/run/kvl_functions.h"
 
 #include "runner/builtins/gamepad_builtins.h"
+#include "runner/builtins/graphics_builtins.h"
 #include "runner/builtins/input_sink.h"
 #include "runner/builtins/interaction_builtins.h"
 #include "runner/builtins/math_builtins.h"
@@ -13,6 +14,7 @@
 #include "runner/data/hiscore.h"
 #include "runner/gfx/gfx_builtins.h"
 #include "runner/run/game_builtins.h"
+#include "runner/run/graphic_functions.h"
 #include "runner/run/path_builtins.h"
 #include "runner/run/run_console.h"
 #include "runner/script/js_builtins.h"
@@ -28,7 +30,7 @@ void InitKVLFunctions()
     Run_ReleaseOutput("Math..");
     InitMathFunctions();  // the string built-ins are registered inside it, in their place
     Run_ReleaseOutput("Graphic..");
-    InitWindowMouseFunctions();
+    InitGraphicFunctions();
     Run_ReleaseOutput("Action..");
     Run_ReleaseOutput("File..");
     InitFileFunctions();
@@ -38,6 +40,7 @@ void InitKVLFunctions()
     InitInteractionFunctions();
     InitIAPFunctions();
     Run_ReleaseOutput("3D..");
+    Init3DFunctions();
     Run_ReleaseOutput("Particle..");
     Run_ReleaseOutput("Misc..");
     InitMiscFunctions();

@@ -22,6 +22,7 @@
 #include "runner/platform/paths.h"
 #include "runner/run/command_line.h"
 #include "runner/run/debug_info.h"
+#include "runner/run/graphic_functions.h"
 #include "runner/run/header.h"
 #include "runner/run/input_setup.h"
 #include "runner/run/console_files.h"
@@ -234,6 +235,8 @@ bool PrepareGame()
 // One frame of the view: the scene opens around the step and is presented after it.
 int Mac_Process()
 {
+    // What scripts asked of the display and the application surface during the last frame.
+    Graphics_ApplyPendingChanges();
     GR_D3D_Start_Frame();
     int speed = MainLoop_Process();
     IO_Render();

@@ -1,4 +1,5 @@
 // labels: input cameras
+// links: vx_run
 // The virtual-key built-ins over the key table, and the per-view mouse getters over the view
 // records with two views.
 #include "runner/builtins/virtual_key_builtins.h"
@@ -7,6 +8,7 @@
 #include "runner/layer/window_views.h"
 #include "runner/platform/input.h"
 #include "runner/platform/virtual_keys.h"
+#include "runner/run/graphic_functions.h"
 #include "tests/builtins/builtin_call.h"
 
 namespace {
@@ -18,7 +20,7 @@ protected:
         static bool registered = false;
         if (!registered) {
             InitVirtualKeyFunctions();
-            InitWindowMouseFunctions();
+            InitWindowFunctions();
         }
         registered = true;
     }

@@ -16,7 +16,7 @@
 #include "runner/gfx/gl/shader_manager.h"
 #include "runner/gfx/gl/texture.h"
 #include "runner/gfx/gl/vertex_batch.h"
-#include "runner/gfx/lights_least.h"
+#include "runner/gfx/lights.h"
 #include "runner/gfx/gl/transform.h"
 #include "tests/gfx/gl_fake.h"
 

@@ -3,7 +3,7 @@
 #include "runner/gfx/gl/gl_api.h"
 #include "runner/gfx/gl/shader_manager.h"
 #include "runner/gfx/gl/vertex_batch.h"
-#include "runner/gfx/lights_least.h"
+#include "runner/gfx/lights.h"
 #include "runner/gfx/gl/transform.h"
 
 Shader* g_NextActiveUserShader = nullptr;
@@ -67,7 +67,7 @@ void LoadShaderUniforms(const Shader* user, GLSLShader* s)
     if (loc >= 0) {
         float c[kMaxLights][4];
         for (int i = 0; i < kMaxLights; ++i)
-            for (int k = 0; k < 4; ++k) c[i][k] = g_Light_Colour[i][k] * g_Light_Enable[i];
+            for (int k = 0; k < 4; ++k) c[i][k] = g_Light_Colours[i][k] * g_Light_Enable[i];
         g_GL.Uniform4fv(loc, kMaxLights, &c[0][0]);
     }
     loc = LocationOf(s, user->u_LightsPosRange);

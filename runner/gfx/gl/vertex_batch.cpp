@@ -7,7 +7,7 @@
 #include "runner/core/memory.h"
 #include "runner/gfx/gl/context.h"
 #include "runner/gfx/gl/builtin_shaders.h"
-#include "runner/gfx/lights_least.h"
+#include "runner/gfx/lights.h"
 #include "runner/gfx/gl/gl_api.h"
 #include "runner/gfx/gl/render_states.h"
 #include "runner/gfx/gl/shader_manager.h"

@@ -1,0 +1,47 @@
+#pragma once
+// What scripts may change of the main window: its caption, colour, size limits, pointer shape,
+// position and size, and full screen. Full screen is a wish taken up between frames, when the
+// display is reset, never in the middle of drawing one.
+#include <cstdint>
+#include <string>
+
+extern uint32_t g_WindowColour;  // 0xBBGGRR; the colour around the game's picture
+extern bool g_WindowFullScreenWish;
+// Set to 1 to have the display reset before the next frame.
+extern int32_t g_DoReset;
+
+void GR_Window_Set_Caption(const char* text, bool fromGame);
+std::string GR_Window_Get_Caption();
+void GR_Window_Set_Color(uint32_t colour);
+uint32_t GR_Window_Get_Color();
+// Sizes of 0 or less remove the limit.
+void GR_Window_Set_Min_Width(int w);
+void GR_Window_Set_Max_Width(int w);
+void GR_Window_Set_Min_Height(int h);
+void GR_Window_Set_Max_Height(int h);
+// Cursor values: -1 none, 0 the default, -2 downwards the shapes of the cursor constants.
+void GR_Window_Set_Cursor(int cursor);
+int GR_Window_Get_Cursor();
+void GR_Window_Set_FullScreen(bool on);
+bool GR_Window_Get_FullScreen();
+void GR_Window_Set_Position(int x, int y);
+void GR_Window_Set_Size(int w, int h);
+void GR_Window_Set_Rectangle(int x, int y, int w, int h);
+void GR_Window_Center();
+int GR_Window_Get_X();
+int GR_Window_Get_Y();
+int GR_Window_Get_Width();
+int GR_Window_Get_Height();
+int GR_Window_Mouse_Get_X();
+int GR_Window_Mouse_Get_Y();
+void GR_Window_Mouse_Set(int x, int y);
+
+// Asks for waiting on the vertical blank at the next display reset.
+void GR_Window_Set_VSync(bool on);
+
+// Takes up a pending reset: the swap interval is set and a full-screen wish that differs from
+// the window's state switches it.
+// Answers whether a reset was pending.
+bool GR_Window_ApplyReset();
+// Back to the start-up state (tests and a restarted game).
+void GR_Window_ResetState();

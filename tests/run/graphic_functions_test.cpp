@@ -1,0 +1,228 @@
+// labels: graphics_builtins gl
+// links: EGL
+// The graphics registration in its fixed blocks, and the surface built-ins on an offscreen
+// context: resize bounds, the application surface resized only between frames, freeing a target
+// refused, pixels read with their alpha, and copies that replace what was there.
+#include <string>
+#include <vector>
+
+#include "runner/gfx/app_surface.h"
+#include "runner/gfx/gl/render_states.h"
+#include "runner/gfx/gl/vertex_batch.h"
+#include "runner/gfx/texture_value.h"
+#include "runner/platform/window_control.h"
+#include "runner/run/graphic_functions.h"
+#include "tests/builtins/builtin_call.h"
+#include "tests/gfx/draw_fixture.h"
+
+namespace {
+
+struct Registered {
+    int count = 0;
+    std::vector<std::string> names;
+};
+
+const Registered& Registration()
+{
+    static Registered r;
+    static bool s_done = false;
+    if (s_done) return r;
+    s_done = true;
+    int before = the_numb;
+    InitGraphicFunctions();
+    r.count = the_numb - before;
+    for (int i = before; i < the_numb; ++i) r.names.push_back(the_functions[i].f_name);
+    return r;
+}
+
+Val CallNamed(const char* name, std::initializer_list<Val> list)
+{
+    Registration();
+    int id = -1;
+    if (!Code_Function_Find(name, &id)) ADD_FAILURE() << "no built-in " << name;
+    std::vector<RValue> args;
+    for (const Val& a : list) args.push_back(a.v);
+    Val result;
+    if (id < 0) return result;
+    g_pFunction = &the_functions[id];
+    the_functions[id].f_routine(result.v, nullptr, nullptr, int(args.size()), args.data());
+    return result;
+}
+
+double NumOf(const char* name, std::initializer_list<Val> args) { return CallNamed(name, args).v.val; }
+
+std::string RaisedBy(const char* name, std::initializer_list<Val> args)
+{
+    try {
+        CallNamed(name, args);
+    } catch (const VXKVLException& e) {
+        return e.what();
+    }
+    return "";
+}
+
+TEST(GraphicFunctions, BlocksKeepTheirPlacesAndShareColourFunctions)
+{
+    const Registered& r = Registration();
+    // Display 15, window 43, asset information 13, corner ids 1, surfaces 30, vector edges 3;
+    // the colour, shape, primitive, text, sprite-drawing and skeleton blocks are not built yet.
+    ASSERT_EQ(r.count, 105);
+    struct Block {
+        int first;
+        const char* firstName;
+        int last;
+        const char* lastName;
+    };
+    const std::vector<Block> blocks = {
+        {0, "display_get_width", 14, "display_get_sleep_margin"},
+        {15, "window_set_visible", 57, "window_views_mouse_set"},
+        {58, "sprite_get_uvs", 70, "texture_get_uvs"},
+        {71, "shader_enable_corner_id", 71, "shader_enable_corner_id"},
+        {72, "surface_create", 101, "surface_copy_part"},
+        {102, "draw_enable_swf_aa", 104, "draw_get_swf_aa_level"},
+    };
+    for (const Block& b : blocks) {
+        EXPECT_EQ(r.names[size_t(b.first)], b.firstName);
+        EXPECT_EQ(r.names[size_t(b.last)], b.lastName);
+    }
+    int a, b;
+    ASSERT_TRUE(Code_Function_Find("window_set_color", &a));
+    ASSERT_TRUE(Code_Function_Find("window_set_colour", &b));
+    EXPECT_EQ(the_functions[a].f_routine, the_functions[b].f_routine);
+    ASSERT_TRUE(Code_Function_Find("display_reset", &a));
+    EXPECT_EQ(the_functions[a].f_argnumb, 2);
+    ASSERT_TRUE(Code_Function_Find("font_get_uvs", &a));
+    EXPECT_EQ(the_functions[a].f_argnumb, 2);
+}
+
+TEST(DisplayFunctions, SettingsKeepTheirRangesWithoutAWindow)
+{
+    double method = NumOf("display_get_timing_method", {});
+    CallNamed("display_set_timing_method", {2});
+    EXPECT_EQ(NumOf("display_get_timing_method", {}), method);
+    CallNamed("display_set_sleep_margin", {-1});
+    EXPECT_EQ(NumOf("display_get_sleep_margin", {}), 4294967295.0);
+    CallNamed("display_set_sleep_margin", {10});
+    CallNamed("draw_set_swf_aa_level", {3});
+    EXPECT_EQ(NumOf("draw_get_swf_aa_level", {}), 1);
+    CallNamed("draw_set_swf_aa_level", {-2});
+    EXPECT_EQ(NumOf("draw_get_swf_aa_level", {}), 0);
+    CallNamed("window_set_showborder", {true});
+    EXPECT_EQ(NumOf("window_get_showborder", {}), 0);
+    CallNamed("window_set_caption", {"First"});
+    Val caption = CallNamed("window_get_caption", {});
+    CallNamed("window_set_caption", {"Second"});
+    EXPECT_EQ(caption.Text(), "First");
+    EXPECT_EQ(CallNamed("window_get_caption", {}).Text(), "Second");
+    CallNamed("window_set_colour", {0x123456});
+    EXPECT_EQ(NumOf("window_get_color", {}), double(0x123456));
+    GR_Window_ResetState();
+}
+
+TEST(SurfaceFunctions, ResizeBoundsAndTheApplicationSurfaceWaitForTheFrameToEnd)
+{
+    g_ApplicationSurface = 77;
+    const char* bad = "Invalid surface dimensions";
+    EXPECT_EQ(RaisedBy("surface_resize", {77, 8193, 10}), bad);
+    EXPECT_EQ(RaisedBy("surface_resize", {77, 0, 10}), bad);
+    EXPECT_EQ(RaisedBy("surface_resize", {77, 10, -3}), bad);
+    EXPECT_FALSE(g_NewApplicationSize);
+    EXPECT_EQ(NumOf("surface_resize", {77, 8192, 8192}), 1);
+    EXPECT_TRUE(g_NewApplicationSize);
+    EXPECT_EQ(g_NewApplicationWidth, 8192);
+    EXPECT_EQ(g_NewApplicationHeight, 8192);
+    // With no such surface the request is used up and nothing is made.
+    EXPECT_TRUE(ApplicationSurface_ApplyResize());
+    EXPECT_FALSE(g_NewApplicationSize);
+    EXPECT_FALSE(ApplicationSurface_ApplyResize());
+    g_ApplicationSurface = APPLICATION_SURFACE_NONE;
+    EXPECT_EQ(RaisedBy("surface_resize", {77, 10, 10}), "Surface does not exist");
+    EXPECT_EQ(RaisedBy("surface_create", {0, 100}), "Can't create a surface with either a width or height of 0");
+}
+
+class SurfaceDrawing : public DrawWindow {
+protected:
+    void TearDown() override
+    {
+        if (g_UsingGL2 == 1) {
+            GR_Surface_ResetStack();
+            GR_Surface_FreeAll();
+        }
+        g_ApplicationSurface = APPLICATION_SURFACE_NONE;
+        g_NewApplicationSize = false;
+        DrawWindow::TearDown();
+    }
+};
+
+TEST_F(SurfaceDrawing, TheApplicationSurfaceTakesItsNewSizeBetweenFrames)
+{
+    double s = NumOf("surface_create", {16, 16});
+    g_ApplicationSurface = int(s);
+    EXPECT_EQ(NumOf("surface_resize", {s, 24, 8}), 1);
+    EXPECT_EQ(NumOf("surface_get_width", {s}), 16);
+    Graphics_ApplyPendingChanges();
+    EXPECT_EQ(NumOf("surface_get_width", {s}), 24);
+    EXPECT_EQ(NumOf("surface_get_height", {s}), 8);
+
+    double other = NumOf("surface_create", {8, 8});
+    EXPECT_EQ(NumOf("surface_resize", {other, 4, 2}), 1);
+    EXPECT_EQ(NumOf("surface_get_width", {other}), 4);
+}
+
+TEST_F(SurfaceDrawing, FreeingATargetIsRefusedAndTheSurfaceStays)
+{
+    double s = NumOf("surface_create", {8, 8});
+    ASSERT_EQ(NumOf("surface_set_target", {s}), 1);
+    EXPECT_EQ(RaisedBy("surface_free", {s}),
+              "Surface in use via surface_set_target(). It can not be freed until it has been removed from the "
+              "surface stack.");
+    EXPECT_EQ(NumOf("surface_exists", {s}), 1);
+    CallNamed("surface_reset_target", {});
+    CallNamed("surface_free", {s});
+    EXPECT_EQ(NumOf("surface_exists", {s}), 0);
+    CallNamed("surface_free", {-1});
+    Val texture = CallNamed("surface_get_texture", {s});
+    EXPECT_EQ(KIND_RValue(&texture.v), uint32_t(VALUE_PTR));
+    EXPECT_EQ(reinterpret_cast<intptr_t>(texture.v.ptr), -1);
+}
+
+TEST_F(SurfaceDrawing, PixelsAreReadWithTheirAlphaAndCopiesReplaceThem)
+{
+    double src = NumOf("surface_create", {8, 8});
+    double dst = NumOf("surface_create", {8, 8});
+    ASSERT_EQ(NumOf("surface_set_target", {src}), 1);
+    GR_Draw_Clear_Alpha(0x0000FF, 128.0f / 255.0f);
+    CallNamed("surface_reset_target", {});
+    ASSERT_EQ(NumOf("surface_set_target", {dst}), 1);
+    GR_Draw_Clear_Alpha(0x00FF00, 1.0f);
+    CallNamed("surface_reset_target", {});
+
+    EXPECT_EQ(NumOf("surface_getpixel", {src, 2, 2}), double(0x0000FF));
+    EXPECT_EQ(NumOf("surface_getpixel_ext", {src, 2, 2}), double(0x0000FFu + 128u * 16777216u));
+
+    uint32_t blend = g_States.GetRenderState(eRS_AlphaBlendEnable);
+    CallNamed("surface_copy_part", {dst, 4, 0, src, 0, 0, 4, 8});
+    EXPECT_EQ(g_States.GetRenderState(eRS_AlphaBlendEnable), blend);
+    // The copied half holds the source's pixels, alpha and all; the other half keeps its own.
+    EXPECT_EQ(NumOf("surface_getpixel_ext", {dst, 5, 3}), double(0x0000FFu + 128u * 16777216u));
+    EXPECT_EQ(NumOf("surface_getpixel_ext", {dst, 1, 3}), double(0x00FF00u + 255u * 16777216u));
+    EXPECT_EQ(RaisedBy("surface_copy", {dst, 0, 0, 999}), "Trying to use non-existing surface.");
+    EXPECT_EQ(RaisedBy("draw_surface_part", {999, 0, 0, 1, 1, 0, 0}), "Trying to use non-existing surface.");
+}
+
+TEST_F(SurfaceDrawing, ASurfacesTextureValueNamesItsTextureWhereverTexturesAreTaken)
+{
+    double s = NumOf("surface_create", {8, 8});
+    Val texture = CallNamed("surface_get_texture", {s});
+    ASSERT_EQ(KIND_RValue(&texture.v), uint32_t(VALUE_PTR));
+    TextureRef ref = GR_Texture_Resolve(&texture.v);
+    EXPECT_EQ(ref.kind, TextureArg::Id);
+    EXPECT_EQ(ref.id, GR_Surface_Get_Texture(int(s)));
+    // A pointer value that is neither a known page entry nor a live id stays refused.
+    RValue stray = MakeUndefined();
+    stray.kind = VALUE_PTR;
+    stray.ptr = reinterpret_cast<void*>(intptr_t(5000));
+    EXPECT_EQ(GR_Texture_Resolve(&stray).kind, TextureArg::Illegal);
+}
+
+}  // namespace
