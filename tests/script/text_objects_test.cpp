@@ -600,3 +600,36 @@ TEST_F(TextObjects, CalendarFieldsOfTimeValues)
 }
 
 }  // namespace
+
+namespace {
+
+// Player-typed names and text files are outside input: a lead byte that promises more bytes
+// than remain before the terminator must end its character there, in every walk.
+TEST_F(TextObjects, CutShortSequencesEndAtTheTerminator)
+{
+    struct Case {
+        const char* text;
+        int units;
+        double lastCode;
+    } cases[] = {
+        {"a\xE2\x82", 2, 0x82},
+        {"ab\xC3", 3, 0x03},
+        {"\xF4\x8F\xBF", 1, 0x43FF},
+    };
+    for (auto& c : cases) {
+        RValue text = MakeUndefined();
+        VXCreateString(&text, c.text);  // an exact-size copy, so a read past the NUL is caught
+        m_owned.push_back(text);
+        VXObjectBase* s = New("String", {text}).pObj;
+        C_UTF16String units(VXStringText(&text));
+        EXPECT_EQ(units.length(), c.units) << c.text;
+        EXPECT_EQ(CallNum(s, "charCodeAt", {MakeReal(c.units - 1)}), c.lastCode) << c.text;
+        EXPECT_EQ(CallNum(s, "indexOf", {Str("zz")}), -1);
+        Call(s, "toUpperCase");
+        Call(s, "trim");
+        Call(s, "slice", {MakeReal(0)});
+        EXPECT_EQ(UTF8_get_U16_at_pos(VXStringText(&text), c.units), 0);
+    }
+}
+
+}  // namespace
