@@ -121,6 +121,7 @@ void JS_InstallHooks()
     g_pfnGCForgetGlobals = ForgetGlobals;
     g_pfnStructText = F_KVL_Object_prototype_toString;
     g_pfnJSGenericObjectConstructor = JS_GenericObjectConstructor;
+    VXObjectBase::ms_regexRelease = JS_RegExpRelease;
     JS_RegisterStandardObjectSetup(JS_STD_ARRAY, JS_ArrayObjectSetup);
     JS_RegisterStandardObjectSetup(JS_STD_MATH, JS_MathObjectSetup);
     JS_RegisterStandardObjectSetup(JS_STD_NUMBER, JS_NumberObjectSetup);

@@ -64,6 +64,8 @@ void F_JSRegExpCall(JS_TEXT_ARGS);
 void JS_RegExp_prototype_exec(JS_TEXT_ARGS);
 void JS_RegExp_prototype_test(JS_TEXT_ARGS);
 void JS_RegExp_prototype_toString(JS_TEXT_ARGS);
+// Frees a RegExp object's compiled pattern or its study data.
+void JS_RegExpRelease(void* compiled);
 // Whether obj is a RegExp object with a compiled pattern.
 bool JS_IsRegExp(const VXObjectBase* obj);
 // One search of a RegExp object from byte offset start. On a match stores its end in

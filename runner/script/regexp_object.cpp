@@ -116,6 +116,9 @@ void Compile(VXObjectBase* obj, const std::string& pattern, bool ignoreCase, boo
 
 }  // namespace
 
+// Neither the compiled pattern nor the study data holds JIT code, so one release serves both.
+void JS_RegExpRelease(void* compiled) { pcre_free(compiled); }
+
 bool JS_IsRegExp(const VXObjectBase* obj)
 {
     return obj != nullptr && js::HasClass(obj, "RegExp") && obj->m_regexCode != nullptr;
@@ -283,7 +286,6 @@ void JS_RegExp_prototype_toString(RValue& result, CInstance* self, CInstance*, i
 void JS_RegExpObjectSetup()
 {
     constexpr int kMethod = ERV_Configurable | ERV_Writable;
-    VXObjectBase::ms_regexRelease = [](void* p) { pcre_free(p); };
     VXObjectBase* proto = JS_NewPlainObject();
     JS_PrepareObject(proto, g_VXJSStandardBuiltInObjectPrototype, "RegExp");
     s_regexpPrototype = proto;
