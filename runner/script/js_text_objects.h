@@ -78,7 +78,8 @@ int JS_RegExpSearch(VXObjectBase* regexp, const char* text, int length, int star
 // The number of capture groups of the pattern.
 int JS_RegExpCaptureCount(VXObjectBase* regexp);
 
-// The backtracking budget of one search; past it the search ends with a RangeError.
+// The backtracking budget of one search, and the most its nesting depth may be (less when the
+// stack is small); past either the search ends with a RangeError.
 constexpr unsigned long kRegExpMatchLimit = 1000000;
 constexpr unsigned long kRegExpRecursionLimit = 20000;
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <pcre.h>
+#include <sys/resource.h>
 
 #include "runner/core/console.h"
 #include "runner/core/conversions.h"
@@ -93,6 +94,25 @@ int Search(VXObjectBase* regexp, const char* text, int length, int start, int* v
     return -1;
 }
 
+// How deep a search may nest. PCRE backtracks by recursing on the machine stack, one frame
+// per nesting level, so a group repeated once per character of a long text would run off the
+// stack long before any count-based limit; the depth is held to a quarter of the stack.
+unsigned long RecursionLimit()
+{
+    static const unsigned long limit = [] {
+        size_t stack = size_t(8) << 20;
+        rlimit rl{};
+        if (getrlimit(RLIMIT_STACK, &rl) == 0 && rl.rlim_cur != RLIM_INFINITY && rl.rlim_cur < stack)
+            stack = size_t(rl.rlim_cur);
+        // Asked this way, PCRE answers the size of one frame as a negative number.
+        int frame = -pcre_exec(nullptr, nullptr, nullptr, -999, -999, 0, nullptr, 0);
+        if (frame <= 0) frame = 1024;
+        unsigned long depth = (unsigned long)(stack / 4 / size_t(frame));
+        return depth < 500 ? 500 : depth > kRegExpRecursionLimit ? kRegExpRecursionLimit : depth;
+    }();
+    return limit;
+}
+
 // Compiles the pattern onto obj; a pattern PCRE rejects throws a SyntaxError with its text.
 void Compile(VXObjectBase* obj, const std::string& pattern, bool ignoreCase, bool multiline)
 {
@@ -108,7 +128,7 @@ void Compile(VXObjectBase* obj, const std::string& pattern, bool ignoreCase, boo
     if (extra != nullptr) {
         extra->flags |= PCRE_EXTRA_MATCH_LIMIT | PCRE_EXTRA_MATCH_LIMIT_RECURSION;
         extra->match_limit = kRegExpMatchLimit;
-        extra->match_limit_recursion = kRegExpRecursionLimit;
+        extra->match_limit_recursion = RecursionLimit();
     }
     obj->m_regexCode = code;
     obj->m_regexStudy = extra;

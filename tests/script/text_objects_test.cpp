@@ -358,6 +358,13 @@ TEST_F(TextObjects, RunawayPatternEndsWithAnError)
     EXPECT_EQ(ErrorOf([&] { Call(StrObj(subject.c_str()), "replace", {Obj(rx), Str("x")}); }), expected);
     EXPECT_EQ(ErrorOf([&] { Call(StrObj(subject.c_str()), "search", {Obj(rx)}); }), expected);
     EXPECT_EQ(ErrorOf([&] { Call(StrObj(subject.c_str()), "split", {Obj(rx)}); }), expected);
+    // A group repeated once per character nests one level deeper each time; the depth budget
+    // ends it before the stack runs out.
+    std::string pairs;
+    for (int i = 0; i < 200000; ++i) pairs += "ab";
+    EXPECT_EQ(ErrorOf([&] { Call(Rx("^(?:a|b)*c"), "test", {Str(pairs.c_str())}); }), expected);
+    // A text of a thousand pairs is well within it.
+    EXPECT_EQ(Call(Rx("^(?:a|b)*$"), "test", {Str(pairs.substr(0, 2000).c_str())}).val, 1.0);
     // The same pattern on a text it matches still works.
     EXPECT_EQ(Elements(Call(rx, "exec", {Str("aaa")})), "aaa|aaa");
 }
