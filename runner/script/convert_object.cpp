@@ -4,6 +4,7 @@
 #include "runner/script/js_internal.h"
 #include "runner/script/js_object.h"
 #include "runner/script/js_property.h"
+#include "runner/script/js_text_objects.h"
 #include "runner/script/js_throw.h"
 #include "runner/script/text_grammar.h"
 
@@ -61,6 +62,7 @@ void JS_String(RValue& result, CInstance*, CInstance*, int argc, RValue* args)
         VXCreateString(&s, "");
     }
     VXObjectBase* obj = NewWrapper("String", g_JSStringPrototype, s);
+    obj->m_getOwnHook = JS_String_GetOwnProperty;
     int units = Utf16Length(js::TextOf(s));
     FREE_RValue(&s);
     RValue undef = MakeUndefined();

@@ -20,6 +20,7 @@
 #include "runner/script/js_object.h"
 #include "runner/script/js_property.h"
 #include "runner/script/js_setup.h"
+#include "runner/script/js_text_objects.h"
 
 namespace {
 
@@ -120,9 +121,13 @@ void JS_InstallHooks()
     g_pfnGCForgetGlobals = ForgetGlobals;
     g_pfnStructText = F_KVL_Object_prototype_toString;
     g_pfnJSGenericObjectConstructor = JS_GenericObjectConstructor;
+    VXObjectBase::ms_regexRelease = JS_RegExpRelease;
     JS_RegisterStandardObjectSetup(JS_STD_ARRAY, JS_ArrayObjectSetup);
     JS_RegisterStandardObjectSetup(JS_STD_MATH, JS_MathObjectSetup);
     JS_RegisterStandardObjectSetup(JS_STD_NUMBER, JS_NumberObjectSetup);
     JS_RegisterStandardObjectSetup(JS_STD_BOOLEAN, JS_BooleanObjectSetup);
     JS_RegisterStandardObjectSetup(JS_STD_ERROR, JS_ErrorObjectSetup);
+    JS_RegisterStandardObjectSetup(JS_STD_STRING, JS_StringSetup);
+    JS_RegisterStandardObjectSetup(JS_STD_DATE, JS_DateObjectSetup);
+    JS_RegisterStandardObjectSetup(JS_STD_REGEXP, JS_RegExpObjectSetup);
 }

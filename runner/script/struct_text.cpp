@@ -24,6 +24,9 @@ struct WritingGuard {
     explicit WritingGuard(VXObjectBase* obj)
     {
         ++g_incQuotesSTRING_RValue;
+        // The value text empties the visited set when it starts at depth 0; counting this call
+        // as a level keeps the struct in the set while its cells are printed.
+        ++g_stringCountStackPointer;
         if (obj != nullptr && !STRING_HasBeenVisited(obj)) {
             STRING_AddVisited(obj);
             added = obj;
@@ -32,6 +35,7 @@ struct WritingGuard {
     ~WritingGuard()
     {
         if (added != nullptr) STRING_RemoveVisited(added);
+        --g_stringCountStackPointer;
         --g_incQuotesSTRING_RValue;
     }
     WritingGuard(const WritingGuard&) = delete;
