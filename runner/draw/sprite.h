@@ -11,6 +11,7 @@
 class CBitmap32;
 class CStream;
 class CNineSliceData;
+class CInstance;
 
 struct SSpriteRect {
     int32_t left, top, right, bottom;
@@ -123,6 +124,14 @@ public:
     // bottom-left).
     void DrawGeneral(float subimg, float left, float top, float w, float h, float x, float y, float xscale,
                      float yscale, float angle, uint32_t c1, uint32_t c2, uint32_t c3, uint32_t c4, float alpha);
+
+    // The frame repeated across and down over the region (left, top, width, height).
+    void DrawTiled(float subimg, float x, float y, float xscale, float yscale, bool htile, bool vtile,
+                   float regionLeft, float regionTop, float regionW, float regionH, uint32_t colour, float alpha);
+    // An instance's frame at its position with its scale, angle, blend and alpha; the simple form
+    // at its position only.
+    void Draw(CInstance* instance);
+    void DrawSimple(CInstance* instance);
 
     bool IsPrecise() const { return m_preciseCollision; }
     bool IsRotatedRect() const { return m_rotatedRect; }

@@ -8,6 +8,7 @@
 #include "runner/draw/sprite.h"
 #include "runner/draw/sprite_hooks.h"
 #include "runner/gfx/gl/frame.h"
+#include "runner/gfx/texture_tiled.h"
 
 namespace {
 
@@ -16,6 +17,15 @@ constexpr float kPi = 3.1415927f;
 float Radians(float degrees) { return degrees * kPi / 180.0f; }
 
 void Report(const char* form, const CSprite* s) { dbg_csol->Output(form, s->m_name ? s->m_name : ""); }
+
+// A sub-image truncated towards zero and brought into (-frames, frames), so that a huge or
+// non-finite value from a script picks a frame instead of overflowing the conversion.
+int Truncated(double subimg, int frames)
+{
+    double t = std::trunc(subimg);
+    if (!std::isfinite(t) || frames <= 0) return 0;
+    return int(std::fmod(t, double(frames)));
+}
 
 bool DrawnByOwnRenderer(const CSprite* s) { return s->m_kind != SPRITE_KIND_BITMAP || s->NineSliceEnabled(); }
 
@@ -37,7 +47,7 @@ void CSprite::Draw(float subimg, float x, float y, float xscale, float yscale, f
                    float alpha)
 {
     if (m_numb <= 0 || (subimg < 0 && m_sequence)) return;
-    const int frame = WrapFrame(int(std::floor(subimg)));
+    const int frame = WrapFrame(Truncated(std::floor(subimg), m_numb));
     const float r = std::fmax(std::fabs(xscale * float(m_cullRadius)), std::fabs(yscale * float(m_cullRadius)));
     if (Cull(x, y, r)) return;
     if (DrawnByOwnRenderer(this)) return;
@@ -69,7 +79,7 @@ void CSprite::DrawPos(float subimg, float x1, float y1, float x2, float y2, floa
                       uint32_t colour, float alpha)
 {
     if (m_numb <= 0 || (subimg < 0 && m_sequence)) return;
-    const int frame = WrapFrame(int(subimg));
+    const int frame = WrapFrame(Truncated(subimg, m_numb));
     if (NineSliceEnabled()) {
         VXError("This function can't be used to draw sprites that have nine-slice drawing enabled");
         return;
@@ -85,7 +95,7 @@ void CSprite::DrawStretched(float subimg, float x, float y, float w, float h, ui
 {
     if (w <= 0 || h <= 0 || m_width <= 0 || m_height <= 0) return;
     if (m_numb <= 0 || (subimg < 0 && m_sequence)) return;
-    const int frame = WrapFrame(int(subimg));
+    const int frame = WrapFrame(Truncated(subimg, m_numb));
     if (DrawnByOwnRenderer(this)) return;
     const float xs = w / float(m_width), ys = h / float(m_height);
     if (VXTPageEntry* e = GetTPE(frame)) {
@@ -100,7 +110,7 @@ void CSprite::DrawPart(float subimg, float left, float top, float w, float h, fl
                        float yscale, uint32_t colour, float alpha)
 {
     if (m_numb <= 0 || (subimg < 0 && m_sequence)) return;
-    const int frame = WrapFrame(int(subimg));
+    const int frame = WrapFrame(Truncated(subimg, m_numb));
     if (m_kind != SPRITE_KIND_BITMAP) return;
     if (NineSliceEnabled()) {
         VXError("This function can't be used to draw sprites that have nine-slice drawing enabled");
@@ -118,7 +128,7 @@ void CSprite::DrawGeneral(float subimg, float left, float top, float w, float h,
                           float yscale, float angle, uint32_t c1, uint32_t c2, uint32_t c3, uint32_t c4, float alpha)
 {
     if (m_numb <= 0 || (subimg < 0 && m_sequence)) return;
-    const int frame = WrapFrame(int(subimg));
+    const int frame = WrapFrame(Truncated(subimg, m_numb));
     if (m_kind != SPRITE_KIND_BITMAP) return;
     // The part's own centre and half diagonal, turned with it.
     const float a = Radians(angle);
@@ -138,5 +148,72 @@ void CSprite::DrawGeneral(float subimg, float left, float top, float w, float h,
     } else if (!GR_Texture_Draw_Part_Color(GetTextureID(frame), left, top, w, h, x, y, xscale, yscale, a, c1, c2, c3,
                                            c4, alpha)) {
         Report("Error attempting to draw sprite (15) %s\n", this);
+    }
+}
+
+void CSprite::DrawTiled(float subimg, float x, float y, float xscale, float yscale, bool htile, bool vtile,
+                        float regionLeft, float regionTop, float regionW, float regionH, uint32_t colour, float alpha)
+{
+    if (m_numb <= 0 || (subimg < 0 && m_sequence)) return;
+    const int frame = WrapFrame(Truncated(subimg, m_numb));
+    if (m_kind != SPRITE_KIND_BITMAP) return;
+    if (NineSliceEnabled()) {
+        VXError("This function can't be used to draw sprites that have nine-slice drawing enabled");
+        return;
+    }
+    if (VXTPageEntry* e = GetTPE(frame)) {
+        if (!GR_Texture_Draw_Tiled(e, float(m_xorigin), float(m_yorigin), x, y, xscale, yscale, htile, vtile,
+                                   regionLeft, regionTop, regionW, regionH, colour, alpha))
+            Report("Error attempting to draw sprite (16) %s\n", this);
+    } else if (!GR_Texture_Draw_Tiled(GetTextureID(frame), float(m_xorigin), float(m_yorigin), x, y, xscale, yscale,
+                                      htile, vtile, regionLeft, regionTop, regionW, regionH, colour, alpha)) {
+        Report("Error attempting to draw sprite (17) %s\n", this);
+    }
+}
+
+namespace {
+
+bool ViewOf(CInstance* instance, SSpriteInstanceView* v)
+{
+    return instance && g_SpriteHooks.instanceView && g_SpriteHooks.instanceView(instance, v);
+}
+
+}  // namespace
+
+void CSprite::Draw(CInstance* instance)
+{
+    SSpriteInstanceView v;
+    if (m_numb <= 0 || !ViewOf(instance, &v)) return;
+    // The truncated index, wrapped; a sequence does not stop an instance's own frame.
+    const int frame = WrapFrame(Truncated(v.imageIndex, m_numb));
+    const float r =
+        std::fmax(std::fabs(v.xscale * float(m_cullRadius)), std::fabs(v.yscale * float(m_cullRadius)));
+    if (Cull(v.x, v.y, r)) return;
+    if (DrawnByOwnRenderer(this)) return;
+    bool ok;
+    VXTPageEntry* e = GetTPE(frame);
+    if (e)
+        ok = GR_Texture_Draw(e, float(m_xorigin), float(m_yorigin), v.x, v.y, v.xscale, v.yscale, Radians(v.angle),
+                             v.blend, v.alpha);
+    else
+        ok = GR_Texture_Draw(GetTextureID(frame), float(m_xorigin), float(m_yorigin), v.x, v.y, v.xscale, v.yscale,
+                             Radians(v.angle), v.blend, v.alpha);
+    if (!ok) Report(e ? "Error attempting to draw sprite (3) %s\n" : "Error attempting to draw sprite (4) %s\n", this);
+}
+
+void CSprite::DrawSimple(CInstance* instance)
+{
+    SSpriteInstanceView v;
+    if (!ViewOf(instance, &v)) return;
+    if (Cull(v.x, v.y, float(m_cullRadius))) return;
+    // The frame count is asked only once the instance is known to be in view.
+    if (m_numb <= 0) return;
+    const int frame = WrapFrame(Truncated(v.imageIndex, m_numb));
+    if (DrawnByOwnRenderer(this)) return;
+    if (VXTPageEntry* e = GetTPE(frame)) {
+        if (!GR_Texture_Draw_Simple(e, v.x - float(m_xorigin), v.y - float(m_yorigin)))
+            Report("Error attempting to draw sprite (9) %s\n", this);
+    } else if (!GR_Texture_Draw_Simple(GetTextureID(frame), v.x - float(m_xorigin), v.y - float(m_yorigin))) {
+        Report("Error attempting to draw sprite (8) %s\n", this);
     }
 }

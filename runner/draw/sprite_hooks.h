@@ -4,6 +4,18 @@
 // generation, no 3D camera and the default script epsilon.
 #include <cstdint>
 
+class CInstance;
+
+// What drawing an instance's sprite reads of the instance.
+struct SSpriteInstanceView {
+    float x, y;
+    float xscale, yscale;
+    float angle;  // degrees
+    uint32_t blend;  // 0xBBGGRR
+    float alpha;
+    float imageIndex;  // the current frame
+};
+
 struct SSpriteHooks {
     // The whole file from the save area, else the game's own files; a malloc block the caller
     // frees, null when found in neither.
@@ -15,6 +27,8 @@ struct SSpriteHooks {
     // A camera is active and it is not a 2D one: culling does not apply.
     bool (*camera3DActive)();
     double (*mathEpsilon)();
+    // The instance's placement and look; false leaves nothing to draw.
+    bool (*instanceView)(CInstance* instance, SSpriteInstanceView* out);
 };
 extern SSpriteHooks g_SpriteHooks;
 

@@ -3,6 +3,7 @@
 #include "runner/gfx/surface.h"
 
 int32_t g_ApplicationSurface = APPLICATION_SURFACE_NONE;
+int g_ApplicationWidth = 0, g_ApplicationHeight = 0;
 bool g_Application_Surface_Autodraw = true;
 bool g_NewApplicationSize = false;
 int32_t g_NewApplicationWidth = -1, g_NewApplicationHeight = -1;

@@ -1,12 +1,14 @@
 #pragma once
 // The application surface's state that the rest of the runner reads: which surface it is, a
-// pending resize and whether it is presented by itself (its size, g_ApplicationWidth and
-// g_ApplicationHeight, is set with the game data's header).
+// pending resize, its size and whether it is presented by itself.
 #include <cstdint>
 
 constexpr int32_t APPLICATION_SURFACE_NONE = int32_t(0xFEEEDEAD);
 
 extern int32_t g_ApplicationSurface;
+// The application surface's size: set from the game data's header and by making or resizing the
+// surface itself; 1 x 1 while its texture is freed.
+extern int g_ApplicationWidth, g_ApplicationHeight;
 extern bool g_Application_Surface_Autodraw;
 extern bool g_NewApplicationSize;
 extern int32_t g_NewApplicationWidth, g_NewApplicationHeight;

@@ -13,6 +13,7 @@
 #include "runner/gfx/gl/texture.h"
 #include "runner/gfx/gl/vertex_batch.h"
 #include "runner/gfx/texture_table.h"
+#include "runner/gfx/texture_tiled.h"
 
 namespace {
 
@@ -63,6 +64,7 @@ int Create(int width, int height, int id, bool extra, int type)
     s->texture = GR_Texture_Create_Empty(width, height, true, extra, type);
     s->width = width;
     s->height = height;
+    if (id == g_ApplicationSurface) g_ApplicationWidth = width, g_ApplicationHeight = height;
     return id;
 }
 
@@ -84,12 +86,14 @@ RSurface* GR_Surface_Get(int id)
 
 int GR_Surface_Get_Width(int id)
 {
+    if (id == g_ApplicationSurface) return g_ApplicationWidth;
     const RSurface* s = GR_Surface_Get(id);
     return s ? s->width : -1;
 }
 
 int GR_Surface_Get_Height(int id)
 {
+    if (id == g_ApplicationSurface) return g_ApplicationHeight;
     const RSurface* s = GR_Surface_Get(id);
     return s ? s->height : -1;
 }
@@ -119,6 +123,7 @@ bool GR_Texture_Free_Only(int id)
     if (!s) return false;
     FreeTextureOf(*s);
     s->width = s->height = 0;
+    if (id == g_ApplicationSurface) g_ApplicationWidth = g_ApplicationHeight = 1;
     return true;
 }
 
@@ -170,6 +175,22 @@ bool VXKVL_draw_surface_part_ext(int id, float left, float top, float w, float h
         return false;
     }
     return GR_Texture_Draw_Part(s->texture, left, top, w, h, x, y, xs, ys, 0, colour, alpha);
+}
+
+void GR_Surface_DrawGeneral(int id, float left, float top, float w, float h, float x, float y, float xs, float ys,
+                            float angle, uint32_t c0, uint32_t c1, uint32_t c2, uint32_t c3, float alpha)
+{
+    if (const RSurface* s = GR_Surface_Get(id))
+        GR_Texture_Draw_Part_Color(s->texture, left, top, w, h, x, y, xs, ys, angle * kDegToRadians, c0, c1, c2, c3,
+                                   alpha);
+}
+
+void GR_Surface_DrawTiled(int id, float x, float y, float xs, float ys, bool htile, bool vtile, float regionLeft,
+                          float regionTop, float regionW, float regionH, uint32_t colour, float alpha)
+{
+    if (const RSurface* s = GR_Surface_Get(id))
+        GR_Texture_Draw_Tiled(s->texture, 0, 0, x, y, xs, ys, htile, vtile, regionLeft, regionTop, regionW, regionH,
+                              colour, alpha);
 }
 
 uint8_t* GR_Surface_Screenshot_Part(int id, int x, int y, int w, int h)

@@ -3,19 +3,30 @@
 // texture, and the target stack through which drawing is sent into one and back out again.
 #include <cstdint>
 
+#include "runner/gfx/gl/matrix.h"
+
 struct RSurface {
     int id;
     int texture;  // texture id; -1 once the texture was freed for a resize
     int width, height;  // the size asked for; the texture may be larger
 };
 
-// What the stack needs of modules above the drawing core. Unset, there is no GUI pass and no
-// sprite culling to save.
+// What the stack needs of modules above the drawing core. Unset, there is no GUI pass, no sprite
+// culling to save and no camera: the view is saved and set through the 2D view area.
 struct SurfaceHooks {
     bool (*inGuiZone)();
     void (*setGuiView)();
     bool (*getIgnoreCull)();
     void (*setIgnoreCull)(bool);
+    // Views go through cameras (the new generation).
+    bool (*viewsThroughCameras)();
+    // The active camera's view (x, y, width, height, angle) and its view and projection matrices;
+    // false when no camera is active.
+    bool (*activeCameraView)(float view[5], vxMatrix* viewMat, vxMatrix* projMat);
+    // The default camera takes the view and becomes the active camera, applied.
+    void (*updateDefaultCamera)(float x, float y, float w, float h, float angle);
+    // The active camera takes the view back and, when given, its matrices, and is applied.
+    void (*restoreActiveCamera)(const float view[5], const vxMatrix* viewMat, const vxMatrix* projMat);
 };
 extern SurfaceHooks g_SurfaceHooks;
 
@@ -44,6 +55,13 @@ void GR_Surface_Draw(int id, float x, float y, float xs, float ys, float angle, 
 void GR_Surface_DrawStretched(int id, float x, float y, float w, float h, uint32_t colour, float alpha);
 bool VXKVL_draw_surface_part_ext(int id, float left, float top, float w, float h, float x, float y, float xs, float ys,
                                  uint32_t colour, float alpha);
+// A part (left, top, width, height) turned about (x, y), with a colour per corner (top-left,
+// top-right, bottom-right, bottom-left).
+void GR_Surface_DrawGeneral(int id, float left, float top, float w, float h, float x, float y, float xs, float ys,
+                            float angle, uint32_t c0, uint32_t c1, uint32_t c2, uint32_t c3, float alpha);
+// The whole surface repeated across (htile) and down (vtile) over the region.
+void GR_Surface_DrawTiled(int id, float x, float y, float xs, float ys, bool htile, bool vtile, float regionLeft,
+                          float regionTop, float regionW, float regionH, uint32_t colour, float alpha);
 // w x h RGBA pixels of the surface at (x, y), top row first, in a block to free with
 // MemoryManager::Free; the part outside the surface reads as transparent black. Null when there
 // is no such surface or no graphics.

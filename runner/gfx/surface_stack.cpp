@@ -19,6 +19,8 @@ namespace {
 struct StackEntry {
     int viewport[4];
     float view[5];
+    vxMatrix viewMat, projMat;  // of the active camera, when there was one
+    bool cameraSaved;
     bool ignoreCull;
     int targets[kSurfaceSlots];
 };
@@ -30,12 +32,19 @@ bool SameTargets(const int a[kSurfaceSlots], const int b[kSurfaceSlots])
     return std::memcmp(a, b, sizeof(int) * kSurfaceSlots) == 0;
 }
 
+bool ThroughCameras() { return g_SurfaceHooks.viewsThroughCameras && g_SurfaceHooks.viewsThroughCameras(); }
+
 void Push()
 {
     StackEntry& e = s_stack[StackSP++];
     e.viewport[0] = g_ViewPortX, e.viewport[1] = g_ViewPortY, e.viewport[2] = g_ViewPortW, e.viewport[3] = g_ViewPortH;
-    e.view[0] = g_ViewAreaX, e.view[1] = g_ViewAreaY, e.view[2] = g_ViewAreaW, e.view[3] = g_ViewAreaH;
-    e.view[4] = g_ViewAreaA;
+    e.cameraSaved = ThroughCameras() && g_SurfaceHooks.activeCameraView &&
+                    g_SurfaceHooks.activeCameraView(e.view, &e.viewMat, &e.projMat);
+    // Without an active camera the view area is what there is to give back.
+    if (!e.cameraSaved) {
+        e.view[0] = g_ViewAreaX, e.view[1] = g_ViewAreaY, e.view[2] = g_ViewAreaW, e.view[3] = g_ViewAreaH;
+        e.view[4] = g_ViewAreaA;
+    }
     e.ignoreCull = g_SurfaceHooks.getIgnoreCull ? g_SurfaceHooks.getIgnoreCull() : false;
     std::memcpy(e.targets, currenttargets, sizeof currenttargets);
 }
@@ -83,7 +92,9 @@ bool VXKVL_surface_set_target_ext(int slot, int id)
     }
     if (!Graphics::SetRenderTarget(0, texture)) return false;
     GR_D3D_Set_View_Port(0, 0, s->width, s->height);
-    GR_D3D_Set_View_Area(0, 0, float(s->width), float(s->height), 0);
+    if (ThroughCameras() && g_SurfaceHooks.updateDefaultCamera)
+        g_SurfaceHooks.updateDefaultCamera(0, 0, float(s->width), float(s->height), 0);
+    else GR_D3D_Set_View_Area(0, 0, float(s->width), float(s->height), 0);
     currenttargets[0] = id;
     DirtyRoomExtents();
     return true;
@@ -112,7 +123,9 @@ bool VXKVL_surface_reset_target()
     }
     if (changed) {
         GR_D3D_Set_View_Port(e.viewport[0], e.viewport[1], e.viewport[2], e.viewport[3]);
-        GR_D3D_Set_View_Area(e.view[0], e.view[1], e.view[2], e.view[3], e.view[4]);
+        if (e.cameraSaved && ThroughCameras() && g_SurfaceHooks.restoreActiveCamera)
+            g_SurfaceHooks.restoreActiveCamera(e.view, &e.viewMat, &e.projMat);
+        else GR_D3D_Set_View_Area(e.view[0], e.view[1], e.view[2], e.view[3], e.view[4]);
         DirtyRoomExtents();
     }
     return true;

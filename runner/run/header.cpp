@@ -19,7 +19,6 @@ int g_SteamAppID = 0;
 int g_DebuggerServerPort = 6502;
 int g_InitialWidth = 0, g_InitialHeight = 0;
 uint32_t g_InitialScreenFlags = 0;
-int g_ApplicationWidth = 0, g_ApplicationHeight = 0;
 uint32_t g_HeaderChecksum = 0;
 uint8_t g_HeaderMD5[16] = {};
 uint64_t g_HeaderTimeStamp = 0;

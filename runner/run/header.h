@@ -6,6 +6,7 @@
 // g_FunctionClassificationMask (the
 // instance module's run state) and g_fIsJSProject (bit 15 of word 17, core's).
 #include "runner/core/object_base.h"
+#include "runner/gfx/app_surface.h"  // the application size the header sets
 #include "runner/instance/run_state.h"
 
 extern uint8_t* g_pGEN8;  // the header body, used in place
@@ -21,7 +22,6 @@ extern int g_SteamAppID;
 extern int g_DebuggerServerPort;  // 6502 unless the header gives one
 extern int g_InitialWidth, g_InitialHeight;
 extern uint32_t g_InitialScreenFlags;
-extern int g_ApplicationWidth, g_ApplicationHeight;
 extern uint32_t g_HeaderChecksum;
 extern uint8_t g_HeaderMD5[16];
 extern uint64_t g_HeaderTimeStamp;

@@ -1,7 +1,6 @@
 // The surface built-ins: making, sizing and freeing surfaces, targeting them, drawing them,
 // reading their pixels, saving them and copying between them. The application surface is the
 // target of the frame being drawn, so a resize of it waits until the frame is over.
-#include <cmath>
 #include <cstring>
 
 #include "runner/core/conversions.h"
@@ -25,7 +24,6 @@ namespace {
 #define SURFACE_BUILTIN(name) void name(RValue& result, CInstance*, CInstance*, int argc, RValue* args)
 
 constexpr uint32_t kWhite = 0xFFFFFF;
-constexpr float kDegToRadians = 3.14159265358979f / 180.0f;
 
 void SetReal(RValue& result, double d)
 {
@@ -231,24 +229,17 @@ SURFACE_BUILTIN(F_DrawSurfaceGeneral)
     (void)result, (void)argc;
     int id = VXGetInt32(args, 0);
     if (!Exists(id)) return;
-    const RSurface* s = GR_Surface_Get(id);
-    GR_Texture_Draw_Part_Color(s->texture, VXGetFloat(args, 1), VXGetFloat(args, 2), VXGetFloat(args, 3),
-                               VXGetFloat(args, 4), VXGetFloat(args, 5), VXGetFloat(args, 6), VXGetFloat(args, 7),
-                               VXGetFloat(args, 8), VXGetFloat(args, 9) * kDegToRadians, VXGetUint32(args, 10),
-                               VXGetUint32(args, 11), VXGetUint32(args, 12), VXGetUint32(args, 13),
-                               VXGetFloat(args, 14));
+    GR_Surface_DrawGeneral(id, VXGetFloat(args, 1), VXGetFloat(args, 2), VXGetFloat(args, 3), VXGetFloat(args, 4),
+                           VXGetFloat(args, 5), VXGetFloat(args, 6), VXGetFloat(args, 7), VXGetFloat(args, 8),
+                           VXGetFloat(args, 9), VXGetUint32(args, 10), VXGetUint32(args, 11), VXGetUint32(args, 12),
+                           VXGetUint32(args, 13), VXGetFloat(args, 14));
 }
 
-// Copies of the surface cover the room from a start at or left of and above its origin.
+// Copies of the surface over the whole room, across and down.
 void DrawTiled(int id, float x, float y, float xs, float ys, uint32_t colour, float alpha)
 {
-    const RSurface* s = GR_Surface_Get(id);
-    float w = float(s->width) * xs, h = float(s->height) * ys;
-    if (!(w > 0) || !(h > 0) || !Run_Room) return;
-    float roomW = float(Run_Room->m_width), roomH = float(Run_Room->m_height);
-    float x0 = x - std::ceil(x / w) * w, y0 = y - std::ceil(y / h) * h;
-    for (float ty = y0; ty < roomH; ty += h)
-        for (float tx = x0; tx < roomW; tx += w) GR_Surface_Draw(id, tx, ty, xs, ys, 0, colour, alpha);
+    GR_Surface_DrawTiled(id, x, y, xs, ys, true, true, 0, 0, float(Run_Room->m_width), float(Run_Room->m_height),
+                         colour, alpha);
 }
 
 SURFACE_BUILTIN(F_DrawSurfaceTiled)

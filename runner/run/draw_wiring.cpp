@@ -1,0 +1,96 @@
+#include "runner/run/draw_wiring.h"
+
+#include "runner/draw/sprite.h"
+#include "runner/draw/sprite_hooks.h"
+#include "runner/gfx/display.h"
+#include "runner/gfx/gl/device.h"
+#include "runner/gfx/gl/frame.h"
+#include "runner/gfx/surface.h"
+#include "runner/gfx/texture_tiled.h"
+#include "runner/instance/instance.h"
+#include "runner/instance/run_state.h"
+#include "runner/layer/camera_manager.h"
+#include "runner/layer/draw_room_state.h"
+
+namespace {
+
+bool InstanceView(CInstance* i, SSpriteInstanceView* v)
+{
+    v->x = i->i_x;
+    v->y = i->i_y;
+    v->xscale = i->i_imagescalex;
+    v->yscale = i->i_imagescaley;
+    v->angle = i->i_imageangle;
+    v->blend = i->i_imageblend;
+    v->alpha = i->i_imagealpha;
+    v->imageIndex = i->GetImageIndex();
+    return true;
+}
+
+bool Camera3DActive()
+{
+    const CCamera* c = g_CM.GetActiveCamera();
+    return c && !c->Is2D();
+}
+
+bool TileCamera3D() { return g_isPelk && Camera3DActive(); }
+
+bool InGuiZone() { return g_InGUI_Zone; }
+
+// The GUI is drawn over the whole device, in GUI units (the device's own size until a script
+// sets one).
+void SetGuiView()
+{
+    GR_D3D_Set_View_Port(0, 0, g_DeviceWidth, g_DeviceHeight);
+    const float w = float(g_GUI_Width > 0 ? g_GUI_Width : g_DeviceWidth);
+    const float h = float(g_GUI_Height > 0 ? g_GUI_Height : g_DeviceHeight);
+    GR_D3D_Set_View_Area(0, 0, w, h, 0);
+}
+
+bool GetIgnoreCull() { return CSprite::ms_ignoreCull; }
+void SetIgnoreCull(bool on) { CSprite::ms_ignoreCull = on; }
+
+bool ViewsThroughCameras() { return g_isPelk; }
+
+bool ActiveCameraView(float view[5], vxMatrix* viewMat, vxMatrix* projMat)
+{
+    const CCamera* c = g_CM.GetActiveCamera();
+    if (!c) return false;
+    view[0] = c->GetViewX();
+    view[1] = c->GetViewY();
+    view[2] = c->GetViewWidth();
+    view[3] = c->GetViewHeight();
+    view[4] = c->GetViewAngle();
+    *viewMat = c->GetViewMat();
+    *projMat = c->GetProjMat();
+    return true;
+}
+
+void UpdateDefaultCamera(float x, float y, float w, float h, float angle) { g_CM.UpdateDefaultCamera(x, y, w, h, angle); }
+
+void RestoreActiveCamera(const float view[5], const vxMatrix* viewMat, const vxMatrix* projMat)
+{
+    CCamera* c = g_CM.GetActiveCamera();
+    g_CM.UpdateCamera(c, view[0], view[1], view[2], view[3], view[4]);
+    if (!c) return;
+    c->SetViewMat(*viewMat);
+    c->SetProjMat(*projMat);
+    c->ApplyMatrices();
+}
+
+}  // namespace
+
+void DrawWiring_Install()
+{
+    g_SpriteHooks.instanceView = InstanceView;
+    g_SpriteHooks.camera3DActive = Camera3DActive;
+    g_pfnTileCamera3D = TileCamera3D;
+    g_SurfaceHooks.inGuiZone = InGuiZone;
+    g_SurfaceHooks.setGuiView = SetGuiView;
+    g_SurfaceHooks.getIgnoreCull = GetIgnoreCull;
+    g_SurfaceHooks.setIgnoreCull = SetIgnoreCull;
+    g_SurfaceHooks.viewsThroughCameras = ViewsThroughCameras;
+    g_SurfaceHooks.activeCameraView = ActiveCameraView;
+    g_SurfaceHooks.updateDefaultCamera = UpdateDefaultCamera;
+    g_SurfaceHooks.restoreActiveCamera = RestoreActiveCamera;
+}
