@@ -126,8 +126,8 @@ public:
                      float yscale, float angle, uint32_t c1, uint32_t c2, uint32_t c3, uint32_t c4, float alpha);
 
     // The frame repeated across and down over the region (left, top, width, height).
-    void DrawTiled(float subimg, float x, float y, float xscale, float yscale, bool htile, bool vtile,
-                   float regionLeft, float regionTop, float regionW, float regionH, uint32_t colour, float alpha);
+    void DrawTiled(float subimg, float x, float y, float xscale, float yscale, bool htile, bool vtile, float regionLeft,
+                   float regionTop, float regionW, float regionH, uint32_t colour, float alpha);
     // An instance's frame at its position with its scale, angle, blend and alpha; the simple form
     // at its position only.
     void Draw(CInstance* instance);

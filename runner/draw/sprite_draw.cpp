@@ -186,8 +186,7 @@ void CSprite::Draw(CInstance* instance)
     if (m_numb <= 0 || !ViewOf(instance, &v)) return;
     // The truncated index, wrapped; a sequence does not stop an instance's own frame.
     const int frame = WrapFrame(Truncated(v.imageIndex, m_numb));
-    const float r =
-        std::fmax(std::fabs(v.xscale * float(m_cullRadius)), std::fabs(v.yscale * float(m_cullRadius)));
+    const float r = std::fmax(std::fabs(v.xscale * float(m_cullRadius)), std::fabs(v.yscale * float(m_cullRadius)));
     if (Cull(v.x, v.y, r)) return;
     if (DrawnByOwnRenderer(this)) return;
     bool ok;

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 class CInstance;
+struct SSpriteWebLoad;
 
 // What drawing an instance's sprite reads of the instance.
 struct SSpriteInstanceView {
@@ -29,6 +30,9 @@ struct SSpriteHooks {
     double (*mathEpsilon)();
     // The instance's placement and look; false leaves nothing to draw.
     bool (*instanceView)(CInstance* instance, SSpriteInstanceView* out);
+    // Starts downloading a sprite's bytes; the load is the request's to delete. Unset, web
+    // addresses are refused.
+    void (*httpGet)(const char* url, SSpriteWebLoad* load);
 };
 extern SSpriteHooks g_SpriteHooks;
 

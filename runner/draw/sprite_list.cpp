@@ -100,10 +100,22 @@ bool HasVectorExtension(const char* path)
 
 bool FileFound(const char* path) { return g_SpriteHooks.fileExists && g_SpriteHooks.fileExists(path); }
 
-// Web loads need the HTTP client; without it the request fails at once.
+// Web loads need the HTTP layer; without it the request fails at once.
 void RefuseWebLoad(const char* path)
 {
     dbg_csol->Output("Sprite_Add: loading from the web is not available here: %s\n", path);
+}
+
+bool CanLoadFromWeb() { return g_SpriteHooks.httpGet != nullptr; }
+
+// The download starts; the sprite is made when its bytes arrive (Sprite_WebLoadDone).
+void StartWebLoad(const char* path, int index, int frames, bool precise, bool transparent, bool smooth, bool preload,
+                  int xorigin, int yorigin)
+{
+    auto* load = new SSpriteWebLoad{index, frames, xorigin, yorigin,
+                                    (precise ? kWebLoadPrecise : 0) | (transparent ? kWebLoadTransparent : 0) |
+                                        (smooth ? kWebLoadSmooth : 0) | (preload ? kWebLoadPreload : 0)};
+    g_SpriteHooks.httpGet(path, load);
 }
 
 void MarkDirty(int index)
@@ -279,9 +291,16 @@ int Sprite_Find(const char* name)
     return it == Lookup().end() ? -1 : it->second;
 }
 
-int Sprite_Add(const char* path, int frames, bool precise, bool transparent, bool smooth, bool, int xorigin,
+int Sprite_Add(const char* path, int frames, bool precise, bool transparent, bool smooth, bool preload, int xorigin,
                int yorigin)
 {
+    if (path && IsWebAddress(path) && CanLoadFromWeb()) {
+        const int index = AppendSlot();
+        Place(index);
+        Enter(index);
+        StartWebLoad(path, index, frames, precise, transparent, smooth, preload, xorigin, yorigin);
+        return index;
+    }
     return AddFromFile(path, frames, precise, transparent, smooth, !transparent, xorigin, yorigin);
 }
 
@@ -304,9 +323,16 @@ int Sprite_Add_BIN(const uint8_t* rgba, int width, int height, int frames, bool 
     return index;
 }
 
-bool Sprite_Replace(int index, const char* path, int frames, bool precise, bool transparent, bool smooth, bool,
+bool Sprite_Replace(int index, const char* path, int frames, bool precise, bool transparent, bool smooth, bool preload,
                     int xorigin, int yorigin)
 {
+    if (index >= 0 && index < g_NumberOfSprites && path && IsWebAddress(path) && CanLoadFromWeb()) {
+        CSprite*& slot = g_SpriteItems[size_t(index)];
+        if (!slot) slot = new CSprite();
+        StartWebLoad(path, index, frames, precise, transparent, smooth, preload, xorigin, yorigin);
+        // The sprite is replaced when the data arrives.
+        return false;
+    }
     return ReplaceFromFile(index, path, frames, precise, transparent, smooth, !transparent, xorigin, yorigin);
 }
 
@@ -386,4 +412,28 @@ void FINALIZE_Sprite_Main()
     g_SpriteNames.clear();
     g_NumberOfSprites = 0;
     Lookup().clear();
+}
+
+bool Sprite_WebLoadDone(const SSpriteWebLoad& load, const char* url, int httpStatus, const uint8_t* data, int length)
+{
+    const bool arrived = data != nullptr && length > 0;
+    const int index = load.index;
+    if (httpStatus != 200 || !arrived || !Sprite_Exists(index)) return arrived;
+    CSprite* s = g_SpriteItems[size_t(index)];
+    const bool precise = (load.flags & kWebLoadPrecise) != 0, transparent = (load.flags & kWebLoadTransparent) != 0;
+    const bool smooth = (load.flags & kWebLoadSmooth) != 0;
+    bool ok = false;
+    if (length >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF)
+        ok = s->LoadFromJPEGData(data, length, load.frames, precise, transparent, smooth, load.xorigin, load.yorigin,
+                                 !transparent);
+    else if (length >= 4 && std::memcmp(data, "GIF8", 4) == 0)
+        ok = s->LoadFromGIFData(data, length, load.frames, precise, transparent, smooth, load.xorigin, load.yorigin,
+                                !transparent);
+    else if (length >= 4 && data[0] == 0x89 && std::memcmp(data + 1, "PNG", 3) == 0)
+        ok = s->LoadFromPNGData(data, length, load.frames, precise, transparent, smooth, load.xorigin, load.yorigin,
+                                !transparent);
+    if (!ok) dbg_csol->Output("Failed to decode data in Sprite_Add %s\n", url ? url : "");
+    Place(index);
+    MarkDirty(index);
+    return arrived;
 }

@@ -41,3 +41,13 @@ int Sprite_Duplicate(int index);
 bool Sprite_Assign(int destination, int source);
 int Sprite_AddEmpty();
 void FINALIZE_Sprite_Main();
+
+// A sprite loaded from a web address: what it is to be made with once its bytes arrive.
+enum : int { kWebLoadPrecise = 1, kWebLoadTransparent = 2, kWebLoadSmooth = 4, kWebLoadPreload = 8 };
+struct SSpriteWebLoad {
+    int index, frames, xorigin, yorigin, flags;
+};
+// The end of a web load: with status 200 and bytes, the bytes are decoded into the slot's sprite
+// (JPEG, GIF or PNG by their first bytes); the instances showing it are told. Answers whether
+// bytes arrived.
+bool Sprite_WebLoadDone(const SSpriteWebLoad& load, const char* url, int httpStatus, const uint8_t* data, int length);

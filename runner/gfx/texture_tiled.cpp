@@ -128,8 +128,8 @@ bool GR_Texture_Draw_Tiled(VXTPageEntry* e, float xo, float yo, float x, float y
     int64_t done = 0;
     while (done < total) {
         const int64_t n = total - done < perBlock ? total - done : perBlock;
-        auto* v = static_cast<SVertexTex*>(
-            Graphics::AllocVerts(ePrim_TriangleList, s->texture, kLayoutTexture, int(n * 6)));
+        auto* v =
+            static_cast<SVertexTex*>(Graphics::AllocVerts(ePrim_TriangleList, s->texture, kLayoutTexture, int(n * 6)));
         for (int64_t q = 0; q < n; ++q, ++done, v += 6) {
             const int64_t r = done / cols, k = done % cols;
             const float l = ox + float(k) * tw, t = oy + float(r) * th;

@@ -20,5 +20,5 @@ bool GR_Texture_Draw_Tiled(int id, float xo, float yo, float x, float y, float x
 // A page entry: tiles step by the untrimmed size times the scale and cover the room extents of
 // the view; the origin and the region are not used.
 bool GR_Texture_Draw_Tiled(VXTPageEntry* e, float xo, float yo, float x, float y, float xs, float ys, bool htile,
-                           bool vtile, float regionLeft, float regionTop, float regionW, float regionH,
-                           uint32_t colour, float alpha);
+                           bool vtile, float regionLeft, float regionTop, float regionW, float regionH, uint32_t colour,
+                           float alpha);

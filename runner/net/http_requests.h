@@ -4,6 +4,8 @@
 // the pass runs its callbacks on the game thread.
 #pragma once
 
+#include <cstdint>
+
 #include "runner/core/mutex.h"
 
 enum : int { HTTP_STATE_QUEUED = 1, HTTP_STATE_RECEIVING = 3, HTTP_STATE_COMPLETED = 7 };
@@ -15,6 +17,8 @@ using PFN_HttpStep = void (*)(HTTP_REQ_CONTEXT* req);
 using PFN_HttpCleanup = void (*)(HTTP_REQ_CONTEXT* req);
 
 struct HTTP_REQ_CONTEXT {
+    // Producers may derive their own requests: the list deletes them through this.
+    virtual ~HTTP_REQ_CONTEXT() = default;
     HTTP_REQ_CONTEXT* m_pNext = nullptr;
     int m_id = 0;
     int m_state = HTTP_STATE_QUEUED;
@@ -24,6 +28,8 @@ struct HTTP_REQ_CONTEXT {
     PFN_HttpCleanup m_pCleanup = nullptr;
     void* m_pUserData = nullptr;
     const char* m_pUrl = nullptr;  // owned by the producer
+    int m_status = 200;  // the HTTP status; 0 when no server answered
+    const uint8_t* m_pData = nullptr;  // the bytes received, owned by the producer
     int m_length = 0;  // bytes received so far
     int m_contentLength = -1;  // announced length, -1 unknown
 };

@@ -2,6 +2,8 @@
 
 #include "runner/draw/sprite.h"
 #include "runner/draw/sprite_hooks.h"
+#include "runner/draw/sprite_list.h"
+#include "runner/data/ds_native.h"
 #include "runner/gfx/display.h"
 #include "runner/gfx/gl/device.h"
 #include "runner/gfx/gl/frame.h"
@@ -11,6 +13,8 @@
 #include "runner/instance/run_state.h"
 #include "runner/layer/camera_manager.h"
 #include "runner/layer/draw_room_state.h"
+#include "runner/net/http_client_least.h"
+#include "runner/net/http_requests.h"
 
 namespace {
 
@@ -66,7 +70,10 @@ bool ActiveCameraView(float view[5], vxMatrix* viewMat, vxMatrix* projMat)
     return true;
 }
 
-void UpdateDefaultCamera(float x, float y, float w, float h, float angle) { g_CM.UpdateDefaultCamera(x, y, w, h, angle); }
+void UpdateDefaultCamera(float x, float y, float w, float h, float angle)
+{
+    g_CM.UpdateDefaultCamera(x, y, w, h, angle);
+}
 
 void RestoreActiveCamera(const float view[5], const vxMatrix* viewMat, const vxMatrix* projMat)
 {
@@ -78,12 +85,32 @@ void RestoreActiveCamera(const float view[5], const vxMatrix* viewMat, const vxM
     c->ApplyMatrices();
 }
 
+// The asynchronous image-loaded event that ends a sprite's web load.
+constexpr int kImageLoadedEvent = 60;
+
+int ASYNCFunc_SpriteAdd(HTTP_REQ_CONTEXT* req, void* userData, int* map)
+{
+    const auto* load = static_cast<const SSpriteWebLoad*>(userData);
+    const bool arrived = Sprite_WebLoadDone(*load, req->m_pUrl, req->m_status, req->m_pData, req->m_length);
+    *map = CreateDsMap(4, "filename", 0.0, req->m_pUrl ? req->m_pUrl : "", "id", double(load->index), nullptr,
+                       "http_status", double(req->m_status), nullptr, "status", arrived ? 0.0 : -1.0, nullptr);
+    return kImageLoadedEvent;
+}
+
+void ASYNCFunc_SpriteCleanup(HTTP_REQ_CONTEXT* req) { delete static_cast<SSpriteWebLoad*>(req->m_pUserData); }
+
+void SpriteHttpGet(const char* url, SSpriteWebLoad* load)
+{
+    LoadSave_HTTP_Get(url, 5, ASYNCFunc_SpriteAdd, ASYNCFunc_SpriteCleanup, load);
+}
+
 }  // namespace
 
 void DrawWiring_Install()
 {
     g_SpriteHooks.instanceView = InstanceView;
     g_SpriteHooks.camera3DActive = Camera3DActive;
+    g_SpriteHooks.httpGet = SpriteHttpGet;
     g_pfnTileCamera3D = TileCamera3D;
     g_SurfaceHooks.inGuiZone = InGuiZone;
     g_SurfaceHooks.setGuiView = SetGuiView;

@@ -2,7 +2,8 @@
 // links: EGL
 // Sprites with local frames on a real offscreen context: drawn at a position they read back
 // their frame's pixels there; the frame a sub-image picks; culling against the room view; the
-// sprite list's run-time adds, deletes and copies; and stream forms that lie about their sizes.
+// sprite list's run-time adds, deletes and copies; stream forms that lie about their sizes; an
+// instance's draw; tiling over the view; and the end of a load from the web.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -19,6 +20,7 @@
 #include "runner/gfx/gl/vertex_batch.h"
 #include "runner/gfx/bitmap32.h"
 #include "runner/gfx/image_readers.h"
+#include "runner/gfx/texture_tiled.h"
 #include "tests/gfx/gl_context.h"
 
 namespace {
@@ -290,6 +292,197 @@ TEST_F(SpriteDraw, GeneralDrawsThePartTurnedAboutItsPosition)
     EXPECT_EQ(Room(21, 18), kBlue);
     EXPECT_EQ(Room(23, 19), kBlue);
     EXPECT_EQ(Room(21, 21), kClear);
+}
+
+// Instances the draw hook answers for: a stand-in pointer per placement.
+std::map<const void*, SSpriteInstanceView> s_instances;
+
+bool FakeInstanceView(CInstance* instance, SSpriteInstanceView* out)
+{
+    auto it = s_instances.find(instance);
+    if (it == s_instances.end()) return false;
+    *out = it->second;
+    return true;
+}
+
+CInstance* FakeInstance(int n) { return reinterpret_cast<CInstance*>(uintptr_t(0x1000 + 16 * n)); }
+
+TEST_F(SpriteDraw, AnInstancesDrawHonoursItsScaleAngleBlendAndAlpha)
+{
+    // Two 2 x 2 white frames; the second's left column is red: frames tell by the red column.
+    std::vector<uint8_t> px = Strip(2, 2, {kWhite, kWhite});
+    px[size_t((0 * 4 + 2) * 4 + 1)] = px[size_t((0 * 4 + 2) * 4 + 2)] = 0;
+    px[size_t((1 * 4 + 2) * 4 + 1)] = px[size_t((1 * 4 + 2) * 4 + 2)] = 0;
+    CSprite* s = Sprite_Data(Sprite_Add_BIN(px.data(), 4, 2, 2, false, false, 0, 0));
+    ASSERT_EQ(s->m_numb, 2);
+    g_SpriteHooks.instanceView = FakeInstanceView;
+    struct Probe {
+        int x, y;
+        uint32_t colour;
+    };
+    struct Case {
+        const char* what;
+        SSpriteInstanceView view;
+        std::vector<Probe> probes;
+    };
+    const Case cases[] = {
+        {"plain, frame 0", {20, 20, 1, 1, 0, 0xFFFFFF, 1, 0}, {{20, 20, kWhite}, {21, 21, kWhite}, {22, 20, kClear}}},
+        // Image index 3.7 truncates to 3, frame 1: the red column shows.
+        {"frame 3.7 wraps to 1", {20, 20, 1, 1, 0, 0xFFFFFF, 1, 3.7f}, {{20, 20, kRed}, {21, 20, kWhite}}},
+        {"scaled 3 x 2", {10, 10, 3, 2, 0, 0xFFFFFF, 1, 1}, {{12, 13, kRed}, {15, 13, kWhite}, {16, 10, kClear}}},
+        // Turned a quarter anticlockwise: the frame's x axis runs up the screen from (30, 30).
+        {"turned 90 degrees", {30, 30, 2, 1, 90, 0xFFFFFF, 1, 1}, {{30, 28, kRed}, {30, 26, kWhite}, {28, 28, kClear}}},
+        {"blended green", {40, 40, 1, 1, 0, 0x00FF00, 1, 0}, {{40, 40, kGreen}}},
+        {"half transparent", {40, 40, 1, 1, 0, 0xFFFFFF, 0.5f, 0}, {{40, 40, 0xFF808080u}}},
+        // A script's huge index still picks a frame.
+        {"huge index", {50, 50, 1, 1, 0, 0xFFFFFF, 1, 3e30f}, {{51, 50, kWhite}}},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        s_instances[FakeInstance(n)] = c.view;
+        m_gl.Clear(0, 0, 0, 1);
+        s->Draw(FakeInstance(n++));
+        for (const Probe& p : c.probes) {
+            const uint32_t got = Room(p.x, p.y);
+            if (p.colour == 0xFF808080u) {
+                EXPECT_NEAR(int(got & 0xFF), 0x80, 2) << c.what;
+            } else {
+                EXPECT_EQ(got, p.colour) << c.what << " at " << p.x << "," << p.y;
+            }
+        }
+    }
+    // The simple form takes the position and frame but neither scale nor blend.
+    m_gl.Clear(0, 0, 0, 1);
+    s_instances[FakeInstance(99)] = {10, 10, 4, 4, 45, 0x00FF00, 1, 1};
+    s->DrawSimple(FakeInstance(99));
+    EXPECT_EQ(Room(10, 10), kRed);
+    EXPECT_EQ(Room(11, 11), kWhite);
+    EXPECT_EQ(Room(12, 10), kClear);
+    // An instance the hook does not know draws nothing.
+    m_gl.Clear(0, 0, 0, 1);
+    s->Draw(FakeInstance(1000));
+    s->DrawSimple(FakeInstance(1000));
+    EXPECT_EQ(Room(20, 20), kClear);
+    s_instances.clear();
+}
+
+bool s_camera3D = false;
+bool Camera3D() { return s_camera3D; }
+
+TEST_F(SpriteDraw, ATiledSpriteFillsTheView)
+{
+    // A 4 x 4 frame: a red top-left quarter on blue, drawn from its local page entry.
+    std::vector<uint8_t> px = Strip(4, 4, {kBlue});
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x) {
+            uint8_t* p = &px[size_t((y * 4 + x) * 4)];
+            p[0] = 255, p[1] = 0, p[2] = 0, p[3] = 255;
+        }
+    CSprite* s = Sprite_Data(Sprite_Add_BIN(px.data(), 4, 4, 1, false, false, 0, 0));
+    ASSERT_NE(s->GetTPE(0), nullptr);
+    auto expected = [](int x, int y, int ox, int oy) {
+        int fx = ((x - ox) % 4 + 4) % 4, fy = ((y - oy) % 4 + 4) % 4;
+        return fx < 2 && fy < 2 ? kRed : kBlue;
+    };
+    m_gl.Clear(0, 0, 0, 1);
+    // Started inside the view, the tiles still reach back to its left and top edges.
+    s->DrawTiled(0, 9, 6, 1, 1, true, true, 0, 0, kSize, kSize, 0xFFFFFF, 1);
+    int wrong = 0;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) wrong += Room(x, y) != expected(x, y, 9, 6);
+    EXPECT_EQ(wrong, 0);
+
+    struct Case {
+        const char* what;
+        bool htile, vtile, camera3D;
+        int x, y;
+        uint32_t colour;
+    };
+    const Case cases[] = {
+        {"across only: the band's rows", true, false, false, 50, 3, kRed},
+        {"across only: below the band", true, false, false, 50, 7, kClear},
+        {"down only: the column", false, true, false, 2, 62, kRed},
+        {"down only: beside it", false, true, false, 6, 60, kClear},
+        {"a 3D camera draws it once", true, true, true, 2, 3, kRed},
+        {"a 3D camera: no copy", true, true, true, 6, 3, kClear},
+    };
+    g_SpriteHooks.camera3DActive = Camera3D;
+    g_pfnTileCamera3D = Camera3D;
+    for (const Case& c : cases) {
+        s_camera3D = c.camera3D;
+        m_gl.Clear(0, 0, 0, 1);
+        s->DrawTiled(0, 1, 2, 1, 1, c.htile, c.vtile, 0, 0, kSize, kSize, 0xFFFFFF, 1);
+        EXPECT_EQ(Room(c.x, c.y), c.colour) << c.what;
+    }
+    g_pfnTileCamera3D = nullptr;
+    s_camera3D = false;
+}
+
+std::vector<std::pair<std::string, SSpriteWebLoad>> s_requests;
+std::string s_console;
+
+void FakeHttpGet(const char* url, SSpriteWebLoad* load)
+{
+    s_requests.emplace_back(url, *load);
+    delete load;
+}
+
+void Sink(const char* text, bool) { s_console += text; }
+
+TEST_F(SpriteDraw, AWebLoadEndsWithTheBytesOrWithout)
+{
+    g_SpriteHooks.httpGet = FakeHttpGet;
+    g_pConsoleSink = Sink;
+    const int index = Sprite_Add("https://example.invalid/ship.png", 2, true, true, false, true, 1, 1);
+    ASSERT_GE(index, 0);
+    EXPECT_TRUE(Sprite_Exists(index));
+    EXPECT_EQ(Sprite_Data(index)->m_numb, 0);
+    EXPECT_EQ(Sprite_Find(Sprite_Name(index)), index);
+    ASSERT_EQ(s_requests.size(), 1u);
+    const SSpriteWebLoad load = s_requests[0].second;
+    EXPECT_EQ(load.index, index);
+    EXPECT_EQ(load.flags, kWebLoadPrecise | kWebLoadTransparent | kWebLoadPreload);
+
+    std::vector<uint8_t> png;
+    std::vector<uint8_t> px = Strip(4, 4, {kRed, kBlue});
+    ASSERT_TRUE(EncodePNG32(px.data(), 8, 4, &png));
+    const std::vector<uint8_t> junk = {0xFF, 0xD8, 0x00, 0x01};
+    struct Case {
+        const char* what;
+        int status;
+        const std::vector<uint8_t>* data;
+        bool arrived;
+        int frames;
+        bool message;
+    };
+    const Case cases[] = {
+        {"not found", 404, &png, true, 0, false},
+        {"no bytes", 0, nullptr, false, 0, false},
+        {"bytes that are no image", 200, &junk, true, 0, true},
+        {"a PNG", 200, &png, true, 2, false},
+    };
+    for (const Case& c : cases) {
+        s_console.clear();
+        const uint8_t* bytes = c.data ? c.data->data() : nullptr;
+        const int length = c.data ? int(c.data->size()) : 0;
+        EXPECT_EQ(Sprite_WebLoadDone(load, "https://example.invalid/ship.png", c.status, bytes, length), c.arrived)
+            << c.what;
+        EXPECT_EQ(Sprite_Data(index)->m_numb, c.frames) << c.what;
+        EXPECT_EQ(
+            s_console.find("Failed to decode data in Sprite_Add https://example.invalid/ship.png") != std::string::npos,
+            c.message)
+            << c.what << ": " << s_console;
+    }
+    EXPECT_EQ(Sprite_Data(index)->m_width, 4);
+    EXPECT_EQ(Sprite_Data(index)->m_xorigin, 1);
+    // A replacement from the web starts a download and answers false until the bytes come.
+    EXPECT_FALSE(Sprite_Replace(index, "http://example.invalid/b.png", 1, false, false, false, true, 0, 0));
+    EXPECT_EQ(s_requests.size(), 2u);
+    // A load whose slot was deleted meanwhile changes nothing.
+    ASSERT_TRUE(Sprite_Delete(index));
+    EXPECT_TRUE(Sprite_WebLoadDone(load, "u", 200, png.data(), int(png.size())));
+    g_pConsoleSink = nullptr;
+    s_requests.clear();
 }
 
 }  // namespace
