@@ -6,6 +6,7 @@
 #include "runner/draw/sprite_hooks.h"
 #include "runner/gfx/bitmap32.h"
 #include "runner/gfx/gl/texture.h"
+#include "runner/gfx/texture_value.h"
 
 SSpriteHooks g_SpriteHooks = {};
 bool CSprite::ms_ignoreCull = false;
@@ -37,6 +38,7 @@ void CSprite::FreeBitmaps()
 void CSprite::FreeLocalEntries()
 {
     if (m_localEntries) m_frames.clear();
+    for (VXTPageEntry& e : m_localTPE) GR_TPE_Unregister(&e);
     m_localTPE.clear();
     m_localEntries = false;
 }
@@ -112,6 +114,8 @@ void CSprite::InitLocalTPE()
         const int16_t w = int16_t(m_bitmaps[i]->GetWidth()), h = int16_t(m_bitmaps[i]->GetHeight());
         e = VXTPageEntry{0, 0, w, h, 0, 0, w, h, w, h, int16_t(i < m_textures.size() ? m_textures[i] : -1)};
         m_frames[i] = &e;
+        // Handed to scripts as the frame's texture, so the resolver must know it as an entry.
+        GR_TPE_Register(&e);
     }
     m_localEntries = true;
 }

@@ -12,6 +12,7 @@
 
 #include "runner/core/console.h"
 #include "runner/core/stream.h"
+#include "runner/core/value.h"
 #include "runner/draw/sprite.h"
 #include "runner/draw/sprite_hooks.h"
 #include "runner/draw/sprite_list.h"
@@ -21,6 +22,7 @@
 #include "runner/gfx/bitmap32.h"
 #include "runner/gfx/image_readers.h"
 #include "runner/gfx/texture_tiled.h"
+#include "runner/gfx/texture_value.h"
 #include "tests/gfx/gl_context.h"
 
 namespace {
@@ -483,6 +485,23 @@ TEST_F(SpriteDraw, AWebLoadEndsWithTheBytesOrWithout)
     EXPECT_TRUE(Sprite_WebLoadDone(load, "u", 200, png.data(), int(png.size())));
     g_pConsoleSink = nullptr;
     s_requests.clear();
+}
+
+TEST_F(SpriteDraw, ALocalFramesEntryResolvesAsATextureWhileTheSpriteHasIt)
+{
+    std::vector<uint8_t> px = Strip(2, 2, {kRed, kBlue});
+    const int index = Sprite_Add_BIN(px.data(), 4, 2, 2, false, false, 0, 0);
+    VXTPageEntry* e = Sprite_Data(index)->GetTPE(1);
+    ASSERT_NE(e, nullptr);
+    RValue v = MakeReal(0);
+    v.kind = VALUE_PTR;
+    v.ptr = e;
+    TextureRef ref = GR_Texture_Resolve(&v);
+    EXPECT_EQ(ref.kind, TextureArg::Entry);
+    EXPECT_EQ(ref.id, Sprite_Data(index)->GetTextureID(1));
+    // Once the sprite is gone the address is no entry any more.
+    ASSERT_TRUE(Sprite_Delete(index));
+    EXPECT_EQ(GR_Texture_Resolve(&v).kind, TextureArg::Illegal);
 }
 
 }  // namespace
