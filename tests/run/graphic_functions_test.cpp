@@ -149,6 +149,7 @@ protected:
             GR_Surface_FreeAll();
         }
         g_ApplicationSurface = APPLICATION_SURFACE_NONE;
+        g_ApplicationWidth = g_ApplicationHeight = 0;
         g_NewApplicationSize = false;
         DrawWindow::TearDown();
     }
@@ -157,7 +158,9 @@ protected:
 TEST_F(SurfaceDrawing, TheApplicationSurfaceTakesItsNewSizeBetweenFrames)
 {
     double s = NumOf("surface_create", {16, 16});
+    // The application surface's size is the application's, which the game's header sets.
     g_ApplicationSurface = int(s);
+    g_ApplicationWidth = g_ApplicationHeight = 16;
     EXPECT_EQ(NumOf("surface_resize", {s, 24, 8}), 1);
     EXPECT_EQ(NumOf("surface_get_width", {s}), 16);
     Graphics_ApplyPendingChanges();
