@@ -456,7 +456,9 @@ int FakeAddToLayer(int layer, int system)
 void InstallFakeLayers()
 {
     g_ParticleHooks.layered = [] { return true; };
-    g_ParticleLayerHooks.addAtDepth = [](int depth, int system) { return FakeAddToLayer(FakeLayerOfDepth(depth), system); };
+    g_ParticleLayerHooks.addAtDepth = [](int depth, int system) {
+        return FakeAddToLayer(FakeLayerOfDepth(depth), system);
+    };
     g_ParticleLayerHooks.addToLayer = FakeAddToLayer;
     g_ParticleLayerHooks.removeElement = [](int element) { s_room->elements.erase(element); };
     g_ParticleLayerHooks.elementLayer = [](int element) {
