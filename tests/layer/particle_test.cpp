@@ -13,6 +13,7 @@
 #include "runner/core/colour.h"
 #include "runner/core/error.h"
 #include "runner/core/random.h"
+#include "runner/core/ref_string.h"
 #include "runner/layer/particle_hooks.h"
 #include "runner/layer/particle_systems.h"
 
@@ -29,9 +30,9 @@ protected:
     }
     void TearDown() override
     {
-        INITIALIZE_Particle_Main();
         g_ParticleHooks = SParticleHooks();
         g_ParticleLayerHooks = SParticleLayerHooks();
+        INITIALIZE_Particle_Main();
     }
     // The next n uniform draws the generator would give, without consuming them.
     static std::vector<double> Peek(int n)
@@ -190,9 +191,9 @@ TEST_F(Particles, SeededBurstFollowsItsGoldenSequence)
         uint32_t colour;
     };
     const Golden golden[] = {
-        {0.0f, 0.0f, 0u},
-        {0.0f, 0.0f, 0u},
-        {0.0f, 0.0f, 0u},
+        {18.6946f, 51.7789f, 0x60009F},
+        {24.7069f, 43.1755f, 0x60009F},
+        {16.4953f, 53.2664f, 0x60009F},
     };
     ASSERT_EQ(ParticleSystem_Particles_Count(s), 3);
     for (int i = 0; i < 3; ++i) {
@@ -263,7 +264,7 @@ TEST_F(Particles, NegativeBurstsAndStreamsFireByChance)
     for (int i = 0; i < 4000; ++i) ParticleSystem_Emitter_Burst(s, e, t, -4);
     EXPECT_NEAR(ParticleSystem_Particles_Count(s), 1000, 120);
     ParticleSystem_Particles_Clear(s);
-    ParticleType_Life(t, 1000, 1000);
+    ParticleType_Life(t, 100000, 100000);
     ParticleSystem_Emitter_Stream(s, e, t, -10);
     for (int i = 0; i < 2000; ++i) ParticleSystem_Update(s);
     EXPECT_NEAR(ParticleSystem_Particles_Count(s), 200, 50);
@@ -302,15 +303,21 @@ TEST_F(Particles, TheLifePassAgesKillsSpawnsAndKeepsOrder)
         EXPECT_EQ(P(s, i).y, 8);
         EXPECT_EQ(P(s, i).age, 1);
     }
-    for (int i = 0; i < 3; ++i) ParticleSystem_Update(s);
-    EXPECT_EQ(ParticleSystem_Particles_Count(s), 3);
+    // Children made during the pass aged with it: all five die together at age 4.
+    for (int i = 0; i < 2; ++i) ParticleSystem_Update(s);
+    EXPECT_EQ(ParticleSystem_Particles_Count(s), 5);
+    ParticleSystem_Update(s);
+    EXPECT_EQ(ParticleSystem_Particles_Count(s), 0);
     // A type that is gone: its particles age and die but are no longer moved.
     ParticleType_Speed(child, 2, 2, 0, 0);
     ParticleSystem_Particles_Create(s, 0, 0, child, 1);
     ParticleType_Destroy(child);
-    ParticleSystem_Update(s);
+    for (int i = 0; i < 3; ++i) ParticleSystem_Update(s);
     EXPECT_EQ(ParticleSystem_Particles_Count(s), 1);
     EXPECT_EQ(P(s, 0).x, 0);
+    EXPECT_EQ(P(s, 0).age, 3);
+    ParticleSystem_Update(s);
+    EXPECT_EQ(ParticleSystem_Particles_Count(s), 0);
 }
 
 TEST_F(Particles, SpawnCyclesEndEveryPass)

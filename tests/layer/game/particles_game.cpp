@@ -4,8 +4,10 @@
 // that spawn each other step like any other, and a ring effect adds one particle above.
 #include <cstdint>
 
+#include "runner/gfx/display.h"
 #include "runner/gfx/gl/device.h"
 #include "runner/gfx/gl/frame.h"
+#include "runner/gfx/gl/transform.h"
 #include "runner/gfx/gl/vertex_batch.h"
 #include "runner/gfx/gl/view_frame.h"
 #include "tests/run/game/game_trace.h"
