@@ -114,6 +114,8 @@ void DrawParticles(RParticleSystem* s, int start, int end, int step)
         float xs = t->xScale * size, ys = size * t->yScale;
         float x = p.x + s->x, y = p.y + s->y;
         if (t->additive != additive) {
+            // The batch draws with the states current at its flush: what is queued goes first.
+            Graphics::Flush();
             additive = t->additive;
             GR_D3D_Set_Blend(additive ? 1 : 0);
         }
@@ -127,7 +129,10 @@ void DrawParticles(RParticleSystem* s, int start, int end, int step)
             if (v) Particle_Quad(x, y, xs, ys, angle, p.colour, p.alpha, GR_Depth, v);
         }
     }
-    if (additive) GR_D3D_Set_Blend(0);
+    if (additive) {
+        Graphics::Flush();
+        GR_D3D_Set_Blend(0);
+    }
 }
 
 void ParticleSystem_Draw(int id)

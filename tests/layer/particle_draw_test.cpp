@@ -10,6 +10,7 @@
 
 #include "runner/core/random.h"
 #include "runner/gfx/gl/device.h"
+#include "runner/gfx/gl/render_states.h"
 #include "runner/layer/particle_draw.h"
 #include "runner/layer/particle_effects.h"
 #include "runner/layer/particle_hooks.h"
@@ -158,6 +159,8 @@ TEST_F(ParticleDrawing, AdditiveTypesSwitchTheBlendAndPutItBack)
     int s = ParticleSystem_Create(-1, true);
     ParticleSystem_Particles_Create(s, 10, 10, grey, 2);
     GR_Draw_Clear(0x101010);
+    // The window's start-up state, which the fixture leaves out: blending on.
+    Graphics::SetRenderState(eRS_AlphaBlendEnable, 1);
     ParticleSystem_Draw(s);
     // Two additive layers over the clear colour add up.
     EXPECT_EQ(At(10, 10) & 0xFFFFFF, 0x909090u);
@@ -248,7 +251,8 @@ TEST_F(Effects, EachEffectMakesItsParticlesInItsSystem)
         EXPECT_EQ(ParticleSystem_Particles_Count(g_EffectSystemAbove), c.count) << c.kind << " size " << c.size;
         EXPECT_EQ(ParticleSystem_Particles_Count(g_EffectSystemBelow), 0);
     }
-    EXPECT_EQ(CountParticleTypes(), 34);
+    // Six explosion types, three of each other sized kind, then rain and snow.
+    EXPECT_EQ(CountParticleTypes(), 35);
     EXPECT_EQ(ParticleSystem_Get(g_EffectSystemAbove)->depth, -100000);
     EXPECT_EQ(ParticleSystem_Get(g_EffectSystemBelow)->depth, 100000);
     // The explosion's last particle is black, the rest in the colour.
