@@ -74,20 +74,30 @@ bool HandleLife(int id, RParticleSystem* s)
     return true;
 }
 
-void HandleMotion(RParticleSystem* s)
+// Motion, then size, colour and alpha. Each particle's step reads only itself, so one walk does
+// both passes.
+void HandleMotionAndShape(RParticleSystem* s)
 {
+    // Neighbours mostly share a type: its gravity vector is worked out once for a run of them.
+    const RParticleType* last = nullptr;
+    float gx = 0, gy = 0;
     for (int i = 0; i < s->count; ++i) {
         RParticle& p = s->particles[size_t(i)];
         const RParticleType* t = ParticleType_Get(p.type);
         if (!t) continue;
+        if (t != last) {
+            last = t;
+            gx = t->gravity * std::cos(t->gravityDir * kRad);
+            gy = t->gravity * std::sin(t->gravityDir * kRad);
+        }
         p.xprev = p.x;
         p.yprev = p.y;
         p.speed = std::max(0.0f, p.speed + t->speedIncr);
         p.direction += t->dirIncr;
         p.angle += t->angIncr;
         if (t->gravity != 0) {
-            float vx = p.speed * std::cos(p.direction * kRad) + t->gravity * std::cos(t->gravityDir * kRad);
-            float vy = -p.speed * std::sin(p.direction * kRad) - t->gravity * std::sin(t->gravityDir * kRad);
+            float vx = p.speed * std::cos(p.direction * kRad) + gx;
+            float vy = -p.speed * std::sin(p.direction * kRad) - gy;
             p.speed = std::sqrt(vx * vx + vy * vy);
             p.direction = VectorToDirection(vx, vy);
         }
@@ -97,17 +107,9 @@ void HandleMotion(RParticleSystem* s)
         float sp = p.speed + w2 * t->speedWiggle;
         p.x += std::cos(d) * sp;
         p.y -= std::sin(d) * sp;
-    }
-}
 
-void HandleShape(RParticleSystem* s)
-{
-    for (int i = 0; i < s->count; ++i) {
-        RParticle& p = s->particles[size_t(i)];
-        const RParticleType* t = ParticleType_Get(p.type);
-        if (!t) continue;
         p.size = std::max(0.0f, p.size + t->sizeIncr);
-        Compute_Color(&p);
+        if (t->colourMode == PT_COLOUR_TWO || t->colourMode == PT_COLOUR_THREE) Compute_Color(&p);
         if (p.lifetime >= 1) {
             float f = 2.0f * float(p.age) / float(p.lifetime);
             p.alpha =
@@ -125,8 +127,7 @@ void ParticleSystem_Update(int id)
     RParticleSystem* s = ParticleSystem_Get(id);
     if (!s) return;
     if (!HandleLife(id, s)) return;
-    HandleMotion(s);
-    HandleShape(s);
+    HandleMotionAndShape(s);
     for (size_t e = 0; e < s->emitters.size(); ++e) {
         const RParticleEmitter& em = s->emitters[e];
         if (em.exists && em.number != 0) ParticleSystem_Emitter_Burst(id, int(e), em.type, em.number);
