@@ -25,6 +25,7 @@
 #include "runner/gfx/surface.h"
 #include "runner/instance/path_table.h"
 #include "runner/instance/room_instances.h"
+#include "runner/layer/particle_systems.h"
 #include "runner/platform/main_window.h"
 
 bool g_fVMDebug = false;
@@ -78,9 +79,9 @@ void ResourceCounts(VXObjectBase* report)
     dbg_csol->Output("Rooms: %d\n", g_pfnCountRooms ? g_pfnCountRooms() : 0);
     dbg_csol->Output("Timelines: %d\n", 0);
     dbg_csol->Output("Audio Emitters: %d\n", 0);
-    dbg_csol->Output("Particle Systems: %d\n", 0);
-    dbg_csol->Output("Particle Types: %d\n", 0);
-    dbg_csol->Output("Particle Emitters: %d\n", 0);
+    dbg_csol->Output("Particle Systems: %d\n", CountParticleSystems());
+    dbg_csol->Output("Particle Types: %d\n", CountParticleTypes());
+    dbg_csol->Output("Particle Emitters: %d\n", g_ActiveParticleEmitters);
 }
 
 }  // namespace

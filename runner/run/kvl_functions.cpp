@@ -13,6 +13,8 @@
 #include "runner/data/file_builtins.h"
 #include "runner/data/hiscore.h"
 #include "runner/gfx/gfx_builtins.h"
+#include "runner/instance/run_state.h"
+#include "runner/layer/particle_builtins.h"
 #include "runner/run/game_builtins.h"
 #include "runner/run/graphic_functions.h"
 #include "runner/run/path_builtins.h"
@@ -42,6 +44,7 @@ void InitKVLFunctions()
     Run_ReleaseOutput("3D..");
     Init3DFunctions();
     Run_ReleaseOutput("Particle..");
+    InitParticlesFunctions(g_isPelk);
     Run_ReleaseOutput("Misc..");
     InitMiscFunctions();
     Run_ReleaseOutput("DS..");

@@ -15,6 +15,7 @@
 #include "runner/instance/instance.h"
 #include "runner/instance/run_state.h"
 #include "runner/instance/passes.h"
+#include "runner/layer/particle_systems.h"
 #include "runner/platform/gamepad.h"
 #include "runner/platform/input.h"
 #include "runner/run/camera_wiring.h"
@@ -53,7 +54,6 @@ int RunRoomSpeed()
 }
 
 bool g_resizePending = false;
-std::vector<int> g_ParticleDepthChange;  // particle system ids
 
 // Destroys pooled objects the collector swept, checking the clock only after every 8th object;
 // a list cut short keeps the rest for the next wait.
@@ -284,6 +284,7 @@ void DoAStep()
     }
     HandleStep(2);
     if (Check()) return;
+    ParticleSystem_UpdateAll();
 
     RemoveMarked();
     if (Draw_Automatic) UpdateActiveLists();
@@ -330,21 +331,12 @@ void ChangeInstanceDepths()
     list.count = 0;
 }
 
-void MainLoop_ParticleDepthChanged(int system)
-{
-    if (std::find(g_ParticleDepthChange.begin(), g_ParticleDepthChange.end(), system) == g_ParticleDepthChange.end())
-        g_ParticleDepthChange.push_back(system);
-}
-
-// Particle systems take their new depth once a particle module exists; the list is emptied.
-void ChangeParticleDepths() { g_ParticleDepthChange.clear(); }
-
 void UpdateActiveLists()
 {
     ProcessActivateDeactiveLists();
     if (g_InstanceChangeArray.count) ChangeInstanceTypes();
     if (g_InstanceChangeDepth.count) ChangeInstanceDepths();
-    if (!g_ParticleDepthChange.empty()) ChangeParticleDepths();
+    if (!g_ParticleDepthChange.empty()) ParticleSystem_ChangeDepths();
 }
 
 bool HandleInstanceMovement(bool anyPath)
@@ -414,7 +406,6 @@ void INITIALIZE_Main()
 {
     g_InstanceChangeArray.count = 0;
     g_InstanceChangeDepth.count = 0;
-    g_ParticleDepthChange.reserve(32);
 }
 
 void FINALIZE_Run_Main()
@@ -423,5 +414,4 @@ void FINALIZE_Run_Main()
     g_InstanceChangeArray.Free();
     g_InstanceChangeDepth.Free();
     g_InstanceActivateDeactive.Free();
-    g_ParticleDepthChange.clear();
 }

@@ -43,10 +43,7 @@ void DoAStep();
 void UpdateActiveLists();
 void ChangeInstanceTypes();
 void ChangeInstanceDepths();
-void ChangeParticleDepths();
 void ProcessActivateDeactiveLists();
-// Particle systems whose depth changed, applied with the other lists.
-void MainLoop_ParticleDepthChanged(int system);
 
 bool HandleInstanceMovement(bool anyPath);
 

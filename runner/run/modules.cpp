@@ -55,6 +55,8 @@
 #include "runner/platform/main_window.h"
 #include "runner/run/camera_wiring.h"
 #include "runner/run/draw_wiring.h"
+#include "runner/run/particle_wiring.h"
+#include "runner/layer/particle_systems.h"
 #include "runner/run/command_line.h"
 #include "runner/run/load_game.h"
 #include "runner/run/main_loop.h"
@@ -406,6 +408,7 @@ const SModule s_modules[] = {
     {"main loop", MainLoopInit, FINALIZE_Run_Main},
     {"cameras", Cameras_Install, nullptr},
     {"sprite and surface drawing", DrawWiring_Install, nullptr},
+    {"particles", Particles_Install, FINALIZE_Particle_Main},
     {"dialogs", Dialogs_Install, Dialogs_Reset},
 };
 constexpr int kModuleCount = sizeof s_modules / sizeof s_modules[0];

@@ -19,6 +19,7 @@
 #include "runner/core/timing.h"
 #include "runner/platform/virtual_keys.h"
 #include "runner/run/camera_wiring.h"
+#include "runner/run/particle_wiring.h"
 #include "runner/run/header.h"
 #include "runner/run/room.h"
 #include "runner/run/room_order.h"
@@ -233,6 +234,7 @@ void StartRoom(int index, bool startingGame)
     FreeCarried();
     RebuildTree(true);
     Cameras_StartRoom();
+    Particles_StartRoom();
 
     if (fresh) {
         for (int n = 0; n < createdCount; ++n) {
@@ -324,6 +326,7 @@ void EndRoom(bool endingGame)
     g_DeactiveListDirty = true;
 
     Cameras_EndRoom();
+    Particles_EndRoom();
     if (room->m_persistent) {
         for (CInstance* i = room->m_Active.head; i; i = i->i_activenext) {
             if (!i->IsActive() || (i->i_flags & INSTF_PERSISTENT)) continue;

@@ -29,6 +29,7 @@
 #include "runner/run/load_game.h"
 #include "runner/run/main_loop.h"
 #include "runner/run/modules.h"
+#include "runner/run/particle_wiring.h"
 #include "runner/run/platform_setup.h"
 #include "runner/instance/passes.h"
 #include "runner/run/room_fill_least.h"
@@ -164,6 +165,7 @@ void BeginToEnd()
     Run_DebugOutput("Start Frame\n");
     GR_D3D_Start_Frame();
     Run_DebugOutput("Part Create Textures\n");
+    Particles_CreateTextures();
     Run_DebugOutput("Debug Init Remote Interface\n");
     Run_DebugOutput("VM Init\n");
     Run_DebugOutput("Create Load Form\n");
