@@ -12,6 +12,7 @@
 #include "runner/data/ds_builtins.h"
 #include "runner/data/file_builtins.h"
 #include "runner/data/hiscore.h"
+#include "runner/layer/room_layers.h"
 #include "runner/gfx/gfx_builtins.h"
 #include "runner/run/game_builtins.h"
 #include "runner/run/graphic_functions.h"
@@ -62,5 +63,7 @@ void InitKVLFunctions()
     InitVirtualKeyFunctions();
     InitJavaScriptFunctions();
     InitInputPlaybackFunctions();
+    Run_ReleaseOutput("Layers..");
+    CLayerManager::InitLayerFunctions();
     Run_ReleaseOutput("Fini\n");
 }

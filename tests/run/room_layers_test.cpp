@@ -115,6 +115,7 @@ TEST_F(RoomLayersTest, LayersScrollAndStopAtTheFirstDeactivatedInstance)
     for (CBackKV2* b : {&before, &after, &other}) {
         b->index = fourFrames;
         b->imageSpeed = 1;
+        b->speedType = LAYER_SPEED_PER_STEP;
     }
     CLayerBackgroundElement e1, e2, e3;
     e1.m_pBackground = &before;
