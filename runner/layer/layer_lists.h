@@ -24,7 +24,10 @@ inline void Layer_LinkElementAfter(CLayer* layer, CLayerElementBase* after, CLay
     ++layer->m_elementCount;
 }
 
-inline void Layer_AppendElement(CLayer* layer, CLayerElementBase* e) { Layer_LinkElementAfter(layer, layer->m_pLastElement, e); }
+inline void Layer_AppendElement(CLayer* layer, CLayerElementBase* e)
+{
+    Layer_LinkElementAfter(layer, layer->m_pLastElement, e);
+}
 
 // Links a layer after `after`, or first when `after` is null.
 inline void Layer_LinkAfter(SRoomLayers* room, CLayer* after, CLayer* layer)

@@ -122,12 +122,12 @@ int CLayerManager::AddNewElement(SRoomLayers* room, CLayer* layer, CLayerElement
     // other kinds hold none.
     if (buildRuntimeData && !element->m_bRuntimeDataInitialised) {
         switch (element->m_type) {
-            case LAYER_ELEMENT_INSTANCE:
-            case LAYER_ELEMENT_OLD_TILEMAP:
-            case LAYER_ELEMENT_SEQUENCE:
-                break;
-            default:
-                element->m_bRuntimeDataInitialised = true;
+        case LAYER_ELEMENT_INSTANCE:
+        case LAYER_ELEMENT_OLD_TILEMAP:
+        case LAYER_ELEMENT_SEQUENCE:
+            break;
+        default:
+            element->m_bRuntimeDataInitialised = true;
         }
     }
     return element->m_id;
@@ -142,33 +142,33 @@ void CLayerManager::RemoveElement(SRoomLayers* room, CLayer* layer, CLayerElemen
     }
     CleanElementRuntimeData(room, element);
     switch (element->m_type) {
-        case LAYER_ELEMENT_BACKGROUND:
-            RemoveBackgroundElement(layer, static_cast<CLayerBackgroundElement*>(element));
-            break;
-        case LAYER_ELEMENT_INSTANCE:
-            RemoveInstanceElement(room, layer, static_cast<CLayerInstanceElement*>(element), destroyInstance);
-            break;
-        case LAYER_ELEMENT_OLD_TILEMAP:
-            RemoveOldTilemapElement(layer, static_cast<CLayerOldTilemapElement*>(element));
-            break;
-        case LAYER_ELEMENT_SPRITE:
-            RemoveSpriteElement(layer, static_cast<CLayerSpriteElement*>(element));
-            break;
-        case LAYER_ELEMENT_TILEMAP:
-            RemoveTilemapElement(layer, static_cast<CLayerTilemapElement*>(element));
-            break;
-        case LAYER_ELEMENT_PARTICLE_SYSTEM:
-            RemoveParticleElement(layer, static_cast<CLayerParticleElement*>(element));
-            break;
-        case LAYER_ELEMENT_TILE:
-            RemoveTileElement(layer, static_cast<CLayerTileElement*>(element));
-            break;
-        case LAYER_ELEMENT_SEQUENCE:
-            RemoveSequenceElement(layer, static_cast<CLayerSequenceElement*>(element));
-            break;
-        default:
-            // A kind no pool owns: unlinked only.
-            Layer_UnlinkElement(layer, element);
+    case LAYER_ELEMENT_BACKGROUND:
+        RemoveBackgroundElement(layer, static_cast<CLayerBackgroundElement*>(element));
+        break;
+    case LAYER_ELEMENT_INSTANCE:
+        RemoveInstanceElement(room, layer, static_cast<CLayerInstanceElement*>(element), destroyInstance);
+        break;
+    case LAYER_ELEMENT_OLD_TILEMAP:
+        RemoveOldTilemapElement(layer, static_cast<CLayerOldTilemapElement*>(element));
+        break;
+    case LAYER_ELEMENT_SPRITE:
+        RemoveSpriteElement(layer, static_cast<CLayerSpriteElement*>(element));
+        break;
+    case LAYER_ELEMENT_TILEMAP:
+        RemoveTilemapElement(layer, static_cast<CLayerTilemapElement*>(element));
+        break;
+    case LAYER_ELEMENT_PARTICLE_SYSTEM:
+        RemoveParticleElement(layer, static_cast<CLayerParticleElement*>(element));
+        break;
+    case LAYER_ELEMENT_TILE:
+        RemoveTileElement(layer, static_cast<CLayerTileElement*>(element));
+        break;
+    case LAYER_ELEMENT_SEQUENCE:
+        RemoveSequenceElement(layer, static_cast<CLayerSequenceElement*>(element));
+        break;
+    default:
+        // A kind no pool owns: unlinked only.
+        Layer_UnlinkElement(layer, element);
     }
 }
 

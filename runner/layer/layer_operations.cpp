@@ -149,8 +149,8 @@ void CLayerManager::ChangeLayerDepth(SRoomLayers* room, int id, int depth, bool 
     ChangeLayerDepth(room, GetLayerFromID(room, id), depth, merge);
 }
 
-int CLayerManager::AddNewElementAtDepth(SRoomLayers* room, int depth, CLayerElementBase* element,
-                                        bool buildRuntimeData, bool useDynamicLayer)
+int CLayerManager::AddNewElementAtDepth(SRoomLayers* room, int depth, CLayerElementBase* element, bool buildRuntimeData,
+                                        bool useDynamicLayer)
 {
     if (!room || !element) return -1;
     CLayer* layer = GetLayerWithDepth(room, depth, useDynamicLayer);
@@ -230,17 +230,17 @@ void CLayerManager::CleanElementRuntimeData(SRoomLayers* room, CLayerElementBase
 {
     if (!element || !element->m_bRuntimeDataInitialised) return;
     switch (element->m_type) {
-        case LAYER_ELEMENT_INSTANCE:
-            CleanInstanceElementRuntimeData(room, static_cast<CLayerInstanceElement*>(element));
-            break;
-        case LAYER_ELEMENT_OLD_TILEMAP:
-            CleanOldTilemapElementRuntimeData(room, static_cast<CLayerOldTilemapElement*>(element));
-            break;
-        case LAYER_ELEMENT_SEQUENCE:
-            CleanSequenceElementRuntimeData(room, static_cast<CLayerSequenceElement*>(element));
-            break;
-        default:
-            break;
+    case LAYER_ELEMENT_INSTANCE:
+        CleanInstanceElementRuntimeData(room, static_cast<CLayerInstanceElement*>(element));
+        break;
+    case LAYER_ELEMENT_OLD_TILEMAP:
+        CleanOldTilemapElementRuntimeData(room, static_cast<CLayerOldTilemapElement*>(element));
+        break;
+    case LAYER_ELEMENT_SEQUENCE:
+        CleanSequenceElementRuntimeData(room, static_cast<CLayerSequenceElement*>(element));
+        break;
+    default:
+        break;
     }
     element->m_bRuntimeDataInitialised = false;
 }

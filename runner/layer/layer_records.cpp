@@ -31,15 +31,15 @@ namespace {
 size_t ValueSize(int type)
 {
     switch (type) {
-        case 1:
-        case 2:
-            return 4;
-        case 3:
-            return 1;
-        case 4:
-            return sizeof(char*);
-        default:
-            return 0;
+    case 1:
+    case 2:
+        return 4;
+    case 3:
+        return 1;
+    case 4:
+        return sizeof(char*);
+    default:
+        return 0;
     }
 }
 

@@ -17,7 +17,10 @@ SRoomLayers* RoomOf(int index)
 
 bool InGameData(const void* p) { return GameData_InFile(static_cast<const uint8_t*>(p), 1); }
 
-void RemoveSequenceInstance(SRoomLayers* room, int elementId) { static_cast<CRoom*>(room)->RemoveSeqInstance(elementId); }
+void RemoveSequenceInstance(SRoomLayers* room, int elementId)
+{
+    static_cast<CRoom*>(room)->RemoveSeqInstance(elementId);
+}
 
 }  // namespace
 
