@@ -26,8 +26,10 @@ TEST(LayersGame, InstancesMoveBetweenLayersAsTheirDepthsAndLayersChange)
         "depths read 300 and 110.5",
         "moved to Front: element kept 1, layer id is Front's 1",
         "tile 536870915: index 3, flip 1, tilemap on Front 1",
-        "deactivated: -50: t 100002- 100004- | 0*: 100001 | 110*: 100003- | 300*:",
-        "reactivated: -50: 100004 100002 t | 0*: 100001 | 110*: 100003 | 300*:",
+        // Each instance the rebuild of the room's lists moves goes to the tail when deactivated
+        // and back to the head when reactivated, in the order the room's lists hold them.
+        "deactivated: -50: t 100004- 100002- | 0*: 100001 | 110*: 100003- | 300*:",
+        "reactivated: -50: 100002 100004 t | 0*: 100001 | 110*: 100003 | 300*:",
         "Front removed: destroy events 2, Front gone 1",
         "end: 0*: 100001 | 110*: 100003 | 300*:, movers 1",
     };

@@ -103,7 +103,7 @@ void kvl_Object_obj_ctl_Step_0(CInstance* self, CInstance*)
             const double word = Num(self, kTileSetFlip, {Num(self, kTileSetIndex, {0, 3}), 1});
             Do(self, kTilemapSet, {g_tilemap, word, 2, 1});
             const double got = Num(self, kTilemapGet, {g_tilemap, 2, 1});
-            Trace(self, "tile %g: index %g, flip %g, tilemap on Front %g", got, Num(self, kTileGetIndex, {got}),
+            Trace(self, "tile %.0f: index %g, flip %g, tilemap on Front %g", got, Num(self, kTileGetIndex, {got}),
                   Num(self, kTileGetFlip, {got}), Num(self, kLayerTilemapExists, {"front", g_tilemap}));
         }
         Do(self, kInstanceDeactivateObject, {kMover});
