@@ -8,7 +8,7 @@
 
 class CInstance;
 class CLayer;
-class VXObjectBase;
+class Layer_GCProxy;
 
 enum : int32_t {
     LAYER_ELEMENT_BACKGROUND = 1,
@@ -193,9 +193,17 @@ public:
     int32_t m_elementCount = 0;
     CLayer* m_pNext = nullptr;  // in the room's list, ascending depth
     CLayer* m_pPrev = nullptr;
-    VXObjectBase* m_pGCProxy = nullptr;
+    Layer_GCProxy* m_pGCProxy = nullptr;  // made by the first method value stored
+
+    // A script index (-1 none) or a method value.
+    void SetBeginScript(const RValue* v);
+    void SetEndScript(const RValue* v);
+    void DetachProxy();
 
     // What a layer holds beyond its fields: its name, effect settings and script values. The pool
     // calls it before a layer is reset.
     void Release();
+
+private:
+    void StoreScript(RValue* slot, const RValue* v, const char* name);
 };

@@ -314,5 +314,5 @@ void CLayer::Release()
     FREE_RValue(&m_beginScript);
     FREE_RValue(&m_endScript);
     FREE_RValue(&m_effect);
-    m_pGCProxy = nullptr;
+    DetachProxy();
 }
