@@ -30,6 +30,7 @@ void BM_AddAndRemoveInstancesOnLayers(benchmark::State& state)
         benchmark::DoNotOptimize(room.m_layerCount);
         for (CInstance* inst : instances) CLayerManager::RemoveInstance(&room, inst);
     }
+    // Nanoseconds per add or remove (the report prints the figure with a seconds suffix).
     state.counters["ns_per_op"] = benchmark::Counter(
         2.0 * kInstances * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.SetItemsProcessed(state.iterations() * 2 * kInstances);
