@@ -2,6 +2,8 @@
 // placed at a depth, found, moved and removed; the room the layer built-ins act on.
 #include <strings.h>
 
+#include <vector>
+
 #include "runner/core/memory.h"
 #include "runner/instance/instance.h"
 #include "runner/layer/layer_hooks.h"
@@ -53,7 +55,19 @@ void CLayerManager::RemoveLayer(SRoomLayers* room, int id)
     // A removal started by a destroy event of this removal finds the layer being removed.
     if (!layer || layer->m_deleting) return;
     layer->m_deleting = true;
-    while (layer->m_pFirstElement) RemoveElement(room, layer, layer->m_pFirstElement, true);
+    // The elements there when the removal began go with their instances. Destroy events may put
+    // new instances on this layer; those only lose their layer, or a destroy event that makes
+    // another instance here would keep the removal going for ever. Ids are never reused, so an
+    // id found on this layer is one of the first elements.
+    std::vector<int> ids;
+    ids.reserve(size_t(layer->m_elementCount));
+    for (CLayerElementBase* e = layer->m_pFirstElement; e; e = e->m_flink) ids.push_back(e->m_id);
+    for (int elementId : ids) {
+        CLayer* owner = nullptr;
+        CLayerElementBase* e = GetElementFromID(room, elementId, &owner);
+        if (e && owner == layer) RemoveElement(room, layer, e, true);
+    }
+    while (layer->m_pFirstElement) RemoveElement(room, layer, layer->m_pFirstElement, false);
     UnlinkLayer(room, layer);
     RecycleLayer(layer);
 }

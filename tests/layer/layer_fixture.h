@@ -39,6 +39,7 @@ protected:
         InstanceTest::TearDown();
     }
 
+public:
     CInstance* Live(float depth = 0, bool deactivated = false)
     {
         CInstance* i = Spawn(0);

@@ -8,6 +8,10 @@
 
 namespace {
 
+LayerTest* s_fixture = nullptr;
+int s_layerId = -1;
+std::vector<CInstance*> s_debris;
+
 using Strings = std::vector<std::string>;
 
 TEST_F(LayerTest, LayersStayInAscendingDepthAndANewOneGoesAfterItsEquals)
@@ -205,6 +209,34 @@ TEST_F(LayerTest, RemovingALayerDestroysItsActiveInstancesOnly)
     }
     EXPECT_EQ(layers.m_InstanceElementLookup.GetUsedCount(), 0);
     EXPECT_EQ(layers.m_ElementLookup.GetUsedCount(), 0);
+}
+
+// A destroy event that puts a new instance on the layer being removed does not keep the removal
+// going: the newcomer only loses its layer.
+TEST_F(LayerTest, InstancesMadeByDestroyEventsOfARemovalAreNotDestroyedInTurn)
+{
+    CLayer* layer = Layer(0);
+    for (int k = 0; k < 3; ++k) CLayerManager::AddInstanceToLayer(&layers, layer, Live());
+    Sprite(layer);
+    s_fixture = this;
+    s_layerId = layer->m_id;
+    g_LayerHooks.destroyInstance = [](CInstance* inst) {
+        s_destroyed.push_back(inst->i_id);
+        inst->i_flags |= INSTF_DESTROYED;
+        CInstance* debris = s_fixture->Live();
+        CLayerManager::AddInstanceToLayer(s_room, CLayerManager::GetLayerFromID(s_room, s_layerId), debris);
+        s_debris.push_back(debris);
+    };
+    CLayerManager::RemoveLayer(&layers, layer->m_id);
+    EXPECT_EQ(s_destroyed.size(), 3u);
+    ASSERT_EQ(s_debris.size(), 3u);
+    for (CInstance* d : s_debris) {
+        EXPECT_FALSE(d->i_flags & (INSTF_DESTROYED | INSTF_ON_LAYER));
+        EXPECT_EQ(d->i_layerid, -1);
+    }
+    EXPECT_EQ(layers.m_layerCount, 0);
+    EXPECT_EQ(layers.m_ElementLookup.GetUsedCount(), 0);
+    s_debris.clear();
 }
 
 TEST_F(LayerTest, RemovingAnElementByIdDropsOnlyAnEmptiedDynamicLayer)
