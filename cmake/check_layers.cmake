@@ -10,12 +10,14 @@
 set(layer_core 0)
 # The rendering back end serves drawing, layers and the buffers' surface exchange.
 set(layer_gfx 1)
-foreach(m audio data draw layer net platform script sequence vm)
+foreach(m audio data draw net platform script sequence vm)
   set(layer_${m} 2)
 endforeach()
 set(layer_instance 3)
-set(layer_builtins 4)
-set(layer_run 5)
+# Layers hold instances, so they sit above them.
+set(layer_layer 4)
+set(layer_builtins 5)
+set(layer_run 6)
 
 cmake_minimum_required(VERSION 3.25)
 

@@ -12,6 +12,7 @@
 #include "runner/data/ds_builtins.h"
 #include "runner/data/file_builtins.h"
 #include "runner/data/hiscore.h"
+#include "runner/layer/room_layers.h"
 #include "runner/gfx/gfx_builtins.h"
 #include "runner/instance/run_state.h"
 #include "runner/layer/particle_builtins.h"
@@ -65,5 +66,7 @@ void InitKVLFunctions()
     InitVirtualKeyFunctions();
     InitJavaScriptFunctions();
     InitInputPlaybackFunctions();
+    Run_ReleaseOutput("Layers..");
+    CLayerManager::InitLayerFunctions();
     Run_ReleaseOutput("Fini\n");
 }

@@ -16,6 +16,7 @@
 #include "runner/instance/run_state.h"
 #include "runner/instance/passes.h"
 #include "runner/layer/particle_systems.h"
+#include "runner/layer/room_layers.h"
 #include "runner/platform/gamepad.h"
 #include "runner/platform/input.h"
 #include "runner/run/camera_wiring.h"
@@ -315,6 +316,8 @@ void ChangeInstanceDepths()
 {
     SInstanceList& list = g_InstanceChangeDepth;
     if (list.count == 0) return;
+    if (Run_Room && g_isPelk)
+        for (int i = 0; i < list.count; ++i) CLayerManager::ChangeInstanceDepth(Run_Room, list.items[i]);
     if (Run_Room) {
         for (int i = 0; i < list.count; ++i) {
             CInstance* inst = list.items[i];

@@ -58,6 +58,7 @@
 #include "runner/run/particle_wiring.h"
 #include "runner/layer/particle_systems.h"
 #include "runner/run/command_line.h"
+#include "runner/run/layer_wiring.h"
 #include "runner/run/load_game.h"
 #include "runner/run/main_loop.h"
 #include "runner/run/rom_disk.h"
@@ -380,7 +381,7 @@ const SModule s_modules[] = {
     {"primitives", INITIALIZE_Graphics_Draw, GR_Draw_Finish},
     {"drawing", nullptr, nullptr},
     {"constants", ConstantsInit, FINALIZE_Code_Constant},
-    {"layers", nullptr, nullptr},
+    {"layers", Layers_Install, Layers_Finish},
     {"audio", AudioInit, AudioFinish},
     {"networking", nullptr, HTTP_FreeAll},
     {"files", FilesInit, FINALIZE_Function_File},

@@ -55,10 +55,6 @@ void CRoom::Clear()
     m_pPendingCreate = nullptr;
     m_pendingCreateCount = 0;
     CLayerManager::CleanRoomLayers(this);
-    delete m_pLayerLookup;
-    delete m_pElementLookup;
-    delete m_pInstanceElementLookup;
-    m_pLayerLookup = m_pElementLookup = m_pInstanceElementLookup = nullptr;
     m_seqInstanceCount = 0;
     g_fast_collision_add_all_objects = false;
     CollisionTree_Discard();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "runner/instance/room_instances.h"
+#include "runner/layer/layer_room.h"
 
 class CInstance;
 class CCode;
@@ -79,7 +80,7 @@ struct SPendingCreate {
     CCode* preCreateCode;
 };
 
-class CRoom : public SRoomInstances {
+class CRoom : public SRoomInstances, public SRoomLayers {
 public:
     CRoom() = default;
     ~CRoom();
@@ -172,12 +173,6 @@ public:
     // The record pointer lists (and any records laid in the same block) that this room made.
     bool m_ownsInstanceList = false;
     bool m_ownsTileList = false;
-    CLayer* m_pFirstLayer = nullptr;
-    CLayer* m_pLastLayer = nullptr;
-    int32_t m_layerCount = 0;
-    Hash* m_pLayerLookup = nullptr;
-    Hash* m_pElementLookup = nullptr;
-    Hash* m_pInstanceElementLookup = nullptr;
     int32_t* m_pSeqInstances = nullptr;
     int32_t m_seqInstanceCount = 0, m_seqInstanceCapacity = 0;
     int32_t* m_pEffectLayers = nullptr;

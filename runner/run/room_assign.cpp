@@ -44,9 +44,6 @@ void CRoom::Assign(CRoom* source, bool clearFirst, bool makeInstances)
 {
     if (clearFirst) Clear();
     if (!source) return;
-    if (!m_pLayerLookup) m_pLayerLookup = new Hash(128);
-    if (!m_pElementLookup) m_pElementLookup = new Hash(128);
-    if (!m_pInstanceElementLookup) m_pInstanceElementLookup = new Hash(128);
 
     if (source != this) {
         char* caption = Dup(source->m_pCaption);

@@ -6,6 +6,7 @@
 #include "runner/instance/instance.h"
 #include "runner/instance/int_hash.h"
 #include "runner/instance/object.h"
+#include "runner/layer/layer.h"
 #include "runner/layer/room_layers.h"
 #include "runner/run/room.h"
 #include "runner/run/room_table.h"
@@ -83,7 +84,7 @@ CInstance* CRoom::AddInstance(float x, float y, CLayer* layer, int object)
 {
     if (!layer) return nullptr;
     CInstance* inst = CInstance::Alloc(x, y, ++room_maxid, object, true);
-    inst->i_depth = float(CLayerManager::GetLayerDepth(layer));
+    inst->i_depth = float(layer->m_depth);
     PlaceNew(inst, layer);
     return inst;
 }

@@ -1,10 +1,13 @@
 // The once-a-step motion of a room's layers: scrolling, and the animation of their backgrounds
 // and sprites.
+#include <cmath>
+
 #include "runner/core/timing.h"
 #include "runner/draw/sprite.h"
 #include "runner/draw/sprite_list.h"
 #include "runner/instance/instance.h"
 #include "runner/layer/layer.h"
+#include "runner/layer/layer_hooks.h"
 #include "runner/run/room.h"
 
 namespace {
@@ -42,6 +45,18 @@ bool InstanceDeactivated(const CLayerElementBase* e)
     return inst && (inst->i_flags & INSTF_DEACTIVATED);
 }
 
+// A tilemap steps through its tileset's frames at the tileset's own rate; a tilemap whose tileset
+// is missing keeps its frame.
+void AnimateTilemap(CLayerTilemapElement* t)
+{
+    STilesetInfo ts;
+    if (!g_LayerHooks.tileset || !g_LayerHooks.tileset(t->m_tilesetIndex, &ts)) return;
+    const double rate = g_GameTimer.GetFPS();
+    if (ts.frameTime <= 0 || rate <= 0.0 || ts.framesPerTile <= 0) return;
+    t->m_frame =
+        float(std::fmod(double(t->m_frame) + 1000000.0 / double(ts.frameTime) / rate, double(ts.framesPerTile)));
+}
+
 }  // namespace
 
 void CRoom::UpdateLayers()
@@ -62,9 +77,10 @@ void CRoom::UpdateLayers()
                 auto* s = static_cast<CLayerSpriteElement*>(e);
                 s->m_imageIndex =
                     Animate(s->m_imageIndex, s->m_imageSpeed, s->m_speedType, FrameCount(s->m_spriteIndex));
+            } else if (e->m_type == LAYER_ELEMENT_TILEMAP) {
+                AnimateTilemap(static_cast<CLayerTilemapElement*>(e));
             }
-            // Tilemaps animate through their tileset's frames, which arrive with the tileset
-            // table; old tilemaps and the other kinds do not move.
+            // Old tilemaps and the other kinds do not move.
         }
     }
 }

@@ -16,6 +16,7 @@
 #include "runner/instance/run_state.h"
 #include "runner/instance/object.h"
 #include "runner/instance/object_lists.h"
+#include "runner/layer/room_layers.h"
 #include "runner/core/timing.h"
 #include "runner/platform/virtual_keys.h"
 #include "runner/run/camera_wiring.h"
@@ -112,6 +113,8 @@ void RunCode(CCode* code, CInstance* self)
 void ArriveCarried(CRoom* room, CInstance* carried)
 {
     if (CInstance* same = FindActiveById(room, carried->i_id)) {
+        // It takes the carried state, so it takes its place on the layers from the start.
+        CLayerManager::RemoveInstance(room, same);
         if (g_isPelk) same->i_depth = carried->i_depth;
         same->Assign(carried, true);
         same->i_flags &= ~(INSTF_ON_LAYER | INSTF_CARRIED_IN);
@@ -119,6 +122,7 @@ void ArriveCarried(CRoom* room, CInstance* carried)
         same->i_layerid = -1;
         same->i_flags &= ~INSTF_IN_TREE;
         IdMapInsert(same);
+        CLayerManager::AddInstance(room, same);
         // The carried instance gave its state away and is in no list any more.
         Room_LetGoInstance(carried);
         return;
@@ -135,6 +139,7 @@ void ArriveCarried(CRoom* room, CInstance* carried)
     carried->i_layerid = -1;
     carried->i_flags &= ~(INSTF_IN_TREE | INSTF_CARRIED_IN);
     carried->i_flags |= INSTF_CARRIED_IN;
+    CLayerManager::AddInstance(room, carried);
     CObjectKV* obj = carried->i_object;
     if (obj && !(obj->m_flags & (OBJFLAG_COLLISION_EVENTS | OBJFLAG_QUERY_COLLISION))) {
         for (CObjectKV* a = obj->m_pParent; a; a = a->m_pParent)
@@ -318,6 +323,9 @@ void EndRoom(bool endingGame)
     // Carried instances leave every room, persistent or not, so destroying the room cannot
     // free them.
     for (int n = 0; n < persnumb; ++n) {
+        // Off this room's layers too: an element left behind would name the instance from a room
+        // it no longer belongs to.
+        CLayerManager::RemoveInstance(room, persinst[n]);
         room->RemoveActive(persinst[n]);
         IdMapRemove(persinst[n]);
     }

@@ -171,9 +171,6 @@ bool CRoom::LoadFromChunk(uint8_t* record, uint8_t* file)
 {
     Clear();
     FreeRecords();
-    m_pLayerLookup = new Hash(128);
-    m_pElementLookup = new Hash(128);
-    m_pInstanceElementLookup = new Hash(128);
 
     m_pRecord = record;
     VXFree(m_pName);

@@ -5,6 +5,7 @@
 #include "tests/draw/sprite_slot.h"
 #include "runner/draw/sprite_list.h"
 #include "runner/layer/layer.h"
+#include "runner/layer/layer_hooks.h"
 #include "tests/run/rooms_fixture.h"
 
 namespace {
@@ -115,6 +116,7 @@ TEST_F(RoomLayersTest, LayersScrollAndStopAtTheFirstDeactivatedInstance)
     for (CBackKV2* b : {&before, &after, &other}) {
         b->index = fourFrames;
         b->imageSpeed = 1;
+        b->speedType = LAYER_SPEED_PER_STEP;
     }
     CLayerBackgroundElement e1, e2, e3;
     e1.m_pBackground = &before;
@@ -154,4 +156,33 @@ TEST_F(RoomLayersTest, AnInstanceOnALayerTakesTheLayersDepth)
     ASSERT_NE(inst, nullptr);
     EXPECT_FLOAT_EQ(inst->i_depth, -300.0f);
     EXPECT_EQ(live->m_Active.head, inst);
+}
+
+// A tilemap steps through its tileset's frames at the tileset's rate, whatever the room's speed;
+// one whose tileset is missing keeps its frame.
+TEST_F(RoomLayersTest, TilemapsStepThroughTheirTilesetsFrames)
+{
+    const SLayerHooks saved = g_LayerHooks;
+    // Tileset 2: four frames a tile, a frame every 50 ms, so at 60 steps a second a third of a
+    // frame a step.
+    g_LayerHooks.tileset = [](int index, STilesetInfo* out) {
+        if (index != 2) return false;
+        out->framesPerTile = 4;
+        out->frameTime = 50000;
+        return true;
+    };
+    CLayerTilemapElement animated, missing;
+    animated.m_tilesetIndex = 2;
+    animated.m_frame = 3.5f;
+    missing.m_tilesetIndex = 9;
+    missing.m_frame = 1.25f;
+    CLayer layer;
+    Fill(layer, {&animated, &missing});
+    Link(layer);
+    live->UpdateLayers();
+    EXPECT_NEAR(animated.m_frame, 3.5f + 1.0f / 3.0f, 1e-5);
+    live->UpdateLayers();
+    EXPECT_NEAR(animated.m_frame, 3.5f + 2.0f / 3.0f - 4.0f, 1e-5) << "wraps at the frames of a tile";
+    EXPECT_FLOAT_EQ(missing.m_frame, 1.25f);
+    g_LayerHooks = saved;
 }

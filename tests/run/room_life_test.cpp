@@ -5,6 +5,8 @@
 #include "runner/instance/event.h"
 #include "runner/instance/object_lists.h"
 #include "runner/instance/passes.h"
+#include "runner/instance/run_state.h"
+#include "runner/layer/room_layers.h"
 #include "runner/run/room.h"
 #include "runner/run/room_life.h"
 #include "tests/instance/instance_fixture.h"
@@ -136,6 +138,37 @@ TEST_F(RoomLife, PersistentInstanceTravelsWithoutANewCreateEvent)
     // It joined the room itself, so no template entry clears its mark.
     EXPECT_TRUE(carried->i_flags & INSTF_CARRIED_IN);
     EXPECT_EQ(Run_Room->m_Active.count, 2);
+}
+
+// A persistent instance leaving a persistent room takes nothing of its layers along, and goes onto
+// a layer of the room it joins.
+TEST_F(RoomLife, ACarriedInstanceLeavesItsOldRoomsLayersForTheNewRooms)
+{
+    const bool savedPelk = g_isPelk;
+    g_isPelk = true;
+    templates[0] = {{5, 0, 7, true}, {1, 0, 0, false}};
+    templates[1] = {{3, 0, 0, false}};
+    StartGame();
+    CRoom* first = Run_Room;
+    first->m_persistent = true;
+    for (int id : {5, 1}) {
+        CInstance* i = CInstance::Find(id);
+        i->i_depth = 40;
+        CLayerManager::AddInstance(first, i);
+    }
+    SwitchRoom(1);
+    CInstance* carried = CInstance::Find(5);
+    ASSERT_NE(carried, nullptr);
+    EXPECT_EQ(first->m_InstanceElementLookup.Find(5), nullptr);
+    EXPECT_NE(first->m_InstanceElementLookup.Find(1), nullptr) << "the one left asleep keeps its element";
+    EXPECT_TRUE(carried->i_flags & INSTF_ON_LAYER);
+    EXPECT_NE(carried->i_layerid, -1);
+    EXPECT_EQ(CLayerManager::GetLayerIDForInstance(Run_Room, 5), carried->i_layerid);
+    EXPECT_EQ(CLayerManager::GetLayerDepth(Run_Room, carried->i_layerid), 40);
+    SwitchRoom(0);
+    EXPECT_EQ(Run_Room, first);
+    EXPECT_EQ(CLayerManager::GetLayerIDForInstance(first, 5), carried->i_layerid);
+    g_isPelk = savedPelk;
 }
 
 TEST_F(RoomLife, TemplateInstanceOfTheSameIdTakesTheCarriedState)

@@ -1,0 +1,28 @@
+#pragma once
+// What the layer manager needs of the modules above it: the rooms, instance destruction with its
+// events, the game data block and the tilesets. The run module installs them; while a hook is
+// unset there is no room, nothing is destroyed, no memory is the game data's and no tileset exists.
+#include <cstdint>
+
+class CInstance;
+struct SRoomLayers;
+
+// A tileset's geometry and animation.
+struct STilesetInfo {
+    int32_t tileWidth = 0, tileHeight = 0;
+    int32_t framesPerTile = 1;
+    int32_t tileCount = 0;
+    int64_t frameTime = 0;  // µs
+};
+
+struct SLayerHooks {
+    SRoomLayers* (*room)(int index) = nullptr;  // index -1: the running room; null when none
+    void (*destroyInstance)(CInstance* inst) = nullptr;  // destroy and clean-up events run
+    bool (*inGameData)(const void* p) = nullptr;
+    bool (*tileset)(int index, STilesetInfo* out) = nullptr;
+    void (*removeSequenceInstance)(SRoomLayers* room, int elementId) = nullptr;
+};
+extern SLayerHooks g_LayerHooks;
+
+bool Layer_InGameData(const void* p);
+SRoomLayers* Layer_RunningRoom();
