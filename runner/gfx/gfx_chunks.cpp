@@ -83,8 +83,8 @@ bool EmbeddedImages_Load(uint8_t* body, uint32_t size, uint8_t* file)
     uint32_t n = Word(body + 4);
     if (uint64_t(n) * 8 > size - 8) return Fail("the EMBI chunk lists more images than it holds", n, size);
     if (n == 0) return true;
-    auto* images = static_cast<EmbeddedImage*>(
-        MemoryManager::Alloc(sizeof(EmbeddedImage) * n, __FILE__, __LINE__, true));
+    auto* images =
+        static_cast<EmbeddedImage*>(MemoryManager::Alloc(sizeof(EmbeddedImage) * n, __FILE__, __LINE__, true));
     bool ok = true;
     for (uint32_t i = 0; i < n && ok; ++i) {
         uint32_t nameAt = Word(body + 8 + 8 * i), entryAt = Word(body + 12 + 8 * i);
@@ -131,8 +131,8 @@ bool TextureGroupInfo_Load(uint8_t* body, uint32_t size, uint8_t* file)
     uint32_t n = Word(body + 4);
     if (uint64_t(n) * 4 > size - 8) return Fail("the TGIN chunk lists more groups than it holds", n, size);
     if (n == 0) return true;
-    auto* groups = static_cast<TextureGroupInfo*>(
-        MemoryManager::Alloc(sizeof(TextureGroupInfo) * n, __FILE__, __LINE__, true));
+    auto* groups =
+        static_cast<TextureGroupInfo*>(MemoryManager::Alloc(sizeof(TextureGroupInfo) * n, __FILE__, __LINE__, true));
     g_TextureGroupInfo = groups;
     // Every record starts zeroed, so a failure part way frees what was made so far.
     g_NumTextureGroupInfo = int(n);
@@ -155,8 +155,8 @@ bool TextureGroupInfo_Load(uint8_t* body, uint32_t size, uint8_t* file)
         // Skeleton sprites would add their atlas textures after the group's own; this runner
         // has no skeleton sprites, so the group holds its own textures only.
         g.numTextures = g.numPageTextures = count;
-        g.textures = static_cast<int*>(MemoryManager::Alloc(sizeof(int) * size_t(count ? count : 1), __FILE__,
-                                                            __LINE__, true));
+        g.textures =
+            static_cast<int*>(MemoryManager::Alloc(sizeof(int) * size_t(count ? count : 1), __FILE__, __LINE__, true));
         for (int k = 0; k < count; ++k) g.textures[k] = Value(pages, k);
     }
     if (!ok) TextureGroupInfo_Free();

@@ -37,8 +37,7 @@ struct Built {
 };
 
 Built Build(const std::vector<gamedata::EmbeddedImageRecord>& images,
-            const std::vector<gamedata::TextureGroupRecord>& groups, uint32_t embiVersion = 1,
-            uint32_t tginVersion = 1)
+            const std::vector<gamedata::TextureGroupRecord>& groups, uint32_t embiVersion = 1, uint32_t tginVersion = 1)
 {
     gamedata::GameDataWriter w;
     gamedata::WriteTexturePages(w, {{0, 0, 4, 4, 0, 0, 4, 4, 4, 4, 0}, {4, 0, 8, 2, 1, 1, 8, 2, 10, 4, 1}});

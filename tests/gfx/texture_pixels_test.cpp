@@ -159,8 +159,8 @@ TEST_F(TexturePixels, SurfaceCopyLeavesTheFrameAsItFoundIt)
     EXPECT_EQ(g_RenderTargetActive, active);
     // The window's viewport and scissor are back: a clear reaches its far corner.
     GR_Draw_Clear(0xFFFFFF);
-    EXPECT_EQ(At(1, 1), 0xFFFFFFFFu);
-    EXPECT_EQ(At(kSize - 2, kSize - 2), 0xFFFFFFFFu);
+    EXPECT_EQ(At(1, 1) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_EQ(At(kSize - 2, kSize - 2) & 0xFFFFFF, 0xFFFFFFu);
     GR_Surface_Free(s, true);
 }
 
@@ -202,17 +202,17 @@ TEST_F(TexturePixels, ASlotTilesAcrossItsRegion)
     g_States.SetSamplerState(0, eSS_MinFilter, 0);
     // Along x only, from -1 (rounded from -1.4): tiles start at -1, 3, 7, ... up to 31.
     ASSERT_TRUE(GR_Texture_Draw_Tiled(id, 0, 0, -1.4f, 10, 1, 1, true, false, 0, 0, kSize, kSize, 0xFFFFFF, 1));
-    const uint32_t red = 0xFF0000FFu, green = 0xFF00FF00u;
+    const uint32_t red = 0xFF0000FFu, green = 0xFF00FF00u, none = 0;  // cleared transparent
     EXPECT_EQ(At(0, 11), green);  // column 1 of the tile at -1
     EXPECT_EQ(At(3, 11), red);
     EXPECT_EQ(At(4, 11), green);
     EXPECT_EQ(At(31, 13), red);
-    EXPECT_EQ(At(2, 9), 0xFF000000u);  // one row only
-    EXPECT_EQ(At(2, 14), 0xFF000000u);
+    EXPECT_EQ(At(2, 9), none);  // one row only
+    EXPECT_EQ(At(2, 14), none);
     // Not tiled, a start at or past the region's right end draws nothing.
     GR_Draw_Clear(0);
     ASSERT_TRUE(GR_Texture_Draw_Tiled(id, 0, 0, 20, 0, 1, 1, false, false, 0, 0, 20, kSize, 0xFFFFFF, 1));
-    EXPECT_EQ(At(21, 1), 0xFF000000u);
+    EXPECT_EQ(At(21, 1), none);
     ASSERT_TRUE(GR_Texture_Draw_Tiled(id, 0, 0, 19, 0, 1, 1, false, false, 0, 0, 20, kSize, 0xFFFFFF, 1));
     EXPECT_EQ(At(19, 1), red);
     EXPECT_EQ(At(20, 1), green);

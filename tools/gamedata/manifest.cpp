@@ -666,6 +666,7 @@ struct ChunkSpecWriter {
     const char* tag;
     void (*write)(json_object* spec, BuildContext& c, uint32_t tag);
 };
+// clang-format off
 const ChunkSpecWriter kChunkWriters[] = {
     {"GEN8", HeaderChunk},   {"GEN7", HeaderChunk},      {"GENL", HeaderChunk},       {"SCPT", ScriptsChunk},
     {"GLOB", CodeListChunk}, {"KVEN", CodeListChunk},    {"TPAG", TexturePagesChunk}, {"TXTR", TexturesChunk},
@@ -674,6 +675,7 @@ const ChunkSpecWriter kChunkWriters[] = {
     {"SOND", SoundsChunk},   {"AGRP", AudioGroupsChunk}, {"AUDO", AudioDataChunk},    {"SPRT", SpritesChunk},
     {"EMBI", EmbeddedImagesChunk}, {"TGIN", TextureGroupsChunk},
 };
+// clang-format on
 
 }  // namespace
 

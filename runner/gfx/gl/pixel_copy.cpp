@@ -58,8 +58,8 @@ uint8_t* ReadBound(int width, int height, int x, int y, int w, int h)
     auto* part = static_cast<uint8_t*>(MemoryManager::Alloc(size_t(rw) * size_t(rh) * 4, __FILE__, __LINE__, false));
     g_GL.ReadPixels(r.x0, r.y0, rw, rh, GL_RGBA, GL_UNSIGNED_BYTE, part);
     for (int row = 0; row < rh; ++row)
-        std::memcpy(out + (size_t(r.y0 - y + row) * size_t(w) + size_t(r.x0 - x)) * 4, part + size_t(row) * size_t(rw) * 4,
-                    size_t(rw) * 4);
+        std::memcpy(out + (size_t(r.y0 - y + row) * size_t(w) + size_t(r.x0 - x)) * 4,
+                    part + size_t(row) * size_t(rw) * 4, size_t(rw) * 4);
     MemoryManager::Free(part);
     return out;
 }
@@ -98,8 +98,7 @@ uint8_t* Texture_GrabRect(Texture* t, int x, int y, int w, int h)
 
 void Surface_SetRect(const uint8_t* pixels, Texture* t, int x, int y, int w, int h)
 {
-    if (!pixels || !t || w <= 0 || h <= 0 || t->glName == kNoGLName || t->glName == 0 || !g_GraphicsInitialised)
-        return;
+    if (!pixels || !t || w <= 0 || h <= 0 || t->glName == kNoGLName || t->glName == 0 || !g_GraphicsInitialised) return;
     Flush();
     int vw = x + w > t->width ? t->width - (x > 0 ? x : 0) : w + (x < 0 ? x : 0);
     int vh = y + h > t->height ? t->height - (y > 0 ? y : 0) : h + (y < 0 ? y : 0);
@@ -143,8 +142,8 @@ void SurfaceCopy(Texture* dst, int x, int y, Texture* src, int xs, int ys, int w
     float fx = float(x), fy = float(y), rw = 1.0f / float(src->width), rh = 1.0f / float(src->height);
     const float px[4] = {fx, fx + float(ws), fx + float(ws), fx};
     const float py[4] = {fy, fy, fy + float(hs), fy + float(hs)};
-    DrawIt_Color(src, px, py, float(xs) * rw, float(ys) * rh, float(xs + ws) * rw, float(ys + hs) * rh,
-                 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu);
+    DrawIt_Color(src, px, py, float(xs) * rw, float(ys) * rh, float(xs + ws) * rw, float(ys + hs) * rh, 0xFFFFFFFFu,
+                 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu);
     Flush();
     SetMatrices(world.m, view.m, projection.m);
     SetViewPort(old_view_port_x, old_view_port_y, old_view_port_w, old_view_port_h);

@@ -519,11 +519,13 @@ Texture* CreateTexture(int width, int height, int mipLevels, int flags, int form
     if (flags & eTextureFlag_Depth) t->flags |= kTexWantsDepth | kTexWantsDepth2;
     if (g_UsingGL2 == 1) InvalidateTextureState();
     if (flags & eTextureFlag_RenderTarget) {
-        // The framebuffer itself belongs to the render-target layer; here the colour texture.
+        // The target is whole from the start: its framebuffer (cleared) is built with it, so
+        // pixels written into it or read from it before it is first drawn into are its own.
         if (g_UsingGL2 == 1) {
             t->glName = NewBoundTexture();
             g_GL.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width, t->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
             SetNPOTFlags(t);
+            _SetupRenderTargetFBO(t, t->width, t->height);
         }
         return t;
     }
