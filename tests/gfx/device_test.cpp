@@ -290,6 +290,10 @@ TEST_F(Device, WhiteTextureResetAndShutDown)
     Graphics::DrawQuad(g_SolidWhiteTexturePtr, 0, 0, 4, 4, 0, 0, 1, 1, 0xFF0000FF);
     Graphics::Flush();
     EXPECT_EQ(GR_D3D_GetPixel(1, 1), 0xFF0000FFu);
+    // Blending is on from the start: half a white over black is half bright.
+    Graphics::DrawQuad(g_SolidWhiteTexturePtr, 0, 0, 4, 4, 0, 0, 1, 1, 0x80FFFFFF);
+    Graphics::Flush();
+    EXPECT_EQ(GR_D3D_GetPixel(1, 1) & 0xFFFFFF, 0x8080FFu);
 
     int s = GR_Surface_Create(8, 8, -1);
     ASSERT_TRUE(GR_Surface_Exists(s));

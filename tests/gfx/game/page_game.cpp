@@ -11,6 +11,7 @@
 #include "runner/gfx/gfx_chunks.h"
 #include "runner/gfx/gl/device.h"
 #include "runner/gfx/gl/texture.h"
+#include "runner/gfx/gl/transform.h"
 #include "runner/gfx/gl/vertex_batch.h"
 #include "runner/gfx/texture_table.h"
 #include "runner/instance/instance.h"
@@ -36,7 +37,7 @@ void Trace(CInstance* self, const char* text)
 // The window pixel's colour (red in the low byte), alpha dropped: blending decides it.
 unsigned Rgb(int x, int y) { return GR_D3D_GetPixel(x, y) & 0xFFFFFFu; }
 
-void Clear() { Graphics::Clear(0xFF000000u, 1.0f, 0, 1); }
+void ClearWindow() { Graphics::Clear(0xFF000000u, 1.0f, 0, 1); }
 
 }  // namespace
 
@@ -59,7 +60,7 @@ void kvl_Object_obj_page_Create_0(CInstance* self, CInstance*)
     std::snprintf(line, sizeof line, "trace: page texture %d uploaded %d", int(whole->entry->tp),
                   t && t->glName != kNoGLName ? 1 : 0);
     Trace(self, line);
-    Clear();
+    ClearWindow();
     GR_Texture_Draw(whole->entry, 0, 0, 0, 0, 4, 4, 0, 0xFFFFFF, 1.0f);
     Graphics::Flush();
     std::snprintf(line, sizeof line, "trace: drawn uploaded %d pixels %06x %06x %06x %06x",
@@ -67,7 +68,7 @@ void kvl_Object_obj_page_Create_0(CInstance* self, CInstance*)
     Trace(self, line);
 
     // The one-pixel corner entry stretched over a rectangle, tiled along a row.
-    Clear();
+    ClearWindow();
     GR_Texture_Draw_Tiled(corner->entry, 0, 0, 5, 20, 2, 2, true, false, 0, 0, 0, 0, 0xFFFFFF, 1.0f);
     std::snprintf(line, sizeof line, "trace: tiled %06x %06x %06x", Rgb(0, 20), Rgb(63, 21), Rgb(10, 22));
     Trace(self, line);
@@ -75,9 +76,14 @@ void kvl_Object_obj_page_Create_0(CInstance* self, CInstance*)
     // A bitmap made from a colour reads back as that colour.
     CBitmap32 b(2, 2, 0x00C0FFu);
     int id = GR_Texture_Create_Direct(&b);
-    Clear();
+    ClearWindow();
     GR_Texture_Draw_Stretched(id, 10, 10, 8, 8, 0xFFFFFF, 1.0f);
     std::snprintf(line, sizeof line, "trace: bitmap %06x outside %06x", Rgb(12, 12), Rgb(20, 12));
+    Trace(self, line);
+    // Half of it over black: the window's clear leaves blending on.
+    ClearWindow();
+    GR_Texture_Draw_Stretched(id, 10, 10, 8, 8, 0xFFFFFF, 0.5f);
+    std::snprintf(line, sizeof line, "trace: half %06x", Rgb(12, 12));
     Trace(self, line);
     GR_Texture_Free(id);
 }
