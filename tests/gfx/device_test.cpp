@@ -290,7 +290,7 @@ TEST_F(Device, WhiteTextureResetAndShutDown)
     Graphics::DrawQuad(g_SolidWhiteTexturePtr, 0, 0, 4, 4, 0, 0, 1, 1, 0xFF0000FF);
     Graphics::Flush();
     EXPECT_EQ(GR_D3D_GetPixel(1, 1), 0xFF0000FFu);
-    // Blending is on from the start: half a white over black is half bright.
+    // The clear above left blending on: half a white over red is half bright.
     Graphics::DrawQuad(g_SolidWhiteTexturePtr, 0, 0, 4, 4, 0, 0, 1, 1, 0x80FFFFFF);
     Graphics::Flush();
     EXPECT_EQ(GR_D3D_GetPixel(1, 1) & 0xFFFFFF, 0x8080FFu);

@@ -5,6 +5,10 @@
 // and a stencil test works inside a target.
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "runner/gfx/image_readers.h"
+
 #include <cstring>
 
 #include "runner/gfx/gl/context.h"
@@ -143,6 +147,25 @@ TEST_F(RenderTarget, QuadIsUprightInTheWindowAndInATarget)
     // The window's rows count from the bottom: the room's top is the last row.
     EXPECT_EQ(m_gl.Pixel(4, kSize - 1), kRed);
     EXPECT_EQ(m_gl.Pixel(4, 0), kClear);
+    // Saved as a file, the picture reads top row first, as it is seen.
+    static std::vector<uint8_t> s_file;
+    g_WriteSaveFile = [](const char*, const void* data, int n) {
+        s_file.assign(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + n);
+        return true;
+    };
+    ASSERT_TRUE(target.saveToPNGNamed("view.png"));
+    g_WriteSaveFile = nullptr;
+    int w = 0, h = 0;
+    const uint8_t* png = ReadPNGFile(s_file.data(), int(s_file.size()), &w, &h, false);
+    ASSERT_NE(png, nullptr);
+    ASSERT_EQ(w, kSize);
+    auto word = [&](int x, int y) {
+        const uint8_t* p = png + (size_t(y) * size_t(w) + size_t(x)) * 4;
+        return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+    };
+    EXPECT_EQ(word(4, 0), kRed);
+    EXPECT_EQ(word(4, h - 1), kClear);
+    FreePNGFile();
 
     ASSERT_TRUE(Graphics::SaveRenderTarget());
     bindFBO(int(target.renderBuffer()), kSize, kSize);

@@ -71,6 +71,8 @@ public:
     float height() const { return float(m_height); }
     float aspectWbyH() const { return float(m_width / m_height); }
     bool isOk() const { return bOk; }
+    // The bound framebuffer's pixels of this size as a PNG file under the save area.
+    bool saveToPNGNamed(const char* name) const;
     uint32_t textureName() const { return m_texture; }
     uint32_t depthTextureName() const { return m_depth; }
     uint32_t renderBuffer() const { return m_framebuffer; }

@@ -217,9 +217,11 @@ void MakeGPUCopy(Texture* t, bool reset, int mode)
             UploadRGBA(t, t->width, t->height, t->cpuPixels, mode);
             t->glName = name;
         } else {
+            // A render target whose GPU copy was dropped: an empty level 0 and a new framebuffer.
             GLuint name = NewBoundTexture();
             g_GL.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width, t->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
             t->glName = name;
+            _SetupRenderTargetFBO(t, t->width, t->height);
         }
     }
     t->flags |= kTexAnnounced;
