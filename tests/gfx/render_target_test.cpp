@@ -194,25 +194,25 @@ TEST_F(RenderTarget, StencilTestWorksInsideATarget)
     Graphics::Clear(0, 1, 0, eClear_Colour | eClear_DepthStencil);
 
     // Mark the left half in stencil only.
-    Graphics::SetRenderState(eRS_StencilEnable, 1);
-    Graphics::SetRenderState(eRS_StencilFunc, 8);  // always
-    Graphics::SetRenderState(eRS_StencilRef, 1);
-    Graphics::SetRenderState(eRS_StencilMask, 0xFF);
-    Graphics::SetRenderState(eRS_StencilWriteMask, 0xFF);
-    Graphics::SetRenderState(eRS_StencilPass, 3);  // replace
-    Graphics::SetRenderState(eRS_ColorWriteEnable, 0);
+    g_States.SetRenderState(eRS_StencilEnable, 1);
+    g_States.SetRenderState(eRS_StencilFunc, 8);  // always
+    g_States.SetRenderState(eRS_StencilRef, 1);
+    g_States.SetRenderState(eRS_StencilMask, 0xFF);
+    g_States.SetRenderState(eRS_StencilWriteMask, 0xFF);
+    g_States.SetRenderState(eRS_StencilPass, 3);  // replace
+    g_States.SetRenderState(eRS_ColorWriteEnable, 0);
     RoomRect(0, 0, kSize / 2, kSize, kRed);
     Graphics::Flush();
 
     // Then cover everything where the stencil holds the mark.
-    Graphics::SetRenderState(eRS_ColorWriteEnable, 15);
-    Graphics::SetRenderState(eRS_StencilFunc, 3);  // equal
-    Graphics::SetRenderState(eRS_StencilPass, 1);  // keep
+    g_States.SetRenderState(eRS_ColorWriteEnable, 15);
+    g_States.SetRenderState(eRS_StencilFunc, 3);  // equal
+    g_States.SetRenderState(eRS_StencilPass, 1);  // keep
     RoomRect(0, 0, kSize, kSize, kGreen);
     Graphics::Flush();
 
     EXPECT_EQ(m_gl.Pixel(2, 2), kGreen);
     EXPECT_EQ(m_gl.Pixel(kSize - 3, 2), kClear);
-    Graphics::SetRenderState(eRS_StencilEnable, 0);
+    g_States.SetRenderState(eRS_StencilEnable, 0);
     ASSERT_TRUE(Graphics::RestoreRenderTarget());
 }
