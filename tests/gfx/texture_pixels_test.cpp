@@ -68,6 +68,20 @@ TEST_F(TexturePixels, AColourBitmapDrawsAsItsColour)
     EXPECT_EQ(GR_Texture_Create_Direct(nullptr), -1);
 }
 
+TEST_F(TexturePixels, AlphaBytesBecomeWhiteOfThatAlpha)
+{
+    const uint8_t alpha[4] = {255, 0, 128, 255};
+    int id = GR_Texture_Create_Bytes(2, 2, alpha);
+    ASSERT_GE(id, 0);
+    g_States.SetSamplerState(0, eSS_MagFilter, 0);
+    g_States.SetSamplerState(0, eSS_MinFilter, 0);
+    ASSERT_TRUE(GR_Texture_Draw_Stretched(id, 0, 0, kSize, kSize, 0xFFFFFF, 1));
+    EXPECT_EQ(At(4, 4) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_EQ(At(kSize - 4, 4) & 0xFFFFFF, 0u);
+    EXPECT_EQ(At(4, kSize - 4) & 0xFFFFFF, 0x808080u);
+    EXPECT_EQ(GR_Texture_Create_Bytes(0, 2, alpha), -1);
+}
+
 TEST_F(TexturePixels, TextureGrabReadsTheGPUCopyOrTheImage)
 {
     std::vector<uint8_t> px = Ramp(4, 3);
