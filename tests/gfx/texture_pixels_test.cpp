@@ -1,16 +1,18 @@
 // labels: textures gl
-// links: EGL
+// links: EGL vx_data
 // Pixels through textures on a real offscreen context: a bitmap made from a colour draws as that
 // colour, texture grabs read the GPU copy or the image (top row first, outside transparent),
 // writes into a surface are cut at its edges, a surface copy leaves the frame as it found it, a
 // target is never sampled while drawn into, and a slot tiles across its region.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "runner/core/console.h"
 #include "runner/core/memory.h"
+#include "runner/data/buffer.h"
 #include "runner/gfx/bitmap32.h"
 #include "runner/gfx/gl/pixels.h"
 #include "runner/gfx/image_readers.h"
@@ -144,6 +146,25 @@ TEST_F(TexturePixels, SurfaceWritesAreCutAtItsEdges)
     MemoryManager::Free(g);
     GR_Surface_Free(s, true);
     EXPECT_EQ(g_GL.GetError(), GLenum(GL_NO_ERROR));
+}
+
+// A buffer's bytes become a surface's pixels and come back out the same.
+TEST_F(TexturePixels, BuffersWriteAndReadSurfacePixels)
+{
+    int s = GR_Surface_Create(4, 3, -1);
+    std::vector<uint8_t> px = Ramp(4, 3);
+    IBuffer in(int(px.size()) + 8, eBuffer_Format_Fixed, 1);
+    std::memcpy(in.data + 8, px.data(), px.size());
+    in.SetSurface(s, 8);
+    IBuffer out(int(px.size()), eBuffer_Format_Fixed, 1);
+    out.GetSurface(s);
+    EXPECT_EQ(std::memcmp(out.data, px.data(), px.size()), 0);
+    // An offset that leaves too few bytes writes nothing.
+    IBuffer shortOne(int(px.size()), eBuffer_Format_Fixed, 1);
+    shortOne.SetSurface(s, 4);
+    out.GetSurface(s);
+    EXPECT_EQ(std::memcmp(out.data, px.data(), px.size()), 0);
+    GR_Surface_Free(s, true);
 }
 
 TEST_F(TexturePixels, SurfaceCopyLeavesTheFrameAsItFoundIt)
