@@ -6,7 +6,9 @@
 #include "runner/data/buffer.h"
 #include "runner/data/buffer_ranges.h"
 #include "runner/data/whole_file.h"
+#include "runner/gfx/gl/pixels.h"
 #include "runner/gfx/surface.h"
+#include "runner/gfx/texture_table.h"
 
 bool IBuffer::Save(const char* file, int offset, int n)
 {
@@ -37,15 +39,25 @@ bool IBuffer::Load(const char* file, int sourceOffset, int n, int destinationOff
     return true;
 }
 
-// Pixels move once the graphics layer has surfaces; until then none exists and both do nothing.
+// The surface's RGBA pixels, top row first, written at the buffer's position as far as they fit.
 void IBuffer::GetSurface(int surface)
 {
-    if (!GR_Surface_Exists(surface)) return;
+    if (!GR_Surface_Exists(surface) || position < 0 || position >= size) return;
+    int w = GR_Surface_Get_Width(surface), h = GR_Surface_Get_Height(surface);
+    uint8_t* pixels = GR_Surface_Screenshot_Part(surface, 0, 0, w, h);
+    if (!pixels) return;
+    int64_t bytes = static_cast<int64_t>(w) * h * 4;
+    if (bytes > size - position) bytes = size - position;
+    std::memcpy(data + position, pixels, static_cast<size_t>(bytes));
+    MemoryManager::Free(pixels);
 }
 
+// The whole surface from the bytes at offset; nothing when the buffer holds fewer.
 void IBuffer::SetSurface(int surface, int offset)
 {
-    if (!GR_Surface_Exists(surface)) return;
-    int64_t bytes = static_cast<int64_t>(GR_Surface_Get_Width(surface)) * GR_Surface_Get_Height(surface) * 4;
+    if (!GR_Surface_Exists(surface) || offset < 0) return;
+    int w = GR_Surface_Get_Width(surface), h = GR_Surface_Get_Height(surface);
+    int64_t bytes = static_cast<int64_t>(w) * h * 4;
     if (bytes + offset > size) return;
+    Graphics::Surface_SetRect(data + offset, GR_Texture_Get_Surface(GR_Surface_Get_Texture(surface)), 0, 0, w, h);
 }

@@ -1,10 +1,12 @@
 #include "runner/gfx/bitmap32.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
 
 #include "runner/core/stream.h"
+#include "runner/gfx/image_readers.h"
 
 namespace {
 
@@ -14,11 +16,78 @@ constexpr int kMaxSide = 16384;
 
 uint32_t Colour(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16; }
 
+void Put(uint8_t* p, uint32_t colour)
+{
+    p[0] = uint8_t(colour), p[1] = uint8_t(colour >> 8), p[2] = uint8_t(colour >> 16), p[3] = 255;
+}
+
+uint32_t Blend(uint32_t a, uint32_t b, double t)
+{
+    uint32_t out = 0;
+    for (int shift = 0; shift < 24; shift += 8) {
+        double v = std::rint((1.0 - t) * double((a >> shift) & 0xFF) + t * double((b >> shift) & 0xFF));
+        out |= uint32_t(v < 0 ? 0 : v > 255 ? 255 : v) << shift;
+    }
+    return out;
+}
+
 }  // namespace
 
 CBitmap32::CBitmap32(int w, int h)
     : m_valid(true), m_width(std::max(w, 1)), m_height(std::max(h, 1)), m_pixels(size_t(m_width) * size_t(m_height) * 4)
 {
+}
+
+CBitmap32::CBitmap32(int w, int h, uint32_t colour) : CBitmap32(w, h)
+{
+    for (size_t i = 0; i < m_pixels.size(); i += 4) Put(&m_pixels[i], colour);
+}
+
+CBitmap32::CBitmap32(int w, int h, uint32_t colour1, uint32_t colour2, int kind) : CBitmap32(w, h)
+{
+    const int W = m_width, H = m_height;
+    const double half = 0.5 * double(std::min(W, H));
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            uint8_t* p = &m_pixels[(size_t(y) * size_t(W) + size_t(x)) * 4];
+            double t;
+            switch (kind) {
+            case 0:
+                t = double(x) / W;
+                break;
+            case 1:
+                t = double(y) / H;
+                break;
+            case 2:
+                t = double(std::min(std::min(x, W - 1 - x), std::min(y, H - 1 - y))) / half;
+                break;
+            case 3:
+                t = 0.0;
+                break;
+            case 4:
+                t = double(std::min(x, W - 1 - x)) / (0.5 * W);
+                break;
+            case 5:
+                t = double(std::min(y, H - 1 - y)) / (0.5 * H);
+                break;
+            default:
+                Put(p, 0);
+                continue;
+            }
+            Put(p, Blend(colour1, colour2, t));
+        }
+    if (kind != 3) return;
+    // Ever smaller ellipses, each in the colour of its step, over the ones before.
+    for (int i = 0; double(i) < half; ++i) {
+        uint32_t c = Blend(colour1, colour2, double(i) / half);
+        double rx = 0.5 * double(W - 2 * i), ry = 0.5 * double(H - 2 * i);
+        if (rx <= 0 || ry <= 0) break;
+        for (int y = i; y <= H - 1 - i; ++y)
+            for (int x = i; x <= W - 1 - i; ++x) {
+                double dx = (double(x) - 0.5 * W) / rx, dy = (double(y) - 0.5 * H) / ry;
+                if (dx * dx + dy * dy <= 1.0) Put(&m_pixels[(size_t(y) * size_t(W) + size_t(x)) * 4], c);
+            }
+    }
 }
 
 CBitmap32::CBitmap32(const uint8_t* rgba, int w, int h, bool removeBackground, bool smoothEdges, bool keepAlpha)
@@ -64,6 +133,24 @@ CBitmap32::CBitmap32(CStream* stream)
     m_width = w;
     m_height = h;
     m_pixels.assign(block->GetMemory(), block->GetMemory() + need);
+}
+
+void CBitmap32::SetAlpha(int alpha)
+{
+    for (size_t i = 3; i < m_pixels.size(); i += 4) m_pixels[i] = uint8_t(alpha);
+}
+
+void CBitmap32::__Free()
+{
+    m_pixels.clear();
+    m_pixels.shrink_to_fit();
+    m_valid = false;
+}
+
+bool CBitmap32::SaveToFile(const char* name) const
+{
+    if (!m_valid || !name) return false;
+    return WritePNG32(name, m_pixels.data(), m_width, m_height);
 }
 
 void CBitmap32::Stretch(int newWidth, int newHeight)

@@ -13,6 +13,11 @@ public:
     CBitmap32() = default;
     // Zero pixels of w x h; sizes below 1 become 1.
     CBitmap32(int w, int h);
+    // Every pixel the colour (0xBBGGRR, red first in memory) with alpha 255; sizes below 1 become 1.
+    CBitmap32(int w, int h, uint32_t colour);
+    // An opaque gradient from colour1 to colour2: kind 0 horizontal, 1 vertical, 2 rectangle,
+    // 3 ellipse, 4 double horizontal, 5 double vertical; any other kind is black.
+    CBitmap32(int w, int h, uint32_t colour1, uint32_t colour2, int kind);
     // A copy of RGBA pixels. With keepAlpha the pixels are taken as they are; otherwise every
     // alpha becomes 255 and, with removeBackground, the bottom-left colour is cut out (then,
     // with smoothEdges, the edges are softened).
@@ -32,6 +37,9 @@ public:
     uint32_t ByteLength() const { return uint32_t(m_pixels.size()); }
     uint8_t Alpha(int x, int y) const { return m_pixels[(size_t(y) * size_t(m_width) + size_t(x)) * 4 + 3]; }
 
+    void Assign(const CBitmap32& other) { *this = other; }
+    // Every pixel's alpha becomes the low byte of the argument.
+    void SetAlpha(int alpha);
     // Nearest-neighbour resize.
     void Stretch(int newWidth, int newHeight);
     // Each alpha limited by the brightness of the mask's pixel at the same place, over the area
@@ -44,6 +52,11 @@ public:
     void BoundingBox(int32_t out[4]) const;
     // Version 540 with the pixels compressed.
     bool SaveToStream(CStream* stream) const;
+    // An 8-bit RGBA PNG file under the save area (never outside it); false when nothing was
+    // written.
+    bool SaveToFile(const char* name) const;
+    // Drops the pixels: the bitmap becomes invalid.
+    void __Free();
 
 private:
     bool m_valid = false;

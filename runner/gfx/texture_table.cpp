@@ -2,7 +2,12 @@
 
 #include <cmath>
 
+#include "runner/core/memory.h"
+#include "runner/gfx/bitmap32.h"
 #include "runner/gfx/draw_primitives.h"
+#include "runner/gfx/gfx_chunks.h"
+#include "runner/gfx/gl/device.h"
+#include "runner/gfx/surface.h"
 #include "runner/gfx/gl/texture.h"
 #include "runner/gfx/gl/vertex_batch.h"
 #include "runner/gfx/gl/shader_manager.h"
@@ -59,6 +64,7 @@ void Quad(Texture* t, const float (&px)[4], const float (&py)[4], float u0, floa
           const uint32_t (&c)[4])
 {
     auto* v = static_cast<SVertexTex*>(Graphics::AllocVerts(ePrim_TriangleList, t, kLayoutTexture, 6));
+    if (!v) return;
     const float us[4] = {u0, u1, u1, u0}, vs[4] = {v0, v0, v1, v1};
     static const int order[6] = {0, 1, 2, 2, 3, 0};
     for (int i = 0; i < 6; ++i) {
@@ -144,6 +150,43 @@ int GR_Texture_Add(Texture* texture, int width, int height)
     return Fill(texture, width, height, Recip(width), Recip(height));
 }
 
+int GR_Texture_Create_Direct(const CBitmap32* b)
+{
+    if (!b || !b->IsValid()) return -1;
+    return GR_Texture_Create_And_Fill(b->GetWidth(), b->GetHeight(), b->Pixels(), b->ByteLength());
+}
+
+int GR_Texture_Create_Bytes(int width, int height, const uint8_t* alpha)
+{
+    if (width <= 0 || height <= 0 || !alpha) return -1;
+    size_t n = size_t(width) * size_t(height);
+    auto* rgba = static_cast<uint8_t*>(MemoryManager::Alloc(n * 4, __FILE__, __LINE__, false));
+    for (size_t i = 0; i < n; ++i) {
+        rgba[i * 4] = rgba[i * 4 + 1] = rgba[i * 4 + 2] = 255;
+        rgba[i * 4 + 3] = alpha[i];
+    }
+    Texture* t = Graphics::CreateTexture(width, height, 0, 0, eTextureFormat_A8R8G8B8);
+    Graphics::CopySurface(t, 0, width, height, rgba);
+    MemoryManager::Free(rgba);
+    return Fill(t, width, height, Recip(t->width), Recip(t->height));
+}
+
+void GR_Texture_Fill(int id, const uint8_t* pixels)
+{
+    if (TextureSlot* s = Live(id)) Graphics::CopySurface(s->texture, 0, s->width, s->height, pixels);
+}
+
+// Nothing to ask of the driver on this back end: textures load when first bound.
+void GR_Texture_Preload(int) {}
+void GR_Texture_Set_Priority(int, float) {}
+
+void DrawIt_Color(Texture* t, const float (&x)[4], const float (&y)[4], float u0, float v0, float u1, float v1,
+                  uint32_t c0, uint32_t c1, uint32_t c2, uint32_t c3)
+{
+    const uint32_t c[4] = {c0, c1, c2, c3};
+    Quad(t, x, y, u0, v0, u1, v1, c);
+}
+
 void GR_Texture_Free(int id)
 {
     TextureSlot* s = Live(id);
@@ -188,9 +231,18 @@ void GR_Texture_Init()
         if (s->inUse && s->texture) Graphics::FreeTexture(s->texture);
     tex_textures.clear();
     tex_numb = 0;
+    // The white texture went with the rest; it is made again when graphics come up.
+    g_SolidWhiteTexture = -1;
+    g_SolidWhiteTexturePtr = nullptr;
 }
 
-void GR_Texture_End() { GR_Texture_Init(); }
+void GR_Texture_End()
+{
+    GR_Texture_Init();
+    GR_Surface_FreeAll();
+    EmbeddedImages_Free();
+    TextureGroupInfo_Free();
+}
 
 bool GR_Texture_Draw_Simple(int id, float x, float y)
 {

@@ -6,6 +6,7 @@
 #include <vector>
 
 struct Texture;
+class CBitmap32;
 
 struct TextureSlot {
     Texture* texture;
@@ -38,6 +39,14 @@ int GR_Texture_Create_From_File(const void* block, uint32_t length);
 int GR_Texture_Create(const void* block, uint32_t length, bool ignored, bool scalable);
 int GR_Texture_Create_And_Fill(int width, int height, const uint8_t* data, uint32_t length);
 int GR_Texture_Add(Texture* texture, int width, int height);
+// A CPU bitmap's pixels uploaded at once; -1 for null or an invalid bitmap.
+int GR_Texture_Create_Direct(const CBitmap32* bitmap);
+// One alpha byte a pixel, white in colour (glyph pages).
+int GR_Texture_Create_Bytes(int width, int height, const uint8_t* alpha);
+// New pixels (width x height of the slot, RGBA) for a slot's texture.
+void GR_Texture_Fill(int id, const uint8_t* pixels);
+void GR_Texture_Preload(int id);
+void GR_Texture_Set_Priority(int id, float priority);
 void GR_Texture_Free(int id);
 bool GR_Texture_Exists(int id);
 TextureSlot* GR_Texture_Get(int id);
@@ -49,6 +58,11 @@ void GR_Texture_Set(int id);
 void GR_Texture_Init();
 // At exit: every texture in use freed, then the table.
 void GR_Texture_End();
+
+// One quad of the texture: corners top-left, top-right, bottom-right, bottom-left, the texture
+// rectangle (u0, v0) to (u1, v1) and a colour per corner.
+void DrawIt_Color(Texture* texture, const float (&x)[4], const float (&y)[4], float u0, float v0, float u1, float v1,
+                  uint32_t c0, uint32_t c1, uint32_t c2, uint32_t c3);
 
 // Drawing; each returns whether anything was drawn. Angles in radians.
 bool GR_Texture_Draw_Simple(int id, float x, float y);

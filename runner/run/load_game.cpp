@@ -361,7 +361,7 @@ bool Texture_Load(uint8_t* body, uint32_t size, uint8_t* file)
             GR_TPE_Register(reinterpret_cast<VXTPageEntry*>(entry));
         }
     }
-    TextureGroupInfo_RemapIndices();
+    TextureGroupInfo_RemapIndices(g_TextureIds.data(), int(g_TextureIds.size()));
     return true;
 }
 

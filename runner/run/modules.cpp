@@ -37,6 +37,8 @@
 #include "runner/gfx/gfx_chunks.h"
 #include "runner/gfx/gl/device.h"
 #include "runner/gfx/image_readers.h"
+#include "runner/gfx/texture_table.h"
+#include "runner/layer/camera_manager.h"
 #include "runner/instance/instance.h"
 #include "runner/instance/object.h"
 #include "runner/instance/object_lists.h"
@@ -346,7 +348,10 @@ void WindowInit() { g_ErrorHooks.exitFullScreen = Window_ExitFullScreen; }
 
 // Saved images (screens, surfaces, sprites) go through the file layer into the save area.
 bool WriteSaveFile(const char* name, const void* data, int length) { return LoadSave::WriteFile(name, data, length); }
-void TexturesInit() { g_WriteSaveFile = WriteSaveFile; }
+void TexturesInit()
+{
+    g_WriteSaveFile = WriteSaveFile;
+}
 
 void MainLoopInit()
 {

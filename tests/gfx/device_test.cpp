@@ -16,6 +16,8 @@
 #include "runner/gfx/gl/render_target.h"
 #include "runner/gfx/gl/transform.h"
 #include "runner/gfx/gl/vertex_batch.h"
+#include "runner/gfx/surface.h"
+#include "runner/gfx/texture_table.h"
 #include "tests/gfx/gl_context.h"
 
 namespace {
@@ -273,4 +275,38 @@ TEST_F(Device, QuadCoversItsCornersInRoomSpace)
                           {0, 8, 0xFF000000}, {15, 8, 0xFF000000}, {kW - 1, kH - 1, 0xFF000000}};
     for (const Case& c : cases) EXPECT_EQ(GR_D3D_GetPixel(c.x, c.y), c.want) << c.x << "," << c.y;
     GR_D3D_End();
+}
+
+// Graphics coming up make the 1x1 white texture (untextured drawing samples it); a reset frees
+// the surfaces and sends every state again; shutting down frees the white texture.
+TEST_F(Device, WhiteTextureResetAndShutDown)
+{
+    g_GraphicsPlatform = {ShellCreate, ShellLookup, nullptr};
+    if (!GR_D3D_Init(nullptr, kW, kH, 0)) GTEST_SKIP() << "no offscreen GL: " << m_gl.Error();
+    ASSERT_TRUE(GR_Texture_Exists(g_SolidWhiteTexture));
+    EXPECT_EQ(g_SolidWhiteTexturePtr, GR_Texture_Get_Surface(g_SolidWhiteTexture));
+    ASSERT_NE(g_SolidWhiteTexturePtr->glName, kNoGLName);  // uploaded at once
+    Graphics::Clear(0xFF000000, 1.0f, 0, eClear_Colour);
+    Graphics::DrawQuad(g_SolidWhiteTexturePtr, 0, 0, 4, 4, 0, 0, 1, 1, 0xFF0000FF);
+    Graphics::Flush();
+    EXPECT_EQ(GR_D3D_GetPixel(1, 1), 0xFF0000FFu);
+    // The clear above left blending on: half a white over red is half bright.
+    Graphics::DrawQuad(g_SolidWhiteTexturePtr, 0, 0, 4, 4, 0, 0, 1, 1, 0x80FFFFFF);
+    Graphics::Flush();
+    EXPECT_EQ(GR_D3D_GetPixel(1, 1) & 0xFFFFFF, 0x8080FFu);
+
+    int s = GR_Surface_Create(8, 8, -1);
+    ASSERT_TRUE(GR_Surface_Exists(s));
+    g_States.SetRenderState(eRS_ZWriteEnable, 0);
+    EXPECT_TRUE(GR_D3D_Reset());
+    EXPECT_FALSE(GR_Surface_Exists(s));
+    EXPECT_EQ(g_States.AnyDirty(), 0u);
+    EXPECT_TRUE(GR_Texture_Exists(g_SolidWhiteTexture));
+
+    int id = g_SolidWhiteTexture;
+    GR_D3D_End();
+    EXPECT_EQ(g_SolidWhiteTexture, -1);
+    EXPECT_EQ(g_SolidWhiteTexturePtr, nullptr);
+    EXPECT_FALSE(GR_Texture_Exists(id));
+    GR_Texture_End();
 }

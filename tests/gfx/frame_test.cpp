@@ -189,14 +189,15 @@ protected:
         // Colour only: the depth is what the clear under test left.
         g_GL.ClearColor(0, 0, 0, 0);
         g_GL.Clear(GL_COLOR_BUFFER_BIT);
-        Graphics::SetRenderState(eRS_ZEnable, 1);
-        Graphics::SetRenderState(eRS_ZFunc, 2);  // less
-        Graphics::SetRenderState(eRS_ZWriteEnable, 0);
+        g_States.SetRenderState(eRS_ZEnable, 1);
+        g_States.SetRenderState(eRS_ZFunc, 2);  // less
+        g_States.SetRenderState(eRS_ZWriteEnable, 0);
         auto* v = static_cast<SVertex*>(Graphics::AllocVerts(ePrim_TriangleStrip, nullptr, kLayoutColour, 4));
         const float c[4][2] = {{-1, -1}, {-1, 1}, {1, -1}, {1, 1}};
         for (int i = 0; i < 4; ++i) v[i] = SVertex{c[i][0], c[i][1], z, kRed};
         Graphics::Flush();
-        Graphics::SetRenderState(eRS_ZEnable, 0);
+        g_States.SetRenderState(eRS_ZEnable, 0);
+        g_States.Flush();
         return m_gl.Pixel(kSize / 2, kSize / 2);
     }
 

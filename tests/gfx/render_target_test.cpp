@@ -5,6 +5,10 @@
 // and a stencil test works inside a target.
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "runner/gfx/image_readers.h"
+
 #include <cstring>
 
 #include "runner/gfx/gl/context.h"
@@ -143,6 +147,25 @@ TEST_F(RenderTarget, QuadIsUprightInTheWindowAndInATarget)
     // The window's rows count from the bottom: the room's top is the last row.
     EXPECT_EQ(m_gl.Pixel(4, kSize - 1), kRed);
     EXPECT_EQ(m_gl.Pixel(4, 0), kClear);
+    // Saved as a file, the picture reads top row first, as it is seen.
+    static std::vector<uint8_t> s_file;
+    g_WriteSaveFile = [](const char*, const void* data, int n) {
+        s_file.assign(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + n);
+        return true;
+    };
+    ASSERT_TRUE(target.saveToPNGNamed("view.png"));
+    g_WriteSaveFile = nullptr;
+    int w = 0, h = 0;
+    const uint8_t* png = ReadPNGFile(s_file.data(), int(s_file.size()), &w, &h, false);
+    ASSERT_NE(png, nullptr);
+    ASSERT_EQ(w, kSize);
+    auto word = [&](int x, int y) {
+        const uint8_t* p = png + (size_t(y) * size_t(w) + size_t(x)) * 4;
+        return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+    };
+    EXPECT_EQ(word(4, 0), kRed);
+    EXPECT_EQ(word(4, h - 1), kClear);
+    FreePNGFile();
 
     ASSERT_TRUE(Graphics::SaveRenderTarget());
     bindFBO(int(target.renderBuffer()), kSize, kSize);
@@ -171,25 +194,25 @@ TEST_F(RenderTarget, StencilTestWorksInsideATarget)
     Graphics::Clear(0, 1, 0, eClear_Colour | eClear_DepthStencil);
 
     // Mark the left half in stencil only.
-    Graphics::SetRenderState(eRS_StencilEnable, 1);
-    Graphics::SetRenderState(eRS_StencilFunc, 8);  // always
-    Graphics::SetRenderState(eRS_StencilRef, 1);
-    Graphics::SetRenderState(eRS_StencilMask, 0xFF);
-    Graphics::SetRenderState(eRS_StencilWriteMask, 0xFF);
-    Graphics::SetRenderState(eRS_StencilPass, 3);  // replace
-    Graphics::SetRenderState(eRS_ColorWriteEnable, 0);
+    g_States.SetRenderState(eRS_StencilEnable, 1);
+    g_States.SetRenderState(eRS_StencilFunc, 8);  // always
+    g_States.SetRenderState(eRS_StencilRef, 1);
+    g_States.SetRenderState(eRS_StencilMask, 0xFF);
+    g_States.SetRenderState(eRS_StencilWriteMask, 0xFF);
+    g_States.SetRenderState(eRS_StencilPass, 3);  // replace
+    g_States.SetRenderState(eRS_ColorWriteEnable, 0);
     RoomRect(0, 0, kSize / 2, kSize, kRed);
     Graphics::Flush();
 
     // Then cover everything where the stencil holds the mark.
-    Graphics::SetRenderState(eRS_ColorWriteEnable, 15);
-    Graphics::SetRenderState(eRS_StencilFunc, 3);  // equal
-    Graphics::SetRenderState(eRS_StencilPass, 1);  // keep
+    g_States.SetRenderState(eRS_ColorWriteEnable, 15);
+    g_States.SetRenderState(eRS_StencilFunc, 3);  // equal
+    g_States.SetRenderState(eRS_StencilPass, 1);  // keep
     RoomRect(0, 0, kSize, kSize, kGreen);
     Graphics::Flush();
 
     EXPECT_EQ(m_gl.Pixel(2, 2), kGreen);
     EXPECT_EQ(m_gl.Pixel(kSize - 3, 2), kClear);
-    Graphics::SetRenderState(eRS_StencilEnable, 0);
+    g_States.SetRenderState(eRS_StencilEnable, 0);
     ASSERT_TRUE(Graphics::RestoreRenderTarget());
 }

@@ -17,6 +17,7 @@
 #include "tools/gamedata/shader_writer.h"
 #include "tools/gamedata/sound_writer.h"
 #include "tools/gamedata/sprite_writer.h"
+#include "tools/gamedata/texture_group_writer.h"
 #include "tools/gamedata/wav_writer.h"
 
 namespace gamedata {
@@ -623,6 +624,35 @@ SpriteRecord Sprite(json_object* o, const BuildContext& c)
     return r;
 }
 
+// {"version": 1, "images": [{"name": "spark", "entry": 0}]}: named texture-page entries.
+void EmbeddedImagesChunk(json_object* spec, BuildContext& c, uint32_t)
+{
+    std::vector<EmbeddedImageRecord> images;
+    for (json_object* o : Array(spec, "images")) {
+        EmbeddedImageRecord r;
+        r.name = Text(o, "name", "");
+        r.entry = int32_t(Int(o, "entry", -1));
+        images.push_back(r);
+    }
+    WriteEmbeddedImages(c.w, images, uint32_t(Int(spec, "version", 1)));
+}
+
+// {"version": 1, "groups": [{"name": "g", "textures": [0], "sprites": [], "skeletons": [],
+//  "fonts": [], "tilesets": []}]}
+void TextureGroupsChunk(json_object* spec, BuildContext& c, uint32_t)
+{
+    static const char* const kLists[5] = {"textures", "sprites", "skeletons", "fonts", "tilesets"};
+    std::vector<TextureGroupRecord> groups;
+    for (json_object* o : Array(spec, "groups")) {
+        TextureGroupRecord r;
+        r.name = Text(o, "name", "");
+        for (int k = 0; k < 5; ++k)
+            for (json_object* v : Array(o, kLists[k])) r.lists[k].push_back(int32_t(AsInt(v, kLists[k])));
+        groups.push_back(r);
+    }
+    WriteTextureGroups(c.w, groups, uint32_t(Int(spec, "version", 1)));
+}
+
 void SpritesChunk(json_object* spec, BuildContext& c, uint32_t)
 {
     std::vector<SpriteRecord> sprites;
@@ -636,13 +666,16 @@ struct ChunkSpecWriter {
     const char* tag;
     void (*write)(json_object* spec, BuildContext& c, uint32_t tag);
 };
+// clang-format off
 const ChunkSpecWriter kChunkWriters[] = {
     {"GEN8", HeaderChunk},   {"GEN7", HeaderChunk},      {"GENL", HeaderChunk},       {"SCPT", ScriptsChunk},
     {"GLOB", CodeListChunk}, {"KVEN", CodeListChunk},    {"TPAG", TexturePagesChunk}, {"TXTR", TexturesChunk},
     {"CODE", CodeChunk},     {"FUNC", FunctionsChunk},   {"VARI", VariablesChunk},    {"OBJT", ObjectsChunk},
     {"ROOM", RoomsChunk},    {"SHDR", ShadersChunk},     {"PATH", PathsChunk},        {"OPTN", OptionsChunk},
     {"SOND", SoundsChunk},   {"AGRP", AudioGroupsChunk}, {"AUDO", AudioDataChunk},    {"SPRT", SpritesChunk},
+    {"EMBI", EmbeddedImagesChunk}, {"TGIN", TextureGroupsChunk},
 };
+// clang-format on
 
 }  // namespace
 

@@ -12,6 +12,9 @@
 //     {"tag": "GEN8", "version": 15, "project": "game", "room_order": [0], "game_speed": 60, ...},
 //     {"tag": "TPAG", "entries": [[x, y, w, h, ox, oy, tw, th, uw, uh, texture]]},
 //     {"tag": "TXTR", "textures": [{"file": "page0.png", "flags": 0, "extra": 0}]},
+//     {"tag": "EMBI", "version": 1, "images": [{"name": "spark", "entry": 0}]},   // TPAG entries
+//     {"tag": "TGIN", "groups": [{"name": "g", "textures": [0], "sprites": [0], "skeletons": [],
+//                     "fonts": [], "tilesets": []}]},      // before TXTR: pages become texture ids
 //     {"tag": "SCPT", "scripts": [{"name": "add", "function": "kvl_Script_add"}, null]},
 //     {"tag": "GLOB", "functions": ["kvl_GlobalScript_main"]},   // KVEN alike
 //     {"tag": "CODE", "entries": [{"name": "c", "words": [...], "args": 0, "shares": "other"}]},

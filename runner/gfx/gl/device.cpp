@@ -13,7 +13,11 @@
 #include "runner/gfx/gl/texture.h"
 #include "runner/gfx/gl/transform.h"
 #include "runner/gfx/gl/vertex_batch.h"
+#include "runner/gfx/surface.h"
+#include "runner/gfx/texture_table.h"
 
+int g_SolidWhiteTexture = -1;
+Texture* g_SolidWhiteTexturePtr = nullptr;
 int region_width = 0, region_height = 0;
 int g_ViewPortX = 0, g_ViewPortY = 0, g_ViewPortW = 0, g_ViewPortH = 0;
 
@@ -57,13 +61,41 @@ bool GR_D3D_Init(void* window, int width, int height, int flags)
     vxMatrix identity;
     identity.SetIdentity();
     Graphics::SetMatrix(eMatrix_World, identity.m);
+    GR_Texture_Init();
     g_States.Reset();
     GR_D3D_Settings_Init();
     Graphics::Clear(0, 1.0f, 0, 7);
     SetWholeViewPort(g_DeviceWidth, g_DeviceHeight);
     GR_D3D_Set_View_Area(0, 0, float(g_DeviceWidth), float(g_DeviceHeight), 0);
     Graphics::Init();
+    _CreateBlankTexture();
     return true;
+}
+
+void _CreateBlankTexture()
+{
+    if (g_SolidWhiteTexture != -1) return;
+    const uint8_t white[4] = {255, 255, 255, 255};
+    g_SolidWhiteTexture = GR_Texture_Create_And_Fill(1, 1, white, 4);
+    g_SolidWhiteTexturePtr = GR_Texture_Get_Surface(g_SolidWhiteTexture);
+}
+
+void _DestroyBlankTexture()
+{
+    if (g_SolidWhiteTexture == -1) return;
+    GR_Texture_Free(g_SolidWhiteTexture);
+    g_SolidWhiteTexture = -1;
+    g_SolidWhiteTexturePtr = nullptr;
+}
+
+bool GR_D3D_Reset()
+{
+    GR_Surface_FreeAll();
+    bool ok = Graphics::GraphicsReset();
+    Graphics::Clear(0, 1.0f, 0, 7);
+    // Whatever the reset left in GL is unknown: the defaults go out again, every state with them.
+    GR_D3D_Settings_Init();
+    return ok;
 }
 
 void GR_D3D_Settings_Init()
@@ -82,8 +114,11 @@ void GR_D3D_PartialReset() {}
 
 void GR_D3D_End()
 {
+    _DestroyBlankTexture();
+    GR_Surface_FreeAll();
     if (!g_GraphicsInitialised) return;
     Graphics::ResetVBuffers();
+    FreeAllVertexData();
 }
 
 bool GR_D3D_Refresh()

@@ -3,11 +3,19 @@
 // region, pixel reads of the window, and named state changes that all end as pending states.
 #include <cstdint>
 
+struct Texture;
+
 extern int region_width, region_height;
+// The 1x1 opaque white texture made when graphics come up: its id (-1 while absent) and record.
+extern int g_SolidWhiteTexture;
+extern Texture* g_SolidWhiteTexturePtr;
+void _CreateBlankTexture();
+void _DestroyBlankTexture();
 extern int g_ViewPortX, g_ViewPortY, g_ViewPortW, g_ViewPortH;
 
 bool GR_D3D_Init(void* window, int width, int height, int flags);
 void GR_D3D_Settings_Init();
+// Frees every surface, resets the device through the shell, clears and sends every state again.
 bool GR_D3D_Reset();
 void GR_D3D_PartialReset();
 void GR_D3D_End();

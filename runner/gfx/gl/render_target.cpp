@@ -131,11 +131,46 @@ void _UpdateActiveDrawBuffers()
     g_GL.DrawBuffers(n, buffers);
 }
 
-uint32_t _SetupRenderTargetFBO(uint32_t glTexture, int width, int height, bool withDepth)
+namespace {
+
+GLuint NewRenderbuffer(GLenum storage, int width, int height)
 {
-    if (!glTexture) return 0;
-    g_GL.BindTexture(GL_TEXTURE_2D, glTexture);
-    SetLastTextureDirty(0);
+    GLuint rb = 0;
+    g_GL.GenRenderbuffersEXT(1, &rb);
+    g_GL.BindRenderbufferEXT(GL_RENDERBUFFER_EXT, rb);
+    g_GL.RenderbufferStorageEXT(GL_RENDERBUFFER_EXT, storage, width, height);
+    return rb;
+}
+
+// Depth and stencil in the form the driver offers: one packed buffer at both points, or a depth
+// buffer with an optional separate stencil buffer.
+void AttachDepthStencil(Texture* t, int width, int height)
+{
+    if (g_SupportPackedDepthStencil) {
+        GLuint rb = NewRenderbuffer(GL_DEPTH24_STENCIL8_EXT, width, height);
+        g_GL.FramebufferRenderbufferEXT(GL_FRAMEBUFFER_EXT, GL_DEPTH_ATTACHMENT_EXT, GL_RENDERBUFFER_EXT, rb);
+        g_GL.FramebufferRenderbufferEXT(GL_FRAMEBUFFER_EXT, GL_STENCIL_ATTACHMENT_EXT, GL_RENDERBUFFER_EXT, rb);
+        t->depthBuffer = int(rb);
+        return;
+    }
+    GLuint depth = NewRenderbuffer(g_Support24bitDepth ? GL_DEPTH_COMPONENT24 : GL_DEPTH_COMPONENT16, width, height);
+    g_GL.FramebufferRenderbufferEXT(GL_FRAMEBUFFER_EXT, GL_DEPTH_ATTACHMENT_EXT, GL_RENDERBUFFER_EXT, depth);
+    t->depthBuffer = int(depth);
+    if (g_SupportSeparate8bitStencil) {
+        GLuint stencil = NewRenderbuffer(GL_STENCIL_INDEX8_EXT, width, height);
+        dbg_csol->Output("StencilID: %d\n", int(stencil));
+        g_GL.FramebufferRenderbufferEXT(GL_FRAMEBUFFER_EXT, GL_STENCIL_ATTACHMENT_EXT, GL_RENDERBUFFER_EXT, stencil);
+        t->stencilBuffer = int(stencil);
+    }
+}
+
+}  // namespace
+
+uint32_t _SetupRenderTargetFBO(Texture* t, int width, int height)
+{
+    if (!t || t->glName == kNoGLName || t->glName == 0) return 0;
+    g_GL.BindTexture(GL_TEXTURE_2D, t->glName);
+    SetLastTextureDirty();
     g_GL.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     g_GL.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     g_GL.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -145,15 +180,9 @@ uint32_t _SetupRenderTargetFBO(uint32_t glTexture, int width, int height, bool w
     g_GL.GenFramebuffersEXT(1, &fb);
     NoteBind(__FILE__, __LINE__);
     DBG_BIND_FRAMEBUFFER(int(fb));
-    g_GL.FramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_TEXTURE_2D, glTexture, 0);
-    if (withDepth) {
-        GLuint rb = 0;
-        g_GL.GenRenderbuffersEXT(1, &rb);
-        g_GL.BindRenderbufferEXT(GL_RENDERBUFFER_EXT, rb);
-        g_GL.RenderbufferStorageEXT(GL_RENDERBUFFER_EXT, GL_DEPTH24_STENCIL8_EXT, width, height);
-        g_GL.FramebufferRenderbufferEXT(GL_FRAMEBUFFER_EXT, GL_DEPTH_ATTACHMENT_EXT, GL_RENDERBUFFER_EXT, rb);
-        g_GL.FramebufferRenderbufferEXT(GL_FRAMEBUFFER_EXT, GL_STENCIL_ATTACHMENT_EXT, GL_RENDERBUFFER_EXT, rb);
-    }
+    g_GL.FramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_TEXTURE_2D, t->glName, 0);
+    t->framebuffer = int(fb);
+    if (t->flags & (kTexWantsDepth | kTexWantsDepth2)) AttachDepthStencil(t, width, height);
     // A new target starts transparent with far depth, whatever GL left in its memory.
     g_GL.Viewport(0, 0, width, height);
     g_GL.Scissor(0, 0, width, height);
@@ -170,6 +199,28 @@ uint32_t _SetupRenderTargetFBO(uint32_t glTexture, int width, int height, bool w
     NoteBind(__FILE__, __LINE__);
     DBG_BIND_FRAMEBUFFER(g_CurrentFrameBuffer);
     return fb;
+}
+
+bool isTextureBoundAsRenderTarget(const Texture* t)
+{
+    if (!t) return false;
+    EnsureStack();
+    const RenderBufferEntry& e = Current();
+    if (t->framebuffer > 0 && t->framebuffer == e.framebuffer) return true;
+    if (t->glName == kNoGLName || t->glName == 0) return false;
+    for (int i = 1; i < 4; ++i)
+        if (e.attachments[i] && uint32_t(e.attachments[i]) == t->glName) return true;
+    return false;
+}
+
+bool isSurfaceBoundAsTexture(int framebuffer)
+{
+    if (framebuffer <= 0) return false;
+    for (int stage = 0; stage < 8; ++stage) {
+        const Texture* t = StageTexture(stage);
+        if (t && t->framebuffer == framebuffer) return true;
+    }
+    return false;
 }
 
 namespace Graphics {
@@ -200,9 +251,7 @@ bool SetRenderTarget(int slot, Texture* t)
     EnsureStack();
     if (t->glName == kNoGLName) PrefetchTexture(t);
     if (t->glName == kNoGLName || t->glName == 0) return false;
-    if (t->framebuffer <= 0)
-        t->framebuffer =
-            int(_SetupRenderTargetFBO(t->glName, t->width, t->height, (t->flags & (kTexWantsDepth | kTexWantsDepth2))));
+    if (t->framebuffer <= 0) _SetupRenderTargetFBO(t, t->width, t->height);
     if (slot == 0) {
         if (t->framebuffer > 0) {
             bindFBO(t->framebuffer, t->width, t->height);

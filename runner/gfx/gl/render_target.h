@@ -29,10 +29,17 @@ RenderBufferEntry topRenderBufferStack();
 void bindFBO(int framebuffer, int width, int height);
 void _UpdateActiveDrawBuffers();
 void DBG_BIND_FRAMEBUFFER(int framebuffer);
-// Builds a depth-and-stencil framebuffer around an existing GL texture; the name, or 0.
-uint32_t _SetupRenderTargetFBO(uint32_t glTexture, int width, int height, bool withDepth);
-
 struct Texture;
+
+// Builds the framebuffer of a render-target texture that has its GL texture: colour at point 0
+// and, when the texture asks for depth, depth and stencil renderbuffers in the form the driver
+// offers. The names go into the texture, so freeing it frees them; the framebuffer, or 0.
+uint32_t _SetupRenderTargetFBO(Texture* texture, int width, int height);
+// Whether drawing goes into this texture now: its framebuffer is the current one or its GL
+// texture is one of the current extra colour targets. Sampling it then would read what is drawn.
+bool isTextureBoundAsRenderTarget(const Texture* texture);
+// Whether one of the eight stages holds a texture drawn through this (non-zero) framebuffer.
+bool isSurfaceBoundAsTexture(int framebuffer);
 
 namespace Graphics {
 bool SaveRenderTarget();
@@ -64,6 +71,8 @@ public:
     float height() const { return float(m_height); }
     float aspectWbyH() const { return float(m_width / m_height); }
     bool isOk() const { return bOk; }
+    // The bound framebuffer's pixels of this size as a PNG file under the save area.
+    bool saveToPNGNamed(const char* name) const;
     uint32_t textureName() const { return m_texture; }
     uint32_t depthTextureName() const { return m_depth; }
     uint32_t renderBuffer() const { return m_framebuffer; }

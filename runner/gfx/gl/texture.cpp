@@ -1,12 +1,14 @@
 #include "runner/gfx/gl/texture.h"
 
 #include <cstring>
+#include <initializer_list>
 
 #include "runner/core/console.h"
 #include "runner/core/memory.h"
 #include "runner/gfx/gl/context.h"
 #include "runner/gfx/gl/gl_api.h"
 #include "runner/gfx/gl/render_states.h"
+#include "runner/gfx/gl/render_target.h"
 #include "runner/gfx/gl/vertex_batch.h"
 #include "runner/gfx/image_readers.h"
 
@@ -215,9 +217,11 @@ void MakeGPUCopy(Texture* t, bool reset, int mode)
             UploadRGBA(t, t->width, t->height, t->cpuPixels, mode);
             t->glName = name;
         } else {
+            // A render target whose GPU copy was dropped: an empty level 0 and a new framebuffer.
             GLuint name = NewBoundTexture();
             g_GL.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width, t->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
             t->glName = name;
+            _SetupRenderTargetFBO(t, t->width, t->height);
         }
     }
     t->flags |= kTexAnnounced;
@@ -278,6 +282,11 @@ void DeleteGL(Texture* t)
         GLuint fb = GLuint(t->framebuffer);
         g_GL.DeleteFramebuffersEXT(1, &fb);
     }
+    for (int* rb : {&t->depthBuffer, &t->stencilBuffer})
+        if (*rb > 0) {
+            GLuint name = GLuint(*rb);
+            g_GL.DeleteRenderbuffersEXT(1, &name);
+        }
     t->framebuffer = t->depthBuffer = t->stencilBuffer = -1;
 }
 
@@ -352,6 +361,8 @@ int GetPOW2Size(int n)
     return p;
 }
 
+Texture* StageTexture(int stage) { return stage >= 0 && stage < kSamplerCount ? s_lastTexture[stage] : nullptr; }
+
 void SetLastTextureDirty(int stage)
 {
     if (stage < 0) stage = s_activeStage;
@@ -412,29 +423,39 @@ void FreeTextureResources()
     s_activeStage = -1;
 }
 
-uint8_t* GetCPUSideTextureData(Texture* t, bool* decoded)
+uint8_t* GetCPUSideTextureData(Texture* t, bool* decoded, int* width, int* height)
 {
     *decoded = false;
-    if (!t) return nullptr;
-    if (!t->source) return t->cpuPixels;
-    switch (FormOf(t)) {
-    case Form::PNG: {
-        int w = 0, h = 0;
-        uint8_t* p = ReadPNGFile(t->source, int(t->sourceLength), &w, &h, false);
-        *decoded = p != nullptr;
-        return p;
+    int w = t ? t->width : 0, h = t ? t->height : 0;
+    uint8_t* out = nullptr;
+    if (!t) {
+    } else if (!t->source) {
+        out = t->cpuPixels;
+    } else {
+        switch (FormOf(t)) {
+        case Form::PNG:
+            out = ReadPNGFile(t->source, int(t->sourceLength), &w, &h, false);
+            *decoded = out != nullptr;
+            break;
+        case Form::Raw: {
+            uint32_t rw = Word(t->source + 4), rh = Word(t->source + 8);
+            if (Word(t->source + 12) != 1 && rw <= 0x7fff && rh <= 0x7fff &&
+                16 + uint64_t(rw) * rh * 4 <= t->sourceLength) {
+                out = const_cast<uint8_t*>(t->source + 16);
+                w = int(rw), h = int(rh);
+            }
+            break;
+        }
+        case Form::PVR:
+            break;
+        default:
+            dbg_csol->Output("FAILED\n");
+            break;
+        }
     }
-    case Form::Raw: {
-        uint32_t w = Word(t->source + 4), h = Word(t->source + 8);
-        if (Word(t->source + 12) == 1 || 16 + uint64_t(w) * h * 4 > t->sourceLength) return nullptr;
-        return const_cast<uint8_t*>(t->source + 16);
-    }
-    case Form::PVR:
-        return nullptr;
-    default:
-        dbg_csol->Output("FAILED\n");
-        return nullptr;
-    }
+    if (width) *width = out ? w : 0;
+    if (height) *height = out ? h : 0;
+    return out;
 }
 
 void MipHalve(const uint8_t* src, int w, int h, uint8_t* dst)
@@ -500,11 +521,13 @@ Texture* CreateTexture(int width, int height, int mipLevels, int flags, int form
     if (flags & eTextureFlag_Depth) t->flags |= kTexWantsDepth | kTexWantsDepth2;
     if (g_UsingGL2 == 1) InvalidateTextureState();
     if (flags & eTextureFlag_RenderTarget) {
-        // The framebuffer itself belongs to the render-target layer; here the colour texture.
+        // The target is whole from the start: its framebuffer (cleared) is built with it, so
+        // pixels written into it or read from it before it is first drawn into are its own.
         if (g_UsingGL2 == 1) {
             t->glName = NewBoundTexture();
             g_GL.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width, t->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
             SetNPOTFlags(t);
+            _SetupRenderTargetFBO(t, t->width, t->height);
         }
         return t;
     }
@@ -553,6 +576,10 @@ void SetTexture(int stage, void* texture)
     if (!g_pBlankTexture) InitTextureResources();
     Texture* want = t ? t : g_pBlankTexture;
     if (!g_ForceTextureSet && !s_lastDirty[stage] && s_lastTexture[stage] == want && want->glName != kNoGLName) return;
+    if (t && isTextureBoundAsRenderTarget(t)) {
+        dbg_csol->Output("Trying to set texture that is also bound as surface - bailing...\n");
+        return;
+    }
     ActivateStage(stage);
     if (t) {
         MakeValid(t, true, StageMipMode(stage));

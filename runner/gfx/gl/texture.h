@@ -89,13 +89,16 @@ void ResetCurrentTextures();
 // The blank texture on the active stage, so that an upload leaves the recorded stages alone.
 void InvalidateTextureState();
 void SetLastTextureDirty(int stage = -1);
+// What the stage holds (the blank texture for a stage bound to none), null when nothing is recorded.
+Texture* StageTexture(int stage);
 void UpdateCurrentTextureSettings(int stage);
 
 int GetPOW2Size(int n);
 // Pixels of the texture as the CPU sees them: decoded afresh for a PNG source (*decoded set;
 // release with FreePNGFile), in place for a raw block, the CPU copy otherwise; null when there
-// are none.
-uint8_t* GetCPUSideTextureData(Texture* texture, bool* decoded);
+// are none. The size of what is returned goes to width and height when given (the pixels of a
+// scaled texture are its full-sized image).
+uint8_t* GetCPUSideTextureData(Texture* texture, bool* decoded, int* width = nullptr, int* height = nullptr);
 // Builds and uploads levels 1.. of the mip chain of 8-bit RGBA `pixels` to the bound texture.
 void GenerateMips(Texture* texture, int width, int height, const uint8_t* pixels);
 // One box-filter step of the mip chain: `src` of w x h into `dst` of its halved size.

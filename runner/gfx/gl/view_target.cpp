@@ -1,8 +1,11 @@
 #include <cstdio>
+#include <cstring>
+#include <vector>
 
 #include "runner/gfx/gl/gl_api.h"
 #include "runner/gfx/gl/render_target.h"
 #include "runner/gfx/gl/texture.h"
+#include "runner/gfx/image_readers.h"
 
 GLRenderTarget::GLRenderTarget(double width, double height) : m_width(width), m_height(height) { create(); }
 
@@ -66,4 +69,17 @@ void GLRenderTarget::unbindTexture()
     if (!bOk) return;
     g_GL.BindTexture(GL_TEXTURE_2D, 0);
     SetLastTextureDirty(0);
+}
+
+bool GLRenderTarget::saveToPNGNamed(const char* name) const
+{
+    int w = int(m_width), h = int(m_height);
+    if (!bOk || w <= 0 || h <= 0) return false;
+    size_t row = size_t(w) * 4;
+    std::vector<uint8_t> gl(row * size_t(h)), image(row * size_t(h));
+    g_GL.PixelStorei(GL_PACK_ALIGNMENT, 1);
+    g_GL.ReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, gl.data());
+    // GL's rows start at the bottom; the file's at the top.
+    for (int r = 0; r < h; ++r) std::memcpy(&image[size_t(r) * row], &gl[size_t(h - 1 - r) * row], row);
+    return WritePNG32(name, image.data(), w, h);
 }
