@@ -66,7 +66,7 @@ bool GR_Texture_Draw_Tiled(int id, float xo, float yo, float x, float y, float x
     TextureSlot* s = Live(id);
     if (!s) return false;
     const float fw = float(s->width) * xs, fh = float(s->height) * ys;
-    if (!(fw >= 1.0f && fh >= 1.0f && fw < 2147483647.0f && fh < 2147483647.0f)) return true;
+    if (!(fw >= 1.0f && fh >= 1.0f && fw < 2147483647.0f && fh < 2147483647.0f)) return false;
     const int tw = int(fw), th = int(fh);
     const float px = std::nearbyint(x), py = std::nearbyint(y);
     if (!(std::fabs(px) < 2147483647.0f && std::fabs(py) < 2147483647.0f)) return true;
@@ -95,7 +95,7 @@ bool GR_Texture_Draw_Tiled(VXTPageEntry* e, float xo, float yo, float x, float y
 {
     TextureSlot* s = e ? Live(int(e->tp)) : nullptr;
     if (!s) return false;
-    if (xs < 1e-4f || ys < 1e-4f) return true;
+    if (xs < 1e-4f || ys < 1e-4f) return false;
     if (g_pfnTileCamera3D && g_pfnTileCamera3D()) htile = vtile = false;
     if (!htile && !vtile) return GR_Texture_Draw(e, xo, yo, x, y, xs, ys, 0, colour, alpha);
     const float tw = float(e->originalWidth) * xs, th = float(e->originalHeight) * ys;

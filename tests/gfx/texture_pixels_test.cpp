@@ -16,6 +16,7 @@
 #include "runner/gfx/bitmap32.h"
 #include "runner/gfx/gl/pixels.h"
 #include "runner/gfx/image_readers.h"
+#include "runner/gfx/texture_tiled.h"
 #include "tests/gfx/draw_fixture.h"
 
 namespace {
