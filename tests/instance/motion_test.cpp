@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "instance_fixture.h"
-#include "runner/draw/nine_slice_least.h"
+#include "runner/draw/nine_slice.h"
 #include "tests/draw/sprite_slot.h"
 #include "runner/draw/sprite_list.h"
 #include "runner/instance/path.h"
@@ -137,7 +137,7 @@ TEST_F(MotionTest, NineSliceBoxUsesTheScaledBox)
     auto* nine = new CNineSliceData();
     nine->m_enabled = true;
     nine->m_left = nine->m_top = nine->m_right = nine->m_bottom = 8;
-    Sprite_Data(s)->m_nineSlice = nine;
+    Sprite_Data(s)->Set_NineSliceData(nine);
     inst->SetSpriteIndex(s);
     inst->SetPosition(100, 100);
     inst->SetImageScaleX(2);
