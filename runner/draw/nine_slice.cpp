@@ -52,6 +52,8 @@ void SetBorder(CNineSliceData* n, RValue* args, int32_t* field)
     n->m_dirty = true;
 }
 
+}  // namespace
+
 NINESLICE_PROP(NineSlice_prop_GetLeft) { GetBorder(result, args, Self(self)->m_left); }
 NINESLICE_PROP(NineSlice_prop_SetLeft) { SetBorder(Self(self), args, &Self(self)->m_left); }
 NINESLICE_PROP(NineSlice_prop_GetTop) { GetBorder(result, args, Self(self)->m_top); }
@@ -69,12 +71,16 @@ NINESLICE_PROP(NineSlice_prop_SetEnabled)
     Self(self)->m_enabled = VXGetBool(args, 0);
 }
 
+namespace {
+
 bool ModeIndexInRange(int index)
 {
     if (index >= 0 && index < kModeCount) return true;
     VXError("trying to access index %d from an array with %d elements", index, kModeCount);
     return false;
 }
+
+}  // namespace
 
 NINESLICE_PROP(NineSlice_prop_GetTilemode)
 {
@@ -126,6 +132,8 @@ NINESLICE_PROP(NineSlice_prop_SetTilemode)
     n->m_dirty = true;
 }
 
+namespace {
+
 PropListEntry s_properties[] = {
     {"left", NineSlice_prop_GetLeft, NineSlice_prop_SetLeft},
     {"top", NineSlice_prop_GetTop, NineSlice_prop_SetTop},
@@ -149,6 +157,7 @@ CNineSliceData::~CNineSliceData() = default;
 
 void CNineSliceData::Free(bool keepMap)
 {
+    PreFree();
     VXObjectBase::FreeVars(this, keepMap, nullptr);
     delete this;
 }
@@ -185,6 +194,7 @@ bool Sprite_GCProxy::Mark4GC(uint32_t* bitmap, int bitCount)
 
 void Sprite_GCProxy::Free(bool keepMap)
 {
+    PreFree();
     VXObjectBase::FreeVars(this, keepMap, nullptr);
     delete this;
 }

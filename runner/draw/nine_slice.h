@@ -56,6 +56,24 @@ public:
     int CacheVertexCount() const { return int(m_positions.size() / 2); }
 };
 
+// The accessors of the prototype's properties "left", "top", "right", "bottom", "enabled" and
+// "tilemode". Getters take the index (ARRAY_INDEX_NO_INDEX for none) as their argument, setters
+// the value and then the index.
+#define NINESLICE_ACCESSOR(name) void name(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args)
+NINESLICE_ACCESSOR(NineSlice_prop_GetLeft);
+NINESLICE_ACCESSOR(NineSlice_prop_SetLeft);
+NINESLICE_ACCESSOR(NineSlice_prop_GetTop);
+NINESLICE_ACCESSOR(NineSlice_prop_SetTop);
+NINESLICE_ACCESSOR(NineSlice_prop_GetRight);
+NINESLICE_ACCESSOR(NineSlice_prop_SetRight);
+NINESLICE_ACCESSOR(NineSlice_prop_GetBottom);
+NINESLICE_ACCESSOR(NineSlice_prop_SetBottom);
+NINESLICE_ACCESSOR(NineSlice_prop_GetEnabled);
+NINESLICE_ACCESSOR(NineSlice_prop_SetEnabled);
+NINESLICE_ACCESSOR(NineSlice_prop_GetTilemode);
+NINESLICE_ACCESSOR(NineSlice_prop_SetTilemode);
+#undef NINESLICE_ACCESSOR
+
 // The prototype every nine-slice object shares; made with the first object.
 extern VXObjectBase* g_pNineSlicePrototype;
 
