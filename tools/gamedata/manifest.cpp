@@ -592,6 +592,7 @@ SpriteRecord Sprite(json_object* o, const BuildContext& c)
     r.version = int32_t(Int(o, "version", 1));
     r.speed = float(Real(o, "speed", 30.0));
     r.speedType = int32_t(Int(o, "speed_type", 0));
+    for (json_object* v : Array(o, "nineslice")) r.nineSlice.push_back(int32_t(AsInt(v, "a nine-slice setting")));
     // The box of the visible pixels of every frame, the whole frame when none is visible.
     int l = r.width, t = r.height, rt = -1, bt = -1;
     for (const std::vector<uint8_t>& m : solid)
