@@ -66,12 +66,23 @@ std::vector<uint8_t> GradientPixels(int w, int h, uint32_t c1, uint32_t c2, int 
         for (int x = 0; x < w; ++x) {
             double t;
             switch (kind) {
-            case 0: t = double(x) / w; break;
-            case 1: t = double(y) / h; break;
-            case 2: t = std::min(std::min(x, w - 1 - x), std::min(y, h - 1 - y)) / half; break;
-            case 4: t = std::min(x, w - 1 - x) / (0.5 * w); break;
-            case 5: t = std::min(y, h - 1 - y) / (0.5 * h); break;
-            default: continue;  // black
+            case 0:
+                t = double(x) / w;
+                break;
+            case 1:
+                t = double(y) / h;
+                break;
+            case 2:
+                t = std::min(std::min(x, w - 1 - x), std::min(y, h - 1 - y)) / half;
+                break;
+            case 4:
+                t = std::min(x, w - 1 - x) / (0.5 * w);
+                break;
+            case 5:
+                t = std::min(y, h - 1 - y) / (0.5 * h);
+                break;
+            default:
+                continue;  // black
             }
             PutBlend(at(x, y), c1, c2, t);
         }
@@ -147,7 +158,8 @@ void CBackground::LoadFromFileData(const char* path, const uint8_t* b, int lengt
     if (length >= 3 && b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF &&
         LoadFromJPEGData(b, length, transparent, smooth, preload, keepAlpha))
         return;
-    if (length >= 4 && std::memcmp(b, "GIF8", 4) == 0 && LoadFromGIFData(b, length, transparent, smooth, preload, keepAlpha))
+    if (length >= 4 && std::memcmp(b, "GIF8", 4) == 0 &&
+        LoadFromGIFData(b, length, transparent, smooth, preload, keepAlpha))
         return;
     if (length >= 4 && b[0] == 0x89 && std::memcmp(b + 1, "PNG", 3) == 0 &&
         LoadFromPNGData(b, length, transparent, smooth, preload, keepAlpha))
@@ -188,8 +200,8 @@ bool CBackground::LoadFromPNGData(const uint8_t* bytes, int length, bool transpa
     return ok;
 }
 
-bool CBackground::LoadFromData(const uint8_t* rgba, int width, int height, bool transparent, bool smooth,
-                               bool preload, bool keepAlpha)
+bool CBackground::LoadFromData(const uint8_t* rgba, int width, int height, bool transparent, bool smooth, bool preload,
+                               bool keepAlpha)
 {
     if (!rgba || width <= 0 || height <= 0) return false;
     CBitmap32 image(rgba, width, height, false, false, true);
@@ -197,8 +209,7 @@ bool CBackground::LoadFromData(const uint8_t* rgba, int width, int height, bool 
     return true;
 }
 
-void CBackground::CreateFromBitmap(const CBitmap32* bitmap, bool transparent, bool smooth, bool preload,
-                                   bool keepAlpha)
+void CBackground::CreateFromBitmap(const CBitmap32* bitmap, bool transparent, bool smooth, bool preload, bool keepAlpha)
 {
     Clear();
     m_transparent = transparent, m_smooth = smooth, m_preload = preload;
@@ -263,7 +274,8 @@ void CBackground::InitTexture()
     m_texture = GR_Texture_Create_And_Fill(m_bitmap->GetWidth(), m_bitmap->GetHeight(), m_bitmap->Pixels(),
                                            m_bitmap->ByteLength());
     if (m_preload)
-        if (TextureSlot* slot = GR_Texture_Get(m_texture); slot && slot->texture) Graphics::PrefetchTexture(slot->texture);
+        if (TextureSlot* slot = GR_Texture_Get(m_texture); slot && slot->texture)
+            Graphics::PrefetchTexture(slot->texture);
 }
 
 void CBackground::InitLocalTPE()
@@ -299,7 +311,8 @@ bool CBackground::GenerateBitmapData()
     const VXTPageEntry* e = m_tpe;
     TextureSlot* slot = GR_Texture_Get(e->tp);
     bool decoded = false;
-    const uint8_t* page = slot && slot->inUse && slot->texture ? GetCPUSideTextureData(slot->texture, &decoded) : nullptr;
+    const uint8_t* page =
+        slot && slot->inUse && slot->texture ? GetCPUSideTextureData(slot->texture, &decoded) : nullptr;
     if (!page || e->x < 0 || e->y < 0 || e->x + e->w > slot->texture->width || e->y + e->h > slot->texture->height) {
         if (decoded) FreePNGFile();
         return false;
@@ -351,10 +364,10 @@ bool CBackground::DrawGeneral(float left, float top, float width, float height, 
                               float alpha)
 {
     const float a = Radians(angle);
-    return m_tpe ? GR_Texture_Draw_Part_Color(m_tpe, left, top, width, height, x, y, xscale, yscale, a, c1, c2, c3,
-                                              c4, alpha)
-                 : GR_Texture_Draw_Part_Color(m_texture, left, top, width, height, x, y, xscale, yscale, a, c1, c2,
-                                              c3, c4, alpha);
+    return m_tpe ? GR_Texture_Draw_Part_Color(m_tpe, left, top, width, height, x, y, xscale, yscale, a, c1, c2, c3, c4,
+                                              alpha)
+                 : GR_Texture_Draw_Part_Color(m_texture, left, top, width, height, x, y, xscale, yscale, a, c1, c2, c3,
+                                              c4, alpha);
 }
 
 bool CBackground::DrawTiled(float x, float y, float xscale, float yscale, bool tileAcross, bool tileDown, float left,

@@ -27,10 +27,8 @@ public:
                           bool preload, bool keepAlpha);
     bool LoadFromJPEGData(const uint8_t* bytes, int length, bool transparent, bool smooth, bool preload,
                           bool keepAlpha);
-    bool LoadFromGIFData(const uint8_t* bytes, int length, bool transparent, bool smooth, bool preload,
-                         bool keepAlpha);
-    bool LoadFromPNGData(const uint8_t* bytes, int length, bool transparent, bool smooth, bool preload,
-                         bool keepAlpha);
+    bool LoadFromGIFData(const uint8_t* bytes, int length, bool transparent, bool smooth, bool preload, bool keepAlpha);
+    bool LoadFromPNGData(const uint8_t* bytes, int length, bool transparent, bool smooth, bool preload, bool keepAlpha);
     bool LoadFromData(const uint8_t* rgba, int width, int height, bool transparent, bool smooth, bool preload,
                       bool keepAlpha);
     void CreateFromBitmap(const CBitmap32* bitmap, bool transparent, bool smooth, bool preload, bool keepAlpha);
@@ -65,8 +63,8 @@ public:
     bool DrawGeneral(float left, float top, float width, float height, float x, float y, float xscale, float yscale,
                      float angle, uint32_t c1, uint32_t c2, uint32_t c3, uint32_t c4, float alpha);
     // Copies of the image from (x, y) across and down the region (left, top, width, height).
-    bool DrawTiled(float x, float y, float xscale, float yscale, bool tileAcross, bool tileDown, float left,
-                   float top, float width, float height, uint32_t colour, float alpha);
+    bool DrawTiled(float x, float y, float xscale, float yscale, bool tileAcross, bool tileDown, float left, float top,
+                   float width, float height, uint32_t colour, float alpha);
 
     int32_t m_width = 0, m_height = 0;
     bool m_transparent = false, m_smooth = false, m_preload = false;

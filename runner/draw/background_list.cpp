@@ -83,8 +83,7 @@ bool Background_Load(uint8_t* body, uint32_t size, uint8_t* file)
             continue;
         }
         // Checked against the file when the loader has one installed.
-        const uint8_t* record =
-            g_pGameDataChecks ? g_pGameDataChecks->record(at, kRecordHead, "BGND") : file + at;
+        const uint8_t* record = g_pGameDataChecks ? g_pGameDataChecks->record(at, kRecordHead, "BGND") : file + at;
         if (!record) return false;
         auto* b = new CBackground();
         const bool newGeneration = Sprite_NewGeneration();
@@ -97,8 +96,9 @@ bool Background_Load(uint8_t* body, uint32_t size, uint8_t* file)
         }
         b->LoadFromChunk(record, file, newGeneration);
         const uint32_t nameAt = LE_U32(record);
-        const char* name = !nameAt ? "" : g_pGameDataChecks ? g_pGameDataChecks->string(nameAt, "BGND")
-                                                             : reinterpret_cast<const char*>(file + nameAt);
+        const char* name = !nameAt             ? ""
+                           : g_pGameDataChecks ? g_pGameDataChecks->string(nameAt, "BGND")
+                                               : reinterpret_cast<const char*>(file + nameAt);
         if (!name) {
             delete b;
             return false;

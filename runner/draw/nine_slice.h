@@ -35,11 +35,10 @@ public:
     // scaled origin at (x, y), or the rectangle's corner there when ignoreOrigin is set.
     void Draw(float x, float y, float width, float height, float angle, uint32_t colour, float alpha, int frame,
               CSprite* sprite, bool ignoreOrigin);
-    void DrawComplex(float x, float y, float width, float height, float angle, uint32_t colour, float alpha,
-                     int frame, CSprite* sprite, bool ignoreOrigin);
+    void DrawComplex(float x, float y, float width, float height, float angle, uint32_t colour, float alpha, int frame,
+                     CSprite* sprite, bool ignoreOrigin);
     void GenerateCacheData(float width, float height, int frame, CSprite* sprite);
-    void DrawFromCache(float x, float y, float angle, uint32_t colour, float alpha, CSprite* sprite,
-                       bool ignoreOrigin);
+    void DrawFromCache(float x, float y, float angle, uint32_t colour, float alpha, CSprite* sprite, bool ignoreOrigin);
 
     int32_t m_left = 0, m_top = 0, m_right = 0, m_bottom = 0;
     bool m_enabled = false;

@@ -40,9 +40,8 @@ FrameSource SourceOf(const CSprite* s, int frame)
 // The cell grid's mode of each cell, row by row.
 int CellMode(const CNineSliceData& n, int row, int col)
 {
-    static const int kCell[3][3] = {{-1, NINESLICE_TOP, -1},
-                                    {NINESLICE_LEFT, NINESLICE_CENTRE, NINESLICE_RIGHT},
-                                    {-1, NINESLICE_BOTTOM, -1}};
+    static const int kCell[3][3] = {
+        {-1, NINESLICE_TOP, -1}, {NINESLICE_LEFT, NINESLICE_CENTRE, NINESLICE_RIGHT}, {-1, NINESLICE_BOTTOM, -1}};
     const int which = kCell[row][col];
     return which < 0 ? NINESLICE_STRETCH : n.m_tileMode[which];
 }
@@ -70,8 +69,8 @@ protected:
 };
 
 // One stretched cell, its source clamped into the trimmed rectangle.
-void StretchCell(QuadSink& out, const FrameSource& f, float sx0, float sx1, float sy0, float sy1, float dx0,
-                 float dx1, float dy0, float dy1)
+void StretchCell(QuadSink& out, const FrameSource& f, float sx0, float sx1, float sy0, float sy1, float dx0, float dx1,
+                 float dy0, float dy1)
 {
     if (f.yoff > sy1 || f.xoff > sx1 || sx0 >= sx1 || sy0 >= sy1) return;
     if (sx0 < f.xoff) {
@@ -182,10 +181,8 @@ void BuildCells(const CNineSliceData& n, const FrameSource& f, const NineSliceAx
             if (mode == NINESLICE_HIDE) continue;
             const float sx0 = cols.src[col], sx1 = cols.src[col + 1], sy0 = rows.src[row], sy1 = rows.src[row + 1];
             const float dx0 = cols.dst[col], dx1 = cols.dst[col + 1], dy0 = rows.dst[row], dy1 = rows.dst[row + 1];
-            if (mode == NINESLICE_STRETCH)
-                StretchCell(out, f, sx0, sx1, sy0, sy1, dx0, dx1, dy0, dy1);
-            else
-                TileCell(out, f, mode, sx0, sx1, sy0, sy1, dx0, dx1, dy0, dy1);
+            if (mode == NINESLICE_STRETCH) StretchCell(out, f, sx0, sx1, sy0, sy1, dx0, dx1, dy0, dy1);
+            else TileCell(out, f, mode, sx0, sx1, sy0, sy1, dx0, dx1, dy0, dy1);
         }
 }
 
@@ -197,8 +194,7 @@ struct Placement {
     bool turned;
 
     Placement(float px, float py, float angle, float originX, float originY, bool ignoreOrigin)
-        : x(px), y(py), ox(ignoreOrigin ? 0 : originX), oy(ignoreOrigin ? 0 : originY), c(1), s(0),
-          turned(angle != 0)
+        : x(px), y(py), ox(ignoreOrigin ? 0 : originX), oy(ignoreOrigin ? 0 : originY), c(1), s(0), turned(angle != 0)
     {
         if (turned) c = std::cos(angle * kDegToRad), s = std::sin(angle * kDegToRad);
     }
@@ -296,7 +292,8 @@ void CNineSliceData::Draw(float x, float y, float width, float height, float ang
     const float originX = w / float(sprite->m_width) * float(sprite->m_xorigin) * SignOf(width);
     const float originY = h / float(sprite->m_height) * float(sprite->m_yorigin) * SignOf(height);
     constexpr int kVerts = 54;
-    auto* v = static_cast<SVertexTex*>(Graphics::AllocVerts(ePrim_TriangleList, f.slot->texture, kLayoutTexture, kVerts));
+    auto* v =
+        static_cast<SVertexTex*>(Graphics::AllocVerts(ePrim_TriangleList, f.slot->texture, kLayoutTexture, kVerts));
     if (!v) return;
     BatchSink out;
     out.signX = SignOf(width), out.signY = SignOf(height);
@@ -309,8 +306,8 @@ void CNineSliceData::Draw(float x, float y, float width, float height, float ang
     while (out.left > 0) *out.at++ = {x, y, GR_Depth, 0, 0, 0}, --out.left;
 }
 
-void CNineSliceData::DrawComplex(float x, float y, float width, float height, float angle, uint32_t colour,
-                                 float alpha, int frame, CSprite* sprite, bool ignoreOrigin)
+void CNineSliceData::DrawComplex(float x, float y, float width, float height, float angle, uint32_t colour, float alpha,
+                                 int frame, CSprite* sprite, bool ignoreOrigin)
 {
     if (m_dirty || width != m_cachedWidth || height != m_cachedHeight || frame != m_cachedFrame ||
         sprite->m_index != m_cachedSprite)
@@ -350,7 +347,8 @@ void CNineSliceData::DrawFromCache(float x, float y, float angle, uint32_t colou
     const int perReservation = Graphics::GetMaxDynamicVertexCount() / 3 * 3;
     for (int first = 0; first + 3 <= count;) {
         const int n = std::min(perReservation, (count - first) / 3 * 3);
-        auto* v = static_cast<SVertexTex*>(Graphics::AllocVerts(ePrim_TriangleList, f.slot->texture, kLayoutTexture, n));
+        auto* v =
+            static_cast<SVertexTex*>(Graphics::AllocVerts(ePrim_TriangleList, f.slot->texture, kLayoutTexture, n));
         if (!v) return;
         for (int i = 0; i < n; ++i) {
             const size_t k = size_t(first + i) * 2;

@@ -84,10 +84,7 @@ COLOUR_BUILTIN(F_ColorGetRed) { SetReal(result, double(VXKVL_color_get_red(VXGet
 COLOUR_BUILTIN(F_ColorGetGreen) { SetReal(result, double(VXKVL_color_get_green(VXGetInt32(args, 0)))); }
 COLOUR_BUILTIN(F_ColorGetBlue) { SetReal(result, double(VXKVL_color_get_blue(VXGetInt32(args, 0)))); }
 COLOUR_BUILTIN(F_ColorGetHue) { SetReal(result, double(Color_ColorToHSV(uint32_t(VXGetInt32(args, 0))).h)); }
-COLOUR_BUILTIN(F_ColorGetSaturation)
-{
-    SetReal(result, double(Color_ColorToHSV(uint32_t(VXGetInt32(args, 0))).s));
-}
+COLOUR_BUILTIN(F_ColorGetSaturation) { SetReal(result, double(Color_ColorToHSV(uint32_t(VXGetInt32(args, 0))).s)); }
 COLOUR_BUILTIN(F_ColorGetValue) { SetReal(result, double(Color_ColorToHSV(uint32_t(VXGetInt32(args, 0))).v)); }
 
 COLOUR_BUILTIN(F_MergeColor)

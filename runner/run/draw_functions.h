@@ -35,5 +35,5 @@ void VXKVL_draw_self(CInstance* self);
 void VXKVL_draw_sprite(CInstance* self, int sprite, int subimg, float x, float y);
 void VXKVL_draw_sprite_ext(CInstance* self, int sprite, int subimg, float x, float y, float xscale, float yscale,
                            float rot, int colour, float alpha);
-void VXKVL_draw_sprite_part(CInstance* self, int sprite, int subimg, float left, float top, float width,
-                            float height, float x, float y);
+void VXKVL_draw_sprite_part(CInstance* self, int sprite, int subimg, float left, float top, float width, float height,
+                            float x, float y);

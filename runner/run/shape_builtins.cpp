@@ -54,10 +54,8 @@ SHAPE_BUILTIN(F_DrawPath)
         VXErrorC("Trying to drawn non-existing path.");
         return;
     }
-    if (B(a, 3))
-        Path_Draw(path, 0, 0, true);
-    else
-        Path_Draw(path, F(a, 1), F(a, 2), false);
+    if (B(a, 3)) Path_Draw(path, 0, 0, true);
+    else Path_Draw(path, F(a, 1), F(a, 2), false);
 }
 
 SHAPE_BUILTIN(F_DrawPointExt) { VXKVL_draw_point_ext(F(a, 0), F(a, 1), C(a, 2)); }
@@ -83,10 +81,7 @@ SHAPE_BUILTIN(F_DrawTriangleExt)
     GR_Draw_Triangle_Ext(F(a, 0), F(a, 1), F(a, 2), F(a, 3), F(a, 4), F(a, 5), C(a, 6), C(a, 7), C(a, 8), B(a, 9));
 }
 SHAPE_BUILTIN(F_DrawCircleExt) { GR_Draw_Circle_Ext(F(a, 0), F(a, 1), F(a, 2), C(a, 3), C(a, 4), B(a, 5)); }
-SHAPE_BUILTIN(F_DrawEllipseExt)
-{
-    GR_Draw_Ellipse_Ext(F(a, 0), F(a, 1), F(a, 2), F(a, 3), C(a, 4), C(a, 5), B(a, 6));
-}
+SHAPE_BUILTIN(F_DrawEllipseExt) { GR_Draw_Ellipse_Ext(F(a, 0), F(a, 1), F(a, 2), F(a, 3), C(a, 4), C(a, 5), B(a, 6)); }
 
 SHAPE_BUILTIN(F_DrawGetCirclePrecision)
 {

@@ -69,8 +69,8 @@ void DrawSelf(CInstance* self)
         VXErrorC(kNoSprite);
         return;
     }
-    s->Draw(self->GetImageIndex(), self->i_x, self->i_y, self->i_imagescalex, self->i_imagescaley,
-            self->i_imageangle, self->i_imageblend, self->i_imagealpha);
+    s->Draw(self->GetImageIndex(), self->i_x, self->i_y, self->i_imagescalex, self->i_imagescaley, self->i_imageangle,
+            self->i_imageblend, self->i_imagealpha);
 }
 
 // Tiles of the sprite from (x, y) in both directions over the current room.
@@ -138,8 +138,7 @@ SPRITE_BUILTIN(F_DrawSpritePart)
     int subimg;
     CSprite* s = SpriteOf(self, a, &subimg);
     if (!s || Refused(s, "draw_sprite_part")) return;
-    s->DrawPart(float(subimg), F(a, 2), F(a, 3), F(a, 4), F(a, 5), F(a, 6), F(a, 7), 1, 1, kWhite,
-                GR_Draw_Get_Alpha());
+    s->DrawPart(float(subimg), F(a, 2), F(a, 3), F(a, 4), F(a, 5), F(a, 6), F(a, 7), 1, 1, kWhite, GR_Draw_Get_Alpha());
 }
 
 SPRITE_BUILTIN(F_DrawSpritePartExt)
@@ -202,8 +201,8 @@ void VXKVL_draw_sprite_ext(CInstance* self, int sprite, int subimg, float x, flo
         s->Draw(float(subimg), x, y, xscale, yscale, rot, uint32_t(colour) & 0xFFFFFF, alpha);
 }
 
-void VXKVL_draw_sprite_part(CInstance* self, int sprite, int subimg, float left, float top, float width,
-                            float height, float x, float y)
+void VXKVL_draw_sprite_part(CInstance* self, int sprite, int subimg, float left, float top, float width, float height,
+                            float x, float y)
 {
     subimg = DirectSubImage(self, subimg);
     if (CSprite* s = DirectSprite(sprite))

@@ -116,7 +116,9 @@ TEST_F(NineSliceObject, PropertiesCheckTheirIndicesAndOnlyGeometryDirtiesTheCach
     EXPECT_EQ(modes.v.pRefArray->m_length, 5);
     EXPECT_EQ(modes.v.pRefArray->m_pArray[2].val, 2);
 
-    EXPECT_EQ(Raised([&] { SetProp(NineSlice_prop_SetTilemode, n, Array({1, 1, 1}).v); }),
+    EXPECT_EQ(Raised([&] {
+                  SetProp(NineSlice_prop_SetTilemode, n, Array({1, 1, 1}).v);
+              }),
               "Array passed to tilemode property is too small - should have 5 elements");
     // A value that is not an array is ignored.
     SetProp(NineSlice_prop_SetTilemode, n, MakeReal(2));

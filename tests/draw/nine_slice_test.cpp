@@ -117,11 +117,11 @@ TEST_F(NineSlice, RepeatCutsTheLastTileAndMirrorFlipsEveryOther)
     };
     const std::vector<Case> cases = {
         // Three tiles of 16 across 40 pixels, the last cut to 8 with half of the slice's u.
-        {NINESLICE_REPEAT, {{16, 16, 32, 32, 16 * u, 32 * u}, {32, 16, 48, 32, 16 * u, 32 * u},
-                            {48, 16, 56, 32, 16 * u, 24 * u}}},
+        {NINESLICE_REPEAT,
+         {{16, 16, 32, 32, 16 * u, 32 * u}, {32, 16, 48, 32, 16 * u, 32 * u}, {48, 16, 56, 32, 16 * u, 24 * u}}},
         // The second tile is the first read backwards; the third starts over and is cut.
-        {NINESLICE_MIRROR, {{16, 16, 32, 32, 16 * u, 32 * u}, {32, 16, 48, 32, 32 * u, 16 * u},
-                            {48, 16, 56, 32, 16 * u, 24 * u}}},
+        {NINESLICE_MIRROR,
+         {{16, 16, 32, 32, 16 * u, 32 * u}, {32, 16, 48, 32, 32 * u, 16 * u}, {48, 16, 56, 32, 16 * u, 24 * u}}},
         // One slice at its own size in the cell's top-left, the rest empty.
         {NINESLICE_SINGLE, {{16, 16, 32, 32, 16 * u, 32 * u}}},
         {NINESLICE_HIDE, {}},

@@ -101,8 +101,7 @@ TEST(ScreenSaveBuiltins, APartIsClampedToTheWindow)
     };
     const std::vector<Case> cases = {
         {-10, 0, 50, 50, {0, 0, 40, 50}},  // a negative corner shortens the part
-        {0, -5, 10, 10, {0, 0, 10, 5}},
-        {30, 40, 50, 50, {30, 40, 34, 24}},  // cut at the window's far edges
+        {0, -5, 10, 10, {0, 0, 10, 5}},    {30, 40, 50, 50, {30, 40, 34, 24}},  // cut at the window's far edges
         {70, 0, 10, 10, {70, 0, -6, 10}},  // past the window: nothing to save
         {-20, 0, 10, 10, {0, 0, -10, 10}},
     };
@@ -258,10 +257,8 @@ TEST_F(DrawBuiltins, TheBuiltinsFloorTheInstanceFrameAndTheDirectEntriesTruncate
         SCOPED_TRACE(testing::Message() << c.imageIndex << " " << c.subimg << (c.direct ? " direct" : ""));
         inst->i_imageindex = c.imageIndex;
         GR_Draw_Clear(0xFF000000);
-        if (c.direct)
-            VXKVL_draw_sprite(inst, spr, c.subimg, 10, 10);
-        else
-            CallNamed("draw_sprite", {spr, c.subimg, 10, 10}, inst);
+        if (c.direct) VXKVL_draw_sprite(inst, spr, c.subimg, 10, 10);
+        else CallNamed("draw_sprite", {spr, c.subimg, 10, 10}, inst);
         EXPECT_EQ(At(10, 10), c.expected);
         EXPECT_EQ(At(11, 11), c.expected);
     }
@@ -292,14 +289,21 @@ TEST_F(DrawBuiltins, MissingAndRefusedSpritesRaiseTheirMessages)
         const char* message;
     };
     const std::vector<Case> cases = {
-        {SPRITE_KIND_SKELETON, "draw_sprite_part", {double(spr), 0, 0, 0, 1, 1, 0, 0},
+        {SPRITE_KIND_SKELETON,
+         "draw_sprite_part",
+         {double(spr), 0, 0, 0, 1, 1, 0, 0},
          "draw_sprite_part: not supported for skeleton based sprites"},
-        {SPRITE_KIND_VECTOR, "draw_sprite_part_ext", {double(spr), 0, 0, 0, 1, 1, 0, 0, 1, 1, 0, 1},
+        {SPRITE_KIND_VECTOR,
+         "draw_sprite_part_ext",
+         {double(spr), 0, 0, 0, 1, 1, 0, 0, 1, 1, 0, 1},
          "draw_sprite_part_ext: not supported for vector sprites"},
-        {SPRITE_KIND_SKELETON, "draw_sprite_general",
+        {SPRITE_KIND_SKELETON,
+         "draw_sprite_general",
          {double(spr), 0, 0, 0, 1, 1, 0, 0, 1, 1, 0, 0, 0, 0, 0, 1},
          "draw_sprite_general: not supported for skeleton based sprites"},
-        {SPRITE_KIND_VECTOR, "draw_sprite_pos", {double(spr), 0, 0, 0, 1, 0, 1, 1, 0, 1, 1},
+        {SPRITE_KIND_VECTOR,
+         "draw_sprite_pos",
+         {double(spr), 0, 0, 0, 1, 0, 1, 1, 0, 1, 1},
          "draw_sprite_pos: not supported for vector sprites"},
         {SPRITE_KIND_SKELETON, "draw_sprite_stretched", {double(spr), 0, 0, 0, 4, 4}, ""},
     };

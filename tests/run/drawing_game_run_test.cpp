@@ -21,9 +21,9 @@ TEST(DrawingGame, BuiltinsDrawShapesSpritesAndABackgroundThatReadBackAtChosenPix
 {
     char folder[] = "/tmp/vx_drawing_game_XXXXXX";
     ASSERT_NE(mkdtemp(folder), nullptr);
-    test_process::Result r = test_process::RunProcess("env -u DISPLAY -u WAYLAND_DISPLAY XDG_DATA_HOME=" +
-                                                      std::string(folder) + " " + std::string(VX_DRAWING_GAME_EXE) +
-                                                      " -game \"" + VX_DRAWING_GAME_FILE + "\" 2>&1");
+    test_process::Result r =
+        test_process::RunProcess("env -u DISPLAY -u WAYLAND_DISPLAY XDG_DATA_HOME=" + std::string(folder) + " " +
+                                 std::string(VX_DRAWING_GAME_EXE) + " -game \"" + VX_DRAWING_GAME_FILE + "\" 2>&1");
     ASSERT_EQ(r.code, 0) << r.out;
     const std::vector<std::string> expected = {
         "hsv(0, 0, 255) ffffff, hue of blue 170, merge 808080",

@@ -112,9 +112,12 @@ TEST(GraphicFunctions, BlocksKeepTheirPlacesAndShareColourFunctions)
             EXPECT_EQ(the_functions[a].f_routine, the_functions[b].f_routine) << british;
         }
     }
-    for (auto [name, count] : std::vector<std::pair<const char*, int>>{
-             {"draw_roundrect_ext", 7}, {"draw_roundrect_colour_ext", 9}, {"draw_healthbar", 11},
-             {"draw_sprite_general", 16}, {"draw_self", 0}, {"draw_sprite_pos", 11}}) {
+    for (auto [name, count] : std::vector<std::pair<const char*, int>>{{"draw_roundrect_ext", 7},
+                                                                       {"draw_roundrect_colour_ext", 9},
+                                                                       {"draw_healthbar", 11},
+                                                                       {"draw_sprite_general", 16},
+                                                                       {"draw_self", 0},
+                                                                       {"draw_sprite_pos", 11}}) {
         ASSERT_TRUE(Code_Function_Find(name, &a)) << name;
         EXPECT_EQ(the_functions[a].f_argnumb, count) << name;
     }

@@ -35,7 +35,8 @@ void WriteBackgrounds(GameDataWriter& w, const std::vector<BackgroundRecord>& ba
         if (r.entry < 0) {
             b.U32(0);
         } else {
-            if (!pages) throw std::runtime_error("background \"" + r.name + "\" has an image but no TPAG chunk precedes BGND");
+            if (!pages)
+                throw std::runtime_error("background \"" + r.name + "\" has an image but no TPAG chunk precedes BGND");
             b.ChunkRef(pages, PageEntryPosition(*pages, r.entry));
         }
         b.I32(r.tilesetVersion);

@@ -90,7 +90,8 @@ void WriteSprites(GameDataWriter& w, const std::vector<SpriteRecord>& sprites, b
             b.Raw(packed.data(), packed.size());
         }
         if (!s.nineSlice.empty()) {
-            if (!nineSliceWord) throw std::runtime_error("nine-slice settings of sprite \"" + s.name + "\" need version 3");
+            if (!nineSliceWord)
+                throw std::runtime_error("nine-slice settings of sprite \"" + s.name + "\" need version 3");
             if (s.nineSlice.size() != 10) throw std::runtime_error("nine-slice settings are 10 numbers");
             b.Align4();
             uint32_t block = b.Size();
