@@ -77,6 +77,10 @@ void DrawSelf(CInstance* self)
 void DrawTiledOverRoom(CSprite* s, int subimg, float x, float y, float xscale, float yscale, uint32_t colour,
                        float alpha)
 {
+    if (s->NineSliceEnabled()) {
+        VXErrorC("This function can't be used to draw sprites that have nine-slice drawing enabled");
+        return;
+    }
     const float tw = std::fabs(float(s->m_width) * xscale), th = std::fabs(float(s->m_height) * yscale);
     if (tw <= 0 || th <= 0 || s->m_numb <= 0) return;
     const float roomW = float(Run_Room->m_width), roomH = float(Run_Room->m_height);

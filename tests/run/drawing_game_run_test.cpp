@@ -45,6 +45,8 @@ TEST(DrawingGame, BuiltinsDrawShapesSpritesAndABackgroundThatReadBackAtChosenPix
         "background stretched at (35, 35): 00ffff",
         "opaque pixel ff0000ff",
         "screen part saved 1",
+        "tiled room corner at (0, 0): 00ffff",
+        "tiled far corner at (63, 47): 00ffff",
     };
     EXPECT_EQ(test_process::TraceLines(r.out), expected) << r.out;
 

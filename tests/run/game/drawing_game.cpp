@@ -36,6 +36,7 @@ enum {
     kGetPixelExt,
     kSetAlpha,
     kGetHue,
+    kSpriteTiled,
 };
 enum { kSprPanel = 0, kSprSolid = 1 };
 constexpr int kRed = 0x0000FF, kLime = 0x00FF00, kBlack = 0;
@@ -92,5 +93,9 @@ void kvl_Object_obj_painter_Step_0(CInstance* self, CInstance*)
     Trace(self, "opaque pixel %08x", unsigned(Num(self, kGetPixelExt, {5, 5})));
     Do(self, kSavePart, {"drawing_shot.png", -4, 0, 20, 20});
     Trace(self, "screen part saved %g", Num(self, kFileExists, {"drawing_shot.png"}));
+    // Tiled from (1, 1) over the whole room: the copy before it reaches the room's corner.
+    Do(self, kSpriteTiled, {kSprSolid, 0, 1, 1});
+    Pixel(self, "tiled room corner", 0, 0);
+    Pixel(self, "tiled far corner", 63, 47);
     GameEnd(self);
 }
