@@ -195,4 +195,23 @@ TEST_F(NineSlice, CornersKeepTheirSizeWhenStretchedAndHiddenCellsStayEmpty)
     }
 }
 
+TEST_F(NineSlice, ATurnedSpriteTurnsItsGridAsTextureDrawsTurn)
+{
+    // 6 x 6, borders 2, drawn twice its size turned by 90 degrees about (16, 16): the sprite's
+    // (dx, dy) lands at (16 + dy, 16 - dx), as a plain sprite's would.
+    CSprite* s = Sliced(6, 6, 2, kPlain);
+    for (int topMode : {NINESLICE_STRETCH, NINESLICE_REPEAT}) {
+        SCOPED_TRACE(topMode);
+        s->m_nineSlice->m_tileMode[NINESLICE_TOP] = topMode;
+        GR_Draw_Clear(0xFF000000);
+        s->Draw(0, 16, 16, 2, 2, 90, 0xFFFFFF, 1);
+        EXPECT_EQ(At(17, 15), 0xFF0000FFu) << "the top-left corner";
+        EXPECT_EQ(At(17, 10), 0xFF00FF00u) << "the top edge";
+        EXPECT_EQ(At(22, 10), 0xFFFF0000u) << "the centre";
+        EXPECT_EQ(At(27, 5), 0xFF0000FFu) << "the bottom-right corner";
+        EXPECT_FALSE(Lit(15, 10));
+        EXPECT_FALSE(Lit(22, 17));
+    }
+}
+
 }  // namespace

@@ -14,6 +14,8 @@
 #include "runner/gfx/gl/vertex_batch.h"
 #include "runner/gfx/image_readers.h"
 #include "runner/instance/instance.h"
+#include "runner/instance/path.h"
+#include "runner/instance/path_table.h"
 #include "runner/platform/main_window.h"
 #include "runner/platform/window_control.h"
 #include "runner/run/draw_functions.h"
@@ -223,6 +225,24 @@ TEST_F(DrawBuiltins, AScreenPartIsSavedOpaqueAndCutAtTheWindow)
     s_savedName.clear();
     CallNamed("screen_save_part", {"none.png", 40, 0, 10, 10});
     EXPECT_EQ(s_savedName, "") << "a part wholly outside the window saves nothing";
+}
+
+TEST_F(DrawBuiltins, APathIsDrawnMovedToThePositionUnlessItIsAbsolute)
+{
+    const int p = Path_Add();
+    Path_Data(p)->SetClosed(false);
+    Path_Data(p)->SetKind(0);
+    Path_Data(p)->AddPoint(4, 2, 100);
+    Path_Data(p)->AddPoint(14, 2, 100);
+    CallNamed("draw_path", {p, 10, 20, 0});
+    EXPECT_TRUE(Lit(12, 20)) << "moved so that its start is at (10, 20)";
+    EXPECT_TRUE(Lit(19, 20));
+    EXPECT_FALSE(Lit(5, 2));
+    GR_Draw_Clear(0xFF000000);
+    CallNamed("draw_path", {p, 10, 20, 1});
+    EXPECT_TRUE(Lit(6, 2)) << "at its own points; the position is not read";
+    EXPECT_FALSE(Lit(12, 20));
+    Path_Delete(p);
 }
 
 // Frames of 2 x 2 pixels: red, green, blue.
