@@ -3,8 +3,10 @@
 // Backgrounds: the BGND records the writer makes, read by the loader (tileset fields only from
 // version 2 in the new generation, tile ids in place after the head), the list's names and
 // slots, and a room's worth of drawing offscreen: a tiled background under two sprites.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "runner/core/console.h"
@@ -13,6 +15,8 @@
 #include "runner/draw/sprite_hooks.h"
 #include "runner/draw/sprite_list.h"
 #include "runner/gfx/bitmap32.h"
+#include "runner/gfx/gl/texture.h"
+#include "runner/gfx/image_readers.h"
 #include "runner/run/graphic_functions.h"
 #include "tests/builtins/builtin_call.h"
 #include "tests/gfx/draw_fixture.h"
@@ -229,6 +233,78 @@ TEST_F(BackgroundDrawing, RunTimeFormsOwnTheirImageAndCopiesOfGameDataImagesRead
     EXPECT_EQ(d->GetBitmap()->GetWidth(), 6);
     EXPECT_EQ(d->GetBitmap()->Pixels()[1], 0xFF) << "green read back from the page";
     EXPECT_EQ(Background_Duplicate(99), -1);
+}
+
+std::vector<uint8_t> s_fileBytes;
+uint8_t* ReadFake(const char*, int* length)
+{
+    auto* p = static_cast<uint8_t*>(malloc(s_fileBytes.size() + 1));
+    std::memcpy(p, s_fileBytes.data(), s_fileBytes.size());
+    *length = int(s_fileBytes.size());
+    return p;
+}
+bool ExistsFake(const char*) { return true; }
+std::vector<std::string> s_lines;
+void Capture(const char* text, bool) { s_lines.push_back(text); }
+
+TEST_F(BackgroundDrawing, FilesAreDecodedByTheirSignatureAndBadOnesReported)
+{
+    g_SpriteHooks.readFile = ReadFake;
+    g_SpriteHooks.fileExists = ExistsFake;
+    std::vector<uint8_t> png;
+    ASSERT_TRUE(EncodePNG32(Solid(3, 2, 0xFF00FF00).data(), 3, 2, &png));
+    struct Case {
+        std::vector<uint8_t> bytes;
+        int width;  // 0: nothing decoded
+    };
+    const std::vector<Case> cases = {
+        {png, 3},
+        {{0xFF, 0xD8, 0xFF, 0xE0, 1, 2, 3, 4}, 0},  // a JPEG that does not decode
+        {{'G', 'I', 'F', '8', '9', 'a', 0, 0}, 0},
+        {{'B', 'M', 0, 0, 0, 0}, 0},
+    };
+    ConsoleSinkFn saved = g_pConsoleSink;
+    g_pConsoleSink = Capture;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes[0]);
+        s_fileBytes = c.bytes;
+        s_lines.clear();
+        const int index = Background_Add("image.bin", false, false, false);
+        ASSERT_GE(index, 0) << "a file that is there always gives a background";
+        EXPECT_EQ(Background_Data(index)->GetWidth(), c.width);
+        // The image readers may say more; the background's own report is there once when nothing
+        // decodes.
+        const long reports =
+            std::count(s_lines.begin(), s_lines.end(), "Failed to decode background data in image.bin\n");
+        EXPECT_EQ(reports, c.width ? 0 : 1);
+    }
+    g_pConsoleSink = saved;
+    EXPECT_EQ(Background_Add("http://example.invalid/a.png", false, false, false), -1);
+    g_SpriteHooks = {};
+}
+
+TEST_F(BackgroundDrawing, AnImageLargerThanTexturesCanBeBecomesOpaqueRedOfTheLargestSize)
+{
+    const int limit = Graphics::GetMaxTextureSize();
+    ASSERT_GT(limit, 0);
+    CBitmap32 wide(limit + 5, 1);
+    ConsoleSinkFn saved = g_pConsoleSink;
+    g_pConsoleSink = Capture;
+    s_lines.clear();
+    CBackground b;
+    b.CreateFromBitmap(&wide, false, false, false, false);
+    g_pConsoleSink = saved;
+    const std::string report = "Error creating background: image width or height exceeds maximum texture size of " +
+                               std::to_string(limit) + "\n";
+    EXPECT_EQ(std::count(s_lines.begin(), s_lines.end(), report), 1);
+    EXPECT_EQ(b.GetWidth(), limit);
+    EXPECT_EQ(b.GetHeight(), 1);
+    ASSERT_NE(b.GetBitmap(), nullptr);
+    // Red in the red byte, so the texture shows red.
+    EXPECT_EQ(std::vector<int>(b.GetBitmap()->Pixels(), b.GetBitmap()->Pixels() + 4),
+              (std::vector<int>{255, 0, 0, 255}));
+    ASSERT_TRUE(b.DrawStretched(0, 0, 4, 4, 0xFFFFFF, 1));
+    EXPECT_EQ(At(1, 1), 0xFF0000FFu);
 }
 
 }  // namespace
