@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "runner/core/console.h"
 #include "runner/core/game_data_checks.h"
 #include "runner/core/little_endian.h"
 #include "runner/draw/background.h"
@@ -34,11 +35,17 @@ bool FileFound(const char* path)
     return std::strlen(path) <= 1024 && g_SpriteHooks.fileExists && g_SpriteHooks.fileExists(path);
 }
 
+// Web loads need the HTTP client; without it the request fails at once, as the sprites' do.
+bool RefusedWebLoad(const char* path)
+{
+    if (!IsWebAddress(path)) return false;
+    dbg_csol->Output("Background_Add: loading from the web is not available here: %s\n", path);
+    return true;
+}
+
 int AddFromFile(const char* path, bool transparent, bool smooth, bool preload, bool keepAlpha)
 {
-    if (!path) return -1;
-    // Loads over the network have no client in this runner: the address is refused as a file.
-    if (IsWebAddress(path) || !FileFound(path)) return -1;
+    if (!path || RefusedWebLoad(path) || !FileFound(path)) return -1;
     Background_CreateNew();
     const int index = int(s_backgrounds.size()) - 1;
     s_backgrounds.back()->LoadFromFile(path, transparent, smooth, preload, keepAlpha);
@@ -47,8 +54,7 @@ int AddFromFile(const char* path, bool transparent, bool smooth, bool preload, b
 
 bool ReplaceFromFile(int index, const char* path, bool transparent, bool smooth, bool preload, bool keepAlpha)
 {
-    if (!InRange(index) || !path) return false;
-    if (IsWebAddress(path) || !FileFound(path)) return false;
+    if (!InRange(index) || !path || RefusedWebLoad(path) || !FileFound(path)) return false;
     if (!s_backgrounds[size_t(index)]) s_backgrounds[size_t(index)] = new CBackground();
     return s_backgrounds[size_t(index)]->LoadFromFile(path, transparent, smooth, preload, keepAlpha);
 }
