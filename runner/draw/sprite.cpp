@@ -2,7 +2,8 @@
 
 #include <cmath>
 
-#include "runner/draw/nine_slice_least.h"
+#include "runner/draw/nine_slice.h"
+#include "runner/core/gc.h"
 #include "runner/draw/sprite_hooks.h"
 #include "runner/gfx/bitmap32.h"
 #include "runner/gfx/gl/texture.h"
@@ -23,10 +24,24 @@ double fwrap(double value, double range)
 
 CSprite::CSprite() { Clear(); }
 
-CSprite::~CSprite()
+CSprite::~CSprite() { Clear(); }
+
+void CSprite::Set_NineSliceData(CNineSliceData* object)
 {
-    Clear();
-    delete m_nineSlice;
+    if (g_fGarbageCollection) {
+        // The collector owns the object; the proxy keeps it reachable while the sprite holds it.
+        m_nineSlice = object;
+        if (object) {
+            if (!m_gcProxy) m_gcProxy = new Sprite_GCProxy(this);
+            DeterminePotentialRoot(m_gcProxy, object);
+        } else if (m_gcProxy) {
+            m_gcProxy->Detach();
+            m_gcProxy = nullptr;
+        }
+        return;
+    }
+    if (m_nineSlice && m_nineSlice != object) m_nineSlice->Free(false);
+    m_nineSlice = object;
 }
 
 void CSprite::FreeBitmaps()
@@ -49,8 +64,7 @@ void CSprite::Clear()
     FreeLocalEntries();
     FreeBitmaps();
     m_sequence = nullptr;
-    delete m_nineSlice;
-    m_nineSlice = nullptr;
+    Set_NineSliceData(nullptr);
     FreeTexture();
     m_textures.clear();
     m_frames.clear();
@@ -182,7 +196,8 @@ void CSprite::Assign(const CSprite* other)
     if (!other->FramesInGameData()) InitLocalTPE();
     CreateMask();
     if (other->m_nineSlice) {
-        m_nineSlice = new CNineSliceData(*other->m_nineSlice);
-        m_nineSlice->m_dirty = true;
+        auto* copy = new CNineSliceData();
+        copy->CopySettings(*other->m_nineSlice);
+        Set_NineSliceData(copy);
     }
 }

@@ -12,6 +12,7 @@ class CBitmap32;
 class CStream;
 class CNineSliceData;
 class CInstance;
+class Sprite_GCProxy;
 
 struct SSpriteRect {
     int32_t left, top, right, bottom;
@@ -138,6 +139,9 @@ public:
     bool HasLocalFrames() const { return !m_frames.empty() && m_localEntries; }
     bool FramesInGameData() const { return !m_frames.empty() && !m_localEntries; }
     bool NineSliceEnabled() const;
+    // Holds the object (null lets go of it): owned by the sprite while collection is off, kept
+    // reachable through the sprite's proxy while it is on.
+    void Set_NineSliceData(CNineSliceData* object);
     int BitmapCount() const { return int(m_bitmaps.size()); }
     int MaskCount() const { return int(m_masks.size()); }
     const CMask* Mask(int i) const { return i >= 0 && i < MaskCount() ? &m_masks[size_t(i)] : nullptr; }
@@ -157,6 +161,7 @@ public:
     const char* m_name = nullptr;  // the sprite list's copy
     const uint8_t* m_sequence = nullptr;  // the sequence record in the game data, when it has one
     CNineSliceData* m_nineSlice = nullptr;
+    Sprite_GCProxy* m_gcProxy = nullptr;  // while collection is on and a nine-slice object is held
     int32_t m_bboxMode = BBOX_MODE_AUTOMATIC;
     SSpriteRect m_bbox = {0, 0, 0, 0};
     int32_t m_numb = 0;  // frames

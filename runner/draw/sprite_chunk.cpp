@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "runner/draw/nine_slice_least.h"
+#include "runner/draw/nine_slice.h"
 #include "runner/draw/sprite.h"
 
 namespace {
@@ -152,8 +152,7 @@ bool CSprite::LoadFromChunk(const uint8_t* record, const uint8_t* base, const ui
         nine->m_enabled = n.Word() != 0;
         for (int32_t& mode : nine->m_tileMode) mode = n.Word();
         nine->m_dirty = true;
-        delete m_nineSlice;
-        m_nineSlice = nine;
+        Set_NineSliceData(nine);
     }
     return true;
 }

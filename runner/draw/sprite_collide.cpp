@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "runner/draw/nine_slice_least.h"
+#include "runner/draw/nine_slice.h"
 #include "runner/draw/sprite.h"
 #include "runner/draw/sprite_hooks.h"
 

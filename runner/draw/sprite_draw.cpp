@@ -1,10 +1,11 @@
 // Drawing a sprite: which frame, whether it is off screen, and which renderer gets the call.
-// Vector and skeleton sprites and enabled nine-slice settings have renderers of their own; until
-// those exist such sprites draw nothing here.
+// Vector and skeleton sprites have renderers of their own; until those exist such sprites draw
+// nothing here. Enabled nine-slice settings draw the frame cut into its grid.
 #include <cmath>
 
 #include "runner/core/console.h"
 #include "runner/core/error.h"
+#include "runner/draw/nine_slice.h"
 #include "runner/draw/sprite.h"
 #include "runner/draw/sprite_hooks.h"
 #include "runner/gfx/gl/frame.h"
@@ -27,7 +28,7 @@ int Truncated(double subimg, int frames)
     return int(std::fmod(t, double(frames)));
 }
 
-bool DrawnByOwnRenderer(const CSprite* s) { return s->m_kind != SPRITE_KIND_BITMAP || s->NineSliceEnabled(); }
+bool DrawnByOwnRenderer(const CSprite* s) { return s->m_kind != SPRITE_KIND_BITMAP; }
 
 }  // namespace
 
@@ -51,6 +52,11 @@ void CSprite::Draw(float subimg, float x, float y, float xscale, float yscale, f
     const float r = std::fmax(std::fabs(xscale * float(m_cullRadius)), std::fabs(yscale * float(m_cullRadius)));
     if (Cull(x, y, r)) return;
     if (DrawnByOwnRenderer(this)) return;
+    if (NineSliceEnabled()) {
+        m_nineSlice->Draw(x, y, float(m_width) * xscale, float(m_height) * yscale, angle, colour, alpha, frame, this,
+                          false);
+        return;
+    }
     bool ok;
     if (VXTPageEntry* e = GetTPE(frame))
         ok =
@@ -67,6 +73,10 @@ void CSprite::DrawSimple(int subimg, float x, float y)
     const int frame = WrapFrame(subimg);
     if (Cull(x, y, float(m_cullRadius))) return;
     if (DrawnByOwnRenderer(this)) return;
+    if (NineSliceEnabled()) {
+        m_nineSlice->Draw(x, y, float(m_width), float(m_height), 0, 0xFFFFFFFF, 1, frame, this, false);
+        return;
+    }
     if (VXTPageEntry* e = GetTPE(frame)) {
         if (!GR_Texture_Draw_Simple(e, x - float(m_xorigin), y - float(m_yorigin)))
             Report("Error attempting to draw sprite (7) %s\n", this);
@@ -97,6 +107,10 @@ void CSprite::DrawStretched(float subimg, float x, float y, float w, float h, ui
     if (m_numb <= 0 || (subimg < 0 && m_sequence)) return;
     const int frame = WrapFrame(Truncated(subimg, m_numb));
     if (DrawnByOwnRenderer(this)) return;
+    if (NineSliceEnabled()) {
+        m_nineSlice->Draw(x, y, w, h, 0, colour, alpha, frame, this, true);
+        return;
+    }
     const float xs = w / float(m_width), ys = h / float(m_height);
     if (VXTPageEntry* e = GetTPE(frame)) {
         if (!GR_Texture_Draw(e, 0, 0, x, y, xs, ys, 0, colour, alpha))
@@ -189,6 +203,11 @@ void CSprite::Draw(CInstance* instance)
     const float r = std::fmax(std::fabs(v.xscale * float(m_cullRadius)), std::fabs(v.yscale * float(m_cullRadius)));
     if (Cull(v.x, v.y, r)) return;
     if (DrawnByOwnRenderer(this)) return;
+    if (NineSliceEnabled()) {
+        m_nineSlice->Draw(v.x, v.y, float(m_width) * v.xscale, float(m_height) * v.yscale, v.angle, v.blend, v.alpha,
+                          frame, this, false);
+        return;
+    }
     bool ok;
     VXTPageEntry* e = GetTPE(frame);
     if (e)
@@ -209,6 +228,10 @@ void CSprite::DrawSimple(CInstance* instance)
     if (m_numb <= 0) return;
     const int frame = WrapFrame(Truncated(v.imageIndex, m_numb));
     if (DrawnByOwnRenderer(this)) return;
+    if (NineSliceEnabled()) {
+        m_nineSlice->Draw(v.x, v.y, float(m_width), float(m_height), 0, 0xFFFFFFFF, 1, frame, this, false);
+        return;
+    }
     if (VXTPageEntry* e = GetTPE(frame)) {
         if (!GR_Texture_Draw_Simple(e, v.x - float(m_xorigin), v.y - float(m_yorigin)))
             Report("Error attempting to draw sprite (9) %s\n", this);

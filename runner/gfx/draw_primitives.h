@@ -46,6 +46,8 @@ void GR_Draw_Ellipse_Ext(float x1, float y1, float x2, float y2, uint32_t c1, ui
 void GR_Draw_RoundRect(float x1, float y1, float x2, float y2, float rx, float ry, bool outline);
 void GR_Draw_RoundRect_Ext(float x1, float y1, float x2, float y2, float rx, float ry, uint32_t c1, uint32_t c2,
                            bool outline);
+// A shaft from the first point to the second and a head at the second, `size` long at most.
+void GR_Draw_Arrow(float x1, float y1, float x2, float y2, float size);
 void GR_Draw_Button(float x1, float y1, float x2, float y2, bool up);
 void GR_Draw_Healthbar(float x1, float y1, float x2, float y2, float amount, uint32_t back, uint32_t cmin,
                        uint32_t cmid, uint32_t cmax, int direction, bool showBack, bool showBorder);

@@ -32,6 +32,7 @@
 #include "runner/data/whole_file.h"
 #include "runner/data/file_builtins.h"
 #include "runner/gfx/draw_primitives.h"
+#include "runner/draw/background.h"
 #include "runner/draw/sprite_hooks.h"
 #include "runner/draw/sprite_list.h"
 #include "runner/gfx/gfx_chunks.h"
@@ -77,6 +78,7 @@
 #include "runner/run/room_rows.h"
 #include "runner/run/debug_info.h"
 #include "runner/builtins/misc_builtins.h"
+#include "runner/run/room.h"
 #include "runner/run/room_table.h"
 #include "runner/run/run_console.h"
 #include "runner/run/scripts.h"
@@ -247,6 +249,17 @@ void SpritesInit()
     g_SpriteHooks.mathEpsilon = SpritesMathEpsilon;
 }
 
+// Rooms stretch their background slots to the size of the background they show.
+bool BackgroundSize(int index, int* width, int* height)
+{
+    const CBackground* b = Background_Data(index);
+    if (!b) return false;
+    *width = b->GetWidth(), *height = b->GetHeight();
+    return true;
+}
+
+void BackgroundsInit() { g_pfnBackgroundSize = BackgroundSize; }
+
 void ScriptsInit()
 {
     Script_InstallHooks();
@@ -404,6 +417,7 @@ const SModule s_modules[] = {
     {"motion grids", MotionGridsInit, FINALIZE_Motion_Grid},
     {"instances", InstancesInit, FINALIZE_Instance_Class},
     {"sprites", SpritesInit, FINALIZE_Sprite_Main},
+    {"backgrounds", BackgroundsInit, FINALIZE_Background},
     {"objects", ObjectsInit, ObjectsFinish},
     {"scripts", ScriptsInit, Script_Free},
     {"timelines", TimelinesInit, nullptr},

@@ -2,7 +2,8 @@
 #include <cmath>
 
 #include "instance_fixture.h"
-#include "runner/draw/nine_slice_least.h"
+#include "runner/core/gc.h"
+#include "runner/draw/nine_slice.h"
 #include "tests/draw/sprite_slot.h"
 #include "runner/draw/sprite_list.h"
 #include "runner/instance/path.h"
@@ -134,10 +135,13 @@ TEST_F(MotionTest, BoxWithoutSpriteIsThePointTruncatedAndPreciseFollowsTheMask)
 TEST_F(MotionTest, NineSliceBoxUsesTheScaledBox)
 {
     int s = Sprite32();
+    // Without the collector the sprite owns its nine-slice object and frees it.
+    const bool collecting = g_fGarbageCollection;
+    g_fGarbageCollection = false;
     auto* nine = new CNineSliceData();
     nine->m_enabled = true;
     nine->m_left = nine->m_top = nine->m_right = nine->m_bottom = 8;
-    Sprite_Data(s)->m_nineSlice = nine;
+    Sprite_Data(s)->Set_NineSliceData(nine);
     inst->SetSpriteIndex(s);
     inst->SetPosition(100, 100);
     inst->SetImageScaleX(2);
@@ -146,6 +150,8 @@ TEST_F(MotionTest, NineSliceBoxUsesTheScaledBox)
     EXPECT_EQ(inst->i_bbox.left, 100 + r.left);
     EXPECT_EQ(inst->i_bbox.right, 100 + r.right);
     EXPECT_EQ(inst->i_bbox.top, 100 + r.top);
+    Sprite_Data(s)->Set_NineSliceData(nullptr);
+    g_fGarbageCollection = collecting;
 }
 
 // A straight path from (0, 0) to (100, 0), length 100.

@@ -64,9 +64,10 @@ std::string RaisedBy(const char* name, std::initializer_list<Val> args)
 TEST(GraphicFunctions, BlocksKeepTheirPlacesAndShareColourFunctions)
 {
     const Registered& r = Registration();
-    // Display 15, window 43, asset information 13, corner ids 1, surfaces 30, vector edges 3;
-    // the colour, shape, primitive, text, sprite-drawing and skeleton blocks are not built yet.
-    ASSERT_EQ(r.count, 105);
+    // Display 15, window 43, screen saving 4, colours 26, shapes 13, coloured shapes 18,
+    // primitives 11, asset information 13, sprite drawing 11, corner ids 1, surfaces 30, vector
+    // edges 3; the text and skeleton blocks are not built yet.
+    ASSERT_EQ(r.count, 188);
     struct Block {
         int first;
         const char* firstName;
@@ -76,10 +77,16 @@ TEST(GraphicFunctions, BlocksKeepTheirPlacesAndShareColourFunctions)
     const std::vector<Block> blocks = {
         {0, "display_get_width", 14, "display_get_sleep_margin"},
         {15, "window_set_visible", 57, "window_views_mouse_set"},
-        {58, "sprite_get_uvs", 70, "texture_get_uvs"},
-        {71, "shader_enable_corner_id", 71, "shader_enable_corner_id"},
-        {72, "surface_create", 101, "surface_copy_part"},
-        {102, "draw_enable_swf_aa", 104, "draw_get_swf_aa_level"},
+        {58, "screen_save", 61, "draw_getpixel_ext"},
+        {62, "draw_set_color", 87, "draw_clear_alpha"},
+        {88, "draw_point", 100, "draw_path"},
+        {101, "draw_point_color", 118, "draw_ellipse_colour"},
+        {119, "draw_get_circle_precision", 129, "draw_vertex_texture_colour"},
+        {130, "sprite_get_uvs", 142, "texture_get_uvs"},
+        {143, "draw_self", 153, "draw_sprite_tiled_ext"},
+        {154, "shader_enable_corner_id", 154, "shader_enable_corner_id"},
+        {155, "surface_create", 184, "surface_copy_part"},
+        {185, "draw_enable_swf_aa", 187, "draw_get_swf_aa_level"},
     };
     for (const Block& b : blocks) {
         EXPECT_EQ(r.names[size_t(b.first)], b.firstName);
@@ -93,6 +100,27 @@ TEST(GraphicFunctions, BlocksKeepTheirPlacesAndShareColourFunctions)
     EXPECT_EQ(the_functions[a].f_argnumb, 2);
     ASSERT_TRUE(Code_Function_Find("font_get_uvs", &a));
     EXPECT_EQ(the_functions[a].f_argnumb, 2);
+    // Every colour pair shares one function; a few counts that are easy to get wrong.
+    for (const char* name : {"draw_set_colo", "draw_get_colo", "make_colo", "merge_colo", "draw_line_width_colo",
+                             "draw_roundrect_colo", "draw_vertex_texture_colo"}) {
+        for (int i = 0; i + 1 < int(r.names.size()); ++i) {
+            if (r.names[size_t(i)].rfind(std::string(name) + "r", 0) != 0) continue;
+            std::string british = r.names[size_t(i)];
+            british.replace(std::string(name).size(), 1, "ur");
+            ASSERT_TRUE(Code_Function_Find(r.names[size_t(i)].c_str(), &a));
+            ASSERT_TRUE(Code_Function_Find(british.c_str(), &b)) << british;
+            EXPECT_EQ(the_functions[a].f_routine, the_functions[b].f_routine) << british;
+        }
+    }
+    for (auto [name, count] : std::vector<std::pair<const char*, int>>{{"draw_roundrect_ext", 7},
+                                                                       {"draw_roundrect_colour_ext", 9},
+                                                                       {"draw_healthbar", 11},
+                                                                       {"draw_sprite_general", 16},
+                                                                       {"draw_self", 0},
+                                                                       {"draw_sprite_pos", 11}}) {
+        ASSERT_TRUE(Code_Function_Find(name, &a)) << name;
+        EXPECT_EQ(the_functions[a].f_argnumb, count) << name;
+    }
 }
 
 TEST(DisplayFunctions, SettingsKeepTheirRangesWithoutAWindow)

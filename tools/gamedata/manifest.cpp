@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <unordered_map>
 
+#include "tools/gamedata/background_writer.h"
 #include "tools/gamedata/chunks.h"
 #include "tools/gamedata/objt_writer.h"
 #include "tools/gamedata/optn_writer.h"
@@ -592,6 +593,7 @@ SpriteRecord Sprite(json_object* o, const BuildContext& c)
     r.version = int32_t(Int(o, "version", 1));
     r.speed = float(Real(o, "speed", 30.0));
     r.speedType = int32_t(Int(o, "speed_type", 0));
+    for (json_object* v : Array(o, "nineslice")) r.nineSlice.push_back(int32_t(AsInt(v, "a nine-slice setting")));
     // The box of the visible pixels of every frame, the whole frame when none is visible.
     int l = r.width, t = r.height, rt = -1, bt = -1;
     for (const std::vector<uint8_t>& m : solid)
@@ -660,6 +662,40 @@ void SpritesChunk(json_object* spec, BuildContext& c, uint32_t)
     WriteSprites(c.w, sprites, c.newGeneration);
 }
 
+// Images are texture-page entries ("entry"); tilesets add their geometry and tile ids.
+BackgroundRecord Background(json_object* o)
+{
+    BackgroundRecord r;
+    if (!o || json_object_is_type(o, json_type_null)) {
+        r.present = false;
+        return r;
+    }
+    r.name = Text(o, "name", "");
+    if (r.name.empty()) Fail("a background needs a name");
+    r.transparent = Int(o, "transparent", 0) != 0;
+    r.smooth = Int(o, "smooth", 0) != 0;
+    r.preload = Int(o, "preload", 1) != 0;
+    r.entry = int32_t(Int(o, "entry", -1));
+    r.tilesetVersion = int32_t(Int(o, "version", 2));
+    r.tileWidth = int32_t(Int(o, "tile_width", 0));
+    r.tileHeight = int32_t(Int(o, "tile_height", 0));
+    r.hBorder = int32_t(Int(o, "border_x", 0));
+    r.vBorder = int32_t(Int(o, "border_y", 0));
+    r.tileColumns = int32_t(Int(o, "columns", 0));
+    r.framesPerTile = int32_t(Int(o, "frames_per_tile", 0));
+    r.tileCount = int32_t(Int(o, "tile_count", 0));
+    r.frameTime = Int(o, "frame_time", 0);
+    for (json_object* id : Array(o, "tile_ids")) r.tileIds.push_back(int32_t(AsInt(id, "a tile id")));
+    return r;
+}
+
+void BackgroundsChunk(json_object* spec, BuildContext& c, uint32_t)
+{
+    std::vector<BackgroundRecord> backgrounds;
+    for (json_object* o : Array(spec, "backgrounds")) backgrounds.push_back(Background(o));
+    WriteBackgrounds(c.w, backgrounds);
+}
+
 // One row per chunk kind the manifest can describe. A new kind: its writer in chunks.cpp, a
 // small function here that reads its JSON, and a row.
 struct ChunkSpecWriter {
@@ -674,6 +710,7 @@ const ChunkSpecWriter kChunkWriters[] = {
     {"ROOM", RoomsChunk},    {"SHDR", ShadersChunk},     {"PATH", PathsChunk},        {"OPTN", OptionsChunk},
     {"SOND", SoundsChunk},   {"AGRP", AudioGroupsChunk}, {"AUDO", AudioDataChunk},    {"SPRT", SpritesChunk},
     {"EMBI", EmbeddedImagesChunk}, {"TGIN", TextureGroupsChunk},
+    {"BGND", BackgroundsChunk},
 };
 // clang-format on
 

@@ -55,6 +55,7 @@ void WriteSprites(GameDataWriter& w, const std::vector<SpriteRecord>& sprites, b
         b.I32(s.collision);
         b.I32(s.xorigin);
         b.I32(s.yorigin);
+        uint32_t nineSliceWord = 0;
         if (s.versioned) {
             b.I32(-1);
             b.I32(s.version);
@@ -63,7 +64,7 @@ void WriteSprites(GameDataWriter& w, const std::vector<SpriteRecord>& sprites, b
                 b.F32(s.speed);
                 b.I32(s.speedType);
                 if (s.version >= 2) b.U32(0);  // no sequence
-                if (s.version >= 3) b.U32(0);  // no nine-slice settings
+                if (s.version >= 3) nineSliceWord = b.U32(0);  // filled below when there are settings
                 b.I32(int32_t(s.entries.size()));
             }
         } else {
@@ -87,6 +88,15 @@ void WriteSprites(GameDataWriter& w, const std::vector<SpriteRecord>& sprites, b
                 throw std::runtime_error("a mask of sprite \"" + s.name + "\" is not width x height");
             std::vector<uint8_t> packed = PackMask(m, s.width, s.height);
             b.Raw(packed.data(), packed.size());
+        }
+        if (!s.nineSlice.empty()) {
+            if (!nineSliceWord)
+                throw std::runtime_error("nine-slice settings of sprite \"" + s.name + "\" need version 3");
+            if (s.nineSlice.size() != 10) throw std::runtime_error("nine-slice settings are 10 numbers");
+            b.Align4();
+            uint32_t block = b.Size();
+            for (int32_t v : s.nineSlice) b.I32(v);
+            b.SetLocalRef(nineSliceWord, block);
         }
         b.SetListEntry(first, uint32_t(i), at);
     }

@@ -23,6 +23,9 @@ struct SpriteRecord {
     float speed = 30.0f;
     int32_t speedType = 0;
     std::vector<int32_t> entries;  // texture-page entry indices, -1 for none
+    // Nine-slice settings of version 3 and up: left, top, right, bottom, enabled, then the five
+    // tile modes; empty for none.
+    std::vector<int32_t> nineSlice;
     // Each mask width * height bytes, non-zero solid.
     std::vector<std::vector<uint8_t>> masks;
 };
