@@ -16,6 +16,7 @@
 #include "runner/gfx/gl/texture.h"
 #include "runner/gfx/gl/vertex_batch.h"
 #include "runner/gfx/image_readers.h"
+#include "runner/gfx/texture_tiled.h"
 
 namespace {
 
@@ -373,16 +374,8 @@ bool CBackground::DrawGeneral(float left, float top, float width, float height, 
 bool CBackground::DrawTiled(float x, float y, float xscale, float yscale, bool tileAcross, bool tileDown, float left,
                             float top, float width, float height, uint32_t colour, float alpha)
 {
-    const float tw = float(m_width) * xscale, th = float(m_height) * yscale;
-    if (tw <= 0 || th <= 0) return false;
-    // The first copy is moved back by whole images until it reaches the region's corner.
-    float x0 = x, y0 = y;
-    if (tileAcross) x0 = left + std::fmod(std::fmod(x - left, tw) - tw, tw);
-    if (tileDown) y0 = top + std::fmod(std::fmod(y - top, th) - th, th);
-    const float right = tileAcross ? left + width : x0 + 0.5f * tw;
-    const float bottom = tileDown ? top + height : y0 + 0.5f * th;
-    bool any = false;
-    for (float ty = y0; ty < bottom; ty += th)
-        for (float tx = x0; tx < right; tx += tw) any |= Draw(tx, ty, xscale, yscale, 0, colour, alpha);
-    return any;
+    return m_tpe ? GR_Texture_Draw_Tiled(m_tpe, 0, 0, x, y, xscale, yscale, tileAcross, tileDown, left, top, width,
+                                         height, colour, alpha)
+                 : GR_Texture_Draw_Tiled(m_texture, 0, 0, x, y, xscale, yscale, tileAcross, tileDown, left, top,
+                                         width, height, colour, alpha);
 }

@@ -77,19 +77,8 @@ void DrawSelf(CInstance* self)
 void DrawTiledOverRoom(CSprite* s, int subimg, float x, float y, float xscale, float yscale, uint32_t colour,
                        float alpha)
 {
-    if (s->NineSliceEnabled()) {
-        VXErrorC("This function can't be used to draw sprites that have nine-slice drawing enabled");
-        return;
-    }
-    const float tw = std::fabs(float(s->m_width) * xscale), th = std::fabs(float(s->m_height) * yscale);
-    if (tw <= 0 || th <= 0 || s->m_numb <= 0) return;
-    const float roomW = float(Run_Room->m_width), roomH = float(Run_Room->m_height);
-    // The left and top of the tile at (x, y), moved back to the first tile that reaches the room.
-    const float left = x - float(s->m_xorigin) * xscale, top = y - float(s->m_yorigin) * yscale;
-    const float firstX = left - std::ceil(left / tw) * tw, firstY = top - std::ceil(top / th) * th;
-    for (float ty = firstY; ty < roomH; ty += th)
-        for (float tx = firstX; tx < roomW; tx += tw)
-            s->Draw(float(subimg), tx + (x - left), ty + (y - top), xscale, yscale, 0, colour, alpha);
+    s->DrawTiled(float(subimg), x, y, xscale, yscale, true, true, 0, 0, float(Run_Room->m_width),
+                 float(Run_Room->m_height), colour, alpha);
 }
 
 SPRITE_BUILTIN(F_DrawSelf) { DrawSelf(self); }
