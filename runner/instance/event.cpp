@@ -196,6 +196,19 @@ void SEventBatch::RunFor(CInstance* self)
     --g_EventDepth;
 }
 
+void SEventBatch::RunForList(CObjectKV* obj, uint64_t pass)
+{
+    for (SInstanceNode* node = obj->m_Instances.head; node;) {
+        SInstanceNode* next = node->next;
+        CInstance* inst = node->inst;
+        if (inst && inst->IsActive() && inst->i_createcounter <= pass) {
+            if (inst->i_object == obj && obj->m_index == inst->i_objindex) RunFor(inst);
+            else Perform_Event(inst, inst, m_type, m_subtype);
+        }
+        node = next;
+    }
+}
+
 void Perform_Event_Object(CInstance* self, CInstance* other, int object, int type, int subtype)
 {
     if (!PassesFilter(self, type)) return;

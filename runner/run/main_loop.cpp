@@ -1,6 +1,7 @@
 #include "runner/run/main_loop.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <vector>
 
@@ -347,12 +348,25 @@ void UpdateActiveLists()
     if (!g_ParticleDepthChange.empty()) ChangeParticleDepths();
 }
 
+namespace {
+
+uint32_t FloatBits(float f) { return std::bit_cast<uint32_t>(f); }
+
+}  // namespace
+
 bool HandleInstanceMovement(bool anyPath)
 {
     if (!Run_Room) return false;
     uint64_t c = CInstance::ms_CurrentCreateCounter++;
     for (CInstance* inst = Run_Room->m_Active.head; inst;) {
         CInstance* next = inst->i_activenext;
+        // One test of the raw bits passes over the common idle instance. A negative zero passes
+        // it and meets the exact tests below, which take it for zero.
+        if (!inst->i_pathstate && (FloatBits(inst->i_friction) | FloatBits(inst->i_gravity) |
+                                   FloatBits(inst->i_hspeed) | FloatBits(inst->i_vspeed)) == 0) {
+            inst = next;
+            continue;
+        }
         if (inst->IsActive()) {
             // Most instances have neither friction, gravity nor a path: they cost no call.
             if (inst->i_friction != 0.0f || inst->i_gravity != 0.0f) inst->Adapt_Speed();
