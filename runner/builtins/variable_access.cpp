@@ -32,19 +32,16 @@ bool IsBuiltInOn(const VXObjectBase* obj, int id)
 
 RValue* OwnSlot(VXObjectBase* obj, int id)
 {
+    if (IsInstance(obj)) return static_cast<CInstance*>(obj)->OwnVar(id);
     if (obj->m_slotValues && id >= 0 && static_cast<uint32_t>(id) < obj->m_slotCapacity) return &obj->m_slotValues[id];
     return obj->InternalReadVXVar(id);
 }
 
-// Values that a copy takes whole: no count, owner or property behind them.
-bool HoldsPlainValue(const RValue* v)
-{
-    const uint32_t k = KIND_RValue(v);
-    return k == VALUE_REAL || k == VALUE_INT32 || k == VALUE_INT64 || k == VALUE_BOOL || k == VALUE_UNDEFINED;
-}
+bool HoldsPlainValue(const RValue* v) { return Variable_HoldsPlainValue(v); }
 
 RValue* CreatedSlot(VXObjectBase* obj, int id)
 {
+    if (IsInstance(obj)) return static_cast<CInstance*>(obj)->OwnVarCreated(id);
     if (obj->m_slotValues && id >= 0 && static_cast<uint32_t>(id) < obj->m_slotCapacity) return &obj->m_slotValues[id];
     return obj->InternalGetVXVar(id);
 }
@@ -151,7 +148,7 @@ bool Variable_SetBuiltIn_Direct(VXObjectBase* obj, int row, int index, RValue* v
     return r->f_set_routine(AsInstance(obj), index, value);
 }
 
-bool Variable_GetValue_Direct(VXObjectBase* obj, int id, int index, RValue* result, bool prepare, bool write)
+bool Variable_GetValue_Direct_Any(VXObjectBase* obj, int id, int index, RValue* result, bool prepare, bool write)
 {
     *result = MakeUnset();
     if (!obj) return false;
@@ -188,7 +185,7 @@ bool Variable_GetValue_Direct(VXObjectBase* obj, int id, int index, RValue* resu
     return ok;
 }
 
-bool Variable_SetValue_Direct(VXObjectBase* obj, int id, int index, RValue* value)
+bool Variable_SetValue_Direct_Any(VXObjectBase* obj, int id, int index, RValue* value)
 {
     if (!obj) return false;
     if (IsBuiltInOn(obj, id)) {

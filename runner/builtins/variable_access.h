@@ -6,10 +6,12 @@
 
 #include <cstdint>
 
-struct RValue;
+#include "runner/core/array.h"
+#include "runner/core/value.h"
+#include "runner/core/variable_table.h"
+#include "runner/instance/instance.h"
+
 struct VXRValue;
-class VXObjectBase;
-class CInstance;
 
 enum : int {
     TARGET_SELF = -1,
@@ -24,8 +26,58 @@ extern bool g_fInstanceNotFound;
 
 bool Variable_GetBuiltIn_Direct(VXObjectBase* obj, int row, int index, RValue* result);
 bool Variable_SetBuiltIn_Direct(VXObjectBase* obj, int row, int index, RValue* value);
-bool Variable_GetValue_Direct(VXObjectBase* obj, int id, int index, RValue* result, bool prepare, bool write);
-bool Variable_SetValue_Direct(VXObjectBase* obj, int id, int index, RValue* value);
+// The general forms of the two below: every target, id and index.
+bool Variable_GetValue_Direct_Any(VXObjectBase* obj, int id, int index, RValue* result, bool prepare, bool write);
+bool Variable_SetValue_Direct_Any(VXObjectBase* obj, int id, int index, RValue* value);
+
+// Values that a copy takes whole: no count, owner or property behind them.
+inline bool Variable_HoldsPlainValue(const RValue* v)
+{
+    const uint32_t k = KIND_RValue(v);
+    return k == VALUE_REAL || k == VALUE_INT32 || k == VALUE_INT64 || k == VALUE_BOOL || k == VALUE_UNDEFINED;
+}
+
+// What compiled code does most, inline where it calls: an instance's built-in row, or a number
+// in one of its own variables. Everything else takes the general form, with the same effect.
+inline bool Variable_GetValue_Direct(VXObjectBase* obj, int id, int index, RValue* result, bool prepare, bool write)
+{
+    if (obj && obj->m_objectKind == OBJKIND_INSTANCE) {
+        CInstance* inst = static_cast<CInstance*>(obj);
+        if (static_cast<unsigned>(id) < static_cast<unsigned>(g_nStartGlobalVariables)) {
+            *result = MakeUnset();
+            PFN_VariableAccess get = builtin_variables[id].f_get_routine;
+            return get ? get(inst, index, result) : false;
+        }
+        if (index == ARRAY_INDEX_NO_INDEX) {
+            RValue* cell = inst->OwnVar(id);
+            if (cell && Variable_HoldsPlainValue(cell)) {
+                *result = *cell;
+                g_pGetRValueContainer = nullptr;
+                return true;
+            }
+        }
+    }
+    return Variable_GetValue_Direct_Any(obj, id, index, result, prepare, write);
+}
+
+inline bool Variable_SetValue_Direct(VXObjectBase* obj, int id, int index, RValue* value)
+{
+    if (obj && obj->m_objectKind == OBJKIND_INSTANCE) {
+        CInstance* inst = static_cast<CInstance*>(obj);
+        if (static_cast<unsigned>(id) < static_cast<unsigned>(g_nStartGlobalVariables)) {
+            PFN_VariableAccess set = builtin_variables[id].f_set_routine;
+            if (set) return set(inst, index, value);
+        } else if (index == ARRAY_INDEX_NO_INDEX && Variable_HoldsPlainValue(value)) {
+            // A number written over a number needs no barrier and no release.
+            RValue* own = inst->OwnVar(id);
+            if (own && (Variable_HoldsPlainValue(own) || KIND_RValue(own) == VALUE_UNSET)) {
+                *own = *value;
+                return true;
+            }
+        }
+    }
+    return Variable_SetValue_Direct_Any(obj, id, index, value);
+}
 
 bool VXKVL_Variable_GetValue(int target, int id, int index, RValue* result, bool prepare, bool write);
 bool VXKVL_Variable_GetValue_OBJTYPE(int object, int id, int index, RValue* result, bool prepare, bool write);

@@ -8,7 +8,11 @@ public:
     void* m_pages = nullptr;  // the bucket's pages, linked through each page's first 8 bytes
     void* m_freeCells = nullptr;  // never-used or returned cells, linked through their first 8 bytes
     int32_t m_cellsInUse = 0;
-    int32_t m_cellsFree = 0;
+    int32_t m_cellsFree = 0;  // returned cells and the newest page's cells not handed out yet
+    // The newest page's cells never handed out, from next to end: cells are carved from it as
+    // they are asked for, so a page is touched only as far as it is used.
+    uintptr_t m_carveNext = 0;
+    uintptr_t m_carveEnd = 0;
 
     virtual void Init();
     virtual bool Check();

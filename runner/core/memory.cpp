@@ -169,6 +169,7 @@ void CBucketBase::Init()
     m_freeCells = nullptr;
     m_cellsInUse = 0;
     m_cellsFree = 0;
+    m_carveNext = m_carveEnd = 0;
 }
 
 bool CBucketBase::Contains(const void* p) const
@@ -212,28 +213,29 @@ bool CBucketBase::addPage()
         return false;
     }
     std::memset(page, 0, 16);
-    std::memset(page + 16, 0x78, alloc - 16);
     *reinterpret_cast<void**>(page) = m_pages;
     m_pages = page;
     if (m_registered) *reinterpret_cast<CBucketBase**>(page + 8) = this;
-    // Each cell links to the one before it, so cells go out from the end of the page.
-    uintptr_t cell = firstCell(page);
-    int n = cellsPerPage();
-    void* head = m_freeCells;
-    for (int i = 0; i < n; ++i, cell += m_cell) {
-        *reinterpret_cast<void**>(cell) = head;
-        head = reinterpret_cast<void*>(cell);
-    }
-    m_freeCells = head;
+    // Neither filled nor linked here: touching a whole page up front costs its every memory page
+    // at once (a page of value cells is a megabyte) however few cells are ever used.
+    const int n = cellsPerPage();
+    m_carveNext = firstCell(page);
+    m_carveEnd = m_carveNext + static_cast<uintptr_t>(n) * m_cell;
     m_cellsFree += n;
     return true;
 }
 
 void* CBucketBase::AllocCell(bool zero)
 {
-    if (!m_freeCells && !addPage()) return nullptr;
-    void* cell = m_freeCells;
-    m_freeCells = *static_cast<void**>(cell);
+    void* cell;
+    if (m_freeCells) {
+        cell = m_freeCells;
+        m_freeCells = *static_cast<void**>(cell);
+    } else {
+        if (m_carveNext == m_carveEnd && !addPage()) return nullptr;
+        cell = reinterpret_cast<void*>(m_carveNext);
+        m_carveNext += m_cell;
+    }
     m_cellsFree--;
     m_cellsInUse++;
     if (zero) std::memset(cell, 0, m_cell);

@@ -1,5 +1,9 @@
 #include "runner/instance/event.h"
 
+#include <vector>
+
+#include "runner/instance/active_walk.h"
+
 #include "runner/core/code_call.h"
 #include "runner/core/code_call_entry.h"
 #include "runner/core/console.h"
@@ -194,6 +198,38 @@ void SEventBatch::RunFor(CInstance* self)
         return;
     }
     --g_EventDepth;
+}
+
+void SEventBatch::RunForList(CObjectKV* obj, uint64_t pass)
+{
+    auto one = [&](CInstance* inst) {
+        if (inst && inst->IsActive() && inst->i_createcounter <= pass) {
+            if (inst->i_object == obj && obj->m_index == inst->i_objindex) RunFor(inst);
+            else Perform_Event(inst, inst, m_type, m_subtype);
+        }
+    };
+    // The list as an array (see active_walk.h), instances fetched ahead; once an event changes
+    // any object's list the walk goes on along the nodes, from the next one as it was before.
+    constexpr size_t kAhead = 8;
+    const std::vector<SListedInstance>& list = ObjectListInOrder(obj->m_Instances);
+    const uint64_t version = g_ObjectListVersion;
+    const size_t n = list.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (i + kAhead < n && list[i + kAhead].inst) {
+            __builtin_prefetch(&list[i + kAhead].inst->i_flags);
+            __builtin_prefetch(&list[i + kAhead].inst->i_createcounter);
+        }
+        SInstanceNode* next = i + 1 < n ? list[i + 1].node : nullptr;
+        one(list[i].inst);
+        if (g_ObjectListVersion != version) {
+            for (SInstanceNode* node = next; node;) {
+                next = node->next;
+                one(node->inst);
+                node = next;
+            }
+            return;
+        }
+    }
 }
 
 void Perform_Event_Object(CInstance* self, CInstance* other, int object, int type, int subtype)

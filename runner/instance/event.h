@@ -10,6 +10,7 @@ struct RValue;
 class CInstance;
 class CCode;
 class VXKVLException;
+class CObjectKV;
 
 enum : int {
     ev_create = 0,
@@ -105,6 +106,11 @@ public:
     SEventBatch& operator=(const SEventBatch&) = delete;
 
     void RunFor(CInstance* self);
+    // RunFor for each instance of the object's own list in turn (those active and made before
+    // the pass), the next node taken before the event can unlink the current one. One that
+    // changed object during the pass, and still waits for its lists to follow, runs the event of
+    // the object it is now.
+    void RunForList(CObjectKV* obj, uint64_t pass);
 
 private:
     CEvent* m_event;

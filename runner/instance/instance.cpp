@@ -30,7 +30,7 @@ constexpr int ID_BUCKETS = 512;
 
 Hash& IdTable()
 {
-    if (!CInstance::ms_ID2Instance) CInstance::ms_ID2Instance = new Hash(ID_BUCKETS);
+    if (!CInstance::ms_ID2Instance) CInstance::ms_ID2Instance = new Hash(ID_BUCKETS, true);
     return *CInstance::ms_ID2Instance;
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "runner/core/object_base.h"
+#include "runner/core/value_pool.h"
 
 class CObjectKV;
 class Hash;
@@ -37,6 +38,8 @@ enum : uint32_t {
 };
 
 constexpr int INSTANCE_ALARMS = 12;
+constexpr int INSTANCE_VAR_CACHE = 8;  // entries of the own-variable cache, a power of two
+constexpr int32_t INSTANCE_VAR_CACHE_EMPTY = INT32_MIN;  // an id no entry is ever filled with
 
 // Path and timeline state, made the first time one of its fields is written.
 struct SInstancePathState {
@@ -131,6 +134,25 @@ public:
     void Dump(tagIConsole* console);
 
     bool IsActive() const { return (i_flags & (INSTF_DESTROYED | INSTF_DEACTIVATED)) == 0; }
+
+    // The instance's own cell of a script variable (never the prototype's), or null; the second
+    // form makes the cell when it is missing. Both answer what the variable map answers, through
+    // a small cache of the cells met last, so a step that reads the same few variables of each
+    // instance every frame costs no map lookup. An entry is trusted only while no value cell at
+    // all has been freed since it was filled (RValue_CellEpoch), which covers every way a
+    // variable can lose its cell.
+    RValue* OwnVar(int id)
+    {
+        const unsigned slot = static_cast<unsigned>(id) & (INSTANCE_VAR_CACHE - 1);
+        if (i_varCacheId[slot] == id && i_varCacheEpoch == RValue_CellEpoch()) return i_varCacheCell[slot];
+        return OwnVarMiss(id, false);
+    }
+    RValue* OwnVarCreated(int id)
+    {
+        const unsigned slot = static_cast<unsigned>(id) & (INSTANCE_VAR_CACHE - 1);
+        if (i_varCacheId[slot] == id && i_varCacheEpoch == RValue_CellEpoch()) return i_varCacheCell[slot];
+        return OwnVarMiss(id, true);
+    }
     static CInstance* Find(int id);  // from the id table, destroyed and deactivated ones too
 
     // What every pass of every step reads of each instance comes first, so that walking the
@@ -150,6 +172,12 @@ public:
     int32_t i_spriteindex = -1;
     float i_imageindex = 0.0f;
     float i_imagespeed = 1.0f;
+    // The own-variable cache (OwnVar): ids, their cells, and the cell epoch they were filled in.
+    uint64_t i_varCacheEpoch = 0;
+    int32_t i_varCacheId[INSTANCE_VAR_CACHE] = {
+        INSTANCE_VAR_CACHE_EMPTY, INSTANCE_VAR_CACHE_EMPTY, INSTANCE_VAR_CACHE_EMPTY, INSTANCE_VAR_CACHE_EMPTY,
+        INSTANCE_VAR_CACHE_EMPTY, INSTANCE_VAR_CACHE_EMPTY, INSTANCE_VAR_CACHE_EMPTY, INSTANCE_VAR_CACHE_EMPTY};
+    RValue* i_varCacheCell[INSTANCE_VAR_CACHE] = {};
 
     void* i_physics = nullptr;
     void* i_skeleton = nullptr;
@@ -181,6 +209,10 @@ public:
     int32_t i_lastcollisionpass = -1;  // no pass has tested it yet
     bool i_disconnected = false;  // PreFree took it out of the engine tables
 
+private:
+    RValue* OwnVarMiss(int id, bool create);
+
+public:
     static Hash* ms_ID2Instance;
     static uint64_t ms_CurrentCreateCounter;
     static int ms_markedCount;

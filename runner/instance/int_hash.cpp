@@ -4,7 +4,7 @@
 
 #include "runner/core/memory.h"
 
-Hash::Hash(int buckets) : m_mask(buckets - 1)
+Hash::Hash(int buckets, bool grows) : m_mask(buckets - 1), m_grows(grows)
 {
     m_buckets = static_cast<Bucket*>(VXAlloc(sizeof(Bucket) * static_cast<size_t>(buckets)));
     std::memset(static_cast<void*>(m_buckets), 0, sizeof(Bucket) * static_cast<size_t>(buckets));
@@ -16,8 +16,33 @@ Hash::~Hash()
     VXFree(m_buckets);
 }
 
+void Hash::Grow()
+{
+    const int oldCount = m_mask + 1;
+    const int newCount = oldCount * 2;
+    Bucket* old = m_buckets;
+    m_buckets = static_cast<Bucket*>(VXAlloc(sizeof(Bucket) * static_cast<size_t>(newCount)));
+    std::memset(static_cast<void*>(m_buckets), 0, sizeof(Bucket) * static_cast<size_t>(newCount));
+    m_mask = newCount - 1;
+    // Nodes of one key share an old bucket and a new one: taken in order, they keep their order.
+    for (int i = 0; i < oldCount; ++i) {
+        for (Node* n = old[i].head; n;) {
+            Node* next = n->next;
+            Bucket& b = m_buckets[static_cast<uint32_t>(n->key) & static_cast<uint32_t>(m_mask)];
+            n->next = nullptr;
+            n->prev = b.tail;
+            (b.tail ? b.tail->next : b.head) = n;
+            b.tail = n;
+            n = next;
+        }
+    }
+    VXFree(old);
+}
+
 void Hash::Insert(int32_t key, void* value)
 {
+    // Past two nodes a bucket on average, every lookup walks a chain that grows with the table.
+    if (m_grows && m_count >= 2 * (m_mask + 1)) Grow();
     Node* n = static_cast<Node*>(VXAlloc(sizeof(Node)));
     Bucket& b = m_buckets[static_cast<uint32_t>(key) & static_cast<uint32_t>(m_mask)];
     n->key = key;

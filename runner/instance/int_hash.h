@@ -18,7 +18,10 @@ public:
         Node* tail;
     };
 
-    explicit Hash(int buckets);  // a power of two
+    // A power of two. A growing table doubles its buckets once it holds twice as many nodes as
+    // buckets, keeping the order of nodes of the same key; a fixed one keeps its bucket order
+    // for walks over BucketAt.
+    explicit Hash(int buckets, bool grows = false);
     ~Hash();
     Hash(const Hash&) = delete;
     Hash& operator=(const Hash&) = delete;
@@ -37,8 +40,10 @@ public:
 
 private:
     void Unlink(Bucket& b, Node* n);
+    void Grow();
 
     Bucket* m_buckets;
     int m_mask;
     int m_count = 0;
+    bool m_grows;
 };

@@ -1,3 +1,4 @@
+#include "runner/instance/active_walk.h"
 #include "runner/instance/object.h"
 
 #include <algorithm>
@@ -19,6 +20,7 @@ void SInstanceLinkedList::Append(CInstance* inst)
     (tail ? tail->next : head) = n;
     tail = n;
     ++count;
+    ++g_ObjectListVersion;
 }
 
 bool SInstanceLinkedList::Remove(CInstance* inst)
@@ -29,6 +31,7 @@ bool SInstanceLinkedList::Remove(CInstance* inst)
         (n->next ? n->next->prev : tail) = n->prev;
         VXFree(n);
         --count;
+        ++g_ObjectListVersion;
         return true;
     }
     return false;
@@ -43,6 +46,7 @@ void SInstanceLinkedList::Clear()
     }
     head = tail = nullptr;
     count = 0;
+    ++g_ObjectListVersion;
 }
 
 CObjectKV::CObjectKV(int index) : m_pChildren(new CObjectChildren()), m_pEvents(new CObjectEvents()), m_index(index) {}

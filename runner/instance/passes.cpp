@@ -45,17 +45,7 @@ void Pass_RaiseForList(int type, int subtype)
         CObjectKV* obj = Object_Lookup(obj_has_event[type][subtype].items[n]);
         if (!obj) continue;
         SEventBatch batch(obj->GetEventRecursive(type, subtype), type, subtype);
-        for (SInstanceNode* node = obj->m_Instances.head; node;) {
-            SInstanceNode* next = node->next;
-            CInstance* inst = node->inst;
-            if (inst && inst->IsActive() && inst->i_createcounter <= pass) {
-                // One that changed object during the pass, and still waits for its lists to
-                // follow, runs the event of the object it is now.
-                if (inst->i_object == obj && obj->m_index == inst->i_objindex) batch.RunFor(inst);
-                else Perform_Event(inst, inst, type, subtype);
-            }
-            node = next;
-        }
+        batch.RunForList(obj, pass);
     }
 }
 

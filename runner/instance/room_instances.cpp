@@ -1,5 +1,6 @@
 #include "runner/instance/room_instances.h"
 
+#include "runner/instance/active_walk.h"
 #include "runner/instance/instance.h"
 
 SRoomInstances* g_pRunInstances = nullptr;
@@ -33,8 +34,13 @@ void SRoomInstances::AddActive(CInstance* inst)
     while (at && at->i_sortdepth > inst->i_depth) at = at->i_activeprev;
     InsertAfter(m_Active, at, inst);
     inst->i_sortdepth = inst->i_depth;
+    ++g_ActiveListVersion;
 }
 
-void SRoomInstances::RemoveActive(CInstance* inst) { Unlink(m_Active, inst); }
+void SRoomInstances::RemoveActive(CInstance* inst)
+{
+    Unlink(m_Active, inst);
+    ++g_ActiveListVersion;
+}
 void SRoomInstances::AddDeactive(CInstance* inst) { InsertAfter(m_Deactive, m_Deactive.tail, inst); }
 void SRoomInstances::RemoveDeactive(CInstance* inst) { Unlink(m_Deactive, inst); }

@@ -1,6 +1,7 @@
 #include "runner/run/main_loop.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "runner/core/object_base.h"
 #include "runner/core/timing.h"
 #include "runner/data/buffer_handles.h"
+#include "runner/instance/active_walk.h"
 #include "runner/instance/animate.h"
 #include "runner/instance/collision.h"
 #include "runner/instance/event.h"
@@ -239,20 +241,16 @@ void DoAStep()
 
     bool anyPath = false;
     bool anyTimeline = false;
-    if (Run_Room) {
-        for (CInstance* inst = Run_Room->m_Active.head; inst;) {
-            CInstance* next = inst->i_activenext;
-            inst->i_xprevious = inst->i_x;
-            inst->i_yprevious = inst->i_y;
-            if (SInstancePathState* ps = inst->i_pathstate) {
-                ps->pathPositionPrevious = ps->pathPosition;
-                anyPath |= ps->pathIndex >= 0;
-            }
-            anyTimeline |= (inst->i_flags & INSTF_TIMELINE_RUNNING) != 0;
-            Instance_Animate(inst);
-            inst = next;
+    ForEachActiveInstance(Run_Room, [&](CInstance* inst) {
+        inst->i_xprevious = inst->i_x;
+        inst->i_yprevious = inst->i_y;
+        if (SInstancePathState* ps = inst->i_pathstate) {
+            ps->pathPositionPrevious = ps->pathPosition;
+            anyPath |= ps->pathIndex >= 0;
         }
-    }
+        anyTimeline |= (inst->i_flags & INSTF_TIMELINE_RUNNING) != 0;
+        Instance_Animate(inst);
+    });
 
     if (Run_Room && g_isPelk) Run_Room->UpdateLayers();
 
@@ -342,12 +340,22 @@ void UpdateActiveLists()
     if (!g_ParticleDepthChange.empty()) ParticleSystem_ChangeDepths();
 }
 
+namespace {
+
+uint32_t FloatBits(float f) { return std::bit_cast<uint32_t>(f); }
+
+}  // namespace
+
 bool HandleInstanceMovement(bool anyPath)
 {
     if (!Run_Room) return false;
     uint64_t c = CInstance::ms_CurrentCreateCounter++;
-    for (CInstance* inst = Run_Room->m_Active.head; inst;) {
-        CInstance* next = inst->i_activenext;
+    ForEachActiveInstance(Run_Room, [&](CInstance* inst) {
+        // One test of the raw bits passes over the common idle instance. A negative zero passes
+        // it and meets the exact tests below, which take it for zero.
+        if (!inst->i_pathstate && (FloatBits(inst->i_friction) | FloatBits(inst->i_gravity) |
+                                   FloatBits(inst->i_hspeed) | FloatBits(inst->i_vspeed)) == 0)
+            return;
         if (inst->IsActive()) {
             // Most instances have neither friction, gravity nor a path: they cost no call.
             if (inst->i_friction != 0.0f || inst->i_gravity != 0.0f) inst->Adapt_Speed();
@@ -356,8 +364,7 @@ bool HandleInstanceMovement(bool anyPath)
             if (inst->i_hspeed != 0.0f || inst->i_vspeed != 0.0f)
                 inst->SetPosition(inst->i_x + inst->i_hspeed, inst->i_y + inst->i_vspeed);
         }
-        inst = next;
-    }
+    });
     return false;
 }
 

@@ -1,0 +1,45 @@
+#include "runner/instance/active_walk.h"
+
+#include <unordered_map>
+
+#include "runner/instance/object.h"
+
+uint64_t g_ActiveListVersion = 0;
+uint64_t g_ObjectListVersion = 0;
+
+namespace {
+
+std::vector<CInstance*> s_list;
+const SRoomInstances* s_room = nullptr;
+uint64_t s_version = ~uint64_t(0);
+
+struct SObjectListCopy {
+    std::vector<SListedInstance> items;
+    uint64_t version = ~uint64_t(0);
+};
+// By list: the few objects whose events a pass runs each keep their copy.
+std::unordered_map<const SInstanceLinkedList*, SObjectListCopy> s_objectLists;
+
+}  // namespace
+
+const std::vector<CInstance*>& ActiveListInOrder(SRoomInstances* room)
+{
+    if (room != s_room || g_ActiveListVersion != s_version) {
+        s_list.clear();
+        for (CInstance* inst = room->m_Active.head; inst; inst = inst->i_activenext) s_list.push_back(inst);
+        s_room = room;
+        s_version = g_ActiveListVersion;
+    }
+    return s_list;
+}
+
+const std::vector<SListedInstance>& ObjectListInOrder(const SInstanceLinkedList& list)
+{
+    SObjectListCopy& copy = s_objectLists[&list];
+    if (copy.version != g_ObjectListVersion) {
+        copy.items.clear();
+        for (SInstanceNode* n = list.head; n; n = n->next) copy.items.push_back({n, n->inst});
+        copy.version = g_ObjectListVersion;
+    }
+    return copy.items;
+}

@@ -1,0 +1,118 @@
+// labels: variables builtins instance
+// The instance's own-variable cache behind the direct variable interface: whatever happens to a
+// variable's cell, a read or write through the interface sees what the variable map holds.
+#include <cmath>
+
+#include "runner/builtins/misc_builtins.h"
+#include "runner/core/strings.h"
+#include "runner/core/value_pool.h"
+#include "runner/core/variable_names.h"
+#include "variables_fixture.h"
+
+namespace {
+
+class OwnVariableCache : public VariablesTest {
+protected:
+    // A named game variable, so the by-name built-ins can reach it.
+    static int Named(CInstance* inst, const char* name) { return Code_Variable_FindAlloc_Slot_From_Name(inst, name); }
+
+    static RValue Obj(VXObjectBase* o)
+    {
+        RValue v = MakeUndefined();
+        v.pObj = o;
+        v.kind = VALUE_OBJECT;
+        return v;
+    }
+
+    // What the map holds for the id (NaN when there is no real there).
+    static double InMap(CInstance* inst, int id)
+    {
+        RValue* cell = inst->InternalReadVXVar(id);
+        return cell && KIND_RValue(cell) == VALUE_REAL ? cell->val : __builtin_nan("");
+    }
+};
+
+// Each way a cached variable can lose its cell, then the cell handed to another variable: a
+// stale entry would read (or write) the other variable.
+TEST_F(OwnVariableCache, AVariableThatLostItsCellIsNeverReadThroughTheOldOne)
+{
+    struct {
+        const char* what;
+        void (*lose)(CInstance* inst, const char* name, CInstance* source);
+        bool stillThere;  // the variable exists afterwards (with the source's value 7)
+    } cases[] = {
+        {"removed by name",
+         [](CInstance* inst, const char* name, CInstance*) {
+             RValue target = Obj(inst);
+             VXKVL_variable_struct_remove(inst, inst, &target, name);
+         },
+         false},
+        {"replaced by the variables of another instance",
+         [](CInstance* inst, const char*, CInstance* source) { inst->AssignVars(source); }, true},
+    };
+    for (const auto& c : cases) {
+        CInstance* inst = Spawn(0);
+        CInstance* source = Spawn(0);
+        CInstance* bystander = Spawn(0);
+        const int v = Named(inst, "cached_var");
+        SetReal(source, v, 7);
+        SetReal(inst, v, 1);
+        ASSERT_EQ(GetReal(inst, v), 1) << c.what;  // now in the cache
+        c.lose(inst, "cached_var", source);
+        // The freed cell goes to the next variable made anywhere.
+        SetReal(bystander, Named(bystander, "bystander_var"), 99);
+        if (c.stillThere) {
+            EXPECT_EQ(GetReal(inst, v), 7) << c.what;
+        } else {
+            EXPECT_TRUE(std::isnan(GetReal(inst, v))) << c.what;
+            EXPECT_EQ(inst->InternalReadVXVar(v), nullptr) << c.what;
+        }
+        SetReal(inst, v, 3);
+        EXPECT_EQ(InMap(inst, v), 3) << c.what;
+        EXPECT_EQ(GetReal(bystander, Named(bystander, "bystander_var")), 99) << c.what;
+    }
+}
+
+// Ids that share a cache entry, reads and writes interleaved with writes straight to the map's
+// cells: every read answers the variable's own value.
+TEST_F(OwnVariableCache, IdsSharingAnEntryAndWritesPastTheInterfaceReadTrue)
+{
+    CInstance* inst = Spawn(0);
+    const int a = VARIABLE_ID_BASE + 3, b = a + INSTANCE_VAR_CACHE, c = a + 2 * INSTANCE_VAR_CACHE;
+    for (int round = 0; round < 3; ++round) {
+        SetReal(inst, a, 10 + round);
+        SetReal(inst, b, 20 + round);
+        EXPECT_EQ(GetReal(inst, a), 10 + round);
+        EXPECT_EQ(GetReal(inst, b), 20 + round);
+        EXPECT_TRUE(std::isnan(GetReal(inst, c)));  // never made
+        inst->InternalGetVXVar(a)->val = 30 + round;  // the cell itself, as other code writes it
+        EXPECT_EQ(GetReal(inst, a), 30 + round);
+    }
+    EXPECT_EQ(InMap(inst, b), 22);
+    // A built-in row is never taken for a game variable.
+    inst->SetPosition(5, 6);
+    EXPECT_EQ(GetReal(inst, Row("x")), 5);
+    EXPECT_EQ(GetReal(inst, a), 32);
+}
+
+// A write that must not take the number path (a string over a number) still lands in the own
+// cell the cache names, and a later number write replaces it.
+TEST_F(OwnVariableCache, NonNumberWritesGoThroughTheGeneralPath)
+{
+    CInstance* inst = Spawn(0);
+    const int v = VARIABLE_ID_BASE + 5;
+    SetReal(inst, v, 1);
+    RValue text = MakeUndefined();
+    VXCreateString(&text, "hello");
+    ASSERT_TRUE(Variable_SetValue_Direct(inst, v, NO_INDEX, &text));
+    FREE_RValue(&text);
+    RValue r = MakeUnset();
+    ASSERT_TRUE(Variable_GetValue_Direct(inst, v, NO_INDEX, &r, false, false));
+    EXPECT_EQ(KIND_RValue(&r), VALUE_STRING);
+    EXPECT_EQ(KIND_RValue(inst->InternalReadVXVar(v)), VALUE_STRING);
+    FREE_RValue(&r);
+    SetReal(inst, v, 4);
+    EXPECT_EQ(InMap(inst, v), 4);
+}
+
+}  // namespace

@@ -1,0 +1,135 @@
+// labels: instance passes
+// The walks over the room's active list and over an object's instances go through arrays taken
+// in order; whatever a visit does to the lists, they must visit what the plain walks (the next
+// one read before the current one is handled) visit.
+#include <functional>
+#include <vector>
+
+#include "runner/instance/active_walk.h"
+#include "tests/instance/passes_fixture.h"
+
+namespace {
+
+class ActiveWalk : public PassTest {
+public:
+    // For the changes the cases make.
+    using InstanceTest::room;
+    using InstanceTest::Spawn;
+
+protected:
+    void SetUp() override
+    {
+        PassTest::SetUp();
+        MakeObject(0);
+        for (int i = 0; i < 20; ++i) Spawn(0);
+    }
+
+    // The same start for each walk: a fresh room of 20 (the fixture's room forgets the old ones).
+    void Fresh()
+    {
+        TearDown();
+        room = SRoomInstances();
+        SetUp();
+    }
+
+    // A change made on the visit of the instance at position `at`.
+    using Change = std::function<void(ActiveWalk& t, CInstance* visited)>;
+
+    std::vector<CInstance*> Plain(int at, const Change& change)
+    {
+        std::vector<CInstance*> seen;
+        for (CInstance* inst = room.m_Active.head; inst;) {
+            CInstance* next = inst->i_activenext;
+            if (static_cast<int>(seen.size()) == at) change(*this, inst);
+            seen.push_back(inst);
+            inst = next;
+        }
+        return seen;
+    }
+
+    std::vector<CInstance*> Walked(int at, const Change& change)
+    {
+        std::vector<CInstance*> seen;
+        ForEachActiveInstance(&room, [&](CInstance* inst) {
+            if (static_cast<int>(seen.size()) == at) change(*this, inst);
+            seen.push_back(inst);
+        });
+        return seen;
+    }
+};
+
+TEST_F(ActiveWalk, ChangesMadeDuringTheWalkAreMetAsThePlainWalkMeetsThem)
+{
+    struct {
+        const char* what;
+        int at;
+        Change change;
+    } cases[] = {
+        {"nothing changes", 3, [](ActiveWalk&, CInstance*) {}},
+        {"an instance further on leaves", 5,
+         [](ActiveWalk& t, CInstance* v) { t.room.RemoveActive(v->i_activenext->i_activenext); }},
+        {"a new one joins at the end", 5, [](ActiveWalk& t, CInstance*) { t.Spawn(0); }},
+        {"one ahead moves to the end", 2,
+         [](ActiveWalk& t, CInstance* v) {
+             CInstance* moved = v->i_activenext->i_activenext->i_activenext;
+             t.room.RemoveActive(moved);
+             moved->i_depth = -1;  // drawn last: the end of the list
+             t.room.AddActive(moved);
+         }},
+        {"the visited one leaves", 7, [](ActiveWalk& t, CInstance* v) { t.room.RemoveActive(v); }},
+        {"the last one adds one", 19, [](ActiveWalk& t, CInstance*) { t.Spawn(0); }},
+    };
+    for (const auto& c : cases) {
+        Fresh();
+        std::vector<CInstance*> plain = Plain(c.at, c.change);
+        std::vector<int> plainIds;
+        for (CInstance* i : plain) plainIds.push_back(i->i_id);
+        Fresh();
+        std::vector<CInstance*> walked = Walked(c.at, c.change);
+        // Instances are new objects in each room: compare them by id.
+        std::vector<int> walkedIds;
+        for (CInstance* i : walked) walkedIds.push_back(i->i_id);
+        EXPECT_EQ(plainIds, walkedIds) << c.what;
+    }
+}
+
+TEST_F(ActiveWalk, AListChangedBetweenWalksIsTakenAgain)
+{
+    std::vector<int> ids;
+    ForEachActiveInstance(&room, [&](CInstance* i) { ids.push_back(i->i_id); });
+    ASSERT_EQ(ids.size(), 20u);
+    CInstance* gone = room.m_Active.head->i_activenext;
+    room.RemoveActive(gone);
+    CInstance* added = Spawn(0);
+    ids.clear();
+    ForEachActiveInstance(&room, [&](CInstance* i) { ids.push_back(i->i_id); });
+    std::vector<int> expected;
+    for (CInstance* i = room.m_Active.head; i; i = i->i_activenext) expected.push_back(i->i_id);
+    EXPECT_EQ(ids, expected);
+    EXPECT_EQ(ids.back(), added->i_id);
+    room.AddActive(gone);  // the fixture frees it with the others
+}
+
+// A step pass over an object's instances: an instance destroyed and one made by an earlier
+// instance's event, and an object list changed between passes.
+TEST_F(ActiveWalk, AStepPassMeetsListChangesAsThePlainWalkDoes)
+{
+    std::vector<int> ran;
+    Define(0, ev_step, ev_step_normal, [&](CInstance* self, CInstance*) {
+        ran.push_back(self->i_id);
+        if (ran.size() == 2) Spawn(0);  // made during the pass: not run until the next
+        if (ran.size() == 3) instances[5]->i_flags |= INSTF_DESTROYED;
+    });
+    Object_Lookup(0)->m_Instances.Remove(instances[0]);  // no longer in the object's list
+    CObjectKV* obj = Object_Lookup(0);
+    obj->m_Instances.Append(instances[0]);  // back, at the end
+    Lists();
+    HandleStep(ev_step_normal);
+    std::vector<int> expected;
+    for (int k = 1; k < 20; ++k)
+        if (k != 5) expected.push_back(100000 + k);
+    expected.push_back(100000);
+    EXPECT_EQ(ran, expected);
+}
+
+}  // namespace
