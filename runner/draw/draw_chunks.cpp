@@ -2,5 +2,3 @@
 
 void Background_Init() {}
 bool Background_Load(uint8_t*, uint32_t, uint8_t*) { return true; }
-void Font_Init() {}
-bool Font_Load(uint8_t*, uint32_t, uint8_t*) { return true; }

@@ -1,9 +1,7 @@
 #pragma once
-// Background and font tables, in the least form the loader needs: resets and readers that
-// accept their chunks. The background and font modules replace them.
+// The background table, in the least form the loader needs: a reset and a reader that accepts
+// its chunk. The background module replaces them.
 #include <cstdint>
 
 void Background_Init();
 bool Background_Load(uint8_t* body, uint32_t size, uint8_t* file);
-void Font_Init();
-bool Font_Load(uint8_t* body, uint32_t size, uint8_t* file);

@@ -16,7 +16,7 @@ void InitGraphicFunctions()
     // draw_point_color ... draw_ellipse_colour
     // draw_get_circle_precision ... draw_vertex_texture_colour
     InitAssetInfoFunctions();
-    // draw_get_font ... draw_text_ext_transformed_colour
+    InitTextFunctions();
     // draw_self ... draw_sprite_tiled_ext
     InitCornerIdFunction();
     InitSurfaceFunctions();
