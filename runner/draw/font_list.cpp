@@ -93,7 +93,7 @@ bool Font_Load(uint8_t* chunk, uint32_t size, uint8_t* base, const uint8_t* end,
     for (uint32_t i = 0; i < count; ++i) {
         uint32_t offset;
         std::memcpy(&offset, chunk + 4 + 4 * size_t(i), 4);
-        if (offset == 0 || base + offset + 48 > end) continue;
+        if (offset == 0 || base + offset + 44 > end) continue;
         const uint8_t* record = base + offset;
         auto* font = new CFontKV();
         font->LoadFromChunk(record, base, end, version);

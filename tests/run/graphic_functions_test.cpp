@@ -64,9 +64,9 @@ std::string RaisedBy(const char* name, std::initializer_list<Val> args)
 TEST(GraphicFunctions, BlocksKeepTheirPlacesAndShareColourFunctions)
 {
     const Registered& r = Registration();
-    // Display 15, window 43, asset information 13, corner ids 1, surfaces 30, vector edges 3;
-    // the colour, shape, primitive, text, sprite-drawing and skeleton blocks are not built yet.
-    ASSERT_EQ(r.count, 105);
+    // Display 15, window 43, asset information 13, text 22, corner ids 1, surfaces 30, vector
+    // edges 3; the colour, shape, primitive, sprite-drawing and skeleton blocks are not built yet.
+    ASSERT_EQ(r.count, 127);
     struct Block {
         int first;
         const char* firstName;
@@ -77,9 +77,10 @@ TEST(GraphicFunctions, BlocksKeepTheirPlacesAndShareColourFunctions)
         {0, "display_get_width", 14, "display_get_sleep_margin"},
         {15, "window_set_visible", 57, "window_views_mouse_set"},
         {58, "sprite_get_uvs", 70, "texture_get_uvs"},
-        {71, "shader_enable_corner_id", 71, "shader_enable_corner_id"},
-        {72, "surface_create", 101, "surface_copy_part"},
-        {102, "draw_enable_swf_aa", 104, "draw_get_swf_aa_level"},
+        {71, "draw_get_font", 92, "draw_text_ext_transformed_colour"},
+        {93, "shader_enable_corner_id", 93, "shader_enable_corner_id"},
+        {94, "surface_create", 123, "surface_copy_part"},
+        {124, "draw_enable_swf_aa", 126, "draw_get_swf_aa_level"},
     };
     for (const Block& b : blocks) {
         EXPECT_EQ(r.names[size_t(b.first)], b.firstName);
@@ -93,6 +94,10 @@ TEST(GraphicFunctions, BlocksKeepTheirPlacesAndShareColourFunctions)
     EXPECT_EQ(the_functions[a].f_argnumb, 2);
     ASSERT_TRUE(Code_Function_Find("font_get_uvs", &a));
     EXPECT_EQ(the_functions[a].f_argnumb, 2);
+    ASSERT_TRUE(Code_Function_Find("draw_text_ext_transformed_color", &a));
+    ASSERT_TRUE(Code_Function_Find("draw_text_ext_transformed_colour", &b));
+    EXPECT_EQ(the_functions[a].f_routine, the_functions[b].f_routine);
+    EXPECT_EQ(the_functions[a].f_argnumb, 13);
 }
 
 TEST(DisplayFunctions, SettingsKeepTheirRangesWithoutAWindow)
