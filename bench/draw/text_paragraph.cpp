@@ -18,6 +18,7 @@
 #include "runner/gfx/display.h"
 #include "runner/gfx/draw_primitives.h"
 #include "runner/gfx/gl/device.h"
+#include "runner/gfx/gl/frame.h"
 #include "runner/gfx/gl/render_target.h"
 #include "runner/gfx/texture_table.h"
 #include "tests/gfx/gl_context.h"

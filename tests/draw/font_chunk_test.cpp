@@ -153,8 +153,12 @@ TEST_F(FontChunk, LookupFallsBackToTheBoxAndOtherwiseFindsNothing)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.ch);
         const VXGlyph2* g = Font_Data(c.font)->GetGlyph(c.ch);
-        if (c.expected < 0) EXPECT_EQ(g, nullptr);
-        else ASSERT_NE(g, nullptr), EXPECT_EQ(g->ch, c.expected);
+        if (c.expected < 0) {
+            EXPECT_EQ(g, nullptr);
+        } else {
+            ASSERT_NE(g, nullptr);
+            EXPECT_EQ(g->ch, c.expected);
+        }
     }
     // Measuring counts the box's advance for a missing character, nothing where none exists.
     const uint32_t text[] = {'A', 'Q', 'V', 0};
@@ -178,8 +182,12 @@ TEST_F(FontChunk, KerningAppliesOnlyAfterItsPredecessor)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.before);
         const VXKerning* k = CFontKV::GetKerning(c.before, c.glyph);
-        if (c.amount == 0) EXPECT_EQ(k, nullptr);
-        else ASSERT_NE(k, nullptr), EXPECT_EQ(k->amount, c.amount);
+        if (c.amount == 0) {
+            EXPECT_EQ(k, nullptr);
+        } else {
+            ASSERT_NE(k, nullptr);
+            EXPECT_EQ(k->amount, c.amount);
+        }
     }
 }
 
@@ -206,7 +214,7 @@ TEST_F(FontChunk, RecordsThatLeaveTheDataEndTheirGlyphTable)
     // The data ends inside the last glyph record (the box, written last with no pairs).
     const uint8_t* end = base + b.fontAt + b.fontSize - 8;
     ASSERT_TRUE(Font_Load(base + b.fontAt, b.fontSize, base, end, 17));
-    const CFontKV* f = Font_Data(0);
+    CFontKV* f = Font_Data(0);
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->m_glyphs.size(), 3u);
     EXPECT_EQ(f->GetGlyph(0x25AF), nullptr);
@@ -246,8 +254,8 @@ TEST_F(FontChunk, StreamFormTakesTwoVersionsAndRejectsAShortBitmap)
         if (version == 540) {
             s->WriteCompressedStream(&bitmap);
         } else {
-            s->WriteInteger(bitmap.GetSize());
-            s->WriteBuffer(bitmap.GetMemory(), bitmap.GetSize());
+            s->WriteInteger(bitmap.GetPosition());
+            s->WriteBuffer(bitmap.GetMemory(), bitmap.GetPosition());
         }
         s->SetPosition(0);
         return s;

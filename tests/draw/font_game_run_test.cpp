@@ -20,7 +20,7 @@ TEST(FontRun, TextDrawsWithTheFontOfTheGameData)
         "graphics 1: Hello lights pixels 1, within its width 1",
         "right-aligned ends by 90: 1",
         "42 draws as \"42\": 1; the array draws as [ 7,7 ]: 1",
-        "string_width of the array: string_width argument 1 incorrect type (array) expecting a String",
+        "string_width of the array: string_width argument 1 incorrect type (array) expecting a String (VXGS)",
         "string_width of 12 is that of \"12\": 1",
         "coloured Hello lights pixels: 1",
     };

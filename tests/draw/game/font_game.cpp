@@ -11,6 +11,7 @@
 #include "runner/draw/font.h"
 #include "runner/gfx/draw_primitives.h"
 #include "runner/gfx/gl/context.h"
+#include "runner/gfx/gl/frame.h"
 #include "runner/gfx/gl/vertex_batch.h"
 #include "runner/gfx/surface.h"
 #include "tests/run/game/game_trace.h"
