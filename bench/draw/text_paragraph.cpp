@@ -55,6 +55,10 @@ void BM_TextParagraph(benchmark::State& state)
     GR_Texture_Init();
     InitTextureResources();
     INITIALIZE_Graphics_Draw();
+    g_States.SetRenderState(eRS_AlphaBlendEnable, 1);
+    g_States.SetRenderState(eRS_SrcBlend, 5);
+    g_States.SetRenderState(eRS_DestBlend, 6);
+    g_States.Flush();
     GR_D3D_Set_View_Port(0, 0, kWidth, kHeight);
     GR_D3D_Set_View_Area(0, 0, kWidth, kHeight, 0);
     VXKVL_draw_set_colour(0xFFFFFF);

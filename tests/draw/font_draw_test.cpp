@@ -59,6 +59,11 @@ protected:
         GR_Texture_Init();
         InitTextureResources();
         INITIALIZE_Graphics_Draw();
+        // Glyph texels are white with the glyph in their alpha: blended as the runner blends.
+        g_States.SetRenderState(eRS_AlphaBlendEnable, 1);
+        g_States.SetRenderState(eRS_SrcBlend, 5);
+        g_States.SetRenderState(eRS_DestBlend, 6);
+        g_States.Flush();
         GR_D3D_Set_View_Port(0, 0, kW, kH);
         GR_D3D_Set_View_Area(0, 0, kW, kH, 0);
         VXKVL_draw_set_alpha(1);

@@ -1,3 +1,5 @@
+#include <initializer_list>
+
 #include "runner/gfx/gl/frame.h"
 #include "runner/gfx/gl/gl_api.h"
 #include "runner/gfx/gl/render_states.h"
@@ -9,6 +11,13 @@
 bool g_bManualClear = false;
 
 namespace {
+
+// The clears set these states on GL directly, behind the state cache: once the cache has its
+// values back, GL must get them too, or blending (among others) stays off after a clear.
+void ReapplyAfterClear(std::initializer_list<eRenderState> states)
+{
+    for (eRenderState s : states) Graphics::SetRenderState(s, g_States.GetRenderState(s));
+}
 
 // Drivers that clear badly get a full-target quad instead; the quad writes the z argument as its
 // depth and leaves stencil alone.
@@ -47,6 +56,8 @@ void ManualClear(unsigned colour, float z, int flags)
     Graphics::Flush();
 
     g_States.RestoreStates();
+    ReapplyAfterClear({eRS_ZEnable, eRS_ZFunc, eRS_AlphaBlendEnable, eRS_AlphaTestEnable, eRS_Lighting, eRS_CullMode,
+                       eRS_ColorWriteEnable, eRS_ZWriteEnable});
     Graphics::SetMatrices(world.m, view.m, projection.m);
     Shader_Set(shader);
     FlushShader();
@@ -90,6 +101,8 @@ void NormalClear(unsigned colour, int stencil, int flags)
         g_GL.Clear(mask);
     }
     g_States.RestoreStates();
+    ReapplyAfterClear({eRS_ColorWriteEnable, eRS_AlphaBlendEnable, eRS_StencilWriteMask, eRS_ZWriteEnable,
+                       eRS_StencilEnable});
 }
 
 }  // namespace
