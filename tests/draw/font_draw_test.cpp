@@ -133,13 +133,16 @@ TEST_F(FontDraw, HelloHasItsMeasuredWidthAndLightsItsGlyphs)
     // Nothing outside the string's span, something inside every glyph's own image.
     EXPECT_EQ(LitInColumns(lit, 0, x0 - 1), 0);
     EXPECT_EQ(LitInColumns(lit, x0 + sum + 2, kW), 0);
-    int pen = x0;
+    int pen = x0, boxes = 0;
     for (const char* p = text; *p; ++p) {
         const VXGlyph2* g = f->GetGlyph(uint32_t(*p));
         SCOPED_TRACE(*p);
         EXPECT_GT(LitInColumns(lit, pen + g->offset, pen + g->offset + g->w), 3);
         pen += g->shift;
+        boxes += (g->w + 2) * (g->h + 2);
     }
+    // Glyphs, not their boxes: the clear at set-up leaves blending on, so clear texels stay dark.
+    EXPECT_LT(LitInColumns(lit, 0, kW) * 2, boxes);
     // Below the line's height nothing is lit.
     int below = 0;
     for (int y = 4 + f->m_lineHeight + 2; y < kH; ++y)
