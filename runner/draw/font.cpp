@@ -224,8 +224,8 @@ CFontKV::CFontKV(const VXEmbeddedFont* data)
     int id = GR_Texture_Create_From_File(m_fileBytes.data(), uint32_t(m_fileBytes.size()));
     TextureSlot* slot = GR_Texture_Get(id);
     int w = slot ? slot->width : 0, h = slot ? slot->height : 0;
-    m_ownTPE = VXTPageEntry{0, 0, int16_t(w), int16_t(h), 0, 0, int16_t(w), int16_t(h), int16_t(w), int16_t(h),
-                            int16_t(id)};
+    m_ownTPE =
+        VXTPageEntry{0, 0, int16_t(w), int16_t(h), 0, 0, int16_t(w), int16_t(h), int16_t(w), int16_t(h), int16_t(id)};
     m_tpe = &m_ownTPE;
     GR_TPE_Register(m_tpe);
     m_texWidth = w;

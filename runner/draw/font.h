@@ -94,8 +94,8 @@ public:
     void Draw_String(float x, float y, const uint32_t* text, uint32_t colour, float alpha);
     void Draw_String_Transformed(float x, float y, const uint32_t* text, float xs, float ys, float angle,
                                  uint32_t colour, float alpha);
-    void Draw_String_Color(float x, float y, const uint32_t* text, uint32_t c1, uint32_t c2, uint32_t c3,
-                           uint32_t c4, float alpha);
+    void Draw_String_Color(float x, float y, const uint32_t* text, uint32_t c1, uint32_t c2, uint32_t c3, uint32_t c4,
+                           float alpha);
     void Draw_String_Transformed_Color(float x, float y, const uint32_t* text, float xs, float ys, float angle,
                                        uint32_t c1, uint32_t c2, uint32_t c3, uint32_t c4, float alpha);
     int TextWidth(const uint32_t* text);

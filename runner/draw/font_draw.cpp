@@ -89,7 +89,8 @@ void CFontKV::Draw_String(float x, float y, const uint32_t* text, uint32_t colou
             continue;
         }
         if (IsSpriteFont()) {
-            if (g->ch != 32 && sprite) sprite->Draw(float(g->w), pen + float(g->offset) * sx, yy, sx, sy, 0, colour, alpha);
+            if (g->ch != 32 && sprite)
+                sprite->Draw(float(g->w), pen + float(g->offset) * sx, yy, sx, sy, 0, colour, alpha);
         } else {
             if (prev && g->kerningCount > 0)
                 if (const VXKerning* k = GetKerning(prev->ch, g)) pen += float(k->amount) * sx;
@@ -141,7 +142,8 @@ void CFontKV::Draw_String_Transformed(float x, float y, const uint32_t* text, fl
             const float tlx = penX + co * xs * float(g->offset) - 1.0f, tly = penY - s * xs * float(g->offset) - 1.0f;
             const float wx = float(g->w + 2) * co * xs, wy = -float(g->w + 2) * s * xs;
             const float hx = float(g->h + 2) * s * ys, hy = float(g->h + 2) * co * ys;
-            const float px[4] = {tlx, tlx + wx, tlx + wx + hx, tlx + hx}, py[4] = {tly, tly + wy, tly + wy + hy, tly + hy};
+            const float px[4] = {tlx, tlx + wx, tlx + wx + hx, tlx + hx},
+                        py[4] = {tly, tly + wy, tly + wy + hy, tly + hy};
             if (!Quad(src, px, py, *g, c)) return;
         }
         penX += float(g->shift) * co * xs;
@@ -192,7 +194,8 @@ void CFontKV::Draw_String_Color(float x, float y, const uint32_t* text, uint32_t
                                        alpha);
         } else {
             GR_Texture_Draw_Part_Color(m_textureId, float(g->x - 1), float(g->y - 1), float(g->w + 2), float(g->h + 2),
-                                       pen + float(g->offset) - 1.0f, yy - 1.0f, 1, 1, 0, c[0], c[1], c[2], c[3], alpha);
+                                       pen + float(g->offset) - 1.0f, yy - 1.0f, 1, 1, 0, c[0], c[1], c[2], c[3],
+                                       alpha);
         }
         pen += float(g->shift) * sx;
         p += float(g->shift) * sx;
@@ -230,8 +233,8 @@ void CFontKV::Draw_String_Transformed_Color(float x, float y, const uint32_t* te
             const float gx = penX + co * xs * float(g->offset - 1) - s * xs;
             const float gy = penY - s * xs * float(g->offset - 1) - co * xs;
             if (m_tpe)
-                GR_Texture_Draw_Part_Color(m_tpe, float(g->x - 1), float(g->y - 1), float(g->w + 2), float(g->h + 2), gx,
-                                           gy, xs, ys, th, c[0], c[1], c[2], c[3], alpha);
+                GR_Texture_Draw_Part_Color(m_tpe, float(g->x - 1), float(g->y - 1), float(g->w + 2), float(g->h + 2),
+                                           gx, gy, xs, ys, th, c[0], c[1], c[2], c[3], alpha);
             else
                 GR_Texture_Draw_Part_Color(m_textureId, float(g->x - 1), float(g->y - 1), float(g->w + 2),
                                            float(g->h + 2), gx, gy, xs, ys, th, c[0], c[1], c[2], c[3], alpha);

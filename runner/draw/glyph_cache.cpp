@@ -110,10 +110,11 @@ FTSlot* VXFTGlyphCache::GetLRUSlot(VXGlyph2* glyph, uint32_t frame, bool antiali
         const int tw = m_texture->width, th = m_texture->height;
         auto* px = reinterpret_cast<uint32_t*>(m_texture->cpuPixels);
         // A bitmap larger than its cell is cut to the cell.
-        const int rows = std::min<int>(int(b.rows), m_cellHeight - top), cols = std::min<int>(int(b.width), m_cellWidth);
+        const int rows = std::min<int>(int(b.rows), m_cellHeight - top),
+                  cols = std::min<int>(int(b.width), m_cellWidth);
         for (int r = 0; r < rows; ++r) {
-            const uint8_t* src = b.buffer + (b.pitch >= 0 ? ptrdiff_t(r) * b.pitch
-                                                          : ptrdiff_t(int(b.rows) - 1 - r) * -b.pitch);
+            const uint8_t* src =
+                b.buffer + (b.pitch >= 0 ? ptrdiff_t(r) * b.pitch : ptrdiff_t(int(b.rows) - 1 - r) * -b.pitch);
             const int ty = s->y + top + r;
             if (ty < 0 || ty >= th) continue;
             for (int k = 0; k < cols; ++k) {
@@ -121,13 +122,25 @@ FTSlot* VXFTGlyphCache::GetLRUSlot(VXGlyph2* glyph, uint32_t frame, bool antiali
                 if (tx < 0 || tx >= tw) continue;
                 int alpha;
                 switch (b.pixel_mode) {
-                case FT_PIXEL_MODE_MONO: alpha = (src[k >> 3] & (0x80 >> (k & 7))) ? 255 : 0; break;
-                case FT_PIXEL_MODE_GRAY: alpha = src[k]; break;
-                case FT_PIXEL_MODE_GRAY2: alpha = ((src[k >> 2] >> (6 - 2 * (k & 3))) & 3) * 85; break;
-                case FT_PIXEL_MODE_GRAY4: alpha = ((src[k >> 1] >> (4 - 4 * (k & 1))) & 15) * 17; break;
+                case FT_PIXEL_MODE_MONO:
+                    alpha = (src[k >> 3] & (0x80 >> (k & 7))) ? 255 : 0;
+                    break;
+                case FT_PIXEL_MODE_GRAY:
+                    alpha = src[k];
+                    break;
+                case FT_PIXEL_MODE_GRAY2:
+                    alpha = ((src[k >> 2] >> (6 - 2 * (k & 3))) & 3) * 85;
+                    break;
+                case FT_PIXEL_MODE_GRAY4:
+                    alpha = ((src[k >> 1] >> (4 - 4 * (k & 1))) & 15) * 17;
+                    break;
                 case FT_PIXEL_MODE_LCD:
-                case FT_PIXEL_MODE_LCD_V: alpha = src[k]; break;
-                default: alpha = -1; break;
+                case FT_PIXEL_MODE_LCD_V:
+                    alpha = src[k];
+                    break;
+                default:
+                    alpha = -1;
+                    break;
                 }
                 if (alpha >= 0) px[size_t(ty) * size_t(tw) + size_t(tx)] = 0x00FFFFFFu | uint32_t(alpha) << 24;
             }

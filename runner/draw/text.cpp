@@ -137,9 +137,8 @@ void GR_Text_Draw(float x, float y, const char* text, int separation, int wrapWi
 {
     const uint32_t colour = GR_Draw_Get_Color();
     const float alpha = GR_Draw_Get_Alpha();
-    DrawBlock(x, y, text, separation, wrapWidth, [&](CFontKV* f, float lx, float ly, const uint32_t* l) {
-        f->Draw_String(lx, ly, l, colour, alpha);
-    });
+    DrawBlock(x, y, text, separation, wrapWidth,
+              [&](CFontKV* f, float lx, float ly, const uint32_t* l) { f->Draw_String(lx, ly, l, colour, alpha); });
 }
 
 void GR_Text_Draw_Color(float x, float y, const char* text, int separation, int wrapWidth, uint32_t c1, uint32_t c2,

@@ -10,6 +10,7 @@
 
 #include "runner/core/stream.h"
 #include "runner/draw/font.h"
+#include "runner/draw/sprite_list.h"
 #include "runner/draw/text.h"
 #include "tools/gamedata/chunks.h"
 #include "tools/gamedata/font_writer.h"
@@ -147,8 +148,8 @@ TEST_F(FontChunk, LookupFallsBackToTheBoxAndOtherwiseFindsNothing)
         int expected;  // -1: no glyph
     };
     const Case cases[] = {
-        {0, 'A', 'A'}, {0, 'W', 'W'}, {0, 'Q', 0x25AF}, {0, 0x1F600, 0x25AF}, {0, 0x25AF, 0x25AF},
-        {1, 'V', 'V'}, {1, 'Q', -1},  {1, 0x25AF, -1},
+        {0, 'A', 'A'},       {0, 'W', 'W'}, {0, 'Q', 0x25AF}, {0, 0x1F600, 0x25AF},
+        {0, 0x25AF, 0x25AF}, {1, 'V', 'V'}, {1, 'Q', -1},     {1, 0x25AF, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.ch);
@@ -279,6 +280,95 @@ TEST_F(FontChunk, StreamFormTakesTwoVersionsAndRejectsAShortBitmap)
         }
         delete s;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Sprite fonts over sprites made from pixels: one glyph per frame, a space appended when the
+// map has none, and the monospaced advance of the sprite's width plus the separation.
+class SpriteFont : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Sprite_Init();
+        Font_Init();
+    }
+    void TearDown() override
+    {
+        FINALIZE_Font_Main();
+        FINALIZE_Sprite_Main();
+    }
+    // A strip of `frames` frames of 4 x 5 opaque pixels.
+    static int Strip(int frames)
+    {
+        std::vector<uint8_t> px(size_t(4 * frames * 5 * 4), 255);
+        return Sprite_Add_BIN(px.data(), 4 * frames, 5, frames, false, false, 0, 0);
+    }
+};
+
+TEST_F(SpriteFont, MapsFramesAndAppendsTheSpace)
+{
+    const int three = Strip(3), ten = Strip(10);
+    ASSERT_GE(three, 0);
+    ASSERT_GE(ten, 0);
+    struct Case {
+        int font;
+        uint32_t ch;
+        int frame, shift;  // frame -1: no glyph of its own
+    };
+    const int xyz = Font_AddSpriteExt(three, "XYZW", false, 2);
+    const int digits = Font_AddSprite(ten, 48, false, 0);
+    const int spaced = Font_AddSpriteExt(three, "A B", false, 1);
+    ASSERT_GE(xyz, 0);
+    ASSERT_GE(digits, 0);
+    ASSERT_GE(spaced, 0);
+    EXPECT_STREQ(Font_Name(xyz), ("__newfont" + std::to_string(xyz)).c_str());
+    const Case cases[] = {
+        {xyz, 'X', 0, 6},    {xyz, 'Z', 2, 6},    {xyz, 'W', -1, 0},  // W is past the frames
+        {xyz, ' ', 3, 6},  // appended: the widest shift of the others
+        {digits, '0', 0, 4}, {digits, '9', 9, 4}, {spaced, ' ', 1, 5},  // the map's own space
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.font) + " " + char(c.ch));
+        const VXGlyph2* g = Font_Data(c.font)->GetGlyph(c.ch);
+        if (c.frame < 0) {
+            EXPECT_EQ(g, nullptr);
+            continue;
+        }
+        ASSERT_NE(g, nullptr);
+        EXPECT_EQ(g->w, c.frame);
+        EXPECT_EQ(g->shift, c.shift);
+    }
+    EXPECT_EQ(Font_Data(xyz)->GetFirst(), 32);
+    EXPECT_EQ(Font_Data(xyz)->GetLast(), 36);
+    EXPECT_EQ(Font_Data(xyz)->m_lineHeight, 5);
+    EXPECT_EQ(Font_AddSpriteExt(99, "A", false, 0), -1);
+    EXPECT_FALSE(Font_ReplaceSprite(xyz, 99, 32, false, 0));
+    EXPECT_TRUE(Font_ReplaceSprite(xyz, ten, 65, true, 0));
+    EXPECT_EQ(Font_Data(xyz)->GetGlyph('J')->w, 9);
+}
+
+TEST(DefaultFont, IsTheEmbeddedMonospacedFace)
+{
+    CFontKV* f = MakeDefaultFont();
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(f->m_valid);
+    EXPECT_EQ(f->GetFirst(), 32);
+    EXPECT_EQ(f->GetLast(), 127);
+    EXPECT_EQ(f->m_charset, 1);
+    EXPECT_EQ(f->m_antialias, 2);
+    EXPECT_TRUE(f->GetBold());
+    EXPECT_GE(f->m_glyphs.size(), 95u);
+    ASSERT_NE(f->m_tpe, nullptr);
+    EXPECT_EQ(f->m_texWidth, 256);
+    EXPECT_EQ(f->m_texHeight, 128);
+    // Monospaced: every printable character advances as far as the space.
+    const int space = f->GetShift(' ');
+    EXPECT_GT(space, 0);
+    for (uint32_t c = 33; c < 127; ++c) EXPECT_EQ(f->GetShift(c), space) << c;
+    FINALIZE_Graphics_Text();
 }
 
 }  // namespace

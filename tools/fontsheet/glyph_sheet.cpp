@@ -25,8 +25,8 @@ int Ceil26(long v) { return int((v + 63) >> 6); }
 
 }  // namespace
 
-bool RenderGlyphSheet(const std::string& fontPath, float points, int first, int last, int sheetWidth,
-                      int sheetHeight, GlyphSheet* out, std::string* error)
+bool RenderGlyphSheet(const std::string& fontPath, float points, int first, int last, int sheetWidth, int sheetHeight,
+                      GlyphSheet* out, std::string* error)
 {
     Library ft;
     if (FT_Init_FreeType(&ft.lib) || FT_New_Face(ft.lib, fontPath.c_str(), 0, &ft.face)) {

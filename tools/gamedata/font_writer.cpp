@@ -38,7 +38,8 @@ void WriteFonts(GameDataWriter& w, const std::vector<FontRecord>& fonts, int ver
         if (f.entry < 0) {
             b.U32(0);
         } else {
-            if (!pages) throw std::runtime_error("font \"" + f.name + "\" names a page entry but no TPAG precedes FONT");
+            if (!pages)
+                throw std::runtime_error("font \"" + f.name + "\" names a page entry but no TPAG precedes FONT");
             b.ChunkRef(pages, EntryPosition(*pages, f.entry));
         }
         b.F32(f.xscale);

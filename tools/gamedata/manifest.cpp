@@ -689,13 +689,16 @@ FontRecord Font(json_object* o, const BuildContext& c)
         FontGlyph fg;
         int16_t* fields[] = {&fg.x, &fg.y, &fg.w, &fg.h, &fg.shift, &fg.offset};
         fg.ch = uint16_t(AsInt(json_object_array_get_idx(g, 0), "a glyph character"));
-        for (size_t k = 0; k < 6; ++k) *fields[k] = int16_t(AsInt(json_object_array_get_idx(g, k + 1), "a glyph field"));
+        for (size_t k = 0; k < 6; ++k)
+            *fields[k] = int16_t(AsInt(json_object_array_get_idx(g, k + 1), "a glyph field"));
         if (json_object_array_length(g) > 7) {
             json_object* pairs = json_object_array_get_idx(g, 7);
-            for (size_t k = 0; json_object_is_type(pairs, json_type_array) && k < json_object_array_length(pairs); ++k) {
+            for (size_t k = 0; json_object_is_type(pairs, json_type_array) && k < json_object_array_length(pairs);
+                 ++k) {
                 json_object* pr = json_object_array_get_idx(pairs, k);
-                fg.kerning.push_back(FontKerning{uint16_t(AsInt(json_object_array_get_idx(pr, 0), "a kerning character")),
-                                                 int16_t(AsInt(json_object_array_get_idx(pr, 1), "a kerning amount"))});
+                fg.kerning.push_back(
+                    FontKerning{uint16_t(AsInt(json_object_array_get_idx(pr, 0), "a kerning character")),
+                                int16_t(AsInt(json_object_array_get_idx(pr, 1), "a kerning amount"))});
             }
         }
         r.glyphs.push_back(std::move(fg));

@@ -101,8 +101,8 @@ void NormalClear(unsigned colour, int stencil, int flags)
         g_GL.Clear(mask);
     }
     g_States.RestoreStates();
-    ReapplyAfterClear({eRS_ColorWriteEnable, eRS_AlphaBlendEnable, eRS_StencilWriteMask, eRS_ZWriteEnable,
-                       eRS_StencilEnable});
+    ReapplyAfterClear(
+        {eRS_ColorWriteEnable, eRS_AlphaBlendEnable, eRS_StencilWriteMask, eRS_ZWriteEnable, eRS_StencilEnable});
 }
 
 }  // namespace

@@ -88,8 +88,8 @@ std::string ErrorOf(CInstance* self, int fn, const test_game::Arg& a)
 void kvl_Object_obj_font_Create_0(CInstance* self, CInstance*)
 {
     const CFontKV* f = Font_Data(0);
-    Trace(self, "font 0 exists %g: %s face %s size %g, first %d last %d, %d glyphs, entry %s", Num(self, kFontExists, {0}),
-          Text(self, kFontGetName, {0}).c_str(), Text(self, kFontGetFontName, {0}).c_str(),
+    Trace(self, "font 0 exists %g: %s face %s size %g, first %d last %d, %d glyphs, entry %s",
+          Num(self, kFontExists, {0}), Text(self, kFontGetName, {0}).c_str(), Text(self, kFontGetFontName, {0}).c_str(),
           Num(self, kFontGetSize, {0}), f->GetFirst(), f->GetLast(), int(f->m_glyphs.size()), f->m_tpe ? "yes" : "no");
 
     Do(self, kSetFont, {0});
