@@ -134,6 +134,19 @@ FONT_BUILTIN(F_FontDelete)
 
 }  // namespace
 
+bool GV_FontTexturePageSize(CInstance*, int, RValue* r)
+{
+    FREE_RValue(r);
+    *r = MakeReal(g_nFontTextureSize);
+    return true;
+}
+
+bool SV_FontTexturePageSize(CInstance*, int, RValue* v)
+{
+    g_nFontTextureSize = VXGetInt32(v, 0);
+    return true;
+}
+
 void InitFontResourceFunctions()
 {
     Function_Add("font_exists", F_FontExists, 1, false);

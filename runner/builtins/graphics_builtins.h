@@ -23,6 +23,11 @@ void InitAssetInfoFunctions();
 void InitTextFunctions();
 // The font block of the asset registration: font_exists ... font_delete.
 void InitFontResourceFunctions();
+// The font_texture_page_size row: the starting side of glyph-cache textures.
+class CInstance;
+struct RValue;
+bool GV_FontTexturePageSize(CInstance*, int, RValue* r);
+bool SV_FontTexturePageSize(CInstance*, int, RValue* v);
 
 // Direct entry points of the text built-ins for compiled scripts.
 void VXKVL_draw_set_font(int font);

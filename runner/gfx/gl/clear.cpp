@@ -93,16 +93,13 @@ void NormalClear(unsigned colour, int stencil, int flags)
     }
     g_States.Flush();
     // A clear while a smaller viewport is set stays inside its scissor rectangle.
-    if (ViewportCoversTarget()) {
-        g_GL.Disable(GL_SCISSOR_TEST);
-        g_GL.Clear(mask);
-        g_GL.Enable(GL_SCISSOR_TEST);
-    } else {
-        g_GL.Clear(mask);
-    }
+    const bool whole = ViewportCoversTarget();
+    if (whole) g_GL.Disable(GL_SCISSOR_TEST);
+    g_GL.Clear(mask);
     g_States.RestoreStates();
     ReapplyAfterClear(
         {eRS_ColorWriteEnable, eRS_AlphaBlendEnable, eRS_StencilWriteMask, eRS_ZWriteEnable, eRS_StencilEnable});
+    if (whole) g_GL.Enable(GL_SCISSOR_TEST);
 }
 
 }  // namespace
