@@ -11,6 +11,8 @@
 #include "runner/core/stream.h"
 #include "runner/draw/font.h"
 #include "runner/draw/sprite_list.h"
+#include "runner/gfx/gl/vertex_batch.h"
+#include "runner/gfx/texture_table.h"
 #include "runner/draw/text.h"
 #include "tools/gamedata/chunks.h"
 #include "tools/gamedata/font_writer.h"
@@ -369,6 +371,107 @@ TEST(DefaultFont, IsTheEmbeddedMonospacedFace)
     EXPECT_GT(space, 0);
     for (uint32_t c = 33; c < 127; ++c) EXPECT_EQ(f->GetShift(c), space) << c;
     FINALIZE_Graphics_Text();
+}
+
+}  // namespace
+
+namespace {
+
+// The quads a chunk font writes into the batch (no context: the batch keeps them), over a
+// 256 x 256 texture behind the font's page entry at (100, 200).
+class FontQuads : public FontChunk {
+protected:
+    void SetUp() override
+    {
+        FontChunk::SetUp();
+        GR_Texture_Init();
+        std::vector<uint8_t> px(256 * 256 * 4, 255);
+        ASSERT_EQ(GR_Texture_Create_And_Fill(256, 256, px.data(), uint32_t(px.size())), 0);
+        Graphics::ResetVBuffers();
+    }
+    void TearDown() override
+    {
+        Graphics::ResetVBuffers();
+        GR_Texture_Init();
+        FontChunk::TearDown();
+    }
+    // The corners (top-left, bottom-right) and texels of quad n of the batch.
+    struct Quad {
+        float l, t, r, b, u0, v0, u1, v1;
+    };
+    static Quad At(int n)
+    {
+        const auto* v = reinterpret_cast<const SVertexTex*>(SrcVerts) + 6 * n;
+        return Quad{v[0].x, v[0].y, v[2].x, v[2].y, v[0].u * 256, v[0].v * 256, v[2].u * 256, v[2].v * 256};
+    }
+};
+
+TEST_F(FontQuads, QuadsAreTheGlyphGrownByOneTexelAndKernedAfterTheirPredecessor)
+{
+    FontRecord r = Record("q");
+    r.ascenderOffset = 0;
+    Built b = Build({r}, 17);
+    ASSERT_TRUE(Load(b, 17));
+    CFontKV* f = Font_Data(0);
+    const uint32_t a[] = {'A', 0};
+    f->Draw_String(50, 60, a, 0xFFFFFF, 1);
+    ASSERT_EQ(g_CurrentVertexCount, 6);
+    Quad q = At(0);
+    EXPECT_EQ(q.l, 50);
+    EXPECT_EQ(q.t, 59);
+    EXPECT_EQ(q.r, 62);
+    EXPECT_EQ(q.b, 73);
+    EXPECT_FLOAT_EQ(q.u0, 104);
+    EXPECT_FLOAT_EQ(q.v0, 206);
+    EXPECT_FLOAT_EQ(q.u1, 116);
+    EXPECT_FLOAT_EQ(q.v1, 220);
+
+    // V after A sits two pixels closer than its advance; A after V is not moved. (The batch may
+    // have drawn earlier quads of a string: the last one is read.)
+    auto LastLeft = [](CFontKV* font, const uint32_t* text) {
+        Graphics::ResetVBuffers();
+        font->Draw_String(0, 0, text, 0xFFFFFF, 1);
+        return At(g_CurrentVertexCount / 6 - 1).l;
+    };
+    const uint32_t av[] = {'A', 'V', 0}, va[] = {'V', 'A', 0}, aqv[] = {'A', 'Q', 'V', 0};
+    EXPECT_EQ(LastLeft(f, av), 10 - 2 + 0 - 1);
+    EXPECT_EQ(LastLeft(f, va), 10 + 1 - 1);
+    // A missing character between them ends kerning in the plain form.
+    FINALIZE_Font_Main();
+    Font_Init();
+    FontRecord nobox = Record("n", false);
+    nobox.ascenderOffset = 0;
+    Built nb = Build({nobox}, 17);
+    ASSERT_TRUE(Load(nb, 17));
+    EXPECT_EQ(LastLeft(Font_Data(0), aqv), 10 - 1);
+}
+
+TEST_F(FontQuads, ScaledAndNearlyUnturnedForms)
+{
+    FontRecord r = Record("s");
+    r.ascenderOffset = 0;
+    r.xscale = r.yscale = 2;
+    Built b = Build({r}, 17);
+    ASSERT_TRUE(Load(b, 17));
+    CFontKV* f = Font_Data(0);
+    const uint32_t a[] = {'A', 0};
+    f->Draw_String(50, 60, a, 0xFFFFFF, 1);
+    EXPECT_EQ(At(0).l, 50 + 2 * 1 - 1);
+    Graphics::ResetVBuffers();
+    f->Draw_String_Transformed(50, 60, a, 2, 2, 0, 0xFFFFFF, 1);
+    EXPECT_EQ(At(0).l, 50 + 2 * (1 - 1));
+    struct Case {
+        float angle;
+        bool turned;
+    };
+    for (const Case& c : {Case{0.0005f, false}, Case{0.002f, true}}) {
+        SCOPED_TRACE(c.angle);
+        Graphics::ResetVBuffers();
+        f->Draw_String_Transformed(50, 60, a, 1, 1, c.angle, 0xFFFFFF, 1);
+        const auto* v = reinterpret_cast<const SVertexTex*>(SrcVerts);
+        // Unturned, the top edge is level: the top-right corner has the top-left's y.
+        EXPECT_EQ(v[0].y == v[1].y, !c.turned);
+    }
 }
 
 }  // namespace
