@@ -46,5 +46,9 @@ private:
     void Fill(int x, int y, int w, int h);
 };
 
+// The first face of a font file (a collection may hold several) whose style bits (1 italic,
+// 2 bold) equal `style`; -1 when a face cannot be opened or none matches.
+int FindFaceIndex(const uint8_t* bytes, long size, int style);
+
 // 26.6 fixed point to pixels, rounded up.
 inline int FT_Ceil(long v) { return int((v + 63) >> 6); }
