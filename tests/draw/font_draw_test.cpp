@@ -248,3 +248,29 @@ TEST_F(FontDraw, MissingFontFileGivesNoFont)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FontFaces, FaceIndexByStyle)
+{
+    const std::string dir = "/usr/share/fonts/truetype/dejavu/";
+    if (!ExistsReal((dir + "DejaVuSans-Bold.ttf").c_str())) GTEST_SKIP() << "no DejaVu faces";
+    Font_Init();
+    struct Case {
+        const char* file;
+        int style, index;
+    };
+    const Case cases[] = {{"DejaVuSans.ttf", 0, 0}, {"DejaVuSans.ttf", 2, -1}, {"DejaVuSans-Bold.ttf", 2, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " " + std::to_string(c.style));
+        int length = 0;
+        uint8_t* bytes = ReadReal((dir + c.file).c_str(), &length);
+        ASSERT_NE(bytes, nullptr);
+        EXPECT_EQ(FindFaceIndex(bytes, length, c.style), c.index);
+        free(bytes);
+    }
+    EXPECT_EQ(FindFaceIndex(reinterpret_cast<const uint8_t*>("not a font"), 10, 0), -1);
+    FINALIZE_Font_Main();
+}
+
+}  // namespace
