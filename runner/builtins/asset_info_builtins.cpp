@@ -1,6 +1,9 @@
 // What scripts need to draw with asset textures themselves: textures and texture coordinates of
 // sprite frames, fonts and textures, the sprite and font descriptions as structs, and the global
 // texture scale.
+#include <cstring>
+#include <vector>
+
 #include "runner/builtins/graphics_arrays.h"
 #include "runner/builtins/graphics_builtins.h"
 #include "runner/core/array.h"
@@ -12,6 +15,8 @@
 #include "runner/core/object_base.h"
 #include "runner/core/value.h"
 #include "runner/core/weak_ref.h"
+#include "runner/core/utf8.h"
+#include "runner/draw/font.h"
 #include "runner/draw/sprite.h"
 #include "runner/draw/sprite_list.h"
 #include "runner/gfx/image_readers.h"
@@ -192,30 +197,93 @@ ASSET_BUILTIN(F_SpriteGetInfo)
     info->Add("nineslice", none, 0);
 }
 
+CFontKV* FontOrError(int index)
+{
+    CFontKV* f = Font_Exists(index) ? Font_Data(index) : nullptr;
+    if (!f) VXErrorC("trying to get texture from non-existing font");
+    return f;
+}
+
 ASSET_BUILTIN(F_FontGetBaseUV)
 {
-    (void)self, (void)argc, (void)args;
-    // Fonts are not loaded by this runner yet: every font index names no font.
-    VXErrorC("trying to get texture from non-existing font");
-    (void)result;
+    (void)self, (void)argc;
+    CFontKV* f = FontOrError(VXGetInt32(args, 0));
+    if (!f) return;
+    UVsOf(result, f->m_tpe, 4);
 }
 
 ASSET_BUILTIN(F_FontGetTexture)
 {
-    (void)self, (void)argc, (void)args, (void)result;
-    VXErrorC("trying to get texture from non-existing font");
+    (void)self, (void)argc;
+    CFontKV* f = FontOrError(VXGetInt32(args, 0));
+    if (!f) return;
+    SetPointer(result, reinterpret_cast<void*>(f->GetTexture()));
 }
 
 ASSET_BUILTIN(F_FontGetInfo)
 {
-    // Without fonts there is nothing to describe; a missing font is no error here.
-    (void)self, (void)argc, (void)args, (void)result;
+    (void)self, (void)argc;
+    CFontKV* f = Font_Data(VXGetInt32(args, 0));
+    if (!f) return;
+    VXObjectBase* info = NewStruct(&result);
+    GCContextGuard guard(info);
+    info->Add("ascenderOffset", f->m_ascenderOffset, 0);
+    info->Add("size", double(f->GetSize()), 0);
+    info->Add("spriteIndex", double(f->m_sprite), 0);
+    info->Add("texture", double(f->m_tpe ? f->m_tpe->tp : f->m_textureId), 0);
+    info->Add("name", f->GetName(), 0);
+    info->Add("bold", f->GetBold(), 0);
+    info->Add("italic", f->GetItalic(), 0);
+    RValue glyphs = MakeUndefined();
+    VXObjectBase* table = NewStruct(&glyphs);
+    const double px = f->m_tpe ? f->m_tpe->x : 0, py = f->m_tpe ? f->m_tpe->y : 0;
+    for (const VXGlyph2* g : f->m_glyphs) {
+        char key[8] = {};
+        char* k = key;
+        utf8_add_char(&k, g->ch);
+        RValue one = MakeUndefined();
+        VXObjectBase* gs = NewStruct(&one);
+        if (f->m_sprite >= 0) {
+            gs->Add("char", double(g->w), 0);
+        } else {
+            gs->Add("char", double(g->ch), 0);
+            gs->Add("x", double(g->x) + px, 0);
+            gs->Add("y", double(g->y) + py, 0);
+            gs->Add("w", double(g->w), 0);
+            gs->Add("h", double(g->h), 0);
+            gs->Add("shift", double(g->shift), 0);
+            gs->Add("offset", double(g->offset), 0);
+            if (g->kerningCount > 0) {
+                std::vector<double> pairs;
+                for (int i = 0; i < g->kerningCount; ++i) {
+                    VXKerning kp;
+                    std::memcpy(&kp, &g->Pairs()[i], sizeof kp);
+                    pairs.push_back(kp.other);
+                    pairs.push_back(kp.amount);
+                }
+                RValue kerning = MakeUndefined();
+                CreateArrayFrom(&kerning, int(pairs.size()), pairs.data());
+                gs->Add("kerning", kerning, 0);
+                FREE_RValue(&kerning);
+            }
+        }
+        table->Add(key, one, 0);
+        FREE_RValue(&one);
+    }
+    info->Add("glyphs", glyphs, 0);
+    FREE_RValue(&glyphs);
 }
 
 ASSET_BUILTIN(F_FontCacheGlyph)
 {
-    (void)self, (void)argc, (void)args, (void)result;
-    VXErrorC("trying to get texture from non-existing font");
+    (void)self, (void)argc;
+    CFontKV* f = FontOrError(VXGetInt32(args, 0));
+    if (!f) return;
+    const VXGlyph2* g = f->GetGlyph(uint32_t(VXGetInt32(args, 1)), true);
+    if (!g) return;
+    VXObjectBase* out = NewStruct(&result);
+    out->Add("x", double(g->x) + (f->m_tpe ? f->m_tpe->x : 0), 0);
+    out->Add("y", double(g->y) + (f->m_tpe ? f->m_tpe->y : 0), 0);
 }
 
 ASSET_BUILTIN(F_TextureGetWidth)

@@ -9,7 +9,7 @@
 #include "runner/core/strings.h"
 #include "runner/data/hiscore.h"
 #include "runner/data/sandbox.h"
-#include "runner/draw/text_least.h"
+#include "runner/draw/text.h"
 #include "runner/instance/run_state.h"
 #include "runner/platform/dialog_panels.h"
 #include "runner/platform/input.h"
@@ -121,7 +121,7 @@ MISC_BUILTIN(F_DrawHighscore)
         GR_Text_Draw(float(x1), float(y), name ? name : "", -1, -1);
         char score[32];
         std::snprintf(score, sizeof score, "%d", HighScore_Value(place));
-        GR_Text_Draw(float(x2 - GR_Text_Width(score)), float(y), score, -1, -1);
+        GR_Text_Draw(float(x2 - GR_Text_Width(score, -1, -1)), float(y), score, -1, -1);
     });
 }
 

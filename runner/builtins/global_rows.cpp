@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "runner/builtins/global_rows_input.h"
+#include "runner/builtins/graphics_builtins.h"
 #include "runner/builtins/global_rows_least.h"
 #include "runner/builtins/global_state.h"
 #include "runner/core/array.h"
@@ -388,7 +389,7 @@ const SRow kGlobalRows[] = {
     {"error_occurred", GV_ErrorOccurred, SV_ErrorOccurred},
     {"error_last", GV_ErrorLast, SV_ErrorLast},
     {"application_surface", GV_LeastMinusOne, nullptr},  // least
-    {"font_texture_page_size", GV_FontTexturePageSize, SV_FontTexturePageSize},  // least
+    {"font_texture_page_size", GV_FontTexturePageSize, SV_FontTexturePageSize},
 };
 static_assert(sizeof(kGlobalRows) / sizeof(kGlobalRows[0]) == 118, "118 global rows");
 

@@ -15,12 +15,6 @@
 #include "runner/core/value.h"
 #include "runner/data/sandbox.h"
 
-namespace {
-
-int g_FontTexturePageSize = 1024;
-
-}  // namespace
-
 bool GV_LeastMinusOne(CInstance*, int, RValue* r) { return PutReal(r, -1.0); }
 bool GV_LeastZero(CInstance*, int, RValue* r) { return PutReal(r, 0.0); }
 bool GV_LeastEmptyText(CInstance*, int, RValue* r)
@@ -105,9 +99,3 @@ bool GV_ProgramDirectory(CInstance*, int, RValue* r)
     return true;
 }
 
-bool GV_FontTexturePageSize(CInstance*, int, RValue* r) { return PutReal(r, g_FontTexturePageSize); }
-bool SV_FontTexturePageSize(CInstance*, int, RValue* v)
-{
-    g_FontTexturePageSize = VXGetInt32(v, 0);
-    return true;
-}

@@ -24,8 +24,6 @@ bool GV_SaveDirectory(CInstance*, int, RValue* r);
 bool GV_WorkingDirectory(CInstance*, int, RValue* r);
 bool GV_TempDirectory(CInstance*, int, RValue* r);
 bool GV_ProgramDirectory(CInstance*, int, RValue* r);
-bool GV_FontTexturePageSize(CInstance*, int, RValue* r);
-bool SV_FontTexturePageSize(CInstance*, int, RValue* v);
 
 // "/" appended unless the text already ends in "/" or "\\".
 void CreateDirectoryWithTrailingSlash(RValue* result, const char* text);

@@ -15,7 +15,7 @@ void InitGraphicFunctions()
     InitColouredShapeFunctions();
     InitPrimitiveFunctions();
     InitAssetInfoFunctions();
-    // draw_get_font ... draw_text_ext_transformed_colour
+    InitTextFunctions();
     InitSpriteDrawFunctions();
     InitCornerIdFunction();
     InitSurfaceFunctions();

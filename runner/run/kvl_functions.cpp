@@ -38,6 +38,7 @@ void InitKVLFunctions()
     Run_ReleaseOutput("File..");
     InitFileFunctions();
     Run_ReleaseOutput("Resource..");
+    InitFontResourceFunctions();  // the asset built-ins will take these into their own order
     InitPathFunctions();  // the asset built-ins will take it into their own order
     Run_ReleaseOutput("Interaction..");
     InitInteractionFunctions();

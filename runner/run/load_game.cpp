@@ -8,7 +8,8 @@
 #include "runner/core/gc.h"
 #include "runner/core/object_base.h"
 #include "runner/core/object_container.h"
-#include "runner/draw/draw_chunks.h"
+#include "runner/draw/background.h"
+#include "runner/draw/font.h"
 #include "runner/draw/sprite_list.h"
 #include "runner/gfx/gfx_chunks.h"
 #include "runner/gfx/gl/shader_manager.h"
@@ -23,6 +24,7 @@
 #include "runner/run/room_table.h"
 #include "runner/run/bytecode.h"
 #include "runner/run/compiled_tables.h"
+#include "runner/run/font_chunks.h"
 #include "runner/run/header.h"
 #include "runner/run/kvl_functions.h"
 #include "runner/run/run_console.h"
@@ -82,7 +84,7 @@ Dispatch s_dispatch[] = {
     {ChunkTag("AUDO"), AUDO_Load},
     {ChunkTag("SPRT"), SPRT_Load},
     {ChunkTag("BGND"), Background_Load},
-    {ChunkTag("FONT"), Font_Load},
+    {ChunkTag("FONT"), FONT_Load},
     {ChunkTag("PATH"), Path_Load},
     {ChunkTag("OBJT"), Object_Load},
     {ChunkTag("SCPT"), Script_Load},

@@ -33,7 +33,9 @@
 #include "runner/data/file_builtins.h"
 #include "runner/gfx/draw_primitives.h"
 #include "runner/draw/background.h"
+#include "runner/draw/font.h"
 #include "runner/draw/sprite_hooks.h"
+#include "runner/draw/text.h"
 #include "runner/draw/sprite_list.h"
 #include "runner/gfx/gfx_chunks.h"
 #include "runner/gfx/gl/device.h"
@@ -259,6 +261,25 @@ bool BackgroundSize(int index, int* width, int* height)
 }
 
 void BackgroundsInit() { g_pfnBackgroundSize = BackgroundSize; }
+// The overlay's font from the ROM disk, for games of the older generation.
+bool DebugFontFromRomDisk(Texture** texture, const uint8_t** boxes)
+{
+    *texture = RomDisk::LoadTexture(15);
+    *boxes = GeneralFontTable;
+    return *texture != nullptr;
+}
+
+void FontsInit()
+{
+    g_TextHooks.debugFont = DebugFontFromRomDisk;
+    Font_Init();
+}
+
+void FontsFinish()
+{
+    FINALIZE_Graphics_Text();
+    FINALIZE_Font_Main();
+}
 
 void ScriptsInit()
 {
@@ -418,6 +439,7 @@ const SModule s_modules[] = {
     {"instances", InstancesInit, FINALIZE_Instance_Class},
     {"sprites", SpritesInit, FINALIZE_Sprite_Main},
     {"backgrounds", BackgroundsInit, FINALIZE_Background},
+    {"fonts", FontsInit, FontsFinish},
     {"objects", ObjectsInit, ObjectsFinish},
     {"scripts", ScriptsInit, Script_Free},
     {"timelines", TimelinesInit, nullptr},

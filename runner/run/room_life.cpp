@@ -1,3 +1,4 @@
+#include "runner/draw/text.h"
 #include "runner/run/room_life.h"
 
 #include <cstring>
@@ -387,6 +388,8 @@ void Run_EndGame()
     Run_Room_Set(nullptr);
     if (g_RoomLife.extensionsFinal && !g_RoomLife.extensionsFinal()) return;
     if (g_RoomLife.stopAllAudio) g_RoomLife.stopAllAudio();
+    // A restarted game starts with the default font, alignments and draw colour.
+    GR_Text_ResetToDefault();
 }
 
 void LoadGame()

@@ -65,9 +65,9 @@ TEST(GraphicFunctions, BlocksKeepTheirPlacesAndShareColourFunctions)
 {
     const Registered& r = Registration();
     // Display 15, window 43, screen saving 4, colours 26, shapes 13, coloured shapes 18,
-    // primitives 11, asset information 13, sprite drawing 11, corner ids 1, surfaces 30, vector
-    // edges 3; the text and skeleton blocks are not built yet.
-    ASSERT_EQ(r.count, 188);
+    // primitives 11, asset information 13, text 22, sprite drawing 11, corner ids 1, surfaces 30,
+    // vector edges 3; the skeleton block is not built yet.
+    ASSERT_EQ(r.count, 210);
     struct Block {
         int first;
         const char* firstName;
@@ -83,10 +83,11 @@ TEST(GraphicFunctions, BlocksKeepTheirPlacesAndShareColourFunctions)
         {101, "draw_point_color", 118, "draw_ellipse_colour"},
         {119, "draw_get_circle_precision", 129, "draw_vertex_texture_colour"},
         {130, "sprite_get_uvs", 142, "texture_get_uvs"},
-        {143, "draw_self", 153, "draw_sprite_tiled_ext"},
-        {154, "shader_enable_corner_id", 154, "shader_enable_corner_id"},
-        {155, "surface_create", 184, "surface_copy_part"},
-        {185, "draw_enable_swf_aa", 187, "draw_get_swf_aa_level"},
+        {143, "draw_get_font", 164, "draw_text_ext_transformed_colour"},
+        {165, "draw_self", 175, "draw_sprite_tiled_ext"},
+        {176, "shader_enable_corner_id", 176, "shader_enable_corner_id"},
+        {177, "surface_create", 206, "surface_copy_part"},
+        {207, "draw_enable_swf_aa", 209, "draw_get_swf_aa_level"},
     };
     for (const Block& b : blocks) {
         EXPECT_EQ(r.names[size_t(b.first)], b.firstName);
@@ -121,6 +122,10 @@ TEST(GraphicFunctions, BlocksKeepTheirPlacesAndShareColourFunctions)
         ASSERT_TRUE(Code_Function_Find(name, &a)) << name;
         EXPECT_EQ(the_functions[a].f_argnumb, count) << name;
     }
+    ASSERT_TRUE(Code_Function_Find("draw_text_ext_transformed_color", &a));
+    ASSERT_TRUE(Code_Function_Find("draw_text_ext_transformed_colour", &b));
+    EXPECT_EQ(the_functions[a].f_routine, the_functions[b].f_routine);
+    EXPECT_EQ(the_functions[a].f_argnumb, 13);
 }
 
 TEST(DisplayFunctions, SettingsKeepTheirRangesWithoutAWindow)

@@ -18,6 +18,8 @@
 #include "tools/gamedata/shader_writer.h"
 #include "tools/gamedata/sound_writer.h"
 #include "tools/gamedata/sprite_writer.h"
+#include "tools/gamedata/font_writer.h"
+#include "tools/fontsheet/glyph_sheet.h"
 #include "tools/gamedata/texture_group_writer.h"
 #include "tools/gamedata/wav_writer.h"
 
@@ -193,6 +195,22 @@ void TexturePagesChunk(json_object* spec, BuildContext& c, uint32_t)
     WriteTexturePages(c.w, entries);
 }
 
+// A glyph sheet described by {"file", "size", "first", "last", "width", "height"}: the same
+// description gives the same sheet, so a texture and a font can each name it.
+fontsheet::GlyphSheet Sheet(json_object* o, const BuildContext& c)
+{
+    std::string file = Text(o, "file", "");
+    if (file.empty()) Fail("a glyph sheet needs a \"file\"");
+    if (file[0] != '/' && !c.m.folder.empty()) file = c.m.folder + "/" + file;
+    fontsheet::GlyphSheet sheet;
+    std::string error;
+    if (!fontsheet::RenderGlyphSheet(file, float(Real(o, "size", 12)), int(Int(o, "first", 32)),
+                                     int(Int(o, "last", 127)), int(Int(o, "width", 256)), int(Int(o, "height", 256)),
+                                     &sheet, &error))
+        Fail(error);
+    return sheet;
+}
+
 void TexturesChunk(json_object* spec, BuildContext& c, uint32_t)
 {
     std::vector<TextureRecord> textures;
@@ -201,8 +219,13 @@ void TexturesChunk(json_object* spec, BuildContext& c, uint32_t)
         r.flags = uint32_t(Int(t, "flags", 0));
         r.extra = uint32_t(Int(t, "extra", 0));
         std::string file = Text(t, "file", "");
-        if (file.empty()) Fail("a texture needs a \"file\"");
-        r.data = ReadFile(c.m.folder.empty() ? file : c.m.folder + "/" + file);
+        if (json_object* sheet = Member(t, "sheet")) {
+            fontsheet::GlyphSheet g = Sheet(sheet, c);
+            r.data = fontsheet::EncodePNG(g.width, g.height, g.rgba);
+        } else {
+            if (file.empty()) Fail("a texture needs a \"file\" or a \"sheet\"");
+            r.data = ReadFile(c.m.folder.empty() ? file : c.m.folder + "/" + file);
+        }
         textures.push_back(std::move(r));
     }
     WriteTextures(c.w, textures, c.newGeneration);
@@ -696,6 +719,66 @@ void BackgroundsChunk(json_object* spec, BuildContext& c, uint32_t)
     WriteBackgrounds(c.w, backgrounds);
 }
 
+FontRecord Font(json_object* o, const BuildContext& c)
+{
+    FontRecord r;
+    if (json_object_is_type(o, json_type_null)) {
+        r.present = false;
+        return r;
+    }
+    r.name = Text(o, "name", "");
+    if (r.name.empty()) Fail("a font needs a name");
+    r.face = Text(o, "face", r.name);
+    json_object* sheet = Member(o, "sheet");
+    r.size = float(Real(o, "size", sheet ? Real(sheet, "size", 12) : 12));
+    r.bold = Int(o, "bold", 0) != 0;
+    r.italic = Int(o, "italic", 0) != 0;
+    const uint32_t first = uint32_t(Int(o, "first", sheet ? Int(sheet, "first", 32) : 32));
+    r.rangeWord = (first & 0xFFFF) | uint32_t(Int(o, "charset", 0) & 0xFF) << 16 |
+                  uint32_t((Int(o, "antialias", -1) + 1) & 0xFF) << 24;
+    r.last = int32_t(Int(o, "last", sheet ? Int(sheet, "last", 127) : 127));
+    r.entry = int32_t(Int(o, "entry", -1));
+    r.xscale = float(Real(o, "xscale", 1));
+    r.yscale = float(Real(o, "yscale", 1));
+    r.ascenderOffset = int32_t(Int(o, "ascender_offset", 0));
+    if (sheet) {
+        for (const fontsheet::GlyphBox& g : Sheet(sheet, c).glyphs) {
+            FontGlyph fg{g.ch, g.x, g.y, g.w, g.h, g.shift, g.offset, {}};
+            for (const fontsheet::Kerning& k : g.kerning) fg.kerning.push_back(FontKerning{k.other, k.amount});
+            r.glyphs.push_back(std::move(fg));
+        }
+    }
+    // Glyphs given as [char, x, y, w, h, shift, offset, [[before, amount], ...]].
+    for (json_object* g : Array(o, "glyphs")) {
+        if (!json_object_is_type(g, json_type_array) || json_object_array_length(g) < 7)
+            Fail("a font glyph is [char, x, y, w, h, shift, offset, pairs]");
+        FontGlyph fg;
+        int16_t* fields[] = {&fg.x, &fg.y, &fg.w, &fg.h, &fg.shift, &fg.offset};
+        fg.ch = uint16_t(AsInt(json_object_array_get_idx(g, 0), "a glyph character"));
+        for (size_t k = 0; k < 6; ++k)
+            *fields[k] = int16_t(AsInt(json_object_array_get_idx(g, k + 1), "a glyph field"));
+        if (json_object_array_length(g) > 7) {
+            json_object* pairs = json_object_array_get_idx(g, 7);
+            for (size_t k = 0; json_object_is_type(pairs, json_type_array) && k < json_object_array_length(pairs);
+                 ++k) {
+                json_object* pr = json_object_array_get_idx(pairs, k);
+                fg.kerning.push_back(
+                    FontKerning{uint16_t(AsInt(json_object_array_get_idx(pr, 0), "a kerning character")),
+                                int16_t(AsInt(json_object_array_get_idx(pr, 1), "a kerning amount"))});
+            }
+        }
+        r.glyphs.push_back(std::move(fg));
+    }
+    return r;
+}
+
+void FontsChunk(json_object* spec, BuildContext& c, uint32_t)
+{
+    std::vector<FontRecord> fonts;
+    for (json_object* o : Array(spec, "fonts")) fonts.push_back(Font(o, c));
+    WriteFonts(c.w, fonts, c.version);
+}
+
 // One row per chunk kind the manifest can describe. A new kind: its writer in chunks.cpp, a
 // small function here that reads its JSON, and a row.
 struct ChunkSpecWriter {
@@ -711,6 +794,7 @@ const ChunkSpecWriter kChunkWriters[] = {
     {"SOND", SoundsChunk},   {"AGRP", AudioGroupsChunk}, {"AUDO", AudioDataChunk},    {"SPRT", SpritesChunk},
     {"EMBI", EmbeddedImagesChunk}, {"TGIN", TextureGroupsChunk},
     {"BGND", BackgroundsChunk},
+    {"FONT", FontsChunk},
 };
 // clang-format on
 

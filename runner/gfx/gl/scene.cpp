@@ -5,6 +5,7 @@
 #include "runner/gfx/gl/gl_api.h"
 #include "runner/gfx/gl/texture.h"
 #include "runner/gfx/gl/vertex_batch.h"
+#include "runner/gfx/graphics_perf_least.h"
 
 int g_SceneBegin = 0;
 bool FrameToggle = false;
@@ -50,4 +51,5 @@ void GR_D3D_Finish_Frame(bool present)
     if (!g_GraphicsInitialised) return;
     Graphics::SceneEnd();
     if (present) Graphics::Flip();
+    ++GraphicsPerf::ms_frameCount;
 }
