@@ -21,6 +21,7 @@
 #include "runner/run/header.h"
 #include "runner/run/room.h"
 #include "runner/run/room_life.h"
+#include "runner/run/room_draw.h"
 #include "runner/run/room_order.h"
 #include "runner/run/room_table.h"
 #include "runner/run/run_console.h"
@@ -211,7 +212,6 @@ int MainLoop_Process()
         if (!Run_Paused) {
             DoAStep();
             ActOnNewRoom(true);
-            Room_UpdateViews();
         }
     }
 
@@ -286,7 +286,10 @@ void DoAStep()
     if (Check()) return;
 
     RemoveMarked();
-    if (Draw_Automatic) UpdateActiveLists();
+    if (Draw_Automatic) {
+        Draw_Room();
+        UpdateActiveLists();
+    }
     if (Run_Room) Run_Room->ScrollBackground();
     UpdateActiveLists();
     DoGenerationalGC(-1);

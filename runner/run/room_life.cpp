@@ -21,6 +21,7 @@
 #include "runner/run/camera_wiring.h"
 #include "runner/run/header.h"
 #include "runner/run/room.h"
+#include "runner/run/room_draw.h"
 #include "runner/run/room_order.h"
 
 CInstance** persinst = nullptr;
@@ -232,6 +233,7 @@ void StartRoom(int index, bool startingGame)
     }
     FreeCarried();
     RebuildTree(true);
+    Draw_Room_SetSize();
     Cameras_StartRoom();
 
     if (fresh) {
