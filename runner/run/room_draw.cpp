@@ -109,8 +109,8 @@ void DrawViews(CRoom* room)
     float scaleX = g_DisplayScaleX, scaleY = g_DisplayScaleY;
     for (int i = 0; i < 8; ++i) {
         CViewKV& v = room->m_Views[i];
-        if (!v.visible) continue;
         Current_View = i;
+        if (!v.visible) continue;
         bool onSurface = v.surfaceId != -1 && GR_Surface_Exists(v.surfaceId);
         if (onSurface) {
             Graphics::Flush();

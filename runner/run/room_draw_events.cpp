@@ -109,9 +109,10 @@ bool RunPass(const tagVXRECT* rect, int type, int subtype, bool setDepth, bool c
         }
     };
     if (room->m_layerCount == 0) {
-        // Events run in the list's order; drawing order matters only for the draw itself.
-        for (CInstance* inst = room->m_Active.head; inst;) {
-            CInstance* next = inst->i_activenext;
+        // In drawing order, as the draw itself: the deepest first, which is the active list's
+        // tail (it runs in ascending depth from its head).
+        for (CInstance* inst = room->m_Active.tail; inst;) {
+            CInstance* next = inst->i_activeprev;
             if (HasEvent(inst, type, subtype)) {
                 clear();
                 Perform_Event(inst, inst, type, subtype);
