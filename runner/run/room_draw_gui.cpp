@@ -55,8 +55,6 @@ void RenderSurface_AspectAdjusted(int surface, int x, int y, int width, int heig
     Room_AspectArea(float(GR_Surface_Get_Width(surface)), float(GR_Surface_Get_Height(surface)), float(width),
                     float(height), keepAspect, area);
     if (resetStates) {
-        // The GUI draws after this with the states the game set, so they are kept aside.
-        g_States.SaveStates();
         for (eRenderState s : {eRS_CullMode, eRS_ZEnable, eRS_Lighting, eRS_FogEnable, eRS_AlphaBlendEnable,
                                eRS_AlphaTestEnable, eRS_StencilEnable})
             Graphics::SetRenderState(s, 0);
@@ -70,7 +68,7 @@ void RenderSurface_AspectAdjusted(int surface, int x, int y, int width, int heig
         g_Display_x2 = int(area[2]);
         g_Display_y1 = 0;
         g_Display_y2 = g_DeviceHeight;
-        g_States.RestoreStates();
+        // The states set above went straight to GL: the game's own go out again for the GUI.
         g_States.Force();
     }
 }

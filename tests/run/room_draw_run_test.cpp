@@ -44,7 +44,7 @@ TEST(RoomDrawGame, OneFrameRunsEveryPassInOrderThroughBothViews)
     Add(expected, Both("gui", 7));
     Add(expected, Both("gui end", 7));
     // The recorder that reads the pixels ends the GUI pass.
-    expected.push_back("port 0: room 000040 block ff0000 hidden block 000040");
-    expected.push_back("port 32: room 000040 block ff0000 hidden block 000040");
+    expected.push_back("port 0: room 000040 block ff0000 see-through 000040 hidden block 000040");
+    expected.push_back("port 32: room 000040 block ff0000 see-through 000040 hidden block 000040");
     EXPECT_EQ(test_process::TraceLines(r.out), expected) << r.out;
 }

@@ -26,14 +26,14 @@ void ManualClear(unsigned colour, float z, int flags)
     // GL writes no depth while the depth test is off, so a depth clear keeps the test on and
     // lets every fragment pass.
     bool depth = (flags & eClear_DepthStencil) != 0;
-    Graphics::SetRenderState(eRS_ZEnable, depth ? 1 : 0);
-    if (depth) Graphics::SetRenderState(eRS_ZFunc, 8);  // always
-    Graphics::SetRenderState(eRS_AlphaBlendEnable, 0);
-    Graphics::SetRenderState(eRS_AlphaTestEnable, 0);
-    Graphics::SetRenderState(eRS_Lighting, 0);
-    Graphics::SetRenderState(eRS_CullMode, eCull_None);
-    Graphics::SetRenderState(eRS_ColorWriteEnable, (flags & eClear_Colour) ? 15 : 0);
-    Graphics::SetRenderState(eRS_ZWriteEnable, depth ? 1 : 0);
+    g_States.SetRenderState(eRS_ZEnable, depth ? 1 : 0);
+    if (depth) g_States.SetRenderState(eRS_ZFunc, 8);  // always
+    g_States.SetRenderState(eRS_AlphaBlendEnable, 0);
+    g_States.SetRenderState(eRS_AlphaTestEnable, 0);
+    g_States.SetRenderState(eRS_Lighting, 0);
+    g_States.SetRenderState(eRS_CullMode, eCull_None);
+    g_States.SetRenderState(eRS_ColorWriteEnable, (flags & eClear_Colour) ? 15 : 0);
+    g_States.SetRenderState(eRS_ZWriteEnable, depth ? 1 : 0);
 
     vxMatrix identity;
     identity.SetIdentity();
@@ -63,11 +63,12 @@ bool ViewportCoversTarget()
 void NormalClear(unsigned colour, int stencil, int flags)
 {
     g_States.SaveStates();
-    Graphics::SetRenderState(eRS_ColorWriteEnable, 15);
-    Graphics::SetRenderState(eRS_AlphaBlendEnable, 0);
-    Graphics::SetRenderState(eRS_StencilWriteMask, 0xFFFFFFFFu);
-    Graphics::SetRenderState(eRS_ZWriteEnable, 1);
-    Graphics::SetRenderState(eRS_StencilEnable, 1);
+    // Through the manager, so that restoring the saved states sets GL back as well.
+    g_States.SetRenderState(eRS_ColorWriteEnable, 15);
+    g_States.SetRenderState(eRS_AlphaBlendEnable, 0);
+    g_States.SetRenderState(eRS_StencilWriteMask, 0xFFFFFFFFu);
+    g_States.SetRenderState(eRS_ZWriteEnable, 1);
+    g_States.SetRenderState(eRS_StencilEnable, 1);
 
     GLbitfield mask = 0;
     if (flags & eClear_Colour) {

@@ -1,7 +1,8 @@
 // The room's frame run by the runner: two recorders trace every draw pass of one frame with the
 // view it runs in, the two views' cameras trace their begin and end scripts, and at the end of
 // the GUI pass the window's pixels show the room colour and the block drawn by itself (its
-// object has no draw event) once in each view's port, and the invisible block nowhere.
+// object has no draw event) once in each view's port, blended over the room where it is
+// see-through, and the invisible block nowhere.
 #include <cstdint>
 
 #include "runner/gfx/gl/view_frame.h"
@@ -75,8 +76,8 @@ void kvl_Object_obj_recorder_Draw_75(CInstance* self, CInstance*)
 {
     Record(self, "gui end");
     if (g_frame != kTracedFrame || self->i_id != 100001) return;
-    // Room points (4, 4), (12, 12) and (12, 28) in the left port and again in the right one.
+    // Room points (4, 4), (12, 12), (9, 12) and (12, 28) in the left port and again in the right.
     for (int port : {0, 32})
-        Trace(self, "port %d: room %06x block %06x hidden block %06x", port, WindowPixel(port + 4, 4),
-              WindowPixel(port + 12, 12), WindowPixel(port + 12, 28));
+        Trace(self, "port %d: room %06x block %06x see-through %06x hidden block %06x", port, WindowPixel(port + 4, 4),
+              WindowPixel(port + 12, 12), WindowPixel(port + 9, 12), WindowPixel(port + 12, 28));
 }
