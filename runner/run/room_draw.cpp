@@ -17,6 +17,7 @@
 #include "runner/gfx/gl/transform.h"
 #include "runner/gfx/gl/vertex_batch.h"
 #include "runner/gfx/surface.h"
+#include "runner/gfx/texture_table.h"
 #include "runner/instance/event.h"
 #include "runner/instance/instance.h"
 #include "runner/instance/run_state.h"
@@ -116,7 +117,7 @@ void DrawViews(CRoom* room)
             Graphics::Flush();
             if (g_isPelk) g_CM.SetActiveCamera(v.cameraId);
             VXKVL_surface_set_target_ext(0, v.surfaceId);
-            g_pCurrentViewSurfaceTexture = GR_Surface_Get(v.surfaceId);
+            g_pCurrentViewSurfaceTexture = GR_Texture_Get_Surface(GR_Surface_Get_Texture(v.surfaceId));
             GR_D3D_Set_View_Port(0, 0, GR_Surface_Get_Width(v.surfaceId), GR_Surface_Get_Height(v.surfaceId));
         } else {
             GR_D3D_Set_View_Port(int(float(v.portX) * g_DisplayScaleX), int(float(v.portY) * g_DisplayScaleY),
