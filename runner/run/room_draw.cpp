@@ -172,7 +172,12 @@ void DrawCursor()
 void Draw_Room()
 {
     CRoom* room = Run_Room;
-    if (!room || !g_GraphicsInitialised) return;
+    if (!room) return;
+    if (!g_GraphicsInitialised) {
+        // Nothing can be drawn, but the views still follow their targets.
+        Room_UpdateViews();
+        return;
+    }
     PrepareAppSurface();
 
     tagVXRECT device = {0, 0, g_DeviceWidth, g_DeviceHeight};
