@@ -10,6 +10,17 @@ bool g_bManualClear = false;
 
 namespace {
 
+// The clear sets these straight on GL; the manager's own values, which it believes applied, are
+// put back afterwards, or a clear would leave blending off for everything drawn after it.
+constexpr eRenderState kClearStates[] = {
+    eRS_ZEnable,          eRS_ZFunc,        eRS_AlphaBlendEnable, eRS_AlphaTestEnable, eRS_Lighting, eRS_CullMode,
+    eRS_ColorWriteEnable, eRS_ZWriteEnable, eRS_StencilWriteMask, eRS_StencilEnable};
+
+void PutBackManagerStates()
+{
+    for (eRenderState s : kClearStates) Graphics::SetRenderState(s, g_States.GetRenderState(s));
+}
+
 // Drivers that clear badly get a full-target quad instead; the quad writes the z argument as its
 // depth and leaves stencil alone.
 void ManualClear(unsigned colour, float z, int flags)
@@ -26,14 +37,14 @@ void ManualClear(unsigned colour, float z, int flags)
     // GL writes no depth while the depth test is off, so a depth clear keeps the test on and
     // lets every fragment pass.
     bool depth = (flags & eClear_DepthStencil) != 0;
-    g_States.SetRenderState(eRS_ZEnable, depth ? 1 : 0);
-    if (depth) g_States.SetRenderState(eRS_ZFunc, 8);  // always
-    g_States.SetRenderState(eRS_AlphaBlendEnable, 0);
-    g_States.SetRenderState(eRS_AlphaTestEnable, 0);
-    g_States.SetRenderState(eRS_Lighting, 0);
-    g_States.SetRenderState(eRS_CullMode, eCull_None);
-    g_States.SetRenderState(eRS_ColorWriteEnable, (flags & eClear_Colour) ? 15 : 0);
-    g_States.SetRenderState(eRS_ZWriteEnable, depth ? 1 : 0);
+    Graphics::SetRenderState(eRS_ZEnable, depth ? 1 : 0);
+    if (depth) Graphics::SetRenderState(eRS_ZFunc, 8);  // always
+    Graphics::SetRenderState(eRS_AlphaBlendEnable, 0);
+    Graphics::SetRenderState(eRS_AlphaTestEnable, 0);
+    Graphics::SetRenderState(eRS_Lighting, 0);
+    Graphics::SetRenderState(eRS_CullMode, eCull_None);
+    Graphics::SetRenderState(eRS_ColorWriteEnable, (flags & eClear_Colour) ? 15 : 0);
+    Graphics::SetRenderState(eRS_ZWriteEnable, depth ? 1 : 0);
 
     vxMatrix identity;
     identity.SetIdentity();
@@ -47,6 +58,7 @@ void ManualClear(unsigned colour, float z, int flags)
     Graphics::Flush();
 
     g_States.RestoreStates();
+    PutBackManagerStates();
     Graphics::SetMatrices(world.m, view.m, projection.m);
     Shader_Set(shader);
     FlushShader();
@@ -63,12 +75,11 @@ bool ViewportCoversTarget()
 void NormalClear(unsigned colour, int stencil, int flags)
 {
     g_States.SaveStates();
-    // Through the manager, so that restoring the saved states sets GL back as well.
-    g_States.SetRenderState(eRS_ColorWriteEnable, 15);
-    g_States.SetRenderState(eRS_AlphaBlendEnable, 0);
-    g_States.SetRenderState(eRS_StencilWriteMask, 0xFFFFFFFFu);
-    g_States.SetRenderState(eRS_ZWriteEnable, 1);
-    g_States.SetRenderState(eRS_StencilEnable, 1);
+    Graphics::SetRenderState(eRS_ColorWriteEnable, 15);
+    Graphics::SetRenderState(eRS_AlphaBlendEnable, 0);
+    Graphics::SetRenderState(eRS_StencilWriteMask, 0xFFFFFFFFu);
+    Graphics::SetRenderState(eRS_ZWriteEnable, 1);
+    Graphics::SetRenderState(eRS_StencilEnable, 1);
 
     GLbitfield mask = 0;
     if (flags & eClear_Colour) {
@@ -91,6 +102,7 @@ void NormalClear(unsigned colour, int stencil, int flags)
         g_GL.Clear(mask);
     }
     g_States.RestoreStates();
+    PutBackManagerStates();
 }
 
 }  // namespace
