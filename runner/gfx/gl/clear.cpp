@@ -97,12 +97,13 @@ void NormalClear(unsigned colour, int stencil, int flags)
     if (ViewportCoversTarget()) {
         g_GL.Disable(GL_SCISSOR_TEST);
         g_GL.Clear(mask);
+        PutBackManagerStates();
         g_GL.Enable(GL_SCISSOR_TEST);
     } else {
         g_GL.Clear(mask);
+        PutBackManagerStates();
     }
     g_States.RestoreStates();
-    PutBackManagerStates();
 }
 
 }  // namespace
