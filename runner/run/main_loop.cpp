@@ -9,6 +9,8 @@
 #include "runner/core/object_base.h"
 #include "runner/core/timing.h"
 #include "runner/data/buffer_handles.h"
+#include "runner/gfx/gl/frame.h"
+#include "runner/gfx/gl/render_states.h"
 #include "runner/instance/animate.h"
 #include "runner/instance/collision.h"
 #include "runner/instance/event.h"
@@ -225,6 +227,8 @@ void DoAStep()
     int64_t now = g_pfnMainLoopClock();
     g_KVL_DeltaTime = now - g_KVL_LastTime;
     g_KVL_LastTime = now;
+    // The shell framed the frame straight on GL: every state the game set goes out again.
+    if (g_GraphicsInitialised) g_States.Force();
     // Every event of the step reads the input as it stood when the step began.
     IO_Start_Step();
 

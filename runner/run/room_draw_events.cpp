@@ -109,6 +109,10 @@ bool RunPass(const tagVXRECT* rect, int type, int subtype, bool setDepth, bool c
         }
     };
     if (room->m_layerCount == 0) {
+        // No object has the event: nothing in the room can answer it.
+        if (type >= 0 && type < OBJ_LIST_TYPES && subtype >= 0 && subtype < OBJ_LIST_SUBTYPES &&
+            obj_numb_event[type][subtype] < 1)
+            return false;
         // In drawing order, as the draw itself: the deepest first, which is the active list's
         // tail (it runs in ascending depth from its head).
         for (CInstance* inst = room->m_Active.tail; inst;) {
