@@ -5,6 +5,7 @@
 // transform over a window showing a smaller application surface.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "runner/core/gc.h"
@@ -79,23 +80,25 @@ protected:
     }
     void AddInstance(CLayer* layer, CInstance* inst)
     {
-        elements.emplace_back(new CLayerInstanceElement);
-        auto* e = static_cast<CLayerInstanceElement*>(elements.back().get());
+        instanceElements.emplace_back(new CLayerInstanceElement);
+        CLayerInstanceElement* e = instanceElements.back().get();
         e->m_type = LAYER_ELEMENT_INSTANCE;
         e->m_pInstance = inst;
         Append(layer, e);
     }
     void AddSprite(CLayer* layer)
     {
-        elements.emplace_back(new CLayerSpriteElement);
-        elements.back()->m_type = LAYER_ELEMENT_SPRITE;
-        Append(layer, elements.back().get());
+        spriteElements.emplace_back(new CLayerSpriteElement);
+        spriteElements.back()->m_type = LAYER_ELEMENT_SPRITE;
+        Append(layer, spriteElements.back().get());
     }
 
     CRoom room;
     std::vector<CInstance*> instances;
     std::vector<std::unique_ptr<CLayer>> layers;
-    std::vector<std::unique_ptr<CLayerElementBase>> elements;
+    // Each kind in its own list: the element records are plain structs, deleted as what they are.
+    std::vector<std::unique_ptr<CLayerInstanceElement>> instanceElements;
+    std::vector<std::unique_ptr<CLayerSpriteElement>> spriteElements;
     bool savedGC = false;
 };
 
