@@ -1,4 +1,4 @@
-// The room's frame run by the runner: two recorders trace every draw pass of one frame with the
+// The room's frame run by the runner: a recorder traces every draw pass of one frame with the
 // view it runs in, the two views' cameras trace their begin and end scripts, and at the end of
 // the GUI pass the window's pixels show the room colour and the block drawn by itself (its
 // object has no draw event) once in each view's port, blended over the room where it is
@@ -24,7 +24,7 @@ int g_frame = 0;
 
 void Record(CInstance* self, const char* pass)
 {
-    if (g_frame == kTracedFrame) Trace(self, "%s %d view %d", pass, self->i_id, Current_View);
+    if (g_frame == kTracedFrame) Trace(self, "%s view %d", pass, Current_View);
 }
 
 // A pixel of the window, counted from the top, as 0xRRGGBB.
@@ -49,7 +49,6 @@ RValue& kvl_Script_scr_cam_end(CInstance* self, CInstance*, RValue& result, int,
 
 void kvl_Object_obj_recorder_Create_0(CInstance* self, CInstance*)
 {
-    if (self->i_id != 100001) return;
     for (int view = 0; view < 2; ++view) {
         double camera = Num(self, kViewGetCamera, {view});
         Do(self, kCameraSetBeginScript, {camera, kScriptCamBegin});
@@ -59,7 +58,6 @@ void kvl_Object_obj_recorder_Create_0(CInstance* self, CInstance*)
 
 void kvl_Object_obj_recorder_Step_0(CInstance* self, CInstance*)
 {
-    if (self->i_id != 100001) return;
     ++g_frame;
     if (g_frame > kTracedFrame) GameEnd(self);
 }
@@ -75,7 +73,7 @@ void kvl_Object_obj_recorder_Draw_64(CInstance* self, CInstance*) { Record(self,
 void kvl_Object_obj_recorder_Draw_75(CInstance* self, CInstance*)
 {
     Record(self, "gui end");
-    if (g_frame != kTracedFrame || self->i_id != 100001) return;
+    if (g_frame != kTracedFrame) return;
     // Room points (4, 4), (12, 12), (9, 12) and (12, 28) in the left port and again in the right.
     for (int port : {0, 32})
         Trace(self, "port %d: room %06x block %06x see-through %06x hidden block %06x", port, WindowPixel(port + 4, 4),
