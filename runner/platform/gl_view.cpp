@@ -3,6 +3,8 @@
 #include "runner/core/console.h"
 #include "runner/gfx/display.h"
 #include "runner/gfx/gl/gl_api.h"
+#include "runner/gfx/gl/render_target.h"
+#include "runner/gfx/gl/vertex_batch.h"
 #include "runner/gfx/gl/view_frame.h"
 #include "runner/gfx/image_readers.h"
 #include "runner/platform/paths.h"
@@ -20,6 +22,8 @@ IShellHost* s_lookupHost = nullptr;
 void* LookUp(const char* name) { return s_lookupHost ? s_lookupHost->GLProc(name) : nullptr; }
 
 }  // namespace
+
+GLView::~GLView() { Release(); }
 
 bool GLView::InitOpenGL()
 {
@@ -72,6 +76,7 @@ void GLView::Release()
     GLFrame_SplashFree(m_splash);
     m_splash = 0;
     m_splashW = m_splashH = 0;
+    m_primary.reset();
     GL_ClearFunctions();
     m_host.DestroyContext();
     m_context = false;
@@ -100,6 +105,7 @@ void GLView::SetRenderSize(int w, int h)
     m_requiresClear = true;
     m_renderW = w;
     m_renderH = h;
+    m_primary.reset();
     ReadSizes();
     dbg_csol->Output("!!!!########  rendersize=(%f,%f) - displayWidthHeight(%d,%d)\n", double(w), double(h),
                      g_DeviceWidth, g_DeviceHeight);
@@ -115,6 +121,13 @@ void GLView::BeginRender(bool splash)
     if (!m_context) return;
     m_host.GetContentSize(&g_ClientWidth, &g_ClientHeight);
     m_host.GetDrawableSize(&g_DeviceWidth, &g_DeviceHeight);
+    EnsurePrimaryTarget();
+    if (m_primary) {
+        // A frame begun inside another draws into the same target and is presented once.
+        if (!m_primaryBound) pushRenderBufferStack();
+        bindFBO(int(m_primary->renderBuffer()), g_DeviceWidth, g_DeviceHeight);
+        m_primaryBound = true;
+    }
     GLFrame_Begin(g_DeviceWidth, g_DeviceHeight, m_requiresClear || splash);
     m_requiresClear = false;
     if (splash) {
@@ -127,7 +140,28 @@ void GLView::BeginRender(bool splash)
 void GLView::EndRender(bool flip, bool sleepTiming, void (*waitForBlank)(int), int syncInterval)
 {
     if (!m_context) return;
+    if (m_primaryBound) {
+        Graphics::Flush();
+        popRenderBufferStack();
+        bindFBO(0, -1, -1);
+        m_primaryBound = false;
+        GLFrame_PresentTarget(m_primary->textureName(), g_DeviceWidth, g_DeviceHeight);
+    }
     if (flip) GLFrame_End(g_DeviceWidth, g_DeviceHeight);
     if (!sleepTiming && waitForBlank) waitForBlank(syncInterval);
     m_host.Swap();
+}
+
+// The target follows the drawable: the render size is in points, and the drawable may be larger.
+void GLView::EnsurePrimaryTarget()
+{
+    if (m_noPrimary || !GL_Loaded() || g_DeviceWidth <= 0 || g_DeviceHeight <= 0) return;
+    if (m_primary && int(m_primary->width()) == g_DeviceWidth && int(m_primary->height()) == g_DeviceHeight) return;
+    m_primary = std::make_unique<GLRenderTarget>(double(g_DeviceWidth), double(g_DeviceHeight));
+    if (!m_primary->isOk()) {
+        dbg_csol->Output("No render target for the view: frames are drawn to the window\n");
+        m_primary.reset();
+        m_noPrimary = true;
+    }
+    m_requiresClear = true;
 }

@@ -1,9 +1,11 @@
 #pragma once
 // The window's GL view: it makes the one GL context (a full frame buffer, else one without depth
 // and stencil), keeps the client, device and display sizes, and frames every frame.
+#include <memory>
 #include <string>
 
 #include "runner/gfx/display.h"
+#include "runner/gfx/gl/render_target.h"
 #include "runner/platform/shell_host.h"
 
 // Sizes the view writes for the graphics layer (the device and display sizes live there).
@@ -12,7 +14,7 @@ extern int g_ClientWidth, g_ClientHeight;  // the window's content, in points
 class GLView {
 public:
     explicit GLView(IShellHost& host) : m_host(host) {}
-    ~GLView() { Release(); }
+    ~GLView();
 
     // Makes the context and fills the GL table from it; false when neither frame buffer can be had,
     // and every later call then does nothing.
@@ -36,9 +38,14 @@ public:
     void SetSplashFile(const std::string& path);
     int SplashWidth() const { return m_splashW; }
     int SplashHeight() const { return m_splashH; }
+    // The off-screen target every frame is drawn into, of the drawable's size; null before the
+    // first frame and where the driver offers no framebuffer objects (frames then go straight
+    // to the window).
+    GLRenderTarget* PrimaryRenderTarget() const { return m_primary.get(); }
 
 private:
     void ReadSizes();
+    void EnsurePrimaryTarget();
 
     IShellHost& m_host;
     bool m_context = false;
@@ -46,4 +53,7 @@ private:
     int m_renderW = 0, m_renderH = 0;
     unsigned m_splash = 0;
     int m_splashW = 0, m_splashH = 0;
+    std::unique_ptr<GLRenderTarget> m_primary;
+    bool m_primaryBound = false;
+    bool m_noPrimary = false;  // the driver could not make one: draw to the window
 };

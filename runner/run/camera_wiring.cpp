@@ -205,16 +205,4 @@ void Room_UpdateViews()
                  v.portY,   v.portW, v.portH, v.angle, v.surfaceId, v.cameraId};
     }
     Window_DefineRoomViews(in, g_ApplicationWidth, g_ApplicationHeight);
-    if (!g_isPelk) return;
-    // What the view loop of the room drawing does before it draws each view.
-    for (int i = 0; i < 8; ++i) {
-        const CViewKV& v = Run_Room->m_Views[i];
-        if (!v.visible || v.cameraId == -1) continue;
-        Current_View = i;
-        if (CCamera* c = g_CM.GetCamera(v.cameraId)) {
-            c->ApplyMatrices();
-            g_CM.SetActiveCamera(v.cameraId);
-        }
-    }
-    Current_View = 0;
 }

@@ -8,6 +8,6 @@ void Cameras_Install();
 // Room start and room end of the cameras (new-generation mode).
 void Cameras_StartRoom();
 void Cameras_EndRoom();
-// Once a drawn frame: views follow their targets, the view records are rebuilt and every
-// visible view's camera (or the default camera over the whole room) is applied.
+// Once a drawn frame, before its views are drawn: views follow their targets and the view
+// records are rebuilt (the room drawing applies each view's camera as it draws the view).
 void Room_UpdateViews();

@@ -11,6 +11,8 @@
 #include "runner/core/timing.h"
 #include "runner/data/buffer_handles.h"
 #include "runner/instance/active_walk.h"
+#include "runner/gfx/gl/frame.h"
+#include "runner/gfx/gl/render_states.h"
 #include "runner/instance/animate.h"
 #include "runner/instance/collision.h"
 #include "runner/instance/event.h"
@@ -25,6 +27,7 @@
 #include "runner/run/header.h"
 #include "runner/run/room.h"
 #include "runner/run/room_life.h"
+#include "runner/run/room_draw.h"
 #include "runner/run/room_order.h"
 #include "runner/run/room_table.h"
 #include "runner/run/run_console.h"
@@ -214,7 +217,6 @@ int MainLoop_Process()
         if (!Run_Paused) {
             DoAStep();
             ActOnNewRoom(true);
-            Room_UpdateViews();
         }
     }
 
@@ -228,6 +230,8 @@ void DoAStep()
     int64_t now = g_pfnMainLoopClock();
     g_KVL_DeltaTime = now - g_KVL_LastTime;
     g_KVL_LastTime = now;
+    // The shell framed the frame straight on GL: every state the game set goes out again.
+    if (g_GraphicsInitialised) g_States.Force();
     // Every event of the step reads the input as it stood when the step began.
     IO_Start_Step();
 
@@ -286,7 +290,10 @@ void DoAStep()
     ParticleSystem_UpdateAll();
 
     RemoveMarked();
-    if (Draw_Automatic) UpdateActiveLists();
+    if (Draw_Automatic) {
+        Draw_Room();
+        UpdateActiveLists();
+    }
     if (Run_Room) Run_Room->ScrollBackground();
     UpdateActiveLists();
     DoGenerationalGC(-1);

@@ -67,6 +67,7 @@
 #include "runner/run/load_game.h"
 #include "runner/run/main_loop.h"
 #include "runner/run/rom_disk.h"
+#include "runner/run/room_draw.h"
 #include "runner/vm/native_calls.h"
 #include "runner/data/sandbox.h"
 #include "runner/platform/paths.h"
@@ -452,6 +453,7 @@ const SModule s_modules[] = {
     {"sprite and surface drawing", DrawWiring_Install, nullptr},
     {"particles", Particles_Install, FINALIZE_Particle_Main},
     {"dialogs", Dialogs_Install, Dialogs_Reset},
+    {"room drawing", RoomDraw_Install, RoomDraw_Finish},
 };
 constexpr int kModuleCount = sizeof s_modules / sizeof s_modules[0];
 

@@ -24,6 +24,7 @@
 #include "runner/run/particle_wiring.h"
 #include "runner/run/header.h"
 #include "runner/run/room.h"
+#include "runner/run/room_draw.h"
 #include "runner/run/room_order.h"
 
 CInstance** persinst = nullptr;
@@ -239,6 +240,7 @@ void StartRoom(int index, bool startingGame)
     }
     FreeCarried();
     RebuildTree(true);
+    Draw_Room_SetSize();
     Cameras_StartRoom();
     Particles_StartRoom();
 

@@ -31,7 +31,7 @@ TEST(CameraGame, TheViewCameraFollowsThePlayerAcrossTheRoom)
         if (x > 680) x = 680;
         expected.push_back("frame " + std::to_string(f) + ": player x " + std::to_string(100 + 50 * f) +
                            ", view camera x " + std::to_string(x) + " y 0, panned x " + std::to_string(10 * (f - 1)));
-        if (f == 2) expected.push_back("active is the second view's camera 1");
+        if (f == 2) expected.push_back("active camera between frames -1");
     }
     EXPECT_EQ(test_process::TraceLines(r.out), expected) << r.out;
 }

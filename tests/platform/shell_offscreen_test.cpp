@@ -1,4 +1,4 @@
-// labels: shell gl
+// labels: shell gl room_draw
 // The real shell on SDL's off-screen driver with a real GL context: it opens its window, a frame
 // clears to a colour that reads back from the window's framebuffer, and the shell ends with 0.
 #include <unistd.h>
@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "runner/gfx/gl/frame.h"
+#include "runner/gfx/gl/render_target.h"
 #include "runner/gfx/gl/view_frame.h"
 #include "runner/gfx/image_readers.h"
 #include "tests/platform/shell_fixture.h"
@@ -101,4 +103,45 @@ TEST(ShellOffscreen, SplashFitKeepsTheAspectRatio)
         EXPECT_FLOAT_EQ(q.x1, c.want.x1) << c.tw << "x" << c.th;
         EXPECT_FLOAT_EQ(q.y1, c.want.y1) << c.tw << "x" << c.th;
     }
+}
+
+// Every frame is drawn into the view's own target of the drawable's size and copied to the
+// window at its end the right way up: the top half cleared red in the target is the window's
+// top half. A frame begun inside another uses the same target and leaves the stack as it was.
+TEST(ShellOffscreen, FramesGoThroughThePrimaryTargetAndArePresentedUpright)
+{
+    std::unique_ptr<IShellHost> host = ShellHost_CreateSdl();
+    ASSERT_TRUE(host->Start(true));
+    ASSERT_TRUE(host->CreateWindow("target", 64, 48, false));
+    uint32_t top = 0, bottom = 0;
+    {
+        GLView view(*host);
+        ASSERT_TRUE(view.InitOpenGL());
+        view.SetRenderSize(64, 48);
+        int level = countRenderBufferStack();
+        view.BeginRender(false);
+        GLRenderTarget* target = view.PrimaryRenderTarget();
+        ASSERT_NE(target, nullptr);
+        EXPECT_EQ(int(target->width()), g_DeviceWidth);
+        EXPECT_EQ(int(target->height()), g_DeviceHeight);
+        EXPECT_EQ(g_CurrentFrameBuffer, int(target->renderBuffer()));
+        view.BeginRender(false);
+        EXPECT_EQ(countRenderBufferStack(), level + 1);
+        view.EndRender(false, true, nullptr, 0);
+        EXPECT_EQ(countRenderBufferStack(), level);
+        EXPECT_EQ(g_CurrentFrameBuffer, 0);
+
+        view.BeginRender(false);
+        GLFrame_Clear(0, 0, 1, 1);
+        Graphics::SetViewPort(0, 0, 64, 24);  // the top half, counted from the top
+        GLFrame_Clear(1, 0, 0, 1);
+        popRenderBufferStack();
+        bindFBO(0, -1, -1);
+        GLFrame_PresentTarget(target->textureName(), g_DeviceWidth, g_DeviceHeight);
+        top = GLFrame_ReadPixel(32, 40);
+        bottom = GLFrame_ReadPixel(32, 8);
+    }
+    host->Stop();
+    EXPECT_EQ(top, 0xFF0000FFu) << std::hex << top;
+    EXPECT_EQ(bottom, 0xFFFF0000u) << std::hex << bottom;
 }

@@ -1,6 +1,9 @@
-// The example game's compiled code: one object that greets, counts a second of steps with its
-// alarm and ends the game.
+// The example game's compiled code: one object that greets, counts ten seconds of steps with its
+// alarm and ends the game, and balls that move across the room, bounce at its edges and are
+// drawn by the room (their object has no draw event of its own).
 #include <cstdio>
+
+#include "runner/run/room.h"
 
 #include "runner/core/code_call.h"
 #include "runner/core/strings.h"
@@ -13,6 +16,8 @@ extern SKVLFuncRef* g_Funcs[];
 namespace {
 
 enum { kShowDebugMessage = 0, kGameEnd = 1 };
+constexpr int kRunSteps = 300;
+constexpr float kBallRadius = 8.0f;
 int g_steps = 0;
 
 void Say(CInstance* self, const char* text)
@@ -31,7 +36,7 @@ void Say(CInstance* self, const char* text)
 void kvl_Object_obj_greeter_Create_0(CInstance* self, CInstance*)
 {
     Say(self, "Hello from the example game");
-    self->SetTimer(0, 30);
+    self->SetTimer(0, kRunSteps);
 }
 
 void kvl_Object_obj_greeter_Step_0(CInstance*, CInstance*) { ++g_steps; }
@@ -43,4 +48,22 @@ void kvl_Object_obj_greeter_Alarm_0(CInstance* self, CInstance*)
     Say(self, text);
     RValue result = MakeUndefined();
     VXKVL_CallLegacyFunction(self, self, &result, 0, g_Funcs[kGameEnd]->index, nullptr);
+}
+
+void kvl_Object_obj_ball_Create_0(CInstance* self, CInstance*)
+{
+    // Each ball its own way and pace, from its id.
+    int n = self->i_id % 7;
+    self->SetHspeed(float(1 + n) * (n % 2 ? 1.0f : -1.0f));
+    self->SetVspeed(float(5 - n % 4) * (n % 3 ? -1.0f : 1.0f));
+    self->i_imageblend = 0xFFFFFF - uint32_t(n) * 0x202000;
+}
+
+void kvl_Object_obj_ball_Step_0(CInstance* self, CInstance*)
+{
+    if (!Run_Room) return;
+    float w = float(Run_Room->m_width), h = float(Run_Room->m_height);
+    float x = self->i_x + self->i_hspeed, y = self->i_y + self->i_vspeed;
+    if (x < kBallRadius || x > w - kBallRadius) self->SetHspeed(-self->i_hspeed);
+    if (y < kBallRadius || y > h - kBallRadius) self->SetVspeed(-self->i_vspeed);
 }

@@ -25,3 +25,5 @@ unsigned GLFrame_SplashUpload(const uint8_t* rgba, int w, int h);
 // small program it uses cannot be built.
 void GLFrame_SplashDraw(unsigned texture, int texW, int texH, int viewW, int viewH);
 void GLFrame_SplashFree(unsigned texture);
+// Copies the view's render target (its colour texture) over the whole bound framebuffer.
+void GLFrame_PresentTarget(unsigned texture, int viewW, int viewH);

@@ -1,5 +1,6 @@
 // The splash: one textured quad drawn with a program of its own, built on first use and kept.
 #include "runner/gfx/gl/gl_api.h"
+#include "runner/gfx/gl/shader_manager.h"
 #include "runner/gfx/gl/view_frame.h"
 
 namespace {
@@ -78,13 +79,12 @@ unsigned GLFrame_SplashUpload(const uint8_t* rgba, int w, int h)
     return t;
 }
 
-void GLFrame_SplashDraw(unsigned texture, int texW, int texH, int viewW, int viewH)
+namespace {
+
+// One textured quad over the bound framebuffer, corners top-left, top-right, bottom-left,
+// bottom-right.
+void DrawTexturedQuad(unsigned texture, const float pos[8], const float uv[8], int viewW, int viewH)
 {
-    if (!GL_Loaded() || !texture || texW <= 0 || texH <= 0 || !Program()) return;
-    SplashQuad q = GLFrame_SplashFit(texW, texH, viewW, viewH);
-    // Top-left, top-right, bottom-left, bottom-right; the image's first row at the top.
-    const float pos[8] = {q.x0, q.y1, q.x1, q.y1, q.x0, q.y0, q.x1, q.y0};
-    const float uv[8] = {0, 0, 1, 0, 0, 1, 1, 1};
     g_GL.Viewport(0, 0, viewW, viewH);
     g_GL.Disable(GL_DEPTH_TEST);
     g_GL.Disable(GL_BLEND);
@@ -103,6 +103,29 @@ void GLFrame_SplashDraw(unsigned texture, int texW, int texH, int viewW, int vie
     g_GL.DisableVertexAttribArray(1);
     g_GL.BindTexture(GL_TEXTURE_2D, 0);
     g_GL.UseProgram(0);
+    // The drawing core binds its own program again at its next draw.
+    g_currentNativeShaderID = 0;
+}
+
+}  // namespace
+
+void GLFrame_SplashDraw(unsigned texture, int texW, int texH, int viewW, int viewH)
+{
+    if (!GL_Loaded() || !texture || texW <= 0 || texH <= 0 || !Program()) return;
+    SplashQuad q = GLFrame_SplashFit(texW, texH, viewW, viewH);
+    // The image's first row at the top.
+    const float pos[8] = {q.x0, q.y1, q.x1, q.y1, q.x0, q.y0, q.x1, q.y0};
+    const float uv[8] = {0, 0, 1, 0, 0, 1, 1, 1};
+    DrawTexturedQuad(texture, pos, uv, viewW, viewH);
+}
+
+void GLFrame_PresentTarget(unsigned texture, int viewW, int viewH)
+{
+    if (!GL_Loaded() || !texture || viewW <= 0 || viewH <= 0 || !Program()) return;
+    // A render target's first row is its bottom one, as in the window.
+    const float pos[8] = {-1, 1, 1, 1, -1, -1, 1, -1};
+    const float uv[8] = {0, 1, 1, 1, 0, 0, 1, 0};
+    DrawTexturedQuad(texture, pos, uv, viewW, viewH);
 }
 
 void GLFrame_SplashFree(unsigned texture)

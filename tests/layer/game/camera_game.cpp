@@ -74,8 +74,7 @@ void kvl_Object_obj_ctl_Step_2(CInstance* self, CInstance*)
         Trace(self, "destroyed: x %g, default camera %g, a new camera reuses its id %d", gone,
               Num(self, kCameraGetDefault, {}), fresh == mine ? 1 : 0);
     }
-    // The first drawn frame applied both views' cameras, the second one last.
-    if (g_frame == 2)
-        Trace(self, "active is the second view's camera %d", Num(self, kCameraGetActive, {}) == panned ? 1 : 0);
+    // Each view's camera is active only while its view is drawn: between frames none is.
+    if (g_frame == 2) Trace(self, "active camera between frames %g", Num(self, kCameraGetActive, {}));
     if (g_frame == 20) test_game::GameEnd(self);
 }

@@ -1,0 +1,142 @@
+// The application surface shown in the window, and the GUI's own transform over the window.
+#include <cmath>
+#include <initializer_list>
+
+#include "runner/gfx/app_surface.h"
+#include "runner/gfx/display.h"
+#include "runner/gfx/gl/context.h"
+#include "runner/gfx/gl/device.h"
+#include "runner/gfx/gl/frame.h"
+#include "runner/gfx/gl/render_states.h"
+#include "runner/gfx/gl/transform.h"
+#include "runner/gfx/gl/vertex_batch.h"
+#include "runner/gfx/surface.h"
+#include "runner/layer/draw_room_state.h"
+#include "runner/layer/window_views.h"
+#include "runner/run/room_draw.h"
+
+namespace {
+
+void ScaleTranslate(vxMatrix& m, float sx, float sy, float tx, float ty, float tz)
+{
+    m.SetIdentity();
+    m.m[0] = sx;
+    m.m[5] = sy;
+    m.m[12] = tx;
+    m.m[13] = ty;
+    m.m[14] = tz;
+}
+
+}  // namespace
+
+void Room_AspectArea(float imageW, float imageH, float w, float h, bool keepAspect, float out[4])
+{
+    out[0] = 0, out[1] = 0, out[2] = w, out[3] = h;
+    if (!keepAspect || imageW <= 0 || imageH <= 0) return;
+    float a = imageW / imageH;
+    float fullWidthH = w / a;
+    if (h > fullWidthH) {
+        float ih = imageH / imageW * w;
+        out[1] = (h - ih) / 2;
+        out[3] = out[1] + ih;
+    } else if (h < fullWidthH) {
+        float iw = a * h;
+        out[0] = (w - iw) / 2;
+        out[2] = out[0] + iw;
+    }
+}
+
+void RenderSurface_AspectAdjusted(int surface, int x, int y, int width, int height, bool keepAspect, bool,
+                                  bool resetStates)
+{
+    Graphics::Flush();
+    if (GR_Surface_Get_Texture(surface) < 0) return;
+    float area[4];
+    Room_AspectArea(float(GR_Surface_Get_Width(surface)), float(GR_Surface_Get_Height(surface)), float(width),
+                    float(height), keepAspect, area);
+    if (resetStates) {
+        for (eRenderState s : {eRS_CullMode, eRS_ZEnable, eRS_Lighting, eRS_FogEnable, eRS_AlphaBlendEnable,
+                               eRS_AlphaTestEnable, eRS_StencilEnable})
+            Graphics::SetRenderState(s, 0);
+    }
+    GR_Surface_DrawStretched(surface, float(x) + area[0], float(y) + area[1], area[2] - area[0], area[3] - area[1],
+                             0xFFFFFF, 1.0f);
+    Graphics::Flush();
+    if (resetStates) {
+        g_WindowClientX = g_Display_x1 = int(area[0]);
+        g_WindowClientY = 0;
+        g_Display_x2 = int(area[2]);
+        g_Display_y1 = 0;
+        g_Display_y2 = g_DeviceHeight;
+        // The states set above went straight to GL: the game's own go out again for the GUI.
+        g_States.Force();
+    }
+}
+
+void CalcGUITransformMat(vxMatrix& view, vxMatrix& screenToGUI, float& scaleX, float& scaleY, float& offsetX,
+                         float& offsetY)
+{
+    view.SetIdentity();
+    screenToGUI.SetIdentity();
+    bool surface = GR_Surface_Exists(g_ApplicationSurface);
+    float gw = float(g_GUI_Width), gh = float(g_GUI_Height);
+    if (g_GUI_Width < 0) gw = float(surface ? GR_Surface_Get_Width(g_ApplicationSurface) : g_DeviceWidth);
+    if (g_GUI_Height < 0) gh = float(surface ? GR_Surface_Get_Height(g_ApplicationSurface) : g_DeviceHeight);
+    int x1, y1, x2, y2;
+    Get_FullScreenOffset(&x1, &y1, &x2, &y2);
+    if (!g_GUI_Maximise) {
+        scaleX = float(x2 - x1) / gw;
+        scaleY = float(y2 - y1) / gh;
+        offsetX = float(x2 - x1) * -0.5f;
+        offsetY = float(y2 - y1) * -0.5f;
+    } else {
+        float hw = std::floor(float(g_DeviceWidth) * 0.5f), hh = std::floor(float(g_DeviceHeight) * 0.5f);
+        offsetX = g_GUI_Xoffset == GUI_OFFSET_UNSET ? -hw : g_GUI_Xoffset - hw;
+        offsetY = g_GUI_Yoffset == GUI_OFFSET_UNSET ? -hh : g_GUI_Yoffset - hh;
+        scaleX = g_GUI_X_Scale;
+        scaleY = g_GUI_Y_Scale;
+    }
+    ScaleTranslate(view, scaleX, scaleY, offsetX, offsetY, 16000.0f);
+    ScaleTranslate(screenToGUI, 1.0f / scaleX, 1.0f / scaleY, -(float(g_DeviceWidth) * 0.5f + offsetX) / scaleX,
+                   -(float(g_DeviceHeight) * 0.5f + offsetY) / scaleY, -1.0f);
+}
+
+void Calc_GUI_Scale()
+{
+    vxMatrix view;
+    float sx, sy, ox, oy;
+    CalcGUITransformMat(view, g_ScreenToGUITransform, sx, sy, ox, oy);
+    Graphics::SetMatrix(eMatrix_View, view.m);
+    float hw = float(g_DeviceWidth) * 0.5f, hh = float(g_DeviceHeight) * 0.5f;
+    g_roomExtents[0] = int(std::floor((-hw - ox) / sx));
+    g_roomExtents[1] = int(std::floor((-hh - oy) / sy));
+    g_roomExtents[2] = int(std::ceil((hw - ox) / sx));
+    g_roomExtents[3] = int(std::ceil((hh - oy) / sy));
+    DirtyRoomExtents();
+}
+
+void SetGuiView()
+{
+    GR_D3D_Set_View_Port(0, 0, g_DeviceWidth, g_DeviceHeight);
+    vxMatrix projection;
+    // The sign of the target (1 window, -1 surface) keeps y growing down on either.
+    GUI_Projection(g_DeviceWidth, g_DeviceHeight, g_RenderTargetActive, &projection);
+    Graphics::SetMatrix(eMatrix_Projection, projection.m);
+    Calc_GUI_Scale();
+}
+
+namespace {
+bool InGuiZone() { return g_InGUI_Zone; }
+}  // namespace
+
+void RoomDraw_Install()
+{
+    g_SurfaceHooks.inGuiZone = InGuiZone;
+    g_SurfaceHooks.setGuiView = SetGuiView;
+}
+
+void RoomDraw_Finish()
+{
+    Layer_DropScriptInstance();
+    g_InGUI_Zone = false;
+}

@@ -1,0 +1,284 @@
+// labels: room_draw gl
+// links: EGL vx_run
+// The room drawing's rules: which instances a layer walk and a layer-less room draw and in what
+// order, the window region a room asks for, the area a presented surface takes, and the GUI
+// transform over a window showing a smaller application surface.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "runner/core/gc.h"
+#include "runner/gfx/app_surface.h"
+#include "runner/instance/instance.h"
+#include "runner/instance/object.h"
+#include "runner/layer/draw_room_state.h"
+#include "runner/layer/layer.h"
+#include "runner/layer/window_views.h"
+#include "runner/run/room.h"
+#include "runner/run/room_draw.h"
+#include "runner/run/room_table.h"
+#include "tests/gfx/draw_fixture.h"
+
+namespace {
+
+std::vector<int> g_drawn;
+void RecordDraw(CInstance* inst, bool) { g_drawn.push_back(inst->i_id); }
+
+// A running room of hand-made layers and instances of one object without events, whose
+// instances' own draws are recorded.
+class RoomDrawWalk : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        savedGC = g_fGarbageCollection;
+        g_fGarbageCollection = false;
+        FINALIZE_Object_Main();
+        Object_Insert(new CObjectKV(0));
+        Run_Room_Set(&room);
+        g_pfnDrawInstanceSelf = RecordDraw;
+        g_drawn.clear();
+    }
+    void TearDown() override
+    {
+        g_pfnDrawInstanceSelf = nullptr;
+        room.m_Active = {};
+        room.m_pFirstLayer = room.m_pLastLayer = nullptr;
+        room.m_layerCount = 0;
+        Run_Room_Set(nullptr);
+        for (CInstance* i : instances) delete i;
+        FINALIZE_Object_Main();
+        g_fGarbageCollection = savedGC;
+    }
+
+    CInstance* Make(int id, uint32_t flags)
+    {
+        auto* inst = new CInstance(0, 0, id, 0, false);
+        inst->i_flags = flags;
+        instances.push_back(inst);
+        return inst;
+    }
+    CLayer* AddLayer(bool visible)
+    {
+        layers.emplace_back(new CLayer);
+        CLayer* l = layers.back().get();
+        l->m_visible = visible;
+        l->m_pPrev = room.m_pLastLayer;
+        if (room.m_pLastLayer) room.m_pLastLayer->m_pNext = l;
+        else room.m_pFirstLayer = l;
+        room.m_pLastLayer = l;
+        ++room.m_layerCount;
+        return l;
+    }
+    void Append(CLayer* layer, CLayerElementBase* e)
+    {
+        e->m_layer = layer;
+        e->m_blink = layer->m_pLastElement;
+        if (layer->m_pLastElement) layer->m_pLastElement->m_flink = e;
+        else layer->m_pFirstElement = e;
+        layer->m_pLastElement = e;
+    }
+    void AddInstance(CLayer* layer, CInstance* inst)
+    {
+        instanceElements.emplace_back(new CLayerInstanceElement);
+        CLayerInstanceElement* e = instanceElements.back().get();
+        e->m_type = LAYER_ELEMENT_INSTANCE;
+        e->m_pInstance = inst;
+        Append(layer, e);
+    }
+    void AddSprite(CLayer* layer)
+    {
+        spriteElements.emplace_back(new CLayerSpriteElement);
+        spriteElements.back()->m_type = LAYER_ELEMENT_SPRITE;
+        Append(layer, spriteElements.back().get());
+    }
+
+    CRoom room;
+    std::vector<CInstance*> instances;
+    std::vector<std::unique_ptr<CLayer>> layers;
+    // Each kind in its own list: the element records are plain structs, deleted as what they are.
+    std::vector<std::unique_ptr<CLayerInstanceElement>> instanceElements;
+    std::vector<std::unique_ptr<CLayerSpriteElement>> spriteElements;
+    bool savedGC = false;
+};
+
+constexpr uint32_t kShown = INSTF_VISIBLE;
+
+// Layers are drawn from the last one in the list (the deepest, or of equal depths the one put
+// in later); a deactivated instance ends its layer's walk, an invisible layer is passed over.
+TEST_F(RoomDrawWalk, LayersDrawFromTheLastAndADeactivatedInstanceEndsTheLayer)
+{
+    CLayer* first = AddLayer(true);
+    AddInstance(first, Make(1, kShown));
+    CLayer* hidden = AddLayer(false);
+    AddInstance(hidden, Make(2, kShown));
+    CLayer* last = AddLayer(true);
+    AddInstance(last, Make(3, kShown));
+    AddSprite(last);
+    AddInstance(last, Make(4, kShown | INSTF_DEACTIVATED));
+    AddSprite(last);
+    AddInstance(last, Make(5, kShown));
+    tagVXRECT rect = {0, 0, 64, 64};
+    DrawRoomLayers(&rect);
+    EXPECT_EQ(g_drawn, (std::vector<int>{3, 1}));
+}
+
+// Which flag words draw: on a layer an instance a sequence made is its sequence's to draw; in a
+// room without layers it is drawn like any other.
+TEST_F(RoomDrawWalk, TheDrawableTestOfLayersAndOfRoomsWithoutLayers)
+{
+    struct Case {
+        uint32_t flags;
+        bool onLayer, withoutLayers;
+    } cases[] = {
+        {kShown, true, true},
+        {kShown | INSTF_SEQUENCE_MADE, false, true},
+        {0, false, false},
+        {kShown | INSTF_DESTROYED, false, false},
+        {kShown | INSTF_DEACTIVATED, false, false},
+    };
+    int id = 10;
+    for (const Case& c : cases) {
+        CInstance* inst = Make(++id, c.flags);
+        g_drawn.clear();
+        CLayer* layer = AddLayer(true);
+        AddInstance(layer, inst);
+        tagVXRECT rect = {0, 0, 64, 64};
+        DrawRoomLayers(&rect);
+        EXPECT_EQ(g_drawn.size(), c.onLayer ? 1u : 0u) << std::hex << c.flags;
+        layer->m_visible = false;
+
+        g_drawn.clear();
+        room.m_Active = {};
+        room.AddActive(inst);
+        DrawInstancesOnly(&rect);
+        EXPECT_EQ(g_drawn.size(), c.withoutLayers ? 1u : 0u) << std::hex << c.flags;
+        room.m_Active = {};
+    }
+}
+
+// Without layers the deepest instance is drawn first, and of equal depths the later one.
+TEST_F(RoomDrawWalk, RoomsWithoutLayersDrawTheDeepestFirst)
+{
+    const float depths[] = {0, 10, -5, 10};
+    int id = 0;
+    for (float d : depths) {
+        CInstance* inst = Make(++id, kShown);
+        inst->i_depth = d;
+        room.AddActive(inst);
+    }
+    tagVXRECT rect = {0, 0, 64, 64};
+    DrawInstancesOnly(&rect);
+    EXPECT_EQ(g_drawn, (std::vector<int>{4, 2, 1, 3}));
+    g_drawn.clear();
+    DoSlowDrawRoom(&rect);
+    EXPECT_EQ(g_drawn, (std::vector<int>{4, 2, 1, 3}));
+}
+
+TEST(RoomDrawRegion, TheRoomOrTheUnionOfTheVisiblePortsFromEight)
+{
+    struct Case {
+        bool views;
+        int visible;  // index of the one visible view, -1 none
+        int w, h;
+    } cases[] = {
+        {false, -1, 300, 200},  // views off: the room
+        {true, 3, 420, 290},  // port (100, 50, 320, 240)
+        {true, -1, 8, 8},
+    };
+    for (const Case& c : cases) {
+        CRoom room;
+        room.m_width = 300;
+        room.m_height = 200;
+        room.m_enableViews = c.views;
+        for (CViewKV& v : room.m_Views) v.visible = false;
+        if (c.visible >= 0) {
+            CViewKV& v = room.m_Views[c.visible];
+            v.visible = true;
+            v.portX = 100, v.portY = 50, v.portW = 320, v.portH = 240;
+        }
+        int w = 0, h = 0;
+        Draw_Room_RegionFor(&room, &w, &h);
+        EXPECT_EQ(w, c.w) << c.visible;
+        EXPECT_EQ(h, c.h) << c.visible;
+    }
+}
+
+TEST(RoomDrawPresent, TheSurfaceKeepsItsAspectInTheMiddleWhenAsked)
+{
+    struct Case {
+        float imageW, imageH, w, h;
+        bool keep;
+        float area[4];
+    } cases[] = {
+        {640, 360, 1000, 1000, true, {0, 218.75f, 1000, 781.25f}},
+        {360, 640, 1000, 1000, true, {218.75f, 0, 781.25f, 1000}},
+        {640, 360, 1000, 1000, false, {0, 0, 1000, 1000}},
+        {640, 360, 1280, 720, true, {0, 0, 1280, 720}},
+    };
+    for (const Case& c : cases) {
+        float area[4];
+        Room_AspectArea(c.imageW, c.imageH, c.w, c.h, c.keep, area);
+        for (int k = 0; k < 4; ++k) EXPECT_FLOAT_EQ(area[k], c.area[k]) << c.imageW << "x" << c.imageH << " " << k;
+    }
+}
+
+// The GUI over a 1280 x 720 window showing a 640 x 360 application surface, without aspect
+// keeping: twice the size each way, and the GUI area is the surface's.
+class RoomDrawGui : public DrawWindow {
+protected:
+    static void Display(SWindowDisplay* d) { *d = {1280, 720, 1280, 720, 640, 360, false, true}; }
+    void SetUp() override
+    {
+        DrawWindow::SetUp();
+        if (IsSkipped()) return;
+        saved = g_pfnWindowDisplay;
+        g_pfnWindowDisplay = Display;
+        g_ApplicationSurface = GR_Surface_Create(640, 360, -1);
+        g_DeviceWidth = 1280;
+        g_DeviceHeight = 720;
+    }
+    void TearDown() override
+    {
+        if (!IsSkipped()) {
+            GR_Surface_Free(g_ApplicationSurface, true);
+            g_ApplicationSurface = APPLICATION_SURFACE_NONE;
+            g_pfnWindowDisplay = saved;
+            g_GUI_Maximise = false;
+        }
+        DrawWindow::TearDown();
+    }
+    void (*saved)(SWindowDisplay*) = nullptr;
+};
+
+TEST_F(RoomDrawGui, TheGuiFollowsTheApplicationSurfaceOrItsOwnScalesWhenMaximised)
+{
+    vxMatrix view, toGui;
+    float sx, sy, ox, oy;
+    CalcGUITransformMat(view, toGui, sx, sy, ox, oy);
+    EXPECT_FLOAT_EQ(sx, 2.0f);
+    EXPECT_FLOAT_EQ(sy, 2.0f);
+    EXPECT_FLOAT_EQ(ox, -640.0f);
+    EXPECT_FLOAT_EQ(oy, -360.0f);
+    EXPECT_FLOAT_EQ(view.m[14], 16000.0f);
+    // A window point maps to the GUI point it shows: the window's centre is the GUI's centre.
+    EXPECT_FLOAT_EQ(640 * toGui.m[0] + toGui.m[12], 320.0f);
+    EXPECT_FLOAT_EQ(360 * toGui.m[5] + toGui.m[13], 180.0f);
+    Calc_GUI_Scale();
+    EXPECT_EQ(std::vector<int>(g_roomExtents, g_roomExtents + 4), (std::vector<int>{0, 0, 640, 360}));
+
+    g_GUI_Maximise = true;
+    g_GUI_X_Scale = 3.0f;
+    g_GUI_Y_Scale = 0.5f;
+    g_GUI_Xoffset = GUI_OFFSET_UNSET;
+    g_GUI_Yoffset = 100.0f;
+    CalcGUITransformMat(view, toGui, sx, sy, ox, oy);
+    EXPECT_FLOAT_EQ(sx, 3.0f);
+    EXPECT_FLOAT_EQ(sy, 0.5f);
+    EXPECT_FLOAT_EQ(ox, -640.0f);
+    EXPECT_FLOAT_EQ(oy, 100.0f - 360.0f);
+    g_GUI_X_Scale = g_GUI_Y_Scale = 1.0f;
+    g_GUI_Yoffset = GUI_OFFSET_UNSET;
+}
+
+}  // namespace
