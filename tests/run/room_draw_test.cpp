@@ -234,7 +234,9 @@ protected:
         if (IsSkipped()) return;
         saved = g_pfnWindowDisplay;
         g_pfnWindowDisplay = Display;
-        g_ApplicationSurface = GR_Surface_Create(640, 360, -1);
+        // As the frame makes it: the application surface's size is the application's.
+        g_ApplicationWidth = 640, g_ApplicationHeight = 360;
+        g_ApplicationSurface = GR_Surface_Create(g_ApplicationWidth, g_ApplicationHeight, -1);
         g_DeviceWidth = 1280;
         g_DeviceHeight = 720;
     }

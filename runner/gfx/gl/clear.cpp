@@ -10,17 +10,6 @@ bool g_bManualClear = false;
 
 namespace {
 
-// The clear sets these straight on GL; the manager's own values, which it believes applied, are
-// put back afterwards, or a clear would leave blending off for everything drawn after it.
-constexpr eRenderState kClearStates[] = {
-    eRS_ZEnable,          eRS_ZFunc,        eRS_AlphaBlendEnable, eRS_AlphaTestEnable, eRS_Lighting, eRS_CullMode,
-    eRS_ColorWriteEnable, eRS_ZWriteEnable, eRS_StencilWriteMask, eRS_StencilEnable};
-
-void PutBackManagerStates()
-{
-    for (eRenderState s : kClearStates) Graphics::SetRenderState(s, g_States.GetRenderState(s));
-}
-
 // Drivers that clear badly get a full-target quad instead; the quad writes the z argument as its
 // depth and leaves stencil alone.
 void ManualClear(unsigned colour, float z, int flags)
@@ -58,7 +47,6 @@ void ManualClear(unsigned colour, float z, int flags)
     Graphics::Flush();
 
     g_States.RestoreStates();
-    PutBackManagerStates();
     Graphics::SetMatrices(world.m, view.m, projection.m);
     Shader_Set(shader);
     FlushShader();
@@ -99,11 +87,9 @@ void NormalClear(unsigned colour, int stencil, int flags)
     if (ViewportCoversTarget()) {
         g_GL.Disable(GL_SCISSOR_TEST);
         g_GL.Clear(mask);
-        PutBackManagerStates();
         g_GL.Enable(GL_SCISSOR_TEST);
     } else {
         g_GL.Clear(mask);
-        PutBackManagerStates();
     }
     g_States.RestoreStates();
 }
