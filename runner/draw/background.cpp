@@ -376,6 +376,6 @@ bool CBackground::DrawTiled(float x, float y, float xscale, float yscale, bool t
 {
     return m_tpe ? GR_Texture_Draw_Tiled(m_tpe, 0, 0, x, y, xscale, yscale, tileAcross, tileDown, left, top, width,
                                          height, colour, alpha)
-                 : GR_Texture_Draw_Tiled(m_texture, 0, 0, x, y, xscale, yscale, tileAcross, tileDown, left, top,
-                                         width, height, colour, alpha);
+                 : GR_Texture_Draw_Tiled(m_texture, 0, 0, x, y, xscale, yscale, tileAcross, tileDown, left, top, width,
+                                         height, colour, alpha);
 }

@@ -39,18 +39,6 @@ bool Camera3DActive()
 
 bool TileCamera3D() { return g_isPelk && Camera3DActive(); }
 
-bool InGuiZone() { return g_InGUI_Zone; }
-
-// The GUI is drawn over the whole device, in GUI units (the device's own size until a script
-// sets one).
-void SetGuiView()
-{
-    GR_D3D_Set_View_Port(0, 0, g_DeviceWidth, g_DeviceHeight);
-    const float w = float(g_GUI_Width > 0 ? g_GUI_Width : g_DeviceWidth);
-    const float h = float(g_GUI_Height > 0 ? g_GUI_Height : g_DeviceHeight);
-    GR_D3D_Set_View_Area(0, 0, w, h, 0);
-}
-
 bool GetIgnoreCull() { return CSprite::ms_ignoreCull; }
 void SetIgnoreCull(bool on) { CSprite::ms_ignoreCull = on; }
 
@@ -112,8 +100,6 @@ void DrawWiring_Install()
     g_SpriteHooks.camera3DActive = Camera3DActive;
     g_SpriteHooks.httpGet = SpriteHttpGet;
     g_pfnTileCamera3D = TileCamera3D;
-    g_SurfaceHooks.inGuiZone = InGuiZone;
-    g_SurfaceHooks.setGuiView = SetGuiView;
     g_SurfaceHooks.getIgnoreCull = GetIgnoreCull;
     g_SurfaceHooks.setIgnoreCull = SetIgnoreCull;
     g_SurfaceHooks.viewsThroughCameras = ViewsThroughCameras;

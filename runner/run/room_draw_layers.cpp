@@ -28,10 +28,9 @@ void DrawSelf(CInstance* inst)
     }
     CSprite* sprite = Sprite_Exists(inst->i_spriteindex) ? Sprite_Data(inst->i_spriteindex) : nullptr;
     if (!sprite) return;
-    if (untransformed) sprite->DrawSimple(int(inst->i_imageindex), inst->i_x, inst->i_y);
-    else
-        sprite->Draw(inst->i_imageindex, inst->i_x, inst->i_y, inst->i_imagescalex, inst->i_imagescaley,
-                     inst->i_imageangle, inst->i_imageblend, inst->i_imagealpha);
+    // The sprite reads the instance's frame, scale, angle, blend and alpha itself.
+    if (untransformed) sprite->DrawSimple(inst);
+    else sprite->Draw(inst);
 }
 
 void DrawBackgroundElement(const tagVXRECT*, CLayer*, CLayerElementBase*)
