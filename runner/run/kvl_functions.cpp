@@ -13,6 +13,8 @@
 #include "runner/data/file_builtins.h"
 #include "runner/data/hiscore.h"
 #include "runner/gfx/gfx_builtins.h"
+#include "runner/layer/effect_builtins.h"
+#include "runner/instance/run_state.h"
 #include "runner/run/game_builtins.h"
 #include "runner/run/graphic_functions.h"
 #include "runner/run/path_builtins.h"
@@ -36,6 +38,7 @@ void InitKVLFunctions()
     InitFileFunctions();
     Run_ReleaseOutput("Resource..");
     InitPathFunctions();  // the asset built-ins will take it into their own order
+    if (g_isPelk) InitEffectFunctions();  // the effects block of the asset built-ins
     Run_ReleaseOutput("Interaction..");
     InitInteractionFunctions();
     InitIAPFunctions();
