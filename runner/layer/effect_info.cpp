@@ -154,14 +154,24 @@ bool ReadParam(EffectParameterInfo& p, json_object* o)
 bool EffectInfo::SetupFromJson(const char* text, std::string* error)
 {
     Json root;
-    json_tokener_error jerr = json_tokener_success;
-    root.p = json_tokener_parse_verbose(text ? text : "", &jerr);
-    if (!root.p) {
-        // A bare "null" parses to null with success: that is a root that is not an object.
-        if (jerr == json_tokener_success) return true;
+    const std::string source = text ? text : "";
+    json_tokener* tok = json_tokener_new();
+    if (!tok) {
         if (error) *error = "JSON parse error";
         return false;
     }
+    // The terminating zero is handed over too, so a bare literal at the end is complete.
+    root.p = json_tokener_parse_ex(tok, source.c_str(), int(source.size()) + 1);
+    json_tokener_error jerr = json_tokener_get_error(tok);
+    // Text left after the value (or a value cut short) is not a definition either.
+    size_t end = json_tokener_get_parse_end(tok);
+    json_tokener_free(tok);
+    while (end < source.size() && std::strchr(" \t\r\n", source[end])) ++end;
+    if (jerr != json_tokener_success || end < source.size()) {
+        if (error) *error = "JSON parse error";
+        return false;
+    }
+    if (!root.p) return true;  // "null": a root that is not an object
     if (!json_object_is_type(root.p, json_type_object)) return true;
     name = Text(root.p, "name");
     displayName = Text(root.p, "displayname");

@@ -84,6 +84,7 @@
 #include "runner/sequence/timeline_table_least.h"
 #include "runner/vm/interp_return.h"
 #include "runner/builtins/dialog_queue.h"
+#include "runner/run/effect_wiring.h"
 
 namespace {
 
@@ -407,6 +408,7 @@ const SModule s_modules[] = {
     {"cameras", Cameras_Install, nullptr},
     {"sprite and surface drawing", DrawWiring_Install, nullptr},
     {"dialogs", Dialogs_Install, Dialogs_Reset},
+    {"effects", Effects_Install, Effects_Finish},
 };
 constexpr int kModuleCount = sizeof s_modules / sizeof s_modules[0];
 
