@@ -24,8 +24,6 @@ namespace {
 constexpr int kDrawEventType = 8;
 constexpr int kDrawEventNumber = 0;
 
-VXObjectBase* s_filterHostProto = nullptr;
-
 FilterHost* HostOf(CInstance* self) { return reinterpret_cast<FilterHost*>(self); }
 
 #define HOST_METHOD(NAME) void NAME(RValue& result, CInstance* self, CInstance*, int argc, RValue* args)
@@ -83,12 +81,14 @@ void SetIdentity()
 
 }  // namespace
 
+VXObjectBase* g_pFilterHostPrototype = nullptr;
+
 FilterHost::FilterHost(Shader* shader, EffectInfo* info) : VXObjectBase(0, VALUE_UNSET), m_shader(shader), m_info(info)
 {
     m_objFlags = OBJF_EXTENSIBLE;
     GCRegisterNewObject(this);
     m_objectKind = OBJKIND_FILTER_HOST;
-    JS_SharedPrototypeObjectConstructor(this, &s_filterHostProto, "FilterHost", "FilterHostPrototype", nullptr, 0);
+    JS_SharedPrototypeObjectConstructor(this, &g_pFilterHostPrototype, "FilterHost", "FilterHostPrototype", nullptr, 0);
     AddMethod(this, "cleanup", F_FilterCleanup);
     AddMethod(this, "step", F_FilterStep);
     AddMethod(this, "layer_begin", F_FilterLayerBegin);

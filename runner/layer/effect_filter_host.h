@@ -34,6 +34,10 @@ public:
     void Cleanup();
 };
 
+// The prototype every filter host shares, kept by the object container; forgotten by
+// EffectsManager::Clean.
+extern VXObjectBase* g_pFilterHostPrototype;
+
 // A new filter host for the shader of that index.
 VXObjectBase* NewFilterHost(int shaderIndex, EffectInfo* info);
 

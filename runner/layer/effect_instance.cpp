@@ -4,8 +4,10 @@
 #include "runner/core/array.h"
 #include "runner/core/array_object.h"
 #include "runner/core/code_call.h"
+#include "runner/core/default_hooks.h"
 #include "runner/core/gc.h"
 #include "runner/core/shared_proto.h"
+#include "runner/core/statics.h"
 #include "runner/core/strings.h"
 #include "runner/core/value_ops.h"
 
@@ -112,11 +114,18 @@ RValue* EffectInstance::GetParamVar(const char* name)
 bool EffectInstance::GetParamVars(RValue* result)
 {
     if (!m_host || !m_info || m_info->params.empty()) return false;
-    static VXObjectBase* s_proto = nullptr;
+    // Each parameter struct gets a prototype of its own, reached only through the struct.
+    VXObjectBase* proto = VXObjectBase::Alloc(0, VALUE_UNSET, OBJKIND_STRUCT, false);
+    proto->m_classTag = "[[EffectParameterObject]]";
+    proto->m_objFlags |= OBJF_EXTENSIBLE;
+    JS_SetDefaultHooks(proto);
+    RValue toString = MakeUndefined();
+    VXSetScriptRef(&toString, F_Shared_prototype_toString);
+    proto->Add("toString", toString.pObj, ERV_Configurable | ERV_Writable);
     VXObjectBase* obj = VXObjectBase::Alloc(0, VALUE_UNSET, OBJKIND_STRUCT, false);
-    // The prototype is shared by every parameter struct and kept by the object container.
-    JS_SharedPrototypeObjectConstructor(obj, &s_proto, "EffectParameterObject", "[[EffectParameterObject]]", nullptr,
-                                        0);
+    JS_SharedPrototypeObjectConstructor(obj, nullptr, "EffectParameterObject", nullptr, nullptr, 0);
+    obj->m_protoObject = proto;
+    DeterminePotentialRoot(obj, proto);
     for (const EffectParameterInfo& p : m_info->params) {
         RValue* v = m_host->FindValue(p.name.c_str());
         RValue copy = MakeUndefined();

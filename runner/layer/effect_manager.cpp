@@ -123,6 +123,8 @@ void EffectsManager::Init()
 
 void EffectsManager::Clean()
 {
+    if (g_pFilterHostPrototype) RemoveGlobalObject(g_pFilterHostPrototype);
+    g_pFilterHostPrototype = nullptr;
     if (m_dummy) RemoveGlobalObject(m_dummy);
     m_dummy = nullptr;
     m_initialised = false;
