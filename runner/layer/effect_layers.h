@@ -1,0 +1,32 @@
+#pragma once
+// Effects on layers at run time: each step the effects of the room's effect layers step once, and
+// the room's start and end reach them. Layers are reached only through a lookup the caller gives,
+// by layer id, so the layer model stays the layer module's own.
+#include <cstdint>
+#include <vector>
+
+struct RValue;
+
+// The layer of that id in the room: false when there is none; else whether it is visible and
+// the value it holds as its effect.
+using EffectLayerLookup = bool (*)(void* room, int32_t layerID, bool* visible, RValue** effect);
+
+// A room's list of layers that carry an effect; an id is listed once.
+class EffectLayerList {
+public:
+    void Add(int32_t id);
+    void Remove(int32_t id);
+    void Clear() { m_ids.clear(); }
+    const std::vector<int32_t>& Ids() const { return m_ids; }
+
+private:
+    std::vector<int32_t> m_ids;
+};
+
+// Calls "step" on the effect of every visible listed layer, once per effect instance however
+// many layers share it, then advances the step counter.
+void Effects_StepForRoom(void* room, const EffectLayerList& list, EffectLayerLookup lookup);
+// Calls the named method ("room_start", "room_end") on the effect of every listed layer (only
+// the visible ones when onlyVisible).
+void Effects_ExecuteEventsForRoom(const char* name, void* room, const EffectLayerList& list, EffectLayerLookup lookup,
+                                  bool onlyVisible);
