@@ -8,6 +8,7 @@
 #include "runner/core/strings.h"
 #include "runner/layer/effect_builtins.h"
 #include "runner/layer/effect_instance.h"
+#include "runner/layer/effect_layers.h"
 
 #define FX_BUILTIN(NAME) static void NAME(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args)
 
@@ -122,6 +123,36 @@ FX_BUILTIN(F_FXSetParameters)
     e->SetParamVars(values);
 }
 
+FX_BUILTIN(F_LayerSetFX)
+{
+    (void)self, (void)other;
+    result = MakeReal(-1);
+    if (!Count(argc, 2, "layer_set_fx")) return;
+    if (!IsRValueAnEffect(&args[1])) {
+        VXError("layer_set_fx() - second parameter should be an FX object");
+        return;
+    }
+    if (g_EffectLayerAccess.setEffect) g_EffectLayerAccess.setEffect(&args[0], &args[1]);
+}
+
+FX_BUILTIN(F_LayerGetFX)
+{
+    (void)self, (void)other;
+    result = MakeReal(-1);
+    if (!Count(argc, 1, "layer_get_fx")) return;
+    RValue* effect = nullptr;
+    if (g_EffectLayerAccess.getEffect && g_EffectLayerAccess.getEffect(&args[0], &effect) && IsRValueAnEffect(effect))
+        COPY_RValue(&result, effect);
+}
+
+FX_BUILTIN(F_LayerClearFX)
+{
+    (void)self, (void)other;
+    result = MakeReal(-1);
+    if (!Count(argc, 1, "layer_clear_fx")) return;
+    if (g_EffectLayerAccess.clearEffect) g_EffectLayerAccess.clearEffect(&args[0]);
+}
+
 void InitEffectFunctions()
 {
     Function_Add("fx_create", F_FXCreate, 1, true);
@@ -131,4 +162,7 @@ void InitEffectFunctions()
     Function_Add("fx_get_parameters", F_FXGetParameters, 1, true);
     Function_Add("fx_set_parameter", F_FXSetParameter, -1, true);
     Function_Add("fx_set_parameters", F_FXSetParameters, 2, true);
+    Function_Add("layer_set_fx", F_LayerSetFX, 2, true);
+    Function_Add("layer_get_fx", F_LayerGetFX, 1, true);
+    Function_Add("layer_clear_fx", F_LayerClearFX, 1, true);
 }

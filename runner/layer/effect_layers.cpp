@@ -6,6 +6,8 @@
 #include "runner/core/value.h"
 #include "runner/layer/effect_instance.h"
 
+SEffectLayerAccess g_EffectLayerAccess;
+
 void EffectLayerList::Add(int32_t id)
 {
     if (std::find(m_ids.begin(), m_ids.end(), id) == m_ids.end()) m_ids.push_back(id);

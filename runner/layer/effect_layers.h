@@ -30,3 +30,16 @@ void Effects_StepForRoom(void* room, const EffectLayerList& list, EffectLayerLoo
 // the visible ones when onlyVisible).
 void Effects_ExecuteEventsForRoom(const char* name, void* room, const EffectLayerList& list, EffectLayerLookup lookup,
                                   bool onlyVisible);
+
+// What the layer effect built-ins need of the layer model, for a layer named by a string or an
+// id in the room that layer built-ins target. Each answers false when there is no such layer;
+// unset, every layer is missing.
+struct SEffectLayerAccess {
+    // Stores a copy of fx as the layer's effect and lists the layer in its room.
+    bool (*setEffect)(const RValue* layer, const RValue* fx) = nullptr;
+    // The layer's effect value.
+    bool (*getEffect)(const RValue* layer, RValue** effect) = nullptr;
+    // Sets the layer's effect to undefined and takes the layer off its room's list.
+    bool (*clearEffect)(const RValue* layer) = nullptr;
+};
+extern SEffectLayerAccess g_EffectLayerAccess;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "runner/core/statics.h"
+#include "runner/layer/effect_builtins.h"
 #include "runner/layer/effect_instance.h"
 #include "runner/layer/effect_layers.h"
 #include "tests/builtins/builtin_call.h"
@@ -128,6 +129,60 @@ TEST_F(EffectLayers, RoomEventsReachInvisibleLayersUnlessOnlyVisibleAreAsked)
     Effects_ExecuteEventsForRoom("room_start", nullptr, list, Lookup, false);
     EXPECT_EQ(Calls(shown, kRoomStart), 1);
     EXPECT_EQ(Calls(hidden, kRoomStart), 2);
+}
+
+// One layer named "fx_layer" (id 5) holding an effect value, and the room's list.
+RValue s_layerEffect = MakeUndefined();
+EffectLayerList s_list;
+bool IsOurLayer(const RValue* layer)
+{
+    const char* name = VXStringText(layer);
+    return name ? std::strcmp(name, "fx_layer") == 0 : layer->val == 5;
+}
+
+TEST_F(EffectLayers, LayerBuiltinsPutGetAndClearTheEffect)
+{
+    static bool s_registered = false;
+    if (!s_registered) InitEffectFunctions();
+    s_registered = true;
+    g_EffectLayerAccess.setEffect = [](const RValue* layer, const RValue* fx) {
+        if (!IsOurLayer(layer)) return false;
+        FREE_RValue(&s_layerEffect);
+        COPY_RValue(&s_layerEffect, fx);
+        s_list.Add(5);
+        return true;
+    };
+    g_EffectLayerAccess.getEffect = [](const RValue* layer, RValue** effect) {
+        *effect = &s_layerEffect;
+        return IsOurLayer(layer);
+    };
+    g_EffectLayerAccess.clearEffect = [](const RValue* layer) {
+        if (!IsOurLayer(layer)) return false;
+        FREE_RValue(&s_layerEffect);
+        s_list.Remove(5);
+        return true;
+    };
+    RValue fx = Effect("_effect_on_layer");
+    Val fxVal;
+    COPY_RValue(&fxVal.v, &fx);
+    EXPECT_EQ(Num("layer_get_fx", {"fx_layer"}), -1) << "no effect yet";
+    Call("layer_set_fx", {"fx_layer", fxVal});
+    EXPECT_EQ(s_list.Ids(), std::vector<int32_t>{5});
+    Val got = Call("layer_get_fx", {5});
+    EXPECT_EQ(EffectFromRValue(&got.v), EffectFromRValue(&fx));
+    // Missing layers are ignored by all three.
+    EXPECT_EQ(ErrorOf("layer_set_fx", {"elsewhere", fxVal}), "");
+    EXPECT_EQ(Num("layer_get_fx", {"elsewhere"}), -1);
+    EXPECT_EQ(ErrorOf("layer_clear_fx", {"elsewhere"}), "");
+    Call("layer_clear_fx", {"fx_layer"});
+    EXPECT_EQ(Num("layer_get_fx", {"fx_layer"}), -1);
+    EXPECT_TRUE(s_list.Ids().empty());
+    EXPECT_EQ(ErrorOf("layer_set_fx", {"fx_layer", 3}), "layer_set_fx() - second parameter should be an FX object");
+    EXPECT_EQ(ErrorOf("layer_set_fx", {"fx_layer"}), "layer_set_fx() - wrong number of arguments");
+    EXPECT_EQ(ErrorOf("layer_get_fx", {}), "layer_get_fx() - wrong number of arguments");
+    EXPECT_EQ(ErrorOf("layer_clear_fx", {1, 2}), "layer_clear_fx() - wrong number of arguments");
+    g_EffectLayerAccess = SEffectLayerAccess{};
+    RemoveGlobalObject(EffectFromRValue(&fx));
 }
 
 }  // namespace
