@@ -2,6 +2,7 @@
 #include "runner/layer/effect_layers.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "runner/core/value.h"
 #include "runner/layer/effect_instance.h"
@@ -41,4 +42,25 @@ void Effects_ExecuteEventsForRoom(const char* name, void* room, const EffectLaye
         if (!lookup || !lookup(room, id, &visible, &value) || (onlyVisible && !visible)) continue;
         if (EffectInstance* e = EffectFromRValue(value)) CallObjectFunc(e->m_host, name, 0, nullptr);
     }
+}
+
+bool Effects_SetupLayerEffect(const char* layerName, const EffectLayerSettings* settings, RValue* effect)
+{
+    EffectInstance* e = nullptr;
+    if (settings) {
+        e = g_EffectsManager.CreateNewEffectInstance(settings->effectName.c_str(), false);
+        if (!e) return false;
+        for (const EffectLayerSetting& p : settings->params) e->SetParam(p.name.c_str(), p.type, p.count, p.values);
+    } else {
+        if (!layerName || (std::strncmp(layerName, "effect_", 7) != 0 && std::strncmp(layerName, "filter_", 7) != 0))
+            return false;
+        if (KIND_RValue(effect) != VALUE_UNDEFINED) return false;
+        e = g_EffectsManager.CreateNewEffectInstance((std::string("_") + layerName).c_str(), false);
+        if (!e) return false;
+    }
+    FREE_RValue(effect);
+    effect->pObj = e;
+    effect->flags = 0;
+    effect->kind = VALUE_OBJECT;
+    return true;
 }

@@ -3,7 +3,10 @@
 // the room's start and end reach them. Layers are reached only through a lookup the caller gives,
 // by layer id, so the layer model stays the layer module's own.
 #include <cstdint>
+#include <string>
 #include <vector>
+
+#include "runner/layer/effect_info.h"
 
 struct RValue;
 
@@ -43,3 +46,22 @@ struct SEffectLayerAccess {
     bool (*clearEffect)(const RValue* layer) = nullptr;
 };
 extern SEffectLayerAccess g_EffectLayerAccess;
+
+// A layer's effect settings from the room data: the definition's name and parameter values
+// written over the defaults, in order.
+struct EffectLayerSetting {
+    std::string name;
+    int32_t type = EFFECT_PARAM_NONE;
+    int32_t count = 0;
+    EffectValues values;
+};
+struct EffectLayerSettings {
+    std::string effectName;
+    std::vector<EffectLayerSetting> params;
+};
+
+// Gives a layer its effect: from its settings when it has them; else, for a layer named
+// "effect_..." or "filter_..." whose effect is undefined, the effect "_" + its name. The new
+// effect is stored into *effect (a value the caller owns and keeps alive) and true returned,
+// so the caller lists the layer; false when no effect was made.
+bool Effects_SetupLayerEffect(const char* layerName, const EffectLayerSettings* settings, RValue* effect);

@@ -186,3 +186,60 @@ TEST_F(EffectLayers, LayerBuiltinsPutGetAndClearTheEffect)
 }
 
 }  // namespace
+
+namespace {
+
+class LayerSetup : public EffectLayers {};
+
+EffectValues Values(std::vector<double> numbers)
+{
+    EffectValues v;
+    v.present = true;
+    v.names.assign(numbers.size(), "");
+    v.numbers = std::move(numbers);
+    return v;
+}
+
+TEST_F(LayerSetup, SettingsOverTheDefaultsAndNamesThatAskForAnEffect)
+{
+    g_EffectsManager.AddEffectInfo("_effect_glow", R"({"name":"_effect_glow","type":"effect","parameters":[
+            {"name":"amount","type":"float","elements":1,"default":1},
+            {"name":"tint","type":"int","elements":2,"defaults":[1,2]}]})");
+    EffectLayerSettings settings{"_effect_glow", {{"amount", EFFECT_PARAM_FLOAT, 1, Values({0.5})}}};
+    RValue effect = MakeUndefined();
+    ASSERT_TRUE(Effects_SetupLayerEffect("Background", &settings, &effect));
+    EffectInstance* e = EffectFromRValue(&effect);
+    ASSERT_NE(e, nullptr);
+    AddGlobalObject(e);
+    EXPECT_EQ(e->GetParamVar("amount")->val, 0.5) << "the setting is written over the default";
+    EXPECT_EQ(KIND_RValue(e->GetParamVar("tint")), VALUE_ARRAY) << "the default stays for the others";
+    RemoveGlobalObject(e);
+    FREE_RValue(&effect);
+
+    struct Case {
+        const char* layer;
+        bool alreadyHasOne;
+        bool made;
+    } cases[] = {
+        {"effect_rain", false, true},  // derives the script effect "_effect_rain"
+        {"effect_rain", true, false},  // keeps the effect it has
+        {"filter_blur", false, false},  // no shader "_filter_blur_shader"
+        {"Instances", false, false},  // a name that asks for nothing
+        {nullptr, false, false},
+    };
+    for (const Case& c : cases) {
+        RValue v = c.alreadyHasOne ? MakeReal(1) : MakeUndefined();
+        bool made = Effects_SetupLayerEffect(c.layer, nullptr, &v);
+        EXPECT_EQ(made, c.made) << (c.layer ? c.layer : "(no name)");
+        if (made) {
+            EXPECT_EQ(EffectFromRValue(&v)->m_info->name, "_effect_rain");
+            FREE_RValue(&v);
+        }
+    }
+    // A missing definition's settings make nothing.
+    EffectLayerSettings lost{"fx_nowhere", {}};
+    effect = MakeUndefined();
+    EXPECT_FALSE(Effects_SetupLayerEffect("Background", &lost, &effect));
+}
+
+}  // namespace
