@@ -198,6 +198,8 @@ public:
     // A script index (-1 none) or a method value.
     void SetBeginScript(const RValue* v);
     void SetEndScript(const RValue* v);
+    // Replaces the layer's effect value (undefined for none).
+    void SetEffect(const RValue* v);
     void DetachProxy();
 
     // What a layer holds beyond its fields: its name, effect settings and script values. The pool
@@ -206,4 +208,5 @@ public:
 
 private:
     void StoreScript(RValue* slot, const RValue* v, const char* name);
+    void StoreValue(RValue* slot, const RValue* v);
 };

@@ -1,6 +1,6 @@
 #pragma once
-// Effect definitions and embedded particle images, in the least form the loader needs; the
-// cameras the loader makes are the registry's.
+// What the loader calls in this module: the effect definitions' chunk and the game data's own
+// particle images; the cameras the loader makes are the registry's.
 #include <cstdint>
 
 #include "runner/layer/camera_manager.h"

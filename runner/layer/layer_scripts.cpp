@@ -48,6 +48,12 @@ void CLayer::StoreScript(RValue* slot, const RValue* v, const char* name)
 {
     // Reported, but kept when errors are suppressed: the caller asked for it.
     ValidateValidScriptValue(v, name);
+    StoreValue(slot, v);
+}
+
+// With the proxy as the context, the collector's write barrier sees the layer as the holder.
+void CLayer::StoreValue(RValue* slot, const RValue* v)
+{
     if (KIND_RValue(v) == VALUE_OBJECT && !m_pGCProxy) m_pGCProxy = new Layer_GCProxy(this);
     if (g_fGarbageCollection && m_pGCProxy) PushContextStack(m_pGCProxy);
     FREE_RValue(slot);
@@ -57,6 +63,7 @@ void CLayer::StoreScript(RValue* slot, const RValue* v, const char* name)
 
 void CLayer::SetBeginScript(const RValue* v) { StoreScript(&m_beginScript, v, "layer_script_begin"); }
 void CLayer::SetEndScript(const RValue* v) { StoreScript(&m_endScript, v, "layer_script_end"); }
+void CLayer::SetEffect(const RValue* v) { StoreValue(&m_effect, v); }
 
 void CLayer::DetachProxy()
 {

@@ -16,6 +16,8 @@
 #include "runner/gfx/gfx_builtins.h"
 #include "runner/instance/run_state.h"
 #include "runner/layer/particle_builtins.h"
+#include "runner/layer/effect_builtins.h"
+#include "runner/instance/run_state.h"
 #include "runner/run/game_builtins.h"
 #include "runner/run/graphic_functions.h"
 #include "runner/run/path_builtins.h"
@@ -40,6 +42,7 @@ void InitKVLFunctions()
     Run_ReleaseOutput("Resource..");
     InitFontResourceFunctions();  // the asset built-ins will take these into their own order
     InitPathFunctions();  // the asset built-ins will take it into their own order
+    if (g_isPelk) InitEffectFunctions();  // the effects block of the asset built-ins
     Run_ReleaseOutput("Interaction..");
     InitInteractionFunctions();
     InitIAPFunctions();

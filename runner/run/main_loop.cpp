@@ -24,6 +24,7 @@
 #include "runner/platform/gamepad.h"
 #include "runner/platform/input.h"
 #include "runner/run/camera_wiring.h"
+#include "runner/run/effect_wiring.h"
 #include "runner/run/header.h"
 #include "runner/run/room.h"
 #include "runner/run/room_life.h"
@@ -273,6 +274,7 @@ void DoAStep()
     if (Check()) return;
     HandleMouse();
     if (Check()) return;
+    Effects_StepRoom();
     HandleStep(0);
     if (Check()) return;
     bool physics = HandleInstanceMovement(anyPath);

@@ -94,6 +94,7 @@
 #include "runner/sequence/timeline_table_least.h"
 #include "runner/vm/interp_return.h"
 #include "runner/builtins/dialog_queue.h"
+#include "runner/run/effect_wiring.h"
 
 namespace {
 
@@ -454,6 +455,7 @@ const SModule s_modules[] = {
     {"particles", Particles_Install, FINALIZE_Particle_Main},
     {"dialogs", Dialogs_Install, Dialogs_Reset},
     {"room drawing", RoomDraw_Install, RoomDraw_Finish},
+    {"effects", Effects_Install, Effects_Finish},
 };
 constexpr int kModuleCount = sizeof s_modules / sizeof s_modules[0];
 

@@ -21,6 +21,7 @@
 #include "runner/core/timing.h"
 #include "runner/platform/virtual_keys.h"
 #include "runner/run/camera_wiring.h"
+#include "runner/run/effect_wiring.h"
 #include "runner/run/particle_wiring.h"
 #include "runner/run/header.h"
 #include "runner/run/room.h"
@@ -293,6 +294,7 @@ void StartRoom(int index, bool startingGame)
     }
 
     Perform_Event_All(ev_other, ev_room_start);
+    Effects_RoomEvent("room_start");
     ApplyDeferred();
 }
 
@@ -303,6 +305,7 @@ void EndRoom(bool endingGame)
     ApplyDeferred();
     const int pending = New_Room;
     New_Room = ROOM_NONE;
+    Effects_RoomEvent("room_end");
     Perform_Event_All(ev_other, ev_room_end);
     ApplyDeferred();
     // On-screen keys belong to the room that made them.

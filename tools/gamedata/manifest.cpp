@@ -11,6 +11,7 @@
 
 #include "tools/gamedata/background_writer.h"
 #include "tools/gamedata/chunks.h"
+#include "tools/gamedata/effect_writer.h"
 #include "tools/gamedata/objt_writer.h"
 #include "tools/gamedata/optn_writer.h"
 #include "tools/gamedata/path_writer.h"
@@ -475,6 +476,22 @@ void ShadersChunk(json_object* spec, BuildContext& c, uint32_t)
     WriteShaders(c.w, shaders);
 }
 
+void EffectDefsChunk(json_object* spec, BuildContext& c, uint32_t)
+{
+    // "json" is an object written out as JSON text, or a string written as it stands.
+    std::vector<EffectDefRecord> defs;
+    for (json_object* o : Array(spec, "effects")) {
+        EffectDefRecord r;
+        r.name = Text(o, "name", "");
+        if (r.name.empty()) Fail("an effect definition needs a name");
+        json_object* j = Member(o, "json");
+        if (j && json_object_is_type(j, json_type_string)) r.json = json_object_get_string(j);
+        else if (j) r.json = json_object_to_json_string_ext(j, JSON_C_TO_STRING_PLAIN);
+        defs.push_back(std::move(r));
+    }
+    WriteEffectDefs(c.w, defs);
+}
+
 void PathsChunk(json_object* spec, BuildContext& c, uint32_t)
 {
     std::vector<PathRecord> paths;
@@ -795,6 +812,7 @@ const ChunkSpecWriter kChunkWriters[] = {
     {"EMBI", EmbeddedImagesChunk}, {"TGIN", TextureGroupsChunk},
     {"BGND", BackgroundsChunk},
     {"FONT", FontsChunk},
+    {"FEDS", EffectDefsChunk},
 };
 // clang-format on
 

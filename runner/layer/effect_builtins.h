@@ -1,0 +1,3 @@
+#pragma once
+// Registers the fx_* built-ins, in their place among the asset built-ins.
+void InitEffectFunctions();

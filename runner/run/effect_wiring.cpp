@@ -1,0 +1,145 @@
+// The effect hooks over the global object, the sprite list and the scripts.
+#include "runner/run/effect_wiring.h"
+
+#include "runner/core/array.h"
+#include "runner/core/conversions.h"
+#include "runner/core/function_table.h"
+#include "runner/core/value.h"
+#include "runner/draw/sprite.h"
+#include "runner/draw/sprite_list.h"
+#include "runner/gfx/texture_table.h"
+#include "runner/layer/effect_info.h"
+#include "runner/layer/effect_layers.h"
+#include "runner/layer/layer.h"
+#include "runner/layer/room_layers.h"
+#include "runner/run/room.h"
+#include "runner/run/scripts.h"
+#include "runner/script/js_call.h"
+
+namespace {
+
+bool GlobalText(const char* name, std::string* text)
+{
+    RValue* v = g_pGlobal ? g_pGlobal->FindValue(name) : nullptr;
+    if (!v || KIND_RValue(v) != VALUE_STRING) return false;
+    const char* s = VXGetString(v, 0);
+    if (!s) return false;
+    *text = s;
+    return true;
+}
+
+int SpriteFind(const char* name) { return Sprite_Find(name); }
+
+VXObjectBase* ConstructScript(const char* script, VXObjectBase* self)
+{
+    int id = Script_Find(script);
+    if (id < 0) return nullptr;
+    RValue ctor = MakeReal(double(id + kFunctionIdScriptBase));
+    RValue result = MakeUndefined();
+    CInstance* as = reinterpret_cast<CInstance*>(self);
+    F_JSNewKVLObject(result, as, as, 1, &ctor);
+    return KIND_RValue(&result) == VALUE_OBJECT ? result.pObj : nullptr;
+}
+
+bool SpriteTexture(int sprite, void** texture, int* width, int* height)
+{
+    if (!Sprite_Exists(sprite)) return false;
+    CSprite* s = Sprite_Data(sprite);
+    if (!s || s->m_kind != SPRITE_KIND_BITMAP || s->m_numb <= 0) return false;
+    int id = s->GetTextureID(0);
+    if (id < 0 && s->FramesInGameData() && s->m_frames[0]) id = s->m_frames[0]->tp;
+    TextureSlot* slot = id >= 0 ? GR_Texture_Get(id) : nullptr;
+    if (!slot || !slot->texture) return false;
+    *texture = slot->texture;
+    *width = s->m_width;
+    *height = s->m_height;
+    return true;
+}
+
+// The layer a layer built-in names (a name, or an id) in the room layer built-ins target.
+CLayer* TargetLayer(const RValue* arg, CRoom** room)
+{
+    SRoomLayers* r = CLayerManager::GetTargetRoomObj();
+    if (!r) return nullptr;
+    *room = static_cast<CRoom*>(r);
+    RValue* v = const_cast<RValue*>(arg);
+    if (KIND_RValue(v) == VALUE_STRING) return CLayerManager::GetLayerFromName(r, VXGetString(v, 0));
+    return CLayerManager::GetLayerFromID(r, VXGetInt32(v, 0));
+}
+
+bool SetLayerEffect(const RValue* layer, const RValue* fx)
+{
+    CRoom* room = nullptr;
+    CLayer* l = TargetLayer(layer, &room);
+    if (!l) return false;
+    l->SetEffect(fx);
+    room->AddEffectLayerID(l->m_id);
+    return true;
+}
+
+bool GetLayerEffect(const RValue* layer, RValue** effect)
+{
+    CRoom* room = nullptr;
+    CLayer* l = TargetLayer(layer, &room);
+    if (!l) return false;
+    *effect = &l->m_effect;
+    return true;
+}
+
+bool ClearLayerEffect(const RValue* layer)
+{
+    CRoom* room = nullptr;
+    CLayer* l = TargetLayer(layer, &room);
+    if (!l) return false;
+    const RValue none = MakeUndefined();
+    l->SetEffect(&none);
+    room->RemoveEffectLayerID(l->m_id);
+    return true;
+}
+
+bool RoomEffectLayer(void* room, int32_t id, bool* visible, RValue** effect)
+{
+    CLayer* l = CLayerManager::GetLayerFromID(static_cast<CRoom*>(room), id);
+    if (!l) return false;
+    *visible = l->m_visible;
+    *effect = &l->m_effect;
+    return true;
+}
+
+EffectLayerList ListOf(const CRoom* room)
+{
+    EffectLayerList list;
+    for (int i = 0; i < room->m_effectLayerCount; ++i) list.Add(room->m_pEffectLayers[i]);
+    return list;
+}
+
+}  // namespace
+
+void Effects_StepRoom()
+{
+    if (!Run_Room || Run_Room->m_effectLayerCount == 0) return;
+    Effects_StepForRoom(Run_Room, ListOf(Run_Room), RoomEffectLayer);
+}
+
+void Effects_RoomEvent(const char* name)
+{
+    if (!Run_Room || Run_Room->m_effectLayerCount == 0) return;
+    Effects_ExecuteEventsForRoom(name, Run_Room, ListOf(Run_Room), RoomEffectLayer, false);
+}
+
+void Effects_Install()
+{
+    g_EffectHooks.globalText = GlobalText;
+    g_EffectHooks.spriteFind = SpriteFind;
+    g_EffectHooks.constructScript = ConstructScript;
+    g_EffectHooks.spriteTexture = SpriteTexture;
+    g_EffectLayerAccess.setEffect = SetLayerEffect;
+    g_EffectLayerAccess.getEffect = GetLayerEffect;
+    g_EffectLayerAccess.clearEffect = ClearLayerEffect;
+}
+
+void Effects_Finish()
+{
+    g_EffectsManager.Clean();
+    g_EffectsManager.ClearDefinitions();
+}

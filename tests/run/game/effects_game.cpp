@@ -1,0 +1,132 @@
+// Layer effects as a game's scripts reach them: a filter made from the game data's definition
+// and shader, its parameters read as their defaults and changed one by one and as a struct, an
+// effect that cannot be made, and a filter pass asked for outside the draw event leaving the
+// target as it was.
+#include <string>
+
+#include "runner/core/array_object.h"
+#include "runner/gfx/draw_primitives.h"
+#include "runner/layer/effect_filter_host.h"
+#include "runner/layer/room_layers.h"
+#include "tests/run/game/game_trace.h"
+
+using test_game::Arg;
+using test_game::Call;
+using test_game::Do;
+using test_game::GameEnd;
+using test_game::Num;
+using test_game::Text;
+using test_game::Trace;
+
+namespace {
+enum {
+    kFxCreate = 2,
+    kFxGetName,
+    kFxGetParameterNames,
+    kFxGetParameter,
+    kFxGetParameters,
+    kFxSetParameter,
+    kFxSetParameters,
+    kSurfaceCreate,
+    kSurfaceSetTarget,
+    kSurfaceResetTarget,
+    kSurfaceGetPixel,
+    kSurfaceFree,
+    kLayerSetFx,
+    kLayerGetFx,
+    kLayerClearFx,
+    kGcCollect,
+};
+
+int g_frame = 0;
+
+// An array result as "a b c", or "not an array"; names are shown as they stand.
+std::string Elements(RValue r)
+{
+    std::string out;
+    if ((r.kind & MASK_KIND_RVALUE) != VALUE_ARRAY || !r.pRefArray) {
+        FREE_RValue(&r);
+        return "not an array";
+    }
+    for (int i = 0; i < r.pRefArray->m_length; ++i) {
+        RValue* e = &r.pRefArray->m_pArray[i];
+        char text[64];
+        if ((e->kind & MASK_KIND_RVALUE) == VALUE_STRING) std::snprintf(text, sizeof text, "%s", VXStringText(e));
+        else std::snprintf(text, sizeof text, "%g", e->val);
+        out += (i ? " " : "") + std::string(text);
+    }
+    FREE_RValue(&r);
+    return out;
+}
+
+void Parameters(CInstance* self, const RValue& fx)
+{
+    Trace(self, "made %s with %s", Text(self, kFxGetName, {fx}).c_str(),
+          Elements(Call(self, kFxGetParameterNames, {fx})).c_str());
+    Trace(self, "defaults strength %g tint %s", Num(self, kFxGetParameter, {fx, "g_Strength"}),
+          Elements(Call(self, kFxGetParameter, {fx, "g_Tint"})).c_str());
+    Do(self, kFxSetParameter, {fx, "g_Tint", 0, 1, 0, 1});
+    Do(self, kFxSetParameter, {fx, "g_Strength", 0.25});
+    Trace(self, "set strength %g tint %s, unknown %g", Num(self, kFxGetParameter, {fx, "g_Strength"}),
+          Elements(Call(self, kFxGetParameter, {fx, "g_Tint"})).c_str(), Num(self, kFxGetParameter, {fx, "g_None"}));
+    // The parameters as a struct, written into a second instance.
+    RValue all = Call(self, kFxGetParameters, {fx});
+    RValue other = Call(self, kFxCreate, {"fx_invert"});
+    Do(self, kFxSetParameters, {other, all});
+    Trace(self, "copied strength %g", Num(self, kFxGetParameter, {other, "g_Strength"}));
+    FREE_RValue(&other);
+    FREE_RValue(&all);
+}
+
+void Unmade(CInstance* self)
+{
+    // No shader named after it: no effect. A malformed parameter is skipped, the rest kept.
+    Trace(self, "no shader gives %g", Num(self, kFxCreate, {"fx_missing"}));
+    Trace(self, "broken definition gives %g", Num(self, kFxCreate, {"fx_broken"}));
+}
+
+void PassOutsideDraw(CInstance* self, RValue& fx)
+{
+    double s = Num(self, kSurfaceCreate, {8, 8});
+    Do(self, kSurfaceSetTarget, {s});
+    GR_Draw_Clear(0x0000FF);
+    Do(self, kSurfaceResetTarget, {});
+    Do(self, kSurfaceSetTarget, {s});
+    Effect_LayerEnd(&fx, 0);  // a step event: the filter leaves the target alone
+    Do(self, kSurfaceResetTarget, {});
+    Trace(self, "pixel after a step-event pass %g", Num(self, kSurfaceGetPixel, {s, 2, 2}));
+    Do(self, kSurfaceFree, {s});
+}
+
+// A layer holds the effect given to it by name, through a collection after the script let go of
+// it, until it is cleared.
+void OnLayer(CInstance* self)
+{
+    CLayerManager::AddLayer(CLayerManager::GetTargetRoomObj(), 100, "fx_layer");
+    RValue fx = Call(self, kFxCreate, {"fx_invert"});
+    Do(self, kLayerSetFx, {"fx_layer", fx});
+    FREE_RValue(&fx);
+    Do(self, kGcCollect, {});
+    RValue held = Call(self, kLayerGetFx, {"fx_layer"});
+    Trace(self, "layer holds %s", Text(self, kFxGetName, {held}).c_str());
+    FREE_RValue(&held);
+    Do(self, kLayerClearFx, {"fx_layer"});
+    Trace(self, "cleared layer gives %g, missing layer gives %g", Num(self, kLayerGetFx, {"fx_layer"}),
+          Num(self, kLayerGetFx, {"no_such_layer"}));
+}
+
+}  // namespace
+
+void kvl_Object_obj_fx_Step_1(CInstance*, CInstance*) { ++g_frame; }
+
+void kvl_Object_obj_fx_Step_0(CInstance* self, CInstance*)
+{
+    if (g_frame != 2) return;
+    RValue fx = Call(self, kFxCreate, {"fx_invert"});
+    Parameters(self, fx);
+    Unmade(self);
+    PassOutsideDraw(self, fx);
+    FREE_RValue(&fx);
+    OnLayer(self);
+    GameEnd(self);
+}
