@@ -21,15 +21,17 @@ extern SKVLVar* g_Vars[];
 
 namespace {
 
-enum { kShowDebugMessage = 0, kGameEnd = 1 };
+enum { kShowDebugMessage = 0, kGameEnd = 1, kDrawEnableDrawEvent = 2 };
 enum { kVx = 0, kVy = 1, kX = 2, kY = 3, kHspeed = 4, kVspeed = 5 };
 enum { kClock = 0, kEmpty = 1, kVars = 2, kMotion = 3, kGravity = 4 };
 const char* const kFormNames[] = {"clock", "empty", "vars", "motion", "gravity"};
 
+// The main thread's CPU time, where the step runs: the software rasteriser's own threads, which
+// present every frame, are not the loop's cost.
 double CpuSeconds()
 {
     timespec ts;
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
     return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
 }
 
@@ -83,6 +85,16 @@ void GameEnd(CInstance* self)
     FREE_RValue(&result);
 }
 
+// The loop is the step: the room's drawing is the sprite scene's bench, so it is switched off.
+void NoRoomDrawing(CInstance* self)
+{
+    RValue off = MakeReal(0);
+    RValue* argv[1] = {&off};
+    RValue result = MakeUndefined();
+    VXKVL_CallLegacyFunction(self, self, &result, 1, g_Funcs[kDrawEnableDrawEvent]->index, argv);
+    FREE_RValue(&result);
+}
+
 int Frames()
 {
     const char* text = std::getenv("UPDATE_LOOP_FRAMES");
@@ -102,6 +114,7 @@ void kvl_Object_obj_clock_Step_1(CInstance* self, CInstance*)
 {
     double now = CpuSeconds();
     if (g_frame == 0) {
+        NoRoomDrawing(self);
         g_firstStep = now;
         g_timedFrom = now;
     }
