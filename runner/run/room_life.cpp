@@ -238,6 +238,7 @@ void StartRoom(int index, bool startingGame)
     }
     FreeCarried();
     RebuildTree(true);
+    CLayerManager::BuildRoomLayerRuntimeData(room);
     Cameras_StartRoom();
     Particles_StartRoom();
 
@@ -333,6 +334,7 @@ void EndRoom(bool endingGame)
     g_ActiveListDirty = true;
     g_DeactiveListDirty = true;
 
+    CLayerManager::CleanRoomLayerRuntimeData(room);
     Cameras_EndRoom();
     Particles_EndRoom();
     if (room->m_persistent) {
