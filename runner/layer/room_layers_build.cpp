@@ -1,6 +1,6 @@
 // A room's layers made from the layer records of its game data. The records are read through the
 // game data hooks, so an offset that leaves the file ends the build instead of reading past it.
-#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -203,10 +203,7 @@ void AppendEffectValue(CLayerEffectParam* p, const EffectEntry& entry, int size,
     case 1: {
         // Only "#rrggbbaa"-style texts: the bytes, lowest first.
         if (entry.value[0] != '#') return;
-        char hex[64];
-        snprintf(hex, sizeof hex, "0x%s", entry.value + 1);
-        bool failed = false;
-        const auto c = uint32_t(ConvertStringToInt64(hex, false, &failed));
+        const auto c = uint32_t(std::strtoull(entry.value + 1, nullptr, 16));
         for (int k = 0; k < 4; ++k) static_cast<float*>(p->values)[at + k] = float((c >> (8 * k)) & 0xFF) / 255.0f;
         break;
     }
