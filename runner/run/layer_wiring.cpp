@@ -4,6 +4,7 @@
 #include "runner/instance/instance.h"
 #include "runner/instance/object.h"
 #include "runner/layer/layer_hooks.h"
+#include "runner/layer/particle_hooks.h"
 #include "runner/layer/room_layers.h"
 #include "runner/run/game_builtins.h"
 #include "runner/run/game_data.h"
@@ -49,6 +50,7 @@ void Layers_Install()
     g_LayerHooks.makeScriptInstance = MakeScriptInstance;
     g_LayerHooks.dropScriptInstance = DropScriptInstance;
     CLayerManager::Init();
+    Layer_InstallParticleHooks();
 }
 
 void Layers_Finish() { CLayerManager::Close(); }
