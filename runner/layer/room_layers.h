@@ -96,6 +96,9 @@ public:
     static void RemoveStorageInstanceFromLayer(SRoomLayers* room, CLayer* layer, int instanceId);
     static void ChangeInstanceDepth(SRoomLayers* room, CInstance* inst);
     static int GetLayerIDForInstance(SRoomLayers* room, int instanceId);
+    // The instance variable `layer` in the running room.
+    static int GetInstanceLayerVariable(CInstance* inst);
+    static void SetInstanceLayerVariable(CInstance* inst, int layerId);
 
     // The layer, tilemap and tile built-ins, entered last at start-up.
     static void InitLayerFunctions();

@@ -51,6 +51,8 @@ void Layers_Install()
     g_LayerHooks.dropScriptInstance = DropScriptInstance;
     CLayerManager::Init();
     Layer_InstallParticleHooks();
+    g_pfnInstanceLayer = CLayerManager::GetInstanceLayerVariable;
+    g_pfnSetInstanceLayer = CLayerManager::SetInstanceLayerVariable;
 }
 
 void Layers_Finish() { CLayerManager::Close(); }

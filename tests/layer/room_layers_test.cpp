@@ -7,6 +7,7 @@
 
 #include <cstring>
 
+#include "runner/instance/instance.h"
 #include "tests/layer/layer_fixture.h"
 #include "tools/gamedata/room_writer.h"
 #include "tools/gamedata/writer.h"
@@ -279,6 +280,46 @@ TEST_F(RoomLayersTest, BindingAtRoomStartLeavesNoMapEntryOnAPooledElement)
     EXPECT_EQ(first->m_elementCount, 0);
     EXPECT_EQ(layers.m_InstanceElementLookup.Find(inst->i_id), nullptr);
     ExpectConsistent();
+}
+
+}  // namespace
+
+namespace {
+
+// The `layer` variable as the instance variables see it through their hooks.
+TEST_F(RoomLayersTest, TheLayerVariableReadsAndMovesTheInstancesLayer)
+{
+    g_pfnInstanceLayer = CLayerManager::GetInstanceLayerVariable;
+    g_pfnSetInstanceLayer = CLayerManager::SetInstanceLayerVariable;
+    CLayer* named = Layer(10, "named");
+    CLayer* other = Layer(20, "other");
+    CInstance* inst = Live(5);
+    CLayerManager::AddInstance(&layers, inst);  // onto a layer made for its depth
+    EXPECT_EQ(g_pfnInstanceLayer(inst), -1);
+
+    struct Case {
+        int set;
+        int read;
+        CLayer* holder;  // the layer holding its element, null for none
+    };
+    const Case cases[] = {
+        {named->m_id, named->m_id, named}, {other->m_id, other->m_id, other},
+        {other->m_id, other->m_id, other}, {9999, -1, nullptr},
+        {named->m_id, named->m_id, named},
+    };
+    for (const Case& c : cases) {
+        g_pfnSetInstanceLayer(inst, c.set);
+        EXPECT_EQ(g_pfnInstanceLayer(inst), c.read) << c.set;
+        EXPECT_EQ(CLayerManager::GetLayerIDForInstance(&layers, inst->i_id), c.holder ? c.holder->m_id : -1);
+        if (c.holder) EXPECT_FLOAT_EQ(inst->i_depth, float(c.holder->m_depth));
+        EXPECT_EQ(named->m_elementCount + other->m_elementCount, c.holder ? 1 : 0);
+        ExpectConsistent();
+    }
+    // The layer made for depth 5 went with its only instance.
+    EXPECT_EQ(Depths(), (Strings{"10", "20"}));
+    CLayerManager::RemoveInstance(&layers, inst);
+    g_pfnInstanceLayer = nullptr;
+    g_pfnSetInstanceLayer = nullptr;
 }
 
 }  // namespace
