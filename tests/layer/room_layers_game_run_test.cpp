@@ -1,7 +1,8 @@
 // labels: room_layers e2e runner
 // The room layers game run by the runner process with the collector on: a room with a layer of every
 // type starts with the exact element lists, ends, and starts again the same after another room;
-// a particle system made on the named asset layer sits there, and leaves it when destroyed.
+// a particle system made on the named asset layer sits there, and leaves it when destroyed;
+// the layer variable reads an instance's layer and moves it to another.
 #include <string>
 #include <vector>
 
@@ -29,6 +30,8 @@ TEST(RoomLayersGame, RoomLayersStartAndEndCleanlyTwiceAndParticlesReachANamedLay
         "100002 on 11, 100003 on 11",
         "particle system on layer 12, assets is 12:" + fx + " 12@-10:pqssll" + rest,
         "after destroy:" + fx + " 12@-10:qssll" + rest,
+        "layer variable: 11 -1",
+        "moved: 12, 100002 on 12:" + fx + " 12@-10:i+qssll 11@0:i+ dyn@0:i+ 14@20: 13@100:m 10@300:b",
         "end room 0",
     };
     EXPECT_EQ(test_process::TraceLines(r.out), expected) << r.out;

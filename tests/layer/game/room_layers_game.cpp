@@ -14,7 +14,21 @@ using test_game::Trace;
 
 namespace {
 
-enum { kPartSystemCreateLayer = 2, kPartSystemGetLayer = 3, kPartSystemDestroy = 4 };
+enum {
+    kPartSystemCreateLayer = 2,
+    kPartSystemGetLayer = 3,
+    kPartSystemDestroy = 4,
+    kVariableInstanceGet = 5,
+    kVariableInstanceSet = 6
+};
+
+double LayerVariable(CInstance* self, int id)
+{
+    RValue r = test_game::Call(self, kVariableInstanceGet, {id, "layer"});
+    const double v = r.val;
+    FREE_RValue(&r);
+    return v;
+}
 
 int g_steps = 0;
 int g_visits = 0;
@@ -78,6 +92,12 @@ void kvl_Object_obj_driver_Step_0(CInstance* self, CInstance*)
         RValue r = test_game::Call(self, kPartSystemDestroy, {g_system});
         FREE_RValue(&r);
         Trace(self, "after destroy:%s", Layers(Run_Room).c_str());
+        // The driver sits on a layer made for its depth, which scripts do not see.
+        Trace(self, "layer variable: %g %g", LayerVariable(self, 100002), LayerVariable(self, 100001));
+        RValue r2 = test_game::Call(self, kVariableInstanceSet, {100002, "layer", 12});
+        FREE_RValue(&r2);
+        Trace(self, "moved: %g, %s:%s", LayerVariable(self, 100002), Placement(100002).c_str(),
+              Layers(Run_Room).c_str());
         test_game::GameEnd(self);
     }
 }
