@@ -63,8 +63,11 @@ protected:
         for (uint32_t at = 8; at + 8 <= s_file.size(); at += 8 + U32(&s_file[at + 4]))
             if (std::memcmp(&s_file[at], "ROOM", 4) == 0) room = U32(&s_file[at + 12]);
         ASSERT_NE(room, 0u);
-        CLayerManager::BuildRoomLayers(&layers, s_file.data() + U32(&s_file[room + 88]));
+        listAt = U32(&s_file[room + 88]);
+        CLayerManager::BuildRoomLayers(&layers, s_file.data() + listAt);
     }
+
+    uint32_t listAt = 0;
 
     static RoomLayer Of(int type, int id, int depth, const char* name = "")
     {
@@ -185,6 +188,43 @@ TEST_F(RoomLayersTest, EveryLayerTypeGivesItsElementsInTheirListOrder)
     ASSERT_EQ(info->m_pParams[1].count, 4);
     const float* tint = static_cast<float*>(info->m_pParams[1].values);
     EXPECT_EQ(std::vector<float>(tint, tint + 4), (std::vector<float>{1, 0, 0, 1}));
+}
+
+// Offsets that leave the data end what they lead to, never read past the file.
+TEST_F(RoomLayersTest, RecordsOutsideTheDataAreLeftOut)
+{
+    RoomLayer inst = Of(2, 1, 0, "inst");
+    inst.instances = {100001};
+    RoomLayer assets = Of(3, 2, 5, "assets");
+    RoomLayerAsset sprite;
+    sprite.name = "S";
+    assets.sprites = {sprite};
+    Build({inst, assets});
+    CLayerManager::CleanRoomLayers(&layers);
+    const uint32_t beyond = uint32_t(s_file.size()) + 64;
+    struct Case {
+        uint32_t at;  // the word to overwrite, as a file offset
+        Strings depths;
+        int elements;
+    };
+    const uint32_t first = U32(&s_file[listAt + 4]), second = U32(&s_file[listAt + 8]);
+    const Case cases[] = {
+        {listAt + 4, {"5"}, 1},  // the first layer record
+        {first + 36, {"0", "5"}, 1},  // the instance count
+        {second + 40, {"0", "5"}, 1},  // the sprite list
+    };
+    const std::vector<uint8_t> clean = s_file;
+    for (const Case& c : cases) {
+        s_file = clean;
+        std::memcpy(&s_file[c.at], &beyond, 4);
+        CLayerManager::BuildRoomLayers(&layers, s_file.data() + listAt);
+        EXPECT_EQ(Depths(), c.depths) << c.at;
+        int elements = 0;
+        for (const CLayer* l = layers.m_pFirstLayer; l; l = l->m_pNext) elements += l->m_elementCount;
+        EXPECT_EQ(elements, c.elements) << c.at;
+        ExpectConsistent();
+        CLayerManager::CleanRoomLayers(&layers);
+    }
 }
 
 // A name that comes back after another's entries joins its first record: never more records
