@@ -24,7 +24,8 @@ TEST(RoomLayersGame, RoomLayersStartAndEndCleanlyTwiceAndParticlesReachANamedLay
         "start room 0:" + fx + " 12@-10:qssll" + rest,
         "100002 on 11, 100003 on 11",
         "end room 0",
-        "start room 1: 20@0: dyn@0:i+",
+        "start room 1: 20@0: dyn@0:i+ 21@10:i+",
+        "100004 on 21",
         "end room 1",
         "start room 0:" + fx + " 12@-10:qssll" + rest,
         "100002 on 11, 100003 on 11",
@@ -33,6 +34,9 @@ TEST(RoomLayersGame, RoomLayersStartAndEndCleanlyTwiceAndParticlesReachANamedLay
         "layer variable: 11 -1",
         "moved: 12, 100002 on 12:" + fx + " 12@-10:i+qssll 11@0:i+ dyn@0:i+ 14@20: 13@100:m 10@300:b",
         "end room 0",
+        "start room 1: 20@0: dyn@0:i+ 21@10:i+",
+        "100004 on 21",
+        "end room 1",
     };
     EXPECT_EQ(test_process::TraceLines(r.out), expected) << r.out;
 }

@@ -1,6 +1,7 @@
 // A room with a layer of every type, entered, left for another room and entered again: each
 // start traces the room's layers and where its instances sit, each end what the instances keep.
-// On the second visit a particle system is made on the named asset layer.
+// On the second visit a particle system is made on the named asset layer. The other room is
+// persistent: its instance is bound to its element again when the room is entered again.
 #include <string>
 
 #include "runner/instance/instance.h"
@@ -69,6 +70,7 @@ void kvl_Object_obj_driver_Other_4(CInstance* self, CInstance*)
     ++g_visits;
     Trace(self, "start room %d:%s", Current_Room, Layers(Run_Room).c_str());
     if (Current_Room == 0) Trace(self, "%s, %s", Placement(100002).c_str(), Placement(100003).c_str());
+    if (Current_Room == 1) Trace(self, "%s", Placement(100004).c_str());
     if (Current_Room == 0 && g_visits > 1) {
         RValue ps = test_game::Call(self, kPartSystemCreateLayer, {"assets", false});
         g_system = ps.val;
@@ -98,6 +100,7 @@ void kvl_Object_obj_driver_Step_0(CInstance* self, CInstance*)
         FREE_RValue(&r2);
         Trace(self, "moved: %g, %s:%s", LayerVariable(self, 100002), Placement(100002).c_str(),
               Layers(Run_Room).c_str());
-        test_game::GameEnd(self);
+        New_Room = 1;
     }
+    if (g_steps == 4) test_game::GameEnd(self);
 }
