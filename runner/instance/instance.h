@@ -261,6 +261,11 @@ struct SInstanceSpriteInfo {
 // True and the info filled when the sprite exists. Without a sprite module no sprite exists.
 extern bool (*g_pfnSpriteInfo)(int sprite, SInstanceSpriteInfo* info);
 
+// The `layer` variable through the layer module: the id of the instance's layer (-1 when on none
+// or on a layer made for a depth), and a move onto the layer of an id. Unset, no layer exists.
+extern int (*g_pfnInstanceLayer)(CInstance* inst);
+extern void (*g_pfnSetInstanceLayer)(CInstance* inst, int layerId);
+
 // A sprite's name for Dump (filled in by the sprite module).
 extern const char* (*g_pfnSpriteName)(int sprite);
 

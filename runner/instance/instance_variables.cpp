@@ -12,6 +12,9 @@
 #include "runner/instance/object.h"
 #include "runner/instance/room_instances.h"
 
+int (*g_pfnInstanceLayer)(CInstance* inst) = nullptr;
+void (*g_pfnSetInstanceLayer)(CInstance* inst, int layerId) = nullptr;
+
 namespace {
 
 // Built-in rows are also reached with objects that are not instances (compiled code passes
@@ -432,11 +435,18 @@ bool GV_DisplayAA(CInstance*, int, RValue* r) { return PutReal(r, 0.0); }
 bool GV_DeltaTime(CInstance*, int, RValue* r) { return PutReal(r, static_cast<double>(g_KVL_DeltaTime)); }
 bool GV_WebGLEnabled(CInstance*, int, RValue* r) { return PutReal(r, 1.0); }
 
-// Layers arrive with the layer module: no layer exists yet, so an instance is on none.
-bool GV_Layer(CInstance* inst, int, RValue* r) { return IsInstance(inst) ? PutReal(r, -1.0) : Refuse(r); }
+bool GV_Layer(CInstance* inst, int, RValue* r)
+{
+    if (!IsInstance(inst)) return Refuse(r);
+    return PutReal(r, g_pfnInstanceLayer ? double(g_pfnInstanceLayer(inst)) : -1.0);
+}
 bool SV_Layer(CInstance* inst, int, RValue* v)
 {
     if (!IsInstance(inst)) return false;
+    if (g_pfnSetInstanceLayer) {
+        g_pfnSetInstanceLayer(inst, Truncated(v));
+        return true;
+    }
     inst->i_flags &= ~INSTF_ON_LAYER;
     inst->i_layerid = Truncated(v);
     return true;

@@ -2,6 +2,7 @@
 // What the layer manager needs of the modules above it: the rooms, instance destruction with its
 // events, the game data block and the tilesets. The run module installs them; while a hook is
 // unset there is no room, nothing is destroyed, no memory is the game data's and no tileset exists.
+#include <cstddef>
 #include <cstdint>
 
 class CInstance;
@@ -21,6 +22,19 @@ struct SLayerHooks {
     bool (*inGameData)(const void* p) = nullptr;
     bool (*tileset)(int index, STilesetInfo* out) = nullptr;
     void (*removeSequenceInstance)(SRoomLayers* room, int elementId) = nullptr;
+    // The record `bytes` long at a non-zero game data offset, and the text at one; null when the
+    // offset is 0 or the record leaves the file.
+    const uint8_t* (*gameRecord)(uint32_t offset, size_t bytes) = nullptr;
+    const char* (*gameText)(uint32_t offset) = nullptr;
+    // A new sequence instance playing `sequence` from `head` for element `elementId` of the room,
+    // entered in the room's list and sent its first event: its id, -1 when none can be made.
+    int (*startSequenceInstance)(SRoomLayers* room, int elementId, int sequence, float head,
+                                 float speedScale) = nullptr;
+    // Sends a sequence instance its last event and frees it.
+    void (*endSequenceInstance)(int instanceId) = nullptr;
+    // The instance layer scripts of copied rooms run on, and its release.
+    CInstance* (*makeScriptInstance)() = nullptr;
+    void (*dropScriptInstance)(CInstance* inst) = nullptr;
 };
 extern SLayerHooks g_LayerHooks;
 

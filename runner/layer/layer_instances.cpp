@@ -5,6 +5,7 @@
 #include "runner/core/console.h"
 #include "runner/instance/instance.h"
 #include "runner/instance/run_state.h"
+#include "runner/layer/layer_hooks.h"
 #include "runner/layer/layer_lists.h"
 #include "runner/layer/room_layers.h"
 
@@ -140,4 +141,21 @@ int CLayerManager::GetLayerIDForInstance(SRoomLayers* room, int instanceId)
     CLayerInstanceElement** found = room->m_InstanceElementLookup.Find(instanceId);
     if (!found || !(*found)->m_layer) return -1;
     return (*found)->m_layer->m_id;
+}
+
+int CLayerManager::GetInstanceLayerVariable(CInstance* inst)
+{
+    if (!inst || !(inst->i_flags & INSTF_ON_LAYER)) return -1;
+    const CLayer* layer = GetLayerFromID(Layer_RunningRoom(), inst->i_layerid);
+    // Layers made for a depth are the runner's own: scripts see no layer.
+    return layer && !layer->m_dynamic ? layer->m_id : -1;
+}
+
+void CLayerManager::SetInstanceLayerVariable(CInstance* inst, int layerId)
+{
+    if (!inst) return;
+    SRoomLayers* room = Layer_RunningRoom();
+    RemoveInstance(room, inst);
+    inst->i_layerid = layerId;
+    if (CLayer* layer = GetLayerFromID(room, layerId)) AddInstanceToLayer(room, layer, inst);
 }

@@ -283,6 +283,8 @@ void CLayerManager::CleanSequenceElementRuntimeData(SRoomLayers* room, CLayerSeq
 {
     // The sequence instance itself belongs to the sequence manager, which frees it.
     if (room && g_LayerHooks.removeSequenceInstance) g_LayerHooks.removeSequenceInstance(room, e->m_id);
+    if (e->m_instanceIndex >= 0 && g_LayerHooks.endSequenceInstance) g_LayerHooks.endSequenceInstance(e->m_instanceIndex);
+    e->m_instanceIndex = -1;
 }
 
 SRoomLayers* CLayerManager::GetTargetRoomObj()

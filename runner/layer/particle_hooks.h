@@ -50,5 +50,7 @@ struct SParticleLayerHooks {
     int (*targetLayerByName)(const char* name) = nullptr;
 };
 extern SParticleLayerHooks g_ParticleLayerHooks;
+// Puts the layer model behind g_ParticleLayerHooks.
+void Layer_InstallParticleHooks();
 
 bool Particle_Layered();

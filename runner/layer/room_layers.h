@@ -10,6 +10,10 @@
 
 class CInstance;
 
+// The parameter type a value kind of the room data gives (0 number, 1 colour, 2 text); with
+// both out-arguments, the bytes of one value and the values one entry adds.
+int ConvertFileEffectParamType(int kind, int* elementSize, int* components);
+
 class CLayerManager {
 public:
     // ---- pools, ids and lists ----
@@ -67,11 +71,19 @@ public:
     static void MoveElement(SRoomLayers* room, CLayerElementBase* element, CLayer* target);
 
     // ---- run-time data of elements, and rooms ----
+    static void BuildRoomLayerRuntimeData(SRoomLayers* room);
+    static void CleanRoomLayerRuntimeData(SRoomLayers* room);
+    static void BuildElementRuntimeData(SRoomLayers* room, CLayer* layer, CLayerElementBase* element);
+    static void BuildInstanceElementRuntimeData(SRoomLayers* room, CLayer* layer, CLayerInstanceElement* e);
+    static void BuildOldTilemapElementRuntimeData(SRoomLayers* room, CLayer* layer, CLayerOldTilemapElement* e);
+    static void BuildSequenceElementRuntimeData(SRoomLayers* room, CLayer* layer, CLayerSequenceElement* e);
     static void CleanElementRuntimeData(SRoomLayers* room, CLayerElementBase* element);
     static void CleanInstanceElementRuntimeData(SRoomLayers* room, CLayerInstanceElement* e);
     static void CleanOldTilemapElementRuntimeData(SRoomLayers* room, CLayerOldTilemapElement* e);
     static void CleanSequenceElementRuntimeData(SRoomLayers* room, CLayerSequenceElement* e);
     static SRoomLayers* GetTargetRoomObj();
+    // Made when a copied layer carries a begin or end script; run-time layer scripts run on it.
+    static CInstance* m_pScriptInstance;
     static void BuildRoomLayers(SRoomLayers* room, const unsigned char* layerList);
     static void CleanRoomLayers(SRoomLayers* room);
     static void DuplicateRoomLayers(SRoomLayers* dest, const SRoomLayers* source);
@@ -84,6 +96,9 @@ public:
     static void RemoveStorageInstanceFromLayer(SRoomLayers* room, CLayer* layer, int instanceId);
     static void ChangeInstanceDepth(SRoomLayers* room, CInstance* inst);
     static int GetLayerIDForInstance(SRoomLayers* room, int instanceId);
+    // The instance variable `layer` in the running room.
+    static int GetInstanceLayerVariable(CInstance* inst);
+    static void SetInstanceLayerVariable(CInstance* inst, int layerId);
 
     // The layer, tilemap and tile built-ins, entered last at start-up.
     static void InitLayerFunctions();

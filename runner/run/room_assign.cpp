@@ -76,6 +76,7 @@ void CRoom::Assign(CRoom* source, bool clearFirst, bool makeInstances)
             }
         }
     }
+    ClearEffectLayerIDs();
     CLayerManager::DuplicateRoomLayers(this, source);
 
     // The source's record lists, taken before this room's own may be replaced.

@@ -242,6 +242,7 @@ void StartRoom(int index, bool startingGame)
     FreeCarried();
     RebuildTree(true);
     Draw_Room_SetSize();
+    CLayerManager::BuildRoomLayerRuntimeData(room);
     Cameras_StartRoom();
     Particles_StartRoom();
 
@@ -339,6 +340,7 @@ void EndRoom(bool endingGame)
     g_ActiveListDirty = true;
     g_DeactiveListDirty = true;
 
+    CLayerManager::CleanRoomLayerRuntimeData(room);
     Cameras_EndRoom();
     Particles_EndRoom();
     if (room->m_persistent) {

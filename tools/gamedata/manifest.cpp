@@ -340,6 +340,75 @@ int32_t CodeWord(json_object* o, const char* key, const BuildContext& c)
     return f.empty() ? -1 : int32_t(c.CodeIndexOf(f));
 }
 
+std::vector<RoomLayerAsset> LayerAssets(json_object* o, const char* key)
+{
+    std::vector<RoomLayerAsset> out;
+    for (json_object* a : Array(o, key)) {
+        RoomLayerAsset e;
+        e.name = Text(a, "name", "");
+        e.index = int32_t(Int(a, "index", e.index));
+        e.x = int32_t(Int(a, "x", 0));
+        e.y = int32_t(Int(a, "y", 0));
+        e.xscale = float(Real(a, "xscale", e.xscale));
+        e.yscale = float(Real(a, "yscale", e.yscale));
+        e.colour = uint32_t(Int(a, "colour", e.colour));
+        e.speed = float(Real(a, "speed", e.speed));
+        e.speedType = int32_t(Int(a, "speed_type", 0));
+        e.frame = float(Real(a, "frame", 0));
+        e.angle = float(Real(a, "angle", 0));
+        e.sourceX = int32_t(Int(a, "source_x", 0));
+        e.sourceY = int32_t(Int(a, "source_y", 0));
+        e.width = int32_t(Int(a, "width", e.width));
+        e.height = int32_t(Int(a, "height", e.height));
+        e.depth = int32_t(Int(a, "depth", 0));
+        e.id = int32_t(Int(a, "id", 0));
+        out.push_back(e);
+    }
+    return out;
+}
+
+// A room layer: "type" is 1 background, 2 instances, 3 assets, 4 tilemap, 6 effect.
+RoomLayer Layer(json_object* o)
+{
+    RoomLayer l;
+    l.name = Text(o, "name", "");
+    l.id = int32_t(Int(o, "id", 0));
+    l.type = int32_t(Int(o, "type", 0));
+    l.depth = int32_t(Int(o, "depth", 0));
+    l.xoffset = float(Real(o, "x", 0));
+    l.yoffset = float(Real(o, "y", 0));
+    l.hspeed = float(Real(o, "hspeed", 0));
+    l.vspeed = float(Real(o, "vspeed", 0));
+    l.visible = Int(o, "visible", 1) != 0;
+    l.bgVisible = Int(o, "bg_visible", 1) != 0;
+    l.bgForeground = Int(o, "foreground", 0) != 0;
+    l.bgSprite = int32_t(Int(o, "sprite", -1));
+    l.bgHTiled = Int(o, "tile_h", 0) != 0;
+    l.bgVTiled = Int(o, "tile_v", 0) != 0;
+    l.bgStretch = Int(o, "stretch", 0) != 0;
+    l.bgColour = uint32_t(Int(o, "colour", l.bgColour));
+    l.bgFrame = float(Real(o, "frame", 0));
+    l.bgSpeed = float(Real(o, "speed", 0));
+    l.bgSpeedType = int32_t(Int(o, "speed_type", 0));
+    for (json_object* i : Array(o, "instances")) l.instances.push_back(int32_t(json_object_get_int64(i)));
+    l.tiles = LayerAssets(o, "tiles");
+    l.sprites = LayerAssets(o, "sprites");
+    l.sequences = LayerAssets(o, "sequences");
+    l.tileset = int32_t(Int(o, "tileset", 0));
+    l.mapWidth = int32_t(Int(o, "map_width", 0));
+    l.mapHeight = int32_t(Int(o, "map_height", 0));
+    for (json_object* c : Array(o, "cells")) l.cells.push_back(uint32_t(json_object_get_int64(c)));
+    l.effectType = Text(o, "effect", "");
+    for (json_object* e : Array(o, "parameters")) {
+        RoomLayerEffectEntry en;
+        en.kind = int32_t(Int(e, "kind", 0));
+        en.name = Text(e, "name", "");
+        en.value = Text(e, "value", "");
+        l.effectEntries.push_back(en);
+    }
+    return l;
+}
+
 RoomRecord Room(json_object* o, const BuildContext& c)
 {
     RoomRecord r;
@@ -424,6 +493,7 @@ RoomRecord Room(json_object* o, const BuildContext& c)
         e.colour = uint32_t(Int(t, "colour", e.colour));
         r.tiles.push_back(e);
     }
+    for (json_object* l : Array(o, "layers")) r.layers.push_back(Layer(l));
     return r;
 }
 
