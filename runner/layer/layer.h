@@ -191,6 +191,8 @@ public:
     CLayerElementBase* m_pFirstElement = nullptr;
     CLayerElementBase* m_pLastElement = nullptr;
     int32_t m_elementCount = 0;
+    // Of those, instances: a layer of nothing else has nothing to animate each step.
+    int32_t m_instanceElementCount = 0;
     CLayer* m_pNext = nullptr;  // in the room's list, ascending depth
     CLayer* m_pPrev = nullptr;
     Layer_GCProxy* m_pGCProxy = nullptr;  // made by the first method value stored

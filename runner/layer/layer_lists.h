@@ -12,6 +12,7 @@ inline void Layer_UnlinkElement(CLayer* layer, CLayerElementBase* e)
     (e->m_flink ? e->m_flink->m_blink : layer->m_pLastElement) = e->m_blink;
     e->m_flink = e->m_blink = nullptr;
     --layer->m_elementCount;
+    if (e->m_type == LAYER_ELEMENT_INSTANCE) --layer->m_instanceElementCount;
 }
 
 // Links e after `after`, or at the front when `after` is null.
@@ -22,6 +23,7 @@ inline void Layer_LinkElementAfter(CLayer* layer, CLayerElementBase* after, CLay
     (e->m_flink ? e->m_flink->m_blink : layer->m_pLastElement) = e;
     (after ? after->m_flink : layer->m_pFirstElement) = e;
     ++layer->m_elementCount;
+    if (e->m_type == LAYER_ELEMENT_INSTANCE) ++layer->m_instanceElementCount;
 }
 
 inline void Layer_AppendElement(CLayer* layer, CLayerElementBase* e)

@@ -123,9 +123,11 @@ void CLayerManager::MergeLayerInto(SRoomLayers* room, CLayer* layer, CLayer* tar
         (target->m_pLastElement ? target->m_pLastElement->m_flink : target->m_pFirstElement) = layer->m_pFirstElement;
         target->m_pLastElement = layer->m_pLastElement;
         target->m_elementCount += layer->m_elementCount;
+        target->m_instanceElementCount += layer->m_instanceElementCount;
     }
     layer->m_pFirstElement = layer->m_pLastElement = nullptr;
     layer->m_elementCount = 0;
+    layer->m_instanceElementCount = 0;
     SortDeactivatedInstances(target);
     UnlinkLayer(room, layer);
     RecycleLayer(layer);
@@ -283,7 +285,8 @@ void CLayerManager::CleanSequenceElementRuntimeData(SRoomLayers* room, CLayerSeq
 {
     // The sequence instance itself belongs to the sequence manager, which frees it.
     if (room && g_LayerHooks.removeSequenceInstance) g_LayerHooks.removeSequenceInstance(room, e->m_id);
-    if (e->m_instanceIndex >= 0 && g_LayerHooks.endSequenceInstance) g_LayerHooks.endSequenceInstance(e->m_instanceIndex);
+    if (e->m_instanceIndex >= 0 && g_LayerHooks.endSequenceInstance)
+        g_LayerHooks.endSequenceInstance(e->m_instanceIndex);
     e->m_instanceIndex = -1;
 }
 

@@ -64,6 +64,8 @@ void CRoom::UpdateLayers()
     for (CLayer* layer = m_pFirstLayer; layer; layer = layer->m_pNext) {
         layer->m_xoffset += layer->m_hspeed;
         layer->m_yoffset += layer->m_vspeed;
+        // Walking thousands of instance elements only to skip them would cost a miss each.
+        if (layer->m_instanceElementCount == layer->m_elementCount) continue;
         for (CLayerElementBase* e = layer->m_pFirstElement; e; e = e->m_flink) {
             if (e->m_type == LAYER_ELEMENT_INSTANCE) {
                 // Deactivated instances sit at the end of the list: nothing animates after them.

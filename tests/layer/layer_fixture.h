@@ -92,15 +92,17 @@ public:
         for (const CLayer* l = layers.m_pFirstLayer; l; prev = l, l = l->m_pNext) {
             ++layerCount;
             EXPECT_EQ(l->m_pPrev, prev);
-            int n = 0;
+            int n = 0, instances = 0;
             const CLayerElementBase* pe = nullptr;
             for (const CLayerElementBase* e = l->m_pFirstElement; e; pe = e, e = e->m_flink) {
                 ++n;
+                instances += e->m_type == LAYER_ELEMENT_INSTANCE;
                 EXPECT_EQ(e->m_blink, pe);
                 EXPECT_EQ(e->m_layer, l);
             }
             EXPECT_EQ(l->m_pLastElement, pe);
             EXPECT_EQ(l->m_elementCount, n);
+            EXPECT_EQ(l->m_instanceElementCount, instances);
         }
         EXPECT_EQ(layers.m_pLastLayer, prev);
         EXPECT_EQ(layers.m_layerCount, layerCount);
