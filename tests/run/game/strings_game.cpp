@@ -17,55 +17,20 @@
 #include "runner/script/js_convert.h"
 #include "runner/script/js_property.h"
 #include "tests/run/game/game_trace.h"
+#include "tests/run/game/script_values.h"
 
 using test_game::Arg;
+using test_game::CallWith;
+using test_game::Global;
+using test_game::Invoke;
+using test_game::Property;
 using test_game::Trace;
+using test_game::Val;
 
 namespace {
 
 enum { kMethod = 2, kGcCollect, kNew };
 enum { kScrShout = 100000 };
-
-struct Val {
-    RValue v = MakeUndefined();
-    Val() = default;
-    explicit Val(RValue from) : v(from) {}
-    Val(const Val&) = delete;
-    ~Val() { FREE_RValue(&v); }
-};
-
-RValue Property(const RValue& obj, const char* name)
-{
-    RValue out = MakeUndefined();
-    F_JS_Object_Get(obj.pObj, &out, name);
-    return out;
-}
-
-RValue Global(const char* name)
-{
-    RValue g;
-    g.pObj = g_pGlobal;
-    g.flags = 0;
-    g.kind = VALUE_OBJECT;
-    return Property(g, name);
-}
-
-RValue CallWith(const RValue& fn, const RValue& thisValue, std::initializer_list<Arg> list)
-{
-    std::vector<Arg> args(list);
-    std::vector<RValue*> argv;
-    for (Arg& a : args) argv.push_back(&a.v);
-    CInstance* self = KIND_RValue(&thisValue) == VALUE_OBJECT ? reinterpret_cast<CInstance*>(thisValue.pObj) : nullptr;
-    RValue result = MakeUndefined();
-    VXKVL_CallMethod(self, self, &result, (int)argv.size(), &fn, argv.data());
-    return result;
-}
-
-RValue Invoke(const RValue& obj, const char* name, std::initializer_list<Arg> list)
-{
-    Val fn(Property(obj, name));
-    return CallWith(fn.v, obj, list);
-}
 
 std::string TextOf(RValue r)
 {
