@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "runner/gfx/gfx_chunks.h"
 #include "runner/gfx/gl/device.h"
 #include "runner/gfx/gl/texture.h"
 #include "runner/gfx/gl/transform.h"
@@ -68,8 +69,10 @@ void Part_FreeTextures()
 
 void Part_SetupEmbeddedImages()
 {
-    for (int i = 0; i < PT_SHAPE_COUNT; ++i)
-        g_ParticleImages[i] = g_ParticleHooks.findImage ? g_ParticleHooks.findImage(g_ParticleShapeNames[i]) : nullptr;
+    for (int i = 0; i < PT_SHAPE_COUNT; ++i) {
+        const EmbeddedImage* image = EmbeddedImage_Find(g_ParticleShapeNames[i], true);
+        g_ParticleImages[i] = image ? image->entry : nullptr;
+    }
 }
 
 void Particle_Quad(float x, float y, float xscale, float yscale, float angle, uint32_t colour, float alpha, float z,

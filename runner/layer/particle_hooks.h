@@ -20,8 +20,6 @@ struct SParticleHooks {
     int (*spriteFrames)(int sprite) = nullptr;
     void (*drawSprite)(int sprite, int frame, float x, float y, float xscale, float yscale, float angle,
                        uint32_t colour, float alpha) = nullptr;
-    // The first embedded image of the game data whose name contains `part`, or null.
-    VXTPageEntry* (*findImage)(const char* part) = nullptr;
 };
 extern SParticleHooks g_ParticleHooks;
 

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "runner/core/random.h"
+#include "runner/gfx/gfx_chunks.h"
 #include "runner/gfx/gl/device.h"
 #include "runner/gfx/gl/render_states.h"
 #include "runner/layer/particle_draw.h"
@@ -54,6 +55,29 @@ TEST(ParticleQuad, CornersScaleRotateAndTruncate)
     EXPECT_NEAR(v[0].y, 100 + 32, 1e-3);
     Particle_Quad(100, 100, 1, 1, 0.001f, 0, 1, 0, v);
     EXPECT_NE(v[0].x, 100 - 32.0f);
+}
+
+// A game's own image for a shape is the first embedded image whose name holds the shape's name.
+TEST(ParticleShapeImages, ComeFromTheGameDatasEmbeddedImagesByName)
+{
+    VXTPageEntry disk{}, star{}, other{};
+    EmbeddedImage images[] = {{"ui_button", &other},
+                              {"my_pt_shape_disk_big", &disk},
+                              {nullptr, &other},
+                              {"pt_shape_star", &star},
+                              {"pt_shape_disk", &other}};
+    EmbeddedImage* savedImages = g_EmbeddedImages;
+    const int savedCount = g_NumEmbeddedImages;
+    g_EmbeddedImages = images;
+    g_NumEmbeddedImages = int(sizeof images / sizeof images[0]);
+    Part_SetupEmbeddedImages();
+    for (int i = 0; i < PT_SHAPE_COUNT; ++i) {
+        VXTPageEntry* expected = i == 1 ? &disk : i == 4 ? &star : nullptr;
+        EXPECT_EQ(g_ParticleImages[i], expected) << g_ParticleShapeNames[i];
+    }
+    g_EmbeddedImages = savedImages;
+    g_NumEmbeddedImages = savedCount;
+    Part_SetupEmbeddedImages();
 }
 
 TEST(ParticleFlatImage, IsTheRawWhiteBlock)
