@@ -164,7 +164,8 @@ void CLayerManager::DuplicateRoomLayers(SRoomLayers* dest, const SRoomLayers* so
         layer->m_visible = s->m_visible;
         layer->SetBeginScript(&s->m_beginScript);
         layer->SetEndScript(&s->m_endScript);
-        COPY_RValue(&layer->m_effect, &s->m_effect);
+        // Through the layer, so the collector sees the copy hold the effect object too.
+        layer->SetEffect(&s->m_effect);
         layer->m_shaderID = s->m_shaderID;
         if (s->m_pEffectInfo) layer->m_pEffectInfo = new CLayerEffectInfo(*s->m_pEffectInfo);
         if ((IsScript(s->m_beginScript) || IsScript(s->m_endScript)) && !m_pScriptInstance &&

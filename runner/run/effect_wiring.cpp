@@ -9,10 +9,12 @@
 #include "runner/draw/sprite_list.h"
 #include "runner/gfx/texture_table.h"
 #include "runner/layer/effect_info.h"
+#include "runner/layer/effect_instance.h"
 #include "runner/layer/effect_layers.h"
 #include "runner/layer/layer.h"
 #include "runner/layer/room_layers.h"
 #include "runner/run/room.h"
+#include "runner/run/room_table.h"
 #include "runner/run/scripts.h"
 #include "runner/script/js_call.h"
 
@@ -113,7 +115,65 @@ EffectLayerList ListOf(const CRoom* room)
     return list;
 }
 
+// The room data's settings of an effect layer in the effect system's form: numbers (colours as
+// four) or texts, in the data's order.
+EffectLayerSettings SettingsOf(const CLayerEffectInfo& info)
+{
+    EffectLayerSettings out;
+    out.effectName = info.m_pEffectName ? info.m_pEffectName : "";
+    for (int i = 0; i < info.m_numParams; ++i) {
+        const CLayerEffectParam& p = info.m_pParams[i];
+        EffectLayerSetting setting;
+        setting.name = p.name ? p.name : "";
+        setting.type = p.type;
+        setting.count = p.count;
+        setting.values.present = true;
+        // The value blocks keep a number and a name for every element, whichever the type reads.
+        for (int k = 0; k < p.count && p.values; ++k) {
+            const char* text = p.type == EFFECT_PARAM_SAMPLER ? static_cast<char* const*>(p.values)[k] : nullptr;
+            const double number = p.type == EFFECT_PARAM_SAMPLER ? 0.0 : double(static_cast<const float*>(p.values)[k]);
+            setting.values.names.push_back(text ? text : "");
+            setting.values.numbers.push_back(number);
+        }
+        out.params.push_back(std::move(setting));
+    }
+    return out;
+}
+
+void SetupLayer(CRoom* room, CLayer* layer)
+{
+    RValue effect = MakeUndefined();
+    COPY_RValue(&effect, &layer->m_effect);
+    bool made;
+    if (layer->m_pEffectInfo) {
+        const EffectLayerSettings settings = SettingsOf(*layer->m_pEffectInfo);
+        made = Effects_SetupLayerEffect(layer->m_pName, &settings, &effect);
+    } else {
+        made = Effects_SetupLayerEffect(layer->m_pName, nullptr, &effect);
+    }
+    if (made) {
+        layer->SetEffect(&effect);
+        room->AddEffectLayerID(layer->m_id);
+    }
+    FREE_RValue(&effect);
+}
+
 }  // namespace
+
+void Effects_SetupRooms()
+{
+    for (int i = 0; i < Room_Number(); ++i) {
+        CRoom* room = Room_Data(i);
+        if (!room) continue;
+        for (CLayer* layer = room->m_pFirstLayer; layer; layer = layer->m_pNext) SetupLayer(room, layer);
+    }
+}
+
+void Effects_ListRoomLayers(CRoom* room)
+{
+    for (CLayer* layer = room->m_pFirstLayer; layer; layer = layer->m_pNext)
+        if (IsRValueAnEffect(&layer->m_effect)) room->AddEffectLayerID(layer->m_id);
+}
 
 void Effects_StepRoom()
 {

@@ -7,6 +7,7 @@
 #include "runner/instance/instance.h"
 #include "runner/instance/int_hash.h"
 #include "runner/layer/layer_chunks.h"
+#include "runner/run/effect_wiring.h"
 #include "runner/layer/room_layers.h"
 #include "runner/run/header.h"
 #include "runner/run/room.h"
@@ -78,6 +79,7 @@ void CRoom::Assign(CRoom* source, bool clearFirst, bool makeInstances)
     }
     ClearEffectLayerIDs();
     CLayerManager::DuplicateRoomLayers(this, source);
+    Effects_ListRoomLayers(this);
 
     // The source's record lists, taken before this room's own may be replaced.
     VXRoomInstance** instanceRecords = source->m_ppInstanceRecords;

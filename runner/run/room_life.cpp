@@ -373,6 +373,7 @@ void StartGame()
     for (int n = 0; n < g_liveCount; ++n) Run_Room_SetLive(n, nullptr);
     GrowRoomList(RoomCount());
     ForgetCarried();
+    Effects_SetupRooms();
     if (New_Room == ROOM_NONE || New_Room == ROOM_RESTART_GAME) {
         if (g_RoomLife.firstRoom) New_Room = g_RoomLife.firstRoom();
         else

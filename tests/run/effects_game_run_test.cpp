@@ -23,6 +23,7 @@ TEST(EffectsGame, ScriptsMakeFiltersAndReadAndWriteTheirParameters)
         "no shader gives -1",
         "broken definition gives -1",
         "pixel after a step-event pass 255",
+        "room layer holds fx_invert at strength 0.5",
         "layer holds fx_invert",
         "cleared layer gives -1, missing layer gives -1",
     };

@@ -102,6 +102,11 @@ void PassOutsideDraw(CInstance* self, RValue& fx)
 // it, until it is cleared.
 void OnLayer(CInstance* self)
 {
+    // The room's effect layer got its effect from the room data at game start.
+    RValue fromRoom = Call(self, kLayerGetFx, {"fx_room"});
+    Trace(self, "room layer holds %s at strength %g", Text(self, kFxGetName, {fromRoom}).c_str(),
+          Num(self, kFxGetParameter, {fromRoom, "g_Strength"}));
+    FREE_RValue(&fromRoom);
     CLayerManager::AddLayer(CLayerManager::GetTargetRoomObj(), 100, "fx_layer");
     RValue fx = Call(self, kFxCreate, {"fx_invert"});
     Do(self, kLayerSetFx, {"fx_layer", fx});
