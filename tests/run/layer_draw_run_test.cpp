@@ -29,6 +29,9 @@ TEST(LayerDrawGame, EveryElementShowsInItsPlaceAndOrientation)
         "script flip BYRG",
         "script rotate BRYG",
         "draw_tile mirror+flip YBGR",
+        "trimmed rotate at 8 BRYG above 00c000",
+        "trimmed rotate at 32 BRYG above 00c000",
+        "trimmed mirror GRYB",
         "block ff00ff particle ffffff",
     };
     EXPECT_EQ(test_process::TraceLines(r.out), expected) << r.out;

@@ -28,7 +28,7 @@ enum {
     kDrawTilemap,
     kDrawTile,
 };
-enum { kSpriteGround = 0, kTileset = 0, kScriptTilesBegin = 0 };
+enum { kSpriteGround = 0, kTileset = 0, kTrimmedTileset = 1, kScriptTilesBegin = 0 };
 constexpr int kTracedFrame = 2;
 constexpr int kWindowHeight = 48;
 int g_frame = 0;
@@ -39,6 +39,22 @@ uint32_t WindowPixel(int x, int y)
 {
     uint32_t p = GLFrame_ReadPixel(x, kWindowHeight - 1 - y);
     return (p & 0xFF) << 16 | (p & 0xFF00) | (p >> 16 & 0xFF);
+}
+
+char Name(uint32_t c)
+{
+    switch (c) {
+    case 0xff0000:
+        return 'R';
+    case 0x00ff00:
+        return 'G';
+    case 0x0000ff:
+        return 'B';
+    case 0xffff00:
+        return 'Y';
+    default:
+        return '?';
+    }
 }
 
 // The four quarters of an 8 x 4 tile drawn at (x, y): top-left, top-right, bottom-left,
@@ -59,8 +75,8 @@ void TraceTile(CInstance* self, const char* what, int x, int y)
             return '?';
         }
     };
-    Trace(self, "%s %c%c%c%c", what, name(WindowPixel(x + 1, y)), name(WindowPixel(x + 6, y)),
-          name(WindowPixel(x + 1, y + 3)), name(WindowPixel(x + 6, y + 3)));
+    Trace(self, "%s %c%c%c%c", what, Name(WindowPixel(x + 1, y)), Name(WindowPixel(x + 6, y)),
+          Name(WindowPixel(x + 1, y + 3)), Name(WindowPixel(x + 6, y + 3)));
 }
 }  // namespace
 
@@ -91,6 +107,10 @@ void kvl_Object_obj_builder_Create_0(CInstance* self, CInstance*)
     g_tilemap = Num(self, kLayerTilemapCreate, {tiles->m_id, 0, 8, kTileset, 4, 1});
     const uint32_t words[4] = {1, 1 | TILE_MIRROR, 1 | TILE_FLIP, 1 | TILE_ROTATE};
     for (int c = 0; c < 4; ++c) Do(self, kTilemapSet, {g_tilemap, double(int32_t(words[c])), c, 0});
+    // A trimmed page entry: these tiles are drawn one by one, a turned one tile height wide.
+    double trimmed = Num(self, kLayerTilemapCreate, {tiles->m_id, 0, 16, kTrimmedTileset, 2, 1});
+    Do(self, kTilemapSet, {trimmed, double(int32_t(1 | TILE_ROTATE)), 0, 0});
+    Do(self, kTilemapSet, {trimmed, double(int32_t(1 | TILE_MIRROR)), 1, 0});
 
     CLayer* sparks = CLayerManager::AddLayer(room, 100, "sparks");
     // The system is put on the layer by its element, as the room's layer records would.
@@ -115,6 +135,7 @@ void kvl_Object_obj_builder_Draw_0(CInstance* self, CInstance*)
     // Drawn where asked, whatever the element's place and the layer's scroll.
     Do(self, kDrawTilemap, {g_tilemap, 0, 32});
     Do(self, kDrawTile, {kTileset, double(int32_t(1 | TILE_MIRROR | TILE_FLIP)), 0, 40, 32});
+    Do(self, kDrawTile, {kTrimmedTileset, double(int32_t(1 | TILE_ROTATE)), 0, 32, 16});
 }
 
 void kvl_Object_obj_builder_Draw_75(CInstance* self, CInstance*)
@@ -127,5 +148,11 @@ void kvl_Object_obj_builder_Draw_75(CInstance* self, CInstance*)
     const char* scriptTiles[4] = {"script plain", "script mirror", "script flip", "script rotate"};
     for (int c = 0; c < 4; ++c) TraceTile(self, scriptTiles[c], 8 * c, 32);
     TraceTile(self, "draw_tile mirror+flip", 40, 32);
+    // A turned tile of the trimmed set covers 4 x 8 from its cell's corner: B R over Y G.
+    for (int x : {8, 32})
+        Trace(self, "trimmed rotate at %d %c%c%c%c above %06x", x, Name(WindowPixel(x, 17)),
+              Name(WindowPixel(x + 3, 17)), Name(WindowPixel(x, 22)), Name(WindowPixel(x + 3, 22)),
+              WindowPixel(x + 1, 15));
+    TraceTile(self, "trimmed mirror", 16, 16);
     Trace(self, "block %06x particle %06x", WindowPixel(50, 18), WindowPixel(56, 40));
 }
