@@ -1,0 +1,186 @@
+// labels: room_draw gl
+// links: EGL vx_run
+// Element drawing on a real offscreen target: one tile by frame and index, the tile drawing
+// built-ins' checks and messages, and a background element without a sprite filling the target
+// with its colour at its clamped alpha.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "runner/core/console.h"
+#include "runner/core/function_table.h"
+#include "runner/draw/background.h"
+#include "runner/gfx/gl/vertex_batch.h"
+#include "runner/layer/layer.h"
+#include "runner/layer/tile_data.h"
+#include "runner/layer/tile_draw_hooks.h"
+#include "runner/run/room_draw.h"
+#include "runner/run/room_draw_tiles.h"
+#include "tests/gfx/draw_fixture.h"
+
+namespace {
+
+std::string g_console;
+void Capture(const char* text, bool) { g_console += text; }
+
+constexpr uint32_t kRed = 0xFF0000FF, kGreen = 0xFF00FF00, kBlue = 0xFFFF0000;
+
+// A 16 x 8 tileset of 8 x 4 tiles: image 1 red, 2 green, 3 blue; tile 1 has four frames.
+class TileDraw : public DrawWindow {
+protected:
+    void SetUp() override
+    {
+        DrawWindow::SetUp();
+        if (IsSkipped()) return;
+        std::vector<uint8_t> px(16 * 8 * 4, 0);
+        const uint8_t colours[4][3] = {{0, 0, 0}, {255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 16; ++x) {
+                const int image = (y / 4) * 2 + x / 8;
+                uint8_t* p = &px[size_t(y * 16 + x) * 4];
+                std::memcpy(p, colours[image], 3);
+                p[3] = image ? 255 : 0;
+            }
+        Background_Init();
+        index = Background_AddEmpty();
+        ts = Background_Data(index);
+        ts->m_texture = GR_Texture_Create_And_Fill(16, 8, px.data(), uint32_t(px.size()));
+        ts->m_width = 16, ts->m_height = 8;
+        ts->m_tileWidth = 8, ts->m_tileHeight = 4, ts->m_tileColumns = 2;
+        ts->m_framesPerTile = 4, ts->m_tileCount = 2, ts->m_tileIds = kIds;
+        savedSink = g_pConsoleSink, savedInhibit = g_fInhibitDefaultOutput;
+        g_pConsoleSink = Capture, g_fInhibitDefaultOutput = true;
+        g_console.clear();
+        TileDraw_Install();
+    }
+    void TearDown() override
+    {
+        if (!IsSkipped()) {
+            g_pConsoleSink = savedSink, g_fInhibitDefaultOutput = savedInhibit;
+            ts->m_texture = -1;
+            Background_Init();
+        }
+        DrawWindow::TearDown();
+    }
+    RValue Call(TRoutine fn, std::vector<RValue> args)
+    {
+        RValue result = MakeUndefined();
+        fn(result, nullptr, nullptr, int(args.size()), args.data());
+        return result;
+    }
+
+    static constexpr int32_t kIds[8] = {0, 0, 0, 0, 1, 2, 1, 3};
+    int index = -1;
+    CBackground* ts = nullptr;
+    ConsoleSinkFn savedSink = nullptr;
+    bool savedInhibit = false;
+};
+
+TEST_F(TileDraw, TheFrameCountsThroughTheTilesOwnFramesAndIndexZeroIsEmpty)
+{
+    struct Case {
+        uint32_t data;
+        int frame;
+        uint32_t colour;  // 0: nothing drawn
+    };
+    const Case cases[] = {
+        {1, 0, kRed},
+        {1, 1, kGreen},
+        {1, 5, kGreen},
+        {1, 3, kBlue},
+        {1, -1, kBlue},  // counted back through tile 1's frames, not into tile 0's
+        {0 | TILE_MIRROR | TILE_FLIP | TILE_ROTATE, 0, 0},
+        {0x80000, 0, 0},  // a bit above the index field: still index 0
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.data << std::dec << " frame " << c.frame);
+        GR_Draw_Clear(0);
+        const tagVXRECT rect{0, 0, 32, 32};
+        DrawTile(&rect, ts, c.data, c.frame, 4, 4, 0);
+        if (c.colour) {
+            EXPECT_EQ(At(5, 5), c.colour);
+            EXPECT_EQ(At(11, 7), c.colour);
+            EXPECT_EQ(At(12, 5) & 0xFFFFFF, 0u) << "the tile is 8 wide";
+        } else {
+            EXPECT_EQ(LitCount(), 0);
+        }
+    }
+}
+
+TEST_F(TileDraw, TheBuiltInsCheckTheirArgumentsAndSayWhatTheyCannotFind)
+{
+    auto num = [](double d) { return MakeReal(d); };
+    struct Case {
+        TRoutine fn;
+        std::vector<RValue> args;
+        const char* error;  // raised, or "" for none
+        const char* console;
+        bool draws;
+    };
+    const Case cases[] = {
+        {g_pfnDrawTileBuiltin, {num(0), num(1), num(0), num(0)}, "draw_tile() - wrong number of arguments", "", false},
+        {g_pfnDrawTileBuiltin,
+         {num(99), num(1), num(0), num(0), num(0)},
+         "",
+         "draw_tile() - couldn't find specified tilemap\n",
+         false},
+        {g_pfnDrawTileBuiltin,
+         {num(0), num(2), num(0), num(0), num(0)},
+         "",
+         "draw_tile() - tile index outside tile set count\n",
+         false},
+        // The count test reads the index bits without the global mask.
+        {g_pfnDrawTileBuiltin, {num(0), num(double(int32_t(1 | TILE_FLIP))), num(0), num(0), num(0)}, "", "", true},
+        {g_pfnDrawTileBuiltin, {num(0), num(0), num(0), num(0), num(0)}, "", "", false},
+        {g_pfnDrawTilemapBuiltin, {num(1), num(0)}, "draw_tilemap() - wrong number of arguments", "", false},
+        {g_pfnDrawTilemapBuiltin,
+         {num(12345), num(0), num(0)},
+         "",
+         "draw_tilemap() - couldn't find specified tilemap\n",
+         false},
+    };
+    ASSERT_NE(g_pfnDrawTileBuiltin, nullptr);
+    ASSERT_NE(g_pfnDrawTilemapBuiltin, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.args.size() << " arguments, expecting " << c.error << c.console);
+        GR_Draw_Clear(0);
+        g_console.clear();
+        RValue result = MakeUndefined();
+        const std::string error = ErrorOf([&] { result = Call(c.fn, c.args); });
+        EXPECT_EQ(error, c.error);
+        if (!*c.error) {
+            EXPECT_EQ(result.val, -1);
+        }
+        EXPECT_EQ(g_console, c.console);
+        EXPECT_EQ(LitCount() > 0, c.draws);
+    }
+}
+
+// A background without a sprite fills the whole target whatever the view; its alpha is clamped.
+TEST_F(DrawWindow, ABackgroundWithoutASpriteFillsTheTargetAtItsClampedAlpha)
+{
+    struct Case {
+        float alpha;
+        uint32_t at;  // the pixel after the fill over a cleared blue target
+    };
+    for (const Case& c : {Case{1.5f, kRed}, Case{1.0f, kRed}, Case{-0.2f, kBlue}}) {
+        SCOPED_TRACE(c.alpha);
+        GR_Draw_Clear(0xFF0000);  // blue
+        CLayer layer;
+        CLayerBackgroundElement e;
+        CBackKV2 back;
+        back.visible = true, back.index = -1, back.blend = 0x0000FF, back.alpha = c.alpha;
+        e.m_pBackground = &back;
+        // A view over part of the room: the fill ignores it.
+        GR_D3D_Set_View_Area(100, 100, 8, 8, 0);
+        const tagVXRECT rect{100, 100, 108, 108};
+        DrawLayerElement(&rect, &layer, &e);
+        e.m_pBackground = nullptr;
+        EXPECT_EQ(At(0, 0) & 0xFFFFFF, c.at & 0xFFFFFF);
+        EXPECT_EQ(At(31, 31) & 0xFFFFFF, c.at & 0xFFFFFF);
+    }
+}
+
+}  // namespace
