@@ -2,7 +2,7 @@
 // links: EGL vx_run
 // Element drawing on a real offscreen target: one tile by frame and index, the tile drawing
 // built-ins' checks and messages, and a background element without a sprite filling the target
-// with its colour at its clamped alpha.
+// with its colour at its clamped alpha; and the layer effect calls around a layer.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -17,6 +17,7 @@
 #include "runner/layer/tile_data.h"
 #include "runner/layer/tile_draw_hooks.h"
 #include "runner/run/room_draw.h"
+#include "runner/run/room_draw_layer_hooks.h"
 #include "runner/run/room_draw_tiles.h"
 #include "tests/gfx/draw_fixture.h"
 
@@ -181,6 +182,51 @@ TEST_F(DrawWindow, ABackgroundWithoutASpriteFillsTheTargetAtItsClampedAlpha)
         EXPECT_EQ(At(0, 0) & 0xFFFFFF, c.at & 0xFFFFFF);
         EXPECT_EQ(At(31, 31) & 0xFFFFFF, c.at & 0xFFFFFF);
     }
+}
+
+}  // namespace
+
+namespace {
+
+struct EffectCall {
+    std::string name;
+    int layer, object, type, number;
+};
+std::vector<EffectCall> g_effectCalls;
+void RecordEffect(CLayer* layer, const char* name)
+{
+    g_effectCalls.push_back({name, layer->m_id, Current_Object, Current_Event_Type, Current_Event_Number});
+}
+
+// The effect's functions frame the layer's own work, each with the current event naming the layer
+// and the walk's event, and the runner's current event back as it was afterwards; a layer whose
+// effect is no object calls nothing.
+TEST(LayerHooks, TheEffectFramesTheLayerUnderTheLayersOwnEvent)
+{
+    g_pfnLayerEffectFunction = RecordEffect;
+    g_effectCalls.clear();
+    const int object = Current_Object, type = Current_Event_Type, number = Current_Event_Number;
+    CLayer plain, withEffect;
+    plain.m_id = 7, withEffect.m_id = 9;
+    withEffect.m_effect.kind = VALUE_OBJECT;  // only its kind is read before the call
+    for (CLayer* layer : {&plain, &withEffect}) {
+        Layer_HooksBegin(layer, 8, 72);
+        Layer_HooksEnd(layer, 8, 72);
+    }
+    withEffect.m_effect = MakeUndefined();
+    g_pfnLayerEffectFunction = nullptr;
+    ASSERT_EQ(g_effectCalls.size(), 2u);
+    EXPECT_EQ(g_effectCalls[0].name, "layer_begin");
+    EXPECT_EQ(g_effectCalls[1].name, "layer_end");
+    for (const EffectCall& c : g_effectCalls) {
+        EXPECT_EQ(c.layer, 9);
+        EXPECT_EQ(c.object, 9);
+        EXPECT_EQ(c.type, 8);
+        EXPECT_EQ(c.number, 72);
+    }
+    EXPECT_EQ(Current_Object, object);
+    EXPECT_EQ(Current_Event_Type, type);
+    EXPECT_EQ(Current_Event_Number, number);
 }
 
 }  // namespace
