@@ -2,7 +2,8 @@
 // links: EGL vx_run
 // Element drawing on a real offscreen target: one tile by frame and index, the tile drawing
 // built-ins' checks and messages, and a background element without a sprite filling the target
-// with its colour at its clamped alpha; and the layer effect calls around a layer.
+// with its colour at its clamped alpha, a stretched one covering the room; and the layer effect
+// calls around a layer.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -12,13 +13,17 @@
 #include "runner/core/console.h"
 #include "runner/core/function_table.h"
 #include "runner/draw/background.h"
+#include "runner/draw/sprite.h"
+#include "runner/draw/sprite_list.h"
 #include "runner/gfx/gl/vertex_batch.h"
 #include "runner/layer/layer.h"
 #include "runner/layer/tile_data.h"
 #include "runner/layer/tile_draw_hooks.h"
+#include "runner/run/room.h"
 #include "runner/run/room_draw.h"
 #include "runner/run/room_draw_layer_hooks.h"
 #include "runner/run/room_draw_tiles.h"
+#include "runner/run/room_table.h"
 #include "tests/gfx/draw_fixture.h"
 
 namespace {
@@ -182,6 +187,48 @@ TEST_F(DrawWindow, ABackgroundWithoutASpriteFillsTheTargetAtItsClampedAlpha)
         EXPECT_EQ(At(0, 0) & 0xFFFFFF, c.at & 0xFFFFFF);
         EXPECT_EQ(At(31, 31) & 0xFFFFFF, c.at & 0xFFFFFF);
     }
+}
+
+// Stretched, a background covers the room whatever its own scales, laid from its top-left corner
+// whatever the sprite's origin; otherwise it keeps its scales.
+TEST_F(DrawWindow, AStretchedBackgroundCoversTheRoomFromItsCorner)
+{
+    const uint8_t px[2 * 2 * 4] = {255, 0, 0, 255, 0, 255, 0, 255, 255, 0, 0, 255, 0, 255, 0, 255};
+    Sprite_Init();
+    const int sprite = Sprite_Add_BIN(px, 2, 2, 1, false, false, 1, 1);
+    ASSERT_TRUE(Sprite_Exists(sprite));
+    CRoom room;
+    room.m_width = room.m_height = 32;
+    Run_Room_Set(&room);
+    struct Point {
+        int x, y;
+        uint32_t colour;
+    };
+    struct Case {
+        bool stretch;
+        Point points[3];  // away from the texel edges, which the filtering blends
+    };
+    const Case cases[] = {
+        {true, {{4, 4, kRed}, {28, 4, kGreen}, {28, 28, kGreen}}},
+        {false, {{1, 1, kRed}, {5, 4, kGreen}, {10, 10, 0}}},  // 6 x 6 at its own scales
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stretch);
+        GR_Draw_Clear(0);
+        CLayer layer;
+        CLayerBackgroundElement e;
+        CBackKV2 back;
+        back.visible = true, back.index = sprite, back.blend = 0xFFFFFF, back.alpha = 1;
+        back.stretch = c.stretch, back.xscale = back.yscale = 3;
+        e.m_pBackground = &back;
+        const tagVXRECT rect{0, 0, 32, 32};
+        DrawLayerElement(&rect, &layer, &e);
+        e.m_pBackground = nullptr;
+        for (const Point& p : c.points) EXPECT_EQ(At(p.x, p.y) & 0xFFFFFF, p.colour & 0xFFFFFF) << p.x << "," << p.y;
+    }
+    EXPECT_EQ(Sprite_Data(sprite)->m_xorigin, 1) << "the origin is the sprite's again";
+    Run_Room_Set(nullptr);
+    Sprite_Init();
 }
 
 }  // namespace
