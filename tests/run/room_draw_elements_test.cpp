@@ -115,6 +115,38 @@ TEST_F(TileDraw, TheFrameCountsThroughTheTilesOwnFramesAndIndexZeroIsEmpty)
     }
 }
 
+// Without a layer a tilemap is drawn where asked, not at its own place; its mask and frame apply
+// to every cell, and only cells inside the view are drawn.
+TEST_F(TileDraw, ATilemapDrawnWithoutALayerAppliesItsMaskAndFrameWhereAsked)
+{
+    uint32_t cells[8] = {1, 9, 8, 0x7FFFF, 1 | TILE_MIRROR, 0, 1, 1};
+    CLayerTilemapElement e;
+    e.m_tilesetIndex = index, e.m_x = 32, e.m_y = 32;
+    e.m_mapWidth = 4, e.m_mapHeight = 2, e.m_pTiles = cells;
+    e.m_tiledataMask = 0x7, e.m_frame = 1.5f;
+    GR_Draw_Clear(0);
+    // The view takes in one column past its right edge, not the last one.
+    const tagVXRECT rect{0, 0, 16, 32};
+    DrawLayerTilemapElement(&rect, nullptr, &e, 0, 16, 0);
+    Graphics::Flush();
+    struct Cell {
+        int column, row;
+        uint32_t colour;
+    };
+    const Cell expected[] = {
+        {0, 0, kGreen}, {1, 0, kGreen},  // 9 & 7 is tile 1
+        {2, 0, 0},  // 8 & 7 is the empty tile
+        {3, 0, 0},  // 7 is past the tile count
+        {0, 1, kGreen},  // the mirror bit is masked off
+        {1, 1, 0},      {2, 1, kGreen}, {3, 1, 0},  // outside the view
+    };
+    for (const Cell& c : expected) {
+        const int x = c.column * 8 + 4, y = 16 + c.row * 4 + 2;
+        EXPECT_EQ(At(x, y) & 0xFFFFFF, c.colour & 0xFFFFFF) << "cell " << c.column << "," << c.row;
+    }
+    EXPECT_EQ(At(4, 2) & 0xFFFFFF, 0u) << "nothing above the place asked";
+}
+
 TEST_F(TileDraw, TheBuiltInsCheckTheirArgumentsAndSayWhatTheyCannotFind)
 {
     auto num = [](double d) { return MakeReal(d); };
