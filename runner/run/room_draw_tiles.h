@@ -49,5 +49,6 @@ void DrawTile(const tagVXRECT* rect, CBackground* tileset, uint32_t tileData, in
 void DrawLayerTilemapElement(const tagVXRECT* rect, CLayer* layer, CLayerTilemapElement* element, float x, float y,
                              float depth);
 
-// The script built-ins that draw tiles; the layer module's table calls them.
+// The script built-ins that draw tiles, which the layer module's table calls, and the tilesets
+// as the layer model sees them.
 void TileDraw_Install();

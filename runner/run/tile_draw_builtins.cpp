@@ -9,6 +9,7 @@
 #include "runner/gfx/gl/transform.h"
 #include "runner/instance/instance.h"
 #include "runner/layer/layer.h"
+#include "runner/layer/layer_hooks.h"
 #include "runner/layer/room_layers.h"
 #include "runner/layer/tile_data.h"
 #include "runner/layer/tile_draw_hooks.h"
@@ -77,10 +78,23 @@ void F_DrawTile(RValue& result, CInstance* self, CInstance*, int argc, RValue* a
     DrawTile(&rect, ts, data, frame, x, y, InstanceDepth(self));
 }
 
+// What the layer model knows of a tileset: enough to size and animate its tilemaps.
+bool TilesetOf(int index, STilesetInfo* out)
+{
+    CBackground* b = Background_Exists(index) ? Background_Data(index) : nullptr;
+    if (!b || b->m_tileWidth <= 0 || b->m_tileHeight <= 0) return false;
+    out->tileWidth = b->m_tileWidth, out->tileHeight = b->m_tileHeight;
+    out->framesPerTile = b->m_framesPerTile > 0 ? b->m_framesPerTile : 1;
+    out->tileCount = b->m_tileCount;
+    out->frameTime = b->m_frameTime;
+    return true;
+}
+
 }  // namespace
 
 void TileDraw_Install()
 {
+    g_LayerHooks.tileset = TilesetOf;
     g_pfnDrawTilemapBuiltin = F_DrawTilemap;
     g_pfnDrawTileBuiltin = F_DrawTile;
 }
