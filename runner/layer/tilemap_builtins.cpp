@@ -12,6 +12,7 @@
 #include "runner/layer/layer_hooks.h"
 #include "runner/layer/room_layers.h"
 #include "runner/layer/tile_data.h"
+#include "runner/layer/tile_draw_hooks.h"
 
 #define TILEMAP_BUILTIN(NAME) static void NAME(RValue& result, CInstance*, CInstance*, int argc, RValue* args)
 
@@ -439,6 +440,20 @@ TILEMAP_BUILTIN(F_TileGetFlip) { GetBit(result, argc, args, "tilemap_tile_get_fl
 TILEMAP_BUILTIN(F_TileGetMirror) { GetBit(result, argc, args, "tilemap_tile_get_mirror", TILE_MIRROR); }
 TILEMAP_BUILTIN(F_TileGetRotate) { GetBit(result, argc, args, "tilemap_tile_get_rotate", TILE_ROTATE); }
 
+TRoutine g_pfnDrawTilemapBuiltin = nullptr;
+TRoutine g_pfnDrawTileBuiltin = nullptr;
+
+static void F_DrawTilemap(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args)
+{
+    result = MakeReal(-1);
+    if (g_pfnDrawTilemapBuiltin) g_pfnDrawTilemapBuiltin(result, self, other, argc, args);
+}
+static void F_DrawTile(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args)
+{
+    result = MakeReal(-1);
+    if (g_pfnDrawTileBuiltin) g_pfnDrawTileBuiltin(result, self, other, argc, args);
+}
+
 // The order fixes the built-ins' indices. Families that other modules still owe keep their
 // comment so that their place stays visible.
 void CLayerManager::InitLayerFunctions()
@@ -468,7 +483,8 @@ void CLayerManager::InitLayerFunctions()
     Function_Add("tilemap_get_cell_x_at_pixel", F_TilemapGetCellXAtPixel, 3, true);
     Function_Add("tilemap_get_cell_y_at_pixel", F_TilemapGetCellYAtPixel, 3, true);
     Function_Add("tilemap_clear", F_TilemapClear, 2, true);
-    // script tile drawing
+    Function_Add("draw_tilemap", F_DrawTilemap, 3, true);
+    Function_Add("draw_tile", F_DrawTile, 5, true);
     Function_Add("tilemap_set_global_mask", F_TilemapSetGlobalMask, 1, true);
     Function_Add("tilemap_get_global_mask", F_TilemapGetGlobalMask, 0, true);
     Function_Add("tilemap_set_mask", F_TilemapSetMask, 2, true);

@@ -6,6 +6,7 @@
 #include "runner/builtins/global_state.h"
 #include "runner/core/error.h"
 #include "runner/core/timing.h"
+#include "runner/draw/background.h"
 #include "runner/draw/sprite.h"
 #include "runner/draw/sprite_list.h"
 #include "runner/gfx/app_surface.h"
@@ -23,6 +24,7 @@
 #include "runner/instance/run_state.h"
 #include "runner/layer/camera_manager.h"
 #include "runner/layer/draw_room_state.h"
+#include "runner/layer/particle_draw.h"
 #include "runner/layer/window_views.h"
 #include "runner/platform/input.h"
 #include "runner/platform/main_window.h"
@@ -47,6 +49,23 @@ constexpr float kForegroundDepth = -12000.0f;
 constexpr float kAfterRoomDepth = -13000.0f;
 constexpr float kSlowDrawMaxDepth = 11000.0f;
 constexpr uint32_t kLegacyDrawable = INSTF_DESTROYED | INSTF_DEACTIVATED | INSTF_VISIBLE;
+
+// Particle depths below this have run out; none at all reads as the lowest depth there is.
+constexpr float kParticleDepthsEnd = -1e8f;
+constexpr float kNoParticleDepth = -1e9f;
+
+// A legacy tile of the room's own list, culled against the view by its scaled size.
+void DrawRoomTile(const tagVXRECT* rect, const RTile& t)
+{
+    CBackground* b = Background_Exists(t.index) ? Background_Data(t.index) : nullptr;
+    if (!b) return;
+    const float x2 = float(t.width) * t.xscale + t.x, y2 = float(t.height) * t.yscale + t.y;
+    if (std::min(t.x, x2) > float(rect->right) || std::min(t.y, y2) > float(rect->bottom) ||
+        std::max(t.x, x2) < float(rect->left) || std::max(t.y, y2) < float(rect->top))
+        return;
+    b->DrawPart(float(t.sourceX), float(t.sourceY), float(t.width), float(t.height), t.x, t.y, t.xscale, t.yscale,
+                uint32_t(t.blend), t.alpha);
+}
 
 bool AppSurfaceExists()
 {
@@ -258,6 +277,7 @@ void DrawTheRoom(const tagVXRECT* rect)
         // what is drawn between them sits where it will.
         GR_3D_Set_Depth(kBackgroundDepth);
         if (room->m_tileCount > 0 || room->m_Active.count == 0) DoSlowDrawRoom(rect);
+        else if (ParticleSystem_LargestDepth() > kNoParticleDepth) DrawInstancesParticlesOnly(rect);
         else DrawInstancesOnly(rect);
         GR_3D_Set_Depth(kForegroundDepth);
         GR_3D_Set_Depth(kAfterRoomDepth);
@@ -277,7 +297,25 @@ void DrawInstancesOnly(const tagVXRECT*)
     }
 }
 
-// Instances and legacy tiles merged by depth, deepest first; at equal depths the instance first.
+// Instances and particle depths merged, deepest first; an instance at a particle depth first.
+void DrawInstancesParticlesOnly(const tagVXRECT*)
+{
+    CRoom* room = Run_Room;
+    float d = ParticleSystem_LargestDepth();
+    for (CInstance* inst = room->m_Active.tail; inst;) {
+        CInstance* next = inst->i_activeprev;
+        if ((inst->i_flags & kLegacyDrawable) == INSTF_VISIBLE) {
+            for (; d > kParticleDepthsEnd && d > inst->i_depth; d = ParticleSystem_NextDepth(d))
+                ParticleSystem_DrawDepth(d);
+            Room_DrawInstance(inst, kLegacyDrawable);
+        }
+        inst = next;
+    }
+    for (; d > kParticleDepthsEnd; d = ParticleSystem_NextDepth(d)) ParticleSystem_DrawDepth(d);
+}
+
+// Instances, legacy tiles and particle depths merged, deepest first; at equal depths instance
+// before tile, instance before particles and particles before tile.
 void DoSlowDrawRoom(const tagVXRECT* rect)
 {
     CRoom* room = Run_Room;
@@ -293,17 +331,24 @@ void DoSlowDrawRoom(const tagVXRECT* rect)
     };
     inst = nextDrawable(inst);
     tile = nextTile(tile);
-    while (inst || tile < room->m_tileCount) {
-        bool takeInstance = inst && (tile >= room->m_tileCount || inst->i_depth >= room->m_pTiles[tile].depth);
-        if (takeInstance) {
+    float d = ParticleSystem_LargestDepth();
+    for (;;) {
+        const bool haveTile = tile<room->m_tileCount, haveParticles = d> kParticleDepthsEnd;
+        if (!inst && !haveTile && !haveParticles) break;
+        const float tileDepth = haveTile ? room->m_pTiles[tile].depth : 0.0f;
+        if (inst && (!haveTile || inst->i_depth >= tileDepth) && (!haveParticles || inst->i_depth >= d)) {
             CInstance* next = nextDrawable(inst->i_activeprev);
             GR_3D_Set_Depth(std::min(inst->i_depth, kSlowDrawMaxDepth));
             Room_DrawInstance(inst, kLegacyDrawable);
             inst = next;
+        } else if (haveParticles && (!haveTile || d >= tileDepth)) {
+            GR_3D_Set_Depth(std::min(d, kSlowDrawMaxDepth));
+            ParticleSystem_DrawDepth(d);
+            d = ParticleSystem_NextDepth(d);
         } else {
-            // Tiles draw through the background table, which culls them against the rect.
-            (void)rect;
-            GR_3D_Set_Depth(std::min(room->m_pTiles[tile].depth, kSlowDrawMaxDepth));
+            const RTile& t = room->m_pTiles[tile];
+            GR_3D_Set_Depth(std::min(t.depth, kSlowDrawMaxDepth));
+            DrawRoomTile(rect, t);
             tile = nextTile(tile + 1);
         }
     }

@@ -51,6 +51,7 @@ void Draw_Room_RegionFor(const CRoom* room, int* width, int* height);
 
 // The instance drawers of a room without layers, deepest first.
 void DrawInstancesOnly(const tagVXRECT* rect);
+void DrawInstancesParticlesOnly(const tagVXRECT* rect);
 void DoSlowDrawRoom(const tagVXRECT* rect);
 
 // Event passes over the room's drawable instances: layer by layer in a room with layers.

@@ -14,6 +14,7 @@
 #include "runner/layer/draw_room_state.h"
 #include "runner/layer/window_views.h"
 #include "runner/run/room_draw.h"
+#include "runner/run/room_draw_tiles.h"
 
 namespace {
 
@@ -133,6 +134,7 @@ void RoomDraw_Install()
 {
     g_SurfaceHooks.inGuiZone = InGuiZone;
     g_SurfaceHooks.setGuiView = SetGuiView;
+    TileDraw_Install();
 }
 
 void RoomDraw_Finish()

@@ -14,6 +14,9 @@
 #include "runner/instance/object.h"
 #include "runner/layer/draw_room_state.h"
 #include "runner/layer/layer.h"
+#include "runner/layer/particle_hooks.h"
+#include "runner/layer/particle_systems.h"
+#include "runner/layer/particle_types.h"
 #include "runner/layer/window_views.h"
 #include "runner/run/room.h"
 #include "runner/run/room_draw.h"
@@ -173,6 +176,47 @@ TEST_F(RoomDrawWalk, RoomsWithoutLayersDrawTheDeepestFirst)
     g_drawn.clear();
     DoSlowDrawRoom(&rect);
     EXPECT_EQ(g_drawn, (std::vector<int>{4, 2, 1, 3}));
+}
+
+// Particle systems join the instances of a room without layers by depth: an instance at a
+// system's depth before its particles, and the systems below the last instance after it. Each
+// system's particles are sprites whose index names the system (recorded as 100 + index).
+void RecordParticle(int sprite, int, float, float, float, float, float, uint32_t, float)
+{
+    g_drawn.push_back(100 + sprite);
+}
+TEST_F(RoomDrawWalk, RoomsWithoutLayersDrawParticleSystemsAmongTheInstancesByDepth)
+{
+    const SParticleHooks savedHooks = g_ParticleHooks;
+    g_ParticleHooks.spriteFrames = [](int) { return 1; };
+    g_ParticleHooks.drawSprite = RecordParticle;
+    const float systemDepths[] = {10, 5, -3, 20};
+    std::vector<int> systems;
+    for (int k = 0; k < 4; ++k) {
+        const int system = ParticleSystem_Create(-1, false), type = ParticleType_Create();
+        ParticleType_Sprite(type, k, false, false, false);
+        ParticleSystem_Depth(system, systemDepths[k]);
+        ParticleSystem_Particles_Create(system, 0, 0, type, 1);
+        systems.push_back(system);
+    }
+    ParticleSystem_AutomaticDraw(systems[3], false);  // not drawn by the room
+    const float depths[] = {0, 10};
+    int id = 0;
+    for (float d : depths) {
+        CInstance* inst = Make(++id, kShown);
+        inst->i_depth = d;
+        room.AddActive(inst);
+    }
+    tagVXRECT rect = {0, 0, 64, 64};
+    const std::vector<int> expected = {2, 100, 101, 1, 102};
+    DrawInstancesParticlesOnly(&rect);
+    EXPECT_EQ(g_drawn, expected);
+    g_drawn.clear();
+    DoSlowDrawRoom(&rect);
+    EXPECT_EQ(g_drawn, expected);
+    ParticleSystem_DestroyAll();
+    ParticleType_DestroyAll();
+    g_ParticleHooks = savedHooks;
 }
 
 TEST(RoomDrawRegion, TheRoomOrTheUnionOfTheVisiblePortsFromEight)
