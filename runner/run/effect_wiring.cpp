@@ -14,6 +14,7 @@
 #include "runner/layer/layer.h"
 #include "runner/layer/room_layers.h"
 #include "runner/run/room.h"
+#include "runner/run/room_draw_layer_hooks.h"
 #include "runner/run/room_table.h"
 #include "runner/run/scripts.h"
 #include "runner/script/js_call.h"
@@ -158,6 +159,15 @@ void SetupLayer(CRoom* room, CLayer* layer)
     FREE_RValue(&effect);
 }
 
+// The layer drawing calls "layer_begin" and "layer_end" of a layer's effect with the layer's id.
+void LayerEffectFunction(CLayer* layer, const char* name)
+{
+    VXObjectBase* fx = GetEffectFromRValue(&layer->m_effect);
+    if (!fx) return;
+    RValue id = MakeInt32(layer->m_id);
+    CallObjectFunc(fx, name, 1, &id);
+}
+
 }  // namespace
 
 void Effects_SetupRooms()
@@ -196,6 +206,7 @@ void Effects_Install()
     g_EffectLayerAccess.setEffect = SetLayerEffect;
     g_EffectLayerAccess.getEffect = GetLayerEffect;
     g_EffectLayerAccess.clearEffect = ClearLayerEffect;
+    g_pfnLayerEffectFunction = LayerEffectFunction;
 }
 
 void Effects_Finish()

@@ -1,7 +1,8 @@
 // labels: room_layers shell gl runner
 // The effects game run by the runner process on SDL's off-screen driver, with the collector on:
 // effect definitions from the game data, filters made from them with the game's shader, and
-// their parameters as scripts read and write them.
+// their parameters as scripts read and write them, and a room whose effect layer filters what is
+// drawn under it.
 #include <string>
 #include <vector>
 
@@ -26,6 +27,8 @@ TEST(EffectsGame, ScriptsMakeFiltersAndReadAndWriteTheirParameters)
         "room layer holds fx_invert at strength 0.5",
         "layer holds fx_invert",
         "cleared layer gives -1, missing layer gives -1",
+        // The room's inverting filter at half strength, over the red drawn under it.
+        "filtered red reads 128 128 128",
     };
     EXPECT_EQ(test_process::TraceLines(r.out), expected) << r.out;
     EXPECT_NE(r.out.find("Malformed parameter in filter/effect fx_broken"), std::string::npos) << r.out;

@@ -6,6 +6,7 @@
 
 #include "runner/core/array_object.h"
 #include "runner/gfx/draw_primitives.h"
+#include "runner/gfx/gl/view_frame.h"
 #include "runner/layer/effect_filter_host.h"
 #include "runner/layer/room_layers.h"
 #include "tests/run/game/game_trace.h"
@@ -39,6 +40,7 @@ enum {
 };
 
 int g_frame = 0;
+uint32_t g_filtered = 0;  // the window pixel over the red the instance draws, once the room drew
 
 // An array result as "a b c", or "not an array"; names are shown as they stand.
 std::string Elements(RValue r)
@@ -122,6 +124,18 @@ void OnLayer(CInstance* self)
 
 }  // namespace
 
+// The instance's layer lies under the room's effect layer: its red reaches the window through
+// the filter.
+void kvl_Object_obj_fx_Draw_0(CInstance*, CInstance*)
+{
+    GR_Draw_Rectangle_Ext(0, 0, 63, 47, 0x0000FF, 0x0000FF, 0x0000FF, 0x0000FF, false);
+}
+
+void kvl_Object_obj_fx_Draw_75(CInstance*, CInstance*)
+{
+    if (g_frame == 1) g_filtered = GLFrame_ReadPixel(10, 47 - 10);
+}
+
 void kvl_Object_obj_fx_Step_1(CInstance*, CInstance*) { ++g_frame; }
 
 void kvl_Object_obj_fx_Step_0(CInstance* self, CInstance*)
@@ -133,5 +147,6 @@ void kvl_Object_obj_fx_Step_0(CInstance* self, CInstance*)
     PassOutsideDraw(self, fx);
     FREE_RValue(&fx);
     OnLayer(self);
+    Trace(self, "filtered red reads %u %u %u", g_filtered & 0xFF, g_filtered >> 8 & 0xFF, g_filtered >> 16 & 0xFF);
     GameEnd(self);
 }
