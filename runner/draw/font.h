@@ -72,6 +72,7 @@ public:
     // `end` bounds every read: a glyph that does not fit ends the table there.
     bool LoadFromChunk(const uint8_t* record, uint8_t* base, const uint8_t* end, int version);
     bool LoadFromChunk_Prev(const uint8_t* record, uint8_t* base, const uint8_t* end);
+    bool LoadRecord(const uint8_t* record, uint8_t* base, const uint8_t* end, bool current);
     bool LoadFromStream(CStream* stream);
     void InitTexture();
     void FreeTexture();

@@ -54,14 +54,15 @@ const char* TextAt(uint8_t* base, const uint8_t* end, uint32_t offset)
 
 }  // namespace
 
-bool CFontKV::LoadFromChunk(const uint8_t* record, uint8_t* base, const uint8_t* end, int version)
+// Both record forms: the current one keeps its size as a real and adds the ascender offset
+// before the glyph table; the older one has an integer size and no offset.
+bool CFontKV::LoadRecord(const uint8_t* record, uint8_t* base, const uint8_t* end, bool current)
 {
-    if (version <= 16) return LoadFromChunk_Prev(record, base, end);
     Clear();
     Fields f{record, end};
     const char* face = TextAt(base, end, f.U32(4));
     m_name = face ? face : "";
-    m_size = std::fabs(f.F32(8));
+    m_size = current ? std::fabs(f.F32(8)) : float(std::abs(f.I32(8)));
     m_bold = f.I32(12) != 0;
     m_italic = f.I32(16) != 0;
     ApplyRangeWord(f.U32(20));
@@ -71,10 +72,11 @@ bool CFontKV::LoadFromChunk(const uint8_t* record, uint8_t* base, const uint8_t*
     m_texHeight = m_tpe ? m_tpe->h : 0;
     m_sx = f.F32(32);
     m_sy = f.F32(36);
-    m_ascenderOffset = f.I32(40);
-    int32_t count = f.I32(44);
+    m_ascenderOffset = current ? f.I32(40) : 0;
+    const size_t table = current ? 44 : 40;
+    int32_t count = f.I32(table);
     for (int32_t i = 0; f.ok && i < count; ++i) {
-        uint32_t off = f.U32(48 + 4 * size_t(i));
+        uint32_t off = f.U32(table + 4 + 4 * size_t(i));
         auto* g = reinterpret_cast<VXGlyph2*>(const_cast<uint8_t*>(At(base, end, off, sizeof(VXGlyph2))));
         // A record that is misplaced or whose pairs run past the data ends the table.
         if (!f.ok || !g || (off & 1) ||
@@ -86,34 +88,14 @@ bool CFontKV::LoadFromChunk(const uint8_t* record, uint8_t* base, const uint8_t*
     return true;
 }
 
+bool CFontKV::LoadFromChunk(const uint8_t* record, uint8_t* base, const uint8_t* end, int version)
+{
+    return LoadRecord(record, base, end, version > 16);
+}
+
 bool CFontKV::LoadFromChunk_Prev(const uint8_t* record, uint8_t* base, const uint8_t* end)
 {
-    Clear();
-    Fields f{record, end};
-    const char* face = TextAt(base, end, f.U32(4));
-    m_name = face ? face : "";
-    m_size = float(std::abs(f.I32(8)));
-    m_bold = f.I32(12) != 0;
-    m_italic = f.I32(16) != 0;
-    ApplyRangeWord(f.U32(20));
-    m_last = f.I32(24);
-    m_tpe = reinterpret_cast<VXTPageEntry*>(const_cast<uint8_t*>(At(base, end, f.U32(28), sizeof(VXTPageEntry))));
-    m_texWidth = m_tpe ? m_tpe->w : 0;
-    m_texHeight = m_tpe ? m_tpe->h : 0;
-    m_sx = f.F32(32);
-    m_sy = f.F32(36);
-    m_ascenderOffset = 0;
-    int32_t count = f.I32(40);
-    for (int32_t i = 0; f.ok && i < count; ++i) {
-        uint32_t off = f.U32(44 + 4 * size_t(i));
-        auto* g = reinterpret_cast<VXGlyph2*>(const_cast<uint8_t*>(At(base, end, off, sizeof(VXGlyph2))));
-        if (!f.ok || !g || (off & 1) ||
-            reinterpret_cast<const uint8_t*>(g + 1) + 4 * size_t(std::max<int16_t>(0, g->kerningCount)) > end)
-            break;
-        m_glyphs.push_back(g);
-    }
-    ComputeLineHeight();
-    return true;
+    return LoadRecord(record, base, end, false);
 }
 
 bool CFontKV::LoadFromStream(CStream* s)
