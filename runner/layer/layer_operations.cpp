@@ -4,7 +4,9 @@
 
 #include <vector>
 
+#include "runner/core/conversions.h"
 #include "runner/core/memory.h"
+#include "runner/core/strings.h"
 #include "runner/instance/instance.h"
 #include "runner/layer/layer_hooks.h"
 #include "runner/layer/layer_lists.h"
@@ -85,6 +87,14 @@ CLayer* CLayerManager::GetLayerFromName(SRoomLayers* room, const char* name)
     for (CLayer* l = room->m_pFirstLayer; l; l = l->m_pNext)
         if (l->m_pName && strcasecmp(l->m_pName, name) == 0) return l;
     return nullptr;
+}
+
+CLayer* CLayerManager::GetLayerFromArg(SRoomLayers* room, const RValue* arg)
+{
+    if (!room || !arg) return nullptr;
+    RValue* v = const_cast<RValue*>(arg);
+    if (KIND_RValue(v) == VALUE_STRING) return GetLayerFromName(room, VXStringText(v));
+    return GetLayerFromID(room, VXGetInt32(v, 0));
 }
 
 int CLayerManager::GetLayerDepth(SRoomLayers* room, int id)

@@ -45,6 +45,9 @@ public:
     static void RemoveLayer(SRoomLayers* room, int id);
     static CLayer* GetLayerFromID(SRoomLayers* room, int id);
     static CLayer* GetLayerFromName(SRoomLayers* room, const char* name);
+    // The layer a built-in's argument names: a string is a name (case ignored, first in depth
+    // order), anything else an id.
+    static CLayer* GetLayerFromArg(SRoomLayers* room, const RValue* arg);
     static int GetLayerDepth(SRoomLayers* room, int id);
     static CLayer* GetLayerWithDepth(SRoomLayers* room, int depth, bool dynamicOnly);
     static int GetNumLayersInRoom(SRoomLayers* room);

@@ -30,14 +30,6 @@ void Missing(const char* name)
     if (dbg_csol) dbg_csol->Output("%s() - couldn't find specified tilemap\n", name);
 }
 
-// A string names a layer (case ignored, first in depth order); anything else is a layer id.
-CLayer* LayerArg(SRoomLayers* room, RValue* arg)
-{
-    if (!room) return nullptr;
-    if (KIND_RValue(arg) == VALUE_STRING) return CLayerManager::GetLayerFromName(room, VXStringText(arg));
-    return CLayerManager::GetLayerFromID(room, VXGetInt32(arg, 0));
-}
-
 CLayerTilemapElement* TilemapArg(RValue* args, bool needsLayer)
 {
     SRoomLayers* room = CLayerManager::GetTargetRoomObj();
@@ -104,7 +96,7 @@ TILEMAP_BUILTIN(F_LayerTilemapGetId)
 {
     result = MakeReal(-1);
     if (!Count(argc, 1, "layer_tilemap_get_id")) return;
-    CLayer* layer = LayerArg(CLayerManager::GetTargetRoomObj(), &args[0]);
+    CLayer* layer = CLayerManager::GetLayerFromArg(CLayerManager::GetTargetRoomObj(), &args[0]);
     if (!layer) {
         if (dbg_csol) dbg_csol->Output("layer_tilemap_get_id() - specified tilemap not found\n");
         return;
@@ -118,7 +110,7 @@ TILEMAP_BUILTIN(F_LayerTilemapExists)
 {
     result = MakeReal(0);
     if (!Count(argc, 2, "layer_tilemap_exists")) return;
-    CLayer* layer = LayerArg(CLayerManager::GetTargetRoomObj(), &args[0]);
+    CLayer* layer = CLayerManager::GetLayerFromArg(CLayerManager::GetTargetRoomObj(), &args[0]);
     if (!layer) {
         if (dbg_csol) dbg_csol->Output("layer_tilemap_exists() - specified tilemap not found\n");
         return;
@@ -132,7 +124,7 @@ TILEMAP_BUILTIN(F_LayerTilemapCreate)
     result = MakeReal(-1);
     if (!Count(argc, 6, "layer_tilemap_create")) return;
     SRoomLayers* room = CLayerManager::GetTargetRoomObj();
-    CLayer* layer = LayerArg(room, &args[0]);
+    CLayer* layer = CLayerManager::GetLayerFromArg(room, &args[0]);
     if (!layer) {
         VXError("layer_tilemap_create() - could not find specified layer in current room\n");
         return;

@@ -59,15 +59,13 @@ bool SpriteTexture(int sprite, void** texture, int* width, int* height)
     return true;
 }
 
-// The layer a layer built-in names (a name, or an id) in the room layer built-ins target.
+// The layer a layer built-in names, in the room layer built-ins target.
 CLayer* TargetLayer(const RValue* arg, CRoom** room)
 {
     SRoomLayers* r = CLayerManager::GetTargetRoomObj();
     if (!r) return nullptr;
     *room = static_cast<CRoom*>(r);
-    RValue* v = const_cast<RValue*>(arg);
-    if (KIND_RValue(v) == VALUE_STRING) return CLayerManager::GetLayerFromName(r, VXGetString(v, 0));
-    return CLayerManager::GetLayerFromID(r, VXGetInt32(v, 0));
+    return CLayerManager::GetLayerFromArg(r, arg);
 }
 
 bool SetLayerEffect(const RValue* layer, const RValue* fx)
