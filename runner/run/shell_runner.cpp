@@ -1,6 +1,7 @@
 #include "runner/run/shell_runner.h"
 
 #include <cstdio>
+#include <malloc.h>
 #include <string>
 #include <sys/stat.h>
 
@@ -50,6 +51,18 @@ bool HasArgument(int argc, char** argv, const char* name)
     return false;
 }
 
+// The GL driver takes and gives back large blocks for every batch it is handed. Left to its
+// defaults the allocator hands those back to the system each time and the next frame faults the
+// pages in afresh, a large share of the main thread's frame; freed memory is kept for reuse
+// instead, and blocks of that size come from the heap rather than from maps of their own.
+void KeepFreedMemory()
+{
+    constexpr int kTrimThreshold = 256 << 20;
+    constexpr int kMapThreshold = 32 << 20;
+    mallopt(M_TRIM_THRESHOLD, kTrimThreshold);
+    mallopt(M_MMAP_THRESHOLD, kMapThreshold);
+}
+
 }  // namespace
 
 int ShellRunner_Main(int argc, char** argv)
@@ -58,6 +71,7 @@ int ShellRunner_Main(int argc, char** argv)
         CommandLine_PrintHelp(stdout);
         return 0;
     }
+    KeepFreedMemory();
     g_argc = argc;
     g_argv = argv;
     bool named = HasArgument(argc, argv, "-game");
