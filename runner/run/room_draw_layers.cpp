@@ -144,6 +144,38 @@ void DrawTilemapElement(const tagVXRECT* rect, CLayer* layer, CLayerElementBase*
     DrawLayerTilemapElement(rect, layer, static_cast<CLayerTilemapElement*>(element), 0, 0, 0);
 }
 
+// Each instance lies in memory of its own, and drawing one reads three of its cache lines; walked
+// one by one, the layer would wait on every instance in turn. This pointer runs a few instance
+// elements ahead of the walk and starts fetching theirs. It only ever rests on instance elements,
+// which stay in their pool for the whole run (a returned one is reset, ending the run ahead), and
+// reads the element it moves to at once: a draw event that changes the list can send it astray,
+// which costs a useless fetch, never a read of freed memory.
+class InstanceLookahead {
+public:
+    explicit InstanceLookahead(CLayerElementBase* first) : m_at(AsInstance(first))
+    {
+        for (int i = 0; i < kAhead && m_at; ++i) Step();
+    }
+    void Step()
+    {
+        if (!m_at) return;
+        if (const CInstance* inst = m_at->m_pInstance) {
+            __builtin_prefetch(&inst->m_objectKind);
+            __builtin_prefetch(&inst->i_x);
+            __builtin_prefetch(&inst->i_imagescalex);
+        }
+        m_at = AsInstance(m_at->m_flink);
+    }
+
+private:
+    static constexpr int kAhead = 8;
+    static CLayerInstanceElement* AsInstance(CLayerElementBase* e)
+    {
+        return e && e->m_type == LAYER_ELEMENT_INSTANCE ? static_cast<CLayerInstanceElement*>(e) : nullptr;
+    }
+    CLayerInstanceElement* m_at;
+};
+
 }  // namespace
 
 bool Room_DrawInstance(CInstance* inst, uint32_t drawableMask)
@@ -200,8 +232,10 @@ void DrawRoomLayers(const tagVXRECT* rect)
         if (layer->m_visible) {
             GR_3D_Set_Depth(float(Layer_DrawDepth(layer)));
             Layer_HooksBegin(layer, ev_draw, ev_draw_normal);
+            InstanceLookahead ahead(layer->m_pFirstElement);
             for (CLayerElementBase* e = layer->m_pFirstElement; e;) {
                 CLayerElementBase* next = e->m_flink;
+                ahead.Step();
                 if (DrawLayerElement(rect, layer, e)) break;
                 e = next;
             }
