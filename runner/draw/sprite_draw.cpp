@@ -25,6 +25,8 @@ int Truncated(double subimg, int frames)
 {
     double t = std::trunc(subimg);
     if (!std::isfinite(t) || frames <= 0) return 0;
+    // Most frames are already in range, where the remainder is the value itself.
+    if (std::fabs(t) < double(frames)) return int(t);
     return int(std::fmod(t, double(frames)));
 }
 

@@ -65,12 +65,17 @@ void Quad(Texture* t, const float (&px)[4], const float (&py)[4], float u0, floa
 {
     auto* v = static_cast<SVertexTex*>(Graphics::AllocVerts(ePrim_TriangleList, t, kLayoutTexture, 6));
     if (!v) return;
-    const float us[4] = {u0, u1, u1, u0}, vs[4] = {v0, v0, v1, v1};
-    static const int order[6] = {0, 1, 2, 2, 3, 0};
-    for (int i = 0; i < 6; ++i) {
-        int k = order[i];
-        v[i] = SVertexTex{px[k], py[k], GR_Depth, c[k], us[k], vs[k]};
-    }
+    // Each corner is made once and written where the two triangles use it; the depth is read
+    // once, since a store through the batch could otherwise alias it.
+    const float z = GR_Depth;
+    const SVertexTex tl{px[0], py[0], z, c[0], u0, v0}, tr{px[1], py[1], z, c[1], u1, v0};
+    const SVertexTex br{px[2], py[2], z, c[2], u1, v1}, bl{px[3], py[3], z, c[3], u0, v1};
+    v[0] = tl;
+    v[1] = tr;
+    v[2] = br;
+    v[3] = br;
+    v[4] = bl;
+    v[5] = tl;
 }
 
 // The rectangle of corner offsets (left, top) to (right, bottom) about (x, y), rotated.
