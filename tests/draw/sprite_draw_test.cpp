@@ -331,6 +331,9 @@ TEST_F(SpriteDraw, AnInstancesDrawHonoursItsScaleAngleBlendAndAlpha)
         {"plain, frame 0", {20, 20, 1, 1, 0, 0xFFFFFF, 1, 0}, {{20, 20, kWhite}, {21, 21, kWhite}, {22, 20, kClear}}},
         // Image index 3.7 truncates to 3, frame 1: the red column shows.
         {"frame 3.7 wraps to 1", {20, 20, 1, 1, 0, 0xFFFFFF, 1, 3.7f}, {{20, 20, kRed}, {21, 20, kWhite}}},
+        // At the frame count and below zero the index wraps as well.
+        {"frame 2 wraps to 0", {20, 20, 1, 1, 0, 0xFFFFFF, 1, 2}, {{20, 20, kWhite}, {21, 20, kWhite}}},
+        {"frame -1.5 wraps to 1", {20, 20, 1, 1, 0, 0xFFFFFF, 1, -1.5f}, {{20, 20, kRed}, {21, 20, kWhite}}},
         {"scaled 3 x 2", {10, 10, 3, 2, 0, 0xFFFFFF, 1, 1}, {{12, 13, kRed}, {15, 13, kWhite}, {16, 10, kClear}}},
         // Turned a quarter anticlockwise: the frame's x axis runs up the screen from (30, 30).
         {"turned 90 degrees", {30, 30, 2, 1, 90, 0xFFFFFF, 1, 1}, {{30, 28, kRed}, {30, 26, kWhite}, {28, 28, kClear}}},
