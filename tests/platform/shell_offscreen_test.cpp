@@ -158,8 +158,8 @@ TEST(ShellOffscreen, TheWindowShowsTheTargetAfterFramesThatDrawNothing)
     struct Step {
         const char* what;
         float before[3];  // cleared into the window before the frame; r < 0 for none
-        float draw[3];    // cleared into the target during the frame; r < 0 for none
-        int renderW;      // a render size set before the frame; 0 keeps it
+        float draw[3];  // cleared into the target during the frame; r < 0 for none
+        int renderW;  // a render size set before the frame; 0 keeps it
         uint32_t window;  // the window's pixel after the frame
     };
     const Step steps[] = {
