@@ -42,6 +42,8 @@ bool GLView::InitOpenGL()
     if (!GL_LoadFunctions(LookUp)) dbg_csol->Output("GL entry points missing: frames are presented undrawn\n");
     s_lookupHost = nullptr;
     ReadSizes();
+    m_windowKeepsFrames = GLFrame_WindowKeepsFrames();
+    m_windowShowsTarget = false;
     // The working folder's splash first, else the one beside the program.
     std::ifstream here("splash.png");
     SetSplashFile(here ? "splash.png" : Paths_ExeFolder() + "splash.png");
@@ -77,6 +79,8 @@ void GLView::Release()
     m_splash = 0;
     m_splashW = m_splashH = 0;
     m_primary.reset();
+    m_windowShowsTarget = false;
+    GL_WatchFramebuffer(-1);
     GL_ClearFunctions();
     m_host.DestroyContext();
     m_context = false;
@@ -106,6 +110,7 @@ void GLView::SetRenderSize(int w, int h)
     m_renderW = w;
     m_renderH = h;
     m_primary.reset();
+    m_windowShowsTarget = false;
     ReadSizes();
     dbg_csol->Output("!!!!########  rendersize=(%f,%f) - displayWidthHeight(%d,%d)\n", double(w), double(h),
                      g_DeviceWidth, g_DeviceHeight);
@@ -126,6 +131,7 @@ void GLView::BeginRender(bool splash)
         // A frame begun inside another draws into the same target and is presented once.
         if (!m_primaryBound) pushRenderBufferStack();
         bindFBO(int(m_primary->renderBuffer()), g_DeviceWidth, g_DeviceHeight);
+        GL_WatchFramebuffer(int(m_primary->renderBuffer()));
         m_primaryBound = true;
     }
     GLFrame_Begin(g_DeviceWidth, g_DeviceHeight, m_requiresClear || splash);
@@ -145,7 +151,14 @@ void GLView::EndRender(bool flip, bool sleepTiming, void (*waitForBlank)(int), i
         popRenderBufferStack();
         bindFBO(0, -1, -1);
         m_primaryBound = false;
-        GLFrame_PresentTarget(m_primary->textureName(), g_DeviceWidth, g_DeviceHeight);
+        // A window that keeps what it shows and already shows the unchanged target needs no copy:
+        // handing the rasteriser a full-window copy of the same pixels every frame costs a frame
+        // of a room that draws nothing several times what its step does.
+        if (g_WatchedFramebufferWritten || !m_windowShowsTarget) {
+            GLFrame_PresentTarget(m_primary->textureName(), g_DeviceWidth, g_DeviceHeight);
+            g_WatchedFramebufferWritten = false;
+            m_windowShowsTarget = m_windowKeepsFrames;
+        }
     }
     if (flip) GLFrame_End(g_DeviceWidth, g_DeviceHeight);
     if (!sleepTiming && waitForBlank) waitForBlank(syncInterval);
@@ -164,4 +177,5 @@ void GLView::EnsurePrimaryTarget()
         m_noPrimary = true;
     }
     m_requiresClear = true;
+    m_windowShowsTarget = false;
 }

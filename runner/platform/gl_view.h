@@ -33,7 +33,11 @@ public:
     // is the shell's wait for the display (skipped under sleep timing).
     void EndRender(bool flip, bool sleepTiming, void (*waitForBlank)(int), int syncInterval);
     // The reshape of a resized window: the next frame starts from a cleared buffer.
-    void Reshape() { m_requiresClear = true; }
+    void Reshape()
+    {
+        m_requiresClear = true;
+        m_windowShowsTarget = false;
+    }
     // A PNG file as the splash; a file that is missing or does not decode leaves none (0 x 0).
     void SetSplashFile(const std::string& path);
     int SplashWidth() const { return m_splashW; }
@@ -56,4 +60,6 @@ private:
     std::unique_ptr<GLRenderTarget> m_primary;
     bool m_primaryBound = false;
     bool m_noPrimary = false;  // the driver could not make one: draw to the window
+    bool m_windowKeepsFrames = false;  // a single-buffered window: a swap leaves its pixels
+    bool m_windowShowsTarget = false;  // it holds the last copy of the target, and keeps it
 };

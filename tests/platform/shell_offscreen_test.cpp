@@ -145,3 +145,49 @@ TEST(ShellOffscreen, FramesGoThroughThePrimaryTargetAndArePresentedUpright)
     EXPECT_EQ(top, 0xFF0000FFu) << std::hex << top;
     EXPECT_EQ(bottom, 0xFFFF0000u) << std::hex << bottom;
 }
+
+// The window shows the view's target after every frame, whether or not the frame drew anything:
+// a frame that leaves the target alone may skip its copy only while the window still holds the
+// last one. Drawing into the window itself between frames, or a new target after a size change,
+// makes the next frame copy again.
+TEST(ShellOffscreen, TheWindowShowsTheTargetAfterFramesThatDrawNothing)
+{
+    std::unique_ptr<IShellHost> host = ShellHost_CreateSdl();
+    ASSERT_TRUE(host->Start(true));
+    ASSERT_TRUE(host->CreateWindow("present", 64, 48, false));
+    struct Step {
+        const char* what;
+        float before[3];  // cleared into the window before the frame; r < 0 for none
+        float draw[3];  // cleared into the target during the frame; r < 0 for none
+        int renderW;  // a render size set before the frame; 0 keeps it
+        uint32_t window;  // the window's pixel after the frame
+    };
+    const Step steps[] = {
+        {"a frame that clears red", {-1, 0, 0}, {1, 0, 0}, 0, 0xFF0000FFu},
+        {"a frame that draws nothing", {-1, 0, 0}, {-1, 0, 0}, 0, 0xFF0000FFu},
+        {"another frame that draws nothing", {-1, 0, 0}, {-1, 0, 0}, 0, 0xFF0000FFu},
+        {"the window drawn green between frames", {0, 1, 0}, {-1, 0, 0}, 0, 0xFF0000FFu},
+        {"a frame that clears blue", {-1, 0, 0}, {0, 0, 1}, 0, 0xFFFF0000u},
+        {"a new target, cleared black by its first frame", {-1, 0, 0}, {-1, 0, 0}, 32, 0xFF000000u},
+        {"a frame that draws nothing on the new target", {0, 1, 0}, {-1, 0, 0}, 0, 0xFF000000u},
+    };
+    std::vector<uint32_t> seen;
+    {
+        GLView view(*host);
+        ASSERT_TRUE(view.InitOpenGL());
+        ASSERT_TRUE(GLFrame_WindowKeepsFrames()) << "the off-screen window is single-buffered";
+        view.SetRenderSize(64, 48);
+        for (const Step& s : steps) {
+            if (s.renderW) view.SetRenderSize(s.renderW, 48);
+            if (s.before[0] >= 0) GLFrame_Clear(s.before[0], s.before[1], s.before[2], 1);
+            view.BeginRender(false);
+            if (s.draw[0] >= 0) GLFrame_Clear(s.draw[0], s.draw[1], s.draw[2], 1);
+            view.EndRender(true, true, nullptr, 0);
+            ASSERT_EQ(g_CurrentFrameBuffer, 0);
+            seen.push_back(GLFrame_ReadPixel(20, 20));
+        }
+    }
+    host->Stop();
+    for (size_t i = 0; i < seen.size(); ++i)
+        EXPECT_EQ(seen[i], steps[i].window) << steps[i].what << ": " << std::hex << seen[i];
+}

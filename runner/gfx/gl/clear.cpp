@@ -83,6 +83,7 @@ void NormalClear(unsigned colour, int stencil, int flags)
         mask |= GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
     }
     g_States.Flush();
+    GL_NoteFramebufferWrite();
     // A clear while a smaller viewport is set stays inside its scissor rectangle.
     if (ViewportCoversTarget()) {
         g_GL.Disable(GL_SCISSOR_TEST);

@@ -28,6 +28,7 @@ typedef const GLubyte* GLString;
     X(void, ClearDepth, (GLdouble depth))                                                                           \
     X(void, ClearStencil, (GLint s))                                                                                \
     X(void, Finish, ())                                                                                             \
+    X(void, Flush, ())                                                                                              \
     X(GLenum, GetError, ())                                                                                         \
     X(void, GetIntegerv, (GLenum pname, GLint * out))                                                               \
     X(GLString, GetString, (GLenum name))                                                                           \

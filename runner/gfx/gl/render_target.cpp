@@ -59,6 +59,15 @@ int g_maxColAttachments = 1;
 int g_defaultDrawBuffer = GL_BACK;
 int g_CurrentFrameBuffer = 0;
 int g_CurrFBOWidth = -1, g_CurrFBOHeight = -1;
+int g_WatchedFramebuffer = -1;
+bool g_WatchedFramebufferWritten = false;
+
+void GL_WatchFramebuffer(int framebuffer)
+{
+    if (framebuffer == g_WatchedFramebuffer) return;
+    g_WatchedFramebuffer = framebuffer;
+    g_WatchedFramebufferWritten = false;
+}
 
 void initRenderBufferStack()
 {

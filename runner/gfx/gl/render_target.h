@@ -21,6 +21,19 @@ extern int g_CurrentFrameBuffer;
 // Size of the framebuffer bound last; -1 before any bind.
 extern int g_CurrFBOWidth, g_CurrFBOHeight;
 
+// One framebuffer can be watched for writes: every draw and clear notes itself here, so the
+// view can tell whether its target changed since it was last shown. A write into the window's
+// own framebuffer counts too, since the target's copy there would then be spoilt. -1 watches
+// none (the window is then still watched).
+extern int g_WatchedFramebuffer;
+extern bool g_WatchedFramebufferWritten;
+inline void GL_NoteFramebufferWrite()
+{
+    if (g_CurrentFrameBuffer == g_WatchedFramebuffer || g_CurrentFrameBuffer == 0) g_WatchedFramebufferWritten = true;
+}
+// Starts watching (the flag cleared); a second watch of the same framebuffer keeps the flag.
+void GL_WatchFramebuffer(int framebuffer);
+
 void initRenderBufferStack();
 bool pushRenderBufferStack();
 void popRenderBufferStack();

@@ -10,6 +10,7 @@
 #include "runner/gfx/lights.h"
 #include "runner/gfx/gl/gl_api.h"
 #include "runner/gfx/gl/render_states.h"
+#include "runner/gfx/gl/render_target.h"
 #include "runner/gfx/gl/shader_manager.h"
 #include "runner/gfx/gl/texture.h"
 #include "runner/gfx/gl/transform.h"
@@ -327,6 +328,7 @@ void DrawVertices(int prim, int count, const uint8_t* data, int format)
                                      data + (normal ? 28 : 16));
     }
     g_GL.DrawArrays(mode, 0, count);
+    GL_NoteFramebufferWrite();
     EndShaderBlock();
 }
 

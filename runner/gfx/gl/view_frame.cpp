@@ -1,6 +1,7 @@
 #include "runner/gfx/gl/view_frame.h"
 
 #include "runner/gfx/gl/gl_api.h"
+#include "runner/gfx/gl/render_target.h"
 
 namespace {
 
@@ -19,7 +20,10 @@ void GLFrame_Begin(int deviceW, int deviceH, bool clear)
     g_GL.DepthMask(GL_TRUE);
     g_GL.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     g_GL.ClearColor(0, 0, 0, 1);
-    if (clear) g_GL.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (clear) {
+        g_GL.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        GL_NoteFramebufferWrite();
+    }
     g_GL.Enable(GL_BLEND);
     g_GL.Enable(GL_DEPTH_TEST);
 }
@@ -28,7 +32,17 @@ void GLFrame_End(int deviceW, int deviceH)
 {
     if (!GL_Loaded()) return;
     FullViewport(deviceW, deviceH);
-    g_GL.Finish();
+    // Handed on, not waited for: the swap keeps the order, a read of pixels waits by itself, and
+    // a wait here would hold the next step until the rasteriser had drawn this frame.
+    g_GL.Flush();
+}
+
+bool GLFrame_WindowKeepsFrames()
+{
+    if (!GL_Loaded()) return false;
+    GLint doubleBuffered = 1;
+    g_GL.GetIntegerv(GL_DOUBLEBUFFER, &doubleBuffered);
+    return doubleBuffered == 0;
 }
 
 void GLFrame_Clear(float r, float g, float b, float a)
@@ -37,6 +51,7 @@ void GLFrame_Clear(float r, float g, float b, float a)
     g_GL.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     g_GL.ClearColor(r, g, b, a);
     g_GL.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    GL_NoteFramebufferWrite();
 }
 
 uint32_t GLFrame_ReadPixel(int x, int y)

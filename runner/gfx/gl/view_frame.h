@@ -6,8 +6,11 @@
 // Binds the window's framebuffer over its whole drawable size with the state the drawing
 // expects; clear wipes colour and depth to black and 1.0 first.
 void GLFrame_Begin(int deviceW, int deviceH, bool clear);
-// Resets the viewport for the present and waits for the GPU to finish the frame.
+// Resets the viewport for the present and hands the frame's work to the GPU without waiting.
 void GLFrame_End(int deviceW, int deviceH);
+// Whether the window's framebuffer is single-buffered, so that what was drawn into it stays
+// there across swaps (an off-screen window); a double-buffered one holds nothing after a swap.
+bool GLFrame_WindowKeepsFrames();
 void GLFrame_Clear(float r, float g, float b, float a);
 // The window framebuffer's pixel at (x, y) from the bottom-left, as 0xAABBGGRR.
 uint32_t GLFrame_ReadPixel(int x, int y);
