@@ -30,7 +30,9 @@ struct SListedInstance {
 // An object's instance list in order, as it stands now, with each node and its instance.
 const std::vector<SListedInstance>& ObjectListInOrder(const SInstanceLinkedList& list);
 
-template <class F>
+// kAnimationLine: the visit also reads the animation fields (i_spriteindex on), a line past the
+// hot one, so that line is fetched ahead too.
+template <bool kAnimationLine = false, class F>
 void ForEachActiveInstance(SRoomInstances* room, F&& f)
 {
     constexpr size_t kAhead = 12;
@@ -40,13 +42,13 @@ void ForEachActiveInstance(SRoomInstances* room, F&& f)
     const size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
         if (i + kAhead < n) {
-            // The fields every walk reads run from i_activenext to i_imagespeed.
-            __builtin_prefetch(&list[i + kAhead]->i_activenext);
-            __builtin_prefetch(&list[i + kAhead]->i_x);
-            __builtin_prefetch(&list[i + kAhead]->i_imagespeed);
+            // The hot line (i_object to i_gravity), and the animation's line after it when wanted.
+            __builtin_prefetch(&list[i + kAhead]->i_object);
+            if (kAnimationLine) __builtin_prefetch(&list[i + kAhead]->i_spriteindex);
         }
         CInstance* inst = list[i];
-        CInstance* next = inst->i_activenext;
+        // While the list stands as copied, the copy's next entry is the instance's i_activenext.
+        CInstance* next = i + 1 < n ? list[i + 1] : nullptr;
         f(inst);
         if (g_ActiveListVersion != version) {
             while (next) {

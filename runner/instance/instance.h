@@ -4,7 +4,9 @@
 // then.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <new>
 
 #include "runner/core/object_base.h"
 #include "runner/core/value_pool.h"
@@ -73,6 +75,11 @@ public:
     CInstance(float x, float y, int id, int object, bool addToObject);
     ~CInstance() override;
     static CInstance* Alloc(float x, float y, int id, int object, bool addToObject);
+    // From the instance pool (instance_pool.cpp).
+    static void* operator new(size_t size);
+    static void* operator new(size_t size, std::align_val_t);
+    static void operator delete(void* p, size_t size);
+    static void operator delete(void* p, size_t size, std::align_val_t);
 
     bool Mark4GC(uint32_t* bitmap, int bitCount) override;
     void Free(bool deferred) override;
@@ -155,11 +162,18 @@ public:
     }
     static CInstance* Find(int id);  // from the id table, destroyed and deactivated ones too
 
-    // What every pass of every step reads of each instance comes first, so that walking the
-    // room's instances touches as few cache lines as it can.
+    // Seldom read by the step: these fill the rest of the base object's last cache line, so that
+    // the hot line below starts on a line of its own.
     CInstance* i_activenext = nullptr;
     CInstance* i_activeprev = nullptr;
-    CObjectKV* i_object = nullptr;
+    void* i_physics = nullptr;
+    void* i_skeleton = nullptr;
+    VXObjectBase* i_sequenceowner = nullptr;
+
+    // What every pass of every step reads of each instance, in one cache line: the walks of a
+    // frame (previous positions, the step events, motion) touch this line and, for the
+    // animation, the next one.
+    alignas(64) CObjectKV* i_object = nullptr;
     uint32_t i_flags = 0;
     int32_t i_objindex = 0;
     uint64_t i_createcounter = 0;
@@ -169,6 +183,7 @@ public:
     float i_hspeed = 0.0f, i_vspeed = 0.0f;
     float i_friction = 0.0f;
     float i_gravity = 0.0f;
+
     int32_t i_spriteindex = -1;
     float i_imageindex = 0.0f;
     float i_imagespeed = 1.0f;
@@ -179,9 +194,6 @@ public:
         INSTANCE_VAR_CACHE_EMPTY, INSTANCE_VAR_CACHE_EMPTY, INSTANCE_VAR_CACHE_EMPTY, INSTANCE_VAR_CACHE_EMPTY};
     RValue* i_varCacheCell[INSTANCE_VAR_CACHE] = {};
 
-    void* i_physics = nullptr;
-    void* i_skeleton = nullptr;
-    VXObjectBase* i_sequenceowner = nullptr;
     int32_t i_id = 0;
     float i_seqpos = 0.0f;
     float i_seqposprev = 0.0f;
