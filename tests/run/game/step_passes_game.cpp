@@ -96,10 +96,11 @@ void kvl_Object_obj_mover_Create_0(CInstance* self, CInstance*)
     } else {
         Set(self, kGravity, 0.25);
     }
+    // Adding 0 shows a zero direction, which may be -0, as 0.
     if (n == 1 || n == 2)
         Trace(self, "mover %d made: speed %g direction %g hspeed %g vspeed %g friction %g gravity %g", n,
-              Get(self, kSpeed), Get(self, kDirection), Get(self, kHspeed), Get(self, kVspeed), Get(self, kFriction),
-              Get(self, kGravity));
+              Get(self, kSpeed), Get(self, kDirection) + 0.0, Get(self, kHspeed), Get(self, kVspeed),
+              Get(self, kFriction), Get(self, kGravity));
 }
 
 void kvl_Object_obj_mover_Step_1(CInstance* self, CInstance*)
