@@ -30,25 +30,22 @@ struct SListedInstance {
 // An object's instance list in order, as it stands now, with each node and its instance.
 const std::vector<SListedInstance>& ObjectListInOrder(const SInstanceLinkedList& list);
 
-// kAnimationLine: the visit also reads the animation fields (i_spriteindex on), a line past the
-// hot one, so that line is fetched ahead too.
-template <bool kAnimationLine = false, class F>
+template <class F>
 void ForEachActiveInstance(SRoomInstances* room, F&& f)
 {
     constexpr size_t kAhead = 12;
     if (!room || !room->m_Active.head) return;
     const std::vector<CInstance*>& list = ActiveListInOrder(room);
     const uint64_t version = g_ActiveListVersion;
+    // The copy stays as it is while the version stands, whatever the visits write.
+    CInstance* const* items = list.data();
     const size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
-        if (i + kAhead < n) {
-            // The hot line (i_object to i_gravity), and the animation's line after it when wanted.
-            __builtin_prefetch(&list[i + kAhead]->i_object);
-            if (kAnimationLine) __builtin_prefetch(&list[i + kAhead]->i_spriteindex);
-        }
-        CInstance* inst = list[i];
+        // The line of the fields every walk reads (i_flags to i_imageindex).
+        if (i + kAhead < n) __builtin_prefetch(&items[i + kAhead]->i_flags);
+        CInstance* inst = items[i];
         // While the list stands as copied, the copy's next entry is the instance's i_activenext.
-        CInstance* next = i + 1 < n ? list[i + 1] : nullptr;
+        CInstance* next = i + 1 < n ? items[i + 1] : nullptr;
         f(inst);
         if (g_ActiveListVersion != version) {
             while (next) {

@@ -171,10 +171,9 @@ public:
     VXObjectBase* i_sequenceowner = nullptr;
 
     // What every pass of every step reads of each instance, in one cache line: the walks of a
-    // frame (previous positions, the step events, motion) touch this line and, for the
-    // animation, the next one.
-    alignas(64) CObjectKV* i_object = nullptr;
-    uint32_t i_flags = 0;
+    // frame (previous positions and animation, the step events, motion) touch this line only,
+    // unless the instance has a sprite to animate or something to do.
+    alignas(64) uint32_t i_flags = 0;
     int32_t i_objindex = 0;
     uint64_t i_createcounter = 0;
     SInstancePathState* i_pathstate = nullptr;
@@ -183,9 +182,10 @@ public:
     float i_hspeed = 0.0f, i_vspeed = 0.0f;
     float i_friction = 0.0f;
     float i_gravity = 0.0f;
-
     int32_t i_spriteindex = -1;
     float i_imageindex = 0.0f;
+
+    CObjectKV* i_object = nullptr;
     float i_imagespeed = 1.0f;
     // The own-variable cache (OwnVar): ids, their cells, and the cell epoch they were filled in.
     uint64_t i_varCacheEpoch = 0;

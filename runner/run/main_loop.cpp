@@ -246,7 +246,7 @@ void DoAStep()
 
     bool anyPath = false;
     bool anyTimeline = false;
-    ForEachActiveInstance<true>(Run_Room, [&](CInstance* inst) {
+    ForEachActiveInstance(Run_Room, [&](CInstance* inst) {
         inst->i_xprevious = inst->i_x;
         inst->i_yprevious = inst->i_y;
         if (SInstancePathState* ps = inst->i_pathstate) {

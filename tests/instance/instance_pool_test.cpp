@@ -19,13 +19,12 @@ TEST_F(InstancePool, EachInstanceHasTheStepFieldsInOneCacheLine)
     for (int n = 0; n < 40; ++n) {
         CInstance* inst = Spawn(0);
         ASSERT_EQ(reinterpret_cast<uintptr_t>(inst) % 64, 0u) << n;
-        const uintptr_t hot = LineOf(&inst->i_object);
+        const uintptr_t hot = LineOf(&inst->i_flags);
         const struct {
             const char* name;
             const void* field;
             size_t size;
         } fields[] = {
-            {"i_flags", &inst->i_flags, sizeof inst->i_flags},
             {"i_objindex", &inst->i_objindex, sizeof inst->i_objindex},
             {"i_createcounter", &inst->i_createcounter, sizeof inst->i_createcounter},
             {"i_pathstate", &inst->i_pathstate, sizeof inst->i_pathstate},
@@ -34,6 +33,7 @@ TEST_F(InstancePool, EachInstanceHasTheStepFieldsInOneCacheLine)
             {"i_hspeed", &inst->i_hspeed, sizeof inst->i_hspeed},
             {"i_friction", &inst->i_friction, sizeof inst->i_friction},
             {"i_gravity", &inst->i_gravity, sizeof inst->i_gravity},
+            {"i_spriteindex", &inst->i_spriteindex, sizeof inst->i_spriteindex},
         };
         for (const auto& f : fields) {
             EXPECT_EQ(LineOf(f.field), hot) << f.name;
