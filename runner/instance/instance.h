@@ -40,7 +40,7 @@ enum : uint32_t {
 };
 
 constexpr int INSTANCE_ALARMS = 12;
-constexpr int INSTANCE_VAR_CACHE = 8;  // entries of the own-variable cache, a power of two
+constexpr int INSTANCE_VAR_CACHE = 4;  // entries of the own-variable cache, a power of two
 constexpr int32_t INSTANCE_VAR_CACHE_EMPTY = INT32_MIN;  // an id no entry is ever filled with
 
 // Path and timeline state, made the first time one of its fields is written.
@@ -185,15 +185,15 @@ public:
     int32_t i_spriteindex = -1;
     float i_imageindex = 0.0f;
 
+    // The next line: the object link and the own-variable cache (OwnVar), whose ids, cells and
+    // the cell epoch they were filled in are all one visit of a step that reads variables needs.
     CObjectKV* i_object = nullptr;
-    float i_imagespeed = 1.0f;
-    // The own-variable cache (OwnVar): ids, their cells, and the cell epoch they were filled in.
     uint64_t i_varCacheEpoch = 0;
-    int32_t i_varCacheId[INSTANCE_VAR_CACHE] = {
-        INSTANCE_VAR_CACHE_EMPTY, INSTANCE_VAR_CACHE_EMPTY, INSTANCE_VAR_CACHE_EMPTY, INSTANCE_VAR_CACHE_EMPTY,
-        INSTANCE_VAR_CACHE_EMPTY, INSTANCE_VAR_CACHE_EMPTY, INSTANCE_VAR_CACHE_EMPTY, INSTANCE_VAR_CACHE_EMPTY};
+    int32_t i_varCacheId[INSTANCE_VAR_CACHE] = {INSTANCE_VAR_CACHE_EMPTY, INSTANCE_VAR_CACHE_EMPTY,
+                                                INSTANCE_VAR_CACHE_EMPTY, INSTANCE_VAR_CACHE_EMPTY};
     RValue* i_varCacheCell[INSTANCE_VAR_CACHE] = {};
 
+    float i_imagespeed = 1.0f;
     int32_t i_id = 0;
     float i_seqpos = 0.0f;
     float i_seqposprev = 0.0f;

@@ -1,6 +1,7 @@
 // labels: instance instances
 // Instances come from the instance pool: each on a cache-line bound, with the fields every step
-// pass reads in one line, and a destroyed instance's slot taken by the next one made.
+// pass reads in one line and the own-variable cache in the next, and a destroyed instance's slot
+// taken by the next one made.
 #include <cstdint>
 #include <set>
 #include <vector>
@@ -13,7 +14,7 @@ class InstancePool : public InstanceTest {};
 
 uintptr_t LineOf(const void* p) { return reinterpret_cast<uintptr_t>(p) / 64; }
 
-TEST_F(InstancePool, EachInstanceHasTheStepFieldsInOneCacheLine)
+TEST_F(InstancePool, EachInstanceHasTheStepFieldsInOneCacheLineAndItsVariableCacheInTheNext)
 {
     MakeObject(0);
     for (int n = 0; n < 40; ++n) {
@@ -39,6 +40,11 @@ TEST_F(InstancePool, EachInstanceHasTheStepFieldsInOneCacheLine)
             EXPECT_EQ(LineOf(f.field), hot) << f.name;
             EXPECT_EQ(LineOf(static_cast<const char*>(f.field) + f.size - 1), hot) << f.name;
         }
+        // A step that reads its own variables finds the whole variable cache in the next line.
+        const uintptr_t cache = LineOf(&inst->i_varCacheEpoch);
+        EXPECT_EQ(cache, hot + 1);
+        EXPECT_EQ(LineOf(&inst->i_varCacheId[INSTANCE_VAR_CACHE - 1]), cache);
+        EXPECT_EQ(LineOf(&inst->i_varCacheCell[INSTANCE_VAR_CACHE - 1]), cache);
     }
 }
 
