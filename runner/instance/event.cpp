@@ -217,17 +217,15 @@ void SEventBatch::RunForList(CObjectKV* obj, uint64_t pass)
     const size_t n = list.size();
     const int objIndex = obj->m_index;
     // The row's own test, made once: what RunFor and the event filter would decide for every
-    // instance alike while no room change is pending and the nesting is shallow. An instance of
-    // the object's index runs the object's event whichever way it goes, so the fast way does not
-    // read i_object (a line away from the fields it does read).
+    // instance alike while no room change is pending and the nesting is shallow.
     const bool direct = m_body && m_type != ev_cleanup;
     for (size_t i = 0; i < n; ++i) {
         if (i + kAhead < n && items[i + kAhead].inst) __builtin_prefetch(&items[i + kAhead].inst->i_flags);
         CInstance* inst = items[i].inst;
         SInstanceNode* nextNode = i + 1 < n ? items[i + 1].node : nullptr;  // before the event can unlink it
         if (direct && inst && (inst->i_flags & (INSTF_DESTROYED | INSTF_DEACTIVATED)) == 0 &&
-            inst->i_createcounter <= pass && inst->i_objindex == objIndex && New_Room == ROOM_NONE && g_pRunInstances &&
-            g_EventDepth < EVENT_NESTING_LIMIT) {
+            inst->i_createcounter <= pass && inst->i_object == obj && inst->i_objindex == objIndex &&
+            New_Room == ROOM_NONE && g_pRunInstances && g_EventDepth < EVENT_NESTING_LIMIT) {
             ++g_EventDepth;
             Code_Main_SET_Argument_Relative(0);
             Code_Error_Occured = false;

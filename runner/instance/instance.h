@@ -37,6 +37,7 @@ enum : uint32_t {
     INSTF_IN_SEQUENCE = 0x20000,
     INSTF_OBJECT_CHANGE = 0x40000,
     INSTF_IN_DEACTIVE_LIST = 0x80000,  // committed
+    INSTF_PATH_STATE = 0x100000,  // i_pathstate is made: the step's walks test this, not the pointer
 };
 
 constexpr int INSTANCE_ALARMS = 12;
@@ -176,7 +177,7 @@ public:
     alignas(64) uint32_t i_flags = 0;
     int32_t i_objindex = 0;
     uint64_t i_createcounter = 0;
-    SInstancePathState* i_pathstate = nullptr;
+    CObjectKV* i_object = nullptr;
     float i_x = 0.0f, i_y = 0.0f;
     float i_xprevious = 0.0f, i_yprevious = 0.0f;
     float i_hspeed = 0.0f, i_vspeed = 0.0f;
@@ -185,9 +186,10 @@ public:
     int32_t i_spriteindex = -1;
     float i_imageindex = 0.0f;
 
-    // The next line: the object link and the own-variable cache (OwnVar), whose ids, cells and
-    // the cell epoch they were filled in are all one visit of a step that reads variables needs.
-    CObjectKV* i_object = nullptr;
+    // The next line: the path and timeline record (INSTF_PATH_STATE says whether it is made) and
+    // the own-variable cache (OwnVar), whose ids, cells and the cell epoch they were filled in are
+    // all one visit of a step that reads variables needs.
+    SInstancePathState* i_pathstate = nullptr;
     uint64_t i_varCacheEpoch = 0;
     int32_t i_varCacheId[INSTANCE_VAR_CACHE] = {INSTANCE_VAR_CACHE_EMPTY, INSTANCE_VAR_CACHE_EMPTY,
                                                 INSTANCE_VAR_CACHE_EMPTY, INSTANCE_VAR_CACHE_EMPTY};

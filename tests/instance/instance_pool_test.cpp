@@ -28,7 +28,7 @@ TEST_F(InstancePool, EachInstanceHasTheStepFieldsInOneCacheLineAndItsVariableCac
         } fields[] = {
             {"i_objindex", &inst->i_objindex, sizeof inst->i_objindex},
             {"i_createcounter", &inst->i_createcounter, sizeof inst->i_createcounter},
-            {"i_pathstate", &inst->i_pathstate, sizeof inst->i_pathstate},
+            {"i_object", &inst->i_object, sizeof inst->i_object},
             {"i_x", &inst->i_x, sizeof inst->i_x},
             {"i_yprevious", &inst->i_yprevious, sizeof inst->i_yprevious},
             {"i_hspeed", &inst->i_hspeed, sizeof inst->i_hspeed},
