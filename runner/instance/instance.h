@@ -6,7 +6,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <new>
 
 #include "runner/core/object_base.h"
 #include "runner/core/value_pool.h"
@@ -78,9 +77,7 @@ public:
     static CInstance* Alloc(float x, float y, int id, int object, bool addToObject);
     // From the instance pool (instance_pool.cpp).
     static void* operator new(size_t size);
-    static void* operator new(size_t size, std::align_val_t);
     static void operator delete(void* p, size_t size);
-    static void operator delete(void* p, size_t size, std::align_val_t);
 
     bool Mark4GC(uint32_t* bitmap, int bitCount) override;
     void Free(bool deferred) override;
@@ -164,7 +161,9 @@ public:
     static CInstance* Find(int id);  // from the id table, destroyed and deactivated ones too
 
     // Seldom read by the step: these fill the rest of the base object's last cache line, so that
-    // the hot line below starts on a line of its own.
+    // the hot line below starts on a line of its own (the pool puts instances on line bounds; the
+    // class asks no stronger alignment, since compiled code may pass any object as an instance
+    // and only its kind tells).
     CInstance* i_activenext = nullptr;
     CInstance* i_activeprev = nullptr;
     void* i_physics = nullptr;
@@ -174,7 +173,7 @@ public:
     // What every pass of every step reads of each instance, in one cache line: the walks of a
     // frame (previous positions and animation, the step events, motion) touch this line only,
     // unless the instance has a sprite to animate or something to do.
-    alignas(64) uint32_t i_flags = 0;
+    uint32_t i_flags = 0;
     int32_t i_objindex = 0;
     uint64_t i_createcounter = 0;
     CObjectKV* i_object = nullptr;

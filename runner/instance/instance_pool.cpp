@@ -80,6 +80,4 @@ void GiveSlot(void* p, size_t size)
 }  // namespace
 
 void* CInstance::operator new(size_t size) { return TakeSlot(size); }
-void* CInstance::operator new(size_t size, std::align_val_t) { return TakeSlot(size); }
 void CInstance::operator delete(void* p, size_t size) { GiveSlot(p, size); }
-void CInstance::operator delete(void* p, size_t size, std::align_val_t) { GiveSlot(p, size); }
