@@ -7,6 +7,7 @@ void INITIALIZE_Variable_BuiltIn()
 {
     Variable_BuiltIn_Clear();
     InitLocalVariables(Variable_BuiltIn_Add);
+    InitLocalVariableFields(Variable_BuiltIn_MarkFloatField);
     InitGlobalVariables();
 }
 

@@ -37,6 +37,12 @@ inline bool Variable_HoldsPlainValue(const RValue* v)
     return k == VALUE_REAL || k == VALUE_INT32 || k == VALUE_INT64 || k == VALUE_BOOL || k == VALUE_UNDEFINED;
 }
 
+// The float a marked built-in row names in the instance (see RVariableRoutine).
+inline float* Variable_FloatField(CInstance* inst, int offset)
+{
+    return reinterpret_cast<float*>(reinterpret_cast<char*>(inst) + offset);
+}
+
 // What compiled code does most, inline where it calls: an instance's built-in row, or a number
 // in one of its own variables. Everything else takes the general form, with the same effect.
 inline bool Variable_GetValue_Direct(VXObjectBase* obj, int id, int index, RValue* result, bool prepare, bool write)
@@ -44,8 +50,13 @@ inline bool Variable_GetValue_Direct(VXObjectBase* obj, int id, int index, RValu
     if (obj && obj->m_objectKind == OBJKIND_INSTANCE) {
         CInstance* inst = static_cast<CInstance*>(obj);
         if (static_cast<unsigned>(id) < static_cast<unsigned>(g_nStartGlobalVariables)) {
+            const RVariableRoutine& row = builtin_variables[id];
+            if (row.f_floatField > 0 && row.f_get_routine == row.f_fieldGet) {
+                *result = MakeReal(*Variable_FloatField(inst, row.f_floatField));
+                return true;
+            }
             *result = MakeUnset();
-            PFN_VariableAccess get = builtin_variables[id].f_get_routine;
+            PFN_VariableAccess get = row.f_get_routine;
             return get ? get(inst, index, result) : false;
         }
         if (index == ARRAY_INDEX_NO_INDEX) {
@@ -65,7 +76,15 @@ inline bool Variable_SetValue_Direct(VXObjectBase* obj, int id, int index, RValu
     if (obj && obj->m_objectKind == OBJKIND_INSTANCE) {
         CInstance* inst = static_cast<CInstance*>(obj);
         if (static_cast<unsigned>(id) < static_cast<unsigned>(g_nStartGlobalVariables)) {
-            PFN_VariableAccess set = builtin_variables[id].f_set_routine;
+            const RVariableRoutine& row = builtin_variables[id];
+            PFN_VariableAccess set = row.f_set_routine;
+            if (row.f_floatSet != VARFIELD_SET_ROUTINE && set == row.f_fieldSet && KIND_RValue(value) == VALUE_REAL) {
+                const float f = static_cast<float>(value->val);
+                if (row.f_floatSet == VARFIELD_SET_X) inst->SetPosition(f, inst->i_y);
+                else if (row.f_floatSet == VARFIELD_SET_Y) inst->SetPosition(inst->i_x, f);
+                else *Variable_FloatField(inst, row.f_floatField) = f;
+                return true;
+            }
             if (set) return set(inst, index, value);
         } else if (index == ARRAY_INDEX_NO_INDEX && Variable_HoldsPlainValue(value)) {
             // A number written over a number needs no barrier and no release.

@@ -37,11 +37,25 @@ void Variable_BuiltIn_Add(const char* name, PFN_VariableAccess getter, PFN_Varia
     row.f_get_routine = getter;
     row.f_set_routine = setter;
     row.f_canset = setter != nullptr;
+    row.f_floatSet = VARFIELD_SET_ROUTINE;
+    row.f_floatField = 0;
+    row.f_fieldGet = nullptr;
+    row.f_fieldSet = nullptr;
     // Keyed by the row's own copy, which lives as long as the map entry does.
     CHashMap<const char*, int, 7>& map = Lookup();
     if (int* existing = map.Find(row.name)) *existing = builtin_numb;
     else map.Insert(row.name, builtin_numb);
     ++builtin_numb;
+}
+
+void Variable_BuiltIn_MarkFloatField(const char* name, int offset, uint8_t setKind)
+{
+    RVariableRoutine* row = Variable_BuiltIn_Row(Variable_BuiltIn_Find(name));
+    if (!row || offset <= 0) return;
+    row->f_floatField = offset;
+    row->f_floatSet = row->f_set_routine ? setKind : VARFIELD_SET_ROUTINE;
+    row->f_fieldGet = row->f_get_routine;
+    row->f_fieldSet = row->f_set_routine;
 }
 
 int Variable_BuiltIn_Find(const char* name)

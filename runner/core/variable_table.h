@@ -14,11 +14,27 @@ class CInstance;
 // Getter and setter: (instance, array index, value) -> success. Global rows ignore the instance.
 using PFN_VariableAccess = bool (*)(CInstance* inst, int arrayIndex, RValue* value);
 
+// How a row marked as a float field (Variable_BuiltIn_MarkFloatField) takes a number written to it.
+enum : uint8_t {
+    VARFIELD_SET_ROUTINE = 0,  // through the setter
+    VARFIELD_SET_PLAIN = 1,  // stored as it comes
+    VARFIELD_SET_X = 2,  // the instance moves to it on x
+    VARFIELD_SET_Y = 3,  // the instance moves to it on y
+};
+
 struct RVariableRoutine {
     char* name;  // own copy
     PFN_VariableAccess f_get_routine;
     PFN_VariableAccess f_set_routine;  // null for a read-only row
     bool f_canset;
+    // A row whose getter reads one float field of the instance, at this byte offset (0: none;
+    // a zeroed row is unmarked),
+    // is read in place by compiled code's calls; a number written goes in as f_floatSet says. The
+    // marks hold while the row keeps the routines it had when marked (f_fieldGet, f_fieldSet).
+    uint8_t f_floatSet;
+    int32_t f_floatField;
+    PFN_VariableAccess f_fieldGet;
+    PFN_VariableAccess f_fieldSet;
 };
 
 constexpr int BUILTIN_VARIABLE_MAX = 500;
@@ -33,6 +49,8 @@ extern CHashMap<const char*, int, 7>* g_builtinVarLookup;
 extern void (*g_pfnBuiltInShowMessage)(const char* text);
 
 void Variable_BuiltIn_Add(const char* name, PFN_VariableAccess getter, PFN_VariableAccess setter, bool flag);
+// Marks the row of that name as the float at offset of the instance, written as setKind says.
+void Variable_BuiltIn_MarkFloatField(const char* name, int offset, uint8_t setKind);
 // Row number of a built-in variable, or -1 (the name's text is compared, not only its hash).
 int Variable_BuiltIn_Find(const char* name);
 // The row's name, or "<unknown built-in variable>" for a row outside the table.

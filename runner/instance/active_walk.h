@@ -37,16 +37,15 @@ void ForEachActiveInstance(SRoomInstances* room, F&& f)
     if (!room || !room->m_Active.head) return;
     const std::vector<CInstance*>& list = ActiveListInOrder(room);
     const uint64_t version = g_ActiveListVersion;
+    // The copy stays as it is while the version stands, whatever the visits write.
+    CInstance* const* items = list.data();
     const size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
-        if (i + kAhead < n) {
-            // The fields every walk reads run from i_activenext to i_imagespeed.
-            __builtin_prefetch(&list[i + kAhead]->i_activenext);
-            __builtin_prefetch(&list[i + kAhead]->i_x);
-            __builtin_prefetch(&list[i + kAhead]->i_imagespeed);
-        }
-        CInstance* inst = list[i];
-        CInstance* next = inst->i_activenext;
+        // The line of the fields every walk reads (i_flags to i_imageindex).
+        if (i + kAhead < n) __builtin_prefetch(&items[i + kAhead]->i_flags);
+        CInstance* inst = items[i];
+        // While the list stands as copied, the copy's next entry is the instance's i_activenext.
+        CInstance* next = i + 1 < n ? items[i + 1] : nullptr;
         f(inst);
         if (g_ActiveListVersion != version) {
             while (next) {

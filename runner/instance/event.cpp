@@ -213,17 +213,36 @@ void SEventBatch::RunForList(CObjectKV* obj, uint64_t pass)
     constexpr size_t kAhead = 8;
     const std::vector<SListedInstance>& list = ObjectListInOrder(obj->m_Instances);
     const uint64_t version = g_ObjectListVersion;
+    const SListedInstance* items = list.data();
     const size_t n = list.size();
+    const int objIndex = obj->m_index;
+    // The row's own test, made once: what RunFor and the event filter would decide for every
+    // instance alike while no room change is pending and the nesting is shallow.
+    const bool direct = m_body && m_type != ev_cleanup;
     for (size_t i = 0; i < n; ++i) {
-        if (i + kAhead < n && list[i + kAhead].inst) {
-            __builtin_prefetch(&list[i + kAhead].inst->i_flags);
-            __builtin_prefetch(&list[i + kAhead].inst->i_createcounter);
+        if (i + kAhead < n && items[i + kAhead].inst) __builtin_prefetch(&items[i + kAhead].inst->i_flags);
+        CInstance* inst = items[i].inst;
+        SInstanceNode* nextNode = i + 1 < n ? items[i + 1].node : nullptr;  // before the event can unlink it
+        if (direct && inst && (inst->i_flags & (INSTF_DESTROYED | INSTF_DEACTIVATED)) == 0 &&
+            inst->i_createcounter <= pass && inst->i_object == obj && inst->i_objindex == objIndex &&
+            New_Room == ROOM_NONE && g_pRunInstances && g_EventDepth < EVENT_NESTING_LIMIT) {
+            ++g_EventDepth;
+            Code_Main_SET_Argument_Relative(0);
+            Code_Error_Occured = false;
+            try {
+                m_body(inst, inst);
+                --g_EventDepth;
+            } catch (const VXKVLException& e) {
+                --g_EventDepth;
+                Code_Main_SET_Argument_Relative(m_savedRelative ? 1 : 0);
+                g_pfnEventUncaught(e);
+            }
+        } else {
+            one(inst);
         }
-        SInstanceNode* next = i + 1 < n ? list[i + 1].node : nullptr;
-        one(list[i].inst);
         if (g_ObjectListVersion != version) {
-            for (SInstanceNode* node = next; node;) {
-                next = node->next;
+            for (SInstanceNode* node = nextNode; node;) {
+                SInstanceNode* next = node->next;
                 one(node->inst);
                 node = next;
             }

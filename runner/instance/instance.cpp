@@ -285,7 +285,8 @@ void CInstance::Assign(const CInstance* src, bool addToObject)
     if (addToObject && i_object) i_object->AddInstance(this);
     std::memcpy(i_timer, src->i_timer, sizeof i_timer);
     if (src->m_valueMap) AssignVars(src);
-    i_flags = src->i_flags;
+    // The record mark is this instance's own: PathState below makes the record when it is copied.
+    i_flags = (src->i_flags & ~INSTF_PATH_STATE) | (i_flags & INSTF_PATH_STATE);
     if (src->i_pathstate) {
         SInstancePathState* ps = PathState();
         const SInstancePathState* s = src->i_pathstate;
@@ -314,7 +315,10 @@ void CInstance::SetTimer(int n, int value)
 
 SInstancePathState* CInstance::PathState()
 {
-    if (!i_pathstate) i_pathstate = new SInstancePathState();
+    if (!i_pathstate) {
+        i_pathstate = new SInstancePathState();
+        i_flags |= INSTF_PATH_STATE;
+    }
     return i_pathstate;
 }
 

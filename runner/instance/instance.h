@@ -4,6 +4,7 @@
 // then.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "runner/core/object_base.h"
@@ -35,10 +36,11 @@ enum : uint32_t {
     INSTF_IN_SEQUENCE = 0x20000,
     INSTF_OBJECT_CHANGE = 0x40000,
     INSTF_IN_DEACTIVE_LIST = 0x80000,  // committed
+    INSTF_PATH_STATE = 0x100000,  // i_pathstate is made: the step's walks test this, not the pointer
 };
 
 constexpr int INSTANCE_ALARMS = 12;
-constexpr int INSTANCE_VAR_CACHE = 8;  // entries of the own-variable cache, a power of two
+constexpr int INSTANCE_VAR_CACHE = 4;  // entries of the own-variable cache, a power of two
 constexpr int32_t INSTANCE_VAR_CACHE_EMPTY = INT32_MIN;  // an id no entry is ever filled with
 
 // Path and timeline state, made the first time one of its fields is written.
@@ -73,6 +75,9 @@ public:
     CInstance(float x, float y, int id, int object, bool addToObject);
     ~CInstance() override;
     static CInstance* Alloc(float x, float y, int id, int object, bool addToObject);
+    // From the instance pool (instance_pool.cpp).
+    static void* operator new(size_t size);
+    static void operator delete(void* p, size_t size);
 
     bool Mark4GC(uint32_t* bitmap, int bitCount) override;
     void Free(bool deferred) override;
@@ -155,15 +160,23 @@ public:
     }
     static CInstance* Find(int id);  // from the id table, destroyed and deactivated ones too
 
-    // What every pass of every step reads of each instance comes first, so that walking the
-    // room's instances touches as few cache lines as it can.
+    // Seldom read by the step: these fill the rest of the base object's last cache line, so that
+    // the hot line below starts on a line of its own (the pool puts instances on line bounds; the
+    // class asks no stronger alignment, since compiled code may pass any object as an instance
+    // and only its kind tells).
     CInstance* i_activenext = nullptr;
     CInstance* i_activeprev = nullptr;
-    CObjectKV* i_object = nullptr;
+    void* i_physics = nullptr;
+    void* i_skeleton = nullptr;
+    VXObjectBase* i_sequenceowner = nullptr;
+
+    // What every pass of every step reads of each instance, in one cache line: the walks of a
+    // frame (previous positions and animation, the step events, motion) touch this line only,
+    // unless the instance has a sprite to animate or something to do.
     uint32_t i_flags = 0;
     int32_t i_objindex = 0;
     uint64_t i_createcounter = 0;
-    SInstancePathState* i_pathstate = nullptr;
+    CObjectKV* i_object = nullptr;
     float i_x = 0.0f, i_y = 0.0f;
     float i_xprevious = 0.0f, i_yprevious = 0.0f;
     float i_hspeed = 0.0f, i_vspeed = 0.0f;
@@ -171,17 +184,17 @@ public:
     float i_gravity = 0.0f;
     int32_t i_spriteindex = -1;
     float i_imageindex = 0.0f;
-    float i_imagespeed = 1.0f;
-    // The own-variable cache (OwnVar): ids, their cells, and the cell epoch they were filled in.
+
+    // The next line: the path and timeline record (INSTF_PATH_STATE says whether it is made) and
+    // the own-variable cache (OwnVar), whose ids, cells and the cell epoch they were filled in are
+    // all one visit of a step that reads variables needs.
+    SInstancePathState* i_pathstate = nullptr;
     uint64_t i_varCacheEpoch = 0;
-    int32_t i_varCacheId[INSTANCE_VAR_CACHE] = {
-        INSTANCE_VAR_CACHE_EMPTY, INSTANCE_VAR_CACHE_EMPTY, INSTANCE_VAR_CACHE_EMPTY, INSTANCE_VAR_CACHE_EMPTY,
-        INSTANCE_VAR_CACHE_EMPTY, INSTANCE_VAR_CACHE_EMPTY, INSTANCE_VAR_CACHE_EMPTY, INSTANCE_VAR_CACHE_EMPTY};
+    int32_t i_varCacheId[INSTANCE_VAR_CACHE] = {INSTANCE_VAR_CACHE_EMPTY, INSTANCE_VAR_CACHE_EMPTY,
+                                                INSTANCE_VAR_CACHE_EMPTY, INSTANCE_VAR_CACHE_EMPTY};
     RValue* i_varCacheCell[INSTANCE_VAR_CACHE] = {};
 
-    void* i_physics = nullptr;
-    void* i_skeleton = nullptr;
-    VXObjectBase* i_sequenceowner = nullptr;
+    float i_imagespeed = 1.0f;
     int32_t i_id = 0;
     float i_seqpos = 0.0f;
     float i_seqposprev = 0.0f;

@@ -22,3 +22,8 @@ extern const SBuiltinVariableRow g_InstanceVariableRows[INSTANCE_VARIABLE_ROWS];
 
 // Calls add(name, getter, setter, false) for every row in order (Variable_BuiltIn_Add's form).
 void InitLocalVariables(void (*add)(const char* name, PFN_VariableAccess getter, PFN_VariableAccess setter, bool flag));
+
+// Calls mark(name, byte offset, how a number is written) for each row whose getter reads one
+// float field of the instance as it stands (Variable_BuiltIn_MarkFloatField's form), so that
+// compiled code's reads and writes of those rows are made in place.
+void InitLocalVariableFields(void (*mark)(const char* name, int offset, uint8_t setKind));

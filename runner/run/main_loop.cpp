@@ -249,7 +249,8 @@ void DoAStep()
     ForEachActiveInstance(Run_Room, [&](CInstance* inst) {
         inst->i_xprevious = inst->i_x;
         inst->i_yprevious = inst->i_y;
-        if (SInstancePathState* ps = inst->i_pathstate) {
+        if (inst->i_flags & INSTF_PATH_STATE) {
+            SInstancePathState* ps = inst->i_pathstate;
             ps->pathPositionPrevious = ps->pathPosition;
             anyPath |= ps->pathIndex >= 0;
         }
@@ -362,13 +363,13 @@ bool HandleInstanceMovement(bool anyPath)
     ForEachActiveInstance(Run_Room, [&](CInstance* inst) {
         // One test of the raw bits passes over the common idle instance. A negative zero passes
         // it and meets the exact tests below, which take it for zero.
-        if (!inst->i_pathstate && (FloatBits(inst->i_friction) | FloatBits(inst->i_gravity) |
-                                   FloatBits(inst->i_hspeed) | FloatBits(inst->i_vspeed)) == 0)
+        if (!(inst->i_flags & INSTF_PATH_STATE) && (FloatBits(inst->i_friction) | FloatBits(inst->i_gravity) |
+                                                    FloatBits(inst->i_hspeed) | FloatBits(inst->i_vspeed)) == 0)
             return;
         if (inst->IsActive()) {
             // Most instances have neither friction, gravity nor a path: they cost no call.
             if (inst->i_friction != 0.0f || inst->i_gravity != 0.0f) inst->Adapt_Speed();
-            if (inst->i_pathstate && inst->Adapt_Path() && inst->i_createcounter <= c)
+            if ((inst->i_flags & INSTF_PATH_STATE) && inst->Adapt_Path() && inst->i_createcounter <= c)
                 Perform_Event(inst, inst, ev_other, ev_end_of_path);
             if (inst->i_hspeed != 0.0f || inst->i_vspeed != 0.0f)
                 inst->SetPosition(inst->i_x + inst->i_hspeed, inst->i_y + inst->i_vspeed);

@@ -1,0 +1,83 @@
+// Instances live in pooled slots, each on cache-line bounds, carved in runs from large blocks:
+// instances made one after another (a room's placed instances above all) sit one after another
+// in memory, so the step's walks over them read memory in order, and a destroyed instance's slot
+// is taken by the next one made. The collector's free thread may release instances, so the pool
+// is guarded. Freed slots are poisoned for the address checker, which still sees a use after
+// free.
+#include <cstddef>
+#include <cstdlib>
+#include <mutex>
+#include <new>
+#include <vector>
+
+#include "runner/instance/instance.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#define VX_POISON(p, n) ASAN_POISON_MEMORY_REGION((p), (n))
+#define VX_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION((p), (n))
+#else
+#define VX_POISON(p, n) ((void)(p), (void)(n))
+#define VX_UNPOISON(p, n) ((void)(p), (void)(n))
+#endif
+
+namespace {
+
+constexpr size_t kLine = 64;
+constexpr size_t kSlot = (sizeof(CInstance) + kLine - 1) / kLine * kLine;
+constexpr size_t kSlotsPerBlock = 512;
+
+struct SInstancePool {
+    std::mutex lock;
+    std::vector<void*> freeSlots;  // taken last freed first
+    char* block = nullptr;
+    size_t carved = kSlotsPerBlock;  // slots of the current block handed out
+    std::vector<void*> blocks;  // kept for the life of the process
+};
+
+// Never destroyed: the free thread may still release instances while the process exits.
+SInstancePool& Pool()
+{
+    static SInstancePool* pool = new SInstancePool;
+    return *pool;
+}
+
+void* TakeSlot(size_t size)
+{
+    if (size > kSlot) return ::operator new(size, std::align_val_t(kLine));
+    SInstancePool& pool = Pool();
+    std::lock_guard<std::mutex> guard(pool.lock);
+    void* slot;
+    if (!pool.freeSlots.empty()) {
+        slot = pool.freeSlots.back();
+        pool.freeSlots.pop_back();
+    } else {
+        if (pool.carved == kSlotsPerBlock) {
+            pool.block = static_cast<char*>(::operator new(kSlot* kSlotsPerBlock, std::align_val_t(kLine)));
+            VX_POISON(pool.block, kSlot * kSlotsPerBlock);
+            pool.blocks.push_back(pool.block);
+            pool.carved = 0;
+        }
+        slot = pool.block + kSlot * pool.carved++;
+    }
+    VX_UNPOISON(slot, kSlot);
+    return slot;
+}
+
+void GiveSlot(void* p, size_t size)
+{
+    if (!p) return;
+    if (size > kSlot) {
+        ::operator delete(p, std::align_val_t(kLine));
+        return;
+    }
+    SInstancePool& pool = Pool();
+    std::lock_guard<std::mutex> guard(pool.lock);
+    VX_POISON(p, kSlot);
+    pool.freeSlots.push_back(p);
+}
+
+}  // namespace
+
+void* CInstance::operator new(size_t size) { return TakeSlot(size); }
+void CInstance::operator delete(void* p, size_t size) { GiveSlot(p, size); }

@@ -1,0 +1,89 @@
+// labels: variables builtins instance
+// Built-in rows that are one float field of the instance are read and written in place by the
+// variable interface compiled code calls: what that gives must be what the row's own getter and
+// setter give, and a row whose routines were replaced is no longer taken in place.
+#include <cmath>
+
+#include "runner/core/variable_table.h"
+#include "variables_fixture.h"
+
+namespace {
+
+class FloatFieldRows : public VariablesTest {
+protected:
+    // The row's own getter, as the general path runs it.
+    static double ByRoutine(CInstance* inst, int row)
+    {
+        RValue r = MakeUnset();
+        bool ok = builtin_variables[row].f_get_routine(inst, NO_INDEX, &r);
+        double d = ok && KIND_RValue(&r) == VALUE_REAL ? r.val : __builtin_nan("");
+        FREE_RValue(&r);
+        return d;
+    }
+};
+
+TEST_F(FloatFieldRows, InPlaceReadsAndWritesAgreeWithTheRowRoutines)
+{
+    struct {
+        const char* row;
+        double written;
+        const char* follows;  // a row the write must update too, or null
+        double followsValue;
+    } cases[] = {
+        {"x", 3.5, nullptr, 0},           {"y", -7.25, nullptr, 0},
+        {"xprevious", 11, nullptr, 0},    {"yprevious", 12, nullptr, 0},
+        {"xstart", 13, nullptr, 0},       {"ystart", 14, nullptr, 0},
+        {"hspeed", -3, "direction", 180},  // through the setter: speed and direction follow
+        {"vspeed", 4, "speed", 5},  // with the hspeed of -3 before it
+        {"speed", 2, "hspeed", -1.2},  // along the direction of (-3, 4)
+        {"direction", 90, "vspeed", -2},  {"friction", 0.5, nullptr, 0},
+        {"gravity", 0.25, nullptr, 0},    {"gravity_direction", 180, nullptr, 0},
+        {"image_speed", 0.5, nullptr, 0}, {"image_xscale", 2, nullptr, 0},
+        {"image_angle", 45, nullptr, 0},  {"depth", -10, nullptr, 0},
+    };
+    CInstance* inst = Spawn(0);
+    for (const auto& c : cases) {
+        const int row = Row(c.row);
+        ASSERT_GE(row, 0) << c.row;
+        SetReal(inst, row, c.written);
+        EXPECT_EQ(GetReal(inst, row), c.written) << c.row;
+        EXPECT_EQ(ByRoutine(inst, row), c.written) << c.row;
+        if (c.follows) EXPECT_NEAR(GetReal(inst, Row(c.follows)), c.followsValue, 1e-4) << c.row;
+    }
+    // A move through the interface marks the box out of date, as the setter does.
+    inst->i_flags &= ~INSTF_BBOX_DIRTY;
+    SetReal(inst, Row("x"), 20);
+    EXPECT_NE(inst->i_flags & INSTF_BBOX_DIRTY, 0u);
+}
+
+TEST_F(FloatFieldRows, OtherKindsOfValueAndReplacedRoutinesTakeTheRoutines)
+{
+    CInstance* inst = Spawn(0);
+    const int x = Row("x");
+    // A value that is not a real is converted by the setter.
+    RValue seven = MakeReal(0);
+    seven.kind = VALUE_INT32;
+    seven.v32 = 7;
+    ASSERT_TRUE(Variable_SetValue_Direct(inst, x, NO_INDEX, &seven));
+    EXPECT_EQ(inst->i_x, 7.0f);
+
+    RVariableRoutine& r = builtin_variables[x];
+    const PFN_VariableAccess get = r.f_get_routine, set = r.f_set_routine;
+    static int s_sets = 0;
+    r.f_get_routine = [](CInstance*, int, RValue* v) {
+        *v = MakeReal(42);
+        return true;
+    };
+    r.f_set_routine = [](CInstance*, int, RValue*) {
+        ++s_sets;
+        return true;
+    };
+    EXPECT_EQ(GetReal(inst, x), 42);
+    SetReal(inst, x, 1);
+    EXPECT_EQ(s_sets, 1);
+    EXPECT_EQ(inst->i_x, 7.0f);
+    r.f_get_routine = get;
+    r.f_set_routine = set;
+}
+
+}  // namespace
