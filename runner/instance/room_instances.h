@@ -28,3 +28,7 @@ struct SRoomInstances {
 // The running room's instances, or null between rooms. The room module sets it together with
 // Run_Room (Run_Room_Set), so the two always name the same room.
 extern SRoomInstances* g_pRunInstances;
+
+// Room in the instance id table for `more` ids besides those it holds, taken before a room places
+// many instances so the table is sized once.
+void Instance_ReserveIds(int more);

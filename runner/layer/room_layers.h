@@ -99,6 +99,8 @@ public:
     static void RemoveStorageInstanceFromLayer(SRoomLayers* room, CLayer* layer, int instanceId);
     static void ChangeInstanceDepth(SRoomLayers* room, CInstance* inst);
     static int GetLayerIDForInstance(SRoomLayers* room, int instanceId);
+    // Room in the element lookups for `more` instance elements, taken before placing many.
+    static void ReserveInstanceElements(SRoomLayers* room, int more);
     // The instance variable `layer` in the running room.
     static int GetInstanceLayerVariable(CInstance* inst);
     static void SetInstanceLayerVariable(CInstance* inst, int layerId);
