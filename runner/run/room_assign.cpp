@@ -134,6 +134,7 @@ void CRoom::Assign(CRoom* source, bool clearFirst, bool makeInstances)
                 m_pPendingCreate, sizeof(SPendingCreate) * size_t(m_pendingCreateCount + instanceRecordCount)));
             ReserveForPlacing(this, instanceRecordCount);
         }
+        BeginPlacing();
         for (int i = 0; i < instanceRecordCount; ++i) {
             const VXRoomInstance* r = instanceRecords[i];
             if (r->object < 0 || CarriedOver(r->id)) continue;
@@ -151,6 +152,7 @@ void CRoom::Assign(CRoom* source, bool clearFirst, bool makeInstances)
             m_pPendingCreate[m_pendingCreateCount++] = {r->id, Code_GetEntry(r->creationCode),
                                                         Code_GetEntry(r->preCreateCode)};
         }
+        EndPlacing();
         m_tileCount = 0;
         for (int i = 0; i < tileRecordCount; ++i) {
             const VXRoomTile* t = tileRecords[i];
