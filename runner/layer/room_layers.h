@@ -74,7 +74,7 @@ public:
     static void MoveElement(SRoomLayers* room, CLayerElementBase* element, CLayer* target);
 
     // ---- run-time data of elements, and rooms ----
-    static void BuildRoomLayerRuntimeData(SRoomLayers* room);
+    static void BuildRoomLayerRuntimeData(SRoomLayers* room, bool deactiveListEmpty = false);
     static void CleanRoomLayerRuntimeData(SRoomLayers* room);
     static void BuildElementRuntimeData(SRoomLayers* room, CLayer* layer, CLayerElementBase* element);
     static void BuildInstanceElementRuntimeData(SRoomLayers* room, CLayer* layer, CLayerInstanceElement* e);

@@ -242,7 +242,7 @@ void StartRoom(int index, bool startingGame)
     FreeCarried();
     RebuildTree(true);
     Draw_Room_SetSize();
-    CLayerManager::BuildRoomLayerRuntimeData(room);
+    CLayerManager::BuildRoomLayerRuntimeData(room, room->m_Deactive.head == nullptr);
     Cameras_StartRoom();
     Particles_StartRoom();
 
