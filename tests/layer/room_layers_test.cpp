@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "runner/instance/instance.h"
+#include "runner/instance/int_hash.h"
 #include "tests/layer/layer_fixture.h"
 #include "tools/gamedata/room_writer.h"
 #include "tools/gamedata/writer.h"
