@@ -306,7 +306,7 @@ TEST_F(RoomLayersTest, RoomStartPutsTheDeactivatedLast)
         CInstance* made[3];
         for (CInstance*& i : made) {
             i = Live(0);
-            CLayerManager::AddInstance(&layers, i);
+            CLayerManager::AddInstanceToLayer(&layers, layer, i);
         }
         if (c.asleep) made[1]->i_flags |= INSTF_DEACTIVATED;
         if (!c.inIdTable) CInstance::ms_ID2Instance->DeleteValue(made[1]->i_id, made[1]);
