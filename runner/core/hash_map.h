@@ -177,6 +177,16 @@ public:
 
     void Grow() { Rebuild(m_tableSize * 2); }
 
+    // Room for `count` entries in all, so inserting up to that many never grows the table on the
+    // way: one rebuild to the final size instead of one per doubling.
+    void Reserve(int count)
+    {
+        if (count <= m_growAt) return;
+        int size = m_tableSize;
+        while (size < (1 << 30) && static_cast<int>(static_cast<float>(size) * 0.6f) < count) size <<= 1;
+        if (size > m_tableSize) Rebuild(size);
+    }
+
     void Shrink()
     {
         int t = static_cast<int>(static_cast<float>(m_usedCount) * 1.6666666f);

@@ -257,9 +257,24 @@ void Perform_Event_Object(CInstance* self, CInstance* other, int object, int typ
     Perform_Event_Object_ASync(self, other, object, type, subtype);
 }
 
+namespace {
+
+// Whether any object answers the event, itself or through a parent. The objects are far fewer
+// than the instances a room can hold, so this spares a walk of every instance for an event none
+// of them has (a room's start or end in most games).
+bool AnyObjectHasEvent(int type, int subtype)
+{
+    for (int o = 0; o < g_ObjectNumber; ++o)
+        if (CObjectKV* obj = Object_Lookup(o); obj && obj->HasEventRecursive(type, subtype)) return true;
+    return false;
+}
+
+}  // namespace
+
 void Perform_Event_All(int type, int subtype)
 {
     if (New_Room != ROOM_NONE || !g_pRunInstances || !g_pRunInstances->m_Active.head) return;
+    if (!AnyObjectHasEvent(type, subtype)) return;
     for (CInstance* inst = g_pRunInstances->m_Active.head; inst;) {
         CInstance* next = inst->i_activenext;
         if ((inst->i_flags & (INSTF_DESTROYED | INSTF_DEACTIVATED)) == 0) {

@@ -132,6 +132,11 @@ CInstance::~CInstance()
     m_tableIndex = -1;
 }
 
+void Instance_ReserveIds(int more)
+{
+    if (more > 0) IdTable().Reserve(IdTable().Count() + more);
+}
+
 CInstance* CInstance::Find(int id)
 {
     return ms_ID2Instance ? static_cast<CInstance*>(ms_ID2Instance->Find(id)) : nullptr;

@@ -16,10 +16,9 @@ Hash::~Hash()
     VXFree(m_buckets);
 }
 
-void Hash::Grow()
+void Hash::Rebucket(int newCount)
 {
     const int oldCount = m_mask + 1;
-    const int newCount = oldCount * 2;
     Bucket* old = m_buckets;
     m_buckets = static_cast<Bucket*>(VXAlloc(sizeof(Bucket) * static_cast<size_t>(newCount)));
     std::memset(static_cast<void*>(m_buckets), 0, sizeof(Bucket) * static_cast<size_t>(newCount));
@@ -39,10 +38,19 @@ void Hash::Grow()
     VXFree(old);
 }
 
+void Hash::Reserve(int count)
+{
+    if (!m_grows) return;
+    int buckets = m_mask + 1;
+    // The same bound Insert keeps: fewer than two nodes a bucket before each insertion.
+    while (buckets < (1 << 28) && 2 * buckets < count) buckets <<= 1;
+    if (buckets > m_mask + 1) Rebucket(buckets);
+}
+
 void Hash::Insert(int32_t key, void* value)
 {
     // Past two nodes a bucket on average, every lookup walks a chain that grows with the table.
-    if (m_grows && m_count >= 2 * (m_mask + 1)) Grow();
+    if (m_grows && m_count >= 2 * (m_mask + 1)) Rebucket(2 * (m_mask + 1));
     Node* n = static_cast<Node*>(VXAlloc(sizeof(Node)));
     Bucket& b = m_buckets[static_cast<uint32_t>(key) & static_cast<uint32_t>(m_mask)];
     n->key = key;

@@ -33,6 +33,9 @@ public:
     // Removes the first node with the key and that value.
     bool DeleteValue(int32_t key, const void* value);
     void Clear();
+    // A growing table takes its buckets for `count` nodes at once, so filling it up to that many
+    // rehashes nothing on the way; a fixed one is left as it is.
+    void Reserve(int count);
 
     int BucketCount() const { return m_mask + 1; }
     const Bucket& BucketAt(int i) const { return m_buckets[i]; }
@@ -40,7 +43,7 @@ public:
 
 private:
     void Unlink(Bucket& b, Node* n);
-    void Grow();
+    void Rebucket(int buckets);
 
     Bucket* m_buckets;
     int m_mask;

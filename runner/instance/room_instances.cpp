@@ -1,5 +1,9 @@
 #include "runner/instance/room_instances.h"
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "runner/instance/active_walk.h"
 #include "runner/instance/instance.h"
 
@@ -30,6 +34,14 @@ void InsertAfter(CInstanceRoomList& list, CInstance* at, CInstance* inst)
 
 void SRoomInstances::AddActive(CInstance* inst)
 {
+    if (m_placing) {
+        CInstance* tail = m_Active.tail;
+        if (tail && !(tail->i_sortdepth <= inst->i_depth)) m_placedOutOfOrder = true;
+        InsertAfter(m_Active, tail, inst);
+        inst->i_sortdepth = inst->i_depth;
+        ++g_ActiveListVersion;
+        return;
+    }
     CInstance* at = m_Active.tail;
     while (at && at->i_sortdepth > inst->i_depth) at = at->i_activeprev;
     InsertAfter(m_Active, at, inst);
@@ -37,8 +49,53 @@ void SRoomInstances::AddActive(CInstance* inst)
     ++g_ActiveListVersion;
 }
 
+void SRoomInstances::BeginPlacing()
+{
+    m_placing = true;
+    m_placedOutOfOrder = false;
+    m_placedAfter = m_Active.tail;
+}
+
+void SRoomInstances::EndPlacing()
+{
+    if (!m_placing) return;
+    m_placing = false;
+    if (!m_placedOutOfOrder) return;
+    m_placedOutOfOrder = false;
+    std::vector<CInstance*> all;
+    all.reserve(size_t(m_Active.count));
+    bool comparable = true;
+    size_t placedFrom = 0;
+    for (CInstance* i = m_Active.head; i; i = i->i_activenext) {
+        all.push_back(i);
+        comparable = comparable && !std::isnan(i->i_sortdepth);
+        if (i == m_placedAfter) placedFrom = all.size();
+    }
+    m_Active = CInstanceRoomList{};
+    for (CInstance* i : all) i->i_activenext = i->i_activeprev = nullptr;
+    if (comparable) {
+        // The list before was in depth order, so a stable sort keeps it and puts each placed one
+        // after every instance of its depth that came before it, as the search from the tail does.
+        std::stable_sort(all.begin(), all.end(),
+                         [](const CInstance* a, const CInstance* b) { return a->i_sortdepth < b->i_sortdepth; });
+        for (CInstance* i : all) InsertAfter(m_Active, m_Active.tail, i);
+    } else {
+        // A depth that compares with nothing has no sorted place: the list before stays as it was
+        // and the placed ones go in one by one, as they would have.
+        for (size_t n = 0; n < placedFrom; ++n) InsertAfter(m_Active, m_Active.tail, all[n]);
+        for (size_t n = placedFrom; n < all.size(); ++n) {
+            CInstance* at = m_Active.tail;
+            while (at && at->i_sortdepth > all[n]->i_sortdepth) at = at->i_activeprev;
+            InsertAfter(m_Active, at, all[n]);
+        }
+    }
+    ++g_ActiveListVersion;
+}
+
 void SRoomInstances::RemoveActive(CInstance* inst)
 {
+    // The placed ones take their places first, so the mark of where they begin stays in the list.
+    EndPlacing();
     Unlink(m_Active, inst);
     ++g_ActiveListVersion;
 }

@@ -16,10 +16,18 @@ struct SRoomInstances {
     CInstanceRoomList m_Active;
     CInstanceRoomList m_Deactive;
     bool m_persistent = false;
+    bool m_placing = false;
+    bool m_placedOutOfOrder = false;
+    CInstance* m_placedAfter = nullptr;
 
     // Into the active list by depth: searching from the tail, after the first instance whose
     // sort depth is not greater, or at the head.
     void AddActive(CInstance* inst);
+    // Between these two AddActive takes each instance at the tail, and the list is put in depth
+    // order once at the end: the order the same insertions one by one would give, without a
+    // search of the list for each (a room placing thousands at mixed depths).
+    void BeginPlacing();
+    void EndPlacing();
     void RemoveActive(CInstance* inst);
     void AddDeactive(CInstance* inst);
     void RemoveDeactive(CInstance* inst);
@@ -28,3 +36,7 @@ struct SRoomInstances {
 // The running room's instances, or null between rooms. The room module sets it together with
 // Run_Room (Run_Room_Set), so the two always name the same room.
 extern SRoomInstances* g_pRunInstances;
+
+// Room in the instance id table for `more` ids besides those it holds, taken before a room places
+// many instances so the table is sized once.
+void Instance_ReserveIds(int more);

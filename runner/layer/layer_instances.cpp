@@ -135,6 +135,13 @@ void CLayerManager::ChangeInstanceDepth(SRoomLayers* room, CInstance* inst)
     AddInstance(room, inst);
 }
 
+void CLayerManager::ReserveInstanceElements(SRoomLayers* room, int more)
+{
+    if (!room || !g_isPelk || more <= 0) return;
+    room->m_ElementLookup.Reserve(room->m_ElementLookup.GetUsedCount() + more);
+    room->m_InstanceElementLookup.Reserve(room->m_InstanceElementLookup.GetUsedCount() + more);
+}
+
 int CLayerManager::GetLayerIDForInstance(SRoomLayers* room, int instanceId)
 {
     if (!room) return -1;

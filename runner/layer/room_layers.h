@@ -74,7 +74,7 @@ public:
     static void MoveElement(SRoomLayers* room, CLayerElementBase* element, CLayer* target);
 
     // ---- run-time data of elements, and rooms ----
-    static void BuildRoomLayerRuntimeData(SRoomLayers* room);
+    static void BuildRoomLayerRuntimeData(SRoomLayers* room, bool deactiveListEmpty = false);
     static void CleanRoomLayerRuntimeData(SRoomLayers* room);
     static void BuildElementRuntimeData(SRoomLayers* room, CLayer* layer, CLayerElementBase* element);
     static void BuildInstanceElementRuntimeData(SRoomLayers* room, CLayer* layer, CLayerInstanceElement* e);
@@ -99,6 +99,8 @@ public:
     static void RemoveStorageInstanceFromLayer(SRoomLayers* room, CLayer* layer, int instanceId);
     static void ChangeInstanceDepth(SRoomLayers* room, CInstance* inst);
     static int GetLayerIDForInstance(SRoomLayers* room, int instanceId);
+    // Room in the element lookups for `more` instance elements, taken before placing many.
+    static void ReserveInstanceElements(SRoomLayers* room, int more);
     // The instance variable `layer` in the running room.
     static int GetInstanceLayerVariable(CInstance* inst);
     static void SetInstanceLayerVariable(CInstance* inst, int layerId);

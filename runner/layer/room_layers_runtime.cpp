@@ -113,7 +113,10 @@ void CLayerManager::BuildElementRuntimeData(SRoomLayers* room, CLayer* layer, CL
     }
 }
 
-void CLayerManager::BuildRoomLayerRuntimeData(SRoomLayers* room)
+// The deactivated instances on a room's layers are the deactivated ones of the id table and those
+// of the room's deactive list (a sleeping room's, which wake without their ids): with none of
+// either no layer has an element to move, and the walk of every element is spared.
+void CLayerManager::BuildRoomLayerRuntimeData(SRoomLayers* room, bool deactiveListEmpty)
 {
     if (!room || !g_isPelk) return;
     for (CLayer* l = room->m_pFirstLayer; l; l = l->m_pNext)
@@ -123,12 +126,16 @@ void CLayerManager::BuildRoomLayerRuntimeData(SRoomLayers* room)
             BuildElementRuntimeData(room, l, e);
             e = next;
         }
+    bool anyDeactivated = !deactiveListEmpty;
     if (Hash* ids = CInstance::ms_ID2Instance)
         for (int b = 0; b < ids->BucketCount(); ++b)
             for (Hash::Node* n = ids->BucketAt(b).head; n; n = n->next) {
                 auto* inst = static_cast<CInstance*>(n->value);
-                if (inst && !(inst->i_flags & INSTF_DESTROYED)) AddInstance(room, inst);
+                if (!inst) continue;
+                if (!(inst->i_flags & INSTF_DESTROYED)) AddInstance(room, inst);
+                if (inst->i_flags & INSTF_DEACTIVATED) anyDeactivated = true;
             }
+    if (!anyDeactivated) return;
     for (CLayer* l = room->m_pFirstLayer; l; l = l->m_pNext) SortDeactivatedInstances(l);
 }
 

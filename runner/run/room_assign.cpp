@@ -3,9 +3,11 @@
 #include <cstring>
 
 #include "runner/core/code_call_entry.h"
+#include "runner/core/gc.h"
 #include "runner/core/memory.h"
 #include "runner/instance/instance.h"
 #include "runner/instance/int_hash.h"
+#include "runner/instance/room_instances.h"
 #include "runner/layer/layer_chunks.h"
 #include "runner/run/effect_wiring.h"
 #include "runner/layer/room_layers.h"
@@ -31,6 +33,19 @@ R** CopyRecords(R* const* source, int n)
         ptrs[i] = &recs[i];
     }
     return ptrs;
+}
+
+// Sizes the tables placing fills for `count` more instances, once: the id table, the layers'
+// element lookups and the youngest generation's roots (see Room_AddCollectorRoot).
+void ReserveForPlacing(CRoom* room, int count)
+{
+    if (count <= 0) return;
+    Instance_ReserveIds(count);
+    CLayerManager::ReserveInstanceElements(room, count);
+    if (g_fGarbageCollection) {
+        auto* roots = g_GCGens[0].m_roots;
+        roots->Reserve(roots->GetUsedCount() + count);
+    }
 }
 
 bool CarriedOver(int id)
@@ -114,9 +129,12 @@ void CRoom::Assign(CRoom* source, bool clearFirst, bool makeInstances)
 
     if (makeInstances && sourceHasRecord) {
         // Room start must stay linear in the placed instances: room the pending list once.
-        if (instanceRecordCount > 0)
+        if (instanceRecordCount > 0) {
             m_pPendingCreate = static_cast<SPendingCreate*>(VXRealloc(
                 m_pPendingCreate, sizeof(SPendingCreate) * size_t(m_pendingCreateCount + instanceRecordCount)));
+            ReserveForPlacing(this, instanceRecordCount);
+        }
+        BeginPlacing();
         for (int i = 0; i < instanceRecordCount; ++i) {
             const VXRoomInstance* r = instanceRecords[i];
             if (r->object < 0 || CarriedOver(r->id)) continue;
@@ -134,6 +152,7 @@ void CRoom::Assign(CRoom* source, bool clearFirst, bool makeInstances)
             m_pPendingCreate[m_pendingCreateCount++] = {r->id, Code_GetEntry(r->creationCode),
                                                         Code_GetEntry(r->preCreateCode)};
         }
+        EndPlacing();
         m_tileCount = 0;
         for (int i = 0; i < tileRecordCount; ++i) {
             const VXRoomTile* t = tileRecords[i];

@@ -23,6 +23,7 @@ void FillRoom(CRoom* room, int index, const SRoomCreatedInstance** created, int*
     if (CRoom* source = Room_Exists(index) ? Room_Data(index) : nullptr) {
         // A room of the game data: its own instances, created in its order.
         room->Assign(source, false, true);
+        g_created.reserve(size_t(room->m_pendingCreateCount));
         for (int i = 0; i < room->m_pendingCreateCount; ++i) {
             const SPendingCreate& p = room->m_pPendingCreate[i];
             g_created.push_back({p.id, p.preCreateCode, p.creationCode});

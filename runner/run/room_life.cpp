@@ -2,6 +2,7 @@
 #include "runner/run/room_life.h"
 
 #include <cstring>
+#include <unordered_set>
 
 #include "runner/core/array.h"
 #include "runner/core/code_call_entry.h"
@@ -153,12 +154,32 @@ void ArriveCarried(CRoom* room, CInstance* carried)
     }
 }
 
+// Whether any of the room's instances is still in a list its object's RemoveInstance searches:
+// its object's own lists or an ancestor's. Asleep, none should be; asking once spares a search
+// of a growing list for each instance as the room wakes.
+bool AnyStillListed(CRoom* room)
+{
+    std::unordered_set<const CInstance*> members;
+    std::unordered_set<CObjectKV*> objects;
+    for (CInstance* i = room->m_Active.head; i; i = i->i_activenext) {
+        members.insert(i);
+        int steps = g_ObjectNumber + 1;
+        for (CObjectKV* o = i->i_object; o && steps-- > 0 && objects.insert(o).second; o = o->m_pParent) {}
+    }
+    for (CObjectKV* o : objects)
+        for (const SInstanceLinkedList* list : {&o->m_Instances, &o->m_InstancesRecursive})
+            for (const SInstanceNode* n = list->head; n; n = n->next)
+                if (members.count(n->inst)) return true;
+    return false;
+}
+
 void WakePersistentRoom(CRoom* room)
 {
+    const bool search = AnyStillListed(room);
     for (CInstance* i = room->m_Active.head; i; i = i->i_activenext) {
         // Sleeping instances kept their state; they only left their object's list.
         if (CObjectKV* obj = i->i_object) {
-            obj->RemoveInstance(i);
+            if (search) obj->RemoveInstance(i);
             obj->AddInstance(i);
         }
         IdMapInsert(i);
@@ -242,7 +263,7 @@ void StartRoom(int index, bool startingGame)
     FreeCarried();
     RebuildTree(true);
     Draw_Room_SetSize();
-    CLayerManager::BuildRoomLayerRuntimeData(room);
+    CLayerManager::BuildRoomLayerRuntimeData(room, room->m_Deactive.head == nullptr);
     Cameras_StartRoom();
     Particles_StartRoom();
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <unordered_map>
@@ -264,5 +265,33 @@ TEST(HashMap, RandomOperationsAgreeWithAReferenceMap)
         }
         ExpectConsistent(m);
         for (auto& [k, v] : ref) ASSERT_EQ(*m.Find(k), v);
+    }
+}
+
+// Reserving takes one rebuild to a size that holds the count, keeps what the map held, and then
+// lets that many entries in with no further growth; a reserve within the present room does nothing.
+TEST(HashMap, ReserveSizesTheTableOnceForTheCount)
+{
+    struct Case {
+        int held, reserve, tableAfter;
+    };
+    const Case cases[] = {
+        {0, 4, 8},  // fits the first table: no rebuild
+        {3, 5, 16},  // one past the grow point of 8 entries
+        {10, 1000, 2048},  // 1000 <= 0.6 * 2048, 1000 > 0.6 * 1024
+        {100, 30000, 65536},
+    };
+    for (const Case& c : cases) {
+        CHashMap<int, int, 3> m;
+        for (int k = 0; k < c.held; ++k) m.Insert(k * 7, k);
+        m.Reserve(c.reserve);
+        EXPECT_EQ(m.GetTableSize(), c.tableAfter) << c.reserve;
+        for (int k = 0; k < c.held; ++k) ASSERT_EQ(*m.Find(k * 7), k) << c.reserve;
+        for (int k = c.held; k < c.reserve; ++k) m.Insert(k * 7, k);
+        EXPECT_EQ(m.GetTableSize(), c.tableAfter) << "grew while filling to " << c.reserve;
+        EXPECT_EQ(m.GetUsedCount(), std::max(c.held, c.reserve));
+        ExpectConsistent(m);
+        m.Reserve(c.reserve / 2);
+        EXPECT_EQ(m.GetTableSize(), c.tableAfter);
     }
 }

@@ -1,5 +1,7 @@
 // labels: instances
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "instance_fixture.h"
 #include "runner/core/error.h"
@@ -207,6 +209,28 @@ TEST_F(EventTest, PerformAllSkipsInactiveAndSurvivesSelfRemoval)
     EXPECT_EQ(seen, (std::vector<int>{100000, 100002, 100004}));
     seen.clear();
     Perform_Event_All(ev_other, 4);  // pending at entry: nothing
+    EXPECT_TRUE(seen.empty());
+}
+
+// Only an object that answers the event, itself or through a parent, has its instances run it,
+// in the order of the room's list; an event no object answers runs nothing at all.
+TEST_F(EventTest, PerformAllRunsTheInstancesWhoseObjectOrParentAnswers)
+{
+    MakeObject(0);
+    MakeObject(1, 0);  // answers through its parent
+    MakeObject(2);  // answers nothing
+    MakeObject(3);  // its own handler
+    std::vector<std::pair<int, int>> seen;  // id, defining object
+    Define(0, ev_other, 5, [&](CInstance* self, CInstance*) { seen.push_back({self->i_id, Current_Object}); });
+    Define(3, ev_other, 5, [&](CInstance* self, CInstance*) { seen.push_back({self->i_id, Current_Object}); });
+    ASSERT_TRUE(PatchParents());
+    const int objects[] = {2, 1, 0, 2, 3, 1};
+    for (int o : objects) Spawn(o);
+    Perform_Event_All(ev_other, 5);
+    EXPECT_EQ(seen, (std::vector<std::pair<int, int>>{{100001, 0}, {100002, 0}, {100004, 3}, {100005, 0}}));
+    seen.clear();
+    Perform_Event_All(ev_other, 6);
+    Perform_Event_All(ev_step, 0);
     EXPECT_TRUE(seen.empty());
 }
 

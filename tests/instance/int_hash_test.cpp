@@ -41,4 +41,31 @@ TEST(IntHash, AGrowingTableAnswersAsAFixedOneThroughEveryDoubling)
     EXPECT_EQ(growing.Find(64 - 3000), nullptr);
 }
 
+// A reserved table rebuckets once, keeps the first node of a key first, and takes the count with
+// no doubling on the way; a fixed table ignores a reserve.
+TEST(IntHash, ReserveRebucketsOnceAndKeepsTheOrderOfAKey)
+{
+    Hash fixed(4), growing(4, true), pinned(4);
+    for (intptr_t i = 0; i < 40; ++i) {
+        const int32_t key = static_cast<int32_t>((i % 10) * 16 - 50);
+        fixed.Insert(key, V(i + 1));
+        growing.Insert(key, V(i + 1));
+    }
+    growing.Reserve(5000);
+    pinned.Reserve(5000);
+    EXPECT_EQ(pinned.BucketCount(), 4);
+    const int buckets = growing.BucketCount();
+    EXPECT_GE(2 * buckets, 5000);
+    EXPECT_LT(buckets, 5000);
+    for (int32_t k = -60; k < 200; ++k) ASSERT_EQ(growing.Find(k), fixed.Find(k)) << k;
+    // Deleting the first of a key shows the second, in both.
+    EXPECT_TRUE(growing.DeleteValue(-50, V(1)));
+    EXPECT_TRUE(fixed.DeleteValue(-50, V(1)));
+    EXPECT_EQ(growing.Find(-50), V(11));
+    EXPECT_EQ(growing.Find(-50), fixed.Find(-50));
+    for (intptr_t i = 0; i < 4900; ++i) growing.Insert(static_cast<int32_t>(1000 + i), V(i));
+    EXPECT_EQ(growing.BucketCount(), buckets) << "grew while filling to the reserved count";
+    EXPECT_EQ(growing.Find(1000 + 4899), V(4899));
+}
+
 }  // namespace

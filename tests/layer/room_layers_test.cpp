@@ -6,8 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "runner/instance/instance.h"
+#include "runner/instance/int_hash.h"
 #include "tests/layer/layer_fixture.h"
 #include "tools/gamedata/room_writer.h"
 #include "tools/gamedata/writer.h"
@@ -282,6 +285,45 @@ TEST_F(RoomLayersTest, ACopyKeepsIdsAndOrderAndOwnsItsCells)
     EXPECT_FALSE(Layer_InGameData(cells->m_pTiles));
     cells->m_pTiles[0] = 1;
     EXPECT_EQ(static_cast<CLayerTilemapElement*>(CLayerManager::GetElementFromName(&layers, "map"))->m_pTiles[0], 9u);
+}
+
+// Room start moves the deactivated instances' elements to the end of their layer, whether the id
+// table holds them or only the room's deactive list does (a sleeping room's, woken without ids).
+TEST_F(RoomLayersTest, RoomStartPutsTheDeactivatedLast)
+{
+    struct Case {
+        const char* name;
+        bool asleep, inIdTable, deactiveListEmpty;
+        std::vector<std::string> order;
+    };
+    const Case cases[] = {
+        {"none deactivated", false, true, true, {"i%2", "i%1", "i%0"}},
+        {"one in the id table", true, true, true, {"i%2", "i%0", "i%1-"}},
+        {"one only in the deactive list", true, false, false, {"i%2", "i%0", "i%1-"}},
+    };
+    for (const Case& c : cases) {
+        CLayer* layer = Layer(0, "row");
+        CInstance* made[3];
+        for (CInstance*& i : made) {
+            i = Live(0);
+            CLayerManager::AddInstanceToLayer(&layers, layer, i);
+        }
+        if (c.asleep) made[1]->i_flags |= INSTF_DEACTIVATED;
+        if (!c.inIdTable) CInstance::ms_ID2Instance->DeleteValue(made[1]->i_id, made[1]);
+        CLayerManager::BuildRoomLayerRuntimeData(&layers, c.deactiveListEmpty);
+        std::vector<std::string> want;
+        for (std::string w : c.order) {
+            const size_t at = w.find('%');
+            want.push_back(w.substr(0, at) + std::to_string(made[w[at + 1] - '0']->i_id) + w.substr(at + 2));
+        }
+        EXPECT_EQ(Order(layer), want) << c.name;
+        if (!c.inIdTable) made[1]->SetID(made[1]->i_id, true);
+        for (CInstance* i : made) {
+            CLayerManager::RemoveInstance(&layers, i);
+            Forget(i);
+        }
+        CLayerManager::RemoveLayer(&layers, layer->m_id);
+    }
 }
 
 // An instance already bound to one data element when another element of its id is built: the

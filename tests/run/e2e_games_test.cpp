@@ -37,6 +37,20 @@ TEST(E2EGames, TwoRoomsWithAPersistentInstanceThatKeepsItsState)
     EXPECT_EQ(TraceLines(r.out), expected) << r.out;
 }
 
+TEST(E2EGames, ARoomOfManyInstancesStartsInOrder)
+{
+    test_process::Result r = RunProcess(Game(VX_ROOM_START_GAME_EXE, VX_ROOM_START_GAME_FILE));
+    ASSERT_EQ(r.code, 0) << r.out;
+    const std::vector<std::string> expected = {
+        "created 239, in placement order 1",
+        "room start 150, in list order 1",
+        "game start 150, in list order 1",
+        "listed 301, in depth order 1, found 301",
+        "objects 1 89 91 59 61, the parent's with its child 150",
+    };
+    EXPECT_EQ(TraceLines(r.out), expected) << r.out;
+}
+
 TEST(E2EGames, InstancesComeAndGoAndAnimate)
 {
     test_process::Result r = RunProcess(Game(VX_INSTANCES_GAME_EXE, VX_INSTANCES_GAME_FILE));

@@ -208,6 +208,34 @@ TEST_F(RoomLife, PersistentRoomSleepsAndWakesWithoutCreateEventsOrRoomCode)
     EXPECT_EQ(fills, (std::vector<int>{0, 1}));
 }
 
+// A woken room's instances are back in their objects' lists once each, in the room's order, the
+// parent's list taking its child's; one left listed while asleep is not listed twice.
+TEST_F(RoomLife, AWokenRoomListsEachInstanceOnceInItsObjects)
+{
+    MakeObject(1, 0);
+    ASSERT_TRUE(PatchParents());
+    for (bool leftListed : {false, true}) {
+        templates[0] = {{1, 0, 0, false}, {2, 1, 0, false}, {3, 0, 0, false}, {4, 1, 0, false}, {5, 1, 0, false}};
+        templates[1] = {{9, 0, 0, false}};
+        StartGame();
+        Run_Room->m_persistent = true;
+        CInstance* three = CInstance::Find(3);
+        SwitchRoom(1);
+        if (leftListed) Object_Lookup(0)->AddInstance(three);
+        SwitchRoom(0);
+        auto ids = [](const SInstanceLinkedList& list) {
+            std::vector<int> out;
+            for (const SInstanceNode* n = list.head; n; n = n->next) out.push_back(n->inst->i_id);
+            return out;
+        };
+        EXPECT_EQ(ids(Object_Lookup(0)->m_Instances), (std::vector<int>{1, 3})) << leftListed;
+        EXPECT_EQ(ids(Object_Lookup(1)->m_Instances), (std::vector<int>{2, 4, 5})) << leftListed;
+        EXPECT_EQ(ids(Object_Lookup(0)->m_InstancesRecursive), (std::vector<int>{1, 2, 3, 4, 5})) << leftListed;
+        Run_EndGame();
+        Take();
+    }
+}
+
 TEST_F(RoomLife, RoomChangeAskedByAFirstRoomCreateEventIsCarriedOut)
 {
     templates[0] = {{1, 0, 0, false}};
