@@ -32,10 +32,8 @@ TEST(AlphaKind, ClassifiesEveryTexel)
         TextureAlpha want;
     };
     const Case cases[] = {
-        {{255, 255, 255, 255}, kAlphaOpaque},
-        {{255, 0, 0, 255}, kAlphaBinary},
-        {{0, 0, 0, 0}, kAlphaBinary},
-        {{255, 255, 255, 254}, kAlphaMixed},  // the last texel decides
+        {{255, 255, 255, 255}, kAlphaOpaque}, {{255, 0, 0, 255}, kAlphaBinary},
+        {{0, 0, 0, 0}, kAlphaBinary},         {{255, 255, 255, 254}, kAlphaMixed},  // the last texel decides
         {{0, 1, 0, 0}, kAlphaMixed},
     };
     for (const Case& c : cases) {
@@ -82,7 +80,8 @@ protected:
     void Cover(Texture* t, uint32_t colour, float z = 0)
     {
         auto* v = static_cast<SVertexTex*>(Graphics::AllocVerts(ePrim_TriangleList, t, kLayoutTexture, 6));
-        const float c[6][4] = {{-1, -1, 0, 1}, {1, -1, 1, 1}, {1, 1, 1, 0}, {1, 1, 1, 0}, {-1, 1, 0, 0}, {-1, -1, 0, 1}};
+        const float c[6][4] = {{-1, -1, 0, 1}, {1, -1, 1, 1}, {1, 1, 1, 0},
+                               {1, 1, 1, 0},   {-1, 1, 0, 0}, {-1, -1, 0, 1}};
         for (int i = 0; i < 6; ++i) v[i] = SVertexTex{c[i][0], c[i][1], z, colour, c[i][2], c[i][3]};
     }
 
