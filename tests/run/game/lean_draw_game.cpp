@@ -21,9 +21,10 @@ constexpr int kWindowHeight = 16;
 constexpr int kLastFrame = 4;
 int g_frame = 0;
 
-// A pixel of the window, counted from the top, as 0xRRGGBB.
+// A pixel of the window, counted from the top, as 0xRRGGBB, once the batch is drawn.
 uint32_t WindowPixel(int x, int y)
 {
+    Graphics::Flush();
     uint32_t p = GLFrame_ReadPixel(x, kWindowHeight - 1 - y);
     return (p & 0xFF) << 16 | (p & 0xFF00) | (p >> 16 & 0xFF);
 }
