@@ -49,8 +49,15 @@ const char* const SV_PixelShader =
     "varying float v_fFog;\n"
     "void main()\n"
     "{\n"
+    "#ifdef USE_WHITE\n"
+    "    vec4 col = texture2D(kv_BaseTexture, v_vTexcoord);\n"
+    "#else\n"
     "    vec4 col = v_vColour * texture2D(kv_BaseTexture, v_vTexcoord);\n"
+    "#endif\n"
     "    DoAlphaTest(col);\n"
+    "#ifdef USE_CUT\n"
+    "    if (col.a < 0.5) discard;\n"
+    "#endif\n"
     "    gl_FragColor = DoFog(col, v_fFog);\n"
     "}\n";
 

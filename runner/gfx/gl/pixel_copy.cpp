@@ -103,6 +103,7 @@ void Surface_SetRect(const uint8_t* pixels, Texture* t, int x, int y, int w, int
     int vw = x + w > t->width ? t->width - (x > 0 ? x : 0) : w + (x < 0 ? x : 0);
     int vh = y + h > t->height ? t->height - (y > 0 ? y : 0) : h + (y < 0 ? y : 0);
     if (vw <= 0 || vh <= 0) return;
+    t->alphaKind = kAlphaMixed;
     g_GL.BindTexture(GL_TEXTURE_2D, t->glName);
     SetLastTextureDirty();
     g_GL.PixelStorei(GL_UNPACK_ALIGNMENT, 4);
@@ -126,6 +127,7 @@ void SurfaceCopy(Texture* dst, int x, int y, Texture* src, int xs, int ys, int w
     if (dst->glName == kNoGLName) PrefetchTexture(dst);
     if (dst->framebuffer <= 0) _SetupRenderTargetFBO(dst, dst->width, dst->height);
     if (dst->framebuffer <= 0) return;
+    dst->alphaKind = kAlphaMixed;
     vxMatrix view, projection, world;
     GetMatrix(eMatrix_View, view.m);
     GetMatrix(eMatrix_Projection, projection.m);

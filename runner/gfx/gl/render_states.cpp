@@ -91,6 +91,21 @@ uint32_t RenderStateManager::GetRenderState(eRenderState state) const
     return int(state) >= 0 && int(state) < eRS_MAX ? m_pending[state] : 0;
 }
 
+uint32_t RenderStateManager::GetAppliedRenderState(eRenderState state) const
+{
+    return int(state) >= 0 && int(state) < eRS_MAX ? m_applied[state] : 0;
+}
+
+void RenderStateManager::NoteGLState(eRenderState state, uint32_t value)
+{
+    int i = int(state);
+    if (i < 0 || i >= eRS_MAX) return;
+    m_applied[i] = value;
+    if (m_pending[i] == value) m_renderDirty &= ~(uint64_t(1) << i);
+    else m_renderDirty |= uint64_t(1) << i;
+    UpdateAnyDirty();
+}
+
 uint32_t RenderStateManager::GetSamplerState(int sampler, eSamplerState state) const
 {
     if (sampler < 0 || sampler >= kSamplerCount || int(state) < 0 || int(state) >= eSS_MAX) return 0;

@@ -110,6 +110,11 @@ public:
     uint32_t GetRenderState(eRenderState state) const;
     uint32_t GetSamplerState(int sampler, eSamplerState state) const;
     uint32_t GetCurrentSamplerState(int sampler, eSamplerState state) const;
+    // The value GL holds for a state, as the last flush (or a note) left it.
+    uint32_t GetAppliedRenderState(eRenderState state) const;
+    // Code that must set a state in GL itself (the frame's clear, the present) records here what
+    // GL now holds, so that the next flush sends the pending value again where they differ.
+    void NoteGLState(eRenderState state, uint32_t value);
 
     void Flush();
     void Force();

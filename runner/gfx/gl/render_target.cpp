@@ -178,6 +178,8 @@ void AttachDepthStencil(Texture* t, int width, int height)
 uint32_t _SetupRenderTargetFBO(Texture* t, int width, int height)
 {
     if (!t || t->glName == kNoGLName || t->glName == 0) return 0;
+    // What is drawn into it is not known to the CPU.
+    t->alphaKind = kAlphaMixed;
     g_GL.BindTexture(GL_TEXTURE_2D, t->glName);
     SetLastTextureDirty();
     g_GL.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -273,6 +275,7 @@ bool SetRenderTarget(int slot, Texture* t)
     g_GL.FramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, GLenum(GL_COLOR_ATTACHMENT0_EXT + slot), GL_TEXTURE_2D, t->glName,
                                  0);
     e.attachments[slot] = int(t->glName);
+    t->alphaKind = kAlphaMixed;
     _UpdateActiveDrawBuffers();
     return true;
 }

@@ -139,6 +139,7 @@ GLuint NewBoundTexture()
 void UploadRGBA(Texture* t, int w, int h, const uint8_t* pixels, int mode)
 {
     g_GL.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    t->alphaKind = ClassifyAlpha(pixels, w, h);
     t->flags |= kTexFromImage;
     if (WantsMips(t, mode)) GenerateMips(t, w, h, pixels);
 }
@@ -189,6 +190,7 @@ void LoadRaw(Texture* t, int mode)
 void MakeGPUCopy(Texture* t, bool reset, int mode)
 {
     if (reset && g_UsingGL2 == 1 && t != g_pBlankTexture) InvalidateTextureState();
+    t->alphaKind = kAlphaMixed;
     if (t->source) {
         switch (FormOf(t)) {
         case Form::PNG:
@@ -273,6 +275,7 @@ void ForgetStages(Texture* t)
 
 void DeleteGL(Texture* t)
 {
+    t->alphaKind = kAlphaMixed;
     if (t->glName != kNoGLName && t->glName != 0) {
         GLuint name = t->glName;
         g_GL.DeleteTextures(1, &name);
@@ -369,6 +372,12 @@ void SetLastTextureDirty(int stage)
     if (stage >= 0 && stage < kSamplerCount) s_lastDirty[stage] = true;
 }
 
+void NoteUnitZeroRebound()
+{
+    s_activeStage = 0;
+    s_lastDirty[0] = true;
+}
+
 void InvalidateTextureState()
 {
     // Before the blank texture exists (it is being made) there is nothing to reset to.
@@ -456,6 +465,20 @@ uint8_t* GetCPUSideTextureData(Texture* t, bool* decoded, int* width, int* heigh
     if (width) *width = out ? w : 0;
     if (height) *height = out ? h : 0;
     return out;
+}
+
+TextureAlpha ClassifyAlpha(const uint8_t* rgba, int width, int height)
+{
+    if (!rgba || width <= 0 || height <= 0) return kAlphaMixed;
+    bool opaque = true;
+    size_t n = size_t(width) * size_t(height);
+    for (size_t i = 0; i < n; ++i) {
+        uint8_t a = rgba[i * 4 + 3];
+        if (a == 255) continue;
+        if (a != 0) return kAlphaMixed;
+        opaque = false;
+    }
+    return opaque ? kAlphaOpaque : kAlphaBinary;
 }
 
 void MipHalve(const uint8_t* src, int w, int h, uint8_t* dst)
@@ -651,6 +674,8 @@ bool UpdateRegion(Texture* t, int x, int y, int width, int height)
     SetLastTextureDirty();
     g_GL.TexSubImage2D(GL_TEXTURE_2D, 0, x0, y0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rows);
     MemoryManager::Free(rows);
+    if (!(t->flags & kTexHasMips)) t->alphaKind = ClassifyAlpha(t->cpuPixels, t->width, t->height);
+    else t->alphaKind = kAlphaMixed;
     return true;
 }
 

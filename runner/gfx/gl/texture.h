@@ -31,6 +31,14 @@ enum : uint32_t {
 
 constexpr uint32_t kNoGLName = 0xFFFFFFFFu;
 
+// What the alpha of a texture's GPU copy holds, learnt when its pixels are uploaded: the batch
+// leaves blending off where it cannot change a pixel.
+enum TextureAlpha : uint8_t {
+    kAlphaMixed = 0,  // anything, or not known (render targets, pixels written by GL)
+    kAlphaBinary = 1,  // every texel 0 or 255
+    kAlphaOpaque = 2,  // every texel 255
+};
+
 struct Texture {
     int format = eTextureFormat_A8R8G8B8;
     int width = 0, height = 0;
@@ -45,6 +53,7 @@ struct Texture {
     int anisotropy = -1;
     bool applyAll = true;
     int samplerStamp = -1;
+    uint8_t alphaKind = kAlphaMixed;
     uint8_t* cpuBlock = nullptr;  // owned; width * height * 4 + 16 bytes
     uint8_t* cpuPixels = nullptr;
     const uint8_t* source = nullptr;  // not owned: the image block in the game data
@@ -89,6 +98,9 @@ void ResetCurrentTextures();
 // The blank texture on the active stage, so that an upload leaves the recorded stages alone.
 void InvalidateTextureState();
 void SetLastTextureDirty(int stage = -1);
+// Code that bound a texture on unit 0 itself (the present) says so: unit 0 is active in GL and
+// its recorded texture is bound again at the next use.
+void NoteUnitZeroRebound();
 // What the stage holds (the blank texture for a stage bound to none), null when nothing is recorded.
 Texture* StageTexture(int stage);
 void UpdateCurrentTextureSettings(int stage);
@@ -101,5 +113,7 @@ int GetPOW2Size(int n);
 uint8_t* GetCPUSideTextureData(Texture* texture, bool* decoded, int* width = nullptr, int* height = nullptr);
 // Builds and uploads levels 1.. of the mip chain of 8-bit RGBA `pixels` to the bound texture.
 void GenerateMips(Texture* texture, int width, int height, const uint8_t* pixels);
+// The alpha kind of 8-bit RGBA pixels.
+TextureAlpha ClassifyAlpha(const uint8_t* rgba, int width, int height);
 // One box-filter step of the mip chain: `src` of w x h into `dst` of its halved size.
 void MipHalve(const uint8_t* src, int w, int h, uint8_t* dst);

@@ -180,6 +180,7 @@ void SetFogUniforms(const GLSLShader* s)
 }  // namespace
 
 int g_SVS[4] = {-1, -1, -1, -1}, g_SV[4] = {-1, -1, -1, -1}, g_SVN[4] = {-1, -1, -1, -1};
+int g_SVLean[16] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
 int g_SVN_Lit[16] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
 
 namespace {
@@ -224,6 +225,55 @@ void SetLightUniforms(const GLSLShader* s, int n)
 }
 }  // namespace
 
+namespace {
+
+// The lean form of the batch being drawn (kLean* bits), chosen by Flush for its vertices.
+int s_lean = 0;
+
+// The textured program of fog/alpha-test variant v in the lean form `lean`, built on first use.
+int LeanProgram(int v, int lean)
+{
+    int slot = v | (lean & (kLeanWhite | kLeanCut));
+    if (g_SVLean[slot] != -1) return g_SVLean[slot];
+    char pre[96];
+    std::snprintf(pre, sizeof pre, "%s%s%s", g_PixelPreamble, (lean & kLeanWhite) ? "#define USE_WHITE\n" : "",
+                  (lean & kLeanCut) ? "#define USE_CUT\n" : "");
+    char* vs = GenerateShaderVariation(v, g_VertexPreamble, g_VertexCommonHeader, SV_VertexShader, false);
+    char* ps = GenerateShaderVariation(v, pre, g_PixelCommonHeader, SV_PixelShader, false);
+    g_SVLean[slot] = Shader_Add(vs, ps, nullptr, 0, nullptr);
+    VXFree(vs);
+    VXFree(ps);
+    return g_SVLean[slot];
+}
+
+bool StandardBlendOn()
+{
+    return g_States.GetAppliedRenderState(eRS_AlphaBlendEnable) != 0 && g_SrcBlend == GL_SRC_ALPHA &&
+           g_DestBlend == GL_ONE_MINUS_SRC_ALPHA && g_SrcBlendAlpha == GL_SRC_ALPHA &&
+           g_DestBlendAlpha == GL_ONE_MINUS_SRC_ALPHA;
+}
+
+}  // namespace
+
+int VertexBatch_LeanForm(const SVertexTex* v, int count, const Texture* texture)
+{
+    bool white = true, solid = true;
+    for (int i = 0; i < count && solid; ++i) {
+        white = white && v[i].colour == 0xFFFFFFFFu;
+        solid = (v[i].colour >> 24) == 0xFFu;
+    }
+    int lean = white ? kLeanWhite : 0;
+    // With every source alpha 1 or 0, standard blending writes the source or keeps the target:
+    // the same as no blending, where the alpha-0 texels are discarded. Discarding changes what
+    // depth and stencil see, and filtering would mix the two kinds of texel.
+    if (!solid || !texture || !StandardBlendOn()) return lean;
+    if (texture->alphaKind == kAlphaOpaque) return lean | kLeanNoBlend;
+    if (texture->alphaKind == kAlphaBinary && texture->magFilter == GL_NEAREST && texture->minFilter == GL_NEAREST &&
+        !g_States.GetAppliedRenderState(eRS_ZEnable) && !g_States.GetAppliedRenderState(eRS_StencilEnable))
+        return lean | kLeanCut | kLeanNoBlend;
+    return lean;
+}
+
 GLSLShader* StartShaderBlock(int format)
 {
     s_enabledCount = 0;
@@ -256,7 +306,7 @@ GLSLShader* StartShaderBlock(int format)
         } else if (mask == 15) {
             id = g_SVN[v];
         } else if (mask == 7) {
-            id = g_SV[v];
+            id = (s_lean & (kLeanWhite | kLeanCut)) && !f ? LeanProgram(v, s_lean) : g_SV[v];
         } else if (mask == 3) {
             id = g_SVS[v];
         }
@@ -327,8 +377,10 @@ void DrawVertices(int prim, int count, const uint8_t* data, int format)
             g_GL.VertexAttribPointer(GLuint(s->texcoordAttrib), 2, GL_FLOAT, GL_FALSE, stride,
                                      data + (normal ? 28 : 16));
     }
+    if (s_lean & kLeanNoBlend) g_GL.Disable(GL_BLEND);
     g_GL.DrawArrays(mode, 0, count);
     GL_NoteFramebufferWrite();
+    if (s_lean & kLeanNoBlend) g_GL.Enable(GL_BLEND);
     EndShaderBlock();
 }
 
@@ -387,7 +439,16 @@ void Flush()
         if (g_CurrentVertexCount > g_MaxVertCount) g_MaxVertCount = g_CurrentVertexCount;
         CompleteStripJoin();
         if (g_UsingGL2 >= 0) SetTexture(g_DefaultTextureStage, g_pLastTexture);
+        s_lean = 0;
+        if (g_LastVertexFormat == kLayoutTexture && g_ActiveUserShaderM == -1 && g_CurrentVertexCount) {
+            // The texture GL really holds: a bind that was refused leaves another one there.
+            auto* want = static_cast<Texture*>(g_pLastTexture ? g_pLastTexture : g_pBlankTexture);
+            Texture* bound = StageTexture(g_DefaultTextureStage);
+            s_lean = VertexBatch_LeanForm(reinterpret_cast<const SVertexTex*>(SrcVerts), g_CurrentVertexCount,
+                                          bound == want && bound && bound->glName != kNoGLName ? bound : nullptr);
+        }
         if (g_CurrentVertexCount) DrawVertices(g_LastPrimType, g_CurrentVertexCount, SrcVerts, g_LastVertexFormat);
+        s_lean = 0;
         g_LastPrimType = -1;
         g_CurrentVertexCount = 0;
         g_LastBatchStart = 0;
@@ -478,4 +539,5 @@ void DeleteVertexBuilderResources()
     for (int& id : g_SV) id = -1;
     for (int& id : g_SVN) id = -1;
     for (int& id : g_SVN_Lit) id = -1;
+    for (int& id : g_SVLean) id = -1;
 }

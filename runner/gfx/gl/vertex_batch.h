@@ -53,6 +53,18 @@ extern int g_numVertexBatches;
 
 // Built-in program ids (-1: not built).
 extern int g_SVS[4], g_SV[4], g_SVN[4], g_SVN_Lit[16];
+// The textured programs' lean forms, by fog/alpha-test variant | kLeanWhite | kLeanCut; built
+// on first use.
+extern int g_SVLean[16];
+
+// Lean forms of a textured batch drawn by a built-in program, each drawing exactly the pixels
+// the full form draws: every vertex white (the colour is not multiplied in); blending that
+// cannot change a pixel left off; alpha-0 texels discarded instead of blended.
+enum : int { kLeanWhite = 4, kLeanCut = 8, kLeanNoBlend = 16 };
+struct Texture;
+// The lean form for `count` vertices drawn with `texture` (as bound, null when unsure) under the
+// render states GL holds.
+int VertexBatch_LeanForm(const SVertexTex* vertices, int count, const Texture* texture);
 
 class VertexBuffer {
 public:

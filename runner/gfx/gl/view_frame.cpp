@@ -1,6 +1,7 @@
 #include "runner/gfx/gl/view_frame.h"
 
 #include "runner/gfx/gl/gl_api.h"
+#include "runner/gfx/gl/render_states.h"
 #include "runner/gfx/gl/render_target.h"
 
 namespace {
@@ -24,8 +25,10 @@ void GLFrame_Begin(int deviceW, int deviceH, bool clear)
         g_GL.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         GL_NoteFramebufferWrite();
     }
-    g_GL.Enable(GL_BLEND);
-    g_GL.Enable(GL_DEPTH_TEST);
+    // The masks were opened for the clear; the depth test and blending stay as the state cache
+    // has them, and the cache learns what the masks now are.
+    g_States.NoteGLState(eRS_ZWriteEnable, 1);
+    g_States.NoteGLState(eRS_ColorWriteEnable, 15);
 }
 
 void GLFrame_End(int deviceW, int deviceH)

@@ -1,6 +1,8 @@
 // The splash: one textured quad drawn with a program of its own, built on first use and kept.
 #include "runner/gfx/gl/gl_api.h"
+#include "runner/gfx/gl/render_states.h"
 #include "runner/gfx/gl/render_target.h"
+#include "runner/gfx/gl/texture.h"
 #include "runner/gfx/gl/shader_manager.h"
 #include "runner/gfx/gl/view_frame.h"
 
@@ -105,8 +107,11 @@ void DrawTexturedQuad(unsigned texture, const float pos[8], const float uv[8], i
     g_GL.DisableVertexAttribArray(1);
     g_GL.BindTexture(GL_TEXTURE_2D, 0);
     g_GL.UseProgram(0);
-    // The drawing core binds its own program again at its next draw.
+    // The drawing core binds its own program, texture and states again at its next draw.
     g_currentNativeShaderID = 0;
+    NoteUnitZeroRebound();
+    g_States.NoteGLState(eRS_ZEnable, 0);
+    g_States.NoteGLState(eRS_AlphaBlendEnable, 0);
 }
 
 }  // namespace
