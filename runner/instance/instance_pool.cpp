@@ -2,14 +2,16 @@
 // instances made one after another (a room's placed instances above all) sit one after another
 // in memory, so the step's walks over them read memory in order, and a destroyed instance's slot
 // is taken by the next one made. The collector's free thread may release instances, so the pool
-// is guarded. Freed slots are poisoned for the address checker, which still sees a use after
-// free.
+// is guarded. The guard is the allocator's own lock: the free thread holds that lock while it
+// releases instances, and the pool allocates under its guard, so a lock of its own would be taken
+// in the opposite order by the two threads and could deadlock them. Freed slots are poisoned for
+// the address checker, which still sees a use after free.
 #include <cstddef>
 #include <cstdlib>
-#include <mutex>
 #include <new>
 #include <vector>
 
+#include "runner/core/memory.h"
 #include "runner/instance/instance.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -28,7 +30,6 @@ constexpr size_t kSlot = (sizeof(CInstance) + kLine - 1) / kLine * kLine;
 constexpr size_t kSlotsPerBlock = 512;
 
 struct SInstancePool {
-    std::mutex lock;
     std::vector<void*> freeSlots;  // taken last freed first
     char* block = nullptr;
     size_t carved = kSlotsPerBlock;  // slots of the current block handed out
@@ -46,7 +47,7 @@ void* TakeSlot(size_t size)
 {
     if (size > kSlot) return ::operator new(size, std::align_val_t(kLine));
     SInstancePool& pool = Pool();
-    std::lock_guard<std::mutex> guard(pool.lock);
+    MemoryBatchLock guard;
     void* slot;
     if (!pool.freeSlots.empty()) {
         slot = pool.freeSlots.back();
@@ -72,7 +73,7 @@ void GiveSlot(void* p, size_t size)
         return;
     }
     SInstancePool& pool = Pool();
-    std::lock_guard<std::mutex> guard(pool.lock);
+    MemoryBatchLock guard;
     VX_POISON(p, kSlot);
     pool.freeSlots.push_back(p);
 }
