@@ -33,7 +33,7 @@ const std::vector<SListedInstance>& ObjectListInOrder(const SInstanceLinkedList&
 template <class F>
 void ForEachActiveInstance(SRoomInstances* room, F&& f)
 {
-    constexpr size_t kAhead = 12;
+    constexpr size_t kAhead = 32;
     if (!room || !room->m_Active.head) return;
     const std::vector<CInstance*>& list = ActiveListInOrder(room);
     const uint64_t version = g_ActiveListVersion;

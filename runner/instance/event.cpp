@@ -210,7 +210,7 @@ void SEventBatch::RunForList(CObjectKV* obj, uint64_t pass)
     };
     // The list as an array (see active_walk.h), instances fetched ahead; once an event changes
     // any object's list the walk goes on along the nodes, from the next one as it was before.
-    constexpr size_t kAhead = 8;
+    constexpr size_t kAhead = 32;
     const std::vector<SListedInstance>& list = ObjectListInOrder(obj->m_Instances);
     const uint64_t version = g_ObjectListVersion;
     const SListedInstance* items = list.data();

@@ -1,12 +1,18 @@
 // Instances live in pooled slots, each on cache-line bounds, carved in runs from large blocks:
 // instances made one after another (a room's placed instances above all) sit one after another
 // in memory, so the step's walks over them read memory in order, and a destroyed instance's slot
-// is taken by the next one made. The collector's free thread may release instances, so the pool
+// is taken by the next one made. Each block is one huge page, on its bounds and marked for the
+// kernel to back it so: a walk over tens of thousands of instances then needs a handful of
+// address translations instead of one per few instances, and filling a room faults in a page
+// per few thousand instances instead of one per few. The collector's free thread may release instances, so the pool
 // is guarded. The guard is the allocator's own lock: the free thread holds that lock while it
 // releases instances, and the pool allocates under its guard, so a lock of its own would be taken
 // in the opposite order by the two threads and could deadlock them. Freed slots are poisoned for
 // the address checker, which still sees a use after free.
+#include <sys/mman.h>
+
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 #include <vector>
@@ -18,7 +24,10 @@
 #include <sanitizer/asan_interface.h>
 #define VX_POISON(p, n) ASAN_POISON_MEMORY_REGION((p), (n))
 #define VX_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION((p), (n))
+#include <sanitizer/lsan_interface.h>
+#define VX_LEAK_ROOT(p, n) __lsan_register_root_region((p), (n))
 #else
+#define VX_LEAK_ROOT(p, n) ((void)(p), (void)(n))
 #define VX_POISON(p, n) ((void)(p), (void)(n))
 #define VX_UNPOISON(p, n) ((void)(p), (void)(n))
 #endif
@@ -27,7 +36,25 @@ namespace {
 
 constexpr size_t kLine = 64;
 constexpr size_t kSlot = (sizeof(CInstance) + kLine - 1) / kLine * kLine;
-constexpr size_t kSlotsPerBlock = 512;
+constexpr size_t kBlock = size_t(2) << 20;  // the huge page of the machines the runner is built for
+constexpr size_t kSlotsPerBlock = kBlock / kSlot;
+
+// Straight from the kernel: memory the allocator hands out may have been touched before, and a
+// page already faulted in small pages stays so. The leak checker is told to look inside the
+// blocks, as it would inside allocated ones. Where huge pages are off the advice is refused and
+// nothing is lost.
+char* NewBlock()
+{
+    void* map = mmap(nullptr, 2 * kBlock, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (map == MAP_FAILED) throw std::bad_alloc();
+    char* start = static_cast<char*>(map);
+    char* block = reinterpret_cast<char*>((reinterpret_cast<uintptr_t>(start) + kBlock - 1) & ~(kBlock - 1));
+    if (block > start) munmap(start, size_t(block - start));
+    if (block + kBlock < start + 2 * kBlock) munmap(block + kBlock, size_t(start + 2 * kBlock - (block + kBlock)));
+    madvise(block, kBlock, MADV_HUGEPAGE);
+    VX_LEAK_ROOT(block, kBlock);
+    return block;
+}
 
 struct SInstancePool {
     std::vector<void*> freeSlots;  // taken last freed first
@@ -54,7 +81,7 @@ void* TakeSlot(size_t size)
         pool.freeSlots.pop_back();
     } else {
         if (pool.carved == kSlotsPerBlock) {
-            pool.block = static_cast<char*>(::operator new(kSlot* kSlotsPerBlock, std::align_val_t(kLine)));
+            pool.block = NewBlock();
             VX_POISON(pool.block, kSlot * kSlotsPerBlock);
             pool.blocks.push_back(pool.block);
             pool.carved = 0;
