@@ -8,7 +8,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 #include "runner/instance/instance.h"
 #include "runner/instance/room_instances.h"
@@ -18,8 +17,31 @@ extern uint64_t g_ActiveListVersion;
 // Advanced by every change to any object's instance lists (SInstanceLinkedList).
 extern uint64_t g_ObjectListVersion;
 
+// How far ahead of the instance it is at a walk asks for the line it will read there: the walks
+// spend a few nanoseconds on an instance, a fetch from memory takes some hundred.
+constexpr size_t WALK_AHEAD = 32;
+
+// A copy of a list in order: items[0..count) and then WALK_AHEAD + 1 empty entries, so that a
+// walk reads the entry after the one it is at, and the one it fetches ahead, without a test.
+template <class T>
+struct SListCopy {
+    const T* items;
+    size_t count;
+};
+
+// Asks for the line of the fields every walk reads (i_flags to i_imageindex); an empty entry
+// asks for nothing that exists, which costs the processor nothing more.
+inline void WalkFetch(const CInstance* inst)
+{
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+    constexpr uintptr_t kHot = offsetof(CInstance, i_flags);
+#pragma GCC diagnostic pop
+    __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(inst) + kHot));
+}
+
 // The room's active list in order, as it stands now.
-const std::vector<CInstance*>& ActiveListInOrder(SRoomInstances* room);
+SListCopy<CInstance*> ActiveListInOrder(SRoomInstances* room);
 
 struct SInstanceNode;
 struct SInstanceLinkedList;
@@ -28,26 +50,25 @@ struct SListedInstance {
     CInstance* inst;
 };
 // An object's instance list in order, as it stands now, with each node and its instance.
-const std::vector<SListedInstance>& ObjectListInOrder(const SInstanceLinkedList& list);
+SListCopy<SListedInstance> ObjectListInOrder(const SInstanceLinkedList& list);
 
 template <class F>
 void ForEachActiveInstance(SRoomInstances* room, F&& f)
 {
-    constexpr size_t kAhead = 32;
     if (!room || !room->m_Active.head) return;
-    const std::vector<CInstance*>& list = ActiveListInOrder(room);
+    const SListCopy<CInstance*> list = ActiveListInOrder(room);
     const uint64_t version = g_ActiveListVersion;
-    // The copy stays as it is while the version stands, whatever the visits write.
-    CInstance* const* items = list.data();
-    const size_t n = list.size();
+    // The copy stays as it is while the version stands, whatever the visits write; a visit that
+    // walks a list itself may take a copy of its own, so the entries are read before the visit.
+    CInstance* const* items = list.items;
+    const size_t n = list.count;
     for (size_t i = 0; i < n; ++i) {
-        // The line of the fields every walk reads (i_flags to i_imageindex).
-        if (i + kAhead < n) __builtin_prefetch(&items[i + kAhead]->i_flags);
+        WalkFetch(items[i + WALK_AHEAD]);
         CInstance* inst = items[i];
         // While the list stands as copied, the copy's next entry is the instance's i_activenext.
-        CInstance* next = i + 1 < n ? items[i + 1] : nullptr;
+        CInstance* next = items[i + 1];
         f(inst);
-        if (g_ActiveListVersion != version) {
+        if (g_ActiveListVersion != version) [[unlikely]] {
             while (next) {
                 inst = next;
                 next = inst->i_activenext;

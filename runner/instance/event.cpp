@@ -210,19 +210,18 @@ void SEventBatch::RunForList(CObjectKV* obj, uint64_t pass)
     };
     // The list as an array (see active_walk.h), instances fetched ahead; once an event changes
     // any object's list the walk goes on along the nodes, from the next one as it was before.
-    constexpr size_t kAhead = 32;
-    const std::vector<SListedInstance>& list = ObjectListInOrder(obj->m_Instances);
+    const SListCopy<SListedInstance> list = ObjectListInOrder(obj->m_Instances);
     const uint64_t version = g_ObjectListVersion;
-    const SListedInstance* items = list.data();
-    const size_t n = list.size();
+    const SListedInstance* items = list.items;
+    const size_t n = list.count;
     const int objIndex = obj->m_index;
     // The row's own test, made once: what RunFor and the event filter would decide for every
     // instance alike while no room change is pending and the nesting is shallow.
     const bool direct = m_body && m_type != ev_cleanup;
     for (size_t i = 0; i < n; ++i) {
-        if (i + kAhead < n && items[i + kAhead].inst) __builtin_prefetch(&items[i + kAhead].inst->i_flags);
+        WalkFetch(items[i + WALK_AHEAD].inst);
         CInstance* inst = items[i].inst;
-        SInstanceNode* nextNode = i + 1 < n ? items[i + 1].node : nullptr;  // before the event can unlink it
+        SInstanceNode* nextNode = items[i + 1].node;  // before the event can unlink it
         if (direct && inst && (inst->i_flags & (INSTF_DESTROYED | INSTF_DEACTIVATED)) == 0 &&
             inst->i_createcounter <= pass && inst->i_object == obj && inst->i_objindex == objIndex &&
             New_Room == ROOM_NONE && g_pRunInstances && g_EventDepth < EVENT_NESTING_LIMIT) {
@@ -240,7 +239,7 @@ void SEventBatch::RunForList(CObjectKV* obj, uint64_t pass)
         } else {
             one(inst);
         }
-        if (g_ObjectListVersion != version) {
+        if (g_ObjectListVersion != version) [[unlikely]] {
             for (SInstanceNode* node = nextNode; node;) {
                 SInstanceNode* next = node->next;
                 one(node->inst);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "runner/audio/audio_voices_least.h"
@@ -247,8 +248,12 @@ void DoAStep()
     bool anyPath = false;
     bool anyTimeline = false;
     ForEachActiveInstance(Run_Room, [&](CInstance* inst) {
-        inst->i_xprevious = inst->i_x;
-        inst->i_yprevious = inst->i_y;
+        // Stored only when it differs, bit for bit: the line of an instance that stands still
+        // stays clean, and a walk over many leaves no lines to be written back.
+        uint64_t position, previous;
+        std::memcpy(&position, &inst->i_x, sizeof position);
+        std::memcpy(&previous, &inst->i_xprevious, sizeof previous);
+        if (position != previous) std::memcpy(&inst->i_xprevious, &position, sizeof position);
         if (inst->i_flags & INSTF_PATH_STATE) {
             SInstancePathState* ps = inst->i_pathstate;
             ps->pathPositionPrevious = ps->pathPosition;
