@@ -53,14 +53,14 @@ TEST_F(InstancePool, InstancesNeverShareMemoryAndAFreedSlotIsTakenAgain)
     MakeObject(0);
     std::set<uintptr_t> lines;
     std::vector<CInstance*> made;
-    for (int n = 0; n < 1200; ++n) {  // more than one block of slots
+    for (int n = 0; n < 4000; ++n) {  // more than one block of slots
         CInstance* inst = Spawn(0);
         made.push_back(inst);
         // Each instance's whole extent is its own.
         for (uintptr_t l = LineOf(inst); l <= LineOf(reinterpret_cast<char*>(inst) + sizeof(CInstance) - 1); ++l)
             EXPECT_TRUE(lines.insert(l).second) << n;
     }
-    CInstance* gone = made[700];
+    CInstance* gone = made[3700];
     void* slot = gone;
     Forget(gone);
     EXPECT_EQ(static_cast<void*>(Spawn(0)), slot);

@@ -1,4 +1,4 @@
-// Hundreds of instances (more than one block of pooled instance slots) through the step passes:
+// Thousands of instances (more than one block of pooled instance slots) through the step passes:
 // each runs its begin, normal and end step in that order every frame, reads and writes its
 // built-in motion and position through the variable interface compiled code calls, and is moved
 // by the motion pass (friction for odd ones, gravity for even ones). In frame 2 the controller's
@@ -35,7 +35,7 @@ enum {
     kGravity,
 };
 enum { kMoverObject = 1 };
-constexpr int kPlaced = 600, kMade = 100, kFrames = 4;
+constexpr int kPlaced = 4200, kMade = 100, kFrames = 4;
 
 int g_frame = 0;
 int g_made = 0;
@@ -78,7 +78,7 @@ void kvl_Object_obj_ctl_Step_1(CInstance* self, CInstance*)
         Trace(self, "frame %d: begin %d step %d end %d", f, g_begins[f], g_steps[f], g_ends[f]);
     Trace(self, "out of order %d, previous position wrong %d, steps before a first begin %d", g_outOfOrder,
           g_previousWrong, g_freshSteps);
-    Trace(self, "movers %g, sum of x %g, sum of y %g", Num(self, kNumber, {kMoverObject}), g_sumX, g_sumY);
+    Trace(self, "movers %g, sum of x %.2f, sum of y %.2f", Num(self, kNumber, {kMoverObject}), g_sumX, g_sumY);
     CInstance* second = CInstance::Find(g_ids[1]);
     Trace(self, "mover 1: x %g hspeed %g speed %g", Get(second, kX), Get(second, kHspeed), Get(second, kSpeed));
     test_game::GameEnd(self);
