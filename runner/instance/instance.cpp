@@ -15,6 +15,8 @@
 
 Hash* CInstance::ms_ID2Instance = nullptr;
 uint64_t CInstance::ms_CurrentCreateCounter = 0;
+uint64_t g_MotionWrites = 0;
+const CInstance* g_MotionPassCurrent = nullptr;
 int CInstance::ms_markedCount = 0;
 
 SInstanceList g_InstanceChangeArray;
@@ -282,6 +284,7 @@ void CInstance::Assign(const CInstance* src, bool addToObject)
     i_gravity = src->i_gravity;
     i_hspeed = src->i_hspeed;
     i_vspeed = src->i_vspeed;
+    Instance_NoteMotion(this);
     i_flags = (i_flags & ~INSTF_BBOX_DIRTY) | (src->i_flags & INSTF_BBOX_DIRTY);
     if (i_flags & INSTF_BBOX_DIRTY) CollisionMarkDirty(this);
     i_bbox = src->i_bbox;
@@ -323,6 +326,7 @@ SInstancePathState* CInstance::PathState()
     if (!i_pathstate) {
         i_pathstate = new SInstancePathState();
         i_flags |= INSTF_PATH_STATE;
+        Instance_NoteMotion(this);
     }
     return i_pathstate;
 }

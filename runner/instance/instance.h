@@ -231,6 +231,17 @@ public:
     static int ms_markedCount;
 };
 
+// Counts the writes that may set an instance moving or stop it (hspeed, vspeed, friction, gravity,
+// a path record made): while none happens, what the motion pass found of each instance last time
+// still holds, and it passes over those it found standing. The instance the pass is moving is not
+// counted, as the pass looks at it again once it has moved it.
+extern uint64_t g_MotionWrites;
+extern const CInstance* g_MotionPassCurrent;
+inline void Instance_NoteMotion(const CInstance* inst)
+{
+    if (inst != g_MotionPassCurrent) ++g_MotionWrites;
+}
+
 // Lists of instances waiting for the next list update; an instance is in each at most once.
 struct SInstanceList {
     CInstance** items = nullptr;

@@ -30,6 +30,7 @@ void CInstance::Compute_Speed2()
     float rad = i_direction * kPi / 180.0f;
     i_hspeed = Snap(std::cos(rad) * i_speed);
     i_vspeed = Snap(-std::sin(rad) * i_speed);
+    Instance_NoteMotion(this);
     i_flags |= INSTF_BBOX_DIRTY;
     CollisionMarkDirty(this);
 }
@@ -60,6 +61,7 @@ void CInstance::Compute_Speed1()
     }
     i_direction = std::fmod(Snap(dir), 360.0f);
     i_speed = Snap(std::sqrt(i_hspeed * i_hspeed + i_vspeed * i_vspeed));
+    Instance_NoteMotion(this);
     i_flags |= INSTF_BBOX_DIRTY;
     CollisionMarkDirty(this);
 }

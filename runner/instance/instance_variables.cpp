@@ -67,6 +67,17 @@ bool GetBBoxEdge(CInstance* inst, RValue* r, int SInstanceBBox::*edge)
         return true;                                                                                                   \
     }
 
+// Plain float fields the motion pass reads: a write is noted for it (Instance_NoteMotion).
+#define VX_FLOAT_MOTION(Name, field)                                                                                   \
+    bool GV_##Name(CInstance* inst, int, RValue* r) { return IsInstance(inst) ? PutReal(r, inst->field) : Refuse(r); } \
+    bool SV_##Name(CInstance* inst, int, RValue* v)                                                                    \
+    {                                                                                                                  \
+        if (!IsInstance(inst)) return false;                                                                           \
+        inst->field = Flt(v);                                                                                          \
+        Instance_NoteMotion(inst);                                                                                     \
+        return true;                                                                                                   \
+    }
+
 // Rows whose setter goes through an instance operation.
 #define VX_FLOAT_OP(Name, field, op)                                                                                   \
     bool GV_##Name(CInstance* inst, int, RValue* r) { return IsInstance(inst) ? PutReal(r, inst->field) : Refuse(r); } \
@@ -85,8 +96,8 @@ VX_FLOAT_OP(Hspeed, i_hspeed, SetHspeed)
 VX_FLOAT_OP(Vspeed, i_vspeed, SetVspeed)
 VX_FLOAT_OP(Direction, i_direction, SetDirection)
 VX_FLOAT_OP(Speed, i_speed, SetSpeed)
-VX_FLOAT_FIELD(Friction, i_friction)
-VX_FLOAT_FIELD(Gravity, i_gravity)
+VX_FLOAT_MOTION(Friction, i_friction)
+VX_FLOAT_MOTION(Gravity, i_gravity)
 VX_FLOAT_FIELD(GravityDir, i_gravitydir)
 VX_FLOAT_OP(ImageXscale, i_imagescalex, SetImageScaleX)
 VX_FLOAT_OP(ImageYscale, i_imagescaley, SetImageScaleY)
@@ -588,8 +599,8 @@ void InitLocalVariableFields(void (*mark)(const char* name, int offset, uint8_t 
         {"vspeed", int(offsetof(CInstance, i_vspeed)), VARFIELD_SET_ROUTINE},
         {"direction", int(offsetof(CInstance, i_direction)), VARFIELD_SET_ROUTINE},
         {"speed", int(offsetof(CInstance, i_speed)), VARFIELD_SET_ROUTINE},
-        {"friction", int(offsetof(CInstance, i_friction)), VARFIELD_SET_PLAIN},
-        {"gravity", int(offsetof(CInstance, i_gravity)), VARFIELD_SET_PLAIN},
+        {"friction", int(offsetof(CInstance, i_friction)), VARFIELD_SET_ROUTINE},
+        {"gravity", int(offsetof(CInstance, i_gravity)), VARFIELD_SET_ROUTINE},
         {"gravity_direction", int(offsetof(CInstance, i_gravitydir)), VARFIELD_SET_PLAIN},
         {"depth", int(offsetof(CInstance, i_depth)), VARFIELD_SET_ROUTINE},
         {"image_xscale", int(offsetof(CInstance, i_imagescalex)), VARFIELD_SET_ROUTINE},

@@ -359,27 +359,110 @@ namespace {
 
 uint32_t FloatBits(float f) { return std::bit_cast<uint32_t>(f); }
 
+// One test of the raw bits passes over the common idle instance. A negative zero passes it and
+// meets the exact tests of the move, which take it for zero.
+bool MayMove(const CInstance* inst)
+{
+    return (inst->i_flags & INSTF_PATH_STATE) || (FloatBits(inst->i_friction) | FloatBits(inst->i_gravity) |
+                                                  FloatBits(inst->i_hspeed) | FloatBits(inst->i_vspeed)) != 0;
+}
+
+void MoveInstance(CInstance* inst, uint64_t pass)
+{
+    if (!MayMove(inst) || !inst->IsActive()) return;
+    g_MotionPassCurrent = inst;
+    // Most instances have neither friction, gravity nor a path: they cost no call.
+    if (inst->i_friction != 0.0f || inst->i_gravity != 0.0f) inst->Adapt_Speed();
+    if ((inst->i_flags & INSTF_PATH_STATE) && inst->Adapt_Path() && inst->i_createcounter <= pass)
+        Perform_Event(inst, inst, ev_other, ev_end_of_path);
+    if (inst->i_hspeed != 0.0f || inst->i_vspeed != 0.0f)
+        inst->SetPosition(inst->i_x + inst->i_hspeed, inst->i_y + inst->i_vspeed);
+    g_MotionPassCurrent = nullptr;
+}
+
+// What the motion pass found when it last looked at every instance of the room's active list:
+// the places in the list's copy of those that may move (active or not). It holds while the list
+// stands as copied and no write that may set an instance moving has happened since
+// (g_MotionWrites); the pass then visits only those, and the instances between them, which would
+// have done nothing, are not even read.
+struct SMotionRecord {
+    std::vector<uint32_t> movers;
+    std::vector<uint32_t> found;  // filled by the running pass
+    const SRoomInstances* room = nullptr;
+    uint64_t listVersion = ~uint64_t(0);
+    uint64_t writes = ~uint64_t(0);
+};
+SMotionRecord s_motion;
+
 }  // namespace
 
-bool HandleInstanceMovement(bool anyPath)
+bool HandleInstanceMovement(bool)
 {
     if (!Run_Room) return false;
     uint64_t c = CInstance::ms_CurrentCreateCounter++;
-    ForEachActiveInstance(Run_Room, [&](CInstance* inst) {
-        // One test of the raw bits passes over the common idle instance. A negative zero passes
-        // it and meets the exact tests below, which take it for zero.
-        if (!(inst->i_flags & INSTF_PATH_STATE) && (FloatBits(inst->i_friction) | FloatBits(inst->i_gravity) |
-                                                    FloatBits(inst->i_hspeed) | FloatBits(inst->i_vspeed)) == 0)
-            return;
-        if (inst->IsActive()) {
-            // Most instances have neither friction, gravity nor a path: they cost no call.
-            if (inst->i_friction != 0.0f || inst->i_gravity != 0.0f) inst->Adapt_Speed();
-            if ((inst->i_flags & INSTF_PATH_STATE) && inst->Adapt_Path() && inst->i_createcounter <= c)
-                Perform_Event(inst, inst, ev_other, ev_end_of_path);
-            if (inst->i_hspeed != 0.0f || inst->i_vspeed != 0.0f)
-                inst->SetPosition(inst->i_x + inst->i_hspeed, inst->i_y + inst->i_vspeed);
+    SMotionRecord& rec = s_motion;
+    const uint64_t version = g_ActiveListVersion;
+    const uint64_t writes = g_MotionWrites;
+    const bool recorded = rec.room == Run_Room && rec.writes == writes && rec.listVersion == version;
+    rec.listVersion = ~uint64_t(0);  // until this pass ends as it should
+    if (!Run_Room->m_Active.head) return false;
+    const SListCopy<CInstance*> list = ActiveListInOrder(Run_Room);
+    CInstance* const* items = list.items;
+    const size_t n = list.count;
+    std::vector<uint32_t>& found = rec.found;
+    found.clear();
+    // A visit that changes the list: the rest goes along the list itself (see active_walk.h), and
+    // the next pass looks at every instance again.
+    auto alongTheList = [&](CInstance* next) {
+        while (next) {
+            CInstance* inst = next;
+            next = inst->i_activenext;
+            MoveInstance(inst, c);
         }
-    });
+    };
+    size_t from = 0;  // where the visits of every instance begin
+    if (recorded) {
+        const std::vector<uint32_t>& movers = rec.movers;
+        const size_t m = movers.size();
+        from = n;
+        for (size_t k = 0; k < m; ++k) {
+            if (k + WALK_AHEAD < m) WalkFetch(items[movers[k + WALK_AHEAD]]);
+            const uint32_t at = movers[k];
+            CInstance* inst = items[at];
+            CInstance* next = items[at + 1];
+            MoveInstance(inst, c);
+            if (MayMove(inst)) found.push_back(at);
+            if (g_ActiveListVersion != version) [[unlikely]] {
+                alongTheList(next);
+                return false;
+            }
+            // A visit wrote another instance's motion: from the next place on, every instance is
+            // looked at, as the record may no longer say which ones move.
+            if (g_MotionWrites != writes) [[unlikely]] {
+                from = at + 1;
+                break;
+            }
+        }
+    }
+    for (size_t i = from; i < n; ++i) {
+        WalkFetch(items[i + WALK_AHEAD]);
+        CInstance* inst = items[i];
+        CInstance* next = items[i + 1];
+        MoveInstance(inst, c);
+        if (MayMove(inst)) found.push_back(static_cast<uint32_t>(i));
+        if (g_ActiveListVersion != version) [[unlikely]] {
+            alongTheList(next);
+            return false;
+        }
+    }
+    // What was found holds for the next pass unless a visit wrote the motion of an instance it
+    // had passed or passed over.
+    if (g_MotionWrites == writes) {
+        std::swap(rec.movers, rec.found);
+        rec.room = Run_Room;
+        rec.writes = writes;
+        rec.listVersion = version;
+    }
     return false;
 }
 
