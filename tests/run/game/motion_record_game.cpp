@@ -1,0 +1,100 @@
+// Instances standing among a hundred others, set moving in every way a game can set them moving
+// between two motion passes or during one: each moves in the pass that follows the write, as a
+// pass that looked at every instance would move it, and stops as friction says.
+//   m1: hspeed written by the controller in frame 3, friction in frame 7; in frame 9 its own step
+//       sets hspeed again.
+//   m2: gravity written in frame 4.
+//   a, b: the pather's end-of-path event (run by the motion pass itself) sets both moving; a comes
+//       before the pather in the active list, so it moves from the next pass on, b after it, so
+//       it moves in the same pass.
+#include <vector>
+
+#include "runner/builtins/variable_access.h"
+#include "runner/instance/instance.h"
+#include "tests/run/game/game_trace.h"
+
+extern SKVLVar* g_Vars[];
+
+using test_game::Num;
+using test_game::Trace;
+
+namespace {
+
+enum { kCreateDepth = 2, kPathStart = 3 };
+enum { kX, kY, kHspeed, kFriction, kGravity };
+enum { kMoverObject = 1, kPatherObject = 2 };
+constexpr int kStanding = 100, kFrames = 12;
+
+int g_frame = 0;
+int g_m1 = 0, g_m2 = 0, g_a = 0, g_b = 0;
+int g_endFrame = 0;
+
+double Get(CInstance* self, int v)
+{
+    RValue r = MakeUnset();
+    Variable_GetValue_Direct(self, g_Vars[v]->id, ARRAY_INDEX_NO_INDEX, &r, false, false);
+    const double d = KIND_RValue(&r) == VALUE_REAL ? r.val : -12345;
+    FREE_RValue(&r);
+    return d;
+}
+
+void Set(CInstance* self, int v, double d)
+{
+    RValue r = MakeReal(d);
+    Variable_SetValue_Direct(self, g_Vars[v]->id, ARRAY_INDEX_NO_INDEX, &r);
+}
+
+int Make(CInstance* self, int object, double x, double y)
+{
+    return static_cast<int>(Num(self, kCreateDepth, {x, y, 0, object}));
+}
+
+CInstance* Inst(int id) { return CInstance::Find(id); }
+
+}  // namespace
+
+void kvl_Object_obj_ctl_Create_0(CInstance* self, CInstance*)
+{
+    for (int i = 0; i < kStanding; ++i) Make(self, kMoverObject, 300 + i, 300);
+    g_m1 = Make(self, kMoverObject, 0, 0);
+    g_m2 = Make(self, kMoverObject, 0, 0);
+    for (int i = 0; i < kStanding; ++i) Make(self, kMoverObject, 300 + i, 400);
+    g_a = Make(self, kMoverObject, 100, 0);
+    Make(self, kPatherObject, 0, 96);
+    g_b = Make(self, kMoverObject, 200, 0);
+    for (int i = 0; i < kStanding; ++i) Make(self, kMoverObject, 300 + i, 500);
+}
+
+void kvl_Object_obj_ctl_Step_1(CInstance*, CInstance*)
+{
+    ++g_frame;
+    if (g_frame == 3) Set(Inst(g_m1), kHspeed, 2);
+    if (g_frame == 4) Set(Inst(g_m2), kGravity, 0.5);
+    if (g_frame == 7) Set(Inst(g_m1), kFriction, 1);
+}
+
+void kvl_Object_obj_mover_Step_0(CInstance* self, CInstance*)
+{
+    if (g_frame == 9 && self->i_id == g_m1) Set(self, kHspeed, -3);
+}
+
+void kvl_Object_obj_pather_Step_1(CInstance* self, CInstance*)
+{
+    if (g_frame == 2) Num(self, kPathStart, {0, 10, 0, 1});
+}
+
+void kvl_Object_obj_pather_Other_8(CInstance*, CInstance*)
+{
+    g_endFrame = g_frame;
+    Set(Inst(g_a), kHspeed, 5);
+    Set(Inst(g_b), kHspeed, 5);
+}
+
+void kvl_Object_obj_ctl_Step_2(CInstance* self, CInstance*)
+{
+    Trace(self, "frame %d: m1 x %g, m2 y %g, a x %g, b x %g", g_frame, Get(Inst(g_m1), kX), Get(Inst(g_m2), kY),
+          Get(Inst(g_a), kX), Get(Inst(g_b), kX));
+    if (g_frame < kFrames) return;
+    Trace(self, "end of path in frame %d", g_endFrame);
+    test_game::GameEnd(self);
+}
