@@ -1,0 +1,118 @@
+// labels: instance motion
+// The motion pass passes over the instances it found standing while no write that may set one
+// moving has been noted. Each way such a write can happen must be noted, the instance the pass
+// is moving excepted, or a standing instance given a speed would never move.
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "instance_fixture.h"
+#include "runner/core/value.h"
+#include "runner/core/variable_table.h"
+#include "runner/instance/instance_variables.h"
+
+namespace {
+
+class MotionNote : public InstanceTest {
+protected:
+    void SetUp() override
+    {
+        InstanceTest::SetUp();
+        MakeObject(0);
+        inst = Spawn(0);
+        other = Spawn(0);
+    }
+    void TearDown() override
+    {
+        g_MotionPassCurrent = nullptr;
+        InstanceTest::TearDown();
+    }
+
+    // Writes a built-in variable through its row's setter, as the variable interface does.
+    static void SetRow(CInstance* target, const char* name, double v)
+    {
+        for (const SBuiltinVariableRow& r : g_InstanceVariableRows)
+            if (std::strcmp(r.name, name) == 0) {
+                RValue value = MakeReal(v);
+                ASSERT_TRUE(r.setter(target, static_cast<int>(0x80000000u), &value)) << name;
+                return;
+            }
+        FAIL() << "no row " << name;
+    }
+
+    CInstance* inst = nullptr;
+    CInstance* other = nullptr;
+};
+
+struct SWriteCase {
+    const char* what;
+    std::function<void(CInstance* target, CInstance* source)> write;
+};
+
+const std::vector<SWriteCase>& Writes()
+{
+    static const std::vector<SWriteCase> cases = {
+        {"hspeed", [](CInstance* t, CInstance*) { t->SetHspeed(2); }},
+        {"vspeed", [](CInstance* t, CInstance*) { t->SetVspeed(-1); }},
+        {"speed", [](CInstance* t, CInstance*) { t->SetSpeed(3); }},
+        {"direction of a moving one", [](CInstance* t, CInstance*) { t->SetDirection(90); }},
+        {"a push", [](CInstance* t, CInstance*) { t->AddTo_Speed(45, 1); }},
+        {"the friction row", [](CInstance* t, CInstance*) { MotionNote::SetRow(t, "friction", 0.5); }},
+        {"the gravity row", [](CInstance* t, CInstance*) { MotionNote::SetRow(t, "gravity", 0.25); }},
+        {"the hspeed row", [](CInstance* t, CInstance*) { MotionNote::SetRow(t, "hspeed", 4); }},
+        {"a path record", [](CInstance* t, CInstance*) { t->PathState(); }},
+        {"a copy of another", [](CInstance* t, CInstance* s) { t->Assign(s, false); }},
+    };
+    return cases;
+}
+
+TEST_F(MotionNote, EveryWriteThatMaySetAnInstanceMovingIsNoted)
+{
+    for (const SWriteCase& c : Writes()) {
+        Forget(inst);
+        inst = Spawn(0);
+        other->SetSpeed(1);  // a moving source for the copy
+        if (std::strcmp(c.what, "direction of a moving one") == 0) inst->SetSpeed(1);
+        const uint64_t before = g_MotionWrites;
+        c.write(inst, other);
+        EXPECT_NE(g_MotionWrites, before) << c.what;
+    }
+}
+
+TEST_F(MotionNote, TheInstanceThePassIsMovingWritesUnnoted)
+{
+    for (const SWriteCase& c : Writes()) {
+        Forget(inst);
+        inst = Spawn(0);
+        other->SetSpeed(1);
+        if (std::strcmp(c.what, "direction of a moving one") == 0) inst->SetSpeed(1);
+        g_MotionPassCurrent = inst;
+        const uint64_t before = g_MotionWrites;
+        c.write(inst, other);
+        EXPECT_EQ(g_MotionWrites, before) << c.what;
+        // Another instance written meanwhile is noted.
+        other->SetHspeed(other->i_hspeed + 1);
+        EXPECT_NE(g_MotionWrites, before) << c.what;
+        g_MotionPassCurrent = nullptr;
+    }
+}
+
+TEST_F(MotionNote, CompiledCodeWritesTheMotionFieldsThroughTheirSetters)
+{
+    // A row marked plain is written in place by compiled code, past the setter and its note.
+    static std::vector<std::pair<std::string, uint8_t>> marks;
+    marks.clear();
+    InitLocalVariableFields([](const char* name, int, uint8_t kind) { marks.emplace_back(name, kind); });
+    for (const char* name : {"hspeed", "vspeed", "speed", "direction", "friction", "gravity"}) {
+        bool seen = false;
+        for (const auto& m : marks)
+            if (m.first == name) {
+                seen = true;
+                EXPECT_EQ(m.second, VARFIELD_SET_ROUTINE) << name;
+            }
+        EXPECT_TRUE(seen) << name;
+    }
+}
+
+}  // namespace
