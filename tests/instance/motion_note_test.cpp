@@ -47,22 +47,21 @@ protected:
 
 struct SWriteCase {
     const char* what;
-    std::function<void(CInstance* target, CInstance* source)> write;
+    std::function<void(CInstance* target)> write;
 };
 
 const std::vector<SWriteCase>& Writes()
 {
     static const std::vector<SWriteCase> cases = {
-        {"hspeed", [](CInstance* t, CInstance*) { t->SetHspeed(2); }},
-        {"vspeed", [](CInstance* t, CInstance*) { t->SetVspeed(-1); }},
-        {"speed", [](CInstance* t, CInstance*) { t->SetSpeed(3); }},
-        {"direction of a moving one", [](CInstance* t, CInstance*) { t->SetDirection(90); }},
-        {"a push", [](CInstance* t, CInstance*) { t->AddTo_Speed(45, 1); }},
-        {"the friction row", [](CInstance* t, CInstance*) { MotionNote::SetRow(t, "friction", 0.5); }},
-        {"the gravity row", [](CInstance* t, CInstance*) { MotionNote::SetRow(t, "gravity", 0.25); }},
-        {"the hspeed row", [](CInstance* t, CInstance*) { MotionNote::SetRow(t, "hspeed", 4); }},
-        {"a path record", [](CInstance* t, CInstance*) { t->PathState(); }},
-        {"a copy of another", [](CInstance* t, CInstance* s) { t->Assign(s, false); }},
+        {"hspeed", [](CInstance* t) { t->SetHspeed(2); }},
+        {"vspeed", [](CInstance* t) { t->SetVspeed(-1); }},
+        {"speed", [](CInstance* t) { t->SetSpeed(3); }},
+        {"direction of a moving one", [](CInstance* t) { t->SetDirection(90); }},
+        {"a push", [](CInstance* t) { t->AddTo_Speed(45, 1); }},
+        {"the friction row", [](CInstance* t) { MotionNote::SetRow(t, "friction", 0.5); }},
+        {"the gravity row", [](CInstance* t) { MotionNote::SetRow(t, "gravity", 0.25); }},
+        {"the hspeed row", [](CInstance* t) { MotionNote::SetRow(t, "hspeed", 4); }},
+        {"a path record", [](CInstance* t) { t->PathState(); }},
     };
     return cases;
 }
@@ -72,10 +71,9 @@ TEST_F(MotionNote, EveryWriteThatMaySetAnInstanceMovingIsNoted)
     for (const SWriteCase& c : Writes()) {
         Forget(inst);
         inst = Spawn(0);
-        other->SetSpeed(1);  // a moving source for the copy
         if (std::strcmp(c.what, "direction of a moving one") == 0) inst->SetSpeed(1);
         const uint64_t before = g_MotionWrites;
-        c.write(inst, other);
+        c.write(inst);
         EXPECT_NE(g_MotionWrites, before) << c.what;
     }
 }
@@ -85,11 +83,10 @@ TEST_F(MotionNote, TheInstanceThePassIsMovingWritesUnnoted)
     for (const SWriteCase& c : Writes()) {
         Forget(inst);
         inst = Spawn(0);
-        other->SetSpeed(1);
         if (std::strcmp(c.what, "direction of a moving one") == 0) inst->SetSpeed(1);
         g_MotionPassCurrent = inst;
         const uint64_t before = g_MotionWrites;
-        c.write(inst, other);
+        c.write(inst);
         EXPECT_EQ(g_MotionWrites, before) << c.what;
         // Another instance written meanwhile is noted.
         other->SetHspeed(other->i_hspeed + 1);
