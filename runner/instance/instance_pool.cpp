@@ -4,17 +4,23 @@
 // is taken by the next one made. Each block is one huge page, on its bounds and marked for the
 // kernel to back it so: a walk over tens of thousands of instances then needs a handful of
 // address translations instead of one per few instances, and filling a room faults in a page
-// per few thousand instances instead of one per few. The collector's free thread may release instances, so the pool
-// is guarded. The guard is the allocator's own lock: the free thread holds that lock while it
+// per few thousand instances instead of one per few. A fresh huge page costs its first touch
+// dearly (zeroing it, and on a virtual machine the host's own faults), so once a block is half
+// carved a helper thread makes the next one and touches its pages: a room filling with thousands
+// of instances finds each next block ready. The collector's free thread may release instances,
+// so the pool is guarded. The guard is the allocator's own lock: the free thread holds that lock while it
 // releases instances, and the pool allocates under its guard, so a lock of its own would be taken
 // in the opposite order by the two threads and could deadlock them. Freed slots are poisoned for
 // the address checker, which still sees a use after free.
 #include <sys/mman.h>
 
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <mutex>
 #include <new>
+#include <thread>
 #include <vector>
 
 #include "runner/core/memory.h"
@@ -56,6 +62,65 @@ char* NewBlock()
     return block;
 }
 
+// The block made ahead. Its lock is taken under the allocator's (by TakeSlot) and alone (by the
+// helper, which allocates nothing), never the other way round.
+struct SBlockAhead {
+    std::mutex lock;
+    std::condition_variable asked;
+    char* ready = nullptr;
+    bool wanted = false;
+    bool started = false;
+};
+
+SBlockAhead& Ahead()
+{
+    static SBlockAhead* ahead = new SBlockAhead;  // never destroyed, like the pool
+    return *ahead;
+}
+
+void MakeBlocksAhead()
+{
+    SBlockAhead& a = Ahead();
+    std::unique_lock<std::mutex> guard(a.lock);
+    for (;;) {
+        a.asked.wait(guard, [&] { return a.wanted; });
+        guard.unlock();
+        char* block = NewBlock();
+        for (size_t at = 0; at < kBlock; at += 4096) static_cast<volatile char*>(block)[at] = 0;
+        guard.lock();
+        a.ready = block;
+        a.wanted = false;
+    }
+}
+
+// Asks the helper for the next block (started the first time), unless it is at one already or
+// one is ready.
+void AskAhead()
+{
+    SBlockAhead& a = Ahead();
+    std::lock_guard<std::mutex> guard(a.lock);
+    if (a.wanted || a.ready) return;
+    a.wanted = true;
+    if (!a.started) {
+        a.started = true;
+        std::thread(MakeBlocksAhead).detach();  // waits for the next ask for the life of the process
+    }
+    a.asked.notify_one();
+}
+
+// The block made ahead when it is ready, or one made now.
+char* TakeBlock()
+{
+    SBlockAhead& a = Ahead();
+    char* block = nullptr;
+    {
+        std::lock_guard<std::mutex> guard(a.lock);
+        block = a.ready;
+        a.ready = nullptr;
+    }
+    return block ? block : NewBlock();
+}
+
 struct SInstancePool {
     std::vector<void*> freeSlots;  // taken last freed first
     char* block = nullptr;
@@ -81,12 +146,13 @@ void* TakeSlot(size_t size)
         pool.freeSlots.pop_back();
     } else {
         if (pool.carved == kSlotsPerBlock) {
-            pool.block = NewBlock();
+            pool.block = TakeBlock();
             VX_POISON(pool.block, kSlot * kSlotsPerBlock);
             pool.blocks.push_back(pool.block);
             pool.carved = 0;
         }
         slot = pool.block + kSlot * pool.carved++;
+        if (pool.carved == kSlotsPerBlock / 2) AskAhead();
     }
     VX_UNPOISON(slot, kSlot);
     return slot;
