@@ -5,13 +5,14 @@
 // kernel to back it so: a walk over tens of thousands of instances then needs a handful of
 // address translations instead of one per few instances, and filling a room faults in a page
 // per few thousand instances instead of one per few. A fresh huge page costs its first touch
-// dearly (zeroing it, and on a virtual machine the host's own faults), so once a block is half
-// carved a helper thread makes the next one and touches its pages: a room filling with thousands
-// of instances finds each next block ready. The collector's free thread may release instances,
-// so the pool is guarded. The guard is the allocator's own lock: the free thread holds that lock while it
-// releases instances, and the pool allocates under its guard, so a lock of its own would be taken
-// in the opposite order by the two threads and could deadlock them. Freed slots are poisoned for
-// the address checker, which still sees a use after free.
+// dearly (zeroing it, and on a virtual machine the host's own faults), so once an eighth of a
+// block is carved a helper thread makes the next one and touches its pages: a room filling with
+// thousands of instances finds each next block ready, and a game of a few hundred never starts
+// the helper. The collector's free thread may release instances, so the pool is guarded. The
+// guard is the allocator's own lock: the free thread holds that lock while it releases
+// instances, and the pool allocates under its guard, so a lock of its own would be taken in the
+// opposite order by the two threads and could deadlock them. Freed slots are poisoned for the
+// address checker, which still sees a use after free.
 #include <sys/mman.h>
 
 #include <condition_variable>
@@ -152,7 +153,7 @@ void* TakeSlot(size_t size)
             pool.carved = 0;
         }
         slot = pool.block + kSlot * pool.carved++;
-        if (pool.carved == kSlotsPerBlock / 2) AskAhead();
+        if (pool.carved == kSlotsPerBlock / 8) AskAhead();
     }
     VX_UNPOISON(slot, kSlot);
     return slot;
