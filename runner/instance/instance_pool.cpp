@@ -8,7 +8,7 @@
 // dearly (zeroing it, and on a virtual machine the host's own faults), so once an eighth of a
 // block is carved a helper thread makes the next one and touches its pages: a room filling with
 // thousands of instances finds each next block ready, and a game of a few hundred never starts
-// the helper. The collector's free thread may release instances, so the pool is guarded. The
+// the helper. A block needed before one is ready comes from the allocator. The collector's free thread may release instances, so the pool is guarded. The
 // guard is the allocator's own lock: the free thread holds that lock while it releases
 // instances, and the pool allocates under its guard, so a lock of its own would be taken in the
 // opposite order by the two threads and could deadlock them. Freed slots are poisoned for the
@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <mutex>
 #include <new>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -46,20 +47,30 @@ constexpr size_t kSlot = (sizeof(CInstance) + kLine - 1) / kLine * kLine;
 constexpr size_t kBlock = size_t(2) << 20;  // the huge page of the machines the runner is built for
 constexpr size_t kSlotsPerBlock = kBlock / kSlot;
 
-// Straight from the kernel: memory the allocator hands out may have been touched before, and a
-// page already faulted in small pages stays so. The leak checker is told to look inside the
-// blocks, as it would inside allocated ones. Where huge pages are off the advice is refused and
-// nothing is lost.
-char* NewBlock()
+// Straight from the kernel, for the helper: memory the allocator hands out may have been touched
+// before, and a page already faulted in small pages stays so. The leak checker is told to look
+// inside the block, as it would inside allocated ones. Null when the kernel has none to give.
+char* FreshBlock()
 {
     void* map = mmap(nullptr, 2 * kBlock, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (map == MAP_FAILED) throw std::bad_alloc();
+    if (map == MAP_FAILED) return nullptr;
     char* start = static_cast<char*>(map);
     char* block = reinterpret_cast<char*>((reinterpret_cast<uintptr_t>(start) + kBlock - 1) & ~(kBlock - 1));
     if (block > start) munmap(start, size_t(block - start));
     if (block + kBlock < start + 2 * kBlock) munmap(block + kBlock, size_t(start + 2 * kBlock - (block + kBlock)));
     madvise(block, kBlock, MADV_HUGEPAGE);
+    for (size_t at = 0; at < kBlock; at += 4096) static_cast<volatile char*>(block)[at] = 0;
     VX_LEAK_ROOT(block, kBlock);
+    return block;
+}
+
+// On the making thread, when none is ready: from the allocator, whose memory freed before costs
+// no fault at all; what of it is fresh the kernel backs with huge pages. Where huge pages are off
+// the advice is refused and nothing is lost.
+char* BlockNow()
+{
+    char* block = static_cast<char*>(::operator new(kBlock, std::align_val_t(kBlock)));
+    madvise(block, kBlock, MADV_HUGEPAGE);
     return block;
 }
 
@@ -86,8 +97,7 @@ void MakeBlocksAhead()
     for (;;) {
         a.asked.wait(guard, [&] { return a.wanted; });
         guard.unlock();
-        char* block = NewBlock();
-        for (size_t at = 0; at < kBlock; at += 4096) static_cast<volatile char*>(block)[at] = 0;
+        char* block = FreshBlock();
         guard.lock();
         a.ready = block;
         a.wanted = false;
@@ -104,7 +114,12 @@ void AskAhead()
     a.wanted = true;
     if (!a.started) {
         a.started = true;
-        std::thread(MakeBlocksAhead).detach();  // waits for the next ask for the life of the process
+        try {
+            std::thread(MakeBlocksAhead).detach();  // waits for the next ask for the life of the process
+        } catch (const std::system_error&) {
+            a.wanted = false;  // no helper: every block is made when it is needed, as it can be
+            return;
+        }
     }
     a.asked.notify_one();
 }
@@ -119,7 +134,7 @@ char* TakeBlock()
         block = a.ready;
         a.ready = nullptr;
     }
-    return block ? block : NewBlock();
+    return block ? block : BlockNow();
 }
 
 struct SInstancePool {
