@@ -14,6 +14,18 @@
 
 namespace {
 
+// Writes a built-in variable through its row's setter, as the variable interface does.
+void SetRow(CInstance* target, const char* name, double v)
+{
+    for (const SBuiltinVariableRow& r : g_InstanceVariableRows)
+        if (std::strcmp(r.name, name) == 0) {
+            RValue value = MakeReal(v);
+            ASSERT_TRUE(r.setter(target, static_cast<int>(0x80000000u), &value)) << name;
+            return;
+        }
+    FAIL() << "no row " << name;
+}
+
 class MotionNote : public InstanceTest {
 protected:
     void SetUp() override
@@ -27,18 +39,6 @@ protected:
     {
         g_MotionPassCurrent = nullptr;
         InstanceTest::TearDown();
-    }
-
-    // Writes a built-in variable through its row's setter, as the variable interface does.
-    static void SetRow(CInstance* target, const char* name, double v)
-    {
-        for (const SBuiltinVariableRow& r : g_InstanceVariableRows)
-            if (std::strcmp(r.name, name) == 0) {
-                RValue value = MakeReal(v);
-                ASSERT_TRUE(r.setter(target, static_cast<int>(0x80000000u), &value)) << name;
-                return;
-            }
-        FAIL() << "no row " << name;
     }
 
     CInstance* inst = nullptr;
@@ -58,9 +58,9 @@ const std::vector<SWriteCase>& Writes()
         {"speed", [](CInstance* t) { t->SetSpeed(3); }},
         {"direction of a moving one", [](CInstance* t) { t->SetDirection(90); }},
         {"a push", [](CInstance* t) { t->AddTo_Speed(45, 1); }},
-        {"the friction row", [](CInstance* t) { MotionNote::SetRow(t, "friction", 0.5); }},
-        {"the gravity row", [](CInstance* t) { MotionNote::SetRow(t, "gravity", 0.25); }},
-        {"the hspeed row", [](CInstance* t) { MotionNote::SetRow(t, "hspeed", 4); }},
+        {"the friction row", [](CInstance* t) { SetRow(t, "friction", 0.5); }},
+        {"the gravity row", [](CInstance* t) { SetRow(t, "gravity", 0.25); }},
+        {"the hspeed row", [](CInstance* t) { SetRow(t, "hspeed", 4); }},
         {"a path record", [](CInstance* t) { t->PathState(); }},
     };
     return cases;
