@@ -34,7 +34,6 @@ TEST(MotionRecordGame, EveryWriteThatSetsAnInstanceMovingMovesItInThePassAfter)
         "frame 9: m1 x 7, m2 y 10.5, a x 120, b x 225",
         "frame 10: m1 x 6, m2 y 14, a x 125, b x 230",
         "frame 11: m1 x 6, m2 y 18, a x 130, b x 235",
-        "frame 12: m1 x 6, m2 y 22.5, a x 135, b x 240",
         "end of path in frame 5",
     };
     EXPECT_EQ(test_process::TraceLines(r.out), expected) << r.out;

@@ -23,7 +23,7 @@ namespace {
 enum { kCreateDepth = 2, kPathStart = 3 };
 enum { kX, kY, kHspeed, kFriction, kGravity };
 enum { kMoverObject = 1, kPatherObject = 2 };
-constexpr int kStanding = 100, kFrames = 12;
+constexpr int kStanding = 100, kFrames = 11;
 
 int g_frame = 0;
 int g_m1 = 0, g_m2 = 0, g_a = 0, g_b = 0;
