@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <vector>
 
@@ -227,6 +228,16 @@ int MainLoop_Process()
     return g_pfnRoomSpeed();
 }
 
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+constexpr bool PositionPairsAdjoin()
+{
+    return offsetof(CInstance, i_y) == offsetof(CInstance, i_x) + sizeof(float) &&
+           offsetof(CInstance, i_yprevious) == offsetof(CInstance, i_xprevious) + sizeof(float);
+}
+#pragma GCC diagnostic pop
+static_assert(PositionPairsAdjoin());
+
 void DoAStep()
 {
     int64_t now = g_pfnMainLoopClock();
@@ -249,7 +260,8 @@ void DoAStep()
     bool anyTimeline = false;
     ForEachActiveInstance(Run_Room, [&](CInstance* inst) {
         // Stored only when it differs, bit for bit: the line of an instance that stands still
-        // stays clean, and a walk over many leaves no lines to be written back.
+        // stays clean, and a walk over many leaves no lines to be written back. Both pairs are
+        // read as one word each (the fields lie side by side, see PositionPairsAdjoin).
         uint64_t position, previous;
         std::memcpy(&position, &inst->i_x, sizeof position);
         std::memcpy(&previous, &inst->i_xprevious, sizeof previous);
