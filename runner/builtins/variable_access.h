@@ -101,7 +101,8 @@ inline bool Variable_SetValue_Direct(VXObjectBase* obj, int id, int index, RValu
         } else if (index == ARRAY_INDEX_NO_INDEX && Variable_HoldsPlainValue(value)) {
             // A number written over a number needs no barrier and no release.
             RValue* own = inst->OwnVarCached(id);
-            if (own && (Variable_HoldsPlainValue(own) || KIND_RValue(own) == VALUE_UNSET)) [[likely]] {
+            if (own && (own->kind == VALUE_REAL || Variable_HoldsPlainValue(own) || KIND_RValue(own) == VALUE_UNSET))
+                [[likely]] {
                 *own = *value;
                 return true;
             }
