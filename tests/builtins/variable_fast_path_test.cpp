@@ -267,24 +267,28 @@ TEST_F(VariableFastPath, WritesAgreeWithTheGeneralForm)
         {"xprevious, stored as it comes", 0, nothing, row("xprevious"), NO_INDEX, real(1.25)},
         {"hspeed, speed and direction follow", 0, nothing, row("hspeed"), NO_INDEX, real(-3)},
         {"vspeed, speed and direction follow", 0, nothing, row("vspeed"), NO_INDEX, real(4)},
-        {"read-only built-in", 0, nothing, row("id"), NO_INDEX, real(1)},
-        {"own real over a real", 0, cached(MakeReal(1)), var, NO_INDEX, real(2)},
-        {"own real over a string", 0, cached(Str("old")), var, NO_INDEX, real(2)},
-        {"own real over an int32", 0, cached(Int(3)), var, NO_INDEX, real(2)},
-        {"own bool over a real", 0, cached(MakeReal(1)), var, NO_INDEX, [] { return MakeBool(false); }},
-        {"own string over a real", 0, cached(MakeReal(1)), var, NO_INDEX, [] { return Str("new"); }},
+        {"read-only built-in", 0, nothing, row("object_index"), NO_INDEX, real(1)},
+        {"own real over a real", 0, cached(real(1)), var, NO_INDEX, real(2)},
+        {"own real over a string", 0, cached([] { return Str("old"); }), var, NO_INDEX, real(2)},
+        {"own real over an int32", 0, cached([] { return Int(3); }), var, NO_INDEX, real(2)},
+        {"own bool over a real", 0, cached(real(1)), var, NO_INDEX, [] { return MakeBool(false); }},
+        {"own string over a real", 0, cached(real(1)), var, NO_INDEX, [] { return Str("new"); }},
         {"own real, never set", 0, nothing, var, NO_INDEX, real(9)},
-        {"own real, index given", 0, cached(MakeReal(1)), var, 2, real(9)},
-        {"struct's real", -1, cached(MakeReal(1)), var, NO_INDEX, real(5)},
+        {"own real, index given", 0, cached(real(1)), var, 2, real(9)},
+        {"struct's real", -1, cached(real(1)), var, NO_INDEX, real(5)},
         {"struct and a built-in id", -1, nothing, row("x"), NO_INDEX, real(5)},
     };
     for (const WriteCase& c : cases) {
         VXObjectBase* twin[2];
         std::string error[2];
         bool ok[2] = {false, false};
+        // Both twins are made before either is written: making one may touch the other's state
+        // (the tree update of the move case brings every box up to date).
+        for (VXObjectBase*& t : twin) {
+            t = c.object < 0 ? static_cast<VXObjectBase*>(NewStruct()) : Spawn(c.object);
+            c.before(t);
+        }
         for (int general = 0; general < 2; ++general) {
-            twin[general] = c.object < 0 ? static_cast<VXObjectBase*>(NewStruct()) : Spawn(c.object);
-            c.before(twin[general]);
             RValue v = c.value();
             error[general] = Write(twin[general], c.id(), c.index, &v, general == 1, &ok[general]);
             FREE_RValue(&v);
