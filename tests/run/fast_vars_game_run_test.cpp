@@ -23,9 +23,10 @@ TEST(FastVarsGame, InlineReadsAndWritesKeepEveryEffect)
         "frame 6: label 'four'",
         // 4 a frame from 0: the box (x .. x + 15) first reaches the wall's 40 at x 28.
         "frame 7: bullet at x 28 meets the wall at x 40",
-        "bullet: x 28 vx 0 hits 1",
-        // Ten steps; the label is 6 from frame 6 and counts on in frames 7 to 10.
-        "reader: count 10 label 10",
+        // The game ends in frame 10's begin step: frames 7 to 9 each meet the wall.
+        "bullet: x 28 vx 0 hits 3",
+        // Nine steps; the label is 6 from frame 6 and counts on in frames 7 to 9.
+        "reader: count 9 label 9",
         "temp: tmp 10 tmp_text 'gone next frame'",
     };
     EXPECT_EQ(test_process::TraceLines(r.out), expected) << r.out;

@@ -1,7 +1,7 @@
 // Every read and write of the game's steps goes through the inline paths of the variable
 // interface compiled code calls, while the rest of the game gives cells back every frame:
 // - a bullet that takes part in collisions moves only by writing its x, and must meet the wall
-//   in the frame its box first reaches it;
+//   in the frame its box first reaches it, and stop there;
 // - a turner writes hspeed and vspeed, and speed and direction follow; a write of speed turns
 //   them back into hspeed and vspeed;
 // - a temporary instance with variables is made and destroyed every frame;
@@ -131,9 +131,11 @@ void kvl_Object_obj_bullet_Step_0(CInstance* self, CInstance*) { Set(self, kX, G
 
 void kvl_Object_obj_bullet_Collision_2(CInstance* self, CInstance* other)
 {
+    // Stopped there, it meets the wall again in every later frame.
+    if (Get(self, kHits) == 0)
+        Trace(self, "frame %d: bullet at x %s meets the wall at x %s", g_frame, Show(self, kX).c_str(),
+              Show(other, kX).c_str());
     Set(self, kHits, Get(self, kHits) + 1);
-    Trace(self, "frame %d: bullet at x %s meets the wall at x %s", g_frame, Show(self, kX).c_str(),
-          Show(other, kX).c_str());
     Set(self, kVx, 0);
 }
 
