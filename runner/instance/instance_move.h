@@ -16,7 +16,8 @@ inline bool Instance_TakesPartInCollisions(const CInstance* inst)
 
 inline void Instance_MoveTo(CInstance* inst, float x, float y)
 {
-    if (!inst->i_skeleton && x == inst->i_x && y == inst->i_y) return;
+    // A move to where it is changes nothing, unless a skeleton poses it.
+    if (x == inst->i_x && y == inst->i_y && !inst->i_skeleton) return;
     inst->i_x = x;
     inst->i_y = y;
     inst->i_flags |= INSTF_BBOX_DIRTY;
