@@ -10,6 +10,7 @@
 #include "runner/core/value.h"
 #include "runner/core/variable_table.h"
 #include "runner/instance/instance.h"
+#include "runner/instance/instance_move.h"
 
 struct VXRValue;
 
@@ -26,15 +27,19 @@ extern bool g_fInstanceNotFound;
 
 bool Variable_GetBuiltIn_Direct(VXObjectBase* obj, int row, int index, RValue* result);
 bool Variable_SetBuiltIn_Direct(VXObjectBase* obj, int row, int index, RValue* value);
-// The general forms of the two below: every target, id and index.
-bool Variable_GetValue_Direct_Any(VXObjectBase* obj, int id, int index, RValue* result, bool prepare, bool write);
-bool Variable_SetValue_Direct_Any(VXObjectBase* obj, int id, int index, RValue* value);
+// The general forms of the two below: every target, id and index. Kept out of line, so that the
+// fast paths in front of them stay small enough to be inlined where compiled code calls.
+[[gnu::noinline]] bool Variable_GetValue_Direct_Any(VXObjectBase* obj, int id, int index, RValue* result, bool prepare,
+                                                    bool write);
+[[gnu::noinline]] bool Variable_SetValue_Direct_Any(VXObjectBase* obj, int id, int index, RValue* value);
 
 // Values that a copy takes whole: no count, owner or property behind them.
 inline bool Variable_HoldsPlainValue(const RValue* v)
 {
+    constexpr uint32_t plain =
+        (1u << VALUE_REAL) | (1u << VALUE_INT32) | (1u << VALUE_INT64) | (1u << VALUE_BOOL) | (1u << VALUE_UNDEFINED);
     const uint32_t k = KIND_RValue(v);
-    return k == VALUE_REAL || k == VALUE_INT32 || k == VALUE_INT64 || k == VALUE_BOOL || k == VALUE_UNDEFINED;
+    return k < 32 && ((plain >> k) & 1) != 0;
 }
 
 // The float a marked built-in row names in the instance (see RVariableRoutine).
@@ -43,27 +48,28 @@ inline float* Variable_FloatField(CInstance* inst, int offset)
     return reinterpret_cast<float*>(reinterpret_cast<char*>(inst) + offset);
 }
 
-// What compiled code does most, inline where it calls: an instance's built-in row, or a number
-// in one of its own variables. Everything else takes the general form, with the same effect.
+// What compiled code does most, inline where it calls and small enough to stay so: an
+// instance's built-in row that is a float read in place, or a number in one of its own variables
+// that the instance's cache holds. Everything else, the row routines and cache misses included,
+// takes the general form out of line, with the same effect.
 inline bool Variable_GetValue_Direct(VXObjectBase* obj, int id, int index, RValue* result, bool prepare, bool write)
 {
-    if (obj && obj->m_objectKind == OBJKIND_INSTANCE) {
+    if (obj && obj->m_objectKind == OBJKIND_INSTANCE) [[likely]] {
         CInstance* inst = static_cast<CInstance*>(obj);
         if (static_cast<unsigned>(id) < static_cast<unsigned>(g_nStartGlobalVariables)) {
             const RVariableRoutine& row = builtin_variables[id];
-            if (row.f_floatField > 0 && row.f_get_routine == row.f_fieldGet) {
+            if (row.f_floatField > 0 && row.f_get_routine == row.f_fieldGet) [[likely]] {
                 *result = MakeReal(*Variable_FloatField(inst, row.f_floatField));
                 return true;
             }
-            *result = MakeUnset();
-            PFN_VariableAccess get = row.f_get_routine;
-            return get ? get(inst, index, result) : false;
-        }
-        if (index == ARRAY_INDEX_NO_INDEX) {
-            RValue* cell = inst->OwnVar(id);
-            if (cell && Variable_HoldsPlainValue(cell)) {
-                *result = *cell;
-                g_pGetRValueContainer = nullptr;
+        } else if (index == ARRAY_INDEX_NO_INDEX) {
+            // A plain real (no marks in the kind word's high bits): the caller then sees the kind
+            // as a constant and its conversion and release of the result fold away.
+            const RValue* cell = inst->OwnVarCached(id);
+            if (cell && cell->kind == VALUE_REAL) [[likely]] {
+                result->val = cell->val;
+                result->flags = cell->flags;
+                result->kind = VALUE_REAL;
                 return true;
             }
         }
@@ -71,25 +77,32 @@ inline bool Variable_GetValue_Direct(VXObjectBase* obj, int id, int index, RValu
     return Variable_GetValue_Direct_Any(obj, id, index, result, prepare, write);
 }
 
+// Moves the instance on one axis as the x and y setters do, with the box marked out of date.
+inline void Variable_MoveAxis(CInstance* inst, uint8_t setKind, float f)
+{
+    if (setKind == VARFIELD_SET_X) Instance_MoveTo(inst, f, inst->i_y);
+    else Instance_MoveTo(inst, inst->i_x, f);
+}
+
 inline bool Variable_SetValue_Direct(VXObjectBase* obj, int id, int index, RValue* value)
 {
-    if (obj && obj->m_objectKind == OBJKIND_INSTANCE) {
+    if (obj && obj->m_objectKind == OBJKIND_INSTANCE) [[likely]] {
         CInstance* inst = static_cast<CInstance*>(obj);
         if (static_cast<unsigned>(id) < static_cast<unsigned>(g_nStartGlobalVariables)) {
             const RVariableRoutine& row = builtin_variables[id];
-            PFN_VariableAccess set = row.f_set_routine;
-            if (row.f_floatSet != VARFIELD_SET_ROUTINE && set == row.f_fieldSet && KIND_RValue(value) == VALUE_REAL) {
+            const uint8_t setKind = row.f_floatSet;
+            if (setKind != VARFIELD_SET_ROUTINE && row.f_set_routine == row.f_fieldSet &&
+                KIND_RValue(value) == VALUE_REAL) [[likely]] {
                 const float f = static_cast<float>(value->val);
-                if (row.f_floatSet == VARFIELD_SET_X) inst->SetPosition(f, inst->i_y);
-                else if (row.f_floatSet == VARFIELD_SET_Y) inst->SetPosition(inst->i_x, f);
-                else *Variable_FloatField(inst, row.f_floatField) = f;
+                if (setKind == VARFIELD_SET_PLAIN) *Variable_FloatField(inst, row.f_floatField) = f;
+                else Variable_MoveAxis(inst, setKind, f);
                 return true;
             }
-            if (set) return set(inst, index, value);
         } else if (index == ARRAY_INDEX_NO_INDEX && Variable_HoldsPlainValue(value)) {
             // A number written over a number needs no barrier and no release.
-            RValue* own = inst->OwnVar(id);
-            if (own && (Variable_HoldsPlainValue(own) || KIND_RValue(own) == VALUE_UNSET)) {
+            RValue* own = inst->OwnVarCached(id);
+            if (own && (own->kind == VALUE_REAL || Variable_HoldsPlainValue(own) || KIND_RValue(own) == VALUE_UNSET))
+                [[likely]] {
                 *own = *value;
                 return true;
             }

@@ -243,6 +243,7 @@ void VXKVL_variable_struct_remove(CInstance* self, CInstance* other, RValue* tar
     *cell = MakeUndefined();
     map->CommonDelete(pos);
     FreeRValue(cell, nullptr);
+    obj->NoteVarCellsDropped();
 }
 
 MISC_BUILTIN(F_VariableInstanceRemove) { VXKVL_variable_struct_remove(self, other, &args[0], VXGetString(args, 1)); }

@@ -241,6 +241,8 @@ RValue* VXObjectBase::InternalGetVXVarRefL(int id)
 void VXObjectBase::AssignVars(const VXObjectBase* source)
 {
     if (!source->m_valueMap || source == this) return;
+    // The new map starts its word at zero; holders of the old cells must still see a change.
+    const uint32_t dropped = m_mapWord + 1;
     // The variables the object had are released, not dropped with their cells.
     if (VXVarMap* old = m_valueMap) {
         for (int i = 0; i < old->GetTableSize(); ++i) {
@@ -251,6 +253,7 @@ void VXObjectBase::AssignVars(const VXObjectBase* source)
         delete old;
     }
     AllocVars();
+    m_mapWord = dropped;
     ContextFrame frame(this);
     const VXVarMap& from = *source->m_valueMap;
     for (int i = 0; i < from.GetTableSize(); ++i) {
@@ -506,6 +509,7 @@ void VXObjectBase::FreeVars(VXObjectBase* obj, bool keepMap, GCContext* ctx)
         obj->m_slotCount = 0;
     }
     if (VXVarMap* map = obj->m_valueMap) {
+        obj->NoteVarCellsDropped();
         for (int i = 0; i < map->GetTableSize(); ++i) {
             if (!map->IsUsed(i)) continue;
             RValue* cell = map->At(i).v;

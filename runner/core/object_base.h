@@ -100,6 +100,9 @@ public:
     int32_t m_tableIndex;
     int32_t m_objectKind;
     int32_t m_newValueKind;
+    // Zero when the map is made; advanced each time cells of this object's variables are given
+    // back (a variable removed, the variables replaced or freed), so a holder of a cell pointer
+    // noted at some value may keep using it while the word still holds that value.
     uint32_t m_mapWord;
 
     static VXObjectBase* ms_pFreeList[OBJKIND_COUNT];
@@ -136,6 +139,8 @@ public:
     RValue* InternalReadVXVar(int id);  // never creates a cell
     void AllocVars();
     void AssignVars(const VXObjectBase* source);
+    // Call after any of the object's variable cells is freed (see m_mapWord).
+    void NoteVarCellsDropped() { ++m_mapWord; }
 
     // Variables by name.
     RValue* FindValue(const char* name);

@@ -23,7 +23,6 @@ RValue*& link(RValue* cell) { return *reinterpret_cast<RValue**>(cell); }
 
 RValue* g_pRValueFreeList = nullptr;
 int64_t numRValueFreeList = 0;
-uint64_t g_rvalueCellEpoch = 0;
 constinit Mutex g_rvalueMutex("MemoryManagerMutex");
 
 static void countFree(int64_t delta)
@@ -49,7 +48,6 @@ RValue* GetRValue()
 void FreeRValue(RValue* cell, GCContext* ctx)
 {
     if (!cell) return;
-    __atomic_fetch_add(&g_rvalueCellEpoch, 1, __ATOMIC_RELAXED);
     if (ctx) {
         FreedCellChain* chain = reinterpret_cast<FreedCellChain*>(ctx);
         link(cell) = chain->m_freedCellsHead;

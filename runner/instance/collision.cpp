@@ -10,6 +10,7 @@
 #include "runner/draw/sprite_list.h"
 #include "runner/instance/event.h"
 #include "runner/instance/instance.h"
+#include "runner/instance/instance_move.h"
 #include "runner/instance/object.h"
 #include "runner/instance/room_instances.h"
 
@@ -155,10 +156,7 @@ void CollisionInsert(CInstance* inst)
 
 void CollisionMarkDirty(CInstance* inst)
 {
-    const CObjectKV* obj = inst->i_object;
-    if (!obj) return;
-    if (!(obj->m_flags & (OBJFLAG_COLLISION_EVENTS | OBJFLAG_QUERY_COLLISION)) && !(inst->i_flags & INSTF_SOLID))
-        return;
+    if (!Instance_TakesPartInCollisions(inst)) return;
     s_dirty_list.Unlink(inst);
     s_dirty_list.PushHead(inst);
     if (HasCollisionEvents(inst) && !s_test_list.Holds(inst)) s_test_list.PushHead(inst);

@@ -143,19 +143,22 @@ public:
     // The instance's own cell of a script variable (never the prototype's), or null; the second
     // form makes the cell when it is missing. Both answer what the variable map answers, through
     // a small cache of the cells met last, so a step that reads the same few variables of each
-    // instance every frame costs no map lookup. An entry is trusted only while no value cell at
-    // all has been freed since it was filled (RValue_CellEpoch), which covers every way a
-    // variable can lose its cell.
-    RValue* OwnVar(int id)
+    // instance every frame costs no map lookup. The entries are trusted while the object's
+    // m_mapWord holds the value it had when they were filled: only this instance giving back
+    // cells of its own variables moves it, so nothing done to other objects costs it a lookup.
+    RValue* OwnVarCached(int id) const
     {
         const unsigned slot = static_cast<unsigned>(id) & (INSTANCE_VAR_CACHE - 1);
-        if (i_varCacheId[slot] == id && i_varCacheEpoch == RValue_CellEpoch()) return i_varCacheCell[slot];
+        return i_varCacheId[slot] == id && i_varCacheWord == m_mapWord ? i_varCacheCell[slot] : nullptr;
+    }
+    RValue* OwnVar(int id)
+    {
+        if (RValue* cell = OwnVarCached(id)) return cell;
         return OwnVarMiss(id, false);
     }
     RValue* OwnVarCreated(int id)
     {
-        const unsigned slot = static_cast<unsigned>(id) & (INSTANCE_VAR_CACHE - 1);
-        if (i_varCacheId[slot] == id && i_varCacheEpoch == RValue_CellEpoch()) return i_varCacheCell[slot];
+        if (RValue* cell = OwnVarCached(id)) return cell;
         return OwnVarMiss(id, true);
     }
     static CInstance* Find(int id);  // from the id table, destroyed and deactivated ones too
@@ -186,10 +189,10 @@ public:
     float i_imageindex = 0.0f;
 
     // The next line: the path and timeline record (INSTF_PATH_STATE says whether it is made) and
-    // the own-variable cache (OwnVar), whose ids, cells and the cell epoch they were filled in are
-    // all one visit of a step that reads variables needs.
+    // the own-variable cache (OwnVar), whose ids, cells and the map word they were filled under
+    // are all one visit of a step that reads variables needs.
     SInstancePathState* i_pathstate = nullptr;
-    uint64_t i_varCacheEpoch = 0;
+    uint32_t i_varCacheWord = 0;
     int32_t i_varCacheId[INSTANCE_VAR_CACHE] = {INSTANCE_VAR_CACHE_EMPTY, INSTANCE_VAR_CACHE_EMPTY,
                                                 INSTANCE_VAR_CACHE_EMPTY, INSTANCE_VAR_CACHE_EMPTY};
     RValue* i_varCacheCell[INSTANCE_VAR_CACHE] = {};

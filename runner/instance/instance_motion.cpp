@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "runner/instance/instance.h"
+#include "runner/instance/instance_move.h"
 
 namespace {
 
@@ -16,14 +17,7 @@ float Snap(float v)
 
 }  // namespace
 
-void CInstance::SetPosition(float x, float y)
-{
-    if (!i_skeleton && x == i_x && y == i_y) return;
-    i_x = x;
-    i_y = y;
-    i_flags |= INSTF_BBOX_DIRTY;
-    CollisionMarkDirty(this);
-}
+void CInstance::SetPosition(float x, float y) { Instance_MoveTo(this, x, y); }
 
 void CInstance::Compute_Speed2()
 {

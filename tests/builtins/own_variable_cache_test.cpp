@@ -73,6 +73,50 @@ TEST_F(OwnVariableCache, AVariableThatLostItsCellIsNeverReadThroughTheOldOne)
     }
 }
 
+// Cells given back by other objects leave the entries of this instance standing (a step that
+// reads its variables while others come and go costs no lookups); its own give-backs clear them.
+TEST_F(OwnVariableCache, OnlyTheInstancesOwnGiveBacksClearItsEntries)
+{
+    struct {
+        const char* what;
+        void (*giveBack)(CInstance* self, CInstance* other, VXObjectBase* strct);
+        bool entryStays;
+    } cases[] = {
+        {"another instance's variable removed",
+         [](CInstance*, CInstance* other, VXObjectBase*) {
+             RValue target = Obj(other);
+             VXKVL_variable_struct_remove(other, other, &target, "cached_var");
+         },
+         true},
+        {"another instance given new variables",
+         [](CInstance* self, CInstance* other, VXObjectBase*) { other->AssignVars(self); }, true},
+        {"a struct's variables freed",
+         [](CInstance*, CInstance*, VXObjectBase* strct) { VXObjectBase::FreeVars(strct, false, nullptr); }, true},
+        {"its own other variable removed",
+         [](CInstance* self, CInstance*, VXObjectBase*) {
+             RValue target = Obj(self);
+             VXKVL_variable_struct_remove(self, self, &target, "other_var");
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        CInstance* self = Spawn(0);
+        CInstance* other = Spawn(0);
+        VXObjectBase* strct = NewStruct();
+        const int v = Named(self, "cached_var");
+        SetReal(self, v, 5);
+        SetReal(self, Named(self, "other_var"), 6);
+        SetReal(other, v, 8);
+        SetReal(strct, v, 9);
+        ASSERT_EQ(GetReal(self, v), 5) << c.what;
+        ASSERT_NE(self->OwnVarCached(v), nullptr) << c.what;
+        c.giveBack(self, other, strct);
+        EXPECT_EQ(self->OwnVarCached(v) != nullptr, c.entryStays) << c.what;
+        EXPECT_EQ(GetReal(self, v), 5) << c.what;
+        EXPECT_EQ(InMap(self, v), 5) << c.what;
+    }
+}
+
 // Ids that share a cache entry, reads and writes interleaved with writes straight to the map's
 // cells: every read answers the variable's own value.
 TEST_F(OwnVariableCache, IdsSharingAnEntryAndWritesPastTheInterfaceReadTrue)

@@ -61,29 +61,6 @@ TEST(ValuePool, FreeThreadChainTakesCellsInOrder)
     FreeRValue(b, nullptr);
 }
 
-// Holders of a cell pointer trust it while the epoch stands still: every way a cell is freed
-// must move it, and taking a cell must not.
-TEST(ValuePool, EveryFreeAdvancesTheCellEpochAndNothingElseDoes)
-{
-    struct Chain {
-        RValue* head = nullptr;
-        RValue* tail = nullptr;
-    } chain;
-    RValue* a = GetRValue();
-    RValue* b = GetRValue();
-    uint64_t e = RValue_CellEpoch();
-    RValue* c = GetRValue();
-    EXPECT_EQ(RValue_CellEpoch(), e);
-    FreeRValue(nullptr, nullptr);  // nothing freed
-    EXPECT_EQ(RValue_CellEpoch(), e);
-    FreeRValue(a, nullptr);
-    EXPECT_EQ(RValue_CellEpoch(), e + 1);
-    FreeRValue(b, reinterpret_cast<GCContext*>(&chain));
-    EXPECT_EQ(RValue_CellEpoch(), e + 2);
-    FreeRValue(c, nullptr);
-    FreeRValue(b, nullptr);
-}
-
 TEST(ValueLock, IsRecursive)
 {
     CREATE_RVALUE_MUTEX();

@@ -41,7 +41,7 @@ TEST_F(InstancePool, EachInstanceHasTheStepFieldsInOneCacheLineAndItsVariableCac
             EXPECT_EQ(LineOf(static_cast<const char*>(f.field) + f.size - 1), hot) << f.name;
         }
         // A step that reads its own variables finds the whole variable cache in the next line.
-        const uintptr_t cache = LineOf(&inst->i_varCacheEpoch);
+        const uintptr_t cache = LineOf(&inst->i_varCacheWord);
         EXPECT_EQ(cache, hot + 1);
         EXPECT_EQ(LineOf(&inst->i_varCacheId[INSTANCE_VAR_CACHE - 1]), cache);
         EXPECT_EQ(LineOf(&inst->i_varCacheCell[INSTANCE_VAR_CACHE - 1]), cache);

@@ -1,0 +1,334 @@
+// labels: variables builtins instance
+// The inline paths of the variable interface compiled code calls answer exactly what its general
+// form answers: each case is read (or written) through the inline form, cold and with the
+// instance's cache filled, and through the general form on a twin made the same way, and the
+// results, errors and the instance's state afterwards must agree.
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <string>
+
+#include "runner/builtins/misc_builtins.h"
+#include "runner/core/strings.h"
+#include "runner/instance/collision.h"
+#include "runner/instance/object.h"
+#include "variables_fixture.h"
+
+namespace {
+
+constexpr int kVar = VARIABLE_ID_BASE + 11;
+constexpr int kOther = VARIABLE_ID_BASE + 12;
+constexpr uint32_t kHighMark = 1u << 24;  // a mark other modules put above the kind
+
+// What a read gave: its success, its kind word, its number or text, and the error it raised.
+struct Outcome {
+    bool ok = false;
+    uint32_t kind = 0;
+    uint32_t flags = 0;
+    double real = 0;
+    std::string text;
+    std::string error;
+
+    bool operator==(const Outcome& o) const
+    {
+        const bool sameReal = (std::isnan(real) && std::isnan(o.real)) || real == o.real;
+        return ok == o.ok && kind == o.kind && flags == o.flags && sameReal && text == o.text && error == o.error;
+    }
+};
+
+std::string Describe(const Outcome& o)
+{
+    return "ok=" + std::to_string(o.ok) + " kind=" + std::to_string(o.kind) + " flags=" + std::to_string(o.flags) +
+           " real=" + std::to_string(o.real) + " text='" + o.text + "' error='" + o.error + "'";
+}
+
+// The state a write can change that a script or a later pass sees.
+struct InstanceState {
+    float x, y, hspeed, vspeed, speed, direction, xprevious;
+    bool boxDirty, inDirtyList;
+    Outcome var, other;
+
+    bool operator==(const InstanceState& s) const
+    {
+        return std::memcmp(&x, &s.x, sizeof(float) * 7) == 0 && boxDirty == s.boxDirty &&
+               inDirtyList == s.inDirtyList && var == s.var && other == s.other;
+    }
+};
+
+class VariableFastPath : public VariablesTest {
+protected:
+    void SetUp() override
+    {
+        VariablesTest::SetUp();
+        // Instances of object 5 take part in collisions: their moves must reach the lists.
+        Object_Lookup(5)->m_flags |= OBJFLAG_COLLISION_EVENTS;
+    }
+
+    static Outcome Capture(bool ok, RValue* r, const std::string& error)
+    {
+        Outcome o;
+        o.ok = ok;
+        o.kind = r->kind;
+        o.flags = r->flags;
+        o.error = error;
+        const uint32_t k = KIND_RValue(r);
+        if (k == VALUE_REAL || k == VALUE_INT32 || k == VALUE_BOOL || k == VALUE_INT64)
+            o.real = k == VALUE_REAL || k == VALUE_BOOL ? r->val : k == VALUE_INT32 ? r->v32 : double(r->v64);
+        if (k == VALUE_STRING) o.text = VXStringText(r) ? VXStringText(r) : "";
+        if (k == VALUE_ARRAY) o.text = "array";
+        FREE_RValue(r);
+        return o;
+    }
+
+    static Outcome Read(VXObjectBase* obj, int id, int index, bool general)
+    {
+        RValue r = MakeUnset();
+        bool ok = false;
+        const std::string error = ErrorOf([&] {
+            ok = general ? Variable_GetValue_Direct_Any(obj, id, index, &r, false, false)
+                         : Variable_GetValue_Direct(obj, id, index, &r, false, false);
+        });
+        return Capture(ok, &r, error);
+    }
+
+    static std::string Write(VXObjectBase* obj, int id, int index, RValue* value, bool general, bool* ok)
+    {
+        return ErrorOf([&] {
+            *ok = general ? Variable_SetValue_Direct_Any(obj, id, index, value)
+                          : Variable_SetValue_Direct(obj, id, index, value);
+        });
+    }
+
+    static InstanceState StateOf(CInstance* inst)
+    {
+        return {inst->i_x,
+                inst->i_y,
+                inst->i_hspeed,
+                inst->i_vspeed,
+                inst->i_speed,
+                inst->i_direction,
+                inst->i_xprevious,
+                (inst->i_flags & INSTF_BBOX_DIRTY) != 0,
+                CollisionInDirtyList(inst),
+                Read(inst, kVar, NO_INDEX, true),
+                Read(inst, kOther, NO_INDEX, true)};
+    }
+
+    static RValue Str(const char* text)
+    {
+        RValue v = MakeUndefined();
+        VXCreateString(&v, text);
+        return v;
+    }
+
+    static void Put(VXObjectBase* obj, int id, RValue v)
+    {
+        ASSERT_TRUE(Variable_SetValue_Direct_Any(obj, id, NO_INDEX, &v));
+        FREE_RValue(&v);
+    }
+
+    static RValue Marked(double d)
+    {
+        RValue v = MakeReal(d);
+        v.kind |= kHighMark;
+        return v;
+    }
+
+    static RValue Int(int32_t i) { return MakeInt32(i); }
+};
+
+// Each case makes its object the same way twice; the read is by id and index.
+struct ReadCase {
+    const char* what;
+    std::function<VXObjectBase*()> make;
+    std::function<int()> id;
+    int index;
+};
+
+TEST_F(VariableFastPath, ReadsAgreeWithTheGeneralForm)
+{
+    auto row = [](const char* name) { return [name] { return Variable_BuiltIn_Find(name); }; };
+    auto var = [] { return kVar; };
+    auto inst = [this](double x) {
+        return [this, x]() -> VXObjectBase* {
+            CInstance* i = Spawn(0);
+            i->SetPosition(float(x), 2);
+            i->SetHspeed(3);
+            return i;
+        };
+    };
+    auto holding = [this](std::function<RValue()> value) {
+        return [this, value]() -> VXObjectBase* {
+            CInstance* i = Spawn(0);
+            Put(i, kVar, value());
+            return i;
+        };
+    };
+    const ReadCase cases[] = {
+        {"built-in read in place", inst(7.5), row("x"), NO_INDEX},
+        {"built-in read in place, index given", inst(7.5), row("y"), 0},
+        {"built-in kept by the setter", inst(1), row("direction"), NO_INDEX},
+        {"built-in with its own getter", inst(1), row("object_index"), NO_INDEX},
+        {"read-only built-in", inst(1), row("id"), NO_INDEX},
+        {"global row on an instance", inst(1), row("score"), NO_INDEX},
+        {"own real", holding([] { return MakeReal(-2.25); }), var, NO_INDEX},
+        {"own real with a mark above its kind", holding([] { return Marked(9); }), var, NO_INDEX},
+        {"own int32", holding([] { return Int(12); }), var, NO_INDEX},
+        {"own bool", holding([] { return MakeBool(true); }), var, NO_INDEX},
+        {"own undefined", holding([] { return MakeUndefined(); }), var, NO_INDEX},
+        {"own string", holding([] { return Str("text"); }), var, NO_INDEX},
+        {"own real, index given", holding([] { return MakeReal(4); }), var, 0},
+        {"own variable never set", inst(0), var, NO_INDEX},
+        {"own variable sharing a cache entry",
+         [this]() -> VXObjectBase* {
+             CInstance* i = Spawn(0);
+             Put(i, kVar, MakeReal(1));
+             Put(i, kVar + INSTANCE_VAR_CACHE, MakeReal(2));
+             return i;
+         },
+         [] { return kVar + INSTANCE_VAR_CACHE; }, NO_INDEX},
+        {"array, index given",
+         [this]() -> VXObjectBase* {
+             CInstance* i = Spawn(0);
+             RValue v = MakeReal(5);
+             Variable_SetValue_Direct_Any(i, kVar, 1, &v);
+             return i;
+         },
+         var, 1},
+        {"array, no index",
+         [this]() -> VXObjectBase* {
+             CInstance* i = Spawn(0);
+             RValue v = MakeReal(5);
+             Variable_SetValue_Direct_Any(i, kVar, 1, &v);
+             return i;
+         },
+         var, NO_INDEX},
+        {"struct's real",
+         [this]() -> VXObjectBase* {
+             VXObjectBase* s = NewStruct();
+             Put(s, kVar, MakeReal(6));
+             return s;
+         },
+         var, NO_INDEX},
+        {"struct and a built-in id", [this]() -> VXObjectBase* { return NewStruct(); }, row("x"), NO_INDEX},
+        {"no object", []() -> VXObjectBase* { return nullptr; }, var, NO_INDEX},
+    };
+    for (const ReadCase& c : cases) {
+        VXObjectBase* obj = c.make();
+        const Outcome general = Read(obj, c.id(), c.index, true);
+        const Outcome cold = Read(obj, c.id(), c.index, false);
+        // The general read filled the cache (as the cold inline read did): now the inline hit.
+        const Outcome warm = Read(obj, c.id(), c.index, false);
+        EXPECT_TRUE(cold == general) << c.what << ": " << Describe(cold) << " vs " << Describe(general);
+        EXPECT_TRUE(warm == general) << c.what << ": " << Describe(warm) << " vs " << Describe(general);
+    }
+}
+
+// A write of one value to one id and index, on twins made the same way.
+struct WriteCase {
+    const char* what;
+    int object;  // of the instance, or -1 for a struct
+    std::function<void(VXObjectBase*)> before;
+    std::function<int()> id;
+    int index;
+    std::function<RValue()> value;
+};
+
+TEST_F(VariableFastPath, WritesAgreeWithTheGeneralForm)
+{
+    auto row = [](const char* name) { return [name] { return Variable_BuiltIn_Find(name); }; };
+    auto var = [] { return kVar; };
+    auto real = [](double d) { return [d] { return MakeReal(d); }; };
+    auto nothing = [](VXObjectBase*) {};
+    // The instance has read and written the variable: its cache holds the cell.
+    auto cached = [](std::function<RValue()> value) {
+        return [value](VXObjectBase* obj) {
+            Put(obj, kVar, value());
+            Put(obj, kOther, MakeReal(1));
+            RValue r = MakeUnset();
+            Variable_GetValue_Direct(obj, kVar, NO_INDEX, &r, false, false);
+            FREE_RValue(&r);
+        };
+    };
+    auto moved = [](VXObjectBase* obj) {
+        CInstance* i = static_cast<CInstance*>(obj);
+        i->SetPosition(10, 20);
+        i->i_flags &= ~INSTF_BBOX_DIRTY;
+        UpdateTree();
+    };
+    const WriteCase cases[] = {
+        {"x, moving", 0, moved, row("x"), NO_INDEX, real(3.5)},
+        {"y, moving an instance in collisions", 5, moved, row("y"), NO_INDEX, real(-4)},
+        {"x, to where it is", 5, moved, row("x"), NO_INDEX, real(10)},
+        {"x, not a number", 5, moved, row("x"), NO_INDEX, real(std::nan(""))},
+        {"x, an int32", 0, moved, row("x"), NO_INDEX, [] { return Int(8); }},
+        {"x, a marked real", 0, moved, row("x"), NO_INDEX, [] { return Marked(2); }},
+        {"x, a string", 0, moved, row("x"), NO_INDEX, [] { return Str("5"); }},
+        {"xprevious, stored as it comes", 0, nothing, row("xprevious"), NO_INDEX, real(1.25)},
+        {"hspeed, speed and direction follow", 0, nothing, row("hspeed"), NO_INDEX, real(-3)},
+        {"vspeed, speed and direction follow", 0, nothing, row("vspeed"), NO_INDEX, real(4)},
+        {"read-only built-in", 0, nothing, row("object_index"), NO_INDEX, real(1)},
+        {"own real over a real", 0, cached(real(1)), var, NO_INDEX, real(2)},
+        {"own real over a string", 0, cached([] { return Str("old"); }), var, NO_INDEX, real(2)},
+        {"own real over an int32", 0, cached([] { return Int(3); }), var, NO_INDEX, real(2)},
+        {"own bool over a real", 0, cached(real(1)), var, NO_INDEX, [] { return MakeBool(false); }},
+        {"own string over a real", 0, cached(real(1)), var, NO_INDEX, [] { return Str("new"); }},
+        {"own real, never set", 0, nothing, var, NO_INDEX, real(9)},
+        {"own real, index given", 0, cached(real(1)), var, 2, real(9)},
+        {"struct's real", -1, cached(real(1)), var, NO_INDEX, real(5)},
+        {"struct and a built-in id", -1, nothing, row("x"), NO_INDEX, real(5)},
+    };
+    for (const WriteCase& c : cases) {
+        VXObjectBase* twin[2];
+        std::string error[2];
+        bool ok[2] = {false, false};
+        // Both twins are made before either is written: making one may touch the other's state
+        // (the tree update of the move case brings every box up to date).
+        for (VXObjectBase*& t : twin) {
+            t = c.object < 0 ? static_cast<VXObjectBase*>(NewStruct()) : Spawn(c.object);
+            c.before(t);
+        }
+        for (int general = 0; general < 2; ++general) {
+            RValue v = c.value();
+            error[general] = Write(twin[general], c.id(), c.index, &v, general == 1, &ok[general]);
+            FREE_RValue(&v);
+        }
+        EXPECT_EQ(ok[0], ok[1]) << c.what;
+        EXPECT_EQ(error[0], error[1]) << c.what;
+        if (c.object < 0) {
+            EXPECT_TRUE(Read(twin[0], c.id(), NO_INDEX, true) == Read(twin[1], c.id(), NO_INDEX, true)) << c.what;
+            EXPECT_TRUE(Read(twin[0], c.id(), c.index, true) == Read(twin[1], c.id(), c.index, true)) << c.what;
+            continue;
+        }
+        CInstance* fast = static_cast<CInstance*>(twin[0]);
+        CInstance* general = static_cast<CInstance*>(twin[1]);
+        const InstanceState a = StateOf(fast), b = StateOf(general);
+        EXPECT_TRUE(a == b) << c.what << ": var " << Describe(a.var) << " vs " << Describe(b.var) << ", x " << a.x
+                            << " vs " << b.x << ", dirty " << a.boxDirty << a.inDirtyList << " vs " << b.boxDirty
+                            << b.inDirtyList;
+        EXPECT_TRUE(Read(fast, c.id(), c.index, true) == Read(general, c.id(), c.index, true)) << c.what;
+    }
+}
+
+// The inline forms must still see a cell the instance gave back: after a removal the id reads as
+// missing and a write makes a new cell, whatever the cache held.
+TEST_F(VariableFastPath, CellsGivenBackAreNotReachedThroughTheCache)
+{
+    CInstance* inst = Spawn(0);
+    const int id = Code_Variable_FindAlloc_Slot_From_Name(inst, "fast_path_var");
+    SetReal(inst, id, 1);
+    ASSERT_EQ(GetReal(inst, id), 1);
+    RValue target = MakeUndefined();
+    target.pObj = inst;
+    target.kind = VALUE_OBJECT;
+    VXKVL_variable_struct_remove(inst, inst, &target, "fast_path_var");
+    // Another instance takes the freed cell.
+    CInstance* other = Spawn(0);
+    SetReal(other, id, 50);
+    EXPECT_TRUE(std::isnan(GetReal(inst, id)));
+    SetReal(inst, id, 2);
+    EXPECT_EQ(GetReal(other, id), 50);
+    EXPECT_EQ(GetReal(inst, id), 2);
+}
+
+}  // namespace
