@@ -29,8 +29,7 @@ TEST(LayerIdKey, ConsecutiveIdsGetConsecutiveHomes)
     m.Reserve(40000);
     // Within an aligned run of 8 the homes follow the ids; the runs themselves are spread out.
     for (int32_t base : {0, 100000, 100008, 7 * 8, -64}) {
-        for (int32_t k = 1; k < 8; ++k)
-            EXPECT_EQ(Home(m, base + k), (Home(m, base) + k) & m.m_indexMask) << base + k;
+        for (int32_t k = 1; k < 8; ++k) EXPECT_EQ(Home(m, base + k), (Home(m, base) + k) & m.m_indexMask) << base + k;
     }
     EXPECT_NE(Home(m, 100008), (Home(m, 100000) + 8) & m.m_indexMask);
 }
@@ -44,14 +43,10 @@ TEST(LayerIdKey, EveryShapeOfKeySetIsFoundWithShortProbes)
         int count;
     };
     const Case cases[] = {
-        {"a room's placed instances", 100001, 1, 30000},
-        {"element ids from zero", 0, 1, 30000},
-        {"a stride of the run length", 5, 8, 20000},
-        {"a stride of two runs", 5, 16, 20000},
-        {"a stride of the table size", 3, 65536, 2000},
-        {"a power-of-two stride", 0, 4096, 5000},
-        {"a large power-of-two stride", 7, 1 << 20, 1000},
-        {"negative ids", -30000, 3, 10000},
+        {"a room's placed instances", 100001, 1, 30000},      {"element ids from zero", 0, 1, 30000},
+        {"a stride of the run length", 5, 8, 20000},          {"a stride of two runs", 5, 16, 20000},
+        {"a stride of the table size", 3, 65536, 2000},       {"a power-of-two stride", 0, 4096, 5000},
+        {"a large power-of-two stride", 7, 1 << 20, 1000},    {"negative ids", -30000, 3, 10000},
         {"the ends of the range", INT32_MAX - 4000, 1, 4000},
     };
     for (const Case& c : cases) {
