@@ -43,7 +43,9 @@ public:
             m_free = c->next;
         } else {
             if (m_carved == kNodesPerBlock) {
-                auto* b = static_cast<Block*>(VXAlloc(sizeof(Block)));
+                // Not zeroed: every cell is written before it is handed out or linked.
+                auto* b = static_cast<Block*>(MemoryManager::Alloc(sizeof(Block), __FILE__, __LINE__, false));
+                if (!b) throw std::bad_alloc();
                 b->next = m_blocks;
                 m_blocks = b;
                 m_carved = 0;
