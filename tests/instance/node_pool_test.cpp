@@ -1,4 +1,4 @@
-// labels: instance
+// labels: instance instances
 // The node pool behind the instance lists and the id table: nodes stay distinct and usable across
 // blocks, a freed node is taken again first, and the lists built on it keep their order through
 // removals and reuse.

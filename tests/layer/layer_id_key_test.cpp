@@ -1,4 +1,4 @@
-// labels: layers
+// labels: layers layer
 // The key of the element tables: runs of consecutive ids land in consecutive entries, a dense
 // range never collides, and every shape of key set (runs, strides, negative and extreme ids,
 // churn) is still found exactly, with probes that stay short.
