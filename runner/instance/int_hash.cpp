@@ -3,6 +3,18 @@
 #include <cstring>
 
 #include "runner/core/memory.h"
+#include "runner/instance/node_pool.h"
+
+namespace {
+
+// The nodes of every table; never destroyed, as tables may be cleared during static destruction.
+CNodePool<Hash::Node>& Nodes()
+{
+    static auto* pool = new CNodePool<Hash::Node>;
+    return *pool;
+}
+
+}  // namespace
 
 Hash::Hash(int buckets, bool grows) : m_mask(buckets - 1), m_grows(grows)
 {
@@ -51,7 +63,7 @@ void Hash::Insert(int32_t key, void* value)
 {
     // Past two nodes a bucket on average, every lookup walks a chain that grows with the table.
     if (m_grows && m_count >= 2 * (m_mask + 1)) Rebucket(2 * (m_mask + 1));
-    Node* n = static_cast<Node*>(VXAlloc(sizeof(Node)));
+    Node* n = Nodes().Take();
     Bucket& b = m_buckets[static_cast<uint32_t>(key) & static_cast<uint32_t>(m_mask)];
     n->key = key;
     n->value = value;
@@ -74,7 +86,7 @@ void Hash::Unlink(Bucket& b, Node* n)
 {
     (n->prev ? n->prev->next : b.head) = n->next;
     (n->next ? n->next->prev : b.tail) = n->prev;
-    VXFree(n);
+    Nodes().Give(n);
     --m_count;
 }
 
@@ -106,7 +118,7 @@ void Hash::Clear()
         Node* n = m_buckets[i].head;
         while (n) {
             Node* next = n->next;
-            VXFree(n);
+            Nodes().Give(n);
             n = next;
         }
         m_buckets[i].head = m_buckets[i].tail = nullptr;

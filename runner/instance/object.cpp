@@ -10,10 +10,23 @@
 #include "runner/core/memory.h"
 #include "runner/instance/event.h"
 #include "runner/instance/instance.h"
+#include "runner/instance/node_pool.h"
+
+namespace {
+
+// Every object's lists share one pool; never destroyed, as the lists of objects that outlive
+// static destruction may still give their nodes back.
+CNodePool<SInstanceNode>& InstanceNodes()
+{
+    static auto* pool = new CNodePool<SInstanceNode>;
+    return *pool;
+}
+
+}  // namespace
 
 void SInstanceLinkedList::Append(CInstance* inst)
 {
-    SInstanceNode* n = static_cast<SInstanceNode*>(VXAlloc(sizeof(SInstanceNode)));
+    SInstanceNode* n = InstanceNodes().Take();
     n->inst = inst;
     n->next = nullptr;
     n->prev = tail;
@@ -29,7 +42,7 @@ bool SInstanceLinkedList::Remove(CInstance* inst)
         if (n->inst != inst) continue;
         (n->prev ? n->prev->next : head) = n->next;
         (n->next ? n->next->prev : tail) = n->prev;
-        VXFree(n);
+        InstanceNodes().Give(n);
         --count;
         ++g_ObjectListVersion;
         return true;
@@ -41,7 +54,7 @@ void SInstanceLinkedList::Clear()
 {
     for (SInstanceNode* n = head; n;) {
         SInstanceNode* next = n->next;
-        VXFree(n);
+        InstanceNodes().Give(n);
         n = next;
     }
     head = tail = nullptr;

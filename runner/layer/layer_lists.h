@@ -49,11 +49,11 @@ inline void Layer_Unlink(SRoomLayers* room, CLayer* layer)
     --room->m_layerCount;
 }
 
-// A map entry replaced by the new value.
+// A map entry replaced by the new value: the insertion replaces an entry the key has, so a new
+// key (every element placed at room start) costs one probe, not a failed deletion and a probe.
 template <class Map, class V>
 void Layer_MapPut(Map& map, int32_t key, V value)
 {
-    map.Delete(key);
     map.Insert(key, value);
 }
 

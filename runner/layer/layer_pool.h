@@ -1,7 +1,9 @@
 #pragma once
 // A pool of one kind of layer record. Records are made in batches, each batch twice the last;
-// the most recently given back record is handed out first. Records are never freed while the
-// pool lives.
+// the most recently given back record is handed out first, then the newest batch's records from
+// its last to its first. Records are never freed while the pool lives. A batch's records are
+// handed out straight from the batch, not listed one by one when it is made: a room placing
+// thousands of instances takes its elements without a free list as long as the room.
 #include <vector>
 
 template <class T>
@@ -21,14 +23,17 @@ public:
 
     T* GetFromPool()
     {
-        if (m_free.empty()) {
+        if (!m_free.empty()) {
+            T* r = m_free.back();
+            m_free.pop_back();
+            return r;
+        }
+        if (m_uncarved == 0) {
             if (m_initialBatch == 0) m_initialBatch = m_batch;
             MakeBatch(m_batch);
             m_batch *= 2;
         }
-        T* r = m_free.back();
-        m_free.pop_back();
-        return r;
+        return &m_batches.back().records[--m_uncarved];
     }
 
     // The record goes back in its new state.
@@ -51,10 +56,11 @@ public:
         for (Batch& b : m_batches) delete[] b.records;
         m_batches.clear();
         m_free.clear();
+        m_uncarved = 0;
         if (m_initialBatch) m_batch = m_initialBatch;
     }
 
-    int FreeCount() const { return int(m_free.size()); }
+    int FreeCount() const { return int(m_free.size()) + m_uncarved; }
     int NextBatch() const { return m_batch; }
     bool Empty() const { return m_batches.empty(); }
 
@@ -65,13 +71,25 @@ private:
     };
     void MakeBatch(int n)
     {
+        // What the last batch has not handed out stays free, behind every record given back.
+        if (m_uncarved > 0) {
+            std::vector<T*> rest;
+            for (int i = 0; i < m_uncarved; ++i) rest.push_back(&m_batches.back().records[i]);
+            m_free.insert(m_free.begin(), rest.begin(), rest.end());
+        }
         Batch b{new T[size_t(n)], n};
         m_batches.push_back(b);
-        // The last record made is the first handed out.
+        m_uncarved = 0;
+        if (m_free.empty()) {
+            m_uncarved = n;
+            return;
+        }
+        // A batch made while records are free (a fill of a used pool) goes out before them.
         for (int i = 0; i < n; ++i) m_free.push_back(&b.records[i]);
     }
 
-    std::vector<T*> m_free;
+    std::vector<T*> m_free;  // given back, the most recent last
+    int m_uncarved = 0;  // records of the newest batch not yet handed out, from its start
     std::vector<Batch> m_batches;
     int m_batch;
     int m_initialBatch = 0;

@@ -47,6 +47,11 @@ TEST(E2EGames, ARoomOfManyInstancesStartsInOrder)
         "game start 150, in list order 1",
         "listed 301, in depth order 1, found 301",
         "objects 1 89 91 59 61, the parent's with its child 150",
+        "object lists in placement order 1, elements found 301",
+        // A third of the low ones destroyed, twenty each of child and quiet made.
+        "destroyed 30 gone 30, made 40 found 40, listed 311",
+        "objects 1 59 91 79 81, the parent's with its child 170",
+        "object lists in placement order 1, elements found 311",
     };
     EXPECT_EQ(TraceLines(r.out), expected) << r.out;
 }

@@ -2,11 +2,16 @@
 // at the room in its first step. Create events ran in the order of placement; the room-start and
 // game-start events ran for the instances whose object answers them (one through its parent) in
 // the room's list order; the list is in depth order with the earlier placed first among equals;
-// every id finds its instance; each object lists its own instances and the parent its child's.
+// every id finds its instance; each object lists its own instances and the parent its child's, in
+// placement order; every instance's layer element is found by its instance id and by its element
+// id. In its second step the judge has destroyed some and made others, and looks again: the gone
+// ones are found nowhere, the new ones everywhere, after the placed ones.
+#include <algorithm>
 #include <vector>
 
 #include "runner/instance/instance.h"
 #include "runner/instance/object.h"
+#include "runner/layer/layer.h"
 #include "runner/run/room.h"
 #include "tests/run/game/game_trace.h"
 
@@ -15,6 +20,7 @@ using test_game::Trace;
 namespace {
 
 enum { kJudge = 0, kLow = 1, kHigh = 2, kChild = 3, kQuiet = 4 };
+enum { kInstanceDestroy = 2, kInstanceCreateDepth = 3 };
 
 std::vector<int> g_created, g_roomStart, g_gameStart;
 
@@ -34,6 +40,52 @@ bool Ascending(const std::vector<int>& ids)
     return true;
 }
 
+// Whether the list holds exactly these instances in this order, walked both ways.
+bool ListIs(const SInstanceLinkedList& list, const std::vector<CInstance*>& want)
+{
+    std::vector<CInstance*> fwd, back;
+    for (SInstanceNode* n = list.head; n; n = n->next) fwd.push_back(n->inst);
+    for (SInstanceNode* n = list.tail; n; n = n->prev) back.insert(back.begin(), n->inst);
+    return fwd == want && back == want && list.count == int(want.size());
+}
+
+// Each object's own list and the parent's list with its child's, against the room's instances in
+// creation order (ids ascend with it here).
+int ObjectListsInOrder()
+{
+    std::vector<CInstance*> all;
+    for (CInstance* i = Run_Room->m_Active.head; i; i = i->i_activenext) all.push_back(i);
+    std::sort(all.begin(), all.end(), [](CInstance* a, CInstance* b) { return a->i_id < b->i_id; });
+    for (int o = kJudge; o <= kQuiet; ++o) {
+        std::vector<CInstance*> own, family;
+        for (CInstance* i : all) {
+            if (i->i_objindex == o) own.push_back(i);
+            if (i->i_objindex == o || (o == kHigh && i->i_objindex == kChild)) family.push_back(i);
+        }
+        if (!ListIs(Object_Lookup(o)->m_Instances, own) || !ListIs(Object_Lookup(o)->m_InstancesRecursive, family))
+            return 0;
+    }
+    return 1;
+}
+
+// Instances whose layer element both lookups find, on the instance's own layer.
+int ElementsFound()
+{
+    int found = 0;
+    for (CInstance* i = Run_Room->m_Active.head; i; i = i->i_activenext) {
+        CLayerInstanceElement** byInstance = Run_Room->m_InstanceElementLookup.Find(i->i_id);
+        if (!byInstance || (*byInstance)->m_pInstance != i || !(*byInstance)->m_layer ||
+            (*byInstance)->m_layer->m_id != i->i_layerid)
+            continue;
+        CLayerElementBase** byElement = Run_Room->m_ElementLookup.Find((*byInstance)->m_id);
+        if (byElement && *byElement == *byInstance) ++found;
+    }
+    return found;
+}
+
+std::vector<int> g_destroyed, g_made;
+int g_judged = 0;
+
 }  // namespace
 
 void kvl_Object_obj_low_Create_0(CInstance* self, CInstance*) { g_created.push_back(self->i_id); }
@@ -43,6 +95,9 @@ void kvl_Object_obj_high_Other_2(CInstance* self, CInstance*) { g_gameStart.push
 
 void kvl_Object_obj_judge_Step_0(CInstance* self, CInstance*)
 {
+    static bool s_judged = false;
+    if (s_judged) return;
+    s_judged = true;
     Trace(self, "created %zu, in placement order %d", g_created.size(), Ascending(g_created) ? 1 : 0);
     const std::vector<int> high = HighInListOrder();
     Trace(self, "room start %zu, in list order %d", g_roomStart.size(), g_roomStart == high ? 1 : 0);
@@ -62,5 +117,32 @@ void kvl_Object_obj_judge_Step_0(CInstance* self, CInstance*)
           Object_Lookup(kLow)->m_Instances.count, Object_Lookup(kHigh)->m_Instances.count,
           Object_Lookup(kChild)->m_Instances.count, Object_Lookup(kQuiet)->m_Instances.count,
           Object_Lookup(kHigh)->m_InstancesRecursive.count);
+    Trace(self, "object lists in placement order %d, elements found %d", ObjectListsInOrder(), ElementsFound());
+
+    // Every third low instance goes; quiet and child ones are made in their place.
+    int n = 0;
+    for (CInstance* i = Run_Room->m_Active.head; i; i = i->i_activenext)
+        if (i->i_objindex == kLow && n++ % 3 == 0) g_destroyed.push_back(i->i_id);
+    for (int id : g_destroyed) test_game::Do(self, kInstanceDestroy, {id});
+    for (int k = 0; k < 40; ++k)
+        g_made.push_back(int(test_game::Num(self, kInstanceCreateDepth, {k * 5, 60, k % 3, k % 2 ? kQuiet : kChild})));
+}
+
+void kvl_Object_obj_judge_Step_1(CInstance* self, CInstance*)
+{
+    if (g_judged++ != 1) return;
+    int gone = 0, made = 0, listed = 0;
+    for (int id : g_destroyed)
+        if (!CInstance::Find(id) && !Run_Room->m_InstanceElementLookup.Find(id)) ++gone;
+    for (int id : g_made)
+        if (CInstance* i = CInstance::Find(id); i && i->i_id == id && id > 100300) ++made;
+    for (CInstance* i = Run_Room->m_Active.head; i; i = i->i_activenext) ++listed;
+    Trace(self, "destroyed %zu gone %d, made %zu found %d, listed %d", g_destroyed.size(), gone, g_made.size(), made,
+          listed);
+    Trace(self, "objects %d %d %d %d %d, the parent's with its child %d", Object_Lookup(kJudge)->m_Instances.count,
+          Object_Lookup(kLow)->m_Instances.count, Object_Lookup(kHigh)->m_Instances.count,
+          Object_Lookup(kChild)->m_Instances.count, Object_Lookup(kQuiet)->m_Instances.count,
+          Object_Lookup(kHigh)->m_InstancesRecursive.count);
+    Trace(self, "object lists in placement order %d, elements found %d", ObjectListsInOrder(), ElementsFound());
     test_game::GameEnd(self);
 }
