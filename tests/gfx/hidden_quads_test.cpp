@@ -169,20 +169,34 @@ TEST_F(HiddenQuads, LeavingHiddenQuadsOutLeavesEveryPixelAsDrawingThemDoes)
     EXPECT_EQ(g_GL.GetError(), GLenum(GL_NO_ERROR));
 }
 
-// Quads a transform with perspective draws are never left out: their rectangles do not stay
-// rectangles.
-TEST_F(HiddenQuads, NothingIsLeftOutUnderPerspective)
+// A later quad over the whole target hides an earlier one only when it surely stays a rectangle
+// on the target: not under perspective, not with far-off, infinite or undefined corners, not
+// clipped away by depth.
+TEST_F(HiddenQuads, OnlyQuadsThatStayRectanglesHideOthers)
 {
-    SVertexTex v[12];
-    for (int q = 0; q < 2; ++q) {
-        const float c[6][2] = {{-1, -1}, {1, -1}, {1, 1}, {1, 1}, {-1, 1}, {-1, -1}};
-        for (int k = 0; k < 6; ++k) v[q * 6 + k] = SVertexTex{c[k][0], c[k][1], 0, 0xFFFFFFFFu, 0, 0};
+    const float inf = INFINITY, nan = NAN;
+    struct Case {
+        const char* what;
+        float far, z;  // the later quad's right edge and depth
+        bool perspective;
+        int want;
+    };
+    const Case cases[] = {
+        {"a plain cover", 1, 0, false, 6},       {"under perspective", 1, 0, true, 12},
+        {"an infinite edge", inf, 0, false, 12}, {"an undefined edge", nan, 0, false, 12},
+        {"a far-off edge", 1e9f, 0, false, 12},  {"beyond the far plane", 1, 2, false, 12},
+    };
+    for (const Case& c : cases) {
+        SVertexTex v[12];
+        const float corner[6][2] = {{-1, -1}, {1, -1}, {1, 1}, {1, 1}, {-1, 1}, {-1, -1}};
+        for (int k = 0; k < 6; ++k) {
+            v[k] = SVertexTex{corner[k][0] * 0.5f, corner[k][1] * 0.5f, 0, 0xFFFFFFFFu, 0, 0};
+            v[6 + k] = SVertexTex{corner[k][0] > 0 ? c.far : -1, corner[k][1], c.z, 0xFFFFFFFFu, 0, 0};
+        }
+        float m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+        if (c.perspective) m[11] = 1, m[15] = 0;
+        EXPECT_EQ(QuadCull_Remove(v, 12, m, kSize, kSize, nullptr), c.want) << c.what;
     }
-    float m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    EXPECT_EQ(QuadCull_Remove(v, 12, m, kSize, kSize, nullptr), 6) << "the first, under the same second, goes";
-    m[11] = 1;
-    m[15] = 0;
-    EXPECT_EQ(QuadCull_Remove(v, 12, m, kSize, kSize, nullptr), 12);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@ namespace {
 constexpr float kSlack = 1.0f / 32.0f;
 // Larger viewports are left alone rather than given a coverage map of many megabytes.
 constexpr int kMaxSide = 8192;
+constexpr float kFarOff = 1e6f;
 
 struct Span {
     int first, last;  // inclusive; empty when first > last
@@ -113,6 +114,8 @@ bool Place(const SVertexTex* q, const float* m, float halfW, float halfH, Placed
         y[i] = (v.x * m[1] + v.y * m[5] + v.z * m[9] + m[13] + 1.0f) * halfH;
         float z = v.x * m[2] + v.y * m[6] + v.z * m[10] + m[14];
         inDepth = inDepth && std::fabs(z) <= 0.999f;
+        // Far-off or infinite corners are left to the clipper, which need not keep them square.
+        if (!(std::fabs(x[i]) < kFarOff && std::fabs(y[i]) < kFarOff)) return false;
     }
     bool across = x[0] == x[3] && x[1] == x[2] && y[0] == y[1] && y[2] == y[3];
     bool down = x[0] == x[1] && x[2] == x[3] && y[0] == y[3] && y[1] == y[2];
