@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -50,10 +51,20 @@ Span Reach(float lo, float hi, int size)
 // One bit per pixel of the viewport: set where a later quad surely writes.
 class Coverage {
 public:
+    // Clears only the rows the last list marked: a frame may flush many short lists.
     void Reset(int width, int height)
     {
-        m_stride = (width + 63) >> 6;
-        m_bits.assign(size_t(m_stride) * size_t(height), 0);
+        int stride = (width + 63) >> 6;
+        if (stride != m_stride || height != m_height) {
+            m_stride = stride;
+            m_height = height;
+            m_bits.assign(size_t(m_stride) * size_t(height), 0);
+        } else if (m_firstMarked <= m_lastMarked) {
+            std::fill(m_bits.begin() + std::ptrdiff_t(m_firstMarked) * m_stride,
+                      m_bits.begin() + std::ptrdiff_t(m_lastMarked + 1) * m_stride, 0);
+        }
+        m_firstMarked = height;
+        m_lastMarked = -1;
     }
 
     bool Covered(Span cols, Span rows) const
@@ -70,7 +81,9 @@ public:
 
     void Mark(Span cols, Span rows)
     {
-        if (cols.first > cols.last) return;
+        if (cols.first > cols.last || rows.first > rows.last) return;
+        m_firstMarked = std::min(m_firstMarked, rows.first);
+        m_lastMarked = std::max(m_lastMarked, rows.last);
         for (int r = rows.first; r <= rows.last; ++r) {
             uint64_t* row = &m_bits[size_t(r) * size_t(m_stride)];
             for (int w = cols.first >> 6; w <= cols.last >> 6; ++w) row[w] |= Mask(cols, w);
@@ -86,7 +99,8 @@ private:
         return mask;
     }
 
-    int m_stride = 0;
+    int m_stride = 0, m_height = 0;
+    int m_firstMarked = 0, m_lastMarked = -1;
     std::vector<uint64_t> m_bits;
 };
 
