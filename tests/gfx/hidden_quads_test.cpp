@@ -20,7 +20,8 @@
 
 namespace {
 
-constexpr int kSize = 64;
+// Wide enough that a row of the coverage map spans several words.
+constexpr int kSize = 160;
 
 enum TexKind { kOpaque, kBordered, kMixed };
 
@@ -122,23 +123,25 @@ protected:
 TEST_F(HiddenQuads, LeavingHiddenQuadsOutLeavesEveryPixelAsDrawingThemDoes)
 {
     const Scene scenes[] = {
-        {"opaque, crowded, sub-pixel and off the target", kOpaque, 300, 6, 20, false, false, 0, 1, false, false,
+        {"opaque, crowded, sub-pixel and off the target", kOpaque, 900, 6, 20, false, false, 0, 1, false, false,
          eRS_None, 0, true},
-        {"bordered, scaled, flipped", kBordered, 300, 4, 30, true, false, 0, 1, false, false, eRS_None, 0, true},
-        {"bordered, part of the texture", kBordered, 300, 6, 24, true, false, 0.125f, 0.625f, false, false, eRS_None, 0,
+        {"opaque, wide quads over several words of a row", kOpaque, 60, 40, 150, true, false, 0, 1, false, false,
+         eRS_None, 0, true},
+        {"bordered, scaled, flipped", kBordered, 900, 4, 30, true, false, 0, 1, false, false, eRS_None, 0, true},
+        {"bordered, part of the texture", kBordered, 900, 6, 24, true, false, 0.125f, 0.625f, false, false, eRS_None, 0,
          true},
-        {"bordered, turned quads among them", kBordered, 300, 6, 24, true, true, 0, 1, false, false, eRS_None, 0, true},
-        {"bordered, repeating past the edge", kBordered, 300, 8, 30, true, false, -0.5f, 1.5f, false, true, eRS_None, 0,
+        {"bordered, turned quads among them", kBordered, 900, 6, 24, true, true, 0, 1, false, false, eRS_None, 0, true},
+        {"bordered, repeating past the edge", kBordered, 900, 8, 30, true, false, -0.5f, 1.5f, false, true, eRS_None, 0,
          false},
-        {"bordered, clamped past the edge", kBordered, 300, 8, 30, true, false, -0.5f, 1.5f, false, false, eRS_None, 0,
+        {"bordered, clamped past the edge", kBordered, 900, 8, 30, true, false, -0.5f, 1.5f, false, false, eRS_None, 0,
          true},
-        {"translucent texels, blending off", kMixed, 300, 6, 20, false, false, 0, 1, false, false, eRS_AlphaBlendEnable,
+        {"translucent texels, blending off", kMixed, 900, 6, 20, false, false, 0, 1, false, false, eRS_AlphaBlendEnable,
          0, true},
-        {"translucent texels, blended", kMixed, 300, 6, 20, false, false, 0, 1, false, false, eRS_None, 0, false},
-        {"bordered, filtered", kBordered, 300, 6, 20, false, false, 0, 1, true, false, eRS_None, 0, false},
-        {"opaque, depth tested", kOpaque, 300, 6, 20, false, false, 0, 1, false, false, eRS_ZEnable, 1, false},
-        {"opaque, faces culled", kOpaque, 300, 6, 20, false, false, 0, 1, false, false, eRS_CullMode, eCull_CW, false},
-        {"opaque, additive", kOpaque, 300, 6, 20, false, false, 0, 1, false, false, eRS_DestBlend, eBlend_One, false},
+        {"translucent texels, blended", kMixed, 900, 6, 20, false, false, 0, 1, false, false, eRS_None, 0, false},
+        {"bordered, filtered", kBordered, 900, 6, 20, false, false, 0, 1, true, false, eRS_None, 0, false},
+        {"opaque, depth tested", kOpaque, 900, 6, 20, false, false, 0, 1, false, false, eRS_ZEnable, 1, false},
+        {"opaque, faces culled", kOpaque, 900, 6, 20, false, false, 0, 1, false, false, eRS_CullMode, eCull_CW, false},
+        {"opaque, additive", kOpaque, 900, 6, 20, false, false, 0, 1, false, false, eRS_DestBlend, eBlend_One, false},
     };
     for (const Scene& s : scenes) {
         Texture* t = Make(s.texture);
@@ -196,6 +199,38 @@ TEST_F(HiddenQuads, OnlyQuadsThatStayRectanglesHideOthers)
         float m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
         if (c.perspective) m[11] = 1, m[15] = 0;
         EXPECT_EQ(QuadCull_Remove(v, 12, m, kSize, kSize, nullptr), c.want) << c.what;
+    }
+}
+
+// Two later quads side by side hide an earlier one across a row of many words only when they
+// leave no gap, wherever the gap falls: in the row's first word, a middle one or the last.
+TEST(HiddenQuadSpans, AGapAnywhereUnderTheLaterQuadsKeepsTheEarlierOne)
+{
+    constexpr int kW = 300, kH = 16;
+    struct Case {
+        const char* what;
+        float gapFrom, gapTo;  // the columns between the two later quads
+        int want;
+    };
+    const Case cases[] = {
+        {"no gap", 150, 150, 12},
+        {"a gap in the first word", 30, 32, 18},
+        {"a gap in a middle word", 100, 102, 18},
+        {"a gap in the last word", 270, 271, 18},
+    };
+    // A rectangle of pixels as a quad in clip space.
+    auto quad = [](SVertexTex* v, float x0, float y0, float x1, float y1) {
+        float l = x0 / (kW / 2) - 1, r = x1 / (kW / 2) - 1, b = y0 / (kH / 2) - 1, t = y1 / (kH / 2) - 1;
+        const float c[6][2] = {{l, b}, {r, b}, {r, t}, {r, t}, {l, t}, {l, b}};
+        for (int k = 0; k < 6; ++k) v[k] = SVertexTex{c[k][0], c[k][1], 0, 0xFFFFFFFFu, 0, 0};
+    };
+    const float m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    for (const Case& c : cases) {
+        SVertexTex v[18];
+        quad(v, 10, 2, 290, 12);
+        quad(v + 6, 0, 0, c.gapFrom, kH);
+        quad(v + 12, c.gapTo, 0, kW, kH);
+        EXPECT_EQ(QuadCull_Remove(v, 18, m, kW, kH, nullptr), c.want) << c.what;
     }
 }
 

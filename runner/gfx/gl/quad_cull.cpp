@@ -26,12 +26,16 @@ struct Span {
     int first, last;  // inclusive; empty when first > last
 };
 
+// v held within [lo, hi]; NaN stays NaN.
+inline float Held(float v, float lo, float hi) { return v < lo ? lo : v > hi ? hi : v; }
+
 // The columns (or rows) whose pixel centres lie inside [lo, hi] for certain, or that the range
-// may reach at all, within 0..size-1.
+// may reach at all, within 0..size-1. Undefined ends make nothing certain and everything reachable.
 Span Inside(float lo, float hi, int size)
 {
-    lo = std::fmin(std::fmax(lo, -2.0f), float(size) + 2.0f);
-    hi = std::fmin(std::fmax(hi, -2.0f), float(size) + 2.0f);
+    if (!(lo == lo && hi == hi)) return Span{1, 0};
+    lo = Held(lo, -2.0f, float(size) + 2.0f);
+    hi = Held(hi, -2.0f, float(size) + 2.0f);
     Span s{int(std::ceil(lo + kSlack - 0.5f)), int(std::floor(hi - kSlack - 0.5f))};
     if (s.first < 0) s.first = 0;
     if (s.last > size - 1) s.last = size - 1;
@@ -40,8 +44,9 @@ Span Inside(float lo, float hi, int size)
 
 Span Reach(float lo, float hi, int size)
 {
-    lo = std::fmin(std::fmax(lo, -2.0f), float(size) + 2.0f);
-    hi = std::fmin(std::fmax(hi, -2.0f), float(size) + 2.0f);
+    if (!(lo == lo && hi == hi)) return Span{0, size - 1};
+    lo = Held(lo, -2.0f, float(size) + 2.0f);
+    hi = Held(hi, -2.0f, float(size) + 2.0f);
     Span s{int(std::floor(lo - kSlack - 0.5f)), int(std::ceil(hi + kSlack - 0.5f))};
     if (s.first < 0) s.first = 0;
     if (s.last > size - 1) s.last = size - 1;
@@ -69,12 +74,15 @@ public:
 
     bool Covered(Span cols, Span rows) const
     {
-        for (int r = rows.first; r <= rows.last; ++r) {
-            const uint64_t* row = &m_bits[size_t(r) * size_t(m_stride)];
-            for (int w = cols.first >> 6; w <= cols.last >> 6; ++w) {
-                uint64_t mask = Mask(cols, w);
-                if ((row[w] & mask) != mask) return false;
-            }
+        if (cols.first > cols.last || rows.first > rows.last) return true;
+        const Words w(cols);
+        const uint64_t* row = &m_bits[size_t(rows.first) * size_t(m_stride)];
+        for (int r = rows.first; r <= rows.last; ++r, row += m_stride) {
+            if ((row[w.first] & w.firstMask) != w.firstMask) return false;
+            if (w.last == w.first) continue;
+            for (int k = w.first + 1; k < w.last; ++k)
+                if (row[k] != ~uint64_t(0)) return false;
+            if ((row[w.last] & w.lastMask) != w.lastMask) return false;
         }
         return true;
     }
@@ -84,20 +92,28 @@ public:
         if (cols.first > cols.last || rows.first > rows.last) return;
         m_firstMarked = std::min(m_firstMarked, rows.first);
         m_lastMarked = std::max(m_lastMarked, rows.last);
-        for (int r = rows.first; r <= rows.last; ++r) {
-            uint64_t* row = &m_bits[size_t(r) * size_t(m_stride)];
-            for (int w = cols.first >> 6; w <= cols.last >> 6; ++w) row[w] |= Mask(cols, w);
+        const Words w(cols);
+        uint64_t* row = &m_bits[size_t(rows.first) * size_t(m_stride)];
+        for (int r = rows.first; r <= rows.last; ++r, row += m_stride) {
+            row[w.first] |= w.firstMask;
+            if (w.last == w.first) continue;
+            for (int k = w.first + 1; k < w.last; ++k) row[k] = ~uint64_t(0);
+            row[w.last] |= w.lastMask;
         }
     }
 
 private:
-    static uint64_t Mask(Span cols, int word)
-    {
-        uint64_t mask = ~uint64_t(0);
-        if (word == cols.first >> 6) mask &= ~uint64_t(0) << (cols.first & 63);
-        if (word == cols.last >> 6) mask &= ~uint64_t(0) >> (63 - (cols.last & 63));
-        return mask;
-    }
+    // The words a span of columns touches, and its bits in the first and the last of them.
+    struct Words {
+        explicit Words(Span cols) : first(cols.first >> 6), last(cols.last >> 6)
+        {
+            firstMask = ~uint64_t(0) << (cols.first & 63);
+            lastMask = ~uint64_t(0) >> (63 - (cols.last & 63));
+            if (first == last) firstMask &= lastMask;
+        }
+        int first, last;
+        uint64_t firstMask, lastMask;
+    };
 
     int m_stride = 0, m_height = 0;
     int m_firstMarked = 0, m_lastMarked = -1;
@@ -134,10 +150,10 @@ bool Place(const SVertexTex* q, const float* m, float halfW, float halfH, Placed
     bool across = x[0] == x[3] && x[1] == x[2] && y[0] == y[1] && y[2] == y[3];
     bool down = x[0] == x[1] && x[2] == x[3] && y[0] == y[3] && y[1] == y[2];
     if (!across && !down) return false;
-    out->x0 = std::fmin(x[0], x[2]);
-    out->x1 = std::fmax(x[0], x[2]);
-    out->y0 = std::fmin(y[0], y[2]);
-    out->y1 = std::fmax(y[0], y[2]);
+    out->x0 = std::min(x[0], x[2]);
+    out->x1 = std::max(x[0], x[2]);
+    out->y0 = std::min(y[0], y[2]);
+    out->y1 = std::max(y[0], y[2]);
     out->across = across;
     out->inDepth = inDepth;
     return true;
@@ -234,10 +250,13 @@ struct Axis {
     int size;
     bool clamp;
 
+    // Pixels per texel, negative where the coordinate runs against the pixels.
+    float Scale() const { return (pb - pa) / ((b - a) * float(size)); }
+
     // The texels nearest sampling may pick, or false when they run off a repeating texture.
     bool Sampled(int* first, int* last) const
     {
-        float lo = std::fmin(a, b) * float(size), hi = std::fmax(a, b) * float(size);
+        float lo = std::min(a, b) * float(size), hi = std::max(a, b) * float(size);
         if (!(lo > -1e6f && hi < 1e6f)) return false;
         *first = int(std::floor(lo - kTexelSlack));
         *last = int(std::ceil(hi + kTexelSlack)) - 1;
@@ -251,12 +270,12 @@ struct Axis {
     // The pixels texels first..last land on, grown (grow > 0) or shrunk by the slack.
     void Pixels(int first, int last, float grow, float* lo, float* hi) const
     {
-        float scale = (pb - pa) / ((b - a) * float(size));
+        float scale = Scale();
         float p0 = pa + (float(first) - a * float(size)) * scale;
         float p1 = pa + (float(last + 1) - a * float(size)) * scale;
         float slack = kTexelSlack * std::fabs(scale) * grow;
-        *lo = std::fmin(p0, p1) - slack;
-        *hi = std::fmax(p0, p1) + slack;
+        *lo = std::min(p0, p1) - slack;
+        *hi = std::max(p0, p1) + slack;
     }
 };
 
@@ -272,6 +291,7 @@ bool CutSpans(const SVertexTex* q, const Placed& p, const Texture* t, float (&re
     Axis ax{c0.u, c2.u, p.x[0], p.x[2], t->width, t->wrapU == GL_CLAMP_TO_EDGE};
     Axis ay{c0.v, c2.v, p.y[0], p.y[2], t->height, t->wrapV == GL_CLAMP_TO_EDGE};
     int cf, cl, rf, rl;
+    if (!(std::fabs(ax.Scale()) < 1e6f && std::fabs(ay.Scale()) < 1e6f)) return false;
     if (!ax.Sampled(&cf, &cl) || !ay.Sampled(&rf, &rl)) return false;
     const TexelBoxes& b = BoxesOf(t, cf, cl, rf, rl);
     if (b.bc0 > b.bc1) {
@@ -291,8 +311,8 @@ bool CutSpans(const SVertexTex* q, const Placed& p, const Texture* t, float (&re
     // Nothing is written outside the rectangle itself.
     float lo[4] = {p.x0, p.x0, p.y0, p.y0}, hi[4] = {p.x1, p.x1, p.y1, p.y1};
     for (int i = 0; i < 4; ++i) {
-        reach[i] = std::fmin(std::fmax(reach[i], lo[i]), hi[i]);
-        cover[i] = std::fmin(std::fmax(cover[i], lo[i]), hi[i]);
+        reach[i] = Held(reach[i], lo[i], hi[i]);
+        cover[i] = Held(cover[i], lo[i], hi[i]);
     }
     return true;
 }
