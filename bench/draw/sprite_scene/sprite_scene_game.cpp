@@ -2,6 +2,7 @@
 // (N after "-sprites" on the command line, 10,000 without), each moves and bounces at the room's
 // edges and is drawn by the room as its own sprite. The spawner times 300 frames after a short
 // warm-up by the wall clock and prints one line, then ends the game.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -19,7 +20,9 @@ namespace {
 
 enum { kGameEnd = 1, kInstanceCreateDepth = 2 };
 constexpr int kObjSprite = 1;
-constexpr int kWarmup = 10, kTimed = 300;
+constexpr int kWarmup = 10;
+// SPRITE_SCENE_FRAMES=N times N frames instead (for profiling under an instruction counter).
+int g_timed = 300;
 constexpr float kRoomW = 800, kRoomH = 600, kSpriteW = 26, kSpriteH = 37;
 int g_count = 10000;
 int g_frame = 0;
@@ -56,10 +59,12 @@ void kvl_Object_obj_spawner_Create_0(CInstance* self, CInstance*)
 void kvl_Object_obj_spawner_Step_1(CInstance* self, CInstance*)
 {
     ++g_frame;
+    if (g_frame == 1 && std::getenv("SPRITE_SCENE_FRAMES"))
+        g_timed = std::max(1, std::atoi(std::getenv("SPRITE_SCENE_FRAMES")));
     if (g_frame == kWarmup) g_start = std::chrono::steady_clock::now();
-    if (g_frame < kWarmup + kTimed) return;
+    if (g_frame < kWarmup + g_timed) return;
     double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - g_start).count();
-    std::printf("N=%d frames=%d ms/frame=%.2f fps=%.1f\n", g_count, kTimed, ms / kTimed, 1000.0 * kTimed / ms);
+    std::printf("N=%d frames=%d ms/frame=%.2f fps=%.1f\n", g_count, g_timed, ms / g_timed, 1000.0 * g_timed / ms);
     std::fflush(stdout);
     RValue none[4] = {};
     Call(self, kGameEnd, 0, none);

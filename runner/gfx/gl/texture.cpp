@@ -139,7 +139,7 @@ GLuint NewBoundTexture()
 void UploadRGBA(Texture* t, int w, int h, const uint8_t* pixels, int mode)
 {
     g_GL.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
-    t->alphaKind = ClassifyAlpha(pixels, w, h);
+    NoteTextureAlpha(t, pixels, w, h);
     t->flags |= kTexFromImage;
     if (WantsMips(t, mode)) GenerateMips(t, w, h, pixels);
 }
@@ -481,6 +481,21 @@ TextureAlpha ClassifyAlpha(const uint8_t* rgba, int width, int height)
     return opaque ? kAlphaOpaque : kAlphaBinary;
 }
 
+void NoteTextureAlpha(Texture* t, const uint8_t* rgba, int width, int height)
+{
+    static uint32_t s_stamps = 0;
+    t->alphaKind = ClassifyAlpha(rgba, width, height);
+    MemoryManager::Free(t->opaqueBits);
+    t->opaqueBits = nullptr;
+    // The map covers the whole texture only: a smaller image in a larger texture has no map.
+    if (t->alphaKind != kAlphaBinary || width != t->width || height != t->height) return;
+    size_t n = size_t(width) * size_t(height);
+    t->opaqueBits = static_cast<uint64_t*>(MemoryManager::Alloc((n + 63) / 64 * 8, __FILE__, __LINE__, true));
+    for (size_t i = 0; i < n; ++i)
+        if (rgba[i * 4 + 3]) t->opaqueBits[i >> 6] |= uint64_t(1) << (i & 63);
+    t->opaqueStamp = ++s_stamps;
+}
+
 void MipHalve(const uint8_t* src, int w, int h, uint8_t* dst)
 {
     int nw = w > 1 ? w / 2 : 1, nh = h > 1 ? h / 2 : 1;
@@ -649,6 +664,7 @@ void FreeTexture(Texture* t)
     ForgetStages(t);
     if (g_UsingGL2 == 1) DeleteGL(t);
     MemoryManager::Free(t->cpuBlock);
+    MemoryManager::Free(t->opaqueBits);
     for (Texture** p = &Texture::ms_pFirst; *p; p = &(*p)->next)
         if (*p == t) {
             *p = t->next;
@@ -674,7 +690,7 @@ bool UpdateRegion(Texture* t, int x, int y, int width, int height)
     SetLastTextureDirty();
     g_GL.TexSubImage2D(GL_TEXTURE_2D, 0, x0, y0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rows);
     MemoryManager::Free(rows);
-    if (!(t->flags & kTexHasMips)) t->alphaKind = ClassifyAlpha(t->cpuPixels, t->width, t->height);
+    if (!(t->flags & kTexHasMips)) NoteTextureAlpha(t, t->cpuPixels, t->width, t->height);
     else t->alphaKind = kAlphaMixed;
     return true;
 }

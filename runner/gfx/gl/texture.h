@@ -54,6 +54,10 @@ struct Texture {
     bool applyAll = true;
     int samplerStamp = -1;
     uint8_t alphaKind = kAlphaMixed;
+    // For a binary-alpha texture, one bit per texel (row by row), set where the texel is opaque;
+    // the stamp names this build of it, so that what was learnt from an older one is not reused.
+    uint64_t* opaqueBits = nullptr;
+    uint32_t opaqueStamp = 0;
     uint8_t* cpuBlock = nullptr;  // owned; width * height * 4 + 16 bytes
     uint8_t* cpuPixels = nullptr;
     const uint8_t* source = nullptr;  // not owned: the image block in the game data
@@ -115,5 +119,8 @@ uint8_t* GetCPUSideTextureData(Texture* texture, bool* decoded, int* width = nul
 void GenerateMips(Texture* texture, int width, int height, const uint8_t* pixels);
 // The alpha kind of 8-bit RGBA pixels.
 TextureAlpha ClassifyAlpha(const uint8_t* rgba, int width, int height);
+// Sets the texture's alpha kind from the pixels of its GPU copy, with the map of opaque texels of
+// a binary-alpha one.
+void NoteTextureAlpha(Texture* texture, const uint8_t* rgba, int width, int height);
 // One box-filter step of the mip chain: `src` of w x h into `dst` of its halved size.
 void MipHalve(const uint8_t* src, int w, int h, uint8_t* dst);

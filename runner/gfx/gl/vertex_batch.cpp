@@ -11,6 +11,7 @@
 #include "runner/gfx/gl/gl_api.h"
 #include "runner/gfx/gl/render_states.h"
 #include "runner/gfx/gl/render_target.h"
+#include "runner/gfx/gl/quad_cull.h"
 #include "runner/gfx/gl/shader_manager.h"
 #include "runner/gfx/gl/texture.h"
 #include "runner/gfx/gl/transform.h"
@@ -31,7 +32,8 @@ int g_numVertexBatches = 0;
 
 namespace {
 
-constexpr int kMaxBatchVertices = 16384;
+// Large enough for a crowded frame of sprites in one list, so that hidden ones can be found.
+constexpr int kMaxBatchVertices = 1 << 18;
 
 int VertexSize(int format)
 {
@@ -393,6 +395,31 @@ void GrowStorage(size_t bytes)
     g_maxSrcVerts = g_sizeSrcVerts / g_LastVertexSize;
 }
 
+// Whether each fragment of the textured batch about to be drawn replaces its pixel outright (no
+// blending, or the lean form that leaves it off; no discard) or, in the cut form, exactly where
+// the texel is opaque; and no test could keep a later fragment from landing.
+bool FragmentsOverwrite()
+{
+    if (g_LastVertexFormat != kLayoutTexture || g_ActiveUserShaderM != -1 || g_AlphaTestEnable) return false;
+    if (!(s_lean & kLeanNoBlend) && g_States.GetAppliedRenderState(eRS_AlphaBlendEnable)) return false;
+    return !g_States.GetAppliedRenderState(eRS_ZEnable) && !g_States.GetAppliedRenderState(eRS_StencilEnable) &&
+           g_States.GetAppliedRenderState(eRS_CullMode) == eCull_None;
+}
+
+int DropHiddenQuads()
+{
+    const Texture* cut = nullptr;
+    if (s_lean & kLeanCut) {
+        // The cut form is chosen only for the texture GL holds, sampled by nearest texel.
+        cut = StageTexture(g_DefaultTextureStage);
+        if (!cut) return g_CurrentVertexCount;
+    }
+    GLint view[4] = {0, 0, 0, 0};
+    g_GL.GetIntegerv(GL_VIEWPORT, view);
+    return QuadCull_Remove(reinterpret_cast<SVertexTex*>(SrcVerts), g_CurrentVertexCount,
+                           m_CurrentMatrix[eMatrix_WorldViewProjection].m, view[2], view[3], cut);
+}
+
 }  // namespace
 
 namespace Graphics {
@@ -446,6 +473,13 @@ void Flush()
             Texture* bound = StageTexture(g_DefaultTextureStage);
             s_lean = VertexBatch_LeanForm(reinterpret_cast<const SVertexTex*>(SrcVerts), g_CurrentVertexCount,
                                           bound == want && bound && bound->glName != kNoGLName ? bound : nullptr);
+        }
+        if (g_UsingGL2 == 1 && g_CurrentVertexCount > 6 && g_LastPrimType == ePrim_TriangleList &&
+            FragmentsOverwrite()) {
+            // The hidden quads still count as drawn, as they would had they been sent.
+            int left = DropHiddenQuads();
+            g_TrianglesDrawn += g_CurrentVertexCount - left;
+            g_CurrentVertexCount = left;
         }
         if (g_CurrentVertexCount) DrawVertices(g_LastPrimType, g_CurrentVertexCount, SrcVerts, g_LastVertexFormat);
         s_lean = 0;

@@ -1,0 +1,22 @@
+#pragma once
+// Hidden quads of an overwriting batch. When every fragment of a textured triangle list simply
+// replaces the pixel (no blending, no discard, no depth, stencil or face test), a quad whose every
+// pixel a later quad of the same list replaces again leaves no trace, and need not be drawn. Crowded
+// scenes of opaque sprites cover each pixel many times over; dropping the hidden quads saves their
+// vertex and fragment work while the target ends up with the very same pixels.
+#include "runner/gfx/gl/vertex_batch.h"
+
+// On unless a test turns it off to draw the full list for comparison.
+extern bool g_QuadCullEnabled;
+// Quads left out since start-up, for tests and profiling.
+extern int g_QuadsCulled;
+
+// Removes the hidden quads from `count` vertices of a triangle list, drawn by `wvp` (the 16 floats
+// of the world-view-projection matrix) into a viewport of vw x vh pixels; returns the vertices
+// left, in their order. A quad is six vertices at a multiple of six, the second triangle starting
+// where the first ends and ending where the first starts, on an axis-aligned rectangle of the
+// target. Anything else is drawn as it is and hides nothing. The caller checks that every fragment
+// of the list overwrites its pixel, or, with `cut`, that the list samples that binary-alpha
+// texture by nearest texel and writes exactly where the texel is opaque.
+struct Texture;
+int QuadCull_Remove(SVertexTex* vertices, int count, const float* wvp, int vw, int vh, const Texture* cut);
