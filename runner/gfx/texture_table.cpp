@@ -236,7 +236,8 @@ void GR_Texture_Init()
         if (s->inUse && s->texture) Graphics::FreeTexture(s->texture);
     tex_textures.clear();
     tex_numb = 0;
-    // The white texture went with the rest; it is made again when graphics come up.
+    // The white texture went with the rest; it is made again when graphics come up, and after
+    // a game load.
     g_SolidWhiteTexture = -1;
     g_SolidWhiteTexturePtr = nullptr;
 }

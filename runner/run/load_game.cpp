@@ -12,6 +12,7 @@
 #include "runner/draw/font.h"
 #include "runner/draw/sprite_list.h"
 #include "runner/gfx/gfx_chunks.h"
+#include "runner/gfx/gl/device.h"
 #include "runner/gfx/gl/shader_manager.h"
 #include "runner/gfx/gl/texture.h"
 #include "runner/gfx/texture_value.h"
@@ -248,6 +249,15 @@ bool LoadGameData(uint8_t* file, size_t length)
     Object_Init();
     Room_Init();
     Option_Init();
+    // The white texture made when graphics came up goes with the table; it is made again once
+    // the load is over, after the game's own textures, which keep their ids from 0.
+    struct WhiteAgain {
+        bool had = g_SolidWhiteTexture != -1;
+        ~WhiteAgain()
+        {
+            if (had) _CreateBlankTexture();
+        }
+    } whiteAgain;
     GR_Texture_Init();
     g_TextureIds.clear();
     GR_TPE_Clear();

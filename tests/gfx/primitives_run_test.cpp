@@ -20,7 +20,7 @@ TEST(PrimitivesRun, PrimitivesSurfacesFormatsAndShadersInTheRunner)
         "format 16777216 stride 24 elements 3",
         "format deleted 1",
         "surface -5x10 -1 0x7 -1",
-        "surface 0 size 32x32 texture 1",  // texture 0 is the game's page
+        "surface 0 size 32x32 texture 2",  // texture 0 is the game's page, 1 the white texture
         "graphics 1 set 1 target 0 stack 1 grab taken",
         "reset: ",
         "resize to 0 0, to 8x4 1 width 8",

@@ -90,7 +90,7 @@ TEST_F(RenderBufferStack, RestoreLeavesTheTargetAndResetsTheFlag)
     EXPECT_EQ(g_CurrentFrameBuffer, 0);
     EXPECT_EQ(g_CurrFBOWidth, 640) << "the size of the level below comes back";
     EXPECT_EQ(g_CurrFBOHeight, 480);
-    EXPECT_EQ(g_RenderTargetActive, 1) << "fewer than two levels pushed: drawing to the window again";
+    EXPECT_EQ(g_RenderTargetActive, 1) << "the level below was drawn y upwards when it was left";
 }
 
 TEST_F(RenderBufferStack, DrawBuffersFollowTheBoundFramebuffer)

@@ -15,10 +15,16 @@ namespace {
 
 constexpr RenderBufferEntry kEmptyEntry = {0, {0, 0, 0, 0}, -1, -1};
 
+// The y direction each level was drawn with when a level was pushed over it. A level's
+// framebuffer alone does not tell: the window and the view's own target are drawn y upwards,
+// a surface y downwards, and any of them can lie below a surface.
+int s_levelOrientation[kRenderBufferStackSize];
+
 struct StackStart {
     StackStart()
     {
         for (RenderBufferEntry& e : g_RenderBufferStack) e = kEmptyEntry;
+        for (int& o : s_levelOrientation) o = 1;
     }
 };
 
@@ -88,6 +94,7 @@ bool pushRenderBufferStack()
     EnsureStack();
     if (g_RenderBufferTop >= kRenderBufferStackSize - 1) return false;
     g_RenderBufferStack[g_RenderBufferTop + 1] = g_RenderBufferStack[g_RenderBufferTop];
+    s_levelOrientation[g_RenderBufferTop] = g_RenderTargetActive;
     ++g_RenderBufferTop;
     return true;
 }
@@ -251,7 +258,9 @@ bool RestoreRenderTarget()
     g_CurrFBOWidth = below.width;
     g_CurrFBOHeight = below.height;
     --g_RenderBufferTop;
-    if (g_RenderBufferTop < 2) g_RenderTargetActive = 1;
+    // The level below is drawn as it was before the push: a surface left for a nested one keeps
+    // y downwards, the window or the view's target below gets y upwards back.
+    g_RenderTargetActive = s_levelOrientation[g_RenderBufferTop];
     return true;
 }
 
