@@ -40,6 +40,19 @@ inline void WalkFetch(const CInstance* inst)
     __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(inst) + kHot));
 }
 
+// WalkFetch for a walk that runs an event's code on each instance: that code reads and writes
+// variables, and every access first reads the kind word of the object base, a line before the
+// hot one.
+inline void WalkFetchForCode(const CInstance* inst)
+{
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+    constexpr uintptr_t kKind = offsetof(VXObjectBase, m_objectKind);
+#pragma GCC diagnostic pop
+    WalkFetch(inst);
+    __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(inst) + kKind));
+}
+
 // The room's active list in order, as it stands now.
 SListCopy<CInstance*> ActiveListInOrder(SRoomInstances* room);
 

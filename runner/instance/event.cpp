@@ -219,7 +219,7 @@ void SEventBatch::RunForList(CObjectKV* obj, uint64_t pass)
     // instance alike while no room change is pending and the nesting is shallow.
     const bool direct = m_body && m_type != ev_cleanup;
     for (size_t i = 0; i < n; ++i) {
-        WalkFetch(items[i + WALK_AHEAD].inst);
+        WalkFetchForCode(items[i + WALK_AHEAD].inst);
         CInstance* inst = items[i].inst;
         SInstanceNode* nextNode = items[i + 1].node;  // before the event can unlink it
         if (direct && inst && (inst->i_flags & (INSTF_DESTROYED | INSTF_DEACTIVATED)) == 0 &&
