@@ -10,12 +10,16 @@
 #include "runner/instance/instance.h"
 #include "tests/draw/sprite_slot.h"
 #include "tests/run/game/game_trace.h"
+#include "tests/run/game/instance_vars.h"
 
 extern SKVLVar* g_Vars[];
 
 using test_game::Trace;
 
 namespace {
+
+using test_game::Get;
+using test_game::Set;
 
 enum { kCreateDepth = 2, kInstanceDestroy = 3 };
 enum { kVx, kHits, kTmp, kTmpText, kCount, kLabel, kX, kY, kHspeed, kVspeed, kSpeed, kDirection };
@@ -52,21 +56,6 @@ std::string Show(CInstance* self, int v)
     else if (ok && KIND_RValue(&r) == VALUE_STRING) std::snprintf(text, sizeof text, "'%s'", VXStringText(&r));
     FREE_RValue(&r);
     return text;
-}
-
-double Get(CInstance* self, int v)
-{
-    RValue r = MakeUnset();
-    Variable_GetValue_Direct(self, g_Vars[v]->id, ARRAY_INDEX_NO_INDEX, &r, false, false);
-    const double d = KIND_RValue(&r) == VALUE_REAL ? r.val : -12345;
-    FREE_RValue(&r);
-    return d;
-}
-
-void Set(CInstance* self, int v, double d)
-{
-    RValue r = MakeReal(d);
-    Variable_SetValue_Direct(self, g_Vars[v]->id, ARRAY_INDEX_NO_INDEX, &r);
 }
 
 void SetText(CInstance* self, int v, const char* text)

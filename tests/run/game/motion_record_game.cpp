@@ -12,6 +12,7 @@
 #include "runner/builtins/variable_access.h"
 #include "runner/instance/instance.h"
 #include "tests/run/game/game_trace.h"
+#include "tests/run/game/instance_vars.h"
 
 extern SKVLVar* g_Vars[];
 
@@ -19,6 +20,9 @@ using test_game::Num;
 using test_game::Trace;
 
 namespace {
+
+using test_game::Get;
+using test_game::Set;
 
 enum { kCreateDepth = 2, kPathStart = 3 };
 enum { kX, kY, kHspeed, kFriction, kGravity };
@@ -28,21 +32,6 @@ constexpr int kStanding = 100, kFrames = 11;
 int g_frame = 0;
 int g_m1 = 0, g_m2 = 0, g_a = 0, g_b = 0;
 int g_endFrame = 0;
-
-double Get(CInstance* self, int v)
-{
-    RValue r = MakeUnset();
-    Variable_GetValue_Direct(self, g_Vars[v]->id, ARRAY_INDEX_NO_INDEX, &r, false, false);
-    const double d = KIND_RValue(&r) == VALUE_REAL ? r.val : -12345;
-    FREE_RValue(&r);
-    return d;
-}
-
-void Set(CInstance* self, int v, double d)
-{
-    RValue r = MakeReal(d);
-    Variable_SetValue_Direct(self, g_Vars[v]->id, ARRAY_INDEX_NO_INDEX, &r);
-}
 
 int Make(CInstance* self, int object, double x, double y)
 {

@@ -10,6 +10,7 @@
 #include "runner/builtins/variable_access.h"
 #include "runner/instance/instance.h"
 #include "tests/run/game/game_trace.h"
+#include "tests/run/game/instance_vars.h"
 
 extern SKVLVar* g_Vars[];
 
@@ -17,6 +18,9 @@ using test_game::Num;
 using test_game::Trace;
 
 namespace {
+
+using test_game::Get;
+using test_game::Set;
 
 enum { kCreateDepth = 2, kDestroy = 3, kNumber = 4 };
 enum {
@@ -43,21 +47,6 @@ std::vector<int> g_ids;  // mover number -> instance id
 int g_begins[kFrames + 1], g_steps[kFrames + 1], g_ends[kFrames + 1];
 int g_outOfOrder = 0, g_previousWrong = 0, g_freshSteps = 0;
 double g_sumX = 0, g_sumY = 0;
-
-double Get(CInstance* self, int v)
-{
-    RValue r = MakeUnset();
-    Variable_GetValue_Direct(self, g_Vars[v]->id, ARRAY_INDEX_NO_INDEX, &r, false, false);
-    const double d = KIND_RValue(&r) == VALUE_REAL ? r.val : -12345;
-    FREE_RValue(&r);
-    return d;
-}
-
-void Set(CInstance* self, int v, double d)
-{
-    RValue r = MakeReal(d);
-    Variable_SetValue_Direct(self, g_Vars[v]->id, ARRAY_INDEX_NO_INDEX, &r);
-}
 
 }  // namespace
 
