@@ -29,23 +29,6 @@ int g_frame = 0;
 int g_temp = -4;
 int g_sprite = -1;
 
-double Call(CInstance* self, int fn, std::initializer_list<double> values)
-{
-    RValue args[4];
-    RValue* argv[4];
-    int n = 0;
-    for (double v : values) {
-        args[n] = MakeReal(v);
-        argv[n] = &args[n];
-        ++n;
-    }
-    RValue result = MakeUndefined();
-    VXKVL_CallLegacyFunction(self, self, &result, n, g_Funcs[fn]->index, argv);
-    const double r = KIND_RValue(&result) == VALUE_REAL ? result.val : -999;
-    FREE_RValue(&result);
-    return r;
-}
-
 // The variable's value as text: a number, a string in quotes, or "unset" when the read fails.
 std::string Show(CInstance* self, int v)
 {
@@ -91,8 +74,8 @@ void TraceTurner(CInstance* self, const char* when)
 void kvl_Object_obj_ctl_Step_1(CInstance* self, CInstance*)
 {
     ++g_frame;
-    if (g_temp >= 0) Call(self, kInstanceDestroy, {double(g_temp)});
-    g_temp = int(Call(self, kCreateDepth, {0, 120, 0, kTemp}));
+    if (g_temp >= 0) test_game::Do(self, kInstanceDestroy, {g_temp});
+    g_temp = int(test_game::Num(self, kCreateDepth, {0, 120, 0, kTemp}));
     if (g_frame == 1) TraceTurner(self, "made");
     if (g_frame == 5) {
         Set(CInstance::Find(100004), kSpeed, 10);
