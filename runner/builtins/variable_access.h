@@ -42,8 +42,8 @@ inline bool Variable_HoldsPlainValue(const RValue* v)
     return k < 32 && ((plain >> k) & 1) != 0;
 }
 
-// The float a marked built-in row names in the instance (see RVariableRoutine).
-inline float* Variable_FloatField(CInstance* inst, int offset)
+// The float a marked built-in row names in the instance (see RVariableField).
+inline float* Variable_FloatField(CInstance* inst, unsigned offset)
 {
     return reinterpret_cast<float*>(reinterpret_cast<char*>(inst) + offset);
 }
@@ -52,21 +52,22 @@ inline float* Variable_FloatField(CInstance* inst, int offset)
 // instance's built-in row that is a float read in place, or a number in one of its own variables
 // that the instance's cache holds. Everything else, the row routines and cache misses included,
 // takes the general form out of line, with the same effect.
-inline bool Variable_GetValue_Direct(VXObjectBase* obj, int id, int index, RValue* result, bool prepare, bool write)
+[[gnu::always_inline]] inline bool Variable_GetValue_Direct(VXObjectBase* obj, int id, int index, RValue* result,
+                                                            bool prepare, bool write)
 {
     if (obj && obj->m_objectKind == OBJKIND_INSTANCE) [[likely]] {
         CInstance* inst = static_cast<CInstance*>(obj);
         if (static_cast<unsigned>(id) < static_cast<unsigned>(g_nStartGlobalVariables)) {
-            const RVariableRoutine& row = builtin_variables[id];
-            if (row.f_floatField > 0 && row.f_get_routine == row.f_fieldGet) [[likely]] {
-                *result = MakeReal(*Variable_FloatField(inst, row.f_floatField));
+            const unsigned offset = g_builtinFields[id].offset;
+            if (offset != 0) [[likely]] {
+                *result = MakeReal(*Variable_FloatField(inst, offset));
                 return true;
             }
-        } else if (index == ARRAY_INDEX_NO_INDEX) {
+        } else if (index == ARRAY_INDEX_NO_INDEX && inst->OwnVarHit(id)) [[likely]] {
             // A plain real (no marks in the kind word's high bits): the caller then sees the kind
             // as a constant and its conversion and release of the result fold away.
-            const RValue* cell = inst->OwnVarCached(id);
-            if (cell && cell->kind == VALUE_REAL) [[likely]] {
+            const RValue* cell = inst->OwnVarHitCell(id);
+            if (cell->kind == VALUE_REAL) [[likely]] {
                 result->val = cell->val;
                 result->flags = cell->flags;
                 result->kind = VALUE_REAL;
@@ -78,30 +79,28 @@ inline bool Variable_GetValue_Direct(VXObjectBase* obj, int id, int index, RValu
 }
 
 // Moves the instance on one axis as the x and y setters do, with the box marked out of date.
-inline void Variable_MoveAxis(CInstance* inst, uint8_t setKind, float f)
+[[gnu::always_inline]] inline void Variable_MoveAxis(CInstance* inst, uint8_t setKind, float f)
 {
     if (setKind == VARFIELD_SET_X) Instance_MoveTo(inst, f, inst->i_y);
     else Instance_MoveTo(inst, inst->i_x, f);
 }
 
-inline bool Variable_SetValue_Direct(VXObjectBase* obj, int id, int index, RValue* value)
+[[gnu::always_inline]] inline bool Variable_SetValue_Direct(VXObjectBase* obj, int id, int index, RValue* value)
 {
     if (obj && obj->m_objectKind == OBJKIND_INSTANCE) [[likely]] {
         CInstance* inst = static_cast<CInstance*>(obj);
         if (static_cast<unsigned>(id) < static_cast<unsigned>(g_nStartGlobalVariables)) {
-            const RVariableRoutine& row = builtin_variables[id];
-            const uint8_t setKind = row.f_floatSet;
-            if (setKind != VARFIELD_SET_ROUTINE && row.f_set_routine == row.f_fieldSet &&
-                KIND_RValue(value) == VALUE_REAL) [[likely]] {
+            const RVariableField field = g_builtinFields[id];
+            if (field.setKind != VARFIELD_SET_ROUTINE && KIND_RValue(value) == VALUE_REAL) [[likely]] {
                 const float f = static_cast<float>(value->val);
-                if (setKind == VARFIELD_SET_PLAIN) *Variable_FloatField(inst, row.f_floatField) = f;
-                else Variable_MoveAxis(inst, setKind, f);
+                if (field.setKind == VARFIELD_SET_PLAIN) *Variable_FloatField(inst, field.offset) = f;
+                else Variable_MoveAxis(inst, field.setKind, f);
                 return true;
             }
-        } else if (index == ARRAY_INDEX_NO_INDEX && Variable_HoldsPlainValue(value)) {
+        } else if (index == ARRAY_INDEX_NO_INDEX && Variable_HoldsPlainValue(value) && inst->OwnVarHit(id)) [[likely]] {
             // A number written over a number needs no barrier and no release.
-            RValue* own = inst->OwnVarCached(id);
-            if (own && (own->kind == VALUE_REAL || Variable_HoldsPlainValue(own) || KIND_RValue(own) == VALUE_UNSET))
+            RValue* own = inst->OwnVarHitCell(id);
+            if (own->kind == VALUE_REAL || Variable_HoldsPlainValue(own) || KIND_RValue(own) == VALUE_UNSET)
                 [[likely]] {
                 *own = *value;
                 return true;

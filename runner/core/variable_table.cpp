@@ -7,6 +7,7 @@
 #include "runner/core/memory.h"
 
 RVariableRoutine builtin_variables[BUILTIN_VARIABLE_MAX];
+RVariableField g_builtinFields[BUILTIN_VARIABLE_MAX];
 int builtin_numb = 0;
 int g_nStartGlobalVariables = 0;
 CHashMap<const char*, int, 7>* g_builtinVarLookup = nullptr;
@@ -37,10 +38,7 @@ void Variable_BuiltIn_Add(const char* name, PFN_VariableAccess getter, PFN_Varia
     row.f_get_routine = getter;
     row.f_set_routine = setter;
     row.f_canset = setter != nullptr;
-    row.f_floatSet = VARFIELD_SET_ROUTINE;
-    row.f_floatField = 0;
-    row.f_fieldGet = nullptr;
-    row.f_fieldSet = nullptr;
+    g_builtinFields[builtin_numb] = RVariableField{};
     // Keyed by the row's own copy, which lives as long as the map entry does.
     CHashMap<const char*, int, 7>& map = Lookup();
     if (int* existing = map.Find(row.name)) *existing = builtin_numb;
@@ -50,12 +48,21 @@ void Variable_BuiltIn_Add(const char* name, PFN_VariableAccess getter, PFN_Varia
 
 void Variable_BuiltIn_MarkFloatField(const char* name, int offset, uint8_t setKind)
 {
-    RVariableRoutine* row = Variable_BuiltIn_Row(Variable_BuiltIn_Find(name));
-    if (!row || offset <= 0) return;
-    row->f_floatField = offset;
-    row->f_floatSet = row->f_set_routine ? setKind : VARFIELD_SET_ROUTINE;
-    row->f_fieldGet = row->f_get_routine;
-    row->f_fieldSet = row->f_set_routine;
+    const int row = Variable_BuiltIn_Find(name);
+    RVariableRoutine* r = Variable_BuiltIn_Row(row);
+    if (!r || offset <= 0 || offset > UINT16_MAX) return;
+    g_builtinFields[row].offset = static_cast<uint16_t>(offset);
+    g_builtinFields[row].setKind = r->f_set_routine ? setKind : uint8_t(VARFIELD_SET_ROUTINE);
+}
+
+void Variable_BuiltIn_SetRoutines(int row, PFN_VariableAccess getter, PFN_VariableAccess setter)
+{
+    RVariableRoutine* r = Variable_BuiltIn_Row(row);
+    if (!r) return;
+    r->f_get_routine = getter;
+    r->f_set_routine = setter;
+    r->f_canset = setter != nullptr;
+    g_builtinFields[row] = RVariableField{};
 }
 
 int Variable_BuiltIn_Find(const char* name)
@@ -86,6 +93,7 @@ void Variable_BuiltIn_Clear()
         if (row.name) VXStrFree(row.name);
         row = RVariableRoutine{};
     }
+    for (RVariableField& field : g_builtinFields) field = RVariableField{};
     builtin_numb = 0;
 }
 
@@ -95,6 +103,7 @@ void FINALIZE_Variable_Main()
         if (row.name) VXStrFree(row.name);
         row = RVariableRoutine{};
     }
+    for (RVariableField& field : g_builtinFields) field = RVariableField{};
     builtin_numb = 0;
     // The keys were the rows' copies: the map must not outlive them.
     if (g_builtinVarLookup) g_builtinVarLookup->Init();

@@ -27,20 +27,24 @@ struct RVariableRoutine {
     PFN_VariableAccess f_get_routine;
     PFN_VariableAccess f_set_routine;  // null for a read-only row
     bool f_canset;
-    // A row whose getter reads one float field of the instance, at this byte offset (0: none;
-    // a zeroed row is unmarked),
-    // is read in place by compiled code's calls; a number written goes in as f_floatSet says. The
-    // marks hold while the row keeps the routines it had when marked (f_fieldGet, f_fieldSet).
-    uint8_t f_floatSet;
-    int32_t f_floatField;
-    PFN_VariableAccess f_fieldGet;
-    PFN_VariableAccess f_fieldSet;
+};
+
+// What compiled code's calls read of a row marked as a float field of the instance, one word a
+// row so that their test is one load: the field's byte offset (0: the row is not read in place)
+// and how a number written to it goes in. A zeroed word is unmarked. The marks hold while the row
+// keeps the routines it had when marked: Variable_BuiltIn_Add and Variable_BuiltIn_SetRoutines
+// clear them, so routines are replaced through the latter, never by writing the row.
+struct RVariableField {
+    uint16_t offset;
+    uint8_t setKind;
+    uint8_t unused;
 };
 
 constexpr int BUILTIN_VARIABLE_MAX = 500;
 constexpr int BUILTIN_VARIABLE_RANGE = 10000;  // ids below this name rows
 
 extern RVariableRoutine builtin_variables[BUILTIN_VARIABLE_MAX];
+extern RVariableField g_builtinFields[BUILTIN_VARIABLE_MAX];
 extern int builtin_numb;
 extern int g_nStartGlobalVariables;
 extern CHashMap<const char*, int, 7>* g_builtinVarLookup;
@@ -51,6 +55,8 @@ extern void (*g_pfnBuiltInShowMessage)(const char* text);
 void Variable_BuiltIn_Add(const char* name, PFN_VariableAccess getter, PFN_VariableAccess setter, bool flag);
 // Marks the row of that name as the float at offset of the instance, written as setKind says.
 void Variable_BuiltIn_MarkFloatField(const char* name, int offset, uint8_t setKind);
+// Gives the row other routines; its float-field marks are dropped, as they were the old ones'.
+void Variable_BuiltIn_SetRoutines(int row, PFN_VariableAccess getter, PFN_VariableAccess setter);
 // Row number of a built-in variable, or -1 (the name's text is compared, not only its hash).
 int Variable_BuiltIn_Find(const char* name);
 // The row's name, or "<unknown built-in variable>" for a row outside the table.

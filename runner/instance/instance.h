@@ -146,11 +146,14 @@ public:
     // instance every frame costs no map lookup. The entries are trusted while the object's
     // m_mapWord holds the value it had when they were filled: only this instance giving back
     // cells of its own variables moves it, so nothing done to other objects costs it a lookup.
-    RValue* OwnVarCached(int id) const
+    RValue* OwnVarCached(int id) const { return OwnVarHit(id) ? OwnVarHitCell(id) : nullptr; }
+    // The two halves of OwnVarCached, for callers that test the hit and then use the cell: the
+    // cell of a hit is never null, as only cells found are entered.
+    bool OwnVarHit(int id) const
     {
-        const unsigned slot = static_cast<unsigned>(id) & (INSTANCE_VAR_CACHE - 1);
-        return i_varCacheId[slot] == id && i_varCacheWord == m_mapWord ? i_varCacheCell[slot] : nullptr;
+        return i_varCacheId[static_cast<unsigned>(id) & (INSTANCE_VAR_CACHE - 1)] == id && i_varCacheWord == m_mapWord;
     }
+    RValue* OwnVarHitCell(int id) const { return i_varCacheCell[static_cast<unsigned>(id) & (INSTANCE_VAR_CACHE - 1)]; }
     RValue* OwnVar(int id)
     {
         if (RValue* cell = OwnVarCached(id)) return cell;

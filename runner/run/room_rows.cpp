@@ -293,10 +293,5 @@ void Command_GotoRoom(int room)
 
 void RoomRows_Install()
 {
-    for (const SRowInstall& r : kRows)
-        if (RVariableRoutine* row = Variable_BuiltIn_Row(Variable_BuiltIn_Find(r.name))) {
-            row->f_get_routine = r.getter;
-            row->f_set_routine = r.setter;
-            row->f_canset = r.setter != nullptr;
-        }
+    for (const SRowInstall& r : kRows) Variable_BuiltIn_SetRoutines(Variable_BuiltIn_Find(r.name), r.getter, r.setter);
 }

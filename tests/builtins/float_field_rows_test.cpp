@@ -70,20 +70,27 @@ TEST_F(FloatFieldRows, OtherKindsOfValueAndReplacedRoutinesTakeTheRoutines)
     RVariableRoutine& r = builtin_variables[x];
     const PFN_VariableAccess get = r.f_get_routine, set = r.f_set_routine;
     static int s_sets = 0;
-    r.f_get_routine = [](CInstance*, int, RValue* v) {
-        *v = MakeReal(42);
-        return true;
-    };
-    r.f_set_routine = [](CInstance*, int, RValue*) {
-        ++s_sets;
-        return true;
-    };
+    Variable_BuiltIn_SetRoutines(
+        x,
+        [](CInstance*, int, RValue* v) {
+            *v = MakeReal(42);
+            return true;
+        },
+        [](CInstance*, int, RValue*) {
+            ++s_sets;
+            return true;
+        });
     EXPECT_EQ(GetReal(inst, x), 42);
     SetReal(inst, x, 1);
     EXPECT_EQ(s_sets, 1);
     EXPECT_EQ(inst->i_x, 7.0f);
-    r.f_get_routine = get;
-    r.f_set_routine = set;
+    // The old routines back do not bring the marks back: the row now takes its routines.
+    Variable_BuiltIn_SetRoutines(x, get, set);
+    EXPECT_EQ(r.f_get_routine, get);
+    EXPECT_TRUE(r.f_canset);
+    SetReal(inst, x, 3);
+    EXPECT_EQ(GetReal(inst, x), 3);
+    EXPECT_EQ(s_sets, 1);
 }
 
 }  // namespace
