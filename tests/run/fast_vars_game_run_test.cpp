@@ -26,7 +26,7 @@ TEST(FastVarsGame, InlineReadsAndWritesKeepEveryEffect)
         // The game ends in frame 10's begin step: frames 7 to 9 each meet the wall.
         "bullet: x 28 vx 0 hits 3",
         // Nine steps; the label is 6 from frame 6 and counts on in frames 7 to 9.
-        "reader: count 9 label 9",
+        "reader: count 9 label 9 image_speed 2.25 object_index 5",
         "temp: tmp 10 tmp_text 'gone next frame'",
     };
     EXPECT_EQ(test_process::TraceLines(r.out), expected) << r.out;

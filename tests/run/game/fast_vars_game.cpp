@@ -5,7 +5,9 @@
 // - a turner writes hspeed and vspeed, and speed and direction follow; a write of speed turns
 //   them back into hspeed and vspeed;
 // - a temporary instance with variables is made and destroyed every frame;
-// - a reader counts in an own variable and turns another from a number to a string and back.
+// - a reader counts in an own variable and turns another from a number to a string and back,
+//   and writes a built-in that is stored as it comes (image_speed) beside one with its own
+//   getter (object_index).
 #include "runner/builtins/variable_access.h"
 #include "runner/instance/instance.h"
 #include "tests/draw/sprite_slot.h"
@@ -22,7 +24,8 @@ using test_game::Get;
 using test_game::Set;
 
 enum { kCreateDepth = 2, kInstanceDestroy = 3 };
-enum { kVx, kHits, kTmp, kTmpText, kCount, kLabel, kX, kY, kHspeed, kVspeed, kSpeed, kDirection };
+enum { kVx, kHits, kTmp, kTmpText, kCount, kLabel };
+enum { kX = kLabel + 1, kY, kHspeed, kVspeed, kSpeed, kDirection, kImageSpeed, kObjectIndex };
 enum { kTemp = 4 };
 
 int g_frame = 0;
@@ -87,7 +90,8 @@ void kvl_Object_obj_ctl_Step_1(CInstance* self, CInstance*)
     CInstance* temp = CInstance::Find(g_temp);
     Trace(self, "bullet: x %s vx %s hits %s", Show(bullet, kX).c_str(), Show(bullet, kVx).c_str(),
           Show(bullet, kHits).c_str());
-    Trace(self, "reader: count %s label %s", Show(reader, kCount).c_str(), Show(reader, kLabel).c_str());
+    Trace(self, "reader: count %s label %s image_speed %s object_index %s", Show(reader, kCount).c_str(),
+          Show(reader, kLabel).c_str(), Show(reader, kImageSpeed).c_str(), Show(reader, kObjectIndex).c_str());
     Trace(self, "temp: tmp %s tmp_text %s", Show(temp, kTmp).c_str(), Show(temp, kTmpText).c_str());
     test_game::GameEnd(self);
 }
@@ -134,6 +138,7 @@ void kvl_Object_obj_reader_Create_0(CInstance* self, CInstance*)
 void kvl_Object_obj_reader_Step_0(CInstance* self, CInstance*)
 {
     Set(self, kCount, Get(self, kCount) + 1);
+    Set(self, kImageSpeed, Get(self, kCount) / 4);
     if (g_frame == 4) SetText(self, kLabel, "four");
     if (g_frame == 6) {
         Trace(self, "frame 6: label %s", Show(self, kLabel).c_str());
