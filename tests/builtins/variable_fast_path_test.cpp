@@ -310,6 +310,72 @@ TEST_F(VariableFastPath, WritesAgreeWithTheGeneralForm)
     }
 }
 
+// A row given other routines is served by them from then on, whatever the row was marked as: the
+// in-place marks were the old routines' and go with them, even when the old routines come back.
+TEST_F(VariableFastPath, RowsGivenOtherRoutinesAreServedByThem)
+{
+    static int s_gets = 0, s_sets = 0;
+    static uint32_t s_setKind = 0;
+    const PFN_VariableAccess standInGet = [](CInstance*, int, RValue* v) {
+        ++s_gets;
+        *v = MakeReal(42);
+        return true;
+    };
+    const PFN_VariableAccess standInSet = [](CInstance*, int, RValue* v) {
+        ++s_sets;
+        s_setKind = KIND_RValue(v);
+        return true;
+    };
+    const char* const rows[] = {"x", "y", "xprevious", "image_speed", "hspeed", "direction", "object_index"};
+    const std::function<RValue()> values[] = {[] { return MakeReal(3.5); }, [] { return Int(8); },
+                                              [] { return Str("5"); }};
+    for (const char* name : rows) {
+        const int row = Row(name);
+        ASSERT_GE(row, 0) << name;
+        const PFN_VariableAccess oldGet = builtin_variables[row].f_get_routine;
+        const PFN_VariableAccess oldSet = builtin_variables[row].f_set_routine;
+        Variable_BuiltIn_SetRoutines(row, standInGet, standInSet);
+        EXPECT_TRUE(builtin_variables[row].f_canset) << name;
+        CInstance* inst = Spawn(5);
+        inst->SetPosition(10, 20);
+        for (int general = 0; general < 2; ++general) {
+            s_gets = 0;
+            const Outcome read = Read(inst, row, NO_INDEX, general == 1);
+            EXPECT_EQ(s_gets, 1) << name << (general ? " general" : " inline");
+            EXPECT_EQ(read.real, 42) << name;
+        }
+        for (const auto& value : values) {
+            for (int general = 0; general < 2; ++general) {
+                s_sets = 0;
+                RValue v = value();
+                const uint32_t kind = KIND_RValue(&v);
+                bool ok = false;
+                EXPECT_EQ(Write(inst, row, NO_INDEX, &v, general == 1, &ok), "") << name;
+                FREE_RValue(&v);
+                EXPECT_TRUE(ok) << name;
+                EXPECT_EQ(s_sets, 1) << name << (general ? " general" : " inline");
+                EXPECT_EQ(s_setKind, kind) << name;
+            }
+        }
+        EXPECT_EQ(inst->i_x, 10.0f) << name;
+        EXPECT_EQ(inst->i_y, 20.0f) << name;
+
+        // The old routines back: what the row now gives through the inline form is what they give.
+        Variable_BuiltIn_SetRoutines(row, oldGet, oldSet);
+        EXPECT_EQ(builtin_variables[row].f_canset, oldSet != nullptr) << name;
+        CInstance* twin[2] = {Spawn(5), Spawn(5)};
+        for (int general = 0; general < 2; ++general) {
+            twin[general]->SetPosition(10, 20);
+            twin[general]->i_flags &= ~INSTF_BBOX_DIRTY;
+            RValue v = MakeReal(7);
+            bool ok = false;
+            Write(twin[general], row, NO_INDEX, &v, general == 1, &ok);
+        }
+        EXPECT_TRUE(StateOf(twin[0]) == StateOf(twin[1])) << name;
+        EXPECT_TRUE(Read(twin[0], row, NO_INDEX, false) == Read(twin[1], row, NO_INDEX, true)) << name;
+    }
+}
+
 // The inline forms must still see a cell the instance gave back: after a removal the id reads as
 // missing and a write makes a new cell, whatever the cache held.
 TEST_F(VariableFastPath, CellsGivenBackAreNotReachedThroughTheCache)
