@@ -197,8 +197,9 @@ RValue* VXObjectBase::NewCell(int id)
 
 void VXObjectBase::AllocVars()
 {
+    // The word goes on from where it stands: a map made again after the old one's cells were
+    // given back must not bring back the word that cell pointers were noted under.
     m_valueMap = new VXVarMap();
-    m_mapWord = 0;
 }
 
 RValue* VXObjectBase::InternalGetVXVar(int id)
@@ -241,7 +242,7 @@ RValue* VXObjectBase::InternalGetVXVarRefL(int id)
 void VXObjectBase::AssignVars(const VXObjectBase* source)
 {
     if (!source->m_valueMap || source == this) return;
-    // The new map starts its word at zero; holders of the old cells must still see a change.
+    // Holders of the old cells must see a change.
     const uint32_t dropped = m_mapWord + 1;
     // The variables the object had are released, not dropped with their cells.
     if (VXVarMap* old = m_valueMap) {

@@ -100,9 +100,10 @@ public:
     int32_t m_tableIndex;
     int32_t m_objectKind;
     int32_t m_newValueKind;
-    // Zero when the map is made; advanced each time cells of this object's variables are given
-    // back (a variable removed, the variables replaced or freed), so a holder of a cell pointer
-    // noted at some value may keep using it while the word still holds that value.
+    // Zero when the object is made; advanced each time cells of this object's variables are given
+    // back (a variable removed, the variables replaced or freed) and never taken back, not even
+    // when the map is made again, so a holder of a cell pointer noted at some value may keep
+    // using it while the word still holds that value.
     uint32_t m_mapWord;
 
     static VXObjectBase* ms_pFreeList[OBJKIND_COUNT];

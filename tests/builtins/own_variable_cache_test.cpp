@@ -49,6 +49,13 @@ TEST_F(OwnVariableCache, AVariableThatLostItsCellIsNeverReadThroughTheOldOne)
          false},
         {"replaced by the variables of another instance",
          [](CInstance* inst, const char*, CInstance* source) { inst->AssignVars(source); }, true},
+        // The map made again must not take the word back to where the entries were filled.
+        {"freed with the whole map, which a read past the interface makes again",
+         [](CInstance* inst, const char*, CInstance*) {
+             VXObjectBase::FreeVars(inst, false, nullptr);
+             inst->InternalReadVXVar(Named(inst, "other_var"));
+         },
+         false},
     };
     for (const auto& c : cases) {
         CInstance* inst = Spawn(0);
