@@ -16,6 +16,11 @@
 extern uint64_t g_ActiveListVersion;
 // Advanced by every change to any object's instance lists (SInstanceLinkedList).
 extern uint64_t g_ObjectListVersion;
+// Advanced by every write that can change whether an event walk runs an instance: INSTF_DESTROYED
+// or INSTF_DEACTIVATED set or cleared, i_object or i_objindex changed, i_createcounter written (an
+// instance made included). While it stands, what a walk found of each instance still holds.
+extern uint64_t g_InstanceLifeWrites;
+inline void Instance_NoteLife() { ++g_InstanceLifeWrites; }
 
 // How far ahead of the instance it is at a walk asks for the line it will read there: the walks
 // spend a few nanoseconds on an instance, a fetch from memory takes some hundred.
@@ -62,8 +67,32 @@ struct SListedInstance {
     SInstanceNode* node;
     CInstance* inst;
 };
+
+// What the last whole walk over a list copy found of its instances, while neither the list nor
+// any instance's life changed under it: whether every entry was alive, active and of the list's
+// object, and the largest i_createcounter. While both counters stand as the walk left them, a
+// later walk knows each entry would pass its tests again, the creation test if `largestCreate`
+// passes.
+struct SListWalkRecord {
+    uint64_t listVersion = ~uint64_t(0);
+    uint64_t lifeWrites = ~uint64_t(0);
+    uint64_t largestCreate = 0;
+    bool allPassed = false;
+
+    bool Holds(uint64_t pass) const
+    {
+        return allPassed && listVersion == g_ObjectListVersion && lifeWrites == g_InstanceLifeWrites &&
+               largestCreate <= pass;
+    }
+};
+
+struct SObjectListWalk {
+    const SListedInstance* items;
+    size_t count;
+    SListWalkRecord* record;  // the copy's own; forgotten when the copy is taken again
+};
 // An object's instance list in order, as it stands now, with each node and its instance.
-SListCopy<SListedInstance> ObjectListInOrder(const SInstanceLinkedList& list);
+SObjectListWalk ObjectListInOrder(const SInstanceLinkedList& list);
 
 template <class F>
 void ForEachActiveInstance(SRoomInstances* room, F&& f)

@@ -113,6 +113,8 @@ public:
     void RunForList(CObjectKV* obj, uint64_t pass);
 
 private:
+    void RunBody(CInstance* inst);  // the compiled body as RunFor runs it, the tests made
+
     CEvent* m_event;
     void (*m_body)(CInstance* self, CInstance* other);
     int m_type, m_subtype;
