@@ -149,6 +149,12 @@ TEST_F(EventWalkRecord, BodiesRunAreThoseOfThePlainWalk)
         {"nothing changes", nullptr},
         {"an earlier body destroys a later instance",
          InBody(2, 1, [](EventWalkRecord& t) { Command_Destroy(t.At(4)); })},
+        {"an earlier body destroys a later instance without events",
+         InBody(2, 0,
+                [](EventWalkRecord& t) {
+                    RValue args[2] = {MakeReal(t.At(7)->i_id), MakeBool(false)};
+                    VXKVL_instance_destroy(t.At(0), t.At(0), 2, args);
+                })},
         {"a body destroys an earlier instance", InBody(2, 5, [](EventWalkRecord& t) { Command_Destroy(t.At(2)); })},
         {"a body destroys its own instance", InBody(2, 3, [](EventWalkRecord& t) { Command_Destroy(t.At(3)); })},
         {"an earlier body deactivates a later instance",

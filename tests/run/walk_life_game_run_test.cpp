@@ -23,10 +23,10 @@ TEST(WalkLifeGame, BodiesRunAreThoseOfThePlainWalk)
         "frame 3: 1 2 3 5 6 7 8",
         "frame 4: 1 2 3 5 7 8",  // 6 deactivated by 2
         "frame 5: 1 2 3 5 7 8",
-        // 6 activated by 1 comes back to the end of the list after the pass; 7, changed by 3,
-        // runs its new object's event in the old list this once
+        // 7, changed by 3, runs its new object's event in the old list this once; 6, activated by
+        // 8, comes back to the end of the list after the pass
         "frame 6: 1 2 3 5 o7 8", "frame 7: 1 2 3 5 8 6 o7",
-        "frame 8: 1 2 3 5 6 o7",  // 9 made by 2 waits for the next pass; 8 destroyed by 3
+        "frame 8: 1 2 3 5 6 o7",  // 8 destroyed by 1 without events; 9 made by 6 waits a pass
         "frame 9: 1 2 3 5 6 9 o7",
         "frame 10: 1 3 5 6 9 o7",  // 2 deactivated in the begin step
     };

@@ -39,28 +39,14 @@ void kvl_Object_obj_unit_Step_0(CInstance* self, CInstance*)
 {
     const int n = self->i_id - kBase;
     g_ran += " " + std::to_string(n);
-    switch (g_frame * 10 + n) {
-    case 21:
-        Do(self, kDestroy, {kBase + 4});
-        break;
-    case 42:
-        Do(self, kDeactivate, {kBase + 6});
-        break;
-    case 61:
-        Do(self, kActivate, {kBase + 6});
-        break;
-    case 63:
-        Do(Unit(7), kChange, {kObjOther, false});
-        break;
-    case 82:
-        Do(self, kCreateDepth, {9, 0, 0, kObjUnit});
-        break;
-    case 83:
-        Do(self, kDestroy, {kBase + 8});
-        break;
-    default:
-        break;
-    }
+    // Frame and instance: 21 is instance 1's body in frame 2.
+    const int at = g_frame * 10 + n;
+    if (at == 21) Do(self, kDestroy, {kBase + 4});
+    if (at == 42) Do(self, kDeactivate, {kBase + 6});
+    if (at == 63) Do(Unit(7), kChange, {kObjOther, false});
+    if (at == 68) Do(self, kActivate, {kBase + 6});
+    if (at == 81) Do(self, kDestroy, {kBase + 8, false});  // no events
+    if (at == 86) Do(self, kCreateDepth, {9, 0, 0, kObjUnit});
 }
 
 void kvl_Object_obj_other_Step_0(CInstance* self, CInstance*) { g_ran += " o" + std::to_string(self->i_id - kBase); }
