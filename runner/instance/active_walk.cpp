@@ -21,6 +21,7 @@ struct SObjectListCopy {
     size_t count = 0;
     uint64_t version = ~uint64_t(0);
     SListWalkRecord record;
+    CFetchChoice fetch;
 };
 // By list: the few objects whose events a pass runs each keep their copy.
 std::unordered_map<const SInstanceLinkedList*, SObjectListCopy> s_objectLists;
@@ -51,5 +52,5 @@ SObjectListWalk ObjectListInOrder(const SInstanceLinkedList& list)
         copy.version = g_ObjectListVersion;
         copy.record = SListWalkRecord();
     }
-    return {copy.items.data(), copy.count, &copy.record};
+    return {copy.items.data(), copy.count, &copy.record, &copy.fetch};
 }

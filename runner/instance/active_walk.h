@@ -86,10 +86,41 @@ struct SListWalkRecord {
     }
 };
 
+// Whether a walk that need not read its instances still fetches them ahead for the code it runs
+// on them. Code that reads its instance would wait for each line without; code that does not
+// pays for lines nobody reads, as only so many fetches are served at a time. Which it is cannot
+// be told of compiled code, so the walks find out: now and then one goes the other way, and the
+// way whose walks took less time per instance is kept. It decides speed only, never what runs.
+class CFetchChoice {
+public:
+    // Lists shorter than this fit the nearer caches: they are always fetched ahead.
+    static constexpr size_t kLeast = 1024;
+    static constexpr uint32_t kTryOtherEvery = 16;
+
+    bool FetchNext()
+    {
+        ++m_walks;
+        if (m_walks <= 2) return m_walks == 1;  // one walk each way first
+        return m_walks % kTryOtherEvery == 0 ? !m_fetch : m_fetch;
+    }
+    void Note(bool fetched, double nsPerInstance)
+    {
+        double& mean = m_mean[fetched ? 1 : 0];
+        mean = mean == 0 ? nsPerInstance : mean + (nsPerInstance - mean) / 4;
+        m_fetch = m_mean[0] == 0 || m_mean[1] <= m_mean[0];
+    }
+
+private:
+    double m_mean[2] = {0, 0};  // without, with
+    uint32_t m_walks = 0;
+    bool m_fetch = true;
+};
+
 struct SObjectListWalk {
     const SListedInstance* items;
     size_t count;
     SListWalkRecord* record;  // the copy's own; forgotten when the copy is taken again
+    CFetchChoice* fetch;  // the list's own, kept across copies
 };
 // An object's instance list in order, as it stands now, with each node and its instance.
 SObjectListWalk ObjectListInOrder(const SInstanceLinkedList& list);

@@ -1,5 +1,6 @@
 #include "runner/instance/event.h"
 
+#include <chrono>
 #include <vector>
 
 #include "runner/instance/active_walk.h"
@@ -248,8 +249,11 @@ void SEventBatch::RunForList(CObjectKV* obj, uint64_t pass)
     if (direct && list.record->Holds(pass)) {
         // Every entry passed its tests when last walked and nothing that decides them has been
         // written since: the instances need not be read, until a body writes such a thing.
+        const bool timed = n >= CFetchChoice::kLeast;
+        const bool fetch = !timed || list.fetch->FetchNext();
+        const auto start = timed ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point();
         for (; i < n; ++i) {
-            WalkFetchForCode(items[i + WALK_AHEAD].inst);
+            if (fetch) WalkFetchForCode(items[i + WALK_AHEAD].inst);
             CInstance* inst = items[i].inst;
             SInstanceNode* nextNode = items[i + 1].node;  // before the event can unlink it
             if (shallow()) RunBody(inst);
@@ -263,7 +267,13 @@ void SEventBatch::RunForList(CObjectKV* obj, uint64_t pass)
                 break;
             }
         }
-        if (i == n) return;
+        if (i == n) {
+            if (timed) {
+                const std::chrono::duration<double, std::nano> took = std::chrono::steady_clock::now() - start;
+                list.fetch->Note(fetch, took.count() / double(n));
+            }
+            return;
+        }
     }
     // A walk of the whole copy notes what it finds, for the next one.
     const bool whole = i == 0;
