@@ -106,7 +106,10 @@ public:
     void Note(bool fetched, double nsPerInstance)
     {
         double& mean = m_mean[fetched ? 1 : 0];
-        mean = mean == 0 ? nsPerInstance : mean + (nsPerInstance - mean) / 4;
+        // Half the weight to the last walk: the way not kept is timed only now and then, and must
+        // be found faster soon after it became so; a way kept on one slow walk is left again on
+        // the next few.
+        mean = mean == 0 ? nsPerInstance : (mean + nsPerInstance) / 2;
         m_fetch = m_mean[0] == 0 || m_mean[1] <= m_mean[0];
     }
 
