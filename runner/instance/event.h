@@ -109,7 +109,8 @@ public:
     // RunFor for each instance of the object's own list in turn (those active and made before
     // the pass), the next node taken before the event can unlink the current one. One that
     // changed object during the pass, and still waits for its lists to follow, runs the event of
-    // the object it is now.
+    // the object it is now. While the list's walk record holds (see active_walk.h) the instances
+    // are not read for those tests, until a body makes a write that may change their outcome.
     void RunForList(CObjectKV* obj, uint64_t pass);
 
 private:
