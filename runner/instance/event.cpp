@@ -201,7 +201,7 @@ void SEventBatch::RunFor(CInstance* self)
     --g_EventDepth;
 }
 
-void SEventBatch::RunBody(CInstance* inst)
+inline void SEventBatch::RunBody(CInstance* inst)
 {
     ++g_EventDepth;
     Code_Main_SET_Argument_Relative(0);
