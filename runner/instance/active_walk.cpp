@@ -7,6 +7,7 @@
 
 uint64_t g_ActiveListVersion = 0;
 uint64_t g_ObjectListVersion = 0;
+uint64_t g_InstanceLifeWrites = 0;
 
 namespace {
 
@@ -19,6 +20,8 @@ struct SObjectListCopy {
     std::vector<SListedInstance> items;
     size_t count = 0;
     uint64_t version = ~uint64_t(0);
+    SListWalkRecord record;
+    CFetchChoice fetch;
 };
 // By list: the few objects whose events a pass runs each keep their copy.
 std::unordered_map<const SInstanceLinkedList*, SObjectListCopy> s_objectLists;
@@ -38,7 +41,7 @@ SListCopy<CInstance*> ActiveListInOrder(SRoomInstances* room)
     return {s_list.data(), s_count};
 }
 
-SListCopy<SListedInstance> ObjectListInOrder(const SInstanceLinkedList& list)
+SObjectListWalk ObjectListInOrder(const SInstanceLinkedList& list)
 {
     SObjectListCopy& copy = s_objectLists[&list];
     if (copy.version != g_ObjectListVersion) {
@@ -47,6 +50,7 @@ SListCopy<SListedInstance> ObjectListInOrder(const SInstanceLinkedList& list)
         copy.count = copy.items.size();
         copy.items.resize(copy.count + WALK_AHEAD + 1, SListedInstance{nullptr, nullptr});
         copy.version = g_ObjectListVersion;
+        copy.record = SListWalkRecord();
     }
-    return {copy.items.data(), copy.count};
+    return {copy.items.data(), copy.count, &copy.record, &copy.fetch};
 }

@@ -16,6 +16,11 @@
 extern uint64_t g_ActiveListVersion;
 // Advanced by every change to any object's instance lists (SInstanceLinkedList).
 extern uint64_t g_ObjectListVersion;
+// Advanced by every write that can change whether an event walk runs an instance: INSTF_DESTROYED
+// or INSTF_DEACTIVATED set or cleared, i_object or i_objindex changed, i_createcounter written (an
+// instance made included). While it stands, what a walk found of each instance still holds.
+extern uint64_t g_InstanceLifeWrites;
+inline void Instance_NoteLife() { ++g_InstanceLifeWrites; }
 
 // How far ahead of the instance it is at a walk asks for the line it will read there: the walks
 // spend a few nanoseconds on an instance, a fetch from memory takes some hundred.
@@ -62,8 +67,66 @@ struct SListedInstance {
     SInstanceNode* node;
     CInstance* inst;
 };
+
+// What the last whole walk over a list copy found of its instances, while neither the list nor
+// any instance's life changed under it: whether every entry was alive, active and of the list's
+// object, and the largest i_createcounter. While both counters stand as the walk left them, a
+// later walk knows each entry would pass its tests again, the creation test if `largestCreate`
+// passes.
+struct SListWalkRecord {
+    uint64_t listVersion = ~uint64_t(0);
+    uint64_t lifeWrites = ~uint64_t(0);
+    uint64_t largestCreate = 0;
+    bool allPassed = false;
+
+    bool Holds(uint64_t pass) const
+    {
+        return allPassed && listVersion == g_ObjectListVersion && lifeWrites == g_InstanceLifeWrites &&
+               largestCreate <= pass;
+    }
+};
+
+// Whether a walk that need not read its instances still fetches them ahead for the code it runs
+// on them. Code that reads its instance would wait for each line without; code that does not
+// pays for lines nobody reads, as only so many fetches are served at a time. Which it is cannot
+// be told of compiled code, so the walks find out: now and then one goes the other way, and the
+// way whose walks took less time per instance is kept. It decides speed only, never what runs.
+class CFetchChoice {
+public:
+    // Lists shorter than this fit the nearer caches: they are always fetched ahead.
+    static constexpr size_t kLeast = 1024;
+    static constexpr uint32_t kTryOtherEvery = 16;
+
+    bool FetchNext()
+    {
+        ++m_walks;
+        if (m_walks <= 2) return m_walks == 1;  // one walk each way first
+        return m_walks % kTryOtherEvery == 0 ? !m_fetch : m_fetch;
+    }
+    void Note(bool fetched, double nsPerInstance)
+    {
+        double& mean = m_mean[fetched ? 1 : 0];
+        // Half the weight to the last walk: the way not kept is timed only now and then, and must
+        // be found faster soon after it became so; a way kept on one slow walk is left again on
+        // the next few.
+        mean = mean == 0 ? nsPerInstance : (mean + nsPerInstance) / 2;
+        m_fetch = m_mean[0] == 0 || m_mean[1] <= m_mean[0];
+    }
+
+private:
+    double m_mean[2] = {0, 0};  // without, with
+    uint32_t m_walks = 0;
+    bool m_fetch = true;
+};
+
+struct SObjectListWalk {
+    const SListedInstance* items;
+    size_t count;
+    SListWalkRecord* record;  // the copy's own; forgotten when the copy is taken again
+    CFetchChoice* fetch;  // the list's own, kept across copies
+};
 // An object's instance list in order, as it stands now, with each node and its instance.
-SListCopy<SListedInstance> ObjectListInOrder(const SInstanceLinkedList& list);
+SObjectListWalk ObjectListInOrder(const SInstanceLinkedList& list);
 
 template <class F>
 void ForEachActiveInstance(SRoomInstances* room, F&& f)

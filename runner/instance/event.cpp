@@ -1,5 +1,6 @@
 #include "runner/instance/event.h"
 
+#include <chrono>
 #include <vector>
 
 #include "runner/instance/active_walk.h"
@@ -200,6 +201,21 @@ void SEventBatch::RunFor(CInstance* self)
     --g_EventDepth;
 }
 
+inline void SEventBatch::RunBody(CInstance* inst)
+{
+    ++g_EventDepth;
+    Code_Main_SET_Argument_Relative(0);
+    Code_Error_Occured = false;
+    try {
+        m_body(inst, inst);
+        --g_EventDepth;
+    } catch (const VXKVLException& e) {
+        --g_EventDepth;
+        Code_Main_SET_Argument_Relative(m_savedRelative ? 1 : 0);
+        g_pfnEventUncaught(e);
+    }
+}
+
 void SEventBatch::RunForList(CObjectKV* obj, uint64_t pass)
 {
     auto one = [&](CInstance* inst) {
@@ -208,45 +224,85 @@ void SEventBatch::RunForList(CObjectKV* obj, uint64_t pass)
             else Perform_Event(inst, inst, m_type, m_subtype);
         }
     };
+    // The globals the body's fast way depends on, tested before each instance: a body may start
+    // a room change or leave the room, and the nesting is what RunFor tests.
+    auto shallow = [] { return New_Room == ROOM_NONE && g_pRunInstances && g_EventDepth < EVENT_NESTING_LIMIT; };
     // The list as an array (see active_walk.h), instances fetched ahead; once an event changes
     // any object's list the walk goes on along the nodes, from the next one as it was before.
-    const SListCopy<SListedInstance> list = ObjectListInOrder(obj->m_Instances);
+    const SObjectListWalk list = ObjectListInOrder(obj->m_Instances);
     const uint64_t version = g_ObjectListVersion;
+    const uint64_t life = g_InstanceLifeWrites;
     const SListedInstance* items = list.items;
     const size_t n = list.count;
     const int objIndex = obj->m_index;
+    auto fallBackToNodes = [&](SInstanceNode* node) {
+        while (node) {
+            SInstanceNode* next = node->next;
+            one(node->inst);
+            node = next;
+        }
+    };
     // The row's own test, made once: what RunFor and the event filter would decide for every
     // instance alike while no room change is pending and the nesting is shallow.
     const bool direct = m_body && m_type != ev_cleanup;
-    for (size_t i = 0; i < n; ++i) {
-        WalkFetchForCode(items[i + WALK_AHEAD].inst);
-        CInstance* inst = items[i].inst;
-        SInstanceNode* nextNode = items[i + 1].node;  // before the event can unlink it
-        if (direct && inst && (inst->i_flags & (INSTF_DESTROYED | INSTF_DEACTIVATED)) == 0 &&
-            inst->i_createcounter <= pass && inst->i_object == obj && inst->i_objindex == objIndex &&
-            New_Room == ROOM_NONE && g_pRunInstances && g_EventDepth < EVENT_NESTING_LIMIT) {
-            ++g_EventDepth;
-            Code_Main_SET_Argument_Relative(0);
-            Code_Error_Occured = false;
-            try {
-                m_body(inst, inst);
-                --g_EventDepth;
-            } catch (const VXKVLException& e) {
-                --g_EventDepth;
-                Code_Main_SET_Argument_Relative(m_savedRelative ? 1 : 0);
-                g_pfnEventUncaught(e);
+    size_t i = 0;
+    if (direct && list.record->Holds(pass)) {
+        // Every entry passed its tests when last walked and nothing that decides them has been
+        // written since: the instances need not be read, until a body writes such a thing.
+        const bool timed = n >= CFetchChoice::kLeast;
+        const bool fetch = !timed || list.fetch->FetchNext();
+        const auto start = timed ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point();
+        for (; i < n; ++i) {
+            if (fetch) WalkFetchForCode(items[i + WALK_AHEAD].inst);
+            CInstance* inst = items[i].inst;
+            SInstanceNode* nextNode = items[i + 1].node;  // before the event can unlink it
+            if (shallow()) RunBody(inst);
+            else one(inst);
+            if (g_ObjectListVersion != version) [[unlikely]] {
+                fallBackToNodes(nextNode);
+                return;
             }
-        } else {
-            one(inst);
+            if (g_InstanceLifeWrites != life) [[unlikely]] {
+                ++i;
+                break;
+            }
         }
-        if (g_ObjectListVersion != version) [[unlikely]] {
-            for (SInstanceNode* node = nextNode; node;) {
-                SInstanceNode* next = node->next;
-                one(node->inst);
-                node = next;
+        if (i == n) {
+            if (timed) {
+                const std::chrono::duration<double, std::nano> took = std::chrono::steady_clock::now() - start;
+                list.fetch->Note(fetch, took.count() / double(n));
             }
             return;
         }
+    }
+    // A walk of the whole copy notes what it finds, for the next one.
+    const bool whole = i == 0;
+    bool allPassed = true;
+    uint64_t largestCreate = 0;
+    for (; i < n; ++i) {
+        WalkFetchForCode(items[i + WALK_AHEAD].inst);
+        CInstance* inst = items[i].inst;
+        SInstanceNode* nextNode = items[i + 1].node;  // before the event can unlink it
+        const bool alive = inst && (inst->i_flags & (INSTF_DESTROYED | INSTF_DEACTIVATED)) == 0 &&
+                           inst->i_object == obj && inst->i_objindex == objIndex;
+        if (alive) {
+            if (inst->i_createcounter > largestCreate) largestCreate = inst->i_createcounter;
+        } else {
+            allPassed = false;
+        }
+        if (direct && alive && inst->i_createcounter <= pass && shallow()) RunBody(inst);
+        else one(inst);
+        if (g_ObjectListVersion != version) [[unlikely]] {
+            fallBackToNodes(nextNode);
+            return;
+        }
+    }
+    if (whole && g_InstanceLifeWrites == life) {
+        SListWalkRecord& record = *list.record;
+        record.listVersion = version;
+        record.lifeWrites = life;
+        record.largestCreate = largestCreate;
+        record.allPassed = allPassed;
     }
 }
 

@@ -109,10 +109,13 @@ public:
     // RunFor for each instance of the object's own list in turn (those active and made before
     // the pass), the next node taken before the event can unlink the current one. One that
     // changed object during the pass, and still waits for its lists to follow, runs the event of
-    // the object it is now.
+    // the object it is now. While the list's walk record holds (see active_walk.h) the instances
+    // are not read for those tests, until a body makes a write that may change their outcome.
     void RunForList(CObjectKV* obj, uint64_t pass);
 
 private:
+    void RunBody(CInstance* inst);  // the compiled body as RunFor runs it, the tests made
+
     CEvent* m_event;
     void (*m_body)(CInstance* self, CInstance* other);
     int m_type, m_subtype;

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "runner/instance/active_walk.h"
+
 #include "runner/core/console.h"
 #include "runner/core/gc.h"
 #include "runner/core/memory.h"
@@ -53,6 +55,12 @@ void MarkLists()
     g_DeactiveListDirty = true;
 }
 
+void MarkLifeChange()
+{
+    Instance_NoteLife();
+    MarkLists();
+}
+
 }  // namespace
 
 bool SInstanceList::Contains(const CInstance* inst) const
@@ -101,6 +109,7 @@ CInstance::CInstance(float x, float y, int id, int object, bool addToObject)
 {
     if (g_fGarbageCollection) m_generation = GetNewObjGCGen();
     i_createcounter = ms_CurrentCreateCounter;
+    Instance_NoteLife();
     m_tableIndex = g_slotObjects.allocSlot(this);
     if (g_fGarbageCollection) {
         GC_UpdateRange(m_generation, m_tableIndex);
@@ -153,6 +162,7 @@ void CInstance::SetID(int id, bool updateTable)
 
 void CInstance::SetObjectIndex(int object, bool addToObject)
 {
+    Instance_NoteLife();
     i_objindex = object;
     if (i_object) i_object->RemoveInstance(this);
     i_object = nullptr;
@@ -188,6 +198,7 @@ void CInstance::TakeObjectProperties(CObjectKV* obj)
 void CInstance::ChangeObjectIndex(int object)
 {
     g_InstanceChangeArray.AppendOnce(this);
+    Instance_NoteLife();
     i_objindex = object;
     i_flags |= INSTF_OBJECT_CHANGE;
     if (!i_prevobject) i_prevobject = i_object;
@@ -224,7 +235,7 @@ void CInstance::Deactivate()
     }
     uint32_t before = i_flags;
     i_flags |= INSTF_DEACTIVATED;
-    if (i_flags != before) MarkLists();
+    if (i_flags != before) MarkLifeChange();
 }
 
 void CInstance::Activate()
@@ -237,7 +248,7 @@ void CInstance::Activate()
     uint32_t before = i_flags;
     if (i_flags & INSTF_DEACTIVATED) CollisionMarkDirty(this);
     i_flags &= ~INSTF_DEACTIVATED;
-    if (i_flags != before) MarkLists();
+    if (i_flags != before) MarkLifeChange();
 }
 
 void CInstance::SetDeactivated(bool deactivated)
@@ -249,11 +260,12 @@ void CInstance::SetDeactivated(bool deactivated)
         CollisionMarkDirty(this);
         i_flags &= ~INSTF_DEACTIVATED;
     }
-    if (i_flags != before) MarkLists();
+    if (i_flags != before) MarkLifeChange();
 }
 
 void CInstance::Assign(const CInstance* src, bool addToObject)
 {
+    Instance_NoteLife();  // object and flags, life ones too, come from src
     if (i_object) i_object->RemoveInstance(this);
     i_object = nullptr;
     i_skelframes = -1.0f;
@@ -339,6 +351,7 @@ void CInstance::SetPathPositionPrevious(float p)
 
 void CInstance::DisconnectFromLists()
 {
+    Instance_NoteLife();
     RemoveFromActiveLists(this);
     CollisionRemove(this);
     if (i_object) i_object->RemoveInstance(this);

@@ -1,5 +1,6 @@
 // Keyboard and mouse passes over the input state of the step.
 #include "runner/core/timing.h"
+#include "runner/instance/active_walk.h"
 #include "runner/instance/event.h"
 #include "runner/instance/instance.h"
 #include "runner/instance/run_state.h"
@@ -101,6 +102,7 @@ void HandleEnter()
         if (!inst->IsActive() || inst->i_createcounter >= pass) return;
         // Marked with the pass value so an object with both events tests its instance once.
         inst->i_createcounter = pass;
+        Instance_NoteLife();
         int current = inst->Collision_Point(g_passMouseX, g_passMouseY, true) ? 1 : 2;
         int previous = inst->i_mouseover & 3;
         inst->i_mouseover = static_cast<uint16_t>(current | ((previous ^ current) << 2));

@@ -5,6 +5,7 @@
 #include "runner/core/console.h"
 #include "runner/core/error.h"
 #include "runner/core/gc.h"
+#include "runner/instance/active_walk.h"
 #include "runner/instance/collision_queries.h"
 #include "runner/instance/event.h"
 #include "runner/instance/instance.h"
@@ -61,6 +62,7 @@ void DestroyWithEvents(CInstance* inst)
     Perform_Event(inst, inst, ev_destroy, 0);
     Perform_Event(inst, inst, ev_cleanup, 0);
     inst->i_flags |= INSTF_DESTROYED;
+    Instance_NoteLife();
     ++CInstance::ms_markedCount;
     MarkDestroyedLists(inst);
 }
@@ -167,6 +169,7 @@ void Game_DestroyQuietly(CInstance* inst)
 {
     Perform_Event(inst, inst, ev_cleanup, 0);
     inst->i_flags |= INSTF_DESTROYED;
+    Instance_NoteLife();
     ++CInstance::ms_markedCount;
 }
 

@@ -133,3 +133,50 @@ TEST_F(ActiveWalk, AStepPassMeetsListChangesAsThePlainWalkDoes)
 }
 
 }  // namespace
+
+// The way a walk that need not read its instances fetches them: one walk each way first, then
+// the faster way, the other tried every so often so that a change of the code's needs is found.
+TEST(FetchChoice, KeepsTheFasterWayAndTriesTheOtherNowAndThen)
+{
+    struct {
+        const char* what;
+        double without, with;  // ns per instance of each way's walks
+        bool kept;
+    } cases[] = {
+        {"code that reads its instance", 30, 20, true},
+        {"code that does not", 4, 9, false},
+        {"a tie", 5, 5, true},
+    };
+    for (const auto& c : cases) {
+        CFetchChoice choice;
+        std::vector<bool> ways;
+        for (uint32_t walk = 1; walk <= 3 * CFetchChoice::kTryOtherEvery; ++walk) {
+            const bool fetch = choice.FetchNext();
+            ways.push_back(fetch);
+            choice.Note(fetch, fetch ? c.with : c.without);
+        }
+        EXPECT_TRUE(ways[0]) << c.what;
+        EXPECT_FALSE(ways[1]) << c.what;
+        for (size_t k = 2; k < ways.size(); ++k) {
+            const bool tryOther = (k + 1) % CFetchChoice::kTryOtherEvery == 0;
+            EXPECT_EQ(ways[k], tryOther ? !c.kept : c.kept) << c.what << " walk " << k + 1;
+        }
+    }
+}
+
+// The way kept turns slower than the other (the code no longer reads its instances): it is left
+// within a few tries of the other.
+TEST(FetchChoice, ChangesWayWhenTheCodeChanges)
+{
+    CFetchChoice choice;
+    auto walk = [&](double without, double with) {
+        const bool fetch = choice.FetchNext();
+        choice.Note(fetch, fetch ? with : without);
+        return fetch;
+    };
+    for (int k = 0; k < 40; ++k) walk(30, 20);
+    for (uint32_t k = 0; k < 3 * CFetchChoice::kTryOtherEvery; ++k) walk(4, 12);
+    int without = 0;
+    for (uint32_t k = 0; k < 2 * CFetchChoice::kTryOtherEvery; ++k) without += walk(4, 12) ? 0 : 1;
+    EXPECT_GE(without, static_cast<int>(2 * CFetchChoice::kTryOtherEvery) - 2);
+}

@@ -1,0 +1,213 @@
+// labels: instance instances passes
+// links: vx_run
+// A step walk that finds every instance of its list alive, active, of the object and made before
+// the pass runs the next walk's bodies without reading the instances, until something that decides
+// those tests is written. Whatever the bodies or the code between walks change, the bodies run
+// must be those of the plain walk along the nodes, every instance tested as it is reached.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "runner/core/code_call_entry.h"
+#include "runner/instance/active_walk.h"
+#include "runner/run/game_builtins.h"
+#include "tests/instance/passes_fixture.h"
+
+namespace {
+
+class EventWalkRecord;
+EventWalkRecord* g_test = nullptr;
+
+void BodyOf0(CInstance* self, CInstance*);
+void BodyOf1(CInstance* self, CInstance*);
+const SVXCompiledEntry kBodies[] = {{"kvl_Object_obj0_Step_0", reinterpret_cast<void*>(&BodyOf0)},
+                                    {"kvl_Object_obj1_Step_0", reinterpret_cast<void*>(&BodyOf1)}};
+
+constexpr int kInstances = 8;
+constexpr int kFrames = 5;
+
+class EventWalkRecord : public PassTest {
+public:
+    using InstanceTest::instances;
+    using InstanceTest::Spawn;
+
+    // Called before each walk (self null) and at each body run, with the frame it is in.
+    using Change = std::function<void(EventWalkRecord& t, int frame, CInstance* self)>;
+
+    void Ran(int object, CInstance* self)
+    {
+        ran.push_back(std::to_string(frame) + ":" + std::to_string(object) + ":" + std::to_string(self->i_id - 100000));
+        if (change) change(*this, frame, self);
+    }
+
+    // The instance at `k` in the order made.
+    CInstance* At(int k) { return instances[static_cast<size_t>(k)]; }
+
+protected:
+    void SetUp() override
+    {
+        PassTest::SetUp();
+        g_test = this;
+        MakeObject(0);
+        MakeObject(1);
+        for (int o = 0; o < 2; ++o) {
+            bodies[o] = new CCode(-1, false);
+            bodies[o]->m_pCompiled = &kBodies[o];
+            CEvent* ev = new CEvent();
+            ev->m_owner = o;
+            ev->m_code = bodies[o];
+            Object_Lookup(o)->AddEvent(ev_step, ev_step_normal, ev);
+        }
+        Lists();
+        for (int k = 0; k < kInstances; ++k) Spawn(0);
+        // The bodies are compiled functions run the usual way: the batch's own fast path.
+        g_pfnEventCodeRun = Code_Execute;
+        ran.clear();
+        frame = 0;
+        change = nullptr;
+    }
+    void TearDown() override
+    {
+        PassTest::TearDown();
+        for (CCode*& c : bodies) {
+            delete c;
+            c = nullptr;
+        }
+        g_test = nullptr;
+    }
+
+    void Fresh()
+    {
+        TearDown();
+        room = SRoomInstances();
+        SetUp();
+    }
+
+    // Along the nodes, as the walk did before it had arrays or records.
+    void PlainStep()
+    {
+        uint64_t pass = Pass_TakeValue();
+        for (int n = 0; n < obj_numb_event[ev_step][ev_step_normal]; ++n) {
+            CObjectKV* obj = Object_Lookup(obj_has_event[ev_step][ev_step_normal].items[n]);
+            for (SInstanceNode* node = obj->m_Instances.head; node;) {
+                SInstanceNode* next = node->next;
+                CInstance* inst = node->inst;
+                if (inst && inst->IsActive() && inst->i_createcounter <= pass)
+                    Perform_Event(inst, inst, ev_step, ev_step_normal);
+                node = next;
+            }
+        }
+    }
+
+    std::vector<std::string> Run(const Change& c, bool plain)
+    {
+        Fresh();
+        change = c;
+        for (frame = 0; frame < kFrames; ++frame) {
+            if (change) change(*this, frame, nullptr);
+            if (plain) PlainStep();
+            else HandleStep(ev_step_normal);
+        }
+        change = nullptr;
+        New_Room = ROOM_NONE;
+        return ran;
+    }
+
+    CCode* bodies[2] = {nullptr, nullptr};
+    std::vector<std::string> ran;
+    int frame = 0;
+    Change change;
+};
+
+void BodyOf0(CInstance* self, CInstance*) { g_test->Ran(0, self); }
+void BodyOf1(CInstance* self, CInstance*) { g_test->Ran(1, self); }
+
+// A change made by the body of instance `by` on frame `when`.
+EventWalkRecord::Change InBody(int when, int by, std::function<void(EventWalkRecord&)> what)
+{
+    return [=](EventWalkRecord& t, int frame, CInstance* self) {
+        if (frame == when && self == t.At(by)) what(t);
+    };
+}
+
+// A change made before the walk of frame `when`.
+EventWalkRecord::Change Before(int when, std::function<void(EventWalkRecord&)> what)
+{
+    return [=](EventWalkRecord& t, int frame, CInstance* self) {
+        if (frame == when && !self) what(t);
+    };
+}
+
+TEST_F(EventWalkRecord, BodiesRunAreThoseOfThePlainWalk)
+{
+    // Frame 0 walks in full and notes its findings; the changes come on later frames, once walks
+    // trust the record.
+    struct {
+        const char* what;
+        Change change;
+    } cases[] = {
+        {"nothing changes", nullptr},
+        {"an earlier body destroys a later instance",
+         InBody(2, 1, [](EventWalkRecord& t) { Command_Destroy(t.At(4)); })},
+        {"an earlier body destroys a later instance without events",
+         InBody(2, 0,
+                [](EventWalkRecord& t) {
+                    RValue args[2] = {MakeReal(t.At(7)->i_id), MakeBool(false)};
+                    VXKVL_instance_destroy(t.At(0), t.At(0), 2, args);
+                })},
+        {"a body destroys an earlier instance", InBody(2, 5, [](EventWalkRecord& t) { Command_Destroy(t.At(2)); })},
+        {"a body destroys its own instance", InBody(2, 3, [](EventWalkRecord& t) { Command_Destroy(t.At(3)); })},
+        {"an earlier body deactivates a later instance",
+         InBody(2, 0, [](EventWalkRecord& t) { t.At(6)->Deactivate(); })},
+        {"a later instance deactivated, then activated on the next frame",
+         [](EventWalkRecord& t, int frame, CInstance* self) {
+             if (frame == 2 && self == t.At(1)) t.At(2)->Deactivate();
+             if (frame == 3 && self == t.At(0)) t.At(2)->Activate();
+         }},
+        {"a later instance changes object",
+         InBody(2, 1, [](EventWalkRecord& t) { Command_Change(t.At(5), 1, false); })},
+        {"a body changes its own object", InBody(2, 4, [](EventWalkRecord& t) { Command_Change(t.At(4), 1, false); })},
+        {"an instance made during the pass", InBody(2, 2, [](EventWalkRecord& t) { t.Spawn(0); })},
+        {"an instance made during a pass, a later one destroyed the pass after",
+         [](EventWalkRecord& t, int frame, CInstance* self) {
+             if (frame == 1 && self == t.At(0)) t.Spawn(0);
+             if (frame == 3 && self == t.At(1)) Command_Destroy(t.At(7));
+         }},
+        {"a later instance leaves the list",
+         InBody(2, 2, [](EventWalkRecord& t) { Object_Lookup(0)->m_Instances.Remove(t.At(6)); })},
+        {"a room change starts", InBody(2, 3, [](EventWalkRecord&) { New_Room = 0; })},
+        {"deactivated between walks", Before(2, [](EventWalkRecord& t) { t.At(3)->SetDeactivated(true); })},
+        {"destroyed between walks", Before(3, [](EventWalkRecord& t) { Command_Destroy(t.At(0)); })},
+        {"changed object between walks", Before(2, [](EventWalkRecord& t) { Command_Change(t.At(7), 1, false); })},
+    };
+    for (const auto& c : cases) {
+        Change change = c.change;
+        // A room change lasts the frame it starts in.
+        Change withRoom = [change](EventWalkRecord& t, int frame, CInstance* self) {
+            if (!self) New_Room = ROOM_NONE;
+            if (change) change(t, frame, self);
+        };
+        std::vector<std::string> plain = Run(withRoom, true);
+        std::vector<std::string> walked = Run(withRoom, false);
+        EXPECT_EQ(walked, plain) << c.what;
+        EXPECT_GT(plain.size(), static_cast<size_t>(kInstances)) << c.what;
+    }
+}
+
+// The record is what lets a walk pass over the instance tests: a write to the tests' fields that
+// is not counted is not seen by a walk that trusts it, and once counted it is.
+TEST_F(EventWalkRecord, AWalkTrustsItsRecordUntilALifeWriteIsCounted)
+{
+    for (frame = 0; frame < 2; ++frame) HandleStep(ev_step_normal);
+    ASSERT_EQ(ran.size(), 2u * kInstances);
+    ran.clear();
+    At(3)->i_flags |= INSTF_DEACTIVATED;  // behind the counter's back
+    HandleStep(ev_step_normal);
+    EXPECT_EQ(ran.size(), static_cast<size_t>(kInstances));
+    ran.clear();
+    Instance_NoteLife();
+    HandleStep(ev_step_normal);
+    EXPECT_EQ(ran.size(), static_cast<size_t>(kInstances - 1));
+}
+
+}  // namespace

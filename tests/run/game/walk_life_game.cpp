@@ -1,0 +1,52 @@
+// Step bodies that destroy, deactivate, activate, change and create instances of their own
+// object's list, each change on a frame after a quiet one (when the walk has found every instance
+// fit and trusts that): the controller traces, frame by frame, whose bodies ran.
+#include <string>
+
+#include "runner/instance/instance.h"
+#include "tests/run/game/game_trace.h"
+
+using test_game::Do;
+using test_game::Trace;
+
+namespace {
+
+enum { kDestroy = 2, kDeactivate = 3, kActivate = 4, kChange = 5, kCreateDepth = 6 };
+enum { kObjUnit = 1, kObjOther = 2 };
+constexpr int kBase = 100000;
+constexpr int kLastFrame = 11;
+
+int g_frame = 0;
+std::string g_ran;
+
+CInstance* Unit(int n) { return CInstance::Find(kBase + n); }
+
+}  // namespace
+
+void kvl_Object_obj_ctl_Step_1(CInstance* self, CInstance*)
+{
+    if (g_frame > 0) Trace(self, "frame %d:%s", g_frame, g_ran.c_str());
+    g_ran.clear();
+    if (++g_frame == kLastFrame) {
+        test_game::GameEnd(self);
+        return;
+    }
+    // Between the walks of the step, not in one: the next walk must see it all the same.
+    if (g_frame == 10) Do(self, kDeactivate, {kBase + 2});
+}
+
+void kvl_Object_obj_unit_Step_0(CInstance* self, CInstance*)
+{
+    const int n = self->i_id - kBase;
+    g_ran += " " + std::to_string(n);
+    // Frame and instance: 21 is instance 1's body in frame 2.
+    const int at = g_frame * 10 + n;
+    if (at == 21) Do(self, kDestroy, {kBase + 4});
+    if (at == 42) Do(self, kDeactivate, {kBase + 6});
+    if (at == 63) Do(Unit(7), kChange, {kObjOther, false});
+    if (at == 68) Do(self, kActivate, {kBase + 6});
+    if (at == 81) Do(self, kDestroy, {kBase + 8, false});  // no events
+    if (at == 86) Do(self, kCreateDepth, {9, 0, 0, kObjUnit});
+}
+
+void kvl_Object_obj_other_Step_0(CInstance* self, CInstance*) { g_ran += " o" + std::to_string(self->i_id - kBase); }
