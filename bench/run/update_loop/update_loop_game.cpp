@@ -52,7 +52,8 @@ double Random01()
 
 inline int Var(int v) { return g_Vars[v]->id; }
 
-inline double Get(CInstance* self, int v)
+// Generated code writes each access out where it stands, so these are always inline too.
+[[gnu::always_inline]] inline double Get(CInstance* self, int v)
 {
     RValue r = MakeUnset();
     Variable_GetValue_Direct(self, Var(v), ARRAY_INDEX_NO_INDEX, &r, false, false);
@@ -61,7 +62,7 @@ inline double Get(CInstance* self, int v)
     return d;
 }
 
-inline void Set(CInstance* self, int v, double value)
+[[gnu::always_inline]] inline void Set(CInstance* self, int v, double value)
 {
     RValue r = MakeReal(value);
     Variable_SetValue_Direct(self, Var(v), ARRAY_INDEX_NO_INDEX, &r);
