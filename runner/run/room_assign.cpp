@@ -6,6 +6,7 @@
 #include "runner/core/gc.h"
 #include "runner/core/memory.h"
 #include "runner/instance/instance.h"
+#include "runner/instance/instance_pool.h"
 #include "runner/instance/int_hash.h"
 #include "runner/instance/room_instances.h"
 #include "runner/layer/layer_chunks.h"
@@ -35,11 +36,13 @@ R** CopyRecords(R* const* source, int n)
     return ptrs;
 }
 
-// Sizes the tables placing fills for `count` more instances, once: the id table, the layers'
-// element lookups and the youngest generation's roots (see Room_AddCollectorRoot).
+// Sizes the tables placing fills for `count` more instances, once: the instance pool, the id
+// table, the layers' element lookups and the youngest generation's roots (see
+// Room_AddCollectorRoot).
 void ReserveForPlacing(CRoom* room, int count)
 {
     if (count <= 0) return;
+    Instance_ReserveSlots(count);
     Instance_ReserveIds(count);
     CLayerManager::ReserveInstanceElements(room, count);
     if (g_fGarbageCollection) {
