@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "runner/core/memory.h"
+#include "runner/core/populate_ahead.h"
 #include "runner/instance/instance.h"
 #include "runner/instance/instance_pool.h"
 
@@ -218,7 +219,11 @@ void Instance_ReserveSlots(int count)
     if (count <= int(kSlotsPerBlock / 8)) return;
     SInstancePool& pool = Pool();
     MemoryBatchLock guard;
-    const size_t have = pool.freeSlots.size() + (kSlotsPerBlock - pool.carved);
+    const size_t uncarved = kSlotsPerBlock - pool.carved;
+    // The current block may have come untouched (BlockNow): what of it is still to be carved is
+    // backed on the helper too.
+    if (uncarved > 0) Memory_PopulateAhead(pool.block + kSlot * pool.carved, kSlot * uncarved);
+    const size_t have = pool.freeSlots.size() + uncarved;
     if (size_t(count) <= have) return;
     const size_t blocks = (size_t(count) - have + kSlotsPerBlock - 1) / kSlotsPerBlock;
     AskAhead(int(std::min(blocks, size_t(kAheadMost))));
