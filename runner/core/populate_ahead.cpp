@@ -37,6 +37,7 @@ SPopulate& State()
 }
 
 std::atomic<size_t> g_requests{0};
+std::atomic<size_t> g_done{0};
 
 void Populate()
 {
@@ -50,9 +51,11 @@ void Populate()
         guard.unlock();
         const bool ok = madvise(reinterpret_cast<void*>(r.from), r.to - r.from, MADV_POPULATE_WRITE) == 0 ||
                         (errno != EINVAL && errno != ENOSYS);
+        g_done.fetch_add(1, std::memory_order_release);
         guard.lock();
         if (!ok) {
             s.refused = true;
+            g_done.fetch_add(size_t(s.count), std::memory_order_release);
             s.count = 0;
         }
     }
@@ -84,3 +87,4 @@ void Memory_PopulateAhead(void* from, size_t bytes)
 }
 
 size_t Memory_PopulateRequests() { return g_requests.load(std::memory_order_relaxed); }
+size_t Memory_PopulatesDone() { return g_done.load(std::memory_order_acquire); }

@@ -10,5 +10,7 @@
 // the kernel cannot populate.
 void Memory_PopulateAhead(void* from, size_t bytes);
 
-// Requests queued so far, for tests.
+// Requests queued so far, and those the helper has finished (or dropped once the kernel refused),
+// for tests.
 size_t Memory_PopulateRequests();
+size_t Memory_PopulatesDone();
