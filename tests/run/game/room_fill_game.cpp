@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "runner/builtins/variable_access.h"
+#include "runner/core/ref_string.h"
 #include "runner/core/strings.h"
 #include "runner/instance/instance.h"
 #include "runner/instance/object.h"
