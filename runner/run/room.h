@@ -13,6 +13,7 @@
 class CInstance;
 class CCode;
 class CLayer;
+class VXObjectBase;
 class Hash;
 class CStream;
 
@@ -74,6 +75,16 @@ constexpr int ROOM_STORAGE_BYTES = 104;  // a zeroed record of 88 bytes and two 
 
 // An instance made by the last Assign that room start still has to set going: its pre-create
 // code, creation code and create event.
+// The collector's root entries of a run of placed instances, noted as each is placed and added
+// in one pass over each root table at the end of the run.
+struct SRoomRootRun {
+    std::vector<VXObjectBase*> objs;
+    std::vector<int8_t> tops;  // the highest generation each goes into
+    int highest = 0;
+};
+void Room_NoteCollectorRoot(SRoomRootRun& run, VXObjectBase* obj);
+void Room_AddCollectorRoots(SRoomRootRun& run);
+
 struct SPendingCreate {
     int32_t id;
     CCode* creationCode;
@@ -180,7 +191,9 @@ public:
 
 private:
     void FreeRecords();
-    void PlaceNew(CInstance* inst, CLayer* layer);
+    // Into the room's lists, the id table and a layer; the collector's root entry too, or, given a
+    // run, noted in it for the caller to add the whole run at once (Room_AddCollectorRoots).
+    void PlaceNew(CInstance* inst, CLayer* layer, SRoomRootRun* roots = nullptr);
     void DropFromListsAndMaps(CInstance* inst, bool active);
 };
 

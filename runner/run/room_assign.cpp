@@ -1,6 +1,7 @@
 // Building a live copy of a room: settings by value, instances from the creation records, and
 // copies of the source's own instances.
 #include <cstring>
+#include <vector>
 
 #include "runner/core/code_call_entry.h"
 #include "runner/core/gc.h"
@@ -137,6 +138,11 @@ void CRoom::Assign(CRoom* source, bool clearFirst, bool makeInstances)
                 m_pPendingCreate, sizeof(SPendingCreate) * size_t(m_pendingCreateCount + instanceRecordCount)));
             ReserveForPlacing(this, instanceRecordCount);
         }
+        // Their root entries wait for the end of the run: nothing collects while the room fills,
+        // and the room's own lists hold the instances for the collector meanwhile.
+        SRoomRootRun roots;
+        roots.objs.reserve(size_t(instanceRecordCount > 0 ? instanceRecordCount : 0));
+        roots.tops.reserve(roots.objs.capacity());
         BeginPlacing();
         for (int i = 0; i < instanceRecordCount; ++i) {
             const VXRoomInstance* r = instanceRecords[i];
@@ -151,11 +157,12 @@ void CRoom::Assign(CRoom* source, bool clearFirst, bool makeInstances)
             inst->SetImageAngle(r->rotation);
             int layerId = CLayerManager::GetLayerIDForInstance(this, r->id);
             CLayer* layer = layerId >= 0 ? CLayerManager::GetLayerFromID(this, layerId) : nullptr;
-            PlaceNew(inst, layer);
+            PlaceNew(inst, layer, &roots);
             m_pPendingCreate[m_pendingCreateCount++] = {r->id, Code_GetEntry(r->creationCode),
                                                         Code_GetEntry(r->preCreateCode)};
         }
         EndPlacing();
+        Room_AddCollectorRoots(roots);
         m_tileCount = 0;
         for (int i = 0; i < tileRecordCount; ++i) {
             const VXRoomTile* t = tileRecords[i];

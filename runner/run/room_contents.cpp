@@ -1,5 +1,9 @@
 // Instances entering and leaving a room and moving between its two lists.
+#include <cstdint>
+#include <vector>
+
 #include "runner/core/gc.h"
+#include "runner/core/hash_map.h"
 #include "runner/core/object_base.h"
 #include "runner/instance/collision.h"
 #include "runner/instance/event.h"
@@ -35,6 +39,53 @@ void Room_AddCollectorRoot(VXObjectBase* obj)
     for (int g = 0; g <= top; ++g) g_GCGens[g].AddRoot(obj);
 }
 
+void Room_NoteCollectorRoot(SRoomRootRun& run, VXObjectBase* obj)
+{
+    if (!g_fGarbageCollection) return;
+    // Read and marked now, while the object is fresh in the cache, as CGCGeneration::AddRoot
+    // marks it; the tables are filled later from the pointers alone.
+    obj->m_objFlags |= OBJF_GC_ROOT_ENTRY;
+    const int gen = GCEffectiveGeneration(obj);
+    const int top = gen < GC_NUM_GENERATIONS ? gen : GC_NUM_GENERATIONS - 1;
+    run.objs.push_back(obj);
+    run.tops.push_back(int8_t(top));
+    if (top > run.highest) run.highest = top;
+}
+
+void Room_AddCollectorRoots(SRoomRootRun& run)
+{
+    const size_t count = run.objs.size();
+    if (!g_fGarbageCollection || count == 0) return;
+    std::vector<VXObjectBase*> into, sorted;
+    std::vector<int> starts;
+    into.reserve(count);
+    // Each object goes into every generation's table up to its own, as Room_AddCollectorRoot.
+    for (int g = 0; g <= run.highest; ++g) {
+        into.clear();
+        for (size_t n = 0; n < count; ++n)
+            if (g <= run.tops[n]) into.push_back(run.objs[n]);
+        if (into.empty()) continue;
+        auto* roots = g_GCGens[g].m_roots;
+        roots->Reserve(roots->GetUsedCount() + int(into.size()));
+        // Taken in the order of their places in the table, by a counting sort on each entry's
+        // home: the table is walked once from end to end instead of a cache line missed per root.
+        const int mask = roots->m_indexMask;
+        int shift = 0;
+        while ((mask >> shift) >= 4096) ++shift;
+        const int buckets = (mask >> shift) + 1;
+        starts.assign(size_t(buckets) + 1, 0);
+        auto home = [&](VXObjectBase* o) { return (CHashMapCalculateHash(o) & mask) >> shift; };
+        for (VXObjectBase* o : into) ++starts[size_t(home(o)) + 1];
+        for (int b = 0; b < buckets; ++b) starts[size_t(b) + 1] += starts[size_t(b)];
+        sorted.resize(into.size());
+        for (VXObjectBase* o : into) sorted[size_t(starts[size_t(home(o))]++)] = o;
+        for (VXObjectBase* o : sorted) roots->Insert(o, o);
+    }
+    run.objs.clear();
+    run.tops.clear();
+    run.highest = 0;
+}
+
 namespace {
 
 // Past this many removals in one pass the tree is rebuilt once instead of updated each time.
@@ -47,9 +98,10 @@ void ForgetId(CInstance* inst)
 
 }  // namespace
 
-void CRoom::PlaceNew(CInstance* inst, CLayer* layer)
+void CRoom::PlaceNew(CInstance* inst, CLayer* layer, SRoomRootRun* roots)
 {
-    Room_AddCollectorRoot(inst);
+    if (roots) Room_NoteCollectorRoot(*roots, inst);
+    else Room_AddCollectorRoot(inst);
     AddActive(inst);
     inst->SetID(inst->i_id, true);
     if (layer) CLayerManager::AddInstanceToLayer(this, layer, inst);
