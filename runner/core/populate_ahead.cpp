@@ -1,14 +1,14 @@
 #include "runner/core/populate_ahead.h"
 
+#include <pthread.h>
 #include <sys/mman.h>
 
 #include <atomic>
 #include <cerrno>
 #include <condition_variable>
 #include <cstdint>
+#include <cstdlib>
 #include <mutex>
-#include <system_error>
-#include <thread>
 
 namespace {
 
@@ -27,6 +27,7 @@ struct SPopulate {
     int head = 0;
     int count = 0;
     bool started = false;
+    bool waiting = false;  // the helper sleeps on `asked`: only then is it woken
     bool refused = false;  // the kernel has no populate: nothing more is queued
 };
 
@@ -39,12 +40,14 @@ SPopulate& State()
 std::atomic<size_t> g_requests{0};
 std::atomic<size_t> g_done{0};
 
-void Populate()
+void* Populate(void*)
 {
     SPopulate& s = State();
     std::unique_lock<std::mutex> guard(s.lock);
     for (;;) {
+        s.waiting = true;
         s.asked.wait(guard, [&] { return s.count > 0; });
+        s.waiting = false;
         const SRange r = s.queue[s.head];
         s.head = (s.head + 1) % kQueued;
         --s.count;
@@ -72,19 +75,40 @@ void Memory_PopulateAhead(void* from, size_t bytes)
     std::lock_guard<std::mutex> guard(s.lock);
     if (s.refused || s.count == kQueued) return;
     if (!s.started) {
-        try {
-            std::thread(Populate).detach();
-        } catch (const std::system_error&) {
+        // Started without the memory manager, which std::thread would call for its state: this
+        // runs under the manager's lock on one thread and may be reached under this lock on
+        // another.
+        pthread_t helper;
+        if (pthread_create(&helper, nullptr, Populate, nullptr) != 0) {
             s.refused = true;
             return;
         }
+        pthread_detach(helper);
         s.started = true;
     }
     s.queue[(s.head + s.count) % kQueued] = {start, end};
     ++s.count;
     g_requests.fetch_add(1, std::memory_order_relaxed);
-    s.asked.notify_one();
+    // A busy helper finds the request when it looks for its next one: a wake is a system call.
+    if (s.waiting) s.asked.notify_one();
 }
 
 size_t Memory_PopulateRequests() { return g_requests.load(std::memory_order_relaxed); }
 size_t Memory_PopulatesDone() { return g_done.load(std::memory_order_acquire); }
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+void* Memory_AllocFresh(size_t bytes) { return std::calloc(1, bytes); }
+void Memory_FreeFresh(void* p, size_t) { std::free(p); }
+#else
+void* Memory_AllocFresh(size_t bytes)
+{
+    void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) return nullptr;
+    Memory_PopulateAhead(p, bytes);
+    return p;
+}
+void Memory_FreeFresh(void* p, size_t bytes)
+{
+    if (p) munmap(p, bytes);
+}
+#endif

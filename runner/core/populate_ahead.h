@@ -10,6 +10,13 @@
 // the kernel cannot populate.
 void Memory_PopulateAhead(void* from, size_t bytes);
 
+// Zeroed memory straight from the kernel, its pages backed ahead by the helper: for large tables
+// filled a little at a time, which neither the allocator nor the thread filling them then writes
+// over first. Null when there is none to give. Given back by Memory_FreeFresh with the same size.
+// Sanitizer builds take it from the system allocator, where the checkers see it.
+void* Memory_AllocFresh(size_t bytes);
+void Memory_FreeFresh(void* p, size_t bytes);
+
 // Requests queued so far, and those the helper has finished (or dropped once the kernel refused),
 // for tests.
 size_t Memory_PopulateRequests();

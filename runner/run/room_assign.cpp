@@ -6,6 +6,7 @@
 #include "runner/core/code_call_entry.h"
 #include "runner/core/gc.h"
 #include "runner/core/memory.h"
+#include "runner/core/object_table.h"
 #include "runner/instance/instance.h"
 #include "runner/instance/instance_pool.h"
 #include "runner/instance/int_hash.h"
@@ -37,13 +38,14 @@ R** CopyRecords(R* const* source, int n)
     return ptrs;
 }
 
-// Sizes the tables placing fills for `count` more instances, once: the instance pool, the id
-// table, the layers' element lookups and the youngest generation's roots (see
+// Sizes the tables placing fills for `count` more instances, once: the instance pool, the
+// object table, the id table, the layers' element lookups and the youngest generation's roots (see
 // Room_AddCollectorRoot).
 void ReserveForPlacing(CRoom* room, int count)
 {
     if (count <= 0) return;
     Instance_ReserveSlots(count);
+    g_slotObjects.Reserve(count);
     Instance_ReserveIds(count);
     CLayerManager::ReserveInstanceElements(room, count);
     if (g_fGarbageCollection) {
