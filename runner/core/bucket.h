@@ -38,7 +38,7 @@ protected:
     }
     bool addPage();
     void populateAhead(uintptr_t from, int windows);
-    static constexpr uintptr_t kPopulateWindow = 64 * 1024;
+    static constexpr uintptr_t kPopulateWindow = 256 * 1024;
 
     size_t m_cell;
     size_t m_payload;
