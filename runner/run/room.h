@@ -78,8 +78,17 @@ constexpr int ROOM_STORAGE_BYTES = 104;  // a zeroed record of 88 bytes and two 
 // The collector's root entries of a run of placed instances, noted as each is placed and added
 // in one pass over each root table at the end of the run.
 struct SRoomRootRun {
-    std::vector<VXObjectBase*> objs;
-    std::vector<int8_t> tops;  // the highest generation each goes into
+    // Room for `capacity` of them, in memory backed ahead while the room fills; an object past
+    // that is added at once.
+    explicit SRoomRootRun(int capacity);
+    ~SRoomRootRun();
+    SRoomRootRun(const SRoomRootRun&) = delete;
+    SRoomRootRun& operator=(const SRoomRootRun&) = delete;
+    VXObjectBase** objs = nullptr;
+    VXObjectBase** sorted = nullptr;  // the order they enter a table in
+    int8_t* tops = nullptr;  // the highest generation each goes into
+    int count = 0;
+    int capacity = 0;
     int highest = 0;
 };
 void Room_NoteCollectorRoot(SRoomRootRun& run, VXObjectBase* obj);

@@ -7,6 +7,7 @@
 #include "runner/core/gc.h"
 #include "runner/core/memory.h"
 #include "runner/core/object_table.h"
+#include "runner/core/populate_ahead.h"
 #include "runner/instance/instance.h"
 #include "runner/instance/instance_pool.h"
 #include "runner/instance/int_hash.h"
@@ -136,15 +137,20 @@ void CRoom::Assign(CRoom* source, bool clearFirst, bool makeInstances)
     if (makeInstances && sourceHasRecord) {
         // Room start must stay linear in the placed instances: room the pending list once.
         if (instanceRecordCount > 0) {
-            m_pPendingCreate = static_cast<SPendingCreate*>(VXRealloc(
-                m_pPendingCreate, sizeof(SPendingCreate) * size_t(m_pendingCreateCount + instanceRecordCount)));
+            const size_t bytes = sizeof(SPendingCreate) * size_t(m_pendingCreateCount + instanceRecordCount);
+            if (m_pPendingCreate) {
+                m_pPendingCreate = static_cast<SPendingCreate*>(VXRealloc(m_pPendingCreate, bytes));
+            } else {
+                // Every entry is written before it is read: not zeroed, and backed ahead.
+                m_pPendingCreate = static_cast<SPendingCreate*>(MemoryManager::Alloc(bytes, __FILE__, __LINE__, false));
+                if (m_pPendingCreate) Memory_PopulateAhead(m_pPendingCreate, bytes);
+                else m_pPendingCreate = static_cast<SPendingCreate*>(VXRealloc(nullptr, bytes));
+            }
             ReserveForPlacing(this, instanceRecordCount);
         }
         // Their root entries wait for the end of the run: nothing collects while the room fills,
         // and the room's own lists hold the instances for the collector meanwhile.
-        SRoomRootRun roots;
-        roots.objs.reserve(size_t(instanceRecordCount > 0 ? instanceRecordCount : 0));
-        roots.tops.reserve(roots.objs.capacity());
+        SRoomRootRun roots(instanceRecordCount);
         BeginPlacing();
         for (int i = 0; i < instanceRecordCount; ++i) {
             const VXRoomInstance* r = instanceRecords[i];
