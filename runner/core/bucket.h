@@ -37,6 +37,8 @@ protected:
         return (reinterpret_cast<uintptr_t>(page) + 16 + m_cell) & ~(uintptr_t)(m_cell - 1);
     }
     bool addPage();
+    void populateAhead(uintptr_t from, int windows);
+    static constexpr uintptr_t kPopulateWindow = 256 * 1024;
 
     size_t m_cell;
     size_t m_payload;

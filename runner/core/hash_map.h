@@ -21,6 +21,7 @@
 #include <type_traits>
 
 #include "runner/core/checksum.h"
+#include "runner/core/populate_ahead.h"
 
 class VXObjectBase;
 
@@ -99,14 +100,14 @@ public:
     ReleaseHook m_releaseHook = nullptr;
 
     CHashMap() { Init(); }
-    ~CHashMap() { FreeTable(m_table); }
+    ~CHashMap() { FreeTable(m_table, m_tableSize); }
     CHashMap(const CHashMap&) = delete;
     CHashMap& operator=(const CHashMap&) = delete;
 
     // A fresh table of 2^N zeroed entries; a table the map had is freed without release calls.
     void Init()
     {
-        FreeTable(m_table);
+        FreeTable(m_table, m_tableSize);
         SetSize(1 << N);
     }
 
@@ -204,7 +205,7 @@ public:
                 if (m_table[i].hash > 0) m_releaseHook(&m_table[i].k, &m_table[i]);
         }
         int size = m_tableSize;
-        FreeTable(m_table);
+        FreeTable(m_table, size);
         SetSize(size);
     }
 
@@ -217,15 +218,28 @@ public:
     }
 
 private:
+    // A large table comes straight from the kernel, already zero, where a zeroing allocator and a
+    // clearing here would each write it over first, and its pages are backed ahead on a helper,
+    // so the entries spread over it (a room's thousands of ids, say) do not fault page by page on
+    // the thread filling it.
+    static constexpr size_t kFreshTable = 256 * 1024;
     static Element* AllocTable(int size)
     {
-        void* p = ::operator new(sizeof(Element) * static_cast<size_t>(size));
-        std::memset(p, 0, sizeof(Element) * static_cast<size_t>(size));
+        const size_t bytes = sizeof(Element) * static_cast<size_t>(size);
+        if (bytes >= kFreshTable) {
+            void* p = Memory_AllocFresh(bytes);
+            if (!p) throw std::bad_alloc();
+            return static_cast<Element*>(p);
+        }
+        void* p = ::operator new(bytes);
+        std::memset(p, 0, bytes);
         return static_cast<Element*>(p);
     }
-    static void FreeTable(Element* t)
+    static void FreeTable(Element* t, int size)
     {
-        if (t) ::operator delete(static_cast<void*>(t));
+        const size_t bytes = sizeof(Element) * static_cast<size_t>(size);
+        if (bytes >= kFreshTable) Memory_FreeFresh(t, bytes);
+        else if (t) ::operator delete(static_cast<void*>(t));
     }
 
     void SetSize(int size)
@@ -248,7 +262,7 @@ private:
                 Place(old[i]);
             }
         }
-        FreeTable(old);
+        FreeTable(old, oldSize);
     }
 
     // Robin Hood placement of an item whose count was already taken.

@@ -12,6 +12,7 @@
 #include "runner/core/console.h"
 #include "runner/core/error.h"
 #include "runner/core/mutex.h"
+#include "runner/core/populate_ahead.h"
 #include "runner/core/threads.h"
 #include "runner/core/value_pool.h"
 
@@ -213,6 +214,7 @@ bool CBucketBase::addPage()
         return false;
     }
     std::memset(page, 0, 16);
+    const bool first = m_pages == nullptr;
     *reinterpret_cast<void**>(page) = m_pages;
     m_pages = page;
     if (m_registered) *reinterpret_cast<CBucketBase**>(page + 8) = this;
@@ -222,7 +224,19 @@ bool CBucketBase::addPage()
     m_carveNext = firstCell(page);
     m_carveEnd = m_carveNext + static_cast<uintptr_t>(n) * m_cell;
     m_cellsFree += n;
+    // A bucket on its second page is in a run of allocations: its start is backed ahead too.
+    if (!first) populateAhead(m_carveNext, 2);
     return true;
+}
+
+// The carving runs ahead of its use a window at a time, never further than two windows past the
+// next cell, so a bucket that stops growing holds little more backed memory than it uses, and a
+// bucket that never fills its first window never starts the helper.
+void CBucketBase::populateAhead(uintptr_t from, int windows)
+{
+    if (!m_registered || from >= m_carveEnd) return;
+    const uintptr_t end = std::min(m_carveEnd, from + static_cast<uintptr_t>(windows) * kPopulateWindow);
+    Memory_PopulateAhead(reinterpret_cast<void*>(from), static_cast<size_t>(end - from));
 }
 
 void* CBucketBase::AllocCell(bool zero)
@@ -235,6 +249,9 @@ void* CBucketBase::AllocCell(bool zero)
         if (m_carveNext == m_carveEnd && !addPage()) return nullptr;
         cell = reinterpret_cast<void*>(m_carveNext);
         m_carveNext += m_cell;
+        // Into the next window: the one after it is backed while this one is used.
+        if ((m_carveNext & (kPopulateWindow - 1)) < m_cell)
+            populateAhead((m_carveNext & ~(kPopulateWindow - 1)) + kPopulateWindow, 1);
     }
     m_cellsFree--;
     m_cellsInUse++;

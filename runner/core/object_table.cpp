@@ -82,6 +82,24 @@ int VXSlot<T>::allocSlot(T* obj)
 }
 
 template <class T>
+void VXSlot<T>::Reserve(int more)
+{
+    const int excl = std::max(0, g_GCreservedend - g_GCreservedstart);
+    if (more <= 0 || m_used + more < m_size - excl) return;
+    const int newSize = std::max(m_used + more + excl + 1, (m_size + excl) * 3 / 2);
+    const int added = newSize - m_size;
+    m_objects = static_cast<T**>(VXRealloc(m_objects, sizeof(T*) * static_cast<size_t>(newSize)));
+    std::memset(m_objects + m_size, 0, sizeof(T*) * static_cast<size_t>(added));
+    m_freeIndices = static_cast<int32_t*>(VXRealloc(m_freeIndices, sizeof(int32_t) * static_cast<size_t>(newSize)));
+    // The new indices go beneath the free ones already on the stack, smallest nearest the top: the
+    // free ones are still handed out first, and the new ones after them in ascending order.
+    std::memmove(m_freeIndices + added, m_freeIndices, sizeof(int32_t) * static_cast<size_t>(m_freeCount));
+    for (int k = 0; k < added; ++k) m_freeIndices[k] = newSize - 1 - k;
+    m_freeCount += added;
+    m_size = newSize;
+}
+
+template <class T>
 void VXSlot<T>::releaseSlot(int index)
 {
     // Objects freed after the table itself (static destruction at exit) have nothing to release.

@@ -25,6 +25,9 @@ public:
     VXSlot& operator=(const VXSlot&) = delete;
 
     int allocSlot(T* obj);
+    // Room for `more` objects besides those held, taken at once before a run of allocations, so
+    // the table is not copied at each growth on the way.
+    void Reserve(int more);
     // Callers release an index only when it is not -1.
     void releaseSlot(int index);
     T* Get(int index) const { return (index >= 0 && index < m_size) ? m_objects[index] : nullptr; }

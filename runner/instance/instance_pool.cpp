@@ -6,15 +6,19 @@
 // address translations instead of one per few instances, and filling a room faults in a page
 // per few thousand instances instead of one per few. A fresh huge page costs its first touch
 // dearly (zeroing it, and on a virtual machine the host's own faults), so once an eighth of a
-// block is carved a helper thread makes the next one and touches its pages: a room filling with
-// thousands of instances finds each next block ready, and a game of a few hundred never starts
-// the helper. A block needed before one is ready comes from the allocator. The collector's free thread may release instances, so the pool is guarded. The
+// block is carved a helper thread makes the next one and touches its pages, and a room about to
+// place thousands asks it for every block they take at once: the room finds each next block
+// ready, or waits for the one the helper is at, and a game of a few hundred never starts the
+// helper. A block needed while the helper makes none is made then, untouched, so the making
+// thread faults in its pages as it carves them. The collector's free thread may release
+// instances, so the pool is guarded. The
 // guard is the allocator's own lock: the free thread holds that lock while it releases
 // instances, and the pool allocates under its guard, so a lock of its own would be taken in the
 // opposite order by the two threads and could deadlock them. Freed slots are poisoned for the
 // address checker, which still sees a use after free.
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -26,7 +30,9 @@
 #include <vector>
 
 #include "runner/core/memory.h"
+#include "runner/core/populate_ahead.h"
 #include "runner/instance/instance.h"
+#include "runner/instance/instance_pool.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
@@ -47,10 +53,11 @@ constexpr size_t kSlot = (sizeof(CInstance) + kLine - 1) / kLine * kLine;
 constexpr size_t kBlock = size_t(2) << 20;  // the huge page of the machines the runner is built for
 constexpr size_t kSlotsPerBlock = kBlock / kSlot;
 
-// Straight from the kernel, for the helper: memory the allocator hands out may have been touched
-// before, and a page already faulted in small pages stays so. The leak checker is told to look
-// inside the block, as it would inside allocated ones. Null when the kernel has none to give.
-char* FreshBlock()
+// Straight from the kernel: memory the allocator hands out may have been touched before, and a
+// page already faulted in small pages stays so, while a fresh block advised before its first touch
+// takes one huge page, zeroed once by the kernel. The leak checker is told to look inside the
+// block, as it would inside allocated ones. Null when the kernel has none to give.
+char* FreshBlock(bool touch)
 {
     void* map = mmap(nullptr, 2 * kBlock, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (map == MAP_FAILED) return nullptr;
@@ -59,28 +66,34 @@ char* FreshBlock()
     if (block > start) munmap(start, size_t(block - start));
     if (block + kBlock < start + 2 * kBlock) munmap(block + kBlock, size_t(start + 2 * kBlock - (block + kBlock)));
     madvise(block, kBlock, MADV_HUGEPAGE);
-    for (size_t at = 0; at < kBlock; at += 4096) static_cast<volatile char*>(block)[at] = 0;
+    if (touch)
+        for (size_t at = 0; at < kBlock; at += 4096) static_cast<volatile char*>(block)[at] = 0;
     VX_LEAK_ROOT(block, kBlock);
     return block;
 }
 
-// On the making thread, when none is ready: from the allocator, whose memory freed before costs
-// no fault at all; what of it is fresh the kernel backs with huge pages. Where huge pages are off
-// the advice is refused and nothing is lost.
+// On the making thread, when the helper has none ready and is making none: untouched, so each
+// page is faulted in as the slots reach it. The allocator is the last resort: it zeroes what it
+// hands out, a second pass over memory the kernel zeroed already.
 char* BlockNow()
 {
-    char* block = static_cast<char*>(::operator new(kBlock, std::align_val_t(kBlock)));
-    madvise(block, kBlock, MADV_HUGEPAGE);
-    return block;
+    if (char* block = FreshBlock(false)) return block;
+    return static_cast<char*>(::operator new(kBlock, std::align_val_t(kBlock)));
 }
 
-// The block made ahead. Its lock is taken under the allocator's (by TakeSlot) and alone (by the
-// helper, which allocates nothing), never the other way round.
+// Blocks made ahead by the helper, which a room about to place thousands of instances asks for all
+// at once (Instance_ReserveSlots) and a growing game one at a time. Its lock is taken under the
+// allocator's (by TakeSlot) and alone (by the helper, which allocates nothing: the queue is a
+// fixed array), never the other way round.
+constexpr int kAheadMost = 64;  // 128 MB of instances
+
 struct SBlockAhead {
     std::mutex lock;
     std::condition_variable asked;
-    char* ready = nullptr;
-    bool wanted = false;
+    std::condition_variable made;
+    char* ready[kAheadMost] = {};
+    int readyCount = 0;
+    int wanted = 0;  // blocks still to make, the one being made among them
     bool started = false;
 };
 
@@ -95,46 +108,54 @@ void MakeBlocksAhead()
     SBlockAhead& a = Ahead();
     std::unique_lock<std::mutex> guard(a.lock);
     for (;;) {
-        a.asked.wait(guard, [&] { return a.wanted; });
+        a.asked.wait(guard, [&] { return a.wanted > 0; });
         guard.unlock();
-        char* block = FreshBlock();
+        char* block = FreshBlock(true);
         guard.lock();
-        a.ready = block;
-        a.wanted = false;
+        if (block) a.ready[a.readyCount++] = block;
+        // Out of memory: what is still wanted is made when it is needed, as it can be.
+        a.wanted = block ? a.wanted - 1 : 0;
+        a.made.notify_all();
     }
 }
 
-// Asks the helper for the next block (started the first time), unless it is at one already or
-// one is ready.
-void AskAhead()
+// Asks the helper for blocks until `blocks` are ready or being made, up to the queue's bound; the
+// helper starts the first time. Answers false when there is no helper.
+bool AskAhead(int blocks)
 {
     SBlockAhead& a = Ahead();
     std::lock_guard<std::mutex> guard(a.lock);
-    if (a.wanted || a.ready) return;
-    a.wanted = true;
+    const int more = std::min(blocks, kAheadMost) - a.readyCount - a.wanted;
+    if (more <= 0) return true;
     if (!a.started) {
-        a.started = true;
         try {
             std::thread(MakeBlocksAhead).detach();  // waits for the next ask for the life of the process
         } catch (const std::system_error&) {
-            a.wanted = false;  // no helper: every block is made when it is needed, as it can be
-            return;
+            return false;  // no helper: every block is made when it is needed
         }
+        a.started = true;
     }
+    a.wanted += more;
     a.asked.notify_one();
+    return true;
 }
 
-// The block made ahead when it is ready, or one made now.
+// A block the helper made, waiting for the one it is making (which is further on than a block
+// begun now would be), or one made now when the helper has nothing under way.
 char* TakeBlock()
 {
     SBlockAhead& a = Ahead();
-    char* block = nullptr;
     {
-        std::lock_guard<std::mutex> guard(a.lock);
-        block = a.ready;
-        a.ready = nullptr;
+        std::unique_lock<std::mutex> guard(a.lock);
+        a.made.wait(guard, [&] { return a.readyCount > 0 || a.wanted == 0; });
+        if (a.readyCount > 0) {
+            char* block = a.ready[0];
+            --a.readyCount;
+            for (int i = 0; i < a.readyCount; ++i) a.ready[i] = a.ready[i + 1];
+            return block;
+        }
     }
-    return block ? block : BlockNow();
+    return BlockNow();
 }
 
 struct SInstancePool {
@@ -168,7 +189,7 @@ void* TakeSlot(size_t size)
             pool.carved = 0;
         }
         slot = pool.block + kSlot * pool.carved++;
-        if (pool.carved == kSlotsPerBlock / 8) AskAhead();
+        if (pool.carved == kSlotsPerBlock / 8) AskAhead(1);
     }
     VX_UNPOISON(slot, kSlot);
     return slot;
@@ -191,3 +212,19 @@ void GiveSlot(void* p, size_t size)
 
 void* CInstance::operator new(size_t size) { return TakeSlot(size); }
 void CInstance::operator delete(void* p, size_t size) { GiveSlot(p, size); }
+
+void Instance_ReserveSlots(int count)
+{
+    // Fewer than the growth of one block asks for anyway: a small room never starts the helper.
+    if (count <= int(kSlotsPerBlock / 8)) return;
+    SInstancePool& pool = Pool();
+    MemoryBatchLock guard;
+    const size_t uncarved = kSlotsPerBlock - pool.carved;
+    // The current block may have come untouched (BlockNow): what of it is still to be carved is
+    // backed on the helper too.
+    if (uncarved > 0) Memory_PopulateAhead(pool.block + kSlot * pool.carved, kSlot * uncarved);
+    const size_t have = pool.freeSlots.size() + uncarved;
+    if (size_t(count) <= have) return;
+    const size_t blocks = (size_t(count) - have + kSlotsPerBlock - 1) / kSlotsPerBlock;
+    AskAhead(int(std::min(blocks, size_t(kAheadMost))));
+}

@@ -10,6 +10,7 @@
 #include <new>
 
 #include "runner/core/memory.h"
+#include "runner/core/populate_ahead.h"
 
 template <class T, size_t kNodesPerBlock = 1024>
 class CNodePool {
@@ -46,6 +47,9 @@ public:
                 // Not zeroed: every cell is written before it is handed out or linked.
                 auto* b = static_cast<Block*>(MemoryManager::Alloc(sizeof(Block), __FILE__, __LINE__, false));
                 if (!b) throw std::bad_alloc();
+                // A second block means a run of instances: the helper backs the block's pages
+                // while its first cells are used, instead of each page faulting on this thread.
+                if (m_blocks) Memory_PopulateAhead(b, sizeof(Block));
                 b->next = m_blocks;
                 m_blocks = b;
                 m_carved = 0;

@@ -13,6 +13,7 @@
 class CInstance;
 class CCode;
 class CLayer;
+class VXObjectBase;
 class Hash;
 class CStream;
 
@@ -74,6 +75,25 @@ constexpr int ROOM_STORAGE_BYTES = 104;  // a zeroed record of 88 bytes and two 
 
 // An instance made by the last Assign that room start still has to set going: its pre-create
 // code, creation code and create event.
+// The collector's root entries of a run of placed instances, noted as each is placed and added
+// in one pass over each root table at the end of the run.
+struct SRoomRootRun {
+    // Room for `capacity` of them, in memory backed ahead while the room fills; an object past
+    // that is added at once.
+    explicit SRoomRootRun(int capacity);
+    ~SRoomRootRun();
+    SRoomRootRun(const SRoomRootRun&) = delete;
+    SRoomRootRun& operator=(const SRoomRootRun&) = delete;
+    VXObjectBase** objs = nullptr;
+    VXObjectBase** sorted = nullptr;  // the order they enter a table in
+    int8_t* tops = nullptr;  // the highest generation each goes into
+    int count = 0;
+    int capacity = 0;
+    int highest = 0;
+};
+void Room_NoteCollectorRoot(SRoomRootRun& run, VXObjectBase* obj);
+void Room_AddCollectorRoots(SRoomRootRun& run);
+
 struct SPendingCreate {
     int32_t id;
     CCode* creationCode;
@@ -180,7 +200,9 @@ public:
 
 private:
     void FreeRecords();
-    void PlaceNew(CInstance* inst, CLayer* layer);
+    // Into the room's lists, the id table and a layer; the collector's root entry too, or, given a
+    // run, noted in it for the caller to add the whole run at once (Room_AddCollectorRoots).
+    void PlaceNew(CInstance* inst, CLayer* layer, SRoomRootRun* roots = nullptr);
     void DropFromListsAndMaps(CInstance* inst, bool active);
 };
 

@@ -1,11 +1,15 @@
 // Building a live copy of a room: settings by value, instances from the creation records, and
 // copies of the source's own instances.
 #include <cstring>
+#include <vector>
 
 #include "runner/core/code_call_entry.h"
 #include "runner/core/gc.h"
 #include "runner/core/memory.h"
+#include "runner/core/object_table.h"
+#include "runner/core/populate_ahead.h"
 #include "runner/instance/instance.h"
+#include "runner/instance/instance_pool.h"
 #include "runner/instance/int_hash.h"
 #include "runner/instance/room_instances.h"
 #include "runner/layer/layer_chunks.h"
@@ -35,11 +39,14 @@ R** CopyRecords(R* const* source, int n)
     return ptrs;
 }
 
-// Sizes the tables placing fills for `count` more instances, once: the id table, the layers'
-// element lookups and the youngest generation's roots (see Room_AddCollectorRoot).
+// Sizes the tables placing fills for `count` more instances, once: the instance pool, the
+// object table, the id table, the layers' element lookups and the youngest generation's roots (see
+// Room_AddCollectorRoot).
 void ReserveForPlacing(CRoom* room, int count)
 {
     if (count <= 0) return;
+    Instance_ReserveSlots(count);
+    g_slotObjects.Reserve(count);
     Instance_ReserveIds(count);
     CLayerManager::ReserveInstanceElements(room, count);
     if (g_fGarbageCollection) {
@@ -130,10 +137,20 @@ void CRoom::Assign(CRoom* source, bool clearFirst, bool makeInstances)
     if (makeInstances && sourceHasRecord) {
         // Room start must stay linear in the placed instances: room the pending list once.
         if (instanceRecordCount > 0) {
-            m_pPendingCreate = static_cast<SPendingCreate*>(VXRealloc(
-                m_pPendingCreate, sizeof(SPendingCreate) * size_t(m_pendingCreateCount + instanceRecordCount)));
+            const size_t bytes = sizeof(SPendingCreate) * size_t(m_pendingCreateCount + instanceRecordCount);
+            if (m_pPendingCreate) {
+                m_pPendingCreate = static_cast<SPendingCreate*>(VXRealloc(m_pPendingCreate, bytes));
+            } else {
+                // Every entry is written before it is read: not zeroed, and backed ahead.
+                m_pPendingCreate = static_cast<SPendingCreate*>(MemoryManager::Alloc(bytes, __FILE__, __LINE__, false));
+                if (m_pPendingCreate) Memory_PopulateAhead(m_pPendingCreate, bytes);
+                else m_pPendingCreate = static_cast<SPendingCreate*>(VXRealloc(nullptr, bytes));
+            }
             ReserveForPlacing(this, instanceRecordCount);
         }
+        // Their root entries wait for the end of the run: nothing collects while the room fills,
+        // and the room's own lists hold the instances for the collector meanwhile.
+        SRoomRootRun roots(instanceRecordCount);
         BeginPlacing();
         for (int i = 0; i < instanceRecordCount; ++i) {
             const VXRoomInstance* r = instanceRecords[i];
@@ -148,11 +165,12 @@ void CRoom::Assign(CRoom* source, bool clearFirst, bool makeInstances)
             inst->SetImageAngle(r->rotation);
             int layerId = CLayerManager::GetLayerIDForInstance(this, r->id);
             CLayer* layer = layerId >= 0 ? CLayerManager::GetLayerFromID(this, layerId) : nullptr;
-            PlaceNew(inst, layer);
+            PlaceNew(inst, layer, &roots);
             m_pPendingCreate[m_pendingCreateCount++] = {r->id, Code_GetEntry(r->creationCode),
                                                         Code_GetEntry(r->preCreateCode)};
         }
         EndPlacing();
+        Room_AddCollectorRoots(roots);
         m_tileCount = 0;
         for (int i = 0; i < tileRecordCount; ++i) {
             const VXRoomTile* t = tileRecords[i];

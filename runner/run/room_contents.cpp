@@ -1,6 +1,11 @@
 // Instances entering and leaving a room and moving between its two lists.
+#include <cstdint>
+#include <vector>
+
 #include "runner/core/gc.h"
+#include "runner/core/hash_map.h"
 #include "runner/core/object_base.h"
+#include "runner/core/populate_ahead.h"
 #include "runner/instance/collision.h"
 #include "runner/instance/event.h"
 #include "runner/instance/instance.h"
@@ -37,6 +42,83 @@ void Room_AddCollectorRoot(VXObjectBase* obj)
 
 namespace {
 
+size_t RootRunBytes(int capacity) { return (2 * sizeof(VXObjectBase*) + 1) * size_t(capacity); }
+
+}  // namespace
+
+SRoomRootRun::SRoomRootRun(int n)
+{
+    if (n <= 0 || !g_fGarbageCollection) return;
+    auto* block = static_cast<char*>(Memory_AllocFresh(RootRunBytes(n)));
+    if (!block) return;
+    objs = reinterpret_cast<VXObjectBase**>(block);
+    sorted = objs + n;
+    tops = reinterpret_cast<int8_t*>(sorted + n);
+    capacity = n;
+}
+
+SRoomRootRun::~SRoomRootRun()
+{
+    if (objs) Memory_FreeFresh(objs, RootRunBytes(capacity));
+}
+
+void Room_NoteCollectorRoot(SRoomRootRun& run, VXObjectBase* obj)
+{
+    if (!g_fGarbageCollection) return;
+    if (run.count == run.capacity) {
+        Room_AddCollectorRoot(obj);
+        return;
+    }
+    // Read and marked now, while the object is fresh in the cache, as CGCGeneration::AddRoot
+    // marks it; the tables are filled later from the pointers alone.
+    obj->m_objFlags |= OBJF_GC_ROOT_ENTRY;
+    const int gen = GCEffectiveGeneration(obj);
+    const int top = gen < GC_NUM_GENERATIONS ? gen : GC_NUM_GENERATIONS - 1;
+    run.objs[run.count] = obj;
+    run.tops[run.count++] = int8_t(top);
+    if (top > run.highest) run.highest = top;
+}
+
+void Room_AddCollectorRoots(SRoomRootRun& run)
+{
+    const int count = run.count;
+    if (!g_fGarbageCollection || count == 0) return;
+    std::vector<VXObjectBase*> older;
+    std::vector<int> starts;
+    // Each object goes into every generation's table up to its own, as Room_AddCollectorRoot:
+    // all of them into the youngest.
+    for (int g = 0; g <= run.highest; ++g) {
+        VXObjectBase* const* into = run.objs;
+        int n = count;
+        if (g > 0) {
+            older.clear();
+            for (int k = 0; k < count; ++k)
+                if (g <= run.tops[k]) older.push_back(run.objs[k]);
+            into = older.data();
+            n = int(older.size());
+        }
+        if (n == 0) continue;
+        auto* roots = g_GCGens[g].m_roots;
+        roots->Reserve(roots->GetUsedCount() + n);
+        // Taken in the order of their places in the table, by a counting sort on each entry's
+        // home: the table is walked once from end to end instead of a cache line missed per root.
+        const int mask = roots->m_indexMask;
+        int shift = 0;
+        while ((mask >> shift) >= 4096) ++shift;
+        const int buckets = (mask >> shift) + 1;
+        starts.assign(size_t(buckets) + 1, 0);
+        auto home = [&](VXObjectBase* o) { return size_t((CHashMapCalculateHash(o) & mask) >> shift); };
+        for (int k = 0; k < n; ++k) ++starts[home(into[k]) + 1];
+        for (int b = 0; b < buckets; ++b) starts[size_t(b) + 1] += starts[size_t(b)];
+        for (int k = 0; k < n; ++k) run.sorted[starts[home(into[k])]++] = into[k];
+        for (int k = 0; k < n; ++k) roots->Insert(run.sorted[k], run.sorted[k]);
+    }
+    run.count = 0;
+    run.highest = 0;
+}
+
+namespace {
+
 // Past this many removals in one pass the tree is rebuilt once instead of updated each time.
 constexpr int MARKED_TREE_REBUILD = 250;
 
@@ -47,9 +129,10 @@ void ForgetId(CInstance* inst)
 
 }  // namespace
 
-void CRoom::PlaceNew(CInstance* inst, CLayer* layer)
+void CRoom::PlaceNew(CInstance* inst, CLayer* layer, SRoomRootRun* roots)
 {
-    Room_AddCollectorRoot(inst);
+    if (roots) Room_NoteCollectorRoot(*roots, inst);
+    else Room_AddCollectorRoot(inst);
     AddActive(inst);
     inst->SetID(inst->i_id, true);
     if (layer) CLayerManager::AddInstanceToLayer(this, layer, inst);

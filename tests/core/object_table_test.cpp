@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "runner/core/gc.h"
 
 namespace {
@@ -86,5 +88,39 @@ TEST(ObjectTable, GrowthDuringACollectionLeavesRoomOutsideTheRange)
         int idx = table.allocSlot(Fake(100 + i));
         ASSERT_GE(idx, 8);
         ASSERT_EQ(table.Get(idx), Fake(100 + i));
+    }
+}
+
+// Room taken ahead of a run hands out the same indices, in the same order, as a table that grows
+// only when it fills: the free ones first (last released first), then the new ones ascending.
+TEST(ObjectTable, AReserveHandsOutTheIndicesGrowthWouldHave)
+{
+    struct Case {
+        int held, more, run;
+        std::vector<int> released;
+    };
+    const Case cases[] = {
+        {128, 1000, 1000, {}},  // full: the reserve is all new indices
+        {100, 500, 600, {7, 93, 40}},  // holes below the end, and a run longer than the reserve
+        {20, 50, 30, {}},  // room enough already: nothing changes
+        {128, 0, 10, {}},
+    };
+    for (const Case& c : cases) {
+        VXSlot<VXObjectBase> grown(128), reserved(128);
+        for (VXSlot<VXObjectBase>* t : {&grown, &reserved}) {
+            for (int i = 0; i < c.held; ++i) t->allocSlot(Fake(i));
+            for (int i : c.released) t->releaseSlot(i);
+        }
+        reserved.Reserve(c.more);
+        const int size = reserved.m_size;
+        std::vector<int> a, b;
+        for (int i = 0; i < c.run; ++i) {
+            a.push_back(grown.allocSlot(Fake(1000 + i)));
+            b.push_back(reserved.allocSlot(Fake(1000 + i)));
+            // The reserved ones are taken without the table growing on the way.
+            if (i < c.more) EXPECT_EQ(reserved.m_size, size) << "held " << c.held << " at " << i;
+        }
+        EXPECT_EQ(a, b) << "held " << c.held << " more " << c.more;
+        for (int i = 0; i < c.run; ++i) EXPECT_EQ(reserved.Get(b[size_t(i)]), Fake(1000 + i));
     }
 }

@@ -56,6 +56,21 @@ TEST(E2EGames, ARoomOfManyInstancesStartsInOrder)
     EXPECT_EQ(TraceLines(r.out), expected) << r.out;
 }
 
+// More instances than one block of the pool holds, their memory made ahead while the room fills:
+// nothing a script sees differs from a room filled one allocation at a time.
+TEST(E2EGames, ARoomFilledAheadHoldsWhatEachCreateEventWrote)
+{
+    test_process::Result r = RunProcess(Game(VX_ROOM_FILL_GAME_EXE, VX_ROOM_FILL_GAME_FILE));
+    ASSERT_EQ(r.code, 0) << r.out;
+    const std::vector<std::string> expected = {
+        "created 4000, in placement order 1",
+        "listed 4001, in depth order 1, found 4001, intact 4000",
+        "objects 1 3186 814",
+        "memory in runs 1",
+    };
+    EXPECT_EQ(TraceLines(r.out), expected) << r.out;
+}
+
 TEST(E2EGames, InstancesComeAndGoAndAnimate)
 {
     test_process::Result r = RunProcess(Game(VX_INSTANCES_GAME_EXE, VX_INSTANCES_GAME_FILE));
