@@ -9,6 +9,7 @@
 #include "runner/core/object_table.h"
 #include "runner/core/value.h"
 #include "runner/instance/int_hash.h"
+#include "runner/instance/moved_list.h"
 #include "runner/instance/run_state.h"
 #include "runner/instance/object.h"
 #include "runner/instance/room_instances.h"
@@ -285,6 +286,10 @@ void CInstance::Assign(const CInstance* src, bool addToObject)
     i_hspeed = src->i_hspeed;
     i_vspeed = src->i_vspeed;
     Instance_NoteMotion(this);
+    // Position and previous position come as they stand, and with them the sprite and the
+    // timeline's running mark: the frame's first walk hears of both.
+    Instance_NoteMoved(this);
+    Instance_NoteStartWalk();
     i_flags = (i_flags & ~INSTF_BBOX_DIRTY) | (src->i_flags & INSTF_BBOX_DIRTY);
     if (i_flags & INSTF_BBOX_DIRTY) CollisionMarkDirty(this);
     i_bbox = src->i_bbox;
@@ -294,7 +299,9 @@ void CInstance::Assign(const CInstance* src, bool addToObject)
     std::memcpy(i_timer, src->i_timer, sizeof i_timer);
     if (src->m_valueMap) AssignVars(src);
     // The record mark is this instance's own: PathState below makes the record when it is copied.
-    i_flags = (src->i_flags & ~INSTF_PATH_STATE) | (i_flags & INSTF_PATH_STATE);
+    // So is the moved list's mark.
+    constexpr uint32_t kOwn = INSTF_PATH_STATE | INSTF_MOVED;
+    i_flags = (src->i_flags & ~kOwn) | (i_flags & kOwn);
     if (src->i_pathstate) {
         SInstancePathState* ps = PathState();
         const SInstancePathState* s = src->i_pathstate;
@@ -327,6 +334,7 @@ SInstancePathState* CInstance::PathState()
         i_pathstate = new SInstancePathState();
         i_flags |= INSTF_PATH_STATE;
         Instance_NoteMotion(this);
+        Instance_NoteStartWalk();
     }
     return i_pathstate;
 }
@@ -339,6 +347,7 @@ void CInstance::SetPathPositionPrevious(float p)
 
 void CInstance::DisconnectFromLists()
 {
+    if (i_flags & INSTF_MOVED) Instance_DropMoved();
     RemoveFromActiveLists(this);
     CollisionRemove(this);
     if (i_object) i_object->RemoveInstance(this);
@@ -385,4 +394,7 @@ void FINALIZE_Instance_Class()
     g_InstanceChangeArray.Free();
     g_InstanceActivateDeactive.Free();
     g_InstanceChangeDepth.Free();
+    Instance_DropMoved();
+    VXFree(g_MovedInstances.items);
+    g_MovedInstances = SMovedInstances{};
 }

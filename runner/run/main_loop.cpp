@@ -4,7 +4,6 @@
 #include <bit>
 #include <cmath>
 #include <cstddef>
-#include <cstring>
 #include <vector>
 
 #include "runner/audio/audio_voices_least.h"
@@ -15,11 +14,11 @@
 #include "runner/instance/active_walk.h"
 #include "runner/gfx/gl/frame.h"
 #include "runner/gfx/gl/render_states.h"
-#include "runner/instance/animate.h"
 #include "runner/instance/collision.h"
 #include "runner/instance/event.h"
 #include "runner/instance/instance.h"
 #include "runner/instance/run_state.h"
+#include "runner/instance/start_walk.h"
 #include "runner/instance/passes.h"
 #include "runner/layer/particle_systems.h"
 #include "runner/layer/room_layers.h"
@@ -228,16 +227,6 @@ int MainLoop_Process()
     return g_pfnRoomSpeed();
 }
 
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Winvalid-offsetof"
-constexpr bool PositionPairsAdjoin()
-{
-    return offsetof(CInstance, i_y) == offsetof(CInstance, i_x) + sizeof(float) &&
-           offsetof(CInstance, i_yprevious) == offsetof(CInstance, i_xprevious) + sizeof(float);
-}
-#pragma GCC diagnostic pop
-static_assert(PositionPairsAdjoin());
-
 void DoAStep()
 {
     int64_t now = g_pfnMainLoopClock();
@@ -256,24 +245,9 @@ void DoAStep()
         RemoveMarked();
     }
 
-    bool anyPath = false;
-    bool anyTimeline = false;
-    ForEachActiveInstance(Run_Room, [&](CInstance* inst) {
-        // Stored only when it differs, bit for bit: the line of an instance that stands still
-        // stays clean, and a walk over many leaves no lines to be written back. Both pairs are
-        // read as one word each (the fields lie side by side, see PositionPairsAdjoin).
-        uint64_t position, previous;
-        std::memcpy(&position, &inst->i_x, sizeof position);
-        std::memcpy(&previous, &inst->i_xprevious, sizeof previous);
-        if (position != previous) std::memcpy(&inst->i_xprevious, &position, sizeof position);
-        if (inst->i_flags & INSTF_PATH_STATE) {
-            SInstancePathState* ps = inst->i_pathstate;
-            ps->pathPositionPrevious = ps->pathPosition;
-            anyPath |= ps->pathIndex >= 0;
-        }
-        anyTimeline |= (inst->i_flags & INSTF_TIMELINE_RUNNING) != 0;
-        Instance_Animate(inst);
-    });
+    const SStartWalkFound started = Instance_StartWalk(Run_Room);
+    const bool anyPath = started.anyPath;
+    const bool anyTimeline = started.anyTimeline;
 
     if (Run_Room && g_isPelk) Run_Room->UpdateLayers();
 

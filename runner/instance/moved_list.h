@@ -1,0 +1,36 @@
+// What the walk at the start of each frame needs to know so that it need not read every instance
+// of the room: the instances whose previous position may differ from their position (moved, or
+// their previous position written) since that walk last looked at them, and a count of the writes
+// that change whether an instance needs a visit every frame (a sprite to animate, a path or
+// timeline record to step). An instance is on the list at most once: INSTF_MOVED says it is.
+#pragma once
+
+#include <cstdint>
+
+#include "runner/instance/instance.h"
+
+struct SMovedInstances {
+    CInstance** items = nullptr;
+    uint32_t count = 0;
+    uint32_t capacity = 0;
+};
+extern SMovedInstances g_MovedInstances;
+
+// Counts the writes that make an instance need a visit every frame or stop needing one: a sprite
+// index set from below 0 to 0 or more or back, a path record made, a timeline started or stopped,
+// and the moved list dropped (its instances then have to be looked at again).
+extern uint64_t g_StartWalkWrites;
+inline void Instance_NoteStartWalk() { ++g_StartWalkWrites; }
+
+void Instance_GrowMoved();
+inline void Instance_NoteMoved(CInstance* inst)
+{
+    if (inst->i_flags & INSTF_MOVED) return;
+    inst->i_flags |= INSTF_MOVED;
+    if (g_MovedInstances.count == g_MovedInstances.capacity) Instance_GrowMoved();
+    g_MovedInstances.items[g_MovedInstances.count++] = inst;
+}
+
+// Empties the list, clearing the marks of its instances. An instance listed is about to be freed:
+// the list must not hold it, and the next walk, which then finds no record, looks at all of them.
+void Instance_DropMoved();
