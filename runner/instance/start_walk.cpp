@@ -120,9 +120,12 @@ void ForgetTaken()
 
 // Before the walk's first event: the instances after `at` get back the previous positions
 // stored ahead of the walk, and those up to `at` have theirs as the walk over every instance
-// would have left them. The event's code then sees what it would have seen there.
+// would have left them. The event's code then sees what it would have seen there. Without a
+// position stored ahead there is nothing to do: an instance off the moved list has its previous
+// position as its position already.
 void BackToListOrder(CInstance* const* items, size_t at)
 {
+    if (s_storedAhead.empty()) return;
     for (const SStoredAhead& s : s_storedAhead) std::memcpy(&s.inst->i_xprevious, &s.previous, sizeof s.previous);
     s_storedAhead.clear();
     for (size_t i = 0; i <= at; ++i) {

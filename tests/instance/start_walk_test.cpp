@@ -111,10 +111,6 @@ struct SRuleCase {
 
 TEST_F(StartWalk, EveryRuleLeavesWhatAVisitOfEachInstanceWould)
 {
-    const int line = Path_Add();
-    Path_Data(line)->SetClosed(false);
-    Path_Data(line)->AddPoint(0, 0, 100);
-    Path_Data(line)->AddPoint(100, 0, 100);
     const std::vector<SRuleCase> cases = {
         {"moved by a step", [](StartWalk&, CInstance* t) { t->SetPosition(t->i_x + 3, t->i_y - 2); }, nullptr},
         {"moved twice in a frame",
@@ -134,14 +130,18 @@ TEST_F(StartWalk, EveryRuleLeavesWhatAVisitOfEachInstanceWould)
         {"xprevious written by a script", [](StartWalk&, CInstance* t) { SetRow(t, "xprevious", -40); }, nullptr},
         {"yprevious written by a script", [](StartWalk&, CInstance* t) { SetRow(t, "yprevious", 1e6); }, nullptr},
         {"sprite set on an instance that had none",
-         [](StartWalk& f, CInstance* t) {
-             t->SetSpriteIndex(f.sprite);
+         [this](StartWalk&, CInstance* t) {
+             t->SetSpriteIndex(sprite);
              t->i_imageindex = 1.0f;
              t->i_imagespeed = 0.5f;
          },
          [](StartWalk&, CInstance* t, const SStartWalkFound&) { EXPECT_EQ(t->i_imageindex, 1.5f); }},
         {"path started and stepped by the motion pass",
-         [line](StartWalk&, CInstance* t) {
+         [](StartWalk&, CInstance* t) {
+             const int line = Path_Add();
+             Path_Data(line)->SetClosed(false);
+             Path_Data(line)->AddPoint(0, 0, 100);
+             Path_Data(line)->AddPoint(100, 0, 100);
              t->Assign_Path(line, 10, 1, 0, true, 0);
              t->Adapt_Path();
          },
@@ -161,6 +161,8 @@ TEST_F(StartWalk, EveryRuleLeavesWhatAVisitOfEachInstanceWould)
     for (const SRuleCase& c : cases) {
         // Each case in a room of its own.
         TearDown();
+        room = SRoomInstances{};
+        codes.clear();
         SetUp();
         ASSERT_TRUE(PassesOverStanding()) << c.what;
         CInstance* target = At(kCount / 2);
@@ -172,7 +174,9 @@ TEST_F(StartWalk, EveryRuleLeavesWhatAVisitOfEachInstanceWould)
         const float image = target->i_imageindex;
         const SStartWalkFound again = Walk();
         ExpectPreviousIsPosition(std::string(c.what) + ", the walk after");
-        if (target->i_spriteindex >= 0) EXPECT_EQ(target->i_imageindex, image + target->i_imagespeed) << c.what;
+        if (target->i_spriteindex >= 0) {
+            EXPECT_EQ(target->i_imageindex, image + target->i_imagespeed) << c.what;
+        }
         EXPECT_EQ(again.anyTimeline, found.anyTimeline) << c.what;
     }
 }
@@ -205,6 +209,27 @@ TEST_F(StartWalk, AnInstanceFreedWhileListedIsNeverReadAgain)
     ExpectPreviousIsPosition("after a listed instance was freed");
     EXPECT_EQ(kept->i_xprevious, 2.0f);
     EXPECT_EQ(g_MovedInstances.count, 0u);
+}
+
+TEST_F(StartWalk, AnInstanceTakingAnotherOnesStateIsListedAndAnimated)
+{
+    // The copy takes position and previous position as they stand, and the source's sprite; the
+    // source's own place on the moved list is not the copy's.
+    CInstance* src = At(10);
+    src->SetSpriteIndex(sprite);
+    Walk();
+    src->SetPosition(src->i_x + 1, src->i_y);
+    CInstance* copy = At(40);
+    copy->Assign(src, true);
+    Walk();
+    EXPECT_EQ(copy->i_xprevious, copy->i_x);
+    EXPECT_EQ(copy->i_imageindex, src->i_imageindex);
+    // Listed by the copy alone and freed: under the address sanitiser a later read of it fails.
+    CInstance* second = At(41);
+    second->Assign(src, true);
+    Forget(second);
+    Walk();
+    ExpectPreviousIsPosition("after the copy was freed");
 }
 
 TEST_F(StartWalk, ADeactivatedInstanceKeepsItsPreviousPositionUntilItIsBack)

@@ -120,6 +120,7 @@ void kvl_Object_obj_anim_Create_0(CInstance* self, CInstance*)
 void kvl_Object_obj_anim_Other_7(CInstance* self, CInstance*)
 {
     const int frame = g_frame + 1;
+    if (frame > kFrames) return;
     Trace(self, "animation end at the start of frame %d: walker %g/%g, target %g/%g", frame, Get(Inst(g_walker), kX),
           Get(Inst(g_walker), kXprevious), Get(Inst(g_target), kX), Get(Inst(g_target), kXprevious));
     if (frame == 2 || frame == 4) Move(g_target, 10);
