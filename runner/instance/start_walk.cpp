@@ -74,64 +74,53 @@ SStartRecord s_record;
 // The moved list as the walk took it: moves made by the walk's own events list anew.
 SMovedInstances s_taken;
 
-// A previous position the walk stored ahead of its place in the list, with what it was.
-struct SStoredAhead {
-    CInstance* inst;
-    uint64_t previous;
-};
-std::vector<SStoredAhead> s_storedAhead;
-
 void TakeMoved()
 {
     std::swap(s_taken, g_MovedInstances);
     g_MovedInstances.count = 0;
 }
 
-// Whether the instance is on the running room's active list, which the record says stands as
-// copied: linked into a list, and that list not the deactivated one.
-bool OnActiveList(const SRoomInstances* room, const CInstance* inst)
+// Clears the marks of the taken instances: from here on, a move lists an instance anew. Done
+// before the walk's first event at the latest, whose code may move any of them.
+void ForgetTaken()
 {
-    return (inst->i_activeprev || inst->i_activenext || room->m_Active.head == inst) &&
-           !(inst->i_flags & INSTF_IN_DEACTIVE_LIST);
+    CInstance* const* items = s_taken.items;
+    const uint32_t n = s_taken.count;
+    for (uint32_t k = 0; k < n; ++k) {
+        if (k + WALK_AHEAD < n) WalkFetch(items[k + WALK_AHEAD]);
+        items[k]->i_flags &= ~INSTF_MOVED;
+    }
+    s_taken.count = 0;
 }
 
-// Stores the previous position of each taken instance on the list, remembering what it was.
-void RefreshTaken(const SRoomInstances* room)
+// After the recorded visits, when no event ran: each taken instance on the active list has its
+// previous position stored, as its visit would have done. While the record holds the list is as
+// it was at the last walk, which took every instance then listed: a taken instance is on the
+// active list unless it is on the deactivated one. Only the line every walk reads is touched.
+void StoreTaken()
 {
-    s_storedAhead.clear();
     CInstance* const* items = s_taken.items;
     const uint32_t n = s_taken.count;
     for (uint32_t k = 0; k < n; ++k) {
         if (k + WALK_AHEAD < n) WalkFetch(items[k + WALK_AHEAD]);
         CInstance* inst = items[k];
         inst->i_flags &= ~INSTF_MOVED;
-        if (!OnActiveList(room, inst)) continue;
-        const uint64_t previous = PreviousBits(inst);
-        if (RefreshPrevious(inst)) s_storedAhead.push_back({inst, previous});
+        if (!(inst->i_flags & INSTF_IN_DEACTIVE_LIST)) RefreshPrevious(inst);
     }
     s_taken.count = 0;
 }
 
-void ForgetTaken()
+// Before the first event of a recorded walk, at place `at`: the instances up to there have their
+// previous positions as the walk over every instance would have left them (the recorded ones
+// have; a taken one may lie anywhere among them), and the taken marks are cleared.
+void CatchUpTo(CInstance* const* items, size_t at)
 {
-    for (uint32_t k = 0; k < s_taken.count; ++k) s_taken.items[k]->i_flags &= ~INSTF_MOVED;
-    s_taken.count = 0;
-}
-
-// Before the walk's first event: the instances after `at` get back the previous positions
-// stored ahead of the walk, and those up to `at` have theirs as the walk over every instance
-// would have left them. The event's code then sees what it would have seen there. Without a
-// position stored ahead there is nothing to do: an instance off the moved list has its previous
-// position as its position already.
-void BackToListOrder(CInstance* const* items, size_t at)
-{
-    if (s_storedAhead.empty()) return;
-    for (const SStoredAhead& s : s_storedAhead) std::memcpy(&s.inst->i_xprevious, &s.previous, sizeof s.previous);
-    s_storedAhead.clear();
+    if (s_taken.count == 0) return;
     for (size_t i = 0; i <= at; ++i) {
         WalkFetch(items[i + WALK_AHEAD]);
         RefreshPrevious(items[i]);
     }
+    ForgetTaken();
 }
 
 }  // namespace
@@ -168,7 +157,6 @@ SStartWalkFound Instance_StartWalk(SRoomInstances* room)
 
     size_t from = 0;  // where the visits of every instance begin
     if (recorded) {
-        RefreshTaken(room);
         const std::vector<uint32_t>& visits = rec.visits;
         const size_t m = visits.size();
         bool evented = false;
@@ -182,7 +170,7 @@ SStartWalkFound Instance_StartWalk(SRoomInstances* room)
             // The event's code may read and write any instance: from here on the walk is the one
             // over every instance, and what it finds is a new record.
             CInstance* next = items[at + 1];
-            BackToListOrder(items, at);
+            CatchUpTo(items, at);
             found.assign(visits.begin(), visits.begin() + static_cast<std::ptrdiff_t>(k));
             Perform_Event(inst, inst, ev_other, ev_animation_end);
             if (NeedsVisit(inst)) found.push_back(at);
@@ -194,27 +182,40 @@ SStartWalkFound Instance_StartWalk(SRoomInstances* room)
             evented = true;
             break;
         }
-        s_storedAhead.clear();
         if (!evented) {
             // No event ran: the record stands as it was.
+            StoreTaken();
             rec.listVersion = version;
             return result;
         }
-    } else {
-        ForgetTaken();
     }
+    // The visits of every instance clear the taken marks as they go until the first event, which
+    // has them all cleared first; those never visited (not on the list) are cleared at the end.
+    uint32_t unmarked = 0;
+    bool marksLeft = s_taken.count != 0;
     for (size_t i = from; i < n; ++i) {
         WalkFetch(items[i + WALK_AHEAD]);
         CInstance* inst = items[i];
         CInstance* next = items[i + 1];
+        if (marksLeft && (inst->i_flags & INSTF_MOVED)) {
+            inst->i_flags &= ~INSTF_MOVED;
+            ++unmarked;
+        }
         Visit(inst, result);
-        Instance_Animate(inst);
+        if (Instance_AnimateAdvance(inst)) [[unlikely]] {
+            if (marksLeft) ForgetTaken();
+            marksLeft = false;
+            Perform_Event(inst, inst, ev_other, ev_animation_end);
+        }
         if (NeedsVisit(inst)) found.push_back(static_cast<uint32_t>(i));
         if (g_ActiveListVersion != version) [[unlikely]] {
+            if (marksLeft) ForgetTaken();
             alongTheList(next);
             return result;
         }
     }
+    if (marksLeft && unmarked != s_taken.count) ForgetTaken();
+    s_taken.count = 0;
     // What was found holds for the next walk unless a visit's event changed whether an instance
     // it had passed or passed over needs a visit.
     if (g_StartWalkWrites == writes) {
