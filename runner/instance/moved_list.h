@@ -25,10 +25,14 @@ inline void Instance_NoteStartWalk() { ++g_StartWalkWrites; }
 void Instance_GrowMoved();
 inline void Instance_NoteMoved(CInstance* inst)
 {
-    if (inst->i_flags & INSTF_MOVED) return;
-    inst->i_flags |= INSTF_MOVED;
-    if (g_MovedInstances.count == g_MovedInstances.capacity) Instance_GrowMoved();
-    g_MovedInstances.items[g_MovedInstances.count++] = inst;
+    const uint32_t flags = inst->i_flags;
+    if (flags & INSTF_MOVED) return;
+    SMovedInstances& m = g_MovedInstances;
+    const uint32_t n = m.count;
+    if (n == m.capacity) Instance_GrowMoved();
+    m.items[n] = inst;
+    m.count = n + 1;
+    inst->i_flags = flags | INSTF_MOVED;
 }
 
 // Empties the list, clearing the marks of its instances. An instance listed is about to be freed:
