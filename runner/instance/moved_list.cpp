@@ -4,6 +4,7 @@
 
 SMovedInstances g_MovedInstances;
 uint64_t g_StartWalkWrites = 0;
+SPassMoved g_MotionPassMoved;
 
 void Instance_GrowMoved()
 {

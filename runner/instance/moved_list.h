@@ -6,8 +6,10 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "runner/instance/instance.h"
+#include "runner/instance/room_instances.h"
 
 struct SMovedInstances {
     CInstance** items = nullptr;
@@ -22,11 +24,27 @@ extern SMovedInstances g_MovedInstances;
 extern uint64_t g_StartWalkWrites;
 inline void Instance_NoteStartWalk() { ++g_StartWalkWrites; }
 
+// The instances the motion pass visits, by their places in the active list's copy, which the pass
+// walks: the next frame's first walk looks at each of them while the list stands as copied, so
+// the pass's own moves of the instance it is moving (g_MotionPassCurrent) need not be listed.
+struct SPassMoved {
+    std::vector<uint32_t> places;
+    const SRoomInstances* room = nullptr;
+    uint64_t listVersion = ~uint64_t(0);
+};
+extern SPassMoved g_MotionPassMoved;
+inline void Instance_BeginMotionPass(const SRoomInstances* room, uint64_t listVersion)
+{
+    g_MotionPassMoved.places.clear();
+    g_MotionPassMoved.room = room;
+    g_MotionPassMoved.listVersion = listVersion;
+}
+
 void Instance_GrowMoved();
 inline void Instance_NoteMoved(CInstance* inst)
 {
     const uint32_t flags = inst->i_flags;
-    if (flags & INSTF_MOVED) return;
+    if ((flags & INSTF_MOVED) || inst == g_MotionPassCurrent) return;
     SMovedInstances& m = g_MovedInstances;
     const uint32_t n = m.count;
     if (n == m.capacity) Instance_GrowMoved();

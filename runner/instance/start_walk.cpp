@@ -110,12 +110,23 @@ void StoreTaken()
     s_taken.count = 0;
 }
 
+// The same for the instances the motion pass visited, by their places in the list's copy.
+void StorePassMoved(CInstance* const* items)
+{
+    const std::vector<uint32_t>& places = g_MotionPassMoved.places;
+    const size_t n = places.size();
+    for (size_t k = 0; k < n; ++k) {
+        if (k + WALK_AHEAD < n) WalkFetch(items[places[k + WALK_AHEAD]]);
+        RefreshPrevious(items[places[k]]);
+    }
+}
+
 // Before the first event of a recorded walk, at place `at`: the instances up to there have their
 // previous positions as the walk over every instance would have left them (the recorded ones
-// have; a taken one may lie anywhere among them), and the taken marks are cleared.
-void CatchUpTo(CInstance* const* items, size_t at)
+// have; a moved one may lie anywhere among them), and the taken marks are cleared.
+void CatchUpTo(CInstance* const* items, size_t at, bool passMoved)
 {
-    if (s_taken.count == 0) return;
+    if (s_taken.count == 0 && !passMoved) return;
     for (size_t i = 0; i <= at; ++i) {
         WalkFetch(items[i + WALK_AHEAD]);
         RefreshPrevious(items[i]);
@@ -133,6 +144,10 @@ SStartWalkFound Instance_StartWalk(SRoomInstances* room)
     const uint64_t writes = g_StartWalkWrites;
     const bool recorded = room && rec.room == room && rec.writes == writes && rec.listVersion == version;
     rec.listVersion = ~uint64_t(0);  // until this walk ends as it should
+    // The motion pass's places hold while the list stands as it was then and is now.
+    SPassMoved& pass = g_MotionPassMoved;
+    const bool passMoved = recorded && pass.room == room && pass.listVersion == version && !pass.places.empty();
+    pass.listVersion = ~uint64_t(0);  // looked at once
     TakeMoved();
     if (!room || !room->m_Active.head) {
         // On no active list, the taken instances have nothing to have stored.
@@ -170,7 +185,7 @@ SStartWalkFound Instance_StartWalk(SRoomInstances* room)
             // The event's code may read and write any instance: from here on the walk is the one
             // over every instance, and what it finds is a new record.
             CInstance* next = items[at + 1];
-            CatchUpTo(items, at);
+            CatchUpTo(items, at, passMoved);
             found.assign(visits.begin(), visits.begin() + static_cast<std::ptrdiff_t>(k));
             Perform_Event(inst, inst, ev_other, ev_animation_end);
             if (NeedsVisit(inst)) found.push_back(at);
@@ -185,6 +200,7 @@ SStartWalkFound Instance_StartWalk(SRoomInstances* room)
         if (!evented) {
             // No event ran: the record stands as it was.
             StoreTaken();
+            if (passMoved) StorePassMoved(items);
             rec.listVersion = version;
             return result;
         }

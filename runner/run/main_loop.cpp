@@ -17,6 +17,7 @@
 #include "runner/instance/collision.h"
 #include "runner/instance/event.h"
 #include "runner/instance/instance.h"
+#include "runner/instance/moved_list.h"
 #include "runner/instance/run_state.h"
 #include "runner/instance/start_walk.h"
 #include "runner/instance/passes.h"
@@ -353,9 +354,10 @@ bool MayMove(const CInstance* inst)
                                                   FloatBits(inst->i_hspeed) | FloatBits(inst->i_vspeed)) != 0;
 }
 
-void MoveInstance(CInstance* inst, uint64_t pass)
+// True when the instance was visited: it may have moved.
+bool MoveInstance(CInstance* inst, uint64_t pass)
 {
-    if (!MayMove(inst) || !inst->IsActive()) return;
+    if (!MayMove(inst) || !inst->IsActive()) return false;
     g_MotionPassCurrent = inst;
     // Most instances have neither friction, gravity nor a path: they cost no call.
     if (inst->i_friction != 0.0f || inst->i_gravity != 0.0f) inst->Adapt_Speed();
@@ -364,6 +366,7 @@ void MoveInstance(CInstance* inst, uint64_t pass)
     if (inst->i_hspeed != 0.0f || inst->i_vspeed != 0.0f)
         inst->SetPosition(inst->i_x + inst->i_hspeed, inst->i_y + inst->i_vspeed);
     g_MotionPassCurrent = nullptr;
+    return true;
 }
 
 // What the motion pass found when it last looked at every instance of the room's active list:
@@ -384,10 +387,11 @@ SMotionRecord s_motion;
 
 bool HandleInstanceMovement(bool)
 {
+    const uint64_t version = g_ActiveListVersion;
+    Instance_BeginMotionPass(Run_Room, version);
     if (!Run_Room) return false;
     uint64_t c = CInstance::ms_CurrentCreateCounter++;
     SMotionRecord& rec = s_motion;
-    const uint64_t version = g_ActiveListVersion;
     const uint64_t writes = g_MotionWrites;
     const bool recorded = rec.room == Run_Room && rec.writes == writes && rec.listVersion == version;
     rec.listVersion = ~uint64_t(0);  // until this pass ends as it should
@@ -400,6 +404,9 @@ bool HandleInstanceMovement(bool)
     // A visit that changes the list: the rest goes along the list itself (see active_walk.h), and
     // the next pass looks at every instance again.
     auto alongTheList = [&](CInstance* next) {
+        // The places visited no longer name the list's instances; the next walk, which finds the
+        // list changed, looks at every instance.
+        Instance_BeginMotionPass(nullptr, ~uint64_t(0));
         while (next) {
             CInstance* inst = next;
             next = inst->i_activenext;
@@ -416,7 +423,7 @@ bool HandleInstanceMovement(bool)
             const uint32_t at = movers[k];
             CInstance* inst = items[at];
             CInstance* next = items[at + 1];
-            MoveInstance(inst, c);
+            if (MoveInstance(inst, c)) g_MotionPassMoved.places.push_back(at);
             if (MayMove(inst)) found.push_back(at);
             if (g_ActiveListVersion != version) [[unlikely]] {
                 alongTheList(next);
@@ -434,7 +441,7 @@ bool HandleInstanceMovement(bool)
         WalkFetch(items[i + WALK_AHEAD]);
         CInstance* inst = items[i];
         CInstance* next = items[i + 1];
-        MoveInstance(inst, c);
+        if (MoveInstance(inst, c)) g_MotionPassMoved.places.push_back(static_cast<uint32_t>(i));
         if (MayMove(inst)) found.push_back(static_cast<uint32_t>(i));
         if (g_ActiveListVersion != version) [[unlikely]] {
             alongTheList(next);
