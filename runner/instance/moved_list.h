@@ -28,14 +28,15 @@ inline void Instance_NoteStartWalk() { ++g_StartWalkWrites; }
 // walks: the next frame's first walk looks at each of them while the list stands as copied, so
 // the pass's own moves of the instance it is moving (g_MotionPassCurrent) need not be listed.
 struct SPassMoved {
-    std::vector<uint32_t> places;
+    std::vector<uint32_t> places;  // room for every place of the list; the first `count` are set
+    size_t count = 0;
     const SRoomInstances* room = nullptr;
     uint64_t listVersion = ~uint64_t(0);
 };
 extern SPassMoved g_MotionPassMoved;
 inline void Instance_BeginMotionPass(const SRoomInstances* room, uint64_t listVersion)
 {
-    g_MotionPassMoved.places.clear();
+    g_MotionPassMoved.count = 0;
     g_MotionPassMoved.room = room;
     g_MotionPassMoved.listVersion = listVersion;
 }

@@ -113,8 +113,8 @@ void StoreTaken()
 // The same for the instances the motion pass visited, by their places in the list's copy.
 void StorePassMoved(CInstance* const* items)
 {
-    const std::vector<uint32_t>& places = g_MotionPassMoved.places;
-    const size_t n = places.size();
+    const uint32_t* places = g_MotionPassMoved.places.data();
+    const size_t n = g_MotionPassMoved.count;
     for (size_t k = 0; k < n; ++k) {
         if (k + WALK_AHEAD < n) WalkFetch(items[places[k + WALK_AHEAD]]);
         RefreshPrevious(items[places[k]]);
@@ -146,7 +146,7 @@ SStartWalkFound Instance_StartWalk(SRoomInstances* room)
     rec.listVersion = ~uint64_t(0);  // until this walk ends as it should
     // The motion pass's places hold while the list stands as it was then and is now.
     SPassMoved& pass = g_MotionPassMoved;
-    const bool passMoved = recorded && pass.room == room && pass.listVersion == version && !pass.places.empty();
+    const bool passMoved = recorded && pass.room == room && pass.listVersion == version && pass.count != 0;
     pass.listVersion = ~uint64_t(0);  // looked at once
     TakeMoved();
     if (!room || !room->m_Active.head) {

@@ -401,6 +401,10 @@ bool HandleInstanceMovement(bool)
     const size_t n = list.count;
     std::vector<uint32_t>& found = rec.found;
     found.clear();
+    std::vector<uint32_t>& places = g_MotionPassMoved.places;
+    if (places.size() < n) places.resize(n);
+    uint32_t* const placed = places.data();
+    size_t visited = 0;
     // A visit that changes the list: the rest goes along the list itself (see active_walk.h), and
     // the next pass looks at every instance again.
     auto alongTheList = [&](CInstance* next) {
@@ -423,7 +427,7 @@ bool HandleInstanceMovement(bool)
             const uint32_t at = movers[k];
             CInstance* inst = items[at];
             CInstance* next = items[at + 1];
-            if (MoveInstance(inst, c)) g_MotionPassMoved.places.push_back(at);
+            if (MoveInstance(inst, c)) placed[visited++] = at;
             if (MayMove(inst)) found.push_back(at);
             if (g_ActiveListVersion != version) [[unlikely]] {
                 alongTheList(next);
@@ -441,13 +445,14 @@ bool HandleInstanceMovement(bool)
         WalkFetch(items[i + WALK_AHEAD]);
         CInstance* inst = items[i];
         CInstance* next = items[i + 1];
-        if (MoveInstance(inst, c)) g_MotionPassMoved.places.push_back(static_cast<uint32_t>(i));
+        if (MoveInstance(inst, c)) placed[visited++] = static_cast<uint32_t>(i);
         if (MayMove(inst)) found.push_back(static_cast<uint32_t>(i));
         if (g_ActiveListVersion != version) [[unlikely]] {
             alongTheList(next);
             return false;
         }
     }
+    g_MotionPassMoved.count = visited;
     // What was found holds for the next pass unless a visit wrote the motion of an instance it
     // had passed or passed over.
     if (g_MotionWrites == writes) {
