@@ -299,9 +299,7 @@ void CInstance::Assign(const CInstance* src, bool addToObject)
     std::memcpy(i_timer, src->i_timer, sizeof i_timer);
     if (src->m_valueMap) AssignVars(src);
     // The record mark is this instance's own: PathState below makes the record when it is copied.
-    // So is the moved list's mark.
-    constexpr uint32_t kOwn = INSTF_PATH_STATE | INSTF_MOVED;
-    i_flags = (src->i_flags & ~kOwn) | (i_flags & kOwn);
+    i_flags = (src->i_flags & ~INSTF_PATH_STATE) | (i_flags & INSTF_PATH_STATE);
     if (src->i_pathstate) {
         SInstancePathState* ps = PathState();
         const SInstancePathState* s = src->i_pathstate;
@@ -347,7 +345,8 @@ void CInstance::SetPathPositionPrevious(float p)
 
 void CInstance::DisconnectFromLists()
 {
-    if (i_flags & INSTF_MOVED) Instance_DropMoved();
+    // The moved list may hold it, and it may be about to be freed.
+    if (g_MovedInstances.count != 0) Instance_DropMoved();
     RemoveFromActiveLists(this);
     CollisionRemove(this);
     if (i_object) i_object->RemoveInstance(this);

@@ -37,7 +37,6 @@ enum : uint32_t {
     INSTF_OBJECT_CHANGE = 0x40000,
     INSTF_IN_DEACTIVE_LIST = 0x80000,  // committed
     INSTF_PATH_STATE = 0x100000,  // i_pathstate is made: the step's walks test this, not the pointer
-    INSTF_MOVED = 0x4000000,  // on the moved list (moved_list.h)
 };
 
 constexpr int INSTANCE_ALARMS = 12;

@@ -9,6 +9,12 @@ SPassMoved g_MotionPassMoved;
 void Instance_GrowMoved()
 {
     SMovedInstances& m = g_MovedInstances;
+    // Moves of a few instances back and forth many times a frame would grow it without end.
+    const uint32_t active = g_pRunInstances ? static_cast<uint32_t>(g_pRunInstances->m_Active.count) : 0;
+    if (m.capacity >= 4096 && m.capacity / 4 >= active) {
+        Instance_DropMoved();
+        return;
+    }
     m.capacity = m.capacity ? m.capacity * 2 : 256;
     m.items = static_cast<CInstance**>(VXRealloc(m.items, sizeof(CInstance*) * m.capacity));
 }
@@ -16,7 +22,6 @@ void Instance_GrowMoved()
 void Instance_DropMoved()
 {
     SMovedInstances& m = g_MovedInstances;
-    for (uint32_t i = 0; i < m.count; ++i) m.items[i]->i_flags &= ~INSTF_MOVED;
     m.count = 0;
     Instance_NoteStartWalk();
 }

@@ -2,7 +2,9 @@
 // of the room: the instances whose previous position may differ from their position (moved, or
 // their previous position written) since that walk last looked at them, and a count of the writes
 // that change whether an instance needs a visit every frame (a sprite to animate, a path or
-// timeline record to step). An instance is on the list at most once: INSTF_MOVED says it is.
+// timeline record to step). A move lists the instance unless it is the last one listed, so an
+// instance may be on the list more than once; storing its previous position twice does no harm.
+// The list never holds a freed instance: an instance leaving the engine's lists drops it.
 #pragma once
 
 #include <cstdint>
@@ -41,19 +43,16 @@ inline void Instance_BeginMotionPass(const SRoomInstances* room, uint64_t listVe
     g_MotionPassMoved.listVersion = listVersion;
 }
 
+// Makes room for one more; a list grown far beyond the room's instances is dropped instead.
 void Instance_GrowMoved();
 inline void Instance_NoteMoved(CInstance* inst)
 {
-    const uint32_t flags = inst->i_flags;
-    if ((flags & INSTF_MOVED) || inst == g_MotionPassCurrent) return;
+    if (inst == g_MotionPassCurrent) return;
     SMovedInstances& m = g_MovedInstances;
-    const uint32_t n = m.count;
-    if (n == m.capacity) Instance_GrowMoved();
-    m.items[n] = inst;
-    m.count = n + 1;
-    inst->i_flags = flags | INSTF_MOVED;
+    if (m.count != 0 && m.items[m.count - 1] == inst) return;  // x then y, or a move then another
+    if (m.count == m.capacity) Instance_GrowMoved();
+    m.items[m.count++] = inst;
 }
 
-// Empties the list, clearing the marks of its instances. An instance listed is about to be freed:
-// the list must not hold it, and the next walk, which then finds no record, looks at all of them.
+// Empties the list; the next walk, which then finds no record, looks at every instance.
 void Instance_DropMoved();

@@ -71,26 +71,14 @@ struct SStartRecord {
 };
 SStartRecord s_record;
 
-// The moved list as the walk took it: moves made by the walk's own events list anew.
+// The moved list as the walk took it: moves made by the walk's own events list anew. It is read
+// only before any event runs, while every instance it names is alive.
 SMovedInstances s_taken;
 
 void TakeMoved()
 {
     std::swap(s_taken, g_MovedInstances);
     g_MovedInstances.count = 0;
-}
-
-// Clears the marks of the taken instances: from here on, a move lists an instance anew. Done
-// before the walk's first event at the latest, whose code may move any of them.
-void ForgetTaken()
-{
-    CInstance* const* items = s_taken.items;
-    const uint32_t n = s_taken.count;
-    for (uint32_t k = 0; k < n; ++k) {
-        if (k + WALK_AHEAD < n) WalkFetch(items[k + WALK_AHEAD]);
-        items[k]->i_flags &= ~INSTF_MOVED;
-    }
-    s_taken.count = 0;
 }
 
 // After the recorded visits, when no event ran: each taken instance on the active list has its
@@ -104,7 +92,6 @@ void StoreTaken()
     for (uint32_t k = 0; k < n; ++k) {
         if (k + WALK_AHEAD < n) WalkFetch(items[k + WALK_AHEAD]);
         CInstance* inst = items[k];
-        inst->i_flags &= ~INSTF_MOVED;
         if (!(inst->i_flags & INSTF_IN_DEACTIVE_LIST)) RefreshPrevious(inst);
     }
     s_taken.count = 0;
@@ -123,7 +110,8 @@ void StorePassMoved(CInstance* const* items)
 
 // Before the first event of a recorded walk, at place `at`: the instances up to there have their
 // previous positions as the walk over every instance would have left them (the recorded ones
-// have; a moved one may lie anywhere among them), and the taken marks are cleared.
+// have; a moved one may lie anywhere among them). The visits of every instance that follow
+// store the rest.
 void CatchUpTo(CInstance* const* items, size_t at, bool passMoved)
 {
     if (s_taken.count == 0 && !passMoved) return;
@@ -131,7 +119,6 @@ void CatchUpTo(CInstance* const* items, size_t at, bool passMoved)
         WalkFetch(items[i + WALK_AHEAD]);
         RefreshPrevious(items[i]);
     }
-    ForgetTaken();
 }
 
 }  // namespace
@@ -151,7 +138,7 @@ SStartWalkFound Instance_StartWalk(SRoomInstances* room)
     TakeMoved();
     if (!room || !room->m_Active.head) {
         // On no active list, the taken instances have nothing to have stored.
-        ForgetTaken();
+        s_taken.count = 0;
         return result;
     }
     const SListCopy<CInstance*> list = ActiveListInOrder(room);
@@ -186,6 +173,7 @@ SStartWalkFound Instance_StartWalk(SRoomInstances* room)
             // over every instance, and what it finds is a new record.
             CInstance* next = items[at + 1];
             CatchUpTo(items, at, passMoved);
+            s_taken.count = 0;
             found.assign(visits.begin(), visits.begin() + static_cast<std::ptrdiff_t>(k));
             Perform_Event(inst, inst, ev_other, ev_animation_end);
             if (NeedsVisit(inst)) found.push_back(at);
@@ -205,33 +193,20 @@ SStartWalkFound Instance_StartWalk(SRoomInstances* room)
             return result;
         }
     }
-    // The visits of every instance clear the taken marks as they go until the first event, which
-    // has them all cleared first; those never visited (not on the list) are cleared at the end.
-    uint32_t unmarked = 0;
-    bool marksLeft = s_taken.count != 0;
+    // The visits of every instance store what the taken list would have had stored.
+    s_taken.count = 0;
     for (size_t i = from; i < n; ++i) {
         WalkFetch(items[i + WALK_AHEAD]);
         CInstance* inst = items[i];
         CInstance* next = items[i + 1];
-        if (marksLeft && (inst->i_flags & INSTF_MOVED)) {
-            inst->i_flags &= ~INSTF_MOVED;
-            ++unmarked;
-        }
         Visit(inst, result);
-        if (Instance_AnimateAdvance(inst)) [[unlikely]] {
-            if (marksLeft) ForgetTaken();
-            marksLeft = false;
-            Perform_Event(inst, inst, ev_other, ev_animation_end);
-        }
+        Instance_Animate(inst);
         if (NeedsVisit(inst)) found.push_back(static_cast<uint32_t>(i));
         if (g_ActiveListVersion != version) [[unlikely]] {
-            if (marksLeft) ForgetTaken();
             alongTheList(next);
             return result;
         }
     }
-    if (marksLeft && unmarked != s_taken.count) ForgetTaken();
-    s_taken.count = 0;
     // What was found holds for the next walk unless a visit's event changed whether an instance
     // it had passed or passed over needs a visit.
     if (g_StartWalkWrites == writes) {

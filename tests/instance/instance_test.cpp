@@ -234,8 +234,7 @@ TEST_F(CInstanceTest, AssignCopiesStateVariablesAndPathButNotPathStart)
     EXPECT_FLOAT_EQ(dst->i_x, 10.0f);
     EXPECT_FLOAT_EQ(dst->i_speed, 4.0f);
     EXPECT_EQ(dst->GetTimer(3), 9);
-    // Every flag but the moved list's mark, which is each instance's own.
-    EXPECT_EQ(dst->i_flags & ~INSTF_MOVED, src->i_flags & ~INSTF_MOVED);
+    EXPECT_EQ(dst->i_flags, src->i_flags);
     ASSERT_NE(dst->i_pathstate, nullptr);
     EXPECT_EQ(dst->i_pathstate->pathIndex, 2);
     EXPECT_FLOAT_EQ(dst->i_pathstate->pathPosition, 0.5f);

@@ -213,8 +213,7 @@ TEST_F(StartWalk, AnInstanceFreedWhileListedIsNeverReadAgain)
 
 TEST_F(StartWalk, AnInstanceTakingAnotherOnesStateIsListedAndAnimated)
 {
-    // The copy takes position and previous position as they stand, and the source's sprite; the
-    // source's own place on the moved list is not the copy's.
+    // The copy takes position and previous position as they stand, and the source's sprite.
     CInstance* src = At(10);
     src->SetSpriteIndex(sprite);
     Walk();
@@ -224,12 +223,30 @@ TEST_F(StartWalk, AnInstanceTakingAnotherOnesStateIsListedAndAnimated)
     Walk();
     EXPECT_EQ(copy->i_xprevious, copy->i_x);
     EXPECT_EQ(copy->i_imageindex, src->i_imageindex);
-    // Listed by the copy alone and freed: under the address sanitiser a later read of it fails.
+    // Listed by the copy and freed: under the address sanitiser a later read of it fails.
     CInstance* second = At(41);
     second->Assign(src, true);
     Forget(second);
     Walk();
     ExpectPreviousIsPosition("after the copy was freed");
+}
+
+TEST_F(StartWalk, ADeactivatedInstanceFreedAfterItMovedIsNeverReadAgain)
+{
+    // Leaving the deactivated list does not change the active one: the record still holds.
+    CInstance* t = At(33);
+    room.RemoveActive(t);
+    room.AddDeactive(t);
+    t->i_flags |= INSTF_DEACTIVATED | INSTF_IN_DEACTIVE_LIST;
+    Walk();
+    t->SetPosition(t->i_x + 4, t->i_y);
+    room.RemoveDeactive(t);
+    for (auto& p : instances)
+        if (p == t) p = nullptr;
+    delete t;
+    At(34)->SetPosition(-5, -5);
+    Walk();
+    ExpectPreviousIsPosition("after a deactivated instance was freed");
 }
 
 TEST_F(StartWalk, ADeactivatedInstanceKeepsItsPreviousPositionUntilItIsBack)
