@@ -6,7 +6,10 @@ SMovedInstances g_MovedInstances;
 uint64_t g_StartWalkWrites = 0;
 SPassMoved g_MotionPassMoved;
 
-void Instance_GrowMoved()
+namespace {
+
+// Makes room for one more; a list grown far beyond the room's instances is dropped instead.
+void GrowMoved()
 {
     SMovedInstances& m = g_MovedInstances;
     // Moves of a few instances back and forth many times a frame would grow it without end.
@@ -17,6 +20,17 @@ void Instance_GrowMoved()
     }
     m.capacity = m.capacity ? m.capacity * 2 : 256;
     m.items = static_cast<CInstance**>(VXRealloc(m.items, sizeof(CInstance*) * m.capacity));
+}
+
+}  // namespace
+
+void Instance_NoteMoved(CInstance* inst)
+{
+    if (inst == g_MotionPassCurrent) return;
+    SMovedInstances& m = g_MovedInstances;
+    if (m.count != 0 && m.items[m.count - 1] == inst) return;  // x then y, or a move then another
+    if (m.count == m.capacity) GrowMoved();
+    m.items[m.count++] = inst;
 }
 
 void Instance_DropMoved()

@@ -43,16 +43,9 @@ inline void Instance_BeginMotionPass(const SRoomInstances* room, uint64_t listVe
     g_MotionPassMoved.listVersion = listVersion;
 }
 
-// Makes room for one more; a list grown far beyond the room's instances is dropped instead.
-void Instance_GrowMoved();
-inline void Instance_NoteMoved(CInstance* inst)
-{
-    if (inst == g_MotionPassCurrent) return;
-    SMovedInstances& m = g_MovedInstances;
-    if (m.count != 0 && m.items[m.count - 1] == inst) return;  // x then y, or a move then another
-    if (m.count == m.capacity) Instance_GrowMoved();
-    m.items[m.count++] = inst;
-}
+// Out of line: the inline paths that move instances (compiled code's writes of x and y) stay
+// small enough to be inlined where they are called.
+void Instance_NoteMoved(CInstance* inst);
 
 // Empties the list; the next walk, which then finds no record, looks at every instance.
 void Instance_DropMoved();
