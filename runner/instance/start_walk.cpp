@@ -83,8 +83,9 @@ void TakeMoved()
 
 // After the recorded visits, when no event ran: each taken instance on the active list has its
 // previous position stored, as its visit would have done. While the record holds the list is as
-// it was at the last walk, which took every instance then listed: a taken instance is on the
-// active list unless it is on the deactivated one. Only the line every walk reads is touched.
+// it was at the last walk, so a taken instance is on it unless it is on the deactivated list (or
+// asleep in a room not running, which no script reaches by id). Only the line every walk reads
+// is touched.
 void StoreTaken()
 {
     CInstance* const* items = s_taken.items;
