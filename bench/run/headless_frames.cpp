@@ -15,7 +15,8 @@
 
 namespace {
 
-void kvl_Object_obj_bench_Step_0(CInstance* self, CInstance*) { self->i_x += 1.0f; }
+// A move as compiled code makes it, which the next frame's start hears of.
+void kvl_Object_obj_bench_Step_0(CInstance* self, CInstance*) { self->SetPosition(self->i_x + 1.0f, self->i_y); }
 
 // The room's instances stay reachable, as the room keeps them.
 void AddRoomRoots(CGCGeneration* gen)

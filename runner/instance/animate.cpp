@@ -7,13 +7,13 @@
 #include "runner/instance/instance.h"
 #include "runner/instance/run_state.h"
 
-void Instance_Animate(CInstance* inst)
+bool Instance_AnimateAdvance(CInstance* inst)
 {
-    if (inst->i_spriteindex < 0) return;  // no sprite, no frames: the common case costs no lookup
+    if (inst->i_spriteindex < 0) return false;  // no sprite, no frames: the common case costs no lookup
     const int frames = inst->GetImageNumber();
     // Without frames there is nothing to wrap around: the index would grow every step and the
     // animation-end event would run every step.
-    if (frames <= 0) return;
+    if (frames <= 0) return false;
 
     CSprite* spr = Sprite_Data(inst->i_spriteindex);
     if (g_isPelk && spr) {
@@ -36,5 +36,10 @@ void Instance_Animate(CInstance* inst)
         inst->i_imageindex += n;
         wrapped = true;
     }
-    if (wrapped) Perform_Event(inst, inst, ev_other, ev_animation_end);
+    return wrapped;
+}
+
+void Instance_Animate(CInstance* inst)
+{
+    if (Instance_AnimateAdvance(inst)) Perform_Event(inst, inst, ev_other, ev_animation_end);
 }

@@ -11,6 +11,7 @@
 #include "runner/core/object_table.h"
 #include "runner/core/value.h"
 #include "runner/instance/int_hash.h"
+#include "runner/instance/moved_list.h"
 #include "runner/instance/run_state.h"
 #include "runner/instance/object.h"
 #include "runner/instance/room_instances.h"
@@ -297,6 +298,10 @@ void CInstance::Assign(const CInstance* src, bool addToObject)
     i_hspeed = src->i_hspeed;
     i_vspeed = src->i_vspeed;
     Instance_NoteMotion(this);
+    // Position and previous position come as they stand, and with them the sprite and the
+    // timeline's running mark: the frame's first walk hears of both.
+    Instance_NoteMoved(this);
+    Instance_NoteStartWalk();
     i_flags = (i_flags & ~INSTF_BBOX_DIRTY) | (src->i_flags & INSTF_BBOX_DIRTY);
     if (i_flags & INSTF_BBOX_DIRTY) CollisionMarkDirty(this);
     i_bbox = src->i_bbox;
@@ -339,6 +344,7 @@ SInstancePathState* CInstance::PathState()
         i_pathstate = new SInstancePathState();
         i_flags |= INSTF_PATH_STATE;
         Instance_NoteMotion(this);
+        Instance_NoteStartWalk();
     }
     return i_pathstate;
 }
@@ -352,6 +358,8 @@ void CInstance::SetPathPositionPrevious(float p)
 void CInstance::DisconnectFromLists()
 {
     Instance_NoteLife();
+    // The moved list may hold it, and it may be about to be freed.
+    if (g_MovedInstances.count != 0) Instance_DropMoved();
     RemoveFromActiveLists(this);
     CollisionRemove(this);
     if (i_object) i_object->RemoveInstance(this);
@@ -398,4 +406,7 @@ void FINALIZE_Instance_Class()
     g_InstanceChangeArray.Free();
     g_InstanceActivateDeactive.Free();
     g_InstanceChangeDepth.Free();
+    Instance_DropMoved();
+    VXFree(g_MovedInstances.items);
+    g_MovedInstances = SMovedInstances{};
 }

@@ -2,6 +2,7 @@
 #include "runner/draw/sprite.h"
 #include "runner/draw/sprite_list.h"
 #include "runner/instance/instance.h"
+#include "runner/instance/moved_list.h"
 
 namespace {
 
@@ -21,6 +22,8 @@ bool (*g_pfnSpriteInfo)(int sprite, SInstanceSpriteInfo* info) = FromSpriteTable
 void CInstance::SetSpriteIndex(int sprite)
 {
     if (sprite == i_spriteindex) return;
+    // With a sprite the instance is animated every frame, without one it is not.
+    if ((sprite < 0) != (i_spriteindex < 0)) Instance_NoteStartWalk();
     i_skelframes = -1.0f;
     i_spriteindex = sprite;
     SInstanceSpriteInfo info{};

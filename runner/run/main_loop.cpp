@@ -4,7 +4,6 @@
 #include <bit>
 #include <cmath>
 #include <cstddef>
-#include <cstring>
 #include <vector>
 
 #include "runner/audio/audio_voices_least.h"
@@ -15,11 +14,12 @@
 #include "runner/instance/active_walk.h"
 #include "runner/gfx/gl/frame.h"
 #include "runner/gfx/gl/render_states.h"
-#include "runner/instance/animate.h"
 #include "runner/instance/collision.h"
 #include "runner/instance/event.h"
 #include "runner/instance/instance.h"
+#include "runner/instance/moved_list.h"
 #include "runner/instance/run_state.h"
+#include "runner/instance/start_walk.h"
 #include "runner/instance/passes.h"
 #include "runner/layer/particle_systems.h"
 #include "runner/layer/room_layers.h"
@@ -228,16 +228,6 @@ int MainLoop_Process()
     return g_pfnRoomSpeed();
 }
 
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Winvalid-offsetof"
-constexpr bool PositionPairsAdjoin()
-{
-    return offsetof(CInstance, i_y) == offsetof(CInstance, i_x) + sizeof(float) &&
-           offsetof(CInstance, i_yprevious) == offsetof(CInstance, i_xprevious) + sizeof(float);
-}
-#pragma GCC diagnostic pop
-static_assert(PositionPairsAdjoin());
-
 void DoAStep()
 {
     int64_t now = g_pfnMainLoopClock();
@@ -256,24 +246,9 @@ void DoAStep()
         RemoveMarked();
     }
 
-    bool anyPath = false;
-    bool anyTimeline = false;
-    ForEachActiveInstance(Run_Room, [&](CInstance* inst) {
-        // Stored only when it differs, bit for bit: the line of an instance that stands still
-        // stays clean, and a walk over many leaves no lines to be written back. Both pairs are
-        // read as one word each (the fields lie side by side, see PositionPairsAdjoin).
-        uint64_t position, previous;
-        std::memcpy(&position, &inst->i_x, sizeof position);
-        std::memcpy(&previous, &inst->i_xprevious, sizeof previous);
-        if (position != previous) std::memcpy(&inst->i_xprevious, &position, sizeof position);
-        if (inst->i_flags & INSTF_PATH_STATE) {
-            SInstancePathState* ps = inst->i_pathstate;
-            ps->pathPositionPrevious = ps->pathPosition;
-            anyPath |= ps->pathIndex >= 0;
-        }
-        anyTimeline |= (inst->i_flags & INSTF_TIMELINE_RUNNING) != 0;
-        Instance_Animate(inst);
-    });
+    const SStartWalkFound started = Instance_StartWalk(Run_Room);
+    const bool anyPath = started.anyPath;
+    const bool anyTimeline = started.anyTimeline;
 
     if (Run_Room && g_isPelk) Run_Room->UpdateLayers();
 
@@ -379,9 +354,10 @@ bool MayMove(const CInstance* inst)
                                                   FloatBits(inst->i_hspeed) | FloatBits(inst->i_vspeed)) != 0;
 }
 
-void MoveInstance(CInstance* inst, uint64_t pass)
+// True when the instance was visited: it may have moved.
+bool MoveInstance(CInstance* inst, uint64_t pass)
 {
-    if (!MayMove(inst) || !inst->IsActive()) return;
+    if (!MayMove(inst) || !inst->IsActive()) return false;
     g_MotionPassCurrent = inst;
     // Most instances have neither friction, gravity nor a path: they cost no call.
     if (inst->i_friction != 0.0f || inst->i_gravity != 0.0f) inst->Adapt_Speed();
@@ -390,6 +366,7 @@ void MoveInstance(CInstance* inst, uint64_t pass)
     if (inst->i_hspeed != 0.0f || inst->i_vspeed != 0.0f)
         inst->SetPosition(inst->i_x + inst->i_hspeed, inst->i_y + inst->i_vspeed);
     g_MotionPassCurrent = nullptr;
+    return true;
 }
 
 // What the motion pass found when it last looked at every instance of the room's active list:
@@ -410,10 +387,11 @@ SMotionRecord s_motion;
 
 bool HandleInstanceMovement(bool)
 {
+    const uint64_t version = g_ActiveListVersion;
+    Instance_BeginMotionPass(Run_Room, version);
     if (!Run_Room) return false;
     uint64_t c = CInstance::ms_CurrentCreateCounter++;
     SMotionRecord& rec = s_motion;
-    const uint64_t version = g_ActiveListVersion;
     const uint64_t writes = g_MotionWrites;
     const bool recorded = rec.room == Run_Room && rec.writes == writes && rec.listVersion == version;
     rec.listVersion = ~uint64_t(0);  // until this pass ends as it should
@@ -423,9 +401,16 @@ bool HandleInstanceMovement(bool)
     const size_t n = list.count;
     std::vector<uint32_t>& found = rec.found;
     found.clear();
+    std::vector<uint32_t>& places = g_MotionPassMoved.places;
+    if (places.size() < n) places.resize(n);
+    uint32_t* const placed = places.data();
+    size_t visited = 0;
     // A visit that changes the list: the rest goes along the list itself (see active_walk.h), and
     // the next pass looks at every instance again.
     auto alongTheList = [&](CInstance* next) {
+        // The places visited no longer name the list's instances; the next walk, which finds the
+        // list changed, looks at every instance.
+        Instance_BeginMotionPass(nullptr, ~uint64_t(0));
         while (next) {
             CInstance* inst = next;
             next = inst->i_activenext;
@@ -442,7 +427,7 @@ bool HandleInstanceMovement(bool)
             const uint32_t at = movers[k];
             CInstance* inst = items[at];
             CInstance* next = items[at + 1];
-            MoveInstance(inst, c);
+            if (MoveInstance(inst, c)) placed[visited++] = at;
             if (MayMove(inst)) found.push_back(at);
             if (g_ActiveListVersion != version) [[unlikely]] {
                 alongTheList(next);
@@ -460,13 +445,14 @@ bool HandleInstanceMovement(bool)
         WalkFetch(items[i + WALK_AHEAD]);
         CInstance* inst = items[i];
         CInstance* next = items[i + 1];
-        MoveInstance(inst, c);
+        if (MoveInstance(inst, c)) placed[visited++] = static_cast<uint32_t>(i);
         if (MayMove(inst)) found.push_back(static_cast<uint32_t>(i));
         if (g_ActiveListVersion != version) [[unlikely]] {
             alongTheList(next);
             return false;
         }
     }
+    g_MotionPassMoved.count = visited;
     // What was found holds for the next pass unless a visit wrote the motion of an instance it
     // had passed or passed over.
     if (g_MotionWrites == writes) {

@@ -1,0 +1,372 @@
+// labels: instance motion
+// The walk at the start of each frame visits only the instances that have something to do, and
+// must leave every instance as a visit of each one in list order would: every active instance's
+// previous position is its position, every sprite has advanced a frame, every path's previous
+// position is its position, and an event raised on the way sees and does what it would there.
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "instance_fixture.h"
+#include "runner/core/value.h"
+#include "runner/core/variable_table.h"
+#include "runner/instance/instance_variables.h"
+#include "runner/instance/moved_list.h"
+#include "runner/instance/path.h"
+#include "runner/instance/path_table.h"
+#include "runner/instance/start_walk.h"
+#include "tests/draw/sprite_slot.h"
+
+namespace {
+
+constexpr int kPlain = 0;  // no events
+constexpr int kAnimated = 1;  // an animation-end event that runs `onEnd`
+constexpr int kCount = 80;  // more than the walk fetches ahead
+
+void SetRow(CInstance* target, const char* name, double v)
+{
+    for (const SBuiltinVariableRow& r : g_InstanceVariableRows)
+        if (std::strcmp(r.name, name) == 0) {
+            RValue value = MakeReal(v);
+            ASSERT_TRUE(r.setter(target, static_cast<int>(0x80000000u), &value)) << name;
+            return;
+        }
+    FAIL() << "no row " << name;
+}
+
+class StartWalk : public InstanceTest {
+protected:
+    void SetUp() override
+    {
+        InstanceTest::SetUp();
+        Path_Init();
+        MakeObject(kPlain);
+        MakeObject(kAnimated);
+        Define(kAnimated, ev_other, ev_animation_end, [this](CInstance* self, CInstance*) {
+            if (onEnd) onEnd(self);
+        });
+        ASSERT_TRUE(PatchParents());
+        CSprite* s = NewTestSprite();
+        s->m_numb = 4;
+        sprite = AddTestSprite(s);
+        for (int i = 0; i < kCount; ++i) {
+            CInstance* inst = Spawn(kPlain);
+            inst->SetPosition(float(10 + i), float(500 - i));
+        }
+        Walk();
+    }
+    void TearDown() override
+    {
+        Path_Quit();
+        Sprite_Init();
+        InstanceTest::TearDown();
+    }
+
+    SStartWalkFound Walk() { return Instance_StartWalk(&room); }
+
+    CInstance* At(int i) { return instances[size_t(i)]; }
+
+    // Every instance on the active list has its position as its previous position.
+    void ExpectPreviousIsPosition(const std::string& what)
+    {
+        for (CInstance* i = room.m_Active.head; i; i = i->i_activenext) {
+            EXPECT_EQ(i->i_xprevious, i->i_x) << what << ": instance " << i->i_id;
+            EXPECT_EQ(i->i_yprevious, i->i_y) << what << ": instance " << i->i_id;
+        }
+    }
+
+    // True when the walk passes over the standing instances: a previous position written past
+    // every writer stays as it is. The tests of the rules below are only worth something then.
+    bool PassesOverStanding()
+    {
+        CInstance* probe = At(kCount - 1);
+        probe->i_xprevious = -1.0f;
+        Walk();
+        const bool passed = probe->i_xprevious == -1.0f;
+        probe->i_xprevious = probe->i_x;
+        return passed;
+    }
+
+    // An instance that wraps its animation in every walk: one frame of 4 left at speed 1.
+    CInstance* SpawnWrapping()
+    {
+        CInstance* a = Spawn(kAnimated);
+        a->SetSpriteIndex(sprite);
+        a->i_imageindex = 3.0f;
+        a->i_imagespeed = 4.0f;
+        return a;
+    }
+
+    int sprite = -1;
+    std::function<void(CInstance*)> onEnd;
+};
+
+struct SRuleCase {
+    const char* what;
+    std::function<void(StartWalk&, CInstance*)> write;
+    // What else the walk must have done to the instance; the previous positions are checked for all.
+    std::function<void(StartWalk&, CInstance*, const SStartWalkFound&)> check;
+};
+
+TEST_F(StartWalk, EveryRuleLeavesWhatAVisitOfEachInstanceWould)
+{
+    const std::vector<SRuleCase> cases = {
+        {"moved by a step", [](StartWalk&, CInstance* t) { t->SetPosition(t->i_x + 3, t->i_y - 2); }, nullptr},
+        {"moved twice in a frame",
+         [](StartWalk&, CInstance* t) {
+             t->SetPosition(t->i_x + 3, t->i_y);
+             t->SetPosition(t->i_x, t->i_y + 7);
+         },
+         nullptr},
+        {"moved back to where it was",
+         [](StartWalk&, CInstance* t) {
+             const float x = t->i_x;
+             t->SetPosition(x + 5, t->i_y);
+             t->SetPosition(x, t->i_y);
+         },
+         nullptr},
+        {"moved by the x row", [](StartWalk&, CInstance* t) { SetRow(t, "x", 321); }, nullptr},
+        {"xprevious written by a script", [](StartWalk&, CInstance* t) { SetRow(t, "xprevious", -40); }, nullptr},
+        {"yprevious written by a script", [](StartWalk&, CInstance* t) { SetRow(t, "yprevious", 1e6); }, nullptr},
+        {"sprite set on an instance that had none",
+         [this](StartWalk&, CInstance* t) {
+             t->SetSpriteIndex(sprite);
+             t->i_imageindex = 1.0f;
+             t->i_imagespeed = 0.5f;
+         },
+         [](StartWalk&, CInstance* t, const SStartWalkFound&) { EXPECT_EQ(t->i_imageindex, 1.5f); }},
+        {"path started and stepped by the motion pass",
+         [](StartWalk&, CInstance* t) {
+             const int line = Path_Add();
+             Path_Data(line)->SetClosed(false);
+             Path_Data(line)->AddPoint(0, 0, 100);
+             Path_Data(line)->AddPoint(100, 0, 100);
+             t->Assign_Path(line, 10, 1, 0, true, 0);
+             t->Adapt_Path();
+         },
+         [](StartWalk&, CInstance* t, const SStartWalkFound& found) {
+             ASSERT_NE(t->i_pathstate, nullptr);
+             EXPECT_GT(t->i_pathstate->pathPosition, 0.0f);
+             EXPECT_EQ(t->i_pathstate->pathPositionPrevious, t->i_pathstate->pathPosition);
+             EXPECT_TRUE(found.anyPath);
+         }},
+        {"path position written", [](StartWalk&, CInstance* t) { SetRow(t, "path_position", 0.25); },
+         [](StartWalk&, CInstance* t, const SStartWalkFound&) {
+             EXPECT_EQ(t->i_pathstate->pathPositionPrevious, 0.25f);
+         }},
+        {"timeline started", [](StartWalk&, CInstance* t) { SetRow(t, "timeline_running", 1); },
+         [](StartWalk&, CInstance*, const SStartWalkFound& found) { EXPECT_TRUE(found.anyTimeline); }},
+    };
+    for (const SRuleCase& c : cases) {
+        // Each case in a room of its own.
+        TearDown();
+        room = SRoomInstances{};
+        codes.clear();
+        SetUp();
+        ASSERT_TRUE(PassesOverStanding()) << c.what;
+        CInstance* target = At(kCount / 2);
+        c.write(*this, target);
+        const SStartWalkFound found = Walk();
+        ExpectPreviousIsPosition(c.what);
+        if (c.check) c.check(*this, target, found);
+        // The walk after: what the write started goes on, what it did once is not done again.
+        const float image = target->i_imageindex;
+        const SStartWalkFound again = Walk();
+        ExpectPreviousIsPosition(std::string(c.what) + ", the walk after");
+        if (target->i_spriteindex >= 0) {
+            EXPECT_EQ(target->i_imageindex, image + target->i_imagespeed) << c.what;
+        }
+        EXPECT_EQ(again.anyTimeline, found.anyTimeline) << c.what;
+    }
+}
+
+TEST_F(StartWalk, WhatStopsNeedingAVisitIsNoLongerVisited)
+{
+    CInstance* t = At(7);
+    t->SetSpriteIndex(sprite);
+    SetRow(t, "timeline_running", 1);
+    Walk();
+    EXPECT_EQ(t->i_imageindex, 1.0f);
+    t->SetSpriteIndex(-1);
+    SetRow(t, "timeline_running", 0);
+    t->i_imageindex = 2.0f;
+    const SStartWalkFound found = Walk();
+    EXPECT_EQ(t->i_imageindex, 2.0f);
+    EXPECT_FALSE(found.anyTimeline);
+    EXPECT_TRUE(PassesOverStanding());
+}
+
+TEST_F(StartWalk, AnInstanceFreedWhileListedIsNeverReadAgain)
+{
+    // Under the address sanitiser a read of a freed instance fails the test.
+    CInstance* gone = At(20);
+    CInstance* kept = At(21);
+    gone->SetPosition(1, 1);
+    kept->SetPosition(2, 2);
+    Forget(gone);
+    Walk();
+    ExpectPreviousIsPosition("after a listed instance was freed");
+    EXPECT_EQ(kept->i_xprevious, 2.0f);
+    EXPECT_EQ(g_MovedInstances.count, 0u);
+}
+
+TEST_F(StartWalk, AnInstanceTakingAnotherOnesStateIsListedAndAnimated)
+{
+    // The copy takes position and previous position as they stand, and the source's sprite.
+    CInstance* src = At(10);
+    src->SetSpriteIndex(sprite);
+    Walk();
+    src->SetPosition(src->i_x + 1, src->i_y);
+    CInstance* copy = At(40);
+    copy->Assign(src, true);
+    Walk();
+    EXPECT_EQ(copy->i_xprevious, copy->i_x);
+    EXPECT_EQ(copy->i_imageindex, src->i_imageindex);
+    // Listed by the copy and freed: under the address sanitiser a later read of it fails.
+    CInstance* second = At(41);
+    second->Assign(src, true);
+    Forget(second);
+    Walk();
+    ExpectPreviousIsPosition("after the copy was freed");
+}
+
+TEST_F(StartWalk, ADeactivatedInstanceFreedAfterItMovedIsNeverReadAgain)
+{
+    // Leaving the deactivated list does not change the active one: the record still holds.
+    CInstance* t = At(33);
+    room.RemoveActive(t);
+    room.AddDeactive(t);
+    t->i_flags |= INSTF_DEACTIVATED | INSTF_IN_DEACTIVE_LIST;
+    Walk();
+    t->SetPosition(t->i_x + 4, t->i_y);
+    room.RemoveDeactive(t);
+    for (auto& p : instances)
+        if (p == t) p = nullptr;
+    delete t;
+    At(34)->SetPosition(-5, -5);
+    Walk();
+    ExpectPreviousIsPosition("after a deactivated instance was freed");
+}
+
+TEST_F(StartWalk, ADeactivatedInstanceKeepsItsPreviousPositionUntilItIsBack)
+{
+    CInstance* t = At(30);
+    room.RemoveActive(t);
+    room.AddDeactive(t);
+    t->i_flags |= INSTF_DEACTIVATED | INSTF_IN_DEACTIVE_LIST;
+    Walk();
+    const float before = t->i_xprevious;
+    t->SetPosition(t->i_x + 9, t->i_y);
+    Walk();
+    EXPECT_EQ(t->i_xprevious, before);
+    room.RemoveDeactive(t);
+    room.AddActive(t);
+    t->i_flags &= ~(INSTF_DEACTIVATED | INSTF_IN_DEACTIVE_LIST);
+    Walk();
+    ExpectPreviousIsPosition("reactivated");
+}
+
+TEST_F(StartWalk, AnAnimationEndEventSeesAndDoesWhatItWouldAtItsPlace)
+{
+    // The list: the 80 standing ones, then the wrapping one, then a later standing one.
+    CInstance* early = At(3);
+    CInstance* wrapping = SpawnWrapping();
+    CInstance* later = Spawn(kPlain);
+    later->SetPosition(700, 700);
+    Walk();
+    Walk();
+    // Both moved in the frame before: at the event the early one has its previous position
+    // stored, the later one not yet.
+    early->SetPosition(50, 60);
+    later->SetPosition(70, 80);
+    float seenEarly = 0, seenLater = 0;
+    int ends = 0;
+    onEnd = [&](CInstance* self) {
+        ++ends;
+        EXPECT_EQ(self, wrapping);
+        seenEarly = early->i_xprevious;
+        seenLater = later->i_xprevious;
+        // Moves made here: the later one is visited after the event and has it stored in this
+        // walk; the early one was passed and keeps its previous position until the next.
+        later->SetPosition(71, 81);
+        early->SetPosition(51, 61);
+    };
+    Walk();
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(seenEarly, 50.0f);
+    EXPECT_EQ(seenLater, 700.0f);
+    EXPECT_EQ(later->i_xprevious, 71.0f);
+    EXPECT_EQ(later->i_yprevious, 81.0f);
+    EXPECT_EQ(early->i_xprevious, 50.0f);
+    EXPECT_EQ(early->i_yprevious, 60.0f);
+    onEnd = nullptr;
+    Walk();
+    ExpectPreviousIsPosition("the walk after the event");
+}
+
+TEST_F(StartWalk, AnEventThatSetsSpritesAnimatesThoseNotYetPassedInThisWalk)
+{
+    CInstance* early = At(5);
+    CInstance* before = Spawn(kPlain);
+    SpawnWrapping();
+    CInstance* beyond = Spawn(kPlain);
+    Walk();
+    onEnd = [&](CInstance*) {
+        for (CInstance* i : {early, before, beyond}) i->SetSpriteIndex(sprite);
+        onEnd = nullptr;
+    };
+    Walk();
+    // The first two were passed before the event, the last one comes after it.
+    EXPECT_EQ(early->i_imageindex, 0.0f);
+    EXPECT_EQ(before->i_imageindex, 0.0f);
+    EXPECT_EQ(beyond->i_imageindex, 1.0f);
+    Walk();
+    EXPECT_EQ(early->i_imageindex, 1.0f);
+    EXPECT_EQ(before->i_imageindex, 1.0f);
+    EXPECT_EQ(beyond->i_imageindex, 2.0f);
+}
+
+TEST_F(StartWalk, AnEventThatAddsToTheListGoesOnAlongIt)
+{
+    CInstance* wrapping = SpawnWrapping();
+    CInstance* after = Spawn(kPlain);
+    after->SetPosition(900, 900);
+    Walk();
+    CInstance* made = nullptr;
+    onEnd = [&](CInstance*) {
+        made = CInstance::Alloc(5, 5, 200000, kPlain, true);
+        room.AddActive(made);
+        made->SetPosition(6, 6);
+        after->SetPosition(901, 901);
+        onEnd = nullptr;
+    };
+    Walk();
+    // The new one sits at the tail, after `after`: the walk along the list reaches both.
+    EXPECT_EQ(after->i_xprevious, 901.0f);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->i_xprevious, 6.0f);
+    EXPECT_EQ(wrapping->i_imageindex, 3.0f);
+    instances.push_back(made);
+    Walk();
+    ExpectPreviousIsPosition("after the list changed");
+}
+
+TEST_F(StartWalk, CompiledCodeWritesThePreviousPositionThroughItsSetter)
+{
+    // A row marked plain is written in place by compiled code, past the setter that lists it.
+    static std::vector<std::pair<std::string, uint8_t>> marks;
+    marks.clear();
+    InitLocalVariableFields([](const char* name, int, uint8_t kind) { marks.emplace_back(name, kind); });
+    for (const char* name : {"xprevious", "yprevious"}) {
+        bool seen = false;
+        for (const auto& m : marks)
+            if (m.first == name) {
+                seen = true;
+                EXPECT_EQ(m.second, VARFIELD_SET_ROUTINE) << name;
+            }
+        EXPECT_TRUE(seen) << name;
+    }
+}
+
+}  // namespace

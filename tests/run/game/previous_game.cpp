@@ -1,0 +1,128 @@
+// Previous positions as scripts see them, over several frames, of instances among four hundred
+// standing ones: at each frame's start every instance's previous position becomes its position,
+// whatever moved it and whether or not it moved in that frame.
+//   walker: its x written by the controller's step in frames 2 and 3; the animation-end event of
+//           frame 6 moves it, after the frame's first walk has passed it.
+//   mover:  moved by the motion pass, hspeed 2 from frame 3 to frame 4.
+//   writer: its xprevious written in frame 2, its yprevious in frame 4; the next frame's start
+//           puts its position there again.
+//   anim:   a sprite of two frames whose animation ends in the walks of frames 2, 4 and 6; its
+//           event moves target, which comes after it in the list and has no sprite, and reads
+//           what walker (before it) and target have then.
+#include "runner/builtins/variable_access.h"
+#include "runner/instance/instance.h"
+#include "tests/draw/sprite_slot.h"
+#include "tests/run/game/game_trace.h"
+#include "tests/run/game/instance_vars.h"
+
+extern SKVLVar* g_Vars[];
+
+using test_game::Num;
+using test_game::Trace;
+
+namespace {
+
+using test_game::Get;
+using test_game::Set;
+
+enum { kCreateDepth = 2 };
+enum { kX, kY, kXprevious, kYprevious, kHspeed };
+enum { kStill = 1, kAnim = 2 };
+constexpr int kStanding = 100, kFrames = 7;
+
+int g_frame = 0;
+int g_walker = 0, g_mover = 0, g_writer = 0, g_target = 0;
+
+int Make(CInstance* self, int object, double x, double y)
+{
+    return static_cast<int>(Num(self, kCreateDepth, {x, y, 0, object}));
+}
+
+void Standing(CInstance* self, double y)
+{
+    for (int i = 0; i < kStanding; ++i) Make(self, kStill, 300 + i, y);
+}
+
+CInstance* Inst(int id) { return CInstance::Find(id); }
+
+void Move(int id, double dx)
+{
+    CInstance* i = Inst(id);
+    Set(i, kX, Get(i, kX) + dx);
+}
+
+}  // namespace
+
+void kvl_Object_obj_ctl_Create_0(CInstance* self, CInstance*)
+{
+    Standing(self, 100);
+    g_walker = Make(self, kStill, 10, 10);
+    Standing(self, 200);
+    g_mover = Make(self, kStill, 0, 50);
+    g_writer = Make(self, kStill, 30, 30);
+    Make(self, kAnim, 0, 0);
+    Standing(self, 300);
+    g_target = Make(self, kStill, 60, 60);
+    Standing(self, 400);
+}
+
+void kvl_Object_obj_ctl_Step_1(CInstance* self, CInstance*)
+{
+    ++g_frame;
+    if (g_frame > kFrames) test_game::GameEnd(self);
+}
+
+void kvl_Object_obj_ctl_Step_0(CInstance*, CInstance*)
+{
+    switch (g_frame) {
+    case 2:
+        Move(g_walker, 5);
+        Set(Inst(g_writer), kXprevious, 99);
+        break;
+    case 3:
+        Move(g_walker, 5);
+        Set(Inst(g_mover), kHspeed, 2);
+        Move(g_target, 1);
+        break;
+    case 4:
+        Set(Inst(g_writer), kYprevious, -7);
+        break;
+    case 5:
+        Set(Inst(g_mover), kHspeed, 0);
+        break;
+    default:
+        break;
+    }
+}
+
+// The controller comes first in the list: its end step sees every move of the frame.
+void kvl_Object_obj_ctl_Step_2(CInstance* self, CInstance*)
+{
+    if (g_frame > kFrames) return;
+    CInstance* w = Inst(g_walker);
+    CInstance* m = Inst(g_mover);
+    CInstance* r = Inst(g_writer);
+    CInstance* t = Inst(g_target);
+    Trace(self, "frame %d: walker %g/%g, mover %g/%g, writer %g,%g/%g,%g, target %g/%g", g_frame, Get(w, kX),
+          Get(w, kXprevious), Get(m, kX), Get(m, kXprevious), Get(r, kX), Get(r, kY), Get(r, kXprevious),
+          Get(r, kYprevious), Get(t, kX), Get(t, kXprevious));
+}
+
+void kvl_Object_obj_anim_Create_0(CInstance* self, CInstance*)
+{
+    CSprite* sprite = NewTestSprite();
+    sprite->m_numb = 2;
+    sprite->m_width = sprite->m_height = 4;
+    self->SetSpriteIndex(AddTestSprite(sprite));
+}
+
+// Raised by the walk at the start of frame g_frame + 1.
+void kvl_Object_obj_anim_Other_7(CInstance* self, CInstance*)
+{
+    const int frame = g_frame + 1;
+    if (frame > kFrames) return;
+    Trace(self, "animation end at the start of frame %d: walker %g/%g, target %g/%g", frame, Get(Inst(g_walker), kX),
+          Get(Inst(g_walker), kXprevious), Get(Inst(g_target), kX), Get(Inst(g_target), kXprevious));
+    if (frame == 2 || frame == 4) Move(g_target, 10);
+    if (frame == 6) Move(g_walker, 100);
+}
