@@ -222,7 +222,9 @@ bool IsGCThreadDone()
 
 void WaitForGCThread()
 {
-    while (!IsGCThreadDone()) {}
+    // The free thread may need the memory lock and a core for a while yet (all the room's
+    // instances at the game's end): the spin eases off the core it shares.
+    while (!IsGCThreadDone()) CpuRelax();
 }
 
 static int GCThreadFunc(CThread* self)
