@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "instance_fixture.h"
+#include "instance_rows.h"
 #include "runner/core/value.h"
 #include "runner/core/variable_table.h"
 #include "runner/instance/instance_variables.h"
@@ -15,17 +16,6 @@
 namespace {
 
 // Writes a built-in variable through its row's setter, as the variable interface does.
-void SetRow(CInstance* target, const char* name, double v)
-{
-    for (const SBuiltinVariableRow& r : g_InstanceVariableRows)
-        if (std::strcmp(r.name, name) == 0) {
-            RValue value = MakeReal(v);
-            ASSERT_TRUE(r.setter(target, static_cast<int>(0x80000000u), &value)) << name;
-            return;
-        }
-    FAIL() << "no row " << name;
-}
-
 class MotionNote : public InstanceTest {
 protected:
     void SetUp() override

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "instance_fixture.h"
+#include "instance_rows.h"
 #include "runner/core/value.h"
 #include "runner/core/variable_table.h"
 #include "runner/instance/instance_variables.h"
@@ -23,17 +24,6 @@ namespace {
 constexpr int kPlain = 0;  // no events
 constexpr int kAnimated = 1;  // an animation-end event that runs `onEnd`
 constexpr int kCount = 80;  // more than the walk fetches ahead
-
-void SetRow(CInstance* target, const char* name, double v)
-{
-    for (const SBuiltinVariableRow& r : g_InstanceVariableRows)
-        if (std::strcmp(r.name, name) == 0) {
-            RValue value = MakeReal(v);
-            ASSERT_TRUE(r.setter(target, static_cast<int>(0x80000000u), &value)) << name;
-            return;
-        }
-    FAIL() << "no row " << name;
-}
 
 class StartWalk : public InstanceTest {
 protected:
