@@ -5,8 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <initializer_list>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "runner/core/value.h"
+#include "runner/core/variable_table.h"
 #include "runner/instance/instance.h"
 #include "runner/instance/instance_variables.h"
 
@@ -19,4 +24,22 @@ inline void SetRow(CInstance* target, const char* name, double v)
             return;
         }
     FAIL() << "no row " << name;
+}
+
+// Each named row is written through its setter by compiled code too: a row marked plain would be
+// written in place, past the setter and what it notes.
+inline void ExpectWrittenThroughSetters(std::initializer_list<const char*> names)
+{
+    static std::vector<std::pair<std::string, uint8_t>> marks;
+    marks.clear();
+    InitLocalVariableFields([](const char* name, int, uint8_t kind) { marks.emplace_back(name, kind); });
+    for (const char* name : names) {
+        bool seen = false;
+        for (const auto& m : marks)
+            if (m.first == name) {
+                seen = true;
+                EXPECT_EQ(m.second, VARFIELD_SET_ROUTINE) << name;
+            }
+        EXPECT_TRUE(seen) << name;
+    }
 }

@@ -87,19 +87,7 @@ TEST_F(MotionNote, TheInstanceThePassIsMovingWritesUnnoted)
 
 TEST_F(MotionNote, CompiledCodeWritesTheMotionFieldsThroughTheirSetters)
 {
-    // A row marked plain is written in place by compiled code, past the setter and its note.
-    static std::vector<std::pair<std::string, uint8_t>> marks;
-    marks.clear();
-    InitLocalVariableFields([](const char* name, int, uint8_t kind) { marks.emplace_back(name, kind); });
-    for (const char* name : {"hspeed", "vspeed", "speed", "direction", "friction", "gravity"}) {
-        bool seen = false;
-        for (const auto& m : marks)
-            if (m.first == name) {
-                seen = true;
-                EXPECT_EQ(m.second, VARFIELD_SET_ROUTINE) << name;
-            }
-        EXPECT_TRUE(seen) << name;
-    }
+    ExpectWrittenThroughSetters({"hspeed", "vspeed", "speed", "direction", "friction", "gravity"});
 }
 
 }  // namespace

@@ -344,19 +344,7 @@ TEST_F(StartWalk, AnEventThatAddsToTheListGoesOnAlongIt)
 
 TEST_F(StartWalk, CompiledCodeWritesThePreviousPositionThroughItsSetter)
 {
-    // A row marked plain is written in place by compiled code, past the setter that lists it.
-    static std::vector<std::pair<std::string, uint8_t>> marks;
-    marks.clear();
-    InitLocalVariableFields([](const char* name, int, uint8_t kind) { marks.emplace_back(name, kind); });
-    for (const char* name : {"xprevious", "yprevious"}) {
-        bool seen = false;
-        for (const auto& m : marks)
-            if (m.first == name) {
-                seen = true;
-                EXPECT_EQ(m.second, VARFIELD_SET_ROUTINE) << name;
-            }
-        EXPECT_TRUE(seen) << name;
-    }
+    ExpectWrittenThroughSetters({"xprevious", "yprevious"});
 }
 
 }  // namespace
