@@ -57,6 +57,14 @@ protected:
 
     CInstance* At(int i) { return instances[size_t(i)]; }
 
+    // Moved to the deactivated list as the room's activation pass moves it.
+    void Deactivate(CInstance* t)
+    {
+        room.RemoveActive(t);
+        room.AddDeactive(t);
+        t->i_flags |= INSTF_DEACTIVATED | INSTF_IN_DEACTIVE_LIST;
+    }
+
     // Every instance on the active list has its position as its previous position.
     void ExpectPreviousIsPosition(const std::string& what)
     {
@@ -225,9 +233,7 @@ TEST_F(StartWalk, ADeactivatedInstanceFreedAfterItMovedIsNeverReadAgain)
 {
     // Leaving the deactivated list does not change the active one: the record still holds.
     CInstance* t = At(33);
-    room.RemoveActive(t);
-    room.AddDeactive(t);
-    t->i_flags |= INSTF_DEACTIVATED | INSTF_IN_DEACTIVE_LIST;
+    Deactivate(t);
     Walk();
     t->SetPosition(t->i_x + 4, t->i_y);
     room.RemoveDeactive(t);
@@ -242,9 +248,7 @@ TEST_F(StartWalk, ADeactivatedInstanceFreedAfterItMovedIsNeverReadAgain)
 TEST_F(StartWalk, ADeactivatedInstanceKeepsItsPreviousPositionUntilItIsBack)
 {
     CInstance* t = At(30);
-    room.RemoveActive(t);
-    room.AddDeactive(t);
-    t->i_flags |= INSTF_DEACTIVATED | INSTF_IN_DEACTIVE_LIST;
+    Deactivate(t);
     Walk();
     const float before = t->i_xprevious;
     t->SetPosition(t->i_x + 9, t->i_y);

@@ -4,7 +4,7 @@
 #include <initializer_list>
 
 #include "runner/core/code_call.h"
-#include "tests/draw/sprite_slot.h"
+#include "tests/run/game/test_box.h"
 #include "runner/draw/sprite_list.h"
 #include "runner/instance/instance.h"
 #include "tests/run/game/game_trace.h"
@@ -12,6 +12,8 @@
 using test_game::Trace;
 
 namespace {
+
+using test_game::GiveBox;
 
 enum {
     kCreateDepth = 2,
@@ -30,7 +32,6 @@ enum { kLeft = 0, kRight = 1, kBox = 3 };
 
 int g_frame = 0;
 int g_box = -4;
-int g_sprite = -1;
 
 double Call(CInstance* self, int fn, std::initializer_list<double> values)
 {
@@ -47,19 +48,6 @@ double Call(CInstance* self, int fn, std::initializer_list<double> values)
     const double r = KIND_RValue(&result) == VALUE_BOOL || KIND_RValue(&result) == VALUE_REAL ? result.val : -999;
     FREE_RValue(&result);
     return r;
-}
-
-// A 16 x 16 box from the origin; masks are whole boxes until sprites carry their own.
-void GiveBox(CInstance* self)
-{
-    if (g_sprite < 0) {
-        auto* sprite = NewTestSprite();
-        sprite->m_numb = 1;
-        sprite->m_width = sprite->m_height = 16;
-        sprite->m_bbox = {0, 0, 15, 15};
-        g_sprite = AddTestSprite(sprite);
-    }
-    self->SetSpriteIndex(g_sprite);
 }
 
 void Hit(CInstance* self, CInstance* other, const char* who)

@@ -10,7 +10,7 @@
 //   getter (object_index).
 #include "runner/builtins/variable_access.h"
 #include "runner/instance/instance.h"
-#include "tests/draw/sprite_slot.h"
+#include "tests/run/game/test_box.h"
 #include "tests/run/game/game_trace.h"
 #include "tests/run/game/instance_vars.h"
 
@@ -19,6 +19,8 @@ extern SKVLVar* g_Vars[];
 using test_game::Trace;
 
 namespace {
+
+using test_game::GiveBox;
 
 using test_game::Get;
 using test_game::Set;
@@ -30,7 +32,6 @@ enum { kTemp = 4 };
 
 int g_frame = 0;
 int g_temp = -4;
-int g_sprite = -1;
 
 // The variable's value as text: a number, a string in quotes, or "unset" when the read fails.
 std::string Show(CInstance* self, int v)
@@ -50,19 +51,6 @@ void SetText(CInstance* self, int v, const char* text)
     VXCreateString(&r, text);
     Variable_SetValue_Direct(self, g_Vars[v]->id, ARRAY_INDEX_NO_INDEX, &r);
     FREE_RValue(&r);
-}
-
-// A 16 x 16 box from the origin.
-void GiveBox(CInstance* self)
-{
-    if (g_sprite < 0) {
-        auto* sprite = NewTestSprite();
-        sprite->m_numb = 1;
-        sprite->m_width = sprite->m_height = 16;
-        sprite->m_bbox = {0, 0, 15, 15};
-        g_sprite = AddTestSprite(sprite);
-    }
-    self->SetSpriteIndex(g_sprite);
 }
 
 void TraceTurner(CInstance* self, const char* when)

@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "runner/core/error.h"
-#include "tests/draw/sprite_slot.h"
+#include "tests/run/game/test_box.h"
 #include "runner/instance/instance.h"
 #include "tests/run/game/game_trace.h"
 
@@ -14,6 +14,8 @@ using test_game::Num;
 using test_game::Trace;
 
 namespace {
+
+using test_game::GiveBox;
 
 enum {
     kPathStart = 2,
@@ -34,19 +36,6 @@ enum {
 enum { kWall = 1 };
 
 int g_frame = 0;
-int g_sprite = -1;
-
-void GiveBox(CInstance* self)
-{
-    if (g_sprite < 0) {
-        CSprite* sprite = NewTestSprite();
-        sprite->m_numb = 1;
-        sprite->m_width = sprite->m_height = 16;
-        sprite->m_bbox = {0, 0, 15, 15};
-        g_sprite = AddTestSprite(sprite);
-    }
-    self->SetSpriteIndex(g_sprite);
-}
 
 void FindGridPath(CInstance* self)
 {
