@@ -34,8 +34,11 @@ function(vx_test_folder module)
     add_executable(${exe} ${src})
     target_link_libraries(${exe} PRIVATE vx_${module} ${links} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
     add_test(NAME ${module}/${base} COMMAND ${exe})
-    set_tests_properties(${module}/${base} PROPERTIES LABELS "${labels}"
-      ENVIRONMENT "LC_ALL=C.UTF-8;TZ=UTC;ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1;TSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/tsan_suppressions.txt")
+    set(env "LC_ALL=C.UTF-8;TZ=UTC;ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1;TSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/tsan_suppressions.txt")
+    if(VX_TEST_PRELOAD)
+      list(APPEND env "LD_PRELOAD=${VX_TEST_PRELOAD}")
+    endif()
+    set_tests_properties(${module}/${base} PROPERTIES LABELS "${labels}" ENVIRONMENT "${env}")
   endforeach()
 endfunction()
 
