@@ -18,6 +18,7 @@ CCollisionTree* g_tree = nullptr;
 int32_t g_CollisionPass = 0;
 int g_CollisionPairsTested = 0;
 int g_CollisionPairsTouching = 0;
+int g_CollisionTreesBuiltPlacing = 0;
 
 namespace {
 
@@ -268,7 +269,10 @@ bool CollisionTree_EndPlacing(const SRoomInstances* room)
     const bool built = s_placing.on && s_placing.clean && room == g_pRunInstances && g_tree == s_placing.tree &&
                        s_placing.count == room->m_Active.count && !room->m_Deactive.head;
     s_placing = {};
-    if (built) ForgetQueryMarks();
+    if (built) {
+        ForgetQueryMarks();
+        ++g_CollisionTreesBuiltPlacing;
+    }
     return built;
 }
 

@@ -33,6 +33,7 @@ struct SRoomInstances;
 void CollisionTree_BeginPlacing();
 void CollisionTree_Placed(const SRoomInstances* room, CInstance* inst);
 bool CollisionTree_EndPlacing(const SRoomInstances* room);
+extern int g_CollisionTreesBuiltPlacing;  // rooms whose tree End found complete, for checks
 // The instances of the dirty list from its head, for checks of its order.
 int CollisionDirtyOrder(CInstance** out, int capacity);
 // An empty tree and empty lists, for the end of a room or of the game.
