@@ -94,11 +94,14 @@ protected:
         if (whilePlacing) CollisionTree_BeginPlacing();
         std::vector<CInstance*> made;
         auto place = [&](const Placed& p) {
-            CInstance* inst = Spawn(p.object);
+            // Its depth is the layer's before it enters the list, as a room's placing gives it.
+            CInstance* inst = CInstance::Alloc(p.x, p.y, 100000 + int(instances.size()), p.object, true);
+            inst->SetID(inst->i_id, true);
             inst->SetSpriteIndex(box);
             inst->i_depth = p.depth;
-            inst->SetPosition(p.x, p.y);
             if (p.solid) inst->i_flags |= INSTF_SOLID;
+            room.AddActive(inst);
+            instances.push_back(inst);
             return inst;
         };
         room.BeginPlacing();
