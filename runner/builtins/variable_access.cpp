@@ -46,6 +46,14 @@ RValue* CreatedSlot(VXObjectBase* obj, int id)
     return obj->InternalGetVXVar(id);
 }
 
+// The cell of a variable the object is known not to have (OwnSlot answered null): made without
+// looking for it again.
+RValue* NewSlot(VXObjectBase* obj, int id)
+{
+    if (IsInstance(obj)) return static_cast<CInstance*>(obj)->OwnVarNew(id);
+    return obj->InternalNewVXVar(id);
+}
+
 // An indexed store through a read: the missing variable becomes an empty array.
 RValue* PreparedSlot(VXObjectBase* obj, int id)
 {
@@ -195,15 +203,19 @@ bool Variable_SetValue_Direct_Any(VXObjectBase* obj, int id, int index, RValue* 
         return false;
     }
     // A number written over a number needs no barrier and no release.
+    RValue* own = nullptr;
+    bool looked = false;
     if (index == ARRAY_INDEX_NO_INDEX && HoldsPlainValue(value)) {
-        RValue* own = OwnSlot(obj, id);
+        own = OwnSlot(obj, id);
+        looked = true;
         if (own && (HoldsPlainValue(own) || KIND_RValue(own) == VALUE_UNSET)) {
             *own = *value;
             return true;
         }
     }
     PushContextStack(obj);
-    RValue* slot = OwnSlot(obj, id);
+    // Nothing between the look above and here adds a variable: its answer stands.
+    RValue* slot = looked ? own : OwnSlot(obj, id);
     if (!slot && obj->m_protoObject) {
         RValue* inherited = OwnSlot(obj->m_protoObject, id);
         // A native property on the prototype takes the write through its setter.
@@ -211,7 +223,7 @@ bool Variable_SetValue_Direct_Any(VXObjectBase* obj, int id, int index, RValue* 
             inherited->pObj->m_objectKind == OBJKIND_NATIVE_PROPERTY)
             slot = inherited;
     }
-    if (!slot) slot = CreatedSlot(obj, id);
+    if (!slot) slot = NewSlot(obj, id);
     SET_RValue(slot, value, obj, index);
     PopContextStack(1);
     return true;

@@ -199,6 +199,8 @@ void VXObjectBase::AllocVars()
 {
     // The word goes on from where it stands: a map made again after the old one's cells were
     // given back must not bring back the word that cell pointers were noted under.
+    // The map and its first table are two blocks: one pass through the lock takes both.
+    MemoryBatchLock both;
     m_valueMap = new VXVarMap();
 }
 
@@ -207,6 +209,12 @@ RValue* VXObjectBase::InternalGetVXVar(int id)
     if (!m_valueMap) AllocVars();
     RValue* cell = FindInMap(m_valueMap, id);
     return cell ? cell : NewCell(id);
+}
+
+RValue* VXObjectBase::InternalNewVXVar(int id)
+{
+    if (!m_valueMap) AllocVars();
+    return NewCell(id);
 }
 
 RValue* VXObjectBase::InternalReadVXVar(int id)

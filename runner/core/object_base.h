@@ -138,6 +138,9 @@ public:
     // Variables by id.
     RValue* InternalGetVXVar(int id);  // creates map and cell when missing
     RValue* InternalReadVXVar(int id);  // never creates a cell
+    // The cell of a variable the caller knows is not in the map (a read just answered null and
+    // nothing added it since): made without looking for it again.
+    RValue* InternalNewVXVar(int id);
     void AllocVars();
     void AssignVars(const VXObjectBase* source);
     // Call after any of the object's variable cells is freed (see m_mapWord).

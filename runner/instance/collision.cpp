@@ -18,6 +18,7 @@ CCollisionTree* g_tree = nullptr;
 int32_t g_CollisionPass = 0;
 int g_CollisionPairsTested = 0;
 int g_CollisionPairsTouching = 0;
+int g_CollisionTreesBuiltPlacing = 0;
 
 namespace {
 
@@ -198,22 +199,89 @@ void UpdateTree()
     }
 }
 
+namespace {
+
+void ForgetQueryMarks()
+{
+    for (int i = 0; i < g_ObjectNumber; ++i)
+        if (CObjectKV* obj = Object_Lookup(i)) obj->m_flags &= ~OBJFLAG_QUERY_COLLISION;
+}
+
+// What the rebuild does for each active instance, once the query marks are forgotten.
+void RebuildStep(CInstance* inst)
+{
+    inst->i_flags = (inst->i_flags & ~INSTF_IN_TREE) | INSTF_BBOX_DIRTY;
+    CollisionMarkDirty(inst);
+    if (!Gone(inst) && inst->i_object && (inst->i_object->m_flags & OBJFLAG_IN_TREE)) inst->Compute_BoundingBox(true);
+}
+
+struct SPlacingTree {
+    bool on = false;
+    bool clean = false;
+    int count = 0;
+    const CCollisionTree* tree = nullptr;
+} s_placing;
+
+}  // namespace
+
 void RebuildTree(bool clearQueryMarks)
 {
     delete g_tree;
     g_tree = new CCollisionTree(1024);
     if (!g_pRunInstances) return;
-    if (clearQueryMarks)
-        for (int i = 0; i < g_ObjectNumber; ++i)
-            if (CObjectKV* obj = Object_Lookup(i)) obj->m_flags &= ~OBJFLAG_QUERY_COLLISION;
-    for (CInstance* inst = g_pRunInstances->m_Active.head; inst; inst = inst->i_activenext) {
-        inst->i_flags = (inst->i_flags & ~INSTF_IN_TREE) | INSTF_BBOX_DIRTY;
-        CollisionMarkDirty(inst);
-        if (!Gone(inst) && inst->i_object && (inst->i_object->m_flags & OBJFLAG_IN_TREE))
-            inst->Compute_BoundingBox(true);
-    }
+    if (clearQueryMarks) ForgetQueryMarks();
+    for (CInstance* inst = g_pRunInstances->m_Active.head; inst; inst = inst->i_activenext) RebuildStep(inst);
     for (CInstance* inst = g_pRunInstances->m_Deactive.head; inst; inst = inst->i_activenext)
         inst->i_flags &= ~INSTF_IN_TREE;
+}
+
+void CollisionTree_BeginPlacing()
+{
+    delete g_tree;
+    g_tree = new CCollisionTree(1024);
+    s_placing = {true, true, 0, g_tree};
+}
+
+void CollisionTree_Placed(const SRoomInstances* room, CInstance* inst)
+{
+    if (!s_placing.on || !s_placing.clean) return;
+    CObjectKV* obj = inst->i_object;
+    // A list put in depth order afterwards is walked in another order than it was placed in; and
+    // an instance that takes part only through its object's query mark was put in the dirty list
+    // where the rebuild, with the marks forgotten, leaves it out and so lists it after the others.
+    const bool markOnly = obj && (obj->m_flags & OBJFLAG_QUERY_COLLISION) &&
+                          !(obj->m_flags & OBJFLAG_COLLISION_EVENTS) && !(inst->i_flags & INSTF_SOLID);
+    if (room->m_placedOutOfOrder || markOnly || room != g_pRunInstances) {
+        s_placing.clean = false;
+        return;
+    }
+    ++s_placing.count;
+    // The step sees the instance's object as the rebuild does, its mark forgotten; the mark stays
+    // for the placing of the next ones until End forgets them all.
+    const uint32_t flags = obj ? obj->m_flags : 0;
+    if (obj) obj->m_flags &= ~OBJFLAG_QUERY_COLLISION;
+    RebuildStep(inst);
+    if (obj) obj->m_flags = flags;
+}
+
+bool CollisionTree_EndPlacing(const SRoomInstances* room)
+{
+    const bool built = s_placing.on && s_placing.clean && room == g_pRunInstances && g_tree == s_placing.tree &&
+                       s_placing.count == room->m_Active.count && !room->m_Deactive.head;
+    s_placing = {};
+    if (built) {
+        ForgetQueryMarks();
+        ++g_CollisionTreesBuiltPlacing;
+    }
+    return built;
+}
+
+int CollisionDirtyOrder(CInstance** out, int capacity)
+{
+    int n = 0;
+    for (CInstance* inst = s_dirty_list.head; inst; inst = static_cast<CInstance*>(inst->i_dirtylink.next))
+        if (n < capacity) out[n++] = inst;
+    return n;
 }
 
 void CleanCollisions()

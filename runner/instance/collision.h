@@ -21,6 +21,21 @@ void UpdateTree();
 // A fresh tree refilled from the running room; clearQueryMarks also forgets which objects
 // queries brought in.
 void RebuildTree(bool clearQueryMarks);
+// The tree of a room that starts, built while the room places its instances, each still in the
+// cache from its creation, instead of by a walk of them all afterwards. Begin makes the fresh
+// tree; Placed takes each instance just placed (in the active list's order) as RebuildTree(true)
+// would; End answers whether the tree, the instances and the lists now stand as RebuildTree(true)
+// would leave them (and then forgets the query marks, as it does). When it answers false, which
+// it does as soon as anything else entered the list or the list's order or a query mark would
+// have changed what the walk does, RebuildTree(true) must follow: it gives the same result from
+// any state the steps left.
+struct SRoomInstances;
+void CollisionTree_BeginPlacing();
+void CollisionTree_Placed(const SRoomInstances* room, CInstance* inst);
+bool CollisionTree_EndPlacing(const SRoomInstances* room);
+extern int g_CollisionTreesBuiltPlacing;  // rooms whose tree End found complete, for checks
+// The instances of the dirty list from its head, for checks of its order.
+int CollisionDirtyOrder(CInstance** out, int capacity);
 // An empty tree and empty lists, for the end of a room or of the game.
 void CleanCollisions();
 void HandleCollision();

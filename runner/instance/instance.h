@@ -164,6 +164,9 @@ public:
         if (RValue* cell = OwnVarCached(id)) return cell;
         return OwnVarMiss(id, true);
     }
+    // The cell of a variable this instance is known not to have (OwnVar just answered null and
+    // nothing added it since): made and cached without a second lookup.
+    RValue* OwnVarNew(int id);
     static CInstance* Find(int id);  // from the id table, destroyed and deactivated ones too
 
     // Seldom read by the step: these fill the rest of the base object's last cache line, so that

@@ -8,6 +8,7 @@
 #include "runner/core/memory.h"
 #include "runner/core/object_table.h"
 #include "runner/core/populate_ahead.h"
+#include "runner/instance/collision.h"
 #include "runner/instance/instance.h"
 #include "runner/instance/instance_pool.h"
 #include "runner/instance/int_hash.h"
@@ -166,6 +167,7 @@ void CRoom::Assign(CRoom* source, bool clearFirst, bool makeInstances)
             int layerId = CLayerManager::GetLayerIDForInstance(this, r->id);
             CLayer* layer = layerId >= 0 ? CLayerManager::GetLayerFromID(this, layerId) : nullptr;
             PlaceNew(inst, layer, &roots);
+            CollisionTree_Placed(this, inst);
             m_pPendingCreate[m_pendingCreateCount++] = {r->id, Code_GetEntry(r->creationCode),
                                                         Code_GetEntry(r->preCreateCode)};
         }

@@ -246,12 +246,15 @@ void StartRoom(int index, bool startingGame)
     const bool fresh = room == nullptr;
     const SRoomCreatedInstance* created = nullptr;
     int createdCount = 0;
+    const bool nothingCarried = persnumb == 0;
     if (!fresh) {
         WakePersistentRoom(room);
     } else {
         room = new CRoom();
         Run_Room_SetLive(index, room);
         Run_Room_Set(room);
+        // The tree is built as the room places: each instance is in the cache then.
+        CollisionTree_BeginPlacing();
         if (g_RoomLife.fillRoom) g_RoomLife.fillRoom(room, index, &created, &createdCount);
     }
     Run_Room_Set(room);
@@ -261,7 +264,7 @@ void StartRoom(int index, bool startingGame)
         persinst[i] = nullptr;
     }
     FreeCarried();
-    RebuildTree(true);
+    if (!(fresh && CollisionTree_EndPlacing(room) && nothingCarried)) RebuildTree(true);
     Draw_Room_SetSize();
     CLayerManager::BuildRoomLayerRuntimeData(room, room->m_Deactive.head == nullptr);
     Cameras_StartRoom();

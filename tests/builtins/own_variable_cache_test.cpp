@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "runner/builtins/misc_builtins.h"
+#include "runner/core/ref_string.h"
 #include "runner/core/strings.h"
 #include "runner/core/value_pool.h"
 #include "runner/core/variable_names.h"
@@ -121,6 +122,55 @@ TEST_F(OwnVariableCache, OnlyTheInstancesOwnGiveBacksClearItsEntries)
         EXPECT_EQ(self->OwnVarCached(v) != nullptr, c.entryStays) << c.what;
         EXPECT_EQ(GetReal(self, v), 5) << c.what;
         EXPECT_EQ(InMap(self, v), 5) << c.what;
+    }
+}
+
+// A variable's first write makes its cell where the look for it failed, without a second look:
+// whatever is written and wherever, the map must then hold exactly one new cell, the one a read
+// finds and the instance's cache names, and a second write must make none.
+TEST_F(OwnVariableCache, AFirstWriteMakesOneCellWhateverItWrites)
+{
+    struct {
+        const char* what;
+        bool instance;
+        int index;  // NO_INDEX or an element of an array made by the write
+        bool text;
+        bool cellsGivenBack;  // the instance gave cells back before: its cache entries are stale
+    } cases[] = {
+        {"a number into an instance", true, NO_INDEX, false, false},
+        {"a string into an instance", true, NO_INDEX, true, false},
+        {"an array element into an instance", true, 2, false, false},
+        {"a number into an instance whose cache word moved", true, NO_INDEX, false, true},
+        {"a number into a struct", false, NO_INDEX, false, false},
+        {"an array element into a struct", false, 1, false, false},
+    };
+    for (const auto& c : cases) {
+        CInstance* inst = Spawn(0);
+        VXObjectBase* obj = c.instance ? static_cast<VXObjectBase*>(inst) : NewStruct();
+        const int before = Named(inst, "before_var"), v = Named(inst, "first_var");
+        SetReal(obj, before, 1);
+        if (c.cellsGivenBack) {
+            SetReal(obj, Named(inst, "gone_var"), 2);
+            RValue target = Obj(obj);
+            VXKVL_variable_struct_remove(inst, inst, &target, "gone_var");
+        }
+        const int cells = obj->m_valueMap->GetUsedCount();
+        for (int round = 0; round < 2; ++round) {
+            RValue value = MakeReal(4 + round);
+            if (c.text) VXCreateString(&value, round ? "again" : "first");
+            ASSERT_TRUE(Variable_SetValue_Direct(obj, v, c.index, &value)) << c.what;
+            FREE_RValue(&value);
+            EXPECT_EQ(obj->m_valueMap->GetUsedCount(), cells + 1) << c.what << " round " << round;
+        }
+        RValue* cell = obj->InternalReadVXVar(v);
+        ASSERT_NE(cell, nullptr) << c.what;
+        if (c.instance) EXPECT_EQ(inst->OwnVarCached(v), cell) << c.what;
+        RValue r = MakeUnset();
+        ASSERT_TRUE(Variable_GetValue_Direct(obj, v, c.index, &r, false, false)) << c.what;
+        if (c.text) EXPECT_STREQ(r.pRefString->get(), "again") << c.what;
+        else EXPECT_EQ(r.val, 5) << c.what;
+        FREE_RValue(&r);
+        EXPECT_EQ(GetReal(obj, before), 1) << c.what;
     }
 }
 

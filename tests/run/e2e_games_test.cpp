@@ -71,6 +71,22 @@ TEST(E2EGames, ARoomFilledAheadHoldsWhatEachCreateEventWrote)
     EXPECT_EQ(TraceLines(r.out), expected) << r.out;
 }
 
+// A starting room's collision tree holds every placed instance at its box before the first create
+// event, whether it was built while the room placed (one depth) or rebuilt after (mixed depths, a
+// child that takes part through its parent): queries, the tree and the first collision pass agree.
+TEST(E2EGames, AStartingRoomsTreeHoldsEveryPlacedInstance)
+{
+    test_process::Result r = RunProcess(Game(VX_ROOM_TREE_GAME_EXE, VX_ROOM_TREE_GAME_FILE));
+    ASSERT_EQ(r.code, 0) << r.out;
+    const std::vector<std::string> expected = {
+        "room 0 placed 40, in the tree at their boxes 40, create queries agree 40 of 40, built placing 1",
+        "room 0 collision events 16, of boxes with boxes 16, as their boxes overlap 1",
+        "room 1 placed 40, in the tree at their boxes 40, create queries agree 40 of 40, built placing 1",
+        "room 1 collision events 12, of boxes with boxes 2, as their boxes overlap 1",
+    };
+    EXPECT_EQ(TraceLines(r.out), expected) << r.out;
+}
+
 TEST(E2EGames, InstancesComeAndGoAndAnimate)
 {
     test_process::Result r = RunProcess(Game(VX_INSTANCES_GAME_EXE, VX_INSTANCES_GAME_FILE));
