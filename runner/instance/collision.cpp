@@ -156,7 +156,7 @@ void CollisionInsert(CInstance* inst)
 
 void CollisionMarkDirty(CInstance* inst)
 {
-    if (!Instance_TakesPartInCollisions(inst)) return;
+    if (!Instance_CollidesByObject(inst)) return;
     s_dirty_list.Unlink(inst);
     s_dirty_list.PushHead(inst);
     if (HasCollisionEvents(inst) && !s_test_list.Holds(inst)) s_test_list.PushHead(inst);
@@ -203,9 +203,15 @@ void RebuildTree(bool clearQueryMarks)
     delete g_tree;
     g_tree = new CCollisionTree(1024);
     if (!g_pRunInstances) return;
-    if (clearQueryMarks)
+    if (clearQueryMarks) {
+        bool cleared = false;
         for (int i = 0; i < g_ObjectNumber; ++i)
-            if (CObjectKV* obj = Object_Lookup(i)) obj->m_flags &= ~OBJFLAG_QUERY_COLLISION;
+            if (CObjectKV* obj = Object_Lookup(i); obj && (obj->m_flags & OBJFLAG_QUERY_COLLISION)) {
+                obj->m_flags &= ~OBJFLAG_QUERY_COLLISION;
+                cleared = true;
+            }
+        if (cleared) Instance_RefreshCollidesOf(nullptr);
+    }
     for (CInstance* inst = g_pRunInstances->m_Active.head; inst; inst = inst->i_activenext) {
         inst->i_flags = (inst->i_flags & ~INSTF_IN_TREE) | INSTF_BBOX_DIRTY;
         CollisionMarkDirty(inst);
