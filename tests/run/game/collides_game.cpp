@@ -47,7 +47,12 @@ void kvl_Object_obj_ghost_Create_0(CInstance* self, CInstance*) { GiveBox(self);
 void kvl_Object_obj_ghost_Step_0(CInstance* self, CInstance*) { Move(self); }
 void kvl_Object_obj_runner_Create_0(CInstance* self, CInstance*) { GiveBox(self); }
 void kvl_Object_obj_runner_Step_0(CInstance* self, CInstance*) { Move(self); }
-void kvl_Object_obj_hitter_Step_0(CInstance* self, CInstance*) { Move(self); }
+// A change of object takes the new object's sprite, and the hitter has none of its own.
+void kvl_Object_obj_hitter_Step_0(CInstance* self, CInstance*)
+{
+    if (self->i_spriteindex < 0) GiveBox(self);
+    Move(self);
+}
 
 void kvl_Object_obj_hitter_Collision_4(CInstance* self, CInstance* other)
 {
