@@ -34,7 +34,7 @@ struct SListCopy {
     size_t count;
 };
 
-// Asks for the line of the fields every walk reads (i_flags to i_imageindex); an empty entry
+// Asks for the line of the fields every walk reads (i_flags to i_gravity); an empty entry
 // asks for nothing that exists, which costs the processor nothing more.
 inline void WalkFetch(const CInstance* inst)
 {
@@ -46,16 +46,17 @@ inline void WalkFetch(const CInstance* inst)
 }
 
 // WalkFetch for a walk that runs an event's code on each instance: that code reads and writes
-// variables, and every access first reads the kind word of the object base, a line before the
-// hot one.
+// variables, and every access first reads the kind word of the object base, which shares the
+// hot line; a read of an instance variable then reads the own-variable cache, the line after.
 inline void WalkFetchForCode(const CInstance* inst)
 {
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"
     constexpr uintptr_t kKind = offsetof(VXObjectBase, m_objectKind);
+    constexpr uintptr_t kCache = offsetof(CInstance, i_varCacheWord);
 #pragma GCC diagnostic pop
-    WalkFetch(inst);
     __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(inst) + kKind));
+    __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(inst) + kCache));
 }
 
 // The room's active list in order, as it stands now.

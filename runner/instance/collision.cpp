@@ -157,7 +157,7 @@ void CollisionInsert(CInstance* inst)
 
 void CollisionMarkDirty(CInstance* inst)
 {
-    if (!Instance_TakesPartInCollisions(inst)) return;
+    if (!Instance_CollidesByObject(inst)) return;
     s_dirty_list.Unlink(inst);
     s_dirty_list.PushHead(inst);
     if (HasCollisionEvents(inst) && !s_test_list.Holds(inst)) s_test_list.PushHead(inst);
@@ -203,8 +203,14 @@ namespace {
 
 void ForgetQueryMarks()
 {
+    bool cleared = false;
     for (int i = 0; i < g_ObjectNumber; ++i)
-        if (CObjectKV* obj = Object_Lookup(i)) obj->m_flags &= ~OBJFLAG_QUERY_COLLISION;
+        if (CObjectKV* obj = Object_Lookup(i); obj && (obj->m_flags & OBJFLAG_QUERY_COLLISION)) {
+            obj->m_flags &= ~OBJFLAG_QUERY_COLLISION;
+            cleared = true;
+        }
+    // Instances that took part in collisions only through a query mark no longer do.
+    if (cleared) Instance_RefreshCollidesOf(nullptr);
 }
 
 // What the rebuild does for each active instance, once the query marks are forgotten.

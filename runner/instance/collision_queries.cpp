@@ -9,6 +9,7 @@
 #include "runner/instance/instance.h"
 #include "runner/instance/object.h"
 #include "runner/instance/room_instances.h"
+#include "runner/instance/instance_move.h"
 
 bool g_CollisionQueriesDirectOnly = false;
 
@@ -198,6 +199,7 @@ bool ShouldUseFastCollision(int target, bool* nothing)
             CObjectKV* obj = Object_Lookup(i);
             if (!obj || (obj->m_flags & (OBJFLAG_QUERY_COLLISION | OBJFLAG_COLLISION_EVENTS))) continue;
             obj->m_flags |= OBJFLAG_QUERY_COLLISION;
+            Instance_RefreshCollidesOf(obj);
             for (SInstanceNode* n = obj->m_Instances.head; n; n = n->next) {
                 CInstance* inst = n->inst;
                 const int mask = inst->i_maskindex >= 0 ? inst->i_maskindex : inst->i_spriteindex;

@@ -1,6 +1,7 @@
 #include "runner/instance/instance.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
 #include "runner/instance/active_walk.h"
@@ -10,6 +11,7 @@
 #include "runner/core/memory.h"
 #include "runner/core/object_table.h"
 #include "runner/core/value.h"
+#include "runner/instance/instance_move.h"
 #include "runner/instance/int_hash.h"
 #include "runner/instance/moved_list.h"
 #include "runner/instance/run_state.h"
@@ -125,6 +127,57 @@ CInstance::CInstance(float x, float y, int id, int object, bool addToObject)
     m_protoObject = InstancePrototype();
 }
 
+// The lines a step reads, counted from the instance's start (the pool puts it on a line bound):
+// a step that moves the instance and reads and writes its own variables reads the base's kind
+// line and the cache line after it; the motion pass reads the kind line alone; drawing reads the
+// kind line and the sprite line.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+namespace {
+constexpr size_t kLine = 64;
+template <size_t Offset, size_t Size>
+constexpr size_t LineOfField()
+{
+    static_assert(Offset / kLine == (Offset + Size - 1) / kLine, "a field straddles two lines");
+    return Offset / kLine;
+}
+#define VX_LINE_OF(field) LineOfField<offsetof(CInstance, field), sizeof(CInstance::field)>()
+constexpr size_t kKindLine = LineOfField<offsetof(VXObjectBase, m_objectKind), sizeof(int32_t)>();
+static_assert(LineOfField<offsetof(VXObjectBase, m_mapWord), sizeof(uint32_t)>() == kKindLine);
+static_assert(VX_LINE_OF(i_flags) == kKindLine && VX_LINE_OF(i_x) == kKindLine && VX_LINE_OF(i_y) == kKindLine &&
+                  VX_LINE_OF(i_moveStampSlot) == kKindLine && VX_LINE_OF(i_xprevious) == kKindLine &&
+                  VX_LINE_OF(i_yprevious) == kKindLine,
+              "a move's fields share the kind line");
+static_assert(VX_LINE_OF(i_hspeed) == kKindLine && VX_LINE_OF(i_vspeed) == kKindLine &&
+                  VX_LINE_OF(i_friction) == kKindLine && VX_LINE_OF(i_gravity) == kKindLine,
+              "the motion pass's fields share the kind line");
+static_assert(VX_LINE_OF(i_varCacheWord) == kKindLine + 1 && VX_LINE_OF(i_varCacheId) == kKindLine + 1 &&
+                  VX_LINE_OF(i_varCacheCell) == kKindLine + 1,
+              "the own-variable cache is one line, the next");
+static_assert(VX_LINE_OF(i_objindex) == kKindLine + 1 && VX_LINE_OF(i_createcounter) == kKindLine + 1,
+              "the step walk's own tests share the cache line");
+static_assert(VX_LINE_OF(i_object) == kKindLine + 2 && VX_LINE_OF(i_spriteindex) == kKindLine + 2 &&
+                  VX_LINE_OF(i_imageindex) == kKindLine + 2 && VX_LINE_OF(i_imagespeed) == kKindLine + 2 &&
+                  VX_LINE_OF(i_imagescalex) == kKindLine + 2 && VX_LINE_OF(i_imagescaley) == kKindLine + 2 &&
+                  VX_LINE_OF(i_imageangle) == kKindLine + 2 && VX_LINE_OF(i_imagealpha) == kKindLine + 2 &&
+                  VX_LINE_OF(i_imageblend) == kKindLine + 2,
+              "drawing's fields share the line after the cache");
+#undef VX_LINE_OF
+}  // namespace
+#pragma GCC diagnostic pop
+
+void Instance_RefreshCollidesOf(const CObjectKV* obj)
+{
+    // Every instance is in the object table, those of no object's list too; the writes that
+    // call this are a handful a room.
+    for (int32_t i = 0; i < g_slotObjects.m_size; ++i) {
+        VXObjectBase* o = g_slotObjects.m_objects[i];
+        if (!o || o->m_objectKind != OBJKIND_INSTANCE) continue;
+        CInstance* inst = static_cast<CInstance*>(o);
+        if (!obj || inst->i_object == obj) Instance_RefreshCollides(inst);
+    }
+}
+
 CInstance* CInstance::Alloc(float x, float y, int id, int object, bool addToObject)
 {
     return new CInstance(x, y, id, object, addToObject);
@@ -169,7 +222,10 @@ void CInstance::SetObjectIndex(int object, bool addToObject)
     i_object = nullptr;
     if (i_objindex == -1) i_objindex = 0;
     CObjectKV* obj = Object_Lookup(i_objindex);
-    if (!obj) return;
+    if (!obj) {
+        Instance_RefreshCollides(this);
+        return;
+    }
     i_object = obj;
     if (addToObject) obj->AddInstance(this);
     i_maskindex = obj->m_maskIndex;
@@ -193,6 +249,7 @@ void CInstance::TakeObjectProperties(CObjectKV* obj)
     i_flags = (obj->m_flags & OBJFLAG_PERSISTENT) ? (i_flags | INSTF_PERSISTENT) : (i_flags & ~INSTF_PERSISTENT);
     SetSpriteIndex(obj->m_spriteIndex);
     i_flags |= INSTF_BBOX_DIRTY;
+    Instance_RefreshCollides(this);
     CollisionMarkDirty(this);
 }
 
@@ -206,6 +263,7 @@ void CInstance::ChangeObjectIndex(int object)
     CObjectKV* obj = Object_Lookup(object);
     if (!obj) {
         i_object = nullptr;
+        Instance_RefreshCollides(this);
         return;
     }
     i_object = obj;
@@ -312,6 +370,7 @@ void CInstance::Assign(const CInstance* src, bool addToObject)
     if (src->m_valueMap) AssignVars(src);
     // The record mark is this instance's own: PathState below makes the record when it is copied.
     i_flags = (src->i_flags & ~INSTF_PATH_STATE) | (i_flags & INSTF_PATH_STATE);
+    Instance_RefreshCollides(this);
     if (src->i_pathstate) {
         SInstancePathState* ps = PathState();
         const SInstancePathState* s = src->i_pathstate;
@@ -364,6 +423,7 @@ void CInstance::DisconnectFromLists()
     CollisionRemove(this);
     if (i_object) i_object->RemoveInstance(this);
     i_object = nullptr;
+    i_flags &= ~INSTF_COLLIDES;
     if (i_prevobject) i_prevobject->RemoveInstance(this);
     i_prevobject = nullptr;
 }

@@ -37,6 +37,10 @@ enum : uint32_t {
     INSTF_OBJECT_CHANGE = 0x40000,
     INSTF_IN_DEACTIVE_LIST = 0x80000,  // committed
     INSTF_PATH_STATE = 0x100000,  // i_pathstate is made: the step's walks test this, not the pointer
+    // The instance takes part in collisions: solid, or its object has collision events or was
+    // brought in by a query. Kept in step with those by every write of them
+    // (Instance_RefreshCollides), so a move tests it without reading the object.
+    INSTF_COLLIDES = 0x200000,
 };
 
 constexpr int INSTANCE_ALARMS = 12;
@@ -169,50 +173,46 @@ public:
     RValue* OwnVarNew(int id);
     static CInstance* Find(int id);  // from the id table, destroyed and deactivated ones too
 
-    // Seldom read by the step: these fill the rest of the base object's last cache line, so that
-    // the hot line below starts on a line of its own (the pool puts instances on line bounds; the
-    // class asks no stronger alignment, since compiled code may pass any object as an instance
-    // and only its kind tells).
-    CInstance* i_activenext = nullptr;
-    CInstance* i_activeprev = nullptr;
-    void* i_physics = nullptr;
-    void* i_skeleton = nullptr;
-    VXObjectBase* i_sequenceowner = nullptr;
-
-    // What every pass of every step reads of each instance, in one cache line: the walks of a
-    // frame (previous positions and animation, the step events, motion) touch this line only,
-    // unless the instance has a sprite to animate or something to do.
+    // The rest of the base object's last line, which every variable access reads for its kind
+    // word and the own-variable cache for the map word: what a step that moves the instance and
+    // the motion pass read and write, so that both find it in that one line (the pool puts
+    // instances on line bounds; the class asks no stronger alignment, since compiled code may
+    // pass any object as an instance and only its kind tells).
     uint32_t i_flags = 0;
-    int32_t i_objindex = 0;
-    uint64_t i_createcounter = 0;
-    CObjectKV* i_object = nullptr;
     float i_x = 0.0f, i_y = 0.0f;
+    uint32_t i_moveStampSlot = 0;  // kept free for a frame stamp of the first move, beside x and y
     float i_xprevious = 0.0f, i_yprevious = 0.0f;
     float i_hspeed = 0.0f, i_vspeed = 0.0f;
     float i_friction = 0.0f;
     float i_gravity = 0.0f;
-    int32_t i_spriteindex = -1;
-    float i_imageindex = 0.0f;
 
-    // The next line: the path and timeline record (INSTF_PATH_STATE says whether it is made) and
-    // the own-variable cache (OwnVar), whose ids, cells and the map word they were filled under
-    // are all one visit of a step that reads variables needs.
-    SInstancePathState* i_pathstate = nullptr;
+    // The next line: the own-variable cache (OwnVar), whose ids, cells and the map word they were
+    // filled under are all one visit of a step that reads variables needs, and what the step
+    // walk tests of an instance when it cannot trust its record of the list.
     uint32_t i_varCacheWord = 0;
+    int32_t i_objindex = 0;
     int32_t i_varCacheId[INSTANCE_VAR_CACHE] = {INSTANCE_VAR_CACHE_EMPTY, INSTANCE_VAR_CACHE_EMPTY,
                                                 INSTANCE_VAR_CACHE_EMPTY, INSTANCE_VAR_CACHE_EMPTY};
     RValue* i_varCacheCell[INSTANCE_VAR_CACHE] = {};
+    uint64_t i_createcounter = 0;
 
+    // The line drawing and animation read besides the first: object, sprite, frame and how it
+    // is drawn.
+    CObjectKV* i_object = nullptr;
+    int32_t i_spriteindex = -1;
+    float i_imageindex = 0.0f;
     float i_imagespeed = 1.0f;
-    int32_t i_id = 0;
-    float i_seqpos = 0.0f;
-    float i_seqposprev = 0.0f;
-    float i_seqdir = 1.0f;
     float i_imagescalex = 1.0f;
     float i_imagescaley = 1.0f;
     float i_imageangle = 0.0f;
     float i_imagealpha = 1.0f;
     uint32_t i_imageblend = 0xFFFFFF;
+    SInstancePathState* i_pathstate = nullptr;  // made when INSTF_PATH_STATE is set
+
+    int32_t i_id = 0;
+    float i_seqpos = 0.0f;
+    float i_seqposprev = 0.0f;
+    float i_seqdir = 1.0f;
     float i_xstart = 0.0f, i_ystart = 0.0f;
     float i_direction = 0.0f;
     float i_speed = 0.0f;
@@ -230,6 +230,13 @@ public:
     uint16_t i_mouseover = 2;
     int32_t i_lastcollisionpass = -1;  // no pass has tested it yet
     bool i_disconnected = false;  // PreFree took it out of the engine tables
+
+    // Seldom read by a step: a no-op move reads the skeleton, the list walks keep to arrays.
+    CInstance* i_activenext = nullptr;
+    CInstance* i_activeprev = nullptr;
+    void* i_physics = nullptr;
+    void* i_skeleton = nullptr;
+    VXObjectBase* i_sequenceowner = nullptr;
 
 private:
     RValue* OwnVarMiss(int id, bool create);

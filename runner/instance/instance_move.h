@@ -8,20 +8,37 @@
 #include "runner/instance/moved_list.h"
 #include "runner/instance/object.h"
 
-inline bool Instance_TakesPartInCollisions(const CInstance* inst)
+// Whether the instance takes part in collisions, from its object and its solid flag: what
+// INSTF_COLLIDES holds.
+inline bool Instance_CollidesByObject(const CInstance* inst)
 {
     const CObjectKV* obj = inst->i_object;
     return obj && ((obj->m_flags & (OBJFLAG_COLLISION_EVENTS | OBJFLAG_QUERY_COLLISION)) != 0 ||
                    (inst->i_flags & INSTF_SOLID) != 0);
 }
 
-inline void Instance_MoveTo(CInstance* inst, float x, float y)
+// Call after the instance's object or solid flag is written.
+inline void Instance_RefreshCollides(CInstance* inst)
+{
+    if (Instance_CollidesByObject(inst)) inst->i_flags |= INSTF_COLLIDES;
+    else inst->i_flags &= ~INSTF_COLLIDES;
+}
+
+// Call after an object's collision flags (OBJFLAG_COLLISION_EVENTS, OBJFLAG_QUERY_COLLISION) are
+// written: every instance whose object it is, listed or not, takes the new answer; null stands
+// for every object.
+void Instance_RefreshCollidesOf(const CObjectKV* obj);
+
+inline bool Instance_TakesPartInCollisions(const CInstance* inst) { return (inst->i_flags & INSTF_COLLIDES) != 0; }
+
+[[gnu::always_inline]] inline void Instance_MoveTo(CInstance* inst, float x, float y)
 {
     // A move to where it is changes nothing, unless a skeleton poses it.
     if (x == inst->i_x && y == inst->i_y && !inst->i_skeleton) return;
     inst->i_x = x;
     inst->i_y = y;
-    inst->i_flags |= INSTF_BBOX_DIRTY;
-    if (Instance_TakesPartInCollisions(inst)) CollisionMarkDirty(inst);
+    const uint32_t flags = inst->i_flags | INSTF_BBOX_DIRTY;
+    inst->i_flags = flags;
+    if (flags & INSTF_COLLIDES) CollisionMarkDirty(inst);
     Instance_NoteMoved(inst);
 }

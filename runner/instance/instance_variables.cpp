@@ -14,6 +14,7 @@
 #include "runner/instance/run_state.h"
 #include "runner/instance/object.h"
 #include "runner/instance/room_instances.h"
+#include "runner/instance/instance_move.h"
 
 int (*g_pfnInstanceLayer)(CInstance* inst) = nullptr;
 void (*g_pfnSetInstanceLayer)(CInstance* inst, int layerId) = nullptr;
@@ -167,10 +168,12 @@ bool SV_Solid(CInstance* inst, int, RValue* v)
     if (!IsInstance(inst)) return false;
     if (FloatRounded(v) != 0) {
         inst->i_flags |= INSTF_SOLID | INSTF_BBOX_DIRTY;
+        Instance_RefreshCollides(inst);
         CollisionMarkDirty(inst);
         return true;
     }
     inst->i_flags &= ~INSTF_SOLID;
+    Instance_RefreshCollides(inst);
     bool keep = g_fast_collision_add_all_objects ||
                 (inst->i_object && (inst->i_object->m_flags & (OBJFLAG_COLLISION_EVENTS | OBJFLAG_QUERY_COLLISION)));
     if (!keep) CollisionRemove(inst);

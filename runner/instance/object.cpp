@@ -11,6 +11,7 @@
 #include "runner/instance/event.h"
 #include "runner/instance/instance.h"
 #include "runner/instance/node_pool.h"
+#include "runner/instance/instance_move.h"
 
 namespace {
 
@@ -301,6 +302,7 @@ void CObjectKV::SetInCollisionRecursive()
 {
     if (m_flags & (OBJFLAG_COLLISION_EVENTS | OBJFLAG_QUERY_COLLISION)) return;
     m_flags |= OBJFLAG_QUERY_COLLISION;
+    Instance_RefreshCollidesOf(this);
     m_pChildren->ForEach([](int, CObjectKV*& child) { child->SetInCollisionRecursive(); });
 }
 

@@ -8,6 +8,7 @@
 #include "runner/instance/event.h"
 #include "runner/instance/run_state.h"
 #include "runner/instance/object.h"
+#include "runner/instance/instance_move.h"
 
 int obj_numb_event[OBJ_LIST_TYPES][OBJ_LIST_SUBTYPES];
 SObjectIndexArray obj_has_event[OBJ_LIST_TYPES][OBJ_LIST_SUBTYPES];
@@ -104,6 +105,7 @@ void CreateColPairs()
         });
         if (pairs && any) ++withEvents;
     }
+    Instance_RefreshCollidesOf(nullptr);
     int64_t us = Timing_Time() - start;
     if (rel_csol)
         rel_csol->Output(

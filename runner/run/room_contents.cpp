@@ -15,6 +15,7 @@
 #include "runner/layer/room_layers.h"
 #include "runner/run/room.h"
 #include "runner/run/room_table.h"
+#include "runner/instance/instance_move.h"
 
 int g_CollisionTreeDiscards = 0;
 int g_CollisionTreeRebuilds = 0;
@@ -142,6 +143,7 @@ void CRoom::PlaceNew(CInstance* inst, CLayer* layer, SRoomRootRun* roots)
         for (CObjectKV* up = obj->m_pParent; up; up = up->m_pParent)
             if (up->m_flags & (OBJFLAG_COLLISION_EVENTS | OBJFLAG_QUERY_COLLISION)) {
                 obj->m_flags |= OBJFLAG_QUERY_COLLISION;
+                Instance_RefreshCollidesOf(obj);
                 break;
             }
     }

@@ -28,6 +28,7 @@
 #include "runner/run/room.h"
 #include "runner/run/room_draw.h"
 #include "runner/run/room_order.h"
+#include "runner/instance/instance_move.h"
 
 CInstance** persinst = nullptr;
 char** persinstlayernames = nullptr;
@@ -149,6 +150,7 @@ void ArriveCarried(CRoom* room, CInstance* carried)
         for (CObjectKV* a = obj->m_pParent; a; a = a->m_pParent)
             if (a->m_flags & (OBJFLAG_COLLISION_EVENTS | OBJFLAG_QUERY_COLLISION)) {
                 obj->m_flags |= OBJFLAG_QUERY_COLLISION;
+                Instance_RefreshCollidesOf(obj);
                 break;
             }
     }

@@ -12,6 +12,7 @@
 #include "runner/draw/sprite_list.h"
 #include "runner/instance/collision.h"
 #include "runner/instance/collision_queries.h"
+#include "runner/instance/instance_move.h"
 
 namespace {
 
@@ -52,6 +53,8 @@ protected:
         Define(b, ev_collision, a, log);
         Object_Lookup(a)->m_flags |= OBJFLAG_COLLISION_EVENTS;
         Object_Lookup(b)->m_flags |= OBJFLAG_COLLISION_EVENTS;
+        Instance_RefreshCollidesOf(Object_Lookup(a));
+        Instance_RefreshCollidesOf(Object_Lookup(b));
     }
     CInstance* Put(int object, float x, float y)
     {

@@ -1,7 +1,7 @@
 // labels: instance instances
-// Instances come from the instance pool: each on a cache-line bound, with the fields every step
-// pass reads in one line and the own-variable cache in the next, and a destroyed instance's slot
-// taken by the next one made.
+// Instances come from the instance pool: each on a cache-line bound, with the fields a moving step
+// and the motion pass read in the kind word's line and the own-variable cache in the next, and a
+// destroyed instance's slot taken by the next one made.
 #include <cstdint>
 #include <set>
 #include <vector>
@@ -14,37 +14,42 @@ class InstancePool : public InstanceTest {};
 
 uintptr_t LineOf(const void* p) { return reinterpret_cast<uintptr_t>(p) / 64; }
 
-TEST_F(InstancePool, EachInstanceHasTheStepFieldsInOneCacheLineAndItsVariableCacheInTheNext)
+TEST_F(InstancePool, EachInstanceHasTheStepFieldsInItsKindLineAndItsVariableCacheInTheNext)
 {
     MakeObject(0);
     for (int n = 0; n < 40; ++n) {
         CInstance* inst = Spawn(0);
         ASSERT_EQ(reinterpret_cast<uintptr_t>(inst) % 64, 0u) << n;
-        const uintptr_t hot = LineOf(&inst->i_flags);
+        // Every variable access reads the kind word first; a move and the motion pass find what
+        // they read and write in the same line.
+        const uintptr_t hot = LineOf(&inst->m_objectKind);
         const struct {
             const char* name;
             const void* field;
             size_t size;
+            uintptr_t line;  // after the kind line
         } fields[] = {
-            {"i_objindex", &inst->i_objindex, sizeof inst->i_objindex},
-            {"i_createcounter", &inst->i_createcounter, sizeof inst->i_createcounter},
-            {"i_object", &inst->i_object, sizeof inst->i_object},
-            {"i_x", &inst->i_x, sizeof inst->i_x},
-            {"i_yprevious", &inst->i_yprevious, sizeof inst->i_yprevious},
-            {"i_hspeed", &inst->i_hspeed, sizeof inst->i_hspeed},
-            {"i_friction", &inst->i_friction, sizeof inst->i_friction},
-            {"i_gravity", &inst->i_gravity, sizeof inst->i_gravity},
-            {"i_spriteindex", &inst->i_spriteindex, sizeof inst->i_spriteindex},
+            {"m_mapWord", &inst->m_mapWord, sizeof inst->m_mapWord, 0},
+            {"i_flags", &inst->i_flags, sizeof inst->i_flags, 0},
+            {"i_x", &inst->i_x, sizeof inst->i_x, 0},
+            {"i_moveStampSlot", &inst->i_moveStampSlot, sizeof inst->i_moveStampSlot, 0},
+            {"i_yprevious", &inst->i_yprevious, sizeof inst->i_yprevious, 0},
+            {"i_hspeed", &inst->i_hspeed, sizeof inst->i_hspeed, 0},
+            {"i_friction", &inst->i_friction, sizeof inst->i_friction, 0},
+            {"i_gravity", &inst->i_gravity, sizeof inst->i_gravity, 0},
+            {"i_varCacheWord", &inst->i_varCacheWord, sizeof inst->i_varCacheWord, 1},
+            {"i_varCacheId", &inst->i_varCacheId, sizeof inst->i_varCacheId, 1},
+            {"i_varCacheCell", &inst->i_varCacheCell, sizeof inst->i_varCacheCell, 1},
+            {"i_objindex", &inst->i_objindex, sizeof inst->i_objindex, 1},
+            {"i_createcounter", &inst->i_createcounter, sizeof inst->i_createcounter, 1},
+            {"i_object", &inst->i_object, sizeof inst->i_object, 2},
+            {"i_spriteindex", &inst->i_spriteindex, sizeof inst->i_spriteindex, 2},
+            {"i_imageblend", &inst->i_imageblend, sizeof inst->i_imageblend, 2},
         };
         for (const auto& f : fields) {
-            EXPECT_EQ(LineOf(f.field), hot) << f.name;
-            EXPECT_EQ(LineOf(static_cast<const char*>(f.field) + f.size - 1), hot) << f.name;
+            EXPECT_EQ(LineOf(f.field), hot + f.line) << f.name;
+            EXPECT_EQ(LineOf(static_cast<const char*>(f.field) + f.size - 1), hot + f.line) << f.name;
         }
-        // A step that reads its own variables finds the whole variable cache in the next line.
-        const uintptr_t cache = LineOf(&inst->i_varCacheWord);
-        EXPECT_EQ(cache, hot + 1);
-        EXPECT_EQ(LineOf(&inst->i_varCacheId[INSTANCE_VAR_CACHE - 1]), cache);
-        EXPECT_EQ(LineOf(&inst->i_varCacheCell[INSTANCE_VAR_CACHE - 1]), cache);
     }
 }
 
