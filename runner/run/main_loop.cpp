@@ -17,6 +17,7 @@
 #include "runner/instance/collision.h"
 #include "runner/instance/event.h"
 #include "runner/instance/instance.h"
+#include "runner/instance/instance_move.h"
 #include "runner/instance/moved_list.h"
 #include "runner/instance/run_state.h"
 #include "runner/instance/start_walk.h"
@@ -354,28 +355,70 @@ bool MayMove(const CInstance* inst)
                                                   FloatBits(inst->i_hspeed) | FloatBits(inst->i_vspeed)) != 0;
 }
 
-// True when the instance was visited: it may have moved.
-bool MoveInstance(CInstance* inst, uint64_t pass)
+// The seldom visit: friction, gravity or a path to follow first. Out of line, so that the common
+// visit below stays small enough for the pass's loops.
+[[gnu::noinline]] void MoveWithForces(CInstance* inst, uint64_t pass)
 {
-    if (!MayMove(inst) || !inst->IsActive()) return false;
-    g_MotionPassCurrent = inst;
-    // Most instances have neither friction, gravity nor a path: they cost no call.
     if (inst->i_friction != 0.0f || inst->i_gravity != 0.0f) inst->Adapt_Speed();
     if ((inst->i_flags & INSTF_PATH_STATE) && inst->Adapt_Path() && inst->i_createcounter <= pass)
         Perform_Event(inst, inst, ev_other, ev_end_of_path);
     if (inst->i_hspeed != 0.0f || inst->i_vspeed != 0.0f)
-        inst->SetPosition(inst->i_x + inst->i_hspeed, inst->i_y + inst->i_vspeed);
+        Instance_MoveTo(inst, inst->i_x + inst->i_hspeed, inst->i_y + inst->i_vspeed);
+}
+
+// The pass's own move, the same as Instance_MoveTo's but always inline here, where the compiler
+// would keep that one out of line: the common visit is no more than this move.
+[[gnu::always_inline]] inline void PassMoveTo(CInstance* inst, float x, float y)
+{
+    // A move to where it is changes nothing, unless a skeleton poses it.
+    if (x == inst->i_x && y == inst->i_y && !inst->i_skeleton) return;
+    inst->i_x = x;
+    inst->i_y = y;
+    inst->i_flags |= INSTF_BBOX_DIRTY;
+    if (Instance_TakesPartInCollisions(inst)) [[unlikely]]
+        CollisionMarkDirty(inst);
+    Instance_NoteMoved(inst);
+}
+
+// True when the instance was visited: it may have moved. The fields every visit tests are read
+// once; an instance with speeds only, the common mover, is moved in place by the inline move.
+[[gnu::always_inline]] inline bool MoveInstance(CInstance* inst, uint64_t pass)
+{
+    const uint32_t flags = inst->i_flags;
+    const float h = inst->i_hspeed, v = inst->i_vspeed;
+    const uint32_t forces = FloatBits(inst->i_friction) | FloatBits(inst->i_gravity) | (flags & INSTF_PATH_STATE);
+    if ((forces | FloatBits(h) | FloatBits(v)) == 0 || (flags & (INSTF_DESTROYED | INSTF_DEACTIVATED)) != 0)
+        return false;
+    g_MotionPassCurrent = inst;
+    if (forces != 0) [[unlikely]]
+        MoveWithForces(inst, pass);
+    else if (((FloatBits(h) | FloatBits(v)) << 1) != 0)  // not both zero: two negative zeros stand
+        PassMoveTo(inst, inst->i_x + h, inst->i_y + v);
     g_MotionPassCurrent = nullptr;
     return true;
+}
+
+// Asks for the line a visit reads and writes (i_flags to i_gravity), for writing: the pass stores
+// the position into it.
+inline void MotionFetch(const CInstance* inst)
+{
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+    constexpr uintptr_t kHot = offsetof(CInstance, i_flags);
+#pragma GCC diagnostic pop
+    __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(inst) + kHot), 1);
 }
 
 // What the motion pass found when it last looked at every instance of the room's active list:
 // the places in the list's copy of those that may move (active or not). It holds while the list
 // stands as copied and no write that may set an instance moving has happened since
 // (g_MotionWrites); the pass then visits only those, and the instances between them, which would
-// have done nothing, are not even read.
+// have done nothing, are not even read. Both lists are plain arrays with a count; past the count,
+// WALK_AHEAD entries name the copy's empty entry after its last, so that the walk over the movers
+// fetches ahead without a test.
 struct SMotionRecord {
     std::vector<uint32_t> movers;
+    size_t moverCount = 0;
     std::vector<uint32_t> found;  // filled by the running pass
     const SRoomInstances* room = nullptr;
     uint64_t listVersion = ~uint64_t(0);
@@ -399,8 +442,9 @@ bool HandleInstanceMovement(bool)
     const SListCopy<CInstance*> list = ActiveListInOrder(Run_Room);
     CInstance* const* items = list.items;
     const size_t n = list.count;
-    std::vector<uint32_t>& found = rec.found;
-    found.clear();
+    if (rec.found.size() < n + WALK_AHEAD) rec.found.resize(n + WALK_AHEAD);
+    uint32_t* const found = rec.found.data();
+    size_t foundCount = 0;
     std::vector<uint32_t>& places = g_MotionPassMoved.places;
     if (places.size() < n) places.resize(n);
     uint32_t* const placed = places.data();
@@ -419,16 +463,17 @@ bool HandleInstanceMovement(bool)
     };
     size_t from = 0;  // where the visits of every instance begin
     if (recorded) {
-        const std::vector<uint32_t>& movers = rec.movers;
-        const size_t m = movers.size();
+        const uint32_t* const movers = rec.movers.data();
+        const size_t m = rec.moverCount;
         from = n;
         for (size_t k = 0; k < m; ++k) {
-            if (k + WALK_AHEAD < m) WalkFetch(items[movers[k + WALK_AHEAD]]);
+            MotionFetch(items[movers[k + WALK_AHEAD]]);
             const uint32_t at = movers[k];
             CInstance* inst = items[at];
             CInstance* next = items[at + 1];
             if (MoveInstance(inst, c)) placed[visited++] = at;
-            if (MayMove(inst)) found.push_back(at);
+            found[foundCount] = at;
+            foundCount += MayMove(inst);
             if (g_ActiveListVersion != version) [[unlikely]] {
                 alongTheList(next);
                 return false;
@@ -442,11 +487,12 @@ bool HandleInstanceMovement(bool)
         }
     }
     for (size_t i = from; i < n; ++i) {
-        WalkFetch(items[i + WALK_AHEAD]);
+        MotionFetch(items[i + WALK_AHEAD]);
         CInstance* inst = items[i];
         CInstance* next = items[i + 1];
         if (MoveInstance(inst, c)) placed[visited++] = static_cast<uint32_t>(i);
-        if (MayMove(inst)) found.push_back(static_cast<uint32_t>(i));
+        found[foundCount] = static_cast<uint32_t>(i);
+        foundCount += MayMove(inst);
         if (g_ActiveListVersion != version) [[unlikely]] {
             alongTheList(next);
             return false;
@@ -456,7 +502,9 @@ bool HandleInstanceMovement(bool)
     // What was found holds for the next pass unless a visit wrote the motion of an instance it
     // had passed or passed over.
     if (g_MotionWrites == writes) {
+        std::fill_n(found + foundCount, WALK_AHEAD, static_cast<uint32_t>(n));
         std::swap(rec.movers, rec.found);
+        rec.moverCount = foundCount;
         rec.room = Run_Room;
         rec.writes = writes;
         rec.listVersion = version;
