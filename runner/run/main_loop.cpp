@@ -398,17 +398,6 @@ bool MayMove(const CInstance* inst)
     return true;
 }
 
-// Asks for the line a visit reads and writes (i_flags to i_gravity), for writing: the pass stores
-// the position into it.
-inline void MotionFetch(const CInstance* inst)
-{
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Winvalid-offsetof"
-    constexpr uintptr_t kHot = offsetof(CInstance, i_flags);
-#pragma GCC diagnostic pop
-    __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(inst) + kHot), 1);
-}
-
 // What the motion pass found when it last looked at every instance of the room's active list:
 // the places in the list's copy of those that may move (active or not). It holds while the list
 // stands as copied and no write that may set an instance moving has happened since
@@ -467,7 +456,7 @@ bool HandleInstanceMovement(bool)
         const size_t m = rec.moverCount;
         from = n;
         for (size_t k = 0; k < m; ++k) {
-            MotionFetch(items[movers[k + WALK_AHEAD]]);
+            WalkFetch(items[movers[k + WALK_AHEAD]]);
             const uint32_t at = movers[k];
             CInstance* inst = items[at];
             CInstance* next = items[at + 1];
@@ -487,7 +476,7 @@ bool HandleInstanceMovement(bool)
         }
     }
     for (size_t i = from; i < n; ++i) {
-        MotionFetch(items[i + WALK_AHEAD]);
+        WalkFetch(items[i + WALK_AHEAD]);
         CInstance* inst = items[i];
         CInstance* next = items[i + 1];
         if (MoveInstance(inst, c)) placed[visited++] = static_cast<uint32_t>(i);
