@@ -384,11 +384,10 @@ bool MayMove(const CInstance* inst)
 // once; an instance with speeds only, the common mover, is moved in place by the inline move.
 [[gnu::always_inline]] inline bool MoveInstance(CInstance* inst, uint64_t pass)
 {
+    if (!MayMove(inst) || !inst->IsActive()) return false;
     const uint32_t flags = inst->i_flags;
     const float h = inst->i_hspeed, v = inst->i_vspeed;
     const uint32_t forces = FloatBits(inst->i_friction) | FloatBits(inst->i_gravity) | (flags & INSTF_PATH_STATE);
-    if ((forces | FloatBits(h) | FloatBits(v)) == 0 || (flags & (INSTF_DESTROYED | INSTF_DEACTIVATED)) != 0)
-        return false;
     g_MotionPassCurrent = inst;
     if (forces != 0) [[unlikely]]
         MoveWithForces(inst, pass);
