@@ -366,22 +366,8 @@ bool MayMove(const CInstance* inst)
         Instance_MoveTo(inst, inst->i_x + inst->i_hspeed, inst->i_y + inst->i_vspeed);
 }
 
-// The pass's own move, the same as Instance_MoveTo's but always inline here, where the compiler
-// would keep that one out of line: the common visit is no more than this move.
-[[gnu::always_inline]] inline void PassMoveTo(CInstance* inst, float x, float y)
-{
-    // A move to where it is changes nothing, unless a skeleton poses it.
-    if (x == inst->i_x && y == inst->i_y && !inst->i_skeleton) return;
-    inst->i_x = x;
-    inst->i_y = y;
-    inst->i_flags |= INSTF_BBOX_DIRTY;
-    if (Instance_TakesPartInCollisions(inst)) [[unlikely]]
-        CollisionMarkDirty(inst);
-    Instance_NoteMoved(inst);
-}
-
 // True when the instance was visited: it may have moved. The fields every visit tests are read
-// once; an instance with speeds only, the common mover, is moved in place by the inline move.
+// once; an instance with speeds only, the common mover, goes straight to the move.
 [[gnu::always_inline]] inline bool MoveInstance(CInstance* inst, uint64_t pass)
 {
     if (!MayMove(inst) || !inst->IsActive()) return false;
@@ -392,7 +378,7 @@ bool MayMove(const CInstance* inst)
     if (forces != 0) [[unlikely]]
         MoveWithForces(inst, pass);
     else if (((FloatBits(h) | FloatBits(v)) << 1) != 0)  // not both zero: two negative zeros stand
-        PassMoveTo(inst, inst->i_x + h, inst->i_y + v);
+        Instance_MoveTo(inst, inst->i_x + h, inst->i_y + v);
     g_MotionPassCurrent = nullptr;
     return true;
 }
