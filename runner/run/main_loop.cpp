@@ -17,6 +17,7 @@
 #include "runner/instance/collision.h"
 #include "runner/instance/event.h"
 #include "runner/instance/instance.h"
+#include "runner/instance/instance_move.h"
 #include "runner/instance/moved_list.h"
 #include "runner/instance/run_state.h"
 #include "runner/instance/start_walk.h"
@@ -354,17 +355,30 @@ bool MayMove(const CInstance* inst)
                                                   FloatBits(inst->i_hspeed) | FloatBits(inst->i_vspeed)) != 0;
 }
 
-// True when the instance was visited: it may have moved.
-bool MoveInstance(CInstance* inst, uint64_t pass)
+// The seldom visit: friction, gravity or a path to follow first. Out of line, so that the common
+// visit below stays small enough for the pass's loops.
+[[gnu::noinline]] void MoveWithForces(CInstance* inst, uint64_t pass)
 {
-    if (!MayMove(inst) || !inst->IsActive()) return false;
-    g_MotionPassCurrent = inst;
-    // Most instances have neither friction, gravity nor a path: they cost no call.
     if (inst->i_friction != 0.0f || inst->i_gravity != 0.0f) inst->Adapt_Speed();
     if ((inst->i_flags & INSTF_PATH_STATE) && inst->Adapt_Path() && inst->i_createcounter <= pass)
         Perform_Event(inst, inst, ev_other, ev_end_of_path);
     if (inst->i_hspeed != 0.0f || inst->i_vspeed != 0.0f)
-        inst->SetPosition(inst->i_x + inst->i_hspeed, inst->i_y + inst->i_vspeed);
+        Instance_MoveTo(inst, inst->i_x + inst->i_hspeed, inst->i_y + inst->i_vspeed);
+}
+
+// True when the instance was visited: it may have moved. The fields every visit tests are read
+// once; an instance with speeds only, the common mover, goes straight to the move.
+[[gnu::always_inline]] inline bool MoveInstance(CInstance* inst, uint64_t pass)
+{
+    if (!MayMove(inst) || !inst->IsActive()) return false;
+    const uint32_t flags = inst->i_flags;
+    const float h = inst->i_hspeed, v = inst->i_vspeed;
+    const uint32_t forces = FloatBits(inst->i_friction) | FloatBits(inst->i_gravity) | (flags & INSTF_PATH_STATE);
+    g_MotionPassCurrent = inst;
+    if (forces != 0) [[unlikely]]
+        MoveWithForces(inst, pass);
+    else if (((FloatBits(h) | FloatBits(v)) << 1) != 0)  // not both zero: two negative zeros stand
+        Instance_MoveTo(inst, inst->i_x + h, inst->i_y + v);
     g_MotionPassCurrent = nullptr;
     return true;
 }
@@ -373,9 +387,12 @@ bool MoveInstance(CInstance* inst, uint64_t pass)
 // the places in the list's copy of those that may move (active or not). It holds while the list
 // stands as copied and no write that may set an instance moving has happened since
 // (g_MotionWrites); the pass then visits only those, and the instances between them, which would
-// have done nothing, are not even read.
+// have done nothing, are not even read. Both lists are plain arrays with a count; past the count,
+// WALK_AHEAD entries name the copy's empty entry after its last, so that the walk over the movers
+// fetches ahead without a test.
 struct SMotionRecord {
     std::vector<uint32_t> movers;
+    size_t moverCount = 0;
     std::vector<uint32_t> found;  // filled by the running pass
     const SRoomInstances* room = nullptr;
     uint64_t listVersion = ~uint64_t(0);
@@ -399,8 +416,9 @@ bool HandleInstanceMovement(bool)
     const SListCopy<CInstance*> list = ActiveListInOrder(Run_Room);
     CInstance* const* items = list.items;
     const size_t n = list.count;
-    std::vector<uint32_t>& found = rec.found;
-    found.clear();
+    if (rec.found.size() < n + WALK_AHEAD) rec.found.resize(n + WALK_AHEAD);
+    uint32_t* const found = rec.found.data();
+    size_t foundCount = 0;
     std::vector<uint32_t>& places = g_MotionPassMoved.places;
     if (places.size() < n) places.resize(n);
     uint32_t* const placed = places.data();
@@ -419,16 +437,17 @@ bool HandleInstanceMovement(bool)
     };
     size_t from = 0;  // where the visits of every instance begin
     if (recorded) {
-        const std::vector<uint32_t>& movers = rec.movers;
-        const size_t m = movers.size();
+        const uint32_t* const movers = rec.movers.data();
+        const size_t m = rec.moverCount;
         from = n;
         for (size_t k = 0; k < m; ++k) {
-            if (k + WALK_AHEAD < m) WalkFetch(items[movers[k + WALK_AHEAD]]);
+            WalkFetch(items[movers[k + WALK_AHEAD]]);
             const uint32_t at = movers[k];
             CInstance* inst = items[at];
             CInstance* next = items[at + 1];
             if (MoveInstance(inst, c)) placed[visited++] = at;
-            if (MayMove(inst)) found.push_back(at);
+            found[foundCount] = at;
+            foundCount += MayMove(inst);
             if (g_ActiveListVersion != version) [[unlikely]] {
                 alongTheList(next);
                 return false;
@@ -446,7 +465,8 @@ bool HandleInstanceMovement(bool)
         CInstance* inst = items[i];
         CInstance* next = items[i + 1];
         if (MoveInstance(inst, c)) placed[visited++] = static_cast<uint32_t>(i);
-        if (MayMove(inst)) found.push_back(static_cast<uint32_t>(i));
+        found[foundCount] = static_cast<uint32_t>(i);
+        foundCount += MayMove(inst);
         if (g_ActiveListVersion != version) [[unlikely]] {
             alongTheList(next);
             return false;
@@ -456,7 +476,9 @@ bool HandleInstanceMovement(bool)
     // What was found holds for the next pass unless a visit wrote the motion of an instance it
     // had passed or passed over.
     if (g_MotionWrites == writes) {
+        std::fill_n(found + foundCount, WALK_AHEAD, static_cast<uint32_t>(n));
         std::swap(rec.movers, rec.found);
+        rec.moverCount = foundCount;
         rec.room = Run_Room;
         rec.writes = writes;
         rec.listVersion = version;
