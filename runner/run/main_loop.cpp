@@ -17,7 +17,6 @@
 #include "runner/instance/collision.h"
 #include "runner/instance/event.h"
 #include "runner/instance/instance.h"
-#include "runner/instance/moved_list.h"
 #include "runner/instance/run_state.h"
 #include "runner/instance/start_walk.h"
 #include "runner/instance/passes.h"
@@ -388,7 +387,6 @@ SMotionRecord s_motion;
 bool HandleInstanceMovement(bool)
 {
     const uint64_t version = g_ActiveListVersion;
-    Instance_BeginMotionPass(Run_Room, version);
     if (!Run_Room) return false;
     uint64_t c = CInstance::ms_CurrentCreateCounter++;
     SMotionRecord& rec = s_motion;
@@ -401,16 +399,9 @@ bool HandleInstanceMovement(bool)
     const size_t n = list.count;
     std::vector<uint32_t>& found = rec.found;
     found.clear();
-    std::vector<uint32_t>& places = g_MotionPassMoved.places;
-    if (places.size() < n) places.resize(n);
-    uint32_t* const placed = places.data();
-    size_t visited = 0;
     // A visit that changes the list: the rest goes along the list itself (see active_walk.h), and
     // the next pass looks at every instance again.
     auto alongTheList = [&](CInstance* next) {
-        // The places visited no longer name the list's instances; the next walk, which finds the
-        // list changed, looks at every instance.
-        Instance_BeginMotionPass(nullptr, ~uint64_t(0));
         while (next) {
             CInstance* inst = next;
             next = inst->i_activenext;
@@ -427,7 +418,7 @@ bool HandleInstanceMovement(bool)
             const uint32_t at = movers[k];
             CInstance* inst = items[at];
             CInstance* next = items[at + 1];
-            if (MoveInstance(inst, c)) placed[visited++] = at;
+            MoveInstance(inst, c);
             if (MayMove(inst)) found.push_back(at);
             if (g_ActiveListVersion != version) [[unlikely]] {
                 alongTheList(next);
@@ -445,14 +436,13 @@ bool HandleInstanceMovement(bool)
         WalkFetch(items[i + WALK_AHEAD]);
         CInstance* inst = items[i];
         CInstance* next = items[i + 1];
-        if (MoveInstance(inst, c)) placed[visited++] = static_cast<uint32_t>(i);
+        MoveInstance(inst, c);
         if (MayMove(inst)) found.push_back(static_cast<uint32_t>(i));
         if (g_ActiveListVersion != version) [[unlikely]] {
             alongTheList(next);
             return false;
         }
     }
-    g_MotionPassMoved.count = visited;
     // What was found holds for the next pass unless a visit wrote the motion of an instance it
     // had passed or passed over.
     if (g_MotionWrites == writes) {

@@ -13,7 +13,6 @@
 #include "runner/core/value.h"
 #include "runner/core/variable_table.h"
 #include "runner/instance/instance_variables.h"
-#include "runner/instance/moved_list.h"
 #include "runner/instance/path.h"
 #include "runner/instance/path_table.h"
 #include "runner/instance/start_walk.h"
@@ -69,21 +68,23 @@ protected:
     void ExpectPreviousIsPosition(const std::string& what)
     {
         for (CInstance* i = room.m_Active.head; i; i = i->i_activenext) {
-            EXPECT_EQ(i->i_xprevious, i->i_x) << what << ": instance " << i->i_id;
-            EXPECT_EQ(i->i_yprevious, i->i_y) << what << ": instance " << i->i_id;
+            EXPECT_EQ(i->PreviousX(), i->i_x) << what << ": instance " << i->i_id;
+            EXPECT_EQ(i->PreviousY(), i->i_y) << what << ": instance " << i->i_id;
         }
     }
 
-    // True when the walk passes over the standing instances: a previous position written past
-    // every writer stays as it is. The tests of the rules below are only worth something then.
+    // True when the walk passes over the instances without a sprite, path or timeline, moved or
+    // not: a previous position stored past every writer stays as it is, under its old number.
+    // The tests of the rules below are only worth something then.
     bool PassesOverStanding()
     {
         CInstance* probe = At(kCount - 1);
+        probe->SetPosition(probe->i_x + 1, probe->i_y);
         probe->i_xprevious = -1.0f;
+        const uint32_t stamp = probe->i_previouswalk;
         Walk();
-        const bool passed = probe->i_xprevious == -1.0f;
-        probe->i_xprevious = probe->i_x;
-        return passed;
+        const bool passed = probe->i_xprevious == -1.0f && probe->i_previouswalk == stamp;
+        return passed && probe->PreviousX() == probe->i_x;
     }
 
     // An instance that wraps its animation in every walk: one frame of 4 left at speed 1.
@@ -205,8 +206,7 @@ TEST_F(StartWalk, AnInstanceFreedWhileListedIsNeverReadAgain)
     Forget(gone);
     Walk();
     ExpectPreviousIsPosition("after a listed instance was freed");
-    EXPECT_EQ(kept->i_xprevious, 2.0f);
-    EXPECT_EQ(g_MovedInstances.count, 0u);
+    EXPECT_EQ(kept->PreviousX(), 2.0f);
 }
 
 TEST_F(StartWalk, AnInstanceTakingAnotherOnesStateIsListedAndAnimated)
@@ -219,7 +219,7 @@ TEST_F(StartWalk, AnInstanceTakingAnotherOnesStateIsListedAndAnimated)
     CInstance* copy = At(40);
     copy->Assign(src, true);
     Walk();
-    EXPECT_EQ(copy->i_xprevious, copy->i_x);
+    EXPECT_EQ(copy->PreviousX(), copy->i_x);
     EXPECT_EQ(copy->i_imageindex, src->i_imageindex);
     // Listed by the copy and freed: under the address sanitiser a later read of it fails.
     CInstance* second = At(41);
@@ -250,10 +250,10 @@ TEST_F(StartWalk, ADeactivatedInstanceKeepsItsPreviousPositionUntilItIsBack)
     CInstance* t = At(30);
     Deactivate(t);
     Walk();
-    const float before = t->i_xprevious;
+    const float before = t->PreviousX();
     t->SetPosition(t->i_x + 9, t->i_y);
     Walk();
-    EXPECT_EQ(t->i_xprevious, before);
+    EXPECT_EQ(t->PreviousX(), before);
     room.RemoveDeactive(t);
     room.AddActive(t);
     t->i_flags &= ~(INSTF_DEACTIVATED | INSTF_IN_DEACTIVE_LIST);
@@ -279,8 +279,8 @@ TEST_F(StartWalk, AnAnimationEndEventSeesAndDoesWhatItWouldAtItsPlace)
     onEnd = [&](CInstance* self) {
         ++ends;
         EXPECT_EQ(self, wrapping);
-        seenEarly = early->i_xprevious;
-        seenLater = later->i_xprevious;
+        seenEarly = early->PreviousX();
+        seenLater = later->PreviousX();
         // Moves made here: the later one is visited after the event and has it stored in this
         // walk; the early one was passed and keeps its previous position until the next.
         later->SetPosition(71, 81);
@@ -290,10 +290,10 @@ TEST_F(StartWalk, AnAnimationEndEventSeesAndDoesWhatItWouldAtItsPlace)
     EXPECT_EQ(ends, 1);
     EXPECT_EQ(seenEarly, 50.0f);
     EXPECT_EQ(seenLater, 700.0f);
-    EXPECT_EQ(later->i_xprevious, 71.0f);
-    EXPECT_EQ(later->i_yprevious, 81.0f);
-    EXPECT_EQ(early->i_xprevious, 50.0f);
-    EXPECT_EQ(early->i_yprevious, 60.0f);
+    EXPECT_EQ(later->PreviousX(), 71.0f);
+    EXPECT_EQ(later->PreviousY(), 81.0f);
+    EXPECT_EQ(early->PreviousX(), 50.0f);
+    EXPECT_EQ(early->PreviousY(), 60.0f);
     onEnd = nullptr;
     Walk();
     ExpectPreviousIsPosition("the walk after the event");
@@ -337,9 +337,9 @@ TEST_F(StartWalk, AnEventThatAddsToTheListGoesOnAlongIt)
     };
     Walk();
     // The new one sits at the tail, after `after`: the walk along the list reaches both.
-    EXPECT_EQ(after->i_xprevious, 901.0f);
+    EXPECT_EQ(after->PreviousX(), 901.0f);
     ASSERT_NE(made, nullptr);
-    EXPECT_EQ(made->i_xprevious, 6.0f);
+    EXPECT_EQ(made->PreviousX(), 6.0f);
     EXPECT_EQ(wrapping->i_imageindex, 3.0f);
     instances.push_back(made);
     Walk();
