@@ -3,6 +3,7 @@
 // must leave every instance as a visit of each one in list order would: every active instance's
 // previous position is its position, every sprite has advanced a frame, every path's previous
 // position is its position, and an event raised on the way sees and does what it would there.
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -346,9 +347,16 @@ TEST_F(StartWalk, AnEventThatAddsToTheListGoesOnAlongIt)
     ExpectPreviousIsPosition("after the list changed");
 }
 
-TEST_F(StartWalk, CompiledCodeWritesThePreviousPositionThroughItsSetter)
+TEST_F(StartWalk, CompiledCodeReadsAndWritesThePreviousPositionThroughItsRoutines)
 {
-    ExpectWrittenThroughSetters({"xprevious", "yprevious"});
+    // The stored fields hold it only under the current walk's number: a row with an in-place
+    // field would let compiled code read a stale one.
+    static std::vector<std::string> fields;
+    fields.clear();
+    InitLocalVariableFields([](const char* name, int, uint8_t) { fields.emplace_back(name); });
+    for (const char* name : {"xprevious", "yprevious"})
+        EXPECT_EQ(std::count(fields.begin(), fields.end(), name), 0) << name;
+    EXPECT_NE(std::count(fields.begin(), fields.end(), "x"), 0);
 }
 
 }  // namespace
