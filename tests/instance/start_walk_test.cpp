@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -345,6 +346,118 @@ TEST_F(StartWalk, AnEventThatAddsToTheListGoesOnAlongIt)
     instances.push_back(made);
     Walk();
     ExpectPreviousIsPosition("after the list changed");
+}
+
+// The previous positions a walk that stores every active instance's position would leave, kept
+// beside the instances: what scripts must see at every point of a frame.
+struct SEagerPrevious {
+    std::map<const CInstance*, std::pair<float, float>> at;
+    void Walk(const SRoomInstances& r)
+    {
+        for (CInstance* i = r.m_Active.head; i; i = i->i_activenext) at[i] = {i->i_x, i->i_y};
+    }
+    void Made(const CInstance* i) { at[i] = {i->i_x, i->i_y}; }
+};
+
+struct SFrameCase {
+    const char* what;
+    // One frame after its walk: `t` is the instance the case follows, `frame` counts from 0.
+    std::function<void(StartWalk&, SEagerPrevious&, CInstance*& t, int frame)> frame;
+};
+
+TEST_F(StartWalk, ScriptsSeeThePreviousPositionsOfAWalkThatStoresEveryOne)
+{
+    SRoomInstances other;  // a persistent room the game goes to and back from
+    const std::vector<SFrameCase> cases = {
+        {"moved in every frame, by steps before and after a read",
+         [](StartWalk&, SEagerPrevious&, CInstance*& t, int frame) {
+             t->SetPosition(t->i_x + 1, t->i_y);
+             if (frame % 2) t->SetPosition(t->i_x, t->i_y + 2);
+         }},
+        {"xprevious written then moved in the same frame",
+         [](StartWalk&, SEagerPrevious& e, CInstance*& t, int frame) {
+             if (frame != 1) return;
+             SetRow(t, "xprevious", -40);
+             e.at[t].first = -40;
+             t->SetPosition(t->i_x + 5, t->i_y + 5);
+         }},
+        {"moved then yprevious written",
+         [](StartWalk&, SEagerPrevious& e, CInstance*& t, int frame) {
+             if (frame != 2) return;
+             t->SetPosition(t->i_x + 5, t->i_y + 5);
+             SetRow(t, "yprevious", 17);
+             e.at[t].second = 17;
+         }},
+        {"created mid-frame and moved",
+         [this](StartWalk&, SEagerPrevious& e, CInstance*& t, int frame) {
+             if (frame == 1) {
+                 t = Spawn(kPlain);
+                 e.Made(t);
+                 t->SetPosition(3, 4);
+             }
+             t->SetPosition(t->i_x + 2, t->i_y);
+         }},
+        {"deactivated, moved through its pointer, activated and moved",
+         [this](StartWalk&, SEagerPrevious&, CInstance*& t, int frame) {
+             if (frame == 1) {
+                 t->SetPosition(t->i_x + 1, t->i_y);
+                 Deactivate(t);
+             }
+             if (frame == 2 || frame == 3) t->SetPosition(t->i_x + 7, t->i_y);
+             if (frame == 3) {
+                 room.RemoveDeactive(t);
+                 room.AddActive(t);
+                 t->i_flags &= ~(INSTF_DEACTIVATED | INSTF_IN_DEACTIVE_LIST);
+                 t->SetPosition(t->i_x + 1, t->i_y);
+             }
+         }},
+        {"its room left for another and come back to",
+         [this, &other](StartWalk&, SEagerPrevious& e, CInstance*& t, int frame) {
+             if (frame == 1) {
+                 t->SetPosition(t->i_x + 3, t->i_y);
+                 Instance_SetRunInstances(&other);
+             }
+             if (frame == 1 || frame == 2) {
+                 // Frames of the other room: its walk runs, this room's does not.
+                 Instance_StartWalk(&other);
+                 t->SetPosition(t->i_x + 1, t->i_y + 1);
+             }
+             if (frame == 2) Instance_SetRunInstances(&room);
+             (void)e;
+         }},
+        {"moved back to its previous position, as a solid puts it",
+         [](StartWalk&, SEagerPrevious&, CInstance*& t, int frame) {
+             t->SetPosition(t->i_x + 4, t->i_y - 4);
+             if (frame == 2) t->SetPosition(t->PreviousX(), t->PreviousY());
+         }},
+    };
+    for (const SFrameCase& c : cases) {
+        TearDown();
+        room = SRoomInstances{};
+        codes.clear();
+        SetUp();
+        SEagerPrevious eager;
+        for (CInstance* i : instances) eager.Made(i);
+        CInstance* t = At(kCount / 2);
+        auto expectSame = [&](const std::string& when) {
+            for (CInstance* i : instances) {
+                if (!i) continue;
+                const auto& p = eager.at.at(i);
+                EXPECT_EQ(i->PreviousX(), p.first) << c.what << ", " << when << ": instance " << i->i_id;
+                EXPECT_EQ(i->PreviousY(), p.second) << c.what << ", " << when << ": instance " << i->i_id;
+            }
+        };
+        for (int frame = 0; frame < 5; ++frame) {
+            if (g_pRunInstances == &room) {
+                Walk();
+                eager.Walk(room);
+            }
+            expectSame("frame " + std::to_string(frame) + " start");
+            c.frame(*this, eager, t, frame);
+            expectSame("frame " + std::to_string(frame) + " end");
+        }
+    }
+    Instance_SetRunInstances(&room);
 }
 
 TEST_F(StartWalk, CompiledCodeReadsAndWritesThePreviousPositionThroughItsRoutines)
