@@ -18,14 +18,14 @@ bool NeedsVisit(const CInstance* inst)
 
 // The visit up to the animation. The previous position needs no visit: advancing the walk's
 // number made every one on the list the position (CInstance::PreviousX). Once an event of the
-// walk has run, the instances not yet visited hold theirs as stored (HoldUnvisited), and each
-// visit stores the position again.
+// walk has run, an instance not yet visited may hold one stored under this walk's number
+// (HoldUnvisited, or a move by the event), and its visit makes that the position. Only those
+// lines are written.
 void Visit(CInstance* inst, SStartWalkFound& found, bool evented)
 {
-    if (evented) {
+    if (evented && inst->i_previouswalk == g_PreviousWalk) {
         inst->i_xprevious = inst->i_x;
         inst->i_yprevious = inst->i_y;
-        inst->i_previouswalk = g_PreviousWalk;
     }
     if (inst->i_flags & INSTF_PATH_STATE) {
         SInstancePathState* ps = inst->i_pathstate;
@@ -37,18 +37,15 @@ void Visit(CInstance* inst, SStartWalkFound& found, bool evented)
 
 // Before the first event of a walk, run at place `at`: the code may read any instance, and those
 // after `at` have not been visited yet, so they show the previous position they had before the
-// walk (stored under the last walk's number, or else the position), held under this walk's.
+// walk. One stored under the last walk's number is held under this walk's; any other was the
+// position, and is so still (or, moved by the event, has it stored by the move).
 void HoldUnvisited(CInstance* const* items, size_t at, size_t n)
 {
     const uint32_t last = g_PreviousWalk - 1 == INSTANCE_PREVIOUS_KEPT ? g_PreviousWalk - 2 : g_PreviousWalk - 1;
     for (size_t i = at + 1; i < n; ++i) {
         WalkFetch(items[i + WALK_AHEAD]);
         CInstance* inst = items[i];
-        if (inst->i_previouswalk != last) {
-            inst->i_xprevious = inst->i_x;
-            inst->i_yprevious = inst->i_y;
-        }
-        inst->i_previouswalk = g_PreviousWalk;
+        if (inst->i_previouswalk == last) inst->i_previouswalk = g_PreviousWalk;
     }
 }
 
