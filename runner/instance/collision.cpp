@@ -100,7 +100,7 @@ bool PairFilter(CInstance* found, void* context)
 
 void StepBack(CInstance* inst)
 {
-    inst->SetPosition(inst->i_xprevious, inst->i_yprevious);
+    inst->SetPosition(inst->PreviousX(), inst->PreviousY());
     if (inst->i_pathstate) inst->i_pathstate->pathPosition = inst->i_pathstate->pathPositionPrevious;
 }
 

@@ -13,7 +13,6 @@
 #include "runner/core/value.h"
 #include "runner/instance/instance_move.h"
 #include "runner/instance/int_hash.h"
-#include "runner/instance/moved_list.h"
 #include "runner/instance/run_state.h"
 #include "runner/instance/object.h"
 #include "runner/instance/room_instances.h"
@@ -22,6 +21,8 @@ Hash* CInstance::ms_ID2Instance = nullptr;
 uint64_t CInstance::ms_CurrentCreateCounter = 0;
 uint64_t g_MotionWrites = 0;
 const CInstance* g_MotionPassCurrent = nullptr;
+uint64_t g_StartWalkWrites = 0;
+uint32_t g_PreviousWalk = 1;
 int CInstance::ms_markedCount = 0;
 
 SInstanceList g_InstanceChangeArray;
@@ -122,6 +123,7 @@ CInstance::CInstance(float x, float y, int id, int object, bool addToObject)
     SetObjectIndex(object, addToObject);
     i_x = i_xstart = i_xprevious = x;
     i_y = i_ystart = i_yprevious = y;
+    i_previouswalk = g_PreviousWalk;
     i_id = id;
     m_objectKind = OBJKIND_INSTANCE;
     m_protoObject = InstancePrototype();
@@ -346,8 +348,9 @@ void CInstance::Assign(const CInstance* src, bool addToObject)
     i_y = src->i_y;
     i_xstart = src->i_xstart;
     i_ystart = src->i_ystart;
-    i_xprevious = src->i_xprevious;
-    i_yprevious = src->i_yprevious;
+    // As a script's write of the previous position: a kept one stays kept.
+    SetPreviousX(src->PreviousX());
+    SetPreviousY(src->PreviousY());
     i_direction = src->i_direction;
     i_speed = src->i_speed;
     i_friction = src->i_friction;
@@ -356,9 +359,8 @@ void CInstance::Assign(const CInstance* src, bool addToObject)
     i_hspeed = src->i_hspeed;
     i_vspeed = src->i_vspeed;
     Instance_NoteMotion(this);
-    // Position and previous position come as they stand, and with them the sprite and the
-    // timeline's running mark: the frame's first walk hears of both.
-    Instance_NoteMoved(this);
+    // The sprite and the timeline's running mark come as they stand: the frame's first walk hears
+    // of them.
     Instance_NoteStartWalk();
     i_flags = (i_flags & ~INSTF_BBOX_DIRTY) | (src->i_flags & INSTF_BBOX_DIRTY);
     if (i_flags & INSTF_BBOX_DIRTY) CollisionMarkDirty(this);
@@ -417,8 +419,6 @@ void CInstance::SetPathPositionPrevious(float p)
 void CInstance::DisconnectFromLists()
 {
     Instance_NoteLife();
-    // The moved list may hold it, and it may be about to be freed.
-    if (g_MovedInstances.count != 0) Instance_DropMoved();
     RemoveFromActiveLists(this);
     CollisionRemove(this);
     if (i_object) i_object->RemoveInstance(this);
@@ -466,7 +466,5 @@ void FINALIZE_Instance_Class()
     g_InstanceChangeArray.Free();
     g_InstanceActivateDeactive.Free();
     g_InstanceChangeDepth.Free();
-    Instance_DropMoved();
-    VXFree(g_MovedInstances.items);
-    g_MovedInstances = SMovedInstances{};
+    Instance_NoteStartWalk();
 }

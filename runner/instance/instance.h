@@ -15,6 +15,15 @@ class Hash;
 struct GCContext;
 class tagIConsole;
 
+// The number of the frame walk that made every instance's previous position its position (it
+// never is INSTANCE_PREVIOUS_KEPT, the mark of a previous position kept while no walk looks at it).
+extern uint32_t g_PreviousWalk;
+constexpr uint32_t INSTANCE_PREVIOUS_KEPT = 0;
+inline void Instance_AdvancePreviousWalk()
+{
+    if (++g_PreviousWalk == INSTANCE_PREVIOUS_KEPT) ++g_PreviousWalk;
+}
+
 enum : uint32_t {
     INSTF_DESTROYED = 0x1,
     INSTF_DEACTIVATED = 0x2,  // requested
@@ -134,6 +143,47 @@ public:
     bool Collision_Line(float x1, float y1, float x2, float y2, bool precise);
     bool Collision_Instance(CInstance* other, bool precise, bool updateBoxes);
 
+    // The previous position as scripts and the engine see it.
+    bool PreviousStored() const { return i_previouswalk == g_PreviousWalk || i_previouswalk == INSTANCE_PREVIOUS_KEPT; }
+    float PreviousX() const { return PreviousStored() ? i_xprevious : i_x; }
+    float PreviousY() const { return PreviousStored() ? i_yprevious : i_y; }
+    void SetPreviousX(float x)
+    {
+        StorePrevious();
+        i_xprevious = x;
+    }
+    void SetPreviousY(float y)
+    {
+        StorePrevious();
+        i_yprevious = y;
+    }
+    // Before a move: the first move since the frame walk keeps the position it moves from. One
+    // that is kept (off the running room's active list) is not touched.
+    void NotePreviousBeforeMove()
+    {
+        if (i_previouswalk != g_PreviousWalk) [[unlikely]]
+            StorePrevious();
+    }
+    // Makes the previous position the stored one for the current walk, unless it is kept.
+    void StorePrevious()
+    {
+        if (PreviousStored()) return;
+        i_xprevious = i_x;
+        i_yprevious = i_y;
+        i_previouswalk = g_PreviousWalk;
+    }
+    // Leaving the running room's active list, no frame walk looks at it: its previous position
+    // stays as it is now until it comes back (ReleasePrevious), when the next walk makes it new.
+    void KeepPrevious()
+    {
+        StorePrevious();
+        i_previouswalk = INSTANCE_PREVIOUS_KEPT;
+    }
+    void ReleasePrevious()
+    {
+        if (i_previouswalk == INSTANCE_PREVIOUS_KEPT) i_previouswalk = g_PreviousWalk;
+    }
+
     SInstancePathState* PathState();  // made on first use
     void SetPathPosition(float p);
     void SetPathPositionPrevious(float p);
@@ -180,7 +230,10 @@ public:
     // pass any object as an instance and only its kind tells).
     uint32_t i_flags = 0;
     float i_x = 0.0f, i_y = 0.0f;
-    uint32_t i_moveStampSlot = 0;  // kept free for a frame stamp of the first move, beside x and y
+    // The previous position is made when it is first needed: i_xprevious/i_yprevious hold it only
+    // while i_previouswalk is the current frame walk's number (g_PreviousWalk) or
+    // INSTANCE_PREVIOUS_KEPT; otherwise it is the position. Read it through PreviousX/PreviousY.
+    uint32_t i_previouswalk = 0;
     float i_xprevious = 0.0f, i_yprevious = 0.0f;
     float i_hspeed = 0.0f, i_vspeed = 0.0f;
     float i_friction = 0.0f;
@@ -257,6 +310,12 @@ inline void Instance_NoteMotion(const CInstance* inst)
 {
     if (inst != g_MotionPassCurrent) ++g_MotionWrites;
 }
+
+// Counts the writes that make an instance need a visit of the frame's first walk or stop needing
+// one (a sprite index set from below 0 to 0 or more or back, a path record made, a timeline
+// started or stopped): while none happens, the walk visits only those it found needing one.
+extern uint64_t g_StartWalkWrites;
+inline void Instance_NoteStartWalk() { ++g_StartWalkWrites; }
 
 // Lists of instances waiting for the next list update; an instance is in each at most once.
 struct SInstanceList {

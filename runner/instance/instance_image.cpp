@@ -2,7 +2,6 @@
 #include "runner/draw/sprite.h"
 #include "runner/draw/sprite_list.h"
 #include "runner/instance/instance.h"
-#include "runner/instance/moved_list.h"
 
 namespace {
 

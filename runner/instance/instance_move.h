@@ -1,11 +1,10 @@
 // Moving an instance, inline for the callers that do it per instance per frame (compiled code's
 // writes of x and y): the position changes, the box is marked out of date, and the collision
 // lists hear of it only when the instance can take part in collisions, as CollisionMarkDirty
-// would decide itself. The frame's first walk hears of it through the moved list.
+// would decide itself. The first move since the frame walk keeps the previous position.
 #pragma once
 
 #include "runner/instance/instance.h"
-#include "runner/instance/moved_list.h"
 #include "runner/instance/object.h"
 
 // Whether the instance takes part in collisions, from its object and its solid flag: what
@@ -35,10 +34,10 @@ inline bool Instance_TakesPartInCollisions(const CInstance* inst) { return (inst
 {
     // A move to where it is changes nothing, unless a skeleton poses it.
     if (x == inst->i_x && y == inst->i_y && !inst->i_skeleton) return;
+    inst->NotePreviousBeforeMove();
     inst->i_x = x;
     inst->i_y = y;
     const uint32_t flags = inst->i_flags | INSTF_BBOX_DIRTY;
     inst->i_flags = flags;
     if (flags & INSTF_COLLIDES) CollisionMarkDirty(inst);
-    Instance_NoteMoved(inst);
 }

@@ -10,7 +10,6 @@
 #include "runner/core/value.h"
 #include "runner/core/variable_table.h"
 #include "runner/instance/instance.h"
-#include "runner/instance/moved_list.h"
 #include "runner/instance/run_state.h"
 #include "runner/instance/object.h"
 #include "runner/instance/room_instances.h"
@@ -90,20 +89,19 @@ bool GetBBoxEdge(CInstance* inst, RValue* r, int SInstanceBBox::*edge)
         return true;                                                                                                   \
     }
 
-// The previous position as a script writes it: the frame's first walk puts the position there
-// again when they differ, so it has to look at the instance (the moved list).
-#define VX_FLOAT_PREVIOUS(Name, field)                                                                                 \
-    bool GV_##Name(CInstance* inst, int, RValue* r) { return IsInstance(inst) ? PutReal(r, inst->field) : Refuse(r); } \
+// The previous position is made when first needed (CInstance::PreviousX), so it has no place to
+// be read in place.
+#define VX_FLOAT_PREVIOUS(Name, get, set)                                                                              \
+    bool GV_##Name(CInstance* inst, int, RValue* r) { return IsInstance(inst) ? PutReal(r, inst->get()) : Refuse(r); } \
     bool SV_##Name(CInstance* inst, int, RValue* v)                                                                    \
     {                                                                                                                  \
         if (!IsInstance(inst)) return false;                                                                           \
-        inst->field = Flt(v);                                                                                          \
-        Instance_NoteMoved(inst);                                                                                      \
+        inst->set(Flt(v));                                                                                             \
         return true;                                                                                                   \
     }
 
-VX_FLOAT_PREVIOUS(Xprevious, i_xprevious)
-VX_FLOAT_PREVIOUS(Yprevious, i_yprevious)
+VX_FLOAT_PREVIOUS(Xprevious, PreviousX, SetPreviousX)
+VX_FLOAT_PREVIOUS(Yprevious, PreviousY, SetPreviousY)
 VX_FLOAT_FIELD(Xstart, i_xstart)
 VX_FLOAT_FIELD(Ystart, i_ystart)
 VX_FLOAT_OP(Hspeed, i_hspeed, SetHspeed)
@@ -609,8 +607,6 @@ void InitLocalVariableFields(void (*mark)(const char* name, int offset, uint8_t 
     static const SField kFields[] = {
         {"x", int(offsetof(CInstance, i_x)), VARFIELD_SET_X},
         {"y", int(offsetof(CInstance, i_y)), VARFIELD_SET_Y},
-        {"xprevious", int(offsetof(CInstance, i_xprevious)), VARFIELD_SET_ROUTINE},
-        {"yprevious", int(offsetof(CInstance, i_yprevious)), VARFIELD_SET_ROUTINE},
         {"xstart", int(offsetof(CInstance, i_xstart)), VARFIELD_SET_PLAIN},
         {"ystart", int(offsetof(CInstance, i_ystart)), VARFIELD_SET_PLAIN},
         {"hspeed", int(offsetof(CInstance, i_hspeed)), VARFIELD_SET_ROUTINE},

@@ -32,8 +32,12 @@ void InsertAfter(CInstanceRoomList& list, CInstance* at, CInstance* inst)
 
 }  // namespace
 
+// Only the running room's active list is walked at the start of a frame: an instance anywhere
+// else keeps its previous position as it stands (CInstance::KeepPrevious).
 void SRoomInstances::AddActive(CInstance* inst)
 {
+    if (this == g_pRunInstances) inst->ReleasePrevious();
+    else inst->KeepPrevious();
     if (m_placing) {
         CInstance* tail = m_Active.tail;
         if (tail && !(tail->i_sortdepth <= inst->i_depth)) m_placedOutOfOrder = true;
@@ -97,7 +101,23 @@ void SRoomInstances::RemoveActive(CInstance* inst)
     // The placed ones take their places first, so the mark of where they begin stays in the list.
     EndPlacing();
     Unlink(m_Active, inst);
+    inst->KeepPrevious();
     ++g_ActiveListVersion;
 }
-void SRoomInstances::AddDeactive(CInstance* inst) { InsertAfter(m_Deactive, m_Deactive.tail, inst); }
+void SRoomInstances::AddDeactive(CInstance* inst)
+{
+    inst->KeepPrevious();
+    InsertAfter(m_Deactive, m_Deactive.tail, inst);
+}
+
+void Instance_SetRunInstances(SRoomInstances* room)
+{
+    SRoomInstances* const was = g_pRunInstances;
+    if (was == room) return;
+    if (was)
+        for (CInstance* inst = was->m_Active.head; inst; inst = inst->i_activenext) inst->KeepPrevious();
+    g_pRunInstances = room;
+    if (room)
+        for (CInstance* inst = room->m_Active.head; inst; inst = inst->i_activenext) inst->ReleasePrevious();
+}
 void SRoomInstances::RemoveDeactive(CInstance* inst) { Unlink(m_Deactive, inst); }

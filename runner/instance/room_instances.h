@@ -36,6 +36,9 @@ struct SRoomInstances {
 // The running room's instances, or null between rooms. The room module sets it together with
 // Run_Room (Run_Room_Set), so the two always name the same room.
 extern SRoomInstances* g_pRunInstances;
+// Sets it: the instances of the room that stops running keep their previous positions while no
+// frame walk looks at them, and those of the room that runs have theirs made new by the next walk.
+void Instance_SetRunInstances(SRoomInstances* room);
 
 // Room in the instance id table for `more` ids besides those it holds, taken before a room places
 // many instances so the table is sized once.

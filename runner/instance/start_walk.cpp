@@ -1,6 +1,5 @@
 #include "runner/instance/start_walk.h"
 
-#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -8,38 +7,8 @@
 #include "runner/instance/animate.h"
 #include "runner/instance/event.h"
 #include "runner/instance/instance.h"
-#include "runner/instance/moved_list.h"
 
 namespace {
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Winvalid-offsetof"
-constexpr bool PositionPairsAdjoin()
-{
-    return offsetof(CInstance, i_y) == offsetof(CInstance, i_x) + sizeof(float) &&
-           offsetof(CInstance, i_yprevious) == offsetof(CInstance, i_xprevious) + sizeof(float);
-}
-#pragma GCC diagnostic pop
-static_assert(PositionPairsAdjoin());
-
-uint64_t PreviousBits(const CInstance* inst)
-{
-    uint64_t previous;
-    std::memcpy(&previous, &inst->i_xprevious, sizeof previous);
-    return previous;
-}
-
-// Stored only when it differs, bit for bit: the line of an instance that stands still stays
-// clean, and a walk over many leaves no lines to be written back. Both pairs are read as one word
-// each (the fields lie side by side, see PositionPairsAdjoin). True when it was stored.
-bool RefreshPrevious(CInstance* inst)
-{
-    uint64_t position;
-    std::memcpy(&position, &inst->i_x, sizeof position);
-    if (position == PreviousBits(inst)) return false;
-    std::memcpy(&inst->i_xprevious, &position, sizeof position);
-    return true;
-}
 
 // What an instance needs every frame besides its previous position.
 bool NeedsVisit(const CInstance* inst)
@@ -47,16 +16,37 @@ bool NeedsVisit(const CInstance* inst)
     return inst->i_spriteindex >= 0 || (inst->i_flags & (INSTF_PATH_STATE | INSTF_TIMELINE_RUNNING)) != 0;
 }
 
-// The visit up to the animation.
-void Visit(CInstance* inst, SStartWalkFound& found)
+// The visit up to the animation. The previous position needs no visit: advancing the walk's
+// number made every one on the list the position (CInstance::PreviousX). Once an event of the
+// walk has run, an instance not yet visited may hold one stored under this walk's number
+// (HoldUnvisited, or a move by the event), and its visit makes that the position. Only those
+// lines are written.
+void Visit(CInstance* inst, SStartWalkFound& found, bool evented)
 {
-    RefreshPrevious(inst);
+    if (evented && inst->i_previouswalk == g_PreviousWalk) {
+        inst->i_xprevious = inst->i_x;
+        inst->i_yprevious = inst->i_y;
+    }
     if (inst->i_flags & INSTF_PATH_STATE) {
         SInstancePathState* ps = inst->i_pathstate;
         ps->pathPositionPrevious = ps->pathPosition;
         found.anyPath |= ps->pathIndex >= 0;
     }
     found.anyTimeline |= (inst->i_flags & INSTF_TIMELINE_RUNNING) != 0;
+}
+
+// Before the first event of a walk, run at place `at`: the code may read any instance, and those
+// after `at` have not been visited yet, so they show the previous position they had before the
+// walk. One stored under the last walk's number is held under this walk's; any other was the
+// position, and is so still (or, moved by the event, has it stored by the move).
+void HoldUnvisited(CInstance* const* items, size_t at, size_t n)
+{
+    const uint32_t last = g_PreviousWalk - 1 == INSTANCE_PREVIOUS_KEPT ? g_PreviousWalk - 2 : g_PreviousWalk - 1;
+    for (size_t i = at + 1; i < n; ++i) {
+        WalkFetch(items[i + WALK_AHEAD]);
+        CInstance* inst = items[i];
+        if (inst->i_previouswalk == last) inst->i_previouswalk = g_PreviousWalk;
+    }
 }
 
 // What the walk found when it last looked at every instance of the room's active list: the
@@ -71,57 +61,6 @@ struct SStartRecord {
 };
 SStartRecord s_record;
 
-// The moved list as the walk took it: moves made by the walk's own events list anew. It is read
-// only before any event runs, while every instance it names is alive.
-SMovedInstances s_taken;
-
-void TakeMoved()
-{
-    std::swap(s_taken, g_MovedInstances);
-    g_MovedInstances.count = 0;
-}
-
-// After the recorded visits, when no event ran: each taken instance on the active list has its
-// previous position stored, as its visit would have done. While the record holds the list is as
-// it was at the last walk, so a taken instance is on it unless it is on the deactivated list (or
-// asleep in a room not running, which no script reaches by id). Only the line every walk reads
-// is touched.
-void StoreTaken()
-{
-    CInstance* const* items = s_taken.items;
-    const uint32_t n = s_taken.count;
-    for (uint32_t k = 0; k < n; ++k) {
-        if (k + WALK_AHEAD < n) WalkFetch(items[k + WALK_AHEAD]);
-        CInstance* inst = items[k];
-        if (!(inst->i_flags & INSTF_IN_DEACTIVE_LIST)) RefreshPrevious(inst);
-    }
-    s_taken.count = 0;
-}
-
-// The same for the instances the motion pass visited, by their places in the list's copy.
-void StorePassMoved(CInstance* const* items)
-{
-    const uint32_t* places = g_MotionPassMoved.places.data();
-    const size_t n = g_MotionPassMoved.count;
-    for (size_t k = 0; k < n; ++k) {
-        if (k + WALK_AHEAD < n) WalkFetch(items[places[k + WALK_AHEAD]]);
-        RefreshPrevious(items[places[k]]);
-    }
-}
-
-// Before the first event of a recorded walk, at place `at`: the instances up to there have their
-// previous positions as the walk over every instance would have left them (the recorded ones
-// have; a moved one may lie anywhere among them). The visits of every instance that follow
-// store the rest.
-void CatchUpTo(CInstance* const* items, size_t at, bool passMoved)
-{
-    if (s_taken.count == 0 && !passMoved) return;
-    for (size_t i = 0; i <= at; ++i) {
-        WalkFetch(items[i + WALK_AHEAD]);
-        RefreshPrevious(items[i]);
-    }
-}
-
 }  // namespace
 
 SStartWalkFound Instance_StartWalk(SRoomInstances* room)
@@ -132,16 +71,10 @@ SStartWalkFound Instance_StartWalk(SRoomInstances* room)
     const uint64_t writes = g_StartWalkWrites;
     const bool recorded = room && rec.room == room && rec.writes == writes && rec.listVersion == version;
     rec.listVersion = ~uint64_t(0);  // until this walk ends as it should
-    // The motion pass's places hold while the list stands as it was then and is now.
-    SPassMoved& pass = g_MotionPassMoved;
-    const bool passMoved = recorded && pass.room == room && pass.listVersion == version && pass.count != 0;
-    pass.listVersion = ~uint64_t(0);  // looked at once
-    TakeMoved();
-    if (!room || !room->m_Active.head) {
-        // On no active list, the taken instances have nothing to have stored.
-        s_taken.count = 0;
-        return result;
-    }
+    // Every instance on the running room's active list now has its position as its previous one;
+    // those off it keep theirs (CInstance::KeepPrevious).
+    Instance_AdvancePreviousWalk();
+    if (!room || !room->m_Active.head) return result;
     const SListCopy<CInstance*> list = ActiveListInOrder(room);
     CInstance* const* items = list.items;
     const size_t n = list.count;
@@ -153,28 +86,27 @@ SStartWalkFound Instance_StartWalk(SRoomInstances* room)
         while (next) {
             CInstance* inst = next;
             next = inst->i_activenext;
-            Visit(inst, result);
+            Visit(inst, result, true);
             Instance_Animate(inst);
         }
     };
 
     size_t from = 0;  // where the visits of every instance begin
+    bool evented = false;  // an event of this walk has run
     if (recorded) {
         const std::vector<uint32_t>& visits = rec.visits;
         const size_t m = visits.size();
-        bool evented = false;
         for (size_t k = 0; k < m; ++k) {
             if (k + WALK_AHEAD < m) WalkFetch(items[visits[k + WALK_AHEAD]]);
             const uint32_t at = visits[k];
             CInstance* inst = items[at];
-            Visit(inst, result);
+            Visit(inst, result, false);
             if (!Instance_AnimateAdvance(inst)) [[likely]]
                 continue;
             // The event's code may read and write any instance: from here on the walk is the one
             // over every instance, and what it finds is a new record.
             CInstance* next = items[at + 1];
-            CatchUpTo(items, at, passMoved);
-            s_taken.count = 0;
+            HoldUnvisited(items, at, n);
             found.assign(visits.begin(), visits.begin() + static_cast<std::ptrdiff_t>(k));
             Perform_Event(inst, inst, ev_other, ev_animation_end);
             if (NeedsVisit(inst)) found.push_back(at);
@@ -188,20 +120,20 @@ SStartWalkFound Instance_StartWalk(SRoomInstances* room)
         }
         if (!evented) {
             // No event ran: the record stands as it was.
-            StoreTaken();
-            if (passMoved) StorePassMoved(items);
             rec.listVersion = version;
             return result;
         }
     }
-    // The visits of every instance store what the taken list would have had stored.
-    s_taken.count = 0;
     for (size_t i = from; i < n; ++i) {
         WalkFetch(items[i + WALK_AHEAD]);
         CInstance* inst = items[i];
         CInstance* next = items[i + 1];
-        Visit(inst, result);
-        Instance_Animate(inst);
+        Visit(inst, result, evented);
+        if (Instance_AnimateAdvance(inst)) {
+            if (!evented) HoldUnvisited(items, i, n);
+            evented = true;
+            Perform_Event(inst, inst, ev_other, ev_animation_end);
+        }
         if (NeedsVisit(inst)) found.push_back(static_cast<uint32_t>(i));
         if (g_ActiveListVersion != version) [[unlikely]] {
             alongTheList(next);

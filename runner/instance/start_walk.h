@@ -2,11 +2,13 @@
 // instance's previous position becomes its position, its previous path position its path
 // position, and its animation advances, raising animation-end when the frame wraps.
 //
-// Most instances of a large room have nothing to do there: no sprite, no path, no timeline, and
-// a previous position that already is their position. The walk keeps a record of the places in
-// the list's copy (ActiveListInOrder) of those that have something to do every frame, and a list
-// of the instances that moved or had their previous position written (moved_list.h); while the
-// record holds it visits only those. The effect is exactly that of visiting every instance.
+// The previous positions cost no visit: the walk advances g_PreviousWalk, after which every
+// instance on the list reads its position as its previous one until its first move stores the
+// position it moves from (CInstance::NotePreviousBeforeMove). Most instances of a large room then
+// have nothing to do there: no sprite, no path, no timeline. The walk keeps a record of the
+// places in the list's copy (ActiveListInOrder) of those that have something to do every frame;
+// while the record holds it visits only those. The effect is exactly that of visiting every
+// instance.
 #pragma once
 
 #include "runner/instance/room_instances.h"

@@ -127,7 +127,7 @@ void Command_Bounce(CInstance* self, bool advanced, bool all)
 {
     if (NotAnInstance(self)) return;
     bool freeHere = Free(self, self->i_x, self->i_y, all);
-    if (!freeHere) self->SetPosition(self->i_xprevious, self->i_yprevious);
+    if (!freeHere) self->SetPosition(self->PreviousX(), self->PreviousY());
     const float x = self->i_x, y = self->i_y;
     if (!advanced) {
         const float hs = self->i_hspeed, vs = self->i_vspeed;

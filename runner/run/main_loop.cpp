@@ -18,7 +18,6 @@
 #include "runner/instance/event.h"
 #include "runner/instance/instance.h"
 #include "runner/instance/instance_move.h"
-#include "runner/instance/moved_list.h"
 #include "runner/instance/run_state.h"
 #include "runner/instance/start_walk.h"
 #include "runner/instance/passes.h"
@@ -366,11 +365,11 @@ bool MayMove(const CInstance* inst)
         Instance_MoveTo(inst, inst->i_x + inst->i_hspeed, inst->i_y + inst->i_vspeed);
 }
 
-// True when the instance was visited: it may have moved. The fields every visit tests are read
-// once; an instance with speeds only, the common mover, goes straight to the move.
-[[gnu::always_inline]] inline bool MoveInstance(CInstance* inst, uint64_t pass)
+// The fields every visit tests are read once; an instance with speeds only, the common mover,
+// goes straight to the move.
+[[gnu::always_inline]] inline void MoveInstance(CInstance* inst, uint64_t pass)
 {
-    if (!MayMove(inst) || !inst->IsActive()) return false;
+    if (!MayMove(inst) || !inst->IsActive()) return;
     const uint32_t flags = inst->i_flags;
     const float h = inst->i_hspeed, v = inst->i_vspeed;
     const uint32_t forces = FloatBits(inst->i_friction) | FloatBits(inst->i_gravity) | (flags & INSTF_PATH_STATE);
@@ -380,7 +379,6 @@ bool MayMove(const CInstance* inst)
     else if (((FloatBits(h) | FloatBits(v)) << 1) != 0)  // not both zero: two negative zeros stand
         Instance_MoveTo(inst, inst->i_x + h, inst->i_y + v);
     g_MotionPassCurrent = nullptr;
-    return true;
 }
 
 // What the motion pass found when it last looked at every instance of the room's active list:
@@ -405,7 +403,6 @@ SMotionRecord s_motion;
 bool HandleInstanceMovement(bool)
 {
     const uint64_t version = g_ActiveListVersion;
-    Instance_BeginMotionPass(Run_Room, version);
     if (!Run_Room) return false;
     uint64_t c = CInstance::ms_CurrentCreateCounter++;
     SMotionRecord& rec = s_motion;
@@ -419,16 +416,9 @@ bool HandleInstanceMovement(bool)
     if (rec.found.size() < n + WALK_AHEAD) rec.found.resize(n + WALK_AHEAD);
     uint32_t* const found = rec.found.data();
     size_t foundCount = 0;
-    std::vector<uint32_t>& places = g_MotionPassMoved.places;
-    if (places.size() < n) places.resize(n);
-    uint32_t* const placed = places.data();
-    size_t visited = 0;
     // A visit that changes the list: the rest goes along the list itself (see active_walk.h), and
     // the next pass looks at every instance again.
     auto alongTheList = [&](CInstance* next) {
-        // The places visited no longer name the list's instances; the next walk, which finds the
-        // list changed, looks at every instance.
-        Instance_BeginMotionPass(nullptr, ~uint64_t(0));
         while (next) {
             CInstance* inst = next;
             next = inst->i_activenext;
@@ -445,7 +435,7 @@ bool HandleInstanceMovement(bool)
             const uint32_t at = movers[k];
             CInstance* inst = items[at];
             CInstance* next = items[at + 1];
-            if (MoveInstance(inst, c)) placed[visited++] = at;
+            MoveInstance(inst, c);
             found[foundCount] = at;
             foundCount += MayMove(inst);
             if (g_ActiveListVersion != version) [[unlikely]] {
@@ -464,7 +454,7 @@ bool HandleInstanceMovement(bool)
         WalkFetch(items[i + WALK_AHEAD]);
         CInstance* inst = items[i];
         CInstance* next = items[i + 1];
-        if (MoveInstance(inst, c)) placed[visited++] = static_cast<uint32_t>(i);
+        MoveInstance(inst, c);
         found[foundCount] = static_cast<uint32_t>(i);
         foundCount += MayMove(inst);
         if (g_ActiveListVersion != version) [[unlikely]] {
@@ -472,7 +462,6 @@ bool HandleInstanceMovement(bool)
             return false;
         }
     }
-    g_MotionPassMoved.count = visited;
     // What was found holds for the next pass unless a visit wrote the motion of an instance it
     // had passed or passed over.
     if (g_MotionWrites == writes) {

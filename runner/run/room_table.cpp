@@ -219,7 +219,7 @@ int Room_Previous(int room)
 void Run_Room_Set(CRoom* room)
 {
     Run_Room = room;
-    g_pRunInstances = room;
+    Instance_SetRunInstances(room);
 }
 
 CRoom* Run_Room_Live(int index)

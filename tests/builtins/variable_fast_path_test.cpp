@@ -107,7 +107,7 @@ protected:
                 inst->i_vspeed,
                 inst->i_speed,
                 inst->i_direction,
-                inst->i_xprevious,
+                inst->PreviousX(),
                 (inst->i_flags & INSTF_BBOX_DIRTY) != 0,
                 CollisionInDirtyList(inst),
                 Read(inst, kVar, NO_INDEX, true),

@@ -60,15 +60,15 @@ protected:
     {
         CInstance* i = Spawn(object);
         i->SetSpriteIndex(box);
-        i->i_xprevious = x;
-        i->i_yprevious = y;
+        i->SetPreviousX(x);
+        i->SetPreviousY(y);
         i->SetPosition(x, y);
         return i;
     }
     void MoveTo(CInstance* i, float x, float y)
     {
-        i->i_xprevious = i->i_x;
-        i->i_yprevious = i->i_y;
+        i->SetPreviousX(i->i_x);
+        i->SetPreviousY(i->i_y);
         i->SetPosition(x, y);
     }
     int box = -1;

@@ -3,8 +3,10 @@
 // must leave every instance as a visit of each one in list order would: every active instance's
 // previous position is its position, every sprite has advanced a frame, every path's previous
 // position is its position, and an event raised on the way sees and does what it would there.
+#include <algorithm>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -13,7 +15,6 @@
 #include "runner/core/value.h"
 #include "runner/core/variable_table.h"
 #include "runner/instance/instance_variables.h"
-#include "runner/instance/moved_list.h"
 #include "runner/instance/path.h"
 #include "runner/instance/path_table.h"
 #include "runner/instance/start_walk.h"
@@ -69,21 +70,23 @@ protected:
     void ExpectPreviousIsPosition(const std::string& what)
     {
         for (CInstance* i = room.m_Active.head; i; i = i->i_activenext) {
-            EXPECT_EQ(i->i_xprevious, i->i_x) << what << ": instance " << i->i_id;
-            EXPECT_EQ(i->i_yprevious, i->i_y) << what << ": instance " << i->i_id;
+            EXPECT_EQ(i->PreviousX(), i->i_x) << what << ": instance " << i->i_id;
+            EXPECT_EQ(i->PreviousY(), i->i_y) << what << ": instance " << i->i_id;
         }
     }
 
-    // True when the walk passes over the standing instances: a previous position written past
-    // every writer stays as it is. The tests of the rules below are only worth something then.
+    // True when the walk passes over the instances without a sprite, path or timeline, moved or
+    // not: a previous position stored past every writer stays as it is, under its old number.
+    // The tests of the rules below are only worth something then.
     bool PassesOverStanding()
     {
         CInstance* probe = At(kCount - 1);
+        probe->SetPosition(probe->i_x + 1, probe->i_y);
         probe->i_xprevious = -1.0f;
+        const uint32_t stamp = probe->i_previouswalk;
         Walk();
-        const bool passed = probe->i_xprevious == -1.0f;
-        probe->i_xprevious = probe->i_x;
-        return passed;
+        const bool passed = probe->i_xprevious == -1.0f && probe->i_previouswalk == stamp;
+        return passed && probe->PreviousX() == probe->i_x;
     }
 
     // An instance that wraps its animation in every walk: one frame of 4 left at speed 1.
@@ -205,8 +208,7 @@ TEST_F(StartWalk, AnInstanceFreedWhileListedIsNeverReadAgain)
     Forget(gone);
     Walk();
     ExpectPreviousIsPosition("after a listed instance was freed");
-    EXPECT_EQ(kept->i_xprevious, 2.0f);
-    EXPECT_EQ(g_MovedInstances.count, 0u);
+    EXPECT_EQ(kept->PreviousX(), 2.0f);
 }
 
 TEST_F(StartWalk, AnInstanceTakingAnotherOnesStateIsListedAndAnimated)
@@ -219,7 +221,7 @@ TEST_F(StartWalk, AnInstanceTakingAnotherOnesStateIsListedAndAnimated)
     CInstance* copy = At(40);
     copy->Assign(src, true);
     Walk();
-    EXPECT_EQ(copy->i_xprevious, copy->i_x);
+    EXPECT_EQ(copy->PreviousX(), copy->i_x);
     EXPECT_EQ(copy->i_imageindex, src->i_imageindex);
     // Listed by the copy and freed: under the address sanitiser a later read of it fails.
     CInstance* second = At(41);
@@ -250,10 +252,10 @@ TEST_F(StartWalk, ADeactivatedInstanceKeepsItsPreviousPositionUntilItIsBack)
     CInstance* t = At(30);
     Deactivate(t);
     Walk();
-    const float before = t->i_xprevious;
+    const float before = t->PreviousX();
     t->SetPosition(t->i_x + 9, t->i_y);
     Walk();
-    EXPECT_EQ(t->i_xprevious, before);
+    EXPECT_EQ(t->PreviousX(), before);
     room.RemoveDeactive(t);
     room.AddActive(t);
     t->i_flags &= ~(INSTF_DEACTIVATED | INSTF_IN_DEACTIVE_LIST);
@@ -279,8 +281,8 @@ TEST_F(StartWalk, AnAnimationEndEventSeesAndDoesWhatItWouldAtItsPlace)
     onEnd = [&](CInstance* self) {
         ++ends;
         EXPECT_EQ(self, wrapping);
-        seenEarly = early->i_xprevious;
-        seenLater = later->i_xprevious;
+        seenEarly = early->PreviousX();
+        seenLater = later->PreviousX();
         // Moves made here: the later one is visited after the event and has it stored in this
         // walk; the early one was passed and keeps its previous position until the next.
         later->SetPosition(71, 81);
@@ -290,10 +292,10 @@ TEST_F(StartWalk, AnAnimationEndEventSeesAndDoesWhatItWouldAtItsPlace)
     EXPECT_EQ(ends, 1);
     EXPECT_EQ(seenEarly, 50.0f);
     EXPECT_EQ(seenLater, 700.0f);
-    EXPECT_EQ(later->i_xprevious, 71.0f);
-    EXPECT_EQ(later->i_yprevious, 81.0f);
-    EXPECT_EQ(early->i_xprevious, 50.0f);
-    EXPECT_EQ(early->i_yprevious, 60.0f);
+    EXPECT_EQ(later->PreviousX(), 71.0f);
+    EXPECT_EQ(later->PreviousY(), 81.0f);
+    EXPECT_EQ(early->PreviousX(), 50.0f);
+    EXPECT_EQ(early->PreviousY(), 60.0f);
     onEnd = nullptr;
     Walk();
     ExpectPreviousIsPosition("the walk after the event");
@@ -337,18 +339,137 @@ TEST_F(StartWalk, AnEventThatAddsToTheListGoesOnAlongIt)
     };
     Walk();
     // The new one sits at the tail, after `after`: the walk along the list reaches both.
-    EXPECT_EQ(after->i_xprevious, 901.0f);
+    EXPECT_EQ(after->PreviousX(), 901.0f);
     ASSERT_NE(made, nullptr);
-    EXPECT_EQ(made->i_xprevious, 6.0f);
+    EXPECT_EQ(made->PreviousX(), 6.0f);
     EXPECT_EQ(wrapping->i_imageindex, 3.0f);
     instances.push_back(made);
     Walk();
     ExpectPreviousIsPosition("after the list changed");
 }
 
-TEST_F(StartWalk, CompiledCodeWritesThePreviousPositionThroughItsSetter)
+// The previous positions a walk that stores every active instance's position would leave, kept
+// beside the instances: what scripts must see at every point of a frame.
+struct SEagerPrevious {
+    std::map<const CInstance*, std::pair<float, float>> at;
+    void Walk(const SRoomInstances& r)
+    {
+        for (CInstance* i = r.m_Active.head; i; i = i->i_activenext) at[i] = {i->i_x, i->i_y};
+    }
+    void Made(const CInstance* i) { at[i] = {i->i_x, i->i_y}; }
+};
+
+struct SFrameCase {
+    const char* what;
+    // One frame after its walk: `t` is the instance the case follows, `frame` counts from 0.
+    std::function<void(StartWalk&, SEagerPrevious&, CInstance*& t, int frame)> frame;
+};
+
+TEST_F(StartWalk, ScriptsSeeThePreviousPositionsOfAWalkThatStoresEveryOne)
 {
-    ExpectWrittenThroughSetters({"xprevious", "yprevious"});
+    SRoomInstances other;  // a persistent room the game goes to and back from
+    const std::vector<SFrameCase> cases = {
+        {"moved in every frame, by steps before and after a read",
+         [](StartWalk&, SEagerPrevious&, CInstance*& t, int frame) {
+             t->SetPosition(t->i_x + 1, t->i_y);
+             if (frame % 2) t->SetPosition(t->i_x, t->i_y + 2);
+         }},
+        {"xprevious written then moved in the same frame",
+         [](StartWalk&, SEagerPrevious& e, CInstance*& t, int frame) {
+             if (frame != 1) return;
+             SetRow(t, "xprevious", -40);
+             e.at[t].first = -40;
+             t->SetPosition(t->i_x + 5, t->i_y + 5);
+         }},
+        {"moved then yprevious written",
+         [](StartWalk&, SEagerPrevious& e, CInstance*& t, int frame) {
+             if (frame != 2) return;
+             t->SetPosition(t->i_x + 5, t->i_y + 5);
+             SetRow(t, "yprevious", 17);
+             e.at[t].second = 17;
+         }},
+        {"created mid-frame and moved",
+         [this](StartWalk&, SEagerPrevious& e, CInstance*& t, int frame) {
+             if (frame == 1) {
+                 t = Spawn(kPlain);
+                 e.Made(t);
+                 t->SetPosition(3, 4);
+             }
+             t->SetPosition(t->i_x + 2, t->i_y);
+         }},
+        {"deactivated, moved through its pointer, activated and moved",
+         [this](StartWalk&, SEagerPrevious&, CInstance*& t, int frame) {
+             if (frame == 1) {
+                 t->SetPosition(t->i_x + 1, t->i_y);
+                 Deactivate(t);
+             }
+             if (frame == 2 || frame == 3) t->SetPosition(t->i_x + 7, t->i_y);
+             if (frame == 3) {
+                 room.RemoveDeactive(t);
+                 room.AddActive(t);
+                 t->i_flags &= ~(INSTF_DEACTIVATED | INSTF_IN_DEACTIVE_LIST);
+                 t->SetPosition(t->i_x + 1, t->i_y);
+             }
+         }},
+        {"its room left for another and come back to",
+         [this, &other](StartWalk&, SEagerPrevious& e, CInstance*& t, int frame) {
+             if (frame == 1) {
+                 t->SetPosition(t->i_x + 3, t->i_y);
+                 Instance_SetRunInstances(&other);
+             }
+             if (frame == 1 || frame == 2) {
+                 // Frames of the other room: its walk runs, this room's does not.
+                 Instance_StartWalk(&other);
+                 t->SetPosition(t->i_x + 1, t->i_y + 1);
+             }
+             if (frame == 2) Instance_SetRunInstances(&room);
+             (void)e;
+         }},
+        {"moved back to its previous position, as a solid puts it",
+         [](StartWalk&, SEagerPrevious&, CInstance*& t, int frame) {
+             t->SetPosition(t->i_x + 4, t->i_y - 4);
+             if (frame == 2) t->SetPosition(t->PreviousX(), t->PreviousY());
+         }},
+    };
+    for (const SFrameCase& c : cases) {
+        TearDown();
+        room = SRoomInstances{};
+        codes.clear();
+        SetUp();
+        SEagerPrevious eager;
+        for (CInstance* i : instances) eager.Made(i);
+        CInstance* t = At(kCount / 2);
+        auto expectSame = [&](const std::string& when) {
+            for (CInstance* i : instances) {
+                if (!i) continue;
+                const auto& p = eager.at.at(i);
+                EXPECT_EQ(i->PreviousX(), p.first) << c.what << ", " << when << ": instance " << i->i_id;
+                EXPECT_EQ(i->PreviousY(), p.second) << c.what << ", " << when << ": instance " << i->i_id;
+            }
+        };
+        for (int frame = 0; frame < 5; ++frame) {
+            if (g_pRunInstances == &room) {
+                Walk();
+                eager.Walk(room);
+            }
+            expectSame("frame " + std::to_string(frame) + " start");
+            c.frame(*this, eager, t, frame);
+            expectSame("frame " + std::to_string(frame) + " end");
+        }
+    }
+    Instance_SetRunInstances(&room);
+}
+
+TEST_F(StartWalk, CompiledCodeReadsAndWritesThePreviousPositionThroughItsRoutines)
+{
+    // The stored fields hold it only under the current walk's number: a row with an in-place
+    // field would let compiled code read a stale one.
+    static std::vector<std::string> fields;
+    fields.clear();
+    InitLocalVariableFields([](const char* name, int, uint8_t) { fields.emplace_back(name); });
+    for (const char* name : {"xprevious", "yprevious"})
+        EXPECT_EQ(std::count(fields.begin(), fields.end(), name), 0) << name;
+    EXPECT_NE(std::count(fields.begin(), fields.end(), "x"), 0);
 }
 
 }  // namespace

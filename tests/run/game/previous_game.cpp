@@ -9,6 +9,10 @@
 //   anim:   a sprite of two frames whose animation ends in the walks of frames 2, 4 and 6; its
 //           event moves target, which comes after it in the list and has no sprite, and reads
 //           what walker (before it) and target have then.
+//   early:  moved by the controller's begin step in frame 3.
+//   sleeper: deactivated in frame 2, moved through its pointer in frames 3, 4 and 5, activated
+//           in frame 5: while off the active list no frame start looks at it.
+//   made:   created and moved by the controller's step in frame 5.
 #include "runner/builtins/variable_access.h"
 #include "runner/instance/instance.h"
 #include "tests/draw/sprite_slot.h"
@@ -25,13 +29,14 @@ namespace {
 using test_game::Get;
 using test_game::Set;
 
-enum { kCreateDepth = 2 };
+enum { kCreateDepth = 2, kDeactivate = 3, kActivate = 4 };
 enum { kX, kY, kXprevious, kYprevious, kHspeed };
 enum { kStill = 1, kAnim = 2 };
 constexpr int kStanding = 100, kFrames = 7;
 
 int g_frame = 0;
-int g_walker = 0, g_mover = 0, g_writer = 0, g_target = 0;
+int g_walker = 0, g_mover = 0, g_writer = 0, g_target = 0, g_early = 0, g_made = -1;
+CInstance* g_sleeper = nullptr;
 
 int Make(CInstance* self, int object, double x, double y)
 {
@@ -63,6 +68,8 @@ void kvl_Object_obj_ctl_Create_0(CInstance* self, CInstance*)
     Make(self, kAnim, 0, 0);
     Standing(self, 300);
     g_target = Make(self, kStill, 60, 60);
+    g_early = Make(self, kStill, 40, 40);
+    g_sleeper = Inst(Make(self, kStill, 50, 50));
     Standing(self, 400);
 }
 
@@ -70,25 +77,33 @@ void kvl_Object_obj_ctl_Step_1(CInstance* self, CInstance*)
 {
     ++g_frame;
     if (g_frame > kFrames) test_game::GameEnd(self);
+    if (g_frame == 3) Move(g_early, 3);
 }
 
-void kvl_Object_obj_ctl_Step_0(CInstance*, CInstance*)
+void kvl_Object_obj_ctl_Step_0(CInstance* self, CInstance*)
 {
     switch (g_frame) {
     case 2:
         Move(g_walker, 5);
         Set(Inst(g_writer), kXprevious, 99);
+        Num(self, kDeactivate, {double(g_sleeper->i_id)});
         break;
     case 3:
         Move(g_walker, 5);
         Set(Inst(g_mover), kHspeed, 2);
         Move(g_target, 1);
+        Set(g_sleeper, kX, Get(g_sleeper, kX) + 7);
         break;
     case 4:
         Set(Inst(g_writer), kYprevious, -7);
+        Set(g_sleeper, kX, Get(g_sleeper, kX) + 7);
         break;
     case 5:
         Set(Inst(g_mover), kHspeed, 0);
+        Num(self, kActivate, {double(g_sleeper->i_id)});
+        Set(g_sleeper, kX, Get(g_sleeper, kX) + 1);
+        g_made = Make(self, kStill, 80, 80);
+        Move(g_made, 4);
         break;
     default:
         break;
@@ -106,6 +121,10 @@ void kvl_Object_obj_ctl_Step_2(CInstance* self, CInstance*)
     Trace(self, "frame %d: walker %g/%g, mover %g/%g, writer %g,%g/%g,%g, target %g/%g", g_frame, Get(w, kX),
           Get(w, kXprevious), Get(m, kX), Get(m, kXprevious), Get(r, kX), Get(r, kY), Get(r, kXprevious),
           Get(r, kYprevious), Get(t, kX), Get(t, kXprevious));
+    CInstance* e = Inst(g_early);
+    CInstance* made = g_made >= 0 ? Inst(g_made) : nullptr;
+    Trace(self, "frame %d: early %g/%g, sleeper %g/%g, made %g/%g", g_frame, Get(e, kX), Get(e, kXprevious),
+          Get(g_sleeper, kX), Get(g_sleeper, kXprevious), made ? Get(made, kX) : -1, made ? Get(made, kXprevious) : -1);
 }
 
 void kvl_Object_obj_anim_Create_0(CInstance* self, CInstance*)
