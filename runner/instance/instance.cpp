@@ -147,7 +147,7 @@ constexpr size_t LineOfField()
 constexpr size_t kKindLine = LineOfField<offsetof(VXObjectBase, m_objectKind), sizeof(int32_t)>();
 static_assert(LineOfField<offsetof(VXObjectBase, m_mapWord), sizeof(uint32_t)>() == kKindLine);
 static_assert(VX_LINE_OF(i_flags) == kKindLine && VX_LINE_OF(i_x) == kKindLine && VX_LINE_OF(i_y) == kKindLine &&
-                  VX_LINE_OF(i_moveStampSlot) == kKindLine && VX_LINE_OF(i_xprevious) == kKindLine &&
+                  VX_LINE_OF(i_previouswalk) == kKindLine && VX_LINE_OF(i_xprevious) == kKindLine &&
                   VX_LINE_OF(i_yprevious) == kKindLine,
               "a move's fields share the kind line");
 static_assert(VX_LINE_OF(i_hspeed) == kKindLine && VX_LINE_OF(i_vspeed) == kKindLine &&

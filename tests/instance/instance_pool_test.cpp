@@ -32,7 +32,7 @@ TEST_F(InstancePool, EachInstanceHasTheStepFieldsInItsKindLineAndItsVariableCach
             {"m_mapWord", &inst->m_mapWord, sizeof inst->m_mapWord, 0},
             {"i_flags", &inst->i_flags, sizeof inst->i_flags, 0},
             {"i_x", &inst->i_x, sizeof inst->i_x, 0},
-            {"i_moveStampSlot", &inst->i_moveStampSlot, sizeof inst->i_moveStampSlot, 0},
+            {"i_previouswalk", &inst->i_previouswalk, sizeof inst->i_previouswalk, 0},
             {"i_yprevious", &inst->i_yprevious, sizeof inst->i_yprevious, 0},
             {"i_hspeed", &inst->i_hspeed, sizeof inst->i_hspeed, 0},
             {"i_friction", &inst->i_friction, sizeof inst->i_friction, 0},
