@@ -47,22 +47,16 @@ inline void WalkFetch(const CInstance* inst)
 
 // WalkFetch for a walk that runs an event's code on each instance: that code reads and writes
 // variables, and every access first reads the kind word of the object base, a line before the
-// hot one; an access to an instance variable then reads the own-variable cache, asked for too
-// when it lies on a line of its own (instances start on line bounds).
+// hot one. (The own-variable cache, a line after it, is not asked for: code that reads only
+// built-in variables would pay for it, and code that reads its own was no faster for it.)
 inline void WalkFetchForCode(const CInstance* inst)
 {
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"
     constexpr uintptr_t kKind = offsetof(VXObjectBase, m_objectKind);
-    constexpr uintptr_t kHot = offsetof(CInstance, i_flags);
-    constexpr uintptr_t kVars = offsetof(CInstance, i_varCacheWord);
 #pragma GCC diagnostic pop
-    constexpr uintptr_t kLine = 64;
     WalkFetch(inst);
-    const uintptr_t at = reinterpret_cast<uintptr_t>(inst);
-    if constexpr (kKind / kLine != kHot / kLine) __builtin_prefetch(reinterpret_cast<const void*>(at + kKind));
-    if constexpr (kVars / kLine != kHot / kLine && kVars / kLine != kKind / kLine)
-        __builtin_prefetch(reinterpret_cast<const void*>(at + kVars));
+    __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(inst) + kKind));
 }
 
 // The room's active list in order, as it stands now.
