@@ -249,10 +249,13 @@ template <bool kFetch>
         try {
             body(inst, inst);
         } catch (const VXKVLException& e) {
-            --g_EventDepth;
+            // Counted again on leaving, however the handler leaves.
+            struct SUncaughtDepth {
+                SUncaughtDepth() { --g_EventDepth; }
+                ~SUncaughtDepth() { ++g_EventDepth; }
+            } outer;
             Code_Main_SET_Argument_Relative(savedRelative ? 1 : 0);
             g_pfnEventUncaught(e);
-            ++g_EventDepth;
         }
         if (g_ObjectListVersion != version || g_InstanceLifeWrites != life || New_Room != ROOM_NONE || !g_pRunInstances)
             [[unlikely]]

@@ -5,6 +5,7 @@
 // those tests is written. Whatever the bodies or the code between walks change, the bodies run
 // must be those of the plain walk along the nodes, every instance tested as it is reached.
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -230,6 +231,23 @@ TEST_F(EventWalkRecord, AWalkTrustsItsRecordUntilALifeWriteIsCounted)
     Instance_NoteLife();
     HandleStep(ev_step_normal);
     EXPECT_EQ(ran.size(), static_cast<size_t>(kInstances - 1));
+}
+
+// An uncaught-exception handler that does not return (one that ends the game may leave by an
+// exception of its own): the walks leave the nesting as they found it.
+TEST_F(EventWalkRecord, AHandlerThatThrowsLeavesTheNestingAsItWas)
+{
+    for (frame = 0; frame < 2; ++frame) HandleStep(ev_step_normal);  // the record now holds
+    change = InBody(2, 3, [](EventWalkRecord&) { throw VXKVLException("thrown"); });
+    g_pfnEventUncaught = [](const VXKVLException&) { throw std::runtime_error("handler"); };
+    EXPECT_THROW(HandleStep(ev_step_normal), std::runtime_error);
+    EXPECT_EQ(g_EventDepth, 0);
+    change = nullptr;
+    ran.clear();
+    ++frame;
+    HandleStep(ev_step_normal);
+    EXPECT_EQ(ran.size(), static_cast<size_t>(kInstances));
+    EXPECT_EQ(ran.front(), "3:0:0 depth 1 relative 0");
 }
 
 }  // namespace
