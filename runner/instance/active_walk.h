@@ -96,27 +96,53 @@ class CFetchChoice {
 public:
     // Lists shorter than this fit the nearer caches: they are always fetched ahead.
     static constexpr size_t kLeast = 1024;
+    // The other way is tried after this many walks of the kept one. A try that finds it clearly
+    // slower (by kClearly) doubles the wait, up to kTryOtherAtMost, since each try of the slower
+    // way costs a walk's worth of the difference. A closer try, a change of way, or the kept way's
+    // own time moving clearly away from what it was at the last try (the code's needs changed)
+    // brings the wait back.
     static constexpr uint32_t kTryOtherEvery = 16;
+    static constexpr uint32_t kTryOtherAtMost = 256;
+    static constexpr double kClearly = 1.25;
 
     bool FetchNext()
     {
         ++m_walks;
+        ++m_sinceOther;
         if (m_walks <= 2) return m_walks == 1;  // one walk each way first
-        return m_walks % kTryOtherEvery == 0 ? !m_fetch : m_fetch;
+        if (m_sinceOther < m_wait) return m_fetch;
+        m_sinceOther = 0;
+        return !m_fetch;
     }
     void Note(bool fetched, double nsPerInstance)
     {
+        const bool tried = m_walks > 2 && fetched != m_fetch;
         double& mean = m_mean[fetched ? 1 : 0];
         // Half the weight to the last walk: the way not kept is timed only now and then, and must
         // be found faster soon after it became so; a way kept on one slow walk is left again on
         // the next few.
         mean = mean == 0 ? nsPerInstance : (mean + nsPerInstance) / 2;
+        const bool was = m_fetch;
         m_fetch = m_mean[0] == 0 || m_mean[1] <= m_mean[0];
+        const double kept = m_mean[m_fetch ? 1 : 0], other = m_mean[m_fetch ? 0 : 1];
+        if (m_fetch != was) {
+            m_wait = kTryOtherEvery;
+            m_keptAtTry = 0;
+        } else if (tried) {
+            m_wait = other >= kClearly * kept ? (m_wait * 2 < kTryOtherAtMost ? m_wait * 2 : kTryOtherAtMost)
+                                              : kTryOtherEvery;
+            m_keptAtTry = kept;
+        } else if (m_keptAtTry > 0 && (kept > kClearly * m_keptAtTry || kept * kClearly < m_keptAtTry)) {
+            m_wait = kTryOtherEvery;
+        }
     }
 
 private:
     double m_mean[2] = {0, 0};  // without, with
+    double m_keptAtTry = 0;  // the kept way's mean when the other was last tried
     uint32_t m_walks = 0;
+    uint32_t m_sinceOther = 0;
+    uint32_t m_wait = kTryOtherEvery;
     bool m_fetch = true;
 };
 

@@ -216,6 +216,56 @@ inline void SEventBatch::RunBody(CInstance* inst)
     }
 }
 
+namespace {
+
+// Where a held walk's loop stopped: at the entry after the last one it ran, and that entry's
+// node as the copy held it before the body ran (a body may take the copy again).
+struct SHeldEnd {
+    const SListedInstance* at;
+    SInstanceNode* nextNode;
+};
+
+// The held walk's loop (see RunForList): the bodies one after another, nothing read of the
+// instances. It stops after a body that changed the lists or an instance's life, started a room
+// change or left the room. The nesting is counted once for the row, as no other code runs
+// between two bodies here; it is back at the outer value whenever the loop is left, and while
+// the uncaught-exception path runs. Out of line, so that what it keeps across the calls stays in
+// registers.
+template <bool kFetch>
+[[gnu::noinline]] SHeldEnd RunHeldRow(PFUNC_VXCEvent body, const SListedInstance* p, const SListedInstance* end,
+                                      uint64_t version, uint64_t life, bool savedRelative)
+{
+    struct SRowDepth {
+        SRowDepth() { ++g_EventDepth; }
+        ~SRowDepth() { --g_EventDepth; }
+    } depth;
+    while (p != end) {
+        if constexpr (kFetch) WalkFetchForCode(p[WALK_AHEAD].inst);
+        CInstance* const inst = p->inst;
+        SInstanceNode* const nextNode = p[1].node;  // before the event can unlink it
+        ++p;
+        Code_Main_SET_Argument_Relative(0);
+        Code_Error_Occured = false;
+        try {
+            body(inst, inst);
+        } catch (const VXKVLException& e) {
+            // Counted again on leaving, however the handler leaves.
+            struct SUncaughtDepth {
+                SUncaughtDepth() { --g_EventDepth; }
+                ~SUncaughtDepth() { ++g_EventDepth; }
+            } outer;
+            Code_Main_SET_Argument_Relative(savedRelative ? 1 : 0);
+            g_pfnEventUncaught(e);
+        }
+        if (g_ObjectListVersion != version || g_InstanceLifeWrites != life || New_Room != ROOM_NONE || !g_pRunInstances)
+            [[unlikely]]
+            return {p, nextNode};
+    }
+    return {end, nullptr};
+}
+
+}  // namespace
+
 void SEventBatch::RunForList(CObjectKV* obj, uint64_t pass)
 {
     auto one = [&](CInstance* inst) {
@@ -246,34 +296,27 @@ void SEventBatch::RunForList(CObjectKV* obj, uint64_t pass)
     // instance alike while no room change is pending and the nesting is shallow.
     const bool direct = m_body && m_type != ev_cleanup;
     size_t i = 0;
-    if (direct && list.record->Holds(pass)) {
+    if (direct && n && list.record->Holds(pass) && shallow()) {
         // Every entry passed its tests when last walked and nothing that decides them has been
-        // written since: the instances need not be read, until a body writes such a thing.
+        // written since: the instances need not be read, until a body writes such a thing, or
+        // starts a room change or leaves the room. The rest then goes on with the tests.
         const bool timed = n >= CFetchChoice::kLeast;
         const bool fetch = !timed || list.fetch->FetchNext();
         const auto start = timed ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point();
-        for (; i < n; ++i) {
-            if (fetch) WalkFetchForCode(items[i + WALK_AHEAD].inst);
-            CInstance* inst = items[i].inst;
-            SInstanceNode* nextNode = items[i + 1].node;  // before the event can unlink it
-            if (shallow()) RunBody(inst);
-            else one(inst);
-            if (g_ObjectListVersion != version) [[unlikely]] {
-                fallBackToNodes(nextNode);
-                return;
-            }
-            if (g_InstanceLifeWrites != life) [[unlikely]] {
-                ++i;
-                break;
-            }
+        const SHeldEnd stop = fetch ? RunHeldRow<true>(m_body, items, items + n, version, life, m_savedRelative)
+                                    : RunHeldRow<false>(m_body, items, items + n, version, life, m_savedRelative);
+        if (g_ObjectListVersion != version) [[unlikely]] {
+            fallBackToNodes(stop.nextNode);
+            return;
         }
-        if (i == n) {
+        if (stop.at == items + n) {
             if (timed) {
                 const std::chrono::duration<double, std::nano> took = std::chrono::steady_clock::now() - start;
                 list.fetch->Note(fetch, took.count() / double(n));
             }
             return;
         }
+        i = static_cast<size_t>(stop.at - items);
     }
     // A walk of the whole copy notes what it finds, for the next one.
     const bool whole = i == 0;

@@ -135,48 +135,71 @@ TEST_F(ActiveWalk, AStepPassMeetsListChangesAsThePlainWalkDoes)
 }  // namespace
 
 // The way a walk that need not read its instances fetches them: one walk each way first, then
-// the faster way, the other tried every so often so that a change of the code's needs is found.
+// the faster way, the other tried every so often so that a change of the code's needs is found;
+// the tries of a way found clearly slower come ever less often, up to a longest wait.
 TEST(FetchChoice, KeepsTheFasterWayAndTriesTheOtherNowAndThen)
 {
+    const std::vector<uint32_t> everySixteen = [] {
+        std::vector<uint32_t> w;
+        for (uint32_t k = CFetchChoice::kTryOtherEvery; k <= 800; k += CFetchChoice::kTryOtherEvery) w.push_back(k);
+        return w;
+    }();
+    const std::vector<uint32_t> easingOff = {16, 48, 112, 240, 496, 752};
     struct {
         const char* what;
         double without, with;  // ns per instance of each way's walks
         bool kept;
+        const std::vector<uint32_t>& tries;  // the walks that go the other way, after the first two
     } cases[] = {
-        {"code that reads its instance", 30, 20, true},
-        {"code that does not", 4, 9, false},
-        {"a tie", 5, 5, true},
+        {"code that reads its instance", 30, 20, true, easingOff},
+        {"code that does not", 4, 9, false, easingOff},
+        {"the other way slower, but not clearly", 11, 10, true, everySixteen},
+        {"a tie", 5, 5, true, everySixteen},
     };
     for (const auto& c : cases) {
         CFetchChoice choice;
         std::vector<bool> ways;
-        for (uint32_t walk = 1; walk <= 3 * CFetchChoice::kTryOtherEvery; ++walk) {
+        for (uint32_t walk = 1; walk <= 800; ++walk) {
             const bool fetch = choice.FetchNext();
             ways.push_back(fetch);
             choice.Note(fetch, fetch ? c.with : c.without);
         }
         EXPECT_TRUE(ways[0]) << c.what;
         EXPECT_FALSE(ways[1]) << c.what;
+        std::vector<uint32_t> tries;
         for (size_t k = 2; k < ways.size(); ++k) {
-            const bool tryOther = (k + 1) % CFetchChoice::kTryOtherEvery == 0;
-            EXPECT_EQ(ways[k], tryOther ? !c.kept : c.kept) << c.what << " walk " << k + 1;
+            if (ways[k] != c.kept) tries.push_back(static_cast<uint32_t>(k + 1));
         }
+        EXPECT_EQ(tries, c.tries) << c.what;
     }
 }
 
-// The way kept turns slower than the other (the code no longer reads its instances): it is left
-// within a few tries of the other.
+// The code's needs change: the choice goes over to the way now faster within some walks, however
+// long it had kept the other. When the kept way itself turns slower that is seen at once; when
+// only the other way turns faster, at its next try.
 TEST(FetchChoice, ChangesWayWhenTheCodeChanges)
 {
-    CFetchChoice choice;
-    auto walk = [&](double without, double with) {
-        const bool fetch = choice.FetchNext();
-        choice.Note(fetch, fetch ? with : without);
-        return fetch;
+    struct {
+        const char* what;
+        int settled;  // walks before the change
+        double without, with;  // after the change; before, 30 and 20
+        uint32_t within;
+    } cases[] = {
+        {"the kept way turns slower, after a short run", 40, 4, 12, 3 * CFetchChoice::kTryOtherEvery},
+        {"the kept way turns slower, after a long run", 600, 4, 12, 3 * CFetchChoice::kTryOtherEvery},
+        {"only the other way turns faster", 600, 10, 20, CFetchChoice::kTryOtherAtMost + CFetchChoice::kTryOtherEvery},
     };
-    for (int k = 0; k < 40; ++k) walk(30, 20);
-    for (uint32_t k = 0; k < 3 * CFetchChoice::kTryOtherEvery; ++k) walk(4, 12);
-    int without = 0;
-    for (uint32_t k = 0; k < 2 * CFetchChoice::kTryOtherEvery; ++k) without += walk(4, 12) ? 0 : 1;
-    EXPECT_GE(without, static_cast<int>(2 * CFetchChoice::kTryOtherEvery) - 2);
+    for (const auto& c : cases) {
+        CFetchChoice choice;
+        auto walk = [&](double without, double with) {
+            const bool fetch = choice.FetchNext();
+            choice.Note(fetch, fetch ? with : without);
+            return fetch;
+        };
+        for (int k = 0; k < c.settled; ++k) walk(30, 20);
+        for (uint32_t k = 0; k < c.within; ++k) walk(c.without, c.with);
+        int without = 0;
+        for (uint32_t k = 0; k < 2 * CFetchChoice::kTryOtherEvery; ++k) without += walk(c.without, c.with) ? 0 : 1;
+        EXPECT_GE(without, static_cast<int>(2 * CFetchChoice::kTryOtherEvery) - 2) << c.what;
+    }
 }

@@ -5,10 +5,12 @@
 // those tests is written. Whatever the bodies or the code between walks change, the bodies run
 // must be those of the plain walk along the nodes, every instance tested as it is reached.
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "runner/core/code_call_entry.h"
+#include "runner/core/error.h"
 #include "runner/instance/active_walk.h"
 #include "runner/run/game_builtins.h"
 #include "tests/instance/passes_fixture.h"
@@ -34,11 +36,16 @@ public:
     // Called before each walk (self null) and at each body run, with the frame it is in.
     using Change = std::function<void(EventWalkRecord& t, int frame, CInstance* self)>;
 
+    // What a body sees is part of what it ran with: the nesting, and the relative flag it starts
+    // with whatever the body before it left.
     void Ran(int object, CInstance* self)
     {
-        ran.push_back(std::to_string(frame) + ":" + std::to_string(object) + ":" + std::to_string(self->i_id - 100000));
+        ran.push_back(std::to_string(frame) + ":" + std::to_string(object) + ":" + std::to_string(self->i_id - 100000) +
+                      " depth " + std::to_string(g_EventDepth) + " relative " +
+                      std::to_string(Code_Main_GET_Argument_Relative() ? 1 : 0));
         if (change) change(*this, frame, self);
     }
+    void Uncaught() { ran.push_back(std::to_string(frame) + ": uncaught at depth " + std::to_string(g_EventDepth)); }
 
     // The instance at `k` in the order made.
     CInstance* At(int k) { return instances[static_cast<size_t>(k)]; }
@@ -62,12 +69,15 @@ protected:
         for (int k = 0; k < kInstances; ++k) Spawn(0);
         // The bodies are compiled functions run the usual way: the batch's own fast path.
         g_pfnEventCodeRun = Code_Execute;
+        savedUncaught = g_pfnEventUncaught;
+        g_pfnEventUncaught = [](const VXKVLException&) { g_test->Uncaught(); };
         ran.clear();
         frame = 0;
         change = nullptr;
     }
     void TearDown() override
     {
+        g_pfnEventUncaught = savedUncaught;
         PassTest::TearDown();
         for (CCode*& c : bodies) {
             delete c;
@@ -114,6 +124,7 @@ protected:
     }
 
     CCode* bodies[2] = {nullptr, nullptr};
+    void (*savedUncaught)(const VXKVLException&) = nullptr;
     std::vector<std::string> ran;
     int frame = 0;
     Change change;
@@ -176,6 +187,17 @@ TEST_F(EventWalkRecord, BodiesRunAreThoseOfThePlainWalk)
         {"a later instance leaves the list",
          InBody(2, 2, [](EventWalkRecord& t) { Object_Lookup(0)->m_Instances.Remove(t.At(6)); })},
         {"a room change starts", InBody(2, 3, [](EventWalkRecord&) { New_Room = 0; })},
+        {"a body throws", InBody(2, 3, [](EventWalkRecord&) { throw VXKVLException("thrown"); })},
+        {"every body of a frame throws",
+         [](EventWalkRecord&, int frame, CInstance* self) {
+             if (frame == 3 && self) throw VXKVLException("thrown");
+         }},
+        {"a body throws and destroys a later instance", InBody(1, 2,
+                                                               [](EventWalkRecord& t) {
+                                                                   Command_Destroy(t.At(6));
+                                                                   throw VXKVLException("thrown");
+                                                               })},
+        {"a body sets the relative flag", InBody(2, 4, [](EventWalkRecord&) { Code_Main_SET_Argument_Relative(1); })},
         {"deactivated between walks", Before(2, [](EventWalkRecord& t) { t.At(3)->SetDeactivated(true); })},
         {"destroyed between walks", Before(3, [](EventWalkRecord& t) { Command_Destroy(t.At(0)); })},
         {"changed object between walks", Before(2, [](EventWalkRecord& t) { Command_Change(t.At(7), 1, false); })},
@@ -190,6 +212,7 @@ TEST_F(EventWalkRecord, BodiesRunAreThoseOfThePlainWalk)
         std::vector<std::string> plain = Run(withRoom, true);
         std::vector<std::string> walked = Run(withRoom, false);
         EXPECT_EQ(walked, plain) << c.what;
+        EXPECT_EQ(g_EventDepth, 0) << c.what;
         EXPECT_GT(plain.size(), static_cast<size_t>(kInstances)) << c.what;
     }
 }
@@ -208,6 +231,23 @@ TEST_F(EventWalkRecord, AWalkTrustsItsRecordUntilALifeWriteIsCounted)
     Instance_NoteLife();
     HandleStep(ev_step_normal);
     EXPECT_EQ(ran.size(), static_cast<size_t>(kInstances - 1));
+}
+
+// An uncaught-exception handler that does not return (one that ends the game may leave by an
+// exception of its own): the walks leave the nesting as they found it.
+TEST_F(EventWalkRecord, AHandlerThatThrowsLeavesTheNestingAsItWas)
+{
+    for (frame = 0; frame < 2; ++frame) HandleStep(ev_step_normal);  // the record now holds
+    change = InBody(2, 3, [](EventWalkRecord&) { throw VXKVLException("thrown"); });
+    g_pfnEventUncaught = [](const VXKVLException&) { throw std::runtime_error("handler"); };
+    EXPECT_THROW(HandleStep(ev_step_normal), std::runtime_error);
+    EXPECT_EQ(g_EventDepth, 0);
+    change = nullptr;
+    ran.clear();
+    ++frame;
+    HandleStep(ev_step_normal);
+    EXPECT_EQ(ran.size(), static_cast<size_t>(kInstances));
+    EXPECT_EQ(ran.front(), "3:0:0 depth 1 relative 0");
 }
 
 }  // namespace
