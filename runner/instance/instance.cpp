@@ -180,6 +180,23 @@ void Instance_RefreshCollidesOf(const CObjectKV* obj)
     }
 }
 
+void Instance_PreviousWalkWrapped()
+{
+    // Every stamp but the kept ones becomes the last walk's: one stored then stays as it is, and
+    // one older had the position as its previous position, which storing it now keeps so.
+    const uint32_t last = ~uint32_t(0);
+    for (int32_t i = 0; i < g_slotObjects.m_size; ++i) {
+        VXObjectBase* o = g_slotObjects.m_objects[i];
+        if (!o || o->m_objectKind != OBJKIND_INSTANCE) continue;
+        CInstance* inst = static_cast<CInstance*>(o);
+        if (inst->i_previouswalk == INSTANCE_PREVIOUS_KEPT || inst->i_previouswalk == last) continue;
+        inst->i_xprevious = inst->i_x;
+        inst->i_yprevious = inst->i_y;
+        inst->i_previouswalk = last;
+    }
+    g_PreviousWalk = INSTANCE_PREVIOUS_KEPT + 1;
+}
+
 CInstance* CInstance::Alloc(float x, float y, int id, int object, bool addToObject)
 {
     return new CInstance(x, y, id, object, addToObject);

@@ -19,9 +19,13 @@ class tagIConsole;
 // never is INSTANCE_PREVIOUS_KEPT, the mark of a previous position kept while no walk looks at it).
 extern uint32_t g_PreviousWalk;
 constexpr uint32_t INSTANCE_PREVIOUS_KEPT = 0;
+// Once in 2^32 walks the number comes round again: the stamps it passed over must not come to
+// match a later walk's number.
+void Instance_PreviousWalkWrapped();
 inline void Instance_AdvancePreviousWalk()
 {
-    if (++g_PreviousWalk == INSTANCE_PREVIOUS_KEPT) ++g_PreviousWalk;
+    if (++g_PreviousWalk == INSTANCE_PREVIOUS_KEPT) [[unlikely]]
+        Instance_PreviousWalkWrapped();
 }
 
 enum : uint32_t {

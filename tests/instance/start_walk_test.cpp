@@ -263,6 +263,34 @@ TEST_F(StartWalk, ADeactivatedInstanceKeepsItsPreviousPositionUntilItIsBack)
     ExpectPreviousIsPosition("reactivated");
 }
 
+// The walk number is 32 bits: when it comes round, a stamp left from a walk 2^32 walks back must
+// not pass for the new walk's, while one stored in the last walk and a kept one stand.
+TEST_F(StartWalk, PreviousPositionsHoldWhenTheWalkNumberComesRound)
+{
+    CInstance* moved = At(1);
+    CInstance* stale = At(2);
+    CInstance* away = At(3);
+    Deactivate(away);
+    away->SetPosition(away->i_x + 4, away->i_y);
+    const float awayBefore = away->PreviousX();
+    g_PreviousWalk = ~uint32_t(0) - 1;
+    Walk();
+    ASSERT_EQ(g_PreviousWalk, ~uint32_t(0));
+    const float from = moved->i_x;
+    moved->SetPosition(from + 5, moved->i_y);
+    stale->i_previouswalk = INSTANCE_PREVIOUS_KEPT + 1;  // stored 2^32 walks before the next
+    stale->i_xprevious = -77.0f;
+    // A move in the last walk before the number comes round is seen until the next walk.
+    EXPECT_EQ(moved->PreviousX(), from);
+    Walk();
+    EXPECT_EQ(g_PreviousWalk, INSTANCE_PREVIOUS_KEPT + 1);
+    ExpectPreviousIsPosition("after the number came round");
+    EXPECT_EQ(away->PreviousX(), awayBefore);
+    const float now = stale->i_x;
+    stale->SetPosition(now + 3, stale->i_y);
+    EXPECT_EQ(stale->PreviousX(), now);
+}
+
 TEST_F(StartWalk, AnAnimationEndEventSeesAndDoesWhatItWouldAtItsPlace)
 {
     // The list: the 80 standing ones, then the wrapping one, then a later standing one.
