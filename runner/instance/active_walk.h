@@ -47,16 +47,16 @@ inline void WalkFetch(const CInstance* inst)
 
 // WalkFetch for a walk that runs an event's code on each instance: that code reads and writes
 // variables, and every access first reads the kind word of the object base, which shares the
-// hot line; a read of an instance variable then reads the own-variable cache, the line after.
+// hot line. (The own-variable cache, the line after, is not asked for: code that reads only
+// built-in variables, such as a step that turns movers round, ran a quarter slower for it at
+// 30,000 instances, and code that reads its own was no faster.)
 inline void WalkFetchForCode(const CInstance* inst)
 {
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"
     constexpr uintptr_t kKind = offsetof(VXObjectBase, m_objectKind);
-    constexpr uintptr_t kCache = offsetof(CInstance, i_varCacheWord);
 #pragma GCC diagnostic pop
     __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(inst) + kKind));
-    __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(inst) + kCache));
 }
 
 // The room's active list in order, as it stands now.
