@@ -34,8 +34,12 @@ struct SListCopy {
     size_t count;
 };
 
-// Asks for the line of the fields every walk reads (i_flags to i_gravity); an empty entry
-// asks for nothing that exists, which costs the processor nothing more.
+// Asks for the line of the fields every walk reads (i_flags to i_gravity), which also holds the
+// kind word every variable access of an event's code reads first; an empty entry asks for nothing
+// that exists, which costs the processor nothing more. (The own-variable cache, the line after,
+// is not asked for: a step that reads only built-in variables, such as one that turns movers
+// round, ran a quarter slower for it at 30,000 instances, and code that reads its own was no
+// faster.)
 inline void WalkFetch(const CInstance* inst)
 {
 #pragma GCC diagnostic push
@@ -43,20 +47,6 @@ inline void WalkFetch(const CInstance* inst)
     constexpr uintptr_t kHot = offsetof(CInstance, i_flags);
 #pragma GCC diagnostic pop
     __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(inst) + kHot));
-}
-
-// WalkFetch for a walk that runs an event's code on each instance: that code reads and writes
-// variables, and every access first reads the kind word of the object base, which shares the
-// hot line. (The own-variable cache, the line after, is not asked for: code that reads only
-// built-in variables, such as a step that turns movers round, ran a quarter slower for it at
-// 30,000 instances, and code that reads its own was no faster.)
-inline void WalkFetchForCode(const CInstance* inst)
-{
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Winvalid-offsetof"
-    constexpr uintptr_t kKind = offsetof(VXObjectBase, m_objectKind);
-#pragma GCC diagnostic pop
-    __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(inst) + kKind));
 }
 
 // The room's active list in order, as it stands now.

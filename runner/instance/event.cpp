@@ -240,7 +240,7 @@ template <bool kFetch>
         ~SRowDepth() { --g_EventDepth; }
     } depth;
     while (p != end) {
-        if constexpr (kFetch) WalkFetchForCode(p[WALK_AHEAD].inst);
+        if constexpr (kFetch) WalkFetch(p[WALK_AHEAD].inst);
         CInstance* const inst = p->inst;
         SInstanceNode* const nextNode = p[1].node;  // before the event can unlink it
         ++p;
@@ -323,7 +323,7 @@ void SEventBatch::RunForList(CObjectKV* obj, uint64_t pass)
     bool allPassed = true;
     uint64_t largestCreate = 0;
     for (; i < n; ++i) {
-        WalkFetchForCode(items[i + WALK_AHEAD].inst);
+        WalkFetch(items[i + WALK_AHEAD].inst);
         CInstance* inst = items[i].inst;
         SInstanceNode* nextNode = items[i + 1].node;  // before the event can unlink it
         const bool alive = inst && (inst->i_flags & (INSTF_DESTROYED | INSTF_DEACTIVATED)) == 0 &&
