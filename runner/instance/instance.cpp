@@ -4,13 +4,12 @@
 #include <cstddef>
 #include <cstring>
 
-#include "runner/instance/active_walk.h"
-
 #include "runner/core/console.h"
 #include "runner/core/gc.h"
 #include "runner/core/memory.h"
 #include "runner/core/object_table.h"
 #include "runner/core/value.h"
+#include "runner/instance/active_walk.h"
 #include "runner/instance/instance_move.h"
 #include "runner/instance/int_hash.h"
 #include "runner/instance/run_state.h"
@@ -168,16 +167,26 @@ static_assert(VX_LINE_OF(i_object) == kKindLine + 2 && VX_LINE_OF(i_spriteindex)
 }  // namespace
 #pragma GCC diagnostic pop
 
-void Instance_RefreshCollidesOf(const CObjectKV* obj)
+namespace {
+
+// Every instance is in the object table, those of no object's list and of rooms not running too.
+template <class F>
+void ForEachTabledInstance(F f)
 {
-    // Every instance is in the object table, those of no object's list too; the writes that
-    // call this are a handful a room.
     for (int32_t i = 0; i < g_slotObjects.m_size; ++i) {
         VXObjectBase* o = g_slotObjects.m_objects[i];
-        if (!o || o->m_objectKind != OBJKIND_INSTANCE) continue;
-        CInstance* inst = static_cast<CInstance*>(o);
-        if (!obj || inst->i_object == obj) Instance_RefreshCollides(inst);
+        if (o && o->m_objectKind == OBJKIND_INSTANCE) f(static_cast<CInstance*>(o));
     }
+}
+
+}  // namespace
+
+void Instance_RefreshCollidesOf(const CObjectKV* obj)
+{
+    // The writes that call this are a handful a room.
+    ForEachTabledInstance([obj](CInstance* inst) {
+        if (!obj || inst->i_object == obj) Instance_RefreshCollides(inst);
+    });
 }
 
 void Instance_PreviousWalkWrapped()
@@ -185,15 +194,12 @@ void Instance_PreviousWalkWrapped()
     // Every stamp but the kept ones becomes the last walk's: one stored then stays as it is, and
     // one older had the position as its previous position, which storing it now keeps so.
     const uint32_t last = ~uint32_t(0);
-    for (int32_t i = 0; i < g_slotObjects.m_size; ++i) {
-        VXObjectBase* o = g_slotObjects.m_objects[i];
-        if (!o || o->m_objectKind != OBJKIND_INSTANCE) continue;
-        CInstance* inst = static_cast<CInstance*>(o);
-        if (inst->i_previouswalk == INSTANCE_PREVIOUS_KEPT || inst->i_previouswalk == last) continue;
+    ForEachTabledInstance([last](CInstance* inst) {
+        if (inst->i_previouswalk == INSTANCE_PREVIOUS_KEPT || inst->i_previouswalk == last) return;
         inst->i_xprevious = inst->i_x;
         inst->i_yprevious = inst->i_y;
         inst->i_previouswalk = last;
-    }
+    });
     g_PreviousWalk = INSTANCE_PREVIOUS_KEPT + 1;
 }
 
