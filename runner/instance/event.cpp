@@ -179,28 +179,6 @@ SEventBatch::~SEventBatch()
     Code_Main_SET_Argument_Relative(m_savedRelative ? 1 : 0);
 }
 
-void SEventBatch::RunFor(CInstance* self)
-{
-    // At the nesting limit the usual path reports the error.
-    if (!m_body || g_EventDepth >= EVENT_NESTING_LIMIT) {
-        Perform_Event_Found(self, m_event, m_type, m_subtype);
-        return;
-    }
-    if (!g_pRunInstances || !PassesFilter(self, m_type)) return;
-    ++g_EventDepth;
-    Code_Main_SET_Argument_Relative(0);
-    Code_Error_Occured = false;
-    try {
-        m_body(self, self);
-    } catch (const VXKVLException& e) {
-        --g_EventDepth;
-        Code_Main_SET_Argument_Relative(m_savedRelative ? 1 : 0);
-        g_pfnEventUncaught(e);
-        return;
-    }
-    --g_EventDepth;
-}
-
 inline void SEventBatch::RunBody(CInstance* inst)
 {
     ++g_EventDepth;
@@ -214,6 +192,17 @@ inline void SEventBatch::RunBody(CInstance* inst)
         Code_Main_SET_Argument_Relative(m_savedRelative ? 1 : 0);
         g_pfnEventUncaught(e);
     }
+}
+
+void SEventBatch::RunFor(CInstance* self)
+{
+    // At the nesting limit the usual path reports the error.
+    if (!m_body || g_EventDepth >= EVENT_NESTING_LIMIT) {
+        Perform_Event_Found(self, m_event, m_type, m_subtype);
+        return;
+    }
+    if (!g_pRunInstances || !PassesFilter(self, m_type)) return;
+    RunBody(self);
 }
 
 namespace {
