@@ -9,13 +9,13 @@
 #include "runner/instance/collision.h"
 #include "runner/instance/event.h"
 #include "runner/instance/instance.h"
+#include "runner/instance/instance_move.h"
 #include "runner/instance/int_hash.h"
 #include "runner/instance/object.h"
 #include "runner/layer/layer.h"
 #include "runner/layer/room_layers.h"
 #include "runner/run/room.h"
 #include "runner/run/room_table.h"
-#include "runner/instance/instance_move.h"
 
 int g_CollisionTreeDiscards = 0;
 int g_CollisionTreeRebuilds = 0;

@@ -14,6 +14,7 @@
 #include "runner/instance/collision.h"
 #include "runner/instance/event.h"
 #include "runner/instance/instance.h"
+#include "runner/instance/instance_move.h"
 #include "runner/instance/int_hash.h"
 #include "runner/instance/run_state.h"
 #include "runner/instance/object.h"
@@ -28,7 +29,6 @@
 #include "runner/run/room.h"
 #include "runner/run/room_draw.h"
 #include "runner/run/room_order.h"
-#include "runner/instance/instance_move.h"
 
 CInstance** persinst = nullptr;
 char** persinstlayernames = nullptr;
