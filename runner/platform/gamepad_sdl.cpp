@@ -103,6 +103,10 @@ void GamepadInitM()
         CloseSlot(i);
     }
     if (!s_started) {
+        // The pads are read once a step, in GamepadUpdateM. Left on, SDL would also update them
+        // in every event pump: a second look for plugged devices each frame (a poll of each
+        // hot-plug socket) whose values the step's own update replaces before anything reads them.
+        SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, "0");
         if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
             rel_csol->Output("Gamepads are not available: %s\n", SDL_GetError());
             return;
