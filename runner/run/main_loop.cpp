@@ -13,7 +13,7 @@
 #include "runner/data/buffer_handles.h"
 #include "runner/instance/active_walk.h"
 #include "runner/gfx/gl/frame.h"
-#include "runner/gfx/gl/render_states.h"
+#include "runner/gfx/gl/view_frame.h"
 #include "runner/instance/collision.h"
 #include "runner/instance/event.h"
 #include "runner/instance/instance.h"
@@ -234,7 +234,7 @@ void DoAStep()
     g_KVL_DeltaTime = now - g_KVL_LastTime;
     g_KVL_LastTime = now;
     // The shell framed the frame straight on GL: every state the game set goes out again.
-    if (g_GraphicsInitialised) g_States.Force();
+    if (g_GraphicsInitialised) GLFrame_RestoreStates();
     // Every event of the step reads the input as it stood when the step began.
     IO_Start_Step();
 

@@ -67,6 +67,7 @@ int g_CurrentFrameBuffer = 0;
 int g_CurrFBOWidth = -1, g_CurrFBOHeight = -1;
 int g_WatchedFramebuffer = -1;
 bool g_WatchedFramebufferWritten = false;
+uint64_t g_FramebufferWrites = 0;
 
 void GL_WatchFramebuffer(int framebuffer)
 {

@@ -27,8 +27,12 @@ extern int g_CurrFBOWidth, g_CurrFBOHeight;
 // none (the window is then still watched).
 extern int g_WatchedFramebuffer;
 extern bool g_WatchedFramebufferWritten;
+// Every write into any framebuffer counts here: each piece of GL work that sets states past the
+// state cache (the frame's clear, the present, the splash, a batch's lean form) also writes.
+extern uint64_t g_FramebufferWrites;
 inline void GL_NoteFramebufferWrite()
 {
+    ++g_FramebufferWrites;
     if (g_CurrentFrameBuffer == g_WatchedFramebuffer || g_CurrentFrameBuffer == 0) g_WatchedFramebufferWritten = true;
 }
 // Starts watching (the flag cleared); a second watch of the same framebuffer keeps the flag.

@@ -48,6 +48,15 @@ bool GLFrame_WindowKeepsFrames()
     return doubleBuffered == 0;
 }
 
+void GLFrame_RestoreStates()
+{
+    // Starts unequal to the count, so the first step sends them all.
+    static uint64_t s_writesAtRestore = ~uint64_t(0);
+    if (g_FramebufferWrites == s_writesAtRestore) return;
+    g_States.Force();
+    s_writesAtRestore = g_FramebufferWrites;
+}
+
 void GLFrame_Clear(float r, float g, float b, float a)
 {
     if (!GL_Loaded()) return;

@@ -11,6 +11,10 @@ void GLFrame_End(int deviceW, int deviceH);
 // Whether the window's framebuffer is single-buffered, so that what was drawn into it stays
 // there across swaps (an off-screen window); a double-buffered one holds nothing after a swap.
 bool GLFrame_WindowKeepsFrames();
+// At a step's start: sends every cached state to GL again, so that GL holds what the cache says
+// whatever the shell and the last frame set past it; skipped while nothing has been written into
+// any framebuffer since the last time, as all that GL work writes.
+void GLFrame_RestoreStates();
 void GLFrame_Clear(float r, float g, float b, float a);
 // The window framebuffer's pixel at (x, y) from the bottom-left, as 0xAABBGGRR.
 uint32_t GLFrame_ReadPixel(int x, int y);
