@@ -143,9 +143,10 @@ void GLView::BeginRender(bool splash)
     }
 }
 
-void GLView::EndRender(bool flip, bool sleepTiming, void (*waitForBlank)(int), int syncInterval)
+bool GLView::EndRender(bool flip, bool sleepTiming, void (*waitForBlank)(int), int syncInterval)
 {
-    if (!m_context) return;
+    if (!m_context) return false;
+    bool presented = true;
     if (m_primaryBound) {
         Graphics::Flush();
         popRenderBufferStack();
@@ -154,7 +155,8 @@ void GLView::EndRender(bool flip, bool sleepTiming, void (*waitForBlank)(int), i
         // A window that keeps what it shows and already shows the unchanged target needs no copy:
         // handing the rasteriser a full-window copy of the same pixels every frame costs a frame
         // of a room that draws nothing several times what its step does.
-        if (g_WatchedFramebufferWritten || !m_windowShowsTarget) {
+        presented = g_WatchedFramebufferWritten || !m_windowShowsTarget;
+        if (presented) {
             GLFrame_PresentTarget(m_primary->textureName(), g_DeviceWidth, g_DeviceHeight);
             g_WatchedFramebufferWritten = false;
             m_windowShowsTarget = m_windowKeepsFrames;
@@ -162,7 +164,10 @@ void GLView::EndRender(bool flip, bool sleepTiming, void (*waitForBlank)(int), i
     }
     if (flip) GLFrame_End(g_DeviceWidth, g_DeviceHeight);
     if (!sleepTiming && waitForBlank) waitForBlank(syncInterval);
-    m_host.Swap();
+    // Left unpresented, a window that keeps its frames still shows this one: a swap would change
+    // nothing on screen and still cost the driver's flush and its check for a forked process.
+    if (presented) m_host.Swap();
+    return presented;
 }
 
 // The target follows the drawable: the render size is in points, and the drawable may be larger.

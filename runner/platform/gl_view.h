@@ -30,8 +30,9 @@ public:
 
     void BeginRender(bool splash);
     // Presents, whatever flip says; flip only resets the viewport for the present. waitForBlank
-    // is the shell's wait for the display (skipped under sleep timing).
-    void EndRender(bool flip, bool sleepTiming, void (*waitForBlank)(int), int syncInterval);
+    // is the shell's wait for the display (skipped under sleep timing). Answers whether the
+    // window was swapped: not when it keeps its frames and already shows this one.
+    bool EndRender(bool flip, bool sleepTiming, void (*waitForBlank)(int), int syncInterval);
     // The reshape of a resized window: the next frame starts from a cleared buffer.
     void Reshape()
     {

@@ -149,7 +149,7 @@ TEST(ShellOffscreen, FramesGoThroughThePrimaryTargetAndArePresentedUpright)
 // The window shows the view's target after every frame, whether or not the frame drew anything:
 // a frame that leaves the target alone may skip its copy only while the window still holds the
 // last one. Drawing into the window itself between frames, or a new target after a size change,
-// makes the next frame copy again.
+// makes the next frame copy again. A frame that copies nothing is not swapped either.
 TEST(ShellOffscreen, TheWindowShowsTheTargetAfterFramesThatDrawNothing)
 {
     std::unique_ptr<IShellHost> host = ShellHost_CreateSdl();
@@ -161,17 +161,20 @@ TEST(ShellOffscreen, TheWindowShowsTheTargetAfterFramesThatDrawNothing)
         float draw[3];  // cleared into the target during the frame; r < 0 for none
         int renderW;  // a render size set before the frame; 0 keeps it
         uint32_t window;  // the window's pixel after the frame
+        bool swapped;  // the window is swapped: skipped only while it already shows the frame
     };
     const Step steps[] = {
-        {"a frame that clears red", {-1, 0, 0}, {1, 0, 0}, 0, 0xFF0000FFu},
-        {"a frame that draws nothing", {-1, 0, 0}, {-1, 0, 0}, 0, 0xFF0000FFu},
-        {"another frame that draws nothing", {-1, 0, 0}, {-1, 0, 0}, 0, 0xFF0000FFu},
-        {"the window drawn green between frames", {0, 1, 0}, {-1, 0, 0}, 0, 0xFF0000FFu},
-        {"a frame that clears blue", {-1, 0, 0}, {0, 0, 1}, 0, 0xFFFF0000u},
-        {"a new target, cleared black by its first frame", {-1, 0, 0}, {-1, 0, 0}, 32, 0xFF000000u},
-        {"a frame that draws nothing on the new target", {0, 1, 0}, {-1, 0, 0}, 0, 0xFF000000u},
+        {"a frame that clears red", {-1, 0, 0}, {1, 0, 0}, 0, 0xFF0000FFu, true},
+        {"a frame that draws nothing", {-1, 0, 0}, {-1, 0, 0}, 0, 0xFF0000FFu, false},
+        {"another frame that draws nothing", {-1, 0, 0}, {-1, 0, 0}, 0, 0xFF0000FFu, false},
+        {"the window drawn green between frames", {0, 1, 0}, {-1, 0, 0}, 0, 0xFF0000FFu, true},
+        {"a frame that clears blue", {-1, 0, 0}, {0, 0, 1}, 0, 0xFFFF0000u, true},
+        {"a new target, cleared black by its first frame", {-1, 0, 0}, {-1, 0, 0}, 32, 0xFF000000u, true},
+        {"a frame that draws nothing on the new target", {0, 1, 0}, {-1, 0, 0}, 0, 0xFF000000u, true},
+        {"and the next one", {-1, 0, 0}, {-1, 0, 0}, 0, 0xFF000000u, false},
     };
     std::vector<uint32_t> seen;
+    std::vector<bool> swapped;
     {
         GLView view(*host);
         ASSERT_TRUE(view.InitOpenGL());
@@ -182,12 +185,14 @@ TEST(ShellOffscreen, TheWindowShowsTheTargetAfterFramesThatDrawNothing)
             if (s.before[0] >= 0) GLFrame_Clear(s.before[0], s.before[1], s.before[2], 1);
             view.BeginRender(false);
             if (s.draw[0] >= 0) GLFrame_Clear(s.draw[0], s.draw[1], s.draw[2], 1);
-            view.EndRender(true, true, nullptr, 0);
+            swapped.push_back(view.EndRender(true, true, nullptr, 0));
             ASSERT_EQ(g_CurrentFrameBuffer, 0);
             seen.push_back(GLFrame_ReadPixel(20, 20));
         }
     }
     host->Stop();
-    for (size_t i = 0; i < seen.size(); ++i)
+    for (size_t i = 0; i < seen.size(); ++i) {
         EXPECT_EQ(seen[i], steps[i].window) << steps[i].what << ": " << std::hex << seen[i];
+        EXPECT_EQ(swapped[i], steps[i].swapped) << steps[i].what;
+    }
 }
