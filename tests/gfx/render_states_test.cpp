@@ -11,6 +11,8 @@
 #include "runner/core/value_bytes.h"
 #include "runner/gfx/gl/context.h"
 #include "runner/gfx/gl/render_states.h"
+#include "runner/gfx/gl/render_target.h"
+#include "runner/gfx/gl/view_frame.h"
 #include "tests/gfx/gl_fake.h"
 
 namespace {
@@ -211,6 +213,35 @@ TEST_F(States, FlushSendsOnlyWhatChangedInIndexOrder)
     g_fake.Clear();
     m->Flush();
     EXPECT_TRUE(g_fake.calls.empty());
+}
+
+// A step's start sends every cached state again, but only once something has been written since
+// it last did: all the GL work that sets states past the cache writes, so a run of frames that
+// draws nothing leaves GL holding what the cache says.
+TEST(StatesAtAStep, SentAgainOnlyAfterAWrite)
+{
+    InstallFakeGL();
+    g_UsingGL2 = 1;
+    struct Case {
+        const char* what;
+        int writes;  // framebuffer writes since the last step
+        bool sent;
+    };
+    const Case cases[] = {
+        {"the first step", 0, true},
+        {"after a frame that drew nothing", 0, false},
+        {"after another such frame", 0, false},
+        {"after a frame that drew once", 1, true},
+        {"after a frame that drew many times", 5, true},
+        {"after a frame that drew nothing again", 0, false},
+    };
+    for (const Case& c : cases) {
+        for (int i = 0; i < c.writes; ++i) GL_NoteFramebufferWrite();
+        g_fake.Clear();
+        GLFrame_RestoreStates();
+        EXPECT_EQ(g_fake.Count("Enable") + g_fake.Count("Disable") > 0, c.sent) << c.what;
+    }
+    g_UsingGL2 = -1;
 }
 
 }  // namespace

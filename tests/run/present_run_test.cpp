@@ -1,6 +1,7 @@
 // labels: room_draw runner gl
 // The present game run by the runner process: the window keeps showing the last frame through
-// frames that draw nothing, and shows what a step draws once the frame is over.
+// frames that draw nothing, and shows what a step draws once the frame is over, in the blend mode
+// set frames before.
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@ TEST(PresentGame, TheWindowKeepsTheLastFrameAndShowsWhatAStepDraws)
         "three frames drawing nothing: window left 000040 right 000040, screen left 400000",
         "a rectangle drawn from a step: window left 0000ff right 000040, screen left ff0000",
         "two more frames drawing nothing: window left 0000ff right 000040, screen left ff0000",
+        "green added after frames drawing nothing: window right 00ff40, screen right 40ff00",
     };
     EXPECT_EQ(test_process::TraceLines(r.out), expected) << r.out;
 }

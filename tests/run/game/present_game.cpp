@@ -1,7 +1,8 @@
 // What the window shows when the room stops drawing: the room is drawn for a frame, then the
 // drawing is switched off; frames that draw nothing still leave the window showing the last
 // frame, a rectangle drawn straight from a step shows up over it, and the screen's own pixels
-// (read by draw_getpixel) keep what was drawn.
+// (read by draw_getpixel) keep what was drawn. A blend mode set in a frame that draws nothing
+// holds for what a step draws frames later.
 #include <cstdint>
 
 #include "runner/gfx/gl/render_target.h"
@@ -14,9 +15,11 @@ using test_game::Num;
 using test_game::Trace;
 
 namespace {
-enum { kDrawEnableDrawEvent = 2, kDrawGetPixel, kDrawSetColour, kDrawRectangle };
+enum { kDrawEnableDrawEvent = 2, kDrawGetPixel, kDrawSetColour, kDrawRectangle, kGpuSetBlendMode };
 constexpr int kWindowHeight = 48;
 constexpr int kBlue = 0xFF0000;  // colours read as 0xBBGGRR
+constexpr int kGreen = 0x00FF00;
+constexpr int kBlendAdd = 1;
 int g_frame = 0;
 
 // A pixel of the window's own framebuffer (what was last presented), counted from the top, as
@@ -34,6 +37,12 @@ void TracePixels(CInstance* self, const char* when)
 {
     Trace(self, "%s: window left %06x right %06x, screen left %06x", when, WindowPixel(8, 24), WindowPixel(48, 24),
           unsigned(Num(self, kDrawGetPixel, {8, 24})));
+}
+
+void TraceRight(CInstance* self, const char* when)
+{
+    Trace(self, "%s: window right %06x, screen right %06x", when, WindowPixel(48, 24),
+          unsigned(Num(self, kDrawGetPixel, {48, 24})));
 }
 }  // namespace
 
@@ -56,6 +65,14 @@ void kvl_Object_obj_probe_Step_0(CInstance* self, CInstance*)
         break;
     case 9:
         TracePixels(self, "two more frames drawing nothing");
+        Do(self, kGpuSetBlendMode, {kBlendAdd});
+        break;
+    case 12:
+        Do(self, kDrawSetColour, {kGreen});
+        Do(self, kDrawRectangle, {32, 0, 63, 47, false});
+        break;
+    case 13:
+        TraceRight(self, "green added after frames drawing nothing");
         GameEnd(self);
         break;
     default:
