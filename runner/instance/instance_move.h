@@ -19,8 +19,11 @@ inline bool Instance_CollidesByObject(const CInstance* inst)
 // Call after the instance's object or solid flag is written.
 inline void Instance_RefreshCollides(CInstance* inst)
 {
-    if (Instance_CollidesByObject(inst)) inst->i_flags |= INSTF_COLLIDES;
-    else inst->i_flags &= ~INSTF_COLLIDES;
+    if (!Instance_CollidesByObject(inst)) inst->i_flags &= ~INSTF_COLLIDES;
+    else if (!(inst->i_flags & INSTF_COLLIDES)) {
+        inst->i_flags |= INSTF_COLLIDES;
+        Instance_NoteMoveOrder();
+    }
 }
 
 // Call after an object's collision flags (OBJFLAG_COLLISION_EVENTS, OBJFLAG_QUERY_COLLISION) are
