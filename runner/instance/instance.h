@@ -315,13 +315,6 @@ inline void Instance_NoteMotion(const CInstance* inst)
     if (inst != g_MotionPassCurrent) ++g_MotionWrites;
 }
 
-// Counts the writes that may make the order of the motion pass's visits matter: an instance given
-// a path record (its end of path event sees which of the others have moved yet) or made to take
-// part in collisions (the moves mark it in the collision lists in their order). While none
-// happens, a list the pass found free of both stays so, and the pass may go over it either way.
-extern uint64_t g_MoveOrderWrites;
-inline void Instance_NoteMoveOrder() { ++g_MoveOrderWrites; }
-
 // Counts the writes that make an instance need a visit of the frame's first walk or stop needing
 // one (a sprite index set from below 0 to 0 or more or back, a path record made, a timeline
 // started or stopped): while none happens, the walk visits only those it found needing one.
