@@ -21,6 +21,7 @@ uint64_t CInstance::ms_CurrentCreateCounter = 0;
 uint64_t g_MotionWrites = 0;
 const CInstance* g_MotionPassCurrent = nullptr;
 uint64_t g_StartWalkWrites = 0;
+uint64_t g_MoveOrderWrites = 0;
 uint32_t g_PreviousWalk = 1;
 int CInstance::ms_markedCount = 0;
 
@@ -393,8 +394,10 @@ void CInstance::Assign(const CInstance* src, bool addToObject)
     if (addToObject && i_object) i_object->AddInstance(this);
     std::memcpy(i_timer, src->i_timer, sizeof i_timer);
     if (src->m_valueMap) AssignVars(src);
-    // The record mark is this instance's own: PathState below makes the record when it is copied.
-    i_flags = (src->i_flags & ~INSTF_PATH_STATE) | (i_flags & INSTF_PATH_STATE);
+    // Both marks are this instance's own: PathState below makes the record when it is copied, and
+    // whether it collides is found again here.
+    constexpr uint32_t kOwn = INSTF_PATH_STATE | INSTF_COLLIDES;
+    i_flags = (src->i_flags & ~kOwn) | (i_flags & kOwn);
     Instance_RefreshCollides(this);
     if (src->i_pathstate) {
         SInstancePathState* ps = PathState();
@@ -428,6 +431,7 @@ SInstancePathState* CInstance::PathState()
         i_pathstate = new SInstancePathState();
         i_flags |= INSTF_PATH_STATE;
         Instance_NoteMotion(this);
+        Instance_NoteMoveOrder();
         Instance_NoteStartWalk();
     }
     return i_pathstate;

@@ -7,6 +7,13 @@
 #include "runner/instance/instance.h"
 #include "runner/instance/object.h"
 
+// Counts the writes that may make the order of the motion pass's visits matter: an instance given
+// a path record (its end of path event sees which of the others have moved yet) or made to take
+// part in collisions (the moves mark it in the collision lists in their order). While none
+// happens, a list the pass found free of both stays so, and the pass may go over it either way.
+extern uint64_t g_MoveOrderWrites;
+inline void Instance_NoteMoveOrder() { ++g_MoveOrderWrites; }
+
 // Whether the instance takes part in collisions, from its object and its solid flag: what
 // INSTF_COLLIDES holds.
 inline bool Instance_CollidesByObject(const CInstance* inst)
@@ -19,8 +26,11 @@ inline bool Instance_CollidesByObject(const CInstance* inst)
 // Call after the instance's object or solid flag is written.
 inline void Instance_RefreshCollides(CInstance* inst)
 {
-    if (Instance_CollidesByObject(inst)) inst->i_flags |= INSTF_COLLIDES;
-    else inst->i_flags &= ~INSTF_COLLIDES;
+    if (!Instance_CollidesByObject(inst)) inst->i_flags &= ~INSTF_COLLIDES;
+    else if (!(inst->i_flags & INSTF_COLLIDES)) {
+        inst->i_flags |= INSTF_COLLIDES;
+        Instance_NoteMoveOrder();
+    }
 }
 
 // Call after an object's collision flags (OBJFLAG_COLLISION_EVENTS, OBJFLAG_QUERY_COLLISION) are

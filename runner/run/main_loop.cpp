@@ -355,48 +355,91 @@ bool MayMove(const CInstance* inst)
 }
 
 // The seldom visit: friction, gravity or a path to follow first. Out of line, so that the common
-// visit below stays small enough for the pass's loops.
+// visit below stays small enough for the pass's loops. The pass's own writes to the instance's
+// motion are not counted as writes from elsewhere.
 [[gnu::noinline]] void MoveWithForces(CInstance* inst, uint64_t pass)
 {
+    g_MotionPassCurrent = inst;
     if (inst->i_friction != 0.0f || inst->i_gravity != 0.0f) inst->Adapt_Speed();
     if ((inst->i_flags & INSTF_PATH_STATE) && inst->Adapt_Path() && inst->i_createcounter <= pass)
         Perform_Event(inst, inst, ev_other, ev_end_of_path);
     if (inst->i_hspeed != 0.0f || inst->i_vspeed != 0.0f)
         Instance_MoveTo(inst, inst->i_x + inst->i_hspeed, inst->i_y + inst->i_vspeed);
-}
-
-// The fields every visit tests are read once; an instance with speeds only, the common mover,
-// goes straight to the move.
-[[gnu::always_inline]] inline void MoveInstance(CInstance* inst, uint64_t pass)
-{
-    if (!MayMove(inst) || !inst->IsActive()) return;
-    const uint32_t flags = inst->i_flags;
-    const float h = inst->i_hspeed, v = inst->i_vspeed;
-    const uint32_t forces = FloatBits(inst->i_friction) | FloatBits(inst->i_gravity) | (flags & INSTF_PATH_STATE);
-    g_MotionPassCurrent = inst;
-    if (forces != 0) [[unlikely]]
-        MoveWithForces(inst, pass);
-    else if (((FloatBits(h) | FloatBits(v)) << 1) != 0)  // not both zero: two negative zeros stand
-        Instance_MoveTo(inst, inst->i_x + h, inst->i_y + v);
     g_MotionPassCurrent = nullptr;
 }
 
+// The fields every visit tests are read once; an instance with speeds only, the common mover,
+// goes straight to the move. Answers whether the instance may move after the visit (MayMove):
+// only the seldom visit can change that, as a move with speeds only writes no speed.
+[[gnu::always_inline]] inline bool MoveInstance(CInstance* inst, uint64_t pass)
+{
+    if (!MayMove(inst)) return false;
+    if (!inst->IsActive()) return true;
+    const uint32_t flags = inst->i_flags;
+    const float h = inst->i_hspeed, v = inst->i_vspeed;
+    const uint32_t forces = FloatBits(inst->i_friction) | FloatBits(inst->i_gravity) | (flags & INSTF_PATH_STATE);
+    if (forces != 0) [[unlikely]] {
+        MoveWithForces(inst, pass);
+        return MayMove(inst);
+    }
+    if (((FloatBits(h) | FloatBits(v)) << 1) != 0)  // not both zero: two negative zeros stand
+        Instance_MoveTo(inst, inst->i_x + h, inst->i_y + v);
+    return true;
+}
+
+// The marks that make the order of the pass's visits seen (see g_MoveOrderWrites).
+constexpr uint32_t kOrderSeen = INSTF_PATH_STATE | INSTF_COLLIDES;
+
 // What the motion pass found when it last looked at every instance of the room's active list:
-// the places in the list's copy of those that may move (active or not). It holds while the list
-// stands as copied and no write that may set an instance moving has happened since
-// (g_MotionWrites); the pass then visits only those, and the instances between them, which would
-// have done nothing, are not even read. Both lists are plain arrays with a count; past the count,
-// WALK_AHEAD entries name the copy's empty entry after its last, so that the walk over the movers
-// fetches ahead without a test.
+// the places in the list's copy of those that may move (active or not), movers[moverFirst ..
+// moverFirst + moverCount) in the list's order. It holds while the list stands as copied and no
+// write that may set an instance moving has happened since (g_MotionWrites); the pass then visits
+// only those, and the instances between them, which would have done nothing, are not even read.
+// Both lists are plain arrays with a count; past the count, WALK_AHEAD entries name the copy's
+// empty entry after its last, so that the walk over the movers fetches ahead without a test.
+//
+// Apart from it, whether that look found the list free of the marks that make the order of the
+// visits seen: while the list stands and no such mark was made since (g_MoveOrderWrites), no
+// visit runs code or marks anything but its own instance, and the pass goes from the list's end
+// to its start. The step walk just before went from start to end, so the instances it met last
+// are still in the nearer caches, where the pass's first visits find them; and those the pass
+// meets last are where the next frame's step walk begins.
 struct SMotionRecord {
     std::vector<uint32_t> movers;
+    size_t moverFirst = 0;
     size_t moverCount = 0;
     std::vector<uint32_t> found;  // filled by the running pass
     const SRoomInstances* room = nullptr;
     uint64_t listVersion = ~uint64_t(0);
     uint64_t writes = ~uint64_t(0);
+
+    const SRoomInstances* orderRoom = nullptr;
+    uint64_t orderListVersion = ~uint64_t(0);
+    uint64_t orderWrites = ~uint64_t(0);
+    bool orderFree = false;
 };
 SMotionRecord s_motion;
+
+// The pass from the list's end to its start (see SMotionRecord), over every place or over the
+// movers' places only. Fills found from its end down, so that it stays in the list's order, and
+// answers where its first entry is.
+template <bool kMoversOnly>
+size_t MoveBackward(CInstance* const* items, const uint32_t* movers, size_t count, uint32_t* found, size_t n,
+                    uint64_t pass)
+{
+    size_t first = n;
+    auto visit = [&](size_t k) {
+        const uint32_t at = kMoversOnly ? movers[k] : static_cast<uint32_t>(k);
+        if (MoveInstance(items[at], pass)) found[--first] = at;
+    };
+    size_t k = count;
+    for (; k > WALK_AHEAD; --k) {
+        WalkFetch(items[kMoversOnly ? movers[k - 1 - WALK_AHEAD] : k - 1 - WALK_AHEAD]);
+        visit(k - 1);
+    }
+    for (; k > 0; --k) visit(k - 1);
+    return first;
+}
 
 }  // namespace
 
@@ -407,7 +450,10 @@ bool HandleInstanceMovement(bool)
     uint64_t c = CInstance::ms_CurrentCreateCounter++;
     SMotionRecord& rec = s_motion;
     const uint64_t writes = g_MotionWrites;
+    const uint64_t orderWrites = g_MoveOrderWrites;
     const bool recorded = rec.room == Run_Room && rec.writes == writes && rec.listVersion == version;
+    const bool backward = rec.orderFree && rec.orderRoom == Run_Room && rec.orderListVersion == version &&
+                          rec.orderWrites == orderWrites;
     rec.listVersion = ~uint64_t(0);  // until this pass ends as it should
     if (!Run_Room->m_Active.head) return false;
     const SListCopy<CInstance*> list = ActiveListInOrder(Run_Room);
@@ -415,6 +461,23 @@ bool HandleInstanceMovement(bool)
     const size_t n = list.count;
     if (rec.found.size() < n + WALK_AHEAD) rec.found.resize(n + WALK_AHEAD);
     uint32_t* const found = rec.found.data();
+    auto keep = [&](size_t first, size_t count) {
+        std::fill_n(found + first + count, WALK_AHEAD, static_cast<uint32_t>(n));
+        std::swap(rec.movers, rec.found);
+        rec.moverFirst = first;
+        rec.moverCount = count;
+        rec.room = Run_Room;
+        rec.writes = writes;
+        rec.listVersion = version;
+    };
+    if (backward) {
+        // No visit runs code, so neither the list nor any motion or mark changes under the pass.
+        const size_t first = recorded ? MoveBackward<true>(items, rec.movers.data() + rec.moverFirst, rec.moverCount,
+                                                           found, n, c)
+                                      : MoveBackward<false>(items, nullptr, n, found, n, c);
+        if (g_MotionWrites == writes) keep(first, n - first);
+        return false;
+    }
     size_t foundCount = 0;
     // A visit that changes the list: the rest goes along the list itself (see active_walk.h), and
     // the next pass looks at every instance again.
@@ -427,7 +490,7 @@ bool HandleInstanceMovement(bool)
     };
     size_t from = 0;  // where the visits of every instance begin
     if (recorded) {
-        const uint32_t* const movers = rec.movers.data();
+        const uint32_t* const movers = rec.movers.data() + rec.moverFirst;
         const size_t m = rec.moverCount;
         from = n;
         for (size_t k = 0; k < m; ++k) {
@@ -435,9 +498,8 @@ bool HandleInstanceMovement(bool)
             const uint32_t at = movers[k];
             CInstance* inst = items[at];
             CInstance* next = items[at + 1];
-            MoveInstance(inst, c);
             found[foundCount] = at;
-            foundCount += MayMove(inst);
+            foundCount += MoveInstance(inst, c);
             if (g_ActiveListVersion != version) [[unlikely]] {
                 alongTheList(next);
                 return false;
@@ -450,13 +512,15 @@ bool HandleInstanceMovement(bool)
             }
         }
     }
+    // Only a look at every instance tells whether the list is free of the marks.
+    uint32_t marks = 0;
     for (size_t i = from; i < n; ++i) {
         WalkFetch(items[i + WALK_AHEAD]);
         CInstance* inst = items[i];
         CInstance* next = items[i + 1];
-        MoveInstance(inst, c);
+        marks |= inst->i_flags;
         found[foundCount] = static_cast<uint32_t>(i);
-        foundCount += MayMove(inst);
+        foundCount += MoveInstance(inst, c);
         if (g_ActiveListVersion != version) [[unlikely]] {
             alongTheList(next);
             return false;
@@ -464,13 +528,14 @@ bool HandleInstanceMovement(bool)
     }
     // What was found holds for the next pass unless a visit wrote the motion of an instance it
     // had passed or passed over.
-    if (g_MotionWrites == writes) {
-        std::fill_n(found + foundCount, WALK_AHEAD, static_cast<uint32_t>(n));
-        std::swap(rec.movers, rec.found);
-        rec.moverCount = foundCount;
-        rec.room = Run_Room;
-        rec.writes = writes;
-        rec.listVersion = version;
+    if (g_MotionWrites == writes) keep(0, foundCount);
+    // The look at the marks holds as long as the counters it was made under, whatever passes come
+    // between.
+    if (from == 0 && g_MoveOrderWrites == orderWrites) {
+        rec.orderRoom = Run_Room;
+        rec.orderListVersion = version;
+        rec.orderWrites = orderWrites;
+        rec.orderFree = (marks & kOrderSeen) == 0;
     }
     return false;
 }

@@ -17,6 +17,7 @@
 #include "runner/core/gc.h"
 #include "runner/instance/collision.h"
 #include "runner/instance/instance.h"
+#include "runner/instance/instance_move.h"
 #include "runner/instance/object.h"
 #include "runner/instance/run_state.h"
 #include "runner/run/main_loop.h"
@@ -70,6 +71,10 @@ protected:
         placed.push_back(i);
         return i;
     }
+public:
+    CInstance* PlaceForTest(int object) { return Place(object); }
+
+protected:
     CInstance* Twin(int object)
     {
         CInstance* i = CInstance::Alloc(100.0f, 100.0f, 200000 + int(twins.size()), object, true);
@@ -165,6 +170,134 @@ TEST_F(MotionPass, EveryMoverEndsAsThePlainVisitLeavesItsTwin)
             EXPECT_EQ(p->i_x, 100.0f);
             EXPECT_EQ(p->i_y, 100.0f);
             EXPECT_FALSE(CollisionInDirtyList(p));
+        }
+        CleanCollisions();
+        for (CInstance* p : placed) {
+            room->RemoveActive(p);
+            delete p;
+        }
+        placed.clear();
+    }
+}
+
+// Moves to the collision lists are heard in the list's order, as a pass from its start to its end
+// makes them (each moved instance goes to the head of the dirty list), whether the list took part
+// in collisions from the first pass or came to between passes: the passes before may have gone
+// over a list free of such instances either way, and the one after the write must not.
+struct SMarkCase {
+    const char* what;
+    bool fromStart;  // the movers collide from the first pass; otherwise from the third
+    std::function<void(const std::vector<CInstance*>&)> mark;
+};
+
+TEST_F(MotionPass, TheCollisionListsHearOfTheMovesInTheListsOrder)
+{
+    const std::vector<SMarkCase> cases = {
+        {"of an object with collision events", true, [](const std::vector<CInstance*>&) {}},
+        {"made solid", false,
+         [](const std::vector<CInstance*>& movers) {
+             for (CInstance* m : movers) {
+                 m->i_flags |= INSTF_SOLID;
+                 Instance_RefreshCollides(m);
+             }
+         }},
+        {"the object taken into collisions by a query", false,
+         [](const std::vector<CInstance*>&) { Object_Lookup(kPlain)->SetInCollisionRecursive(); }},
+        {"one of them made solid", false,
+         [](const std::vector<CInstance*>& movers) {
+             movers.back()->i_flags |= INSTF_SOLID;
+             Instance_RefreshCollides(movers.back());
+         }},
+    };
+    for (const SMarkCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Object_Lookup(kPlain)->m_flags &= ~OBJFLAG_QUERY_COLLISION;
+        std::vector<CInstance*> movers;
+        for (int k = 0; k < kStanding; ++k) {
+            Place(kPlain);
+            if (k % 4 == 1) movers.push_back(Place(c.fromStart ? kCollider : kPlain));
+        }
+        for (size_t k = 0; k < movers.size(); ++k) movers[k]->SetHspeed(1.0f + float(k));
+        for (int pass = 0; pass < 4; ++pass) {
+            SCOPED_TRACE("pass " + std::to_string(pass + 1));
+            if (pass == 2) c.mark(movers);
+            CleanCollisions();
+            HandleInstanceMovement(false);
+            std::vector<CInstance*> expected;
+            if (c.fromStart || pass >= 2)
+                for (auto m = movers.rbegin(); m != movers.rend(); ++m)
+                    if ((*m)->i_flags & INSTF_COLLIDES) expected.push_back(*m);
+            CInstance* dirty[64] = {};
+            const int n = CollisionDirtyOrder(dirty, 64);
+            EXPECT_EQ(std::vector<CInstance*>(dirty, dirty + n), expected);
+            for (size_t k = 0; k < movers.size(); ++k)
+                EXPECT_EQ(movers[k]->i_x, 100.0f + float(pass + 1) * (1.0f + float(k)));
+        }
+        CleanCollisions();
+        for (CInstance* p : placed) {
+            room->RemoveActive(p);
+            delete p;
+        }
+        placed.clear();
+    }
+    Object_Lookup(kPlain)->m_flags &= ~OBJFLAG_QUERY_COLLISION;
+}
+
+// Instances set moving or stopped between passes, or whose place in the list changes, move from
+// the next pass on, whichever way the passes before went over the list, among more standing ones
+// than the pass fetches ahead.
+struct SWriteCase {
+    const char* what;
+    int object;
+    std::function<void(MotionPass*, std::vector<CInstance*>&)> write;  // before the third pass
+};
+
+TEST_F(MotionPass, WritesBetweenPassesMoveFromTheNextPass)
+{
+    const std::vector<SWriteCase> cases = {
+        {"standing ones set moving", kPlain,
+         [](MotionPass*, std::vector<CInstance*>& movers) {
+             for (CInstance* m : movers) m->SetHspeed(1.0f);
+         }},
+        {"standing ones set moving, colliders", kCollider,
+         [](MotionPass*, std::vector<CInstance*>& movers) {
+             for (CInstance* m : movers) m->SetHspeed(1.0f);
+         }},
+        {"a mover stopped", kPlain, [](MotionPass*, std::vector<CInstance*>& movers) { movers[1]->SetHspeed(0.0f); }},
+        {"a mover placed at the end", kPlain,
+         [](MotionPass* self, std::vector<CInstance*>& movers) {
+             CInstance* late = self->PlaceForTest(kPlain);
+             late->SetHspeed(1.0f);
+             late->i_x = 100.0f - 2.0f;  // as if it had moved in both passes before
+             movers.push_back(late);
+         }},
+    };
+    for (const SWriteCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<CInstance*> movers;
+        for (int k = 0; k < kStanding * 2; ++k) {
+            Place(kPlain);
+            if (k % 16 == 5) movers.push_back(Place(c.object));
+        }
+        // The first two passes: the first and third movers move 1 a pass, the others stand.
+        movers[0]->SetHspeed(1.0f);
+        movers[2]->SetHspeed(1.0f);
+        std::vector<float> speed(movers.size(), 0.0f);
+        speed[0] = speed[2] = 1.0f;
+        std::vector<float> x(movers.size(), 100.0f);
+        for (int pass = 0; pass < 5; ++pass) {
+            SCOPED_TRACE("pass " + std::to_string(pass + 1));
+            if (pass == 2) {
+                c.write(this, movers);
+                x.resize(movers.size(), 98.0f);
+                speed.resize(movers.size());
+                for (size_t k = 0; k < movers.size(); ++k) speed[k] = movers[k]->i_hspeed;
+            }
+            HandleInstanceMovement(false);
+            for (size_t k = 0; k < movers.size(); ++k) {
+                x[k] += speed[k];
+                EXPECT_EQ(movers[k]->i_x, x[k]) << "mover " << k;
+            }
         }
         CleanCollisions();
         for (CInstance* p : placed) {
