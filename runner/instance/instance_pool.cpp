@@ -172,27 +172,76 @@ SInstancePool& Pool()
     return *pool;
 }
 
+// Under the guard. The slot stays poisoned until it is handed out.
+void* NextSlot(SInstancePool& pool)
+{
+    if (!pool.freeSlots.empty()) {
+        void* slot = pool.freeSlots.back();
+        pool.freeSlots.pop_back();
+        return slot;
+    }
+    if (pool.carved == kSlotsPerBlock) {
+        pool.block = TakeBlock();
+        VX_POISON(pool.block, kSlot * kSlotsPerBlock);
+        pool.blocks.push_back(pool.block);
+        pool.carved = 0;
+    }
+    void* slot = pool.block + kSlot * pool.carved++;
+    if (pool.carved == kSlotsPerBlock / 8) AskAhead(1);
+    return slot;
+}
+
+// Slots a thread placing many instances took in one pass through the guard: the lock is the
+// allocator's, and taking it for each of thirty thousand instances cost a room's start more than
+// anything else the pool does. Handed out in the order they were taken, so a run's instances sit
+// in memory in the order they are made, as one at a time.
+constexpr int kBatch = 64;
+
+struct SSlotBatch {
+    void* slots[kBatch];
+    int next = 0;
+    int count = 0;
+    int wanted = 0;  // slots the open run may still take into the batch
+    bool open = false;
+};
+
+thread_local SSlotBatch t_batch;
+
 void* TakeSlot(size_t size)
 {
     if (size > kSlot) return ::operator new(size, std::align_val_t(kLine));
-    SInstancePool& pool = Pool();
-    MemoryBatchLock guard;
+    SSlotBatch& batch = t_batch;
     void* slot;
-    if (!pool.freeSlots.empty()) {
-        slot = pool.freeSlots.back();
-        pool.freeSlots.pop_back();
+    if (batch.next < batch.count) {
+        slot = batch.slots[batch.next++];
+    } else if (batch.wanted > 0) {
+        SInstancePool& pool = Pool();
+        MemoryBatchLock guard;
+        const int n = std::min(batch.wanted, kBatch);
+        for (int i = 0; i < n; ++i) batch.slots[i] = NextSlot(pool);
+        batch.wanted -= n;
+        batch.count = n;
+        batch.next = 1;
+        slot = batch.slots[0];
     } else {
-        if (pool.carved == kSlotsPerBlock) {
-            pool.block = TakeBlock();
-            VX_POISON(pool.block, kSlot * kSlotsPerBlock);
-            pool.blocks.push_back(pool.block);
-            pool.carved = 0;
-        }
-        slot = pool.block + kSlot * pool.carved++;
-        if (pool.carved == kSlotsPerBlock / 8) AskAhead(1);
+        SInstancePool& pool = Pool();
+        MemoryBatchLock guard;
+        slot = NextSlot(pool);
     }
     VX_UNPOISON(slot, kSlot);
     return slot;
+}
+
+// Slots of a run that ends before it takes them go back as freed ones, the first of them to be
+// taken first.
+void ReturnBatch(SSlotBatch& batch)
+{
+    if (batch.next < batch.count) {
+        SInstancePool& pool = Pool();
+        MemoryBatchLock guard;
+        for (int i = batch.count; i-- > batch.next;) pool.freeSlots.push_back(batch.slots[i]);
+    }
+    batch.next = batch.count = batch.wanted = 0;
 }
 
 void GiveSlot(void* p, size_t size)
@@ -227,4 +276,17 @@ void Instance_ReserveSlots(int count)
     if (size_t(count) <= have) return;
     const size_t blocks = (size_t(count) - have + kSlotsPerBlock - 1) / kSlotsPerBlock;
     AskAhead(int(std::min(blocks, size_t(kAheadMost))));
+}
+
+InstanceSlotRun::InstanceSlotRun(int count) : m_outer(t_batch.open)
+{
+    t_batch.open = true;
+    if (count > 0) t_batch.wanted += count;
+}
+
+InstanceSlotRun::~InstanceSlotRun()
+{
+    if (m_outer) return;
+    ReturnBatch(t_batch);
+    t_batch.open = false;
 }

@@ -152,6 +152,7 @@ void CRoom::Assign(CRoom* source, bool clearFirst, bool makeInstances)
         // Their root entries wait for the end of the run: nothing collects while the room fills,
         // and the room's own lists hold the instances for the collector meanwhile.
         SRoomRootRun roots(instanceRecordCount);
+        InstanceSlotRun slots(instanceRecordCount);
         BeginPlacing();
         for (int i = 0; i < instanceRecordCount; ++i) {
             const VXRoomInstance* r = instanceRecords[i];

@@ -232,6 +232,22 @@ void Game_Prepare()
     Transition_Kind = 0;
 }
 
+namespace {
+
+// A room of thousands has pushed its first placed instances out of the cache by the time their
+// create events run, and each then waited on its own lines: the ones a few places on are asked
+// for while these run. The lines are the variable map's, the kind line and the one after it.
+constexpr int kCreateAhead = 6;
+
+void FetchForCreate(const CInstance* inst)
+{
+    __builtin_prefetch(&inst->m_valueMap, 1);
+    __builtin_prefetch(&inst->i_flags, 1);
+    __builtin_prefetch(&inst->i_objindex, 1);
+}
+
+}  // namespace
+
 void StartRoom(int index, bool startingGame)
 {
     New_Room = ROOM_NONE;
@@ -274,6 +290,8 @@ void StartRoom(int index, bool startingGame)
 
     if (fresh) {
         for (int n = 0; n < createdCount; ++n) {
+            if (n + kCreateAhead < createdCount)
+                if (const CInstance* ahead = CInstance::Find(created[n + kCreateAhead].id)) FetchForCreate(ahead);
             CInstance* inst = CInstance::Find(created[n].id);
             if (!inst) continue;
             if (inst->i_flags & INSTF_CARRIED_IN) {

@@ -6,6 +6,7 @@
 #include <set>
 #include <vector>
 
+#include "runner/instance/instance_pool.h"
 #include "tests/instance/instance_fixture.h"
 
 namespace {
@@ -69,6 +70,59 @@ TEST_F(InstancePool, InstancesNeverShareMemoryAndAFreedSlotIsTakenAgain)
     void* slot = gone;
     Forget(gone);
     EXPECT_EQ(static_cast<void*>(Spawn(0)), slot);
+}
+
+// A run takes its slots a batch at a time: whatever it asks for and however many it makes, no two
+// live instances share memory, slots freed before it are taken again, and what it did not take
+// goes back for the instances made after it.
+TEST_F(InstancePool, ARunOfSlotsHandsEachSlotOutOnceAndTakesFreedOnesFirst)
+{
+    MakeObject(0);
+    const struct {
+        const char* name;
+        int freedBefore;
+        int wanted;
+        int made;  // inside the run
+        bool nested;
+    } cases[] = {
+        {"makes fewer than it asked for", 0, 40, 3, false},
+        {"makes exactly a batch", 0, 64, 64, false},
+        {"makes more than it asked for", 0, 5, 20, false},
+        {"spans several batches", 0, 300, 200, false},
+        {"takes freed slots first", 10, 100, 30, false},
+        {"takes more freed slots than it makes", 50, 100, 7, false},
+        {"asks for none", 3, 0, 5, false},
+        {"closes an inner run inside an open one", 4, 80, 70, true},
+    };
+    for (const auto& c : cases) {
+        std::vector<CInstance*> freed;
+        for (int n = 0; n < c.freedBefore; ++n) freed.push_back(Spawn(0));
+        std::set<void*> freedSlots(freed.begin(), freed.end());
+        for (CInstance* i : freed) Forget(i);
+        std::vector<CInstance*> made;
+        {
+            InstanceSlotRun run(c.wanted);
+            for (int n = 0; n < c.made; ++n) {
+                if (c.nested && n == c.made / 2) {
+                    InstanceSlotRun inner(5);
+                    made.push_back(Spawn(0));
+                    continue;
+                }
+                made.push_back(Spawn(0));
+            }
+        }
+        // After the run: these take back what it left, one at a time again.
+        for (int n = 0; n < c.wanted; ++n) made.push_back(Spawn(0));
+        std::set<uintptr_t> lines;
+        for (CInstance* i : instances) {
+            if (!i) continue;
+            for (uintptr_t l = LineOf(i); l <= LineOf(reinterpret_cast<char*>(i) + sizeof(CInstance) - 1); ++l)
+                ASSERT_TRUE(lines.insert(l).second) << c.name;
+        }
+        for (CInstance* i : made) freedSlots.erase(i);
+        EXPECT_TRUE(freedSlots.empty()) << c.name << ": " << freedSlots.size() << " freed slots never taken again";
+        for (CInstance* i : made) Forget(i);
+    }
 }
 
 }  // namespace
