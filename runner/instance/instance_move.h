@@ -34,7 +34,6 @@ inline bool Instance_TakesPartInCollisions(const CInstance* inst) { return (inst
 // hear of it when the instance takes part in collisions.
 [[gnu::always_inline]] inline void Instance_NoteMoved(CInstance* inst)
 {
-    // Written and tested in place: the flags are not wanted in a register after.
     inst->i_flags |= INSTF_BBOX_DIRTY;
     if (inst->i_flags & INSTF_COLLIDES) CollisionMarkDirty(inst);
 }
