@@ -78,13 +78,6 @@ inline float* Variable_FloatField(CInstance* inst, unsigned offset)
     return Variable_GetValue_Direct_Any(obj, id, index, result, prepare, write);
 }
 
-// Moves the instance on one axis as the x and y setters do, with the box marked out of date.
-[[gnu::always_inline]] inline void Variable_MoveAxis(CInstance* inst, uint8_t setKind, float f)
-{
-    if (setKind == VARFIELD_SET_X) Instance_MoveTo(inst, f, inst->i_y);
-    else Instance_MoveTo(inst, inst->i_x, f);
-}
-
 [[gnu::always_inline]] inline bool Variable_SetValue_Direct(VXObjectBase* obj, int id, int index, RValue* value)
 {
     if (obj && obj->m_objectKind == OBJKIND_INSTANCE) [[likely]] {
@@ -93,8 +86,10 @@ inline float* Variable_FloatField(CInstance* inst, unsigned offset)
             const RVariableField field = g_builtinFields[id];
             if (field.setKind != VARFIELD_SET_ROUTINE && KIND_RValue(value) == VALUE_REAL) [[likely]] {
                 const float f = static_cast<float>(value->val);
-                if (field.setKind == VARFIELD_SET_PLAIN) *Variable_FloatField(inst, field.offset) = f;
-                else Variable_MoveAxis(inst, field.setKind, f);
+                float* at = Variable_FloatField(inst, field.offset);
+                // The x and y rows name their own axis: one move serves both.
+                if (field.setKind == VARFIELD_SET_PLAIN) *at = f;
+                else Instance_MoveAxisTo(inst, at, f);
                 return true;
             }
         } else if (index == ARRAY_INDEX_NO_INDEX && Variable_HoldsPlainValue(value) && inst->OwnVarHit(id)) [[likely]] {

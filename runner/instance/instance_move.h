@@ -40,14 +40,33 @@ void Instance_RefreshCollidesOf(const CObjectKV* obj);
 
 inline bool Instance_TakesPartInCollisions(const CInstance* inst) { return (inst->i_flags & INSTF_COLLIDES) != 0; }
 
+// What follows a move that changes the position: the box is out of date, and the collision lists
+// hear of it when the instance takes part in collisions.
+[[gnu::always_inline]] inline void Instance_NoteMoved(CInstance* inst)
+{
+    inst->i_flags |= INSTF_BBOX_DIRTY;
+    if (inst->i_flags & INSTF_COLLIDES) CollisionMarkDirty(inst);
+}
+
 [[gnu::always_inline]] inline void Instance_MoveTo(CInstance* inst, float x, float y)
 {
     // A move to where it is changes nothing, unless a skeleton poses it.
-    if (x == inst->i_x && y == inst->i_y && !inst->i_skeleton) return;
+    if (x == inst->i_x && y == inst->i_y && !inst->i_skeleton) [[unlikely]]
+        return;
     inst->NotePreviousBeforeMove();
     inst->i_x = x;
     inst->i_y = y;
-    const uint32_t flags = inst->i_flags | INSTF_BBOX_DIRTY;
-    inst->i_flags = flags;
-    if (flags & INSTF_COLLIDES) CollisionMarkDirty(inst);
+    Instance_NoteMoved(inst);
+}
+
+// Instance_MoveTo on one axis, the other kept: axis is &inst->i_x or &inst->i_y. It is to where it
+// is when the axis already holds the value and the kept one is a number (a NaN never equals
+// itself, so Instance_MoveTo would move); given the first, testing both axes tests the kept one.
+[[gnu::always_inline]] inline void Instance_MoveAxisTo(CInstance* inst, float* axis, float to)
+{
+    if (to == *axis && inst->i_x == inst->i_x && inst->i_y == inst->i_y && !inst->i_skeleton) [[unlikely]]
+        return;
+    inst->NotePreviousBeforeMove();
+    *axis = to;
+    Instance_NoteMoved(inst);
 }

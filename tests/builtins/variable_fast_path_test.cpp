@@ -44,13 +44,13 @@ std::string Describe(const Outcome& o)
 
 // The state a write can change that a script or a later pass sees.
 struct InstanceState {
-    float x, y, hspeed, vspeed, speed, direction, xprevious;
+    float x, y, hspeed, vspeed, speed, direction, xprevious, yprevious;
     bool boxDirty, inDirtyList;
     Outcome var, other;
 
     bool operator==(const InstanceState& s) const
     {
-        return std::memcmp(&x, &s.x, sizeof(float) * 7) == 0 && boxDirty == s.boxDirty &&
+        return std::memcmp(&x, &s.x, sizeof(float) * 8) == 0 && boxDirty == s.boxDirty &&
                inDirtyList == s.inDirtyList && var == s.var && other == s.other;
     }
 };
@@ -108,6 +108,7 @@ protected:
                 inst->i_speed,
                 inst->i_direction,
                 inst->PreviousX(),
+                inst->PreviousY(),
                 (inst->i_flags & INSTF_BBOX_DIRTY) != 0,
                 CollisionInDirtyList(inst),
                 Read(inst, kVar, NO_INDEX, true),
@@ -250,17 +251,43 @@ TEST_F(VariableFastPath, WritesAgreeWithTheGeneralForm)
             FREE_RValue(&r);
         };
     };
-    auto moved = [](VXObjectBase* obj) {
-        CInstance* i = static_cast<CInstance*>(obj);
-        i->SetPosition(10, 20);
-        i->i_flags &= ~INSTF_BBOX_DIRTY;
-        UpdateTree();
+    // At (x, y), its box up to date and the tree told, then as `then` leaves it.
+    auto at = [](float x, float y, std::function<void(CInstance*)> then) {
+        return [x, y, then](VXObjectBase* obj) {
+            CInstance* i = static_cast<CInstance*>(obj);
+            i->SetPosition(x, y);
+            i->i_flags &= ~INSTF_BBOX_DIRTY;
+            UpdateTree();
+            then(i);
+        };
     };
+    auto moved = at(10, 20, [](CInstance*) {});
+    const float nan = std::nanf("");
+    // A frame walk has begun since it moved: the next move keeps the position it moves from.
+    auto walked = at(10, 20, [](CInstance*) { Instance_AdvancePreviousWalk(); });
+    // Off the active list: its previous position stays as it is.
+    auto kept = at(10, 20, [](CInstance* i) {
+        Instance_AdvancePreviousWalk();
+        i->KeepPrevious();
+    });
+    // Posed by a skeleton: even a move to where it is reaches the box and the lists. Nothing reads
+    // the pointer on a move, so any mark stands for one.
+    static char skeleton;
+    auto posed = at(10, 20, [](CInstance* i) { i->i_skeleton = &skeleton; });
     const WriteCase cases[] = {
         {"x, moving", 0, moved, row("x"), NO_INDEX, real(3.5)},
         {"y, moving an instance in collisions", 5, moved, row("y"), NO_INDEX, real(-4)},
         {"x, to where it is", 5, moved, row("x"), NO_INDEX, real(10)},
         {"x, not a number", 5, moved, row("x"), NO_INDEX, real(std::nan(""))},
+        {"y, to where it is", 5, moved, row("y"), NO_INDEX, real(20)},
+        {"x, to where it is, y not a number", 5, at(10, nan, [](CInstance*) {}), row("x"), NO_INDEX, real(10)},
+        {"y, to where it is, x not a number", 5, at(nan, 20, [](CInstance*) {}), row("y"), NO_INDEX, real(20)},
+        {"x, minus zero where it is at zero", 5, at(0, 20, [](CInstance*) {}), row("x"), NO_INDEX, real(-0.0)},
+        {"x, to where it is, posed by a skeleton", 5, posed, row("x"), NO_INDEX, real(10)},
+        {"y, to where it is, posed by a skeleton", 5, posed, row("y"), NO_INDEX, real(20)},
+        {"x, first move of a walk", 5, walked, row("x"), NO_INDEX, real(3)},
+        {"y, first move of a walk", 0, walked, row("y"), NO_INDEX, real(3)},
+        {"y, moving with its previous position kept", 0, kept, row("y"), NO_INDEX, real(3)},
         {"x, an int32", 0, moved, row("x"), NO_INDEX, [] { return Int(8); }},
         {"x, a marked real", 0, moved, row("x"), NO_INDEX, [] { return Marked(2); }},
         {"x, a string", 0, moved, row("x"), NO_INDEX, [] { return Str("5"); }},
@@ -307,6 +334,7 @@ TEST_F(VariableFastPath, WritesAgreeWithTheGeneralForm)
                             << " vs " << b.x << ", dirty " << a.boxDirty << a.inDirtyList << " vs " << b.boxDirty
                             << b.inDirtyList;
         EXPECT_TRUE(Read(fast, c.id(), c.index, true) == Read(general, c.id(), c.index, true)) << c.what;
+        fast->i_skeleton = general->i_skeleton = nullptr;
     }
 }
 
