@@ -138,6 +138,7 @@ void CLayerManager::ChangeInstanceDepth(SRoomLayers* room, CInstance* inst)
 void CLayerManager::ReserveInstanceElements(SRoomLayers* room, int more)
 {
     if (!room || !g_isPelk || more <= 0) return;
+    m_InstanceElementPool.Reserve(more);
     room->m_ElementLookup.Reserve(room->m_ElementLookup.GetUsedCount() + more);
     room->m_InstanceElementLookup.Reserve(room->m_InstanceElementLookup.GetUsedCount() + more);
 }

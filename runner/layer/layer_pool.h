@@ -4,7 +4,15 @@
 // its last to its first. Records are never freed while the pool lives. A batch's records are
 // handed out straight from the batch, not listed one by one when it is made: a room placing
 // thousands of instances takes its elements without a free list as long as the room.
+//
+// A batch reserved for a known count (a room about to place that many) comes straight from the
+// kernel, its pages backed ahead on a helper, and each record is made only when it is handed out,
+// from the batch's first to its last: the records are written once, in order, as they are taken,
+// where a batch made whole would fault in and write every page of it before the first is used.
+#include <new>
 #include <vector>
+
+#include "runner/core/populate_ahead.h"
 
 template <class T>
 class ObjectPool {
@@ -33,7 +41,25 @@ public:
             MakeBatch(m_batch);
             m_batch *= 2;
         }
-        return &m_batches.back().records[--m_uncarved];
+        return Carve();
+    }
+
+    // Enough free records for `count` more to be taken without a batch made on the way: the
+    // shortfall in one reserved batch, handed out after every record already free. The size of
+    // the next doubling batch is left as it is.
+    void Reserve(int count)
+    {
+        const int more = count - FreeCount();
+        if (more <= 0) return;
+        if (m_initialBatch == 0) m_initialBatch = m_batch;
+        void* p = Memory_AllocFresh(sizeof(T) * size_t(more));
+        if (!p) {
+            MakeBatch(more);
+            return;
+        }
+        ListUncarved();
+        m_batches.push_back(Batch{static_cast<T*>(p), more, true});
+        m_uncarved = more;
     }
 
     // The record goes back in its new state.
@@ -43,17 +69,25 @@ public:
         m_free.push_back(r);
     }
 
-    // Every record of the pool, handed out or not, for the owner's own release.
+    // Every record of the pool, handed out or not, for the owner's own release; a reserved batch's
+    // records not yet made hold nothing and are passed over.
     template <class F>
     void ForEachRecord(F&& f)
     {
         for (Batch& b : m_batches)
-            for (int i = 0; i < b.count; ++i) f(&b.records[i]);
+            for (int i = 0, made = Made(b); i < made; ++i) f(&b.records[i]);
     }
 
     void Destroy()
     {
-        for (Batch& b : m_batches) delete[] b.records;
+        for (Batch& b : m_batches) {
+            if (!b.reserved) {
+                delete[] b.records;
+                continue;
+            }
+            for (int i = 0, made = Made(b); i < made; ++i) b.records[i].~T();
+            Memory_FreeFresh(b.records, sizeof(T) * size_t(b.count));
+        }
         m_batches.clear();
         m_free.clear();
         m_uncarved = 0;
@@ -68,16 +102,34 @@ private:
     struct Batch {
         T* records;
         int count;
+        bool reserved;  // from Memory_AllocFresh, records made as they are handed out
     };
+
+    // Records of the batch made so far: all but a reserved newest batch's uncarved ones.
+    int Made(const Batch& b) const { return b.reserved && &b == &m_batches.back() ? b.count - m_uncarved : b.count; }
+
+    T* Carve()
+    {
+        Batch& b = m_batches.back();
+        if (!b.reserved) return &b.records[--m_uncarved];
+        T* r = &b.records[b.count - m_uncarved--];
+        return new (r) T();
+    }
+
+    // What the newest batch has not handed out becomes free, behind every record given back, in
+    // the order it would have been handed out.
+    void ListUncarved()
+    {
+        if (m_uncarved == 0) return;
+        std::vector<T*> rest;
+        while (m_uncarved > 0) rest.push_back(Carve());
+        m_free.insert(m_free.begin(), rest.rbegin(), rest.rend());
+    }
+
     void MakeBatch(int n)
     {
-        // What the last batch has not handed out stays free, behind every record given back.
-        if (m_uncarved > 0) {
-            std::vector<T*> rest;
-            for (int i = 0; i < m_uncarved; ++i) rest.push_back(&m_batches.back().records[i]);
-            m_free.insert(m_free.begin(), rest.begin(), rest.end());
-        }
-        Batch b{new T[size_t(n)], n};
+        ListUncarved();
+        Batch b{new T[size_t(n)], n, false};
         m_batches.push_back(b);
         m_uncarved = 0;
         if (m_free.empty()) {

@@ -5,6 +5,7 @@
 // batch as free when it is made, over a script of takes, returns and fills.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -96,6 +97,77 @@ TEST(LayerPool, HandsRecordsOutInTheListedOrder)
     std::map<SRecord*, int> seen;
     for (SRecord* r : held) EXPECT_EQ(seen[r]++, 0);
     for (size_t i = 0; i < held.size(); ++i) EXPECT_GE(held[i]->value, 1000);
+}
+
+}  // namespace
+
+namespace {
+
+// A pool reserved for a known count hands out that many without a batch made on the way, every
+// record in its new state and none twice, and its release walk meets only records that were made:
+// the reserved batch's untaken records are raw memory.
+TEST(LayerPool, ReservedRecordsAreMadeAsTheyAreTaken)
+{
+    struct SCase {
+        const char* name;
+        bool fill;  // a batch made before the reserve
+        int takenBefore;
+        int givenBack;
+        int reserve;
+        int takenAfter;
+    };
+    const SCase cases[] = {
+        {"fresh pool", false, 0, 0, 1000, 1000},
+        {"filled, nothing taken", true, 0, 0, 1000, 1000},
+        {"part of the fill taken", true, 3, 0, 500, 500},
+        {"records given back", true, 6, 4, 300, 300},
+        {"fewer than are free", true, 0, 0, 2, 2},
+        {"taken past the reserve", true, 1, 0, 40, 90},
+    };
+    for (const SCase& c : cases) {
+        ObjectPool<SRecord> pool(4);
+        if (c.fill) pool.Fill();
+        std::vector<SRecord*> held;
+        auto take = [&](int n) {
+            for (int i = 0; i < n; ++i) {
+                SRecord* r = pool.GetFromPool();
+                EXPECT_EQ(r->value, 7) << c.name << ": a record comes out in its new state";
+                r->value = 1000 + int(held.size());
+                held.push_back(r);
+            }
+        };
+        take(c.takenBefore);
+        for (int i = 0; i < c.givenBack; ++i) {
+            pool.ReturnToPool(held.back());
+            held.pop_back();
+        }
+        const int freeBefore = pool.FreeCount();
+        pool.Reserve(c.reserve);
+        EXPECT_EQ(pool.FreeCount(), std::max(freeBefore, c.reserve)) << c.name;
+        const int nextBatch = pool.NextBatch();
+        take(std::min(c.takenAfter, c.reserve));
+        EXPECT_EQ(pool.NextBatch(), nextBatch) << c.name << ": no batch made within the reserve";
+        take(c.takenAfter - std::min(c.takenAfter, c.reserve));
+
+        std::map<SRecord*, int> seen;
+        for (SRecord* r : held) EXPECT_EQ(seen[r]++, 0) << c.name << ": a record handed out twice";
+        int visited = 0, heldVisited = 0;
+        pool.ForEachRecord([&](SRecord* r) {
+            ++visited;
+            if (seen.count(r)) ++heldVisited;
+            else EXPECT_EQ(r->value, 7) << c.name << ": the release walk met a record never made";
+        });
+        EXPECT_EQ(heldVisited, int(held.size())) << c.name;
+        EXPECT_GE(visited, int(held.size())) << c.name;
+
+        // Given back and taken again, and made again after the pool is emptied.
+        for (SRecord* r : held) pool.ReturnToPool(r);
+        take(5);
+        pool.Destroy();
+        pool.Fill();
+        held.clear();
+        take(3);
+    }
 }
 
 }  // namespace
