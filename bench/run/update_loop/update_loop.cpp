@@ -1,7 +1,10 @@
 // The update-loop bench: the writer-made update-loop game run by the real runner, headless and
 // unpaced, for each form at 10,000 and 30,000 placed instances. Each run prints the process CPU
 // time per instance per frame and the time from process start to the first step.
-//   bench_update_loop [--frames N]   (other arguments, such as the benchmark library's, are ignored)
+//   bench_update_loop [--frames N] [--lua DIR]
+// (other arguments, such as the benchmark library's, are ignored). With --lua, the same loop in
+// the Lua script DIR/bunny.lua runs after the vars and gravity forms, under each of lua5.4,
+// luajit -joff and luajit that is installed.
 // UPDATE_LOOP_KEEP set keeps the game files for profiling.
 #include <json-c/json.h>
 #include <sys/wait.h>
@@ -63,8 +66,8 @@ bool BuildGame(int object, int count, const std::string& out, std::string& error
     return bool(os.write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size())));
 }
 
-// Runs the game and answers its bench line ("" when it printed none).
-std::string RunGame(const std::string& data, int frames)
+// Runs a program, its output read through a pipe, and answers what it printed.
+std::string RunCapture(const std::vector<std::string>& args, int frames)
 {
     int fds[2];
     if (pipe(fds) != 0) return "";
@@ -75,8 +78,10 @@ std::string RunGame(const std::string& data, int frames)
         close(fds[1]);
         setenv("UPDATE_LOOP_FRAMES", std::to_string(frames).c_str(), 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        execl(UPDATE_LOOP_EXE, UPDATE_LOOP_EXE, "-game", data.c_str(), "-headless", "-unpaced", "-noaudio",
-              static_cast<char*>(nullptr));
+        std::vector<char*> argv;
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execvp(argv[0], argv.data());
         _exit(127);
     }
     close(fds[1]);
@@ -86,9 +91,42 @@ std::string RunGame(const std::string& data, int frames)
     close(fds[0]);
     int status = 0;
     waitpid(pid, &status, 0);
+    return out;
+}
+
+// Runs the game and answers its bench line ("" when it printed none).
+std::string RunGame(const std::string& data, int frames)
+{
+    std::string out = RunCapture({UPDATE_LOOP_EXE, "-game", data, "-headless", "-unpaced", "-noaudio"}, frames);
     size_t at = out.find("update_loop form=");
     if (at == std::string::npos) return "";
     return out.substr(at, out.find('\n', at) - at);
+}
+
+// The same loop in Lua from the script in `luaDir` (bunny.lua), for figures taken in the same
+// minute as the runner's: each interpreter found answers ns per update, or is left out.
+void RunLua(const std::string& luaDir, const char* form, int count, int frames)
+{
+    struct Interpreter {
+        const char* name;
+        std::vector<std::string> command;
+    };
+    const Interpreter interpreters[] = {{"lua5.4", {"lua5.4"}},
+                                        {"luajit_interpreter", {"luajit", "-joff"}},
+                                        {"luajit", {"luajit"}}};
+    std::string line = std::string("update_loop lua form=") + form + " instances=" + std::to_string(count);
+    for (const Interpreter& in : interpreters) {
+        std::vector<std::string> args = in.command;
+        args.insert(args.end(), {luaDir + "/bunny.lua", std::to_string(count), std::to_string(frames), form});
+        std::string out = RunCapture(args, frames);
+        size_t at = out.find(": ");
+        if (at == std::string::npos) continue;
+        char figure[64];
+        std::snprintf(figure, sizeof figure, " %s_ns=%.2f", in.name, std::atof(out.c_str() + at + 2));
+        line += figure;
+    }
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
 }
 
 }  // namespace
@@ -96,8 +134,11 @@ std::string RunGame(const std::string& data, int frames)
 int main(int argc, char** argv)
 {
     int frames = 1000;
-    for (int i = 1; i + 1 < argc; ++i)
+    std::string luaDir;
+    for (int i = 1; i + 1 < argc; ++i) {
         if (!std::strcmp(argv[i], "--frames")) frames = std::atoi(argv[i + 1]);
+        if (!std::strcmp(argv[i], "--lua")) luaDir = argv[i + 1];
+    }
     char dir[] = "/tmp/update_loop_XXXXXX";
     if (!mkdtemp(dir)) return 1;
     int rc = 0;
@@ -117,6 +158,8 @@ int main(int argc, char** argv)
                 std::fflush(stdout);
             }
             if (!std::getenv("UPDATE_LOOP_KEEP")) std::remove(data.c_str());
+            // The Lua loop has the vars form's body and the gravity form's.
+            if (!luaDir.empty() && (form == 1 || form == 3)) RunLua(luaDir, form == 1 ? "plain" : "gravity", count, frames);
         }
     }
     if (!std::getenv("UPDATE_LOOP_KEEP")) rmdir(dir);

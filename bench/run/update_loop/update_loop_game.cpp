@@ -2,6 +2,8 @@
 // through the variable interface compiled code calls (built-in x, y, hspeed, vspeed and the
 // instance variables vx, vy by id). obj_clock times the frames from its begin step and prints one
 // line; the form is the object the room places, the frame count comes from UPDATE_LOOP_FRAMES.
+// Besides the mean over all frames it prints the median of ten equal runs of frames.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -39,6 +41,13 @@ double g_gameStart = 0;
 double g_firstStep = 0;
 double g_timedFrom = 0;
 int g_frame = 0;
+
+// The timed frames in ten runs of equal length: on a shared machine a burst of another guest's
+// work lands in one of them, so the median run tells the loop's cost where the mean may not.
+constexpr int kSpans = 10;
+double g_spanSeconds[kSpans];
+double g_spanFrom = 0;
+int g_span = 0;
 uint32_t g_seed = 1;
 
 // The random kick of the gravity form: a small generator of its own, so the figure is the loop's.
@@ -114,23 +123,34 @@ RValue& kvl_GlobalScript_start(CInstance*, CInstance*, RValue& result, int, RVal
 void kvl_Object_obj_clock_Step_1(CInstance* self, CInstance*)
 {
     double now = CpuSeconds();
+    const int frames = Frames();
     if (g_frame == 0) {
         NoRoomDrawing(self);
         g_firstStep = now;
         g_timedFrom = now;
+        g_spanFrom = now;
+    } else if (g_span < kSpans && g_frame == (g_span + 1) * (frames / kSpans)) {
+        g_spanSeconds[g_span++] = now - g_spanFrom;
+        g_spanFrom = now;
     }
-    if (g_frame++ < Frames()) return;
+    if (g_frame++ < frames) return;
     int form = kEmpty, count = 0;
     for (int o = kEmpty; o <= kGravity; ++o) {
         int n = Object_Lookup(o)->m_Instances.count;
         if (n > count) form = o, count = n;
     }
-    char line[256];
+    // Fewer frames than spans leave no span to tell: the median is then the mean.
+    double median = (now - g_timedFrom) / frames;
+    if (g_span == kSpans) {
+        std::sort(g_spanSeconds, g_spanSeconds + kSpans);
+        median = (g_spanSeconds[kSpans / 2 - 1] + g_spanSeconds[kSpans / 2]) / 2 / (frames / kSpans);
+    }
+    char line[320];
     std::snprintf(line, sizeof line,
-                  "update_loop form=%s instances=%d frames=%d ns_per_instance_frame=%.2f start_to_first_step_ms=%.1f "
-                  "room_start_ms=%.1f",
-                  kFormNames[form], count, Frames(), (now - g_timedFrom) * 1e9 / (double(count) * Frames()),
-                  g_firstStep * 1e3, (g_firstStep - g_gameStart) * 1e3);
+                  "update_loop form=%s instances=%d frames=%d ns_per_instance_frame=%.2f median_span_ns=%.2f "
+                  "start_to_first_step_ms=%.1f room_start_ms=%.1f",
+                  kFormNames[form], count, frames, (now - g_timedFrom) * 1e9 / (double(count) * frames),
+                  median * 1e9 / count, g_firstStep * 1e3, (g_firstStep - g_gameStart) * 1e3);
     Print(self, line);
     GameEnd(self);
 }
