@@ -98,6 +98,9 @@ struct SPendingCreate {
     int32_t id;
     CCode* creationCode;
     CCode* preCreateCode;
+    // The instance placed for the record, to fetch its lines ahead: which instance the create
+    // events run on is still found by the id, as earlier events may have changed it.
+    const CInstance* placed;
 };
 
 class CRoom : public SRoomInstances, public SRoomLayers {
@@ -203,6 +206,11 @@ private:
     // Into the room's lists, the id table and a layer; the collector's root entry too, or, given a
     // run, noted in it for the caller to add the whole run at once (Room_AddCollectorRoots).
     void PlaceNew(CInstance* inst, CLayer* layer, SRoomRootRun* roots = nullptr);
+    // PlaceNew for an instance just made from one of the room's records: the layer is the one its
+    // stored element names, if any.
+    void PlaceRecorded(CInstance* inst, SRoomRootRun& roots);
+    // What every placed instance goes through last: its object's collision marks and the tree.
+    void SettlePlaced(CInstance* inst);
     void DropFromListsAndMaps(CInstance* inst, bool active);
 };
 

@@ -165,12 +165,10 @@ void CRoom::Assign(CRoom* source, bool clearFirst, bool makeInstances)
             inst->i_imageblend = r->colour & 0xFFFFFF;
             inst->i_imagealpha = float(r->colour >> 24) / 255.0f;
             inst->SetImageAngle(r->rotation);
-            int layerId = CLayerManager::GetLayerIDForInstance(this, r->id);
-            CLayer* layer = layerId >= 0 ? CLayerManager::GetLayerFromID(this, layerId) : nullptr;
-            PlaceNew(inst, layer, &roots);
+            PlaceRecorded(inst, roots);
             CollisionTree_Placed(this, inst);
             m_pPendingCreate[m_pendingCreateCount++] = {r->id, Code_GetEntry(r->creationCode),
-                                                        Code_GetEntry(r->preCreateCode)};
+                                                        Code_GetEntry(r->preCreateCode), inst};
         }
         EndPlacing();
         Room_AddCollectorRoots(roots);

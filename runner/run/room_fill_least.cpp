@@ -26,7 +26,7 @@ void FillRoom(CRoom* room, int index, const SRoomCreatedInstance** created, int*
         g_created.reserve(size_t(room->m_pendingCreateCount));
         for (int i = 0; i < room->m_pendingCreateCount; ++i) {
             const SPendingCreate& p = room->m_pPendingCreate[i];
-            g_created.push_back({p.id, p.preCreateCode, p.creationCode});
+            g_created.push_back({p.id, p.preCreateCode, p.creationCode, p.placed});
         }
         *created = g_created.data();
         *count = static_cast<int>(g_created.size());

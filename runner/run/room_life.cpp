@@ -290,8 +290,11 @@ void StartRoom(int index, bool startingGame)
 
     if (fresh) {
         for (int n = 0; n < createdCount; ++n) {
-            if (n + kCreateAhead < createdCount)
-                if (const CInstance* ahead = CInstance::Find(created[n + kCreateAhead].id)) FetchForCreate(ahead);
+            if (n + kCreateAhead < createdCount) {
+                // A fetch never faults: one of an instance destroyed since only wastes the fetch.
+                const SRoomCreatedInstance& next = created[n + kCreateAhead];
+                if (const CInstance* ahead = next.placed ? next.placed : CInstance::Find(next.id)) FetchForCreate(ahead);
+            }
             CInstance* inst = CInstance::Find(created[n].id);
             if (!inst) continue;
             if (inst->i_flags & INSTF_CARRIED_IN) {

@@ -19,6 +19,8 @@ struct SRoomCreatedInstance {
     int id;
     CCode* preCreateCode;
     CCode* createCode;
+    // The instance placed for it, if known: only its lines are fetched ahead through it.
+    const CInstance* placed = nullptr;
 };
 
 // What the room life cycle needs of the room table and the modules around it. Each member may
