@@ -9,6 +9,7 @@
 
 #include "runner/instance/room_instances.h"
 #include "runner/layer/layer_room.h"
+#include "runner/run/room_created.h"
 
 class CInstance;
 class CCode;
@@ -94,15 +95,6 @@ struct SRoomRootRun {
 void Room_NoteCollectorRoot(SRoomRootRun& run, VXObjectBase* obj);
 void Room_AddCollectorRoots(SRoomRootRun& run);
 
-struct SPendingCreate {
-    int32_t id;
-    CCode* creationCode;
-    CCode* preCreateCode;
-    // The instance placed for the record, to fetch its lines ahead: which instance the create
-    // events run on is still found by the id, as earlier events may have changed it.
-    const CInstance* placed;
-};
-
 class CRoom : public SRoomInstances, public SRoomLayers {
 public:
     CRoom() = default;
@@ -181,7 +173,8 @@ public:
     bool m_physicsWorld = false;
     int32_t m_physicsGravityX = 0, m_physicsGravityY = 0;
     float m_physicsPixToMeters = 0.0f;
-    SPendingCreate* m_pPendingCreate = nullptr;
+    // Filled as the room places its records; the room life cycle runs their create events from it.
+    SRoomCreatedInstance* m_pPendingCreate = nullptr;
     int32_t m_pendingCreateCount = 0;
     uint8_t* m_pRecord = nullptr;  // VXRoom words
     void* m_pPhysics = nullptr;  // the room's world, none until physics arrives
