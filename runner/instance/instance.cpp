@@ -233,6 +233,8 @@ CInstance* CInstance::Find(int id)
     return ms_ID2Instance ? static_cast<CInstance*>(ms_ID2Instance->Find(id)) : nullptr;
 }
 
+void Instance_AddFreshId(CInstance* inst) { IdTable().Insert(inst->i_id, inst); }
+
 void CInstance::SetID(int id, bool updateTable)
 {
     if (updateTable) IdTable().DeleteValue(i_id, this);

@@ -43,3 +43,6 @@ void Instance_SetRunInstances(SRoomInstances* room);
 // Room in the instance id table for `more` ids besides those it holds, taken before a room places
 // many instances so the table is sized once.
 void Instance_ReserveIds(int more);
+// Enters an instance made just now, and so in the id table under no id, under its own id: the
+// search for an entry to drop that CInstance::SetID makes first would find none.
+void Instance_AddFreshId(CInstance* inst);

@@ -12,9 +12,13 @@
 void CLayerManager::AddInstanceToLayer(SRoomLayers* room, CLayer* layer, CInstance* inst)
 {
     if (!room || !layer || !inst || (inst->i_flags & INSTF_ON_LAYER)) return;
-    const bool inDeactiveList = (inst->i_flags & INSTF_IN_DEACTIVE_LIST) != 0;
     CLayerInstanceElement** found = room->m_InstanceElementLookup.Find(inst->i_id);
-    CLayerInstanceElement* e = found ? *found : nullptr;
+    AttachInstance(room, layer, inst, found ? *found : nullptr);
+}
+
+void CLayerManager::AttachInstance(SRoomLayers* room, CLayer* layer, CInstance* inst, CLayerInstanceElement* e)
+{
+    const bool inDeactiveList = (inst->i_flags & INSTF_IN_DEACTIVE_LIST) != 0;
     if (e && e->m_pInstance) {
         if (rel_csol) rel_csol->Output("Attempting to add instance %d multiple times to a layer\n", inst->i_id);
         return;
@@ -35,6 +39,23 @@ void CLayerManager::AddInstanceToLayer(SRoomLayers* room, CLayer* layer, CInstan
     e->m_bRuntimeDataInitialised = true;
     if (!stored) AddElementToLayer(room, home, e, inDeactiveList);
     else if (inst->i_flags & INSTF_DEACTIVATED) UpdateInstanceActivation(room, inst);
+}
+
+void CLayerManager::PlaceInstance(SRoomLayers* room, CInstance* inst)
+{
+    if (!room || !inst) return;
+    // The element the room's layer data stored for this id, if any: it decides the layer, and the
+    // instance takes it over without a second search.
+    CLayerInstanceElement** found = room->m_InstanceElementLookup.Find(inst->i_id);
+    CLayerInstanceElement* e = found ? *found : nullptr;
+    if (CLayer* layer = e && e->m_layer ? GetLayerFromID(room, e->m_layer->m_id) : nullptr) {
+        if (!(inst->i_flags & INSTF_ON_LAYER)) AttachInstance(room, layer, inst, e);
+        return;
+    }
+    if (!g_isPelk || (inst->i_flags & INSTF_ON_LAYER)) return;
+    CLayer* layer = LayerForDepthOf(room, inst);
+    // Making a layer leaves the element lookup as it was: the element found above still stands.
+    if (layer) AttachInstance(room, layer, inst, e);
 }
 
 void CLayerManager::UpdateInstanceActivation(SRoomLayers* room, CInstance* inst)

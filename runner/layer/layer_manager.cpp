@@ -247,13 +247,18 @@ void CLayerManager::RemoveSequenceElement(CLayer* layer, CLayerSequenceElement* 
 void CLayerManager::AddInstance(SRoomLayers* room, CInstance* inst)
 {
     if (!room || !inst || !g_isPelk || (inst->i_flags & INSTF_ON_LAYER)) return;
+    AddInstanceToLayer(room, LayerForDepthOf(room, inst), inst);
+}
+
+CLayer* CLayerManager::LayerForDepthOf(SRoomLayers* room, CInstance* inst)
+{
     CLayer* layer = inst->i_layerid != -1 ? GetLayerFromID(room, inst->i_layerid) : nullptr;
     if (!layer) {
         const int depth = Layer_DepthOf(inst->i_depth);
         layer = GetLayerWithDepth(room, depth, true);
         if (!layer) layer = AddDynamicLayer(room, depth);
     }
-    AddInstanceToLayer(room, layer, inst);
+    return layer;
 }
 
 void CLayerManager::SortDeactivatedInstances(CLayer* layer)

@@ -93,6 +93,9 @@ public:
 
     // ---- instances on layers ----
     static void AddInstanceToLayer(SRoomLayers* room, CLayer* layer, CInstance* inst);
+    // An instance a room places from its records: onto the layer of the element the room's layer
+    // data stored for its id, else as AddInstance puts it; one search of the elements serves both.
+    static void PlaceInstance(SRoomLayers* room, CInstance* inst);
     static void UpdateInstanceActivation(SRoomLayers* room, CInstance* inst);
     static void RemoveInstance(SRoomLayers* room, CInstance* inst);
     static void RemoveInstanceFromLayer(SRoomLayers* room, CLayer* layer, CInstance* inst);
@@ -136,4 +139,9 @@ private:
     static void RecycleLayer(CLayer* layer);
     static void MergeLayerInto(SRoomLayers* room, CLayer* layer, CLayer* target);
     static void DropInstanceElement(SRoomLayers* room, CLayer* layer, CLayerInstanceElement* e);
+    // The layer AddInstance puts the instance on: the one it names, else the dynamic one of its
+    // depth, made when there is none.
+    static CLayer* LayerForDepthOf(SRoomLayers* room, CInstance* inst);
+    // AddInstanceToLayer once the element stored for the instance's id (or null) is found.
+    static void AttachInstance(SRoomLayers* room, CLayer* layer, CInstance* inst, CLayerInstanceElement* e);
 };

@@ -9,6 +9,7 @@
 
 #include "runner/instance/room_instances.h"
 #include "runner/layer/layer_room.h"
+#include "runner/run/room_created.h"
 
 class CInstance;
 class CCode;
@@ -94,12 +95,6 @@ struct SRoomRootRun {
 void Room_NoteCollectorRoot(SRoomRootRun& run, VXObjectBase* obj);
 void Room_AddCollectorRoots(SRoomRootRun& run);
 
-struct SPendingCreate {
-    int32_t id;
-    CCode* creationCode;
-    CCode* preCreateCode;
-};
-
 class CRoom : public SRoomInstances, public SRoomLayers {
 public:
     CRoom() = default;
@@ -178,7 +173,8 @@ public:
     bool m_physicsWorld = false;
     int32_t m_physicsGravityX = 0, m_physicsGravityY = 0;
     float m_physicsPixToMeters = 0.0f;
-    SPendingCreate* m_pPendingCreate = nullptr;
+    // Filled as the room places its records; the room life cycle runs their create events from it.
+    SRoomCreatedInstance* m_pPendingCreate = nullptr;
     int32_t m_pendingCreateCount = 0;
     uint8_t* m_pRecord = nullptr;  // VXRoom words
     void* m_pPhysics = nullptr;  // the room's world, none until physics arrives
@@ -203,6 +199,11 @@ private:
     // Into the room's lists, the id table and a layer; the collector's root entry too, or, given a
     // run, noted in it for the caller to add the whole run at once (Room_AddCollectorRoots).
     void PlaceNew(CInstance* inst, CLayer* layer, SRoomRootRun* roots = nullptr);
+    // PlaceNew for an instance just made from one of the room's records: the layer is the one its
+    // stored element names, if any.
+    void PlaceRecorded(CInstance* inst, SRoomRootRun& roots);
+    // What every placed instance goes through last: its object's collision marks and the tree.
+    void SettlePlaced(CInstance* inst);
     void DropFromListsAndMaps(CInstance* inst, bool active);
 };
 

@@ -138,14 +138,14 @@ void CRoom::Assign(CRoom* source, bool clearFirst, bool makeInstances)
     if (makeInstances && sourceHasRecord) {
         // Room start must stay linear in the placed instances: room the pending list once.
         if (instanceRecordCount > 0) {
-            const size_t bytes = sizeof(SPendingCreate) * size_t(m_pendingCreateCount + instanceRecordCount);
+            const size_t bytes = sizeof(SRoomCreatedInstance) * size_t(m_pendingCreateCount + instanceRecordCount);
             if (m_pPendingCreate) {
-                m_pPendingCreate = static_cast<SPendingCreate*>(VXRealloc(m_pPendingCreate, bytes));
+                m_pPendingCreate = static_cast<SRoomCreatedInstance*>(VXRealloc(m_pPendingCreate, bytes));
             } else {
                 // Every entry is written before it is read: not zeroed, and backed ahead.
-                m_pPendingCreate = static_cast<SPendingCreate*>(MemoryManager::Alloc(bytes, __FILE__, __LINE__, false));
+                m_pPendingCreate = static_cast<SRoomCreatedInstance*>(MemoryManager::Alloc(bytes, __FILE__, __LINE__, false));
                 if (m_pPendingCreate) Memory_PopulateAhead(m_pPendingCreate, bytes);
-                else m_pPendingCreate = static_cast<SPendingCreate*>(VXRealloc(nullptr, bytes));
+                else m_pPendingCreate = static_cast<SRoomCreatedInstance*>(VXRealloc(nullptr, bytes));
             }
             ReserveForPlacing(this, instanceRecordCount);
         }
@@ -165,12 +165,10 @@ void CRoom::Assign(CRoom* source, bool clearFirst, bool makeInstances)
             inst->i_imageblend = r->colour & 0xFFFFFF;
             inst->i_imagealpha = float(r->colour >> 24) / 255.0f;
             inst->SetImageAngle(r->rotation);
-            int layerId = CLayerManager::GetLayerIDForInstance(this, r->id);
-            CLayer* layer = layerId >= 0 ? CLayerManager::GetLayerFromID(this, layerId) : nullptr;
-            PlaceNew(inst, layer, &roots);
+            PlaceRecorded(inst, roots);
             CollisionTree_Placed(this, inst);
-            m_pPendingCreate[m_pendingCreateCount++] = {r->id, Code_GetEntry(r->creationCode),
-                                                        Code_GetEntry(r->preCreateCode)};
+            m_pPendingCreate[m_pendingCreateCount++] = {r->id, Code_GetEntry(r->preCreateCode),
+                                                        Code_GetEntry(r->creationCode), inst};
         }
         EndPlacing();
         Room_AddCollectorRoots(roots);

@@ -12,6 +12,7 @@
 #include "runner/instance/instance_move.h"
 #include "runner/instance/int_hash.h"
 #include "runner/instance/object.h"
+#include "runner/instance/room_instances.h"
 #include "runner/layer/layer.h"
 #include "runner/layer/room_layers.h"
 #include "runner/run/room.h"
@@ -138,6 +139,21 @@ void CRoom::PlaceNew(CInstance* inst, CLayer* layer, SRoomRootRun* roots)
     inst->SetID(inst->i_id, true);
     if (layer) CLayerManager::AddInstanceToLayer(this, layer, inst);
     else CLayerManager::AddInstance(this, inst);
+    SettlePlaced(inst);
+}
+
+void CRoom::PlaceRecorded(CInstance* inst, SRoomRootRun& roots)
+{
+    Room_NoteCollectorRoot(roots, inst);
+    AddActive(inst);
+    // Made just now, so in the id table under no id yet: no search for an entry to drop.
+    Instance_AddFreshId(inst);
+    CLayerManager::PlaceInstance(this, inst);
+    SettlePlaced(inst);
+}
+
+void CRoom::SettlePlaced(CInstance* inst)
+{
     if (CObjectKV* obj = inst->i_object;
         obj && !(obj->m_flags & (OBJFLAG_COLLISION_EVENTS | OBJFLAG_QUERY_COLLISION))) {
         for (CObjectKV* up = obj->m_pParent; up; up = up->m_pParent)

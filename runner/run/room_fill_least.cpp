@@ -23,13 +23,10 @@ void FillRoom(CRoom* room, int index, const SRoomCreatedInstance** created, int*
     if (CRoom* source = Room_Exists(index) ? Room_Data(index) : nullptr) {
         // A room of the game data: its own instances, created in its order.
         room->Assign(source, false, true);
-        g_created.reserve(size_t(room->m_pendingCreateCount));
-        for (int i = 0; i < room->m_pendingCreateCount; ++i) {
-            const SPendingCreate& p = room->m_pPendingCreate[i];
-            g_created.push_back({p.id, p.preCreateCode, p.creationCode});
-        }
-        *created = g_created.data();
-        *count = static_cast<int>(g_created.size());
+        // The room's own list: only FreeCreated, after the create events, lets it go, and nothing
+        // those events can do fills the running room's list again.
+        *created = room->m_pPendingCreate;
+        *count = room->m_pendingCreateCount;
         return;
     }
     for (int o = 0; o < g_ObjectNumber; ++o) {
@@ -37,7 +34,7 @@ void FillRoom(CRoom* room, int index, const SRoomCreatedInstance** created, int*
         CInstance* inst = CInstance::Alloc(0, 0, ++room_maxid, o, true);
         inst->SetID(inst->i_id, true);
         room->AddActive(inst);
-        g_created.push_back({inst->i_id, nullptr, nullptr});
+        g_created.push_back({inst->i_id, nullptr, nullptr, inst});
     }
     *created = g_created.data();
     *count = static_cast<int>(g_created.size());

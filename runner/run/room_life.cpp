@@ -246,6 +246,26 @@ void FetchForCreate(const CInstance* inst)
     __builtin_prefetch(&inst->i_objindex, 1);
 }
 
+// The create events of a run of placed instances of one object are found once for the run: an
+// object's events are settled when the game loads. Keyed by the object the instance has when its
+// event runs, so one changed by its pre-create event runs its new object's create event.
+struct SCreateEventMemo {
+    int object = -1;
+    CEvent* ev = nullptr;
+    bool known = false;
+
+    CEvent* For(const CInstance* inst, int type)
+    {
+        if (!known || object != inst->i_objindex) {
+            int owner = 0;
+            object = inst->i_objindex;
+            ev = Find_Event(object, type, 0, owner);
+            known = true;
+        }
+        return ev;
+    }
+};
+
 }  // namespace
 
 void StartRoom(int index, bool startingGame)
@@ -289,9 +309,13 @@ void StartRoom(int index, bool startingGame)
     Particles_StartRoom();
 
     if (fresh) {
+        SCreateEventMemo preCreate, create;
         for (int n = 0; n < createdCount; ++n) {
-            if (n + kCreateAhead < createdCount)
-                if (const CInstance* ahead = CInstance::Find(created[n + kCreateAhead].id)) FetchForCreate(ahead);
+            if (n + kCreateAhead < createdCount) {
+                // A fetch never faults: one of an instance destroyed since only wastes the fetch.
+                const SRoomCreatedInstance& next = created[n + kCreateAhead];
+                if (const CInstance* ahead = next.placed ? next.placed : CInstance::Find(next.id)) FetchForCreate(ahead);
+            }
             CInstance* inst = CInstance::Find(created[n].id);
             if (!inst) continue;
             if (inst->i_flags & INSTF_CARRIED_IN) {
@@ -299,9 +323,9 @@ void StartRoom(int index, bool startingGame)
                 continue;
             }
             if (inst->i_flags & INSTF_DESTROYED) continue;
-            Perform_Event(inst, inst, ev_pre_create, 0);
+            Perform_Event_Found(inst, preCreate.For(inst, ev_pre_create), ev_pre_create, 0);
             RunCode(created[n].preCreateCode, inst);
-            Perform_Event(inst, inst, ev_create, 0);
+            Perform_Event_Found(inst, create.For(inst, ev_create), ev_create, 0);
             RunCode(created[n].createCode, inst);
             inst->i_flags |= INSTF_CREATED;
         }

@@ -3,6 +3,7 @@
 // are carried from the room they leave into the next one.
 #pragma once
 
+#include "runner/run/room_created.h"
 #include "runner/run/room_table.h"
 
 class CInstance;
@@ -13,13 +14,6 @@ class CRoom;
 extern CInstance** persinst;
 extern char** persinstlayernames;  // owned copies, null for a dynamic or missing layer
 extern int persnumb;
-
-// An instance that filling a room made, with the codes the room gave it.
-struct SRoomCreatedInstance {
-    int id;
-    CCode* preCreateCode;
-    CCode* createCode;
-};
 
 // What the room life cycle needs of the room table and the modules around it. Each member may
 // be null; the life cycle then does without (the room table's count, first room and names, a

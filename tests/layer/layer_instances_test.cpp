@@ -204,6 +204,48 @@ TEST_F(LayerTest, AStoredElementIsTakenAgainWhereItStands)
     ExpectConsistent();
 }
 
+// A room placing its records puts each instance where the stored element of its id says, else on
+// the dynamic layer of its depth; a stored element that already holds an instance (a second
+// record of one id) leaves the newcomer off every layer with a message and makes no layer.
+TEST_F(LayerTest, APlacedInstanceGoesWhereItsStoredElementSaysElseByItsDepth)
+{
+    CLayer* fixed = Layer(5, "the room's own");
+    CInstance* listed = Live(70);
+    CLayerInstanceElement* stored = CLayerManager::GetNewInstanceElement();
+    stored->m_instanceID = listed->i_id;
+    CLayerManager::AddNewElement(&layers, fixed, stored, false);
+    CInstance* unlisted = Live(-3);
+    CLayerManager::PlaceInstance(&layers, listed);
+    CLayerManager::PlaceInstance(&layers, unlisted);
+
+    CInstance* twin = Live(-8);
+    twin->SetID(listed->i_id, true);
+    const int layerCount = layers.m_layerCount;
+    CLayerManager::PlaceInstance(&layers, twin);
+
+    struct Case {
+        const char* name;
+        CInstance* inst;
+        bool onLayer;
+        int layerId;
+        float depth;
+    };
+    const CLayer* dynamic = CLayerManager::GetLayerWithDepth(&layers, -3, true);
+    ASSERT_NE(dynamic, nullptr);
+    for (const Case& c : {Case{"listed", listed, true, fixed->m_id, 5.0f},
+                          Case{"unlisted", unlisted, true, dynamic->m_id, -3.0f},
+                          Case{"twin", twin, false, -1, -8.0f}}) {
+        EXPECT_EQ((c.inst->i_flags & INSTF_ON_LAYER) != 0, c.onLayer) << c.name;
+        EXPECT_EQ(c.inst->i_layerid, c.layerId) << c.name;
+        EXPECT_FLOAT_EQ(c.inst->i_depth, c.depth) << c.name;
+    }
+    EXPECT_EQ(stored->m_pInstance, listed);
+    EXPECT_EQ(fixed->m_pLastElement, stored) << "the stored element is taken where it stands";
+    EXPECT_EQ(layers.m_layerCount, layerCount) << "the twin made no layer";
+    EXPECT_NE(console.text.find("multiple times"), std::string::npos);
+    ExpectConsistent();
+}
+
 TEST_F(LayerTest, RemovingAnInstanceElementDestroysItsInstanceUnlessTold)
 {
     struct Case {

@@ -45,13 +45,15 @@ TEST(E2EGames, ARoomOfManyInstancesStartsInOrder)
         "created 239, in placement order 1",
         "room start 150, in list order 1",
         "game start 150, in list order 1",
-        "listed 301, in depth order 1, found 301",
-        "objects 1 89 91 59 61, the parent's with its child 150",
-        "object lists in placement order 1, elements found 301",
+        "listed 305, in depth order 1, found 301",
+        "objects 1 89 91 59 62, the parent's with its child 150",
+        "object lists in placement order 1, elements found 305",
+        "on the room's own layer 3, instances on it 3",
+        "shifted 3, their new object's create 3, the old one's 0",
         // A third of the low ones destroyed, twenty each of child and quiet made.
-        "destroyed 30 gone 30, made 40 found 40, listed 311",
-        "objects 1 59 91 79 81, the parent's with its child 170",
-        "object lists in placement order 1, elements found 311",
+        "destroyed 30 gone 30, made 40 found 40, listed 315",
+        "objects 1 59 91 79 82, the parent's with its child 170",
+        "object lists in placement order 1, elements found 315",
     };
     EXPECT_EQ(TraceLines(r.out), expected) << r.out;
 }

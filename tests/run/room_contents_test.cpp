@@ -167,9 +167,9 @@ TEST_F(RoomContentsTest, StoredInstancesRunNoOtherRecordsCode)
     live = nullptr;
     CRoom* room = Enter(0);
     ASSERT_EQ(room->m_pendingCreateCount, 2);
-    EXPECT_NE(room->m_pPendingCreate[0].creationCode, nullptr);
+    EXPECT_NE(room->m_pPendingCreate[0].createCode, nullptr);
     EXPECT_EQ(room->m_pPendingCreate[1].id, 101);
-    EXPECT_EQ(room->m_pPendingCreate[1].creationCode, nullptr);
+    EXPECT_EQ(room->m_pPendingCreate[1].createCode, nullptr);
     EXPECT_EQ(room->m_pPendingCreate[1].preCreateCode, nullptr);
     Run_Room_Set(nullptr);
     delete live;

@@ -5,13 +5,17 @@
 // every id finds its instance; each object lists its own instances and the parent its child's, in
 // placement order; every instance's layer element is found by its instance id and by its element
 // id. In its second step the judge has destroyed some and made others, and looks again: the gone
-// ones are found nowhere, the new ones everywhere, after the placed ones.
+// ones are found nowhere, the new ones everywhere, after the placed ones. The room's one layer of
+// its own lists three of the low instances (and an id placed by no record): those go onto it, the
+// other low ones onto the layer made for their depth, which is the same. Three instances change their object in their
+// pre-create event: the create event that follows is the new object's.
 #include <algorithm>
 #include <vector>
 
 #include "runner/instance/instance.h"
 #include "runner/instance/object.h"
 #include "runner/layer/layer.h"
+#include "runner/layer/room_layers.h"
 #include "runner/run/room.h"
 #include "tests/run/game/game_trace.h"
 
@@ -19,10 +23,14 @@ using test_game::Trace;
 
 namespace {
 
-enum { kJudge = 0, kLow = 1, kHigh = 2, kChild = 3, kQuiet = 4 };
-enum { kInstanceDestroy = 2, kInstanceCreateDepth = 3 };
+enum { kJudge = 0, kLow = 1, kHigh = 2, kChild = 3, kQuiet = 4, kShifter = 5, kShifted = 6 };
+enum { kInstanceDestroy = 2, kInstanceCreateDepth = 3, kInstanceChange = 4 };
+constexpr int kFrontDepth = 10;
+const int kOnFront[] = {100001, 100005, 100006};
 
-std::vector<int> g_created, g_roomStart, g_gameStart;
+const CLayer* FrontLayer() { return CLayerManager::GetLayerFromName(Run_Room, "front"); }
+
+std::vector<int> g_created, g_roomStart, g_gameStart, g_shiftedCreate, g_shifterCreate;
 
 // The ids of the room's list, in its order, of the instances the high object's events reach.
 std::vector<int> HighInListOrder()
@@ -83,6 +91,29 @@ int ElementsFound()
     return found;
 }
 
+// The instances the room's own layer lists, on that layer at its depth, their elements on it.
+int OnFrontLayer()
+{
+    int on = 0;
+    for (int id : kOnFront) {
+        CInstance* i = CInstance::Find(id);
+        CLayerInstanceElement** e = Run_Room->m_InstanceElementLookup.Find(id);
+        if (i && FrontLayer() && i->i_layerid == FrontLayer()->m_id && i->i_depth == float(kFrontDepth) && e &&
+            (*e)->m_pInstance == i && (*e)->m_layer == FrontLayer())
+            ++on;
+    }
+    return on;
+}
+
+// Elements of the room's own layer that hold an instance.
+int InstancesOnFront()
+{
+    int n = 0;
+    for (const CLayerElementBase* e = FrontLayer() ? FrontLayer()->m_pFirstElement : nullptr; e; e = e->m_flink)
+        if (e->m_type == LAYER_ELEMENT_INSTANCE && static_cast<const CLayerInstanceElement*>(e)->m_pInstance) ++n;
+    return n;
+}
+
 std::vector<int> g_destroyed, g_made;
 int g_judged = 0;
 
@@ -90,6 +121,9 @@ int g_judged = 0;
 
 void kvl_Object_obj_low_Create_0(CInstance* self, CInstance*) { g_created.push_back(self->i_id); }
 void kvl_Object_obj_high_Create_0(CInstance* self, CInstance*) { g_created.push_back(self->i_id); }
+void kvl_Object_obj_shifter_PreCreate_0(CInstance* self, CInstance*) { test_game::Do(self, kInstanceChange, {kShifted, 0}); }
+void kvl_Object_obj_shifter_Create_0(CInstance* self, CInstance*) { g_shifterCreate.push_back(self->i_id); }
+void kvl_Object_obj_shifted_Create_0(CInstance* self, CInstance*) { g_shiftedCreate.push_back(self->i_id); }
 void kvl_Object_obj_high_Other_4(CInstance* self, CInstance*) { g_roomStart.push_back(self->i_id); }
 void kvl_Object_obj_high_Other_2(CInstance* self, CInstance*) { g_gameStart.push_back(self->i_id); }
 
@@ -118,6 +152,11 @@ void kvl_Object_obj_judge_Step_0(CInstance* self, CInstance*)
           Object_Lookup(kChild)->m_Instances.count, Object_Lookup(kQuiet)->m_Instances.count,
           Object_Lookup(kHigh)->m_InstancesRecursive.count);
     Trace(self, "object lists in placement order %d, elements found %d", ObjectListsInOrder(), ElementsFound());
+    Trace(self, "on the room's own layer %d, instances on it %d", OnFrontLayer(), InstancesOnFront());
+    Trace(self, "shifted %zu, their new object's create %zu, the old one's %zu", g_shiftedCreate.size(),
+          size_t(std::count_if(g_shiftedCreate.begin(), g_shiftedCreate.end(),
+                               [](int id) { return CInstance::Find(id)->i_objindex == kShifted; })),
+          g_shifterCreate.size());
 
     // Every third low instance goes; quiet and child ones are made in their place.
     int n = 0;
