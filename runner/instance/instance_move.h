@@ -38,6 +38,13 @@ inline void Instance_RefreshCollides(CInstance* inst)
 // for every object.
 void Instance_RefreshCollidesOf(const CObjectKV* obj);
 
+// Call after the instance's friction or gravity is written: INSTF_FORCES takes the new answer.
+inline void Instance_RefreshForces(CInstance* inst)
+{
+    const bool forces = inst->i_friction != 0.0f || inst->i_gravity != 0.0f;
+    inst->i_flags = forces ? (inst->i_flags | INSTF_FORCES) : (inst->i_flags & ~INSTF_FORCES);
+}
+
 inline bool Instance_TakesPartInCollisions(const CInstance* inst) { return (inst->i_flags & INSTF_COLLIDES) != 0; }
 
 // What follows a move that changes the position: the box is out of date, and the collision lists
@@ -70,3 +77,4 @@ inline bool Instance_TakesPartInCollisions(const CInstance* inst) { return (inst
     *axis = to;
     Instance_NoteMoved(inst);
 }
+
