@@ -383,7 +383,7 @@ bool MayMove(const CInstance* inst) { return (inst->i_flags & (INSTF_FORCES | IN
     if (inst->i_flags & kNotPlain) [[unlikely]]
         return VisitNotPlain(inst, pass);
     if (!SpeedsSet(inst)) return false;
-    Instance_MoveTo(inst, inst->i_x + inst->i_hspeed, inst->i_y + inst->i_vspeed);
+    Instance_MoveBySpeeds(inst);
     return true;
 }
 
