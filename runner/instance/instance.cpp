@@ -401,6 +401,7 @@ void CInstance::Assign(const CInstance* src, bool addToObject)
     constexpr uint32_t kOwn = INSTF_PATH_STATE | INSTF_COLLIDES;
     i_flags = (src->i_flags & ~kOwn) | (i_flags & kOwn);
     Instance_RefreshCollides(this);
+    Instance_RefreshForces(this);
     if (src->i_pathstate) {
         SInstancePathState* ps = PathState();
         const SInstancePathState* s = src->i_pathstate;

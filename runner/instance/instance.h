@@ -54,6 +54,10 @@ enum : uint32_t {
     // brought in by a query. Kept in step with those by every write of them
     // (Instance_RefreshCollides), so a move tests it without reading the object.
     INSTF_COLLIDES = 0x200000,
+    // Friction or gravity is not zero: the motion pass has forces to apply before the move. Kept in
+    // step with both by every write of them (SetFriction, SetGravity, Assign), so the pass tells a
+    // plain mover from the flags alone.
+    INSTF_FORCES = 0x400000,
 };
 
 constexpr int INSTANCE_ALARMS = 12;
@@ -132,6 +136,8 @@ public:
     void SetSpeed(float s);
     void SetHspeed(float h);
     void SetVspeed(float v);
+    void SetFriction(float f);
+    void SetGravity(float g);
     void Compute_Speed1();
     void Compute_Speed2();
     void Compute_BoundingBox(bool updateTree);

@@ -73,3 +73,17 @@ void CInstance::SetVspeed(float v)
     i_vspeed = v;
     Compute_Speed1();
 }
+
+void CInstance::SetFriction(float f)
+{
+    i_friction = f;
+    Instance_RefreshForces(this);
+    Instance_NoteMotion(this);
+}
+
+void CInstance::SetGravity(float g)
+{
+    i_gravity = g;
+    Instance_RefreshForces(this);
+    Instance_NoteMotion(this);
+}

@@ -4,6 +4,10 @@
 // would decide itself. The first move since the frame walk keeps the previous position.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
 #include "runner/instance/instance.h"
 #include "runner/instance/object.h"
 
@@ -38,6 +42,13 @@ inline void Instance_RefreshCollides(CInstance* inst)
 // for every object.
 void Instance_RefreshCollidesOf(const CObjectKV* obj);
 
+// Call after the instance's friction or gravity is written: INSTF_FORCES takes the new answer.
+inline void Instance_RefreshForces(CInstance* inst)
+{
+    const bool forces = inst->i_friction != 0.0f || inst->i_gravity != 0.0f;
+    inst->i_flags = forces ? (inst->i_flags | INSTF_FORCES) : (inst->i_flags & ~INSTF_FORCES);
+}
+
 inline bool Instance_TakesPartInCollisions(const CInstance* inst) { return (inst->i_flags & INSTF_COLLIDES) != 0; }
 
 // What follows a move that changes the position: the box is out of date, and the collision lists
@@ -68,5 +79,32 @@ inline bool Instance_TakesPartInCollisions(const CInstance* inst) { return (inst
         return;
     inst->NotePreviousBeforeMove();
     *axis = to;
+    Instance_NoteMoved(inst);
+}
+
+// Instance_MoveTo(inst, x + hspeed, y + vspeed), the motion pass's move, with both axes in the two
+// lanes of one pair: each lane's sum and equality test are the single-precision ones of the plain
+// form, so the result is the same to the bit, in half the instructions.
+[[gnu::always_inline]] inline void Instance_MoveBySpeeds(CInstance* inst)
+{
+    using Pair = float __attribute__((vector_size(8)));
+    using PairMask = int32_t __attribute__((vector_size(8)));
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+    static_assert(offsetof(CInstance, i_y) == offsetof(CInstance, i_x) + sizeof(float) &&
+                      offsetof(CInstance, i_vspeed) == offsetof(CInstance, i_hspeed) + sizeof(float),
+                  "each pair of fields is one pair of lanes");
+#pragma GCC diagnostic pop
+    Pair at, by;
+    std::memcpy(&at, &inst->i_x, sizeof at);
+    std::memcpy(&by, &inst->i_hspeed, sizeof by);
+    const Pair to = at + by;
+    const PairMask differs = to != at;  // a NaN differs from itself, as in Instance_MoveTo
+    uint64_t moved;
+    std::memcpy(&moved, &differs, sizeof moved);
+    if (moved == 0 && !inst->i_skeleton) [[unlikely]]
+        return;
+    inst->NotePreviousBeforeMove();
+    std::memcpy(&inst->i_x, &to, sizeof to);
     Instance_NoteMoved(inst);
 }

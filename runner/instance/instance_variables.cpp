@@ -68,17 +68,6 @@ bool GetBBoxEdge(CInstance* inst, RValue* r, int SInstanceBBox::*edge)
         return true;                                                                                                   \
     }
 
-// Plain float fields the motion pass reads: a write is noted for it (Instance_NoteMotion).
-#define VX_FLOAT_MOTION(Name, field)                                                                                   \
-    bool GV_##Name(CInstance* inst, int, RValue* r) { return IsInstance(inst) ? PutReal(r, inst->field) : Refuse(r); } \
-    bool SV_##Name(CInstance* inst, int, RValue* v)                                                                    \
-    {                                                                                                                  \
-        if (!IsInstance(inst)) return false;                                                                           \
-        inst->field = Flt(v);                                                                                          \
-        Instance_NoteMotion(inst);                                                                                     \
-        return true;                                                                                                   \
-    }
-
 // Rows whose setter goes through an instance operation.
 #define VX_FLOAT_OP(Name, field, op)                                                                                   \
     bool GV_##Name(CInstance* inst, int, RValue* r) { return IsInstance(inst) ? PutReal(r, inst->field) : Refuse(r); } \
@@ -108,8 +97,8 @@ VX_FLOAT_OP(Hspeed, i_hspeed, SetHspeed)
 VX_FLOAT_OP(Vspeed, i_vspeed, SetVspeed)
 VX_FLOAT_OP(Direction, i_direction, SetDirection)
 VX_FLOAT_OP(Speed, i_speed, SetSpeed)
-VX_FLOAT_MOTION(Friction, i_friction)
-VX_FLOAT_MOTION(Gravity, i_gravity)
+VX_FLOAT_OP(Friction, i_friction, SetFriction)
+VX_FLOAT_OP(Gravity, i_gravity, SetGravity)
 VX_FLOAT_FIELD(GravityDir, i_gravitydir)
 VX_FLOAT_OP(ImageXscale, i_imagescalex, SetImageScaleX)
 VX_FLOAT_OP(ImageYscale, i_imagescaley, SetImageScaleY)

@@ -346,44 +346,44 @@ namespace {
 
 uint32_t FloatBits(float f) { return std::bit_cast<uint32_t>(f); }
 
-// One test of the raw bits passes over the common idle instance. A negative zero passes it and
-// meets the exact tests of the move, which take it for zero.
-bool MayMove(const CInstance* inst)
-{
-    return (inst->i_flags & INSTF_PATH_STATE) || (FloatBits(inst->i_friction) | FloatBits(inst->i_gravity) |
-                                                  FloatBits(inst->i_hspeed) | FloatBits(inst->i_vspeed)) != 0;
-}
+// The marks that take a visit off the plain mover's way: forces or a path to apply before the
+// move, or an instance that is not active.
+constexpr uint32_t kNotPlain = INSTF_FORCES | INSTF_PATH_STATE | INSTF_DESTROYED | INSTF_DEACTIVATED;
 
-// The seldom visit: friction, gravity or a path to follow first. Out of line, so that the common
-// visit below stays small enough for the pass's loops. The pass's own writes to the instance's
-// motion are not counted as writes from elsewhere.
-[[gnu::noinline]] void MoveWithForces(CInstance* inst, uint64_t pass)
+// Whether a speed is not zero, from the raw bits: a negative zero counts as zero, as in the move's
+// exact tests.
+bool SpeedsSet(const CInstance* inst) { return ((FloatBits(inst->i_hspeed) | FloatBits(inst->i_vspeed)) << 1) != 0; }
+
+// Whether the instance may do something in a visit: what the record of movers keeps.
+bool MayMove(const CInstance* inst) { return (inst->i_flags & (INSTF_FORCES | INSTF_PATH_STATE)) || SpeedsSet(inst); }
+
+// The seldom visit: friction, gravity or a path to follow first, or an instance that is not
+// active, which does nothing but stays in the record while it may move. Out of line, so that the
+// common visit below stays small enough for the pass's loops. The pass's own writes to the
+// instance's motion are not counted as writes from elsewhere.
+[[gnu::noinline]] bool VisitNotPlain(CInstance* inst, uint64_t pass)
 {
+    if (!MayMove(inst)) return false;
+    if (!inst->IsActive()) return true;
     g_MotionPassCurrent = inst;
-    if (inst->i_friction != 0.0f || inst->i_gravity != 0.0f) inst->Adapt_Speed();
+    if (inst->i_flags & INSTF_FORCES) inst->Adapt_Speed();
     if ((inst->i_flags & INSTF_PATH_STATE) && inst->Adapt_Path() && inst->i_createcounter <= pass)
         Perform_Event(inst, inst, ev_other, ev_end_of_path);
     if (inst->i_hspeed != 0.0f || inst->i_vspeed != 0.0f)
         Instance_MoveTo(inst, inst->i_x + inst->i_hspeed, inst->i_y + inst->i_vspeed);
     g_MotionPassCurrent = nullptr;
+    return MayMove(inst);
 }
 
-// The fields every visit tests are read once; an instance with speeds only, the common mover,
-// goes straight to the move. Answers whether the instance may move after the visit (MayMove):
-// only the seldom visit can change that, as a move with speeds only writes no speed.
+// A plain mover, active with speeds and nothing else (the flags tell it), goes straight to the
+// move. Answers whether the instance may move after the visit (MayMove): only the seldom visit
+// can change that, as a move with speeds only writes no speed.
 [[gnu::always_inline]] inline bool MoveInstance(CInstance* inst, uint64_t pass)
 {
-    if (!MayMove(inst)) return false;
-    if (!inst->IsActive()) return true;
-    const uint32_t flags = inst->i_flags;
-    const float h = inst->i_hspeed, v = inst->i_vspeed;
-    const uint32_t forces = FloatBits(inst->i_friction) | FloatBits(inst->i_gravity) | (flags & INSTF_PATH_STATE);
-    if (forces != 0) [[unlikely]] {
-        MoveWithForces(inst, pass);
-        return MayMove(inst);
-    }
-    if (((FloatBits(h) | FloatBits(v)) << 1) != 0)  // not both zero: two negative zeros stand
-        Instance_MoveTo(inst, inst->i_x + h, inst->i_y + v);
+    if (inst->i_flags & kNotPlain) [[unlikely]]
+        return VisitNotPlain(inst, pass);
+    if (!SpeedsSet(inst)) return false;
+    Instance_MoveBySpeeds(inst);
     return true;
 }
 
@@ -429,8 +429,8 @@ size_t MoveBackward(CInstance* const* items, const uint32_t* movers, size_t coun
 {
     size_t first = n;
     auto visit = [&](size_t k) {
-        const uint32_t at = kMoversOnly ? movers[k] : static_cast<uint32_t>(k);
-        if (MoveInstance(items[at], pass)) found[--first] = at;
+        const size_t at = kMoversOnly ? movers[k] : k;
+        if (MoveInstance(items[at], pass)) found[--first] = static_cast<uint32_t>(at);
     };
     size_t k = count;
     for (; k > WALK_AHEAD; --k) {

@@ -69,7 +69,7 @@ TEST_F(MotionTest, FrictionSlowsButNeverReverses)
     for (const FrictionCase& c : cases) {
         inst->SetDirection(0);
         inst->SetSpeed(c.speed);
-        inst->i_friction = c.friction;
+        inst->SetFriction(c.friction);
         inst->Adapt_Speed();
         EXPECT_FLOAT_EQ(inst->i_speed, c.expect) << c.speed;
         EXPECT_FLOAT_EQ(inst->i_hspeed, c.expect) << c.speed;
@@ -78,7 +78,7 @@ TEST_F(MotionTest, FrictionSlowsButNeverReverses)
 
 TEST_F(MotionTest, GravityAddsAlongItsDirection)
 {
-    inst->i_gravity = 0.5f;
+    inst->SetGravity(0.5f);
     inst->i_gravitydir = 270;
     inst->Adapt_Speed();
     inst->Adapt_Speed();

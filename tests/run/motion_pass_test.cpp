@@ -1,8 +1,8 @@
 // labels: runner motion
 // The motion pass over the running room must leave each instance as the plain visit of every
 // instance in list order leaves its twin: friction and gravity applied before the move, a move
-// only for speeds not both zero, position, speeds and the marks of a moved box (out of date, on
-// the collision lists when it takes part in collisions) alike. Each case's instance sits among
+// only for speeds not both zero, position, previous position, speeds and the marks of a moved box
+// (out of date, on the collision lists when it takes part in collisions) alike. Each case's instance sits among
 // more standing ones than the pass fetches ahead, and three passes run, so the later ones go by
 // the record of movers the first one made.
 #include <gtest/gtest.h>
@@ -78,6 +78,7 @@ protected:
     CInstance* Twin(int object)
     {
         CInstance* i = CInstance::Alloc(100.0f, 100.0f, 200000 + int(twins.size()), object, true);
+        i->ReleasePrevious();  // as its listed counterpart: the frame walks look at it
         twins.push_back(i);
         return i;
     }
@@ -115,21 +116,32 @@ TEST_F(MotionPass, EveryMoverEndsAsThePlainVisitLeavesItsTwin)
         {"speeds only", kPlain, [](CInstance* t) { t->SetHspeed(1.5f), t->SetVspeed(-2.0f); }},
         {"two negative zeros stand", kPlain, [](CInstance* t) { t->i_hspeed = -0.0f, t->i_vspeed = -0.0f; }},
         {"one negative zero", kPlain, [](CInstance* t) { t->i_hspeed = -0.0f, t->i_vspeed = 1.0f; }},
-        {"friction slows before the move", kPlain, [](CInstance* t) { t->SetHspeed(2.0f), t->i_friction = 0.5f; }},
-        {"friction stops at zero", kPlain, [](CInstance* t) { t->SetVspeed(-1.0f), t->i_friction = 0.75f; }},
-        {"gravity from standing", kPlain, [](CInstance* t) { t->i_gravity = 1.0f; }},
+        {"friction slows before the move", kPlain, [](CInstance* t) { t->SetHspeed(2.0f), t->SetFriction(0.5f); }},
+        {"friction stops at zero", kPlain, [](CInstance* t) { t->SetVspeed(-1.0f), t->SetFriction(0.75f); }},
+        {"gravity from standing", kPlain, [](CInstance* t) { t->SetGravity(1.0f); }},
         {"gravity at an angle on a mover", kPlain,
-         [](CInstance* t) { t->SetHspeed(3.0f), t->i_gravity = 0.3f, t->i_gravitydir = 200.0f; }},
+         [](CInstance* t) { t->SetHspeed(3.0f), t->SetGravity(0.3f), t->i_gravitydir = 200.0f; }},
         {"negative zero friction and gravity", kPlain,
-         [](CInstance* t) { t->SetHspeed(1.0f), t->i_friction = -0.0f, t->i_gravity = -0.0f; }},
+         [](CInstance* t) { t->SetHspeed(1.0f), t->SetFriction(-0.0f), t->SetGravity(-0.0f); }},
+        {"friction set and taken off again", kPlain,
+         [](CInstance* t) { t->SetHspeed(2.0f), t->SetFriction(0.5f), t->SetFriction(0.0f); }},
+        {"gravity that is not a number", kPlain, [nan](CInstance* t) { t->SetHspeed(1.0f), t->SetGravity(nan); }},
+        {"a path record and no path", kPlain, [](CInstance* t) { t->SetVspeed(1.5f), t->PathState(); }},
         {"deactivated", kPlain, [](CInstance* t) { t->SetHspeed(1.0f), t->i_flags |= INSTF_DEACTIVATED; }},
         {"destroyed", kPlain, [](CInstance* t) { t->SetVspeed(1.0f), t->i_flags |= INSTF_DESTROYED; }},
         {"a speed too small to change the place", kPlain, [](CInstance* t) { t->i_x = 1.0e8f, t->i_hspeed = 1.0f; }},
+        {"too small on one axis only", kPlain,
+         [](CInstance* t) { t->i_y = -1.0e8f, t->i_hspeed = 0.25f, t->i_vspeed = 1.0f; }},
+        {"posed by a skeleton, too small to change the place", kPlain,
+         [](CInstance* t) { t->i_x = 1.0e8f, t->i_hspeed = 1.0f, t->i_skeleton = &t->i_skeleton; }},
         {"a speed that is not a number", kPlain, [nan](CInstance* t) { t->i_hspeed = nan; }},
+        {"a place that is not a number", kPlain, [nan](CInstance* t) { t->i_y = nan, t->i_hspeed = 1.0f; }},
+        {"an infinite speed", kPlain, [](CInstance* t) { t->i_vspeed = -INFINITY; }},
+        {"a previous position kept", kPlain, [](CInstance* t) { t->SetHspeed(1.0f), t->KeepPrevious(); }},
         {"solid", kPlain, [](CInstance* t) { t->SetHspeed(1.0f), t->i_flags |= INSTF_SOLID; }},
         {"solid, standing", kPlain, [](CInstance* t) { t->i_flags |= INSTF_SOLID; }},
         {"of an object with collision events", kCollider, [](CInstance* t) { t->SetVspeed(2.5f); }},
-        {"collision events and friction", kCollider, [](CInstance* t) { t->SetHspeed(-2.0f), t->i_friction = 1.0f; }},
+        {"collision events and friction", kCollider, [](CInstance* t) { t->SetHspeed(-2.0f), t->SetFriction(1.0f); }},
     };
     for (const SPassCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -150,6 +162,7 @@ TEST_F(MotionPass, EveryMoverEndsAsThePlainVisitLeavesItsTwin)
         for (int pass = 0; pass < kPasses; ++pass) {
             SCOPED_TRACE("pass " + std::to_string(pass + 1));
             CleanCollisions();
+            Instance_AdvancePreviousWalk();
             HandleInstanceMovement(false);
             for (CInstance* t : mine) PlainVisit(t);
             for (size_t k = 0; k < movers.size(); ++k) {
@@ -160,6 +173,8 @@ TEST_F(MotionPass, EveryMoverEndsAsThePlainVisitLeavesItsTwin)
                 EXPECT_EQ(Bits(m->i_hspeed), Bits(t->i_hspeed));
                 EXPECT_EQ(Bits(m->i_vspeed), Bits(t->i_vspeed));
                 EXPECT_EQ(Bits(m->i_speed), Bits(t->i_speed));
+                EXPECT_EQ(Bits(m->PreviousX()), Bits(t->PreviousX()));
+                EXPECT_EQ(Bits(m->PreviousY()), Bits(t->PreviousY()));
                 EXPECT_EQ(m->i_flags & INSTF_BBOX_DIRTY, t->i_flags & INSTF_BBOX_DIRTY);
                 EXPECT_EQ(CollisionInDirtyList(m), CollisionInDirtyList(t));
             }

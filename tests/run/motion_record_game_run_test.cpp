@@ -21,7 +21,8 @@ TEST(MotionRecordGame, EveryWriteThatSetsAnInstanceMovingMovesItInThePassAfter)
     const std::vector<std::string> expected = {
         // m1: 2 a frame from frame 3; friction from frame 7 takes 1 a frame off its speed; its own
         // step sets -3 in frame 9, which friction brings to -2, -1 and 0.
-        // m2: gravity from frame 4 adds 0.5 to its speed every frame before it moves.
+        // m2: gravity from frame 4 adds 0.5 to its speed every frame before it moves; taken off in
+        // frame 9, it leaves m2 moving 2.5 a frame.
         // The path ends in frame 5: b moves in that frame's pass, a from the next.
         "frame 1: m1 x 0, m2 y 0, a x 100, b x 200",
         "frame 2: m1 x 0, m2 y 0, a x 100, b x 200",
@@ -31,9 +32,9 @@ TEST(MotionRecordGame, EveryWriteThatSetsAnInstanceMovingMovesItInThePassAfter)
         "frame 6: m1 x 8, m2 y 3, a x 105, b x 210",
         "frame 7: m1 x 9, m2 y 5, a x 110, b x 215",
         "frame 8: m1 x 9, m2 y 7.5, a x 115, b x 220",
-        "frame 9: m1 x 7, m2 y 10.5, a x 120, b x 225",
-        "frame 10: m1 x 6, m2 y 14, a x 125, b x 230",
-        "frame 11: m1 x 6, m2 y 18, a x 130, b x 235",
+        "frame 9: m1 x 7, m2 y 10, a x 120, b x 225",
+        "frame 10: m1 x 6, m2 y 12.5, a x 125, b x 230",
+        "frame 11: m1 x 6, m2 y 15, a x 130, b x 235",
         "end of path in frame 5",
     };
     EXPECT_EQ(test_process::TraceLines(r.out), expected) << r.out;

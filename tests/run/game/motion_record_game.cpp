@@ -3,7 +3,7 @@
 // pass that looked at every instance would move it, and stops as friction says.
 //   m1: hspeed written by the controller in frame 3, friction in frame 7; in frame 9 its own step
 //       sets hspeed again.
-//   m2: gravity written in frame 4.
+//   m2: gravity written in frame 4 and taken off in frame 9, when it goes on at the speed it has.
 //   a, b: the pather's end-of-path event (run by the motion pass itself) sets both moving; a comes
 //       before the pather in the active list, so it moves from the next pass on, b after it, so
 //       it moves in the same pass.
@@ -60,6 +60,7 @@ void kvl_Object_obj_ctl_Step_1(CInstance*, CInstance*)
     if (g_frame == 3) Set(Inst(g_m1), kHspeed, 2);
     if (g_frame == 4) Set(Inst(g_m2), kGravity, 0.5);
     if (g_frame == 7) Set(Inst(g_m1), kFriction, 1);
+    if (g_frame == 9) Set(Inst(g_m2), kGravity, 0);
 }
 
 void kvl_Object_obj_mover_Step_0(CInstance* self, CInstance*)
