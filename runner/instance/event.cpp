@@ -1,6 +1,7 @@
 #include "runner/instance/event.h"
 
 #include <chrono>
+#include <cstddef>
 #include <vector>
 
 #include "runner/instance/active_walk.h"
@@ -223,9 +224,8 @@ template <bool kFetch>
         SRowDepth() { ++g_EventDepth; }
         ~SRowDepth() { --g_EventDepth; }
     } depth;
-    while (p != end) {
-        if constexpr (kFetch) WalkFetch(p[WALK_AHEAD]);
-        CInstance* const inst = *p++;
+    // Answers whether the walk must stop after the body.
+    auto run = [&](CInstance* inst) {
         Code_Main_SET_Argument_Relative(0);
         Code_Error_Occured = false;
         try {
@@ -239,8 +239,21 @@ template <bool kFetch>
             Code_Main_SET_Argument_Relative(savedRelative ? 1 : 0);
             g_pfnEventUncaught(e);
         }
-        if (g_InstanceLifeWrites != life || New_Room != ROOM_NONE) [[unlikely]]
-            return p;
+        return g_InstanceLifeWrites != life || New_Room != ROOM_NONE;
+    };
+    // Two entries a round: half the tests of the end and steps of the place.
+    CInstance* const* const pairsEnd = p + ((end - p) & ~std::ptrdiff_t(1));
+    for (; p != pairsEnd; p += 2) {
+        if constexpr (kFetch) WalkFetch(p[WALK_AHEAD]);
+        if (run(p[0])) [[unlikely]]
+            return p + 1;
+        if constexpr (kFetch) WalkFetch(p[WALK_AHEAD + 1]);
+        if (run(p[1])) [[unlikely]]
+            return p + 2;
+    }
+    if (p != end) {
+        if constexpr (kFetch) WalkFetch(p[WALK_AHEAD]);
+        run(p[0]);
     }
     return end;
 }
