@@ -218,7 +218,7 @@ namespace {
 // stays in registers.
 template <bool kFetch>
 [[gnu::noinline]] CInstance* const* RunHeldRow(PFUNC_VXCEvent body, CInstance* const* p, CInstance* const* end,
-                                              uint64_t life, bool savedRelative)
+                                               uint64_t life, bool savedRelative)
 {
     struct SRowDepth {
         SRowDepth() { ++g_EventDepth; }

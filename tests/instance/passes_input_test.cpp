@@ -67,13 +67,13 @@ TEST_F(InputPass, KeysAreRaisedInOrderEachReadWhenReached)
         {"the first key of the lists", {8}, "key8 key1"},
         {"the last and first of two eights", {15, 16}, "key15 key16 key1"},
         {"far apart", {23, 24, 128}, "key23 key24 key128 key1"},
-        {"an event presses a later key of its eight and of a later eight", {9},
+        {"an event presses a later key of its eight and of a later eight",
+         {9},
          "key9 key12 press12 key40 press40 key1"},
         {"an event presses an earlier key", {41}, "key41 key1"},
     };
     MakeObject(0);
-    for (int k : {8, 15, 16, 23, 24, 128, 12, 40})
-        Log(0, ev_keyboard, k, "key" + std::to_string(k));
+    for (int k : {8, 15, 16, 23, 24, 128, 12, 40}) Log(0, ev_keyboard, k, "key" + std::to_string(k));
     for (int k : {12, 40}) Log(0, ev_keypress, k, "press" + std::to_string(k));
     Log(0, ev_keyboard, 1, "key1");
     Define(0, ev_keyboard, 9, [this](CInstance*, CInstance*) {
