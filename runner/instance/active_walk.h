@@ -18,9 +18,16 @@ extern uint64_t g_ActiveListVersion;
 extern uint64_t g_ObjectListVersion;
 // Advanced by every write that can change whether an event walk runs an instance: INSTF_DESTROYED
 // or INSTF_DEACTIVATED set or cleared, i_object or i_objindex changed, i_createcounter written (an
-// instance made included). While it stands, what a walk found of each instance still holds.
+// instance made included), any object's instance list changed, the running room's instances
+// switched. While it stands, what a walk found of each instance still holds, and a walk that
+// watches this one counter between two bodies sees every such change.
 extern uint64_t g_InstanceLifeWrites;
 inline void Instance_NoteLife() { ++g_InstanceLifeWrites; }
+inline void Object_NoteListChange()
+{
+    ++g_ObjectListVersion;
+    Instance_NoteLife();
+}
 
 // How far ahead of the instance it is at a walk asks for the line it will read there: the walks
 // spend a few nanoseconds on an instance, a fetch from memory takes some hundred.
@@ -54,10 +61,6 @@ SListCopy<CInstance*> ActiveListInOrder(SRoomInstances* room);
 
 struct SInstanceNode;
 struct SInstanceLinkedList;
-struct SListedInstance {
-    SInstanceNode* node;
-    CInstance* inst;
-};
 
 // What the last whole walk over a list copy found of its instances, while neither the list nor
 // any instance's life changed under it: whether every entry was alive, active and of the list's
@@ -136,14 +139,42 @@ private:
     bool m_fetch = true;
 };
 
+// An object's instance list in order: the instances, and apart from them each one's node, which
+// a walk reads only when it leaves the copy for the list itself. While a walk is in a copy
+// (SObjectListInWalk), taking the copy again leaves the arrays that walk reads as they were.
 struct SObjectListWalk {
-    const SListedInstance* items;
+    CInstance* const* insts;
+    SInstanceNode* const* nodes;
     size_t count;
     SListWalkRecord* record;  // the copy's own; forgotten when the copy is taken again
     CFetchChoice* fetch;  // the list's own, kept across copies
+    uint32_t* walking;  // the walks in the copy now
 };
-// An object's instance list in order, as it stands now, with each node and its instance.
+// An object's instance list in order, as it stands now.
 SObjectListWalk ObjectListInOrder(const SInstanceLinkedList& list);
+// Ends the keeping of the arrays a copy was taken into while walks were in it.
+void ObjectListWalksLeft(const SInstanceLinkedList& list);
+
+// Holds the arrays of a copy for the walk in it, from the copy's taking to the walk's end.
+class SObjectListInWalk {
+public:
+    explicit SObjectListInWalk(const SInstanceLinkedList& list) : m_list(list), m_walk(ObjectListInOrder(list))
+    {
+        ++*m_walk.walking;
+    }
+    ~SObjectListInWalk()
+    {
+        if (--*m_walk.walking == 0) ObjectListWalksLeft(m_list);
+    }
+    SObjectListInWalk(const SObjectListInWalk&) = delete;
+    SObjectListInWalk& operator=(const SObjectListInWalk&) = delete;
+    const SObjectListWalk& operator*() const { return m_walk; }
+    const SObjectListWalk* operator->() const { return &m_walk; }
+
+private:
+    const SInstanceLinkedList& m_list;
+    SObjectListWalk m_walk;
+};
 
 template <class F>
 void ForEachActiveInstance(SRoomInstances* room, F&& f)

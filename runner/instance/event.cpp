@@ -1,6 +1,7 @@
 #include "runner/instance/event.h"
 
 #include <chrono>
+#include <cstddef>
 #include <vector>
 
 #include "runner/instance/active_walk.h"
@@ -207,32 +208,24 @@ void SEventBatch::RunFor(CInstance* self)
 
 namespace {
 
-// Where a held walk's loop stopped: at the entry after the last one it ran, and that entry's
-// node as the copy held it before the body ran (a body may take the copy again).
-struct SHeldEnd {
-    const SListedInstance* at;
-    SInstanceNode* nextNode;
-};
-
 // The held walk's loop (see RunForList): the bodies one after another, nothing read of the
-// instances. It stops after a body that changed the lists or an instance's life, started a room
-// change or left the room. The nesting is counted once for the row, as no other code runs
-// between two bodies here; it is back at the outer value whenever the loop is left, and while
-// the uncaught-exception path runs. Out of line, so that what it keeps across the calls stays in
-// registers.
+// instances. It stops after a body that changed the lists or an instance's life, or started a
+// room change, and answers the entry after the last one it ran. One counter tells the first two
+// (see g_InstanceLifeWrites); a body cannot leave the room without switching the running
+// instances, which that counter also tells. The nesting is counted once for the row, as no other
+// code runs between two bodies here; it is back at the outer value whenever the loop is left,
+// and while the uncaught-exception path runs. Out of line, so that what it keeps across the calls
+// stays in registers.
 template <bool kFetch>
-[[gnu::noinline]] SHeldEnd RunHeldRow(PFUNC_VXCEvent body, const SListedInstance* p, const SListedInstance* end,
-                                      uint64_t version, uint64_t life, bool savedRelative)
+[[gnu::noinline]] CInstance* const* RunHeldRow(PFUNC_VXCEvent body, CInstance* const* p, CInstance* const* end,
+                                               uint64_t life, bool savedRelative)
 {
     struct SRowDepth {
         SRowDepth() { ++g_EventDepth; }
         ~SRowDepth() { --g_EventDepth; }
     } depth;
-    while (p != end) {
-        if constexpr (kFetch) WalkFetch(p[WALK_AHEAD].inst);
-        CInstance* const inst = p->inst;
-        SInstanceNode* const nextNode = p[1].node;  // before the event can unlink it
-        ++p;
+    // Answers whether the walk must stop after the body.
+    auto run = [&](CInstance* inst) {
         Code_Main_SET_Argument_Relative(0);
         Code_Error_Occured = false;
         try {
@@ -246,11 +239,23 @@ template <bool kFetch>
             Code_Main_SET_Argument_Relative(savedRelative ? 1 : 0);
             g_pfnEventUncaught(e);
         }
-        if (g_ObjectListVersion != version || g_InstanceLifeWrites != life || New_Room != ROOM_NONE || !g_pRunInstances)
-            [[unlikely]]
-            return {p, nextNode};
+        return g_InstanceLifeWrites != life || New_Room != ROOM_NONE;
+    };
+    // Two entries a round: half the tests of the end and steps of the place.
+    CInstance* const* const pairsEnd = p + ((end - p) & ~std::ptrdiff_t(1));
+    for (; p != pairsEnd; p += 2) {
+        if constexpr (kFetch) WalkFetch(p[WALK_AHEAD]);
+        if (run(p[0])) [[unlikely]]
+            return p + 1;
+        if constexpr (kFetch) WalkFetch(p[WALK_AHEAD + 1]);
+        if (run(p[1])) [[unlikely]]
+            return p + 2;
     }
-    return {end, nullptr};
+    if (p != end) {
+        if constexpr (kFetch) WalkFetch(p[WALK_AHEAD]);
+        run(p[0]);
+    }
+    return end;
 }
 
 }  // namespace
@@ -268,14 +273,16 @@ void SEventBatch::RunForList(CObjectKV* obj, uint64_t pass)
     auto shallow = [] { return New_Room == ROOM_NONE && g_pRunInstances && g_EventDepth < EVENT_NESTING_LIMIT; };
     // The list as an array (see active_walk.h), instances fetched ahead; once an event changes
     // any object's list the walk goes on along the nodes, from the next one as it was before.
-    const SObjectListWalk list = ObjectListInOrder(obj->m_Instances);
+    // The walk holds the copy's arrays, so the next node is read from them only then.
+    const SObjectListInWalk list(obj->m_Instances);
     const uint64_t version = g_ObjectListVersion;
     const uint64_t life = g_InstanceLifeWrites;
-    const SListedInstance* items = list.items;
-    const size_t n = list.count;
+    CInstance* const* items = list->insts;
+    SInstanceNode* const* nodes = list->nodes;
+    const size_t n = list->count;
     const int objIndex = obj->m_index;
-    auto fallBackToNodes = [&](SInstanceNode* node) {
-        while (node) {
+    auto fallBackToNodes = [&](size_t at) {
+        for (SInstanceNode* node = nodes[at]; node;) {
             SInstanceNode* next = node->next;
             one(node->inst);
             node = next;
@@ -285,36 +292,35 @@ void SEventBatch::RunForList(CObjectKV* obj, uint64_t pass)
     // instance alike while no room change is pending and the nesting is shallow.
     const bool direct = m_body && m_type != ev_cleanup;
     size_t i = 0;
-    if (direct && n && list.record->Holds(pass) && shallow()) {
+    if (direct && n && list->record->Holds(pass) && shallow()) {
         // Every entry passed its tests when last walked and nothing that decides them has been
         // written since: the instances need not be read, until a body writes such a thing, or
         // starts a room change or leaves the room. The rest then goes on with the tests.
         const bool timed = n >= CFetchChoice::kLeast;
-        const bool fetch = !timed || list.fetch->FetchNext();
+        const bool fetch = !timed || list->fetch->FetchNext();
         const auto start = timed ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point();
-        const SHeldEnd stop = fetch ? RunHeldRow<true>(m_body, items, items + n, version, life, m_savedRelative)
-                                    : RunHeldRow<false>(m_body, items, items + n, version, life, m_savedRelative);
+        CInstance* const* const stop = fetch ? RunHeldRow<true>(m_body, items, items + n, life, m_savedRelative)
+                                             : RunHeldRow<false>(m_body, items, items + n, life, m_savedRelative);
+        i = static_cast<size_t>(stop - items);
         if (g_ObjectListVersion != version) [[unlikely]] {
-            fallBackToNodes(stop.nextNode);
+            fallBackToNodes(i);
             return;
         }
-        if (stop.at == items + n) {
+        if (i == n) {
             if (timed) {
                 const std::chrono::duration<double, std::nano> took = std::chrono::steady_clock::now() - start;
-                list.fetch->Note(fetch, took.count() / double(n));
+                list->fetch->Note(fetch, took.count() / double(n));
             }
             return;
         }
-        i = static_cast<size_t>(stop.at - items);
     }
     // A walk of the whole copy notes what it finds, for the next one.
     const bool whole = i == 0;
     bool allPassed = true;
     uint64_t largestCreate = 0;
     for (; i < n; ++i) {
-        WalkFetch(items[i + WALK_AHEAD].inst);
-        CInstance* inst = items[i].inst;
-        SInstanceNode* nextNode = items[i + 1].node;  // before the event can unlink it
+        WalkFetch(items[i + WALK_AHEAD]);
+        CInstance* inst = items[i];
         const bool alive = inst && (inst->i_flags & (INSTF_DESTROYED | INSTF_DEACTIVATED)) == 0 &&
                            inst->i_object == obj && inst->i_objindex == objIndex;
         if (alive) {
@@ -325,12 +331,12 @@ void SEventBatch::RunForList(CObjectKV* obj, uint64_t pass)
         if (direct && alive && inst->i_createcounter <= pass && shallow()) RunBody(inst);
         else one(inst);
         if (g_ObjectListVersion != version) [[unlikely]] {
-            fallBackToNodes(nextNode);
+            fallBackToNodes(i + 1);
             return;
         }
     }
     if (whole && g_InstanceLifeWrites == life) {
-        SListWalkRecord& record = *list.record;
+        SListWalkRecord& record = *list->record;
         record.listVersion = version;
         record.lifeWrites = life;
         record.largestCreate = largestCreate;

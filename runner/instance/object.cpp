@@ -34,7 +34,7 @@ void SInstanceLinkedList::Append(CInstance* inst)
     (tail ? tail->next : head) = n;
     tail = n;
     ++count;
-    ++g_ObjectListVersion;
+    Object_NoteListChange();
 }
 
 bool SInstanceLinkedList::Remove(CInstance* inst)
@@ -45,7 +45,7 @@ bool SInstanceLinkedList::Remove(CInstance* inst)
         (n->next ? n->next->prev : tail) = n->prev;
         InstanceNodes().Give(n);
         --count;
-        ++g_ObjectListVersion;
+        Object_NoteListChange();
         return true;
     }
     return false;
@@ -60,7 +60,7 @@ void SInstanceLinkedList::Clear()
     }
     head = tail = nullptr;
     count = 0;
-    ++g_ObjectListVersion;
+    Object_NoteListChange();
 }
 
 CObjectKV::CObjectKV(int index) : m_pChildren(new CObjectChildren()), m_pEvents(new CObjectEvents()), m_index(index) {}

@@ -1,4 +1,7 @@
 // Keyboard and mouse passes over the input state of the step.
+#include <cstdint>
+#include <cstring>
+
 #include "runner/core/timing.h"
 #include "runner/instance/active_walk.h"
 #include "runner/instance/event.h"
@@ -62,10 +65,31 @@ void HandleKey(int key) { Pass_RaiseForList(ev_keyboard, key); }
 void HandleKeyPress(int key) { Pass_RaiseForList(ev_keypress, key); }
 void HandleKeyRelease(int key) { Pass_RaiseForList(ev_keyrelease, key); }
 
+namespace {
+
+// Whether any of the eight keys from `key` is down, pressed or released, read as it stands now.
+bool AnyOfEightKeys(int key)
+{
+    uint64_t down, pressed, released;
+    std::memcpy(&down, IO_KeyDown + key, sizeof down);
+    std::memcpy(&pressed, IO_KeyPressed + key, sizeof pressed);
+    std::memcpy(&released, IO_KeyReleased + key, sizeof released);
+    return (down | pressed | released) != 0;
+}
+
+}  // namespace
+
 void HandleKeyboard()
 {
+    static_assert(IO_KEY_COUNT % 8 == 0);
     bool held = IO_AnySpecialKeysDown, pressed = IO_AnySpecialKeysPressed, released = IO_AnySpecialKeysReleased;
     for (int key = 8; key < IO_KEY_COUNT; ++key) {
+        // Most frames no key is touched: eight at a time are passed over, each eight read only
+        // once the events of the keys before it have run, as the keys one by one would be.
+        if (key % 8 == 0 && !AnyOfEightKeys(key)) {
+            key += 7;
+            continue;
+        }
         if (IO_KeyDown[key] || IO_KeyPressed[key]) {
             HandleKey(key);
             held = true;

@@ -117,6 +117,7 @@ void Instance_SetRunInstances(SRoomInstances* room)
     if (was)
         for (CInstance* inst = was->m_Active.head; inst; inst = inst->i_activenext) inst->KeepPrevious();
     g_pRunInstances = room;
+    Instance_NoteLife();
     if (room)
         for (CInstance* inst = room->m_Active.head; inst; inst = inst->i_activenext) inst->ReleasePrevious();
 }

@@ -31,6 +31,7 @@ constexpr int kFrames = 5;
 class EventWalkRecord : public PassTest {
 public:
     using InstanceTest::instances;
+    using InstanceTest::room;
     using InstanceTest::Spawn;
 
     // Called before each walk (self null) and at each body run, with the frame it is in.
@@ -49,6 +50,8 @@ public:
 
     // The instance at `k` in the order made.
     CInstance* At(int k) { return instances[static_cast<size_t>(k)]; }
+
+    bool walkedAgain = false;  // for a change that runs once in each run
 
 protected:
     void SetUp() override
@@ -201,12 +204,25 @@ TEST_F(EventWalkRecord, BodiesRunAreThoseOfThePlainWalk)
         {"deactivated between walks", Before(2, [](EventWalkRecord& t) { t.At(3)->SetDeactivated(true); })},
         {"destroyed between walks", Before(3, [](EventWalkRecord& t) { Command_Destroy(t.At(0)); })},
         {"changed object between walks", Before(2, [](EventWalkRecord& t) { Command_Change(t.At(7), 1, false); })},
+        {"a body leaves the room", InBody(2, 3, [](EventWalkRecord&) { Instance_SetRunInstances(nullptr); })},
+        // The inner walk takes the list's copy again while the outer one is in it.
+        {"a body makes an instance and walks the list again",
+         [](EventWalkRecord& t, int frame, CInstance* self) {
+             if (!self) t.walkedAgain = false;
+             if (frame != 2 || self != t.At(2) || t.walkedAgain) return;
+             t.walkedAgain = true;
+             t.Spawn(0);
+             HandleStep(ev_step_normal);
+         }},
     };
     for (const auto& c : cases) {
         Change change = c.change;
         // A room change lasts the frame it starts in.
         Change withRoom = [change](EventWalkRecord& t, int frame, CInstance* self) {
-            if (!self) New_Room = ROOM_NONE;
+            if (!self) {
+                New_Room = ROOM_NONE;
+                Instance_SetRunInstances(&t.room);
+            }
             if (change) change(t, frame, self);
         };
         std::vector<std::string> plain = Run(withRoom, true);

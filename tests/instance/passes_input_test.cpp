@@ -1,4 +1,7 @@
 // labels: passes instance
+#include <string>
+#include <vector>
+
 #include "tests/instance/passes_fixture.h"
 
 namespace {
@@ -49,6 +52,51 @@ TEST_F(InputPass, KeyboardEventsByKeyState)
         log.clear();
         HandleKeyboard();
         EXPECT_EQ(Joined(), c.expect) << c.name;
+    }
+}
+
+// The keys are raised in order one by one, whichever eight they fall in, each read as it stands
+// when its turn comes: an event may press a key after its own, in its eight or a later one.
+TEST_F(InputPass, KeysAreRaisedInOrderEachReadWhenReached)
+{
+    struct Case {
+        const char* name;
+        std::vector<int> down;
+        const char* expect;
+    } cases[] = {
+        {"the first key of the lists", {8}, "key8 key1"},
+        {"the last and first of two eights", {15, 16}, "key15 key16 key1"},
+        {"far apart", {23, 24, 128}, "key23 key24 key128 key1"},
+        {"an event presses a later key of its eight and of a later eight",
+         {9},
+         "key9 key12 press12 key40 press40 key1"},
+        {"an event presses an earlier key", {41}, "key41 key1"},
+    };
+    MakeObject(0);
+    for (int k : {8, 15, 16, 23, 24, 128, 12, 40}) Log(0, ev_keyboard, k, "key" + std::to_string(k));
+    for (int k : {12, 40}) Log(0, ev_keypress, k, "press" + std::to_string(k));
+    Log(0, ev_keyboard, 1, "key1");
+    Define(0, ev_keyboard, 9, [this](CInstance*, CInstance*) {
+        log.push_back("key9");
+        IO_KeyPressed[12] = IO_KeyPressed[40] = true;
+    });
+    Define(0, ev_keyboard, 41, [this](CInstance*, CInstance*) {
+        log.push_back("key41");
+        IO_KeyPressed[16] = true;
+    });
+    Lists();
+    Spawn(0, 1);
+    for (const Case& c : cases) {
+        IO_Clear();
+        View_ClearKeys();
+        IO_Start_Step();
+        for (int k : c.down) FakeKeyDown(k);
+        IO_Start_Step();
+        log.clear();
+        HandleKeyboard();
+        std::string got;
+        for (const std::string& e : log) got += (got.empty() ? "" : " ") + e.substr(0, e.find(':'));
+        EXPECT_EQ(got, c.expect) << c.name;
     }
 }
 
