@@ -58,8 +58,7 @@ static_assert(VARFIELD_SET_MOVES != 0 && (VARFIELD_SET_PLAIN & VARFIELD_SET_MOVE
 // What compiled code does most, inline where it calls and small enough to stay so: an
 // instance's built-in row that is a float read in place, or a number in one of its own variables
 // that the instance's cache holds. Everything else, the row routines and cache misses included,
-// takes the general form out of line, with the same effect. Rows are indexed unsigned: the id
-// was just loaded zero-extended, so the index costs no widening.
+// takes the general form out of line, with the same effect.
 [[gnu::always_inline]] inline bool Variable_GetValue_Direct(VXObjectBase* obj, int id, int index, RValue* result,
                                                             bool prepare, bool write)
 {

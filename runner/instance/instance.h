@@ -208,10 +208,7 @@ public:
     RValue* OwnVarCached(int id) const { return OwnVarHit(id) ? OwnVarHitCell(id) : nullptr; }
     // The two halves of OwnVarCached, for callers that test the hit and then use the cell: the
     // cell of a hit is never null, as only cells found are entered.
-    bool OwnVarHit(int id) const
-    {
-        return i_varCacheId[static_cast<unsigned>(id) & (INSTANCE_VAR_CACHE - 1)] == id;
-    }
+    bool OwnVarHit(int id) const { return i_varCacheId[static_cast<unsigned>(id) & (INSTANCE_VAR_CACHE - 1)] == id; }
     RValue* OwnVarHitCell(int id) const { return i_varCacheCell[static_cast<unsigned>(id) & (INSTANCE_VAR_CACHE - 1)]; }
     RValue* OwnVar(int id)
     {
