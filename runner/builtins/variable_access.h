@@ -48,6 +48,13 @@ inline float* Variable_FloatField(CInstance* inst, unsigned offset)
     return reinterpret_cast<float*>(reinterpret_cast<char*>(inst) + offset);
 }
 
+// The two rows that move the instance (x and y) share one bit that no other mark has, so the
+// setter tells a move from a plain store with one test.
+constexpr uint8_t VARFIELD_SET_MOVES = VARFIELD_SET_X & VARFIELD_SET_Y;
+static_assert(VARFIELD_SET_MOVES != 0 && (VARFIELD_SET_PLAIN & VARFIELD_SET_MOVES) == 0 &&
+                  (VARFIELD_SET_ROUTINE & VARFIELD_SET_MOVES) == 0,
+              "the move rows' bit is theirs alone");
+
 // What compiled code does most, inline where it calls and small enough to stay so: an
 // instance's built-in row that is a float read in place, or a number in one of its own variables
 // that the instance's cache holds. Everything else, the row routines and cache misses included,
@@ -57,8 +64,9 @@ inline float* Variable_FloatField(CInstance* inst, unsigned offset)
 {
     if (obj && obj->m_objectKind == OBJKIND_INSTANCE) [[likely]] {
         CInstance* inst = static_cast<CInstance*>(obj);
-        if (static_cast<unsigned>(id) < static_cast<unsigned>(g_nStartGlobalVariables)) {
-            const unsigned offset = g_builtinFields[id].offset;
+        const unsigned row = static_cast<unsigned>(id);
+        if (row < static_cast<unsigned>(g_nStartGlobalVariables)) {
+            const unsigned offset = g_builtinFields[row].offset;
             if (offset != 0) [[likely]] {
                 *result = MakeReal(*Variable_FloatField(inst, offset));
                 return true;
@@ -82,15 +90,21 @@ inline float* Variable_FloatField(CInstance* inst, unsigned offset)
 {
     if (obj && obj->m_objectKind == OBJKIND_INSTANCE) [[likely]] {
         CInstance* inst = static_cast<CInstance*>(obj);
-        if (static_cast<unsigned>(id) < static_cast<unsigned>(g_nStartGlobalVariables)) {
-            const RVariableField field = g_builtinFields[id];
-            if (field.setKind != VARFIELD_SET_ROUTINE && KIND_RValue(value) == VALUE_REAL) [[likely]] {
+        const unsigned row = static_cast<unsigned>(id);
+        if (row < static_cast<unsigned>(g_nStartGlobalVariables)) {
+            const RVariableField field = g_builtinFields[row];
+            if (KIND_RValue(value) == VALUE_REAL) [[likely]] {
                 const float f = static_cast<float>(value->val);
                 float* at = Variable_FloatField(inst, field.offset);
                 // The x and y rows name their own axis: one move serves both.
-                if (field.setKind == VARFIELD_SET_PLAIN) *at = f;
-                else Instance_MoveAxisTo(inst, at, f);
-                return true;
+                if (field.setKind & VARFIELD_SET_MOVES) [[likely]] {
+                    Instance_MoveAxisTo(inst, at, f);
+                    return true;
+                }
+                if (field.setKind == VARFIELD_SET_PLAIN) {
+                    *at = f;
+                    return true;
+                }
             }
         } else if (index == ARRAY_INDEX_NO_INDEX && Variable_HoldsPlainValue(value) && inst->OwnVarHit(id)) [[likely]] {
             // A number written over a number needs no barrier and no release.
@@ -101,6 +115,15 @@ inline float* Variable_FloatField(CInstance* inst, unsigned offset)
                 return true;
             }
         }
+    }
+    if (Variable_HoldsPlainValue(value)) {
+        // The general form is handed a copy of a number (and what it leaves there is handed
+        // back), so the caller's value never has its address taken: compiled code builds it in
+        // place of the call, and the inline paths above then need it in no memory at all.
+        RValue copy = *value;
+        const bool ok = Variable_SetValue_Direct_Any(obj, id, index, &copy);
+        *value = copy;
+        return ok;
     }
     return Variable_SetValue_Direct_Any(obj, id, index, value);
 }

@@ -15,6 +15,7 @@
 VXObjectBase* VXObjectBase::ms_pFreeList[OBJKIND_COUNT];
 int32_t VXObjectBase::ms_currentCounter = 1;
 void (*VXObjectBase::ms_regexRelease)(void*) = nullptr;
+void (*VXObjectBase::ms_instanceCellsDropped)(VXObjectBase*) = nullptr;
 bool g_ShouldDispose = true;
 bool g_fIsJSProject = false;
 
@@ -263,6 +264,7 @@ void VXObjectBase::AssignVars(const VXObjectBase* source)
     }
     AllocVars();
     m_mapWord = dropped;
+    TellCellsDropped();
     ContextFrame frame(this);
     const VXVarMap& from = *source->m_valueMap;
     for (int i = 0; i < from.GetTableSize(); ++i) {

@@ -110,6 +110,9 @@ public:
     static int32_t ms_currentCounter;  // the marking epoch, starts at 1
     // Releases a compiled regular expression or its study data; set by the RegExp module.
     static void (*ms_regexRelease)(void*);
+    // Told, for an instance, whenever its cells are given back (see NoteVarCellsDropped), so that
+    // what the instance module keeps of them is forgotten there and then; set by that module.
+    static void (*ms_instanceCellsDropped)(VXObjectBase* inst);
 
     VXObjectBase(int numVars, int newValueKind);
 
@@ -144,7 +147,11 @@ public:
     void AllocVars();
     void AssignVars(const VXObjectBase* source);
     // Call after any of the object's variable cells is freed (see m_mapWord).
-    void NoteVarCellsDropped() { ++m_mapWord; }
+    void NoteVarCellsDropped()
+    {
+        ++m_mapWord;
+        TellCellsDropped();
+    }
 
     // Variables by name.
     RValue* FindValue(const char* name);
@@ -169,6 +176,10 @@ public:
 
 private:
     RValue* NewCell(int id);
+    void TellCellsDropped()
+    {
+        if (m_objectKind == OBJKIND_INSTANCE && ms_instanceCellsDropped) ms_instanceCellsDropped(this);
+    }
     RValue* AddTarget(const char* name);  // the cell an Add writes, or null
 };
 

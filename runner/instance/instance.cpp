@@ -153,8 +153,7 @@ static_assert(VX_LINE_OF(i_flags) == kKindLine && VX_LINE_OF(i_x) == kKindLine &
 static_assert(VX_LINE_OF(i_hspeed) == kKindLine && VX_LINE_OF(i_vspeed) == kKindLine &&
                   VX_LINE_OF(i_friction) == kKindLine && VX_LINE_OF(i_gravity) == kKindLine,
               "the motion pass's fields share the kind line");
-static_assert(VX_LINE_OF(i_varCacheWord) == kKindLine + 1 && VX_LINE_OF(i_varCacheId) == kKindLine + 1 &&
-                  VX_LINE_OF(i_varCacheCell) == kKindLine + 1,
+static_assert(VX_LINE_OF(i_varCacheId) == kKindLine + 1 && VX_LINE_OF(i_varCacheCell) == kKindLine + 1,
               "the own-variable cache is one line, the next");
 static_assert(VX_LINE_OF(i_objindex) == kKindLine + 1 && VX_LINE_OF(i_createcounter) == kKindLine + 1,
               "the step walk's own tests share the cache line");

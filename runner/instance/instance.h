@@ -207,16 +207,14 @@ public:
     // The instance's own cell of a script variable (never the prototype's), or null; the second
     // form makes the cell when it is missing. Both answer what the variable map answers, through
     // a small cache of the cells met last, so a step that reads the same few variables of each
-    // instance every frame costs no map lookup. The entries are trusted while the object's
-    // m_mapWord holds the value it had when they were filled: only this instance giving back
-    // cells of its own variables moves it, so nothing done to other objects costs it a lookup.
+    // instance every frame costs no map lookup. An entry is trusted on its id alone: the entries
+    // are emptied wherever this instance gives back cells of its own variables (the base object
+    // tells the instance module, see NoteVarCellsDropped), so nothing done to other objects costs
+    // it a lookup and a hit tests nothing but the id.
     RValue* OwnVarCached(int id) const { return OwnVarHit(id) ? OwnVarHitCell(id) : nullptr; }
     // The two halves of OwnVarCached, for callers that test the hit and then use the cell: the
     // cell of a hit is never null, as only cells found are entered.
-    bool OwnVarHit(int id) const
-    {
-        return i_varCacheId[static_cast<unsigned>(id) & (INSTANCE_VAR_CACHE - 1)] == id && i_varCacheWord == m_mapWord;
-    }
+    bool OwnVarHit(int id) const { return i_varCacheId[static_cast<unsigned>(id) & (INSTANCE_VAR_CACHE - 1)] == id; }
     RValue* OwnVarHitCell(int id) const { return i_varCacheCell[static_cast<unsigned>(id) & (INSTANCE_VAR_CACHE - 1)]; }
     RValue* OwnVar(int id)
     {
@@ -231,6 +229,11 @@ public:
     // The cell of a variable this instance is known not to have (OwnVar just answered null and
     // nothing added it since): made and cached without a second lookup.
     RValue* OwnVarNew(int id);
+    // Empties the cache: called wherever the instance gives back cells of its own variables.
+    void ForgetOwnVars()
+    {
+        for (int32_t& k : i_varCacheId) k = INSTANCE_VAR_CACHE_EMPTY;
+    }
     static CInstance* Find(int id);  // from the id table, destroyed and deactivated ones too
 
     // The rest of the base object's last line, which every variable access reads for its kind
@@ -249,10 +252,9 @@ public:
     float i_friction = 0.0f;
     float i_gravity = 0.0f;
 
-    // The next line: the own-variable cache (OwnVar), whose ids, cells and the map word they were
-    // filled under are all one visit of a step that reads variables needs, and what the step
-    // walk tests of an instance when it cannot trust its record of the list.
-    uint32_t i_varCacheWord = 0;
+    // The next line: the own-variable cache (OwnVar), whose ids and cells are all one visit of a
+    // step that reads variables needs, and what the step walk tests of an instance when it cannot
+    // trust its record of the list.
     int32_t i_objindex = 0;
     int32_t i_varCacheId[INSTANCE_VAR_CACHE] = {INSTANCE_VAR_CACHE_EMPTY, INSTANCE_VAR_CACHE_EMPTY,
                                                 INSTANCE_VAR_CACHE_EMPTY, INSTANCE_VAR_CACHE_EMPTY};

@@ -3,14 +3,15 @@
 
 namespace {
 
-// Enters a cell just found or made. Cells of the instance's variables given back since the
-// entries were filled make every entry suspect: any of them may name a dead cell.
+// The cache trusts its entries on their ids alone, so the base object must say each time an
+// instance gives cells back. Set before main: no instance exists yet, and every binary that can
+// fill a cache links this file, since only it fills one.
+void ForgetCells(VXObjectBase* inst) { static_cast<CInstance*>(inst)->ForgetOwnVars(); }
+[[maybe_unused]] const bool g_cellsDroppedHooked = (VXObjectBase::ms_instanceCellsDropped = ForgetCells, true);
+
+// Enters a cell just found or made.
 RValue* Cached(CInstance* inst, int id, RValue* cell)
 {
-    if (inst->i_varCacheWord != inst->m_mapWord) {
-        for (int32_t& k : inst->i_varCacheId) k = INSTANCE_VAR_CACHE_EMPTY;
-        inst->i_varCacheWord = inst->m_mapWord;
-    }
     if (cell && id != INSTANCE_VAR_CACHE_EMPTY) {
         const unsigned slot = static_cast<unsigned>(id) & (INSTANCE_VAR_CACHE - 1);
         inst->i_varCacheId[slot] = id;

@@ -135,12 +135,12 @@ TEST_F(OwnVariableCache, AFirstWriteMakesOneCellWhateverItWrites)
         bool instance;
         int index;  // NO_INDEX or an element of an array made by the write
         bool text;
-        bool cellsGivenBack;  // the instance gave cells back before: its cache entries are stale
+        bool cellsGivenBack;  // the instance gave cells back before: its cache was emptied
     } cases[] = {
         {"a number into an instance", true, NO_INDEX, false, false},
         {"a string into an instance", true, NO_INDEX, true, false},
         {"an array element into an instance", true, 2, false, false},
-        {"a number into an instance whose cache word moved", true, NO_INDEX, false, true},
+        {"a number into an instance whose cache was emptied", true, NO_INDEX, false, true},
         {"a number into a struct", false, NO_INDEX, false, false},
         {"an array element into a struct", false, 1, false, false},
     };

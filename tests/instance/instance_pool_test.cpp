@@ -38,7 +38,6 @@ TEST_F(InstancePool, EachInstanceHasTheStepFieldsInItsKindLineAndItsVariableCach
             {"i_hspeed", &inst->i_hspeed, sizeof inst->i_hspeed, 0},
             {"i_friction", &inst->i_friction, sizeof inst->i_friction, 0},
             {"i_gravity", &inst->i_gravity, sizeof inst->i_gravity, 0},
-            {"i_varCacheWord", &inst->i_varCacheWord, sizeof inst->i_varCacheWord, 1},
             {"i_varCacheId", &inst->i_varCacheId, sizeof inst->i_varCacheId, 1},
             {"i_varCacheCell", &inst->i_varCacheCell, sizeof inst->i_varCacheCell, 1},
             {"i_objindex", &inst->i_objindex, sizeof inst->i_objindex, 1},

@@ -2,7 +2,8 @@
 // The fast-variables game run by the runner process as a player starts it (real start-up,
 // collector on, sanitizers of the build): the inline paths of the variable interface move an
 // instance into a collision, keep speed and direction in step with hspeed and vspeed, and read
-// and write own variables while other instances give their cells back every frame.
+// and write own variables while other instances give their cells back every frame and the
+// reader gives back one of its own.
 #include <string>
 #include <vector>
 
@@ -23,6 +24,8 @@ TEST(FastVarsGame, InlineReadsAndWritesKeepEveryEffect)
         "frame 6: label 'four'",
         // 4 a frame from 0: the box (x .. x + 15) first reaches the wall's 40 at x 28.
         "frame 7: bullet at x 28 meets the wall at x 40",
+        // The removed variable's cell is the new one's now: the reader's cache must not name it.
+        "frame 8: held unset spare 77",
         // The game ends in frame 10's begin step: frames 7 to 9 each meet the wall.
         "bullet: x 28 vx 0 hits 3",
         // Nine steps; the label is 6 from frame 6 and counts on in frames 7 to 9.

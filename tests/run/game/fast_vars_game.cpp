@@ -7,7 +7,8 @@
 // - a temporary instance with variables is made and destroyed every frame;
 // - a reader counts in an own variable and turns another from a number to a string and back,
 //   and writes a built-in that is stored as it comes (image_speed) beside one with its own
-//   getter (object_index).
+//   getter (object_index); it removes a variable it has read every frame and makes another,
+//   which takes the freed cell: a read of the removed one must find nothing there.
 #include "runner/builtins/variable_access.h"
 #include "runner/instance/instance.h"
 #include "tests/run/game/test_box.h"
@@ -25,9 +26,10 @@ using test_game::GiveBox;
 using test_game::Get;
 using test_game::Set;
 
-enum { kCreateDepth = 2, kInstanceDestroy = 3 };
+enum { kCreateDepth = 2, kInstanceDestroy = 3, kStructRemove = 4 };
 enum { kVx, kHits, kTmp, kTmpText, kCount, kLabel };
 enum { kX = kLabel + 1, kY, kHspeed, kVspeed, kSpeed, kDirection, kImageSpeed, kObjectIndex };
+enum { kHeld = kObjectIndex + 1, kSpare };
 enum { kTemp = 4 };
 
 int g_frame = 0;
@@ -121,6 +123,7 @@ void kvl_Object_obj_reader_Create_0(CInstance* self, CInstance*)
 {
     Set(self, kCount, 0);
     Set(self, kLabel, 1);
+    Set(self, kHeld, 0);
 }
 
 void kvl_Object_obj_reader_Step_0(CInstance* self, CInstance*)
@@ -133,4 +136,10 @@ void kvl_Object_obj_reader_Step_0(CInstance* self, CInstance*)
         Set(self, kLabel, 6);
     }
     if (g_frame > 6) Set(self, kLabel, Get(self, kLabel) + 1);
+    if (g_frame < 8) Set(self, kHeld, Get(self, kHeld) + 1);
+    if (g_frame == 8) {
+        test_game::Do(self, kStructRemove, {-1, "held"});
+        Set(self, kSpare, 77);
+        Trace(self, "frame 8: held %s spare %s", Show(self, kHeld).c_str(), Show(self, kSpare).c_str());
+    }
 }
