@@ -198,11 +198,10 @@ RValue* VXObjectBase::NewCell(int id)
 
 void VXObjectBase::AllocVars()
 {
-    // The word goes on from where it stands: a map made again after the old one's cells were
-    // given back must not bring back the word that cell pointers were noted under.
     // The map and its first table are two blocks: one pass through the lock takes both.
     MemoryBatchLock both;
     m_valueMap = new VXVarMap();
+    m_mapWord = 0;
 }
 
 RValue* VXObjectBase::InternalGetVXVar(int id)
@@ -251,8 +250,6 @@ RValue* VXObjectBase::InternalGetVXVarRefL(int id)
 void VXObjectBase::AssignVars(const VXObjectBase* source)
 {
     if (!source->m_valueMap || source == this) return;
-    // Holders of the old cells must see a change.
-    const uint32_t dropped = m_mapWord + 1;
     // The variables the object had are released, not dropped with their cells.
     if (VXVarMap* old = m_valueMap) {
         for (int i = 0; i < old->GetTableSize(); ++i) {
@@ -263,8 +260,8 @@ void VXObjectBase::AssignVars(const VXObjectBase* source)
         delete old;
     }
     AllocVars();
-    m_mapWord = dropped;
-    TellCellsDropped();
+    // Holders of the old cells must forget them.
+    NoteVarCellsDropped();
     ContextFrame frame(this);
     const VXVarMap& from = *source->m_valueMap;
     for (int i = 0; i < from.GetTableSize(); ++i) {

@@ -100,10 +100,8 @@ public:
     int32_t m_tableIndex;
     int32_t m_objectKind;
     int32_t m_newValueKind;
-    // Zero when the object is made; advanced each time cells of this object's variables are given
-    // back (a variable removed, the variables replaced or freed) and never taken back, not even
-    // when the map is made again, so a holder of a cell pointer noted at some value may keep
-    // using it while the word still holds that value.
+    // Zero whenever the variable map is made; nothing reads it (holders of cells hear of cells
+    // given back through NoteVarCellsDropped instead).
     uint32_t m_mapWord;
 
     static VXObjectBase* ms_pFreeList[OBJKIND_COUNT];
@@ -146,12 +144,9 @@ public:
     RValue* InternalNewVXVar(int id);
     void AllocVars();
     void AssignVars(const VXObjectBase* source);
-    // Call after any of the object's variable cells is freed (see m_mapWord).
-    void NoteVarCellsDropped()
-    {
-        ++m_mapWord;
-        TellCellsDropped();
-    }
+    // Call after any of the object's variable cells is freed: an instance forgets the cells it
+    // keeps (see ms_instanceCellsDropped).
+    void NoteVarCellsDropped() { TellCellsDropped(); }
 
     // Variables by name.
     RValue* FindValue(const char* name);

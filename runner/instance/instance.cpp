@@ -145,7 +145,6 @@ constexpr size_t LineOfField()
 }
 #define VX_LINE_OF(field) LineOfField<offsetof(CInstance, field), sizeof(CInstance::field)>()
 constexpr size_t kKindLine = LineOfField<offsetof(VXObjectBase, m_objectKind), sizeof(int32_t)>();
-static_assert(LineOfField<offsetof(VXObjectBase, m_mapWord), sizeof(uint32_t)>() == kKindLine);
 static_assert(VX_LINE_OF(i_flags) == kKindLine && VX_LINE_OF(i_x) == kKindLine && VX_LINE_OF(i_y) == kKindLine &&
                   VX_LINE_OF(i_previouswalk) == kKindLine && VX_LINE_OF(i_xprevious) == kKindLine &&
                   VX_LINE_OF(i_yprevious) == kKindLine,

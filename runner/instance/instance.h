@@ -237,7 +237,7 @@ public:
     static CInstance* Find(int id);  // from the id table, destroyed and deactivated ones too
 
     // The rest of the base object's last line, which every variable access reads for its kind
-    // word and the own-variable cache for the map word: what a step that moves the instance and
+    // word: what a step that moves the instance and
     // the motion pass read and write, so that both find it in that one line (the pool puts
     // instances on line bounds; the class asks no stronger alignment, since compiled code may
     // pass any object as an instance and only its kind tells).
