@@ -377,14 +377,12 @@ bool MayMove(const CInstance* inst) { return (inst->i_flags & (INSTF_FORCES | IN
 
 // A plain mover, active with speeds and nothing else (the flags tell it), goes straight to the
 // move. Answers whether the instance may move after the visit (MayMove): only the seldom visit
-// can change that, as a move with speeds only writes no speed.
-[[gnu::always_inline]] inline bool MoveInstance(CInstance* inst, uint64_t pass)
+// can change that, as a move with speeds only writes no speed. `walk` is g_PreviousWalk.
+[[gnu::always_inline]] inline bool MoveInstance(CInstance* inst, uint64_t pass, uint32_t walk)
 {
     if (inst->i_flags & kNotPlain) [[unlikely]]
         return VisitNotPlain(inst, pass);
-    if (!SpeedsSet(inst)) return false;
-    Instance_MoveBySpeeds(inst);
-    return true;
+    return Instance_MoveBySpeeds(inst, walk);
 }
 
 // The marks that make the order of the pass's visits seen (see g_MoveOrderWrites).
@@ -428,9 +426,11 @@ size_t MoveBackward(CInstance* const* items, const uint32_t* movers, size_t coun
                     uint64_t pass)
 {
     size_t first = n;
+    // No visit here runs code, so none starts a walk.
+    const uint32_t walk = g_PreviousWalk;
     auto visit = [&](size_t k) {
         const size_t at = kMoversOnly ? movers[k] : k;
-        if (MoveInstance(items[at], pass)) found[--first] = static_cast<uint32_t>(at);
+        if (MoveInstance(items[at], pass, walk)) found[--first] = static_cast<uint32_t>(at);
     };
     size_t k = count;
     for (; k > WALK_AHEAD; --k) {
@@ -485,7 +485,7 @@ bool HandleInstanceMovement(bool)
         while (next) {
             CInstance* inst = next;
             next = inst->i_activenext;
-            MoveInstance(inst, c);
+            MoveInstance(inst, c, g_PreviousWalk);
         }
     };
     size_t from = 0;  // where the visits of every instance begin
@@ -499,7 +499,7 @@ bool HandleInstanceMovement(bool)
             CInstance* inst = items[at];
             CInstance* next = items[at + 1];
             found[foundCount] = at;
-            foundCount += MoveInstance(inst, c);
+            foundCount += MoveInstance(inst, c, g_PreviousWalk);
             if (g_ActiveListVersion != version) [[unlikely]] {
                 alongTheList(next);
                 return false;
@@ -520,7 +520,7 @@ bool HandleInstanceMovement(bool)
         CInstance* next = items[i + 1];
         marks |= inst->i_flags;
         found[foundCount] = static_cast<uint32_t>(i);
-        foundCount += MoveInstance(inst, c);
+        foundCount += MoveInstance(inst, c, g_PreviousWalk);
         if (g_ActiveListVersion != version) [[unlikely]] {
             alongTheList(next);
             return false;

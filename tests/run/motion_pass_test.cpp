@@ -105,6 +105,7 @@ struct SPassCase {
     const char* what;
     int object;
     std::function<void(CInstance*)> set;
+    std::function<void(CInstance*)> beforeEachPass = nullptr;  // after the frame walk, as a step would
 };
 
 uint32_t Bits(float f) { return std::bit_cast<uint32_t>(f); }
@@ -138,6 +139,10 @@ TEST_F(MotionPass, EveryMoverEndsAsThePlainVisitLeavesItsTwin)
         {"a place that is not a number", kPlain, [nan](CInstance* t) { t->i_y = nan, t->i_hspeed = 1.0f; }},
         {"an infinite speed", kPlain, [](CInstance* t) { t->i_vspeed = -INFINITY; }},
         {"a previous position kept", kPlain, [](CInstance* t) { t->SetHspeed(1.0f), t->KeepPrevious(); }},
+        {"moved by its step before the pass", kPlain, [](CInstance* t) { t->SetHspeed(1.0f), t->SetVspeed(0.5f); },
+         [](CInstance* t) { t->SetPosition(t->i_x + 3.0f, t->i_y - 2.0f); }},
+        {"moved by its step, previous kept", kPlain, [](CInstance* t) { t->SetVspeed(-1.0f), t->KeepPrevious(); },
+         [](CInstance* t) { t->SetPosition(t->i_x - 1.0f, t->i_y); }},
         {"solid", kPlain, [](CInstance* t) { t->SetHspeed(1.0f), t->i_flags |= INSTF_SOLID; }},
         {"solid, standing", kPlain, [](CInstance* t) { t->i_flags |= INSTF_SOLID; }},
         {"of an object with collision events", kCollider, [](CInstance* t) { t->SetVspeed(2.5f); }},
@@ -163,6 +168,8 @@ TEST_F(MotionPass, EveryMoverEndsAsThePlainVisitLeavesItsTwin)
             SCOPED_TRACE("pass " + std::to_string(pass + 1));
             CleanCollisions();
             Instance_AdvancePreviousWalk();
+            if (c.beforeEachPass)
+                for (size_t k = 0; k < movers.size(); ++k) c.beforeEachPass(movers[k]), c.beforeEachPass(mine[k]);
             HandleInstanceMovement(false);
             for (CInstance* t : mine) PlainVisit(t);
             for (size_t k = 0; k < movers.size(); ++k) {
