@@ -18,6 +18,7 @@
 #include "runner/instance/event.h"
 #include "runner/instance/instance.h"
 #include "runner/instance/instance_move.h"
+#include "runner/instance/walk_array.h"
 #include "runner/instance/run_state.h"
 #include "runner/instance/start_walk.h"
 #include "runner/instance/passes.h"
@@ -403,10 +404,10 @@ constexpr uint32_t kOrderSeen = INSTF_PATH_STATE | INSTF_COLLIDES;
 // are still in the nearer caches, where the pass's first visits find them; and those the pass
 // meets last are where the next frame's step walk begins.
 struct SMotionRecord {
-    std::vector<uint32_t> movers;
+    WalkArray<uint32_t> movers;
     size_t moverFirst = 0;
     size_t moverCount = 0;
-    std::vector<uint32_t> found;  // filled by the running pass
+    WalkArray<uint32_t> found;  // filled by the running pass
     const SRoomInstances* room = nullptr;
     uint64_t listVersion = ~uint64_t(0);
     uint64_t writes = ~uint64_t(0);
