@@ -39,20 +39,21 @@ std::unordered_map<const SInstanceLinkedList*, SObjectListCopy> s_objectLists;
 SListCopy<CInstance*> ActiveListInOrder(SRoomInstances* room)
 {
     if (room != s_room || g_ActiveListVersion != s_version) {
-        s_list.resize(static_cast<size_t>(room->m_Active.count > 0 ? room->m_Active.count : 0) + WALK_AHEAD + 1);
-        size_t count = 0;
+        s_list.resize(static_cast<size_t>(room->m_Active.count > 0 ? room->m_Active.count : 0) + 2 * WALK_AHEAD + 1);
+        std::fill_n(s_list.begin(), WALK_AHEAD, nullptr);
+        size_t end = WALK_AHEAD;
         for (CInstance* inst = room->m_Active.head; inst; inst = inst->i_activenext) {
-            if (count == s_list.size()) [[unlikely]]
-                s_list.resize(2 * count);
-            s_list[count++] = inst;
+            if (end == s_list.size()) [[unlikely]]
+                s_list.resize(2 * end);
+            s_list[end++] = inst;
         }
-        s_count = count;
-        s_list.resize(count + WALK_AHEAD + 1);
-        std::fill(s_list.begin() + ptrdiff_t(count), s_list.end(), nullptr);
+        s_count = end - WALK_AHEAD;
+        s_list.resize(end + WALK_AHEAD + 1);
+        std::fill(s_list.begin() + ptrdiff_t(end), s_list.end(), nullptr);
         s_room = room;
         s_version = g_ActiveListVersion;
     }
-    return {s_list.data(), s_count};
+    return {s_list.data() + WALK_AHEAD, s_count};
 }
 
 SObjectListWalk ObjectListInOrder(const SInstanceLinkedList& list)

@@ -34,7 +34,9 @@ inline void Object_NoteListChange()
 constexpr size_t WALK_AHEAD = 32;
 
 // A copy of a list in order: items[0..count) and then WALK_AHEAD + 1 empty entries, so that a
-// walk reads the entry after the one it is at, and the one it fetches ahead, without a test.
+// walk reads the entry after the one it is at, and the one it fetches ahead, without a test. The
+// room's active list also has WALK_AHEAD empty entries before items[0], for the motion pass,
+// which goes from the end to the start.
 template <class T>
 struct SListCopy {
     const T* items;

@@ -434,11 +434,23 @@ size_t MoveBackward(CInstance* const* items, const uint32_t* movers, size_t coun
         if (MoveInstance(items[at], pass, walk)) found[--first] = static_cast<uint32_t>(at);
     };
     size_t k = count;
-    for (; k > WALK_AHEAD; --k) {
-        WalkFetch(items[kMoversOnly ? movers[k - 1 - WALK_AHEAD] : k - 1 - WALK_AHEAD]);
-        visit(k - 1);
+    if constexpr (kMoversOnly) {
+        for (; k > WALK_AHEAD; --k) {
+            WalkFetch(items[movers[k - 1 - WALK_AHEAD]]);
+            visit(k - 1);
+        }
+        for (; k > 0; --k) visit(k - 1);
+    } else {
+        // The copy's empty entries before its first make the fetch ahead need no test.
+        CInstance* const* const ahead = items - WALK_AHEAD;
+        if (k > 0) {
+            size_t at = k - 1;
+            do {
+                WalkFetch(ahead[at]);
+                visit(at);
+            } while (at-- != 0);
+        }
     }
-    for (; k > 0; --k) visit(k - 1);
     return first;
 }
 

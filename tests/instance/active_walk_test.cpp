@@ -136,6 +136,7 @@ TEST_F(ActiveWalk, ACopyHoldsTheWholeListWhateverItsCountSays)
         EXPECT_EQ(std::vector<CInstance*>(a.items, a.items + a.count), active);
         EXPECT_EQ(std::vector<CInstance*>(o.insts, o.insts + o.count), object);
         EXPECT_EQ(std::vector<SInstanceNode*>(o.nodes, o.nodes + o.count), nodes);
+        for (size_t k = 1; k <= WALK_AHEAD; ++k) EXPECT_EQ(*(a.items - k), nullptr);  // for walks from the end
         for (size_t k = 0; k <= WALK_AHEAD; ++k) {
             EXPECT_EQ(a.items[a.count + k], nullptr);
             EXPECT_EQ(o.insts[o.count + k], nullptr);
