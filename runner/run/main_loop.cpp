@@ -416,13 +416,23 @@ struct SMotionRecord {
     uint64_t orderListVersion = ~uint64_t(0);
     uint64_t orderWrites = ~uint64_t(0);
     bool orderFree = false;
+
+    // Whether the backward pass over every place notes the movers it finds: not while what such
+    // passes noted was written over before each next one (a step that turns movers round every
+    // frame), as the notes then cost stores nobody reads; again now and then, to see whether it
+    // still is.
+    static constexpr uint32_t kOverwrittenAtMost = 4;
+    static constexpr uint32_t kNoteAgainEvery = 16;
+    uint32_t overwritten = 0;  // such notes in a row written over before the next pass
+    uint32_t sinceNoted = 0;
+    bool keptFromEvery = false;  // the last pass kept what it noted going over every place
 };
 SMotionRecord s_motion;
 
 // The pass from the list's end to its start (see SMotionRecord), over every place or over the
 // movers' places only. Fills found from its end down, so that it stays in the list's order, and
 // answers where its first entry is.
-template <bool kMoversOnly>
+template <bool kMoversOnly, bool kNote = true>
 size_t MoveBackward(CInstance* const* items, const uint32_t* movers, size_t count, uint32_t* found, size_t n,
                     uint64_t pass)
 {
@@ -431,7 +441,9 @@ size_t MoveBackward(CInstance* const* items, const uint32_t* movers, size_t coun
     const uint32_t walk = g_PreviousWalk;
     auto visit = [&](size_t k) {
         const size_t at = kMoversOnly ? movers[k] : k;
-        if (MoveInstance(items[at], pass, walk)) found[--first] = static_cast<uint32_t>(at);
+        const bool mayMove = MoveInstance(items[at], pass, walk);
+        if constexpr (kNote)
+            if (mayMove) found[--first] = static_cast<uint32_t>(at);
     };
     size_t k = count;
     if constexpr (kMoversOnly) {
@@ -465,6 +477,9 @@ bool HandleInstanceMovement(bool)
     const uint64_t writes = g_MotionWrites;
     const uint64_t orderWrites = g_MoveOrderWrites;
     const bool recorded = rec.room == Run_Room && rec.writes == writes && rec.listVersion == version;
+    if (rec.keptFromEvery && rec.room == Run_Room && rec.listVersion == version)
+        rec.overwritten = recorded ? 0 : rec.overwritten + 1;
+    rec.keptFromEvery = false;
     const bool backward = rec.orderFree && rec.orderRoom == Run_Room && rec.orderListVersion == version &&
                           rec.orderWrites == orderWrites;
     rec.listVersion = ~uint64_t(0);  // until this pass ends as it should
@@ -485,10 +500,24 @@ bool HandleInstanceMovement(bool)
     };
     if (backward) {
         // No visit runs code, so neither the list nor any motion or mark changes under the pass.
-        const size_t first = recorded ? MoveBackward<true>(items, rec.movers.data() + rec.moverFirst, rec.moverCount,
-                                                           found, n, c)
-                                      : MoveBackward<false>(items, nullptr, n, found, n, c);
-        if (g_MotionWrites == writes) keep(first, n - first);
+        if (recorded) {
+            const size_t first =
+                MoveBackward<true>(items, rec.movers.data() + rec.moverFirst, rec.moverCount, found, n, c);
+            if (g_MotionWrites == writes) keep(first, n - first);
+            return false;
+        }
+        const bool note = rec.overwritten < SMotionRecord::kOverwrittenAtMost ||
+                          ++rec.sinceNoted >= SMotionRecord::kNoteAgainEvery;
+        if (!note) {
+            MoveBackward<false, false>(items, nullptr, n, found, n, c);
+            return false;
+        }
+        rec.sinceNoted = 0;
+        const size_t first = MoveBackward<false>(items, nullptr, n, found, n, c);
+        if (g_MotionWrites == writes) {
+            keep(first, n - first);
+            rec.keptFromEvery = true;
+        }
         return false;
     }
     size_t foundCount = 0;

@@ -330,4 +330,32 @@ TEST_F(MotionPass, WritesBetweenPassesMoveFromTheNextPass)
     }
 }
 
+// A step that turns a mover round before every pass for a long while (so the passes stop noting
+// which instances move), then stops, then sets a standing one moving: every pass moves each
+// mover by its speed of the moment, whatever the passes noted or did not.
+TEST_F(MotionPass, PassesMoveAlikeWhileTheirNotesAreWrittenOverAndAfter)
+{
+    std::vector<CInstance*> movers;
+    for (int k = 0; k < kStanding * 2; ++k) {
+        Place(kPlain);
+        if (k % 16 == 5) movers.push_back(Place(kPlain));
+    }
+    movers[0]->SetHspeed(1.0f);
+    movers[2]->SetVspeed(0.5f);
+    std::vector<float> x(movers.size(), 100.0f), y(movers.size(), 100.0f);
+    constexpr int kTurning = 50, kStill = 40, kPasses = 100;
+    for (int pass = 0; pass < kPasses; ++pass) {
+        SCOPED_TRACE("pass " + std::to_string(pass + 1));
+        if (pass < kTurning) movers[0]->SetHspeed(-movers[0]->i_hspeed);
+        if (pass == kTurning + kStill) movers[1]->SetHspeed(2.0f);
+        HandleInstanceMovement(false);
+        for (size_t k = 0; k < movers.size(); ++k) {
+            x[k] += k == 1 ? (pass >= kTurning + kStill ? 2.0f : 0.0f) : (k == 0 ? movers[0]->i_hspeed : 0.0f);
+            y[k] += k == 2 ? 0.5f : 0.0f;
+            EXPECT_EQ(movers[k]->i_x, x[k]) << "mover " << k;
+            EXPECT_EQ(movers[k]->i_y, y[k]) << "mover " << k;
+        }
+    }
+}
+
 }  // namespace
