@@ -1,9 +1,12 @@
 #include "runner/instance/active_walk.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <unordered_map>
 #include <vector>
 
 #include "runner/instance/object.h"
+#include "runner/instance/walk_array.h"
 
 uint64_t g_ActiveListVersion = 0;
 uint64_t g_ObjectListVersion = 0;
@@ -11,22 +14,22 @@ uint64_t g_InstanceLifeWrites = 0;
 
 namespace {
 
-std::vector<CInstance*> s_list;
+WalkArray<CInstance*> s_list;
 size_t s_count = 0;  // the list's own entries; the empty ones follow
 const SRoomInstances* s_room = nullptr;
 uint64_t s_version = ~uint64_t(0);
 
 struct SObjectListCopy {
-    std::vector<CInstance*> insts;
-    std::vector<SInstanceNode*> nodes;
+    WalkArray<CInstance*> insts;
+    WalkArray<SInstanceNode*> nodes;
     size_t count = 0;
     uint64_t version = ~uint64_t(0);
     SListWalkRecord record;
     CFetchChoice fetch;
     uint32_t walking = 0;
     // The arrays of earlier takings, while walks may still be in them.
-    std::vector<std::vector<CInstance*>> keptInsts;
-    std::vector<std::vector<SInstanceNode*>> keptNodes;
+    std::vector<WalkArray<CInstance*>> keptInsts;
+    std::vector<WalkArray<SInstanceNode*>> keptNodes;
 };
 // By list: the few objects whose events a pass runs each keep their copy.
 std::unordered_map<const SInstanceLinkedList*, SObjectListCopy> s_objectLists;
@@ -36,15 +39,21 @@ std::unordered_map<const SInstanceLinkedList*, SObjectListCopy> s_objectLists;
 SListCopy<CInstance*> ActiveListInOrder(SRoomInstances* room)
 {
     if (room != s_room || g_ActiveListVersion != s_version) {
-        s_list.clear();
-        s_list.reserve(static_cast<size_t>(room->m_Active.count > 0 ? room->m_Active.count : 0) + WALK_AHEAD + 1);
-        for (CInstance* inst = room->m_Active.head; inst; inst = inst->i_activenext) s_list.push_back(inst);
-        s_count = s_list.size();
-        s_list.resize(s_count + WALK_AHEAD + 1, nullptr);
+        s_list.resize(static_cast<size_t>(room->m_Active.count > 0 ? room->m_Active.count : 0) + 2 * WALK_AHEAD + 1);
+        std::fill_n(s_list.begin(), WALK_AHEAD, nullptr);
+        size_t end = WALK_AHEAD;
+        for (CInstance* inst = room->m_Active.head; inst; inst = inst->i_activenext) {
+            if (end == s_list.size()) [[unlikely]]
+                s_list.resize(2 * end);
+            s_list[end++] = inst;
+        }
+        s_count = end - WALK_AHEAD;
+        s_list.resize(end + WALK_AHEAD + 1);
+        std::fill(s_list.begin() + ptrdiff_t(end), s_list.end(), nullptr);
         s_room = room;
         s_version = g_ActiveListVersion;
     }
-    return {s_list.data(), s_count};
+    return {s_list.data() + WALK_AHEAD, s_count};
 }
 
 SObjectListWalk ObjectListInOrder(const SInstanceLinkedList& list)
@@ -57,18 +66,25 @@ SObjectListWalk ObjectListInOrder(const SInstanceLinkedList& list)
             copy.insts = {};
             copy.nodes = {};
         }
+        // Written in place, the count only a first guess at the room needed.
         const size_t room = static_cast<size_t>(list.count > 0 ? list.count : 0) + WALK_AHEAD + 1;
-        copy.insts.clear();
-        copy.nodes.clear();
-        copy.insts.reserve(room);
-        copy.nodes.reserve(room);
+        copy.insts.resize(room);
+        copy.nodes.resize(room);
+        size_t count = 0;
         for (SInstanceNode* n = list.head; n; n = n->next) {
-            copy.insts.push_back(n->inst);
-            copy.nodes.push_back(n);
+            if (count == copy.insts.size()) [[unlikely]] {
+                copy.insts.resize(2 * count);
+                copy.nodes.resize(2 * count);
+            }
+            copy.insts[count] = n->inst;
+            copy.nodes[count] = n;
+            ++count;
         }
-        copy.count = copy.insts.size();
-        copy.insts.resize(copy.count + WALK_AHEAD + 1, nullptr);
-        copy.nodes.resize(copy.count + WALK_AHEAD + 1, nullptr);
+        copy.count = count;
+        copy.insts.resize(count + WALK_AHEAD + 1);
+        copy.nodes.resize(count + WALK_AHEAD + 1);
+        std::fill(copy.insts.begin() + ptrdiff_t(count), copy.insts.end(), nullptr);
+        std::fill(copy.nodes.begin() + ptrdiff_t(count), copy.nodes.end(), nullptr);
         copy.version = g_ObjectListVersion;
         copy.record = SListWalkRecord();
     }

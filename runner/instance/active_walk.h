@@ -19,7 +19,7 @@ extern uint64_t g_ObjectListVersion;
 // Advanced by every write that can change whether an event walk runs an instance: INSTF_DESTROYED
 // or INSTF_DEACTIVATED set or cleared, i_object or i_objindex changed, i_createcounter written (an
 // instance made included), any object's instance list changed, the running room's instances
-// switched. While it stands, what a walk found of each instance still holds, and a walk that
+// switched, the pending room change written (run_state.h). While it stands, what a walk found of each instance still holds, and a walk that
 // watches this one counter between two bodies sees every such change.
 extern uint64_t g_InstanceLifeWrites;
 inline void Instance_NoteLife() { ++g_InstanceLifeWrites; }
@@ -34,7 +34,9 @@ inline void Object_NoteListChange()
 constexpr size_t WALK_AHEAD = 32;
 
 // A copy of a list in order: items[0..count) and then WALK_AHEAD + 1 empty entries, so that a
-// walk reads the entry after the one it is at, and the one it fetches ahead, without a test.
+// walk reads the entry after the one it is at, and the one it fetches ahead, without a test. The
+// room's active list also has WALK_AHEAD empty entries before items[0], for the motion pass,
+// which goes from the end to the start.
 template <class T>
 struct SListCopy {
     const T* items;
@@ -73,11 +75,9 @@ struct SListWalkRecord {
     uint64_t largestCreate = 0;
     bool allPassed = false;
 
-    bool Holds(uint64_t pass) const
-    {
-        return allPassed && listVersion == g_ObjectListVersion && lifeWrites == g_InstanceLifeWrites &&
-               largestCreate <= pass;
-    }
+    // Whether nothing that decides the tests was written since the record was made.
+    bool Current() const { return listVersion == g_ObjectListVersion && lifeWrites == g_InstanceLifeWrites; }
+    bool Holds(uint64_t pass) const { return allPassed && Current() && largestCreate <= pass; }
 };
 
 // Whether a walk that need not read its instances still fetches them ahead for the code it runs

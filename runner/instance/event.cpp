@@ -210,12 +210,12 @@ namespace {
 
 // The held walk's loop (see RunForList): the bodies one after another, nothing read of the
 // instances. It stops after a body that changed the lists or an instance's life, or started a
-// room change, and answers the entry after the last one it ran. One counter tells the first two
-// (see g_InstanceLifeWrites); a body cannot leave the room without switching the running
-// instances, which that counter also tells. The nesting is counted once for the row, as no other
-// code runs between two bodies here; it is back at the outer value whenever the loop is left,
-// and while the uncaught-exception path runs. Out of line, so that what it keeps across the calls
-// stays in registers.
+// room change, and answers the entry after the last one it ran. One counter tells all three (see
+// g_InstanceLifeWrites); a body cannot leave the room without switching the running instances,
+// which that counter also tells. The nesting is counted once for the row, as no other code runs
+// between two bodies here; it is back at the outer value whenever the loop is left, and while the
+// uncaught-exception path runs. Out of line, so that what it keeps across the calls stays in
+// registers.
 template <bool kFetch>
 [[gnu::noinline]] CInstance* const* RunHeldRow(PFUNC_VXCEvent body, CInstance* const* p, CInstance* const* end,
                                                uint64_t life, bool savedRelative)
@@ -239,23 +239,49 @@ template <bool kFetch>
             Code_Main_SET_Argument_Relative(savedRelative ? 1 : 0);
             g_pfnEventUncaught(e);
         }
-        return g_InstanceLifeWrites != life || New_Room != ROOM_NONE;
+        return g_InstanceLifeWrites != life;
     };
-    // Two entries a round: half the tests of the end and steps of the place.
-    CInstance* const* const pairsEnd = p + ((end - p) & ~std::ptrdiff_t(1));
-    for (; p != pairsEnd; p += 2) {
-        if constexpr (kFetch) WalkFetch(p[WALK_AHEAD]);
-        if (run(p[0])) [[unlikely]]
+    auto one = [&](CInstance* const* at) {
+        if constexpr (kFetch) WalkFetch(at[WALK_AHEAD]);
+        return run(at[0]);
+    };
+    // Four entries a round: a quarter of the tests of the end and steps of the place.
+    constexpr std::ptrdiff_t kRound = 4;
+    CInstance* const* const roundsEnd = p + ((end - p) & ~(kRound - 1));
+    for (; p != roundsEnd; p += kRound) {
+        if (one(p)) [[unlikely]]
             return p + 1;
-        if constexpr (kFetch) WalkFetch(p[WALK_AHEAD + 1]);
-        if (run(p[1])) [[unlikely]]
+        if (one(p + 1)) [[unlikely]]
             return p + 2;
+        if (one(p + 2)) [[unlikely]]
+            return p + 3;
+        if (one(p + 3)) [[unlikely]]
+            return p + 4;
     }
-    if (p != end) {
-        if constexpr (kFetch) WalkFetch(p[WALK_AHEAD]);
-        run(p[0]);
-    }
+    for (; p != end; ++p)
+        if (one(p)) [[unlikely]]
+            return p + 1;
     return end;
+}
+
+// Notes in the record what the tests of a walk would find of the entries as they stand, with no
+// body run, so that a walk whose record was out of date holds the row from its first entry, not
+// only from the walk after the one that tested every entry. Stops at the first entry that fails:
+// the tested walk that follows notes the whole list.
+void NoteListAsItStands(CInstance* const* items, size_t n, const CObjectKV* obj, SListWalkRecord& record)
+{
+    const int objIndex = obj->m_index;
+    uint64_t largestCreate = 0;
+    for (size_t i = 0; i < n; ++i) {
+        WalkFetch(items[i + WALK_AHEAD]);
+        const CInstance* inst = items[i];
+        if (!inst || !inst->IsActive() || inst->i_object != obj || inst->i_objindex != objIndex) return;
+        if (inst->i_createcounter > largestCreate) largestCreate = inst->i_createcounter;
+    }
+    record.listVersion = g_ObjectListVersion;
+    record.lifeWrites = g_InstanceLifeWrites;
+    record.largestCreate = largestCreate;
+    record.allPassed = true;
 }
 
 }  // namespace
@@ -292,6 +318,7 @@ void SEventBatch::RunForList(CObjectKV* obj, uint64_t pass)
     // instance alike while no room change is pending and the nesting is shallow.
     const bool direct = m_body && m_type != ev_cleanup;
     size_t i = 0;
+    if (direct && n && !list->record->Current() && shallow()) NoteListAsItStands(items, n, obj, *list->record);
     if (direct && n && list->record->Holds(pass) && shallow()) {
         // Every entry passed its tests when last walked and nothing that decides them has been
         // written since: the instances need not be read, until a body writes such a thing, or

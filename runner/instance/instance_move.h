@@ -82,29 +82,46 @@ inline bool Instance_TakesPartInCollisions(const CInstance* inst) { return (inst
     Instance_NoteMoved(inst);
 }
 
-// Instance_MoveTo(inst, x + hspeed, y + vspeed), the motion pass's move, with both axes in the two
-// lanes of one pair: each lane's sum and equality test are the single-precision ones of the plain
-// form, so the result is the same to the bit, in half the instructions.
-[[gnu::always_inline]] inline void Instance_MoveBySpeeds(CInstance* inst)
+// The motion pass's move of an instance with speeds and nothing else: when either speed is set
+// (not zero; a negative zero counts as zero, as in the move's exact tests), Instance_MoveTo(inst,
+// x + hspeed, y + vspeed), and answers whether one is. Both axes are in the two lanes of one pair:
+// each lane's sum and equality test are the single-precision ones of the plain form, so the result
+// is the same to the bit, in half the instructions. `walk` is g_PreviousWalk, which the caller may
+// read once for many moves, as no move writes it (and a store to the instance could be one to it,
+// for all the compiler knows).
+[[gnu::always_inline]] inline bool Instance_MoveBySpeeds(CInstance* inst, uint32_t walk)
 {
     using Pair = float __attribute__((vector_size(8)));
     using PairMask = int32_t __attribute__((vector_size(8)));
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"
     static_assert(offsetof(CInstance, i_y) == offsetof(CInstance, i_x) + sizeof(float) &&
+                      offsetof(CInstance, i_yprevious) == offsetof(CInstance, i_xprevious) + sizeof(float) &&
                       offsetof(CInstance, i_vspeed) == offsetof(CInstance, i_hspeed) + sizeof(float),
                   "each pair of fields is one pair of lanes");
 #pragma GCC diagnostic pop
+    // The speeds' bits, each less its sign, tell whether either is set; the same bits are then
+    // the pair added, with no second read.
+    uint64_t speedBits;
+    std::memcpy(&speedBits, &inst->i_hspeed, sizeof speedBits);
+    if ((speedBits & 0x7fffffff7fffffffull) == 0) return false;
     Pair at, by;
     std::memcpy(&at, &inst->i_x, sizeof at);
-    std::memcpy(&by, &inst->i_hspeed, sizeof by);
+    std::memcpy(&by, &speedBits, sizeof by);
     const Pair to = at + by;
     const PairMask differs = to != at;  // a NaN differs from itself, as in Instance_MoveTo
     uint64_t moved;
     std::memcpy(&moved, &differs, sizeof moved);
     if (moved == 0 && !inst->i_skeleton) [[unlikely]]
-        return;
-    inst->NotePreviousBeforeMove();
+        return true;
+    // CInstance::NotePreviousBeforeMove, with the walk's number at hand: the pass's move is most
+    // often the first of the frame.
+    const uint32_t seen = inst->i_previouswalk;
+    if (seen != walk && seen != INSTANCE_PREVIOUS_KEPT) [[likely]] {
+        std::memcpy(&inst->i_xprevious, &at, sizeof at);
+        inst->i_previouswalk = walk;
+    }
     std::memcpy(&inst->i_x, &to, sizeof to);
     Instance_NoteMoved(inst);
+    return true;
 }

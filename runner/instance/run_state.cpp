@@ -6,7 +6,7 @@ bool g_isPelk = false;
 bool g_DebugBuild = false;
 bool g_SteamWorkshop = false;
 
-int New_Room = ROOM_NONE;
+constinit CPendingRoom New_Room{ROOM_NONE};
 int64_t g_KVL_DeltaTime = 0;
 int g_HTTP_AsyncLoad = -1;
 int g_Generic_EventData = -1;

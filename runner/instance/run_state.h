@@ -17,14 +17,35 @@ extern bool g_DebugBuild;  // byte 0 of word 0
 extern bool g_SteamWorkshop;  // bit 12 of word 17
 
 // Main loop and rooms.
-extern int New_Room;  // pending room change: a room index, ROOM_NONE or one of the requests below
-extern int64_t g_KVL_DeltaTime;
-extern int g_HTTP_AsyncLoad;  // result map of the running asynchronous event, -1 none
-extern int g_Generic_EventData;  // event-data map of the running gesture or message event
-
-// Values of New_Room other than a room index.
+// Values of the pending room change other than a room index.
 constexpr int ROOM_NONE = -1;
 constexpr int ROOM_END_GAME = -100;
 constexpr int ROOM_RESTART_GAME = -200;
 constexpr int ROOM_LOAD_GAME = -300;
 constexpr int ROOM_ABORT_GAME = -400;  // quit after an error
+
+// Whether an event walk runs an instance depends on whether a room change is pending, so every
+// write of the pending change counts as a write of the instances' lives (see active_walk.h): the
+// walks watch that one counter between two bodies. Written as an int; the type only makes sure no
+// writer can forget the count.
+extern uint64_t g_InstanceLifeWrites;
+class CPendingRoom {
+public:
+    constexpr explicit CPendingRoom(int room) : m_room(room) {}
+    CPendingRoom(const CPendingRoom&) = delete;
+    CPendingRoom& operator=(const CPendingRoom&) = delete;
+    operator int() const { return m_room; }
+    CPendingRoom& operator=(int room)
+    {
+        m_room = room;
+        ++g_InstanceLifeWrites;
+        return *this;
+    }
+
+private:
+    int m_room;
+};
+extern CPendingRoom New_Room;  // pending room change: a room index, ROOM_NONE or one of the requests
+extern int64_t g_KVL_DeltaTime;
+extern int g_HTTP_AsyncLoad;  // result map of the running asynchronous event, -1 none
+extern int g_Generic_EventData;  // event-data map of the running gesture or message event

@@ -18,6 +18,7 @@
 #include "runner/instance/event.h"
 #include "runner/instance/instance.h"
 #include "runner/instance/instance_move.h"
+#include "runner/instance/walk_array.h"
 #include "runner/instance/run_state.h"
 #include "runner/instance/start_walk.h"
 #include "runner/instance/passes.h"
@@ -377,14 +378,12 @@ bool MayMove(const CInstance* inst) { return (inst->i_flags & (INSTF_FORCES | IN
 
 // A plain mover, active with speeds and nothing else (the flags tell it), goes straight to the
 // move. Answers whether the instance may move after the visit (MayMove): only the seldom visit
-// can change that, as a move with speeds only writes no speed.
-[[gnu::always_inline]] inline bool MoveInstance(CInstance* inst, uint64_t pass)
+// can change that, as a move with speeds only writes no speed. `walk` is g_PreviousWalk.
+[[gnu::always_inline]] inline bool MoveInstance(CInstance* inst, uint64_t pass, uint32_t walk)
 {
     if (inst->i_flags & kNotPlain) [[unlikely]]
         return VisitNotPlain(inst, pass);
-    if (!SpeedsSet(inst)) return false;
-    Instance_MoveBySpeeds(inst);
-    return true;
+    return Instance_MoveBySpeeds(inst, walk);
 }
 
 // The marks that make the order of the pass's visits seen (see g_MoveOrderWrites).
@@ -405,10 +404,10 @@ constexpr uint32_t kOrderSeen = INSTF_PATH_STATE | INSTF_COLLIDES;
 // are still in the nearer caches, where the pass's first visits find them; and those the pass
 // meets last are where the next frame's step walk begins.
 struct SMotionRecord {
-    std::vector<uint32_t> movers;
+    WalkArray<uint32_t> movers;
     size_t moverFirst = 0;
     size_t moverCount = 0;
-    std::vector<uint32_t> found;  // filled by the running pass
+    WalkArray<uint32_t> found;  // filled by the running pass
     const SRoomInstances* room = nullptr;
     uint64_t listVersion = ~uint64_t(0);
     uint64_t writes = ~uint64_t(0);
@@ -417,27 +416,53 @@ struct SMotionRecord {
     uint64_t orderListVersion = ~uint64_t(0);
     uint64_t orderWrites = ~uint64_t(0);
     bool orderFree = false;
+
+    // Whether the backward pass over every place notes the movers it finds: not while what such
+    // passes noted was written over before each next one (a step that turns movers round every
+    // frame), as the notes then cost stores nobody reads; again now and then, to see whether it
+    // still is.
+    static constexpr uint32_t kOverwrittenAtMost = 4;
+    static constexpr uint32_t kNoteAgainEvery = 16;
+    uint32_t overwritten = 0;  // such notes in a row written over before the next pass
+    uint32_t sinceNoted = 0;
+    bool keptFromEvery = false;  // the last pass kept what it noted going over every place
 };
 SMotionRecord s_motion;
 
 // The pass from the list's end to its start (see SMotionRecord), over every place or over the
 // movers' places only. Fills found from its end down, so that it stays in the list's order, and
 // answers where its first entry is.
-template <bool kMoversOnly>
+template <bool kMoversOnly, bool kNote = true>
 size_t MoveBackward(CInstance* const* items, const uint32_t* movers, size_t count, uint32_t* found, size_t n,
                     uint64_t pass)
 {
     size_t first = n;
+    // No visit here runs code, so none starts a walk.
+    const uint32_t walk = g_PreviousWalk;
     auto visit = [&](size_t k) {
         const size_t at = kMoversOnly ? movers[k] : k;
-        if (MoveInstance(items[at], pass)) found[--first] = static_cast<uint32_t>(at);
+        const bool mayMove = MoveInstance(items[at], pass, walk);
+        if constexpr (kNote)
+            if (mayMove) found[--first] = static_cast<uint32_t>(at);
     };
     size_t k = count;
-    for (; k > WALK_AHEAD; --k) {
-        WalkFetch(items[kMoversOnly ? movers[k - 1 - WALK_AHEAD] : k - 1 - WALK_AHEAD]);
-        visit(k - 1);
+    if constexpr (kMoversOnly) {
+        for (; k > WALK_AHEAD; --k) {
+            WalkFetch(items[movers[k - 1 - WALK_AHEAD]]);
+            visit(k - 1);
+        }
+        for (; k > 0; --k) visit(k - 1);
+    } else {
+        // The copy's empty entries before its first make the fetch ahead need no test.
+        CInstance* const* const ahead = items - WALK_AHEAD;
+        if (k > 0) {
+            size_t at = k - 1;
+            do {
+                WalkFetch(ahead[at]);
+                visit(at);
+            } while (at-- != 0);
+        }
     }
-    for (; k > 0; --k) visit(k - 1);
     return first;
 }
 
@@ -452,6 +477,9 @@ bool HandleInstanceMovement(bool)
     const uint64_t writes = g_MotionWrites;
     const uint64_t orderWrites = g_MoveOrderWrites;
     const bool recorded = rec.room == Run_Room && rec.writes == writes && rec.listVersion == version;
+    if (rec.keptFromEvery && rec.room == Run_Room && rec.listVersion == version)
+        rec.overwritten = recorded ? 0 : rec.overwritten + 1;
+    rec.keptFromEvery = false;
     const bool backward = rec.orderFree && rec.orderRoom == Run_Room && rec.orderListVersion == version &&
                           rec.orderWrites == orderWrites;
     rec.listVersion = ~uint64_t(0);  // until this pass ends as it should
@@ -472,10 +500,24 @@ bool HandleInstanceMovement(bool)
     };
     if (backward) {
         // No visit runs code, so neither the list nor any motion or mark changes under the pass.
-        const size_t first = recorded ? MoveBackward<true>(items, rec.movers.data() + rec.moverFirst, rec.moverCount,
-                                                           found, n, c)
-                                      : MoveBackward<false>(items, nullptr, n, found, n, c);
-        if (g_MotionWrites == writes) keep(first, n - first);
+        if (recorded) {
+            const size_t first =
+                MoveBackward<true>(items, rec.movers.data() + rec.moverFirst, rec.moverCount, found, n, c);
+            if (g_MotionWrites == writes) keep(first, n - first);
+            return false;
+        }
+        const bool note = rec.overwritten < SMotionRecord::kOverwrittenAtMost ||
+                          ++rec.sinceNoted >= SMotionRecord::kNoteAgainEvery;
+        if (!note) {
+            MoveBackward<false, false>(items, nullptr, n, found, n, c);
+            return false;
+        }
+        rec.sinceNoted = 0;
+        const size_t first = MoveBackward<false>(items, nullptr, n, found, n, c);
+        if (g_MotionWrites == writes) {
+            keep(first, n - first);
+            rec.keptFromEvery = true;
+        }
         return false;
     }
     size_t foundCount = 0;
@@ -485,7 +527,7 @@ bool HandleInstanceMovement(bool)
         while (next) {
             CInstance* inst = next;
             next = inst->i_activenext;
-            MoveInstance(inst, c);
+            MoveInstance(inst, c, g_PreviousWalk);
         }
     };
     size_t from = 0;  // where the visits of every instance begin
@@ -499,7 +541,7 @@ bool HandleInstanceMovement(bool)
             CInstance* inst = items[at];
             CInstance* next = items[at + 1];
             found[foundCount] = at;
-            foundCount += MoveInstance(inst, c);
+            foundCount += MoveInstance(inst, c, g_PreviousWalk);
             if (g_ActiveListVersion != version) [[unlikely]] {
                 alongTheList(next);
                 return false;
@@ -520,7 +562,7 @@ bool HandleInstanceMovement(bool)
         CInstance* next = items[i + 1];
         marks |= inst->i_flags;
         found[foundCount] = static_cast<uint32_t>(i);
-        foundCount += MoveInstance(inst, c);
+        foundCount += MoveInstance(inst, c, g_PreviousWalk);
         if (g_ActiveListVersion != version) [[unlikely]] {
             alongTheList(next);
             return false;

@@ -3,6 +3,7 @@
 // in order; whatever a visit does to the lists, they must visit what the plain walks (the next
 // one read before the current one is handled) visit.
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "runner/instance/active_walk.h"
@@ -108,6 +109,40 @@ TEST_F(ActiveWalk, AListChangedBetweenWalksIsTakenAgain)
     EXPECT_EQ(ids, expected);
     EXPECT_EQ(ids.back(), added->i_id);
     room.AddActive(gone);  // the fixture frees it with the others
+}
+
+// The counts only size the copies at first: a list longer than its count says is copied whole,
+// in order, and the empty entries the walks read past the end follow it.
+TEST_F(ActiveWalk, ACopyHoldsTheWholeListWhateverItsCountSays)
+{
+    for (int extra = 0; extra < 3 * int(WALK_AHEAD); ++extra) Spawn(0);
+    std::vector<CInstance*> active, object;
+    std::vector<SInstanceNode*> nodes;
+    for (CInstance* i = room.m_Active.head; i; i = i->i_activenext) active.push_back(i);
+    SInstanceLinkedList& list = Object_Lookup(0)->m_Instances;
+    for (SInstanceNode* n = list.head; n; n = n->next) object.push_back(n->inst), nodes.push_back(n);
+    ASSERT_GT(active.size(), 2 * WALK_AHEAD);
+    for (const int count : {0, 1, int(WALK_AHEAD)}) {
+        SCOPED_TRACE("count " + std::to_string(count));
+        const int savedActive = room.m_Active.count, savedObject = list.count;
+        room.m_Active.count = count;
+        list.count = count;
+        ++g_ActiveListVersion;
+        Object_NoteListChange();
+        const SListCopy<CInstance*> a = ActiveListInOrder(&room);
+        const SObjectListWalk o = ObjectListInOrder(list);
+        room.m_Active.count = savedActive;
+        list.count = savedObject;
+        EXPECT_EQ(std::vector<CInstance*>(a.items, a.items + a.count), active);
+        EXPECT_EQ(std::vector<CInstance*>(o.insts, o.insts + o.count), object);
+        EXPECT_EQ(std::vector<SInstanceNode*>(o.nodes, o.nodes + o.count), nodes);
+        for (size_t k = 1; k <= WALK_AHEAD; ++k) EXPECT_EQ(*(a.items - k), nullptr);  // for walks from the end
+        for (size_t k = 0; k <= WALK_AHEAD; ++k) {
+            EXPECT_EQ(a.items[a.count + k], nullptr);
+            EXPECT_EQ(o.insts[o.count + k], nullptr);
+            EXPECT_EQ(o.nodes[o.count + k], nullptr);
+        }
+    }
 }
 
 // A step pass over an object's instances: an instance destroyed and one made by an earlier

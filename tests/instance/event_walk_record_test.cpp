@@ -154,8 +154,8 @@ EventWalkRecord::Change Before(int when, std::function<void(EventWalkRecord&)> w
 
 TEST_F(EventWalkRecord, BodiesRunAreThoseOfThePlainWalk)
 {
-    // Frame 0 walks in full and notes its findings; the changes come on later frames, once walks
-    // trust the record.
+    // Frame 0 finds no record and notes the list before its walk; most changes come on later
+    // frames, once walks trust the record.
     struct {
         const char* what;
         Change change;
@@ -190,6 +190,12 @@ TEST_F(EventWalkRecord, BodiesRunAreThoseOfThePlainWalk)
         {"a later instance leaves the list",
          InBody(2, 2, [](EventWalkRecord& t) { Object_Lookup(0)->m_Instances.Remove(t.At(6)); })},
         {"a room change starts", InBody(2, 3, [](EventWalkRecord&) { New_Room = 0; })},
+        {"a room change starts in the first walk", InBody(0, 2, [](EventWalkRecord&) { New_Room = 0; })},
+        {"a room change starts and is called off", InBody(2, 3,
+                                                          [](EventWalkRecord&) {
+                                                              New_Room = 0;
+                                                              New_Room = ROOM_NONE;
+                                                          })},
         {"a body throws", InBody(2, 3, [](EventWalkRecord&) { throw VXKVLException("thrown"); })},
         {"every body of a frame throws",
          [](EventWalkRecord&, int frame, CInstance* self) {

@@ -105,6 +105,7 @@ struct SPassCase {
     const char* what;
     int object;
     std::function<void(CInstance*)> set;
+    std::function<void(CInstance*)> beforeEachPass = nullptr;  // after the frame walk, as a step would
 };
 
 uint32_t Bits(float f) { return std::bit_cast<uint32_t>(f); }
@@ -138,6 +139,10 @@ TEST_F(MotionPass, EveryMoverEndsAsThePlainVisitLeavesItsTwin)
         {"a place that is not a number", kPlain, [nan](CInstance* t) { t->i_y = nan, t->i_hspeed = 1.0f; }},
         {"an infinite speed", kPlain, [](CInstance* t) { t->i_vspeed = -INFINITY; }},
         {"a previous position kept", kPlain, [](CInstance* t) { t->SetHspeed(1.0f), t->KeepPrevious(); }},
+        {"moved by its step before the pass", kPlain, [](CInstance* t) { t->SetHspeed(1.0f), t->SetVspeed(0.5f); },
+         [](CInstance* t) { t->SetPosition(t->i_x + 3.0f, t->i_y - 2.0f); }},
+        {"moved by its step, previous kept", kPlain, [](CInstance* t) { t->SetVspeed(-1.0f), t->KeepPrevious(); },
+         [](CInstance* t) { t->SetPosition(t->i_x - 1.0f, t->i_y); }},
         {"solid", kPlain, [](CInstance* t) { t->SetHspeed(1.0f), t->i_flags |= INSTF_SOLID; }},
         {"solid, standing", kPlain, [](CInstance* t) { t->i_flags |= INSTF_SOLID; }},
         {"of an object with collision events", kCollider, [](CInstance* t) { t->SetVspeed(2.5f); }},
@@ -163,6 +168,8 @@ TEST_F(MotionPass, EveryMoverEndsAsThePlainVisitLeavesItsTwin)
             SCOPED_TRACE("pass " + std::to_string(pass + 1));
             CleanCollisions();
             Instance_AdvancePreviousWalk();
+            if (c.beforeEachPass)
+                for (size_t k = 0; k < movers.size(); ++k) c.beforeEachPass(movers[k]), c.beforeEachPass(mine[k]);
             HandleInstanceMovement(false);
             for (CInstance* t : mine) PlainVisit(t);
             for (size_t k = 0; k < movers.size(); ++k) {
@@ -320,6 +327,34 @@ TEST_F(MotionPass, WritesBetweenPassesMoveFromTheNextPass)
             delete p;
         }
         placed.clear();
+    }
+}
+
+// A step that turns a mover round before every pass for a long while (so the passes stop noting
+// which instances move), then stops, then sets a standing one moving: every pass moves each
+// mover by its speed of the moment, whatever the passes noted or did not.
+TEST_F(MotionPass, PassesMoveAlikeWhileTheirNotesAreWrittenOverAndAfter)
+{
+    std::vector<CInstance*> movers;
+    for (int k = 0; k < kStanding * 2; ++k) {
+        Place(kPlain);
+        if (k % 16 == 5) movers.push_back(Place(kPlain));
+    }
+    movers[0]->SetHspeed(1.0f);
+    movers[2]->SetVspeed(0.5f);
+    std::vector<float> x(movers.size(), 100.0f), y(movers.size(), 100.0f);
+    constexpr int kTurning = 50, kStill = 40, kPasses = 100;
+    for (int pass = 0; pass < kPasses; ++pass) {
+        SCOPED_TRACE("pass " + std::to_string(pass + 1));
+        if (pass < kTurning) movers[0]->SetHspeed(-movers[0]->i_hspeed);
+        if (pass == kTurning + kStill) movers[1]->SetHspeed(2.0f);
+        HandleInstanceMovement(false);
+        for (size_t k = 0; k < movers.size(); ++k) {
+            x[k] += k == 1 ? (pass >= kTurning + kStill ? 2.0f : 0.0f) : (k == 0 ? movers[0]->i_hspeed : 0.0f);
+            y[k] += k == 2 ? 0.5f : 0.0f;
+            EXPECT_EQ(movers[k]->i_x, x[k]) << "mover " << k;
+            EXPECT_EQ(movers[k]->i_y, y[k]) << "mover " << k;
+        }
     }
 }
 
