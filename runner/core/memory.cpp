@@ -511,6 +511,29 @@ void* VXRealloc(void* p, size_t n, const char* file, int line)
 
 void VXFree(const void* p) { MemoryManager::Free(p); }
 
+void Memory_AllocPair(size_t first, size_t second, void** a, void** b)
+{
+    void* one = nullptr;
+    void* two = nullptr;
+    {
+        MutexGuard lock(g_MemoryMutex);
+        auto take = [](size_t size) -> void* {
+            if (size == 0) size = 1;
+            void* p = bucketAlloc(size, false);
+            return p ? p : largeAlloc(size);
+        };
+        one = take(first);
+        two = one ? take(second) : nullptr;
+    }
+    if (!one || !two) {
+        MemoryManager::Free(one);
+        reportFailure(one ? second : first);
+        throw std::bad_alloc();
+    }
+    *a = one;
+    *b = two;
+}
+
 MemoryBatchLock::MemoryBatchLock() { g_MemoryMutex.Lock(); }
 MemoryBatchLock::~MemoryBatchLock() { g_MemoryMutex.Unlock(); }
 

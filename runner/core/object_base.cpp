@@ -1,6 +1,7 @@
 #include "runner/core/object_base.h"
 
 #include <cstring>
+#include <new>
 #include <typeinfo>
 
 #include "runner/core/gc.h"
@@ -198,9 +199,13 @@ RValue* VXObjectBase::NewCell(int id)
 
 void VXObjectBase::AllocVars()
 {
-    // The map and its first table are two blocks: one pass through the lock takes both.
-    MemoryBatchLock both;
-    m_valueMap = new VXVarMap();
+    // The map and its first table are two blocks: one pass through the lock takes both, and the
+    // table is zeroed once, here, where the allocator and the map would each have zeroed it.
+    void* map;
+    void* table;
+    Memory_AllocPair(sizeof(VXVarMap), VXVarMap::kFirstTableBytes, &map, &table);
+    std::memset(table, 0, VXVarMap::kFirstTableBytes);
+    m_valueMap = new (map) VXVarMap(static_cast<VXVarMap::Element*>(table));
     m_mapWord = 0;
 }
 
