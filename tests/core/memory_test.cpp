@@ -181,7 +181,9 @@ TEST_P(Memory, APairIsTwoBlocksEachReleasedAsAnyOther)
         // Two blocks apart: each takes its whole size without touching the other.
         std::memset(a, 0x11, c.first);
         std::memset(b, 0x22, c.second);
-        if (c.first) EXPECT_EQ(static_cast<unsigned char*>(a)[c.first - 1], 0x11);
+        if (c.first) {
+            EXPECT_EQ(static_cast<unsigned char*>(a)[c.first - 1], 0x11);
+        }
         EXPECT_EQ(static_cast<unsigned char*>(b)[0], 0x22);
         if (buckets()) {
             EXPECT_EQ(bucketSize(a), c.firstBucket);
@@ -190,7 +192,9 @@ TEST_P(Memory, APairIsTwoBlocksEachReleasedAsAnyOther)
         VXFree(a);
         ::operator delete(b);
         // A bucket's new page stays in use; large blocks are counted one by one.
-        if (!buckets() || (c.firstBucket == 0 && c.secondBucket == 0)) EXPECT_EQ(MemoryManager::m_InUse, inUse);
+        if (!buckets() || (c.firstBucket == 0 && c.secondBucket == 0)) {
+            EXPECT_EQ(MemoryManager::m_InUse, inUse);
+        }
     }
 }
 

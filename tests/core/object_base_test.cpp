@@ -485,6 +485,8 @@ TEST_F(ObjectBase, MapsMadeInARunAreFreshAndWhatNoObjectTookIsReleased)
                 ASSERT_EQ(objects[n]->InternalReadVXVar(VARIABLE_ID_BASE + 500 + v)->val, double(n * 100 + v));
         freeAll(objects);
         // Blocks are counted one by one only without the buckets (as under the sanitizers).
-        if (bucketAllocatorDisabled) EXPECT_EQ(MemoryManager::m_InUse, inUse);
+        if (bucketAllocatorDisabled) {
+            EXPECT_EQ(MemoryManager::m_InUse, inUse);
+        }
     }
 }
