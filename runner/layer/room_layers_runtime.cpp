@@ -120,7 +120,6 @@ constexpr int kFlagsAhead = 8;
 // The deactivated instances on a room's layers are the deactivated ones of the id table and those
 // of the room's deactive list (a sleeping room's, which wake without their ids): with none of
 // either no layer has an element to move, and the walk of every element is spared.
-
 void CLayerManager::BuildRoomLayerRuntimeData(SRoomLayers* room, bool deactiveListEmpty)
 {
     if (!room || !g_isPelk) return;
