@@ -99,7 +99,20 @@ public:
     Element* m_table = nullptr;
     ReleaseHook m_releaseHook = nullptr;
 
+    // The size of the first table, in bytes, for a caller that allocates it itself.
+    static constexpr size_t kFirstTableBytes = sizeof(Element) << N;
+
     CHashMap() { Init(); }
+    // Takes a zeroed table of 2^N entries from the allocator ::operator delete returns blocks
+    // to, so it is freed as a table the map made itself.
+    explicit CHashMap(Element* zeroedFirstTable)
+    {
+        static_assert(kFirstTableBytes < kFreshTable, "a first table this large comes from the kernel");
+        m_table = zeroedFirstTable;
+        m_tableSize = 1 << N;
+        m_indexMask = m_tableSize - 1;
+        m_growAt = static_cast<int>(static_cast<float>(m_tableSize) * 0.6f);
+    }
     ~CHashMap() { FreeTable(m_table, m_tableSize); }
     CHashMap(const CHashMap&) = delete;
     CHashMap& operator=(const CHashMap&) = delete;

@@ -511,6 +511,47 @@ void* VXRealloc(void* p, size_t n, const char* file, int line)
 
 void VXFree(const void* p) { MemoryManager::Free(p); }
 
+void Memory_AllocPairs(size_t first, size_t second, int n, void** as, void** bs)
+{
+    int made = 0;
+    size_t failed = 0;
+    {
+        MutexGuard lock(g_MemoryMutex);
+        auto take = [](size_t size) -> void* {
+            if (size == 0) size = 1;
+            void* p = bucketAlloc(size, false);
+            return p ? p : largeAlloc(size);
+        };
+        for (; made < n; ++made) {
+            as[made] = take(first);
+            bs[made] = as[made] ? take(second) : nullptr;
+            if (!bs[made]) {
+                failed = as[made] ? second : first;
+                MemoryManager::Free(as[made]);
+                break;
+            }
+        }
+        if (made < n)
+            for (int i = 0; i < made; ++i) {
+                MemoryManager::Free(as[i]);
+                MemoryManager::Free(bs[i]);
+            }
+    }
+    if (made < n) {
+        reportFailure(failed);
+        throw std::bad_alloc();
+    }
+}
+
+void Memory_AllocPair(size_t first, size_t second, void** a, void** b)
+{
+    void* one;
+    void* two;
+    Memory_AllocPairs(first, second, 1, &one, &two);
+    *a = one;
+    *b = two;
+}
+
 MemoryBatchLock::MemoryBatchLock() { g_MemoryMutex.Lock(); }
 MemoryBatchLock::~MemoryBatchLock() { g_MemoryMutex.Unlock(); }
 

@@ -75,6 +75,14 @@ public:
     MemoryBatchLock& operator=(const MemoryBatchLock&) = delete;
 };
 
+// Two blocks, not zeroed, in one pass through the lock, each released as any other block (VXFree
+// or delete): an object made together with its first table takes the lock once, not once a
+// block, and zeroes them itself, where their sizes are known. Throws std::bad_alloc when either
+// cannot be had, having released the other.
+void Memory_AllocPair(size_t first, size_t second, void** a, void** b);
+// `n` such pairs in one pass, into as[0..n) and bs[0..n); on failure none is kept.
+void Memory_AllocPairs(size_t first, size_t second, int n, void** as, void** bs);
+
 // Tagged forms of operator new; every form zero-fills.
 void* operator new(size_t size, const char* file, int line);
 void* operator new[](size_t size, const char* file, int line);

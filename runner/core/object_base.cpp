@@ -1,6 +1,7 @@
 #include "runner/core/object_base.h"
 
 #include <cstring>
+#include <new>
 #include <typeinfo>
 
 #include "runner/core/gc.h"
@@ -196,11 +197,67 @@ RValue* VXObjectBase::NewCell(int id)
     return cell;
 }
 
+namespace {
+
+constexpr int kMapBatch = 64;
+
+struct SMapBatch {
+    void* maps[kMapBatch];
+    void* tables[kMapBatch];
+    int next = 0;
+    int count = 0;
+    int wanted = 0;  // maps the open run may still make into the batch
+    bool open = false;
+};
+
+thread_local SMapBatch t_mapBatch;
+
+}  // namespace
+
+VarMapRun::VarMapRun(int count) : m_outer(t_mapBatch.open)
+{
+    t_mapBatch.open = true;
+    if (count > 0) t_mapBatch.wanted += count;
+}
+
+VarMapRun::~VarMapRun()
+{
+    if (m_outer) return;
+    SMapBatch& batch = t_mapBatch;
+    if (batch.next < batch.count) {
+        MemoryBatchLock all;
+        for (int i = batch.next; i < batch.count; ++i) {
+            MemoryManager::Free(batch.maps[i]);
+            MemoryManager::Free(batch.tables[i]);
+        }
+    }
+    batch.next = batch.count = batch.wanted = 0;
+    batch.open = false;
+}
+
 void VXObjectBase::AllocVars()
 {
-    // The map and its first table are two blocks: one pass through the lock takes both.
-    MemoryBatchLock both;
-    m_valueMap = new VXVarMap();
+    // The map and its first table are two blocks: one pass through the lock takes both (or a
+    // batch of both in a run), and the table is zeroed once, here, where the allocator and the
+    // map would each have zeroed it.
+    void* map;
+    void* table;
+    SMapBatch& batch = t_mapBatch;
+    if (batch.next == batch.count && batch.wanted > 0) {
+        const int n = batch.wanted < kMapBatch ? batch.wanted : kMapBatch;
+        batch.next = batch.count = 0;
+        Memory_AllocPairs(sizeof(VXVarMap), VXVarMap::kFirstTableBytes, n, batch.maps, batch.tables);
+        batch.count = n;
+        batch.wanted -= n;
+    }
+    if (batch.next < batch.count) {
+        map = batch.maps[batch.next];
+        table = batch.tables[batch.next++];
+    } else {
+        Memory_AllocPair(sizeof(VXVarMap), VXVarMap::kFirstTableBytes, &map, &table);
+    }
+    std::memset(table, 0, VXVarMap::kFirstTableBytes);
+    m_valueMap = new (map) VXVarMap(static_cast<VXVarMap::Element*>(table));
     m_mapWord = 0;
 }
 

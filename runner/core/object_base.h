@@ -75,6 +75,21 @@ using VXPropertyFunc = void (*)(RValue& result, CInstance* self, CInstance* othe
 
 using VXVarMap = CHashMap<int, RValue*, 3>;
 
+// While one is open, the thread's objects take their variable maps from batches made ahead, each
+// batch in one pass through the allocator's lock, for up to `count` maps: a room's thousands of
+// create events then take the lock once a batch, not once a map. What the run made and no object
+// took is released when it closes. Runs nest: the outermost closes.
+class VarMapRun {
+public:
+    explicit VarMapRun(int count);
+    ~VarMapRun();
+    VarMapRun(const VarMapRun&) = delete;
+    VarMapRun& operator=(const VarMapRun&) = delete;
+
+private:
+    bool m_outer;
+};
+
 class VXObjectBase {
 public:
     RValue* m_slotValues;

@@ -1,7 +1,5 @@
 #include "runner/instance/int_hash.h"
 
-#include <cstring>
-
 #include "runner/core/memory.h"
 #include "runner/instance/node_pool.h"
 
@@ -16,10 +14,10 @@ CNodePool<Hash::Node>& Nodes()
 
 }  // namespace
 
+// VXAlloc answers the buckets zeroed, every one empty.
 Hash::Hash(int buckets, bool grows) : m_mask(buckets - 1), m_grows(grows)
 {
     m_buckets = static_cast<Bucket*>(VXAlloc(sizeof(Bucket) * static_cast<size_t>(buckets)));
-    std::memset(static_cast<void*>(m_buckets), 0, sizeof(Bucket) * static_cast<size_t>(buckets));
 }
 
 Hash::~Hash()
@@ -33,7 +31,6 @@ void Hash::Rebucket(int newCount)
     const int oldCount = m_mask + 1;
     Bucket* old = m_buckets;
     m_buckets = static_cast<Bucket*>(VXAlloc(sizeof(Bucket) * static_cast<size_t>(newCount)));
-    std::memset(static_cast<void*>(m_buckets), 0, sizeof(Bucket) * static_cast<size_t>(newCount));
     m_mask = newCount - 1;
     // Nodes of one key share an old bucket and a new one: taken in order, they keep their order.
     for (int i = 0; i < oldCount; ++i) {

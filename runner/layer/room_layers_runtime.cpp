@@ -113,6 +113,10 @@ void CLayerManager::BuildElementRuntimeData(SRoomLayers* room, CLayer* layer, CL
     }
 }
 
+namespace {
+constexpr int kFlagsAhead = 8;
+}  // namespace
+
 // The deactivated instances on a room's layers are the deactivated ones of the id table and those
 // of the room's deactive list (a sleeping room's, which wake without their ids): with none of
 // either no layer has an element to move, and the walk of every element is spared.
@@ -128,13 +132,19 @@ void CLayerManager::BuildRoomLayerRuntimeData(SRoomLayers* room, bool deactiveLi
         }
     bool anyDeactivated = !deactiveListEmpty;
     if (Hash* ids = CInstance::ms_ID2Instance)
-        for (int b = 0; b < ids->BucketCount(); ++b)
+        for (int b = 0; b < ids->BucketCount(); ++b) {
+            // The flags of a room's thousands of instances are long out of the cache by now: those
+            // a few buckets on are asked for while these are read. A fetch never faults.
+            if (b + kFlagsAhead < ids->BucketCount())
+                for (const Hash::Node* n = ids->BucketAt(b + kFlagsAhead).head; n; n = n->next)
+                    if (n->value) __builtin_prefetch(&static_cast<const CInstance*>(n->value)->i_flags);
             for (Hash::Node* n = ids->BucketAt(b).head; n; n = n->next) {
                 auto* inst = static_cast<CInstance*>(n->value);
                 if (!inst) continue;
                 if (!(inst->i_flags & INSTF_DESTROYED)) AddInstance(room, inst);
                 if (inst->i_flags & INSTF_DEACTIVATED) anyDeactivated = true;
             }
+        }
     if (!anyDeactivated) return;
     for (CLayer* l = room->m_pFirstLayer; l; l = l->m_pNext) SortDeactivatedInstances(l);
 }

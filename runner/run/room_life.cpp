@@ -310,6 +310,8 @@ void StartRoom(int index, bool startingGame)
 
     if (fresh) {
         SCreateEventMemo preCreate, create;
+        // Create events most often give their instance its first variables.
+        VarMapRun maps(createdCount);
         for (int n = 0; n < createdCount; ++n) {
             if (n + kCreateAhead < createdCount) {
                 // A fetch never faults: one of an instance destroyed since only wastes the fetch.

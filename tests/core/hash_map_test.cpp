@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <random>
 #include <string>
 #include <unordered_map>
@@ -47,6 +48,35 @@ TEST(HashMap, GrowsOnTheSixthInsertionOfAnEightEntryMap)
     for (int k = 0; k < 6; ++k) ASSERT_NE(m.Find(k), nullptr) << k;
     for (int k = 0; k < 6; ++k) EXPECT_EQ(*m.Find(k), k * 10);
     ExpectConsistent(m);
+}
+
+TEST(HashMap, AMapOnAGivenFirstTableUsesItAndFreesItAsItsOwn)
+{
+    using Map = CHashMap<int, int, 3>;
+    auto* table = static_cast<Map::Element*>(::operator new(Map::kFirstTableBytes));
+    std::memset(static_cast<void*>(table), 0, Map::kFirstTableBytes);
+    {
+        Map m(table);
+        EXPECT_EQ(m.m_table, table);
+        EXPECT_EQ(m.GetTableSize(), 8);
+        EXPECT_EQ(m.GetUsedCount(), 0);
+        EXPECT_EQ(m.Find(1), nullptr);
+        // Past its first table the map frees it as one it made (the address checker sees a
+        // mismatched release), and every key is still found.
+        for (int k = 0; k < 100; ++k) m.Insert(k * 7, k);
+        EXPECT_GT(m.GetTableSize(), 8);
+        for (int k = 0; k < 100; ++k) {
+            ASSERT_NE(m.Find(k * 7), nullptr);
+            EXPECT_EQ(*m.Find(k * 7), k);
+        }
+    }
+    // A map that never grows frees the given table when it goes.
+    auto* kept = static_cast<Map::Element*>(::operator new(Map::kFirstTableBytes));
+    std::memset(static_cast<void*>(kept), 0, Map::kFirstTableBytes);
+    auto* small = new Map(kept);
+    small->Insert(5, 50);
+    EXPECT_EQ(*small->Find(5), 50);
+    delete small;
 }
 
 TEST(HashMap, ReplaceKeepsTheCountAndCallsTheReleaseHook)

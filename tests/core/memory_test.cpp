@@ -164,6 +164,40 @@ TEST_P(Memory, OperatorNewZeroFillsEveryForm)
     ::operator delete(z2);
 }
 
+TEST_P(Memory, APairIsTwoBlocksEachReleasedAsAnyOther)
+{
+    struct Case {
+        size_t first, second;
+        int firstBucket, secondBucket;  // 0: a large block
+    } cases[] = {{32, 128, 32, 128}, {0, 9, 8, 16}, {600, 24, 0, 32}, {40000, 100000, 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.first);
+        const int64_t inUse = MemoryManager::m_InUse;
+        void* a = nullptr;
+        void* b = nullptr;
+        Memory_AllocPair(c.first, c.second, &a, &b);
+        ASSERT_NE(a, nullptr);
+        ASSERT_NE(b, nullptr);
+        // Two blocks apart: each takes its whole size without touching the other.
+        std::memset(a, 0x11, c.first);
+        std::memset(b, 0x22, c.second);
+        if (c.first) {
+            EXPECT_EQ(static_cast<unsigned char*>(a)[c.first - 1], 0x11);
+        }
+        EXPECT_EQ(static_cast<unsigned char*>(b)[0], 0x22);
+        if (buckets()) {
+            EXPECT_EQ(bucketSize(a), c.firstBucket);
+            EXPECT_EQ(bucketSize(b), c.secondBucket);
+        }
+        VXFree(a);
+        ::operator delete(b);
+        // A bucket's new page stays in use; large blocks are counted one by one.
+        if (!buckets() || (c.firstBucket == 0 && c.secondBucket == 0)) {
+            EXPECT_EQ(MemoryManager::m_InUse, inUse);
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(BucketsOnAndOff, Memory, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "SystemBlocks" : "Buckets"; });
 
@@ -210,6 +244,27 @@ TEST_F(MemoryFailure, OtherThreadsGetNullInsteadOfAnException)
     worker.join();
     EXPECT_FALSE(threw);
     EXPECT_EQ(result, nullptr);
+}
+
+TEST_F(MemoryFailure, APairThatCannotBeHadKeepsNeitherBlock)
+{
+    volatile size_t huge = kHuge;
+    for (bool hugeFirst : {true, false}) {
+        SCOPED_TRACE(hugeFirst);
+        const int64_t inUse = MemoryManager::m_InUse;
+        void* a = reinterpret_cast<void*>(1);
+        void* b = reinterpret_cast<void*>(1);
+        const size_t first = hugeFirst ? huge : 100000, second = hugeFirst ? 100000 : huge;
+        EXPECT_EQ(ErrorOf([&] { Memory_AllocPair(first, second, &a, &b); }),
+                  "Memory allocation failed: Attempting to allocate 1152921504606846976 bytes\n");
+        g_MMErrorHandler = nullptr;
+        EXPECT_THROW(Memory_AllocPair(first, second, &a, &b), std::bad_alloc);
+        g_MMErrorHandler = MMErrorHandler;
+        // The block that could be had went back, and the caller's pointers were left alone.
+        EXPECT_EQ(MemoryManager::m_InUse, inUse);
+        EXPECT_EQ(a, reinterpret_cast<void*>(1));
+        EXPECT_EQ(b, reinterpret_cast<void*>(1));
+    }
 }
 
 TEST_F(MemoryFailure, OperatorNewFormsNeverAnswerNullToThrowingCallers)

@@ -9,6 +9,7 @@
 
 #include "runner/core/default_hooks.h"
 #include "runner/core/gc.h"
+#include "runner/core/memory.h"
 #include "runner/core/object_table.h"
 #include "runner/core/ref_string.h"
 #include "runner/core/strings.h"
@@ -426,4 +427,66 @@ TEST_F(ObjectBase, APlainObjectOfAKindWithoutAPoolIsDeletedWhenFreed)
     g_slotObjects.releaseSlot(other->m_tableIndex);  // the sweep releases the index first
     VXObjectBase::ThreadFree(other, false, nullptr);
     EXPECT_EQ(g_pObjectGCFreeList[OBJKIND_CONTAINER], nullptr);
+}
+
+TEST_F(ObjectBase, MapsMadeInARunAreFreshAndWhatNoObjectTookIsReleased)
+{
+    struct Case {
+        const char* name;
+        int outer, inner;  // run counts; inner 0: no inner run
+        int objects;
+    } cases[] = {{"fewer maps than the run", 100, 0, 3},
+                 {"more maps than the run", 2, 0, 5},
+                 {"more than a batch", 70, 0, 140},
+                 {"an inner run closes first", 4, 50, 6}};
+    auto makeWithMap = [](std::vector<VXObjectBase*>& into) {
+        VXObjectBase* o = VXObjectBase::Alloc(0, VALUE_UNDEFINED, OBJKIND_STRUCT, false);
+        EXPECT_EQ(o->InternalReadVXVar(Id("absent")), nullptr);  // makes the map
+        into.push_back(o);
+    };
+    auto freeAll = [](std::vector<VXObjectBase*>& objects) {
+        for (VXObjectBase* o : objects) VXObjectBase::Free(o, false);
+        objects.clear();
+        VXObjectBase::FreeAll();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<VXObjectBase*> objects;
+        // The tables and pages objects and their cells take are grown first, so only what the run
+        // made can stay in use.
+        for (int i = 0; i < c.objects; ++i) makeWithMap(objects);
+        for (VXObjectBase* o : objects)
+            for (int v = 0; v < 12; ++v) *o->InternalGetVXVar(VARIABLE_ID_BASE + 500 + v) = MakeReal(0);
+        freeAll(objects);
+        const int64_t inUse = MemoryManager::m_InUse;
+        // Blocks freed just now come back first: a map must not read what they held.
+        for (int i = 0; i < 8; ++i) {
+            void* junk = VXAlloc(128);
+            std::memset(junk, 0x5A, 128);
+            VXFree(junk);
+        }
+        {
+            VarMapRun outer(c.outer);
+            {
+                VarMapRun inner(c.inner);
+                for (int i = 0; i < c.objects / 2; ++i) makeWithMap(objects);
+            }
+            for (int i = c.objects / 2; i < c.objects; ++i) makeWithMap(objects);
+        }
+        for (size_t n = 0; n < objects.size(); ++n) {
+            VXObjectBase* o = objects[n];
+            EXPECT_EQ(o->m_valueMap->GetUsedCount(), 0);
+            EXPECT_EQ(o->InternalReadVXVar(VARIABLE_ID_BASE + 500), nullptr);
+            // Past its first table too, each map holds its own.
+            for (int v = 0; v < 12; ++v) *o->InternalGetVXVar(VARIABLE_ID_BASE + 500 + v) = MakeReal(double(n * 100 + v));
+        }
+        for (size_t n = 0; n < objects.size(); ++n)
+            for (int v = 0; v < 12; ++v)
+                ASSERT_EQ(objects[n]->InternalReadVXVar(VARIABLE_ID_BASE + 500 + v)->val, double(n * 100 + v));
+        freeAll(objects);
+        // Blocks are counted one by one only without the buckets (as under the sanitizers).
+        if (bucketAllocatorDisabled) {
+            EXPECT_EQ(MemoryManager::m_InUse, inUse);
+        }
+    }
 }
