@@ -229,6 +229,21 @@ bool Variable_SetValue_Direct_Any(VXObjectBase* obj, int id, int index, RValue* 
     return true;
 }
 
+VariableAccessed Variable_GetValue_Direct_Cold(VXObjectBase* obj, int id, int index, bool prepare, bool write)
+{
+    VariableAccessed read;
+    read.ok = Variable_GetValue_Direct_Any(obj, id, index, &read.value, prepare, write);
+    return read;
+}
+
+VariableAccessed Variable_SetValue_Direct_Cold(VXObjectBase* obj, int id, int index, RValue value)
+{
+    VariableAccessed written;
+    written.value = value;
+    written.ok = Variable_SetValue_Direct_Any(obj, id, index, &written.value);
+    return written;
+}
+
 bool VXKVL_Variable_GetValue_OBJTYPE(int object, int id, int index, RValue* result, bool prepare, bool write)
 {
     g_fInstanceNotFound = false;

@@ -33,6 +33,20 @@ bool Variable_SetBuiltIn_Direct(VXObjectBase* obj, int row, int index, RValue* v
                                                     bool write);
 [[gnu::noinline]] bool Variable_SetValue_Direct_Any(VXObjectBase* obj, int id, int index, RValue* value);
 
+// The general forms as the inline paths call them, cold and by value: what they leave in the
+// value comes back whole, so the caller's value never has its address taken. Compiled code builds
+// it in place of the call; kept out of memory, its kind is a constant on the inline paths (the
+// conversion and release after a read fold away), and no store to it can be taken for one to the
+// instance, whose kind word and fields then stay in registers from one access to the next.
+struct VariableAccessed {
+    RValue value;
+    bool ok;
+};
+[[gnu::cold, gnu::noinline]] VariableAccessed Variable_GetValue_Direct_Cold(VXObjectBase* obj, int id, int index,
+                                                                            bool prepare, bool write);
+[[gnu::cold, gnu::noinline]] VariableAccessed Variable_SetValue_Direct_Cold(VXObjectBase* obj, int id, int index,
+                                                                            RValue value);
+
 // Values that a copy takes whole: no count, owner or property behind them.
 inline bool Variable_HoldsPlainValue(const RValue* v)
 {
@@ -55,6 +69,12 @@ static_assert(VARFIELD_SET_MOVES != 0 && (VARFIELD_SET_PLAIN & VARFIELD_SET_MOVE
                   (VARFIELD_SET_ROUTINE & VARFIELD_SET_MOVES) == 0,
               "the move rows' bit is theirs alone");
 
+// The rows an inline path may read or write in place. Only instance rows are ever marked (the
+// instance module marks its fields by name as the table is filled, before the global rows), so
+// the mark alone tells an instance row read in place, and the table's own size bounds the test:
+// a constant, where the count of instance rows would be a load at every access.
+constexpr unsigned VARIABLE_FIELD_ROWS = BUILTIN_VARIABLE_MAX;
+
 // What compiled code does most, inline where it calls and small enough to stay so: an
 // instance's built-in row that is a float read in place, or a number in one of its own variables
 // that the instance's cache holds. Everything else, the row routines and cache misses included,
@@ -65,7 +85,7 @@ static_assert(VARFIELD_SET_MOVES != 0 && (VARFIELD_SET_PLAIN & VARFIELD_SET_MOVE
     if (obj && obj->m_objectKind == OBJKIND_INSTANCE) [[likely]] {
         CInstance* inst = static_cast<CInstance*>(obj);
         const unsigned row = static_cast<unsigned>(id);
-        if (row < static_cast<unsigned>(g_nStartGlobalVariables)) {
+        if (row < VARIABLE_FIELD_ROWS) {
             const unsigned offset = g_builtinFields[row].offset;
             if (offset != 0) [[likely]] {
                 *result = MakeReal(*Variable_FloatField(inst, offset));
@@ -83,7 +103,9 @@ static_assert(VARFIELD_SET_MOVES != 0 && (VARFIELD_SET_PLAIN & VARFIELD_SET_MOVE
             }
         }
     }
-    return Variable_GetValue_Direct_Any(obj, id, index, result, prepare, write);
+    const VariableAccessed read = Variable_GetValue_Direct_Cold(obj, id, index, prepare, write);
+    *result = read.value;
+    return read.ok;
 }
 
 [[gnu::always_inline]] inline bool Variable_SetValue_Direct(VXObjectBase* obj, int id, int index, RValue* value)
@@ -91,7 +113,7 @@ static_assert(VARFIELD_SET_MOVES != 0 && (VARFIELD_SET_PLAIN & VARFIELD_SET_MOVE
     if (obj && obj->m_objectKind == OBJKIND_INSTANCE) [[likely]] {
         CInstance* inst = static_cast<CInstance*>(obj);
         const unsigned row = static_cast<unsigned>(id);
-        if (row < static_cast<unsigned>(g_nStartGlobalVariables)) {
+        if (row < VARIABLE_FIELD_ROWS) {
             const RVariableField field = g_builtinFields[row];
             if (KIND_RValue(value) == VALUE_REAL) [[likely]] {
                 const float f = static_cast<float>(value->val);
@@ -117,13 +139,10 @@ static_assert(VARFIELD_SET_MOVES != 0 && (VARFIELD_SET_PLAIN & VARFIELD_SET_MOVE
         }
     }
     if (Variable_HoldsPlainValue(value)) {
-        // The general form is handed a copy of a number (and what it leaves there is handed
-        // back), so the caller's value never has its address taken: compiled code builds it in
-        // place of the call, and the inline paths above then need it in no memory at all.
-        RValue copy = *value;
-        const bool ok = Variable_SetValue_Direct_Any(obj, id, index, &copy);
-        *value = copy;
-        return ok;
+        // A number goes by value; what the general form leaves of it is handed back.
+        const VariableAccessed written = Variable_SetValue_Direct_Cold(obj, id, index, *value);
+        *value = written.value;
+        return written.ok;
     }
     return Variable_SetValue_Direct_Any(obj, id, index, value);
 }

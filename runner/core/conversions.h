@@ -20,7 +20,10 @@ const char* VXGetString(RValue* args, int n);
 // ---- numeric views used by the operators and the runtime.
 // Numbers are by far the most common kind read, so that path stays in the caller.
 double REAL_RValue_Ex_Slow(const RValue* v);
-inline double REAL_RValue_Ex(const RValue* v) { return KIND_RValue(v) == VALUE_REAL ? v->val : REAL_RValue_Ex_Slow(v); }
+// The other kinds, cold and by value: the caller's value keeps its address to itself, so a value
+// it built in registers stays there.
+[[gnu::cold, gnu::noinline]] inline double REAL_RValue_Ex_Held(RValue v) { return REAL_RValue_Ex_Slow(&v); }
+inline double REAL_RValue_Ex(const RValue* v) { return KIND_RValue(v) == VALUE_REAL ? v->val : REAL_RValue_Ex_Held(*v); }
 int32_t INT32_RValue(const RValue* v);
 int64_t INT64_RValue(const RValue* v);
 bool BOOL_RValue(const RValue* v);

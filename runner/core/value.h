@@ -90,9 +90,12 @@ inline void SET_UNDEFINED(RValue* v)
 // Releases whatever reference v holds and leaves it undefined. A pointer value that owns its
 // object (flag 8) is not covered by the mask: its owner calls FREE_RValue__Pre itself, since
 // copies of such a value carry the flag too.
+// The release goes by value (the value is left undefined whatever the release does to it), so
+// the caller's value keeps its address to itself and one built in registers stays there.
+[[gnu::noinline]] inline void FREE_RValue_Held(RValue v) { FREE_RValue__Pre(&v); }
 inline void FREE_RValue(RValue* v)
 {
-    if (RValue_NeedsRelease(v)) FREE_RValue__Pre(v);
+    if (RValue_NeedsRelease(v)) FREE_RValue_Held(*v);
     SET_UNDEFINED(v);
 }
 

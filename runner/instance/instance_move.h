@@ -56,7 +56,10 @@ inline bool Instance_TakesPartInCollisions(const CInstance* inst) { return (inst
 [[gnu::always_inline]] inline void Instance_NoteMoved(CInstance* inst)
 {
     inst->i_flags |= INSTF_BBOX_DIRTY;
-    if (inst->i_flags & INSTF_COLLIDES) CollisionMarkDirty(inst);
+    // The test reads the word again, from memory: an or into memory and a load to test are four
+    // instructions, where keeping the word read for the or in a register takes six. A volatile
+    // read, unlike a compiler barrier, leaves every other field the caller holds in a register.
+    if (*static_cast<volatile uint32_t*>(&inst->i_flags) & INSTF_COLLIDES) CollisionMarkDirty(inst);
 }
 
 [[gnu::always_inline]] inline void Instance_MoveTo(CInstance* inst, float x, float y)

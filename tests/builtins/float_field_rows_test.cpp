@@ -4,6 +4,7 @@
 // setter give, and a row whose routines were replaced is no longer taken in place.
 #include <cmath>
 
+#include "runner/builtins/variable_access.h"
 #include "runner/core/variable_table.h"
 #include "variables_fixture.h"
 
@@ -54,6 +55,25 @@ TEST_F(FloatFieldRows, InPlaceReadsAndWritesAgreeWithTheRowRoutines)
     inst->i_flags &= ~INSTF_BBOX_DIRTY;
     SetReal(inst, Row("x"), 20);
     EXPECT_NE(inst->i_flags & INSTF_BBOX_DIRTY, 0u);
+}
+
+// The inline paths read and write a marked row in place on the mark alone, bounded by the size of
+// the table: a mark on a global row, or on a row past the table's end, would take it for a field.
+TEST_F(FloatFieldRows, OnlyInstanceRowsAreMarked)
+{
+    ASSERT_GT(g_nStartGlobalVariables, 0);
+    ASSERT_LE(VARIABLE_FIELD_ROWS, unsigned(BUILTIN_VARIABLE_MAX));
+    int marked = 0;
+    for (int row = 0; row < BUILTIN_VARIABLE_MAX; ++row) {
+        const RVariableField f = g_builtinFields[row];
+        if (f.offset == 0) {
+            EXPECT_EQ(f.setKind, VARFIELD_SET_ROUTINE) << "row " << row << " has a set mark but no field";
+            continue;
+        }
+        ++marked;
+        EXPECT_LT(row, g_nStartGlobalVariables) << "row " << row << " is marked but is not an instance row";
+    }
+    EXPECT_GE(marked, 2);  // x and y at least
 }
 
 TEST_F(FloatFieldRows, OtherKindsOfValueAndReplacedRoutinesTakeTheRoutines)

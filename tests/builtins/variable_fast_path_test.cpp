@@ -9,6 +9,8 @@
 #include <string>
 
 #include "runner/builtins/misc_builtins.h"
+#include "runner/core/conversions.h"
+#include "runner/core/ref_string.h"
 #include "runner/core/strings.h"
 #include "runner/instance/collision.h"
 #include "runner/instance/object.h"
@@ -222,6 +224,80 @@ TEST_F(VariableFastPath, ReadsAgreeWithTheGeneralForm)
         const Outcome warm = Read(obj, c.id(), c.index, false);
         EXPECT_TRUE(cold == general) << c.what << ": " << Describe(cold) << " vs " << Describe(general);
         EXPECT_TRUE(warm == general) << c.what << ": " << Describe(warm) << " vs " << Describe(general);
+    }
+}
+
+// A read as compiled code writes it: the value is read, converted and released, each through its
+// inline form, whose slow halves take the value by value. The number and error must be those of
+// the general read converted by the general conversion, and the release must reach what the
+// value held: a string read this way is held by its variable alone afterwards.
+TEST_F(VariableFastPath, ReadsConvertedAndReleasedAgreeWithTheGeneralForms)
+{
+    auto row = [](const char* name) { return [name] { return Variable_BuiltIn_Find(name); }; };
+    auto var = [] { return kVar; };
+    auto holding = [this](std::function<RValue()> value) {
+        return [this, value]() -> VXObjectBase* {
+            CInstance* i = Spawn(0);
+            i->SetPosition(5, 6);
+            Put(i, kVar, value());
+            return i;
+        };
+    };
+    auto real = [](double d) { return [d] { return MakeReal(d); }; };
+    const ReadCase cases[] = {
+        {"own real", holding(real(2.5)), var, NO_INDEX},
+        {"built-in read in place", holding(real(0)), row("x"), NO_INDEX},
+        {"built-in with its own getter", holding(real(0)), row("object_index"), NO_INDEX},
+        {"own real with a mark above its kind", holding([] { return Marked(9); }), var, NO_INDEX},
+        {"own int32", holding([] { return Int(-12); }), var, NO_INDEX},
+        {"own int64", holding([] { return MakeInt64(int64_t(1) << 40); }), var, NO_INDEX},
+        {"own bool", holding([] { return MakeBool(true); }), var, NO_INDEX},
+        {"own string of a number", holding([] { return Str("7.25"); }), var, NO_INDEX},
+        {"own string of no number", holding([] { return Str("seven"); }), var, NO_INDEX},
+        {"own undefined", holding([] { return MakeUndefined(); }), var, NO_INDEX},
+        {"own variable never set", [this]() -> VXObjectBase* { return Spawn(0); }, var, NO_INDEX},
+        {"array, index given",
+         [this]() -> VXObjectBase* {
+             CInstance* i = Spawn(0);
+             RValue v = MakeReal(5);
+             Variable_SetValue_Direct_Any(i, kVar, 1, &v);
+             return i;
+         },
+         var, 1},
+        {"no object", []() -> VXObjectBase* { return nullptr; }, var, NO_INDEX},
+    };
+    // Each step runs on its own, so that a conversion that raises an error still has its value
+    // released after it, as the runner's handler of the error would.
+    auto general = [](VXObjectBase* obj, const ReadCase& c, double* d) {
+        RValue r = MakeUnset();
+        std::string error = ErrorOf([&] { Variable_GetValue_Direct_Any(obj, c.id(), c.index, &r, false, false); });
+        error += ErrorOf([&] { *d = KIND_RValue(&r) == VALUE_REAL ? r.val : REAL_RValue_Ex_Slow(&r); });
+        if (RValue_NeedsRelease(&r)) FREE_RValue__Pre(&r);
+        return error;
+    };
+    auto compiled = [](VXObjectBase* obj, const ReadCase& c, double* d) {
+        RValue r = MakeUnset();
+        std::string error = ErrorOf([&] { Variable_GetValue_Direct(obj, c.id(), c.index, &r, false, false); });
+        error += ErrorOf([&] { *d = REAL_RValue_Ex(&r); });
+        FREE_RValue(&r);
+        return error;
+    };
+    for (const ReadCase& c : cases) {
+        VXObjectBase* obj = c.make();
+        double expected = 0, cold = 0, warm = 0;
+        const std::string expectedError = general(obj, c, &expected);
+        // The first inline read fills the instance's cache, the second reads through it.
+        EXPECT_EQ(compiled(obj, c, &cold), expectedError) << c.what;
+        EXPECT_EQ(compiled(obj, c, &warm), expectedError) << c.what;
+        for (double d : {cold, warm})
+            EXPECT_TRUE((std::isnan(d) && std::isnan(expected)) || d == expected)
+                << c.what << ": " << d << " vs " << expected;
+        if (obj && c.id() == kVar && c.index == NO_INDEX) {
+            const RValue* cell = static_cast<CInstance*>(obj)->OwnVar(kVar);
+            if (cell && KIND_RValue(cell) == VALUE_STRING) {
+                EXPECT_EQ(cell->pRefString->count(), 1) << c.what << ": the reads' references were not all released";
+            }
+        }
     }
 }
 
