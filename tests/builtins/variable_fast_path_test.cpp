@@ -66,6 +66,15 @@ protected:
         Object_Lookup(5)->m_flags |= OBJFLAG_COLLISION_EVENTS;
     }
 
+    // An instance whose variable kVar is an array, its element 1 set to 5.
+    CInstance* SpawnHoldingArray()
+    {
+        CInstance* i = Spawn(0);
+        RValue v = MakeReal(5);
+        Variable_SetValue_Direct_Any(i, kVar, 1, &v);
+        return i;
+    }
+
     static Outcome Capture(bool ok, RValue* r, const std::string& error)
     {
         Outcome o;
@@ -191,20 +200,10 @@ TEST_F(VariableFastPath, ReadsAgreeWithTheGeneralForm)
          },
          [] { return kVar + INSTANCE_VAR_CACHE; }, NO_INDEX},
         {"array, index given",
-         [this]() -> VXObjectBase* {
-             CInstance* i = Spawn(0);
-             RValue v = MakeReal(5);
-             Variable_SetValue_Direct_Any(i, kVar, 1, &v);
-             return i;
-         },
+         [this]() -> VXObjectBase* { return SpawnHoldingArray(); },
          var, 1},
         {"array, no index",
-         [this]() -> VXObjectBase* {
-             CInstance* i = Spawn(0);
-             RValue v = MakeReal(5);
-             Variable_SetValue_Direct_Any(i, kVar, 1, &v);
-             return i;
-         },
+         [this]() -> VXObjectBase* { return SpawnHoldingArray(); },
          var, NO_INDEX},
         {"struct's real",
          [this]() -> VXObjectBase* {
@@ -257,12 +256,7 @@ TEST_F(VariableFastPath, ReadsConvertedAndReleasedAgreeWithTheGeneralForms)
         {"own undefined", holding([] { return MakeUndefined(); }), var, NO_INDEX},
         {"own variable never set", [this]() -> VXObjectBase* { return Spawn(0); }, var, NO_INDEX},
         {"array, index given",
-         [this]() -> VXObjectBase* {
-             CInstance* i = Spawn(0);
-             RValue v = MakeReal(5);
-             Variable_SetValue_Direct_Any(i, kVar, 1, &v);
-             return i;
-         },
+         [this]() -> VXObjectBase* { return SpawnHoldingArray(); },
          var, 1},
         {"no object", []() -> VXObjectBase* { return nullptr; }, var, NO_INDEX},
     };
