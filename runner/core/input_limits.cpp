@@ -1,0 +1,3 @@
+#include "runner/core/input_limits.h"
+
+SInputLimits g_InputLimits;
