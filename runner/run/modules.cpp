@@ -91,6 +91,7 @@
 #include "runner/script/js_exceptions.h"
 #include "runner/script/js_hooks.h"
 #include "runner/script/js_setup.h"
+#include "runner/sequence/sequence_manager.h"
 #include "runner/sequence/timeline_table_least.h"
 #include "runner/vm/interp_return.h"
 #include "runner/builtins/dialog_queue.h"
@@ -445,7 +446,7 @@ const SModule s_modules[] = {
     {"objects", ObjectsInit, ObjectsFinish},
     {"scripts", ScriptsInit, Script_Free},
     {"timelines", TimelinesInit, nullptr},
-    {"sequences", nullptr, nullptr},
+    {"sequences", nullptr, FINALIZE_Sequence_Main},
     {"interpreter", VM_InstallHooks, nullptr},
     {"rooms", RoomsInit, FINALIZE_Room_Main},
     {"assets", AssetsInit, nullptr},

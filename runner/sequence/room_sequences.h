@@ -1,8 +1,3 @@
 #pragma once
-// What rooms hand the sequence module: the least form until the sequence module arrives.
-class CRoom;
-
-class CSequenceManager {
-public:
-    static void BuildRoomSequences(CRoom* room, const unsigned char* sequenceList);
-};
+// What rooms hand the sequence module.
+#include "runner/sequence/sequence_manager.h"

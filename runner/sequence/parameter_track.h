@@ -1,0 +1,78 @@
+#pragma once
+// Parameter tracks: real and colour tracks, whose keyframes drive numeric engine parameters. Each
+// channel's keyframes (plain values, or curves laid over the keyframe) become a cache of (frame,
+// value) samples, built on demand and rebuilt only when the change counter shows a change; a
+// lookup is a bisection with step or linear interpolation.
+#include <cstdint>
+
+#include "runner/sequence/anim_curve.h"
+#include "runner/sequence/sequence_track.h"
+
+class CSequenceParameterTrack : public CSequenceBaseTrack {
+public:
+    int32_t m_interpolation = 0;  // 0 step; anything else linear between samples
+    int32_t m_numCachedChannels = 0;
+    int32_t* m_numCachedPoints = nullptr;  // per channel; -1: has an entry but never built
+    int32_t* m_maxCachedPoints = nullptr;
+    SCurveSample** m_cachedPoints = nullptr;
+
+    ~CSequenceParameterTrack() override;
+
+    // The value of channel at head: a float for a real track, a packed colour (channel unused)
+    // for a colour track. False, with out untouched, when there is none.
+    virtual bool getValue(int channel, float head, float length, void* out) = 0;
+    // Rebuilds one channel's cache from the keyframes.
+    virtual void UpdateCachedPoints(int channel, float length) = 0;
+    virtual bool AreKeyframesDirty(int since) = 0;
+    virtual int GetKeyframeChangeIndex() = 0;
+
+    // getValue of the track at the end of the link chain.
+    bool evaluate(int channel, float head, float length, void* out);
+    // Brings the caches up to date when the keyframes changed and looks the channel up.
+    bool getCachedChannelVal(int channel, float head, float length, float* out);
+    // Appends a (0, 0) sample to the channel's cache, growing the arrays to hold the channel.
+    SCurveSample* AllocNewCachedPoint(int channel);
+    int CachedCount(int channel) const
+    {
+        return (channel >= 0 && channel < m_numCachedChannels) ? m_numCachedPoints[channel] : -1;
+    }
+
+protected:
+    // Room for channel (new channels are marked never built) and its count reset to 0.
+    void StartChannel(int channel);
+    void GrowChannels(int count);
+};
+
+class CSequenceRealTrack final : public TKeyframeTrack<CSequenceParameterTrack, CRealTrackKey*, SEQ_TRACK_REAL> {
+public:
+    CSequenceRealTrack() { SetupObject(); }
+    void SetupObject() override;
+    bool getValue(int channel, float head, float length, void* out) override;
+    void UpdateCachedPoints(int channel, float length) override;
+    bool AreKeyframesDirty(int since) override;
+    int GetKeyframeChangeIndex() override;
+    // The integral of the channel's cached samples from `from` to `to` (how far a varying image
+    // speed has advanced an animation); the cache is read as it is.
+    bool calculateAnimDistance(int channel, float from, float to, float* out);
+
+private:
+    CKeyFrameStore<CRealTrackKey*>* KeyStore();
+};
+
+class CSequenceColorTrack final : public TKeyframeTrack<CSequenceParameterTrack, CColorTrackKey*, SEQ_TRACK_COLOUR> {
+public:
+    CSequenceColorTrack() { SetupObject(); }
+    void SetupObject() override;
+    bool getValue(int channel, float head, float length, void* out) override;
+    void UpdateCachedPoints(int channel, float length) override;
+    bool AreKeyframesDirty(int since) override;
+    int GetKeyframeChangeIndex() override;
+
+private:
+    CKeyFrameStore<CColorTrackKey*>* KeyStore();
+};
+
+// One channel of a packed colour in [0, 1]: 0 alpha, 1 red, 2 green, 3 blue; 0 for any other.
+float ColourChannelValue(uint32_t colour, int channel);
+// Four channel values (alpha, red, green, blue) as a packed colour, each limited to 255.
+uint32_t PackColourChannels(const float values[4]);

@@ -1,0 +1,64 @@
+#include "runner/sequence/sequence.h"
+
+#include "runner/core/gc.h"
+#include "runner/core/memory.h"
+#include "runner/sequence/sequence_prototypes.h"
+#include "runner/sequence/sequence_track.h"
+
+CSequence::CSequence()
+    : m_messageEventKeyframes(new CKeyFrameStore<CMessageEventKey*>()),
+      m_momentKeyframes(new CKeyFrameStore<CMomentEventKey*>())
+{
+    m_objectKind = OBJKIND_SEQUENCE;
+    DeterminePotentialRoot(this, m_messageEventKeyframes);
+    DeterminePotentialRoot(this, m_momentKeyframes);
+    Sequence_ApplyPrototype(this, &g_pSequencePrototype, "Sequence", "SequencePrototype");
+}
+
+// With the collector off the sequence owns its stores and its top-level tracks (each track its
+// own sub-tracks).
+CSequence::~CSequence()
+{
+    if (!g_fGarbageCollection) {
+        delete m_messageEventKeyframes;
+        delete m_momentKeyframes;
+        CSequenceBaseTrack* t = m_lastTrack;
+        while (t) {
+            CSequenceBaseTrack* prev = t->m_prev;
+            delete t;
+            t = prev;
+        }
+    }
+    m_messageEventKeyframes = nullptr;
+    m_momentKeyframes = nullptr;
+    m_lastTrack = m_firstTrack = nullptr;
+    if (m_name) VXStrFree(m_name);
+}
+
+bool CSequence::Mark4GC(uint32_t* bitmap, int bitCount)
+{
+    if (!VXObjectBase::Mark4GC(bitmap, bitCount)) return false;
+    if (m_messageEventKeyframes) AddGCRefObj(m_messageEventKeyframes, false);
+    if (m_momentKeyframes) AddGCRefObj(m_momentKeyframes, false);
+    for (CSequenceBaseTrack* t = m_lastTrack; t; t = t->m_prev) AddGCRefObj(t, false);
+    return true;
+}
+
+void CSequence::SetName(const char* name)
+{
+    if (m_name) VXStrFree(m_name);
+    m_name = name ? VXStrDup(name) : nullptr;
+}
+
+void CSequence::AddTrack(CSequenceBaseTrack* track)
+{
+    if (!track) return;
+    track->m_parent = nullptr;
+    track->m_next = nullptr;
+    track->m_prev = m_lastTrack;
+    if (m_lastTrack) m_lastTrack->m_next = track;
+    else m_firstTrack = track;
+    m_lastTrack = track;
+    DeterminePotentialRoot(this, track);
+    if (track->m_prev) DeterminePotentialRoot(track, track->m_prev);
+}
