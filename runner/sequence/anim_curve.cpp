@@ -125,11 +125,13 @@ bool CAnimCurveChannel::NeedsRegen()
     return false;
 }
 
+// The rebuilt cache counts as the newest change so far: the last number handed out, not the
+// counter itself, which the next change of a point takes and must still be seen as newer.
 void CAnimCurveChannel::BringCacheUpToDate()
 {
     if (!NeedsRegen()) return;
     UpdateCachedPoints(false, true, true);
-    m_changeIndex = g_CurrSeqObjChangeIndex;
+    m_changeIndex = std::max(m_changeIndex, g_CurrSeqObjChangeIndex - 1);
 }
 
 const SCurveSample* CAnimCurveChannel::GetCachedPoints(int& count)

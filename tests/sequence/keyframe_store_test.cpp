@@ -58,16 +58,13 @@ TEST_F(KeyframeStore, RangesThePlayHeadPassesOver)
         int first, second;
     };
     const Row rows[] = {
-        {5, 25, 1, false, 30, true, 0, 1},
-        {12, 18, 1, false, 30, false, -1, -1},
+        {5, 25, 1, false, 30, true, 0, 1},     {12, 18, 1, false, 30, false, -1, -1},
         {10, 15, 1, false, 30, true, 0, 0},  // a keyframe ending exactly at lo counts going forward
         {15, 20, 1, false, 30, false, -1, -1},  // the key at hi does not count...
         {15, 20, 1, true, 20, true, 1, 1},  // ...unless hi is the end and inclusive is set
-        {15, 20, 1, false, 20, false, -1, -1},
-        {25, 5, -1, false, 30, true, 1, 0},  // backwards: met in reverse order
+        {15, 20, 1, false, 20, false, -1, -1}, {25, 5, -1, false, 30, true, 1, 0},  // backwards: met in reverse order
         {20, 10, -1, false, 30, true, 1, 1},  // backwards the end at lo does not count...
-        {10, 0, -1, true, 30, true, 0, 0},
-        {26, 30, 1, false, 30, false, -1, -1},  // past the last keyframe's span
+        {10, 0, -1, true, 30, true, 0, 0},     {26, 30, 1, false, 30, false, -1, -1},  // past the last keyframe's span
         {-5, -1, 1, false, 30, false, -1, -1},  // before the first
     };
     for (const Row& r : rows) {
@@ -141,10 +138,11 @@ TEST_F(KeyframeStore, TheActiveKeyframeAtAPosition)
         int index;
     };
     const Row rows[] = {
-        {s, 0, 20, 0},         {s, 9.99f, 20, 0},      {s, 10, 20, 1},         {s, 20, 20, 1},
-        {s, 20, 25, -1},       {s, -1, 20, -1},        {gap, 7, 30, -1},       {gap, 12, 30, 1},
-        {gap, 24.5f, 30, 2},   {gap, 25, 25, 2},       {stretched, 14.9f, 40, 0}, {stretched, 15, 40, 1},
-        {stretched, 18, 40, -1}, {stretched, 1000, 40, 2}, {empty, 0, 10, -1},
+        {s, 0, 20, 0},           {s, 9.99f, 20, 0},         {s, 10, 20, 1},
+        {s, 20, 20, 1},          {s, 20, 25, -1},           {s, -1, 20, -1},
+        {gap, 7, 30, -1},        {gap, 12, 30, 1},          {gap, 24.5f, 30, 2},
+        {gap, 25, 25, 2},        {stretched, 14.9f, 40, 0}, {stretched, 15, 40, 1},
+        {stretched, 18, 40, -1}, {stretched, 1000, 40, 2},  {empty, 0, 10, -1},
     };
     for (const Row& r : rows)
         EXPECT_EQ(r.store->GetKeyframeIndexAtFrame(r.position, r.length), r.index) << r.position << " of " << r.length;

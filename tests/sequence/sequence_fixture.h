@@ -4,10 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdarg>
+#include <cstdio>
 #include <initializer_list>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "runner/core/console.h"
 #include "runner/sequence/anim_curve.h"
 #include "runner/sequence/parameter_track.h"
 #include "runner/sequence/sequence.h"
@@ -112,3 +116,24 @@ T* SubTrack(CSequenceBaseTrack* parent, eBuiltinTrack name)
     parent->AddSubTrack(t);
     return t;
 }
+
+// Takes the debug console's lines for as long as it lives.
+class CaptureConsole final : public tagIConsole {
+public:
+    CaptureConsole() : m_previous(dbg_csol) { dbg_csol = this; }
+    ~CaptureConsole() override { dbg_csol = m_previous; }
+    bool Create(const wchar_t*, bool) override { return true; }
+    void Output(const char* fmt, ...) override __attribute__((format(printf, 2, 3)))
+    {
+        char text[512];
+        va_list args;
+        va_start(args, fmt);
+        std::vsnprintf(text, sizeof text, fmt, args);
+        va_end(args);
+        lines.push_back(text);
+    }
+    std::vector<std::string> lines;
+
+private:
+    tagIConsole* m_previous;
+};
