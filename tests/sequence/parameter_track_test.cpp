@@ -1,0 +1,203 @@
+// labels: sequences
+// Parameter tracks: the samples real and colour keyframes (plain and curve-shaped) put in each
+// channel's cache, the step and linear lookups, colour packing, the distance integral, and the
+// rebuild when something the cache was built from changes.
+#include "tests/sequence/sequence_fixture.h"
+
+namespace {
+
+class ParameterTrack : public SequenceWorld {};
+
+using SampleList = std::vector<std::pair<float, float>>;
+
+SampleList Cached(CSequenceParameterTrack* t, int channel)
+{
+    SampleList out;
+    for (int i = 0; i < t->CachedCount(channel); ++i)
+        out.emplace_back(t->m_cachedPoints[channel][i].x, t->m_cachedPoints[channel][i].value);
+    return out;
+}
+
+float At(CSequenceParameterTrack* t, int channel, float head, float length = 30)
+{
+    float v = -999;
+    EXPECT_TRUE(t->getValue(channel, head, length, &v)) << "no value at " << head;
+    return v;
+}
+
+TEST_F(ParameterTrack, PlainRealKeysHoldTheirValueOverTheirLength)
+{
+    auto* t = new CSequenceRealTrack();
+    AddReal(t, 0, 5, false, {10});
+    AddReal(t, 10, 1, false, {20});
+    EXPECT_EQ(At(t, 0, 7), 10);
+    EXPECT_EQ(Cached(t, 0), (SampleList{{0, 10}, {5, 10}, {10, 20}}));
+    EXPECT_EQ(At(t, 0, 12), 20);
+    EXPECT_EQ(At(t, 0, -3), 10);
+    t->m_interpolation = 1;  // takes effect at once, without a rebuild
+    EXPECT_EQ(At(t, 0, 7.5f), 15);
+
+    // A stretched keyframe holds until the next one's frame; the last until the length plus one.
+    auto* s = new CSequenceRealTrack();
+    s->m_interpolation = 1;
+    AddReal(s, 0, 0, true, {0});
+    AddReal(s, 10, 0, true, {1});
+    EXPECT_EQ(At(s, 0, 9.9f), 0);
+    EXPECT_EQ(At(s, 0, 10), 1);
+    EXPECT_EQ(Cached(s, 0), (SampleList{{0, 0}, {10, 0}, {10, 1}, {31, 1}}));
+}
+
+TEST_F(ParameterTrack, ColourKeysGiveFourChannelsAndPackTheirValues)
+{
+    auto* t = new CSequenceColorTrack();
+    t->m_interpolation = 1;
+    AddColour(t, 0, 0, true, 0xFF000000u);  // opaque black
+    AddColour(t, 10, 0, false, 0xFF0000FFu);  // opaque red
+    uint32_t colour = 0;
+    ASSERT_TRUE(t->getValue(0, 9.5f, 30, &colour));
+    EXPECT_EQ(Cached(t, 1), (SampleList{{0, 0}, {9, 0}, {10, 1}})) << "a colour's stretch ends a frame early";
+    EXPECT_EQ(colour, 0xFF00007Fu) << "red half way, 127";
+    EXPECT_EQ(Cached(t, 0), (SampleList{{0, 1}, {9, 1}, {10, 1}}));
+
+    const float values[4] = {1, 0.5f, 0.25f, 2};
+    EXPECT_EQ(PackColourChannels(values), 0xFFFF3F7Fu);
+    const float negative[4] = {-0.5f, 0, 0, 0};
+    EXPECT_EQ(PackColourChannels(negative), 0xFF000000u) << "a negative channel is limited to 255";
+    EXPECT_FLOAT_EQ(ColourChannelValue(0x80402010u, 0), 128 / 255.0f);
+    EXPECT_FLOAT_EQ(ColourChannelValue(0x80402010u, 1), 16 / 255.0f);
+    EXPECT_FLOAT_EQ(ColourChannelValue(0x80402010u, 3), 64 / 255.0f);
+    EXPECT_EQ(ColourChannelValue(0x80402010u, 4), 0);
+}
+
+TEST_F(ParameterTrack, CurveKeysLayTheCurveOverTheKeyframe)
+{
+    CAnimCurve* curve = RegisteredCurve({MakeChannel(ANIMCURVE_LINEAR, {{0, 0}, {1, 1}})});
+    auto* t = new CSequenceRealTrack();
+    t->m_interpolation = 1;
+    AddRealCurve(t, 20, 10, false, curve->m_id);
+    EXPECT_FLOAT_EQ(At(t, 0, 25), 0.5f);
+    EXPECT_EQ(Cached(t, 0), (SampleList{{20, 0}, {30, 1}}));
+
+    // A stretched last keyframe spans to the length plus one; an embedded curve serves as well.
+    auto* embedded = new CAnimCurve();
+    CAnimCurveChannel* ramp = MakeChannel(ANIMCURVE_LINEAR, {{0, 0}, {1, 255}});
+    embedded->SetChannels(&ramp, 1);
+    auto* s = new CSequenceRealTrack();
+    AddRealCurve(s, 10, 1, true, -1, embedded);
+    At(s, 0, 0);
+    EXPECT_EQ(Cached(s, 0), (SampleList{{10, 0}, {31, 255}}));
+
+    // Colour curves run from 0 to 255 and give channel values from 0 to 1.
+    auto* c = new CSequenceColorTrack();
+    c->m_interpolation = 1;
+    auto* map = new KeyframeChannelMap<CColorTrackKey*>();
+    auto* key = new CColorTrackKey();
+    key->m_channel = 0;
+    key->SetEmbeddedCurve(embedded);
+    map->Insert(0, key);
+    ASSERT_TRUE(c->GetStore()->AddKeyframe(0, 10, false, false, map));
+    uint32_t colour = 0;
+    ASSERT_TRUE(c->getValue(0, 10, 30, &colour));
+    EXPECT_EQ(colour, 0xFFFFFFFFu);
+    EXPECT_EQ(Cached(c, 2), (SampleList{{0, 0}, {10, 1}}));
+}
+
+TEST_F(ParameterTrack, AChannelWithoutItsOwnKeyFallsBackOnlyToACurve)
+{
+    auto* plain = new CSequenceRealTrack();
+    AddReal(plain, 0, 5, false, {3});  // a key for channel 0 only
+    float v = -1;
+    EXPECT_FALSE(plain->getValue(1, 2, 30, &v));
+    EXPECT_EQ(v, -1);
+    EXPECT_EQ(At(plain, 0, 2), 3);
+
+    // With a curve, channel 1 takes the curve's channel 1, or its last channel.
+    CAnimCurve* two = RegisteredCurve(
+        {MakeChannel(ANIMCURVE_LINEAR, {{0, 0}, {1, 1}}), MakeChannel(ANIMCURVE_LINEAR, {{0, 5}, {1, 5}})});
+    CAnimCurve* one = RegisteredCurve({MakeChannel(ANIMCURVE_LINEAR, {{0, 7}, {1, 7}})});
+    auto* a = new CSequenceRealTrack();
+    AddRealCurve(a, 0, 10, false, two->m_id);
+    EXPECT_EQ(At(a, 1, 5), 5);
+    auto* b = new CSequenceRealTrack();
+    AddRealCurve(b, 0, 10, false, one->m_id);
+    EXPECT_EQ(At(b, 1, 5), 7);
+}
+
+TEST_F(ParameterTrack, AMissingCurveIsReportedAtEachRebuildAndAddsNothing)
+{
+    CaptureConsole console;
+    auto* t = new CSequenceRealTrack();
+    AddRealCurve(t, 0, 10, false, 40);
+    float v = -1;
+    EXPECT_FALSE(t->getValue(0, 5, 30, &v));
+    EXPECT_FALSE(t->getValue(0, 5, 30, &v));
+    EXPECT_EQ(console.lines,
+              (std::vector<std::string>{"Could not find anim curve.\n", "Could not find anim curve.\n"}));
+    EXPECT_EQ(v, -1);
+}
+
+TEST_F(ParameterTrack, CachesRebuildWhenAKeyframeKeyOrCurveChanges)
+{
+    CAnimCurveChannel* ch = MakeChannel(ANIMCURVE_LINEAR, {{0, 0}, {1, 1}});
+    CAnimCurve* curve = RegisteredCurve({ch});
+    auto* t = new CSequenceRealTrack();
+    t->m_interpolation = 1;
+    AddRealCurve(t, 0, 10, false, curve->m_id);
+    EXPECT_FLOAT_EQ(At(t, 0, 5), 0.5f);
+
+    ch->m_points[1]->m_value = 3;  // a point of the registered curve
+    ch->m_points[1]->SignalChange();
+    EXPECT_FLOAT_EQ(At(t, 0, 5), 1.5f);
+
+    AddReal(t, 20, 1, false, {9});  // a new keyframe
+    EXPECT_EQ(At(t, 0, 20), 9);
+
+    CRealTrackKey* key = t->GetStore()->Get(1)->GetKey(0);
+    key->m_value = 4;  // the key itself
+    key->SignalChange();
+    EXPECT_EQ(At(t, 0, 20), 4);
+
+    // Nothing changed: the lookup only compares the counter.
+    const int check = t->m_dirtinessCheckIndex;
+    EXPECT_EQ(At(t, 0, 20), 4);
+    EXPECT_EQ(t->m_dirtinessCheckIndex, check);
+
+    t->SetEnabled(false);
+    float v = -1;
+    EXPECT_FALSE(t->getValue(0, 20, 30, &v));
+    EXPECT_EQ(v, -1);
+}
+
+TEST_F(ParameterTrack, TheDistanceIntegralOverStepAndLinearSamples)
+{
+    auto* t = new CSequenceRealTrack();
+    AddReal(t, 0, 0, true, {1});
+    AddReal(t, 10, 0, false, {2});
+    At(t, 0, 0);
+    ASSERT_EQ(Cached(t, 0), (SampleList{{0, 1}, {10, 1}, {10, 2}}));
+    struct Row {
+        int interpolation;
+        float from, to, distance;
+    };
+    const Row steps[] = {{0, 0, 15, 20}, {0, 5, 5, 0}, {0, 5, 3, 0}, {0, 2, 8, 6}, {0, -4, 2, 6}, {1, 0, 15, 20}};
+    for (const Row& r : steps) {
+        t->m_interpolation = r.interpolation;
+        float d = -1;
+        ASSERT_TRUE(t->calculateAnimDistance(0, r.from, r.to, &d));
+        EXPECT_FLOAT_EQ(d, r.distance) << r.from << " to " << r.to;
+    }
+
+    // A ramp from (0, 0) to (10, 10): the area under it from 2 to 6 is 16.
+    auto* ramp = new CSequenceRealTrack();
+    ramp->m_interpolation = 1;
+    AddReal(ramp, 0, 0, false, {0});
+    AddReal(ramp, 10, 0, false, {10});
+    At(ramp, 0, 0);
+    float d = -1;
+    ASSERT_TRUE(ramp->calculateAnimDistance(0, 2, 6, &d));
+    EXPECT_FLOAT_EQ(d, 16);
+    EXPECT_FALSE(ramp->calculateAnimDistance(1, 2, 6, &d)) << "a channel never built";
+    EXPECT_FALSE((new CSequenceRealTrack())->calculateAnimDistance(0, 0, 1, &d));
+}
+
+}  // namespace
