@@ -100,45 +100,37 @@ uint32_t PackColourChannels(const float values[4])
 
 CSequenceParameterTrack::~CSequenceParameterTrack()
 {
-    for (int i = 0; i < m_numCachedChannels; ++i) VXFree(m_cachedPoints[i]);
-    VXFree(m_cachedPoints);
-    VXFree(m_numCachedPoints);
-    VXFree(m_maxCachedPoints);
+    for (int i = 0; i < m_numCachedChannels; ++i) VXFree(m_channelCaches[i].samples);
+    VXFree(m_channelCaches);
 }
 
 void CSequenceParameterTrack::GrowChannels(int count)
 {
     if (count <= m_numCachedChannels) return;
-    m_numCachedPoints = static_cast<int32_t*>(VXRealloc(m_numCachedPoints, sizeof(int32_t) * size_t(count)));
-    m_maxCachedPoints = static_cast<int32_t*>(VXRealloc(m_maxCachedPoints, sizeof(int32_t) * size_t(count)));
-    m_cachedPoints = static_cast<SCurveSample**>(VXRealloc(m_cachedPoints, sizeof(SCurveSample*) * size_t(count)));
-    for (int i = m_numCachedChannels; i < count; ++i) {
-        m_numCachedPoints[i] = -1;
-        m_maxCachedPoints[i] = 0;
-        m_cachedPoints[i] = nullptr;
-    }
+    m_channelCaches = static_cast<ChannelCache*>(VXRealloc(m_channelCaches, sizeof(ChannelCache) * size_t(count)));
+    for (int i = m_numCachedChannels; i < count; ++i) m_channelCaches[i] = {-1, 0, kHintUnchecked, nullptr};
     m_numCachedChannels = count;
 }
 
 void CSequenceParameterTrack::StartChannel(int channel)
 {
     GrowChannels(channel + 1);
-    m_numCachedPoints[channel] = 0;
+    m_channelCaches[channel].count = 0;
+    m_channelCaches[channel].hint = kHintUnchecked;
 }
 
 SCurveSample* CSequenceParameterTrack::AllocNewCachedPoint(int channel)
 {
     GrowChannels(channel + 1);
-    int& count = m_numCachedPoints[channel];
-    if (count < 0) count = 0;
-    int& capacity = m_maxCachedPoints[channel];
-    if (count >= capacity) {
-        const int grown = capacity == 0 ? 1 : capacity * 2;
-        m_cachedPoints[channel] =
-            static_cast<SCurveSample*>(VXRealloc(m_cachedPoints[channel], sizeof(SCurveSample) * size_t(grown)));
-        capacity = grown;
+    ChannelCache& cache = m_channelCaches[channel];
+    if (cache.count < 0) cache.count = 0;
+    if (cache.count >= cache.capacity) {
+        const int grown = cache.capacity == 0 ? 1 : cache.capacity * 2;
+        cache.samples = static_cast<SCurveSample*>(VXRealloc(cache.samples, sizeof(SCurveSample) * size_t(grown)));
+        cache.capacity = grown;
     }
-    SCurveSample* s = &m_cachedPoints[channel][count++];
+    cache.hint = kHintUnchecked;
+    SCurveSample* s = &cache.samples[cache.count++];
     *s = {0, 0};
     return s;
 }
@@ -150,11 +142,39 @@ bool CSequenceParameterTrack::evaluate(int channel, float head, float length, vo
     return static_cast<CSequenceParameterTrack*>(end)->getValue(channel, head, length, out);
 }
 
+// The last sample at or before head (s[0].x <= head <= s[n - 1].x): by bisection, the later of
+// equal frames. Ascending samples are first tried where the last lookup of the channel landed and
+// just after it, which is where a playing head finds them; the answer is the bisection's.
+unsigned CSequenceParameterTrack::FindSample(ChannelCache& cache, float head)
+{
+    const SCurveSample* s = cache.samples;
+    const int n = cache.count;
+    int32_t& hint = cache.hint;
+    if (hint == kHintUnchecked) {
+        hint = kHintNone;
+        for (int i = 1; i < n && hint == kHintNone; ++i)
+            if (s[i].x < s[i - 1].x) hint = kHintUnsorted;
+    }
+    auto holds = [&](int i) { return i >= 0 && i < n && s[i].x <= head && (i + 1 == n || s[i + 1].x > head); };
+    if (hint >= 0) {
+        if (holds(hint)) return unsigned(hint);
+        if (holds(hint + 1)) return unsigned(++hint);
+    }
+    unsigned lo = 0, hi = unsigned(n), probe = unsigned(n) / 2;
+    while (probe != lo) {
+        if (s[probe].x > head) hi = probe;
+        else lo = probe;
+        probe = (lo + hi) / 2;
+    }
+    if (hint != kHintUnsorted) hint = int32_t(lo);
+    return lo;
+}
+
 bool CSequenceParameterTrack::getCachedChannelVal(int c, float head, float length, float* out)
 {
     if (!out || c < 0) return false;
     bool rebuild = true;
-    if (c < m_numCachedChannels && m_numCachedPoints[c] > 0) {
+    if (c < m_numCachedChannels && m_channelCaches[c].count > 0) {
         if (m_dirtinessCheckIndex >= g_CurrSeqObjChangeIndex) {
             rebuild = false;
         } else {
@@ -165,26 +185,21 @@ bool CSequenceParameterTrack::getCachedChannelVal(int c, float head, float lengt
     if (rebuild) {
         const int channels = std::max(c + 1, m_numCachedChannels);
         for (int ch = 0; ch < channels; ++ch) {
-            if (ch != c && ch < m_numCachedChannels && m_numCachedPoints[ch] == -1) continue;
+            if (ch != c && ch < m_numCachedChannels && m_channelCaches[ch].count == -1) continue;
             UpdateCachedPoints(ch, length);
         }
         m_changeIndex = std::max(m_changeIndex, GetKeyframeChangeIndex());
     }
-    const int n = c < m_numCachedChannels ? m_numCachedPoints[c] : 0;
+    const int n = c < m_numCachedChannels ? m_channelCaches[c].count : 0;
     if (n <= 0) return false;
-    const SCurveSample* s = m_cachedPoints[c];
+    const SCurveSample* s = m_channelCaches[c].samples;
     float result;
     if (s[0].x > head) {
         result = s[0].value;
     } else if (head > s[n - 1].x) {
         result = s[n - 1].value;
     } else {
-        unsigned lo = 0, hi = unsigned(n), probe = unsigned(n) / 2;
-        while (probe != lo) {
-            if (s[probe].x > head) hi = probe;
-            else lo = probe;
-            probe = (lo + hi) / 2;
-        }
+        const unsigned lo = FindSample(m_channelCaches[c], head);
         if (lo + 1 < unsigned(n) && m_interpolation != 0) {
             const float w = s[lo + 1].x - s[lo].x;
             const float t = w > 0 ? (head - s[lo].x) / w : 0.0f;
@@ -215,6 +230,8 @@ CKeyFrameStore<CRealTrackKey*>* CSequenceRealTrack::KeyStore()
 bool CSequenceRealTrack::getValue(int channel, float head, float length, void* out)
 {
     if (HasTag(TAG_DISABLE)) return false;
+    // Samples built since the last change came from keyframes the store still has.
+    if (CacheIsCurrent(channel)) return getCachedChannelVal(channel, head, length, static_cast<float*>(out));
     CKeyFrameStore<CRealTrackKey*>* store = KeyStore();
     if (!store || store->getKeyframeCount() == 0) return false;
     return getCachedChannelVal(channel, head, length, static_cast<float*>(out));
@@ -242,10 +259,10 @@ bool CSequenceRealTrack::calculateAnimDistance(int c, float from, float to, floa
 {
     if (!out || HasTag(TAG_DISABLE)) return false;
     CKeyFrameStore<CRealTrackKey*>* store = KeyStore();
-    if (!store || store->getKeyframeCount() == 0 || !m_cachedPoints) return false;
-    if (c < 0 || c >= m_numCachedChannels || m_numCachedPoints[c] <= 0) return false;
-    const SCurveSample* s = m_cachedPoints[c];
-    const int n = m_numCachedPoints[c];
+    if (!store || store->getKeyframeCount() == 0 || !m_channelCaches) return false;
+    if (c < 0 || c >= m_numCachedChannels || m_channelCaches[c].count <= 0) return false;
+    const SCurveSample* s = m_channelCaches[c].samples;
+    const int n = m_channelCaches[c].count;
     const float d = to - from;
     float sum = 0;
     if (d <= 0) {

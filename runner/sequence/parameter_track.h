@@ -12,9 +12,17 @@ class CSequenceParameterTrack : public CSequenceBaseTrack {
 public:
     int32_t m_interpolation = 0;  // 0 step; anything else linear between samples
     int32_t m_numCachedChannels = 0;
-    int32_t* m_numCachedPoints = nullptr;  // per channel; -1: has an entry but never built
-    int32_t* m_maxCachedPoints = nullptr;
-    SCurveSample** m_cachedPoints = nullptr;
+    // One entry per channel, together so that a lookup reads one line of them.
+    struct ChannelCache {
+        int32_t count;  // -1: has an entry but was never built
+        int32_t capacity;
+        // Where the last lookup landed, so that a head moving on from there finds its samples
+        // without a bisection: a sample index, or kHintNone / kHintUnsorted / kHintUnchecked.
+        int32_t hint;
+        SCurveSample* samples;
+    };
+    ChannelCache* m_channelCaches = nullptr;
+    static constexpr int32_t kHintNone = -1, kHintUnsorted = -2, kHintUnchecked = -3;
 
     ~CSequenceParameterTrack() override;
 
@@ -34,13 +42,26 @@ public:
     SCurveSample* AllocNewCachedPoint(int channel);
     int CachedCount(int channel) const
     {
-        return (channel >= 0 && channel < m_numCachedChannels) ? m_numCachedPoints[channel] : -1;
+        return (channel >= 0 && channel < m_numCachedChannels) ? m_channelCaches[channel].count : -1;
+    }
+    // Whether the channel has samples and nothing changed since the caches were last checked.
+    bool CacheIsCurrent(int channel) const
+    {
+        return channel >= 0 && channel < m_numCachedChannels && m_channelCaches[channel].count > 0 &&
+               m_dirtinessCheckIndex >= g_CurrSeqObjChangeIndex;
+    }
+    const SCurveSample* CachedSamples(int channel) const
+    {
+        return (channel >= 0 && channel < m_numCachedChannels) ? m_channelCaches[channel].samples : nullptr;
     }
 
 protected:
     // Room for channel (new channels are marked never built) and its count reset to 0.
     void StartChannel(int channel);
     void GrowChannels(int count);
+
+private:
+    static unsigned FindSample(ChannelCache& cache, float head);
 };
 
 class CSequenceRealTrack final : public TKeyframeTrack<CSequenceParameterTrack, CRealTrackKey*, SEQ_TRACK_REAL> {

@@ -14,7 +14,7 @@ SampleList Cached(CSequenceParameterTrack* t, int channel)
 {
     SampleList out;
     for (int i = 0; i < t->CachedCount(channel); ++i)
-        out.emplace_back(t->m_cachedPoints[channel][i].x, t->m_cachedPoints[channel][i].value);
+        out.emplace_back(t->CachedSamples(channel)[i].x, t->CachedSamples(channel)[i].value);
     return out;
 }
 
@@ -166,6 +166,30 @@ TEST_F(ParameterTrack, CachesRebuildWhenAKeyframeKeyOrCurveChanges)
     float v = -1;
     EXPECT_FALSE(t->getValue(0, 20, 30, &v));
     EXPECT_EQ(v, -1);
+}
+
+TEST_F(ParameterTrack, LookupsFromTheLastPlaceAgreeWithBisectionWhereverTheHeadGoes)
+{
+    // Samples (f, f) for f = 0 to 50 but for 21 to 24, where the stretched key at 20 holds: the
+    // value is the head, but 20 on [20, 25) (two samples at 25).
+    auto* t = new CSequenceRealTrack();
+    t->m_interpolation = 1;
+    for (int f = 0; f <= 50; ++f)
+        if (f <= 20 || f >= 25) AddReal(t, float(f), 0, f == 20, {float(f)});
+    auto expected = [](float head) { return head < 0 ? 0 : head > 50 ? 50 : (head >= 20 && head < 25) ? 20 : head; };
+    std::vector<float> heads;
+    for (float h = -1; h < 52; h += 0.3f) heads.push_back(h);  // forward
+    for (float h = 52; h > -1; h -= 0.7f) heads.push_back(h);  // backward
+    for (float h : {5.0f, 45.0f, 24.5f, 25.0f, 20.0f, 0.0f, 50.0f, 12.25f}) heads.push_back(h);  // jumps
+    for (float h : heads) EXPECT_NEAR(At(t, 0, h, 60), expected(h), 1e-4) << h;
+
+    // Samples out of frame order (a curve whose points go back) are always bisected: (0, 0),
+    // (10, 10), (5, 20), (7, 30), held (step).
+    CAnimCurve* back = RegisteredCurve({MakeChannel(ANIMCURVE_LINEAR, {{0, 0}, {1, 10}, {0.5f, 20}, {0.7f, 30}})});
+    auto* b = new CSequenceRealTrack();
+    AddRealCurve(b, 0, 10, false, back->m_id);
+    EXPECT_EQ(At(b, 0, 1), 0);
+    EXPECT_EQ(At(b, 0, 6.5f), 20);
 }
 
 TEST_F(ParameterTrack, TheDistanceIntegralOverStepAndLinearSamples)
