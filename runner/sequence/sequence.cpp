@@ -2,6 +2,7 @@
 
 #include "runner/core/gc.h"
 #include "runner/core/memory.h"
+#include "runner/sequence/sequence_manager.h"
 #include "runner/sequence/sequence_prototypes.h"
 #include "runner/sequence/sequence_track.h"
 
@@ -42,6 +43,18 @@ bool CSequence::Mark4GC(uint32_t* bitmap, int bitCount)
     if (m_momentKeyframes) AddGCRefObj(m_momentKeyframes, false);
     for (CSequenceBaseTrack* t = m_lastTrack; t; t = t->m_prev) AddGCRefObj(t, false);
     return true;
+}
+
+void CSequence::PreFree()
+{
+    CSequenceManager& m = g_SequenceManager;
+    for (int i = 0; i < m.m_maxSequences; ++i) {
+        if (m.m_sequences[i] != this) continue;
+        m.m_sequences[i] = nullptr;
+        --m.m_numSequences;
+        break;
+    }
+    VXObjectBase::PreFree();
 }
 
 void CSequence::SetName(const char* name)

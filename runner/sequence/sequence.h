@@ -30,6 +30,8 @@ public:
     CSequence();
     ~CSequence() override;
     bool Mark4GC(uint32_t* bitmap, int bitCount) override;
+    // A sequence freed while a slot of the manager still names it leaves that slot first.
+    void PreFree() override;
 
     void SetName(const char* name);
     // Appends a top-level track.

@@ -113,6 +113,7 @@ TEST_F(SequenceCollection, AHeldSequenceKeepsEverythingItReachesUntilItIsFreed)
     EXPECT_EQ(Alive(g.watched), 0);
     EXPECT_EQ(g_SequenceManager.m_trackMap.GetUsedCount(), tracksBefore);
     EXPECT_EQ(g_AnimCurveManager.m_numCurves, 0) << "the registered curve left its slot when it was freed";
+    EXPECT_EQ(g_SequenceManager.m_numSequences, 0) << "so did the nested sequence";
     for (CWeakRef* w : g.watched) Unwatch(w);
 }
 
