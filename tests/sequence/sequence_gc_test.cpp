@@ -80,6 +80,20 @@ protected:
         watch(linked);
         watch(linked->GetStore());
 
+        // An evaluation node (held by a script variable) of the sequence track, bound to a nested
+        // sequence that nothing else holds, with a child node.
+        CSequence* bound = g_SequenceManager.GetNewSequence();
+        RemoveGlobalObject(bound);
+        watch(bound);
+        auto* node = new TrackEvalNode();
+        Hold(1, node);
+        node->SetTrack(sequenceTrack);
+        node->SetBoundSequence(bound);
+        auto* child = new TrackEvalNode();
+        node->SetFirstChild(child);
+        child->SetParent(node);
+        watch(child);
+
         // The event stores.
         watch(g.sequence->m_messageEventKeyframes);
         watch(g.sequence->m_momentKeyframes);
@@ -109,6 +123,7 @@ TEST_F(SequenceCollection, AHeldSequenceKeepsEverythingItReachesUntilItIsFreed)
     EXPECT_EQ(e.rotation, 5);
 
     g_SequenceManager.FreeSequence(g.sequence);
+    Hold(1, nullptr);
     CollectEverything();
     EXPECT_EQ(Alive(g.watched), 0);
     EXPECT_EQ(g_SequenceManager.m_trackMap.GetUsedCount(), tracksBefore);
