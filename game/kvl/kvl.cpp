@@ -1,0 +1,236 @@
+#include "game/kvl/kvl.h"
+
+#include <vector>
+
+namespace kvl {
+
+namespace {
+
+const Value s_undefined = Value::Undefined();
+
+// The argument pointers of one call, padded with undefined values up to `minimum`.
+struct CallArgs {
+    std::vector<RValue*> ptrs;
+    std::vector<RValue> padding;
+    CallArgs(std::initializer_list<Value> args, int minimum)
+    {
+        for (const Value& a : args) ptrs.push_back(const_cast<Value*>(&a));
+        if (minimum > int(ptrs.size())) {
+            padding.assign(size_t(minimum) - ptrs.size(), MakeUndefined());
+            for (RValue& p : padding) ptrs.push_back(&p);
+        }
+    }
+    int Count() const { return int(ptrs.size()); }
+    RValue** Data() { return ptrs.empty() ? nullptr : ptrs.data(); }
+};
+
+int FuncCount()
+{
+    static int n = -1;
+    if (n < 0)
+        for (n = 0; g_Funcs[n];) ++n;
+    return n;
+}
+
+Value CallId(CInstance* self, CInstance* other, int id, const char* name, std::initializer_list<Value> args)
+{
+    Value result = Value::Undefined();
+    if (id < 0) {
+        VXError("the runner has no built-in or script named %s", name ? name : "<unnamed>");
+        return result;
+    }
+    if (id >= kFunctionIdExtensionBase) {
+        CallArgs a(args, 0);
+        VXKVL_CallExtensionFunction(self, other, &result, a.Count(), id, a.Data());
+    } else if (id >= kFunctionIdScriptBase) {
+        CallArgs a(args, 0);
+        VXKVL_CallScriptFunction(self, other, &result, a.Count(), id, a.Data());
+    } else {
+        // A built-in reads the arguments its row declares; a call that leaves some out passes
+        // them undefined instead of letting the built-in read past the array.
+        CallArgs a(args, id < the_numb ? the_functions[id].f_argnumb : 0);
+        VXKVL_CallLegacyFunction(self, other, &result, a.Count(), id, a.Data());
+    }
+    return result;
+}
+
+Value ObjectValue(VXObjectBase* obj)
+{
+    Value v;
+    v.pObj = obj;
+    v.flags = 0;
+    v.kind = VALUE_OBJECT;
+    return v;
+}
+
+}  // namespace
+
+Value Undefined() { return Value::Undefined(); }
+Value Bool(bool b) { return Value::Bool(b); }
+
+Value Adopt(RValue& raw)
+{
+    Value v;
+    v.v64 = raw.v64;
+    v.flags = raw.flags;
+    v.kind = raw.kind;
+    raw = MakeUndefined();
+    return v;
+}
+
+const Value& Arg(int argc, RValue** args, int i)
+{
+    if (i < 0 || i >= argc || !args || !args[i]) return s_undefined;
+    return *static_cast<const Value*>(args[i]);
+}
+
+bool Truthy(const RValue& v) { return BOOL_RValue(&v); }
+double Real(const RValue& v) { return REAL_RValue_Ex(&v); }
+int32_t Int(const RValue& v) { return INT32_RValue(&v); }
+const char* Text(const RValue& v) { return KIND_RValue(&v) == VALUE_STRING ? VXStringText(&v) : nullptr; }
+
+bool Equal(const RValue& a, const RValue& b) { return VXCompareVal(&a, &b, g_KVLMathEpsilon, true) == 0; }
+bool Less(const RValue& a, const RValue& b) { return VXCompareVal(&a, &b, g_KVLMathEpsilon, true) == -1; }
+bool Greater(const RValue& a, const RValue& b) { return VXCompareVal(&a, &b, g_KVLMathEpsilon, true) == 1; }
+
+Value Call(CInstance* self, CInstance* other, int fn, std::initializer_list<Value> args)
+{
+    if (fn < 0 || fn >= FuncCount()) {
+        VXError("built-in %d is not in the compiled game's table", fn);
+        return Value::Undefined();
+    }
+    return CallId(self, other, g_Funcs[fn]->index, g_Funcs[fn]->pName, args);
+}
+
+Value Script(CInstance* self, CInstance* other, int s, std::initializer_list<Value> args)
+{
+    Value result = Value::Undefined();
+    CallArgs a(args, 0);
+    VXKVL_CallScriptFunction(self, other, &result, a.Count(), kFunctionIdScriptBase + s, a.Data());
+    return result;
+}
+
+Value CallMethod(CInstance* self, CInstance* other, const RValue& method, std::initializer_list<Value> args)
+{
+    Value result = Value::Undefined();
+    CallArgs a(args, 0);
+    VXKVL_CallMethod(self, other, &result, a.Count(), &method, a.Data());
+    return result;
+}
+
+Value Method(PFUNC_VXCScript fn, CInstance* bound)
+{
+    Value v = Value::Undefined();
+    VXSetScriptRef(&v, fn, bound ? AsObject(bound) : nullptr);
+    return v;
+}
+
+Target Self(CInstance* self) { return Target{Target::kObjectPointer, AsObject(self), -1}; }
+Target Other(CInstance* other) { return Target{Target::kObjectPointer, AsObject(other), -2}; }
+Target Global() { return Target{Target::kObjectPointer, g_pGlobal, -5}; }
+Target Object(int objectIndex) { return Target{Target::kObjectIndex, nullptr, objectIndex}; }
+Target Instance(int instanceId) { return Target{Target::kInstanceId, nullptr, instanceId}; }
+
+Target Of(const RValue& v)
+{
+    if (KIND_RValue(&v) == VALUE_OBJECT) return Target{Target::kObjectPointer, v.pObj, -1};
+    int n = INT32_RValue(&v);
+    if (n == -5) return Global();
+    return n >= TARGET_INSTANCE_BASE ? Instance(n) : Object(n);
+}
+
+int VarId(int v) { return g_Vars[v]->id; }
+
+Value Get(const Target& t, int v, int index)
+{
+    const int id = VarId(v);
+    Value out;
+    RValue raw = MakeUnset();
+    if (t.kind == Target::kObjectPointer) {
+        if (!t.object) {
+            VXError("no instance to read variable %s of", g_Vars[v]->pName);
+            return Value::Undefined();
+        }
+        if (id >= 0 && id < TARGET_INSTANCE_BASE) {
+            // A built-in row: its getter, with the instance for an instance row (the global
+            // rows read no instance).
+            if (!Variable_GetBuiltIn_Direct(t.object, id, index, &raw)) {
+                FREE_RValue(&raw);
+                VXError("unable to get the built-in variable %s", g_Vars[v]->pName);
+                return Value::Undefined();
+            }
+        } else {
+            Value obj = ObjectValue(t.object);
+            VXKVL_Variable_GetValue(obj, id, index, &raw, false, false);
+            obj.kind = VALUE_UNDEFINED;  // held no reference
+        }
+    } else if (!VXKVL_Variable_GetValue(t.number, id, index, &raw, false, false)) {
+        FREE_RValue(&raw);
+        Variable_ReportReadFailure(t.number, id, index);
+        return Value::Undefined();
+    }
+    out = Adopt(raw);
+    return out;
+}
+
+void Set(const Target& t, int v, const RValue& value, int index)
+{
+    const int id = VarId(v);
+    // The setters copy what they store; this copy is the call's own.
+    Value copy(value);
+    if (t.kind == Target::kObjectPointer) {
+        if (!t.object) {
+            VXError("no instance to write variable %s of", g_Vars[v]->pName);
+            return;
+        }
+        if (id >= 0 && id < TARGET_INSTANCE_BASE) Variable_SetBuiltIn_Direct(t.object, id, index, &copy);
+        else Variable_SetValue_Direct(t.object, id, index, &copy);
+    } else {
+        VXKVL_Variable_SetValue(t.number, id, index, &copy);
+    }
+}
+
+Value Slot(const RValue& array, int i)
+{
+    Value& a = const_cast<Value&>(static_cast<const Value&>(array));
+    if (Value* e = a[i]; e && e != &a) return Value(*e);
+    return Value::Undefined();
+}
+
+void SetSlot(RValue& array, int i, const RValue& value, CInstance* self)
+{
+    if (i < 0) {
+        VXError("index %d is below 0", i);
+        return;
+    }
+    Value copy(value);
+    SET_RValue(&array, &copy, AsObject(self), i);
+}
+
+int Length(const RValue& array)
+{
+    return KIND_RValue(&array) == VALUE_ARRAY && array.pRefArray ? Array_GetLength(array.pRefArray) : 0;
+}
+
+With::With(CInstance*& self, CInstance*& other, const RValue& target) : m_self(&self)
+{
+    m_passes = VXKVL_NewWithIterator(&m_it, Self(), reinterpret_cast<VXObjectBase**>(&other), target);
+}
+
+With::With(CInstance*& self, CInstance*& other, int target) : m_self(&self)
+{
+    Value t(target);
+    m_passes = VXKVL_NewWithIterator(&m_it, Self(), reinterpret_cast<VXObjectBase**>(&other), t);
+}
+
+bool With::Next()
+{
+    if (m_passes <= 0) return false;
+    if (m_first) {
+        m_first = false;
+        return true;
+    }
+    return VXKVL_WithIteratorNext(&m_it, Self());
+}
+
+}  // namespace kvl
