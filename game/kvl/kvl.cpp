@@ -141,36 +141,49 @@ Target Of(const RValue& v)
 
 int VarId(int v) { return g_Vars[v]->id; }
 
+namespace {
+
+// The object a target reads: itself, or the instance an id or an object index names (the
+// runner's error when there is none).
+VXObjectBase* Resolve(const Target& t, int v)
+{
+    if (t.kind == Target::kObjectPointer) {
+        if (!t.object) VXError("no instance for the variable %s", g_Vars[v]->pName);
+        return t.object;
+    }
+    return AsObject(VXKVL_FindInstance(t.number));
+}
+
+bool IsBuiltInRow(int id) { return id >= 0 && id < TARGET_INSTANCE_BASE; }
+
+void SetOn(VXObjectBase* obj, int id, int index, Value& value)
+{
+    if (IsBuiltInRow(id)) Variable_SetBuiltIn_Direct(obj, id, index, &value);
+    else Variable_SetValue_Direct(obj, id, index, &value);
+}
+
+}  // namespace
+
 Value Get(const Target& t, int v, int index)
 {
     const int id = VarId(v);
-    Value out;
+    VXObjectBase* obj = Resolve(t, v);
+    if (!obj) return Value::Undefined();
     RValue raw = MakeUnset();
-    if (t.kind == Target::kObjectPointer) {
-        if (!t.object) {
-            VXError("no instance to read variable %s of", g_Vars[v]->pName);
+    if (IsBuiltInRow(id)) {
+        // A built-in row: its getter, with the instance for an instance row (the global rows
+        // read no instance).
+        if (!Variable_GetBuiltIn_Direct(obj, id, index, &raw)) {
+            FREE_RValue(&raw);
+            VXError("unable to get the built-in variable %s", g_Vars[v]->pName);
             return Value::Undefined();
         }
-        if (id >= 0 && id < TARGET_INSTANCE_BASE) {
-            // A built-in row: its getter, with the instance for an instance row (the global
-            // rows read no instance).
-            if (!Variable_GetBuiltIn_Direct(t.object, id, index, &raw)) {
-                FREE_RValue(&raw);
-                VXError("unable to get the built-in variable %s", g_Vars[v]->pName);
-                return Value::Undefined();
-            }
-        } else {
-            Value obj = ObjectValue(t.object);
-            VXKVL_Variable_GetValue(obj, id, index, &raw, false, false);
-            obj.kind = VALUE_UNDEFINED;  // held no reference
-        }
-    } else if (!VXKVL_Variable_GetValue(t.number, id, index, &raw, false, false)) {
-        FREE_RValue(&raw);
-        Variable_ReportReadFailure(t.number, id, index);
-        return Value::Undefined();
+    } else {
+        Value target = ObjectValue(obj);
+        VXKVL_Variable_GetValue(target, id, index, &raw, false, false);
+        target.kind = VALUE_UNDEFINED;  // held no reference
     }
-    out = Adopt(raw);
-    return out;
+    return Adopt(raw);
 }
 
 void Set(const Target& t, int v, const RValue& value, int index)
@@ -183,11 +196,14 @@ void Set(const Target& t, int v, const RValue& value, int index)
             VXError("no instance to write variable %s of", g_Vars[v]->pName);
             return;
         }
-        if (id >= 0 && id < TARGET_INSTANCE_BASE) Variable_SetBuiltIn_Direct(t.object, id, index, &copy);
-        else Variable_SetValue_Direct(t.object, id, index, &copy);
-    } else {
-        VXKVL_Variable_SetValue(t.number, id, index, &copy);
+        SetOn(t.object, id, index, copy);
+        return;
     }
+    // An object index writes every instance of it and of its descendants, an id the one
+    // instance; none is no error.
+    CInstance* self = nullptr;
+    CInstance* other = nullptr;
+    for (With w(self, other, t.number); w.Next();) SetOn(AsObject(self), id, index, copy);
 }
 
 Value Slot(const RValue& array, int i)
