@@ -44,6 +44,22 @@ bool IsKeyword(const std::string& s)
     return k.count(s) != 0;
 }
 
+// The C++ spelling of a name: the runner's own marks (the "@@" of "@@NewKVLArray@@") dropped, any
+// other character no C++ name may hold made '_', and a trailing '_' on a keyword, on the two
+// names the header defines itself ("count", "names") and on a name that starts with a digit.
+std::string Spelling(const std::string& name)
+{
+    std::string out;
+    for (char c : name) {
+        if (c == '@') continue;
+        out += std::isalnum(static_cast<unsigned char>(c)) || c == '_' ? c : '_';
+    }
+    if (out.empty()) return out;
+    if (std::isdigit(static_cast<unsigned char>(out[0]))) out = "n" + out;
+    if (IsKeyword(out)) out += '_';
+    return out;
+}
+
 // One namespace: an enum of the present names at their indices, the names by index (null for an
 // empty slot) and the count.
 void Emit(std::ostringstream& o, const char* ns, const char* what, const std::vector<std::string>& names)
@@ -51,18 +67,26 @@ void Emit(std::ostringstream& o, const char* ns, const char* what, const std::ve
     std::set<std::string> seen;
     o << "// " << what << ", by index.\nnamespace " << ns << " {\nenum : int {\n";
     for (size_t i = 0; i < names.size(); ++i) {
-        const std::string& n = names[i];
-        if (n.empty()) continue;
-        if (!IsIdentifier(n) || IsKeyword(n))
-            throw std::runtime_error(std::string(what) + " name \"" + n + "\" cannot be a C++ name");
+        if (names[i].empty()) continue;
+        const std::string n = Spelling(names[i]);
+        if (!IsIdentifier(n))
+            throw std::runtime_error(std::string(what) + " name \"" + names[i] + "\" has no C++ spelling");
         // A second entry of the same name keeps the first index (as the runner's lookup does).
         if (!seen.insert(n).second) continue;
         o << "    " << n << " = " << i << ",\n";
     }
     o << "};\ninline constexpr int count = " << names.size() << ";\ninline constexpr const char* names[] = {";
     for (const std::string& n : names) {
-        if (n.empty()) o << "nullptr, ";
-        else o << "\"" << n << "\", ";
+        if (n.empty()) {
+            o << "nullptr, ";
+            continue;
+        }
+        o << "\"";
+        for (char c : n) {
+            if (c == '"' || c == '\\') o << '\\';
+            o << c;
+        }
+        o << "\", ";
     }
     if (names.empty()) o << "nullptr";
     o << "};\n}  // namespace " << ns << "\n\n";

@@ -86,8 +86,9 @@ std::string EmitCompiledTables(const Manifest& m);
 
 // C++ header of the names the compiled code uses by index, in manifest order: fn:: built-ins,
 // var:: variables, obj:: objects, scr:: scripts, room:: rooms, spr:: sprites, font:: fonts and
-// shader:: shaders, each an enum with a names table beside it. A name that is no C++ identifier
-// (or is a keyword) is an error.
+// shader:: shaders, each an enum with a names table beside it (the names as the data spells them).
+// "@@" marks are dropped from the C++ spelling, other characters no C++ name holds become '_', and
+// a keyword (or "count", "names") gets a trailing '_': "@@new@@" is fn::new_.
 std::string EmitIdsHeader(const Manifest& m);
 
 }  // namespace gamedata
