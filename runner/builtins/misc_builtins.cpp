@@ -99,12 +99,6 @@ MISC_BUILTIN(F_ShowDebugMessage)
     VXKVL_show_debug_message(argc > 0 ? &args[0] : &none);
 }
 
-// Microseconds since the runner started, on the runner's clock (the fixed one of a test run).
-static void F_GetTimer(RValue& result, CInstance*, CInstance*, int, RValue*)
-{
-    result = MakeReal(static_cast<double>(Timing_Time()));
-}
-
 void InitMiscFunctions()
 {
     Function_Add("event_inherited", F_EventInherited, 0, false);
@@ -162,5 +156,4 @@ void InitMiscFunctions()
     Function_Add("game_set_speed", F_GameSetSpeed, 2, true);
     Function_Add("game_get_speed", F_GameGetSpeed, 2, true);
     Function_Add("extension_get_string", F_ExtensionGetString, 2, false);
-    Function_Add("get_timer", F_GetTimer, 0, false);
 }
