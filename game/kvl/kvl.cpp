@@ -15,11 +15,21 @@ struct CallArgs {
     CallArgs(std::initializer_list<Value> args, int minimum)
     {
         for (const Value& a : args) ptrs.push_back(const_cast<Value*>(&a));
+        Pad(minimum);
+    }
+    CallArgs(int argc, RValue** args, int minimum)
+    {
+        for (int i = 0; i < argc; ++i) ptrs.push_back(args[i]);
+        Pad(minimum);
+    }
+    void Pad(int minimum)
+    {
         if (minimum > int(ptrs.size())) {
             padding.assign(size_t(minimum) - ptrs.size(), MakeUndefined());
             for (RValue& p : padding) ptrs.push_back(&p);
         }
     }
+    CallArgs(const CallArgs&) = delete;  // the pointers lead into this object's own padding
     int Count() const { return int(ptrs.size()); }
     RValue** Data() { return ptrs.empty() ? nullptr : ptrs.data(); }
 };
@@ -32,7 +42,8 @@ int FuncCount()
     return n;
 }
 
-Value CallId(CInstance* self, CInstance* other, int id, const char* name, std::initializer_list<Value> args)
+template <typename Args>
+Value CallId(CInstance* self, CInstance* other, int id, const char* name, Args&& given)
 {
     Value result = Value::Undefined();
     if (id < 0) {
@@ -40,15 +51,15 @@ Value CallId(CInstance* self, CInstance* other, int id, const char* name, std::i
         return result;
     }
     if (id >= kFunctionIdExtensionBase) {
-        CallArgs a(args, 0);
+        CallArgs a = given(0);
         VXKVL_CallExtensionFunction(self, other, &result, a.Count(), id, a.Data());
     } else if (id >= kFunctionIdScriptBase) {
-        CallArgs a(args, 0);
+        CallArgs a = given(0);
         VXKVL_CallScriptFunction(self, other, &result, a.Count(), id, a.Data());
     } else {
         // A built-in reads the arguments its row declares; a call that leaves some out passes
         // them undefined instead of letting the built-in read past the array.
-        CallArgs a(args, id < the_numb ? the_functions[id].f_argnumb : 0);
+        CallArgs a = given(id < the_numb ? the_functions[id].f_argnumb : 0);
         VXKVL_CallLegacyFunction(self, other, &result, a.Count(), id, a.Data());
     }
     return result;
@@ -99,7 +110,18 @@ Value Call(CInstance* self, CInstance* other, int fn, std::initializer_list<Valu
         VXError("built-in %d is not in the compiled game's table", fn);
         return Value::Undefined();
     }
-    return CallId(self, other, g_Funcs[fn]->index, g_Funcs[fn]->pName, args);
+    return CallId(self, other, g_Funcs[fn]->index, g_Funcs[fn]->pName,
+                  [&](int minimum) { return CallArgs(args, minimum); });
+}
+
+Value Call(CInstance* self, CInstance* other, int fn, int argc, RValue** args)
+{
+    if (fn < 0 || fn >= FuncCount()) {
+        VXError("built-in %d is not in the compiled game's table", fn);
+        return Value::Undefined();
+    }
+    return CallId(self, other, g_Funcs[fn]->index, g_Funcs[fn]->pName,
+                  [&](int minimum) { return CallArgs(argc, args, minimum); });
 }
 
 Value Script(CInstance* self, CInstance* other, int s, std::initializer_list<Value> args)

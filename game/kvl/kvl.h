@@ -54,6 +54,8 @@ bool Greater(const RValue& a, const RValue& b);
 // Built-in fn (fn::...) with the given arguments; arguments the built-in takes and the call
 // leaves out are passed undefined. A name the runner does not have raises an error naming it.
 Value Call(CInstance* self, CInstance* other, int fn, std::initializer_list<Value> args = {});
+// The same with an argument array made elsewhere (argc pointers to values the caller keeps).
+Value Call(CInstance* self, CInstance* other, int fn, int argc, RValue** args);
 // Script s (scr::...) of the game.
 Value Script(CInstance* self, CInstance* other, int s, std::initializer_list<Value> args = {});
 // A method value (or a function id), as the script language calls one.

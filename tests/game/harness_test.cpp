@@ -116,6 +116,33 @@ TEST_F(GameHarness, TheClockMovesOneFrameAFrameAndTheSeedIsPinned)
     EXPECT_DOUBLE_EQ(kvl::Real(Harness::Call("irandom", {kvl::Value(1000000)})), a);
 }
 
+TEST_F(GameHarness, ScriptedKeysReachTheStepsOfTheirFrames)
+{
+    constexpr int kKeyA = 65;
+    const int at = s_game->Frame() + 2;
+    s_game->KeyDownAt(at, kKeyA);
+    s_game->KeyUpAt(at + 3, kKeyA);
+    auto held = [] { return kvl::Truthy(Harness::Call("keyboard_check", {kvl::Value(kKeyA)})); };
+    auto pressed = [] { return kvl::Truthy(Harness::Call("keyboard_check_pressed", {kvl::Value(kKeyA)})); };
+    ASSERT_TRUE(s_game->Step(2));
+    EXPECT_FALSE(held());
+    ASSERT_TRUE(s_game->Step(1));
+    EXPECT_TRUE(held());
+    EXPECT_TRUE(pressed());
+    ASSERT_TRUE(s_game->Step(1));
+    EXPECT_TRUE(held());
+    EXPECT_FALSE(pressed());
+    ASSERT_TRUE(s_game->Step(2));
+    EXPECT_FALSE(held());
+}
+
+TEST_F(GameHarness, GlobalVariablesAreReadAndWrittenById)
+{
+    kvl::Set(kvl::Global(), var::board_height, kvl::Value(29));
+    ASSERT_TRUE(s_game->Step(1));
+    EXPECT_DOUBLE_EQ(kvl::Real(Harness::Global(var::board_height)), 29);
+}
+
 TEST_F(GameHarness, TheFrameMatchesTheStoredPictureAndAChangeIsCaught)
 {
     // A white bar across the Blocks layer, drawn by the room from an instance's sprite.
