@@ -86,6 +86,15 @@ bool MergeManifestPieces(json_object* root, const std::string& folder, std::stri
     json_object* pieceList = Member(root, "pieces");
     if (!pieceList) return true;
     std::vector<json_object*> pieces;
+    // Every array made here, held once more by the merge until it ends: whether the root took it
+    // or an error stopped the merge first, the merge's own count goes at the end.
+    std::vector<json_object*> made;
+    auto make = [&made] {
+        json_object* a = json_object_new_array();
+        made.push_back(a);
+        return a;
+    };
+    auto give = [](json_object* a) { return json_object_get(a); };
     try {
         for (json_object* p : Items(root, "pieces", "the manifest")) {
             std::string file = TextOf(p, "a piece's path");
@@ -95,8 +104,8 @@ bool MergeManifestPieces(json_object* root, const std::string& folder, std::stri
         for (json_object* p : Items(root, "pieces", "the manifest")) pieceNames.push_back(json_object_get_string(p));
 
         // Built-ins and variables: the root's, then each piece's; a name once, where it first came.
-        json_object* builtins = json_object_new_array();
-        json_object* variables = json_object_new_array();
+        json_object* builtins = make();
+        json_object* variables = make();
         NameList builtinNames, variableNames;
         auto takeNames = [&](json_object* from, const std::string& where) {
             for (json_object* b : Items(from, "builtins", where)) {
@@ -114,8 +123,8 @@ bool MergeManifestPieces(json_object* root, const std::string& folder, std::stri
         for (size_t i = 0; i < pieces.size(); ++i) takeNames(pieces[i], pieceNames[i]);
 
         // Scripts, top-level code and objects of the pieces.
-        json_object* scripts = json_object_new_array();
-        json_object* globals = json_object_new_array();
+        json_object* scripts = make();
+        json_object* globals = make();
         std::map<int64_t, json_object*> objects;
         NameList scriptFns, otherFns, globalFns;
         json_object* scpt = ChunkOf(root, "SCPT");
@@ -153,7 +162,7 @@ bool MergeManifestPieces(json_object* root, const std::string& folder, std::stri
         // The object table: the root's own objects, then the pieces' at their indices.
         json_object* objt = ChunkOf(root, "OBJT");
         if (!objects.empty() && !objt) Fail("the pieces name objects but the manifest has no OBJT chunk");
-        json_object* table = json_object_new_array();
+        json_object* table = make();
         std::vector<json_object*> rootObjects = objt ? Items(objt, "objects", "OBJT") : std::vector<json_object*>{};
         size_t count = rootObjects.size();
         if (!objects.empty()) count = std::max<size_t>(count, size_t(objects.rbegin()->first) + 1);
@@ -173,34 +182,33 @@ bool MergeManifestPieces(json_object* root, const std::string& folder, std::stri
                     if (json_object* f = Member(e, "function")) eventFns.Add(TextOf(f, "an event's function"));
             json_object_array_add(table, o);
         }
-        if (objt) json_object_object_add(objt, "objects", table);
-        else json_object_put(table);
+        if (objt) json_object_object_add(objt, "objects", give(table));
 
-        if (scpt) json_object_object_add(scpt, "scripts", scripts);
+        if (scpt) json_object_object_add(scpt, "scripts", give(scripts));
         else if (json_object_array_length(scripts)) Fail("the pieces name scripts but the manifest has no SCPT chunk");
-        else json_object_put(scripts);
         json_object* glob = ChunkOf(root, "GLOB");
-        if (glob && !Member(glob, "functions")) json_object_object_add(glob, "functions", globals);
+        if (glob && !Member(glob, "functions")) json_object_object_add(glob, "functions", give(globals));
         else if (!glob && json_object_array_length(globals))
             Fail("the pieces name top-level code but the manifest has no GLOB chunk");
-        else json_object_put(globals);
 
         // Every compiled function once, the scripts' first and in script order.
         NameList all;
         for (const std::string& f : scriptFns.order) all.Add(f);
         for (NameList* l : {&otherFns, &globalFns, &eventFns})
             for (const std::string& f : l->order) all.Add(f);
-        json_object* functions = json_object_new_array();
+        json_object* functions = make();
         for (const std::string& f : all.order) json_object_array_add(functions, json_object_new_string(f.c_str()));
-        json_object_object_add(root, "functions", functions);
-        json_object_object_add(root, "builtins", builtins);
-        json_object_object_add(root, "variables", variables);
+        json_object_object_add(root, "functions", give(functions));
+        json_object_object_add(root, "builtins", give(builtins));
+        json_object_object_add(root, "variables", give(variables));
         json_object_object_del(root, "pieces");
     } catch (const std::exception& e) {
         error = e.what();
+        for (json_object* a : made) json_object_put(a);
         for (json_object* p : pieces) json_object_put(p);
         return false;
     }
+    for (json_object* a : made) json_object_put(a);
     for (json_object* p : pieces) json_object_put(p);
     return true;
 }
