@@ -50,4 +50,15 @@ TEST(KvlGame, NamesTheRunnerLacksAreListedInOneLineAtStartUp)
     EXPECT_EQ(TraceLines(r.out), expected) << r.out;
 }
 
+// The example game greets, counts its steps in a global and ends when its alarm rings; its balls
+// read and write their motion by variable id.
+TEST(KvlGame, TheExampleGameRunsToItsAlarm)
+{
+    test_process::Result r = RunProcess(std::string(VX_EXAMPLE_EXE) + " -unpaced 2>&1");
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find("Hello from the example game\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("The alarm rang after 299 steps. Goodbye\n"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("Unresolved names"), std::string::npos) << r.out;
+}
+
 }  // namespace
