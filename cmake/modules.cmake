@@ -69,7 +69,8 @@ function(vx_add_all_subdirectories)
 endfunction()
 
 # vx_test_game(NAME TEST test_targets... [DATA_DEPENDS files...]): a writer-made test game.
-# game/NAME.json (beside the calling CMakeLists.txt) becomes NAME.ios and its compiled tables;
+# game/NAME.json (beside the calling CMakeLists.txt) becomes NAME.ios, its compiled tables and its
+# generated names (game_ids.h, which its code includes beside the helper layer game/kvl/kvl.h);
 # with game/NAME.cpp they and the runner's own entry make the executable NAME, which the test
 # runs as a process through VX_<NAME>_EXE and VX_<NAME>_FILE (NAME in upper case); several tests
 # may run one game.
@@ -78,14 +79,17 @@ function(vx_test_game name)
   set(manifest ${CMAKE_CURRENT_SOURCE_DIR}/game/${name}.json)
   set(data ${CMAKE_CURRENT_BINARY_DIR}/${name}.ios)
   set(tables ${CMAKE_CURRENT_BINARY_DIR}/${name}_tables.cpp)
+  set(ids ${CMAKE_CURRENT_BINARY_DIR}/${name}_ids/game_ids.h)
   add_custom_command(
-    OUTPUT ${data} ${tables}
-    COMMAND gamedata ${manifest} -o ${data} --cpp ${tables}
+    OUTPUT ${data} ${tables} ${ids}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/${name}_ids
+    COMMAND gamedata ${manifest} -o ${data} --cpp ${tables} --ids ${ids}
     DEPENDS gamedata ${manifest} ${G_DATA_DEPENDS}
     COMMENT "Building the test game ${name}")
-  add_executable(${name} ${CMAKE_SOURCE_DIR}/runner/run/main.cpp ${tables}
+  add_executable(${name} ${CMAKE_SOURCE_DIR}/runner/run/main.cpp ${tables} ${ids}
     ${CMAKE_CURRENT_SOURCE_DIR}/game/${name}.cpp)
-  target_link_libraries(${name} PRIVATE vx_run)
+  target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/${name}_ids)
+  target_link_libraries(${name} PRIVATE vx_kvl vx_run)
   add_custom_target(${name}_data DEPENDS ${data})
   string(TOUPPER ${name} upper)
   foreach(test ${G_TEST})

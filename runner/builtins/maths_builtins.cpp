@@ -150,7 +150,7 @@ void F_Randomize(RValue& r, CInstance*, CInstance*, int, RValue*)
 {
     uint64_t t = static_cast<uint64_t>(Timing_Time() + g_TimingStart);
     uint32_t lo = static_cast<uint32_t>(t), hi = static_cast<uint32_t>(t >> 32);
-    uint32_t seed = (hi + lo) ^ ((lo << 16) | (lo >> 16));
+    uint32_t seed = g_bRandomPinned ? g_nRandomPinnedSeed : (hi + lo) ^ ((lo << 16) | (lo >> 16));
     InitRandom(seed);
     r = MakeReal(seed);
 }

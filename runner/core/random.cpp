@@ -24,6 +24,9 @@ Generator s_gen;
 uint32_t g_nRandSeed = 0;
 int g_RndIndex = 0;
 
+bool g_bRandomPinned = false;
+uint32_t g_nRandomPinnedSeed = 0;
+
 uint32_t InitRandom(uint32_t seed)
 {
     g_nRandSeed = seed;

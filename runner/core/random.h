@@ -7,6 +7,9 @@ extern uint32_t g_nRandSeed;
 extern int g_RndIndex;
 
 uint32_t InitRandom(uint32_t seed);
+// A seed pinned for a test run: `randomize` then seeds with it instead of the clock.
+extern bool g_bRandomPinned;
+extern uint32_t g_nRandomPinnedSeed;
 uint32_t VXRandom();
 // The next draw modulo |n| in unsigned arithmetic; 0 for n = 0 (still consuming a draw, so the
 // sequence does not depend on whether a caller passed an empty count).

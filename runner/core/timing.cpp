@@ -9,6 +9,8 @@ CTimingSource g_GameTimer;
 
 namespace {
 int64_t g_clockZero = 0;
+int64_t g_fixedFrame = 0;  // microseconds a fixed frame lasts; 0 for the real clock
+int64_t g_fixedNow = 0;
 
 int64_t timeOfDayUs()
 {
@@ -24,11 +26,25 @@ void Timing_Init()
     g_TimingStart = g_clockZero;
 }
 
-int64_t Timing_Time() { return timeOfDayUs() - g_clockZero; }
+int64_t Timing_Time() { return g_fixedFrame ? g_fixedNow : timeOfDayUs() - g_clockZero; }
+
+void Timing_SetFixedFrame(int64_t frameUs)
+{
+    if (frameUs > 0 && !g_fixedFrame) g_fixedNow = 0;
+    g_fixedFrame = frameUs > 0 ? frameUs : 0;
+}
+
+bool Timing_Fixed() { return g_fixedFrame != 0; }
+
+void Timing_AdvanceFixedFrame()
+{
+    if (g_fixedFrame) g_fixedNow += g_fixedFrame;
+}
 
 void Timing_Sleep(int64_t us, bool precise)
 {
-    if (us <= 0) return;
+    // A fixed clock never reaches the end of a wait.
+    if (us <= 0 || g_fixedFrame) return;
     if (us > 3000000) us = 3000000;
     if (!precise) {
         usleep(static_cast<useconds_t>(us));

@@ -7,6 +7,12 @@ extern int32_t g_SleepMargin;  // milliseconds a precise sleep leaves to its bus
 
 void Timing_Init();
 int64_t Timing_Time();
+// A clock for test runs that stands still within a frame and moves by exactly one frame length
+// each time the frame routine advances it: current_time, get_timer and delta_time then follow the
+// frames and nothing else. 0 gives the real clock back. Sleeps return at once while it is fixed.
+void Timing_SetFixedFrame(int64_t frameUs);
+bool Timing_Fixed();
+void Timing_AdvanceFixedFrame();
 void Timing_Sleep(int64_t us, bool precise);
 void Timing_Wait(int64_t us, bool precise);
 

@@ -4,8 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "runner/core/variable_table.h"
 #include "runner/run/game_data.h"
 #include "runner/run/load_names.h"
+#include "runner/run/run_console.h"
 
 SLLVMVars* g_pLLVMVars = nullptr;
 
@@ -21,13 +23,35 @@ void LLVM_SizeVariables()
     Load_SetGlobalNames(names);
 }
 
+namespace {
+
+// Names the compiled code reaches that the runner does not define: one list at start-up, so that a
+// gap shows at once and not as a silent -1 at the first call.
+std::string s_unresolved;
+int s_unresolvedCount = 0;
+
+void NoteUnresolved(const char* what, const char* name)
+{
+    s_unresolved += s_unresolvedCount++ ? ", " : "";
+    s_unresolved += what;
+    s_unresolved += ' ';
+    s_unresolved += name ? name : "<null>";
+}
+
+}  // namespace
+
+int LLVM_UnresolvedCount() { return s_unresolvedCount; }
+
 void LLVM_ResolveTables()
 {
+    s_unresolved.clear();
+    s_unresolvedCount = 0;
     if (!g_pLLVMVars) return;
     if (SKVLVar** vars = g_pLLVMVars->ppVars) {
         for (; *vars; ++vars) {
             SKVLVar* v = *vars;
             if (v->id < 0) {
+                if (Variable_BuiltIn_Find(v->pName) < 0) NoteUnresolved("variable", v->pName);
                 v->id = Load_VariableEntry(v->pName, v->id);
             } else if (v->id < 100000) {
                 // Below 100000 the id would index before the start of the name table.
@@ -43,6 +67,7 @@ void LLVM_ResolveTables()
             int index = -1;
             Load_FunctionFind((*refs)->pName, &index);
             (*refs)->index = index;
+            if (index < 0) NoteUnresolved("function", (*refs)->pName);
         }
     }
     if (SKVLFunction* funcs = g_pLLVMVars->pFunctions) {
@@ -54,6 +79,8 @@ void LLVM_ResolveTables()
             if (index > 0) link->id = index;
         }
     }
+    if (s_unresolvedCount)
+        Run_ReleaseOutput("Unresolved names of the compiled game (%d): %s\n", s_unresolvedCount, s_unresolved.c_str());
 }
 
 bool KVL_IsEvent(const SKVLFunction& f)

@@ -52,8 +52,12 @@ extern SLLVMVars* g_pLLVMVars;
 
 // Step 2 of loading: size the variable storage and copy the global names.
 void LLVM_SizeVariables();
-// Step 8 of loading: resolve every variable, built-in and function name to the runner's ids.
+// Step 8 of loading: resolve every variable, built-in and function name to the runner's ids. A
+// built-in that resolves to nothing keeps -1; every such name, and every variable asked for by
+// name that is no built-in variable, is printed in one console line.
 void LLVM_ResolveTables();
+// How many names the last resolution left unresolved.
+int LLVM_UnresolvedCount();
 
 // Object events take (self, other); every other compiled function takes the script arguments.
 bool KVL_IsEvent(const SKVLFunction& f);

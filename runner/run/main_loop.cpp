@@ -173,6 +173,7 @@ int64_t CleanUpStructs(int64_t budget)
 
 int MainLoop_Process()
 {
+    Timing_AdvanceFixedFrame();
     int64_t now = g_pfnMainLoopClock();
     g_curtime = now;
     if (now < g_lasttime) g_lasttime = now;

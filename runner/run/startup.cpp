@@ -37,6 +37,7 @@
 #include "runner/run/room_order.h"
 #include "runner/run/run_console.h"
 #include "runner/run/scripts.h"
+#include "runner/run/test_hooks.h"
 #include "runner/run/virtual_key_render.h"
 #include "runner/vm/extension_prepare_least.h"
 
@@ -80,6 +81,7 @@ void Mac_Startup()
     BuildCommandLine(g_argc, g_argv);
     Run_DebugOutput("Processing command line %s\n", g_pCommandLine->c_str());
     ProcessCommandLine(g_pCommandLine->c_str());
+    TestHooks_FromEnvironment();
     ConsoleFiles_Open();
     if (Init()) BeginToEnd();
 }

@@ -1,5 +1,5 @@
 // gamedata: builds a game data file from a manifest, and the compiled game's tables beside it.
-//   gamedata MANIFEST -o game.ios [--cpp tables.cpp]
+//   gamedata MANIFEST -o game.ios [--cpp tables.cpp] [--ids game_ids.h]
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -12,7 +12,7 @@ namespace {
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: gamedata MANIFEST -o OUTPUT [--cpp TABLES.cpp]\n");
+    std::fprintf(stderr, "usage: gamedata MANIFEST -o OUTPUT [--cpp TABLES.cpp] [--ids IDS.h]\n");
     return 2;
 }
 
@@ -31,14 +31,15 @@ bool WriteAll(const std::string& path, const void* data, size_t n)
 
 int main(int argc, char** argv)
 {
-    std::string manifestPath, outPath, cppPath;
+    std::string manifestPath, outPath, cppPath, idsPath;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "-o") && i + 1 < argc) outPath = argv[++i];
         else if (!std::strcmp(argv[i], "--cpp") && i + 1 < argc) cppPath = argv[++i];
+        else if (!std::strcmp(argv[i], "--ids") && i + 1 < argc) idsPath = argv[++i];
         else if (argv[i][0] != '-' && manifestPath.empty()) manifestPath = argv[i];
         else return Usage();
     }
-    if (manifestPath.empty() || (outPath.empty() && cppPath.empty())) return Usage();
+    if (manifestPath.empty() || (outPath.empty() && cppPath.empty() && idsPath.empty())) return Usage();
 
     gamedata::Manifest m;
     std::string error;
@@ -78,6 +79,19 @@ int main(int argc, char** argv)
         }
         if (!WriteAll(cppPath, cpp.data(), cpp.size())) {
             std::fprintf(stderr, "gamedata: cannot write %s\n", cppPath.c_str());
+            return 1;
+        }
+    }
+    if (!idsPath.empty()) {
+        std::string ids;
+        try {
+            ids = gamedata::EmitIdsHeader(m);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "gamedata: %s: %s\n", manifestPath.c_str(), e.what());
+            return 1;
+        }
+        if (!WriteAll(idsPath, ids.data(), ids.size())) {
+            std::fprintf(stderr, "gamedata: cannot write %s\n", idsPath.c_str());
             return 1;
         }
     }

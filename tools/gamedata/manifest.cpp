@@ -20,6 +20,7 @@
 #include "tools/gamedata/sound_writer.h"
 #include "tools/gamedata/sprite_writer.h"
 #include "tools/gamedata/font_writer.h"
+#include "tools/gamedata/manifest_pieces.h"
 #include "tools/fontsheet/glyph_sheet.h"
 #include "tools/gamedata/texture_group_writer.h"
 #include "tools/gamedata/wav_writer.h"
@@ -898,6 +899,8 @@ bool ParseManifest(const std::string& text, const std::string& folder, Manifest&
     }
     try {
         if (!json_object_is_type(root.p, json_type_object)) Fail("manifest must be a JSON object");
+        std::string pieceError;
+        if (!MergeManifestPieces(root.p, folder, pieceError)) Fail(pieceError);
         out = Manifest{};
         out.folder = folder;
         for (json_object* f : Array(root.p, "functions")) out.functions.push_back(AsText(f, "a function name"));

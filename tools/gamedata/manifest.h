@@ -84,4 +84,11 @@ bool BuildGameData(const Manifest& m, std::vector<uint8_t>& out, std::map<int, s
 // same manifest; the functions it names are declared and must be defined by the game.
 std::string EmitCompiledTables(const Manifest& m);
 
+// C++ header of the names the compiled code uses by index, in manifest order: fn:: built-ins,
+// var:: variables, obj:: objects, scr:: scripts, room:: rooms, spr:: sprites, font:: fonts and
+// shader:: shaders, each an enum with a names table beside it (the names as the data spells them).
+// "@@" marks are dropped from the C++ spelling, other characters no C++ name holds become '_', and
+// a keyword (or "count", "names") gets a trailing '_': "@@new@@" is fn::new_.
+std::string EmitIdsHeader(const Manifest& m);
+
 }  // namespace gamedata

@@ -1,5 +1,6 @@
-// What the test games' compiled code shares: a trace line through show_debug_message (the first
-// built-in of every test game's manifest) and game_end (the second), as compiled code calls them.
+// What the test games' compiled code shares: a trace line through show_debug_message and game_end,
+// and calls of their manifests' built-ins, all made through the game's helper layer (game/kvl) with
+// the names generated from each manifest (game_ids.h).
 #pragma once
 
 #include <cstdarg>
@@ -8,16 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "runner/core/code_call.h"
-#include "runner/core/strings.h"
-#include "runner/core/value.h"
-#include "runner/run/compiled_tables.h"
-
-extern SKVLFuncRef* g_Funcs[];
+#include "game/kvl/kvl.h"
+#include "game_ids.h"
 
 namespace test_game {
 
-enum { kShowDebugMessage = 0, kGameEnd = 1 };
+constexpr int kShowDebugMessage = fn::show_debug_message;
+constexpr int kGameEnd = fn::game_end;
 
 inline void Trace(CInstance* self, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
 inline void Trace(CInstance* self, const char* fmt, ...)
@@ -27,21 +25,10 @@ inline void Trace(CInstance* self, const char* fmt, ...)
     va_start(ap, fmt);
     std::vsnprintf(text + 7, sizeof text - 7, fmt, ap);
     va_end(ap);
-    RValue arg = MakeUndefined();
-    VXCreateString(&arg, text);
-    RValue* argv[1] = {&arg};
-    RValue result = MakeUndefined();
-    VXKVL_CallLegacyFunction(self, self, &result, 1, g_Funcs[kShowDebugMessage]->index, argv);
-    FREE_RValue(&arg);
-    FREE_RValue(&result);
+    kvl::Call(self, self, kShowDebugMessage, {kvl::Value(text)});
 }
 
-inline void GameEnd(CInstance* self)
-{
-    RValue result = MakeUndefined();
-    VXKVL_CallLegacyFunction(self, self, &result, 0, g_Funcs[kGameEnd]->index, nullptr);
-    FREE_RValue(&result);
-}
+inline void GameEnd(CInstance* self) { kvl::Call(self, self, kGameEnd); }
 
 // An argument for a built-in called from compiled code: a value the call owns.
 struct Arg {
@@ -62,9 +49,10 @@ inline RValue Call(CInstance* self, int fn, std::initializer_list<Arg> list)
     std::vector<Arg> args(list);
     std::vector<RValue*> argv;
     for (Arg& a : args) argv.push_back(&a.v);
-    RValue result = MakeUndefined();
-    VXKVL_CallLegacyFunction(self, self, &result, (int)argv.size(), g_Funcs[fn]->index, argv.data());
-    return result;
+    kvl::Value result = kvl::Call(self, self, fn, (int)argv.size(), argv.data());
+    RValue out = result;  // handed over whole: the value gives up what it held
+    result.kind = VALUE_UNDEFINED;
+    return out;
 }
 
 // The number a built-in answers, or -12345 when it answers something else.

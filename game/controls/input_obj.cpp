@@ -1,0 +1,10 @@
+// input_obj (object 4): the input controller: the verbs' states each step. Its other events come with the code that gives it a life.
+#include "game/kvl/kvl.h"
+#include "game/game_ids.h"
+
+// Every object's pre-create runs only the inherited event.
+KVL_EVENT(input_obj, PreCreate, 0)
+{
+    KVL_FRAME();
+    kvl::Call(self, other, fn::event_inherited);
+}

@@ -1,0 +1,10 @@
+// background_particle_obj (object 7): the holder of the background particles. Its other events come with the code that gives it a life.
+#include "game/kvl/kvl.h"
+#include "game/game_ids.h"
+
+// Every object's pre-create runs only the inherited event.
+KVL_EVENT(background_particle_obj, PreCreate, 0)
+{
+    KVL_FRAME();
+    kvl::Call(self, other, fn::event_inherited);
+}

@@ -1,0 +1,10 @@
+// block_clear_particle_obj (object 6): the holder of the clear-burst particles. Its other events come with the code that gives it a life.
+#include "game/kvl/kvl.h"
+#include "game/game_ids.h"
+
+// Every object's pre-create runs only the inherited event.
+KVL_EVENT(block_clear_particle_obj, PreCreate, 0)
+{
+    KVL_FRAME();
+    kvl::Call(self, other, fn::event_inherited);
+}

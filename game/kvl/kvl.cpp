@@ -1,0 +1,274 @@
+#include "game/kvl/kvl.h"
+
+#include <vector>
+
+namespace kvl {
+
+namespace {
+
+const Value s_undefined = Value::Undefined();
+
+// The argument pointers of one call, padded with undefined values up to `minimum`.
+struct CallArgs {
+    std::vector<RValue*> ptrs;
+    std::vector<RValue> padding;
+    CallArgs(std::initializer_list<Value> args, int minimum)
+    {
+        for (const Value& a : args) ptrs.push_back(const_cast<Value*>(&a));
+        Pad(minimum);
+    }
+    CallArgs(int argc, RValue** args, int minimum)
+    {
+        for (int i = 0; i < argc; ++i) ptrs.push_back(args[i]);
+        Pad(minimum);
+    }
+    void Pad(int minimum)
+    {
+        if (minimum > int(ptrs.size())) {
+            padding.assign(size_t(minimum) - ptrs.size(), MakeUndefined());
+            for (RValue& p : padding) ptrs.push_back(&p);
+        }
+    }
+    CallArgs(const CallArgs&) = delete;  // the pointers lead into this object's own padding
+    int Count() const { return int(ptrs.size()); }
+    RValue** Data() { return ptrs.empty() ? nullptr : ptrs.data(); }
+};
+
+int FuncCount()
+{
+    static int n = -1;
+    if (n < 0)
+        for (n = 0; g_Funcs[n];) ++n;
+    return n;
+}
+
+template <typename Args>
+Value CallId(CInstance* self, CInstance* other, int id, const char* name, Args&& given)
+{
+    Value result = Value::Undefined();
+    if (id < 0) {
+        VXError("the runner has no built-in or script named %s", name ? name : "<unnamed>");
+        return result;
+    }
+    if (id >= kFunctionIdExtensionBase) {
+        CallArgs a = given(0);
+        VXKVL_CallExtensionFunction(self, other, &result, a.Count(), id, a.Data());
+    } else if (id >= kFunctionIdScriptBase) {
+        CallArgs a = given(0);
+        VXKVL_CallScriptFunction(self, other, &result, a.Count(), id, a.Data());
+    } else {
+        // A built-in reads the arguments its row declares; a call that leaves some out passes
+        // them undefined instead of letting the built-in read past the array.
+        CallArgs a = given(id < the_numb ? the_functions[id].f_argnumb : 0);
+        VXKVL_CallLegacyFunction(self, other, &result, a.Count(), id, a.Data());
+    }
+    return result;
+}
+
+Value ObjectValue(VXObjectBase* obj)
+{
+    Value v;
+    v.pObj = obj;
+    v.flags = 0;
+    v.kind = VALUE_OBJECT;
+    return v;
+}
+
+}  // namespace
+
+Value Undefined() { return Value::Undefined(); }
+Value Bool(bool b) { return Value::Bool(b); }
+
+Value Adopt(RValue& raw)
+{
+    Value v;
+    v.v64 = raw.v64;
+    v.flags = raw.flags;
+    v.kind = raw.kind;
+    raw = MakeUndefined();
+    return v;
+}
+
+const Value& Arg(int argc, RValue** args, int i)
+{
+    if (i < 0 || i >= argc || !args || !args[i]) return s_undefined;
+    return *static_cast<const Value*>(args[i]);
+}
+
+bool Truthy(const RValue& v) { return BOOL_RValue(&v); }
+double Real(const RValue& v) { return REAL_RValue_Ex(&v); }
+int32_t Int(const RValue& v) { return INT32_RValue(&v); }
+const char* Text(const RValue& v) { return KIND_RValue(&v) == VALUE_STRING ? VXStringText(&v) : nullptr; }
+
+bool Equal(const RValue& a, const RValue& b) { return VXCompareVal(&a, &b, g_KVLMathEpsilon, true) == 0; }
+bool Less(const RValue& a, const RValue& b) { return VXCompareVal(&a, &b, g_KVLMathEpsilon, true) == -1; }
+bool Greater(const RValue& a, const RValue& b) { return VXCompareVal(&a, &b, g_KVLMathEpsilon, true) == 1; }
+
+Value Call(CInstance* self, CInstance* other, int fn, std::initializer_list<Value> args)
+{
+    if (fn < 0 || fn >= FuncCount()) {
+        VXError("built-in %d is not in the compiled game's table", fn);
+        return Value::Undefined();
+    }
+    return CallId(self, other, g_Funcs[fn]->index, g_Funcs[fn]->pName,
+                  [&](int minimum) { return CallArgs(args, minimum); });
+}
+
+Value Call(CInstance* self, CInstance* other, int fn, int argc, RValue** args)
+{
+    if (fn < 0 || fn >= FuncCount()) {
+        VXError("built-in %d is not in the compiled game's table", fn);
+        return Value::Undefined();
+    }
+    return CallId(self, other, g_Funcs[fn]->index, g_Funcs[fn]->pName,
+                  [&](int minimum) { return CallArgs(argc, args, minimum); });
+}
+
+Value Script(CInstance* self, CInstance* other, int s, std::initializer_list<Value> args)
+{
+    Value result = Value::Undefined();
+    CallArgs a(args, 0);
+    VXKVL_CallScriptFunction(self, other, &result, a.Count(), kFunctionIdScriptBase + s, a.Data());
+    return result;
+}
+
+Value CallMethod(CInstance* self, CInstance* other, const RValue& method, std::initializer_list<Value> args)
+{
+    Value result = Value::Undefined();
+    CallArgs a(args, 0);
+    VXKVL_CallMethod(self, other, &result, a.Count(), &method, a.Data());
+    return result;
+}
+
+Value Method(PFUNC_VXCScript fn, CInstance* bound)
+{
+    Value v = Value::Undefined();
+    VXSetScriptRef(&v, fn, bound ? AsObject(bound) : nullptr);
+    return v;
+}
+
+Target Self(CInstance* self) { return Target{Target::kObjectPointer, AsObject(self), -1}; }
+Target Other(CInstance* other) { return Target{Target::kObjectPointer, AsObject(other), -2}; }
+Target Global() { return Target{Target::kObjectPointer, g_pGlobal, -5}; }
+Target Object(int objectIndex) { return Target{Target::kObjectIndex, nullptr, objectIndex}; }
+Target Instance(int instanceId) { return Target{Target::kInstanceId, nullptr, instanceId}; }
+
+Target Of(const RValue& v)
+{
+    if (KIND_RValue(&v) == VALUE_OBJECT) return Target{Target::kObjectPointer, v.pObj, -1};
+    int n = INT32_RValue(&v);
+    if (n == -5) return Global();
+    return n >= TARGET_INSTANCE_BASE ? Instance(n) : Object(n);
+}
+
+int VarId(int v) { return g_Vars[v]->id; }
+
+namespace {
+
+// The object a target reads: itself, or the instance an id or an object index names (the
+// runner's error when there is none).
+VXObjectBase* Resolve(const Target& t, int v)
+{
+    if (t.kind == Target::kObjectPointer) {
+        if (!t.object) VXError("no instance for the variable %s", g_Vars[v]->pName);
+        return t.object;
+    }
+    return AsObject(VXKVL_FindInstance(t.number));
+}
+
+bool IsBuiltInRow(int id) { return id >= 0 && id < TARGET_INSTANCE_BASE; }
+
+void SetOn(VXObjectBase* obj, int id, int index, Value& value)
+{
+    if (IsBuiltInRow(id)) Variable_SetBuiltIn_Direct(obj, id, index, &value);
+    else Variable_SetValue_Direct(obj, id, index, &value);
+}
+
+}  // namespace
+
+Value Get(const Target& t, int v, int index)
+{
+    const int id = VarId(v);
+    VXObjectBase* obj = Resolve(t, v);
+    if (!obj) return Value::Undefined();
+    RValue raw = MakeUnset();
+    if (IsBuiltInRow(id)) {
+        // A built-in row: its getter, with the instance for an instance row (the global rows
+        // read no instance).
+        if (!Variable_GetBuiltIn_Direct(obj, id, index, &raw)) {
+            FREE_RValue(&raw);
+            VXError("unable to get the built-in variable %s", g_Vars[v]->pName);
+            return Value::Undefined();
+        }
+    } else {
+        Value target = ObjectValue(obj);
+        VXKVL_Variable_GetValue(target, id, index, &raw, false, false);
+        target.kind = VALUE_UNDEFINED;  // held no reference
+    }
+    return Adopt(raw);
+}
+
+void Set(const Target& t, int v, const RValue& value, int index)
+{
+    const int id = VarId(v);
+    // The setters copy what they store; this copy is the call's own.
+    Value copy(value);
+    if (t.kind == Target::kObjectPointer) {
+        if (!t.object) {
+            VXError("no instance to write variable %s of", g_Vars[v]->pName);
+            return;
+        }
+        SetOn(t.object, id, index, copy);
+        return;
+    }
+    // An object index writes every instance of it and of its descendants, an id the one
+    // instance; none is no error.
+    CInstance* self = nullptr;
+    CInstance* other = nullptr;
+    for (With w(self, other, t.number); w.Next();) SetOn(AsObject(self), id, index, copy);
+}
+
+Value Slot(const RValue& array, int i)
+{
+    Value& a = const_cast<Value&>(static_cast<const Value&>(array));
+    if (Value* e = a[i]; e && e != &a) return Value(*e);
+    return Value::Undefined();
+}
+
+void SetSlot(RValue& array, int i, const RValue& value, CInstance* self)
+{
+    if (i < 0) {
+        VXError("index %d is below 0", i);
+        return;
+    }
+    Value copy(value);
+    SET_RValue(&array, &copy, AsObject(self), i);
+}
+
+int Length(const RValue& array)
+{
+    return KIND_RValue(&array) == VALUE_ARRAY && array.pRefArray ? Array_GetLength(array.pRefArray) : 0;
+}
+
+With::With(CInstance*& self, CInstance*& other, const RValue& target) : m_self(&self)
+{
+    m_passes = VXKVL_NewWithIterator(&m_it, Self(), reinterpret_cast<VXObjectBase**>(&other), target);
+}
+
+With::With(CInstance*& self, CInstance*& other, int target) : m_self(&self)
+{
+    Value t(target);
+    m_passes = VXKVL_NewWithIterator(&m_it, Self(), reinterpret_cast<VXObjectBase**>(&other), t);
+}
+
+bool With::Next()
+{
+    if (m_passes <= 0) return false;
+    if (m_first) {
+        m_first = false;
+        return true;
+    }
+    return VXKVL_WithIteratorNext(&m_it, Self());
+}
+
+}  // namespace kvl

@@ -1,0 +1,120 @@
+#pragma once
+// The helper layer every game source includes: compiled script code written by hand, on the
+// runner's value class and nothing of the runner but its fixed interface. Built-ins, scripts,
+// variables, objects and assets are named by the enums tools/gamedata generates into
+// game_ids.h (fn::, var::, scr::, obj::, room::, spr::, font::, shader::), never by a number
+// typed here. Semantics are the runner's own: a string added to a number is the runner's error,
+// truth is above 0.5, comparisons use the maths epsilon.
+#include <initializer_list>
+
+#include "runner/run/compiled_interface.h"
+
+namespace kvl {
+
+using Value = VXRValue;
+
+// ---- function signatures of the compiled game -------------------------------------------------
+
+// A script `s`, the top-level code of a script file `f` and an object event, spelled as the
+// compiled game's tables name them:
+//   KVL_SCRIPT(add_listener) { KVL_FRAME(); ... return result; }
+//   KVL_EVENT(board_obj, Step, 0) { KVL_FRAME(); ... }
+#define KVL_SCRIPT(s) RValue& kvl_Script_##s(CInstance* self, CInstance* other, RValue& result, int argc, RValue** args)
+#define KVL_GLOBAL_SCRIPT(f) \
+    RValue& kvl_GlobalScript_##f(CInstance* self, CInstance* other, RValue& result, int argc, RValue** args)
+#define KVL_EVENT(object, event, sub) void kvl_Object_##object##_##event##_##sub(CInstance* self, CInstance* other)
+// The function's stack-trace frame, naming it, linked until the function leaves (by return or
+// by a script error unwinding through it).
+#define KVL_FRAME() SVXStackTrace kvl_frame_(__func__)
+
+// ---- values -----------------------------------------------------------------------------------
+
+Value Undefined();
+Value Bool(bool b);
+// Takes what a raw value holds without a second reference; `raw` is left undefined.
+Value Adopt(RValue& raw);
+
+// Argument i of a compiled script; a missing one reads as undefined.
+const Value& Arg(int argc, RValue** args, int i);
+
+// Truth as the runner tests it (a number above 0.5, ...), raising its error for other kinds.
+bool Truthy(const RValue& v);
+double Real(const RValue& v);
+int32_t Int(const RValue& v);
+// The text of a string value, or null for any other kind.
+const char* Text(const RValue& v);
+
+// The one comparison of compiled code: the maths epsilon for numbers; a wrong kind raises.
+bool Equal(const RValue& a, const RValue& b);
+bool Less(const RValue& a, const RValue& b);
+bool Greater(const RValue& a, const RValue& b);
+
+// ---- calls ------------------------------------------------------------------------------------
+
+// Built-in fn (fn::...) with the given arguments; arguments the built-in takes and the call
+// leaves out are passed undefined. A name the runner does not have raises an error naming it.
+Value Call(CInstance* self, CInstance* other, int fn, std::initializer_list<Value> args = {});
+// The same with an argument array made elsewhere (argc pointers to values the caller keeps).
+Value Call(CInstance* self, CInstance* other, int fn, int argc, RValue** args);
+// Script s (scr::...) of the game.
+Value Script(CInstance* self, CInstance* other, int s, std::initializer_list<Value> args = {});
+// A method value (or a function id), as the script language calls one.
+Value CallMethod(CInstance* self, CInstance* other, const RValue& method, std::initializer_list<Value> args = {});
+// A method value of a compiled script bound to `bound` (null for none).
+Value Method(PFUNC_VXCScript fn, CInstance* bound);
+
+// ---- variables --------------------------------------------------------------------------------
+
+// Whose variable: self or other (the instances passed in), the global object, the first
+// instance of an object (or of its descendants) or an instance by id.
+struct Target {
+    enum Kind { kObjectPointer, kObjectIndex, kInstanceId } kind;
+    VXObjectBase* object;
+    int number;
+};
+Target Self(CInstance* self);
+Target Other(CInstance* other);
+Target Global();
+Target Object(int objectIndex);
+Target Instance(int instanceId);
+// A value that holds an instance id, an object index or a struct.
+Target Of(const RValue& v);
+
+// Variable v (var::...), the whole value or one element of an array; a missing one raises the
+// runner's error.
+Value Get(const Target& t, int v, int index = ARRAY_INDEX_NO_INDEX);
+void Set(const Target& t, int v, const RValue& value, int index = ARRAY_INDEX_NO_INDEX);
+// The runner's id of variable v.
+int VarId(int v);
+
+// ---- arrays -----------------------------------------------------------------------------------
+
+// Element i of an array value; out of range or no array raise the runner's errors.
+Value Slot(const RValue& array, int i);
+// Writes element i, growing the array, copying it first when it is shared.
+void SetSlot(RValue& array, int i, const RValue& value, CInstance* self);
+int Length(const RValue& array);
+
+// ---- with -------------------------------------------------------------------------------------
+
+// `with (target)` as a scope guard: each Next() makes the next visited instance self (and the
+// caller's self other); leaving the scope, by its end or by a script error unwinding out of the
+// body, gives self and other back.
+//   for (kvl::With w(self, other, obj::board_obj); w.Next();) { ... self is the visited one ... }
+class With {
+public:
+    With(CInstance*& self, CInstance*& other, const RValue& target);
+    With(CInstance*& self, CInstance*& other, int target);
+    With(const With&) = delete;
+    With& operator=(const With&) = delete;
+    bool Next();
+
+private:
+    VXObjectBase** Self() { return reinterpret_cast<VXObjectBase**>(m_self); }
+    CInstance** m_self;
+    int m_passes;
+    bool m_first = true;
+    SWithIterator m_it;
+};
+
+}  // namespace kvl

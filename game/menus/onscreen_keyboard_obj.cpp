@@ -1,0 +1,10 @@
+// onscreen_keyboard_obj (object 14): the on-screen keyboard of the name entry. Its other events come with the code that gives it a life.
+#include "game/kvl/kvl.h"
+#include "game/game_ids.h"
+
+// Every object's pre-create runs only the inherited event.
+KVL_EVENT(onscreen_keyboard_obj, PreCreate, 0)
+{
+    KVL_FRAME();
+    kvl::Call(self, other, fn::event_inherited);
+}

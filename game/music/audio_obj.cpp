@@ -1,0 +1,10 @@
+// audio_obj (object 8): the audio controller and its loop scheduler. Its other events come with the code that gives it a life.
+#include "game/kvl/kvl.h"
+#include "game/game_ids.h"
+
+// Every object's pre-create runs only the inherited event.
+KVL_EVENT(audio_obj, PreCreate, 0)
+{
+    KVL_FRAME();
+    kvl::Call(self, other, fn::event_inherited);
+}

@@ -1,0 +1,39 @@
+#include "runner/run/test_hooks.h"
+
+#include <cstdlib>
+
+#include "runner/core/gc.h"
+#include "runner/core/random.h"
+#include "runner/core/timing.h"
+#include "runner/run/run_console.h"
+
+namespace {
+
+// A whole number from the variable, or false when it is unset or not one.
+bool Number(const char* name, long long* out)
+{
+    const char* text = std::getenv(name);
+    if (!text || !*text) return false;
+    char* end = nullptr;
+    long long n = std::strtoll(text, &end, 10);
+    if (*end) return false;
+    *out = n;
+    return true;
+}
+
+}  // namespace
+
+void TestHooks_FromEnvironment()
+{
+    long long n = 0;
+    if (Number("VX_TEST_CLOCK", &n) && n > 0 && n <= 10000000) {
+        Timing_SetFixedFrame(n);
+        Run_ReleaseOutput("Test clock: %lld microseconds a frame\n", n);
+    }
+    if (Number("VX_TEST_SEED", &n)) {
+        g_bRandomPinned = true;
+        g_nRandomPinnedSeed = static_cast<uint32_t>(n);
+        InitRandom(g_nRandomPinnedSeed);
+    }
+    if (Number("VX_TEST_COLLECT", &n) && n == 1) g_fDoGC = true;
+}

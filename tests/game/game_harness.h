@@ -1,0 +1,233 @@
+#pragma once
+// The real game headless in the real runner, in this process, for tests: its own game.ios and
+// data folder (VX_GAME_FILE, beside the executable as the build lays them), real start-up with the
+// collector collecting (switched back on after -headless), a clock that moves by exactly one frame
+// each frame, a pinned random seed, a temporary save folder, scripted key presses by frame, N
+// frames at a time, variables read and written by generated id, and the frame's picture compared
+// with a stored PNG within a per-channel tolerance.
+//
+// One game per process (the runner's state is global): a test executable makes one Harness.
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/game_ids.h"
+#include "game/kvl/kvl.h"
+#include "runner/core/function_table.h"
+#include "runner/core/memory.h"
+#include "runner/gfx/app_surface.h"
+#include "runner/gfx/image_readers.h"
+#include "runner/gfx/surface.h"
+#include "runner/platform/input_view.h"
+#include "runner/platform/paths.h"
+#include "runner/platform/shell.h"
+#include "runner/platform/shell_host.h"
+#include "runner/run/command_line.h"
+#include "runner/run/run_console.h"
+#include "runner/run/shell_runner.h"
+
+namespace game_harness {
+
+// Frames of 1/60 s, rounded to the runner's microseconds.
+constexpr int kFrameMicroseconds = 16667;
+constexpr int kSeed = 12345;
+
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;  // rows top first
+};
+
+class Harness {
+public:
+    // Starts the game and runs it to its first frame; false (see Error) when it does not start.
+    bool Start()
+    {
+        char dir[] = "/tmp/vx_game_harness_XXXXXX";
+        if (!mkdtemp(dir)) return Fail("no temporary save folder");
+        m_saveDir = dir;
+        setenv("XDG_DATA_HOME", m_saveDir.c_str(), 1);
+        setenv("VX_TEST_CLOCK", std::to_string(kFrameMicroseconds).c_str(), 1);
+        setenv("VX_TEST_SEED", std::to_string(kSeed).c_str(), 1);
+        setenv("VX_TEST_COLLECT", "1", 1);
+        Run_CaptureConsole(&m_console);
+        m_args = {"runner", "-game", VX_GAME_FILE, "-headless", "-unpaced", "-noaudio"};
+        for (std::string& a : m_args) m_argv.push_back(a.data());
+        m_argv.push_back(nullptr);
+        g_argc = int(m_args.size());
+        g_argv = m_argv.data();
+        g_InitFilePathBuffer = false;
+        m_host = ShellHost_CreateSdl();
+        if (!m_host->Start(true)) return Fail("the shell host did not start");
+        m_runner = std::make_unique<ShellRunner>(true);
+        m_shell = std::make_unique<RunnerShell>(*m_host, *m_runner, false);
+        m_shell->StartGame();
+        for (int i = 0; i < 1000 && m_shell->State() != kShellRunning; ++i) {
+            if (m_shell->Finished()) return Fail("the game ended during start-up:\n" + m_console);
+            m_shell->Tick();
+        }
+        if (m_shell->State() != kShellRunning) return Fail("the game never reached its frames");
+        return true;
+    }
+
+    ~Harness()
+    {
+        if (m_shell) {
+            // Ends the game the way the shell does, then lets the shell reach its end.
+            m_runner->SetRunning(false);
+            for (int i = 0; i < 100 && !m_shell->Finished(); ++i) m_shell->Tick();
+        }
+        m_shell.reset();
+        m_runner.reset();
+        if (m_host) m_host->Stop();
+        Run_CaptureConsole(nullptr);
+        if (!m_saveDir.empty()) std::system(("rm -rf '" + m_saveDir + "'").c_str());
+    }
+
+    // A key (the engine's key codes) pressed before the given frame, and released before another.
+    void KeyDownAt(int frame, int key) { m_input[frame].push_back({key, true}); }
+    void KeyUpAt(int frame, int key) { m_input[frame].push_back({key, false}); }
+
+    // Runs n frames; false once the game has ended.
+    bool Step(int n = 1)
+    {
+        for (int i = 0; i < n; ++i) {
+            if (!m_shell || m_shell->State() != kShellRunning) return false;
+            if (auto it = m_input.find(m_frame); it != m_input.end())
+                for (const KeyEvent& e : it->second) e.down ? View_KeyDown(e.key, false) : View_KeyUp(e.key);
+            m_shell->Tick();
+            ++m_frame;
+        }
+        return m_shell->State() == kShellRunning;
+    }
+    int Frame() const { return m_frame; }
+
+    // Variables by generated id, of the global object, an instance or an object's first instance.
+    static kvl::Value Global(int v) { return kvl::Get(kvl::Global(), v); }
+    static kvl::Value OfInstance(int id, int v) { return kvl::Get(kvl::Instance(id), v); }
+    static void SetOfInstance(int id, int v, const kvl::Value& value) { kvl::Set(kvl::Instance(id), v, value); }
+
+    // A built-in of the runner by its name, called as compiled code calls it (the harness's own
+    // calls; the game's code names its built-ins through fn::).
+    static kvl::Value Call(const char* name, std::initializer_list<kvl::Value> args)
+    {
+        int index = -1;
+        if (!Code_Function_Find(name, &index) || index < 0) return kvl::Undefined();
+        std::vector<RValue*> argv;
+        for (const kvl::Value& a : args) argv.push_back(const_cast<kvl::Value*>(&a));
+        kvl::Value result = kvl::Undefined();
+        VXKVL_CallLegacyFunction(nullptr, nullptr, &result, int(argv.size()), index, argv.data());
+        return result;
+    }
+
+    // The application surface as the last frame left it.
+    static Picture Screenshot()
+    {
+        Picture p;
+        p.width = GR_Surface_Get_Width(g_ApplicationSurface);
+        p.height = GR_Surface_Get_Height(g_ApplicationSurface);
+        uint8_t* px = GR_Surface_Screenshot_Part(g_ApplicationSurface, 0, 0, p.width, p.height);
+        if (!px) return Picture{};
+        p.rgba.assign(px, px + size_t(p.width) * size_t(p.height) * 4);
+        MemoryManager::Free(px);
+        return p;
+    }
+
+    const std::string& Console() const { return m_console; }
+    const std::string& SaveFolder() const { return m_saveDir; }
+    const std::string& Error() const { return m_error; }
+
+private:
+    struct KeyEvent {
+        int key;
+        bool down;
+    };
+    bool Fail(const std::string& why)
+    {
+        m_error = why;
+        return false;
+    }
+
+    std::string m_saveDir, m_console, m_error;
+    std::vector<std::string> m_args;
+    std::vector<char*> m_argv;
+    std::unique_ptr<IShellHost> m_host;
+    std::unique_ptr<ShellRunner> m_runner;
+    std::unique_ptr<RunnerShell> m_shell;
+    std::map<int, std::vector<KeyEvent>> m_input;
+    int m_frame = 0;
+};
+
+// PNG files as pictures.
+inline bool ReadPicture(const std::string& path, Picture* out)
+{
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    std::vector<uint8_t> bytes;
+    uint8_t buf[65536];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) bytes.insert(bytes.end(), buf, buf + n);
+    std::fclose(f);
+    int w = 0, h = 0;
+    uint8_t* px = ReadPNGFile(bytes.data(), int(bytes.size()), &w, &h, false);
+    if (!px || w <= 0 || h <= 0) {
+        FreePNGFile();
+        return false;
+    }
+    out->width = w, out->height = h;
+    out->rgba.assign(px, px + size_t(w) * size_t(h) * 4);
+    FreePNGFile();
+    return true;
+}
+
+inline bool WritePicture(const std::string& path, const Picture& p)
+{
+    std::vector<uint8_t> png;
+    if (!EncodePNG32(p.rgba.data(), p.width, p.height, &png)) return false;
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    bool ok = std::fwrite(png.data(), 1, png.size(), f) == png.size();
+    return std::fclose(f) == 0 && ok;
+}
+
+// Compares a frame with the stored picture: every channel of every pixel within `tolerance`. On
+// a difference it writes <failDir>/<name>.actual.png and <name>.diff.png (the differing pixels
+// red on a dimmed copy of the stored picture) and says so in *report.
+inline bool MatchesStored(const Picture& actual, const std::string& stored, int tolerance, const std::string& failDir,
+                          const std::string& name, std::string* report)
+{
+    Picture want;
+    if (!ReadPicture(stored, &want)) {
+        *report = "cannot read the stored picture " + stored;
+        WritePicture(failDir + "/" + name + ".actual.png", actual);
+        return false;
+    }
+    if (want.width != actual.width || want.height != actual.height) {
+        *report = "the frame is " + std::to_string(actual.width) + "x" + std::to_string(actual.height) +
+                  ", the stored picture " + std::to_string(want.width) + "x" + std::to_string(want.height);
+        WritePicture(failDir + "/" + name + ".actual.png", actual);
+        return false;
+    }
+    Picture diff = want;
+    size_t bad = 0;
+    for (size_t i = 0; i < want.rgba.size(); i += 4) {
+        bool off = false;
+        for (size_t c = 0; c < 4; ++c) off |= std::abs(int(want.rgba[i + c]) - int(actual.rgba[i + c])) > tolerance;
+        if (off) {
+            ++bad;
+            diff.rgba[i] = 255, diff.rgba[i + 1] = 0, diff.rgba[i + 2] = 0, diff.rgba[i + 3] = 255;
+        } else {
+            for (size_t c = 0; c < 3; ++c) diff.rgba[i + c] = uint8_t(diff.rgba[i + c] / 4);
+        }
+    }
+    if (!bad) return true;
+    WritePicture(failDir + "/" + name + ".actual.png", actual);
+    WritePicture(failDir + "/" + name + ".diff.png", diff);
+    *report = std::to_string(bad) + " pixels differ by more than " + std::to_string(tolerance) + "; see " + failDir +
+              "/" + name + ".diff.png";
+    return false;
+}
+
+}  // namespace game_harness

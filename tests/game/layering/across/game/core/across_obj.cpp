@@ -1,0 +1,2 @@
+#include "game/kvl/kvl.h"
+#include "game/menus/menu_obj.h"

@@ -1,0 +1,2 @@
+#include "game/kvl/kvl.h"
+#include "runner/core/value.h"
