@@ -42,8 +42,8 @@ uint8_t* IBuffer::Decompress(int* outLength)
         return nullptr;
     }
     const int64_t limit = std::min<int64_t>(g_BufferDecompressLimit, kBufferMaxSize);
-    const int64_t step = std::max<int64_t>(2 * static_cast<int64_t>(usedSize), 8192);
-    int64_t capacity = std::min(step, std::max<int64_t>(limit, 1));
+    const int64_t first = std::max<int64_t>(2 * static_cast<int64_t>(usedSize), 8192);
+    int64_t capacity = std::min(first, std::max<int64_t>(limit, 1));
     uint8_t* out = static_cast<uint8_t*>(VXAlloc(static_cast<size_t>(capacity)));
     int64_t total = 0;
     for (;;) {
@@ -56,7 +56,8 @@ uint8_t* IBuffer::Decompress(int* outLength)
                 VXFree(out);
                 return nullptr;
             }
-            capacity = std::min(capacity + step, limit);
+            // Doubling: a bomb reaches the limit after a few copies, not after thousands.
+            capacity = std::min(capacity * 2, limit);
             out = static_cast<uint8_t*>(VXRealloc(out, static_cast<size_t>(capacity)));
         }
         zs.next_out = out + total;

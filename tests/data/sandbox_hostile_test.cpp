@@ -55,8 +55,8 @@ TEST_F(HostileNames, PatternsThatClimbListOnlyTheSandboxesOwnNames)
     const std::set<std::string> inside = {"mine.txt", "asset.txt"};
     EXPECT_EQ(Listing("*.txt"), inside);
     EXPECT_EQ(Listing("*"), inside);
-    for (const char* mask : {".?/*", ".?/.?/*", ".?/.?/.?/*", ".?/.?/.?/.?/.?/.?/.?/.?/*", "*/../*", "../*",
-                             "..?/*", ".[.]/*", "sub/.?/.?/*", ".*/*", "[.][.]/*"}) {
+    for (const char* mask : {".?/*", ".?/.?/*", ".?/.?/.?/*", ".?/.?/.?/.?/.?/.?/.?/.?/*", "*/../*", "../*", "..?/*",
+                             ".[.]/*", "sub/.?/.?/*", ".*/*", "[.][.]/*"}) {
         SCOPED_TRACE(mask);
         for (const std::string& n : Listing(mask)) EXPECT_TRUE(inside.count(n)) << n;
     }
