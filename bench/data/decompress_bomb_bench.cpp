@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
+#include <chrono>
 #include <vector>
 
 #include "runner/core/memory.h"
@@ -35,14 +36,16 @@ void BM_DecompressBombRefused(benchmark::State& state)
     static std::vector<uint8_t> packed = Bomb();
     Buffer_Standard bomb(packed.data(), int(packed.size()), eBuffer_Format_Fixed, 1, false);
     bomb.usedSize = int(packed.size());
+    double seconds = 0;
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         int length = 0;
         uint8_t* out = bomb.Decompress(&length);
         if (out) VXFree(out);
         benchmark::DoNotOptimize(length);
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
-    state.counters["ms_to_refuse"] = benchmark::Counter(double(state.iterations()) * 1e-3,
-                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ms_to_refuse"] = 1e3 * seconds / double(state.iterations());
     state.counters["bomb_bytes"] = double(packed.size());
 }
 BENCHMARK(BM_DecompressBombRefused)->Unit(benchmark::kMillisecond)->Iterations(3);
