@@ -27,6 +27,7 @@
 #include "runner/run/graphic_functions.h"
 #include "runner/run/header.h"
 #include "runner/run/input_setup.h"
+#include "runner/run/limits_setup.h"
 #include "runner/run/console_files.h"
 #include "runner/run/load_game.h"
 #include "runner/run/main_loop.h"
@@ -120,6 +121,7 @@ void RunnerLoadGame()
             std::free(text);
             Platform_Setup(g_pGameINI);
             IO_Setup(g_pGameINI);
+            InputLimits_Setup(g_pGameINI);
         }
     }
     // A damaged debug file costs the debugger its names, not the game its run.

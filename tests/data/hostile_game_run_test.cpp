@@ -161,6 +161,14 @@ TEST_F(HostileGame, OptionsComeFromTheGamesFolderOnly)
     EXPECT_EQ(Run("options"), (std::vector<std::string>{"option shipped"}));
 }
 
+// The bounds are settings of the game's options.ini.
+TEST_F(HostileGame, TheFileBoundIsASettingOfTheGamesOptions)
+{
+    Put(gameDir + "options.ini", "[Limits]\nMaxFileBytes=2\n");
+    EXPECT_EQ(Run("limit"), (std::vector<std::string>{"limit writes refused 1"}));
+    EXPECT_EQ(Slurp(saveDir + "limited.bin"), std::string("\x01\x02", 2));
+}
+
 // The game saves a megabyte buffer 200 times, every byte of save k being k; it is killed at
 // random (seeded) moments. Each time the file is either absent (before the first save) or one
 // whole save; the start after the last kill removes every temporary file.

@@ -233,6 +233,13 @@ void kvl_Object_obj_probe_Create_0(CInstance* self, CInstance*)
         std::string value;
         const bool raised = Raises([&] { value = Text(self, kExtensionGetString, {Arg("probe"), Arg("key")}); });
         Trace(self, "option %s", raised ? "none" : value.c_str());
+    } else if (g_case == "limit") {
+        // The file bound as the game's options.ini sets it.
+        const double f = Num(self, kFileBinOpen, {Arg("limited.bin"), Arg(1)});
+        int refused = 0;
+        for (int i = 0; i < 3; ++i) refused += Raises([&] { Do(self, kFileBinWriteByte, {Arg(f), Arg(i + 1)}); });
+        Do(self, kFileBinClose, {Arg(f)});
+        Trace(self, "limit writes refused %d", refused);
     } else if (g_case == "save") {
         SaveCase(self);
     }
