@@ -12,6 +12,7 @@
 #include "runner/core/conversions.h"
 #include "runner/core/error.h"
 #include "runner/core/function_table.h"
+#include "runner/core/input_limits.h"
 #include "runner/core/strings.h"
 #include "runner/data/ds_handles.h"
 
@@ -27,7 +28,11 @@ JSON_BUILTIN(F_JsonEncode)
 {
     std::string text;
     int64_t handle = argc > 0 ? VXGetInt64(args, 0) : -1;
-    if (handle < 0 || handle > INT32_MAX || !DSMapToJSON(int(handle), &text)) text.clear();
+    if (handle < 0 || handle > INT32_MAX || !DSMapToJSON(int(handle), &text)) {
+        text.clear();
+        if (handle >= 0 && handle <= INT32_MAX && DS_TableGet(themaps, handle) != nullptr)
+            VXError("json_encode: the map's maps and lists nest deeper than %d levels", g_InputLimits.maxJsonDepth);
+    }
     VXCreateString(&result, text.c_str());
 }
 
@@ -51,8 +56,8 @@ int JSON_Decode(const char* source)
     else if (!inner.empty() && inner.front() == '{' && inner.back() == '}') wrapped = text;
     else wrapped = asString(inner);
 
-    json_object* tree = json_tokener_parse(wrapped.c_str());
-    if (tree == nullptr) tree = json_tokener_parse(asString(inner).c_str());
+    json_object* tree = JSON_ParseText(wrapped.c_str());
+    if (tree == nullptr) tree = JSON_ParseText(asString(inner).c_str());
     if (tree == nullptr) return -1;
     int map = JSON_ToNewDSMap(tree);
     json_object_put(tree);
@@ -94,10 +99,10 @@ JSON_BUILTIN(F_JsonParse)
     }
     result = MakeUndefined();
     const char* text = VXStringText(&args[0]);
-    enum json_tokener_error error = json_tokener_success;
-    json_object* tree = json_tokener_parse_verbose(text ? text : "", &error);
+    bool parsed = false;
+    json_object* tree = JSON_ParseText(text, &parsed);
     // The text null parses to no tree, and is the null value rather than an error.
-    if (error != json_tokener_success) {
+    if (!parsed) {
         VXError("JSON parse error");
         return;
     }

@@ -2,6 +2,8 @@
 
 #include <json-c/json.h>
 
+#include <cctype>
+#include <cerrno>
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
@@ -12,6 +14,7 @@
 #include "runner/core/array.h"
 #include "runner/core/array_object.h"
 #include "runner/core/conversions.h"
+#include "runner/core/input_limits.h"
 #include "runner/core/object_base.h"
 #include "runner/core/strings.h"
 #include "runner/core/variable_names.h"
@@ -25,6 +28,64 @@
 namespace {
 
 constexpr const char* kInt64Head = "@i64@";
+constexpr const char kReplacement[] = "\xEF\xBF\xBD";  // U+FFFD
+
+// The length of the well-formed UTF-8 sequence at p (at most n bytes), or 0.
+size_t SequenceAt(const unsigned char* p, size_t n)
+{
+    const unsigned c = p[0];
+    if (c >= 0x01 && c < 0x80) return 1;
+    size_t len = c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
+    if (len == 0 || len > n) return 0;
+    for (size_t i = 1; i < len; ++i)
+        if ((p[i] & 0xC0) != 0x80) return 0;
+    // Overlong forms, UTF-16 surrogates and values past U+10FFFF are not characters.
+    if (c == 0xE0 && p[1] < 0xA0) return 0;
+    if (c == 0xED && p[1] >= 0xA0) return 0;
+    if (c == 0xF0 && p[1] < 0x90) return 0;
+    if (c == 0xF4 && p[1] >= 0x90) return 0;
+    return len;
+}
+
+bool IsCleanText(const char* text, size_t n)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(text);
+    for (size_t i = 0; i < n;) {
+        size_t len = SequenceAt(p + i, n - i);
+        if (len == 0) return false;
+        i += len;
+    }
+    return true;
+}
+
+// Text as a reader of JSON expects it: every byte that is not part of a UTF-8 character, and
+// every NUL (a runner string ends at one), becomes U+FFFD; the text after it is kept.
+std::string CleanText(const char* text, size_t n)
+{
+    std::string out;
+    out.reserve(n);
+    const auto* p = reinterpret_cast<const unsigned char*>(text);
+    for (size_t i = 0; i < n;) {
+        size_t len = SequenceAt(p + i, n - i);
+        if (len == 0) {
+            out += kReplacement;
+            ++i;
+        } else {
+            out.append(text + i, len);
+            i += len;
+        }
+    }
+    return out;
+}
+
+void SetCleanString(RValue* out, const char* text, size_t n)
+{
+    *out = MakeUndefined();
+    if (IsCleanText(text, n)) VXCreateString(out, text);
+    else VXCreateString(out, CleanText(text, n).c_str());
+}
+
+std::string CleanKey(const char* key) { return CleanText(key, std::strlen(key)); }
 constexpr const char* kInt64Tail = "$i64$";
 constexpr int64_t kTwoTo53 = int64_t(1) << 53;
 
@@ -96,6 +157,13 @@ int WriteEscapedString(json_object* obj, printbuf* pb, int, int)
 
 json_object* NewString(const char* text)
 {
+    // Bytes that are no UTF-8 are never written raw: the text would be no JSON.
+    const size_t n = std::strlen(text);
+    std::string clean;
+    if (!IsCleanText(text, n)) {
+        clean = CleanText(text, n);
+        text = clean.c_str();
+    }
     json_object* s = json_object_new_string(text);
     // Only texts with a form feed differ from json-c's own writing; the rest keep its fast path.
     if (std::strchr(text, '\f') != nullptr) json_object_set_serializer(s, WriteEscapedString, nullptr, nullptr);
@@ -116,6 +184,9 @@ json_object* EncodeList(CDS_List* list)
     return arr;
 }
 
+int s_nestDepth = 0;
+bool s_nestedTooDeep = false;
+
 // A structure handle in a value's kind word: the map or list it names, written unless it is
 // already being written.
 json_object* EncodeNested(const RValue* value, bool isMap)
@@ -124,10 +195,18 @@ json_object* EncodeNested(const RValue* value, bool isMap)
     int64_t handle = KIND_RValue(value) == VALUE_REAL ? VXTruncToInt64(value->val) : value->v64;
     void* structure = DS_TableGet(isMap ? themaps : thelists, handle);
     if (structure == nullptr || STRING_HasBeenVisited(structure)) return nullptr;
+    // A chain of maps in maps may be as long as memory allows; writing it must not use up the
+    // stack. Past the limit the writing stops and the caller reports it.
+    if (s_nestDepth >= g_InputLimits.maxJsonDepth) {
+        s_nestedTooDeep = true;
+        return nullptr;
+    }
+    ++s_nestDepth;
     STRING_AddVisited(structure);
     json_object* out =
         isMap ? EncodeDSMap(static_cast<CDS_Map*>(structure)) : EncodeList(static_cast<CDS_List*>(structure));
     STRING_RemoveVisited(structure);
+    --s_nestDepth;
     return out;
 }
 
@@ -186,7 +265,7 @@ void FillMap(json_object* json, CDS_Map* map)
     json_object_object_foreach(json, key, member)
     {
         RValue k = MakeUndefined();
-        VXCreateString(&k, key);
+        VXCreateString(&k, CleanKey(key).c_str());
         RValue v;
         switch (json_object_get_type(member)) {
         case json_type_null:
@@ -229,10 +308,13 @@ bool JSON_ParseInt64Text(const char* text, int64_t* out)
 {
     size_t n = std::strlen(text);
     if (n <= 10 || std::strncmp(text, kInt64Head, 5) != 0 || std::strcmp(text + n - 5, kInt64Tail) != 0) return false;
-    char* end = nullptr;
-    unsigned long long u = std::strtoull(text + 5, &end, 16);
-    if (end == text + 5) return false;
-    *out = int64_t(u);
+    // All of the hex, and no more than 64 bits of it: an overflowing form stays a string.
+    const char* digits = text + 5;
+    const size_t count = n - 10;
+    if (count == 0 || count > 16 || digits[0] == '-' || digits[0] == '+') return false;
+    for (size_t i = 0; i < count; ++i)
+        if (!std::isxdigit(static_cast<unsigned char>(digits[i]))) return false;
+    *out = int64_t(std::strtoull(digits, nullptr, 16));
     return true;
 }
 
@@ -380,12 +462,8 @@ void json_value(json_object* json, RValue* out)
     case json_type_string: {
         const char* text = json_object_get_string(json);
         int64_t v;
-        if (JSON_ParseInt64Text(text, &v)) {
-            *out = MakeInt64(v);
-        } else {
-            *out = MakeUndefined();
-            VXCreateString(out, text);
-        }
+        if (JSON_ParseInt64Text(text, &v)) *out = MakeInt64(v);
+        else SetCleanString(out, text, size_t(json_object_get_string_len(json)));
         break;
     }
     case json_type_null:
@@ -441,7 +519,7 @@ void json_parse_ext(RValue* out, json_object* json)
         {
             RValue v = MakeUndefined();
             json_parse_ext(&v, member);
-            obj->Add(key, v, int(ERV_Default));
+            obj->Add(CleanKey(key).c_str(), v, int(ERV_Default));
             FREE_RValue(&v);
         }
         *out = result;
@@ -475,7 +553,7 @@ void json_parse(json_object* json, RValue* out)
         {
             RValue v = MakeUndefined();
             json_parse(member, &v);
-            obj->Add(key, v, int(ERV_Default));
+            obj->Add(CleanKey(key).c_str(), v, int(ERV_Default));
             FREE_RValue(&v);
         }
         *out = result;
@@ -494,16 +572,74 @@ bool DSMapToJSON(int mapIndex, std::string* text)
     if (map == nullptr) return false;
     // Marked like a nested map, so that the map inside itself is written as null.
     STRING_AddVisited(map);
+    s_nestDepth = 1;
+    s_nestedTooDeep = false;
     json_object* tree = EncodeDSMap(map);
+    s_nestDepth = 0;
     STRING_RemoveVisited(map);
+    if (s_nestedTooDeep) {
+        json_object_put(tree);
+        s_nestedTooDeep = false;
+        return false;
+    }
     *text = JSON_Text(tree);
     json_object_put(tree);
     return true;
 }
 
+json_object* JSON_ParseText(const char* text, bool* parsed)
+{
+    const char* p = text ? text : "";
+    // json-c clamps integers past 64 bits; read as reals they keep their size, as any reader of
+    // JSON expects. Such integers get ".0" after them before the text is parsed.
+    std::vector<size_t> widen;
+    bool inString = false;
+    for (const char* c = p; *c; ++c) {
+        if (inString) {
+            if (*c == '\\' && c[1]) ++c;
+            else if (*c == '"') inString = false;
+            continue;
+        }
+        if (*c == '"') {
+            inString = true;
+            continue;
+        }
+        if (*c != '-' && !std::isdigit(static_cast<unsigned char>(*c))) continue;
+        const char* digits = c + (*c == '-');
+        const char* end = digits;
+        while (std::isdigit(static_cast<unsigned char>(*end))) ++end;
+        const bool integer = end > digits && *end != '.' && *end != 'e' && *end != 'E';
+        if (integer && end - digits >= 19) {
+            errno = 0;
+            if (*c == '-') (void)std::strtoll(c, nullptr, 10);
+            else (void)std::strtoull(c, nullptr, 10);
+            if (errno == ERANGE) widen.push_back(size_t(end - p));
+        }
+        // The rest of the number (a fraction, an exponent) holds no integer to look at.
+        while (*end && (std::isalnum(static_cast<unsigned char>(*end)) || *end == '.' || *end == '+' || *end == '-'))
+            ++end;
+        c = end - 1;
+    }
+    std::string wide;
+    if (!widen.empty()) {
+        size_t from = 0;
+        for (size_t at : widen) {
+            wide.append(p + from, at - from);
+            wide += ".0";
+            from = at;
+        }
+        wide += p + from;
+        p = wide.c_str();
+    }
+    enum json_tokener_error e = json_tokener_success;
+    json_object* tree = json_tokener_parse_verbose(p, &e);
+    if (parsed) *parsed = e == json_tokener_success;
+    return tree;
+}
+
 int JSONToDSMap(const char* text, int mapIndex)
 {
-    json_object* tree = json_tokener_parse(text ? text : "");
+    json_object* tree = JSON_ParseText(text);
     if (tree == nullptr) return -1;
     int result = -1;
     if (mapIndex < 0) {

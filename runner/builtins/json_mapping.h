@@ -44,8 +44,12 @@ void json_parse_ext(RValue* out, json_object* json);
 // A tree read into standard objects (class "Object") and Array objects, for JSON.parse.
 void json_parse(json_object* json, RValue* out);
 
+// Parses JSON text, integers past the 64-bit range read as reals. *parsed (when asked for) tells
+// a text that parsed from one that did not: the text null parses to no tree.
+json_object* JSON_ParseText(const char* text, bool* parsed = nullptr);
+
 // The JSON text of a map by index into *text (its old contents replaced); false for an index
-// that names no map.
+// that names no map, or for a map whose maps and lists nest deeper than the input limits allow.
 bool DSMapToJSON(int mapIndex, std::string* text);
 // Parses text into maps: with mapIndex below 0 a new map whose index is answered; otherwise the
 // members go into that map and -1 is answered. -1 when the text does not parse.

@@ -129,7 +129,9 @@ BIN_BUILTIN(F_FileBinWriteByte)
     BinSlot* slot = OpenSlot(args, "File is not opened.");
     if (!slot || (slot->mode != kWrite && slot->mode != kReadWrite)) return;
     uint8_t byte = static_cast<uint8_t>(VXGetInt64(args, 1) & 0xff);
-    LoadSave::fwrite(&byte, 1, 1, slot->stream);
+    if (LoadSave::fwrite(&byte, 1, 1, slot->stream) != 1)
+        VXError("Error writing byte: a file may not grow past %lld bytes.",
+                static_cast<long long>(LoadSave::MaxFileBytes()));
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 // Buffers to and from files and surfaces.
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -39,16 +40,19 @@ bool IBuffer::Load(const char* file, int sourceOffset, int n, int destinationOff
     return true;
 }
 
-// The surface's RGBA pixels, top row first, written at the buffer's position as far as they fit.
+// The surface's RGBA pixels, top row first, appended at the buffer's position a row at a time:
+// a grow buffer grows, any other stops at the first row that does not fit whole. The position
+// moves past what was written and the used size follows it.
 void IBuffer::GetSurface(int surface)
 {
-    if (!GR_Surface_Exists(surface) || position < 0 || position >= size) return;
+    if (!GR_Surface_Exists(surface) || position < 0) return;
     int w = GR_Surface_Get_Width(surface), h = GR_Surface_Get_Height(surface);
+    if (w <= 0 || h <= 0 || w > INT32_MAX / 4) return;
     uint8_t* pixels = GR_Surface_Screenshot_Part(surface, 0, 0, w, h);
     if (!pixels) return;
-    int64_t bytes = static_cast<int64_t>(w) * h * 4;
-    if (bytes > size - position) bytes = size - position;
-    std::memcpy(data + position, pixels, static_cast<size_t>(bytes));
+    const int row = w * 4;
+    for (int y = 0; y < h; ++y)
+        if (WriteArray(eBuffer_U8, pixels + static_cast<size_t>(y) * static_cast<size_t>(row), row) != 0) break;
     MemoryManager::Free(pixels);
 }
 

@@ -171,5 +171,8 @@ void Files_InitForGame(const char* gameFile)
     size_t dot = leaf.find_last_of('.');
     if (dot != std::string::npos && dot > 0) leaf.resize(dot);
     Files_SetFolders(folder, folder, Files_UserSaveFolder(leaf));
+    // Writes killed before their rename left their temporary files: the files they were to
+    // replace are whole, and the leftovers go.
+    Files_RemoveStaleTemporaries();
     INITIALIZE_Score();
 }

@@ -1,6 +1,7 @@
 #include "runner/data/file_find.h"
 
-#include <glob.h>
+#include <dirent.h>
+#include <fnmatch.h>
 
 #include <algorithm>
 #include <string>
@@ -19,21 +20,31 @@ std::vector<std::string> s_names;
 size_t s_current = 0;
 bool s_searching = false;
 
-void Collect(const std::string& pattern)
+// Only the last part of a pattern may hold wildcards, and it is matched against the names of
+// the one folder before it: a wildcard among the folders (".?" matches "..") could climb out of
+// the sandbox, and the folder itself must really lie inside it.
+void Collect(const std::string& pattern, const std::string& root)
 {
     // A refused pattern maps to the empty text and lists nothing.
     if (pattern.empty()) return;
-    glob_t found{};
-    if (glob(pattern.c_str(), 0, nullptr, &found) == 0) {
-        for (size_t i = 0; i < found.gl_pathc; ++i) {
-            std::string path = found.gl_pathv[i];
-            while (path.size() > 1 && path.back() == '/') path.pop_back();
-            std::string leaf = path.substr(path.find_last_of('/') + 1);
-            if (leaf == "." || leaf == ".." || leaf.empty()) continue;
-            if (std::find(s_names.begin(), s_names.end(), leaf) == s_names.end()) s_names.push_back(leaf);
-        }
+    const size_t cut = pattern.find_last_of('/');
+    const std::string folder = cut == std::string::npos ? "." : pattern.substr(0, cut + 1);
+    const std::string leaf = cut == std::string::npos ? pattern : pattern.substr(cut + 1);
+    if (folder.find_first_of("*?[") != std::string::npos || leaf.empty()) return;
+    if (!option_disablesandbox && !root.empty() && !Files_ResolvesInside(folder, root)) return;
+    DIR* dir = opendir(folder.c_str());
+    if (!dir) return;
+    std::vector<std::string> found;
+    while (dirent* e = readdir(dir)) {
+        const std::string name = e->d_name;
+        if (name == "." || name == ".." || Files_IsTemporaryName(name)) continue;
+        // As the shell's patterns: a leading dot is matched only by a leading dot.
+        if (fnmatch(leaf.c_str(), name.c_str(), FNM_PERIOD) == 0) found.push_back(name);
     }
-    globfree(&found);
+    closedir(dir);
+    std::sort(found.begin(), found.end());
+    for (const std::string& name : found)
+        if (std::find(s_names.begin(), s_names.end(), name) == s_names.end()) s_names.push_back(name);
 }
 
 void Return(RValue& result, const std::string& text) { VXCreateString(&result, text.c_str()); }
@@ -45,8 +56,8 @@ FIND_BUILTIN(F_FileFindFirst)
     s_searching = false;
     const char* mask = (args[0].kind & MASK_KIND_RVALUE) == VALUE_STRING ? VXStringText(&args[0]) : nullptr;
     if (mask) {
-        Collect(LoadSave::SaveFileName(mask));
-        Collect(LoadSave::BundleFileName(mask));
+        Collect(LoadSave::SaveFileName(mask), g_pSavePrePend);
+        Collect(LoadSave::BundleFileName(mask), g_pFilePrePend.empty() ? g_pWorkingDirectory : g_pFilePrePend);
     }
     if (s_names.empty()) {
         Return(result, "");

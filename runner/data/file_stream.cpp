@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "runner/core/input_limits.h"
 #include "runner/data/whole_file.h"
 
 namespace LoadSave {
@@ -114,12 +115,22 @@ size_t fread(void* bytes, size_t size, size_t count, _VXFILE* file)
 size_t fwrite(const void* bytes, size_t size, size_t count, _VXFILE* file)
 {
     if (!file || !bytes || size == 0) return 0;
+    // A seek may go anywhere, but the file may not grow past the bound: the write is refused
+    // whole, and the stream keeps what it held.
+    if (count > static_cast<size_t>(LoadSave::MaxFileBytes()) / size) return 0;
     size_t n = size * count;
+    if (file->position > LoadSave::MaxFileBytes() - static_cast<int64_t>(n)) return 0;
     size_t end = static_cast<size_t>(file->position) + n;
     if (end > file->buffer.size()) file->buffer.resize(end);
     std::memcpy(file->buffer.data() + file->position, bytes, n);
     file->position = static_cast<int64_t>(end);
     return count;
+}
+
+int64_t MaxFileBytes()
+{
+    // Whole files are written with a 32-bit length.
+    return g_InputLimits.maxFileBytes < INT32_MAX ? g_InputLimits.maxFileBytes : INT32_MAX;
 }
 
 int fputs(_VXFILE* file, const char* text)
@@ -130,7 +141,7 @@ int fputs(_VXFILE* file, const char* text)
         if (*p == '\n' && (p == text || p[-1] != '\r')) out += '\r';
         out += *p;
     }
-    fwrite(out.data(), 1, out.size(), file);
+    if (fwrite(out.data(), 1, out.size(), file) != out.size()) return -1;
     return static_cast<int>(out.size());
 }
 

@@ -24,7 +24,11 @@ bool vxfeoln(const _VXFILE* file);
 int fgetc(_VXFILE* file);
 int freadreal(_VXFILE* file, double* value);
 size_t fread(void* bytes, size_t size, size_t count, _VXFILE* file);
+// Writes at the position, growing the file; 0 when the file would grow past MaxFileBytes().
 size_t fwrite(const void* bytes, size_t size, size_t count, _VXFILE* file);
-// Writes the text with every "\n" not after a "\r" as "\r\n"; returns the bytes written.
+// Writes the text with every "\n" not after a "\r" as "\r\n"; returns the bytes written, or -1
+// when the file would grow past its bound (nothing is written then).
 int fputs(_VXFILE* file, const char* text);
+// The largest file a stream may hold: the input limits' bound, at most what fits 32 bits.
+int64_t MaxFileBytes();
 }  // namespace LoadSave

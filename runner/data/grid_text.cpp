@@ -43,7 +43,9 @@ bool CDS_Grid::ReadFromString(const char* text, bool legacy)
     // Saved texts come from files a user can edit: a size whose cells the remaining bytes cannot
     // hold (each value takes at least its kind word, the legacy form 16 bytes) is refused before
     // anything is allocated, and the grid stays as it was.
-    int64_t cells = (width > 0 && height > 0) ? (int64_t)width * height : 0;
+    // A negative size, or a side no grid can have, names no grid.
+    if (width < 0 || height < 0 || width > kDsGridMaxCells || height > kDsGridMaxCells) return false;
+    int64_t cells = (int64_t)width * height;
     int64_t least = mode == DS_READ_LEGACY ? 16 : 4;
     if (cells > s.Remaining() / least || cells > kDsGridMaxCells) return false;
 

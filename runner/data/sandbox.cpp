@@ -1,5 +1,6 @@
 #include "runner/data/sandbox.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -174,7 +175,34 @@ bool LoadAdmitted(const std::string& full)
     return option_disablesandbox || IsFilenameInWhiteList(g_pLoadWhitelist, full.c_str());
 }
 
+// The real place of a path that may not exist yet: its deepest existing folder resolved (links
+// followed), the rest appended as written. Empty when a part of it is a link that leads nowhere,
+// since writing through it would create whatever the link names.
+std::string RealPlace(const std::string& path)
+{
+    std::string head = path, tail;
+    while (head.size() > 1 && head.back() == '/') head.pop_back();
+    for (;;) {
+        char real[PATH_MAX];
+        if (realpath(head.c_str(), real)) return WithSlash(real) + tail;
+        struct stat st;
+        if (lstat(head.c_str(), &st) == 0) return "";  // exists, yet cannot be resolved
+        size_t cut = head.find_last_of('/');
+        if (cut == std::string::npos || head == "/") return "";
+        tail = head.substr(cut + 1) + (tail.empty() ? "" : "/" + tail);
+        head = cut == 0 ? "/" : head.substr(0, cut);
+    }
+}
+
 }  // namespace
+
+bool Files_ResolvesInside(const std::string& path, const std::string& folder)
+{
+    if (path.empty() || folder.empty()) return false;
+    const std::string root = RealPlace(folder);
+    const std::string place = RealPlace(path);
+    return !root.empty() && !place.empty() && StartsWith(WithSlash(place), WithSlash(root));
+}
 
 std::string GetFullPathName(const char* name)
 {
@@ -185,7 +213,9 @@ std::string Files_ReadableAsWritten(const char* name)
 {
     if (!name || !*name) return "";
     std::string full = Standardise(name, CurrentDir());
-    if (StartsWith(full, BundleFolder()) || LoadAdmitted(full)) return full;
+    if (LoadAdmitted(full)) return full;
+    const std::string folder = BundleFolder();
+    if (StartsWith(full, folder) && Files_ResolvesInside(full, folder)) return full;
     return "";
 }
 
@@ -199,10 +229,12 @@ std::string SaveFileName(const char* name)
     if (StartsWith(full, g_pWorkingDirectory)) {
         result = g_pSavePrePend + full.substr(g_pWorkingDirectory.size());
     } else if (!StartsWith(full, g_pSavePrePend)) {
-        if (option_disablesandbox || IsFilenameInWhiteList(g_pSaveWhitelist, full.c_str())) result = full;
+        if (option_disablesandbox || IsFilenameInWhiteList(g_pSaveWhitelist, full.c_str())) return full;
     } else {
         result = full;
     }
+    // The name is inside the save folder as written; a link inside it must not lead out.
+    if (!option_disablesandbox && !g_pSavePrePend.empty() && !Files_ResolvesInside(result, g_pSavePrePend)) return "";
     return result;
 }
 
@@ -213,9 +245,13 @@ std::string BundleFileName(const char* name)
     // Only the game's own folder is readable: a name that resolves anywhere else, even under the
     // current directory, is refused unless a whitelist or the sandbox switch admits it.
     std::string folder = BundleFolder();
-    if (StartsWith(full, g_pWorkingDirectory)) return folder + BundleCase(full.substr(g_pWorkingDirectory.size()));
-    if (StartsWith(full, folder)) return folder + BundleCase(full.substr(folder.size()));
-    return LoadAdmitted(full) ? full : "";
+    std::string result;
+    if (StartsWith(full, g_pWorkingDirectory)) result = folder + BundleCase(full.substr(g_pWorkingDirectory.size()));
+    else if (StartsWith(full, folder)) result = folder + BundleCase(full.substr(folder.size()));
+    else return LoadAdmitted(full) ? full : "";
+    // A link among the game's files may point within them, never out of them.
+    if (!option_disablesandbox && !Files_ResolvesInside(result, folder)) return "";
+    return result;
 }
 
 int _GetSaveFileName(char* destination, int size, const char* name)

@@ -36,6 +36,17 @@ std::string GetFullPathName(const char* name);
 // that lies inside the game's folder or a whitelist (or the sandbox switch) admits it; else "".
 std::string Files_ReadableAsWritten(const char* name);
 
+// Whether a mapped path really lies inside a folder: the deepest existing part of each is
+// resolved with its links, so a link inside the folder that leads out of it is seen.
+bool Files_ResolvesInside(const std::string& path, const std::string& folder);
+
+// Temporary files of whole-file writes: "." + the file's name + this + six random characters,
+// beside the file. A write killed before its rename leaves one behind; listings never show them
+// and the next start removes them from the save folder.
+constexpr const char* kTempMark = ".vxtmp";
+bool Files_IsTemporaryName(const std::string& leaf);
+void Files_RemoveStaleTemporaries();
+
 namespace LoadSave {
 // Both write at most size - 1 bytes and a terminator; 0, or -1 for a missing name.
 int _GetSaveFileName(char* destination, int size, const char* name);

@@ -197,12 +197,20 @@ TEXT_BUILTIN(F_FileTextEoln)
     if (slot) result = MakeReal(LoadSave::vxfeoln(slot->stream) ? 1 : 0);
 }
 
+// A text file has the same bound as any file: past it the text is refused with an error.
+void Put(TextSlot* slot, const char* text)
+{
+    if (LoadSave::fputs(slot->stream, text) < 0)
+        VXError("File not written: a file may not grow past %lld bytes.",
+                static_cast<long long>(LoadSave::MaxFileBytes()));
+}
+
 TEXT_BUILTIN(F_FileTextWriteString)
 {
     TextSlot* slot = ForWriting(args);
     if (!slot) return;
     const char* text = StringOrNull(args, 1);
-    if (text) LoadSave::fputs(slot->stream, text);
+    if (text) Put(slot, text);
 }
 
 TEXT_BUILTIN(F_FileTextWriteReal)
@@ -211,13 +219,13 @@ TEXT_BUILTIN(F_FileTextWriteReal)
     if (!slot) return;
     char text[64];
     std::snprintf(text, sizeof text, "%g ", VXGetReal(args, 1));
-    LoadSave::fputs(slot->stream, text);
+    Put(slot, text);
 }
 
 TEXT_BUILTIN(F_FileTextWriteln)
 {
     TextSlot* slot = ForWriting(args);
-    if (slot) LoadSave::fputs(slot->stream, "\n");
+    if (slot) Put(slot, "\n");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "runner/data/whole_file.h"
 
 #include <fcntl.h>
+#include <ftw.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "runner/core/console.h"
 #include "runner/data/sandbox.h"
@@ -102,13 +104,46 @@ uint8_t* ReadBundleFile(const char* name, int* length)
     return _ReadFile(path.c_str(), length);
 }
 
-std::string _TempNameFor(const std::string& path) { return path + ".tmp"; }
+namespace {
 
-bool _WriteTemp(const std::string& path, const void* data, int length)
+std::string FolderOf(const std::string& path)
+{
+    size_t cut = path.find_last_of('/');
+    return cut == std::string::npos ? "." : cut == 0 ? "/" : path.substr(0, cut);
+}
+
+// A rename is only on disk once the folder that holds the name is.
+void SyncFolder(const std::string& path)
+{
+    int fd = open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    fsync(fd);
+    close(fd);
+}
+
+}  // namespace
+
+// A fresh name beside the file, created exclusively: never an existing file (a game's own
+// "name.tmp" included) and never through a link.
+int _OpenTemp(const std::string& path, std::string* temp)
+{
+    size_t cut = path.find_last_of('/');
+    std::string folder = cut == std::string::npos ? "" : path.substr(0, cut + 1);
+    std::string leaf = cut == std::string::npos ? path : path.substr(cut + 1);
+    std::string name = folder + "." + leaf + kTempMark + "XXXXXX";
+    std::vector<char> buf(name.begin(), name.end());
+    buf.push_back(0);
+    int fd = mkostemp(buf.data(), O_CLOEXEC);
+    if (fd < 0) return -1;
+    fchmod(fd, 0644);
+    *temp = buf.data();
+    return fd;
+}
+
+bool _WriteTemp(const std::string& path, const void* data, int length, std::string* temp)
 {
     if (path.empty() || length < 0) return false;
-    std::string temp = _TempNameFor(path);
-    int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    int fd = _OpenTemp(path, temp);
     if (fd < 0) {
         dbg_csol->Output("_WriteFile %s: %s\n", path.c_str(), std::strerror(errno));
         return false;
@@ -131,26 +166,27 @@ bool _WriteTemp(const std::string& path, const void* data, int length)
     if (close(fd) != 0) ok = false;
     if (!ok) {
         dbg_csol->Output("_WriteFile %s: %s\n", path.c_str(), std::strerror(errno));
-        unlink(temp.c_str());
+        unlink(temp->c_str());
     }
     return ok;
 }
 
-bool _CommitTemp(const std::string& path)
+bool _CommitTemp(const std::string& temp, const std::string& path)
 {
-    std::string temp = _TempNameFor(path);
     if (std::rename(temp.c_str(), path.c_str()) != 0) {
         dbg_csol->Output("_WriteFile %s: %s\n", path.c_str(), std::strerror(errno));
         unlink(temp.c_str());
         return false;
     }
+    SyncFolder(path);
     return true;
 }
 
 bool _WriteFile(const char* path, const void* data, int length)
 {
     if (!path || !*path) return false;
-    return _WriteTemp(path, data, length) && _CommitTemp(path);
+    std::string temp;
+    return _WriteTemp(path, data, length, &temp) && _CommitTemp(temp, path);
 }
 
 bool WriteFile(const char* name, const void* data, int length, int)
@@ -168,3 +204,26 @@ bool RemoveSaveFile(const char* name)
 }
 
 }  // namespace LoadSave
+
+bool Files_IsTemporaryName(const std::string& leaf)
+{
+    const size_t mark = std::strlen(kTempMark);
+    return leaf.size() > 1 + mark + 6 && leaf[0] == '.' && leaf.compare(leaf.size() - 6 - mark, mark, kTempMark) == 0;
+}
+
+namespace {
+
+int RemoveIfStale(const char* path, const struct stat* st, int type, struct FTW* at)
+{
+    if (type == FTW_F && S_ISREG(st->st_mode) && Files_IsTemporaryName(path + at->base)) unlink(path);
+    return 0;
+}
+
+}  // namespace
+
+void Files_RemoveStaleTemporaries()
+{
+    if (g_pSavePrePend.empty()) return;
+    // Links are not followed: only the save folder's own files are touched.
+    nftw(g_pSavePrePend.c_str(), RemoveIfStale, 16, FTW_PHYS);
+}

@@ -17,10 +17,11 @@ bool WriteFile(const char* name, const void* data, int length, int request = 0);
 bool _WriteFile(const char* path, const void* data, int length);
 bool RemoveSaveFile(const char* name);
 
-// The two halves of _WriteFile: the temporary file it writes, and the rename that commits it.
-std::string _TempNameFor(const std::string& path);
-bool _WriteTemp(const std::string& path, const void* data, int length);
-bool _CommitTemp(const std::string& path);
+// The two halves of _WriteFile: the temporary file it writes beside the path (its name in
+// temp), and the rename that commits it, after which the folder is synced.
+int _OpenTemp(const std::string& path, std::string* temp);
+bool _WriteTemp(const std::string& path, const void* data, int length, std::string* temp);
+bool _CommitTemp(const std::string& temp, const std::string& path);
 }  // namespace LoadSave
 
 void EnsureDirectoryIsCreated(const char* path);

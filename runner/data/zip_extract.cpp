@@ -3,12 +3,15 @@
 #include <sys/stat.h>
 #include <zip.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "runner/core/console.h"
+#include "runner/core/input_limits.h"
 #include "runner/data/sandbox.h"
 #include "runner/data/whole_file.h"
 
@@ -73,6 +76,14 @@ int Command_Unzip(const char* archivePath, const char* destFolder, int nameSlots
     }
     const std::string dest = destFolder ? destFolder : "";
     if (names == nullptr || slotLength < 2) nameSlots = 0;
+    // What the whole archive may unpack to: a few bytes of archive can claim gigabytes.
+    struct stat archiveStat;
+    const int64_t archiveBytes = stat(archivePath, &archiveStat) == 0 ? int64_t(archiveStat.st_size) : 0;
+    const int64_t ratioCap = archiveBytes > INT64_MAX / std::max<int64_t>(g_InputLimits.maxUnzipRatio, 1)
+                                 ? INT64_MAX
+                                 : archiveBytes * std::max<int64_t>(g_InputLimits.maxUnzipRatio, 1);
+    const int64_t cap = std::min(g_InputLimits.maxUnzipBytes, ratioCap);
+    int64_t total = 0;
     const zip_int64_t count = zip_get_num_entries(archive, 0);
     const int n = count > 0 ? int(count) : 0;
     for (int i = 0; i < n; ++i) {
@@ -90,6 +101,14 @@ int Command_Unzip(const char* archivePath, const char* destFolder, int nameSlots
             dbg_csol->Output("UNZIP: entry %s is too large to unpack\n", name.c_str());
             continue;
         }
+        if (int64_t(st.size) > cap - total) {
+            // Nothing past the cap is read or written; what came before it stays.
+            dbg_csol->Output("UNZIP: %s unpacks to more than %lld bytes; extraction stopped at entry %s\n", archivePath,
+                             static_cast<long long>(cap), name.c_str());
+            zip_discard(archive);
+            return i;
+        }
+        total += int64_t(st.size);
         std::vector<uint8_t> data;
         if (!ReadEntry(archive, zip_uint64_t(i), st.size, &data)) {
             // Damaged bytes are worse than none: the file is left as it was.

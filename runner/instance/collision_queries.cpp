@@ -170,7 +170,9 @@ CInstance* RunPlace(SQuery& q, float x, float y, bool alwaysTree)
 
 SQuery MakeQuery(Shape shape, CInstance* self, int target, bool precise, bool notme, CInstanceHits* list)
 {
-    return SQuery{shape, target, precise, notme, false, self, 0, 0, 0, 0, list, nullptr};
+    // A struct as self (with, methods) is no instance to leave out: the query has no self.
+    CInstance* me = IsGameInstance(self) ? self : nullptr;
+    return SQuery{shape, target, precise, notme, false, me, 0, 0, 0, 0, list, nullptr};
 }
 
 }  // namespace

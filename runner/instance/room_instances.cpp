@@ -11,10 +11,19 @@ SRoomInstances* g_pRunInstances = nullptr;
 
 namespace {
 
+// The activation built-ins keep arrays of the running room's instances: every instance that
+// joins or leaves a list makes them stale, or they would be walked over freed instances.
+void MarkCachesStale()
+{
+    g_ActiveListDirty = true;
+    g_DeactiveListDirty = true;
+}
+
 void Unlink(CInstanceRoomList& list, CInstance* inst)
 {
     bool linked = inst->i_activeprev || inst->i_activenext || list.head == inst;
     if (!linked) return;
+    MarkCachesStale();
     (inst->i_activeprev ? inst->i_activeprev->i_activenext : list.head) = inst->i_activenext;
     (inst->i_activenext ? inst->i_activenext->i_activeprev : list.tail) = inst->i_activeprev;
     inst->i_activenext = inst->i_activeprev = nullptr;
@@ -28,6 +37,7 @@ void InsertAfter(CInstanceRoomList& list, CInstance* at, CInstance* inst)
     (inst->i_activenext ? inst->i_activenext->i_activeprev : list.tail) = inst;
     (at ? at->i_activenext : list.head) = inst;
     ++list.count;
+    MarkCachesStale();
 }
 
 }  // namespace
@@ -118,6 +128,7 @@ void Instance_SetRunInstances(SRoomInstances* room)
         for (CInstance* inst = was->m_Active.head; inst; inst = inst->i_activenext) inst->KeepPrevious();
     g_pRunInstances = room;
     Instance_NoteLife();
+    MarkCachesStale();
     if (room)
         for (CInstance* inst = room->m_Active.head; inst; inst = inst->i_activenext) inst->ReleasePrevious();
 }

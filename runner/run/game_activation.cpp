@@ -127,7 +127,7 @@ void F_InstanceDeactivateAll(RValue&, CInstance* self, CInstance*, int, RValue* 
     EachOf(GetActiveList(nullptr), [](CInstance* inst) {
         if (Live(inst)) inst->Deactivate();
     });
-    if (VXGetBool(args, 0) && self && !(self->i_flags & INSTF_DESTROYED)) self->Activate();
+    if (VXGetBool(args, 0) && IsGameInstance(self) && !(self->i_flags & INSTF_DESTROYED)) self->Activate();
 }
 
 void F_InstanceDeactivateObject(RValue&, CInstance* self, CInstance* other, int, RValue* args)
@@ -144,7 +144,7 @@ void F_InstanceDeactivateRegion(RValue&, CInstance* self, CInstance*, int, RValu
 {
     SetRegion(args);
     GetActiveList(DeactivationTest);
-    if (VXGetBool(args, 5) && self && (self->i_flags & INSTF_DEACTIVATED)) self->Activate();
+    if (VXGetBool(args, 5) && IsGameInstance(self) && (self->i_flags & INSTF_DEACTIVATED)) self->Activate();
 }
 
 void F_InstanceActivateAll(RValue&, CInstance*, CInstance*, int, RValue*)
@@ -160,7 +160,7 @@ void VXKVL_instance_activate_object(CInstance* self, CInstance* other, int targe
 {
     if (target == TARGET_SELF || target == TARGET_OTHER) {
         CInstance* inst = target == TARGET_SELF ? self : other;
-        if (inst && !(inst->i_flags & INSTF_DESTROYED)) inst->Activate();
+        if (IsGameInstance(inst) && !(inst->i_flags & INSTF_DESTROYED)) inst->Activate();
         return;
     }
     if (target >= TARGET_FIRST_ID) {

@@ -6,8 +6,8 @@
 #include "runner/instance/instance.h"
 #include "runner/run/game_functions.h"
 
-// The order is the order compiled games were resolved against; the grid drawing and saved-game
-// rows wait for the drawing and saved-state modules.
+// The order is the order compiled games were resolved against: every row is registered, so
+// that each keeps its place.
 const SGameFunctionRow g_GameFunctionRows[] = {
     {"move_random", 2, F_MoveRandom},
     {"place_free", 2, F_PlaceFree},
@@ -93,10 +93,10 @@ const SGameFunctionRow g_GameFunctionRows[] = {
     {"room_restart", 0, F_RoomRestart},
     {"game_end", -1, F_GameEnd},
     {"game_restart", 0, F_GameRestart},
-    {"game_load", 1, nullptr},
-    {"game_save", 1, nullptr},
-    {"game_save_buffer", 1, nullptr},
-    {"game_load_buffer", 1, nullptr},
+    {"game_load", 1, F_GameLoad},
+    {"game_save", 1, F_GameSave},
+    {"game_save_buffer", 1, F_GameSaveBuffer},
+    {"game_load_buffer", 1, F_GameLoadBuffer},
     {"transition_define", 2, F_TransitionDefine},
     {"transition_exists", 1, F_TransitionExists},
     {"sleep", 1, F_Sleep},
@@ -114,8 +114,7 @@ static_assert(sizeof g_GameFunctionRows / sizeof g_GameFunctionRows[0] == 99);
 
 void InitGameFunctions()
 {
-    for (const SGameFunctionRow& row : g_GameFunctionRows)
-        if (row.routine) Function_Add(row.name, row.routine, row.argc, false);
+    for (const SGameFunctionRow& row : g_GameFunctionRows) Function_Add(row.name, row.routine, row.argc, false);
 }
 
 void Game_ReturnInstance(RValue& result, CInstance* inst)

@@ -89,6 +89,11 @@ VX_GAME_FN(F_RoomPrevious);
 VX_GAME_FN(F_RoomNext);
 VX_GAME_FN(F_RoomRestart);
 VX_GAME_FN(F_GameRestart);
+// Saved games (run/game_saved_least.cpp until the saved-state module brings them).
+VX_GAME_FN(F_GameLoad);
+VX_GAME_FN(F_GameSave);
+VX_GAME_FN(F_GameSaveBuffer);
+VX_GAME_FN(F_GameLoadBuffer);
 VX_GAME_FN(F_TransitionDefine);
 VX_GAME_FN(F_TransitionExists);
 VX_GAME_FN(F_Sleep);

@@ -134,11 +134,12 @@ void Command_Change(CInstance* inst, int object, bool runEvents)
         VXError("Asking to change into non-existing object: %d", object);
         return;
     }
-    if (inst->i_objindex == object) return;
+    // A struct has no object index to compare: it is refused before anything of it is read.
     if (!IsGameInstance(inst)) {
         VXError("not an instance");
         return;
     }
+    if (inst->i_objindex == object) return;
     if (runEvents && !(inst->i_flags & INSTF_BEING_DESTROYED)) {
         Perform_Event(inst, inst, ev_destroy, 0);
         Perform_Event(inst, inst, ev_cleanup, 0);
@@ -171,11 +172,17 @@ void Game_DestroyQuietly(CInstance* inst)
     inst->i_flags |= INSTF_DESTROYED;
     Instance_NoteLife();
     ++CInstance::ms_markedCount;
+    // The cached lists must not keep it: it is freed once the room removes it.
+    MarkDestroyedLists(inst);
 }
 
 CInstance* Game_Copy(CInstance* self, bool runEvents)
 {
-    if (!Run_Room || !self) return nullptr;
+    if (!Run_Room) return nullptr;
+    if (!IsGameInstance(self)) {
+        VXError("not an instance");
+        return nullptr;
+    }
     const int id = ++room_maxid;
     CInstance* copy = CInstance::Alloc(self->i_x, self->i_y, id, self->i_objindex, true);
     copy->Assign(self, true);

@@ -14,7 +14,8 @@ CInstance* Game_Copy(CInstance* self, bool runEvents);
 
 namespace {
 
-bool Live(const CInstance* inst) { return inst && inst->IsActive(); }
+// Self and other may be structs (with, methods): only a game instance is ever live.
+bool Live(const CInstance* inst) { return IsGameInstance(inst) && inst->IsActive(); }
 
 CInstance* AsInstance(VXObjectBase* obj)
 {

@@ -178,8 +178,8 @@ void F_PlaceMeeting(RValue& result, CInstance* self, CInstance* other, int, RVal
         result = MakeReal(0);
         return;
     }
-    if (target == TARGET_SELF) target = self ? self->i_id : TARGET_NOONE;
-    else if (target == TARGET_OTHER) target = other ? other->i_id : TARGET_NOONE;
+    if (target == TARGET_SELF) target = IsGameInstance(self) ? self->i_id : TARGET_NOONE;
+    else if (target == TARGET_OTHER) target = IsGameInstance(other) ? other->i_id : TARGET_NOONE;
     result = MakeReal(Command_IsMeeting(self, target, F(args, 0), F(args, 1)) ? 1 : 0);
 }
 
@@ -187,7 +187,7 @@ bool VXKVL_place_free(CInstance* self, float x, float y) { return Command_IsFree
 
 bool VXKVL_position_meeting(CInstance* self, CInstance* other, int target, float x, float y)
 {
-    if (target == TARGET_SELF) target = self ? self->i_id : TARGET_NOONE;
-    else if (target == TARGET_OTHER) target = other ? other->i_id : TARGET_NOONE;
+    if (target == TARGET_SELF) target = IsGameInstance(self) ? self->i_id : TARGET_NOONE;
+    else if (target == TARGET_OTHER) target = IsGameInstance(other) ? other->i_id : TARGET_NOONE;
     return Command_PositionMeeting(x, y, target);
 }

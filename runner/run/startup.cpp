@@ -1,5 +1,7 @@
 #include "runner/run/startup.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -25,6 +27,7 @@
 #include "runner/run/graphic_functions.h"
 #include "runner/run/header.h"
 #include "runner/run/input_setup.h"
+#include "runner/run/limits_setup.h"
 #include "runner/run/console_files.h"
 #include "runner/run/load_game.h"
 #include "runner/run/main_loop.h"
@@ -106,12 +109,21 @@ void RunnerLoadGame()
     if (slash != std::string::npos) {
         g_pGameININame = g_pGameName.substr(0, slash) + "/options.ini";
         Run_DebugOutput("Checking if INIFile exists at %s\n", g_pGameININame.c_str());
-        // The name goes through the sandbox like any other, so it resolves beside the game file.
-        if (LoadSave::SaveFileExists("options.ini") || LoadSave::BundleFileExists("options.ini")) {
+        // Only the game's own file: the save folder is written by scripts, and options taken
+        // from there would let a game's script choose the runner's settings.
+        int length = 0;
+        struct stat st;
+        uint8_t* text = stat(g_pGameININame.c_str(), &st) == 0 && S_ISREG(st.st_mode)
+                            ? LoadSave::_ReadFile(g_pGameININame.c_str(), &length)
+                            : nullptr;
+        if (text) {
             delete g_pGameINI;
-            g_pGameINI = new IniFile("options.ini", false);
+            g_pGameINI = new IniFile();
+            g_pGameINI->SetText(reinterpret_cast<const char*>(text));
+            std::free(text);
             Platform_Setup(g_pGameINI);
             IO_Setup(g_pGameINI);
+            InputLimits_Setup(g_pGameINI);
         }
     }
     // A damaged debug file costs the debugger its names, not the game its run.

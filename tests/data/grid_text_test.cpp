@@ -158,6 +158,7 @@ TEST_F(TextForms, HostileSizesAreRefusedBeforeAllocating)
         {"grid of a million cells and ten values", 'g', Hex({603, 1000, 1000}, 40), false},
         {"grid whose legacy values need 16 bytes each", 'g', Hex({603, 10, 10}, 400), true},
         {"grid of negative width times negative height", 'g', Hex({603, -65536, -65536}), false},
+        {"grid of negative width and no height", 'g', Hex({603, -5, 0}), false},
         {"stack of 2^31 entries", 's', Hex({103, kMax}), false},
         {"stack of a negative count", 's', Hex({103, -1}), false},
         {"queue of 2^31 slots", 'q', Hex({203, 0, 0, kMax}), false},
@@ -175,13 +176,6 @@ TEST_F(TextForms, HostileSizesAreRefusedBeforeAllocating)
         bool ok = c.kind == 'g'   ? g.ReadFromString(c.text.c_str(), c.legacy)
                   : c.kind == 's' ? s.ReadFromString(c.text.c_str(), c.legacy)
                                   : q.ReadFromString(c.text.c_str(), c.legacy);
-        if (c.kind == 'g' && c.text == Hex({603, -65536, -65536})) {
-            // A size with no cells is a size the grid can take; it then has no cells at all.
-            EXPECT_TRUE(ok) << c.what;
-            EXPECT_FALSE(g.InRange(0, 0)) << c.what;
-            EXPECT_FALSE(g.HasCells()) << c.what;
-            continue;
-        }
         EXPECT_FALSE(ok) << c.what;
         if (c.kind == 'g') EXPECT_EQ(g.Cell(0, 0)->val, 9) << c.what << ": the grid stays as it was";
         if (c.kind == 'q') EXPECT_EQ(q.Size(), 0) << c.what << ": the queue was cleared, not half-read";

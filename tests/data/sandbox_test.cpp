@@ -165,17 +165,20 @@ TEST_F(Sandbox, WriteInterruptedBeforeTheRenameKeepsTheOldFile)
     ASSERT_TRUE(LoadSave::WriteFile("slot.sav", "old content", 11));
     const std::string path = save + "slot.sav";
     // The new data reaches its temporary file, and the process stops before the rename.
-    ASSERT_TRUE(LoadSave::_WriteTemp(path, "new", 3));
+    std::string temp;
+    ASSERT_TRUE(LoadSave::_WriteTemp(path, "new", 3, &temp));
     EXPECT_EQ(Slurp(path), "old content");
     int n = 0;
     uint8_t* back = LoadSave::ReadSaveFile("slot.sav", &n);
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(back), n), "old content");
     std::free(back);
-    // The next whole write replaces both the stale temporary file and the old content.
+    // The next whole write replaces the old content; the stale temporary file goes at the next
+    // start.
     ASSERT_TRUE(LoadSave::WriteFile("slot.sav", "newer", 5));
     EXPECT_EQ(Slurp(path), "newer");
-    EXPECT_FALSE(Exists(LoadSave::_TempNameFor(path)));
+    Files_RemoveStaleTemporaries();
+    EXPECT_FALSE(Exists(temp));
 }
 
 TEST_F(Sandbox, SaveFolderFollowsXdgDataHome)

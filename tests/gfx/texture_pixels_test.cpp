@@ -168,6 +168,37 @@ TEST_F(TexturePixels, BuffersWriteAndReadSurfacePixels)
     GR_Surface_Free(s, true);
 }
 
+// The pixels are appended at the position a row at a time: a grow buffer grows to take them all,
+// a fixed one takes the rows that fit whole; the position moves past them and the used size
+// follows.
+TEST_F(TexturePixels, SurfacePixelsAreAppendedAtThePosition)
+{
+    int s = GR_Surface_Create(4, 3, -1);
+    std::vector<uint8_t> px = Ramp(4, 3);
+    IBuffer in(int(px.size()), eBuffer_Format_Fixed, 1);
+    std::memcpy(in.data, px.data(), px.size());
+    in.SetSurface(s, 0);
+    const int row = 4 * 4;
+
+    IBuffer grow(4, eBuffer_Format_Grow, 1);
+    grow.position = 2;
+    grow.GetSurface(s);
+    EXPECT_GE(grow.size, 2 + 3 * row);
+    EXPECT_EQ(grow.position, 2 + 3 * row);
+    EXPECT_EQ(grow.usedSize, 2 + 3 * row);
+    EXPECT_EQ(std::memcmp(grow.data + 2, px.data(), px.size()), 0);
+
+    IBuffer fixed(2 + 2 * row + 5, eBuffer_Format_Fixed, 1);
+    std::memset(fixed.data, 0xAB, size_t(fixed.size));
+    fixed.position = 2;
+    fixed.GetSurface(s);
+    EXPECT_EQ(fixed.position, 2 + 2 * row);
+    EXPECT_EQ(fixed.usedSize, 2 + 2 * row);
+    EXPECT_EQ(std::memcmp(fixed.data + 2, px.data(), size_t(2 * row)), 0);
+    EXPECT_EQ(fixed.data[2 + 2 * row], 0xAB);  // the third row did not fit and was not begun
+    GR_Surface_Free(s, true);
+}
+
 TEST_F(TexturePixels, SurfaceCopyLeavesTheFrameAsItFoundIt)
 {
     std::vector<uint8_t> px = Ramp(4, 3);

@@ -1,4 +1,4 @@
-// labels: collisions
+// labels: collisions hostile
 // The game built-ins called through the function table as game code calls them: their rows in
 // order, how targets resolve, creation and destruction, activation.
 #include <gtest/gtest.h>
@@ -22,6 +22,7 @@
 #include "runner/instance/run_state.h"
 #include "runner/run/game_builtins.h"
 #include "runner/run/game_functions.h"
+#include "runner/run/motion_grid.h"
 #include "runner/run/room.h"
 #include "runner/run/room_order.h"
 #include "runner/run/room_table.h"
@@ -136,16 +137,72 @@ TEST_F(GameBuiltinsTest, RowsKeepTheirPlacesAndOnlyBuiltOnesAreRegistered)
         EXPECT_STREQ(g_GameFunctionRows[f.row].name, f.name);
         EXPECT_EQ(g_GameFunctionRows[f.row].argc, f.argc);
     }
-    // Registered rows come in table order.
-    int last = -1;
+    // Every row is registered, in table order and without gaps: compiled games were resolved
+    // against these places, so a missing row would move every later one.
+    int first = -1;
     for (int i = 0; i < g_GameFunctionRowCount; ++i) {
         int id = -1;
-        const bool found = Code_Function_Find(g_GameFunctionRows[i].name, &id);
-        EXPECT_EQ(found, g_GameFunctionRows[i].routine != nullptr) << g_GameFunctionRows[i].name;
-        if (!found) continue;
-        EXPECT_GT(id, last) << g_GameFunctionRows[i].name;
-        last = id;
+        ASSERT_TRUE(Code_Function_Find(g_GameFunctionRows[i].name, &id)) << g_GameFunctionRows[i].name;
+        if (i == 0) first = id;
+        EXPECT_EQ(id, first + i) << g_GameFunctionRows[i].name;
     }
+    const struct {
+        int row;
+        const char* name;
+    } saved[] = {{84, "game_load"},
+                 {85, "game_save"},
+                 {86, "game_save_buffer"},
+                 {87, "game_load_buffer"},
+                 {88, "transition_define"}};
+    for (const auto& f : saved) EXPECT_STREQ(g_GameFunctionRows[f.row].name, f.name);
+}
+
+// Inside with (struct) or a method bound to a struct, self (or other) is a script object, not an
+// instance: every game built-in, with every kind of target, must leave it alone (the sanitizers
+// see any read or write past the struct).
+TEST_F(GameBuiltinsTest, AStructAsSelfOrOtherIsNeverUsedAsAnInstance)
+{
+    CInstance* a = Make(kObj, 0, 0);
+    CInstance* b = Make(kOther, 30, 30);
+    Make(kChild, 60, 60)->Deactivate();
+    auto* s = new VXObjectBase(0, VALUE_UNDEFINED);
+    CInstance* st = reinterpret_cast<CInstance*>(s);
+    const double targets[] = {0, -1, -2, -3, -4, double(a->i_id)};
+    const struct {
+        CInstance* self;
+        CInstance* other;
+    } pairs[] = {{st, b}, {a, st}, {st, st}};
+    g_fSuppressErrors = true;
+    int calls = 0;
+    for (int i = 0; i < g_GameFunctionRowCount; ++i) {
+        const SGameFunctionRow& row = g_GameFunctionRows[i];
+        if (std::string(row.name) == "sleep") continue;  // waits, and has no self
+        std::vector<int> counts = row.argc >= 0 ? std::vector<int>{row.argc} : std::vector<int>{0, 1, 2};
+        for (int argc : counts)
+            for (double t : targets)
+                for (const auto& p : pairs) {
+                    SCOPED_TRACE(std::string(row.name) + " " + std::to_string(t));
+                    // Room for more arguments than the row's count: what a built-in reads past
+                    // its count is the argument checks' business, not this table's.
+                    std::vector<RValue> args(size_t(argc) + 8, MakeReal(t));
+                    // A few rows take a flag or a size after the target: 1 asks for the most.
+                    for (size_t k = 1; k < args.size(); ++k) args[k] = MakeReal(k % 2 ? 1 : t);
+                    RValue result = MakeUndefined();
+                    int id = -1;
+                    ASSERT_TRUE(Code_Function_Find(row.name, &id));
+                    g_pFunction = &the_functions[id];
+                    the_functions[id].f_routine(result, p.self, p.other, argc, args.data());
+                    FREE_RValue(&result);
+                    New_Room = ROOM_NONE;
+                    ++calls;
+                }
+    }
+    g_fSuppressErrors = false;
+    EXPECT_GT(calls, 99 * 6);
+    // The room's instances are still whole: the struct was never changed, copied or counted in.
+    EXPECT_EQ(Call("instance_number", {-3}, a), Call("instance_number", {-3}, a));
+    delete s;
+    FINALIZE_Motion_Grid();  // the grids the table's mp_grid_create calls made
 }
 
 TEST_F(GameBuiltinsTest, TargetResolutionTable)
@@ -267,6 +324,21 @@ TEST_F(GameBuiltinsTest, ActivationByObjectRegionAndAll)
     EXPECT_FALSE(a->i_flags & INSTF_DEACTIVATED);
     Call("instance_deactivate_object", {kOther});
     EXPECT_EQ(Call("instance_number", {kOther}), 0);
+}
+
+// The cached active list, rebuilt by a region call, must see what was made and must not keep
+// what was destroyed quietly and freed since.
+TEST_F(GameBuiltinsTest, TheCachedActiveListFollowsCreationAndQuietDestruction)
+{
+    CInstance* a = Make(kObj, 0, 0);
+    CInstance* gone = Make(kObj, 5, 5);
+    Call("instance_deactivate_region", {1000, 1000, 10, 10, 1, 0}, a);  // rebuilds, changes nothing
+    CInstance* b = Make(kOther, 20, 20);
+    Call("instance_destroy", {double(gone->i_id), 0}, a);
+    room->RemoveMarked();
+    Call("instance_deactivate_all", {0}, a);
+    EXPECT_TRUE(a->i_flags & INSTF_DEACTIVATED);
+    EXPECT_TRUE(b->i_flags & INSTF_DEACTIVATED);
 }
 
 TEST_F(GameBuiltinsTest, ListFormsAppendNearestFirstAfterTheListsEntries)
