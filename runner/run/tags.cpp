@@ -68,12 +68,13 @@ bool CTagManager::LoadFromChunk(const uint8_t* body, uint32_t size)
         return true;
     };
     uint32_t version = 0, texts = 0;
-    if (!next(&version)) return false;
+    if (!next(&version)) return GameData_Fail("bad game data: TAGS of %u bytes", size);
     if (version != kTagsVersion) {
         if (rel_csol) rel_csol->Output("unknown TAGS_VERSION:%d expected:%d\n", int(version), int(kTagsVersion));
         return true;
     }
-    if (!next(&texts) || texts > (size - at) / 4) return false;
+    if (!next(&texts) || texts > (size - at) / 4)
+        return GameData_Fail("bad game data: TAGS lists more tag texts than its %u bytes hold", size);
     for (uint32_t i = 0; i < texts; ++i) {
         uint32_t offset = 0;
         next(&offset);
@@ -82,14 +83,14 @@ bool CTagManager::LoadFromChunk(const uint8_t* body, uint32_t size)
         Intern(text, true);
     }
     uint32_t assets = 0;
-    if (!next(&assets) || assets > (size - at) / 4) return false;
+    if (!next(&assets) || assets > (size - at) / 4)
+        return GameData_Fail("bad game data: TAGS lists more tagged assets than its %u bytes hold", size);
     for (uint32_t i = 0; i < assets; ++i) {
         uint32_t offset = 0;
         next(&offset);
         const uint8_t* record = GameData_Record(offset, 8, "tagged asset");
         if (!record) return false;
         const uint32_t count = Word(record + 4);
-        if (count > 1u << 20) return false;
         record = GameData_Record(offset, 8 + size_t(count) * 4, "tagged asset");
         if (!record) return false;
         STagList& list = s_assets[int32_t(Word(record))];
