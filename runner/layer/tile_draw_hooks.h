@@ -6,3 +6,7 @@
 
 extern TRoutine g_pfnDrawTilemapBuiltin;
 extern TRoutine g_pfnDrawTileBuiltin;
+// tileset_get_texture, tileset_get_uvs and tileset_get_name, which read the tileset assets.
+extern TRoutine g_pfnTilesetGetTextureBuiltin;
+extern TRoutine g_pfnTilesetGetUVsBuiltin;
+extern TRoutine g_pfnTilesetGetNameBuiltin;

@@ -9,6 +9,7 @@
 #include "runner/core/function_table.h"
 #include "runner/core/memory.h"
 #include "runner/core/strings.h"
+#include "runner/layer/layer_builtins.h"
 #include "runner/layer/layer_hooks.h"
 #include "runner/layer/room_layers.h"
 #include "runner/layer/tile_data.h"
@@ -450,7 +451,10 @@ static void F_DrawTile(RValue& result, CInstance* self, CInstance* other, int ar
 // comment so that their place stays visible.
 void CLayerManager::InitLayerFunctions()
 {
-    // layers, target room and queries, background and sprite elements, layer activation
+    Layer_AddLayerBuiltins();
+    Layer_AddBackgroundBuiltins();
+    Layer_AddSpriteBuiltins();
+    Layer_AddActivationBuiltins();
     Function_Add("layer_tilemap_get_id", F_LayerTilemapGetId, 1, true);
     Function_Add("layer_tilemap_exists", F_LayerTilemapExists, 2, true);
     Function_Add("layer_tilemap_create", F_LayerTilemapCreate, 6, true);
@@ -460,7 +464,7 @@ void CLayerManager::InitLayerFunctions()
     Function_Add("tilemap_y", F_TilemapY, 2, true);
     Function_Add("tilemap_set", F_TilemapSet, 4, true);
     Function_Add("tilemap_set_at_pixel", F_TilemapSetAtPixel, 4, true);
-    // tilesets
+    Layer_AddTilesetBuiltins();
     Function_Add("tilemap_get_tileset", F_TilemapGetTileset, 1, true);
     Function_Add("tilemap_get_tile_width", F_TilemapGetTileWidth, 1, true);
     Function_Add("tilemap_get_tile_height", F_TilemapGetTileHeight, 1, true);
@@ -492,5 +496,6 @@ void CLayerManager::InitLayerFunctions()
     Function_Add("tile_get_flip", F_TileGetFlip, 1, true);
     Function_Add("tile_get_mirror", F_TileGetMirror, 1, true);
     Function_Add("tile_get_rotate", F_TileGetRotate, 1, true);
-    // legacy tile and instance elements, sequence elements
+    Layer_AddTileBuiltins();
+    // sequence elements
 }

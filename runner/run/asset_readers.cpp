@@ -1,3 +1,5 @@
 #include "runner/run/asset_readers.h"
 
-bool Tags_Load(uint8_t*, uint32_t, uint8_t*) { return true; }
+#include "runner/run/tags.h"
+
+bool Tags_Load(uint8_t* body, uint32_t size, uint8_t*) { return Tags_LoadChunk(body, size); }

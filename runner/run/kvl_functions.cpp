@@ -16,11 +16,10 @@
 #include "runner/gfx/gfx_builtins.h"
 #include "runner/instance/run_state.h"
 #include "runner/layer/particle_builtins.h"
-#include "runner/layer/effect_builtins.h"
 #include "runner/instance/run_state.h"
 #include "runner/run/game_builtins.h"
 #include "runner/run/graphic_functions.h"
-#include "runner/run/path_builtins.h"
+#include "runner/run/resource_builtins.h"
 #include "runner/run/run_console.h"
 #include "runner/script/js_builtins.h"
 
@@ -40,9 +39,7 @@ void InitKVLFunctions()
     Run_ReleaseOutput("File..");
     InitFileFunctions();
     Run_ReleaseOutput("Resource..");
-    InitFontResourceFunctions();  // the asset built-ins will take these into their own order
-    InitPathFunctions();  // the asset built-ins will take it into their own order
-    if (g_isPelk) InitEffectFunctions();  // the effects block of the asset built-ins
+    InitResourceFunctions();
     Run_ReleaseOutput("Interaction..");
     InitInteractionFunctions();
     InitIAPFunctions();

@@ -74,7 +74,7 @@
 #include "runner/net/async_events.h"
 #include "runner/run/language.h"
 #include "runner/run/options.h"
-#include "runner/run/resource_lookup_least.h"
+#include "runner/run/resource_lookup.h"
 #include "runner/run/room_fill_least.h"
 #include "runner/run/room_life.h"
 #include "runner/run/room_order.h"

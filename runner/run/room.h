@@ -131,7 +131,8 @@ public:
     int AddTileToStorage(int background, int sourceX, int sourceY, int width, int height, float xscale, float yscale,
                          float x, float y, int depth, uint32_t colour);
     void ClearStorageTiles();
-    void ClearStorageInstances() {}
+    // The pointer list stays for the next record; the records it named are no longer placed.
+    void ClearStorageInstances() { m_instanceRecordCount = 0; }
 
     // Live legacy tiles.
     int AddTile(const RTile& tile);

@@ -4,11 +4,14 @@
 #include "runner/core/conversions.h"
 #include "runner/core/error.h"
 #include "runner/core/object_base.h"
+#include "runner/core/strings.h"
 #include "runner/draw/background.h"
 #include "runner/gfx/gl/frame.h"
 #include "runner/gfx/gl/transform.h"
 #include "runner/instance/instance.h"
+#include "runner/gfx/texture_table.h"
 #include "runner/layer/layer.h"
+#include "runner/layer/layer_builtins.h"
 #include "runner/layer/layer_hooks.h"
 #include "runner/layer/room_layers.h"
 #include "runner/layer/tile_data.h"
@@ -78,6 +81,63 @@ void F_DrawTile(RValue& result, CInstance* self, CInstance*, int argc, RValue* a
     DrawTile(&rect, ts, data, frame, x, y, InstanceDepth(self));
 }
 
+CBackground* TilesetOrError(RValue* args)
+{
+    const int index = VXGetInt32(args, 0);
+    CBackground* ts = Background_Exists(index) ? Background_Data(index) : nullptr;
+    if (!ts) VXError("Trying to get texture from non-existing background.");
+    return ts;
+}
+
+void F_TilesetGetTexture(RValue& result, CInstance*, CInstance*, int argc, RValue* args)
+{
+    if (argc != 1) {
+        VXError("tileset_get_texture() - wrong number of arguments");
+        return;
+    }
+    CBackground* ts = TilesetOrError(args);
+    if (!ts) return;
+    result = MakeUndefined();
+    result.kind = VALUE_PTR;
+    if (ts->m_tpe) result.ptr = ts->m_tpe;
+    else result.ptr = reinterpret_cast<void*>(intptr_t(ts->m_texture));
+}
+
+// Where the tileset lies on its page: left, top, right, bottom, then the trim offsets and the
+// kept share of the original size.
+void F_TilesetGetBaseUV(RValue& result, CInstance*, CInstance*, int argc, RValue* args)
+{
+    if (argc != 1) {
+        VXError("tileset_get_uvs() - wrong number of arguments");
+        return;
+    }
+    CBackground* ts = TilesetOrError(args);
+    if (!ts) return;
+    double v[8] = {0, 0, 1, 1, 0, 0, 1, 1};
+    const VXTPageEntry* e = ts->m_tpe;
+    if (const TextureSlot* slot = e ? GR_Texture_Get(e->tp) : nullptr) {
+        v[0] = double(float(e->x) * slot->uPerPixel);
+        v[1] = double(float(e->y) * slot->vPerPixel);
+        v[2] = double(float(e->x + e->cropWidth) * slot->uPerPixel);
+        v[3] = double(float(e->y + e->cropHeight) * slot->vPerPixel);
+        v[4] = e->xOffset;
+        v[5] = e->yOffset;
+        v[6] = e->originalWidth ? double(e->w) / double(e->originalWidth) : 1.0;
+        v[7] = e->originalHeight ? double(e->h) / double(e->originalHeight) : 1.0;
+    }
+    LayerArgs_RealArray(result, v, 8);
+}
+
+void F_TilesetGetName(RValue& result, CInstance*, CInstance*, int argc, RValue* args)
+{
+    if (argc != 1) {
+        VXError("tileset_get_name() - wrong number of arguments");
+        return;
+    }
+    const char* name = Background_Name(VXGetInt32(args, 0));
+    VXCreateString(&result, name ? name : "<undefined>");
+}
+
 // What the layer model knows of a tileset: enough to size and animate its tilemaps.
 bool TilesetOf(int index, STilesetInfo* out)
 {
@@ -97,4 +157,7 @@ void TileDraw_Install()
     g_LayerHooks.tileset = TilesetOf;
     g_pfnDrawTilemapBuiltin = F_DrawTilemap;
     g_pfnDrawTileBuiltin = F_DrawTile;
+    g_pfnTilesetGetTextureBuiltin = F_TilesetGetTexture;
+    g_pfnTilesetGetUVsBuiltin = F_TilesetGetBaseUV;
+    g_pfnTilesetGetNameBuiltin = F_TilesetGetName;
 }

@@ -18,10 +18,12 @@
 #include "runner/instance/path_table.h"
 #include "runner/run/room.h"
 #include "runner/run/room_table.h"
+#include "runner/run/tags.h"
 #include "tests/run/gamedata_fixture.h"
 #include "tools/gamedata/objt_writer.h"
 #include "tools/gamedata/path_writer.h"
 #include "tools/gamedata/room_writer.h"
+#include "tools/gamedata/tag_writer.h"
 
 namespace {
 
@@ -118,6 +120,15 @@ std::vector<ObjectRecord> Chain(int n, bool eventsEach)
     }
     objects[size_t(n) - 1].events = {{3, 0, -1}, {0, 0, -1}};
     return objects;
+}
+
+// Two tags on two sprites.
+Image TagFile(uint32_t version = 1)
+{
+    GameDataWriter w;
+    WriteHeader(w, TestHeader());
+    WriteTags(w, version, {"red", "blue"}, {{1, 0, {"red", "blue"}}, {1, 4, {"blue"}}});
+    return Image{w.Finish()};
 }
 
 struct HostileCase {
@@ -353,6 +364,38 @@ const HostileCase kCases[] = {
      }},
     {"a chain of 20000 parents, each with an event of its own", [] { return ObjectFile(Chain(20000, true)); },
      "inherited events"},
+    // Asset tags.
+    {"tag text count of 0x10000000",
+     [] {
+         Image img = TagFile();
+         img.Put(img.Body("TAGS") + 4, 0x10000000);
+         return img;
+     },
+     "more tag texts"},
+    {"tagged asset of 0x40000000 tags",
+     [] {
+         Image img = TagFile();
+         const uint32_t body = img.Body("TAGS");
+         const uint32_t list = body + 8 + 4 * img.Word(body + 4);
+         img.Put(img.Entry(list, 1) + 4, 0x40000000);
+         return img;
+     },
+     "tagged asset"},
+    {"tag text offset past the file",
+     [] {
+         Image img = TagFile();
+         img.Put(img.Body("TAGS") + 8, 0xFFFFFFF0u);
+         return img;
+     },
+     "tag"},
+    {"tags of another version", [] { return TagFile(2); }, nullptr,
+     [](const Image&) { EXPECT_EQ(CTagManager::GetTags(0, 1), nullptr) << "nothing is taken"; }},
+    {"tags as written", [] { return TagFile(); }, nullptr,
+     [](const Image&) {
+         ASSERT_NE(CTagManager::GetTags(4, 1), nullptr);
+         EXPECT_STREQ(CTagManager::GetTags(4, 1)->tags[0], "blue");
+         EXPECT_EQ(CTagManager::GetTags(4, 1)->tags[0], CTagManager::GetTags(0, 1)->tags[1]) << "one interned text";
+     }},
     // Path precision outside what subdivision allows.
     {"path precision -1", [] { return PathFile({SmoothPath(-1, 3)}); }, "precision -1"},
     {"path precision 9", [] { return PathFile({SmoothPath(9, 3)}); }, "precision 9"},

@@ -12,6 +12,7 @@
 #include "tools/gamedata/background_writer.h"
 #include "tools/gamedata/chunks.h"
 #include "tools/gamedata/effect_writer.h"
+#include "tools/gamedata/tag_writer.h"
 #include "tools/gamedata/objt_writer.h"
 #include "tools/gamedata/optn_writer.h"
 #include "tools/gamedata/path_writer.h"
@@ -563,6 +564,30 @@ void EffectDefsChunk(json_object* spec, BuildContext& c, uint32_t)
     WriteEffectDefs(c.w, defs);
 }
 
+void TagsChunk(json_object* spec, BuildContext& c, uint32_t)
+{
+    // Every tag an asset names is listed once among the texts, after any listed on their own.
+    std::vector<std::string> texts;
+    auto note = [&texts](const std::string& t) {
+        for (const std::string& have : texts)
+            if (have == t) return;
+        texts.push_back(t);
+    };
+    for (json_object* t : Array(spec, "tags")) note(AsText(t, "a tag"));
+    std::vector<TaggedAssetRecord> assets;
+    for (json_object* o : Array(spec, "assets")) {
+        TaggedAssetRecord r;
+        r.type = int(Int(o, "type", 0));
+        r.index = int(Int(o, "index", 0));
+        for (json_object* t : Array(o, "tags")) {
+            r.tags.push_back(AsText(t, "a tag"));
+            note(r.tags.back());
+        }
+        assets.push_back(std::move(r));
+    }
+    WriteTags(c.w, uint32_t(Int(spec, "version", 1)), texts, assets);
+}
+
 void PathsChunk(json_object* spec, BuildContext& c, uint32_t)
 {
     std::vector<PathRecord> paths;
@@ -884,6 +909,7 @@ const ChunkSpecWriter kChunkWriters[] = {
     {"BGND", BackgroundsChunk},
     {"FONT", FontsChunk},
     {"FEDS", EffectDefsChunk},
+    {"TAGS", TagsChunk},
 };
 // clang-format on
 

@@ -10,6 +10,7 @@
 #include "runner/gfx/gl/render_states.h"
 #include "runner/gfx/gl/render_target.h"
 #include "runner/gfx/gl/vertex_batch.h"
+#include "runner/gfx/texture_debug.h"
 #include "runner/gfx/image_readers.h"
 
 Texture* Texture::ms_pFirst = nullptr;
@@ -227,6 +228,7 @@ void MakeGPUCopy(Texture* t, bool reset, int mode)
         }
     }
     t->flags |= kTexAnnounced;
+    if (g_TextureDebugMessages) TextureDebugReady(t);
     SetNPOTFlags(t);
     t->applyAll = true;
     t->samplerStamp = -1;
@@ -640,6 +642,7 @@ void FlushTexture(Texture* t)
 {
     if (!t) return;
     if (t->framebuffer > 0 && !g_bForceSurfaceFlush) return;
+    if (g_TextureDebugMessages && (t->flags & kTexAnnounced)) TextureDebugFlushed(t);
     t->flags &= ~(kTexAnnounced | kTexHasMips);
     DeleteGL(t);
     ForgetStages(t);
