@@ -1,0 +1,69 @@
+// The compiled code of the sequence data game: its one instance reports what the runner read of
+// the game data's sequences and animation curves, found by name and id, then ends the game.
+#include <string>
+
+#include "runner/core/code_call.h"
+#include "runner/core/strings.h"
+#include "runner/core/value.h"
+#include "runner/run/compiled_tables.h"
+#include "runner/sequence/anim_curve.h"
+#include "runner/sequence/sequence.h"
+#include "runner/sequence/sequence_chunks.h"
+#include "runner/sequence/sequence_manager.h"
+#include "runner/sequence/sequence_track.h"
+
+extern SKVLFuncRef* g_Funcs[];
+
+namespace {
+
+enum { kShowDebugMessage = 0, kGameEnd = 1 };
+
+RValue Call(CInstance* self, int fn, int argc, RValue** argv)
+{
+    RValue result = MakeUndefined();
+    VXKVL_CallLegacyFunction(self, self, &result, argc, g_Funcs[fn]->index, argv);
+    return result;
+}
+
+void Trace(CInstance* self, const std::string& text)
+{
+    RValue arg = MakeUndefined();
+    VXCreateString(&arg, ("trace: " + text).c_str());
+    RValue* argv[1] = {&arg};
+    RValue r = Call(self, kShowDebugMessage, 1, argv);
+    FREE_RValue(&arg);
+    FREE_RValue(&r);
+}
+
+int Count(CSequenceBaseTrack* t)
+{
+    int n = 0;
+    for (; t; t = t->m_next) ++n;
+    return n;
+}
+
+}  // namespace
+
+RValue& kvl_Script_scr_on_moment(CInstance*, CInstance*, RValue& result, int, RValue**) { return result; }
+
+void kvl_Object_obj_probe_Create_0(CInstance* self, CInstance*)
+{
+    int walk = Sequence_Find("seq_walk");
+    CSequence* s = g_SequenceManager.GetSequenceFromID(walk);
+    Trace(self, "sequences " + std::to_string(g_SequenceManager.m_numSequences) + " walk " + std::to_string(walk) +
+                    " inner " + std::to_string(Sequence_Find("seq_inner")) + " name 0 " + Sequence_Name(0));
+    if (s) {
+        CSequenceBaseTrack* walker = s->m_firstTrack;
+        Trace(self, "walk length " + std::to_string(int(s->m_length)) + " tracks " + std::to_string(Count(walker)) +
+                        " first " + walker->m_name + " sub-tracks " + std::to_string(Count(walker->m_firstTrack)) +
+                        " messages " + std::to_string(s->m_messageEventKeyframes->getKeyframeCount()) + " moments " +
+                        std::to_string(s->m_momentKeyframes->getKeyframeCount()) + " events " +
+                        std::to_string(s->m_eventMap.GetUsedCount()));
+    }
+    int curve = AnimCurve_Find("curve_path");
+    CAnimCurve* c = g_AnimCurveManager.GetCurveFromID(curve);
+    Trace(self, "curve " + std::to_string(curve) + " channels " + std::to_string(c ? c->m_numChannels : -1) +
+                    " y at half " + std::to_string(c ? int(c->m_channels[1]->Evaluate(0.5f)) : -1));
+    RValue r = Call(self, kGameEnd, 0, nullptr);
+    FREE_RValue(&r);
+}
