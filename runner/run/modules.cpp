@@ -1,5 +1,6 @@
 // The module table. A row's set-up installs what its module offers the modules below it; the
 // adapters here turn a higher module's tables into the hook shapes the lower ones declared.
+#include "runner/run/sequence_rooms.h"
 #include "runner/run/modules.h"
 
 #include <cstring>
@@ -446,7 +447,7 @@ const SModule s_modules[] = {
     {"objects", ObjectsInit, ObjectsFinish},
     {"scripts", ScriptsInit, Script_Free},
     {"timelines", TimelinesInit, nullptr},
-    {"sequences", nullptr, FINALIZE_Sequence_Main},
+    {"sequences", Sequences_Install, FINALIZE_Sequence_Main},
     {"interpreter", VM_InstallHooks, nullptr},
     {"rooms", RoomsInit, FINALIZE_Room_Main},
     {"assets", AssetsInit, nullptr},

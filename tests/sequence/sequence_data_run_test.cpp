@@ -28,10 +28,14 @@ TEST(SequenceDataRun, TheGameFindsItsSequencesAndCurves)
     ASSERT_EQ(r.code, 0) << r.out;
     EXPECT_EQ(r.out.find("Sanitizer"), std::string::npos) << r.out;
     std::vector<std::string> lines = test_process::TraceLines(r.out);
-    ASSERT_EQ(lines.size(), 3u) << r.out;
+    ASSERT_EQ(lines.size(), 5u) << r.out;
     EXPECT_EQ(lines[0], "sequences 2 walk 1 inner 0 name 0 seq_inner");
     EXPECT_EQ(lines[1], "walk length 60 tracks 2 first walker sub-tracks 1 messages 1 moments 1 events 1");
     EXPECT_EQ(lines[2], "curve 0 channels 2 y at half 16");
+    // The room's list of sequences (ids 1, 9 and -1: only 1 is one) becomes the "Sequence" layer
+    // at depth 0; with the asset layer's element, two elements play, each with its instance.
+    EXPECT_EQ(lines[3], "layers inst:0 Sequence:1 assets:1");
+    EXPECT_EQ(lines[4], "instances 2 0:seq 1 speed 1 1:seq 1 speed 2 room list 2");
 }
 
 TEST(SequenceDataRun, ASequenceOffsetOutsideTheFileStopsTheLoad)

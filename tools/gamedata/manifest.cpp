@@ -424,6 +424,11 @@ RoomRecord Room(json_object* o, const BuildContext& c)
     r.showColour = Int(o, "show_colour", 1) != 0;
     r.creationCode = CodeWord(o, "creation_code", c);
     r.flags = uint32_t(Int(o, "flags", 0));
+    // The room's own sequences (read from version 0x30000 of the room flags): a layer of them.
+    if (std::vector<json_object*> list = Array(o, "sequence_list"); !list.empty()) {
+        r.sequenceWords = {uint32_t(list.size())};
+        for (json_object* id : list) r.sequenceWords.push_back(uint32_t(int32_t(AsInt(id, "a room sequence id"))));
+    }
     r.physics = Int(o, "physics", 0) != 0;
     r.gravityX = float(Real(o, "gravity_x", r.gravityX));
     r.gravityY = float(Real(o, "gravity_y", r.gravityY));

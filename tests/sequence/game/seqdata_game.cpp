@@ -6,9 +6,13 @@
 #include "runner/core/strings.h"
 #include "runner/core/value.h"
 #include "runner/run/compiled_tables.h"
+#include "runner/layer/layer.h"
+#include "runner/run/room.h"
+#include "runner/run/room_table.h"
 #include "runner/sequence/anim_curve.h"
 #include "runner/sequence/sequence.h"
 #include "runner/sequence/sequence_chunks.h"
+#include "runner/sequence/sequence_instance.h"
 #include "runner/sequence/sequence_manager.h"
 #include "runner/sequence/sequence_track.h"
 
@@ -64,6 +68,26 @@ void kvl_Object_obj_probe_Create_0(CInstance* self, CInstance*)
     CAnimCurve* c = g_AnimCurveManager.GetCurveFromID(curve);
     Trace(self, "curve " + std::to_string(curve) + " channels " + std::to_string(c ? c->m_numChannels : -1) +
                     " y at half " + std::to_string(c ? int(c->m_channels[1]->Evaluate(0.5f)) : -1));
+}
+
+// The room's sequence elements have their sequence instances once the room has started.
+void kvl_Object_obj_probe_Step_0(CInstance* self, CInstance*)
+{
+    std::string layers;
+    for (CLayer* l = Run_Room ? Run_Room->m_pFirstLayer : nullptr; l; l = l->m_pNext) {
+        int sequences = 0;
+        for (CLayerElementBase* e = l->m_pFirstElement; e; e = e->m_flink)
+            if (e->m_type == LAYER_ELEMENT_SEQUENCE) ++sequences;
+        layers += std::string(" ") + (l->m_pName ? l->m_pName : "?") + ":" + std::to_string(sequences);
+    }
+    Trace(self, "layers" + layers);
+    std::string instances;
+    for (int i = 0; i < g_SequenceManager.m_maxInstances; ++i)
+        if (CSequenceInstance* si = g_SequenceManager.GetInstanceFromID(i))
+            instances += " " + std::to_string(si->m_id) + ":seq " + std::to_string(si->m_sequence) + " speed " +
+                         std::to_string(int(si->m_speedScale));
+    Trace(self, "instances " + std::to_string(g_SequenceManager.m_numInstances) + instances + " room list " +
+                    std::to_string(Run_Room ? Run_Room->m_seqInstanceCount : -1));
     RValue r = Call(self, kGameEnd, 0, nullptr);
     FREE_RValue(&r);
 }

@@ -1,0 +1,85 @@
+#include "runner/run/sequence_rooms.h"
+
+#include <algorithm>
+
+#include "runner/instance/instance.h"
+#include "runner/layer/layer.h"
+#include "runner/layer/layer_hooks.h"
+#include "runner/layer/room_layers.h"
+#include "runner/run/game_builtins.h"
+#include "runner/run/game_data.h"
+#include "runner/run/room.h"
+#include "runner/sequence/sequence.h"
+#include "runner/sequence/sequence_instance.h"
+#include "runner/sequence/sequence_manager.h"
+
+namespace {
+
+int StartSequenceInstance(SRoomLayers* room, int elementId, int sequence, float head, float speedScale)
+{
+    CSequenceInstance* instance = g_SequenceManager.GetNewInstance();
+    if (!instance) return -1;
+    instance->m_sequence = sequence;
+    instance->m_headPosition = head;
+    instance->m_lastHeadPosition = head;
+    if (g_SequenceManager.GetSequenceFromID(sequence)) instance->m_speedScale = speedScale;
+    instance->m_elementID = elementId;
+    if (room) static_cast<CRoom*>(room)->AddSeqInstance(elementId);
+    return instance->m_id;
+}
+
+void EndSequenceInstance(int id) { g_SequenceManager.FreeInstance(g_SequenceManager.GetInstanceFromID(id)); }
+
+CInstance* LiveInstance(int id)
+{
+    CInstance* inst = CInstance::Find(id);
+    return inst && !(inst->i_flags & INSTF_DESTROYED) ? inst : nullptr;
+}
+
+VXObjectBase* InstanceObject(int id) { return LiveInstance(id); }
+
+void SetInSequence(int id, CSequenceInstance* owner)
+{
+    CInstance* inst = LiveInstance(id);
+    if (!inst) return;
+    if (owner) inst->i_flags |= INSTF_IN_SEQUENCE;
+    else inst->i_flags &= ~uint32_t(INSTF_IN_SEQUENCE);
+}
+
+void DestroyInstance(int id)
+{
+    if (CInstance* inst = LiveInstance(id)) Command_Destroy(inst);
+}
+
+}  // namespace
+
+// The room record's list is a count and that many sequence ids; the list's offset came from the
+// file unchecked, so it is checked here before it is read.
+void CSequenceManager::BuildRoomSequences(CRoom* room, const unsigned char* list)
+{
+    if (!room || !list || !GameData_InFile(list, 4)) return;
+    const int32_t count = GameData_I32(list);
+    if (count <= 0 || !GameData_InFile(list, 4 + 4 * size_t(count))) return;
+    CLayer* layer = CLayerManager::AddLayer(room, 0, "Sequence");
+    if (!layer) return;
+    CLayerManager::SetLayerIndexWatermark(std::max(CLayerManager::m_LayerIDWatermark, layer->m_id));
+    for (int32_t i = 0; i < count; ++i) {
+        const int32_t id = GameData_I32(list + 4 + 4 * size_t(i));
+        if (id < 0 || id >= g_SequenceManager.m_numSequences || !g_SequenceManager.GetSequenceFromID(id)) continue;
+        CLayerSequenceElement* e = CLayerManager::GetNewSequenceElement();
+        if (!e) continue;
+        e->m_sequenceIndex = id;
+        e->m_instanceIndex = -1;
+        e->m_x = e->m_y = 0;
+        CLayerManager::AddNewElement(room, layer, e, false);
+    }
+}
+
+void Sequences_Install()
+{
+    g_LayerHooks.startSequenceInstance = StartSequenceInstance;
+    g_LayerHooks.endSequenceInstance = EndSequenceInstance;
+    g_SequenceInstanceHooks.instanceObject = InstanceObject;
+    g_SequenceInstanceHooks.setInSequence = SetInSequence;
+    g_SequenceInstanceHooks.destroyInstance = DestroyInstance;
+}

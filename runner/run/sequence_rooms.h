@@ -1,0 +1,4 @@
+#pragma once
+// Where sequences meet rooms, layers and object instances: the room's sequence layer, the
+// sequence instance each sequence element plays, and what an instance asks of object instances.
+void Sequences_Install();
