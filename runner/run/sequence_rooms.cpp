@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "runner/instance/instance.h"
+#include "runner/core/timing.h"
+#include "runner/draw/sprite.h"
+#include "runner/draw/sprite_list.h"
 #include "runner/layer/layer.h"
 #include "runner/layer/layer_hooks.h"
 #include "runner/layer/room_layers.h"
@@ -12,6 +15,7 @@
 #include "runner/sequence/sequence.h"
 #include "runner/sequence/sequence_instance.h"
 #include "runner/sequence/sequence_manager.h"
+#include "runner/sequence/sequence_update.h"
 
 namespace {
 
@@ -51,7 +55,32 @@ void DestroyInstance(int id)
     if (CInstance* inst = LiveInstance(id)) Command_Destroy(inst);
 }
 
+bool SpriteOrigin(int sprite, float* xorigin, float* yorigin)
+{
+    if (!Sprite_Exists(sprite)) return false;
+    CSprite* s = Sprite_Data(sprite);
+    *xorigin = float(s->m_xorigin);
+    *yorigin = float(s->m_yorigin);
+    return true;
+}
+
 }  // namespace
+
+void Sequences_UpdateRoom()
+{
+    CRoom* room = Run_Room;
+    if (!room) return;
+    const float fps = float(g_GameTimer.GetFPS());
+    // The list may change under the walk only through events, which this update does not fire.
+    for (int i = 0; i < room->m_seqInstanceCount; ++i) {
+        auto* e = static_cast<CLayerSequenceElement*>(CLayerManager::GetElementFromID(room, room->m_pSeqInstances[i]));
+        if (!e || e->m_type != LAYER_ELEMENT_SEQUENCE) continue;
+        CSequenceInstance* instance = g_SequenceManager.GetInstanceFromID(e->m_instanceIndex);
+        if (!instance) continue;
+        SequenceInstance_Update(instance, fps, e->m_changeFlags != 0);
+        e->m_changeFlags = 0;
+    }
+}
 
 // The room record's list is a count and that many sequence ids; the list's offset came from the
 // file unchecked, so it is checked here before it is read.
@@ -82,4 +111,5 @@ void Sequences_Install()
     g_SequenceInstanceHooks.instanceObject = InstanceObject;
     g_SequenceInstanceHooks.setInSequence = SetInSequence;
     g_SequenceInstanceHooks.destroyInstance = DestroyInstance;
+    g_SequenceInstanceHooks.spriteOrigin = SpriteOrigin;
 }

@@ -86,6 +86,8 @@ struct SSequenceInstanceHooks {
     // Marks the instance as in the sequence with this owner, or (owner null) out of it.
     void (*setInSequence)(int id, CSequenceInstance* owner) = nullptr;
     void (*destroyInstance)(int id) = nullptr;
+    // Whether the sprite exists, and its origin.
+    bool (*spriteOrigin)(int sprite, float* xorigin, float* yorigin) = nullptr;
     bool (*soundIsPaused)(int voice) = nullptr;
     void (*pauseSound)(int voice) = nullptr;
     void (*resumeSound)(int voice) = nullptr;

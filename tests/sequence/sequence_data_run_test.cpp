@@ -35,7 +35,7 @@ TEST(SequenceDataRun, TheGameFindsItsSequencesAndCurves)
     // The room's list of sequences (ids 1, 9 and -1: only 1 is one) becomes the "Sequence" layer
     // at depth 0; with the asset layer's element, two elements play, each with its instance.
     EXPECT_EQ(lines[3], "layers inst:0 Sequence:1 assets:1");
-    EXPECT_EQ(lines[4], "instances 2 0:seq 1 speed 1 1:seq 1 speed 2 room list 2");
+    EXPECT_EQ(lines[4], "instances 2 0:seq 1 speed 1 head 1.0 1:seq 1 speed 2 head 2.0 room list 2");
 }
 
 TEST(SequenceDataRun, ASequenceOffsetOutsideTheFileStopsTheLoad)

@@ -70,7 +70,8 @@ void kvl_Object_obj_probe_Create_0(CInstance* self, CInstance*)
                     " y at half " + std::to_string(c ? int(c->m_channels[1]->Evaluate(0.5f)) : -1));
 }
 
-// The room's sequence elements have their sequence instances once the room has started.
+// The room's sequence elements have their sequence instances once the room has started, and
+// the update before the first step events has moved their heads once.
 void kvl_Object_obj_probe_Step_0(CInstance* self, CInstance*)
 {
     std::string layers;
@@ -85,7 +86,8 @@ void kvl_Object_obj_probe_Step_0(CInstance* self, CInstance*)
     for (int i = 0; i < g_SequenceManager.m_maxInstances; ++i)
         if (CSequenceInstance* si = g_SequenceManager.GetInstanceFromID(i))
             instances += " " + std::to_string(si->m_id) + ":seq " + std::to_string(si->m_sequence) + " speed " +
-                         std::to_string(int(si->m_speedScale));
+                         std::to_string(int(si->m_speedScale)) + " head " +
+                         std::to_string(si->m_headPosition).substr(0, 3);
     Trace(self, "instances " + std::to_string(g_SequenceManager.m_numInstances) + instances + " room list " +
                     std::to_string(Run_Room ? Run_Room->m_seqInstanceCount : -1));
     RValue r = Call(self, kGameEnd, 0, nullptr);
