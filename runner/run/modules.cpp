@@ -1,6 +1,5 @@
 // The module table. A row's set-up installs what its module offers the modules below it; the
 // adapters here turn a higher module's tables into the hook shapes the lower ones declared.
-#include "runner/run/sequence_rooms.h"
 #include "runner/run/modules.h"
 
 #include <cstring>
@@ -97,6 +96,7 @@
 #include "runner/vm/interp_return.h"
 #include "runner/builtins/dialog_queue.h"
 #include "runner/run/effect_wiring.h"
+#include "runner/run/sequence_rooms.h"
 
 namespace {
 
