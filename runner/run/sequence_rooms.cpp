@@ -2,8 +2,11 @@
 
 #include <algorithm>
 
+#include "runner/instance/event.h"
 #include "runner/instance/instance.h"
+#include "runner/instance/run_state.h"
 #include "runner/core/timing.h"
+#include "runner/data/ds_native.h"
 #include "runner/draw/sprite.h"
 #include "runner/draw/sprite_list.h"
 #include "runner/layer/layer.h"
@@ -13,6 +16,7 @@
 #include "runner/run/game_data.h"
 #include "runner/run/room.h"
 #include "runner/sequence/sequence.h"
+#include "runner/sequence/sequence_events.h"
 #include "runner/sequence/sequence_instance.h"
 #include "runner/sequence/sequence_manager.h"
 #include "runner/sequence/sequence_update.h"
@@ -64,6 +68,26 @@ bool SpriteOrigin(int sprite, float* xorigin, float* yorigin)
     return true;
 }
 
+constexpr int kEventOther = 7, kBroadcastMessage = 76;
+
+// One message: every instance that existed when it was raised gets the broadcast message event,
+// with the event data map describing it for the length of the delivery.
+void DeliverMessage(int elementId, const char* message)
+{
+    g_Generic_EventData = CreateDsMap(3, "event_type", 0.0, "sequence event", "element_id", double(elementId), nullptr,
+                                      "message", 0.0, message);
+    const uint64_t raisedAt = CInstance::ms_CurrentCreateCounter++;
+    for (CInstance* inst = g_pRunInstances ? g_pRunInstances->m_Active.head : nullptr; inst;) {
+        CInstance* next = inst->i_activenext;
+        if (!(inst->i_flags & (INSTF_DESTROYED | INSTF_DEACTIVATED)) && inst->i_createcounter <= raisedAt)
+            Perform_Event(inst, inst, kEventOther, kBroadcastMessage);
+        inst = next;
+        if (!g_pRunInstances) break;
+    }
+    if (g_Generic_EventData >= 0) DestroyDsMap(g_Generic_EventData);
+    g_Generic_EventData = -1;
+}
+
 }  // namespace
 
 void Sequences_UpdateRoom()
@@ -71,6 +95,7 @@ void Sequences_UpdateRoom()
     CRoom* room = Run_Room;
     if (!room) return;
     const float fps = float(g_GameTimer.GetFPS());
+    ResetMessageEvents();
     // The list may change under the walk only through events, which this update does not fire.
     for (int i = 0; i < room->m_seqInstanceCount; ++i) {
         auto* e = static_cast<CLayerSequenceElement*>(CLayerManager::GetElementFromID(room, room->m_pSeqInstances[i]));
@@ -80,6 +105,7 @@ void Sequences_UpdateRoom()
         SequenceInstance_Update(instance, fps, e->m_changeFlags != 0);
         e->m_changeFlags = 0;
     }
+    ProcessMessageEvents();
 }
 
 // The room record's list is a count and that many sequence ids; the list's offset came from the
@@ -112,4 +138,5 @@ void Sequences_Install()
     g_SequenceInstanceHooks.setInSequence = SetInSequence;
     g_SequenceInstanceHooks.destroyInstance = DestroyInstance;
     g_SequenceInstanceHooks.spriteOrigin = SpriteOrigin;
+    g_pfnSequenceMessage = DeliverMessage;
 }

@@ -5,6 +5,7 @@
 #include "runner/core/object_container.h"
 #include "runner/sequence/anim_curve.h"
 #include "runner/sequence/sequence.h"
+#include "runner/sequence/sequence_events.h"
 #include "runner/sequence/sequence_instance.h"
 #include "runner/sequence/sequence_prototypes.h"
 
@@ -124,5 +125,6 @@ void FINALIZE_Sequence_Main()
 {
     g_SequenceManager.Clean();
     g_AnimCurveManager.Clean();
+    FreeMessageEvents();
     Sequence_ForgetPrototypes();
 }

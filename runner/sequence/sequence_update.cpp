@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "runner/sequence/sequence.h"
+#include "runner/sequence/sequence_events.h"
 #include "runner/sequence/sequence_instance.h"
 #include "runner/sequence/sequence_manager.h"
 #include "runner/sequence/sequence_track.h"
@@ -236,6 +237,7 @@ void SequenceInstance_Update(CSequenceInstance* instance, float fps, bool force)
     SequenceInstance_UpdateTracks(sequence, instance, &instance->m_activeTracks, nullptr, nullptr,
                                   sequence->m_lastTrack, instance->m_headPosition, instance->m_lastHeadPosition,
                                   instance->m_headDirection, false, 0);
+    if (playing) HandleMessageEvents(instance, sequence, instance->m_elementID, fps);
     if (finishedNow) {
         instance->SetInstanceInSequenceStatus(false);
         instance->StopAllSoundsAndKeepEmitters();

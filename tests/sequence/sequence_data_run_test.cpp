@@ -28,7 +28,7 @@ TEST(SequenceDataRun, TheGameFindsItsSequencesAndCurves)
     ASSERT_EQ(r.code, 0) << r.out;
     EXPECT_EQ(r.out.find("Sanitizer"), std::string::npos) << r.out;
     std::vector<std::string> lines = test_process::TraceLines(r.out);
-    ASSERT_EQ(lines.size(), 5u) << r.out;
+    ASSERT_EQ(lines.size(), 7u) << r.out;
     EXPECT_EQ(lines[0], "sequences 2 walk 1 inner 0 name 0 seq_inner");
     EXPECT_EQ(lines[1], "walk length 60 tracks 2 first walker sub-tracks 1 messages 1 moments 1 events 1");
     EXPECT_EQ(lines[2], "curve 0 channels 2 y at half 16");
@@ -36,6 +36,10 @@ TEST(SequenceDataRun, TheGameFindsItsSequencesAndCurves)
     // at depth 0; with the asset layer's element, two elements play, each with its instance.
     EXPECT_EQ(lines[3], "layers inst:0 Sequence:1 assets:1");
     EXPECT_EQ(lines[4], "instances 2 0:seq 1 speed 1 head 1.0 1:seq 1 speed 2 head 2.0 room list 2");
+    // The message keyframe at frame 30 reaches the room as a broadcast message, with its event
+    // data, once from each element: the one at double speed first.
+    EXPECT_EQ(lines[5], "step 16 sequence event element 1 message half");
+    EXPECT_EQ(lines[6], "step 31 sequence event element 2 message half");
 }
 
 TEST(SequenceDataRun, ASequenceOffsetOutsideTheFileStopsTheLoad)

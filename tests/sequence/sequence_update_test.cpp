@@ -2,6 +2,7 @@
 // The per-frame update: the loop modes on a head, the head's advance under both speed types,
 // the finish of a play-once sequence, the node tree with the sprite a graphic track shows, and
 // the head of a nested sequence; a 120-frame run checks heads, wraps and the finish frame by frame.
+#include "runner/sequence/sequence_events.h"
 #include "runner/sequence/sequence_instance.h"
 #include "runner/sequence/sequence_update.h"
 #include "tests/sequence/sequence_fixture.h"
@@ -122,11 +123,25 @@ TEST_F(SequenceUpdate, HeadAdvancesByEitherSpeedType)
 TEST_F(SequenceUpdate, ScriptedRunOfHundredTwentyFrames)
 {
     CSequenceInstance* once = Play(Sequence(SEQ_LOOP_STOP, 50, 0.5f));
-    CSequenceInstance* loop = Play(Sequence(SEQ_LOOP_LOOP, 30, 1));
+    CSequence* looping = Sequence(SEQ_LOOP_LOOP, 30, 1);
+    auto* map = new KeyframeChannelMap<CMessageEventKey*>();
+    auto* key = new CMessageEventKey();
+    const char* texts[] = {"a", "b"};
+    key->SetMessages(texts, 2);
+    map->Insert(0, key);
+    ASSERT_TRUE(looping->m_messageEventKeyframes->AddKeyframeCommon(10, 0, false, false, map));
+    CSequenceInstance* loop = Play(looping);
+    loop->m_elementID = 7;
+    std::vector<int> messageFrames;
     int wraps = 0, finishedAt = -1;
     for (int frame = 1; frame <= 120; ++frame) {
+        ResetMessageEvents();
         SequenceInstance_Update(once, 60, false);
         SequenceInstance_Update(loop, 60, false);
+        for (int i = 0; i < g_numMessageEvents; ++i) {
+            EXPECT_EQ(g_pMessageEvents[i].elementId, 7);
+            messageFrames.push_back(frame);
+        }
         const float want = frame * 0.5f < 50 ? frame * 0.5f : 50;
         ASSERT_FLOAT_EQ(once->m_headPosition, want) << "frame " << frame;
         if (once->m_finished && finishedAt < 0) finishedAt = frame;
@@ -136,6 +151,9 @@ TEST_F(SequenceUpdate, ScriptedRunOfHundredTwentyFrames)
     EXPECT_EQ(finishedAt, 100);
     EXPECT_TRUE(once->m_finished);
     EXPECT_EQ(wraps, 4);
+    // The message keyframe at 10 is passed once per lap.
+    EXPECT_EQ(messageFrames, (std::vector<int>{11, 41, 71, 101}));
+    ResetMessageEvents();
 }
 
 TEST_F(SequenceUpdate, GraphicTracksShowTheirSpriteAndNestedSequencesGetTheirHead)

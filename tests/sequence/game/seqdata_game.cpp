@@ -5,6 +5,7 @@
 #include "runner/core/code_call.h"
 #include "runner/core/strings.h"
 #include "runner/core/value.h"
+#include "runner/instance/run_state.h"
 #include "runner/run/compiled_tables.h"
 #include "runner/layer/layer.h"
 #include "runner/run/room.h"
@@ -20,7 +21,9 @@ extern SKVLFuncRef* g_Funcs[];
 
 namespace {
 
-enum { kShowDebugMessage = 0, kGameEnd = 1 };
+enum { kShowDebugMessage = 0, kGameEnd = 1, kDsMapFindValue = 2 };
+
+int s_steps = 0;
 
 RValue Call(CInstance* self, int fn, int argc, RValue** argv)
 {
@@ -74,6 +77,13 @@ void kvl_Object_obj_probe_Create_0(CInstance* self, CInstance*)
 // the update before the first step events has moved their heads once.
 void kvl_Object_obj_probe_Step_0(CInstance* self, CInstance*)
 {
+    if (++s_steps != 1) {
+        if (s_steps == 40) {
+            RValue r = Call(self, kGameEnd, 0, nullptr);
+            FREE_RValue(&r);
+        }
+        return;
+    }
     std::string layers;
     for (CLayer* l = Run_Room ? Run_Room->m_pFirstLayer : nullptr; l; l = l->m_pNext) {
         int sequences = 0;
@@ -90,6 +100,26 @@ void kvl_Object_obj_probe_Step_0(CInstance* self, CInstance*)
                          std::to_string(si->m_headPosition).substr(0, 3);
     Trace(self, "instances " + std::to_string(g_SequenceManager.m_numInstances) + instances + " room list " +
                     std::to_string(Run_Room ? Run_Room->m_seqInstanceCount : -1));
-    RValue r = Call(self, kGameEnd, 0, nullptr);
+}
+
+static std::string EventValue(CInstance* self, const char* key)
+{
+    RValue map = MakeReal(g_Generic_EventData);
+    RValue k = MakeUndefined();
+    VXCreateString(&k, key);
+    RValue* argv[2] = {&map, &k};
+    RValue r = Call(self, kDsMapFindValue, 2, argv);
+    std::string text;
+    if ((r.kind & MASK_KIND_RVALUE) == VALUE_STRING) text = VXStringText(&r);
+    else if ((r.kind & MASK_KIND_RVALUE) == VALUE_REAL) text = std::to_string(int(r.val));
+    FREE_RValue(&k);
     FREE_RValue(&r);
+    return text;
+}
+
+// The sequence's message keyframe at frame 30, passed by each of the two playing instances.
+void kvl_Object_obj_probe_Other_76(CInstance* self, CInstance*)
+{
+    Trace(self, "step " + std::to_string(s_steps + 1) + " " + EventValue(self, "event_type") + " element " +
+                    EventValue(self, "element_id") + " message " + EventValue(self, "message"));
 }
