@@ -15,6 +15,16 @@ namespace {
 // levels.
 constexpr int kNestLimit = 32;
 
+// Whether the walk is inside this sequence already (below the entry just pushed): a sequence
+// that reaches itself through its sequence tracks is not entered again, so a cycle in the data
+// ends instead of recursing.
+bool OnWalk(const CSequence* sequence)
+{
+    for (int i = 0; i + 1 < g_SeqStack.m_count; ++i)
+        if (g_SeqStack.m_entries[i] == sequence) return true;
+    return false;
+}
+
 bool IsParameterTrack(int type) { return type >= SEQ_TRACK_REAL && type <= SEQ_TRACK_STRING; }
 
 CSequence* LiveSequence(int id) { return g_SequenceManager.GetSequenceFromID(id); }
@@ -116,7 +126,7 @@ void HandleSequenceTrack(CSequence* sequence, CSequenceInstance* instance, Track
             float nestedDirection = step;
             const float nestedHead = NestedHead(nested, clampToKey(head) * ratio, nestedDirection);
             const float nestedLast = clampToKey(lastHead) * ratio;
-            if (depth >= kNestLimit) continue;
+            if (depth >= kNestLimit || OnWalk(nested)) continue;
             SequenceInstance_UpdateTracks(nested, instance, &node->m_firstChild, node, track, nested->m_lastTrack,
                                           nestedHead, nestedLast, nestedDirection, force, depth + 1);
         }

@@ -201,3 +201,18 @@ TEST_F(SequenceUpdate, GraphicTracksShowTheirSpriteAndNestedSequencesGetTheirHea
     EXPECT_EQ(nested->m_eval.bound.sequence, nullptr);
     EXPECT_EQ(g_SeqStack.m_count, 0);
 }
+
+// A sequence whose sequence tracks name itself, twice over the same frames: the walk does not
+// enter a sequence it is already inside, so the update ends with one level of nodes below.
+TEST_F(SequenceUpdate, ASequenceThatNestsItselfIsNotEnteredAgain)
+{
+    CSequence* s = Sequence(SEQ_LOOP_LOOP, 60);
+    for (int i = 0; i < 2; ++i)
+        TrackWithKey<CSequenceSequenceTrack>(s, 0, 60, 0, [&](CSequenceTrackKey* k) { k->m_sequenceId = s->m_id; });
+    CSequenceInstance* si = Play(s, 5);
+    SequenceInstance_Update(si, 60, false);
+    ASSERT_NE(si->m_activeTracks, nullptr);
+    EXPECT_EQ(si->m_activeTracks->m_eval.bound.sequence, s);
+    EXPECT_EQ(si->m_activeTracks->m_firstChild, nullptr);
+    EXPECT_EQ(g_SeqStack.m_count, 0);
+}
