@@ -30,6 +30,7 @@
 #include "runner/run/kvl_functions.h"
 #include "runner/run/run_console.h"
 #include "runner/run/scripts.h"
+#include "runner/run/sequence_chunks.h"
 #include "runner/run/sound_chunks.h"
 #include "runner/run/sprite_chunks.h"
 #include "runner/script/js_setup.h"
@@ -97,8 +98,8 @@ Dispatch s_dispatch[] = {
     {ChunkTag("TPAG"), TPAG_Remember},
     {ChunkTag("TXTR"), Texture_Load},
     {ChunkTag("TMLN"), TimeLine_Load},
-    {ChunkTag("SEQN"), Sequence_Load},
-    {ChunkTag("ACRV"), AnimCurve_Load},
+    {ChunkTag("SEQN"), SEQN_Load},
+    {ChunkTag("ACRV"), ACRV_Load},
     {ChunkTag("FEDS"), EffectDefs_Load},
     {ChunkTag("TAGS"), Tags_Load},
     {ChunkTag("ROOM"), Room_Load},

@@ -35,6 +35,7 @@
 #include "runner/run/room_order.h"
 #include "runner/run/room_table.h"
 #include "runner/run/run_console.h"
+#include "runner/run/sequence_rooms.h"
 
 int64_t g_curtime = 0;
 int64_t g_lasttime = 0;
@@ -270,6 +271,7 @@ void DoAStep()
     HandleMouse();
     if (Check()) return;
     Effects_StepRoom();
+    Sequences_UpdateRoom();
     HandleStep(0);
     if (Check()) return;
     bool physics = HandleInstanceMovement(anyPath);

@@ -96,6 +96,7 @@
 #include "runner/vm/interp_return.h"
 #include "runner/builtins/dialog_queue.h"
 #include "runner/run/effect_wiring.h"
+#include "runner/run/sequence_rooms.h"
 
 namespace {
 
@@ -446,7 +447,7 @@ const SModule s_modules[] = {
     {"objects", ObjectsInit, ObjectsFinish},
     {"scripts", ScriptsInit, Script_Free},
     {"timelines", TimelinesInit, nullptr},
-    {"sequences", nullptr, FINALIZE_Sequence_Main},
+    {"sequences", Sequences_Install, FINALIZE_Sequence_Main},
     {"interpreter", VM_InstallHooks, nullptr},
     {"rooms", RoomsInit, FINALIZE_Room_Main},
     {"assets", AssetsInit, nullptr},

@@ -5,12 +5,55 @@
 #include "runner/core/object_container.h"
 #include "runner/sequence/anim_curve.h"
 #include "runner/sequence/sequence.h"
+#include "runner/sequence/sequence_events.h"
+#include "runner/sequence/sequence_instance.h"
 #include "runner/sequence/sequence_prototypes.h"
 
 CSequenceManager g_SequenceManager;
 int32_t g_CurrTrackID = 0;
 
-CSequenceManager::~CSequenceManager() { VXFree(m_sequences); }
+CSequenceManager::~CSequenceManager()
+{
+    VXFree(m_sequences);
+    VXFree(m_instances);
+}
+
+CSequenceInstance* CSequenceManager::GetNewInstance()
+{
+    CSequenceInstance* instance = new CSequenceInstance();
+    if (m_numInstances == m_maxInstances) {
+        const int capacity = m_maxInstances == 0 ? 1 : m_maxInstances * 2;
+        m_instances =
+            static_cast<CSequenceInstance**>(VXRealloc(m_instances, sizeof(CSequenceInstance*) * size_t(capacity)));
+        for (int i = m_maxInstances; i < capacity; ++i) m_instances[i] = nullptr;
+        m_maxInstances = capacity;
+    }
+    for (int i = 0; i < m_maxInstances; ++i) {
+        if (m_instances[i]) continue;
+        m_instances[i] = instance;
+        instance->m_id = i;
+        ++m_numInstances;
+        if (g_fGarbageCollection) AddGlobalObject(instance);
+        return instance;
+    }
+    delete instance;
+    return nullptr;
+}
+
+void CSequenceManager::FreeInstance(CSequenceInstance* instance)
+{
+    if (!instance) return;
+    instance->CleanUpInstances();
+    instance->CleanupAudioEmitters();
+    for (int i = 0; i < m_maxInstances; ++i) {
+        if (m_instances[i] != instance) continue;
+        m_instances[i] = nullptr;
+        --m_numInstances;
+        break;
+    }
+    if (g_fGarbageCollection) RemoveGlobalObject(instance);
+    else delete instance;
+}
 
 CSequence* CSequenceManager::GetNewSequence()
 {
@@ -66,11 +109,22 @@ void CSequenceManager::Clean()
     VXFree(m_sequences);
     m_sequences = nullptr;
     m_numSequences = m_maxSequences = 0;
+    for (int i = 0; i < m_maxInstances; ++i) {
+        CSequenceInstance* instance = m_instances[i];
+        if (!instance) continue;
+        m_instances[i] = nullptr;
+        if (g_fGarbageCollection) RemoveGlobalObject(instance);
+        else delete instance;
+    }
+    VXFree(m_instances);
+    m_instances = nullptr;
+    m_numInstances = m_maxInstances = 0;
 }
 
 void FINALIZE_Sequence_Main()
 {
     g_SequenceManager.Clean();
     g_AnimCurveManager.Clean();
+    FreeMessageEvents();
     Sequence_ForgetPrototypes();
 }

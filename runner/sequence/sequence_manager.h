@@ -31,8 +31,19 @@ public:
     bool IsLiveSequence(const CSequence* sequence) const;
     // Clears the sequence's slot, then lets it go (deleted with the collector off).
     void FreeSequence(CSequence* sequence);
-    // Lets go of every sequence and of the pool; the track map is left as it is.
+    // Lets go of every sequence, then every sequence instance, and of both pools; the track map
+    // is left as it is.
     void Clean();
+
+    // A new sequence instance in the first free slot (its id); a global object while the
+    // collector is on.
+    CSequenceInstance* GetNewInstance();
+    CSequenceInstance* GetInstanceFromID(int id) const
+    {
+        return (id >= 0 && id < m_maxInstances) ? m_instances[id] : nullptr;
+    }
+    // Releases the instance's object instances and emitters, clears its slot and lets it go.
+    void FreeInstance(CSequenceInstance* instance);
 
     CSequenceBaseTrack* FindTrack(int id)
     {
@@ -40,7 +51,8 @@ public:
         return t ? *t : nullptr;
     }
 
-    // What the room loader hands over: a room's list of sequences (not built yet).
+    // What the room loader hands over: a room's list of sequences, which becomes a layer of
+    // sequence elements (built where rooms and layers are known, run/sequence_rooms.cpp).
     static void BuildRoomSequences(CRoom* room, const unsigned char* sequenceList);
 };
 

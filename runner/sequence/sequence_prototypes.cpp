@@ -3,6 +3,7 @@
 #include "runner/core/shared_proto.h"
 
 VXObjectBase* g_pSequencePrototype = nullptr;
+VXObjectBase* g_pSequenceInstancePrototype = nullptr;
 VXObjectBase* g_pSequenceTrackPrototype = nullptr;
 VXObjectBase* g_pSequenceRealTrackPrototype = nullptr;
 VXObjectBase* g_pSequenceColourTrackPrototype = nullptr;
@@ -23,6 +24,7 @@ void Sequence_ApplyPrototype(VXObjectBase* obj, VXObjectBase** slot, const char*
 void Sequence_ForgetPrototypes()
 {
     VXObjectBase** slots[] = {&g_pSequencePrototype,
+                              &g_pSequenceInstancePrototype,
                               &g_pSequenceTrackPrototype,
                               &g_pSequenceRealTrackPrototype,
                               &g_pSequenceColourTrackPrototype,

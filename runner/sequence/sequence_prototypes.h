@@ -4,6 +4,7 @@
 #include "runner/core/object_base.h"
 
 extern VXObjectBase* g_pSequencePrototype;
+extern VXObjectBase* g_pSequenceInstancePrototype;
 extern VXObjectBase* g_pSequenceTrackPrototype;
 extern VXObjectBase* g_pSequenceRealTrackPrototype;
 extern VXObjectBase* g_pSequenceColourTrackPrototype;

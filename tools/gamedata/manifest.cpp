@@ -17,6 +17,7 @@
 #include "tools/gamedata/optn_writer.h"
 #include "tools/gamedata/path_writer.h"
 #include "tools/gamedata/room_writer.h"
+#include "tools/gamedata/sequence_writer.h"
 #include "tools/gamedata/shader_writer.h"
 #include "tools/gamedata/sound_writer.h"
 #include "tools/gamedata/sprite_writer.h"
@@ -425,6 +426,11 @@ RoomRecord Room(json_object* o, const BuildContext& c)
     r.showColour = Int(o, "show_colour", 1) != 0;
     r.creationCode = CodeWord(o, "creation_code", c);
     r.flags = uint32_t(Int(o, "flags", 0));
+    // The room's own sequences (read from version 0x30000 of the room flags): a layer of them.
+    if (std::vector<json_object*> list = Array(o, "sequence_list"); !list.empty()) {
+        r.sequenceWords = {uint32_t(list.size())};
+        for (json_object* id : list) r.sequenceWords.push_back(uint32_t(int32_t(AsInt(id, "a room sequence id"))));
+    }
     r.physics = Int(o, "physics", 0) != 0;
     r.gravityX = float(Real(o, "gravity_x", r.gravityX));
     r.gravityY = float(Real(o, "gravity_y", r.gravityY));
@@ -613,6 +619,126 @@ void PathsChunk(json_object* spec, BuildContext& c, uint32_t)
         paths.push_back(r);
     }
     WritePaths(c.w, paths);
+}
+
+bool IsNull(json_object* o) { return !o || json_object_is_type(o, json_type_null); }
+
+CurveRecord Curve(json_object* o)
+{
+    CurveRecord r;
+    r.name = Text(o, "name", "");
+    for (json_object* ch : Array(o, "channels")) {
+        CurveChannelRecord c;
+        c.name = Text(ch, "name", "");
+        c.type = int32_t(Int(ch, "type", c.type));
+        c.iterations = int32_t(Int(ch, "iterations", c.iterations));
+        for (json_object* p : Array(ch, "points")) {
+            if (!json_object_is_type(p, json_type_array) || json_object_array_length(p) < 2)
+                Fail("a curve point is [x, value] or [x, value, in x, in y, out x, out y]");
+            float v[6] = {0, 0, 0, 0, 0, 0};
+            for (size_t i = 0; i < 6 && i < json_object_array_length(p); ++i)
+                v[i] = float(json_object_get_double(json_object_array_get_idx(p, i)));
+            c.points.push_back(CurvePointRecord{v[0], v[1], v[2], v[3], v[4], v[5]});
+        }
+        r.channels.push_back(std::move(c));
+    }
+    return r;
+}
+
+KeyframeRecord Keyframe(json_object* o, float defaultLength)
+{
+    KeyframeRecord k;
+    k.frame = float(Real(o, "frame", 0));
+    k.length = float(Real(o, "length", defaultLength));
+    k.stretch = Int(o, "stretch", 0) != 0;
+    k.disabled = Int(o, "disabled", 0) != 0;
+    for (json_object* ch : Array(o, "channels")) {
+        KeyRecord key;
+        key.channel = int32_t(Int(ch, "channel", 0));
+        key.index = int32_t(Int(ch, "index", key.index));
+        key.emitter = int32_t(Int(ch, "emitter", key.emitter));
+        key.mode = int32_t(Int(ch, "mode", key.mode));
+        key.value = float(Real(ch, "value", 0));
+        key.colour = uint32_t(Int(ch, "colour", int64_t(key.colour)));
+        key.flag = Int(ch, "flag", 0) != 0;
+        key.text = Text(ch, "text", "");
+        key.curveIndex = int32_t(Int(ch, "curve_index", key.curveIndex));
+        if (json_object* c = Member(ch, "curve"); !IsNull(c)) {
+            key.hasCurve = true;
+            key.curve = Curve(c);
+        }
+        for (json_object* m : Array(ch, "messages")) key.messages.push_back(AsText(m, "a message"));
+        key.function = Text(ch, "function", "");
+        k.channels.push_back(std::move(key));
+    }
+    return k;
+}
+
+TrackRecord Track(json_object* o)
+{
+    TrackRecord t;
+    t.model = Text(o, "model", "");
+    if (TrackTypeOfModel(t.model) == 0) Fail("a track needs a known \"model\", not \"" + t.model + "\"");
+    t.name = Text(o, "name", "");
+    t.builtin = int32_t(Int(o, "builtin", 0));
+    t.traits = int32_t(Int(o, "traits", 0));
+    t.creation = Int(o, "creation", 0) != 0;
+    for (json_object* g : Array(o, "tags"))
+        t.tags.push_back(TrackTagRecord{int32_t(Int(g, "type", 0)), int32_t(Int(g, "link", 0))});
+    for (json_object* c : Array(o, "curves")) t.curves.push_back(Curve(c));
+    for (json_object* s : Array(o, "tracks")) t.subTracks.push_back(Track(s));
+    t.interpolation = int32_t(Int(o, "interpolation", t.interpolation));
+    for (json_object* k : Array(o, "keyframes")) t.keyframes.push_back(Keyframe(k, 1));
+    return t;
+}
+
+void SequencesChunk(json_object* spec, BuildContext& c, uint32_t)
+{
+    std::vector<SequenceRecord> sequences;
+    for (json_object* o : Array(spec, "sequences")) {
+        SequenceRecord r;
+        if (IsNull(o)) {
+            r.present = false;
+            sequences.push_back(std::move(r));
+            continue;
+        }
+        r.name = Text(o, "name", "");
+        if (r.name.empty()) Fail("a sequence needs a name");
+        r.loop = int32_t(Int(o, "loop", r.loop));
+        r.speed = float(Real(o, "speed", r.speed));
+        r.speedType = int32_t(Int(o, "speed_type", r.speedType));
+        r.length = float(Real(o, "length", r.length));
+        r.volume = float(Real(o, "volume", r.volume));
+        std::vector<json_object*> origin = Array(o, "origin");
+        if (origin.size() == 2) {
+            r.xorigin = int32_t(AsInt(origin[0], "an origin"));
+            r.yorigin = int32_t(AsInt(origin[1], "an origin"));
+        }
+        for (json_object* k : Array(o, "messages")) r.messages.push_back(Keyframe(k, 0));
+        for (json_object* t : Array(o, "tracks")) r.tracks.push_back(Track(t));
+        for (json_object* e : Array(o, "events"))
+            r.events.push_back(SequenceEventRecord{int32_t(Int(e, "event", -1)), Text(e, "function", "")});
+        for (json_object* k : Array(o, "moments")) r.moments.push_back(Keyframe(k, 0));
+        sequences.push_back(std::move(r));
+    }
+    WriteSequences(c.w, sequences);
+}
+
+void CurvesChunk(json_object* spec, BuildContext& c, uint32_t)
+{
+    std::vector<CurveRecord> curves;
+    for (json_object* o : Array(spec, "curves")) {
+        if (IsNull(o)) {
+            CurveRecord r;
+            r.present = false;
+            curves.push_back(std::move(r));
+            continue;
+        }
+        CurveRecord r = Curve(o);
+        if (r.name.empty()) Fail("a curve needs a name");
+        curves.push_back(std::move(r));
+    }
+    WriteCurves(c.w, curves);
 }
 
 void OptionsChunk(json_object* spec, BuildContext& c, uint32_t)
@@ -910,6 +1036,7 @@ const ChunkSpecWriter kChunkWriters[] = {
     {"FONT", FontsChunk},
     {"FEDS", EffectDefsChunk},
     {"TAGS", TagsChunk},
+    {"SEQN", SequencesChunk}, {"ACRV", CurvesChunk},
 };
 // clang-format on
 

@@ -32,7 +32,8 @@
 //                     "views": [{"visible": 1, "x": 0, "width": 320, "port_width": 640}],
 //                     "instances": [{"x": 8, "y": 8, "object": 0, "id": 100001,
 //                                    "creation_code": "kvl_Inst_100001_Create"}],
-//                     "tiles": [{"x": 0, "y": 0, "background": 0, "depth": 10, "id": 10000001}]},
+//                     "tiles": [{"x": 0, "y": 0, "background": 0, "depth": 10, "id": 10000001}],
+//                     "sequence_list": [0]},   // the room's own sequences (flags 0x30000 and up)
 //                     null]},
 //     {"tag": "SHDR", "shaders": [{"name": "sh", "type": 1, "vertex": "...", "pixel_file": "sh.fsh",
 //                     "attributes": ["in_Position"], "version": 2}, null]},
@@ -42,6 +43,19 @@
 //     {"tag": "SPRT", "sprites": [{"name": "spr", "frames": ["f0.png"], "entries": [0], "origin": [8, 8],
 //                     "collision": 1, "masks": "separate", "bbox_mode": 0, "form": "versioned"}, null]},
 //                     // frames are PNG files on the TPAG entries named; masks and box from their alpha
+//     {"tag": "ACRV", "curves": [{"name": "c", "channels": [{"name": "x", "type": 0, "iterations": 16,
+//                     "points": [[0, 0], [1, 1, 0, 0, 0, 0]]}]}, null]},   // [x, value, in x, in y, out x, out y]
+//     {"tag": "SEQN", "sequences": [{"name": "s", "loop": 1, "speed": 1, "speed_type": 1, "length": 60,
+//                     "origin": [0, 0], "volume": 1, "events": [{"event": 3, "function": "scr"}],
+//                     "messages": [{"frame": 10, "channels": [{"channel": 0, "messages": ["hi"]}]}],
+//                     "moments": [{"frame": 20, "channels": [{"channel": 0, "function": "scr"}]}],
+//                     "tracks": [{"model": "GraphicTrack", "name": "spr", "tags": [{"type": 0, "link": 3}],
+//                                 "curves": [curve], "tracks": [sub-tracks], "interpolation": 1,
+//                                 "keyframes": [{"frame": 0, "length": 60, "stretch": 0,
+//                                     "channels": [{"channel": 0, "index": 0}]}]}]}, null]},
+//                     // a key holds what its track reads: "index" (sprite, object, sequence, image,
+//                     // sound with "emitter" and "mode"), "value", "colour", "flag", "text",
+//                     // "curve_index" and an embedded "curve"
 //     {"tag": "AUDO", "group": 0, "entries": [{"wav": {"rate": 44100, "channels": 1,
 //                     "samples": [300, 600], "repeat": 10}}, {"file": "hit.wav"}, null]}
 //                     // group n > 0 becomes audiogroup<n>.dat beside the game data file

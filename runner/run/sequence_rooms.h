@@ -1,0 +1,8 @@
+#pragma once
+// Where sequences meet rooms, layers and object instances: the room's sequence layer, the
+// sequence instance each sequence element plays, and what an instance asks of object instances.
+void Sequences_Install();
+
+// One frame of every sequence instance of the running room, after the layer effects' step and
+// before the step events.
+void Sequences_UpdateRoom();

@@ -1,0 +1,125 @@
+// The compiled code of the sequence data game: its one instance reports what the runner read of
+// the game data's sequences and animation curves, found by name and id, then ends the game.
+#include <string>
+
+#include "runner/core/code_call.h"
+#include "runner/core/strings.h"
+#include "runner/core/value.h"
+#include "runner/instance/run_state.h"
+#include "runner/run/compiled_tables.h"
+#include "runner/layer/layer.h"
+#include "runner/run/room.h"
+#include "runner/run/room_table.h"
+#include "runner/sequence/anim_curve.h"
+#include "runner/sequence/sequence.h"
+#include "runner/sequence/sequence_chunks.h"
+#include "runner/sequence/sequence_instance.h"
+#include "runner/sequence/sequence_manager.h"
+#include "runner/sequence/sequence_track.h"
+
+extern SKVLFuncRef* g_Funcs[];
+
+namespace {
+
+enum { kShowDebugMessage = 0, kGameEnd = 1, kDsMapFindValue = 2 };
+
+int s_steps = 0;
+
+RValue Call(CInstance* self, int fn, int argc, RValue** argv)
+{
+    RValue result = MakeUndefined();
+    VXKVL_CallLegacyFunction(self, self, &result, argc, g_Funcs[fn]->index, argv);
+    return result;
+}
+
+void Trace(CInstance* self, const std::string& text)
+{
+    RValue arg = MakeUndefined();
+    VXCreateString(&arg, ("trace: " + text).c_str());
+    RValue* argv[1] = {&arg};
+    RValue r = Call(self, kShowDebugMessage, 1, argv);
+    FREE_RValue(&arg);
+    FREE_RValue(&r);
+}
+
+int Count(CSequenceBaseTrack* t)
+{
+    int n = 0;
+    for (; t; t = t->m_next) ++n;
+    return n;
+}
+
+}  // namespace
+
+RValue& kvl_Script_scr_on_moment(CInstance*, CInstance*, RValue& result, int, RValue**) { return result; }
+
+void kvl_Object_obj_probe_Create_0(CInstance* self, CInstance*)
+{
+    int walk = Sequence_Find("seq_walk");
+    CSequence* s = g_SequenceManager.GetSequenceFromID(walk);
+    Trace(self, "sequences " + std::to_string(g_SequenceManager.m_numSequences) + " walk " + std::to_string(walk) +
+                    " inner " + std::to_string(Sequence_Find("seq_inner")) + " name 0 " + Sequence_Name(0));
+    if (s) {
+        CSequenceBaseTrack* walker = s->m_firstTrack;
+        Trace(self, "walk length " + std::to_string(int(s->m_length)) + " tracks " + std::to_string(Count(walker)) +
+                        " first " + walker->m_name + " sub-tracks " + std::to_string(Count(walker->m_firstTrack)) +
+                        " messages " + std::to_string(s->m_messageEventKeyframes->getKeyframeCount()) + " moments " +
+                        std::to_string(s->m_momentKeyframes->getKeyframeCount()) + " events " +
+                        std::to_string(s->m_eventMap.GetUsedCount()));
+    }
+    int curve = AnimCurve_Find("curve_path");
+    CAnimCurve* c = g_AnimCurveManager.GetCurveFromID(curve);
+    Trace(self, "curve " + std::to_string(curve) + " channels " + std::to_string(c ? c->m_numChannels : -1) +
+                    " y at half " + std::to_string(c ? int(c->m_channels[1]->Evaluate(0.5f)) : -1));
+}
+
+// The room's sequence elements have their sequence instances once the room has started, and
+// the update before the first step events has moved their heads once.
+void kvl_Object_obj_probe_Step_0(CInstance* self, CInstance*)
+{
+    if (++s_steps != 1) {
+        if (s_steps == 40) {
+            RValue r = Call(self, kGameEnd, 0, nullptr);
+            FREE_RValue(&r);
+        }
+        return;
+    }
+    std::string layers;
+    for (CLayer* l = Run_Room ? Run_Room->m_pFirstLayer : nullptr; l; l = l->m_pNext) {
+        int sequences = 0;
+        for (CLayerElementBase* e = l->m_pFirstElement; e; e = e->m_flink)
+            if (e->m_type == LAYER_ELEMENT_SEQUENCE) ++sequences;
+        layers += std::string(" ") + (l->m_pName ? l->m_pName : "?") + ":" + std::to_string(sequences);
+    }
+    Trace(self, "layers" + layers);
+    std::string instances;
+    for (int i = 0; i < g_SequenceManager.m_maxInstances; ++i)
+        if (CSequenceInstance* si = g_SequenceManager.GetInstanceFromID(i))
+            instances += " " + std::to_string(si->m_id) + ":seq " + std::to_string(si->m_sequence) + " speed " +
+                         std::to_string(int(si->m_speedScale)) + " head " +
+                         std::to_string(si->m_headPosition).substr(0, 3);
+    Trace(self, "instances " + std::to_string(g_SequenceManager.m_numInstances) + instances + " room list " +
+                    std::to_string(Run_Room ? Run_Room->m_seqInstanceCount : -1));
+}
+
+static std::string EventValue(CInstance* self, const char* key)
+{
+    RValue map = MakeReal(g_Generic_EventData);
+    RValue k = MakeUndefined();
+    VXCreateString(&k, key);
+    RValue* argv[2] = {&map, &k};
+    RValue r = Call(self, kDsMapFindValue, 2, argv);
+    std::string text;
+    if ((r.kind & MASK_KIND_RVALUE) == VALUE_STRING) text = VXStringText(&r);
+    else if ((r.kind & MASK_KIND_RVALUE) == VALUE_REAL) text = std::to_string(int(r.val));
+    FREE_RValue(&k);
+    FREE_RValue(&r);
+    return text;
+}
+
+// The sequence's message keyframe at frame 30, passed by each of the two playing instances.
+void kvl_Object_obj_probe_Other_76(CInstance* self, CInstance*)
+{
+    Trace(self, "step " + std::to_string(s_steps + 1) + " " + EventValue(self, "event_type") + " element " +
+                    EventValue(self, "element_id") + " message " + EventValue(self, "message"));
+}
