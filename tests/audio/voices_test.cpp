@@ -340,3 +340,27 @@ TEST_F(VoicesTest, NoAudioAnswersNeutrally)
     EXPECT_EQ(device->m_framesMixed, 0) << "no step ran";
     g_fNoAudio = false;
 }
+
+TEST_F(VoicesTest, GroupUnloadWaitsForItsVoices)
+{
+    g_AudioGroups.CreateGroups(2);
+    int other = Steady();
+    int grouped = Steady();
+    mSounds[size_t(grouped)]->m_group = 1;
+    g_AudioGroups.InitSoundLists(mSounds);
+    g_AudioGroups.GetGroup(1)->SetLoadState(CAudioGroup::eLoaded);
+    int id = Audio_PlaySound(grouped, 0, 1);
+    int keep = Audio_PlaySound(other, 0, 1);
+    ASSERT_TRUE(g_AudioGroups.UnloadGroup(1));
+    EXPECT_EQ(Voice(id), nullptr) << "the group's voice began its stop";
+    EXPECT_FALSE(Audio_AllGroupSoundsStopped(1));
+    int steps = 0;
+    while (g_AudioGroups.GetGroup(1)->m_loadState != CAudioGroup::eUnloaded && steps < 10) {
+        Step();
+        ++steps;
+    }
+    EXPECT_EQ(steps, 3) << "two steps of the stop, then the group's update sees it stopped";
+    EXPECT_TRUE(Audio_AllGroupSoundsStopped(1));
+    EXPECT_EQ(mSounds[size_t(grouped)]->m_mixerBuffer, -1) << "the group's buffers are freed";
+    EXPECT_TRUE(Audio_SoundIsPlaying(keep)) << "other groups play on";
+}
