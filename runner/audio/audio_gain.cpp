@@ -15,6 +15,7 @@ namespace {
 // A fade's length in µs. Milliseconds times 1000 in 32 bits would wrap past about 35.8 minutes.
 int64_t FadeMicros(double timeMs)
 {
+    if (std::isnan(timeMs)) return 0;
     if (!(std::fabs(timeMs) < 9.0e12)) return timeMs < 0 ? -int64_t(9.0e15) : int64_t(9.0e15);
     return int64_t(timeMs) * 1000;
 }

@@ -20,6 +20,7 @@ int32_t g_NoiseHandleIndex = BASE_SOUND_INDEX + 1;
 namespace {
 
 bool Compressed(const cAudio_Sound* sound) { return sound && (sound->m_streamed || sound->m_compressed); }
+bool IsQueueId(int id) { return id >= QUEUE_SOUND_BASE && id < STREAM_SOUND_BASE; }
 
 // Prints a pending mixer error with one of the play paths' messages.
 void ReportError(const char* format)
@@ -85,7 +86,8 @@ CNoise* Audio_GetSoundSourceToPlay(int soundId, double priority)
 
     for (CNoise* v : playingsounds) {
         uint32_t source = Audio_VoiceSource(v);
-        cAudio_Sound* playing = Audio_GetSoundFromID(v->m_soundId);
+        // Only ids of the queue range can name a play queue; others need no look-up here.
+        cAudio_Sound* playing = IsQueueId(v->m_soundId) ? Audio_GetSoundFromID(v->m_soundId) : nullptr;
         if (playing != nullptr && playing->m_isQueue) {
             int32_t queued = 0;
             alGetSourcei(source, MIX_BUFFERS_QUEUED, &queued);
