@@ -95,6 +95,9 @@ TEST(VoiceGameRun, PullDeviceShowsPitchStopFadeAndPosition)
         << "a streamed file that is not there still gives a voice id, which plays nothing\n"
         << r.out;
     EXPECT_NE(r.out.find("trace: stopped voice playing no"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("trace: plays: 400002 400003 400004"), std::string::npos)
+        << "voice ids run from 400001 (the streamed play's) in the order of the plays\n"
+        << r.out;
     auto marks = Marks(r.out);
     for (const char* phase : {"pitch", "stop", "fade", "right", "released"})
         ASSERT_GE(marks[phase], 0) << phase << r.out;

@@ -364,3 +364,28 @@ TEST_F(VoicesTest, GroupUnloadWaitsForItsVoices)
     EXPECT_EQ(mSounds[size_t(grouped)]->m_mixerBuffer, -1) << "the group's buffers are freed";
     EXPECT_TRUE(Audio_SoundIsPlaying(keep)) << "other groups play on";
 }
+
+TEST_F(VoicesTest, SuspendedAudioTakesNoStep)
+{
+    int id = Audio_PlaySound(Steady(), 0, 1);
+    Step();
+    const int64_t mixed = device->m_framesMixed;
+    Audio_Suspend();
+    EXPECT_TRUE(Said("Suspending Audio...\nAudio Suspended\n")) << s_console;
+    Audio_StopSound(id);
+    Step(3);
+    EXPECT_EQ(device->m_framesMixed, mixed);
+    EXPECT_EQ(playingsounds[0]->m_stopCountdown, 1) << "the stop waits for the steps";
+    Audio_Unsuspend();
+    Step(2);
+    EXPECT_FALSE(playingsounds[0]->m_active);
+    EXPECT_GT(device->m_framesMixed, mixed);
+    EXPECT_EQ(checkAL("label"), 0);
+    alSourcei(9999, MIX_LOOPING, 7);
+    alSourcef(Audio_VoiceSource(playingsounds[0]), MIX_GAIN, -1);
+    EXPECT_EQ(checkAL("label"), MIX_INVALID_VALUE);
+    EXPECT_TRUE(Said("OpenAL error: 40963 (label)\n")) << s_console;
+    alSourcef(Audio_VoiceSource(playingsounds[0]), MIX_GAIN, -1);
+    EXPECT_EQ(checkAL(nullptr), MIX_INVALID_VALUE);
+    EXPECT_TRUE(Said("OpenAL error: 40963\n"));
+}
