@@ -14,6 +14,7 @@
 #include "runner/audio/audio_voices.h"
 #include "runner/audio/mixer.h"
 #include "runner/core/console.h"
+#include "runner/core/input_limits.h"
 #include "runner/core/timing.h"
 
 uint32_t* g_pAudioSources = nullptr;
@@ -100,6 +101,10 @@ void Audio_CreateSources(int count)
 void Audio_SetNumChannels(int count)
 {
     if (!Audio_InUse()) return;
+    if (count > g_InputLimits.maxAudioChannels) {
+        dbg_csol->Output("Audio channel count %d is above the limit of %d\n", count, g_InputLimits.maxAudioChannels);
+        return;
+    }
     int c = std::max(count, 2);
     c += c % 4;
     if (c == g_NumSources) return;

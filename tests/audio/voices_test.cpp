@@ -322,6 +322,9 @@ TEST_F(VoicesTest, ChannelCount)
         EXPECT_EQ(Said("Audio setting channel count to " + std::to_string(c.sources) + "\n"), c.message) << c.asked;
     }
     EXPECT_FALSE(Audio_SoundIsPlaying(id)) << "a rebuild stops every voice";
+    Audio_SetNumChannels(1 << 30);
+    EXPECT_EQ(g_NumSources, 128) << "a count past the limit is refused";
+    EXPECT_TRUE(Said("Audio channel count 1073741824 is above the limit of 4096\n"));
     EXPECT_TRUE(playingsounds.empty());
     for (int i = 0; i < 130; ++i) Audio_PlaySound(tone, 0, 1);
     EXPECT_EQ(playingsounds.size(), 128u);
