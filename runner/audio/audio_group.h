@@ -16,6 +16,15 @@ struct SAudioHooks {
     uint8_t* (*readBundleFile)(const char* name, int* length) = nullptr;
     // Posts the "audiogroup_load" event for the group.
     void (*groupLoaded)(int group) = nullptr;
+    // Writes the bundle path of a file (at most size - 1 bytes and a zero); false when the file
+    // is not there.
+    bool (*bundlePath)(const char* name, char* out, int size) = nullptr;
+    // Game steps per second, which the pull device mixes one of at the end of each audio step.
+    double (*gameSpeed)() = nullptr;
+    // Maps for scripts: a new map, a real entry, a text entry. Unset, no map can be made (-1).
+    int (*mapCreate)() = nullptr;
+    void (*mapAddReal)(int map, const char* key, double value) = nullptr;
+    void (*mapAddString)(int map, const char* key, const char* value) = nullptr;
 };
 extern SAudioHooks g_AudioHooks;
 

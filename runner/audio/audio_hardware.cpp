@@ -4,8 +4,9 @@
 #include <string>
 
 #include "runner/audio/audio_chunks.h"
+#include "runner/audio/audio_device_pull.h"
 #include "runner/audio/audio_devices.h"
-#include "runner/audio/audio_voices_least.h"
+#include "runner/audio/audio_voices.h"
 #include "runner/audio/mixer.h"
 #include "runner/core/console.h"
 
@@ -23,7 +24,9 @@ std::string s_musicName;
 bool alutInit(int* argc, char** argv)
 {
     if (s_alutInitialised || ((argc == nullptr) != (argv == nullptr))) return false;
-    ALCdevice_struct* device = alcOpenDevice(nullptr);
+    // Tests of the whole runner may ask for the device that mixes only when the audio step pulls.
+    ALCdevice_struct* device = Audio_OpenTestDevice();
+    if (device == nullptr) device = alcOpenDevice(nullptr);
     if (device == nullptr) return false;
     ALCcontext_struct* context = alcCreateContext(device, nullptr);
     if (context == nullptr || !alcMakeContextCurrent(context)) {

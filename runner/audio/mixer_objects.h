@@ -2,6 +2,7 @@
 // The records behind the mixer interface: the context with its listener, the sources and the
 // sample buffers. Everything here is guarded by the owning context's lock.
 #include <cstdint>
+#include <vector>
 
 #include "runner/audio/mixer_device.h"
 #include "runner/core/mutex.h"
@@ -50,6 +51,7 @@ struct ALsource {
     uint32_t fraction = 0;  // 1/16384 of a frame
     float dopplerFactor = 1.0f;
     ALbuffer* currentBuffer = nullptr;
+    bool inUse = false;  // generated and not deleted: only then does its id name it
     int32_t sourceType = 0x1030;
     float pitchFactorLastMix = 1.0f;
 
@@ -93,6 +95,8 @@ struct ALCcontext_struct {
     ALsource* sourceTail = nullptr;
     int32_t nextSourceId = 1;
     ALsource* freeSources = nullptr;
+    // Every record ever made, at its id: the voice layer names a source on almost every call.
+    std::vector<ALsource*> sourcesById;
     ALbuffer* bufferHead = nullptr;
     ALbuffer* bufferTail = nullptr;
     int32_t nextBufferId = 1;

@@ -3,9 +3,9 @@
 
 ALsource* Mixer_FindSource(ALCcontext_struct* context, uint32_t id)
 {
-    for (ALsource* s = context->sourceHead; s; s = s->next)
-        if (static_cast<uint32_t>(s->id) == id) return s;
-    return nullptr;
+    if (id >= context->sourcesById.size()) return nullptr;
+    ALsource* s = context->sourcesById[id];
+    return s && s->inUse ? s : nullptr;
 }
 
 // Records come back from the free list as they were left: same id, state, buffer and
@@ -24,7 +24,10 @@ void alGenSources(int32_t count, uint32_t* ids)
         } else {
             s = new ALsource();
             s->id = c->nextSourceId++;
+            if (c->sourcesById.size() <= size_t(s->id)) c->sourcesById.resize(size_t(s->id) + 1, nullptr);
+            c->sourcesById[size_t(s->id)] = s;
         }
+        s->inUse = true;
         s->next = nullptr;
         s->prev = c->sourceTail;
         if (c->sourceTail) c->sourceTail->next = s;
@@ -42,6 +45,7 @@ void alDeleteSources(int32_t count, const uint32_t* ids)
     for (int32_t i = 0; i < count; ++i) {
         ALsource* s = Mixer_FindSource(c, ids[i]);
         if (!s) continue;
+        s->inUse = false;
         (s->prev ? s->prev->next : c->sourceHead) = s->next;
         (s->next ? s->next->prev : c->sourceTail) = s->prev;
         s->prev = nullptr;

@@ -16,6 +16,8 @@ struct SInputLimits {
     int64_t maxUnzipRatio = 100;
     // How deep a JSON writer or reader nests arrays and structs before it refuses.
     int maxJsonDepth = 512;
+    // The most mixer sources a script may ask the audio system to rebuild its voices over.
+    int maxAudioChannels = 4096;
 };
 
 extern SInputLimits g_InputLimits;

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "runner/audio/audio_voices_least.h"
+#include "runner/audio/audio_voices.h"
 #include "runner/core/gc.h"
 #include "runner/core/object_base.h"
 #include "runner/core/timing.h"

@@ -7,7 +7,7 @@
 #include "runner/audio/audio_chunks.h"
 #include "runner/audio/audio_group.h"
 #include "runner/audio/audio_hardware.h"
-#include "runner/audio/audio_voices_least.h"
+#include "runner/audio/audio_voices.h"
 #include "runner/builtins/builtin_variables.h"
 #include "runner/builtins/json_builtins.h"
 #include "runner/builtins/json_object.h"
@@ -205,11 +205,28 @@ void PostGroupLoaded(int group)
     CreateAsynEventWithDSMap(map, kAudioGroupLoadEvent);
 }
 
+bool AudioBundlePath(const char* name, char* out, int size)
+{
+    if (!LoadSave::BundleFileExists(name)) return false;
+    return LoadSave::_GetBundleFileName(out, size, name) == 0;
+}
+
+double AudioGameSpeed() { return g_isPelk ? g_GameTimer.GetFPS() : double(g_pfnRoomSpeed()); }
+
+// Ending the game stops every voice at once.
+void StopAllAudioAtEnd() { Audio_StopAll(true); }
+
 void AudioInit()
 {
     g_fNoAudio = !g_bAudioOn;
     g_AudioHooks.readBundleFile = LoadSave::ReadBundleFile;
     g_AudioHooks.groupLoaded = PostGroupLoaded;
+    g_AudioHooks.bundlePath = AudioBundlePath;
+    g_AudioHooks.gameSpeed = AudioGameSpeed;
+    g_AudioHooks.mapCreate = dsMapCreate;
+    g_AudioHooks.mapAddReal = dsMapAddDouble;
+    g_AudioHooks.mapAddString = dsMapAddString;
+    g_RoomLife.stopAllAudio = StopAllAudioAtEnd;
     g_pSoundHardware = new SoundHardware();
     g_pSoundHardware->Init();
 }

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "runner/audio/audio_voices.h"
 #include "runner/core/code_call_entry.h"
 #include "runner/core/constants.h"
 #include "runner/core/console.h"
@@ -223,6 +224,9 @@ bool DoTheWork()
 
 bool PrepareGame()
 {
+    // The sounds were read with the game data; the voices' sources come up once the options
+    // have said whether the audio system is in use.
+    Audio_Init();
     Game_Prepare();
     Run_DebugOutput("Extension_Prepare() \n");
     if (!Extension_Prepare()) {

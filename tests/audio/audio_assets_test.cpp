@@ -16,7 +16,7 @@
 #include "runner/audio/audio_chunks.h"
 #include "runner/audio/audio_group.h"
 #include "runner/audio/audio_sound.h"
-#include "runner/audio/audio_voices_least.h"
+#include "runner/audio/audio_voices.h"
 #include "runner/audio/mixer.h"
 #include "runner/core/console.h"
 #include "runner/core/memory.h"

@@ -9,7 +9,7 @@
 #include "runner/audio/audio_chunks.h"
 #include "runner/audio/audio_group.h"
 #include "runner/audio/audio_sound.h"
-#include "runner/audio/audio_voices_least.h"
+#include "runner/audio/audio_voices.h"
 #include "tests/run/gamedata_fixture.h"
 #include "tools/gamedata/optn_writer.h"
 #include "tools/gamedata/sound_writer.h"
