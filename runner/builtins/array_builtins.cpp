@@ -9,6 +9,7 @@
 #include "runner/core/code_call.h"
 #include "runner/core/conversions.h"
 #include "runner/core/error.h"
+#include "runner/core/input_limits.h"
 #include "runner/core/value.h"
 #include "runner/data/compare.h"
 
@@ -216,6 +217,12 @@ void F_ArrayCreate(RValue& r, CInstance*, CInstance*, int argc, RValue* a)
     r.kind = VALUE_ARRAY;
     int size = argc > 0 ? VXGetInt32(a, 0) : 0;
     if (size <= 0) return;
+    // Elements count against the same bound as a string's bytes.
+    if ((int64_t)size * (int64_t)sizeof(RValue) > g_InputLimits.maxStringBytes) {
+        VXError("array_create :: size %d is larger than the %lld elements an array may be made with", size,
+                (long long)(g_InputLimits.maxStringBytes / (int64_t)sizeof(RValue)));
+        return;
+    }
     OwnerScope owner(arr);
     if (argc > 1) {
         for (int i = size - 1; i >= 0; --i) SET_RValue_Array(&r, &a[1], nullptr, i);

@@ -9,6 +9,7 @@
 #include "runner/core/error.h"
 #include "runner/core/function_table.h"
 #include "runner/core/memory.h"
+#include "runner/core/string_limit.h"
 #include "runner/core/strings.h"
 #include "runner/core/thread_locale.h"
 #include "runner/core/utf8.h"
@@ -240,6 +241,7 @@ STRING_BUILTIN(F_StringRepeat, 2, "string_repeat")
     int count = VXGetInt32(args, 1);
     std::string repeated;
     if (count > 0) {
+        if (!StringBytesAllowed("string_repeat", StringBytesOf(count, (int64_t)strlen(text)))) return;
         repeated.reserve(strlen(text) * (size_t)count);
         for (int i = 0; i < count; ++i) repeated += text;
     }
