@@ -81,6 +81,10 @@ int JS_RegExpCaptureCount(VXObjectBase* regexp);
 // The backtracking budget of one search, and the most its nesting depth may be (less when the
 // stack is small); past either the search ends with a RangeError.
 constexpr unsigned long kRegExpMatchLimit = 1000000;
+// The time one search may take, over every start position PCRE tries (its match limit holds
+// for one start position only, so a pattern that is merely slow at each start of a long text
+// would otherwise run for seconds). Past it the search throws as for the match limit.
+constexpr int kRegExpTimeBudgetMs = 50;
 constexpr unsigned long kRegExpRecursionLimit = 20000;
 
 void JS_DateObjectSetup();
