@@ -36,8 +36,31 @@ TEST(HostileBuiltins, ReproducersEndAsErrorsAndEveryBuiltinSurvivesShortCalls)
     std::vector<std::string> lines = test_process::TraceLines(r.out);
     ASSERT_FALSE(lines.empty()) << r.out.substr(0, 20000);
     const std::vector<std::string> expected = {
-        "array_sort by date_create_datetime: incorrect number of arguments to date_create_datetime: it takes 6, 2 "
-        "given",
+        "array_sort by date_create_datetime: incorrect number of arguments to date_create_datetime: it takes 6, 2 given",
+        "string_repeat 2 TiB: string_repeat: a string of 2199023254528 bytes is longer than the 1073741824 bytes a string may hold",
+        "string_repeat xx by 2^31-1: string_repeat: a string of 4294967294 bytes is longer than the 1073741824 bytes a string may hold",
+        "string_repeat ab by 3: <6 bytes>",
+        "string_format width 2^31-1: string_format: a string of 2147483650 bytes is longer than the 1073741824 bytes a string may hold",
+        "string_format decimals 2^31-1: string_format: a string of 2147483651 bytes is longer than the 1073741824 bytes a string may hold",
+        "array_create 2^31-1: array_create :: size 2147483647 is larger than the 67108864 elements an array may be made with",
+        "string_replace_all to 1.2 GB: string_replace: a string of 1200000000 bytes is longer than the 1073741824 bytes a string may hold",
+        "sizes refused within 2 s: yes",
+        "date_inc_week by 4e8: -1",
+        "date_inc_year by 2^31-1: -1",
+        "date_inc_year by 1: 44562.500005787035",
+        "date_get_year in 2147480000: 2147480000",
+        "date_get_year past 2^31: -1",
+        "JSON.stringify of 100000 nested arrays: JSON: values nested deeper than 512 levels cannot be written",
+        "JSON.stringify of 512 levels: 2047 bytes",
+        "a*a*[cd] on 4096 bytes: regular expression too complex: match limit exceeded, within 1 s: yes",
+        "^(a+)+$ on 37 bytes: regular expression too complex: match limit exceeded, within 1 s: yes",
+        "(a|aa)*$ on 41 bytes: regular expression too complex: match limit exceeded, within 1 s: yes",
+        "(\\w+\\s?)*$ on 3001 bytes: regular expression too complex: match limit exceeded, within 1 s: yes",
+        "(x+x+)+y on 1141 bytes: regular expression too complex: match limit exceeded, within 1 s: yes",
+        "a*a*a*[cd] on 2000 bytes: regular expression too complex: match limit exceeded, within 1 s: yes",
+        "^(\\d+)*$ on 41 bytes: regular expression too complex: match limit exceeded, within 1 s: yes",
+        "match of k/g over 1000000 bytes: 20000 found, within 5 s: yes",
+        "match of k/g over 500000 bytes: 10000 found, within 5 s: yes",
     };
     for (size_t i = 0; i < expected.size(); ++i) {
         ASSERT_LT(i, lines.size());
