@@ -1,5 +1,6 @@
 #include "runner/core/function_table.h"
 
+#include <atomic>
 #include <cstring>
 #include <mutex>
 #include <unordered_map>
@@ -16,29 +17,34 @@ RFunction* g_pFunction = nullptr;
 namespace {
 
 // Routine -> index of the record with the lowest count for it, built on first use after the
-// table last changed. The table is filled once at start-up, so this is built once.
+// table last changed. The table is filled once at start-up, so this is built once and then only
+// read, without the lock.
 std::mutex s_byRoutineLock;
-std::unordered_map<TRoutine, int32_t>* s_byRoutine = nullptr;
+std::atomic<std::unordered_map<TRoutine, int32_t>*> s_byRoutine{nullptr};
 
 void ForgetRoutines()
 {
     std::lock_guard<std::mutex> lock(s_byRoutineLock);
-    delete s_byRoutine;
-    s_byRoutine = nullptr;
+    delete s_byRoutine.exchange(nullptr);
 }
 
 int32_t RecordOfRoutine(TRoutine routine)
 {
-    std::lock_guard<std::mutex> lock(s_byRoutineLock);
-    if (!s_byRoutine) {
-        s_byRoutine = new std::unordered_map<TRoutine, int32_t>();
-        for (int32_t i = 0; i < the_numb; ++i) {
-            auto [it, added] = s_byRoutine->emplace(the_functions[i].f_routine, i);
-            if (!added && the_functions[i].f_argnumb < the_functions[it->second].f_argnumb) it->second = i;
+    auto* map = s_byRoutine.load(std::memory_order_acquire);
+    if (!map) {
+        std::lock_guard<std::mutex> lock(s_byRoutineLock);
+        map = s_byRoutine.load(std::memory_order_relaxed);
+        if (!map) {
+            map = new std::unordered_map<TRoutine, int32_t>();
+            for (int32_t i = 0; i < the_numb; ++i) {
+                auto [it, added] = map->emplace(the_functions[i].f_routine, i);
+                if (!added && the_functions[i].f_argnumb < the_functions[it->second].f_argnumb) it->second = i;
+            }
+            s_byRoutine.store(map, std::memory_order_release);
         }
     }
-    auto it = s_byRoutine->find(routine);
-    return it == s_byRoutine->end() ? -1 : it->second;
+    auto it = map->find(routine);
+    return it == map->end() ? -1 : it->second;
 }
 
 }  // namespace
