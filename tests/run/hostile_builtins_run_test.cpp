@@ -43,6 +43,8 @@ TEST(HostileBuiltins, ReproducersEndAsErrorsAndEveryBuiltinSurvivesShortCalls)
         "string_format width 2^31-1: string_format: a string of 2147483650 bytes is longer than the 1073741824 bytes a string may hold",
         "string_format decimals 2^31-1: string_format: a string of 2147483651 bytes is longer than the 1073741824 bytes a string may hold",
         "array_create 2^31-1: array_create :: size 2147483647 is larger than the 67108864 elements an array may be made with",
+        "array_resize to 2^31-1: array_resize :: size 2147483647 is larger than the 67108864 elements an array may be "
+        "made with",
         "string_replace_all to 1.2 GB: string_replace: a string of 1200000000 bytes is longer than the 1073741824 bytes a string may hold",
         "sizes refused within 2 s: yes",
         "date_inc_week by 4e8: -1",

@@ -37,6 +37,7 @@ enum {
     kDateIncWeek,
     kDateIncYear,
     kDateGetYear,
+    kArrayResize,
 };
 
 using test_game::Global;
@@ -106,6 +107,9 @@ void TextsOfAbsurdSize(CInstance* self)
     Trace(self, "string_format width 2^31-1: %s", Outcome(self, kStringFormat, {1.5, INT_MAX, 2}).c_str());
     Trace(self, "string_format decimals 2^31-1: %s", Outcome(self, kStringFormat, {1.5, 3, INT_MAX}).c_str());
     Trace(self, "array_create 2^31-1: %s", Outcome(self, kArrayCreate, {INT_MAX}).c_str());
+    RValue small = Call(self, kArrayCreate, {2});
+    Trace(self, "array_resize to 2^31-1: %s", Outcome(self, kArrayResize, {Arg(small), INT_MAX}).c_str());
+    FREE_RValue(&small);
     // A replacement that doubles a text of 600,000 bytes past the bound as it goes.
     std::string big(600000, 'a');
     std::string rep(2000, 'b');
