@@ -197,8 +197,10 @@ STRING_BUILTIN(F_StringSetByteAt, 3, "string_set_byte_at")
 
 STRING_BUILTIN(F_StringDelete, 3, "string_delete")
 {
+    // The numbers first: a reader's error must not leave the copy behind.
+    const int index = VXGetInt32(args, 1), count = VXGetInt32(args, 2);
     char* text = VXStrDup(Text(args, 0));
-    Delete(&text, VXGetInt32(args, 1), VXGetInt32(args, 2));
+    Delete(&text, index, count);
     ReturnBlock(result, text);
 }
 
