@@ -9,6 +9,7 @@
 #include "runner/core/code_call.h"
 #include "runner/core/conversions.h"
 #include "runner/core/error.h"
+#include "runner/core/input_limits.h"
 #include "runner/core/value.h"
 #include "runner/data/compare.h"
 
@@ -207,6 +208,15 @@ void F_ArrayEquals(RValue& r, CInstance*, CInstance*, int argc, RValue* a)
     r = MakeBool(ArrayEquals(&a[0], &a[1]) == 0);
 }
 
+// Elements made from a count count against the same bound as a string's bytes.
+static bool ArraySizeAllowed(const char* name, int size)
+{
+    if ((int64_t)size * (int64_t)sizeof(RValue) <= g_InputLimits.maxStringBytes) return true;
+    VXError("%s :: size %d is larger than the %lld elements an array may be made with", name, size,
+            (long long)(g_InputLimits.maxStringBytes / (int64_t)sizeof(RValue)));
+    return false;
+}
+
 void F_ArrayCreate(RValue& r, CInstance*, CInstance*, int argc, RValue* a)
 {
     RefDynamicArrayOfRValue* arr = ARRAY_RefAlloc();
@@ -216,6 +226,7 @@ void F_ArrayCreate(RValue& r, CInstance*, CInstance*, int argc, RValue* a)
     r.kind = VALUE_ARRAY;
     int size = argc > 0 ? VXGetInt32(a, 0) : 0;
     if (size <= 0) return;
+    if (!ArraySizeAllowed("array_create", size)) return;
     OwnerScope owner(arr);
     if (argc > 1) {
         for (int i = size - 1; i >= 0; --i) SET_RValue_Array(&r, &a[1], nullptr, i);
@@ -273,6 +284,7 @@ void F_ArrayResize(RValue& r, CInstance*, CInstance*, int argc, RValue* a)
         return;
     }
     if (size < 0) size = 0;
+    if (!ArraySizeAllowed("array_resize", size)) return;
     for (int i = size; i < arr->m_length; ++i) FREE_RValue(&arr->m_pArray[i]);
     if (size != arr->m_length) arr->Resize(size);
 }

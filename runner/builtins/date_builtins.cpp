@@ -1,5 +1,6 @@
 #include "runner/builtins/date_builtins.h"
 
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -83,29 +84,39 @@ void Increment(RValue& result, RValue* args, DateField field)
         ReturnReal(result, -1);
         return;
     }
+    // Wide arithmetic: a field pushed past what the calendar fields hold is a date out of range.
+    int* target = nullptr;
+    int64_t step = n;
     switch (field) {
     case FIELD_YEAR:
-        f.tm_year += n;
+        target = &f.tm_year;
         break;
     case FIELD_MONTH:
-        f.tm_mon += n;
+        target = &f.tm_mon;
         break;
     case FIELD_WEEK:
-        f.tm_mday += n * 7;
+        target = &f.tm_mday;
+        step *= 7;
         break;
     case FIELD_DAY:
-        f.tm_mday += n;
+        target = &f.tm_mday;
         break;
     case FIELD_HOUR:
-        f.tm_hour += n;
+        target = &f.tm_hour;
         break;
     case FIELD_MINUTE:
-        f.tm_min += n;
+        target = &f.tm_min;
         break;
     case FIELD_SECOND:
-        f.tm_sec += n;
+        target = &f.tm_sec;
         break;
     }
+    int64_t moved = (int64_t)*target + step;
+    if (moved < INT_MIN || moved > INT_MAX) {
+        ReturnReal(result, -1);
+        return;
+    }
+    *target = (int)moved;
     time_t t = Rebuild(&f, true);
     ReturnReal(result, t == (time_t)-1 ? -1.0 : Date_FromSeconds((int64_t)t));
 }
@@ -302,7 +313,9 @@ bool Date_Split(double date, bool utc, struct tm* fields)
     if (seconds == INT64_MIN) return false;
     time_t t = (time_t)seconds;
     bool asUtc = utc || !g_DateTimezoneLocal;
-    return (asUtc ? gmtime_r(&t, fields) : localtime_r(&t, fields)) != nullptr;
+    if ((asUtc ? gmtime_r(&t, fields) : localtime_r(&t, fields)) == nullptr) return false;
+    // Every reader adds 1900 to the year field: a year past what an int holds is out of range.
+    return fields->tm_year <= INT_MAX - 1900;
 }
 
 bool is_leap_year(int year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }

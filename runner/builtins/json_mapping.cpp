@@ -14,6 +14,7 @@
 #include "runner/core/array.h"
 #include "runner/core/array_object.h"
 #include "runner/core/conversions.h"
+#include "runner/core/error.h"
 #include "runner/core/input_limits.h"
 #include "runner/core/object_base.h"
 #include "runner/core/strings.h"
@@ -24,6 +25,25 @@
 #include "runner/script/array_store.h"
 #include "runner/script/js_call.h"
 #include "runner/script/js_object.h"
+
+namespace {
+
+// How deep the writer is inside containers on this thread, and whether it went past the bound.
+// A container past it writes as null and marks the text as failed: nothing is thrown from inside
+// the walk, so every tree made so far is still released by its owner and every visit mark removed.
+thread_local int s_encodeDepth = 0;
+thread_local bool s_encodeTooDeep = false;
+
+struct EncodeDepth {
+    bool tooDeep;
+    EncodeDepth() : tooDeep(++s_encodeDepth > g_InputLimits.maxJsonDepth)
+    {
+        if (tooDeep) s_encodeTooDeep = true;
+    }
+    ~EncodeDepth() { --s_encodeDepth; }
+};
+
+}  // namespace
 
 namespace {
 
@@ -179,6 +199,8 @@ void AddMember(json_object* obj, const char* key, json_object* value)
 
 json_object* EncodeList(CDS_List* list)
 {
+    EncodeDepth depth;
+    if (depth.tooDeep) return nullptr;
     json_object* arr = json_object_new_array();
     for (int i = 0; i < list->Size(); ++i) json_object_array_add(arr, EncodeValue(list->GetValue(i)));
     return arr;
@@ -353,6 +375,8 @@ json_object* EncodeValue(const RValue* value)
 
 json_object* EncodeArray(RefDynamicArrayOfRValue* array)
 {
+    EncodeDepth depth;
+    if (depth.tooDeep) return nullptr;
     if (array == nullptr) return json_object_new_array();
     if (STRING_HasBeenVisited(array)) return nullptr;
     DS_AutoMutex lock;
@@ -372,6 +396,8 @@ static VXObjectBase* ArrayObjectStore(VXObjectBase* obj)
 
 json_object* EncodeObject(VXObjectBase* obj)
 {
+    EncodeDepth depth;
+    if (depth.tooDeep) return nullptr;
     if (obj == nullptr) return nullptr;
     if (STRING_HasBeenVisited(obj)) return nullptr;
     DS_AutoMutex lock;
@@ -410,6 +436,8 @@ json_object* EncodeObject(VXObjectBase* obj)
 
 json_object* EncodeDSMap(CDS_Map* map)
 {
+    EncodeDepth depth;
+    if (depth.tooDeep) return nullptr;
     DS_AutoMutex lock;
     json_object* out = json_object_new_object();
     for (CDS_MapNode* node = map->FirstNode(); node != nullptr; node = map->NextNode(node)) {
@@ -433,9 +461,28 @@ std::string JSON_Text(json_object* tree)
     return json_object_to_json_string_ext(tree, JSON_C_TO_STRING_SPACED);
 }
 
+bool JSON_EncodeTooDeep()
+{
+    bool was = s_encodeTooDeep;
+    s_encodeTooDeep = false;
+    return was;
+}
+
+void JSON_RaiseIfTooDeep()
+{
+    if (JSON_EncodeTooDeep())
+        VXError("JSON: values nested deeper than %d levels cannot be written", g_InputLimits.maxJsonDepth);
+}
+
 std::string JSON_ValueText(const RValue* value)
 {
+    JSON_EncodeTooDeep();
     json_object* tree = EncodeValue(value);
+    if (JSON_EncodeTooDeep()) {
+        json_object_put(tree);
+        VXError("JSON: values nested deeper than %d levels cannot be written", g_InputLimits.maxJsonDepth);
+        return "null";
+    }
     std::string text = JSON_Text(tree);
     json_object_put(tree);
     return text;
@@ -574,10 +621,13 @@ bool DSMapToJSON(int mapIndex, std::string* text)
     STRING_AddVisited(map);
     s_nestDepth = 1;
     s_nestedTooDeep = false;
+    JSON_EncodeTooDeep();
     json_object* tree = EncodeDSMap(map);
     s_nestDepth = 0;
     STRING_RemoveVisited(map);
-    if (s_nestedTooDeep) {
+    // Maps nested through handles and arrays or structs nested inside their values share the one
+    // bound; either one past it refuses the whole text.
+    if (JSON_EncodeTooDeep() || s_nestedTooDeep) {
         json_object_put(tree);
         s_nestedTooDeep = false;
         return false;

@@ -21,8 +21,13 @@ json_object* EncodeArray(RefDynamicArrayOfRValue* array);
 json_object* EncodeDSMap(CDS_Map* map);
 // The text of a tree as the runner writes it ("null" for no tree).
 std::string JSON_Text(json_object* tree);
-// EncodeValue and JSON_Text together, the tree released.
+// EncodeValue and JSON_Text together, the tree released. Containers nested deeper than
+// g_InputLimits.maxJsonDepth raise "JSON: values nested deeper than <n> levels cannot be written".
 std::string JSON_ValueText(const RValue* value);
+// Whether a write since the last ask went deeper than the bound (its deep containers were left
+// out as null); asking clears it. JSON_RaiseIfTooDeep raises the error above when it did.
+bool JSON_EncodeTooDeep();
+void JSON_RaiseIfTooDeep();
 
 // The 64-bit integer text form: "@i64@" + lower-case hex + "$i64$".
 std::string JSON_Int64Text(int64_t v);

@@ -9,6 +9,7 @@
 #include "runner/core/error.h"
 #include "runner/core/function_table.h"
 #include "runner/core/memory.h"
+#include "runner/core/string_limit.h"
 #include "runner/core/strings.h"
 #include "runner/core/thread_locale.h"
 #include "runner/core/utf8.h"
@@ -196,8 +197,10 @@ STRING_BUILTIN(F_StringSetByteAt, 3, "string_set_byte_at")
 
 STRING_BUILTIN(F_StringDelete, 3, "string_delete")
 {
+    // The numbers first: a reader's error must not leave the copy behind.
+    const int index = VXGetInt32(args, 1), count = VXGetInt32(args, 2);
     char* text = VXStrDup(Text(args, 0));
-    Delete(&text, VXGetInt32(args, 1), VXGetInt32(args, 2));
+    Delete(&text, index, count);
     ReturnBlock(result, text);
 }
 
@@ -240,6 +243,7 @@ STRING_BUILTIN(F_StringRepeat, 2, "string_repeat")
     int count = VXGetInt32(args, 1);
     std::string repeated;
     if (count > 0) {
+        if (!StringBytesAllowed("string_repeat", StringBytesOf(count, (int64_t)strlen(text)))) return;
         repeated.reserve(strlen(text) * (size_t)count);
         for (int i = 0; i < count; ++i) repeated += text;
     }

@@ -9,6 +9,7 @@
 #include "runner/core/array_object.h"
 #include "runner/core/conversions.h"
 #include "runner/core/error.h"
+#include "runner/core/string_limit.h"
 #include "runner/core/strings.h"
 #include "runner/core/value.h"
 
@@ -140,8 +141,7 @@ void F_StringFormat(RValue& result, CInstance*, CInstance*, int argc, RValue* ar
     if (total < 0) total = 0;
     if (decimals < 0) decimals = 0;
     long long width = (long long)total + decimals + (decimals > 0 ? 1 : 0);
-    if (width > 100000000) width = 100000000;
-    if (decimals > 100000000) decimals = 100000000;
+    if (!StringBytesAllowed("string_format", width)) return;
     int n = std::snprintf(nullptr, 0, "%*.*f", (int)width, decimals, value);
     if (n < 0) {
         VXCreateString(&result, "");

@@ -102,11 +102,14 @@ void Code_ResetScriptArray()
 RValue* VXKVL_CallLegacyFunction(CInstance* self, CInstance* other, RValue* result, int argc, int index, RValue** args)
 {
     // Bitwise copies: the built-in reads but never releases its arguments.
-    RValue* arr = static_cast<RValue*>(alloca(sizeof(RValue) * static_cast<size_t>(argc > 0 ? argc : 1)));
+    int slots = argc > kBuiltinArgSlots ? argc : kBuiltinArgSlots;
+    RValue* arr = static_cast<RValue*>(alloca(sizeof(RValue) * static_cast<size_t>(slots)));
     for (int i = 0; i < argc; ++i) arr[i] = *args[i];
+    for (int i = argc < 0 ? 0 : argc; i < slots; ++i) arr[i] = MakeUndefined();
     FREE_RValue(result);
     RFunction* rec = &the_functions[index];
     FunctionScope scope(rec);
+    if (!Function_ArgumentsEnough(rec, argc)) return result;
     rec->f_routine(*result, self, other, argc, arr);
     return result;
 }
@@ -141,8 +144,11 @@ RValue* VXKVL_CallMethod(CInstance* self, CInstance* other, RValue* result, int 
         return result;
     }
     bool heap = argc > kStackArgs;
+    int slots = argc > kBuiltinArgSlots ? argc : kBuiltinArgSlots;
     RValue* storage = heap ? static_cast<RValue*>(VXAlloc(sizeof(RValue) * static_cast<size_t>(argc)))
-                           : static_cast<RValue*>(alloca(sizeof(RValue) * static_cast<size_t>(argc > 0 ? argc : 1)));
+                           : static_cast<RValue*>(alloca(sizeof(RValue) * static_cast<size_t>(slots)));
+    if (!heap)
+        for (int i = argc < 0 ? 0 : argc; i < slots; ++i) storage[i] = MakeUndefined();
     OwnedArgs copies(storage, argc, args, heap);
     if (g_pfnCallScriptRef) {
         g_pfnCallScriptRef(self, other, result, ref, argc, copies.values);
@@ -151,7 +157,8 @@ RValue* VXKVL_CallMethod(CInstance* self, CInstance* other, RValue* result, int 
         CInstance* callSelf = self;
         if (KIND_RValue(&ref->m_boundSelf) == VALUE_OBJECT && ref->m_boundSelf.pObj)
             callSelf = AsInstance(ref->m_boundSelf.pObj);
-        ref->m_builtin(*result, callSelf, other, argc, copies.values);
+        if (Function_RoutineArgumentsEnough(ref->m_builtin, argc))
+            ref->m_builtin(*result, callSelf, other, argc, copies.values);
     }
     return result;
 }

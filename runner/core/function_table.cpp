@@ -1,14 +1,53 @@
 #include "runner/core/function_table.h"
 
+#include <atomic>
 #include <cstring>
+#include <mutex>
+#include <unordered_map>
 
 #include "runner/core/code_call.h"
+#include "runner/core/error.h"
 #include "runner/core/memory.h"
 
 RFunction* the_functions = nullptr;
 int32_t the_numb = 0;
 int32_t the_capacity = 0;
 RFunction* g_pFunction = nullptr;
+
+namespace {
+
+// Routine -> index of the record with the lowest count for it, built on first use after the
+// table last changed. The table is filled once at start-up, so this is built once and then only
+// read, without the lock.
+std::mutex s_byRoutineLock;
+std::atomic<std::unordered_map<TRoutine, int32_t>*> s_byRoutine{nullptr};
+
+void ForgetRoutines()
+{
+    std::lock_guard<std::mutex> lock(s_byRoutineLock);
+    delete s_byRoutine.exchange(nullptr);
+}
+
+int32_t RecordOfRoutine(TRoutine routine)
+{
+    auto* map = s_byRoutine.load(std::memory_order_acquire);
+    if (!map) {
+        std::lock_guard<std::mutex> lock(s_byRoutineLock);
+        map = s_byRoutine.load(std::memory_order_relaxed);
+        if (!map) {
+            map = new std::unordered_map<TRoutine, int32_t>();
+            for (int32_t i = 0; i < the_numb; ++i) {
+                auto [it, added] = map->emplace(the_functions[i].f_routine, i);
+                if (!added && the_functions[i].f_argnumb < the_functions[it->second].f_argnumb) it->second = i;
+            }
+            s_byRoutine.store(map, std::memory_order_release);
+        }
+    }
+    auto it = map->find(routine);
+    return it == map->end() ? -1 : it->second;
+}
+
+}  // namespace
 
 bool Function_Add(const char* name, TRoutine function, int argc, bool /*flag*/)
 {
@@ -27,6 +66,7 @@ bool Function_Add(const char* name, TRoutine function, int argc, bool /*flag*/)
     rec->f_routine = function;
     rec->f_argnumb = argc;
     rec->f_usage = -1;
+    ForgetRoutines();
     return true;
 }
 
@@ -36,6 +76,7 @@ void Function_Replace(const char* name, TRoutine function)
     for (int32_t i = 0; i < the_numb; ++i) {
         if (strcmp(the_functions[i].f_name, name) == 0) {
             the_functions[i].f_routine = function;
+            ForgetRoutines();
             return;
         }
     }
@@ -92,4 +133,18 @@ void FINALIZE_Code_Function()
     the_numb = 0;
     the_capacity = 0;
     g_pFunction = nullptr;
+    ForgetRoutines();
+}
+
+bool Function_ArgumentsEnough(const RFunction* rec, int argc)
+{
+    if (rec->f_argnumb < 0 || argc >= rec->f_argnumb) return true;
+    VXError("incorrect number of arguments to %s: it takes %d, %d given", rec->f_name, int(rec->f_argnumb), argc);
+    return false;
+}
+
+bool Function_RoutineArgumentsEnough(TRoutine routine, int argc)
+{
+    int32_t i = RecordOfRoutine(routine);
+    return i < 0 || Function_ArgumentsEnough(&the_functions[i], argc);
 }

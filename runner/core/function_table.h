@@ -41,3 +41,19 @@ bool Code_Function_Find(const char* name, int* id);
 int Function_GetArguments(int id);
 void Code_Function_GET_the_function(int index, const char** name, void** function, int* argc);
 void FINALIZE_Code_Function();
+
+// The one argument-count rule of every call into the table: a built-in is never entered with
+// fewer arguments than its record registers (a count of -1 takes any number, and such a
+// built-in checks what it reads itself). A short call raises "incorrect number of arguments to
+// <name>" and answers false; with errors suppressed the caller then skips the call.
+bool Function_ArgumentsEnough(const RFunction* rec, int argc);
+// The same rule for a routine reached through a method value, which knows only its routine: the
+// record that registered it decides (the lowest count when several did). Routines that no record
+// holds (the object model's natives, which pad their own arguments) always pass.
+bool Function_RoutineArgumentsEnough(TRoutine routine, int argc);
+
+// Some built-ins read a fixed position past the count they are registered with (and ones that
+// take any count read fixed positions too), so every call path hands a built-in at least this
+// many argument slots, the ones past the count undefined: such a read meets undefined and the
+// reader's own error, never the caller's stack beyond the arguments.
+constexpr int kBuiltinArgSlots = 16;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "runner/core/memory.h"
+#include "runner/core/string_limit.h"
 #include "runner/core/utf8.h"
 
 static char* Block(const char* bytes, size_t n)
@@ -35,9 +36,27 @@ void StringReplace(char** out, const char* text, const char* sub, const char* re
         work = text;
     } else {
         size_t repBytes = rep ? strlen(rep) : 0;
+        // A replacement that grows the text is sized first (at most this many occurrences), so a
+        // result past the bound is refused before any of the copying.
+        if (all && repBytes > subBytes) {
+            const size_t textBytes = strlen(text);
+            int64_t count = 0;
+            for (size_t i = 0; i + subBytes <= textBytes;) {
+                if (text[i] == *sub && memcmp(text + i, sub, subBytes) == 0) {
+                    ++count;
+                    i += subBytes;
+                } else {
+                    ++i;
+                }
+            }
+            int64_t bytes = int64_t(textBytes) + StringBytesOf(count, int64_t(repBytes - subBytes));
+            if (!StringBytesAllowed("string_replace", bytes < 0 ? INT64_MAX : bytes)) return;
+        }
         const char* p = text;
         while (*p) {
             if (*p == *sub && strncmp(p, sub, subBytes) == 0) {
+                // Each replacement may grow the text; the bound holds before the copy that passes it.
+                if (!StringBytesAllowed("string_replace", int64_t(work.size() + repBytes))) return;
                 work.append(rep ? rep : "", repBytes);
                 p += subBytes;
                 if (!all) {

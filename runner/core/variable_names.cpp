@@ -1,5 +1,6 @@
 #include "runner/core/variable_names.h"
 
+#include <climits>
 #include <cstring>
 
 #include "runner/core/memory.h"
@@ -79,11 +80,10 @@ int AddScriptName(const char* name, bool reuseEmptySlot)
     cARRAY_OF_POINTERS& t = g_VarNamesInstance;
     int index = -1;
     if (reuseEmptySlot) {
-        for (int i = 0; i < t.m_count; ++i)
-            if (t.m_items[i] == nullptr) {
-                index = i;
-                break;
-            }
+        int i = t.m_filledBelow;
+        while (i < t.m_count && t.m_items[i] != nullptr) ++i;
+        t.m_filledBelow = i;
+        if (i < t.m_count) index = i;
     }
     if (index >= 0) {
         ForgetId(index + VARIABLE_ID_BASE);
@@ -108,14 +108,25 @@ void cARRAY_OF_POINTERS::Reset(int capacity)
     m_items = nullptr;
     m_capacity = 0;
     m_count = 0;
+    m_filledBelow = 0;
     if (capacity > 0) EnsureCapacity(capacity);
+}
+
+void cARRAY_OF_POINTERS::ClearSlot(int index)
+{
+    if (index < 0 || index >= m_capacity || m_items[index] == nullptr) return;
+    VXStrFree(m_items[index]);
+    m_items[index] = nullptr;
+    if (index < m_filledBelow) m_filledBelow = index;
 }
 
 void cARRAY_OF_POINTERS::EnsureCapacity(int capacity)
 {
     if (capacity <= m_capacity) return;
-    int cap = m_capacity;
-    while (cap < capacity) cap += m_step > 0 ? m_step : 8;
+    // Geometric growth: names made at run time (a million index names of one long String
+    // object) must not copy the whole table once every few names.
+    int cap = m_capacity > 0 ? m_capacity : (m_step > 0 ? m_step : 8);
+    while (cap < capacity) cap = cap > INT_MAX / 2 ? capacity : cap * 2;
     m_items = static_cast<char**>(VXRealloc(m_items, sizeof(char*) * static_cast<size_t>(cap)));
     std::memset(m_items + m_capacity, 0, sizeof(char*) * static_cast<size_t>(cap - m_capacity));
     m_capacity = cap;

@@ -15,15 +15,21 @@ class VXObjectBase;
 
 constexpr int VARIABLE_ID_BASE = 100000;
 
-// A growable table of owned names that reuses an empty slot before it grows by its step.
+// A growable table of owned names that reuses an empty slot before it grows (geometrically, from
+// its step).
 struct cARRAY_OF_POINTERS {
     int m_capacity = 0;
     int m_count = 0;
     int m_step = 8;
     char** m_items = nullptr;
+    // Every slot below this one holds a name (slots are emptied only by Reset and ClearSlot, which
+    // lower it), so the search for
+    // an empty slot starts here and a million new names cost a million steps, not a million each.
+    int m_filledBelow = 0;
 
     ~cARRAY_OF_POINTERS();
     void Reset(int capacity);  // frees every name; count 0
+    void ClearSlot(int index);  // frees one name; its slot is the next one reused
     void EnsureCapacity(int capacity);
     int FindText(const char* name) const;  // index or -1
 };

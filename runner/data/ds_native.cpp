@@ -17,19 +17,19 @@ namespace {
 // messages. The routine is looked up once the table holds it.
 struct Builtin {
     const char* name;
-    std::atomic<TRoutine> routine{nullptr};
+    std::atomic<int> index{-1};
 };
 
 bool Call(Builtin& b, RValue& result, int argc, RValue* args)
 {
-    TRoutine r = b.routine.load(std::memory_order_acquire);
-    if (!r) {
-        int id = -1;
-        if (!Code_Function_Find(b.name, &id)) return false;
-        r = the_functions[id].f_routine;
-        b.routine.store(r, std::memory_order_release);
+    int id = b.index.load(std::memory_order_acquire);
+    if (id < 0) {
+        if (!Code_Function_Find(b.name, &id) || id >= the_numb) return false;
+        b.index.store(id, std::memory_order_release);
     }
-    r(result, nullptr, nullptr, argc, args);
+    const RFunction* rec = &the_functions[id];
+    if (!Function_ArgumentsEnough(rec, argc)) return false;
+    rec->f_routine(result, nullptr, nullptr, argc, args);
     return true;
 }
 

@@ -218,7 +218,8 @@ void TBitmap::LoadFromStream(CStream* stream)
     const int format = GetTPixelFormat(bits);
     if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return;
     if (pixelAt < kBitmapHeaderSize || pixelAt > size) return;
-    const int fileBits = Bitmap_BitsPerPixel(format);
+    // A 15-bit pixel takes two bytes in the file, as a 16-bit one does.
+    const int fileBits = format == ePixelFormat_15 ? 16 : Bitmap_BitsPerPixel(format);
     const int64_t rowBytes = FileRowBytes(fileBits, width);
     if (rowBytes * height > size - pixelAt) return;
 
@@ -263,7 +264,8 @@ void TBitmap::LoadFromStream(CStream* stream)
                 if (step == 4) p[3] = s[3];
             }
         } else {
-            std::memcpy(out, in, size_t(stride));
+            // Never more than the file's own row, which the size check above keeps inside the data.
+            std::memcpy(out, in, size_t(stride < rowBytes ? stride : rowBytes));
         }
     }
     m_block = block;

@@ -1,5 +1,6 @@
 // Running function objects: scripts through the interpreter, native built-ins and compiled
 // functions, with the bound self honoured; and accessor getters and setters.
+#include "runner/core/function_table.h"
 #include "runner/core/memory.h"
 #include "runner/core/script_ref.h"
 #include "runner/script/js_call.h"
@@ -73,8 +74,12 @@ void RunAccessorFunction(VXObjectBase* obj, RValue* result, const RValue* fnValu
         return;
     }
     if (fn->m_builtin != nullptr) {
+        if (!Function_RoutineArgumentsEnough(fn->m_builtin, argc)) return;
+        RValue padded[kBuiltinArgSlots];
+        for (RValue& v : padded) v = MakeUndefined();
+        if (arg) padded[0] = *arg;
         GCContextGuard ctx(obj);
-        fn->m_builtin(*result, reinterpret_cast<CInstance*>(obj), reinterpret_cast<CInstance*>(obj), argc, arg);
+        fn->m_builtin(*result, reinterpret_cast<CInstance*>(obj), reinterpret_cast<CInstance*>(obj), argc, padded);
         return;
     }
     RValue routine;
@@ -136,8 +141,21 @@ int Call_ScriptRef(VXObjectBase* self, VXObjectBase* other, RValue* result, CScr
         } guard{padded};
         if (g_pJSRunScript != nullptr) g_pJSRunScript(fn, self, other, result, n, callArgs);
     } else if (fn->m_builtin != nullptr) {
-        GCContextGuard ctx(self);
-        fn->m_builtin(*result, reinterpret_cast<CInstance*>(self), reinterpret_cast<CInstance*>(other), argc, args);
+        if (Function_RoutineArgumentsEnough(fn->m_builtin, argc)) {
+            // Bitwise copies, as the table's own call path hands them (see kBuiltinArgSlots).
+            RValue padded[kBuiltinArgSlots];
+            RValue* callArgs = args;
+            if (argc < kBuiltinArgSlots) {
+                for (int i = 0; i < kBuiltinArgSlots; ++i) padded[i] = i < argc ? args[i] : MakeUndefined();
+                callArgs = padded;
+            }
+            GCContextGuard ctx(self);
+            fn->m_builtin(*result, reinterpret_cast<CInstance*>(self), reinterpret_cast<CInstance*>(other), argc,
+                          callArgs);
+            // What a built-in wrote into its argument cells reaches the caller's cells as before.
+            if (callArgs == padded)
+                for (int i = 0; i < argc; ++i) args[i] = padded[i];
+        }
     } else if (fn->m_compiledFn != nullptr) {
         CallCompiled(fn, self, other, result, argc, args);
     }

@@ -1,5 +1,6 @@
 // The RegExp constructor and RegExp.prototype over PCRE. Patterns are compiled without UTF-8
 // mode, so they see the text's bytes and every offset here is a byte offset.
+#include <chrono>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -78,17 +79,28 @@ void PrintError(int rc, bool fromSearch)
 // than running out of budget are printed and count as no match). One call is enough: PCRE
 // itself tries every start position from the offset on, so searching again one byte further
 // after a miss can only miss again, and over a long text would make each miss quadratic.
+// The end of the running search's time budget. Every compiled pattern begins with a callout,
+// which PCRE reaches once for each start position it tries; past the deadline it ends the search.
+thread_local std::chrono::steady_clock::time_point s_searchDeadline;
+
+int BudgetCallout(pcre_callout_block*)
+{
+    return std::chrono::steady_clock::now() > s_searchDeadline ? PCRE_ERROR_CALLOUT : 0;
+}
+
 int Search(VXObjectBase* regexp, const char* text, int length, int start, int* vector, int vectorSize, bool fromSearch)
 {
     const pcre* code = static_cast<const pcre*>(regexp->m_regexCode);
     const pcre_extra* extra = static_cast<const pcre_extra*>(regexp->m_regexStudy);
+    pcre_callout = BudgetCallout;
+    s_searchDeadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kRegExpTimeBudgetMs);
     int rc = pcre_exec(code, extra, text, length, start, 0, vector, vectorSize);
     if (rc == 0) return vectorSize / 3;
     if (rc > 0) return rc;
     if (rc == PCRE_ERROR_NOMATCH) return -1;
-    // A pattern that backtracks without end is stopped by the budget, and that is no answer of
-    // "no match": the script hears of it.
-    if (rc == PCRE_ERROR_MATCHLIMIT || rc == PCRE_ERROR_RECURSIONLIMIT)
+    // A pattern that backtracks without end, or is slow at every start of a long text, is
+    // stopped by the budget, and that is no answer of "no match": the script hears of it.
+    if (rc == PCRE_ERROR_MATCHLIMIT || rc == PCRE_ERROR_RECURSIONLIMIT || rc == PCRE_ERROR_CALLOUT)
         JSThrowRangeError("regular expression too complex: match limit exceeded");
     PrintError(rc, fromSearch);
     return -1;
@@ -121,7 +133,15 @@ void Compile(VXObjectBase* obj, const std::string& pattern, bool ignoreCase, boo
     if (multiline) options |= PCRE_MULTILINE;
     const char* error = nullptr;
     int offset = 0;
-    pcre* code = pcre_compile(pattern.c_str(), options, &error, &offset, nullptr);
+    // The budget's callout goes after the start-of-pattern settings, which must come first.
+    size_t at = 0;
+    while (pattern.compare(at, 2, "(*") == 0) {
+        size_t close = pattern.find(')', at);
+        if (close == std::string::npos) break;
+        at = close + 1;
+    }
+    std::string compiled = pattern.substr(0, at) + "(?C)" + pattern.substr(at);
+    pcre* code = pcre_compile(compiled.c_str(), options, &error, &offset, nullptr);
     if (code == nullptr) JSThrowSyntaxError(error ? error : "invalid regular expression");
     const char* studyError = nullptr;
     pcre_extra* extra = pcre_study(code, PCRE_STUDY_EXTRA_NEEDED, &studyError);

@@ -362,24 +362,24 @@ void JS_String_prototype_match(RValue& result, CInstance* self, CInstance*, int 
     jstext::PutProp(rx, "lastIndex", MakeReal(0));
     Val array;
     JS_NewArrayOfValues(&array.v, 0, nullptr);
-    int previous = 0;
+    // Each search runs on the one text from where the last ended, as exec would, but without
+    // exec's copies of the whole subject for each match: the loop stays linear in the text.
+    const int length = int(s.size());
+    int start = 0, previous = 0;
     uint32_t n = 0;
     for (;;) {
-        Val r;
-        JS_RegExp_prototype_exec(r.v, reinterpret_cast<CInstance*>(rx), nullptr, 1, &subject.v);
-        if (!js::IsObject(r.v)) break;
-        Val last;
-        jstext::GetProp(rx, "lastIndex", last);
-        const int lastIndex = js::IsUnset(last.v) ? 0 : VXGetInt32(&last.v, 0);
-        if (lastIndex == previous) {
-            jstext::PutProp(rx, "lastIndex", MakeReal(lastIndex + 1));
-            previous = lastIndex + 1;
-        } else {
-            previous = lastIndex;
+        int vector[100];
+        int pairs = 0;
+        const int end = DoRegExpExec(rx, s.c_str(), length, vector, 100, &pairs, start);
+        if (end < 0) break;
+        start = end;
+        if (end == previous) {
+            start = end + 1;
+            jstext::PutProp(rx, "lastIndex", MakeReal(start));
         }
+        previous = start;
         Val element;
-        RValue zero = MakeReal(0);
-        JSArrayGet(&r.v, &zero, &element.v);
+        VXCreateString(&element.v, std::string(s, size_t(vector[0]), size_t(vector[1] - vector[0])).c_str());
         RValue key = MakeReal(n);
         JSArrayPut(&array.v, &key, &element.v);
         ++n;

@@ -161,6 +161,15 @@ TEST_F(StringBuiltins, SetByteAtPastEitherEndRaisesAndKeepsTheText)
     g_fSuppressErrors = false;
 }
 
+// A position that is no number raises the reader's error and leaves no copy of the text behind
+// (the leak checker sees one otherwise).
+TEST_F(StringBuiltins, ABadPositionLeavesNothingBehind)
+{
+    EXPECT_NE(ErrorOf("string_delete", {"hello", "two", 1}), "");
+    EXPECT_NE(ErrorOf("string_delete", {"hello", 2, "one"}), "");
+    EXPECT_EQ(Str("string_delete", {"hello", 2, 1}), "hllo");
+}
+
 TEST_F(StringBuiltins, CaseFollowsTheUserLocaleWithoutTouchingTheProcessLocale)
 {
     setenv("LC_ALL", "C.UTF-8", 1);

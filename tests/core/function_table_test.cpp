@@ -177,4 +177,48 @@ TEST_F(FunctionTable, LegacyCallRestoresCurrentFunctionWhenTheBuiltInThrows)
     g_pFunction = nullptr;
 }
 
+// The one argument-count rule: by index and through a method value alike, fewer arguments than
+// the record registers never reach the built-in; a count of -1 takes any; when one routine is
+// registered twice the lower count decides; and a built-in reading past its count meets undefined.
+TEST_F(FunctionTable, ShortCallsAreRefusedBeforeTheBuiltInRuns)
+{
+    Function_Add("add2", F_Add2, 2, false);
+    Function_Add("any", F_ResultKind, -1, false);
+    Function_Add("add2_again", F_Add2, 1, false);
+    RValue a = MakeReal(1), b = MakeReal(2);
+    RValue* args[] = {&a, &b};
+    struct {
+        int index;
+        int argc;
+        const char* error;
+    } cases[] = {
+        {0, 1, "incorrect number of arguments to add2: it takes 2, 1 given"},
+        {0, 0, "incorrect number of arguments to add2: it takes 2, 0 given"},
+        {0, 2, ""},
+        {1, 0, ""},
+    };
+    for (const auto& c : cases) {
+        g_seenArgc = -1;
+        RValue result = MakeUndefined();
+        std::string error;
+        try {
+            VXKVL_CallLegacyFunction(nullptr, nullptr, &result, c.argc, c.index, args);
+        } catch (const VXKVLException& e) {
+            error = e.what();
+        }
+        EXPECT_EQ(error, c.error) << c.index << "/" << c.argc;
+        if (*c.error) {
+            EXPECT_EQ(g_seenArgc, -1) << "the built-in ran";
+        }
+    }
+    EXPECT_TRUE(Function_RoutineArgumentsEnough(F_Add2, 1));  // add2_again takes 1
+    EXPECT_TRUE(Function_RoutineArgumentsEnough(F_Nop, 0));  // in no record
+    // add2_again reads its second argument past its count of one: undefined, a real of 0 here.
+    RValue result = MakeUndefined();
+    VXKVL_CallLegacyFunction(nullptr, nullptr, &result, 1, 2, args);
+    EXPECT_EQ(g_seenArgc, 1);
+    EXPECT_EQ(KIND_RValue(&result), VALUE_REAL);
+    g_pFunction = nullptr;
+}
+
 }  // namespace

@@ -90,8 +90,7 @@ TEST_F(VariableNames, AClearedSlotIsReusedAndItsOldNameForgotten)
     const int a = Code_Variable_FindAlloc_Slot_From_Name(nullptr, "a");
     const int b = Code_Variable_FindAlloc_Slot_From_Name(nullptr, "b");
     (void)a;
-    VXStrFree(g_VarNamesInstance.m_items[0]);
-    g_VarNamesInstance.m_items[0] = nullptr;
+    g_VarNamesInstance.ClearSlot(0);
     const int c = Code_Variable_FindAlloc_Slot_From_Name(nullptr, "c");
     EXPECT_EQ(c, VARIABLE_ID_BASE);
     EXPECT_EQ(Code_Variable_Find_Slot_From_Name(nullptr, "a"), -1);

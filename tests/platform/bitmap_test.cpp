@@ -130,6 +130,24 @@ TEST(Bitmap, BmpFilesBecomeTopFirstRgbaRows)
     EXPECT_EQ(Pixels(*b), (std::vector<uint8_t>{0x11, 0x22, 0x33, 255, 0x44, 0x55, 0x66, 255, 0, 0, 0, 255}));
 }
 
+// 15-bit pixels take two bytes in the file: 64 of them make a row of 128 bytes, not the 120 that
+// fifteen bits a pixel would give, so a file cut to 120-byte rows is short and the rows of a whole
+// one come out in place.
+TEST(Bitmap, FifteenBitRowsAreReadWithinTheFile)
+{
+    std::vector<uint8_t> rows(2 * 128);
+    for (size_t i = 0; i < rows.size(); ++i) rows[i] = uint8_t(i);
+    auto b = Load(Bmp(64, 2, 15, rows));
+    EXPECT_EQ(b->GetPixelFormat(), ePixelFormat_15);
+    ASSERT_EQ(b->GetStride(), 128);
+    std::vector<uint8_t> top(rows.begin() + 128, rows.end()), bottom(rows.begin(), rows.begin() + 128);
+    top.insert(top.end(), bottom.begin(), bottom.end());
+    EXPECT_EQ(Pixels(*b), top);
+
+    auto cut = Load(Bmp(64, 2, 15, std::vector<uint8_t>(2 * 120, 7)));
+    EXPECT_EQ(cut->Block(), nullptr);
+}
+
 TEST(Bitmap, DamagedOrForeignFilesLeaveItEmpty)
 {
     const std::vector<uint8_t> rows(16, 7);
