@@ -3,13 +3,25 @@
 # inlining folds the modules together; shared where VX_SHARED_MODULES is on (the test trees), so
 # that each of the hundreds of test executables and test games links its own few objects against
 # the runner instead of copying the whole runner into itself.
+#
+# EXECUTABLE_SOURCES names files every executable must define itself (the global operator new):
+# in shared form they are left out of the library and linked into each executable that uses it.
 function(vx_module name)
-  cmake_parse_arguments(M "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(M "" "" "DEPS;EXECUTABLE_SOURCES" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   list(FILTER srcs EXCLUDE REGEX "/main\\.cpp$")
   if(srcs)
     if(VX_SHARED_MODULES)
+      if(M_EXECUTABLE_SOURCES)
+        list(TRANSFORM M_EXECUTABLE_SOURCES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
+        list(REMOVE_ITEM srcs ${M_EXECUTABLE_SOURCES})
+        add_library(vx_${name}_executable OBJECT ${M_EXECUTABLE_SOURCES})
+      endif()
       add_library(vx_${name} SHARED ${srcs})
+      if(M_EXECUTABLE_SOURCES)
+        target_link_libraries(vx_${name} INTERFACE
+          "$<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:$<TARGET_OBJECTS:vx_${name}_executable>>")
+      endif()
       # A shared module still resolves every symbol it uses from the modules it names, as a
       # static link of the runner would; only the compiled game's entry comes from above.
       target_link_options(vx_${name} PRIVATE -Wl,--no-undefined ${VX_GAME_ENTRY_SYMBOLS})
