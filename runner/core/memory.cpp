@@ -571,4 +571,3 @@ char* VXStrDup(const char* s, const char* file, int line)
 }
 
 void VXStrFree(const char* s) { MemoryManager::Free(s); }
-
