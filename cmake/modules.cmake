@@ -1,11 +1,33 @@
-# vx_module(NAME [DEPS lib...]): a static library vx_NAME from every .cpp under the module
-# folder except main.cpp files, which belong to executables.
+# vx_module(NAME [DEPS lib...]): a library vx_NAME from every .cpp under the module folder
+# except main.cpp files, which belong to executables. Static in the release tree, where link-time
+# inlining folds the modules together; shared where VX_SHARED_MODULES is on (the test trees), so
+# that each of the hundreds of test executables and test games links its own few objects against
+# the runner instead of copying the whole runner into itself.
+#
+# EXECUTABLE_SOURCES names files every executable must define itself (the global operator new):
+# in shared form they are left out of the library and linked into each executable that uses it.
 function(vx_module name)
-  cmake_parse_arguments(M "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(M "" "" "DEPS;EXECUTABLE_SOURCES" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   list(FILTER srcs EXCLUDE REGEX "/main\\.cpp$")
   if(srcs)
-    add_library(vx_${name} STATIC ${srcs})
+    if(VX_SHARED_MODULES)
+      if(M_EXECUTABLE_SOURCES)
+        list(TRANSFORM M_EXECUTABLE_SOURCES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
+        list(REMOVE_ITEM srcs ${M_EXECUTABLE_SOURCES})
+        add_library(vx_${name}_executable OBJECT ${M_EXECUTABLE_SOURCES})
+      endif()
+      add_library(vx_${name} SHARED ${srcs})
+      if(M_EXECUTABLE_SOURCES)
+        target_link_libraries(vx_${name} INTERFACE
+          "$<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:$<TARGET_OBJECTS:vx_${name}_executable>>")
+      endif()
+      # A shared module still resolves every symbol it uses from the modules it names, as a
+      # static link of the runner would; only the compiled game's entry comes from above.
+      target_link_options(vx_${name} PRIVATE -Wl,--no-undefined ${VX_GAME_ENTRY_SYMBOLS})
+    else()
+      add_library(vx_${name} STATIC ${srcs})
+    endif()
     target_link_libraries(vx_${name} PUBLIC ${M_DEPS})
   else()
     add_library(vx_${name} INTERFACE)
@@ -17,8 +39,28 @@ endfunction()
 # Two comment lines at the top of a test file steer it:
 #   // labels: core tsan      CTest labels (the folder name when absent)
 #   // links: vx_run          further libraries
+# GoogleTest's headers cost each test file about two seconds of its six before a line of its own
+# is read: they are parsed once, into one precompiled header every test target reuses.
+option(VX_TEST_PCH "precompile GoogleTest's headers for the tests" ${CMAKE_COMPILER_IS_GNUCXX})
+function(vx_test_pch_target)
+  if(TARGET vx_test_pch)
+    return()
+  endif()
+  set(src ${CMAKE_BINARY_DIR}/tests/vx_test_pch.cpp)
+  file(CONFIGURE OUTPUT ${src} CONTENT "// The object that carries the tests' precompiled header.\n")
+  add_library(vx_test_pch OBJECT ${src})
+  target_link_libraries(vx_test_pch PRIVATE GTest::gtest GTest::gmock)
+  target_precompile_headers(vx_test_pch PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+  # SDL's flags define _REENTRANT (nothing to glibc now), and a header precompiled without it is
+  # refused where it is defined: every test defines it, so that one header serves them all.
+  target_compile_definitions(vx_test_pch PRIVATE _REENTRANT)
+endfunction()
+
 function(vx_test_folder module)
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  if(VX_TEST_PCH)
+    vx_test_pch_target()
+  endif()
   foreach(src ${srcs})
     get_filename_component(base ${src} NAME_WE)
     set(exe test_${module}_${base})
@@ -33,6 +75,10 @@ function(vx_test_folder module)
     endif()
     add_executable(${exe} ${src})
     target_link_libraries(${exe} PRIVATE vx_${module} ${links} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
+    if(VX_TEST_PCH)
+      target_precompile_headers(${exe} REUSE_FROM vx_test_pch)
+      target_compile_definitions(${exe} PRIVATE _REENTRANT)
+    endif()
     add_test(NAME ${module}/${base} COMMAND ${exe})
     set(env "LC_ALL=C.UTF-8;TZ=UTC;ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1;TSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/tsan_suppressions.txt")
     if(VX_TEST_PRELOAD)

@@ -1,4 +1,5 @@
 #include "runner/core/memory.h"
+#include "runner/core/memory_new.h"
 
 #include <malloc.h>
 
@@ -146,6 +147,11 @@ void* newAligned(size_t size, std::align_val_t al)
     return p;
 }
 }  // namespace
+
+// The blocks of the global operator new (runner/core/memory_new.cpp).
+void* Memory_NewBlock(size_t size) { return newBlock(size); }
+void* Memory_NewBlockNoThrow(size_t size) noexcept { return newBlockNoThrow(size); }
+void* Memory_NewAligned(size_t size, std::align_val_t al) { return newAligned(size, al); }
 
 MMErrorHandlerFn g_MMErrorHandler = nullptr;
 constinit Mutex g_MemoryMutex("MemoryManagerMutex");
@@ -565,41 +571,3 @@ char* VXStrDup(const char* s, const char* file, int line)
 }
 
 void VXStrFree(const char* s) { MemoryManager::Free(s); }
-
-// ---- global operator new and delete ---------------------------------------------------------
-
-void* operator new(size_t size) { return newBlock(size); }
-void* operator new[](size_t size) { return newBlock(size); }
-void* operator new(size_t size, const std::nothrow_t&) noexcept { return newBlockNoThrow(size); }
-void* operator new[](size_t size, const std::nothrow_t&) noexcept { return newBlockNoThrow(size); }
-void* operator new(size_t size, std::align_val_t al) { return newAligned(size, al); }
-void* operator new[](size_t size, std::align_val_t al) { return newAligned(size, al); }
-void* operator new(size_t size, std::align_val_t al, const std::nothrow_t&) noexcept
-{
-    try {
-        return newAligned(size, al);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void* operator new[](size_t size, std::align_val_t al, const std::nothrow_t& nt) noexcept
-{
-    return operator new(size, al, nt);
-}
-void* operator new(size_t size, const char*, int) { return newBlock(size); }
-void* operator new[](size_t size, const char*, int) { return newBlock(size); }
-
-void operator delete(void* p) noexcept { MemoryManager::Free(p); }
-void operator delete[](void* p) noexcept { MemoryManager::Free(p); }
-void operator delete(void* p, size_t) noexcept { MemoryManager::Free(p); }
-void operator delete[](void* p, size_t) noexcept { MemoryManager::Free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { MemoryManager::Free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { MemoryManager::Free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { MemoryManager::Free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { MemoryManager::Free(p); }
-void operator delete(void* p, size_t, std::align_val_t) noexcept { MemoryManager::Free(p); }
-void operator delete[](void* p, size_t, std::align_val_t) noexcept { MemoryManager::Free(p); }
-void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept { MemoryManager::Free(p); }
-void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept { MemoryManager::Free(p); }
-void operator delete(void* p, const char*, int) noexcept { MemoryManager::Free(p); }
-void operator delete[](void* p, const char*, int) noexcept { MemoryManager::Free(p); }

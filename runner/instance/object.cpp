@@ -292,6 +292,8 @@ bool CObjectKV::InheritFromParent()
     if (!GameData_SpendFor(uint64_t(from->GetUsedCount()), uint64_t(from->GetUsedCount()) * kEventEntryBytes,
                            "inherited events"))
         return false;
+    // One table of the final size, not one per doubling: a deep chain copies many entries down.
+    m_pEvents->Reserve(m_pEvents->GetUsedCount() + from->GetUsedCount());
     from->ForEach([this](int64_t key, CEvent*& ev) {
         if (!m_pEvents->Find(key)) m_pEvents->Insert(key, ev);
     });

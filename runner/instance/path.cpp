@@ -52,7 +52,8 @@ const SPathPoint& CPath::GetPoint(int n) const
 void CPath::GrowControl(int needed)
 {
     if (needed <= m_pointsCapacity) return;
-    m_pointsCapacity = needed + 5;
+    // Points added one by one grow the array by half again, not by a fixed step.
+    m_pointsCapacity = needed + 5 + m_count / 2;
     m_points = static_cast<SPathPoint*>(VXRealloc(m_points, sizeof(SPathPoint) * m_pointsCapacity));
 }
 
@@ -206,7 +207,9 @@ void CPath::Scale(float sx, float sy)
 void CPath::AddComputed(const SPathPoint& p)
 {
     if (m_intCount >= m_intCapacity) {
-        m_intCapacity = m_intCount + 1 + 10;
+        // Doubling: a smooth path of many control points computes a hundred thousand points, and
+        // growing by a few at a time copied the whole array every few points.
+        m_intCapacity = m_intCount + 1 + (m_intCount > 10 ? m_intCount : 10);
         m_intPoints = static_cast<SPathComputed*>(VXRealloc(m_intPoints, sizeof(SPathComputed) * m_intCapacity));
     }
     m_intPoints[m_intCount++] = {p.x, p.y, p.speed, 0.0f};
