@@ -17,8 +17,6 @@
 #include "tests/run/game/game_trace.h"
 #include "game_ids.h"
 
-extern SKVLFuncRef* g_Funcs[];
-
 using test_game::Arg;
 using test_game::Call;
 using test_game::Do;
@@ -100,31 +98,19 @@ void kvl_Object_obj_pack_Create_0(CInstance* self, CInstance*)
     Trace(self, "big " + Text(self, fn::json_encode, {big}));
     RValue save =
         Call(self, fn::json_parse, {"{\"name\": \"ann\", \"id\": 9007199254740993, \"board\": [[1, 0], [0, 2]]}"});
-    RValue* saveArg = &save;
-    RValue saved = MakeUndefined();
-    VXKVL_CallLegacyFunction(self, self, &saved, 1, g_Funcs[fn::json_stringify]->index, &saveArg);
+    RValue saved = Call(self, fn::json_stringify, {save});
     FREE_RValue(&save);
     const char* savedText = VXStringText(&saved);
     Trace(self, std::string("struct ") + (savedText ? savedText : "?"));
 
     // The save text goes to a file and is parsed from what the file holds.
     double f = Num(self, fn::file_text_open_write, {"save.json"});
-    {
-        std::vector<RValue*> argv;
-        RValue fid = MakeReal(f);
-        argv.push_back(&fid);
-        argv.push_back(&saved);
-        RValue ignored = MakeUndefined();
-        VXKVL_CallLegacyFunction(self, self, &ignored, 2, g_Funcs[fn::file_text_write_string]->index, argv.data());
-        FREE_RValue(&ignored);
-    }
+    Do(self, fn::file_text_write_string, {f, saved});
     Do(self, fn::file_text_close, {f});
     FREE_RValue(&saved);
     std::string fromFile = FirstLine(self, "save.json");
     RValue again = Call(self, fn::json_parse, {fromFile.c_str()});
-    RValue* againArg = &again;
-    RValue againText = MakeUndefined();
-    VXKVL_CallLegacyFunction(self, self, &againText, 1, g_Funcs[fn::json_stringify]->index, &againArg);
+    RValue againText = Call(self, fn::json_stringify, {again});
     FREE_RValue(&again);
     const char* t = VXStringText(&againText);
     Trace(self, std::string("from file ") + (t ? t : "?"));

@@ -81,11 +81,8 @@ void kvl_Object_obj_c_Create_0(CInstance* self, CInstance*)
 
     // 2500 bytes: two pieces of 1023 without line ends, then the last 454 with one.
     RValue longText = Call(self, fn::string_repeat, {"x", 2500});
-    RValue* argv[1] = {&longText};
-    RValue none = MakeUndefined();
-    VXKVL_CallLegacyFunction(self, self, &none, 1, g_Funcs[fn::show_debug_message]->index, argv);
+    test_game::Do(self, fn::show_debug_message, {longText});
     FREE_RValue(&longText);
-    FREE_RValue(&none);
 
     RValue stats = Call(self, fn::gc_get_stats, {});
     bool isStruct = (stats.kind & MASK_KIND_RVALUE) == VALUE_OBJECT;
