@@ -13,13 +13,12 @@
 #include "runner/instance/instance.h"
 #include "runner/run/command_line.h"
 #include "runner/run/compiled_tables.h"
+#include "game_ids.h"
 
 extern SKVLFuncRef* g_Funcs[];
 
 namespace {
 
-enum { kGameEnd = 1, kInstanceCreateDepth = 2 };
-constexpr int kObjSprite = 1;
 constexpr int kWarmup = 10;
 // SPRITE_SCENE_FRAMES=N times N frames instead (for profiling under an instruction counter).
 int g_timed = 300;
@@ -51,8 +50,8 @@ void kvl_Object_obj_spawner_Create_0(CInstance* self, CInstance*)
         if (!std::strcmp(g_argv[i], "-sprites")) g_count = std::atoi(g_argv[i + 1]);
     for (int i = 0; i < g_count; ++i) {
         RValue args[4] = {MakeReal(Random(kRoomW - kSpriteW)), MakeReal(Random(kRoomH - kSpriteH)), MakeReal(0),
-                          MakeReal(kObjSprite)};
-        Call(self, kInstanceCreateDepth, 4, args);
+                          MakeReal(obj::obj_sprite)};
+        Call(self, fn::instance_create_depth, 4, args);
     }
 }
 
@@ -67,7 +66,7 @@ void kvl_Object_obj_spawner_Step_1(CInstance* self, CInstance*)
     std::printf("N=%d frames=%d ms/frame=%.2f fps=%.1f\n", g_count, g_timed, ms / g_timed, 1000.0 * g_timed / ms);
     std::fflush(stdout);
     RValue none[4] = {};
-    Call(self, kGameEnd, 0, none);
+    Call(self, fn::game_end, 0, none);
 }
 
 void kvl_Object_obj_sprite_Create_0(CInstance* self, CInstance*)

@@ -17,15 +17,13 @@
 #include "runner/instance/instance.h"
 #include "runner/instance/object.h"
 #include "runner/run/compiled_tables.h"
+#include "game_ids.h"
 
 extern SKVLFuncRef* g_Funcs[];
 extern SKVLVar* g_Vars[];
 
 namespace {
 
-enum { kShowDebugMessage = 0, kGameEnd = 1, kDrawEnableDrawEvent = 2 };
-enum { kVx = 0, kVy = 1, kX = 2, kY = 3, kHspeed = 4, kVspeed = 5 };
-enum { kClock = 0, kEmpty = 1, kVars = 2, kMotion = 3, kGravity = 4 };
 const char* const kFormNames[] = {"clock", "empty", "vars", "motion", "gravity"};
 
 // The main thread's CPU time, where the step runs: the software rasteriser's own threads, which
@@ -83,7 +81,7 @@ void Print(CInstance* self, const char* text)
     VXCreateString(&arg, text);
     RValue* argv[1] = {&arg};
     RValue result = MakeUndefined();
-    VXKVL_CallLegacyFunction(self, self, &result, 1, g_Funcs[kShowDebugMessage]->index, argv);
+    VXKVL_CallLegacyFunction(self, self, &result, 1, g_Funcs[fn::show_debug_message]->index, argv);
     FREE_RValue(&arg);
     FREE_RValue(&result);
 }
@@ -91,7 +89,7 @@ void Print(CInstance* self, const char* text)
 void GameEnd(CInstance* self)
 {
     RValue result = MakeUndefined();
-    VXKVL_CallLegacyFunction(self, self, &result, 0, g_Funcs[kGameEnd]->index, nullptr);
+    VXKVL_CallLegacyFunction(self, self, &result, 0, g_Funcs[fn::game_end]->index, nullptr);
     FREE_RValue(&result);
 }
 
@@ -101,7 +99,7 @@ void NoRoomDrawing(CInstance* self)
     RValue off = MakeReal(0);
     RValue* argv[1] = {&off};
     RValue result = MakeUndefined();
-    VXKVL_CallLegacyFunction(self, self, &result, 1, g_Funcs[kDrawEnableDrawEvent]->index, argv);
+    VXKVL_CallLegacyFunction(self, self, &result, 1, g_Funcs[fn::draw_enable_drawevent]->index, argv);
     FREE_RValue(&result);
 }
 
@@ -134,8 +132,8 @@ void kvl_Object_obj_clock_Step_1(CInstance* self, CInstance*)
         g_spanFrom = now;
     }
     if (g_frame++ < frames) return;
-    int form = kEmpty, count = 0;
-    for (int o = kEmpty; o <= kGravity; ++o) {
+    int form = obj::obj_empty, count = 0;
+    for (int o = obj::obj_empty; o <= obj::obj_gravity; ++o) {
         int n = Object_Lookup(o)->m_Instances.count;
         if (n > count) form = o, count = n;
     }
@@ -159,62 +157,62 @@ void kvl_Object_obj_empty_Step_0(CInstance*, CInstance*) {}
 
 void kvl_Object_obj_vars_Create_0(CInstance* self, CInstance*)
 {
-    Set(self, kVx, Random01() * 4 - 2);
-    Set(self, kVy, Random01() * 4 - 2);
+    Set(self, var::vx, Random01() * 4 - 2);
+    Set(self, var::vy, Random01() * 4 - 2);
 }
 
 void kvl_Object_obj_vars_Step_0(CInstance* self, CInstance*)
 {
-    double x = Get(self, kX) + Get(self, kVx);
-    double y = Get(self, kY) + Get(self, kVy);
-    Set(self, kX, x);
-    Set(self, kY, y);
-    if (x < 0 || x > 800) Set(self, kVx, -Get(self, kVx));
-    if (y < 0 || y > 600) Set(self, kVy, -Get(self, kVy));
+    double x = Get(self, var::x) + Get(self, var::vx);
+    double y = Get(self, var::y) + Get(self, var::vy);
+    Set(self, var::x, x);
+    Set(self, var::y, y);
+    if (x < 0 || x > 800) Set(self, var::vx, -Get(self, var::vx));
+    if (y < 0 || y > 600) Set(self, var::vy, -Get(self, var::vy));
 }
 
 void kvl_Object_obj_motion_Create_0(CInstance* self, CInstance*)
 {
-    Set(self, kHspeed, Random01() * 4 - 2);
-    Set(self, kVspeed, Random01() * 4 - 2);
+    Set(self, var::hspeed, Random01() * 4 - 2);
+    Set(self, var::vspeed, Random01() * 4 - 2);
 }
 
 // The motion pass moves the instance; the step only turns it round at the edges.
 void kvl_Object_obj_motion_Step_0(CInstance* self, CInstance*)
 {
-    double x = Get(self, kX), y = Get(self, kY);
-    if (x < 0 || x > 800) Set(self, kHspeed, -Get(self, kHspeed));
-    if (y < 0 || y > 600) Set(self, kVspeed, -Get(self, kVspeed));
+    double x = Get(self, var::x), y = Get(self, var::y);
+    if (x < 0 || x > 800) Set(self, var::hspeed, -Get(self, var::hspeed));
+    if (y < 0 || y > 600) Set(self, var::vspeed, -Get(self, var::vspeed));
 }
 
 void kvl_Object_obj_gravity_Create_0(CInstance* self, CInstance*)
 {
-    Set(self, kVx, Random01() * 4 - 2);
-    Set(self, kVy, Random01() * 4 - 2);
+    Set(self, var::vx, Random01() * 4 - 2);
+    Set(self, var::vy, Random01() * 4 - 2);
 }
 
 void kvl_Object_obj_gravity_Step_0(CInstance* self, CInstance*)
 {
-    double x = Get(self, kX) + Get(self, kVx);
-    double y = Get(self, kY) + Get(self, kVy);
-    double vy = Get(self, kVy) + 0.5;
-    Set(self, kVy, vy);
+    double x = Get(self, var::x) + Get(self, var::vx);
+    double y = Get(self, var::y) + Get(self, var::vy);
+    double vy = Get(self, var::vy) + 0.5;
+    Set(self, var::vy, vy);
     if (x > 800) {
-        Set(self, kVx, -Get(self, kVx));
+        Set(self, var::vx, -Get(self, var::vx));
         x = 800;
     } else if (x < 0) {
-        Set(self, kVx, -Get(self, kVx));
+        Set(self, var::vx, -Get(self, var::vx));
         x = 0;
     }
     if (y > 600) {
         vy = vy * -0.85;
         y = 600;
         if (Random01() > 0.5) vy -= Random01() * 6;
-        Set(self, kVy, vy);
+        Set(self, var::vy, vy);
     } else if (y < 0) {
-        Set(self, kVy, 0);
+        Set(self, var::vy, 0);
         y = 0;
     }
-    Set(self, kX, x);
-    Set(self, kY, y);
+    Set(self, var::x, x);
+    Set(self, var::y, y);
 }

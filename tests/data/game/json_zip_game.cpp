@@ -15,8 +15,7 @@
 #include "runner/instance/instance.h"
 #include "runner/run/compiled_tables.h"
 #include "tests/run/game/game_trace.h"
-
-extern SKVLFuncRef* g_Funcs[];
+#include "game_ids.h"
 
 using test_game::Arg;
 using test_game::Call;
@@ -26,39 +25,18 @@ using test_game::Text;
 
 namespace {
 
-enum {
-    kShowDebugMessage,
-    kGameEnd,
-    kZipUnzip,
-    kFileExists,
-    kFileTextOpenRead,
-    kFileTextReadString,
-    kFileTextClose,
-    kFileTextOpenWrite,
-    kFileTextWriteString,
-    kDsMapCreate,
-    kDsMapAdd,
-    kDsMapAddList,
-    kDsMapAddMap,
-    kDsMapFindValue,
-    kDsListCreate,
-    kDsListAdd,
-    kDsListSize,
-    kJsonEncode,
-    kJsonDecode,
-    kJsonStringify,
-    kJsonParse,
-};
-
-void Trace(CInstance* self, const std::string& text) { Do(self, kShowDebugMessage, {Arg(("trace: " + text).c_str())}); }
+void Trace(CInstance* self, const std::string& text)
+{
+    Do(self, fn::show_debug_message, {Arg(("trace: " + text).c_str())});
+}
 
 // Reads the first line of a text file of the save area or the game.
 std::string FirstLine(CInstance* self, const char* name)
 {
-    double f = Num(self, kFileTextOpenRead, {name});
+    double f = Num(self, fn::file_text_open_read, {name});
     if (f < 0) return "<none>";
-    std::string s = Text(self, kFileTextReadString, {f});
-    Do(self, kFileTextClose, {f});
+    std::string s = Text(self, fn::file_text_read_string, {f});
+    Do(self, fn::file_text_close, {f});
     return s;
 }
 
@@ -89,62 +67,50 @@ void kvl_Object_obj_pack_Create_0(CInstance* self, CInstance*)
 {
     char line[512];
     // The archive lies among the game's files; what it holds lands in the save area only.
-    double count = Num(self, kZipUnzip, {"levels.zip", "levels"});
+    double count = Num(self, fn::zip_unzip, {"levels.zip", "levels"});
     std::snprintf(line, sizeof line, "unzip %g one %s two %s empty %g up %g", count,
                   FirstLine(self, "levels/lvl/one.txt").c_str(), FirstLine(self, "levels/two.txt").c_str(),
-                  Num(self, kFileExists, {"levels/empty.txt"}), Num(self, kFileExists, {"escape.txt"}));
+                  Num(self, fn::file_exists, {"levels/empty.txt"}), Num(self, fn::file_exists, {"escape.txt"}));
     Trace(self, line);
-    std::snprintf(line, sizeof line, "missing archive %g", Num(self, kZipUnzip, {"none.zip", "x"}));
+    std::snprintf(line, sizeof line, "missing archive %g", Num(self, fn::zip_unzip, {"none.zip", "x"}));
     Trace(self, line);
 
     // Progress as a map with a nested list and map, to text and back.
-    double progress = Num(self, kDsMapCreate, {});
-    double scores = Num(self, kDsListCreate, {});
-    double options = Num(self, kDsMapCreate, {});
-    Do(self, kDsListAdd, {scores, 120});
-    Do(self, kDsListAdd, {scores, 4.5});
-    Do(self, kDsMapAdd, {options, "music", "on"});
-    Do(self, kDsMapAddList, {progress, "scores", scores});
-    Do(self, kDsMapAddMap, {progress, "options", options});
-    std::string text = Text(self, kJsonEncode, {progress});
+    double progress = Num(self, fn::ds_map_create, {});
+    double scores = Num(self, fn::ds_list_create, {});
+    double options = Num(self, fn::ds_map_create, {});
+    Do(self, fn::ds_list_add, {scores, 120});
+    Do(self, fn::ds_list_add, {scores, 4.5});
+    Do(self, fn::ds_map_add, {options, "music", "on"});
+    Do(self, fn::ds_map_add_list, {progress, "scores", scores});
+    Do(self, fn::ds_map_add_map, {progress, "options", options});
+    std::string text = Text(self, fn::json_encode, {progress});
     Trace(self, "encode " + text);
-    double back = Num(self, kJsonDecode, {text.c_str()});
-    Trace(self, "again " + Text(self, kJsonEncode, {back}));
-    RValue list = Call(self, kDsMapFindValue, {back, "scores"});
-    std::snprintf(line, sizeof line, "scores size %g", Num(self, kDsListSize, {list.val}));
+    double back = Num(self, fn::json_decode, {text.c_str()});
+    Trace(self, "again " + Text(self, fn::json_encode, {back}));
+    RValue list = Call(self, fn::ds_map_find_value, {back, "scores"});
+    std::snprintf(line, sizeof line, "scores size %g", Num(self, fn::ds_list_size, {list.val}));
     FREE_RValue(&list);
     Trace(self, line);
 
     // Integers past 32 bits come back whole, through the map and through structs.
-    double big = Num(self, kJsonDecode, {"{\"time\": 8589934593, \"id\": 9007199254740993}"});
-    Trace(self, "big " + Text(self, kJsonEncode, {big}));
+    double big = Num(self, fn::json_decode, {"{\"time\": 8589934593, \"id\": 9007199254740993}"});
+    Trace(self, "big " + Text(self, fn::json_encode, {big}));
     RValue save =
-        Call(self, kJsonParse, {"{\"name\": \"ann\", \"id\": 9007199254740993, \"board\": [[1, 0], [0, 2]]}"});
-    RValue* saveArg = &save;
-    RValue saved = MakeUndefined();
-    VXKVL_CallLegacyFunction(self, self, &saved, 1, g_Funcs[kJsonStringify]->index, &saveArg);
+        Call(self, fn::json_parse, {"{\"name\": \"ann\", \"id\": 9007199254740993, \"board\": [[1, 0], [0, 2]]}"});
+    RValue saved = Call(self, fn::json_stringify, {save});
     FREE_RValue(&save);
     const char* savedText = VXStringText(&saved);
     Trace(self, std::string("struct ") + (savedText ? savedText : "?"));
 
     // The save text goes to a file and is parsed from what the file holds.
-    double f = Num(self, kFileTextOpenWrite, {"save.json"});
-    {
-        std::vector<RValue*> argv;
-        RValue fid = MakeReal(f);
-        argv.push_back(&fid);
-        argv.push_back(&saved);
-        RValue ignored = MakeUndefined();
-        VXKVL_CallLegacyFunction(self, self, &ignored, 2, g_Funcs[kFileTextWriteString]->index, argv.data());
-        FREE_RValue(&ignored);
-    }
-    Do(self, kFileTextClose, {f});
+    double f = Num(self, fn::file_text_open_write, {"save.json"});
+    Do(self, fn::file_text_write_string, {f, saved});
+    Do(self, fn::file_text_close, {f});
     FREE_RValue(&saved);
     std::string fromFile = FirstLine(self, "save.json");
-    RValue again = Call(self, kJsonParse, {fromFile.c_str()});
-    RValue* againArg = &again;
-    RValue againText = MakeUndefined();
-    VXKVL_CallLegacyFunction(self, self, &againText, 1, g_Funcs[kJsonStringify]->index, &againArg);
+    RValue again = Call(self, fn::json_parse, {fromFile.c_str()});
+    RValue againText = Call(self, fn::json_stringify, {again});
     FREE_RValue(&again);
     const char* t = VXStringText(&againText);
     Trace(self, std::string("from file ") + (t ? t : "?"));
@@ -153,7 +119,7 @@ void kvl_Object_obj_pack_Create_0(CInstance* self, CInstance*)
     Trace(self,
           "JSON object " + JsonObjectRoundTrip(self, "[ { \"k\": [ 1.5, \"@i64@4000000000000001$i64$\" ] }, null ]"));
 
-    std::snprintf(line, sizeof line, "bad text %g", Num(self, kJsonDecode, {"{\"a\": \"x}"}));
+    std::snprintf(line, sizeof line, "bad text %g", Num(self, fn::json_decode, {"{\"a\": \"x}"}));
     Trace(self, line);
-    Do(self, kGameEnd, {});
+    Do(self, fn::game_end, {});
 }

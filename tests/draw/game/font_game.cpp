@@ -15,6 +15,7 @@
 #include "runner/gfx/gl/vertex_batch.h"
 #include "runner/gfx/surface.h"
 #include "tests/run/game/game_trace.h"
+#include "game_ids.h"
 
 using test_game::Call;
 using test_game::Do;
@@ -23,22 +24,6 @@ using test_game::Text;
 using test_game::Trace;
 
 namespace {
-
-enum {
-    kSetFont = 2,
-    kGetFont,
-    kDrawText,
-    kStringWidth,
-    kStringHeight,
-    kFontExists,
-    kFontGetName,
-    kFontGetFontName,
-    kFontGetSize,
-    kSetHAlign,
-    kArrayCreate,
-    kDrawTextColour,
-    kFontGetInfo,
-};
 
 constexpr int kW = 96, kH = 32;
 
@@ -89,49 +74,50 @@ void kvl_Object_obj_font_Create_0(CInstance* self, CInstance*)
 {
     const CFontKV* f = Font_Data(0);
     Trace(self, "font 0 exists %g: %s face %s size %g, first %d last %d, %d glyphs, entry %s",
-          Num(self, kFontExists, {0}), Text(self, kFontGetName, {0}).c_str(), Text(self, kFontGetFontName, {0}).c_str(),
-          Num(self, kFontGetSize, {0}), f->GetFirst(), f->GetLast(), int(f->m_glyphs.size()), f->m_tpe ? "yes" : "no");
+          Num(self, fn::font_exists, {0}), Text(self, fn::font_get_name, {0}).c_str(),
+          Text(self, fn::font_get_fontname, {0}).c_str(), Num(self, fn::font_get_size, {0}), f->GetFirst(),
+          f->GetLast(), int(f->m_glyphs.size()), f->m_tpe ? "yes" : "no");
 
-    Do(self, kSetFont, {0});
-    const int width = int(Num(self, kStringWidth, {"Hello"}));
+    Do(self, fn::draw_set_font, {0});
+    const int width = int(Num(self, fn::string_width, {"Hello"}));
     int shifts = 0;
     for (const char* p = "Hello"; *p; ++p) shifts += Font_Data(0)->GetShift(uint32_t(*p));
     Trace(self, "font set %g; Hello is as wide as its advances %d, as tall as the font's line %d",
-          Num(self, kGetFont, {}), int(width == shifts && width > 20),
-          int(Num(self, kStringHeight, {"Hello"}) == f->m_lineHeight));
+          Num(self, fn::draw_get_font, {}), int(width == shifts && width > 20),
+          int(Num(self, fn::string_height, {"Hello"}) == f->m_lineHeight));
 
     const int surface = GR_Surface_Create(kW, kH, -1);
-    std::vector<uint8_t> hello = Drawn(surface, [&] { Do(self, kDrawText, {4, 4, "Hello"}); });
+    std::vector<uint8_t> hello = Drawn(surface, [&] { Do(self, fn::draw_text, {4, 4, "Hello"}); });
     int first, last;
     Span(hello, &first, &last);
     Trace(self, "graphics %d: Hello lights pixels %d, within its width %d", int(g_GraphicsInitialised),
           int(std::count(hello.begin(), hello.end(), 1) > 40), int(first >= 3 && last <= 4 + width + 1));
 
     // Right-aligned, the text ends at x instead of starting there.
-    Do(self, kSetHAlign, {2});
-    std::vector<uint8_t> right = Drawn(surface, [&] { Do(self, kDrawText, {90, 4, "Hello"}); });
-    Do(self, kSetHAlign, {0});
+    Do(self, fn::draw_set_halign, {2});
+    std::vector<uint8_t> right = Drawn(surface, [&] { Do(self, fn::draw_text, {90, 4, "Hello"}); });
+    Do(self, fn::draw_set_halign, {0});
     Span(right, &first, &last);
     Trace(self, "right-aligned ends by 90: %d", int(last <= 91 && last >= 80 && first >= 90 - width - 1));
 
     // A number and an array draw as their text forms.
-    std::vector<uint8_t> number = Drawn(surface, [&] { Do(self, kDrawText, {4, 4, 42}); });
-    std::vector<uint8_t> digits = Drawn(surface, [&] { Do(self, kDrawText, {4, 4, "42"}); });
-    RValue array = Call(self, kArrayCreate, {2, 7});
+    std::vector<uint8_t> number = Drawn(surface, [&] { Do(self, fn::draw_text, {4, 4, 42}); });
+    std::vector<uint8_t> digits = Drawn(surface, [&] { Do(self, fn::draw_text, {4, 4, "42"}); });
+    RValue array = Call(self, fn::array_create, {2, 7});
     VXTextBuffer form(64);
     form.append(&array);
-    std::vector<uint8_t> drawnArray = Drawn(surface, [&] { Do(self, kDrawText, {4, 4, test_game::Arg(array)}); });
-    std::vector<uint8_t> drawnForm = Drawn(surface, [&] { Do(self, kDrawText, {4, 4, form.c_str()}); });
+    std::vector<uint8_t> drawnArray = Drawn(surface, [&] { Do(self, fn::draw_text, {4, 4, test_game::Arg(array)}); });
+    std::vector<uint8_t> drawnForm = Drawn(surface, [&] { Do(self, fn::draw_text, {4, 4, form.c_str()}); });
     Trace(self, "42 draws as \"42\": %d; the array draws as %s: %d", int(number == digits && number != hello),
           form.c_str(), int(drawnArray == drawnForm && std::count(drawnArray.begin(), drawnArray.end(), 1) > 0));
-    Trace(self, "string_width of the array: %s", ErrorOf(self, kStringWidth, test_game::Arg(array)).c_str());
+    Trace(self, "string_width of the array: %s", ErrorOf(self, fn::string_width, test_game::Arg(array)).c_str());
     Trace(self, "string_width of 12 is that of \"12\": %d",
-          int(Num(self, kStringWidth, {12}) == Num(self, kStringWidth, {"12"})));
+          int(Num(self, fn::string_width, {12}) == Num(self, fn::string_width, {"12"})));
     FREE_RValue(&array);
 
     // The coloured form tints each glyph's corners: red on the left fades to blue on the right.
     std::vector<uint8_t> tinted = Drawn(surface, [&] {
-        Do(self, kDrawTextColour, {4, 4, "Hello", 0x0000FF, 0xFF0000, 0xFF0000, 0x0000FF, 1.0});
+        Do(self, fn::draw_text_colour, {4, 4, "Hello", 0x0000FF, 0xFF0000, 0xFF0000, 0x0000FF, 1.0});
     });
     Trace(self, "coloured Hello lights pixels: %d", int(std::count(tinted.begin(), tinted.end(), 1) > 10));
     GR_Surface_Free(surface, true);

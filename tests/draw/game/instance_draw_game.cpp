@@ -14,13 +14,13 @@
 #include "runner/instance/instance.h"
 #include "runner/instance/run_state.h"
 #include "tests/run/game/game_trace.h"
+#include "game_ids.h"
 
 using test_game::Num;
 using test_game::Trace;
 
 namespace {
 
-enum { kDsMapFindValue = 2, kDrawSurfaceTiled, kDrawSurfaceGeneral };
 constexpr int kSize = 64;
 
 int s_steps = 0;
@@ -91,11 +91,12 @@ void DrawSurfaces(CInstance* self, int target, int quad)
 {
     GR_Draw_Clear_Alpha(0, 0);
     // Tiles from (2, 1) over the room, starting at -2 across and -3 down.
-    Num(self, kDrawSurfaceTiled, {quad, 2, 1});
+    Num(self, fn::draw_surface_tiled, {quad, 2, 1});
     Trace(self, "surface tiled: %s", Pixels(target, {{0, 0}, {2, 1}, {63, 62}, {63, 63}}).c_str());
     GR_Draw_Clear_Alpha(0, 0);
     // The red quarter, twice its size, turned about (10, 20): x 10 to 14, y 16 to 20.
-    Num(self, kDrawSurfaceGeneral, {quad, 0, 0, 2, 2, 10, 20, 2, 2, 90, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 1});
+    Num(self, fn::draw_surface_general,
+        {quad, 0, 0, 2, 2, 10, 20, 2, 2, 90, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 1});
     Trace(self, "surface general: %s", Pixels(target, {{11, 17}, {13, 19}, {15, 17}, {11, 21}}).c_str());
 }
 
@@ -117,7 +118,7 @@ void DrawSpriteTiled(CInstance* self, int target)
 
 std::string AsyncText(CInstance* self, const char* key)
 {
-    RValue r = test_game::Call(self, kDsMapFindValue, {double(g_HTTP_AsyncLoad), key});
+    RValue r = test_game::Call(self, fn::ds_map_find_value, {double(g_HTTP_AsyncLoad), key});
     std::string text = "?";
     if ((r.kind & MASK_KIND_RVALUE) == VALUE_STRING) text = VXStringText(&r);
     else if ((r.kind & MASK_KIND_RVALUE) == VALUE_REAL) text = std::to_string(int(r.val));

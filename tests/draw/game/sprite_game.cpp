@@ -6,14 +6,12 @@
 #include "runner/gfx/gl/vertex_batch.h"
 #include "runner/instance/instance.h"
 #include "tests/run/game/game_trace.h"
+#include "game_ids.h"
 
 using test_game::Num;
 using test_game::Trace;
 
 namespace {
-
-enum { kPlaceMeeting = 2, kCollisionPoint = 3 };
-enum { kObjB = 1 };
 
 void TraceSprite(CInstance* self, int index)
 {
@@ -35,13 +33,13 @@ void kvl_Object_obj_probe_Create_0(CInstance* self, CInstance*)
     CInstance* a = CInstance::Find(100001);
     CInstance* b = CInstance::Find(100002);
     Trace(self, "apart: boxes meet %d, masks meet %g", int(a->Collision_Instance(b, false, true)),
-          Num(a, kPlaceMeeting, {0, 0, kObjB}));
+          Num(a, fn::place_meeting, {0, 0, obj::obj_b}));
     b->SetPosition(2, -2);
     Trace(self, "closer: boxes meet %d, masks meet %g", int(a->Collision_Instance(b, false, true)),
-          Num(a, kPlaceMeeting, {0, 0, kObjB}));
+          Num(a, fn::place_meeting, {0, 0, obj::obj_b}));
     // A point inside a's box: solid below the diagonal only.
-    Trace(self, "points: (1, 6) %g, (6, 1) %g", Num(self, kCollisionPoint, {1, 6, 100001, 1, 0}),
-          Num(self, kCollisionPoint, {6, 1, 100001, 1, 0}));
+    Trace(self, "points: (1, 6) %g, (6, 1) %g", Num(self, fn::collision_point, {1, 6, 100001, 1, 0}),
+          Num(self, fn::collision_point, {6, 1, 100001, 1, 0}));
 
     // Frame 1 drawn at (10, 20): its page entry's quad and texture go into the batch.
     Graphics::Flush();

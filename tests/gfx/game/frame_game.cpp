@@ -12,25 +12,11 @@
 #include "runner/gfx/gl/scene.h"
 #include "runner/instance/instance.h"
 #include "runner/run/compiled_tables.h"
-
-extern SKVLFuncRef* g_Funcs[];
+#include "tests/run/game/game_trace.h"
 
 namespace {
 
-enum { kShowDebugMessage = 0, kGameEnd = 1 };
-
 int s_steps = 0;
-
-void Trace(CInstance* self, const char* text)
-{
-    RValue arg = MakeUndefined();
-    VXCreateString(&arg, text);
-    RValue* argv[1] = {&arg};
-    RValue result = MakeUndefined();
-    VXKVL_CallLegacyFunction(self, self, &result, 1, g_Funcs[kShowDebugMessage]->index, argv);
-    FREE_RValue(&arg);
-    FREE_RValue(&result);
-}
 
 void TraceFrame(CInstance* self, const char* when)
 {
@@ -43,7 +29,7 @@ void TraceFrame(CInstance* self, const char* when)
                   when, w, h, int(g_GraphicsInitialised), g_SceneBegin, int(g_SceneOpen), int(g_fFlip),
                   GR_D3D_GetPixel(1, 1), shot ? "taken" : "none");
     if (shot) MemoryManager::Free(shot);
-    Trace(self, line);
+    test_game::Print(self, line);
 }
 
 }  // namespace
@@ -54,6 +40,5 @@ void kvl_Object_obj_frame_Step_0(CInstance* self, CInstance*)
 {
     if (++s_steps < 3) return;
     TraceFrame(self, "step 3");
-    RValue result = MakeUndefined();
-    VXKVL_CallLegacyFunction(self, self, &result, 0, g_Funcs[kGameEnd]->index, nullptr);
+    test_game::GameEnd(self);
 }

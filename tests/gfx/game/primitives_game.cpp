@@ -16,37 +16,23 @@
 #include "runner/run/load_game.h"
 #include "runner/run/game_data.h"
 #include "tests/run/game/game_trace.h"
+#include "game_ids.h"
 
 using test_game::Num;
 using test_game::Trace;
 
 namespace {
 
-enum {
-    kFormatBegin = 2,
-    kAddPosition3D,
-    kAddColour,
-    kAddTexcoord,
-    kFormatEnd,
-    kFormatDelete,
-    kShaderSet,
-    kShaderCurrent,
-    kShaderReset,
-    kShadersSupported,
-    kTextureSetStage,
-    kTexelWidth,
-};
-
 void Formats(CInstance* self)
 {
-    Num(self, kFormatBegin, {});
-    Num(self, kAddPosition3D, {});
-    Num(self, kAddColour, {});
-    Num(self, kAddTexcoord, {});
-    int handle = int(Num(self, kFormatEnd, {}));
+    Num(self, fn::vertex_format_begin, {});
+    Num(self, fn::vertex_format_add_position_3d, {});
+    Num(self, fn::vertex_format_add_colour, {});
+    Num(self, fn::vertex_format_add_texcoord, {});
+    int handle = int(Num(self, fn::vertex_format_end, {}));
     const VertexFormat* f = GetVertexFormat(handle);
     Trace(self, "format %d stride %d elements %d", handle, f ? f->byteSize : -1, f ? f->count : -1);
-    Num(self, kFormatDelete, {handle});
+    Num(self, fn::vertex_format_delete, {handle});
     Trace(self, "format deleted %d", int(!VertexFormatExists(handle)));
 }
 
@@ -87,13 +73,13 @@ void Surfaces(CInstance* self)
 
 void Shaders(CInstance* self)
 {
-    Trace(self, "shaders supported %g", Num(self, kShadersSupported, {}));
+    Trace(self, "shaders supported %g", Num(self, fn::shaders_are_supported, {}));
     VXKVL_draw_rectangle(0, 0, 4, 4, false);
-    Num(self, kShaderSet, {0});
+    Num(self, fn::shader_set, {0});
     // The queued rectangle was drawn, with the old program, before the selection took.
-    Trace(self, "shader current %g queued %d", Num(self, kShaderCurrent, {}), g_CurrentVertexCount);
-    Num(self, kShaderReset, {});
-    Trace(self, "shader after reset %g", Num(self, kShaderCurrent, {}));
+    Trace(self, "shader current %g queued %d", Num(self, fn::shader_current, {}), g_CurrentVertexCount);
+    Num(self, fn::shader_reset, {});
+    Trace(self, "shader after reset %g", Num(self, fn::shader_current, {}));
 }
 
 void HostileTextures(CInstance* self)
@@ -101,7 +87,7 @@ void HostileTextures(CInstance* self)
     RValue wild = MakeReal(0);
     wild.kind = VALUE_PTR;
     wild.ptr = reinterpret_cast<void*>(uintptr_t(0x10));
-    Trace(self, "texel width of a wild value %g", Num(self, kTexelWidth, {wild}));
+    Trace(self, "texel width of a wild value %g", Num(self, fn::texture_get_texel_width, {wild}));
     // The game data's page entry is taken as one; an address just past its start is not.
     uint32_t offset =
         uint32_t(g_pTPAG[4]) | uint32_t(g_pTPAG[5]) << 8 | uint32_t(g_pTPAG[6]) << 16 | uint32_t(g_pTPAG[7]) << 24;
@@ -109,9 +95,9 @@ void HostileTextures(CInstance* self)
     entry.ptr = g_pWADBaseAddress + offset;
     RValue inside = wild;
     inside.ptr = g_pWADBaseAddress + offset + 2;
-    Trace(self, "texel width of the page entry %g, inside it %g", Num(self, kTexelWidth, {entry}),
-          Num(self, kTexelWidth, {inside}));
-    Num(self, kTextureSetStage, {1, wild});
+    Trace(self, "texel width of the page entry %g, inside it %g", Num(self, fn::texture_get_texel_width, {entry}),
+          Num(self, fn::texture_get_texel_width, {inside}));
+    Num(self, fn::texture_set_stage, {1, wild});
     std::string message;
     try {
         GR_Draw_Primitive_Begin(ePrim_TriangleList, &wild);

@@ -10,31 +10,13 @@
 #include "runner/gfx/gl/shader_manager.h"
 #include "runner/instance/instance.h"
 #include "runner/run/compiled_tables.h"
-
-extern SKVLFuncRef* g_Funcs[];
-
-namespace {
-
-enum { kShowDebugMessage = 0, kGameEnd = 1 };
-
-void Trace(CInstance* self, const char* text)
-{
-    RValue arg = MakeUndefined();
-    VXCreateString(&arg, text);
-    RValue* argv[1] = {&arg};
-    RValue result = MakeUndefined();
-    VXKVL_CallLegacyFunction(self, self, &result, 1, g_Funcs[kShowDebugMessage]->index, argv);
-    FREE_RValue(&arg);
-    FREE_RValue(&result);
-}
-
-}  // namespace
+#include "tests/run/game/game_trace.h"
 
 void kvl_Object_obj_probe_Create_0(CInstance* self, CInstance*)
 {
     char line[256];
     std::snprintf(line, sizeof line, "trace: shaders %d", g_ShaderTotal);
-    Trace(self, line);
+    test_game::Print(self, line);
     for (int i = 0; i < g_ShaderTotal; ++i) {
         const Shader* s = GetShader(i);
         std::snprintf(line, sizeof line, "trace: %d %s attributes %d program %d %s", i, Shader_Name(i),
@@ -42,19 +24,15 @@ void kvl_Object_obj_probe_Create_0(CInstance* self, CInstance*)
                       s->error          ? "error"
                       : s->compileTried ? "built"
                                         : "waiting");
-        Trace(self, line);
+        test_game::Print(self, line);
     }
     std::snprintf(line, sizeof line, "trace: find sh_broken %d, sh_missing %d", Shader_Find("sh_broken"),
                   Shader_Find("sh_missing"));
-    Trace(self, line);
+    test_game::Print(self, line);
     const Shader* tint = GetShader(Shader_Find("sh_tint"));
     std::snprintf(line, sizeof line, "trace: sh_tint pixel source has u_tint: %s",
                   tint && tint->sources[3] && std::strstr(tint->sources[3], "uniform vec4 u_tint;") ? "yes" : "no");
-    Trace(self, line);
+    test_game::Print(self, line);
 }
 
-void kvl_Object_obj_probe_Step_0(CInstance* self, CInstance*)
-{
-    RValue result = MakeUndefined();
-    VXKVL_CallLegacyFunction(self, self, &result, 0, g_Funcs[kGameEnd]->index, nullptr);
-}
+void kvl_Object_obj_probe_Step_0(CInstance* self, CInstance*) { test_game::GameEnd(self); }

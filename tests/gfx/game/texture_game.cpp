@@ -15,23 +15,9 @@
 #include "runner/run/compiled_tables.h"
 #include "runner/run/game_data.h"
 #include "runner/run/load_game.h"
-
-extern SKVLFuncRef* g_Funcs[];
+#include "tests/run/game/game_trace.h"
 
 namespace {
-
-enum { kShowDebugMessage = 0, kGameEnd = 1 };
-
-void Trace(CInstance* self, const char* text)
-{
-    RValue arg = MakeUndefined();
-    VXCreateString(&arg, text);
-    RValue* argv[1] = {&arg};
-    RValue result = MakeUndefined();
-    VXKVL_CallLegacyFunction(self, self, &result, 1, g_Funcs[kShowDebugMessage]->index, argv);
-    FREE_RValue(&arg);
-    FREE_RValue(&result);
-}
 
 VXTPageEntry* Page(int i)
 {
@@ -46,17 +32,17 @@ void kvl_Object_obj_probe_Create_0(CInstance* self, CInstance*)
 {
     char line[256];
     std::snprintf(line, sizeof line, "trace: textures %d", tex_numb);
-    Trace(self, line);
+    test_game::Print(self, line);
     for (int id = 0; id < tex_numb; ++id) {
         const TextureSlot* s = GR_Texture_Get(id);
         const Texture* t = s->texture;
         std::snprintf(line, sizeof line, "trace: %d size %dx%d uv %g %g marked %d mips %d scalable %d", id, s->width,
                       s->height, double(s->uPerPixel), double(s->vPerPixel), (t->flags & kTexMarkedForMips) != 0,
                       t->mipLevels, (t->flags & kTexNoScale) == 0);
-        Trace(self, line);
+        test_game::Print(self, line);
     }
     std::snprintf(line, sizeof line, "trace: pages name textures %d %d", Page(0)->tp, Page(1)->tp);
-    Trace(self, line);
+    test_game::Print(self, line);
 
     bool decoded = false;
     const uint8_t* p = GetCPUSideTextureData(GR_Texture_Get_Surface(0), &decoded);
@@ -66,9 +52,9 @@ void kvl_Object_obj_probe_Create_0(CInstance* self, CInstance*)
             return unsigned(q[0]) << 24 | unsigned(q[1]) << 16 | unsigned(q[2]) << 8 | q[3];
         };
         std::snprintf(line, sizeof line, "trace: pixels %08x %08x %08x", rgba(0, 0), rgba(7, 0), rgba(0, 3));
-        Trace(self, line);
+        test_game::Print(self, line);
     } else {
-        Trace(self, "trace: pixels none");
+        test_game::Print(self, "trace: pixels none");
     }
     if (decoded) FreePNGFile();
 
@@ -78,12 +64,8 @@ void kvl_Object_obj_probe_Create_0(CInstance* self, CInstance*)
     const auto* v = reinterpret_cast<const SVertexTex*>(SrcVerts);
     std::snprintf(line, sizeof line, "trace: quad %g,%g to %g,%g uv %g,%g to %g,%g", double(v[0].x), double(v[0].y),
                   double(v[2].x), double(v[2].y), double(v[0].u), double(v[0].v), double(v[2].u), double(v[2].v));
-    Trace(self, line);
+    test_game::Print(self, line);
     Graphics::ResetVBuffers();
 }
 
-void kvl_Object_obj_probe_Step_0(CInstance* self, CInstance*)
-{
-    RValue result = MakeUndefined();
-    VXKVL_CallLegacyFunction(self, self, &result, 0, g_Funcs[kGameEnd]->index, nullptr);
-}
+void kvl_Object_obj_probe_Step_0(CInstance* self, CInstance*) { test_game::GameEnd(self); }

@@ -8,6 +8,7 @@
 #include "runner/layer/room_layers.h"
 #include "runner/run/room.h"
 #include "tests/run/game/game_trace.h"
+#include "game_ids.h"
 
 using test_game::Do;
 using test_game::GameEnd;
@@ -15,23 +16,6 @@ using test_game::Num;
 using test_game::Trace;
 
 namespace {
-
-enum {
-    kInstanceCreateLayer = 2,
-    kVariableInstanceSet,
-    kInstanceDeactivateObject,
-    kInstanceActivateObject,
-    kInstanceNumber,
-    kLayerTilemapCreate,
-    kTilemapSet,
-    kTilemapGet,
-    kTileSetIndex,
-    kTileSetFlip,
-    kTileGetIndex,
-    kTileGetFlip,
-    kLayerTilemapExists,
-};
-constexpr int kMover = 1;
 
 int g_frame = 0;
 int g_front = -1;
@@ -80,14 +64,14 @@ void kvl_Object_obj_ctl_Step_0(CInstance* self, CInstance*)
         Trace(self, "start: %s", Layers().c_str());
         g_front = CLayerManager::AddLayer(Run_Room, -50, "Front")->m_id;
         CInstance* made = nullptr;
-        RValue r = test_game::Call(self, kInstanceCreateLayer, {4, 4, "Front", kMover});
+        RValue r = test_game::Call(self, fn::instance_create_layer, {4, 4, "Front", obj::obj_mover});
         made = CInstance::Find(int(r.val));
         FREE_RValue(&r);
         g_made = made ? made->i_id : -1;
         Trace(self, "created on Front: depth %g, on its layer %d", made ? double(made->i_depth) : -1.0,
               made && made->i_layerid == g_front ? 1 : 0);
-        Do(self, kVariableInstanceSet, {100002, "depth", 300});
-        Do(self, kVariableInstanceSet, {100003, "depth", 110.5});
+        Do(self, fn::variable_instance_set, {100002, "depth", 300});
+        Do(self, fn::variable_instance_set, {100003, "depth", 110.5});
         break;
     }
     case 2:
@@ -98,19 +82,19 @@ void kvl_Object_obj_ctl_Step_0(CInstance* self, CInstance*)
                                    CLayerManager::GetLayerFromID(Run_Room, g_front));
         Trace(self, "moved to Front: element kept %d, layer id is Front's %d", ElementOf(100002) == g_element,
               a->i_layerid == g_front);
-        g_tilemap = int(Num(self, kLayerTilemapCreate, {"Front", 0, 0, -1, 4, 4}));
+        g_tilemap = int(Num(self, fn::layer_tilemap_create, {"Front", 0, 0, -1, 4, 4}));
         {
-            const double word = Num(self, kTileSetFlip, {Num(self, kTileSetIndex, {0, 3}), 1});
-            Do(self, kTilemapSet, {g_tilemap, word, 2, 1});
-            const double got = Num(self, kTilemapGet, {g_tilemap, 2, 1});
-            Trace(self, "tile %.0f: index %g, flip %g, tilemap on Front %g", got, Num(self, kTileGetIndex, {got}),
-                  Num(self, kTileGetFlip, {got}), Num(self, kLayerTilemapExists, {"front", g_tilemap}));
+            const double word = Num(self, fn::tile_set_flip, {Num(self, fn::tile_set_index, {0, 3}), 1});
+            Do(self, fn::tilemap_set, {g_tilemap, word, 2, 1});
+            const double got = Num(self, fn::tilemap_get, {g_tilemap, 2, 1});
+            Trace(self, "tile %.0f: index %g, flip %g, tilemap on Front %g", got, Num(self, fn::tile_get_index, {got}),
+                  Num(self, fn::tile_get_flip, {got}), Num(self, fn::layer_tilemap_exists, {"front", g_tilemap}));
         }
-        Do(self, kInstanceDeactivateObject, {kMover});
+        Do(self, fn::instance_deactivate_object, {obj::obj_mover});
         break;
     case 3:
         Trace(self, "deactivated: %s", Layers().c_str());
-        Do(self, kInstanceActivateObject, {kMover});
+        Do(self, fn::instance_activate_object, {obj::obj_mover});
         break;
     case 4:
         Trace(self, "reactivated: %s", Layers().c_str());
@@ -119,7 +103,7 @@ void kvl_Object_obj_ctl_Step_0(CInstance* self, CInstance*)
               CLayerManager::GetLayerFromID(Run_Room, g_front) == nullptr);
         break;
     case 5:
-        Trace(self, "end: %s, movers %g", Layers().c_str(), Num(self, kInstanceNumber, {kMover}));
+        Trace(self, "end: %s, movers %g", Layers().c_str(), Num(self, fn::instance_number, {obj::obj_mover}));
         GameEnd(self);
         break;
     }

@@ -11,6 +11,7 @@
 #include "runner/gfx/gl/vertex_batch.h"
 #include "runner/gfx/gl/view_frame.h"
 #include "tests/run/game/game_trace.h"
+#include "game_ids.h"
 
 using test_game::Do;
 using test_game::GameEnd;
@@ -18,26 +19,6 @@ using test_game::Num;
 using test_game::Trace;
 
 namespace {
-enum {
-    kTypeCreate = 2,
-    kTypeShape,
-    kTypeSize,
-    kTypeColour1,
-    kTypeSpeed,
-    kTypeDirection,
-    kTypeLife,
-    kTypeStep,
-    kSystemCreate,
-    kEmitterCreate,
-    kEmitterRegion,
-    kEmitterBurst,
-    kParticlesCount,
-    kParticlesCreate,
-    kSystemDrawit,
-    kSystemExists,
-    kEffectAbove,
-    kSystemPosition,
-};
 constexpr int kShapeSquare = 2, kEffectRing = 1, kGreen = 0x00FF00, kRed = 0x0000FF;
 
 int g_frame = 0;
@@ -49,37 +30,37 @@ uint32_t DrawnAt(CInstance* self, int x, int y)
     GR_D3D_Set_View_Port(0, 0, g_DeviceWidth, g_DeviceHeight);
     GR_D3D_Set_View_Area(0, 0, float(g_DeviceWidth), float(g_DeviceHeight), 0);
     Graphics::Clear(0xFF000000u, 1.0f, 0, eClear_Colour | eClear_DepthStencil);
-    Do(self, kSystemDrawit, {g_sparks});
+    Do(self, fn::part_system_drawit, {g_sparks});
     Graphics::Flush();
     return GLFrame_ReadPixel(x, g_DeviceHeight - 1 - y) & 0xFFFFFF;
 }
 
 void Start(CInstance* self)
 {
-    double t = Num(self, kTypeCreate, {});
-    Do(self, kTypeShape, {t, kShapeSquare});
-    Do(self, kTypeSize, {t, 0.125, 0.125, 0, 0});
-    Do(self, kTypeColour1, {t, kGreen});
-    Do(self, kTypeSpeed, {t, 2, 2, 0, 0});
-    Do(self, kTypeDirection, {t, 0, 0, 0, 0});
-    Do(self, kTypeLife, {t, 4, 4});
-    g_sparks = Num(self, kSystemCreate, {});
-    double e = Num(self, kEmitterCreate, {g_sparks});
-    Do(self, kEmitterRegion, {g_sparks, e, 16, 16, 20, 20, 0, 0});
-    Do(self, kEmitterBurst, {g_sparks, e, t, 3});
-    Trace(self, "system %g emitter %g: %g particles", g_sparks, e, Num(self, kParticlesCount, {g_sparks}));
+    double t = Num(self, fn::part_type_create, {});
+    Do(self, fn::part_type_shape, {t, kShapeSquare});
+    Do(self, fn::part_type_size, {t, 0.125, 0.125, 0, 0});
+    Do(self, fn::part_type_colour1, {t, kGreen});
+    Do(self, fn::part_type_speed, {t, 2, 2, 0, 0});
+    Do(self, fn::part_type_direction, {t, 0, 0, 0, 0});
+    Do(self, fn::part_type_life, {t, 4, 4});
+    g_sparks = Num(self, fn::part_system_create, {});
+    double e = Num(self, fn::part_emitter_create, {g_sparks});
+    Do(self, fn::part_emitter_region, {g_sparks, e, 16, 16, 20, 20, 0, 0});
+    Do(self, fn::part_emitter_burst, {g_sparks, e, t, 3});
+    Trace(self, "system %g emitter %g: %g particles", g_sparks, e, Num(self, fn::part_particles_count, {g_sparks}));
 
     // a steps b and b steps a: a pass spawns only from particles that were there when it began.
-    double a = Num(self, kTypeCreate, {}), b = Num(self, kTypeCreate, {});
-    Do(self, kTypeStep, {a, 2, b});
-    Do(self, kTypeStep, {b, 2, a});
-    g_cycle = Num(self, kSystemCreate, {});
-    Do(self, kParticlesCreate, {g_cycle, 0, 0, a, 1});
+    double a = Num(self, fn::part_type_create, {}), b = Num(self, fn::part_type_create, {});
+    Do(self, fn::part_type_step, {a, 2, b});
+    Do(self, fn::part_type_step, {b, 2, a});
+    g_cycle = Num(self, fn::part_system_create, {});
+    Do(self, fn::part_particles_create, {g_cycle, 0, 0, a, 1});
 
-    Do(self, kEffectAbove, {kEffectRing, 100, 100, 1, kRed});
+    Do(self, fn::effect_create_above, {kEffectRing, 100, 100, 1, kRed});
     double above = g_cycle + 2;  // the effects make the system below, then the one above
-    Trace(self, "ring: system %g exists %g with %g particles", above, Num(self, kSystemExists, {above}),
-          Num(self, kParticlesCount, {above}));
+    Trace(self, "ring: system %g exists %g with %g particles", above, Num(self, fn::part_system_exists, {above}),
+          Num(self, fn::part_particles_count, {above}));
 }
 }  // namespace
 
@@ -95,13 +76,13 @@ void kvl_Object_obj_sparks_Step_0(CInstance* self, CInstance*)
     int steps = g_frame - 3;
     int x = 16 + 2 * steps;
     Trace(self, "after %d steps: %g sparks, pixel at %d %06x, at %d %06x; cycle %g", steps,
-          Num(self, kParticlesCount, {g_sparks}), x, DrawnAt(self, x, 20), x - 6, DrawnAt(self, x - 6, 20),
-          Num(self, kParticlesCount, {g_cycle}));
+          Num(self, fn::part_particles_count, {g_sparks}), x, DrawnAt(self, x, 20), x - 6, DrawnAt(self, x - 6, 20),
+          Num(self, fn::part_particles_count, {g_cycle}));
     if (steps == 2) {
         // Moved by the system's origin as it is drawn.
-        Do(self, kSystemPosition, {g_sparks, 10, 5});
+        Do(self, fn::part_system_position, {g_sparks, 10, 5});
         Trace(self, "placed at 10 5: pixel at %d %06x", x + 10, DrawnAt(self, x + 10, 25));
-        Do(self, kSystemPosition, {g_sparks, 0, 0});
+        Do(self, fn::part_system_position, {g_sparks, 0, 0});
     }
     if (steps == 4) GameEnd(self);
 }

@@ -10,22 +10,15 @@
 #include "runner/run/room.h"
 #include "runner/run/room_table.h"
 #include "tests/run/game/game_trace.h"
+#include "game_ids.h"
 
 using test_game::Trace;
 
 namespace {
 
-enum {
-    kPartSystemCreateLayer = 2,
-    kPartSystemGetLayer = 3,
-    kPartSystemDestroy = 4,
-    kVariableInstanceGet = 5,
-    kVariableInstanceSet = 6
-};
-
 double LayerVariable(CInstance* self, int id)
 {
-    RValue r = test_game::Call(self, kVariableInstanceGet, {id, "layer"});
+    RValue r = test_game::Call(self, fn::variable_instance_get, {id, "layer"});
     const double v = r.val;
     FREE_RValue(&r);
     return v;
@@ -72,9 +65,9 @@ void kvl_Object_obj_driver_Other_4(CInstance* self, CInstance*)
     if (Current_Room == 0) Trace(self, "%s, %s", Placement(100002).c_str(), Placement(100003).c_str());
     if (Current_Room == 1) Trace(self, "%s", Placement(100004).c_str());
     if (Current_Room == 0 && g_visits > 1) {
-        RValue ps = test_game::Call(self, kPartSystemCreateLayer, {"assets", false});
+        RValue ps = test_game::Call(self, fn::part_system_create_layer, {"assets", false});
         g_system = ps.val;
-        RValue layer = test_game::Call(self, kPartSystemGetLayer, {ps});
+        RValue layer = test_game::Call(self, fn::part_system_get_layer, {ps});
         CLayer* assets = CLayerManager::GetLayerFromName(Run_Room, "assets");
         Trace(self, "particle system on layer %g, assets is %d:%s", layer.val, assets ? assets->m_id : -1,
               Layers(Run_Room).c_str());
@@ -91,12 +84,12 @@ void kvl_Object_obj_driver_Step_0(CInstance* self, CInstance*)
     if (g_steps == 1) New_Room = 1;
     if (g_steps == 2) New_Room = 0;
     if (g_steps == 3) {
-        RValue r = test_game::Call(self, kPartSystemDestroy, {g_system});
+        RValue r = test_game::Call(self, fn::part_system_destroy, {g_system});
         FREE_RValue(&r);
         Trace(self, "after destroy:%s", Layers(Run_Room).c_str());
         // The driver sits on a layer made for its depth, which scripts do not see.
         Trace(self, "layer variable: %g %g", LayerVariable(self, 100002), LayerVariable(self, 100001));
-        RValue r2 = test_game::Call(self, kVariableInstanceSet, {100002, "layer", 12});
+        RValue r2 = test_game::Call(self, fn::variable_instance_set, {100002, "layer", 12});
         FREE_RValue(&r2);
         Trace(self, "moved: %g, %s:%s", LayerVariable(self, 100002), Placement(100002).c_str(),
               Layers(Run_Room).c_str());

@@ -2,6 +2,7 @@
 // Array objects through the global Array constructor, sorts, maps, filters, reduces and joins
 // them with the game's own scripts as callbacks, asks Math and Number for numbers and texts,
 // and keeps one array in a global variable across steps and a collection, reading it back later.
+#include "runner/core/function_table.h"
 #include <cmath>
 #include <initializer_list>
 #include <string>
@@ -16,6 +17,7 @@
 #include "runner/script/js_property.h"
 #include "tests/run/game/game_trace.h"
 #include "tests/run/game/script_values.h"
+#include "game_ids.h"
 
 using test_game::Arg;
 using test_game::CallWith;
@@ -26,11 +28,6 @@ using test_game::Trace;
 using test_game::Val;
 
 namespace {
-
-enum { kMethod = 2, kGcCollect };
-
-// Script indices as compiled code names them.
-enum { kScrCompare = 100000, kScrDouble, kScrEven, kScrSum, kScrClear };
 
 std::string TextOf(RValue r)
 {
@@ -58,7 +55,7 @@ RValue NewArray(std::initializer_list<Arg> items)
 
 RValue ScriptMethod(CInstance* self, int script)
 {
-    return test_game::Call(self, kMethod, {Arg(RValue(MakeUndefined())), script});
+    return test_game::Call(self, fn::method, {Arg(RValue(MakeUndefined())), script});
 }
 
 RValue* g_clearing = nullptr;
@@ -115,8 +112,10 @@ void kvl_Object_obj_lists_Create_0(CInstance* self, CInstance*)
     Val sorted(Invoke(words.v, "sort", {}));
     Trace(self, "sorted %s", Join(sorted.v).c_str());
 
-    Val compare(ScriptMethod(self, kScrCompare)), twice(ScriptMethod(self, kScrDouble));
-    Val even(ScriptMethod(self, kScrEven)), sum(ScriptMethod(self, kScrSum));
+    Val compare(ScriptMethod(self, kFunctionIdScriptBase + scr::scr_compare)),
+        twice(ScriptMethod(self, kFunctionIdScriptBase + scr::scr_double));
+    Val even(ScriptMethod(self, kFunctionIdScriptBase + scr::scr_even)),
+        sum(ScriptMethod(self, kFunctionIdScriptBase + scr::scr_sum));
     Val nums(NewArray({5, 3, 40, 1, 12}));
     Val byValue(Invoke(nums.v, "sort", {Arg(compare.v)}));
     Val doubled(Invoke(nums.v, "map", {Arg(twice.v)}));
@@ -139,7 +138,7 @@ void kvl_Object_obj_lists_Create_0(CInstance* self, CInstance*)
     }
 
     Val shaken(NewArray({4, 3, 2, 1, "z"}));
-    Val clear(ScriptMethod(self, kScrClear));
+    Val clear(ScriptMethod(self, kFunctionIdScriptBase + scr::scr_clear));
     g_clearing = &shaken.v;
     Val back(Invoke(shaken.v, "sort", {Arg(clear.v)}));
     Trace(self, "sort under a clearing comparator keeps %s elements", NumOf(Property(shaken.v, "length")).c_str());
@@ -174,7 +173,7 @@ void kvl_Object_obj_lists_Step_0(CInstance* self, CInstance*)
 {
     static int steps = 0;
     if (++steps < 4) return;
-    RValue r = test_game::Call(self, kGcCollect, {});
+    RValue r = test_game::Call(self, fn::gc_collect, {});
     FREE_RValue(&r);
     Val kept(Global("kept"));
     Val last(Invoke(kept.v, "pop", {}));

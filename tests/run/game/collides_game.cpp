@@ -8,6 +8,7 @@
 #include "tests/run/game/game_trace.h"
 #include "tests/run/game/instance_vars.h"
 #include "tests/run/game/test_box.h"
+#include "game_ids.h"
 
 using test_game::Get;
 using test_game::GiveBox;
@@ -16,30 +17,26 @@ using test_game::Trace;
 
 namespace {
 
-enum { kInstancePosition = 2, kInstanceChange = 3 };
-enum { kX = 0 };
-enum { kGhost = 1, kHitter = 3 };
-
 int g_frame = 0;
 bool g_ghostFound = false;
 bool g_wallMet = false;
 
-void Move(CInstance* self) { Set(self, kX, Get(self, kX) + 4); }
+void Move(CInstance* self) { Set(self, var::x, Get(self, var::x) + 4); }
 
 }  // namespace
 
 void kvl_Object_obj_ctl_Step_1(CInstance* self, CInstance*)
 {
     ++g_frame;
-    const double found = test_game::Num(self, kInstancePosition, {50, 8, kGhost});
+    const double found = test_game::Num(self, fn::instance_position, {50, 8, obj::obj_ghost});
     if (found >= 0 && !g_ghostFound) {
         g_ghostFound = true;
-        Trace(self, "frame %d: the ghost found at 50 with x %g", g_frame, Get(CInstance::Find(100002), kX));
+        Trace(self, "frame %d: the ghost found at 50 with x %g", g_frame, Get(CInstance::Find(100002), var::x));
     }
-    if (g_frame == 2) test_game::Do(CInstance::Find(100003), kInstanceChange, {kHitter, false});
+    if (g_frame == 2) test_game::Do(CInstance::Find(100003), fn::instance_change, {obj::obj_hitter, false});
     if (g_frame < 16) return;
-    Trace(self, "end: ghost x %g hitter x %g object %d", Get(CInstance::Find(100002), kX),
-          Get(CInstance::Find(100003), kX), CInstance::Find(100003)->i_objindex);
+    Trace(self, "end: ghost x %g hitter x %g object %d", Get(CInstance::Find(100002), var::x),
+          Get(CInstance::Find(100003), var::x), CInstance::Find(100003)->i_objindex);
     test_game::GameEnd(self);
 }
 
@@ -57,7 +54,7 @@ void kvl_Object_obj_hitter_Step_0(CInstance* self, CInstance*)
 void kvl_Object_obj_hitter_Collision_4(CInstance* self, CInstance* other)
 {
     if (!g_wallMet)
-        Trace(self, "frame %d: hitter at x %g meets the wall at x %g", g_frame, Get(self, kX), Get(other, kX));
+        Trace(self, "frame %d: hitter at x %g meets the wall at x %g", g_frame, Get(self, var::x), Get(other, var::x));
     g_wallMet = true;
 }
 

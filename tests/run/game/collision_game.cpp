@@ -8,27 +8,13 @@
 #include "runner/draw/sprite_list.h"
 #include "runner/instance/instance.h"
 #include "tests/run/game/game_trace.h"
+#include "game_ids.h"
 
 using test_game::Trace;
 
 namespace {
 
 using test_game::GiveBox;
-
-enum {
-    kCreateDepth = 2,
-    kInstanceNumber,
-    kPlaceMeeting,
-    kCollisionRectangle,
-    kCollisionPoint,
-    kInstanceNearest,
-    kDeactivateObject,
-    kActivateObject,
-    kInstanceDestroy,
-    kInstanceExists,
-    kPlaceFree,
-};
-enum { kLeft = 0, kRight = 1, kBox = 3 };
 
 int g_frame = 0;
 int g_box = -4;
@@ -86,31 +72,32 @@ void kvl_Object_obj_ctl_Step_0(CInstance* self, CInstance*)
 {
     switch (g_frame) {
     case 1: {
-        g_box = static_cast<int>(Call(self, kCreateDepth, {100, 40, 0, kBox}));
-        Trace(self, "created %d, boxes %g", g_box, Call(self, kInstanceNumber, {kBox}));
+        g_box = static_cast<int>(Call(self, fn::instance_create_depth, {100, 40, 0, obj::obj_box}));
+        Trace(self, "created %d, boxes %g", g_box, Call(self, fn::instance_number, {obj::obj_box}));
         CInstance* box = CInstance::Find(g_box);
         Trace(self, "box meets a box at its own place %g, the left one at (4, 0) %g, free there %g",
-              Call(box, kPlaceMeeting, {100, 40, kBox}), Call(box, kPlaceMeeting, {4, 0, kLeft}),
-              Call(box, kPlaceFree, {4, 0}));
+              Call(box, fn::place_meeting, {100, 40, obj::obj_box}),
+              Call(box, fn::place_meeting, {4, 0, obj::obj_left}), Call(box, fn::place_free, {4, 0}));
         Trace(self, "rectangle finds %g, point on self finds %g, nearest by id %g",
-              Call(self, kCollisionRectangle, {90, 30, 110, 50, kBox, 0, 0}),
-              Call(self, kCollisionPoint, {105, 45, -1, 0, 0}), Call(self, kInstanceNearest, {0, 0, double(g_box)}));
+              Call(self, fn::collision_rectangle, {90, 30, 110, 50, obj::obj_box, 0, 0}),
+              Call(self, fn::collision_point, {105, 45, -1, 0, 0}),
+              Call(self, fn::instance_nearest, {0, 0, double(g_box)}));
         break;
     }
     case 2:
-        Call(self, kDeactivateObject, {kBox});
-        Trace(self, "deactivated: boxes %g, exists %g, rectangle finds %g", Call(self, kInstanceNumber, {kBox}),
-              Call(self, kInstanceExists, {double(g_box)}),
-              Call(self, kCollisionRectangle, {90, 30, 110, 50, kBox, 0, 0}));
+        Call(self, fn::instance_deactivate_object, {obj::obj_box});
+        Trace(self, "deactivated: boxes %g, exists %g, rectangle finds %g",
+              Call(self, fn::instance_number, {obj::obj_box}), Call(self, fn::instance_exists, {double(g_box)}),
+              Call(self, fn::collision_rectangle, {90, 30, 110, 50, obj::obj_box, 0, 0}));
         break;
     case 3:
-        Call(self, kActivateObject, {kBox});
-        Trace(self, "activated: boxes %g", Call(self, kInstanceNumber, {kBox}));
+        Call(self, fn::instance_activate_object, {obj::obj_box});
+        Trace(self, "activated: boxes %g", Call(self, fn::instance_number, {obj::obj_box}));
         break;
     case 4:
-        Call(self, kInstanceDestroy, {double(g_box)});
-        Call(self, kInstanceDestroy, {double(g_box)});
-        Trace(self, "destroyed: exists %g", Call(self, kInstanceExists, {double(g_box)}));
+        Call(self, fn::instance_destroy, {double(g_box)});
+        Call(self, fn::instance_destroy, {double(g_box)});
+        Trace(self, "destroyed: exists %g", Call(self, fn::instance_exists, {double(g_box)}));
         break;
     case 12:
         Trace(self, "left at x %g, right at x %g", static_cast<double>(CInstance::Find(100001)->i_x),

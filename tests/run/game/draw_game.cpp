@@ -8,12 +8,12 @@
 #include "runner/gfx/gl/transform.h"
 #include "runner/gfx/gl/view_frame.h"
 #include "tests/run/game/game_trace.h"
+#include "game_ids.h"
 
 using test_game::GameEnd;
 using test_game::Trace;
 
 namespace {
-enum { kWindowHandle = 2, kWindowDevice };
 int g_frame = 0;
 
 int IsSetPointer(CInstance* self, int fn)
@@ -35,6 +35,7 @@ void kvl_Object_obj_painter_Step_0(CInstance* self, CInstance*)
         Graphics::Clear(colour, 1.0f, 0, eClear_Colour | eClear_DepthStencil);
         Trace(self, "cleared to %08x, pixel reads %08x", colour, GLFrame_ReadPixel(10, 10));
     }
-    Trace(self, "window handle %d, context %d", IsSetPointer(self, kWindowHandle), IsSetPointer(self, kWindowDevice));
+    Trace(self, "window handle %d, context %d", IsSetPointer(self, fn::window_handle),
+          IsSetPointer(self, fn::window_device));
     GameEnd(self);
 }

@@ -10,6 +10,7 @@
 #include "runner/layer/effect_filter_host.h"
 #include "runner/layer/room_layers.h"
 #include "tests/run/game/game_trace.h"
+#include "game_ids.h"
 
 using test_game::Arg;
 using test_game::Call;
@@ -20,24 +21,6 @@ using test_game::Text;
 using test_game::Trace;
 
 namespace {
-enum {
-    kFxCreate = 2,
-    kFxGetName,
-    kFxGetParameterNames,
-    kFxGetParameter,
-    kFxGetParameters,
-    kFxSetParameter,
-    kFxSetParameters,
-    kSurfaceCreate,
-    kSurfaceSetTarget,
-    kSurfaceResetTarget,
-    kSurfaceGetPixel,
-    kSurfaceFree,
-    kLayerSetFx,
-    kLayerGetFx,
-    kLayerClearFx,
-    kGcCollect,
-};
 
 int g_frame = 0;
 uint32_t g_filtered = 0;  // the window pixel over the red the instance draws, once the room drew
@@ -63,19 +46,20 @@ std::string Elements(RValue r)
 
 void Parameters(CInstance* self, const RValue& fx)
 {
-    Trace(self, "made %s with %s", Text(self, kFxGetName, {fx}).c_str(),
-          Elements(Call(self, kFxGetParameterNames, {fx})).c_str());
-    Trace(self, "defaults strength %g tint %s", Num(self, kFxGetParameter, {fx, "g_Strength"}),
-          Elements(Call(self, kFxGetParameter, {fx, "g_Tint"})).c_str());
-    Do(self, kFxSetParameter, {fx, "g_Tint", 0, 1, 0, 1});
-    Do(self, kFxSetParameter, {fx, "g_Strength", 0.25});
-    Trace(self, "set strength %g tint %s, unknown %g", Num(self, kFxGetParameter, {fx, "g_Strength"}),
-          Elements(Call(self, kFxGetParameter, {fx, "g_Tint"})).c_str(), Num(self, kFxGetParameter, {fx, "g_None"}));
+    Trace(self, "made %s with %s", Text(self, fn::fx_get_name, {fx}).c_str(),
+          Elements(Call(self, fn::fx_get_parameter_names, {fx})).c_str());
+    Trace(self, "defaults strength %g tint %s", Num(self, fn::fx_get_parameter, {fx, "g_Strength"}),
+          Elements(Call(self, fn::fx_get_parameter, {fx, "g_Tint"})).c_str());
+    Do(self, fn::fx_set_parameter, {fx, "g_Tint", 0, 1, 0, 1});
+    Do(self, fn::fx_set_parameter, {fx, "g_Strength", 0.25});
+    Trace(self, "set strength %g tint %s, unknown %g", Num(self, fn::fx_get_parameter, {fx, "g_Strength"}),
+          Elements(Call(self, fn::fx_get_parameter, {fx, "g_Tint"})).c_str(),
+          Num(self, fn::fx_get_parameter, {fx, "g_None"}));
     // The parameters as a struct, written into a second instance.
-    RValue all = Call(self, kFxGetParameters, {fx});
-    RValue other = Call(self, kFxCreate, {"fx_invert"});
-    Do(self, kFxSetParameters, {other, all});
-    Trace(self, "copied strength %g", Num(self, kFxGetParameter, {other, "g_Strength"}));
+    RValue all = Call(self, fn::fx_get_parameters, {fx});
+    RValue other = Call(self, fn::fx_create, {"fx_invert"});
+    Do(self, fn::fx_set_parameters, {other, all});
+    Trace(self, "copied strength %g", Num(self, fn::fx_get_parameter, {other, "g_Strength"}));
     FREE_RValue(&other);
     FREE_RValue(&all);
 }
@@ -83,21 +67,21 @@ void Parameters(CInstance* self, const RValue& fx)
 void Unmade(CInstance* self)
 {
     // No shader named after it: no effect. A malformed parameter is skipped, the rest kept.
-    Trace(self, "no shader gives %g", Num(self, kFxCreate, {"fx_missing"}));
-    Trace(self, "broken definition gives %g", Num(self, kFxCreate, {"fx_broken"}));
+    Trace(self, "no shader gives %g", Num(self, fn::fx_create, {"fx_missing"}));
+    Trace(self, "broken definition gives %g", Num(self, fn::fx_create, {"fx_broken"}));
 }
 
 void PassOutsideDraw(CInstance* self, RValue& fx)
 {
-    double s = Num(self, kSurfaceCreate, {8, 8});
-    Do(self, kSurfaceSetTarget, {s});
+    double s = Num(self, fn::surface_create, {8, 8});
+    Do(self, fn::surface_set_target, {s});
     GR_Draw_Clear(0x0000FF);
-    Do(self, kSurfaceResetTarget, {});
-    Do(self, kSurfaceSetTarget, {s});
+    Do(self, fn::surface_reset_target, {});
+    Do(self, fn::surface_set_target, {s});
     Effect_LayerEnd(&fx, 0);  // a step event: the filter leaves the target alone
-    Do(self, kSurfaceResetTarget, {});
-    Trace(self, "pixel after a step-event pass %g", Num(self, kSurfaceGetPixel, {s, 2, 2}));
-    Do(self, kSurfaceFree, {s});
+    Do(self, fn::surface_reset_target, {});
+    Trace(self, "pixel after a step-event pass %g", Num(self, fn::surface_getpixel, {s, 2, 2}));
+    Do(self, fn::surface_free, {s});
 }
 
 // A layer holds the effect given to it by name, through a collection after the script let go of
@@ -105,21 +89,21 @@ void PassOutsideDraw(CInstance* self, RValue& fx)
 void OnLayer(CInstance* self)
 {
     // The room's effect layer got its effect from the room data at game start.
-    RValue fromRoom = Call(self, kLayerGetFx, {"fx_room"});
-    Trace(self, "room layer holds %s at strength %g", Text(self, kFxGetName, {fromRoom}).c_str(),
-          Num(self, kFxGetParameter, {fromRoom, "g_Strength"}));
+    RValue fromRoom = Call(self, fn::layer_get_fx, {"fx_room"});
+    Trace(self, "room layer holds %s at strength %g", Text(self, fn::fx_get_name, {fromRoom}).c_str(),
+          Num(self, fn::fx_get_parameter, {fromRoom, "g_Strength"}));
     FREE_RValue(&fromRoom);
     CLayerManager::AddLayer(CLayerManager::GetTargetRoomObj(), 100, "fx_layer");
-    RValue fx = Call(self, kFxCreate, {"fx_invert"});
-    Do(self, kLayerSetFx, {"fx_layer", fx});
+    RValue fx = Call(self, fn::fx_create, {"fx_invert"});
+    Do(self, fn::layer_set_fx, {"fx_layer", fx});
     FREE_RValue(&fx);
-    Do(self, kGcCollect, {});
-    RValue held = Call(self, kLayerGetFx, {"fx_layer"});
-    Trace(self, "layer holds %s", Text(self, kFxGetName, {held}).c_str());
+    Do(self, fn::gc_collect, {});
+    RValue held = Call(self, fn::layer_get_fx, {"fx_layer"});
+    Trace(self, "layer holds %s", Text(self, fn::fx_get_name, {held}).c_str());
     FREE_RValue(&held);
-    Do(self, kLayerClearFx, {"fx_layer"});
-    Trace(self, "cleared layer gives %g, missing layer gives %g", Num(self, kLayerGetFx, {"fx_layer"}),
-          Num(self, kLayerGetFx, {"no_such_layer"}));
+    Do(self, fn::layer_clear_fx, {"fx_layer"});
+    Trace(self, "cleared layer gives %g, missing layer gives %g", Num(self, fn::layer_get_fx, {"fx_layer"}),
+          Num(self, fn::layer_get_fx, {"no_such_layer"}));
 }
 
 }  // namespace
@@ -141,7 +125,7 @@ void kvl_Object_obj_fx_Step_1(CInstance*, CInstance*) { ++g_frame; }
 void kvl_Object_obj_fx_Step_0(CInstance* self, CInstance*)
 {
     if (g_frame != 2) return;
-    RValue fx = Call(self, kFxCreate, {"fx_invert"});
+    RValue fx = Call(self, fn::fx_create, {"fx_invert"});
     Parameters(self, fx);
     Unmade(self);
     PassOutsideDraw(self, fx);

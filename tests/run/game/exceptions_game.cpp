@@ -16,25 +16,12 @@
 #include "runner/script/js_hooks.h"
 #include "runner/script/js_property.h"
 #include "tests/run/game/game_trace.h"
+#include "game_ids.h"
 
 using test_game::Call;
 using test_game::Trace;
 
 namespace {
-
-enum {
-    kThrow = 2,
-    kTryHook,
-    kTryUnhook,
-    kFinishCatch,
-    kFinishFinally,
-    kNew,
-    kGlobal,
-    kNewObject,
-    kForIn,
-    kForInNext,
-    kForInDelete,
-};
 
 int g_steps = 0;
 
@@ -55,7 +42,7 @@ std::string Field(VXObjectBase* obj, const char* name)
 
 VXObjectBase* GlobalNamed(CInstance* self, const char* name)
 {
-    RValue global = Call(self, kGlobal, {});
+    RValue global = Call(self, fn::Global, {});
     RValue v;
     F_JS_Object_Get(global.pObj, &v, name);
     return KIND_RValue(&v) == VALUE_OBJECT ? v.pObj : nullptr;
@@ -64,7 +51,7 @@ VXObjectBase* GlobalNamed(CInstance* self, const char* name)
 void CompiledCatches(CInstance* self)
 {
     try {
-        RValue r = Call(self, kThrow, {"thrown from compiled code"});
+        RValue r = Call(self, fn::throw_, {"thrown from compiled code"});
         FREE_RValue(&r);
         Trace(self, "compiled throw was not raised");
     } catch (const VXKVLException& e) {
@@ -73,7 +60,7 @@ void CompiledCatches(CInstance* self)
         Trace(self, "compiled catch: %s", m.substr(0, m.find('\n')).c_str());
     }
     try {
-        RValue r = Call(self, kNew, {3});
+        RValue r = Call(self, fn::new_, {3});
         FREE_RValue(&r);
     } catch (const VXKVLException& e) {
         VXObjectBase* err = e.Value().pObj;
@@ -84,7 +71,7 @@ void CompiledCatches(CInstance* self)
     RValue ctor = MakeUndefined();
     ctor.pObj = GlobalNamed(self, "RangeError");
     ctor.kind = VALUE_OBJECT;
-    RValue err = Call(self, kNew, {ctor, "out of range"});
+    RValue err = Call(self, fn::new_, {ctor, "out of range"});
     RValue text = MakeUndefined();
     RValue fn;
     F_JS_Object_Get(err.pObj, &fn, "toString");
@@ -105,15 +92,15 @@ void InterpretedCatch(CInstance* self)
     frame.code = code;
     frame.self = self;
     g_pCurrentExec = &frame;
-    RValue r = Call(self, kTryHook, {6, -1});
+    RValue r = Call(self, fn::try_hook, {6, -1});
     FREE_RValue(&r);
-    r = Call(self, kThrow, {"thrown in a frame"});
+    r = Call(self, fn::throw_, {"thrown in a frame"});
     FREE_RValue(&r);
     Trace(self, "interpreted catch: pc %d word %x value '%s' caught here %s", frame.pc, frame.instruction,
           TextOf(g_exceptionVar).c_str(), g_caughtExec == &frame ? "yes" : "no");
-    r = Call(self, kTryUnhook, {});
+    r = Call(self, fn::try_unhook, {});
     FREE_RValue(&r);
-    r = Call(self, kFinishCatch, {});
+    r = Call(self, fn::finish_catch, {});
     FREE_RValue(&r);
     Trace(self, "after catch: unwinding %d, records left %d", g_fThrownExceptionUnwinding ? 1 : 0,
           es.head != nullptr ? 1 : 0);
@@ -123,7 +110,7 @@ void InterpretedCatch(CInstance* self)
 
 void ListsAStruct(CInstance* self)
 {
-    RValue s = Call(self, kNewObject, {"alpha", 1, "beta", "two", "gamma", true});
+    RValue s = Call(self, fn::NewObject, {"alpha", 1, "beta", "two", "gamma", true});
     VXObjectBase* object = GlobalNamed(self, "Object");
     RValue keysFn;
     F_JS_Object_Get(object, &keysFn, "keys");
@@ -138,19 +125,19 @@ void ListsAStruct(CInstance* self)
     Trace(self, "Object.keys: %zu names: %s %s %s", names.size(), sorted[0].c_str(), sorted[1].c_str(),
           sorted[2].c_str());
 
-    RValue it = Call(self, kForIn, {s});
+    RValue it = Call(self, fn::ForInIterator, {s});
     std::vector<std::string> looped;
     for (;;) {
-        RValue name = Call(self, kForInNext, {it});
+        RValue name = Call(self, fn::ForInIteratorGetNext, {it});
         if (KIND_RValue(&name) != VALUE_STRING) break;
         looped.push_back(TextOf(name));
         FREE_RValue(&name);
     }
-    RValue r = Call(self, kForInDelete, {it});
+    RValue r = Call(self, fn::ForInIteratorDelete, {it});
     FREE_RValue(&r);
     Trace(self, "for-in lists the keys in their order: %s", looped == names ? "yes" : "no");
 
-    RValue one = Call(self, kNewObject, {"s", "hi"});
+    RValue one = Call(self, fn::NewObject, {"s", "hi"});
     RValue text = MakeUndefined();
     F_KVL_Object_prototype_toString(text, reinterpret_cast<CInstance*>(one.pObj), nullptr, 0, nullptr);
     Trace(self, "struct text %s", TextOf(text).c_str());

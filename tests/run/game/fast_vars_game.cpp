@@ -14,6 +14,7 @@
 #include "tests/run/game/test_box.h"
 #include "tests/run/game/game_trace.h"
 #include "tests/run/game/instance_vars.h"
+#include "game_ids.h"
 
 extern SKVLVar* g_Vars[];
 
@@ -25,12 +26,6 @@ using test_game::GiveBox;
 
 using test_game::Get;
 using test_game::Set;
-
-enum { kCreateDepth = 2, kInstanceDestroy = 3, kStructRemove = 4 };
-enum { kVx, kHits, kTmp, kTmpText, kCount, kLabel };
-enum { kX = kLabel + 1, kY, kHspeed, kVspeed, kSpeed, kDirection, kImageSpeed, kObjectIndex };
-enum { kHeld = kObjectIndex + 1, kSpare };
-enum { kTemp = 4 };
 
 int g_frame = 0;
 int g_temp = -4;
@@ -58,8 +53,8 @@ void SetText(CInstance* self, int v, const char* text)
 void TraceTurner(CInstance* self, const char* when)
 {
     CInstance* t = CInstance::Find(100004);
-    Trace(self, "turner %s: hspeed %s vspeed %s speed %s direction %.4f", when, Show(t, kHspeed).c_str(),
-          Show(t, kVspeed).c_str(), Show(t, kSpeed).c_str(), Get(t, kDirection));
+    Trace(self, "turner %s: hspeed %s vspeed %s speed %s direction %.4f", when, Show(t, var::hspeed).c_str(),
+          Show(t, var::vspeed).c_str(), Show(t, var::speed).c_str(), Get(t, var::direction));
 }
 
 }  // namespace
@@ -67,79 +62,83 @@ void TraceTurner(CInstance* self, const char* when)
 void kvl_Object_obj_ctl_Step_1(CInstance* self, CInstance*)
 {
     ++g_frame;
-    if (g_temp >= 0) test_game::Do(self, kInstanceDestroy, {g_temp});
-    g_temp = int(test_game::Num(self, kCreateDepth, {0, 120, 0, kTemp}));
+    if (g_temp >= 0) test_game::Do(self, fn::instance_destroy, {g_temp});
+    g_temp = int(test_game::Num(self, fn::instance_create_depth, {0, 120, 0, obj::obj_temp}));
     if (g_frame == 1) TraceTurner(self, "made");
     if (g_frame == 5) {
-        Set(CInstance::Find(100004), kSpeed, 10);
+        Set(CInstance::Find(100004), var::speed, 10);
         TraceTurner(self, "after speed 10");
     }
     if (g_frame < 10) return;
     CInstance* bullet = CInstance::Find(100002);
     CInstance* reader = CInstance::Find(100005);
     CInstance* temp = CInstance::Find(g_temp);
-    Trace(self, "bullet: x %s vx %s hits %s", Show(bullet, kX).c_str(), Show(bullet, kVx).c_str(),
-          Show(bullet, kHits).c_str());
-    Trace(self, "reader: count %s label %s image_speed %s object_index %s", Show(reader, kCount).c_str(),
-          Show(reader, kLabel).c_str(), Show(reader, kImageSpeed).c_str(), Show(reader, kObjectIndex).c_str());
-    Trace(self, "temp: tmp %s tmp_text %s", Show(temp, kTmp).c_str(), Show(temp, kTmpText).c_str());
+    Trace(self, "bullet: x %s vx %s hits %s", Show(bullet, var::x).c_str(), Show(bullet, var::vx).c_str(),
+          Show(bullet, var::hits).c_str());
+    Trace(self, "reader: count %s label %s image_speed %s object_index %s", Show(reader, var::count_).c_str(),
+          Show(reader, var::label).c_str(), Show(reader, var::image_speed).c_str(),
+          Show(reader, var::object_index).c_str());
+    Trace(self, "temp: tmp %s tmp_text %s", Show(temp, var::tmp).c_str(), Show(temp, var::tmp_text).c_str());
     test_game::GameEnd(self);
 }
 
 void kvl_Object_obj_bullet_Create_0(CInstance* self, CInstance*)
 {
     GiveBox(self);
-    Set(self, kVx, 4);
-    Set(self, kHits, 0);
+    Set(self, var::vx, 4);
+    Set(self, var::hits, 0);
 }
 
-void kvl_Object_obj_bullet_Step_0(CInstance* self, CInstance*) { Set(self, kX, Get(self, kX) + Get(self, kVx)); }
+void kvl_Object_obj_bullet_Step_0(CInstance* self, CInstance*)
+{
+    Set(self, var::x, Get(self, var::x) + Get(self, var::vx));
+}
 
 void kvl_Object_obj_bullet_Collision_2(CInstance* self, CInstance* other)
 {
     // Stopped there, it meets the wall again in every later frame.
-    if (Get(self, kHits) == 0)
-        Trace(self, "frame %d: bullet at x %s meets the wall at x %s", g_frame, Show(self, kX).c_str(),
-              Show(other, kX).c_str());
-    Set(self, kHits, Get(self, kHits) + 1);
-    Set(self, kVx, 0);
+    if (Get(self, var::hits) == 0)
+        Trace(self, "frame %d: bullet at x %s meets the wall at x %s", g_frame, Show(self, var::x).c_str(),
+              Show(other, var::x).c_str());
+    Set(self, var::hits, Get(self, var::hits) + 1);
+    Set(self, var::vx, 0);
 }
 
 void kvl_Object_obj_wall_Create_0(CInstance* self, CInstance*) { GiveBox(self); }
 
 void kvl_Object_obj_turner_Create_0(CInstance* self, CInstance*)
 {
-    Set(self, kHspeed, 3);
-    Set(self, kVspeed, -4);
+    Set(self, var::hspeed, 3);
+    Set(self, var::vspeed, -4);
 }
 
 void kvl_Object_obj_temp_Create_0(CInstance* self, CInstance*)
 {
-    Set(self, kTmp, g_frame);
-    SetText(self, kTmpText, "gone next frame");
+    Set(self, var::tmp, g_frame);
+    SetText(self, var::tmp_text, "gone next frame");
 }
 
 void kvl_Object_obj_reader_Create_0(CInstance* self, CInstance*)
 {
-    Set(self, kCount, 0);
-    Set(self, kLabel, 1);
-    Set(self, kHeld, 0);
+    Set(self, var::count_, 0);
+    Set(self, var::label, 1);
+    Set(self, var::held, 0);
 }
 
 void kvl_Object_obj_reader_Step_0(CInstance* self, CInstance*)
 {
-    Set(self, kCount, Get(self, kCount) + 1);
-    Set(self, kImageSpeed, Get(self, kCount) / 4);
-    if (g_frame == 4) SetText(self, kLabel, "four");
+    Set(self, var::count_, Get(self, var::count_) + 1);
+    Set(self, var::image_speed, Get(self, var::count_) / 4);
+    if (g_frame == 4) SetText(self, var::label, "four");
     if (g_frame == 6) {
-        Trace(self, "frame 6: label %s", Show(self, kLabel).c_str());
-        Set(self, kLabel, 6);
+        Trace(self, "frame 6: label %s", Show(self, var::label).c_str());
+        Set(self, var::label, 6);
     }
-    if (g_frame > 6) Set(self, kLabel, Get(self, kLabel) + 1);
-    if (g_frame < 8) Set(self, kHeld, Get(self, kHeld) + 1);
+    if (g_frame > 6) Set(self, var::label, Get(self, var::label) + 1);
+    if (g_frame < 8) Set(self, var::held, Get(self, var::held) + 1);
     if (g_frame == 8) {
-        test_game::Do(self, kStructRemove, {-1, "held"});
-        Set(self, kSpare, 77);
-        Trace(self, "frame 8: held %s spare %s", Show(self, kHeld).c_str(), Show(self, kSpare).c_str());
+        test_game::Do(self, fn::variable_struct_remove, {-1, "held"});
+        Set(self, var::spare, 77);
+        Trace(self, "frame 8: held %s spare %s", Show(self, var::held).c_str(), Show(self, var::spare).c_str());
     }
 }

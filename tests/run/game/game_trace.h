@@ -14,9 +14,6 @@
 
 namespace test_game {
 
-constexpr int kShowDebugMessage = fn::show_debug_message;
-constexpr int kGameEnd = fn::game_end;
-
 inline void Trace(CInstance* self, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
 inline void Trace(CInstance* self, const char* fmt, ...)
 {
@@ -25,10 +22,16 @@ inline void Trace(CInstance* self, const char* fmt, ...)
     va_start(ap, fmt);
     std::vsnprintf(text + 7, sizeof text - 7, fmt, ap);
     va_end(ap);
-    kvl::Call(self, self, kShowDebugMessage, {kvl::Value(text)});
+    kvl::Call(self, self, fn::show_debug_message, {kvl::Value(text)});
 }
 
-inline void GameEnd(CInstance* self) { kvl::Call(self, self, kGameEnd); }
+// show_debug_message of a whole line, as given.
+inline void Print(CInstance* self, const std::string& line)
+{
+    kvl::Call(self, self, fn::show_debug_message, {kvl::Value(line.c_str())});
+}
+
+inline void GameEnd(CInstance* self) { kvl::Call(self, self, fn::game_end); }
 
 // An argument for a built-in called from compiled code: a value the call owns.
 struct Arg {

@@ -10,6 +10,7 @@
 #include "runner/instance/instance.h"
 #include "runner/instance/run_state.h"
 #include "tests/run/game/game_trace.h"
+#include "game_ids.h"
 
 using test_game::Do;
 using test_game::GameEnd;
@@ -19,27 +20,6 @@ using test_game::Trace;
 
 namespace {
 
-enum {
-    kDsMapFindValue = 2,
-    kIsSupported,
-    kDeviceCount,
-    kIsConnected,
-    kDescription,
-    kButtonCheck,
-    kButtonPressed,
-    kButtonReleased,
-    kAxisValue,
-    kButtonCount,
-    kGuid,
-    kMapping,
-    kSetColour,
-    kAddMappingFromString,
-    kHardwareMappings,
-    kAddMappingFromFile,
-    kSetAxisDeadzone,
-    kSetButtonThreshold,
-    kGameRestart,
-};
 constexpr int gp_face1 = 32769, gp_axislv = 32786;
 
 int s_step = 0;
@@ -54,7 +34,7 @@ int EnvStep(const char* name, int otherwise)
 
 std::string AsyncText(CInstance* self, const char* key)
 {
-    RValue r = test_game::Call(self, kDsMapFindValue, {double(g_HTTP_AsyncLoad), key});
+    RValue r = test_game::Call(self, fn::ds_map_find_value, {double(g_HTTP_AsyncLoad), key});
     std::string text = "?";
     if ((r.kind & MASK_KIND_RVALUE) == VALUE_STRING) text = VXStringText(&r);
     else if ((r.kind & MASK_KIND_RVALUE) == VALUE_REAL) text = std::to_string(int(r.val));
@@ -68,37 +48,40 @@ std::string FirstLine(const std::string& text) { return text.substr(0, text.find
 
 void kvl_Object_obj_pad_Create_0(CInstance* self, CInstance*)
 {
-    Trace(self, "supported %g, slots %g, slot 0 connected %g", Num(self, kIsSupported, {}), Num(self, kDeviceCount, {}),
-          Num(self, kIsConnected, {0}));
+    Trace(self, "supported %g, slots %g, slot 0 connected %g", Num(self, fn::gamepad_is_supported, {}),
+          Num(self, fn::gamepad_get_device_count, {}), Num(self, fn::gamepad_is_connected, {0}));
     // Slots out of range answer quietly.
     Trace(self, "slot -1 check %g, slot 4 check %g, slot 99 guid '%s', slot 0 mapping '%s'",
-          Num(self, kButtonCheck, {-1, gp_face1}), Num(self, kButtonCheck, {4, gp_face1}),
-          Text(self, kGuid, {99}).c_str(), Text(self, kMapping, {0}).c_str());
-    Trace(self, "colour %g, missing file %g", Num(self, kSetColour, {0, 255}),
-          Num(self, kAddMappingFromFile, {"no_such_mappings.txt"}));
-    Do(self, kAddMappingFromString, {"00000000000000000000000000000001,Script Pad,a:b0,platform:linux,"});
+          Num(self, fn::gamepad_button_check, {-1, gp_face1}), Num(self, fn::gamepad_button_check, {4, gp_face1}),
+          Text(self, fn::gamepad_get_guid, {99}).c_str(), Text(self, fn::gamepad_get_mapping, {0}).c_str());
+    Trace(self, "colour %g, missing file %g", Num(self, fn::gamepad_set_colour, {0, 255}),
+          Num(self, fn::gamepad_add_hardware_mapping_from_file, {"no_such_mappings.txt"}));
+    Do(self, fn::gamepad_add_hardware_mapping_from_string,
+       {"00000000000000000000000000000001,Script Pad,a:b0,platform:linux,"});
     // A line that does not parse adds nothing.
-    Do(self, kAddMappingFromString, {"h0"});
-    Trace(self, "newest mapping '%s'", FirstLine(Text(self, kHardwareMappings, {})).c_str());
-    Do(self, kSetAxisDeadzone, {0, 0.25});
+    Do(self, fn::gamepad_add_hardware_mapping_from_string, {"h0"});
+    Trace(self, "newest mapping '%s'", FirstLine(Text(self, fn::gamepad_get_hardware_mappings, {})).c_str());
+    Do(self, fn::gamepad_set_axis_deadzone, {0, 0.25});
 }
 
 void kvl_Object_obj_pad_Step_0(CInstance* self, CInstance*)
 {
     ++s_step;
-    if (Num(self, kButtonPressed, {0, gp_face1}) == 1)
-        Trace(self, "step %d: face1 pressed, down %g", s_step, Num(self, kButtonCheck, {0, gp_face1}));
-    if (Num(self, kButtonReleased, {0, gp_face1}) == 1) Trace(self, "step %d: face1 released", s_step);
-    double axis = Num(self, kAxisValue, {0, gp_axislv});
+    if (Num(self, fn::gamepad_button_check_pressed, {0, gp_face1}) == 1)
+        Trace(self, "step %d: face1 pressed, down %g", s_step, Num(self, fn::gamepad_button_check, {0, gp_face1}));
+    if (Num(self, fn::gamepad_button_check_released, {0, gp_face1}) == 1)
+        Trace(self, "step %d: face1 released", s_step);
+    double axis = Num(self, fn::gamepad_axis_value, {0, gp_axislv});
     if (axis != s_lastAxis) Trace(self, "step %d: left stick vertical %g", s_step, axis);
     s_lastAxis = axis;
     if (!s_restarted && s_step == EnvStep("VX_GAMEPAD_GAME_RESTART", -1)) {
         s_restarted = true;
         Trace(self, "step %d: restart", s_step);
-        Do(self, kGameRestart, {});
+        Do(self, fn::game_restart, {});
     }
     if (s_step == EnvStep("VX_GAMEPAD_GAME_STEPS", 40)) {
-        Trace(self, "end: slot 0 connected %g, buttons %g", Num(self, kIsConnected, {0}), Num(self, kButtonCount, {0}));
+        Trace(self, "end: slot 0 connected %g, buttons %g", Num(self, fn::gamepad_is_connected, {0}),
+              Num(self, fn::gamepad_button_count, {0}));
         GameEnd(self);
     }
 }
@@ -108,7 +91,8 @@ void kvl_Object_obj_pad_Other_75(CInstance* self, CInstance*)
     std::string pad = AsyncText(self, "pad_index");
     int slot = std::atoi(pad.c_str());
     Trace(self, "step %d: %s, pad %s, '%s', connected %g", s_step, AsyncText(self, "event_type").c_str(), pad.c_str(),
-          Text(self, kDescription, {slot}).c_str(), Num(self, kIsConnected, {slot}));
+          Text(self, fn::gamepad_get_description, {slot}).c_str(), Num(self, fn::gamepad_is_connected, {slot}));
     if (std::getenv("VX_GAMEPAD_GAME_IDENTITY"))
-        Trace(self, "guid %s mapping %s", Text(self, kGuid, {slot}).c_str(), Text(self, kMapping, {slot}).c_str());
+        Trace(self, "guid %s mapping %s", Text(self, fn::gamepad_get_guid, {slot}).c_str(),
+              Text(self, fn::gamepad_get_mapping, {slot}).c_str());
 }

@@ -9,6 +9,7 @@
 #include "runner/gfx/gl/view_frame.h"
 #include "runner/instance/instance.h"
 #include "tests/run/game/game_trace.h"
+#include "game_ids.h"
 
 using test_game::GameEnd;
 using test_game::Trace;

@@ -4,6 +4,7 @@
 // keys take the place of those presses. It ends at frame 30 with its position.
 #include "runner/instance/instance.h"
 #include "tests/run/game/game_trace.h"
+#include "game_ids.h"
 
 using test_game::GameEnd;
 using test_game::Num;
@@ -11,7 +12,6 @@ using test_game::Trace;
 
 namespace {
 
-enum { kKeyboardCheck = 2, kKeyboardCheckPressed, kKeyPress, kKeyRelease, kRandom };
 constexpr int kLeft = 37, kRight = 39, kSpace = 32;
 
 int g_frame = 0;
@@ -27,31 +27,31 @@ void kvl_Object_obj_mover_Step_0(CInstance* self, CInstance*)
     // The game's own presses: right for four steps, a tap of space, left for two steps.
     switch (g_frame) {
     case 5:
-        Num(self, kKeyPress, {kRight});
+        Num(self, fn::keyboard_key_press, {kRight});
         break;
     case 9:
-        Num(self, kKeyRelease, {kRight});
-        Num(self, kKeyPress, {kSpace});
+        Num(self, fn::keyboard_key_release, {kRight});
+        Num(self, fn::keyboard_key_press, {kSpace});
         break;
     case 10:
-        Num(self, kKeyRelease, {kSpace});
+        Num(self, fn::keyboard_key_release, {kSpace});
         break;
     case 20:
-        Num(self, kKeyPress, {kLeft});
+        Num(self, fn::keyboard_key_press, {kLeft});
         break;
     case 22:
-        Num(self, kKeyRelease, {kLeft});
+        Num(self, fn::keyboard_key_release, {kLeft});
         break;
     default:
         break;
     }
-    if (Num(self, kKeyboardCheck, {kRight}) == 1) self->SetPosition(self->i_x + 4, self->i_y);
-    if (Num(self, kKeyboardCheck, {kLeft}) == 1) self->SetPosition(self->i_x - 4, self->i_y);
-    if (Num(self, kKeyboardCheckPressed, {kSpace}) == 1) Trace(self, "space at frame %d", g_frame);
+    if (Num(self, fn::keyboard_check, {kRight}) == 1) self->SetPosition(self->i_x + 4, self->i_y);
+    if (Num(self, fn::keyboard_check, {kLeft}) == 1) self->SetPosition(self->i_x - 4, self->i_y);
+    if (Num(self, fn::keyboard_check_pressed, {kSpace}) == 1) Trace(self, "space at frame %d", g_frame);
     // Out of range: nothing is pressed and nothing breaks.
-    Num(self, kKeyPress, {300});
+    Num(self, fn::keyboard_key_press, {300});
     if (g_frame == 30) {
-        Trace(self, "end at x %g, random %g", double(self->i_x), Num(self, kRandom, {1000}));
+        Trace(self, "end at x %g, random %g", double(self->i_x), Num(self, fn::random, {1000}));
         GameEnd(self);
     }
 }

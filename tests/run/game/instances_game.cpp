@@ -10,12 +10,12 @@
 #include "runner/instance/with_obj_iterator.h"
 #include "runner/run/room.h"
 #include "tests/run/game/game_trace.h"
+#include "game_ids.h"
 
 using test_game::Trace;
 
 namespace {
 
-enum { kBoss = 0, kChild = 1, kSleeper = 2 };
 int g_frame = 0;
 int g_childId = -1;
 
@@ -37,11 +37,11 @@ void kvl_Object_obj_boss_Step_0(CInstance* self, CInstance*)
     CInstance* sleeper = CInstance::Find(100002);
     switch (g_frame) {
     case 1: {
-        CInstance* child = Run_Room->AddInstance(32.0f, 32.0f, kChild);
+        CInstance* child = Run_Room->AddInstance(32.0f, 32.0f, obj::obj_child);
         g_childId = child->i_id;
         Perform_Event(child, child, ev_create, 0);
         child->i_flags |= INSTF_CREATED;
-        Trace(self, "frame 1: children listed %d", Listed(kChild));
+        Trace(self, "frame 1: children listed %d", Listed(obj::obj_child));
         break;
     }
     case 2: {
@@ -49,21 +49,22 @@ void kvl_Object_obj_boss_Step_0(CInstance* self, CInstance*)
         Perform_Event(child, child, ev_destroy, 0);
         child->i_flags |= INSTF_DESTROYED;
         ++CInstance::ms_markedCount;
-        Trace(self, "frame 2: children listed %d", Listed(kChild));
+        Trace(self, "frame 2: children listed %d", Listed(obj::obj_child));
         break;
     }
     case 3:
-        Trace(self, "frame 3: children listed %d, child found %d", Listed(kChild), CInstance::Find(g_childId) ? 1 : 0);
+        Trace(self, "frame 3: children listed %d, child found %d", Listed(obj::obj_child),
+              CInstance::Find(g_childId) ? 1 : 0);
         sleeper->Deactivate();
         break;
     case 4:
-        Trace(self, "frame 4: sleepers listed %d, seen %d, in the room's deactivated list %d", Listed(kSleeper),
-              SeenWithDeactivated(self, kSleeper), Run_Room->m_Deactive.count);
+        Trace(self, "frame 4: sleepers listed %d, seen %d, in the room's deactivated list %d", Listed(obj::obj_sleeper),
+              SeenWithDeactivated(self, obj::obj_sleeper), Run_Room->m_Deactive.count);
         sleeper->Activate();
         break;
     case 5:
-        Trace(self, "frame 5: sleepers listed %d, seen %d, in the room's deactivated list %d", Listed(kSleeper),
-              SeenWithDeactivated(self, kSleeper), Run_Room->m_Deactive.count);
+        Trace(self, "frame 5: sleepers listed %d, seen %d, in the room's deactivated list %d", Listed(obj::obj_sleeper),
+              SeenWithDeactivated(self, obj::obj_sleeper), Run_Room->m_Deactive.count);
         break;
     case 9:
         test_game::GameEnd(self);

@@ -15,6 +15,7 @@
 #include "runner/layer/tile_data.h"
 #include "runner/run/room.h"
 #include "tests/run/game/game_trace.h"
+#include "game_ids.h"
 
 using test_game::Do;
 using test_game::GameEnd;
@@ -22,13 +23,7 @@ using test_game::Num;
 using test_game::Trace;
 
 namespace {
-enum {
-    kLayerTilemapCreate = 2,
-    kTilemapSet,
-    kDrawTilemap,
-    kDrawTile,
-};
-enum { kSpriteGround = 0, kTileset = 0, kTrimmedTileset = 1, kScriptTilesBegin = 0 };
+enum { kTileset = 0, kTrimmedTileset = 1 };
 constexpr int kTracedFrame = 2;
 constexpr int kWindowHeight = 48;
 int g_frame = 0;
@@ -94,7 +89,7 @@ void kvl_Object_obj_builder_Create_0(CInstance* self, CInstance*)
     CLayerBackgroundElement* bg = CLayerManager::GetNewBackgroundElement();
     bg->m_pBackground = new CBackKV2;
     CBackKV2* b = bg->m_pBackground;
-    b->visible = true, b->index = kSpriteGround, b->htiled = b->vtiled = true;
+    b->visible = true, b->index = spr::spr_ground, b->htiled = b->vtiled = true;
     b->blend = 0xFFFFFF, b->alpha = 1.0f;
     CLayerManager::AddNewElement(room, ground, bg, true);
 
@@ -102,15 +97,15 @@ void kvl_Object_obj_builder_Create_0(CInstance* self, CInstance*)
     CLayer* tiles = CLayerManager::AddLayer(room, 200, "tiles");
     tiles->m_xoffset = 8;
     g_tilesLayer = tiles->m_id;
-    RValue script = MakeReal(kScriptTilesBegin);
+    RValue script = MakeReal(scr::scr_tiles_begin);
     tiles->SetBeginScript(&script);
-    g_tilemap = Num(self, kLayerTilemapCreate, {tiles->m_id, 0, 8, kTileset, 4, 1});
+    g_tilemap = Num(self, fn::layer_tilemap_create, {tiles->m_id, 0, 8, kTileset, 4, 1});
     const uint32_t words[4] = {1, 1 | TILE_MIRROR, 1 | TILE_FLIP, 1 | TILE_ROTATE};
-    for (int c = 0; c < 4; ++c) Do(self, kTilemapSet, {g_tilemap, double(int32_t(words[c])), c, 0});
+    for (int c = 0; c < 4; ++c) Do(self, fn::tilemap_set, {g_tilemap, double(int32_t(words[c])), c, 0});
     // A trimmed page entry: these tiles are drawn one by one, a turned one tile height wide.
-    double trimmed = Num(self, kLayerTilemapCreate, {tiles->m_id, 0, 16, kTrimmedTileset, 2, 1});
-    Do(self, kTilemapSet, {trimmed, double(int32_t(1 | TILE_ROTATE)), 0, 0});
-    Do(self, kTilemapSet, {trimmed, double(int32_t(1 | TILE_MIRROR)), 1, 0});
+    double trimmed = Num(self, fn::layer_tilemap_create, {tiles->m_id, 0, 16, kTrimmedTileset, 2, 1});
+    Do(self, fn::tilemap_set, {trimmed, double(int32_t(1 | TILE_ROTATE)), 0, 0});
+    Do(self, fn::tilemap_set, {trimmed, double(int32_t(1 | TILE_MIRROR)), 1, 0});
 
     CLayer* sparks = CLayerManager::AddLayer(room, 100, "sparks");
     // The system is put on the layer by its element, as the room's layer records would.
@@ -133,9 +128,9 @@ void kvl_Object_obj_builder_Step_0(CInstance* self, CInstance*)
 void kvl_Object_obj_builder_Draw_0(CInstance* self, CInstance*)
 {
     // Drawn where asked, whatever the element's place and the layer's scroll.
-    Do(self, kDrawTilemap, {g_tilemap, 0, 32});
-    Do(self, kDrawTile, {kTileset, double(int32_t(1 | TILE_MIRROR | TILE_FLIP)), 0, 40, 32});
-    Do(self, kDrawTile, {kTrimmedTileset, double(int32_t(1 | TILE_ROTATE)), 0, 32, 16});
+    Do(self, fn::draw_tilemap, {g_tilemap, 0, 32});
+    Do(self, fn::draw_tile, {kTileset, double(int32_t(1 | TILE_MIRROR | TILE_FLIP)), 0, 40, 32});
+    Do(self, fn::draw_tile, {kTrimmedTileset, double(int32_t(1 | TILE_ROTATE)), 0, 32, 16});
 }
 
 void kvl_Object_obj_builder_Draw_75(CInstance* self, CInstance*)

@@ -12,16 +12,16 @@
 #include "runner/gfx/gl/view_frame.h"
 #include "runner/instance/instance.h"
 #include "tests/run/game/game_trace.h"
+#include "game_ids.h"
 
 using test_game::Do;
 using test_game::GameEnd;
 using test_game::Trace;
 
 namespace {
-enum { kInstanceDestroy = 2, kInstanceCreateDepth };
 constexpr int kChangedFrame = 2, kLastFrame = 3;
 constexpr int kWindowHeight = 8, kColumns = 8;
-constexpr int kFirstBlock = 100002, kBlockObject = 1;
+constexpr int kFirstBlock = 100002;
 int g_frame = 0;
 
 // A pixel of the window, counted from the top, as 0xRRGGBB.
@@ -41,8 +41,8 @@ void kvl_Object_obj_ctl_Step_0(CInstance* self, CInstance*)
 void kvl_Object_obj_ctl_Draw_0(CInstance* self, CInstance*)
 {
     if (g_frame != kChangedFrame) return;
-    Do(self, kInstanceDestroy, {kFirstBlock + 3});
-    Do(self, kInstanceCreateDepth, {0, 0, 0, kBlockObject});
+    Do(self, fn::instance_destroy, {kFirstBlock + 3});
+    Do(self, fn::instance_create_depth, {0, 0, 0, obj::obj_block});
 }
 
 void kvl_Object_obj_ctl_Draw_75(CInstance* self, CInstance*)

@@ -9,14 +9,13 @@
 #include "runner/gfx/gl/view_frame.h"
 #include "runner/instance/instance.h"
 #include "tests/run/game/game_trace.h"
+#include "game_ids.h"
 
 using test_game::Do;
 using test_game::GameEnd;
 using test_game::Trace;
 
 namespace {
-enum { kDrawSprite = 2, kDrawSpriteExt, kGpuSetBlendEnable };
-constexpr int kSprBlock = 0;
 constexpr int kWindowHeight = 16;
 constexpr int kLastFrame = 4;
 int g_frame = 0;
@@ -36,12 +35,15 @@ void kvl_Object_obj_painter_Step_0(CInstance* self, CInstance*)
     if (g_frame > kLastFrame) GameEnd(self);
 }
 
-void kvl_Object_obj_painter_Draw_0(CInstance* self, CInstance*) { Do(self, kDrawSprite, {kSprBlock, 0, 0, 0}); }
+void kvl_Object_obj_painter_Draw_0(CInstance* self, CInstance*)
+{
+    Do(self, fn::draw_sprite, {spr::spr_block, 0, 0, 0});
+}
 
 void kvl_Object_obj_painter_Draw_64(CInstance* self, CInstance*)
 {
-    if (g_frame == 2) Do(self, kGpuSetBlendEnable, {false});
-    if (g_frame >= 2) Do(self, kDrawSpriteExt, {kSprBlock, 0, 16, 8, 1, 1, 0, 0xFFFFFF, 0.5});
+    if (g_frame == 2) Do(self, fn::gpu_set_blendenable, {false});
+    if (g_frame >= 2) Do(self, fn::draw_sprite_ext, {spr::spr_block, 0, 16, 8, 1, 1, 0, 0xFFFFFF, 0.5});
 }
 
 void kvl_Object_obj_painter_Draw_75(CInstance* self, CInstance*)

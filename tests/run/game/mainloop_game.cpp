@@ -5,42 +5,28 @@
 #include "runner/core/value.h"
 #include "runner/instance/instance.h"
 #include "runner/run/compiled_tables.h"
-
-extern SKVLFuncRef* g_Funcs[];
+#include "tests/run/game/game_trace.h"
 
 namespace {
 
-enum { kShowDebugMessage = 0, kGameEnd = 1 };
 int g_aSteps = 0;
-
-void Trace(CInstance* self, const char* text)
-{
-    RValue arg = MakeUndefined();
-    VXCreateString(&arg, text);
-    RValue* argv[1] = {&arg};
-    RValue result = MakeUndefined();
-    VXKVL_CallLegacyFunction(self, self, &result, 1, g_Funcs[kShowDebugMessage]->index, argv);
-    FREE_RValue(&arg);
-    FREE_RValue(&result);
-}
 
 }  // namespace
 
 void kvl_Object_obj_a_Create_0(CInstance* self, CInstance*)
 {
-    Trace(self, "trace: A create");
+    test_game::Print(self, "trace: A create");
     self->SetTimer(0, 2);
 }
-void kvl_Object_obj_a_Step_1(CInstance* self, CInstance*) { Trace(self, "trace: A begin step"); }
+void kvl_Object_obj_a_Step_1(CInstance* self, CInstance*) { test_game::Print(self, "trace: A begin step"); }
 void kvl_Object_obj_a_Step_0(CInstance* self, CInstance*)
 {
-    Trace(self, "trace: A step");
+    test_game::Print(self, "trace: A step");
     if (++g_aSteps == 3) {
-        RValue result = MakeUndefined();
-        VXKVL_CallLegacyFunction(self, self, &result, 0, g_Funcs[kGameEnd]->index, nullptr);
+        test_game::GameEnd(self);
     }
 }
-void kvl_Object_obj_a_Alarm_0(CInstance* self, CInstance*) { Trace(self, "trace: A alarm 0"); }
-void kvl_Object_obj_b_Create_0(CInstance* self, CInstance*) { Trace(self, "trace: B create"); }
-void kvl_Object_obj_b_Step_0(CInstance* self, CInstance*) { Trace(self, "trace: B step"); }
-void kvl_Object_obj_b_Step_2(CInstance* self, CInstance*) { Trace(self, "trace: B end step"); }
+void kvl_Object_obj_a_Alarm_0(CInstance* self, CInstance*) { test_game::Print(self, "trace: A alarm 0"); }
+void kvl_Object_obj_b_Create_0(CInstance* self, CInstance*) { test_game::Print(self, "trace: B create"); }
+void kvl_Object_obj_b_Step_0(CInstance* self, CInstance*) { test_game::Print(self, "trace: B step"); }
+void kvl_Object_obj_b_Step_2(CInstance* self, CInstance*) { test_game::Print(self, "trace: B end step"); }

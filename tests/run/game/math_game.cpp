@@ -1,6 +1,7 @@
 // The compiled code of the maths test game: the dice object seeds the generator, draws, sorts
 // the draws in an array, formats and measures, and prints what it gets, the way a falling-block
 // game picks and places its next piece.
+#include "runner/core/function_table.h"
 #include <cstdio>
 #include <initializer_list>
 #include <string>
@@ -12,6 +13,7 @@
 #include "runner/instance/instance.h"
 #include "runner/run/compiled_tables.h"
 #include "tests/run/game/game_trace.h"
+#include "game_ids.h"
 
 extern SKVLFuncRef* g_Funcs[];
 
@@ -20,35 +22,6 @@ using test_game::Call;
 using test_game::Num;
 
 namespace {
-
-enum {
-    kShowDebugMessage,
-    kGameEnd,
-    kRandomSetSeed,
-    kIRandom,
-    kArrayCreate,
-    kArrayPush,
-    kArraySort,
-    kArrayLength,
-    kArrayGet,
-    kStringFormat,
-    kPointDirection,
-    kLengthdirY,
-    kTypeof,
-    kIsNumeric,
-    kTouchscreen,
-    kChoose,
-    kArrayDelete,
-    kAngleDifference,
-    kMethod,
-    kMethodGetIndex,
-    kMethodGetSelf,
-    kIsMethod,
-    kAbs,
-};
-
-// The script index of scr_bonus as compiled code names it.
-constexpr int kScrBonus = 100000;
 
 std::string Text(CInstance* self, int fn, std::initializer_list<Arg> list)
 {
@@ -61,7 +34,7 @@ std::string Text(CInstance* self, int fn, std::initializer_list<Arg> list)
 
 void Trace(CInstance* self, const std::string& text)
 {
-    RValue r = Call(self, kShowDebugMessage, {Arg(("trace: " + text).c_str())});
+    RValue r = Call(self, fn::show_debug_message, {Arg(("trace: " + text).c_str())});
     FREE_RValue(&r);
 }
 
@@ -70,7 +43,7 @@ std::string Draws(CInstance* self, int n)
     std::string s;
     for (int i = 0; i < n; ++i) {
         char buf[32];
-        std::snprintf(buf, sizeof buf, "%s%g", i ? " " : "", Num(self, kIRandom, {1000}));
+        std::snprintf(buf, sizeof buf, "%s%g", i ? " " : "", Num(self, fn::irandom, {1000}));
         s += buf;
     }
     return s;
@@ -79,10 +52,10 @@ std::string Draws(CInstance* self, int n)
 std::string Elements(CInstance* self, const RValue& arr)
 {
     std::string s;
-    int n = (int)Num(self, kArrayLength, {Arg(arr)});
+    int n = (int)Num(self, fn::array_length, {Arg(arr)});
     for (int i = 0; i < n; ++i) {
         char buf[32];
-        std::snprintf(buf, sizeof buf, "%s%g", i ? " " : "", Num(self, kArrayGet, {Arg(arr), i}));
+        std::snprintf(buf, sizeof buf, "%s%g", i ? " " : "", Num(self, fn::array_get, {Arg(arr), i}));
         s += buf;
     }
     return s;
@@ -112,15 +85,15 @@ double RealOf(RValue r)
 // function object that calls the built-in.
 void TraceMethods(CInstance* self)
 {
-    RValue bonus = Call(self, kMethod, {Arg(self->i_id), kScrBonus});
+    RValue bonus = Call(self, fn::method, {Arg(self->i_id), kFunctionIdScriptBase + scr::scr_bonus});
     bool runsOnDice = RealOf(CallMethod(bonus, {})) == self->i_id;
-    bool selfIsDice = Num(self, kMethodGetSelf, {Arg(bonus)}) == self->i_id;
-    Trace(self, "method index " + std::to_string((int)Num(self, kMethodGetIndex, {Arg(bonus)})) + " self " +
+    bool selfIsDice = Num(self, fn::method_get_self, {Arg(bonus)}) == self->i_id;
+    Trace(self, "method index " + std::to_string((int)Num(self, fn::method_get_index, {Arg(bonus)})) + " self " +
                     (selfIsDice ? "dice" : "other") + " runs on " + (runsOnDice ? "dice" : "other"));
     FREE_RValue(&bonus);
 
-    RValue abs = Call(self, kMethod, {Arg(RValue(MakeUndefined())), Arg(g_Funcs[kAbs]->index)});
-    Trace(self, "is_method " + std::to_string((int)Num(self, kIsMethod, {Arg(abs)})) + " abs(-3) " +
+    RValue abs = Call(self, fn::method, {Arg(RValue(MakeUndefined())), Arg(g_Funcs[fn::abs]->index)});
+    Trace(self, "is_method " + std::to_string((int)Num(self, fn::is_method, {Arg(abs)})) + " abs(-3) " +
                     std::to_string((int)RealOf(CallMethod(abs, {-3}))));
     FREE_RValue(&abs);
 }
@@ -135,45 +108,45 @@ RValue& kvl_Script_scr_bonus(CInstance* self, CInstance*, RValue& result, int, R
 
 void kvl_Object_obj_dice_Create_0(CInstance* self, CInstance*)
 {
-    RValue r = Call(self, kRandomSetSeed, {42});
+    RValue r = Call(self, fn::random_set_seed, {42});
     FREE_RValue(&r);
     std::string first = Draws(self, 5);
-    r = Call(self, kRandomSetSeed, {42});
+    r = Call(self, fn::random_set_seed, {42});
     FREE_RValue(&r);
     std::string again = Draws(self, 5);
     Trace(self, std::string("seeded draws repeat ") + (first == again ? "yes" : "no"));
 
-    RValue arr = Call(self, kArrayCreate, {0});
-    r = Call(self, kArrayPush, {Arg(arr), 5, 3, 9, 1, 7});
+    RValue arr = Call(self, fn::array_create, {0});
+    r = Call(self, fn::array_push, {Arg(arr), 5, 3, 9, 1, 7});
     FREE_RValue(&r);
-    r = Call(self, kArraySort, {Arg(arr), true});
+    r = Call(self, fn::array_sort, {Arg(arr), true});
     FREE_RValue(&r);
     Trace(self, "ascending " + Elements(self, arr));
-    r = Call(self, kArraySort, {Arg(arr), false});
+    r = Call(self, fn::array_sort, {Arg(arr), false});
     FREE_RValue(&r);
-    r = Call(self, kArrayDelete, {Arg(arr), 1, 2});
+    r = Call(self, fn::array_delete, {Arg(arr), 1, 2});
     FREE_RValue(&r);
     Trace(self, "descending, two deleted " + Elements(self, arr));
     FREE_RValue(&arr);
 
-    Trace(self, "format [" + Text(self, kStringFormat, {3.14159, 4, 2}) + "]");
-    Trace(self, "format width " + std::to_string(Text(self, kStringFormat, {1.0, 400, 1}).size()));
+    Trace(self, "format [" + Text(self, fn::string_format, {3.14159, 4, 2}) + "]");
+    Trace(self, "format width " + std::to_string(Text(self, fn::string_format, {1.0, 400, 1}).size()));
     char buf[96];
     std::snprintf(buf, sizeof buf, "direction %g lengthdir_y %g difference %g",
-                  Num(self, kPointDirection, {0, 0, 0, -10}), Num(self, kLengthdirY, {10, 90}),
-                  Num(self, kAngleDifference, {10, 350}));
+                  Num(self, fn::point_direction, {0, 0, 0, -10}), Num(self, fn::lengthdir_y, {10, 90}),
+                  Num(self, fn::angle_difference, {10, 350}));
     Trace(self, buf);
-    Trace(self,
-          "typeof " + Text(self, kTypeof, {2.5}) + " numeric " + std::to_string((int)Num(self, kIsNumeric, {true})));
-    Trace(self, "touchscreen " + std::to_string((int)Num(self, kTouchscreen, {})));
+    Trace(self, "typeof " + Text(self, fn::typeof, {2.5}) + " numeric " +
+                    std::to_string((int)Num(self, fn::is_numeric, {true})));
+    Trace(self, "touchscreen " + std::to_string((int)Num(self, fn::win8_device_touchscreen_available, {})));
     TraceMethods(self);
 }
 
 void kvl_Object_obj_dice_Step_0(CInstance* self, CInstance*)
 {
     if (++g_steps < 2) return;
-    double pick = Num(self, kChoose, {10, 20, 30});
+    double pick = Num(self, fn::choose, {10, 20, 30});
     Trace(self, std::string("choose in range ") + (pick == 10 || pick == 20 || pick == 30 ? "yes" : "no"));
-    RValue r = Call(self, kGameEnd, {});
+    RValue r = Call(self, fn::game_end, {});
     FREE_RValue(&r);
 }

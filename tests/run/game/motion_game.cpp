@@ -9,6 +9,7 @@
 #include "tests/run/game/test_box.h"
 #include "runner/instance/instance.h"
 #include "tests/run/game/game_trace.h"
+#include "game_ids.h"
 
 using test_game::Num;
 using test_game::Trace;
@@ -17,43 +18,25 @@ namespace {
 
 using test_game::GiveBox;
 
-enum {
-    kPathStart = 2,
-    kPathGetNumber,
-    kPathGetPointX,
-    kPathGetPointY,
-    kPathAdd,
-    kGridCreate,
-    kGridAddCell,
-    kGridAddInstances,
-    kGridPath,
-    kGridGetCell,
-    kRoomGoto,
-    kGameRestart,
-    kPlaceSnapped,
-    kMoveSnap,
-};
-enum { kWall = 1 };
-
 int g_frame = 0;
 
 void FindGridPath(CInstance* self)
 {
     // 6 x 6 cells of 16: column 2 blocked in rows 0 and 1 by hand and in row 2 by the wall.
-    const double grid = Num(self, kGridCreate, {0, 0, 6, 6, 16, 16});
-    Num(self, kGridAddCell, {grid, 2, 0});
-    Num(self, kGridAddCell, {grid, 2, 1});
-    Num(self, kGridAddInstances, {grid, kWall, 0});
-    const double path = Num(self, kPathAdd, {});
-    const double found = Num(self, kGridPath, {grid, path, 8, 8, 56, 8, 0});
-    const int n = static_cast<int>(Num(self, kPathGetNumber, {path}));
+    const double grid = Num(self, fn::mp_grid_create, {0, 0, 6, 6, 16, 16});
+    Num(self, fn::mp_grid_add_cell, {grid, 2, 0});
+    Num(self, fn::mp_grid_add_cell, {grid, 2, 1});
+    Num(self, fn::mp_grid_add_instances, {grid, obj::obj_wall, 0});
+    const double path = Num(self, fn::path_add, {});
+    const double found = Num(self, fn::mp_grid_path, {grid, path, 8, 8, 56, 8, 0});
+    const int n = static_cast<int>(Num(self, fn::path_get_number, {path}));
     char points[256] = "";
     int at = 0;
     for (int i = 0; i < n && at < 200; ++i)
-        at += std::snprintf(points + at, sizeof points - size_t(at), " (%g,%g)", Num(self, kPathGetPointX, {path, i}),
-                            Num(self, kPathGetPointY, {path, i}));
-    Trace(self, "grid path found %g, wall cell %g, %d points:%s", found, Num(self, kGridGetCell, {grid, 2, 2}), n,
-          points);
+        at += std::snprintf(points + at, sizeof points - size_t(at), " (%g,%g)",
+                            Num(self, fn::path_get_point_x, {path, i}), Num(self, fn::path_get_point_y, {path, i}));
+    Trace(self, "grid path found %g, wall cell %g, %d points:%s", found, Num(self, fn::mp_grid_get_cell, {grid, 2, 2}),
+          n, points);
 }
 
 }  // namespace
@@ -62,7 +45,7 @@ void kvl_Object_obj_walker_Create_0(CInstance* self, CInstance*)
 {
     GiveBox(self);
     // Absolute: the walker jumps to the path's start and walks it at 4 units a step.
-    Num(self, kPathStart, {0, 4, 0, true});
+    Num(self, fn::path_start, {0, 4, 0, true});
     Trace(self, "walker starts at (%g, %g)", double(self->i_x), double(self->i_y));
 }
 
@@ -85,17 +68,17 @@ void kvl_Object_obj_ctl_Step_0(CInstance* self, CInstance*)
         break;
     case 3:
         self->SetPosition(24, 0);
-        Num(self, kMoveSnap, {16, 16});
-        Trace(self, "snapped to x %g, on the grid %g", double(self->i_x), Num(self, kPlaceSnapped, {16, 16}));
+        Num(self, fn::move_snap, {16, 16});
+        Trace(self, "snapped to x %g, on the grid %g", double(self->i_x), Num(self, fn::place_snapped, {16, 16}));
         break;
     case 12:
         Trace(self, "frame 12: asking for room 1");
-        Num(self, kRoomGoto, {1});
+        Num(self, fn::room_goto, {1});
         break;
     case 14:
         Trace(self, "frame 14: game_end then game_restart");
         test_game::GameEnd(self);
-        Num(self, kGameRestart, {});
+        Num(self, fn::game_restart, {});
         test_game::GameEnd(self);
         break;
     default:

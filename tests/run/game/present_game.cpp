@@ -8,6 +8,7 @@
 #include "runner/gfx/gl/render_target.h"
 #include "runner/gfx/gl/view_frame.h"
 #include "tests/run/game/game_trace.h"
+#include "game_ids.h"
 
 using test_game::Do;
 using test_game::GameEnd;
@@ -15,7 +16,6 @@ using test_game::Num;
 using test_game::Trace;
 
 namespace {
-enum { kDrawEnableDrawEvent = 2, kDrawGetPixel, kDrawSetColour, kDrawRectangle, kGpuSetBlendMode };
 constexpr int kWindowHeight = 48;
 constexpr int kBlue = 0xFF0000;  // colours read as 0xBBGGRR
 constexpr int kGreen = 0x00FF00;
@@ -36,13 +36,13 @@ uint32_t WindowPixel(int x, int y)
 void TracePixels(CInstance* self, const char* when)
 {
     Trace(self, "%s: window left %06x right %06x, screen left %06x", when, WindowPixel(8, 24), WindowPixel(48, 24),
-          unsigned(Num(self, kDrawGetPixel, {8, 24})));
+          unsigned(Num(self, fn::draw_getpixel, {8, 24})));
 }
 
 void TraceRight(CInstance* self, const char* when)
 {
     Trace(self, "%s: window right %06x, screen right %06x", when, WindowPixel(48, 24),
-          unsigned(Num(self, kDrawGetPixel, {48, 24})));
+          unsigned(Num(self, fn::draw_getpixel, {48, 24})));
 }
 }  // namespace
 
@@ -53,23 +53,23 @@ void kvl_Object_obj_probe_Step_0(CInstance* self, CInstance*)
     case 3:
         // Two frames of the room have been shown.
         TracePixels(self, "room drawn");
-        Do(self, kDrawEnableDrawEvent, {0});
+        Do(self, fn::draw_enable_drawevent, {0});
         break;
     case 6:
         TracePixels(self, "three frames drawing nothing");
-        Do(self, kDrawSetColour, {kBlue});
-        Do(self, kDrawRectangle, {0, 0, 31, 47, false});
+        Do(self, fn::draw_set_colour, {kBlue});
+        Do(self, fn::draw_rectangle, {0, 0, 31, 47, false});
         break;
     case 7:
         TracePixels(self, "a rectangle drawn from a step");
         break;
     case 9:
         TracePixels(self, "two more frames drawing nothing");
-        Do(self, kGpuSetBlendMode, {kBlendAdd});
+        Do(self, fn::gpu_set_blendmode, {kBlendAdd});
         break;
     case 12:
-        Do(self, kDrawSetColour, {kGreen});
-        Do(self, kDrawRectangle, {32, 0, 63, 47, false});
+        Do(self, fn::draw_set_colour, {kGreen});
+        Do(self, fn::draw_rectangle, {32, 0, 63, 47, false});
         break;
     case 13:
         TraceRight(self, "green added after frames drawing nothing");

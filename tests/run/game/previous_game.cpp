@@ -18,8 +18,7 @@
 #include "tests/draw/sprite_slot.h"
 #include "tests/run/game/game_trace.h"
 #include "tests/run/game/instance_vars.h"
-
-extern SKVLVar* g_Vars[];
+#include "game_ids.h"
 
 using test_game::Num;
 using test_game::Trace;
@@ -29,9 +28,6 @@ namespace {
 using test_game::Get;
 using test_game::Set;
 
-enum { kCreateDepth = 2, kDeactivate = 3, kActivate = 4 };
-enum { kX, kY, kXprevious, kYprevious, kHspeed };
-enum { kStill = 1, kAnim = 2 };
 constexpr int kStanding = 100, kFrames = 7;
 
 int g_frame = 0;
@@ -40,12 +36,12 @@ CInstance* g_sleeper = nullptr;
 
 int Make(CInstance* self, int object, double x, double y)
 {
-    return static_cast<int>(Num(self, kCreateDepth, {x, y, 0, object}));
+    return static_cast<int>(Num(self, fn::instance_create_depth, {x, y, 0, object}));
 }
 
 void Standing(CInstance* self, double y)
 {
-    for (int i = 0; i < kStanding; ++i) Make(self, kStill, 300 + i, y);
+    for (int i = 0; i < kStanding; ++i) Make(self, obj::obj_still, 300 + i, y);
 }
 
 CInstance* Inst(int id) { return CInstance::Find(id); }
@@ -53,7 +49,7 @@ CInstance* Inst(int id) { return CInstance::Find(id); }
 void Move(int id, double dx)
 {
     CInstance* i = Inst(id);
-    Set(i, kX, Get(i, kX) + dx);
+    Set(i, var::x, Get(i, var::x) + dx);
 }
 
 }  // namespace
@@ -61,15 +57,15 @@ void Move(int id, double dx)
 void kvl_Object_obj_ctl_Create_0(CInstance* self, CInstance*)
 {
     Standing(self, 100);
-    g_walker = Make(self, kStill, 10, 10);
+    g_walker = Make(self, obj::obj_still, 10, 10);
     Standing(self, 200);
-    g_mover = Make(self, kStill, 0, 50);
-    g_writer = Make(self, kStill, 30, 30);
-    Make(self, kAnim, 0, 0);
+    g_mover = Make(self, obj::obj_still, 0, 50);
+    g_writer = Make(self, obj::obj_still, 30, 30);
+    Make(self, obj::obj_anim, 0, 0);
     Standing(self, 300);
-    g_target = Make(self, kStill, 60, 60);
-    g_early = Make(self, kStill, 40, 40);
-    g_sleeper = Inst(Make(self, kStill, 50, 50));
+    g_target = Make(self, obj::obj_still, 60, 60);
+    g_early = Make(self, obj::obj_still, 40, 40);
+    g_sleeper = Inst(Make(self, obj::obj_still, 50, 50));
     Standing(self, 400);
 }
 
@@ -85,24 +81,24 @@ void kvl_Object_obj_ctl_Step_0(CInstance* self, CInstance*)
     switch (g_frame) {
     case 2:
         Move(g_walker, 5);
-        Set(Inst(g_writer), kXprevious, 99);
-        Num(self, kDeactivate, {double(g_sleeper->i_id)});
+        Set(Inst(g_writer), var::xprevious, 99);
+        Num(self, fn::instance_deactivate_object, {double(g_sleeper->i_id)});
         break;
     case 3:
         Move(g_walker, 5);
-        Set(Inst(g_mover), kHspeed, 2);
+        Set(Inst(g_mover), var::hspeed, 2);
         Move(g_target, 1);
-        Set(g_sleeper, kX, Get(g_sleeper, kX) + 7);
+        Set(g_sleeper, var::x, Get(g_sleeper, var::x) + 7);
         break;
     case 4:
-        Set(Inst(g_writer), kYprevious, -7);
-        Set(g_sleeper, kX, Get(g_sleeper, kX) + 7);
+        Set(Inst(g_writer), var::yprevious, -7);
+        Set(g_sleeper, var::x, Get(g_sleeper, var::x) + 7);
         break;
     case 5:
-        Set(Inst(g_mover), kHspeed, 0);
-        Num(self, kActivate, {double(g_sleeper->i_id)});
-        Set(g_sleeper, kX, Get(g_sleeper, kX) + 1);
-        g_made = Make(self, kStill, 80, 80);
+        Set(Inst(g_mover), var::hspeed, 0);
+        Num(self, fn::instance_activate_object, {double(g_sleeper->i_id)});
+        Set(g_sleeper, var::x, Get(g_sleeper, var::x) + 1);
+        g_made = Make(self, obj::obj_still, 80, 80);
         Move(g_made, 4);
         break;
     default:
@@ -118,13 +114,14 @@ void kvl_Object_obj_ctl_Step_2(CInstance* self, CInstance*)
     CInstance* m = Inst(g_mover);
     CInstance* r = Inst(g_writer);
     CInstance* t = Inst(g_target);
-    Trace(self, "frame %d: walker %g/%g, mover %g/%g, writer %g,%g/%g,%g, target %g/%g", g_frame, Get(w, kX),
-          Get(w, kXprevious), Get(m, kX), Get(m, kXprevious), Get(r, kX), Get(r, kY), Get(r, kXprevious),
-          Get(r, kYprevious), Get(t, kX), Get(t, kXprevious));
+    Trace(self, "frame %d: walker %g/%g, mover %g/%g, writer %g,%g/%g,%g, target %g/%g", g_frame, Get(w, var::x),
+          Get(w, var::xprevious), Get(m, var::x), Get(m, var::xprevious), Get(r, var::x), Get(r, var::y),
+          Get(r, var::xprevious), Get(r, var::yprevious), Get(t, var::x), Get(t, var::xprevious));
     CInstance* e = Inst(g_early);
     CInstance* made = g_made >= 0 ? Inst(g_made) : nullptr;
-    Trace(self, "frame %d: early %g/%g, sleeper %g/%g, made %g/%g", g_frame, Get(e, kX), Get(e, kXprevious),
-          Get(g_sleeper, kX), Get(g_sleeper, kXprevious), made ? Get(made, kX) : -1, made ? Get(made, kXprevious) : -1);
+    Trace(self, "frame %d: early %g/%g, sleeper %g/%g, made %g/%g", g_frame, Get(e, var::x), Get(e, var::xprevious),
+          Get(g_sleeper, var::x), Get(g_sleeper, var::xprevious), made ? Get(made, var::x) : -1,
+          made ? Get(made, var::xprevious) : -1);
 }
 
 void kvl_Object_obj_anim_Create_0(CInstance* self, CInstance*)
@@ -140,8 +137,9 @@ void kvl_Object_obj_anim_Other_7(CInstance* self, CInstance*)
 {
     const int frame = g_frame + 1;
     if (frame > kFrames) return;
-    Trace(self, "animation end at the start of frame %d: walker %g/%g, target %g/%g", frame, Get(Inst(g_walker), kX),
-          Get(Inst(g_walker), kXprevious), Get(Inst(g_target), kX), Get(Inst(g_target), kXprevious));
+    Trace(self, "animation end at the start of frame %d: walker %g/%g, target %g/%g", frame,
+          Get(Inst(g_walker), var::x), Get(Inst(g_walker), var::xprevious), Get(Inst(g_target), var::x),
+          Get(Inst(g_target), var::xprevious));
     if (frame == 2 || frame == 4) Move(g_target, 10);
     if (frame == 6) Move(g_walker, 100);
 }

@@ -9,6 +9,7 @@
 #include "runner/instance/instance.h"
 #include "runner/layer/camera_manager.h"
 #include "tests/run/game/game_trace.h"
+#include "game_ids.h"
 
 using test_game::Do;
 using test_game::GameEnd;
@@ -16,8 +17,6 @@ using test_game::Num;
 using test_game::Trace;
 
 namespace {
-enum { kViewGetCamera = 2, kCameraSetBeginScript, kCameraSetEndScript };
-enum { kScriptCamBegin = 0, kScriptCamEnd = 1 };
 constexpr int kTracedFrame = 2;
 constexpr int kWindowHeight = 48;
 int g_frame = 0;
@@ -50,9 +49,9 @@ RValue& kvl_Script_scr_cam_end(CInstance* self, CInstance*, RValue& result, int,
 void kvl_Object_obj_recorder_Create_0(CInstance* self, CInstance*)
 {
     for (int view = 0; view < 2; ++view) {
-        double camera = Num(self, kViewGetCamera, {view});
-        Do(self, kCameraSetBeginScript, {camera, kScriptCamBegin});
-        Do(self, kCameraSetEndScript, {camera, kScriptCamEnd});
+        double camera = Num(self, fn::view_get_camera, {view});
+        Do(self, fn::camera_set_begin_script, {camera, scr::scr_cam_begin});
+        Do(self, fn::camera_set_end_script, {camera, scr::scr_cam_end});
     }
 }
 

@@ -19,6 +19,7 @@
 #include "runner/run/room.h"
 #include "tests/run/game/game_trace.h"
 #include "tests/run/game/instance_vars.h"
+#include "game_ids.h"
 
 using test_game::Get;
 using test_game::Set;
@@ -26,8 +27,6 @@ using test_game::Trace;
 
 namespace {
 
-enum { kJudge = 0, kCell = 1, kWide = 2 };
-enum { kVx = 0, kVy = 1, kTag = 2, kA = 3, kB = 4, kC = 5 };
 constexpr int kFirstId = 200000, kLastId = 204000;
 
 std::vector<int> g_created;
@@ -55,9 +54,10 @@ std::string GetText(CInstance* self, int v)
 bool Intact(CInstance* i)
 {
     const int id = i->i_id;
-    if (Get(i, kVx) != id * 2 + 1 || Get(i, kVy) != -id) return false;
-    if (i->i_objindex != kWide) return true;
-    return GetText(i, kTag) == TagOf(id) && Get(i, kA) == id + 1 && Get(i, kB) == id + 2 && Get(i, kC) == id + 3;
+    if (Get(i, var::vx) != id * 2 + 1 || Get(i, var::vy) != -id) return false;
+    if (i->i_objindex != obj::obj_wide) return true;
+    return GetText(i, var::tag) == TagOf(id) && Get(i, var::a) == id + 1 && Get(i, var::b) == id + 2 &&
+           Get(i, var::c) == id + 3;
 }
 
 bool Ascending(const std::vector<int>& ids)
@@ -89,19 +89,19 @@ int MemoryInRuns()
 void kvl_Object_obj_cell_Create_0(CInstance* self, CInstance*)
 {
     g_created.push_back(self->i_id);
-    Set(self, kVx, self->i_id * 2 + 1);
-    Set(self, kVy, -self->i_id);
+    Set(self, var::vx, self->i_id * 2 + 1);
+    Set(self, var::vy, -self->i_id);
 }
 
 void kvl_Object_obj_wide_Create_0(CInstance* self, CInstance*)
 {
     g_created.push_back(self->i_id);
-    Set(self, kVx, self->i_id * 2 + 1);
-    Set(self, kVy, -self->i_id);
-    SetText(self, kTag, TagOf(self->i_id));
-    Set(self, kA, self->i_id + 1);
-    Set(self, kB, self->i_id + 2);
-    Set(self, kC, self->i_id + 3);
+    Set(self, var::vx, self->i_id * 2 + 1);
+    Set(self, var::vy, -self->i_id);
+    SetText(self, var::tag, TagOf(self->i_id));
+    Set(self, var::a, self->i_id + 1);
+    Set(self, var::b, self->i_id + 2);
+    Set(self, var::c, self->i_id + 3);
 }
 
 void kvl_Object_obj_judge_Step_1(CInstance* self, CInstance*)
@@ -113,14 +113,14 @@ void kvl_Object_obj_judge_Step_1(CInstance* self, CInstance*)
         if (next &&
             (next->i_sortdepth < i->i_sortdepth || (next->i_sortdepth == i->i_sortdepth && next->i_id < i->i_id)))
             ordered = 0;
-        if (i->i_objindex != kJudge && Intact(i)) ++intact;
+        if (i->i_objindex != obj::obj_judge && Intact(i)) ++intact;
     }
     int found = 0;
     for (int id = kFirstId; id <= kLastId; ++id)
         if (CInstance* i = CInstance::Find(id); i && i->i_id == id) ++found;
     Trace(self, "listed %d, in depth order %d, found %d, intact %d", listed, ordered, found, intact);
-    Trace(self, "objects %d %d %d", Object_Lookup(kJudge)->m_Instances.count, Object_Lookup(kCell)->m_Instances.count,
-          Object_Lookup(kWide)->m_Instances.count);
+    Trace(self, "objects %d %d %d", Object_Lookup(obj::obj_judge)->m_Instances.count,
+          Object_Lookup(obj::obj_cell)->m_Instances.count, Object_Lookup(obj::obj_wide)->m_Instances.count);
     Trace(self, "memory in runs %d", found == kLastId - kFirstId + 1 ? MemoryInRuns() : 0);
     test_game::GameEnd(self);
 }

@@ -18,13 +18,12 @@
 #include "runner/layer/room_layers.h"
 #include "runner/run/room.h"
 #include "tests/run/game/game_trace.h"
+#include "game_ids.h"
 
 using test_game::Trace;
 
 namespace {
 
-enum { kJudge = 0, kLow = 1, kHigh = 2, kChild = 3, kQuiet = 4, kShifter = 5, kShifted = 6 };
-enum { kInstanceDestroy = 2, kInstanceCreateDepth = 3, kInstanceChange = 4 };
 constexpr int kFrontDepth = 10;
 const int kOnFront[] = {100001, 100005, 100006};
 
@@ -37,7 +36,7 @@ std::vector<int> HighInListOrder()
 {
     std::vector<int> ids;
     for (CInstance* i = Run_Room->m_Active.head; i; i = i->i_activenext)
-        if (i->i_objindex == kHigh || i->i_objindex == kChild) ids.push_back(i->i_id);
+        if (i->i_objindex == obj::obj_high || i->i_objindex == obj::obj_child) ids.push_back(i->i_id);
     return ids;
 }
 
@@ -64,11 +63,11 @@ int ObjectListsInOrder()
     std::vector<CInstance*> all;
     for (CInstance* i = Run_Room->m_Active.head; i; i = i->i_activenext) all.push_back(i);
     std::sort(all.begin(), all.end(), [](CInstance* a, CInstance* b) { return a->i_id < b->i_id; });
-    for (int o = kJudge; o <= kQuiet; ++o) {
+    for (int o = obj::obj_judge; o <= obj::obj_quiet; ++o) {
         std::vector<CInstance*> own, family;
         for (CInstance* i : all) {
             if (i->i_objindex == o) own.push_back(i);
-            if (i->i_objindex == o || (o == kHigh && i->i_objindex == kChild)) family.push_back(i);
+            if (i->i_objindex == o || (o == obj::obj_high && i->i_objindex == obj::obj_child)) family.push_back(i);
         }
         if (!ListIs(Object_Lookup(o)->m_Instances, own) || !ListIs(Object_Lookup(o)->m_InstancesRecursive, family))
             return 0;
@@ -121,7 +120,10 @@ int g_judged = 0;
 
 void kvl_Object_obj_low_Create_0(CInstance* self, CInstance*) { g_created.push_back(self->i_id); }
 void kvl_Object_obj_high_Create_0(CInstance* self, CInstance*) { g_created.push_back(self->i_id); }
-void kvl_Object_obj_shifter_PreCreate_0(CInstance* self, CInstance*) { test_game::Do(self, kInstanceChange, {kShifted, 0}); }
+void kvl_Object_obj_shifter_PreCreate_0(CInstance* self, CInstance*)
+{
+    test_game::Do(self, fn::instance_change, {obj::obj_shifted, 0});
+}
 void kvl_Object_obj_shifter_Create_0(CInstance* self, CInstance*) { g_shifterCreate.push_back(self->i_id); }
 void kvl_Object_obj_shifted_Create_0(CInstance* self, CInstance*) { g_shiftedCreate.push_back(self->i_id); }
 void kvl_Object_obj_high_Other_4(CInstance* self, CInstance*) { g_roomStart.push_back(self->i_id); }
@@ -147,24 +149,25 @@ void kvl_Object_obj_judge_Step_0(CInstance* self, CInstance*)
     for (int id = 100000; id <= 100300; ++id)
         if (CInstance* i = CInstance::Find(id); i && i->i_id == id) ++found;
     Trace(self, "listed %d, in depth order %d, found %d", listed, ordered, found);
-    Trace(self, "objects %d %d %d %d %d, the parent's with its child %d", Object_Lookup(kJudge)->m_Instances.count,
-          Object_Lookup(kLow)->m_Instances.count, Object_Lookup(kHigh)->m_Instances.count,
-          Object_Lookup(kChild)->m_Instances.count, Object_Lookup(kQuiet)->m_Instances.count,
-          Object_Lookup(kHigh)->m_InstancesRecursive.count);
+    Trace(self, "objects %d %d %d %d %d, the parent's with its child %d",
+          Object_Lookup(obj::obj_judge)->m_Instances.count, Object_Lookup(obj::obj_low)->m_Instances.count,
+          Object_Lookup(obj::obj_high)->m_Instances.count, Object_Lookup(obj::obj_child)->m_Instances.count,
+          Object_Lookup(obj::obj_quiet)->m_Instances.count, Object_Lookup(obj::obj_high)->m_InstancesRecursive.count);
     Trace(self, "object lists in placement order %d, elements found %d", ObjectListsInOrder(), ElementsFound());
     Trace(self, "on the room's own layer %d, instances on it %d", OnFrontLayer(), InstancesOnFront());
     Trace(self, "shifted %zu, their new object's create %zu, the old one's %zu", g_shiftedCreate.size(),
           size_t(std::count_if(g_shiftedCreate.begin(), g_shiftedCreate.end(),
-                               [](int id) { return CInstance::Find(id)->i_objindex == kShifted; })),
+                               [](int id) { return CInstance::Find(id)->i_objindex == obj::obj_shifted; })),
           g_shifterCreate.size());
 
     // Every third low instance goes; quiet and child ones are made in their place.
     int n = 0;
     for (CInstance* i = Run_Room->m_Active.head; i; i = i->i_activenext)
-        if (i->i_objindex == kLow && n++ % 3 == 0) g_destroyed.push_back(i->i_id);
-    for (int id : g_destroyed) test_game::Do(self, kInstanceDestroy, {id});
+        if (i->i_objindex == obj::obj_low && n++ % 3 == 0) g_destroyed.push_back(i->i_id);
+    for (int id : g_destroyed) test_game::Do(self, fn::instance_destroy, {id});
     for (int k = 0; k < 40; ++k)
-        g_made.push_back(int(test_game::Num(self, kInstanceCreateDepth, {k * 5, 60, k % 3, k % 2 ? kQuiet : kChild})));
+        g_made.push_back(int(test_game::Num(self, fn::instance_create_depth,
+                                            {k * 5, 60, k % 3, k % 2 ? obj::obj_quiet : obj::obj_child})));
 }
 
 void kvl_Object_obj_judge_Step_1(CInstance* self, CInstance*)
@@ -178,10 +181,10 @@ void kvl_Object_obj_judge_Step_1(CInstance* self, CInstance*)
     for (CInstance* i = Run_Room->m_Active.head; i; i = i->i_activenext) ++listed;
     Trace(self, "destroyed %zu gone %d, made %zu found %d, listed %d", g_destroyed.size(), gone, g_made.size(), made,
           listed);
-    Trace(self, "objects %d %d %d %d %d, the parent's with its child %d", Object_Lookup(kJudge)->m_Instances.count,
-          Object_Lookup(kLow)->m_Instances.count, Object_Lookup(kHigh)->m_Instances.count,
-          Object_Lookup(kChild)->m_Instances.count, Object_Lookup(kQuiet)->m_Instances.count,
-          Object_Lookup(kHigh)->m_InstancesRecursive.count);
+    Trace(self, "objects %d %d %d %d %d, the parent's with its child %d",
+          Object_Lookup(obj::obj_judge)->m_Instances.count, Object_Lookup(obj::obj_low)->m_Instances.count,
+          Object_Lookup(obj::obj_high)->m_Instances.count, Object_Lookup(obj::obj_child)->m_Instances.count,
+          Object_Lookup(obj::obj_quiet)->m_Instances.count, Object_Lookup(obj::obj_high)->m_InstancesRecursive.count);
     Trace(self, "object lists in placement order %d, elements found %d", ObjectListsInOrder(), ElementsFound());
     test_game::GameEnd(self);
 }

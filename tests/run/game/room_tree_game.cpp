@@ -16,13 +16,11 @@
 #include "runner/instance/instance.h"
 #include "runner/run/room.h"
 #include "tests/run/game/game_trace.h"
+#include "game_ids.h"
 
 using test_game::Trace;
 
 namespace {
-
-enum { kPlaceMeeting = 2, kRoomGotoNext = 3 };
-enum { kJudge = 0, kBox = 1, kKid = 2 };
 
 bool Overlap(const SInstanceBBox& a, const SInstanceBBox& b)
 {
@@ -34,7 +32,7 @@ std::vector<CInstance*> Placed()
 {
     std::vector<CInstance*> all;
     for (CInstance* i = Run_Room->m_Active.head; i; i = i->i_activenext)
-        if (i->i_objindex == kBox || i->i_objindex == kKid) all.push_back(i);
+        if (i->i_objindex == obj::obj_box || i->i_objindex == obj::obj_kid) all.push_back(i);
     return all;
 }
 
@@ -69,7 +67,7 @@ void kvl_Object_obj_box_Create_0(CInstance* self, CInstance*)
     bool want = false;
     for (CInstance* other : Placed())
         if (other != self && Overlap(other->i_bbox, self->i_bbox)) want = true;
-    const bool got = test_game::Num(self, kPlaceMeeting, {double(self->i_x), double(self->i_y), kBox}) != 0;
+    const bool got = test_game::Num(self, fn::place_meeting, {double(self->i_x), double(self->i_y), obj::obj_box}) != 0;
     ++g_creates;
     if (want == got) ++g_agree;
 }
@@ -92,15 +90,17 @@ void kvl_Object_obj_judge_Step_1(CInstance* self, CInstance*)
     std::set<std::pair<int, int>> boxes;
     for (CInstance* a : placed)
         for (CInstance* b : placed)
-            if (a != b && a->i_objindex == kBox && b->i_objindex == kBox && Overlap(a->i_bbox, b->i_bbox))
+            if (a != b && a->i_objindex == obj::obj_box && b->i_objindex == obj::obj_box &&
+                Overlap(a->i_bbox, b->i_bbox))
                 boxes.insert({a->i_id, b->i_id});
     std::set<std::pair<int, int>> met;
     for (const auto& p : g_met)
-        if (CInstance::Find(p.first)->i_objindex == kBox && CInstance::Find(p.second)->i_objindex == kBox)
+        if (CInstance::Find(p.first)->i_objindex == obj::obj_box &&
+            CInstance::Find(p.second)->i_objindex == obj::obj_box)
             met.insert(p);
     Trace(self, "room %d collision events %zu, of boxes with boxes %zu, as their boxes overlap %d", Current_Room,
           g_met.size(), met.size(), met == boxes ? 1 : 0);
     g_judgeFrame = 0;
-    if (Current_Room == 0) test_game::Do(self, kRoomGotoNext, {});
+    if (Current_Room == 0) test_game::Do(self, fn::room_goto_next, {});
     else test_game::GameEnd(self);
 }

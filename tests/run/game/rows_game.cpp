@@ -5,6 +5,7 @@
 #include "runner/core/array.h"
 #include "runner/core/conversions.h"
 #include "tests/run/game/game_trace.h"
+#include "game_ids.h"
 
 extern SKVLVar* g_Vars[];
 
@@ -12,7 +13,6 @@ using test_game::Trace;
 
 namespace {
 
-enum { kRoom, kRoomSpeed, kRoomWidth, kRoomHeight, kRoomFirst, kRoomLast };
 int g_steps = 0;
 
 double Get(CInstance* self, int var)
@@ -34,20 +34,21 @@ void Set(CInstance* self, int var, double value)
 
 void kvl_Object_obj_reader_Other_4(CInstance* self, CInstance*)
 {
-    Trace(self, "room %g: speed %g, %gx%g, first %g, last %g", Get(self, kRoom), Get(self, kRoomSpeed),
-          Get(self, kRoomWidth), Get(self, kRoomHeight), Get(self, kRoomFirst), Get(self, kRoomLast));
+    Trace(self, "room %g: speed %g, %gx%g, first %g, last %g", Get(self, var::room), Get(self, var::room_speed),
+          Get(self, var::room_width), Get(self, var::room_height), Get(self, var::room_first),
+          Get(self, var::room_last));
 }
 
 void kvl_Object_obj_reader_Step_0(CInstance* self, CInstance*)
 {
     ++g_steps;
     if (g_steps == 1) {
-        Set(self, kRoomSpeed, 30);
-        Set(self, kRoomWidth, 120);
-        Trace(self, "set: speed %g, width %g", Get(self, kRoomSpeed), Get(self, kRoomWidth));
+        Set(self, var::room_speed, 30);
+        Set(self, var::room_width, 120);
+        Trace(self, "set: speed %g, width %g", Get(self, var::room_speed), Get(self, var::room_width));
     } else if (g_steps == 2) {
-        Set(self, kRoom, 0);
-        Trace(self, "asked for room 0, still in room %g", Get(self, kRoom));
+        Set(self, var::room, 0);
+        Trace(self, "asked for room 0, still in room %g", Get(self, var::room));
     } else if (g_steps == 3) {
         test_game::GameEnd(self);
     }

@@ -14,45 +14,22 @@
 #include "runner/instance/instance.h"
 #include "runner/instance/run_state.h"
 #include "runner/run/compiled_tables.h"
-
-extern SKVLFuncRef* g_Funcs[];
+#include "tests/run/game/game_trace.h"
 
 namespace {
-
-enum { kShowDebugMessage = 0, kGameEnd = 1, kDsMapFindValue = 2 };
 
 uint32_t s_toneSource = 0, s_chimeSource = 0;
 bool s_chimeLoaded = false;
 int s_steps = 0;
 
-RValue Call(CInstance* self, int fn, int argc, RValue** argv)
-{
-    RValue result = MakeUndefined();
-    VXKVL_CallLegacyFunction(self, self, &result, argc, g_Funcs[fn]->index, argv);
-    return result;
-}
-
-void Trace(CInstance* self, const std::string& text)
-{
-    RValue arg = MakeUndefined();
-    VXCreateString(&arg, ("trace: " + text).c_str());
-    RValue* argv[1] = {&arg};
-    RValue r = Call(self, kShowDebugMessage, 1, argv);
-    FREE_RValue(&arg);
-    FREE_RValue(&r);
-}
+void Trace(CInstance* self, const std::string& text) { test_game::Print(self, "trace: " + text); }
 
 std::string AsyncValue(CInstance* self, const char* key)
 {
-    RValue map = MakeReal(g_HTTP_AsyncLoad);
-    RValue k = MakeUndefined();
-    VXCreateString(&k, key);
-    RValue* argv[2] = {&map, &k};
-    RValue r = Call(self, kDsMapFindValue, 2, argv);
+    RValue r = test_game::Call(self, fn::ds_map_find_value, {g_HTTP_AsyncLoad, key});
     std::string text;
     if ((r.kind & MASK_KIND_RVALUE) == VALUE_STRING) text = VXStringText(&r);
     else if ((r.kind & MASK_KIND_RVALUE) == VALUE_REAL) text = std::to_string(int(r.val));
-    FREE_RValue(&k);
     FREE_RValue(&r);
     return text;
 }
@@ -116,8 +93,7 @@ void kvl_Object_obj_sound_Step_0(CInstance* self, CInstance*)
         alDeleteSources(1, &s_toneSource);
         if (s_chimeSource) alDeleteSources(1, &s_chimeSource);
         s_toneSource = s_chimeSource = 0;
-        RValue r = Call(self, kGameEnd, 0, nullptr);
-        FREE_RValue(&r);
+        test_game::GameEnd(self);
     }
 }
 

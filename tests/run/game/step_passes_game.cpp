@@ -11,8 +11,7 @@
 #include "runner/instance/instance.h"
 #include "tests/run/game/game_trace.h"
 #include "tests/run/game/instance_vars.h"
-
-extern SKVLVar* g_Vars[];
+#include "game_ids.h"
 
 using test_game::Num;
 using test_game::Trace;
@@ -22,23 +21,6 @@ namespace {
 using test_game::Get;
 using test_game::Set;
 
-enum { kCreateDepth = 2, kDestroy = 3, kNumber = 4 };
-enum {
-    kPhase,
-    kBx,
-    kBy,
-    kX,
-    kY,
-    kXprevious,
-    kYprevious,
-    kHspeed,
-    kVspeed,
-    kSpeed,
-    kDirection,
-    kFriction,
-    kGravity,
-};
-enum { kMoverObject = 1 };
 constexpr int kPlaced = 4200, kMade = 100, kFrames = 4;
 
 int g_frame = 0;
@@ -52,24 +34,26 @@ double g_sumX = 0, g_sumY = 0;
 
 void kvl_Object_obj_ctl_Create_0(CInstance* self, CInstance*)
 {
-    for (int i = 0; i < kPlaced; ++i) Num(self, kCreateDepth, {i, 0, 0, kMoverObject});
+    for (int i = 0; i < kPlaced; ++i) Num(self, fn::instance_create_depth, {i, 0, 0, obj::obj_mover});
 }
 
 void kvl_Object_obj_ctl_Step_1(CInstance* self, CInstance*)
 {
     ++g_frame;
     if (g_frame == 2) {
-        for (int n = 0; n < kPlaced; n += 3) Num(self, kDestroy, {g_ids[size_t(n)]});
-        for (int k = 0; k < kMade; ++k) Num(self, kCreateDepth, {1000 + k, 0, 0, kMoverObject});
+        for (int n = 0; n < kPlaced; n += 3) Num(self, fn::instance_destroy, {g_ids[size_t(n)]});
+        for (int k = 0; k < kMade; ++k) Num(self, fn::instance_create_depth, {1000 + k, 0, 0, obj::obj_mover});
     }
     if (g_frame <= kFrames) return;
     for (int f = 1; f <= kFrames; ++f)
         Trace(self, "frame %d: begin %d step %d end %d", f, g_begins[f], g_steps[f], g_ends[f]);
     Trace(self, "out of order %d, previous position wrong %d, steps before a first begin %d", g_outOfOrder,
           g_previousWrong, g_freshSteps);
-    Trace(self, "movers %g, sum of x %.2f, sum of y %.2f", Num(self, kNumber, {kMoverObject}), g_sumX, g_sumY);
+    Trace(self, "movers %g, sum of x %.2f, sum of y %.2f", Num(self, fn::instance_number, {obj::obj_mover}), g_sumX,
+          g_sumY);
     CInstance* second = CInstance::Find(g_ids[1]);
-    Trace(self, "mover 1: x %g hspeed %g speed %g", Get(second, kX), Get(second, kHspeed), Get(second, kSpeed));
+    Trace(self, "mover 1: x %g hspeed %g speed %g", Get(second, var::x), Get(second, var::hspeed),
+          Get(second, var::speed));
     test_game::GameEnd(self);
 }
 
@@ -77,54 +61,56 @@ void kvl_Object_obj_mover_Create_0(CInstance* self, CInstance*)
 {
     const int n = g_made++;
     g_ids.push_back(self->i_id);
-    Set(self, kPhase, 0);
+    Set(self, var::phase, 0);
     if (n >= kPlaced) return;  // the ones made later only take part in the steps
     if (n % 2) {
-        Set(self, kHspeed, 2);
-        Set(self, kFriction, 0.5);
+        Set(self, var::hspeed, 2);
+        Set(self, var::friction, 0.5);
     } else {
-        Set(self, kGravity, 0.25);
+        Set(self, var::gravity, 0.25);
     }
     // Adding 0 shows a zero direction, which may be -0, as 0.
     if (n == 1 || n == 2)
         Trace(self, "mover %d made: speed %g direction %g hspeed %g vspeed %g friction %g gravity %g", n,
-              Get(self, kSpeed), Get(self, kDirection) + 0.0, Get(self, kHspeed), Get(self, kVspeed),
-              Get(self, kFriction), Get(self, kGravity));
+              Get(self, var::speed), Get(self, var::direction) + 0.0, Get(self, var::hspeed), Get(self, var::vspeed),
+              Get(self, var::friction), Get(self, var::gravity));
 }
 
 void kvl_Object_obj_mover_Step_1(CInstance* self, CInstance*)
 {
     if (g_frame > kFrames) return;
     ++g_begins[g_frame];
-    const double phase = Get(self, kPhase);
+    const double phase = Get(self, var::phase);
     if (phase != 0 && phase != 3) ++g_outOfOrder;
-    Set(self, kPhase, 1);
+    Set(self, var::phase, 1);
     // Nothing has moved yet this frame: the previous position is the position.
-    if (Get(self, kXprevious) != Get(self, kX) || Get(self, kYprevious) != Get(self, kY)) ++g_previousWrong;
-    Set(self, kBx, Get(self, kX));
-    Set(self, kBy, Get(self, kY));
+    if (Get(self, var::xprevious) != Get(self, var::x) || Get(self, var::yprevious) != Get(self, var::y))
+        ++g_previousWrong;
+    Set(self, var::bx, Get(self, var::x));
+    Set(self, var::by, Get(self, var::y));
 }
 
 void kvl_Object_obj_mover_Step_0(CInstance* self, CInstance*)
 {
     if (g_frame > kFrames) return;
     ++g_steps[g_frame];
-    const double phase = Get(self, kPhase);
+    const double phase = Get(self, var::phase);
     if (phase == 0) ++g_freshSteps;
     else if (phase != 1) ++g_outOfOrder;
-    else if (Get(self, kXprevious) != Get(self, kBx) || Get(self, kYprevious) != Get(self, kBy)) ++g_previousWrong;
-    Set(self, kPhase, 2);
-    Set(self, kX, Get(self, kX) + 0.25);
+    else if (Get(self, var::xprevious) != Get(self, var::bx) || Get(self, var::yprevious) != Get(self, var::by))
+        ++g_previousWrong;
+    Set(self, var::phase, 2);
+    Set(self, var::x, Get(self, var::x) + 0.25);
 }
 
 void kvl_Object_obj_mover_Step_2(CInstance* self, CInstance*)
 {
     if (g_frame > kFrames) return;
     ++g_ends[g_frame];
-    if (Get(self, kPhase) != 2) ++g_outOfOrder;
-    Set(self, kPhase, 3);
+    if (Get(self, var::phase) != 2) ++g_outOfOrder;
+    Set(self, var::phase, 3);
     if (g_frame == kFrames) {
-        g_sumX += Get(self, kX);
-        g_sumY += Get(self, kY);
+        g_sumX += Get(self, var::x);
+        g_sumY += Get(self, var::y);
     }
 }

@@ -5,6 +5,7 @@
 #include "runner/builtins/variable_access.h"
 #include "runner/instance/instance.h"
 #include "tests/run/game/game_trace.h"
+#include "game_ids.h"
 
 extern SKVLVar* g_Vars[];
 
@@ -12,9 +13,6 @@ using test_game::Do;
 using test_game::Trace;
 
 namespace {
-
-enum { kStructRemove = 2, kInstanceSet = 3 };
-enum { kVx = 0, kVy = 1, kFresh = 2, kX = 3, kY = 4, kHspeed = 5 };
 
 int g_frame = 0;
 
@@ -46,14 +44,14 @@ void kvl_Object_obj_ctl_Step_1(CInstance* self, CInstance*)
 {
     ++g_frame;
     if (g_frame == 3) {
-        Do(self, kStructRemove, {100002, "vx"});
-        Do(self, kInstanceSet, {100003, "fresh", 7});
+        Do(self, fn::variable_struct_remove, {100002, "vx"});
+        Do(self, fn::variable_instance_set, {100003, "fresh", 7});
     }
     if (g_frame < 6) return;
     for (int id = 100001; id <= 100004; ++id) {
         CInstance* m = CInstance::Find(id);
-        Trace(self, "mover %d: x %g y %g vx %g fresh %g", id - 100000, Get(m, kX), Get(m, kY), Get(m, kVx),
-              Get(m, kFresh));
+        Trace(self, "mover %d: x %g y %g vx %g fresh %g", id - 100000, Get(m, var::x), Get(m, var::y), Get(m, var::vx),
+              Get(m, var::fresh));
     }
     test_game::GameEnd(self);
 }
@@ -61,19 +59,19 @@ void kvl_Object_obj_ctl_Step_1(CInstance* self, CInstance*)
 void kvl_Object_obj_mover_Create_0(CInstance* self, CInstance*)
 {
     const int n = self->i_id - 100000;
-    Set(self, kVx, n);
-    Set(self, kVy, 0.5);
-    if (n == 4) Set(self, kHspeed, 2);  // the motion pass moves this one as well
+    Set(self, var::vx, n);
+    Set(self, var::vy, 0.5);
+    if (n == 4) Set(self, var::hspeed, 2);  // the motion pass moves this one as well
 }
 
 void kvl_Object_obj_mover_Step_0(CInstance* self, CInstance*)
 {
     double vx = 0;
-    if (!Get(self, kVx, &vx)) {
+    if (!Get(self, var::vx, &vx)) {
         Trace(self, "mover %d lost vx in frame %d", self->i_id - 100000, g_frame);
-        Set(self, kVx, -1);
-        vx = Get(self, kVx);
+        Set(self, var::vx, -1);
+        vx = Get(self, var::vx);
     }
-    Set(self, kX, Get(self, kX) + vx);
-    Set(self, kY, Get(self, kY) + Get(self, kVy));
+    Set(self, var::x, Get(self, var::x) + vx);
+    Set(self, var::y, Get(self, var::y) + Get(self, var::vy));
 }

@@ -3,6 +3,7 @@
 // constructor and replaces, splits, matches and searches with them (one replacement being the
 // game's own script), catches the error of a pattern that backtracks without end, builds Date
 // objects through new and reads their ISO text, and keeps a global RegExp across a collection.
+#include "runner/core/function_table.h"
 #include <cctype>
 #include <cstdio>
 #include <initializer_list>
@@ -18,6 +19,7 @@
 #include "runner/script/js_property.h"
 #include "tests/run/game/game_trace.h"
 #include "tests/run/game/script_values.h"
+#include "game_ids.h"
 
 using test_game::Arg;
 using test_game::CallWith;
@@ -28,9 +30,6 @@ using test_game::Trace;
 using test_game::Val;
 
 namespace {
-
-enum { kMethod = 2, kGcCollect, kNew };
-enum { kScrShout = 100000 };
 
 std::string TextOf(RValue r)
 {
@@ -71,7 +70,7 @@ RValue NewOf(CInstance* self, const char* ctor, std::initializer_list<Arg> list)
     std::vector<RValue*> argv;
     for (Arg& a : args) argv.push_back(&a.v);
     RValue result = MakeUndefined();
-    VXKVL_CallLegacyFunction(self, self, &result, (int)argv.size(), g_Funcs[kNew]->index, argv.data());
+    VXKVL_CallLegacyFunction(self, self, &result, (int)argv.size(), g_Funcs[fn::new_]->index, argv.data());
     return result;
 }
 
@@ -110,7 +109,8 @@ void kvl_Object_obj_text_Create_0(CInstance* self, CInstance*)
     Val digits(CallWith(RegExp.v, RValue(MakeUndefined()), {"(\\d+)", "g"}));
     Val line(Wrap("x1y22z333"));
     std::string swapped = TextOf(Invoke(line.v, "replace", {Arg(digits.v), "<$1>"}));
-    Val shout(test_game::Call(self, kMethod, {Arg(RValue(MakeUndefined())), kScrShout}));
+    Val shout(
+        test_game::Call(self, fn::method, {Arg(RValue(MakeUndefined())), kFunctionIdScriptBase + scr::scr_shout}));
     Val letters(CallWith(RegExp.v, RValue(MakeUndefined()), {"[a-z]", "g"}));
     std::string shouted = TextOf(Invoke(line.v, "replace", {Arg(letters.v), Arg(shout.v)}));
     Trace(self, "replace %s, by script %s, source %s", swapped.c_str(), shouted.c_str(),
@@ -165,7 +165,7 @@ void kvl_Object_obj_text_Step_0(CInstance* self, CInstance*)
 {
     static int steps = 0;
     if (++steps < 3) return;
-    RValue r = test_game::Call(self, kGcCollect, {});
+    RValue r = test_game::Call(self, fn::gc_collect, {});
     FREE_RValue(&r);
     Val kept(Global("kept"));
     Val text(Wrap("abcdef"));

@@ -6,6 +6,7 @@
 #include "runner/gfx/gl/transform.h"
 #include "runner/gfx/texture_table.h"
 #include "tests/run/game/game_trace.h"
+#include "game_ids.h"
 
 using test_game::Do;
 using test_game::GameEnd;
@@ -13,15 +14,6 @@ using test_game::Num;
 using test_game::Trace;
 
 namespace {
-enum {
-    kSurfaceCreate = 2,
-    kSurfaceSetTarget,
-    kSurfaceResetTarget,
-    kSurfaceGetPixel,
-    kDrawClearAlpha,
-    kDrawSetColour,
-    kDrawRectangle,
-};
 
 bool g_drawn = false;
 
@@ -29,19 +21,20 @@ bool g_drawn = false;
 // square drawn at its top-left corner; the colours at the top and at the bottom of its left edge.
 void Nest(CInstance* self, const char* where, int inner)
 {
-    double outer = Num(self, kSurfaceCreate, {16, 16});
-    Do(self, kSurfaceSetTarget, {outer});
-    Do(self, kDrawClearAlpha, {0, 0});
+    double outer = Num(self, fn::surface_create, {16, 16});
+    Do(self, fn::surface_set_target, {outer});
+    Do(self, fn::draw_clear_alpha, {0, 0});
     for (int i = 0; i < inner; ++i) {
-        Do(self, kSurfaceSetTarget, {Num(self, kSurfaceCreate, {8, 8})});
-        Do(self, kDrawClearAlpha, {0xFFFFFF, 1});
+        Do(self, fn::surface_set_target, {Num(self, fn::surface_create, {8, 8})});
+        Do(self, fn::draw_clear_alpha, {0xFFFFFF, 1});
     }
-    for (int i = 0; i < inner; ++i) Do(self, kSurfaceResetTarget, {});
-    Do(self, kDrawSetColour, {0x0000FF});
-    Do(self, kDrawRectangle, {0, 0, 3, 3, false});
-    Do(self, kSurfaceResetTarget, {});
+    for (int i = 0; i < inner; ++i) Do(self, fn::surface_reset_target, {});
+    Do(self, fn::draw_set_colour, {0x0000FF});
+    Do(self, fn::draw_rectangle, {0, 0, 3, 3, false});
+    Do(self, fn::surface_reset_target, {});
     Trace(self, "%s, %d inside: top %06x bottom %06x", where, inner,
-          unsigned(Num(self, kSurfaceGetPixel, {outer, 1, 1})), unsigned(Num(self, kSurfaceGetPixel, {outer, 1, 14})));
+          unsigned(Num(self, fn::surface_getpixel, {outer, 1, 1})),
+          unsigned(Num(self, fn::surface_getpixel, {outer, 1, 14})));
 }
 
 void WhiteTexture(CInstance* self)
@@ -53,12 +46,12 @@ void WhiteTexture(CInstance* self)
     const TextureSlot* s = GR_Texture_Get(g_SolidWhiteTexture);
     Trace(self, "white texture %d of %d, %dx%d, its record %d", g_SolidWhiteTexture, tex_numb, s ? s->width : -1,
           s ? s->height : -1, GR_Texture_Get_Surface(g_SolidWhiteTexture) == g_SolidWhiteTexturePtr);
-    double target = Num(self, kSurfaceCreate, {4, 4});
-    Do(self, kSurfaceSetTarget, {target});
-    Do(self, kDrawClearAlpha, {0, 1});
+    double target = Num(self, fn::surface_create, {4, 4});
+    Do(self, fn::surface_set_target, {target});
+    Do(self, fn::draw_clear_alpha, {0, 1});
     Graphics::DrawQuad(g_SolidWhiteTexturePtr, 0, 0, 4, 4, 0, 0, 1, 1, 0xFFFFFFFFu);
-    Do(self, kSurfaceResetTarget, {});
-    Trace(self, "white texture draws %06x", unsigned(Num(self, kSurfaceGetPixel, {target, 2, 2})));
+    Do(self, fn::surface_reset_target, {});
+    Trace(self, "white texture draws %06x", unsigned(Num(self, fn::surface_getpixel, {target, 2, 2})));
 }
 
 }  // namespace

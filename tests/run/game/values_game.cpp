@@ -17,6 +17,7 @@
 #include "runner/instance/instance.h"
 #include "runner/script/js_setup.h"
 #include "tests/run/game/game_trace.h"
+#include "game_ids.h"
 
 extern SKVLVar* g_Vars[];
 
@@ -26,9 +27,6 @@ using test_game::Trace;
 
 namespace {
 
-enum { kBufferCreate = 2, kBufferSeek, kBufferDelete };
-enum { kHp = 0, kScore, kNames, kShowName };
-constexpr int kObjKeeper = 0;
 constexpr int NO_INDEX = ARRAY_INDEX_NO_INDEX;
 
 int g_steps = 0;
@@ -102,12 +100,12 @@ std::string ErrorOf(F&& f)
 void Targets(CInstance* self)
 {
     RValue eleven = MakeReal(11);
-    Variable_SetValue(kObjKeeper, Var(kHp), NO_INDEX, &eleven);
+    Variable_SetValue(obj::obj_keeper, Var(var::hp), NO_INDEX, &eleven);
     RValue first = MakeUnset(), second = MakeUnset();
-    Variable_GetValue(TARGET_ALL, Var(kHp), NO_INDEX, &first, false, false);
-    Variable_GetValue(100002, Var(kHp), NO_INDEX, &second, false, false);
+    Variable_GetValue(TARGET_ALL, Var(var::hp), NO_INDEX, &first, false, false);
+    Variable_GetValue(100002, Var(var::hp), NO_INDEX, &second, false, false);
     Trace(self, "targets: all reads %g, 100002 reads %g, missing id: %s", first.val, second.val,
-          ErrorOf([&] { Variable_SetValue(100077, Var(kHp), NO_INDEX, &eleven); }).c_str());
+          ErrorOf([&] { Variable_SetValue(100077, Var(var::hp), NO_INDEX, &eleven); }).c_str());
 }
 
 void Scopes(CInstance* self)
@@ -117,60 +115,60 @@ void Scopes(CInstance* self)
     RValue held = MakeUndefined();
     held.pObj = inner;
     held.kind = VALUE_OBJECT;
-    Variable_Global_SetVar(Var(kHp), NO_INDEX, &held);
+    Variable_Global_SetVar(Var(var::hp), NO_INDEX, &held);
     inner->m_poolPrev = g_pScopeHead;
     g_pScopeHead = inner;
 
-    std::string before = ScopeRead(Var(kShowName));
+    std::string before = ScopeRead(Var(var::show_debug_message));
     RValue forty = MakeReal(40), five = MakeReal(5);
-    Variable_Scope_SetVar(Var(kScore), NO_INDEX, &forty);  // set outside: the global takes it
-    Variable_Scope_SetVar(Var(kShowName), NO_INDEX, &five);  // unset everywhere: the inner scope
-    RValue* own = inner->InternalReadVXVar(Var(kShowName));
+    Variable_Scope_SetVar(Var(var::score), NO_INDEX, &forty);  // set outside: the global takes it
+    Variable_Scope_SetVar(Var(var::show_debug_message), NO_INDEX, &five);  // unset everywhere: the inner scope
+    RValue* own = inner->InternalReadVXVar(Var(var::show_debug_message));
     Trace(self, "scope: %s before, score global %s, inner holds %s, global %s", before.c_str(),
-          Global(Var(kScore)).c_str(), own ? std::to_string(int(own->val)).c_str() : "nothing",
-          Global(Var(kShowName)).c_str());
-    bool deleted = Variable_Scope_DeleteVar(Var(kShowName), NO_INDEX);
-    Trace(self, "scope delete %d, reads %s again", deleted ? 1 : 0, ScopeRead(Var(kShowName)).c_str());
+          Global(Var(var::score)).c_str(), own ? std::to_string(int(own->val)).c_str() : "nothing",
+          Global(Var(var::show_debug_message)).c_str());
+    bool deleted = Variable_Scope_DeleteVar(Var(var::show_debug_message), NO_INDEX);
+    Trace(self, "scope delete %d, reads %s again", deleted ? 1 : 0, ScopeRead(Var(var::show_debug_message)).c_str());
 
     g_pScopeHead = inner->m_poolPrev;
     inner->m_poolPrev = nullptr;
-    SetGlobal(Var(kHp), NO_INDEX, MakeReal(0));
+    SetGlobal(Var(var::hp), NO_INDEX, MakeReal(0));
 }
 
 void FirstStep(CInstance* self)
 {
-    Variable_Global_Declare(Var(kScore));
-    SetGlobal(Var(kHp), NO_INDEX, MakeReal(7));
-    SetGlobal(Var(kScore), NO_INDEX, MakeReal(3));
-    SetGlobal(Var(kNames), 0, TextValue("Ann"));
-    SetGlobal(Var(kNames), 1, TextValue("Bo"));
-    g_saved = Num(self, kBufferCreate, {16, 1, 1});
+    Variable_Global_Declare(Var(var::score));
+    SetGlobal(Var(var::hp), NO_INDEX, MakeReal(7));
+    SetGlobal(Var(var::score), NO_INDEX, MakeReal(3));
+    SetGlobal(Var(var::names_), 0, TextValue("Ann"));
+    SetGlobal(Var(var::names_), 1, TextValue("Bo"));
+    g_saved = Num(self, fn::buffer_create, {16, 1, 1});
     IBuffer* b = GetIBuffer(int(g_saved));
     if (!b) return;
     Variable_Global_Serialise(b);
-    Trace(self, "saved %d bytes, score declared %d", b->position, Variable_Global_Declared(Var(kScore)) ? 1 : 0);
+    Trace(self, "saved %d bytes, score declared %d", b->position, Variable_Global_Declared(Var(var::score)) ? 1 : 0);
 
-    SetGlobal(Var(kHp), NO_INDEX, MakeReal(0));
-    SetGlobal(Var(kNames), NO_INDEX, MakeReal(5));
+    SetGlobal(Var(var::hp), NO_INDEX, MakeReal(0));
+    SetGlobal(Var(var::names_), NO_INDEX, MakeReal(5));
     Variable_Global_Init();
-    Trace(self, "changed: hp %s, names %s, score declared %d", Global(Var(kHp)).c_str(), Global(Var(kNames)).c_str(),
-          Variable_Global_Declared(Var(kScore)) ? 1 : 0);
+    Trace(self, "changed: hp %s, names %s, score declared %d", Global(Var(var::hp)).c_str(),
+          Global(Var(var::names_)).c_str(), Variable_Global_Declared(Var(var::score)) ? 1 : 0);
     Targets(self);
     Scopes(self);
 }
 
 void SecondStep(CInstance* self)
 {
-    test_game::Do(self, kBufferSeek, {g_saved, 0, 0});
+    test_game::Do(self, fn::buffer_seek, {g_saved, 0, 0});
     bool loaded = Variable_Global_DeSerialise(GetIBuffer(int(g_saved)));
     Trace(self, "loaded %d: hp %s, score %s, names %s %s, score declared %d, hp declared %d", loaded ? 1 : 0,
-          Global(Var(kHp)).c_str(), Global(Var(kScore)).c_str(), Global(Var(kNames), 0).c_str(),
-          Global(Var(kNames), 1).c_str(), Variable_Global_Declared(Var(kScore)) ? 1 : 0,
-          Variable_Global_Declared(Var(kHp)) ? 1 : 0);
-    test_game::Do(self, kBufferDelete, {g_saved});
+          Global(Var(var::hp)).c_str(), Global(Var(var::score)).c_str(), Global(Var(var::names_), 0).c_str(),
+          Global(Var(var::names_), 1).c_str(), Variable_Global_Declared(Var(var::score)) ? 1 : 0,
+          Variable_Global_Declared(Var(var::hp)) ? 1 : 0);
+    test_game::Do(self, fn::buffer_delete, {g_saved});
 
     // A block with the right global count and a flag count far past its end.
-    double damaged = Num(self, kBufferCreate, {16, 1, 1});
+    double damaged = Num(self, fn::buffer_create, {16, 1, 1});
     IBuffer* b = GetIBuffer(int(damaged));
     b->scratch = MakeReal(4);
     b->Write(eBuffer_S32, &b->scratch);
@@ -182,16 +180,16 @@ void SecondStep(CInstance* self)
     b->Write(eBuffer_S32, &b->scratch);
     b->Seek(eBuffer_Seek_Start, 0);
     std::string error = ErrorOf([&] { Variable_Global_DeSerialise(b); });
-    Trace(self, "damaged: %s; hp %s, score declared %d", error.c_str(), Global(Var(kHp)).c_str(),
-          Variable_Global_Declared(Var(kScore)) ? 1 : 0);
-    test_game::Do(self, kBufferDelete, {damaged});
+    Trace(self, "damaged: %s; hp %s, score declared %d", error.c_str(), Global(Var(var::hp)).c_str(),
+          Variable_Global_Declared(Var(var::score)) ? 1 : 0);
+    test_game::Do(self, fn::buffer_delete, {damaged});
 
     CVariableList list;
     RValue three = MakeReal(3);
-    list.SetVar(Var(kScore), NO_INDEX, &three);
+    list.SetVar(Var(var::score), NO_INDEX, &three);
     list.Dump(dbg_csol);
     RValue names = MakeUnset();
-    Variable_Global_GetVar(Var(kNames), NO_INDEX, &names, false, false);
+    Variable_Global_GetVar(Var(var::names_), NO_INDEX, &names, false, false);
     dbg_csol->Output("names = ");
     OutputValue(dbg_csol, &names);
     dbg_csol->Output("\n");

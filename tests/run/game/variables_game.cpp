@@ -7,6 +7,7 @@
 #include "runner/core/array_object.h"
 #include "runner/core/stack_trace.h"
 #include "tests/run/game/game_trace.h"
+#include "game_ids.h"
 
 using test_game::Arg;
 using test_game::Call;
@@ -14,25 +15,6 @@ using test_game::Num;
 using test_game::Trace;
 
 namespace {
-
-enum {
-    kDebugEvent = 2,
-    kStructSet,
-    kStructGet,
-    kStructExists,
-    kStructNamesCount,
-    kStructSetPost,
-    kStructRemove,
-    kInstanceSet,
-    kInstanceGet,
-    kInstanceGetNames,
-    kMapCreate,
-    kMapExists,  // ds_exists(map, ds_type_map)
-    kPerformAsync,
-    kCallStack,
-    kExternalDefine,
-    kExternalCall,
-};
 
 int g_steps = 0;
 double g_map = -1;
@@ -58,35 +40,37 @@ std::string First(RValue& array)
 void FirstStep(CInstance* self)
 {
     SVXStackTrace frame("obj_probe_Step_0", 7);
-    RValue s = Call(self, kDebugEvent, {"nothing"});  // an empty struct
-    Ignore(Call(self, kStructSet, {Arg(s), "lives", 3}));
-    Trace(self, "struct: lives %g, exists %g, count %g", Num(self, kStructGet, {Arg(s), "lives"}),
-          Truth(self, kStructExists, {Arg(s), "lives"}), Num(self, kStructNamesCount, {Arg(s)}));
-    double before = Num(self, kStructSetPost, {Arg(s), "lives", 5});
-    Trace(self, "set_post gave %g, now %g", before, Num(self, kStructGet, {Arg(s), "lives"}));
-    Ignore(Call(self, kStructRemove, {Arg(s), "lives"}));
-    Trace(self, "removed: exists %g, count %g", Truth(self, kStructExists, {Arg(s), "lives"}),
-          Num(self, kStructNamesCount, {Arg(s)}));
+    RValue s = Call(self, fn::debug_event, {"nothing"});  // an empty struct
+    Ignore(Call(self, fn::variable_struct_set, {Arg(s), "lives", 3}));
+    Trace(self, "struct: lives %g, exists %g, count %g", Num(self, fn::variable_struct_get, {Arg(s), "lives"}),
+          Truth(self, fn::variable_struct_exists, {Arg(s), "lives"}),
+          Num(self, fn::variable_struct_names_count, {Arg(s)}));
+    double before = Num(self, fn::variable_struct_set_post, {Arg(s), "lives", 5});
+    Trace(self, "set_post gave %g, now %g", before, Num(self, fn::variable_struct_get, {Arg(s), "lives"}));
+    Ignore(Call(self, fn::variable_struct_remove, {Arg(s), "lives"}));
+    Trace(self, "removed: exists %g, count %g", Truth(self, fn::variable_struct_exists, {Arg(s), "lives"}),
+          Num(self, fn::variable_struct_names_count, {Arg(s)}));
     FREE_RValue(&s);
 
-    Ignore(Call(self, kInstanceSet, {-1, "score", 42}));
-    RValue names = Call(self, kInstanceGetNames, {-1});
-    Trace(self, "self: score %g, first name %s", Num(self, kInstanceGet, {-1, "score"}), First(names).c_str());
+    Ignore(Call(self, fn::variable_instance_set, {-1, "score", 42}));
+    RValue names = Call(self, fn::variable_instance_get_names, {-1});
+    Trace(self, "self: score %g, first name %s", Num(self, fn::variable_instance_get, {-1, "score"}),
+          First(names).c_str());
     FREE_RValue(&names);
 
-    RValue stack = Call(self, kCallStack, {});
+    RValue stack = Call(self, fn::debug_get_callstack, {});
     Trace(self, "call stack: %d entries, innermost %s", Array_GetLength(stack.pRefArray), First(stack).c_str());
     FREE_RValue(&stack);
 
     // The game's own library, shipped beside its data file.
-    double add = Num(self, kExternalDefine, {"libvx_native_fixture.so", "native_add", 0, 0, 2, 0, 0});
-    double greet = Num(self, kExternalDefine, {"vx_native_fixture.ext", "native_greet", 0, 1, 1, 1});
-    RValue hello = Call(self, kExternalCall, {greet, "Ann"});
-    Trace(self, "native: add %g, %s", Num(self, kExternalCall, {add, 2, 3.5}), VXStringText(&hello));
+    double add = Num(self, fn::external_define, {"libvx_native_fixture.so", "native_add", 0, 0, 2, 0, 0});
+    double greet = Num(self, fn::external_define, {"vx_native_fixture.ext", "native_greet", 0, 1, 1, 1});
+    RValue hello = Call(self, fn::external_call, {greet, "Ann"});
+    Trace(self, "native: add %g, %s", Num(self, fn::external_call, {add, 2, 3.5}), VXStringText(&hello));
     FREE_RValue(&hello);
 
-    g_map = Num(self, kMapCreate, {});
-    Ignore(Call(self, kPerformAsync, {70, g_map}));
+    g_map = Num(self, fn::ds_map_create, {});
+    Ignore(Call(self, fn::event_perform_async, {70, g_map}));
     Trace(self, "asked for event 70");
 }
 
@@ -98,12 +82,12 @@ void kvl_Object_obj_probe_Step_0(CInstance* self, CInstance*)
     if (g_steps == 1) {
         FirstStep(self);
     } else {
-        Trace(self, "step %d: map exists %g", g_steps, Truth(self, kMapExists, {g_map, 1}));
+        Trace(self, "step %d: map exists %g", g_steps, Truth(self, fn::ds_exists, {g_map, 1}));
         test_game::GameEnd(self);
     }
 }
 
 void kvl_Object_obj_probe_Other_70(CInstance* self, CInstance*)
 {
-    Trace(self, "event 70 in step %d: map exists %g", g_steps, Truth(self, kMapExists, {g_map, 1}));
+    Trace(self, "event 70 in step %d: map exists %g", g_steps, Truth(self, fn::ds_exists, {g_map, 1}));
 }

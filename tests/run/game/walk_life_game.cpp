@@ -5,14 +5,13 @@
 
 #include "runner/instance/instance.h"
 #include "tests/run/game/game_trace.h"
+#include "game_ids.h"
 
 using test_game::Do;
 using test_game::Trace;
 
 namespace {
 
-enum { kDestroy = 2, kDeactivate = 3, kActivate = 4, kChange = 5, kCreateDepth = 6 };
-enum { kObjUnit = 1, kObjOther = 2 };
 constexpr int kBase = 100000;
 constexpr int kLastFrame = 11;
 
@@ -32,7 +31,7 @@ void kvl_Object_obj_ctl_Step_1(CInstance* self, CInstance*)
         return;
     }
     // Between the walks of the step, not in one: the next walk must see it all the same.
-    if (g_frame == 10) Do(self, kDeactivate, {kBase + 2});
+    if (g_frame == 10) Do(self, fn::instance_deactivate_object, {kBase + 2});
 }
 
 void kvl_Object_obj_unit_Step_0(CInstance* self, CInstance*)
@@ -41,12 +40,12 @@ void kvl_Object_obj_unit_Step_0(CInstance* self, CInstance*)
     g_ran += " " + std::to_string(n);
     // Frame and instance: 21 is instance 1's body in frame 2.
     const int at = g_frame * 10 + n;
-    if (at == 21) Do(self, kDestroy, {kBase + 4});
-    if (at == 42) Do(self, kDeactivate, {kBase + 6});
-    if (at == 63) Do(Unit(7), kChange, {kObjOther, false});
-    if (at == 68) Do(self, kActivate, {kBase + 6});
-    if (at == 81) Do(self, kDestroy, {kBase + 8, false});  // no events
-    if (at == 86) Do(self, kCreateDepth, {9, 0, 0, kObjUnit});
+    if (at == 21) Do(self, fn::instance_destroy, {kBase + 4});
+    if (at == 42) Do(self, fn::instance_deactivate_object, {kBase + 6});
+    if (at == 63) Do(Unit(7), fn::instance_change, {obj::obj_other, false});
+    if (at == 68) Do(self, fn::instance_activate_object, {kBase + 6});
+    if (at == 81) Do(self, fn::instance_destroy, {kBase + 8, false});  // no events
+    if (at == 86) Do(self, fn::instance_create_depth, {9, 0, 0, obj::obj_unit});
 }
 
 void kvl_Object_obj_other_Step_0(CInstance* self, CInstance*) { g_ran += " o" + std::to_string(self->i_id - kBase); }

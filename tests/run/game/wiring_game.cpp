@@ -18,41 +18,22 @@
 #include "runner/core/with_iterator.h"
 #include "runner/instance/instance.h"
 #include "runner/run/compiled_tables.h"
+#include "tests/run/game/game_trace.h"
 
-extern SKVLFuncRef* g_Funcs[];
 extern SKVLVar* g_Vars[];
 
 namespace {
 
-enum { kShowDebugMessage = 0, kGameEnd = 1 };
-enum { kHp = 0, kTotal = 1, kToString = 2, kDispose = 3, kN = 4, kKeep = 5 };
-constexpr int kObjB = 1;
 int g_steps = 0;
 
 int Var(int v) { return g_Vars[v]->id; }
 
 // show_debug_message of any value: the value's own text, as the runner makes it.
-void Show(CInstance* self, RValue* value)
-{
-    RValue* argv[1] = {value};
-    RValue result = MakeUndefined();
-    VXKVL_CallLegacyFunction(self, self, &result, 1, g_Funcs[kShowDebugMessage]->index, argv);
-    FREE_RValue(&result);
-}
+void Show(CInstance* self, RValue* value) { test_game::Do(self, fn::show_debug_message, {*value}); }
 
-void Trace(CInstance* self, const std::string& text)
-{
-    RValue arg = MakeUndefined();
-    VXCreateString(&arg, ("trace: " + text).c_str());
-    Show(self, &arg);
-    FREE_RValue(&arg);
-}
+void Trace(CInstance* self, const std::string& text) { test_game::Print(self, "trace: " + text); }
 
-void GameEnd(CInstance* self)
-{
-    RValue result = MakeUndefined();
-    VXKVL_CallLegacyFunction(self, self, &result, 0, g_Funcs[kGameEnd]->index, nullptr);
-}
+using test_game::GameEnd;
 
 void Set(VXObjectBase* obj, int id, double value)
 {
@@ -95,7 +76,7 @@ int AddUpWith(CInstance* self, const RValue& target)
     int passes = 0;
     if (VXKVL_NewWithIterator(&it, &s, &other, target) > 0) {
         do {
-            Set(g_pGlobal, Var(kTotal), GetGlobal(Var(kTotal)) + Get(s, Var(kHp)));
+            Set(g_pGlobal, Var(var::total), GetGlobal(Var(var::total)) + Get(s, Var(var::hp)));
             ++passes;
         } while (VXKVL_WithIteratorNext(&it, &s));
     }
@@ -106,13 +87,13 @@ int AddUpWith(CInstance* self, const RValue& target)
 RValue& PointToString(CInstance* self, CInstance*, RValue& result, int, RValue**)
 {
     FREE_RValue(&result);
-    VXCreateString(&result, ("point " + Num(Get(AsObject(self), Var(kN)))).c_str());
+    VXCreateString(&result, ("point " + Num(Get(AsObject(self), Var(var::n)))).c_str());
     return result;
 }
 
 RValue& PointDispose(CInstance* self, CInstance*, RValue& result, int, RValue**)
 {
-    Trace(self, "dispose of point " + Num(Get(AsObject(self), Var(kN))));
+    Trace(self, "dispose of point " + Num(Get(AsObject(self), Var(var::n))));
     GameEnd(self);
     return result;
 }
@@ -122,14 +103,14 @@ RValue NewPoint(double n)
 {
     RValue point = MakeUndefined();
     VXSetInstance(&point);
-    Set(point.pObj, Var(kN), n);
+    Set(point.pObj, Var(var::n), n);
     RValue method = MakeUndefined();
     VXSetScriptRef(&method, PointToString, nullptr);
-    Variable_SetValue_Direct(point.pObj, Var(kToString), ARRAY_INDEX_NO_INDEX, &method);
+    Variable_SetValue_Direct(point.pObj, Var(var::toString), ARRAY_INDEX_NO_INDEX, &method);
     FREE_RValue(&method);
     method = MakeUndefined();
     VXSetScriptRef(&method, PointDispose, nullptr);
-    Variable_SetValue_Direct(point.pObj, Var(kDispose), ARRAY_INDEX_NO_INDEX, &method);
+    Variable_SetValue_Direct(point.pObj, Var(var::dispose), ARRAY_INDEX_NO_INDEX, &method);
     FREE_RValue(&method);
     return point;
 }
@@ -138,12 +119,12 @@ RValue NewPoint(double n)
 
 void kvl_Object_obj_a_Create_0(CInstance* self, CInstance*)
 {
-    Set(AsObject(self), Var(kHp), 10);
-    Set(g_pGlobal, Var(kTotal), 0);
+    Set(AsObject(self), Var(var::hp), 10);
+    Set(g_pGlobal, Var(var::total), 0);
     Set(AsObject(self), Variable_BuiltIn_Find("x"), 5);
 }
 
-void kvl_Object_obj_b_Create_0(CInstance* self, CInstance*) { Set(AsObject(self), Var(kHp), 20); }
+void kvl_Object_obj_b_Create_0(CInstance* self, CInstance*) { Set(AsObject(self), Var(var::hp), 20); }
 
 void kvl_Object_obj_a_Step_0(CInstance* self, CInstance*)
 {
@@ -156,14 +137,14 @@ void kvl_Object_obj_a_Step_0(CInstance* self, CInstance*)
         return;
     }
     Trace(self, "x " + Num(Get(AsObject(self), Variable_BuiltIn_Find("x"))));
-    Trace(self, "global total " + Num(GetGlobal(Var(kTotal))));
+    Trace(self, "global total " + Num(GetGlobal(Var(var::total))));
 
     int passes = AddUpWith(self, MakeReal(TARGET_ALL));
-    Trace(self, "with all: " + std::to_string(passes) + " passes, total " + Num(GetGlobal(Var(kTotal))));
+    Trace(self, "with all: " + std::to_string(passes) + " passes, total " + Num(GetGlobal(Var(var::total))));
 
-    Set(g_pGlobal, Var(kTotal), 0);
-    passes = AddUpWith(self, MakeReal(kObjB));
-    Trace(self, "with obj_b: " + std::to_string(passes) + " pass, total " + Num(GetGlobal(Var(kTotal))));
+    Set(g_pGlobal, Var(var::total), 0);
+    passes = AddUpWith(self, MakeReal(obj::obj_b));
+    Trace(self, "with obj_b: " + std::to_string(passes) + " pass, total " + Num(GetGlobal(Var(var::total))));
 
     // obj_b's instance id, found by a with over its object, names it for the next with.
     VXObjectBase* s = AsObject(self);
@@ -171,19 +152,19 @@ void kvl_Object_obj_a_Step_0(CInstance* self, CInstance*)
     int bId = -1;
     {
         SWithIterator it;
-        if (VXKVL_NewWithIterator(&it, &s, &other, MakeReal(kObjB)) > 0)
+        if (VXKVL_NewWithIterator(&it, &s, &other, MakeReal(obj::obj_b)) > 0)
             bId = static_cast<CInstance*>(AsInstance(s))->i_id;
         VXKVL_DeleteWithIterator(&it, &s, &other);
     }
     RValue hp = MakeReal(25);
-    VXKVL_Variable_SetValue(bId, Var(kHp), ARRAY_INDEX_NO_INDEX, &hp);
-    Set(g_pGlobal, Var(kTotal), 0);
+    VXKVL_Variable_SetValue(bId, Var(var::hp), ARRAY_INDEX_NO_INDEX, &hp);
+    Set(g_pGlobal, Var(var::total), 0);
     passes = AddUpWith(self, MakeReal(bId));
-    Trace(self, "with id: " + std::to_string(passes) + " pass, total " + Num(GetGlobal(Var(kTotal))));
+    Trace(self, "with id: " + std::to_string(passes) + " pass, total " + Num(GetGlobal(Var(var::total))));
 
     // The first point stays reachable from the instance's variable keep.
     RValue kept = NewPoint(1);
-    Variable_SetValue_Direct(AsObject(self), Var(kKeep), ARRAY_INDEX_NO_INDEX, &kept);
+    Variable_SetValue_Direct(AsObject(self), Var(var::keep), ARRAY_INDEX_NO_INDEX, &kept);
     Show(self, &kept);
     FREE_RValue(&kept);
     // Nothing holds the second point: a later collection finds it unreachable and disposes it.
