@@ -37,6 +37,18 @@ TEST(E2EGames, TwoRoomsWithAPersistentInstanceThatKeepsItsState)
     EXPECT_EQ(TraceLines(r.out), expected) << r.out;
 }
 
+// The sleeping room's instances and what only they hold outlive collections of every generation.
+TEST(E2EGames, APersistentRoomSleepsThroughCollections)
+{
+    test_process::Result r = RunProcess(Game(VX_PERSIST_ROOM_GAME_EXE, VX_PERSIST_ROOM_GAME_FILE));
+    ASSERT_EQ(r.code, 0) << r.out;
+    std::vector<std::string> expected;
+    for (int k = 1; k <= 6; ++k)
+        expected.push_back("home " + std::to_string(k) + ": sleepers 4, intact 4, room starts " +
+                           std::to_string(4 * k));
+    EXPECT_EQ(TraceLines(r.out), expected) << r.out;
+}
+
 TEST(E2EGames, ARoomOfManyInstancesStartsInOrder)
 {
     test_process::Result r = RunProcess(Game(VX_ROOM_START_GAME_EXE, VX_ROOM_START_GAME_FILE));
