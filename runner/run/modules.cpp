@@ -60,6 +60,7 @@
 #include "runner/platform/main_window.h"
 #include "runner/run/camera_wiring.h"
 #include "runner/run/draw_wiring.h"
+#include "runner/run/game_abort.h"
 #include "runner/run/particle_wiring.h"
 #include "runner/layer/particle_systems.h"
 #include "runner/run/command_line.h"
@@ -394,6 +395,7 @@ void MainLoopInit()
     INITIALIZE_Main();
     MainLoop_InstallHooks();
     g_ErrorHooks.endGame = EndGameFromError;
+    g_pfnUncaughtEnd = Game_Abort;
 }
 
 void RunnerFormFinish()

@@ -316,7 +316,8 @@ void StartRoom(int index, bool startingGame)
             if (n + kCreateAhead < createdCount) {
                 // A fetch never faults: one of an instance destroyed since only wastes the fetch.
                 const SRoomCreatedInstance& next = created[n + kCreateAhead];
-                if (const CInstance* ahead = next.placed ? next.placed : CInstance::Find(next.id)) FetchForCreate(ahead);
+                if (const CInstance* ahead = next.placed ? next.placed : CInstance::Find(next.id))
+                    FetchForCreate(ahead);
             }
             CInstance* inst = CInstance::Find(created[n].id);
             if (!inst) continue;
@@ -352,12 +353,18 @@ void StartRoom(int index, bool startingGame)
             g_pfnEventCodeRun(global, global, code, &result, 0);
             FREE_RValue(&result);
         } else {
-            CInstance* dummy = CInstance::Alloc(0.0f, 0.0f, -1, g_DummyObjectIndex, false);
-            RunCode(code, dummy);
             // The code may have kept the instance somewhere: the collector decides when it goes,
-            // but it leaves the dummy object's lists now, since that object may go first.
-            if (g_fGarbageCollection) dummy->DisconnectFromLists();
-            else delete dummy;
+            // but it leaves the dummy object's lists as the code ends, however it ends, since that
+            // object may go first.
+            struct SDummy {
+                CInstance* inst = CInstance::Alloc(0.0f, 0.0f, -1, g_DummyObjectIndex, false);
+                ~SDummy()
+                {
+                    if (g_fGarbageCollection) inst->DisconnectFromLists();
+                    else delete inst;
+                }
+            } dummy;
+            RunCode(code, dummy.inst);
         }
         Current_Object = savedObject;
         Current_Event_Type = savedType;
@@ -468,6 +475,26 @@ void Run_EndGame()
     if (g_RoomLife.stopAllAudio) g_RoomLife.stopAllAudio();
     // A restarted game starts with the default font, alignments and draw colour.
     GR_Text_ResetToDefault();
+}
+
+void Run_AbandonGame()
+{
+    if (CRoom* room = Run_Room) {
+        DeleteAllVirtualKeys();
+        CLayerManager::CleanRoomLayerRuntimeData(room);
+        Cameras_EndRoom();
+        Particles_EndRoom();
+    }
+    RoomLife_DestroyCarried();
+    for (int n = 0; n < g_liveCount; ++n) {
+        CRoom* room = Run_Room_Live(n);
+        Run_Room_SetLive(n, nullptr);
+        Room_DestroyLive(room);
+    }
+    g_liveCount = 0;
+    Run_Room_Set(nullptr);
+    CleanCollisions();
+    if (g_RoomLife.stopAllAudio) g_RoomLife.stopAllAudio();
 }
 
 void LoadGame()

@@ -27,6 +27,7 @@ public:
 
 private:
     bool m_hasGame;
+    bool m_ended = false;
 };
 
 // The process entry: the shell on the real host over the runner; answers the exit code.

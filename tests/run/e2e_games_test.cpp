@@ -156,6 +156,34 @@ TEST(E2EGames, AnUncaughtErrorEndsTheRunWithStatusOne)
     EXPECT_NE(r.out.find("the faulty object gave up in step 2"), std::string::npos) << r.out;
 }
 
+// An error raised outside any event goes the same way as one in an event: the framed message,
+// status 1, a normal shut-down and no later code of the game.
+TEST(E2EGames, AnUncaughtErrorOutsideAnEventEndsTheRunWithStatusOne)
+{
+    const std::vector<std::string> order = {"start", "precreate", "create", "instance", "room", "step"};
+    for (const char* where : {"start", "precreate", "instance", "room"}) {
+        test_process::Result r = RunProcess(std::string("VX_RAISE_IN=") + where + " " +
+                                            Game(VX_OUTSIDE_ERROR_GAME_EXE, VX_OUTSIDE_ERROR_GAME_FILE));
+        EXPECT_EQ(r.code, 1) << where << "\n" << r.out;
+        std::vector<std::string> expected;
+        for (const std::string& place : order) {
+            expected.push_back(place);
+            if (place == where) break;
+        }
+        EXPECT_EQ(TraceLines(r.out), expected) << where << "\n" << r.out;
+        const std::string framed = std::string(92, '#') + "\n";
+        const size_t rule = r.out.find(framed);
+        EXPECT_NE(rule, std::string::npos) << where << "\n" << r.out;
+        EXPECT_NE(r.out.find(std::string("raised in the ") + where + " code", rule), std::string::npos) << where << "\n"
+                                                                                                        << r.out;
+    }
+    test_process::Result r = RunProcess(Game(VX_OUTSIDE_ERROR_GAME_EXE, VX_OUTSIDE_ERROR_GAME_FILE));
+    EXPECT_EQ(r.code, 0) << r.out;
+    std::vector<std::string> expected = order;
+    expected.push_back("game end");
+    EXPECT_EQ(TraceLines(r.out), expected) << r.out;
+}
+
 TEST(E2EGames, RoomRowsReadAndSet)
 {
     test_process::Result r = RunProcess(Game(VX_ROWS_GAME_EXE, VX_ROWS_GAME_FILE));
