@@ -9,6 +9,7 @@
 #include "runner/audio/audio_voices_least.h"
 #include "runner/core/gc.h"
 #include "runner/core/object_base.h"
+#include "runner/core/strings.h"
 #include "runner/core/timing.h"
 #include "runner/data/buffer_handles.h"
 #include "runner/instance/active_walk.h"
@@ -173,6 +174,8 @@ int64_t CleanUpStructs(int64_t budget)
 
 int MainLoop_Process()
 {
+    // The texts conversions handed out last frame are no longer held by anyone.
+    NurseryReset();
     int64_t now = g_pfnMainLoopClock();
     g_curtime = now;
     if (now < g_lasttime) g_lasttime = now;
@@ -480,8 +483,8 @@ bool HandleInstanceMovement(bool)
     if (rec.keptFromEvery && rec.room == Run_Room && rec.listVersion == version)
         rec.overwritten = recorded ? 0 : rec.overwritten + 1;
     rec.keptFromEvery = false;
-    const bool backward = rec.orderFree && rec.orderRoom == Run_Room && rec.orderListVersion == version &&
-                          rec.orderWrites == orderWrites;
+    const bool backward =
+        rec.orderFree && rec.orderRoom == Run_Room && rec.orderListVersion == version && rec.orderWrites == orderWrites;
     rec.listVersion = ~uint64_t(0);  // until this pass ends as it should
     if (!Run_Room->m_Active.head) return false;
     const SListCopy<CInstance*> list = ActiveListInOrder(Run_Room);
@@ -506,8 +509,8 @@ bool HandleInstanceMovement(bool)
             if (g_MotionWrites == writes) keep(first, n - first);
             return false;
         }
-        const bool note = rec.overwritten < SMotionRecord::kOverwrittenAtMost ||
-                          ++rec.sinceNoted >= SMotionRecord::kNoteAgainEvery;
+        const bool note =
+            rec.overwritten < SMotionRecord::kOverwrittenAtMost || ++rec.sinceNoted >= SMotionRecord::kNoteAgainEvery;
         if (!note) {
             MoveBackward<false, false>(items, nullptr, n, found, n, c);
             return false;

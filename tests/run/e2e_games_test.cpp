@@ -184,6 +184,15 @@ TEST(E2EGames, AnUncaughtErrorOutsideAnEventEndsTheRunWithStatusOne)
     EXPECT_EQ(TraceLines(r.out), expected) << r.out;
 }
 
+// Each frame's number-to-text conversions are let go when the next frame begins.
+TEST(E2EGames, MemoryStaysFlatWhileAGameConvertsNumbersToText)
+{
+    test_process::Result r = RunProcess(Game(VX_NURSERY_GAME_EXE, VX_NURSERY_GAME_FILE, "-unpaced"));
+    ASSERT_EQ(r.code, 0) << r.out;
+    const std::vector<std::string> expected = {"frames 10000, conversions 98894000 characters, grown within 1 MB 1"};
+    EXPECT_EQ(TraceLines(r.out), expected) << r.out;
+}
+
 TEST(E2EGames, RoomRowsReadAndSet)
 {
     test_process::Result r = RunProcess(Game(VX_ROWS_GAME_EXE, VX_ROWS_GAME_FILE));
