@@ -295,6 +295,8 @@ void DoAStep()
     }
     if (Run_Room) Run_Room->ScrollBackground();
     UpdateActiveLists();
+    // The cursor sprite animates a frame a step.
+    ++Cursor_Subimage;
     DoGenerationalGC(-1);
 }
 
@@ -627,6 +629,8 @@ void MainLoop_InstallHooks()
     g_RoomLife.updateActiveLists = UpdateActiveLists;
     g_RoomLife.removeMarked = RemoveMarked;
     g_RoomLife.creationCode = RoomCreationCode;
+    // A game starts with no key or button held from before.
+    g_RoomLife.clearInput = IO_Clear;
 }
 
 void INITIALIZE_Main()

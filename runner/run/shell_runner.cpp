@@ -50,6 +50,7 @@ bool ShellRunner::SleepTiming() { return g_UseSleepTiming || !g_bFramesPresented
 int ShellRunner::SyncInterval() { return g_SyncInterval; }
 int64_t ShellRunner::CleanUp(int64_t budget_us) { return CleanUpStructs(budget_us); }
 void ShellRunner::DisplayRefresh(float hz) { g_DisplayRefresh = hz; }
+void ShellRunner::WindowResized(int width, int height) { Run_ResizeEvent(width, height); }
 
 namespace {
 

@@ -24,6 +24,7 @@ public:
     int SyncInterval() override;
     int64_t CleanUp(int64_t budget_us) override;
     void DisplayRefresh(float hz) override;
+    void WindowResized(int width, int height) override;
 
 private:
     bool m_hasGame;

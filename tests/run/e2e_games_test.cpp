@@ -193,6 +193,21 @@ TEST(E2EGames, MemoryStaysFlatWhileAGameConvertsNumbersToText)
     EXPECT_EQ(TraceLines(r.out), expected) << r.out;
 }
 
+// Each game ends for its persistent instance (its clean-up event runs) and none of it reaches
+// the next game.
+TEST(E2EGames, ARestartedGameStartsWithNoneOfTheOldOnesPersistentInstances)
+{
+    test_process::Result r = RunProcess(Game(VX_RESTART_GAME_EXE, VX_RESTART_GAME_FILE));
+    ASSERT_EQ(r.code, 0) << r.out;
+    std::vector<std::string> expected;
+    for (int game = 1; game <= 3; ++game) {
+        const std::string g = "game " + std::to_string(game) + ": ";
+        for (const char* line : {"create, keepers 1", "game start, keepers 1", "step 2, keepers 1", "clean-up"})
+            expected.push_back(g + line);
+    }
+    EXPECT_EQ(TraceLines(r.out), expected) << r.out;
+}
+
 TEST(E2EGames, RoomRowsReadAndSet)
 {
     test_process::Result r = RunProcess(Game(VX_ROWS_GAME_EXE, VX_ROWS_GAME_FILE));
