@@ -42,6 +42,7 @@ int64_t g_lasttime = 0;
 int64_t g_lastfpstime = 0;
 int g_RoomSpeed = 60;
 int Fps = 0;
+float g_curRoomFPS = 0.0f;
 int g_newfps = 0;
 int64_t g_KVL_LastTime = 0;
 
@@ -223,6 +224,8 @@ int MainLoop_Process()
         Audio_Tick();
         if (!Run_Paused) {
             DoAStep();
+            const int64_t worked = g_pfnMainLoopClock() - now;
+            g_curRoomFPS = 1000000.0f / static_cast<float>(std::max<int64_t>(worked, 1));
             ActOnNewRoom(true);
         }
     }

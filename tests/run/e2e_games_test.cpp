@@ -208,6 +208,32 @@ TEST(E2EGames, ARestartedGameStartsWithNoneOfTheOldOnesPersistentInstances)
     EXPECT_EQ(TraceLines(r.out), expected) << r.out;
 }
 
+// Each asset kind by its name, as a constant and in the resource object; the rows of the running
+// frame and the room's background slots.
+TEST(E2EGames, EveryAssetKindIsFoundByNameAndTheFrameRowsRead)
+{
+    test_process::Result r = RunProcess(Game(VX_ASSETS_GAME_EXE, VX_ASSETS_GAME_FILE));
+    ASSERT_EQ(r.code, 0) << r.out;
+    const std::vector<std::string> expected = {
+        "obj_probe: index 0 type 0, constant 0, resource 0",
+        "spr_block: index 0 type 1, constant 0, resource 0",
+        "snd_beep: index 0 type 2, constant 0, resource 0",
+        "rm_probe: index 0 type 3, constant 0, resource 0",
+        // A background is a tile set to the new generation.
+        "bg_tile: index 0 type 9, constant 0, resource 0",
+        "pth_line: index 0 type 5, constant 0, resource 0",
+        // A script's id, its table index in the resource object.
+        "scr_probe: index 100000 type 6, constant 100000, resource 0",
+        "fnt_label: index 0 type 7, constant 0, resource 0",
+        "sh_plain: index 0 type 10, constant 0, resource 0",
+        "no_such_asset: index -1 type -1, constant -1, resource -12345",
+        "fps_real above 0 1, finite 1",
+        "application_surface a surface",
+        "background 0: 4x4, background 1 (no such asset): 0x0",
+    };
+    EXPECT_EQ(TraceLines(r.out), expected) << r.out;
+}
+
 TEST(E2EGames, RoomRowsReadAndSet)
 {
     test_process::Result r = RunProcess(Game(VX_ROWS_GAME_EXE, VX_ROWS_GAME_FILE));
