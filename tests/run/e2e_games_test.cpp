@@ -234,6 +234,19 @@ TEST(E2EGames, EveryAssetKindIsFoundByNameAndTheFrameRowsRead)
     EXPECT_EQ(TraceLines(r.out), expected) << r.out;
 }
 
+// A carried instance finds its layer by name in each room it enters.
+TEST(E2EGames, ACarriedInstanceKeepsItsLayerByName)
+{
+    test_process::Result r = RunProcess(Game(VX_CARRY_LAYER_GAME_EXE, VX_CARRY_LAYER_GAME_FILE));
+    ASSERT_EQ(r.code, 0) << r.out;
+    const std::vector<std::string> expected = {
+        "room 0: on layer actors at 100, depth 100",
+        "room 1: on layer actors at -50, depth -50",
+        "room 2: on layer actors at -50, depth -50",
+    };
+    EXPECT_EQ(TraceLines(r.out), expected) << r.out;
+}
+
 TEST(E2EGames, RoomRowsReadAndSet)
 {
     test_process::Result r = RunProcess(Game(VX_ROWS_GAME_EXE, VX_ROWS_GAME_FILE));
