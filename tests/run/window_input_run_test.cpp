@@ -29,6 +29,10 @@ public:
             if (stat(lock.c_str(), &st) == 0) continue;
             pid_t pid = fork();
             if (pid == 0) {
+                // The X server and its keymap compiler are not this build's programs: the
+                // sanitizer runtime the tests preload would fail them on their own leaks.
+                unsetenv("LD_PRELOAD");
+                setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
                 const std::string display = ":" + std::to_string(n);
                 execlp("Xvfb", "Xvfb", display.c_str(), "-screen", "0", "640x480x24", "-nolisten", "tcp",
                        static_cast<char*>(nullptr));

@@ -29,7 +29,8 @@ int g_rightPresses = 0, g_leftPresses = 0;
 
 void Xdo(const std::string& args)
 {
-    const std::string command = "xdotool " + args + " >/dev/null 2>&1";
+    // xdotool is not this build's program: the sanitizer runtime the tests preload stays out of it.
+    const std::string command = "env -u LD_PRELOAD ASAN_OPTIONS=detect_leaks=0 xdotool " + args + " >/dev/null 2>&1";
     if (std::system(command.c_str()) != 0) std::fprintf(stderr, "xdotool failed: %s\n", args.c_str());
 }
 
@@ -67,41 +68,42 @@ void kvl_Object_obj_typist_Step_0(CInstance* self, CInstance*)
     if (test_game::Num(self, kMouseCheckButtonPressed, {1}) > 0) ++g_leftPresses;
     switch (g_phase) {
     case 0:
-        if (!Waited(10)) return;
+        if (!Waited(30)) return;
         // The dialog opens inside the call and holds the game until it is answered; the answer is
         // typed from another process once the dialog's window is there.
         std::system(
-            "(xdotool search --sync --name 'Your name' windowfocus --sync type --delay 30 ab && "
+            "(export ASAN_OPTIONS=detect_leaks=0; unset LD_PRELOAD; "
+            "xdotool search --sync --name 'Your name' windowfocus --sync type --delay 30 ab && "
             "xdotool key Return) >/dev/null 2>&1 &");
         test_game::Do(self, kGetStringAsync, {"Your name", ""});
         Next();
         return;
     case 1:
-        if (!g_answered && !Waited(300)) return;
+        if (!g_answered && !Waited(1800)) return;
         Xdo(GameWindow() + " windowfocus --sync");
         Xdo("type --delay 30 xyz");
         Next();
         return;
     case 2:
-        if (KeyboardString(self) != "xyz" && !Waited(120)) return;
+        if (KeyboardString(self) != "xyz" && !Waited(600)) return;
         Trace(self, "keyboard_string after the dialog: %s", KeyboardString(self).c_str());
         Xdo("keydown Shift_L keydown Shift_R");
         Next();
         return;
     case 3:
-        if (!Waited(10)) return;
+        if (!Waited(30)) return;
         Xdo("keyup Shift_L");
         Next();
         return;
     case 4:
-        if (!Waited(10)) return;
+        if (!Waited(30)) return;
         Trace(self, "right shift still held: shift %d, left %d, right %d", Held(self, kShift), Held(self, kLShift),
               Held(self, kRShift));
         Xdo("keyup Shift_R");
         Next();
         return;
     case 5:
-        if (!Waited(10)) return;
+        if (!Waited(30)) return;
         Trace(self, "both let go: shift %d, left %d, right %d", Held(self, kShift), Held(self, kLShift),
               Held(self, kRShift));
         g_rightPresses = g_leftPresses = 0;
@@ -111,12 +113,12 @@ void kvl_Object_obj_typist_Step_0(CInstance* self, CInstance*)
         Next();
         return;
     case 6:
-        if (!Waited(10)) return;
+        if (!Waited(30)) return;
         Xdo("mouseup 1 keyup Control_L");
         Next();
         return;
     case 7:
-        if (!Waited(10)) return;
+        if (!Waited(30)) return;
         Trace(self, "control-click: button 2 pressed %d, button 1 pressed %d", g_rightPresses, g_leftPresses);
         test_game::GameEnd(self);
         Next();
