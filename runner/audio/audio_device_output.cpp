@@ -1,4 +1,6 @@
 // The SDL output device and the opening of an output device with its fall-back to silence.
+#include <dlfcn.h>
+
 #include <cstring>
 
 #include "runner/audio/audio_devices.h"
@@ -6,6 +8,23 @@
 #include "runner/core/console.h"
 
 namespace {
+
+// The desktop sound library prints its own lines on standard error for every device it fails to
+// open, before SDL reports the failure; none of it helps a player, and the fallback below says
+// where sound goes. Its error handler is replaced by one that prints nothing, when the library is
+// there at all (SDL loads it itself, so the runner does not link it).
+void NoSoundLibraryError(const char*, int, const char*, int, const char*, ...) {}
+void SilenceSoundLibraryErrors()
+{
+    static bool s_done = false;
+    if (s_done) return;
+    s_done = true;
+    using SetHandler = int (*)(void (*)(const char*, int, const char*, int, const char*, ...));
+    void* library = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (!library) return;
+    // Kept open: SDL opens the same library, and the handler must stay for as long.
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(library, "snd_lib_error_set_handler"))) set(NoSoundLibraryError);
+}
 
 struct OutputChoice {
     int hardware;
@@ -67,6 +86,7 @@ ALCdevice_sdl::~ALCdevice_sdl() { closePlayback(); }
 
 bool ALCdevice_sdl::openPlayback(const char*)
 {
+    SilenceSoundLibraryErrors();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         dbg_csol->Output("Error: SDL audio could not start: %s\n", SDL_GetError());
         return false;
@@ -86,7 +106,7 @@ bool ALCdevice_sdl::openPlayback(const char*)
     m_unit = SDL_OpenAudioDevice(nullptr, 0, &want, &m_have,
                                  SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
     if (m_unit == 0) {
-        dbg_csol->Output("Error: SDL_OpenAudioDevice failed: %s\n", SDL_GetError());
+        // The caller falls back to the silent device and says so.
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }

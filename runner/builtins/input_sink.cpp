@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "runner/core/console.h"
@@ -189,22 +190,77 @@ bool cInputSink::PackRecording(std::vector<uint8_t>* out)
     return true;
 }
 
+namespace {
+
+// The fixed words before a recording's name: version, seed, random index, 16 state words, a
+// spare word, the frame count and the flags.
+constexpr size_t kHeaderWords = 22;
+constexpr size_t kFrameCountWord = 20, kFlagsWord = 21;
+// A name longer than this is not a name a recording was written with.
+constexpr size_t kMaxNameBytes = 4096;
+// More than any recording of a session: hours of every device at sixty steps a second.
+constexpr size_t kMaxRecordingBytes = size_t(1) << 30;
+
+// What one frame of a recording with those flags holds (see WriteFrame).
+size_t FrameBytes(int flags)
+{
+    const size_t devices = (flags & kRecordAllMice) ? IO_MOUSE_DEVICES : (flags & kRecordMouse0) ? 1 : 0;
+    const size_t mouse = 4 * (4 + 3 * IO_MOUSE_BUTTONS + 2);
+    const size_t keyboard = (flags & kRecordKeyboard) ? 4 * (2 + 3 * IO_KEY_COUNT + 3) : 0;
+    return devices * mouse + keyboard;
+}
+
+// Inflates a recording no larger than its own header says it is: the header and name are read
+// first, then the frames it counts; a stream that would give more is refused, so a small crafted
+// file cannot make the reader allocate far beyond what it holds.
+bool InflateRecording(const uint8_t* data, size_t length, std::vector<uint8_t>* out)
+{
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK) return false;
+    z.next_in = const_cast<Bytef*>(data);
+    z.avail_in = uInt(std::min<size_t>(length, UINT32_MAX));
+    size_t have = 0;
+    int rc = Z_OK;
+    // Inflates until `want` bytes are out or the stream ends; answers false on a damaged stream.
+    auto fill = [&](size_t want) {
+        out->resize(want);
+        while (have < want && rc != Z_STREAM_END) {
+            z.next_out = out->data() + have;
+            z.avail_out = uInt(want - have);
+            rc = inflate(&z, Z_NO_FLUSH);
+            have = want - z.avail_out;
+            if (rc != Z_OK && rc != Z_STREAM_END) return false;
+            if (rc == Z_OK && z.avail_in == 0 && have < want) return false;  // cut short
+        }
+        return true;
+    };
+    bool ok = fill(kHeaderWords * 4 + kMaxNameBytes + 1);
+    size_t nameEnd = kHeaderWords * 4;
+    while (ok && nameEnd < have && (*out)[nameEnd]) ++nameEnd;
+    ok = ok && nameEnd < have;
+    if (ok) {
+        const int32_t frames = LE_I32(out->data() + 4 * kFrameCountWord);
+        const int32_t flags = LE_I32(out->data() + 4 * kFlagsWord);
+        const size_t bound = nameEnd + 1 + size_t(frames < 0 ? 0 : frames) * FrameBytes(flags);
+        ok = frames >= 0 && bound <= kMaxRecordingBytes && (have <= bound || rc != Z_STREAM_END);
+        // Up to the frames the header counts, and one byte more to tell whether the stream goes
+        // on; the buffer grows with what the stream really gives, not with what the header claims.
+        while (ok && rc != Z_STREAM_END && have <= bound) ok = fill(std::min(bound + 1, 2 * out->size()));
+        ok = ok && have <= bound;
+    }
+    inflateEnd(&z);
+    if (ok) out->resize(have);
+    return ok && rc == Z_STREAM_END;
+}
+
+}  // namespace
+
 bool cInputSink::LoadPlaybackData(const uint8_t* data, size_t length)
 {
-    // The recorded size is not stored: grow the output until the stream fits.
-    std::vector<uint8_t> out(length * 8 + 1024);
-    for (;;) {
-        uLongf size = uLongf(out.size());
-        int rc = uncompress(out.data(), &size, data, uLong(length));
-        if (rc == Z_OK) {
-            out.resize(size);
-            break;
-        }
-        if (rc != Z_BUF_ERROR || out.size() > (size_t(1) << 30)) {
-            dbg_csol->Output("Unable to load file unable to playback input %s\n", "(damaged)");
-            return false;
-        }
-        out.resize(out.size() * 2);
+    std::vector<uint8_t> out;
+    if (!InflateRecording(data, length, &out)) {
+        dbg_csol->Output("Unable to load file unable to playback input %s\n", "(damaged or larger than its header)");
+        return false;
     }
     m_playback = std::move(out);
     m_hasPlayback = true;

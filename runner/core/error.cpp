@@ -27,6 +27,7 @@ const char* g_ShaderErrorName = "";
 bool g_ShaderVorP = false;
 RValue g_unhandledException = MakeUnset();
 int g_ReturnCode = 0;
+void (*g_pfnUncaughtEnd)(int status) = nullptr;
 
 namespace {
 

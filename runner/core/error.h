@@ -37,6 +37,10 @@ extern bool g_ShaderVorP;  // false vertex, true fragment
 extern RValue g_unhandledException;
 // The process's exit status once an uncaught error has been handled.
 extern int g_ReturnCode;
+// Where the uncaught-error handler hands the exit status it settled on. Unset, the process exits
+// with it at once; the runner sets it to unwind to its frame routine and shut the game down the
+// usual way. It does not return.
+extern void (*g_pfnUncaughtEnd)(int status);
 
 class VXKVLException : public std::exception {
 public:

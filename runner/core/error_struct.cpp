@@ -133,6 +133,7 @@ void VXCatchKVLException(const VXKVLException& e)
     g_ReturnCode = status;
     fflush(stdout);
     fflush(stderr);
+    if (g_pfnUncaughtEnd) g_pfnUncaughtEnd(status);
     std::exit(status);
 }
 

@@ -56,6 +56,17 @@ constexpr KeyPair kPairs[] = {
     {SDL_SCANCODE_BACKSLASH, 220},
     {SDL_SCANCODE_RIGHTBRACKET, 221},
     {SDL_SCANCODE_APOSTROPHE, 222},
+    // The rest of the keys a desktop keyboard has, at the codes of the same family as the
+    // punctuation above.
+    {SDL_SCANCODE_CAPSLOCK, 20},
+    {SDL_SCANCODE_APPLICATION, 93},
+    {SDL_SCANCODE_NUMLOCKCLEAR, 144},
+    {SDL_SCANCODE_SCROLLLOCK, 145},
+    {SDL_SCANCODE_EQUALS, 187},
+    {SDL_SCANCODE_KP_EQUALS, 187},
+    {SDL_SCANCODE_GRAVE, 192},
+    {SDL_SCANCODE_NONUSBACKSLASH, 226},
+    {SDL_SCANCODE_NONUSHASH, 222},
 };
 
 struct Table {

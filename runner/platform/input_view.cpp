@@ -38,6 +38,38 @@ void Press(int c)
     g_mac_keysDown[c] = true;
 }
 
+// The key on the other side of the keyboard that shares a modifier's generic code.
+int OtherSideOf(int code)
+{
+    switch (code) {
+    case kKeyLShift:
+        return kKeyRShift;
+    case kKeyRShift:
+        return kKeyLShift;
+    case kKeyLControl:
+        return kKeyRControl;
+    case kKeyRControl:
+        return kKeyLControl;
+    case kKeyLAlt:
+        return kKeyRAlt;
+    case kKeyRAlt:
+        return kKeyLAlt;
+    default:
+        return 0;
+    }
+}
+
+// Keys that type no character: pressing one leaves no last character, as the desktop's own
+// characters for them (none below 32 or above 255) do.
+bool TypesNothing(int code)
+{
+    return (code >= 33 && code <= 40) || code == 19 || code == 44 || code == 45 || code == 46 ||
+           (code >= 112 && code <= 123) || code == 128 || code == 129 || code == 20 || code == 144 || code == 145;
+}
+
+// A left button pressed with Control held is the right button, until it is let go.
+bool s_controlClick = false;
+
 void Release(int c)
 {
     if (!Storable(c)) return;
@@ -83,13 +115,17 @@ void View_KeyDown(int code, bool repeat)
     if (fresh && ch >= 0) {
         View_AppendToIOString(ch);
         s_textAllowed = false;
+    } else if (fresh && TypesNothing(code)) {
+        g_mac_lastchar = 0;
+        s_textAllowed = false;
     }
 }
 
 void View_KeyUp(int code)
 {
     if (int generic = GenericOf(code)) {
-        Release(generic);
+        // The generic code stays held while the other side's key is.
+        if (!g_mac_keysDown[OtherSideOf(code)]) Release(generic);
         Release(code);
         return;
     }
@@ -138,6 +174,11 @@ void View_AppendToIOString(int c)
 void View_MouseButton(int button, bool down)
 {
     if (button < 1 || button > IO_MOUSE_BUTTONS) return;
+    if (button == 1) {
+        if (down) s_controlClick = g_mac_keysDown[kKeyControl];
+        if (s_controlClick) button = 2;
+        if (!down) s_controlClick = false;
+    }
     int bit = 1 << (button - 1);
     if (down) g_DoMouseButton |= bit;
     else g_DoMouseButton &= ~bit;

@@ -35,6 +35,8 @@ public:
     // Frees collected objects within the budget; answers the time left.
     virtual int64_t CleanUp(int64_t budget_us) = 0;
     virtual void DisplayRefresh(float hz) = 0;
+    // The window's content took a new size; the game hears of it in its next step.
+    virtual void WindowResized(int width, int height) {}
 };
 
 enum ShellState {

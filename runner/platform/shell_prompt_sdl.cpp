@@ -118,6 +118,8 @@ bool SdlTextPrompt(const std::string& caption, const std::string& prompt, std::s
     }
     Uint32 id = SDL_GetWindowID(w);
     SDL_RaiseWindow(w);
+    // Text input is one setting of the whole application: the game's window gets it back.
+    const bool textWasOn = SDL_IsTextInputActive();
     SDL_StartTextInput();
     std::string typed = *text;
     PromptEnd end = PromptEnd::Open;
@@ -131,7 +133,7 @@ bool SdlTextPrompt(const std::string& caption, const std::string& prompt, std::s
             end = Handle(e, id, &typed);
         } while (end == PromptEnd::Open && SDL_PollEvent(&e));
     }
-    SDL_StopTextInput();
+    if (!textWasOn) SDL_StopTextInput();
     SDL_DestroyRenderer(r);
     SDL_DestroyWindow(w);
     if (end != PromptEnd::Ok) return false;

@@ -211,12 +211,12 @@ struct SOptionHelp {
     const char* text;
 };
 
+// -exit is read, but the shell runs one game a process, so it is not offered here.
 const SOptionHelp kOptionHelp[] = {
     {"-game <file>", "the game data file to run"},
     {"-headless", "no error window, no splash, no automatic garbage collection"},
     {"-output <file>", "console output also into the file"},
     {"-debugoutput <file>", "debug console output also into the file"},
-    {"-exit <file>", "a game to run after this one"},
     {"-debug", "debug mode (before -game only)"},
     {"-trace", "interpreter trace"},
     {"-vmtrace", "interpreter debug flag"},

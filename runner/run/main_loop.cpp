@@ -9,6 +9,7 @@
 #include "runner/audio/audio_voices.h"
 #include "runner/core/gc.h"
 #include "runner/core/object_base.h"
+#include "runner/core/strings.h"
 #include "runner/core/timing.h"
 #include "runner/data/buffer_handles.h"
 #include "runner/instance/active_walk.h"
@@ -42,6 +43,7 @@ int64_t g_lasttime = 0;
 int64_t g_lastfpstime = 0;
 int g_RoomSpeed = 60;
 int Fps = 0;
+float g_curRoomFPS = 0.0f;
 int g_newfps = 0;
 int64_t g_KVL_LastTime = 0;
 
@@ -174,6 +176,8 @@ int64_t CleanUpStructs(int64_t budget)
 
 int MainLoop_Process()
 {
+    // The texts conversions handed out last frame are no longer held by anyone.
+    NurseryReset();
     Timing_AdvanceFixedFrame();
     int64_t now = g_pfnMainLoopClock();
     g_curtime = now;
@@ -222,6 +226,8 @@ int MainLoop_Process()
         Audio_Tick();
         if (!Run_Paused) {
             DoAStep();
+            const int64_t worked = g_pfnMainLoopClock() - now;
+            g_curRoomFPS = 1000000.0f / static_cast<float>(std::max<int64_t>(worked, 1));
             ActOnNewRoom(true);
         }
     }
@@ -295,6 +301,8 @@ void DoAStep()
     }
     if (Run_Room) Run_Room->ScrollBackground();
     UpdateActiveLists();
+    // The cursor sprite animates a frame a step.
+    ++Cursor_Subimage;
     DoGenerationalGC(-1);
 }
 
@@ -483,8 +491,8 @@ bool HandleInstanceMovement(bool)
     if (rec.keptFromEvery && rec.room == Run_Room && rec.listVersion == version)
         rec.overwritten = recorded ? 0 : rec.overwritten + 1;
     rec.keptFromEvery = false;
-    const bool backward = rec.orderFree && rec.orderRoom == Run_Room && rec.orderListVersion == version &&
-                          rec.orderWrites == orderWrites;
+    const bool backward =
+        rec.orderFree && rec.orderRoom == Run_Room && rec.orderListVersion == version && rec.orderWrites == orderWrites;
     rec.listVersion = ~uint64_t(0);  // until this pass ends as it should
     if (!Run_Room->m_Active.head) return false;
     const SListCopy<CInstance*> list = ActiveListInOrder(Run_Room);
@@ -509,8 +517,8 @@ bool HandleInstanceMovement(bool)
             if (g_MotionWrites == writes) keep(first, n - first);
             return false;
         }
-        const bool note = rec.overwritten < SMotionRecord::kOverwrittenAtMost ||
-                          ++rec.sinceNoted >= SMotionRecord::kNoteAgainEvery;
+        const bool note =
+            rec.overwritten < SMotionRecord::kOverwrittenAtMost || ++rec.sinceNoted >= SMotionRecord::kNoteAgainEvery;
         if (!note) {
             MoveBackward<false, false>(items, nullptr, n, found, n, c);
             return false;
@@ -627,6 +635,8 @@ void MainLoop_InstallHooks()
     g_RoomLife.updateActiveLists = UpdateActiveLists;
     g_RoomLife.removeMarked = RemoveMarked;
     g_RoomLife.creationCode = RoomCreationCode;
+    // A game starts with no key or button held from before.
+    g_RoomLife.clearInput = IO_Clear;
 }
 
 void INITIALIZE_Main()

@@ -15,6 +15,9 @@ extern int64_t g_lasttime;
 extern int64_t g_lastfpstime;
 extern int g_RoomSpeed;
 extern int Fps;
+// The frame rate the last frame's own work would allow: a second over the time from the end of
+// its wait to the end of its step.
+extern float g_curRoomFPS;
 extern int g_newfps;
 extern int64_t g_KVL_LastTime;
 

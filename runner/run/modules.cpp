@@ -7,7 +7,9 @@
 #include "runner/audio/audio_chunks.h"
 #include "runner/audio/audio_group.h"
 #include "runner/audio/audio_hardware.h"
+#include "runner/audio/audio_sound.h"
 #include "runner/audio/audio_voices.h"
+#include "runner/gfx/gl/shader_manager.h"
 #include "runner/builtins/builtin_variables.h"
 #include "runner/builtins/json_builtins.h"
 #include "runner/builtins/json_object.h"
@@ -60,6 +62,7 @@
 #include "runner/platform/main_window.h"
 #include "runner/run/camera_wiring.h"
 #include "runner/run/draw_wiring.h"
+#include "runner/run/game_abort.h"
 #include "runner/run/particle_wiring.h"
 #include "runner/layer/particle_systems.h"
 #include "runner/run/command_line.h"
@@ -124,6 +127,16 @@ const char* ObjectNameOrNull(int i) { return Object_Exists(i) ? Object_Name(i) :
 const char* PathNameOrNull(int i) { return Path_Exists(i) ? Path_Name(i) : nullptr; }
 const char* ScriptNameOrNull(int i) { return Script_Exists(i) ? Script_Name(i) : nullptr; }
 const char* RoomNameOrNull(int i) { return Room_Exists(i) ? Room_Name(i) : nullptr; }
+const char* SpriteNameOrNull(int i) { return Sprite_Exists(i) ? Sprite_Name(i) : nullptr; }
+const char* SoundNameOrNull(int i) { return Audio_GetSound(i) ? Audio_Name(i) : nullptr; }
+const char* BackgroundNameOrNull(int i) { return Background_Exists(i) ? Background_Name(i) : nullptr; }
+const char* FontNameOrNull(int i) { return Font_Exists(i) ? Font_Name(i) : nullptr; }
+int ShaderCount() { return g_ShaderTotal; }
+const char* ShaderNameOrNull(int i)
+{
+    const Shader* s = GetShader(i);
+    return s ? s->name : nullptr;
+}
 
 // The error path ends the game the way game_end does: through the pending room change.
 void EndGameFromError() { New_Room = -100; }
@@ -229,6 +242,7 @@ void AudioInit()
     g_RoomLife.stopAllAudio = StopAllAudioAtEnd;
     g_pSoundHardware = new SoundHardware();
     g_pSoundHardware->Init();
+    JS_RegisterResourceTable(JS_RES_SOUND, {Audio_Number, SoundNameOrNull});
 }
 void AudioFinish()
 {
@@ -265,6 +279,7 @@ double SpritesMathEpsilon() { return g_KVLMathEpsilon; }
 
 void SpritesInit()
 {
+    JS_RegisterResourceTable(JS_RES_SPRITE, {Sprite_Number, SpriteNameOrNull});
     g_SpriteHooks.readFile = ReadSpriteFile;
     g_SpriteHooks.fileExists = SpriteFileExists;
     g_SpriteHooks.markInstancesDirty = MarkInstancesAsDirty;
@@ -281,7 +296,11 @@ bool BackgroundSize(int index, int* width, int* height)
     return true;
 }
 
-void BackgroundsInit() { g_pfnBackgroundSize = BackgroundSize; }
+void BackgroundsInit()
+{
+    g_pfnBackgroundSize = BackgroundSize;
+    JS_RegisterResourceTable(JS_RES_BACKGROUND, {Background_Number, BackgroundNameOrNull});
+}
 // The overlay's font from the ROM disk, for games of the older generation.
 bool DebugFontFromRomDisk(Texture** texture, const uint8_t** boxes)
 {
@@ -294,6 +313,7 @@ void FontsInit()
 {
     g_TextHooks.debugFont = DebugFontFromRomDisk;
     Font_Init();
+    JS_RegisterResourceTable(JS_RES_FONT, {Font_Number, FontNameOrNull});
 }
 
 void FontsFinish()
@@ -406,6 +426,7 @@ bool WriteSaveFile(const char* name, const void* data, int length) { return Load
 void TexturesInit()
 {
     g_WriteSaveFile = WriteSaveFile;
+    JS_RegisterResourceTable(JS_RES_SHADER, {ShaderCount, ShaderNameOrNull});
 }
 
 void MainLoopInit()
@@ -413,6 +434,7 @@ void MainLoopInit()
     INITIALIZE_Main();
     MainLoop_InstallHooks();
     g_ErrorHooks.endGame = EndGameFromError;
+    g_pfnUncaughtEnd = Game_Abort;
 }
 
 void RunnerFormFinish()

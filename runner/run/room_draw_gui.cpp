@@ -1,5 +1,6 @@
 // The application surface shown in the window, and the GUI's own transform over the window.
 #include <cmath>
+#include <cstring>
 #include <initializer_list>
 
 #include "runner/gfx/app_surface.h"
@@ -13,6 +14,7 @@
 #include "runner/gfx/surface.h"
 #include "runner/layer/draw_room_state.h"
 #include "runner/layer/window_views.h"
+#include "runner/platform/virtual_keys.h"
 #include "runner/run/room_draw.h"
 #include "runner/run/room_draw_tiles.h"
 
@@ -107,6 +109,8 @@ void Calc_GUI_Scale()
     vxMatrix view;
     float sx, sy, ox, oy;
     CalcGUITransformMat(view, g_ScreenToGUITransform, sx, sy, ox, oy);
+    // On-screen keys are hit-tested in GUI space, through the transform of the last GUI drawn.
+    std::memcpy(g_ScreenToGui, g_ScreenToGUITransform.m, sizeof g_ScreenToGui);
     Graphics::SetMatrix(eMatrix_View, view.m);
     float hw = float(g_DeviceWidth) * 0.5f, hh = float(g_DeviceHeight) * 0.5f;
     g_roomExtents[0] = int(std::floor((-hw - ox) / sx));

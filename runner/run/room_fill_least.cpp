@@ -48,15 +48,33 @@ void FreeCreated(CRoom* room)
     room->m_pendingCreateCount = 0;
 }
 
-// The room's instances are reachable while the room runs.
+void AddInstanceRoots(CGCGeneration* gen, const CRoom* room)
+{
+    for (CInstance* i = room->m_Active.head; i; i = i->i_activenext) gen->AddDynamicRoot(i, true);
+    for (CInstance* i = room->m_Deactive.head; i; i = i->i_activenext) gen->AddDynamicRoot(i, true);
+}
+
+// Every live room's instances are reachable: the running room's, and those a persistent room
+// keeps while it sleeps, which nothing else reaches until the room is entered again. So are the
+// persistent instances on their way from one room to the next.
 void AddRoomRoots(CGCGeneration* gen)
 {
-    for (CInstance* i = Run_Room->m_Active.head; i; i = i->i_activenext) gen->AddDynamicRoot(i, true);
-    for (CInstance* i = Run_Room->m_Deactive.head; i; i = i->i_activenext) gen->AddDynamicRoot(i, true);
+    if (Run_Room) AddInstanceRoots(gen, Run_Room);
+    const int live = Run_Room_LiveCount();
+    for (int n = 0; n < live; ++n)
+        if (const CRoom* room = Run_Room_Live(n); room && room != Run_Room) AddInstanceRoots(gen, room);
+    for (int n = 0; n < persnumb; ++n) gen->AddDynamicRoot(persinst[n], true);
     // The instance camera scripts run as belongs to no room list.
     if (CInstance* i = g_CM.GetScriptInstance()) gen->AddDynamicRoot(i, true);
 }
-bool RoomRunning() { return Run_Room != nullptr; }
+bool RoomRunning()
+{
+    if (Run_Room || persnumb > 0) return true;
+    const int live = Run_Room_LiveCount();
+    for (int n = 0; n < live; ++n)
+        if (Run_Room_Live(n)) return true;
+    return false;
+}
 
 }  // namespace
 

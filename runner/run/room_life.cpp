@@ -115,8 +115,28 @@ void RunCode(CCode* code, CInstance* self)
 // Takes the carried instance into the new room: either its state goes into the room's own
 // instance of the same id, or the instance itself joins the room. Either way it keeps what it
 // had (depth, visibility, mask): only its object's instance list takes it back.
-void ArriveCarried(CRoom* room, CInstance* carried)
+// The layer of that name in the room, made at the instance's depth when the room has none; none
+// for an instance that left a dynamic layer or none at all.
+CLayer* ArrivalLayer(CRoom* room, const CInstance* carried, const char* layerName)
 {
+    if (!layerName || !g_isPelk) return nullptr;
+    if (CLayer* layer = CLayerManager::GetLayerFromName(room, layerName)) return layer;
+    return CLayerManager::AddLayer(room, static_cast<int>(carried->i_depth), layerName);
+}
+
+// On its layer, an instance takes the layer's depth.
+void TakeLayerDepth(CInstance* inst, const CLayer* layer)
+{
+    if (layer && layer->m_depth != inst->i_depth) {
+        inst->i_depth = static_cast<float>(layer->m_depth);
+        g_InstanceChangeDepth.AppendOnce(inst);
+    }
+}
+
+void ArriveCarried(CRoom* room, CInstance* carried, const char* layerName)
+{
+    CLayer* layer = ArrivalLayer(room, carried, layerName);
+    const int layerId = layer ? layer->m_id : -1;
     if (CInstance* same = FindActiveById(room, carried->i_id)) {
         // It takes the carried state, so it takes its place on the layers from the start.
         CLayerManager::RemoveInstance(room, same);
@@ -124,10 +144,11 @@ void ArriveCarried(CRoom* room, CInstance* carried)
         same->Assign(carried, true);
         same->i_flags &= ~(INSTF_ON_LAYER | INSTF_CARRIED_IN);
         same->i_flags |= INSTF_CARRIED_IN;
-        same->i_layerid = -1;
+        same->i_layerid = layerId;
         same->i_flags &= ~INSTF_IN_TREE;
         IdMapInsert(same);
         CLayerManager::AddInstance(room, same);
+        TakeLayerDepth(same, layer);
         // The carried instance gave its state away and is in no list any more.
         Room_LetGoInstance(carried);
         return;
@@ -141,10 +162,11 @@ void ArriveCarried(CRoom* room, CInstance* carried)
     room->AddActive(carried);
     IdMapInsert(carried);
     carried->i_flags &= ~INSTF_ON_LAYER;
-    carried->i_layerid = -1;
+    carried->i_layerid = layerId;
     carried->i_flags &= ~(INSTF_IN_TREE | INSTF_CARRIED_IN);
     carried->i_flags |= INSTF_CARRIED_IN;
     CLayerManager::AddInstance(room, carried);
+    TakeLayerDepth(carried, layer);
     CObjectKV* obj = carried->i_object;
     if (obj && !(obj->m_flags & (OBJFLAG_COLLISION_EVENTS | OBJFLAG_QUERY_COLLISION))) {
         for (CObjectKV* a = obj->m_pParent; a; a = a->m_pParent)
@@ -298,7 +320,7 @@ void StartRoom(int index, bool startingGame)
     Run_Room_Set(room);
 
     for (int i = 0; i < persnumb; ++i) {
-        if (persinst[i]) ArriveCarried(room, persinst[i]);
+        if (persinst[i]) ArriveCarried(room, persinst[i], persinstlayernames ? persinstlayernames[i] : nullptr);
         persinst[i] = nullptr;
     }
     FreeCarried();
@@ -316,7 +338,8 @@ void StartRoom(int index, bool startingGame)
             if (n + kCreateAhead < createdCount) {
                 // A fetch never faults: one of an instance destroyed since only wastes the fetch.
                 const SRoomCreatedInstance& next = created[n + kCreateAhead];
-                if (const CInstance* ahead = next.placed ? next.placed : CInstance::Find(next.id)) FetchForCreate(ahead);
+                if (const CInstance* ahead = next.placed ? next.placed : CInstance::Find(next.id))
+                    FetchForCreate(ahead);
             }
             CInstance* inst = CInstance::Find(created[n].id);
             if (!inst) continue;
@@ -352,12 +375,18 @@ void StartRoom(int index, bool startingGame)
             g_pfnEventCodeRun(global, global, code, &result, 0);
             FREE_RValue(&result);
         } else {
-            CInstance* dummy = CInstance::Alloc(0.0f, 0.0f, -1, g_DummyObjectIndex, false);
-            RunCode(code, dummy);
             // The code may have kept the instance somewhere: the collector decides when it goes,
-            // but it leaves the dummy object's lists now, since that object may go first.
-            if (g_fGarbageCollection) dummy->DisconnectFromLists();
-            else delete dummy;
+            // but it leaves the dummy object's lists as the code ends, however it ends, since that
+            // object may go first.
+            struct SDummy {
+                CInstance* inst = CInstance::Alloc(0.0f, 0.0f, -1, g_DummyObjectIndex, false);
+                ~SDummy()
+                {
+                    if (g_fGarbageCollection) inst->DisconnectFromLists();
+                    else delete inst;
+                }
+            } dummy;
+            RunCode(code, dummy.inst);
         }
         Current_Object = savedObject;
         Current_Event_Type = savedType;
@@ -382,7 +411,9 @@ void EndRoom(bool endingGame)
     // On-screen keys belong to the room that made them.
     DeleteAllVirtualKeys();
     if (endingGame) {
+        // The game ends for its persistent instances too: each gets its clean-up event.
         room->m_persistent = false;
+        room->CleanPersistent();
         Perform_Event_All(ev_other, ev_game_end);
         ApplyDeferred();
     }
@@ -394,7 +425,10 @@ void EndRoom(bool endingGame)
         if (!(i->i_flags & INSTF_PERSISTENT) || !i->IsActive()) continue;
         if (persnumb >= g_persCapacity) ReserveCarried(persnumb + 5);
         persinst[persnumb] = i;
-        persinstlayernames[persnumb] = nullptr;  // no layer manager: carried onto no layer
+        // The next room puts it on the layer of the same name; a dynamic layer has no name to go by.
+        const CLayer* layer = i->i_layerid != -1 ? CLayerManager::GetLayerFromID(room, i->i_layerid) : nullptr;
+        persinstlayernames[persnumb] =
+            layer && !layer->m_dynamic && layer->m_pName ? VXStrDup(layer->m_pName) : nullptr;
         ++persnumb;
     }
     // Carried instances leave every room, persistent or not, so destroying the room cannot
@@ -457,6 +491,9 @@ void StartGame()
 void Run_EndGame()
 {
     EndRoom(true);
+    // No room follows the last one: the persistent instances it let go end with the game, so a
+    // restarted game starts with none of the old one's.
+    RoomLife_DestroyCarried();
     for (int n = 0; n < g_liveCount; ++n) {
         CRoom* room = Run_Room_Live(n);
         Run_Room_SetLive(n, nullptr);
@@ -468,6 +505,29 @@ void Run_EndGame()
     if (g_RoomLife.stopAllAudio) g_RoomLife.stopAllAudio();
     // A restarted game starts with the default font, alignments and draw colour.
     GR_Text_ResetToDefault();
+    CleanCollisions();
+    // What the ended game left is collected before the next one starts.
+    DoGenerationalGC(4);
+}
+
+void Run_AbandonGame()
+{
+    if (CRoom* room = Run_Room) {
+        DeleteAllVirtualKeys();
+        CLayerManager::CleanRoomLayerRuntimeData(room);
+        Cameras_EndRoom();
+        Particles_EndRoom();
+    }
+    RoomLife_DestroyCarried();
+    for (int n = 0; n < g_liveCount; ++n) {
+        CRoom* room = Run_Room_Live(n);
+        Run_Room_SetLive(n, nullptr);
+        Room_DestroyLive(room);
+    }
+    g_liveCount = 0;
+    Run_Room_Set(nullptr);
+    CleanCollisions();
+    if (g_RoomLife.stopAllAudio) g_RoomLife.stopAllAudio();
 }
 
 void LoadGame()

@@ -42,6 +42,9 @@ void StartRoom(int index, bool startingGame);
 void EndRoom(bool endingGame);
 void SwitchRoom(int index);
 void Run_EndGame();
+// Takes down a game that an uncaught error ended: its rooms and instances go as Run_EndGame takes
+// them, but no code of the game runs, neither the room-end nor the game-end events.
+void Run_AbandonGame();
 void LoadGame();
 
 // Points the other pass at the running room's size and views.

@@ -12,6 +12,8 @@
 #include "runner/core/strings.h"
 #include "runner/core/timing.h"
 #include "runner/core/value.h"
+#include "runner/draw/background.h"
+#include "runner/gfx/app_surface.h"
 #include "runner/run/header.h"
 #include "runner/run/main_loop.h"
 #include "runner/run/room.h"
@@ -210,9 +212,27 @@ VX_VIEW_NUMBER(ViewObject, object, int32_t, Rounded, -1)
 VX_VIEW_NUMBER(ViewSurfaceId, surfaceId, int32_t, Rounded, -1)
 VX_VIEW_NUMBER(ViewCamera, cameraId, int32_t, Rounded, 0)
 
-// ---- the main loop and the header ----
+// The size of the background asset a slot shows; 0 for one that does not exist, and without a room.
+bool GV_BackgroundWidth(CInstance*, int i, RValue* r)
+{
+    const CBackground* b = Run_Room ? Background_Data(Run_Room->m_Backgrounds[Slot(i)].index) : nullptr;
+    return Put(r, b ? b->GetWidth() : 0);
+}
+bool GV_BackgroundHeight(CInstance*, int i, RValue* r)
+{
+    const CBackground* b = Run_Room ? Background_Data(Run_Room->m_Backgrounds[Slot(i)].index) : nullptr;
+    return Put(r, b ? b->GetHeight() : 0);
+}
+
+// ---- the main loop, drawing and the header ----
 
 bool GV_Fps(CInstance*, int, RValue* r) { return Put(r, Fps); }
+bool GV_FpsReal(CInstance*, int, RValue* r) { return Put(r, g_curRoomFPS); }
+// The surface the room is drawn into; -1 while there is none.
+bool GV_ApplicationSurface(CInstance*, int, RValue* r)
+{
+    return Put(r, g_ApplicationSurface == APPLICATION_SURFACE_NONE ? -1 : g_ApplicationSurface);
+}
 bool GV_DebugMode(CInstance*, int, RValue* r) { return Put(r, g_DebugBuild ? 0 : 1); }
 bool GV_GameId(CInstance*, int, RValue* r) { return Put(r, g_GameID); }
 bool GV_GameProjectName(CInstance*, int, RValue* r) { return PutText(r, g_pProjectName); }
@@ -267,7 +287,11 @@ const SRowInstall kRows[] = {
     {"view_object", GV_ViewObject, SV_ViewObject},
     {"view_surface_id", GV_ViewSurfaceId, SV_ViewSurfaceId},
     {"view_camera", GV_ViewCamera, SV_ViewCamera},
+    {"background_width", GV_BackgroundWidth, nullptr},
+    {"background_height", GV_BackgroundHeight, nullptr},
     {"fps", GV_Fps, nullptr},
+    {"fps_real", GV_FpsReal, nullptr},
+    {"application_surface", GV_ApplicationSurface, nullptr},
     {"debug_mode", GV_DebugMode, nullptr},
     {"game_id", GV_GameId, nullptr},
     {"game_project_name", GV_GameProjectName, nullptr},

@@ -234,6 +234,8 @@ void Run_Room_SetLive(int index, CRoom* room)
     g_RunRoomList[index] = room;
 }
 
+int Run_Room_LiveCount() { return int(g_RunRoomList.size()); }
+
 void INITIALIZE_Run_Global()
 {
     Score = 0;

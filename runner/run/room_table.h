@@ -32,6 +32,8 @@ void FINALIZE_Room_Main();
 // The live copy of each room that was entered, indexed like the table; null when none.
 CRoom* Run_Room_Live(int index);
 void Run_Room_SetLive(int index, CRoom* room);
+// One past the highest index the live list has room for.
+int Run_Room_LiveCount();
 
 extern int Cursor_Subimage;
 extern bool Draw_Automatic;

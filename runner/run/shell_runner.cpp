@@ -8,15 +8,33 @@
 #include "runner/platform/paths.h"
 #include "runner/platform/shell_host.h"
 #include "runner/run/command_line.h"
+#include "runner/run/game_abort.h"
 #include "runner/run/header.h"
 #include "runner/run/main_loop.h"
 #include "runner/run/room_table.h"
 #include "runner/run/startup.h"
 
-void ShellRunner::Startup() { Mac_Startup(); }
-void ShellRunner::BeginToEnd() { ::BeginToEnd(); }
-void ShellRunner::Process() { Mac_Process(); }
-void ShellRunner::End() { Mac_End(); }
+// A game ended by an uncaught error during a start-up phase is shut down there: the shell ends
+// only a game it saw running. One ended during a frame stops running, and the shell ends it.
+void ShellRunner::Startup()
+{
+    if (Game_RunGuarded(Mac_Startup)) End();
+}
+void ShellRunner::BeginToEnd()
+{
+    if (m_ended) return;
+    if (Game_RunGuarded(::BeginToEnd)) End();
+}
+void ShellRunner::Process()
+{
+    Game_RunGuarded([] { Mac_Process(); });
+}
+void ShellRunner::End()
+{
+    if (m_ended) return;
+    m_ended = true;
+    Mac_End();
+}
 bool ShellRunner::Running() { return Run_Running; }
 void ShellRunner::SetRunning(bool on) { Run_Running = on; }
 bool ShellRunner::Paused() { return Run_Paused; }
@@ -32,6 +50,7 @@ bool ShellRunner::SleepTiming() { return g_UseSleepTiming || !g_bFramesPresented
 int ShellRunner::SyncInterval() { return g_SyncInterval; }
 int64_t ShellRunner::CleanUp(int64_t budget_us) { return CleanUpStructs(budget_us); }
 void ShellRunner::DisplayRefresh(float hz) { g_DisplayRefresh = hz; }
+void ShellRunner::WindowResized(int width, int height) { Run_ResizeEvent(width, height); }
 
 namespace {
 

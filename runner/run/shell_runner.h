@@ -24,9 +24,11 @@ public:
     int SyncInterval() override;
     int64_t CleanUp(int64_t budget_us) override;
     void DisplayRefresh(float hz) override;
+    void WindowResized(int width, int height) override;
 
 private:
     bool m_hasGame;
+    bool m_ended = false;
 };
 
 // The process entry: the shell on the real host over the runner; answers the exit code.

@@ -4,6 +4,7 @@
 #include "runner/platform/paths.h"
 #include "runner/run/command_line.h"
 #include "runner/run/console_files.h"
+#include "runner/run/game_abort.h"
 #include "runner/run/main_loop.h"
 #include "runner/run/modules.h"
 #include "runner/run/room_life.h"
@@ -26,7 +27,9 @@ void RunGame()
 
 void Mac_End()
 {
-    if (!Run_Running) Run_EndGame();
+    // A game an uncaught error ended runs no more of its code, its end events neither.
+    if (g_GameAborted) Run_AbandonGame();
+    else if (!Run_Running) Run_EndGame();
     EndOfGame();
     Quit();
     RunGame();

@@ -3,6 +3,8 @@
 // session played back gives the same input every step and the same random numbers.
 #include <vector>
 
+#include <zlib.h>
+
 #include "runner/builtins/input_sink.h"
 #include "runner/builtins/interaction_builtins.h"
 #include "runner/core/random.h"
@@ -204,6 +206,38 @@ TEST_F(Interaction, ForeignVersionIsRefusedAndLeavesTheGenerator)
     for (int i = 0; i < 16; ++i) EXPECT_EQ(Random_State()[i], expect[i]);
     const uint8_t junk[] = {1, 2, 3, 4, 5};
     EXPECT_FALSE(g_pInputSink->LoadPlaybackData(junk, sizeof junk));
+}
+
+// A recording holds the frames its header counts and no more: one that would inflate beyond them
+// (a small file of a huge zero run) is refused before its buffer grows past that.
+TEST_F(Interaction, PlaybackLargerThanItsHeaderIsRefused)
+{
+    g_pInputSink->StartRecording(kRecordKeyboard);
+    g_pInputSink->RecordFrame();
+    g_pInputSink->RecordFrame();
+    std::vector<uint8_t> exact;
+    ASSERT_TRUE(g_pInputSink->PackRecording(&exact));
+    const std::vector<uint8_t> raw = *g_pInputSink->RecordBuffer();
+    g_pInputSink->StopRecording();
+    const struct {
+        const char* name;
+        size_t extra;  // bytes after the recorded frames
+        bool loads;
+    } cases[] = {{"as recorded", 0, true}, {"one byte more", 1, false}, {"64 MiB of zeros more", 64u << 20, false}};
+    for (const auto& c : cases) {
+        std::vector<uint8_t> body = raw;
+        body.resize(body.size() + c.extra, 0);
+        uLongf size = compressBound(uLong(body.size()));
+        std::vector<uint8_t> file(size);
+        ASSERT_EQ(compress2(file.data(), &size, body.data(), uLong(body.size()), Z_BEST_COMPRESSION), Z_OK);
+        file.resize(size);
+        g_pInputSink->Reset();
+        // The header still counts two frames: the writer fills the count in as it packs.
+        EXPECT_EQ(g_pInputSink->LoadPlaybackData(file.data(), file.size()), c.loads) << c.name;
+    }
+    g_pInputSink->Reset();
+    EXPECT_TRUE(g_pInputSink->LoadPlaybackData(exact.data(), exact.size()));
+    EXPECT_EQ(g_pInputSink->FrameCount(), 2);
 }
 
 }  // namespace

@@ -55,8 +55,7 @@ size_t FindSound(const std::vector<float>& frames, size_t from, size_t count, in
         size_t k = 0;
         for (; k + 1 < count; ++k) {
             float want = gain * pattern(k) / 32768.0f;
-            if (std::fabs(frames[at + 2 * k] - want) > 1e-4f || std::fabs(frames[at + 2 * k + 1] - want) > 1e-4f)
-                break;
+            if (std::fabs(frames[at + 2 * k] - want) > 1e-4f || std::fabs(frames[at + 2 * k + 1] - want) > 1e-4f) break;
         }
         if (k + 1 >= count) return at;
     }
@@ -136,6 +135,20 @@ TEST(AudioDeviceRun, UnknownDriverFallsBackAndTheGameRunsOn)
     ProcessRun r = RunProcess(Game("SDL_AUDIODRIVER=no-such-driver"));
     ASSERT_EQ(r.code, 0) << r.out;
     EXPECT_NE(r.out.find(kFallback), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("trace: A begin step"), std::string::npos) << r.out;
+}
+
+// A machine with no sound card: the sound library's own complaints stay quiet, and one line
+// says that sound goes to the silent device.
+TEST(AudioDeviceRun, NoSoundCardGivesOneLine)
+{
+    ProcessRun r = RunProcess(Game("SDL_AUDIODRIVER=alsa AUDIODEV=vx_no_such_device"));
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_EQ(r.out.find("ALSA lib"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("SDL_OpenAudioDevice failed"), std::string::npos) << r.out;
+    const size_t at = r.out.find(kFallback);
+    ASSERT_NE(at, std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find(kFallback, at + 1), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("trace: A begin step"), std::string::npos) << r.out;
 }
 

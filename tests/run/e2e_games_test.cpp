@@ -37,6 +37,18 @@ TEST(E2EGames, TwoRoomsWithAPersistentInstanceThatKeepsItsState)
     EXPECT_EQ(TraceLines(r.out), expected) << r.out;
 }
 
+// The sleeping room's instances and what only they hold outlive collections of every generation.
+TEST(E2EGames, APersistentRoomSleepsThroughCollections)
+{
+    test_process::Result r = RunProcess(Game(VX_PERSIST_ROOM_GAME_EXE, VX_PERSIST_ROOM_GAME_FILE));
+    ASSERT_EQ(r.code, 0) << r.out;
+    std::vector<std::string> expected;
+    for (int k = 1; k <= 6; ++k)
+        expected.push_back("home " + std::to_string(k) + ": sleepers 4, intact 4, room starts " +
+                           std::to_string(4 * k));
+    EXPECT_EQ(TraceLines(r.out), expected) << r.out;
+}
+
 TEST(E2EGames, ARoomOfManyInstancesStartsInOrder)
 {
     test_process::Result r = RunProcess(Game(VX_ROOM_START_GAME_EXE, VX_ROOM_START_GAME_FILE));
@@ -144,6 +156,97 @@ TEST(E2EGames, AnUncaughtErrorEndsTheRunWithStatusOne)
     EXPECT_NE(r.out.find("the faulty object gave up in step 2"), std::string::npos) << r.out;
 }
 
+// An error raised outside any event goes the same way as one in an event: the framed message,
+// status 1, a normal shut-down and no later code of the game.
+TEST(E2EGames, AnUncaughtErrorOutsideAnEventEndsTheRunWithStatusOne)
+{
+    const std::vector<std::string> order = {"start", "precreate", "create", "instance", "room", "step"};
+    for (const char* where : {"start", "precreate", "instance", "room"}) {
+        test_process::Result r = RunProcess(std::string("VX_RAISE_IN=") + where + " " +
+                                            Game(VX_OUTSIDE_ERROR_GAME_EXE, VX_OUTSIDE_ERROR_GAME_FILE));
+        EXPECT_EQ(r.code, 1) << where << "\n" << r.out;
+        std::vector<std::string> expected;
+        for (const std::string& place : order) {
+            expected.push_back(place);
+            if (place == where) break;
+        }
+        EXPECT_EQ(TraceLines(r.out), expected) << where << "\n" << r.out;
+        const std::string framed = std::string(92, '#') + "\n";
+        const size_t rule = r.out.find(framed);
+        EXPECT_NE(rule, std::string::npos) << where << "\n" << r.out;
+        EXPECT_NE(r.out.find(std::string("raised in the ") + where + " code", rule), std::string::npos) << where << "\n"
+                                                                                                        << r.out;
+    }
+    test_process::Result r = RunProcess(Game(VX_OUTSIDE_ERROR_GAME_EXE, VX_OUTSIDE_ERROR_GAME_FILE));
+    EXPECT_EQ(r.code, 0) << r.out;
+    std::vector<std::string> expected = order;
+    expected.push_back("game end");
+    EXPECT_EQ(TraceLines(r.out), expected) << r.out;
+}
+
+// Each frame's number-to-text conversions are let go when the next frame begins.
+TEST(E2EGames, MemoryStaysFlatWhileAGameConvertsNumbersToText)
+{
+    test_process::Result r = RunProcess(Game(VX_NURSERY_GAME_EXE, VX_NURSERY_GAME_FILE, "-unpaced"));
+    ASSERT_EQ(r.code, 0) << r.out;
+    const std::vector<std::string> expected = {"frames 10000, conversions 98894000 characters, grown within 1 MB 1"};
+    EXPECT_EQ(TraceLines(r.out), expected) << r.out;
+}
+
+// Each game ends for its persistent instance (its clean-up event runs) and none of it reaches
+// the next game.
+TEST(E2EGames, ARestartedGameStartsWithNoneOfTheOldOnesPersistentInstances)
+{
+    test_process::Result r = RunProcess(Game(VX_RESTART_GAME_EXE, VX_RESTART_GAME_FILE));
+    ASSERT_EQ(r.code, 0) << r.out;
+    std::vector<std::string> expected;
+    for (int game = 1; game <= 3; ++game) {
+        const std::string g = "game " + std::to_string(game) + ": ";
+        for (const char* line : {"create, keepers 1", "game start, keepers 1", "step 2, keepers 1", "clean-up"})
+            expected.push_back(g + line);
+    }
+    EXPECT_EQ(TraceLines(r.out), expected) << r.out;
+}
+
+// Each asset kind by its name, as a constant and in the resource object; the rows of the running
+// frame and the room's background slots.
+TEST(E2EGames, EveryAssetKindIsFoundByNameAndTheFrameRowsRead)
+{
+    test_process::Result r = RunProcess(Game(VX_ASSETS_GAME_EXE, VX_ASSETS_GAME_FILE));
+    ASSERT_EQ(r.code, 0) << r.out;
+    const std::vector<std::string> expected = {
+        "obj_probe: index 0 type 0, constant 0, resource 0",
+        "spr_block: index 0 type 1, constant 0, resource 0",
+        "snd_beep: index 0 type 2, constant 0, resource 0",
+        "rm_probe: index 0 type 3, constant 0, resource 0",
+        // A background is a tile set to the new generation.
+        "bg_tile: index 0 type 9, constant 0, resource 0",
+        "pth_line: index 0 type 5, constant 0, resource 0",
+        // A script's id, its table index in the resource object.
+        "scr_probe: index 100000 type 6, constant 100000, resource 0",
+        "fnt_label: index 0 type 7, constant 0, resource 0",
+        "sh_plain: index 0 type 10, constant 0, resource 0",
+        "no_such_asset: index -1 type -1, constant -1, resource -12345",
+        "fps_real above 0 1, finite 1",
+        "application_surface a surface",
+        "background 0: 4x4, background 1 (no such asset): 0x0",
+    };
+    EXPECT_EQ(TraceLines(r.out), expected) << r.out;
+}
+
+// A carried instance finds its layer by name in each room it enters.
+TEST(E2EGames, ACarriedInstanceKeepsItsLayerByName)
+{
+    test_process::Result r = RunProcess(Game(VX_CARRY_LAYER_GAME_EXE, VX_CARRY_LAYER_GAME_FILE));
+    ASSERT_EQ(r.code, 0) << r.out;
+    const std::vector<std::string> expected = {
+        "room 0: on layer actors at 100, depth 100",
+        "room 1: on layer actors at -50, depth -50",
+        "room 2: on layer actors at -50, depth -50",
+    };
+    EXPECT_EQ(TraceLines(r.out), expected) << r.out;
+}
+
 TEST(E2EGames, RoomRowsReadAndSet)
 {
     test_process::Result r = RunProcess(Game(VX_ROWS_GAME_EXE, VX_ROWS_GAME_FILE));
@@ -226,6 +329,8 @@ TEST(E2EGames, HelpPrintsTheOptionsAndRunsNothing)
             RunProcess(std::string(VX_ROOMS_GAME_EXE) + " " + flag + " -game \"" VX_ROOMS_GAME_FILE "\"");
         EXPECT_EQ(r.code, 0) << flag;
         EXPECT_NE(r.out.find("-headless"), std::string::npos) << flag << r.out;
+        // Only options that do something are offered: one game runs a process.
+        EXPECT_EQ(r.out.find("-exit"), std::string::npos) << flag << r.out;
         EXPECT_EQ(r.out.find("Entering main loop"), std::string::npos) << flag << r.out;
     }
 }

@@ -7,8 +7,10 @@
 
 #include "runner/gfx/gl/transform.h"
 #include "runner/layer/draw_room_state.h"
+#include "runner/layer/window_views.h"
 #include "runner/platform/input.h"
 #include "runner/platform/virtual_keys.h"
+#include "runner/run/room_draw.h"
 #include "runner/run/virtual_key_render.h"
 #include "tests/gfx/draw_fixture.h"
 
@@ -61,6 +63,30 @@ TEST_F(VirtualKeyDraw, TheGuiIsStretchedOverTheWindow)
     EXPECT_EQ(At(15, 15), 0xFFFFFFFFu);
     EXPECT_FALSE(Lit(16, 16));
     EXPECT_FALSE(Lit(7, 7));
+}
+
+// Touches are hit-tested in GUI space through the transform the GUI was last drawn with, so a key
+// is hit where it is drawn, whatever the window's size is to the GUI's.
+TEST_F(VirtualKeyDraw, TouchesAreHitWhereTheKeysAreDrawn)
+{
+    // The window as the runner's display hook gives it: the drawable is the whole window.
+    g_pfnWindowDisplay = [](SWindowDisplay* d) { *d = {kSize, kSize, kSize, kSize, kSize, kSize, false, false}; };
+    g_GUI_Width = g_GUI_Height = kSize / 2;
+    Calc_GUI_Scale();
+    g_pfnWindowDisplay = nullptr;
+    Key(0, 4, 4, 4, 4, kVirtualKeyInUse | kVirtualKeyShown);
+    const struct {
+        int x, y;  // on the screen
+        bool hit;
+    } cases[] = {{9, 9, true}, {15, 15, true}, {16, 16, false}, {7, 7, false}};
+    for (const auto& c : cases) {
+        IO_Clear();
+        g_InputEvents[0] = {kTouchBegan, c.x, c.y, 0, 0};
+        ProcessVirtualKeys();
+        EXPECT_EQ(IO_KeyPressed[32], c.hit) << c.x << "," << c.y;
+        // Let go, so the next case starts with the key up.
+        ProcessVirtualKeys();
+    }
 }
 
 TEST_F(VirtualKeyDraw, NothingShownDrawsNothingAndTheTransformIsKept)

@@ -42,8 +42,13 @@ TEST(WiringRun, VariablesWithStructTextAndDisposeInTheRunningRunner)
         "trace: with id: 1 pass, total 25",  // written through the instance id first
         "point 1",  // the struct prints through its own toString
         "trace: dispose of point 2",  // only the unreachable struct is disposed
+        // The game's end collects what the ended game held: the kept point, whose instance has
+        // gone with the room, while the modules its dispose calls are still there.
+        "trace: dispose of point 1",
     };
     EXPECT_EQ(TraceLines(r.out), expected) << r.out;
-    // The kept point is freed at shut-down, when the modules its dispose would call are gone.
-    EXPECT_EQ(r.out.find("dispose of point 1"), std::string::npos) << r.out;
+    // Once, at the game's end, and not again at shut-down.
+    const size_t ended = r.out.find("###game_end###");
+    ASSERT_NE(ended, std::string::npos) << r.out;
+    EXPECT_GT(r.out.find("dispose of point 1"), ended) << r.out;
 }

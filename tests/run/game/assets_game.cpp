@@ -1,0 +1,74 @@
+// Every kind of asset found by its name, through the lookup scripts' constants go through and in
+// the resource object of a script-object project; and the global rows that read the running frame
+// and the room: fps_real, application_surface, background_width and background_height.
+#include <cmath>
+
+#include "runner/builtins/variable_access.h"
+#include "runner/core/constants.h"
+#include "runner/core/conversions.h"
+#include "runner/core/object_base.h"
+#include "runner/script/js_property.h"
+#include "tests/run/game/game_trace.h"
+
+using test_game::Trace;
+
+extern SKVLVar* g_Vars[];
+
+namespace {
+
+enum { kFpsReal, kApplicationSurface, kBackgroundWidth, kBackgroundHeight };
+int g_steps = 0;
+
+double Row(CInstance* self, int var, int index = ARRAY_INDEX_NO_INDEX)
+{
+    RValue r = MakeUnset();
+    Variable_GetBuiltIn_Direct(reinterpret_cast<VXObjectBase*>(self), g_Vars[var]->id, index, &r);
+    const double d = KIND_RValue(&r) == VALUE_REAL ? r.val : -12345;
+    FREE_RValue(&r);
+    return d;
+}
+
+double Resource(const char* name)
+{
+    RValue resource = MakeUndefined();
+    F_JS_Object_Get(g_pGlobal, &resource, "resource");
+    double d = -12345;
+    if (KIND_RValue(&resource) == VALUE_OBJECT) {
+        RValue v = MakeUndefined();
+        F_JS_Object_Get(resource.pObj, &v, name);
+        if (KIND_RValue(&v) == VALUE_REAL) d = v.val;
+        FREE_RValue(&v);
+    }
+    FREE_RValue(&resource);
+    return d;
+}
+
+}  // namespace
+
+RValue& kvl_Script_scr_probe(CInstance*, CInstance*, RValue& result, int, RValue**) { return result; }
+
+void kvl_Object_obj_probe_Step_0(CInstance* self, CInstance*)
+{
+    if (++g_steps == 1) {
+        for (const char* name : {"obj_probe", "spr_block", "snd_beep", "rm_probe", "bg_tile", "pth_line", "scr_probe",
+                                 "fnt_label", "sh_plain", "no_such_asset"}) {
+            int type = -1;
+            const int index = g_pfnResourceGetTypeIndex ? g_pfnResourceGetTypeIndex(name, &type) : -2;
+            RValue constant = MakeUndefined();
+            Code_Constant_Find(name, &constant);
+            Trace(self, "%s: index %d type %d, constant %g, resource %g", name, index, type, constant.val,
+                  Resource(name));
+            FREE_RValue(&constant);
+        }
+        return;
+    }
+    if (g_steps == 3) {
+        // Frames have been drawn into the application surface by now.
+        const double fps = Row(self, kFpsReal);
+        Trace(self, "fps_real above 0 %d, finite %d", fps > 0 ? 1 : 0, std::isfinite(fps) ? 1 : 0);
+        Trace(self, "application_surface %s", Row(self, kApplicationSurface) >= 0 ? "a surface" : "none");
+        Trace(self, "background 0: %gx%g, background 1 (no such asset): %gx%g", Row(self, kBackgroundWidth, 0),
+              Row(self, kBackgroundHeight, 0), Row(self, kBackgroundWidth, 1), Row(self, kBackgroundHeight, 1));
+        test_game::GameEnd(self);
+    }
+}
