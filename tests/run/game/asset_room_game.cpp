@@ -9,6 +9,7 @@
 #include "runner/core/strings.h"
 #include "runner/instance/instance.h"
 #include "tests/run/game/game_trace.h"
+#include "game_ids.h"
 
 using test_game::Call;
 using test_game::Do;
@@ -18,37 +19,7 @@ using test_game::Text;
 using test_game::Trace;
 
 namespace {
-enum {
-    kRoomAdd = 2,
-    kRoomSetWidth,
-    kRoomSetHeight,
-    kRoomSetBackgroundColour,
-    kRoomInstanceAdd,
-    kRoomGoto,
-    kRoomExists,
-    kAssetGetIndex,
-    kAssetGetType,
-    kAssetGetTags,
-    kTagGetAssets,
-    kAssetAddTags,
-    kAssetHasTags,
-    kTagGetAssetIds,
-    kLayerCreate,
-    kLayerBackgroundCreate,
-    kLayerBackgroundHtiled,
-    kLayerBackgroundVtiled,
-    kLayerBackgroundBlend,
-    kLayerBackgroundGetBlend,
-    kLayerSpriteCreate,
-    kLayerSpriteXscale,
-    kInstanceCreateLayer,
-    kLayerHasInstance,
-    kLayerGetAll,
-    kScreenSave,
-    kLayerGetId,
-    kRoomGetName,
-};
-enum { kObjBuilder = 1, kObjDot = 2, kAssetSprite = 1, kAssetObject = 0 };
+enum { kAssetSprite = 1, kAssetObject = 0 };
 constexpr int kShotFrame = 2;
 int g_frame = 0;
 double g_instances = -1;
@@ -76,46 +47,46 @@ std::string Items(CInstance* self, int fn, std::initializer_list<test_game::Arg>
 
 void kvl_Object_obj_director_Create_0(CInstance* self, CInstance*)
 {
-    Trace(self, "spr_dot is %g of type %g, obj_dot %g of type %g", Num(self, kAssetGetIndex, {"spr_dot"}),
-          Num(self, kAssetGetType, {"spr_dot"}), Num(self, kAssetGetIndex, {"obj_dot"}),
-          Num(self, kAssetGetType, {"obj_dot"}));
-    Trace(self, "tags of spr_yellow: %s; of object 2: %s", Items(self, kAssetGetTags, {"spr_yellow"}).c_str(),
-          Items(self, kAssetGetTags, {kObjDot, kAssetObject}).c_str());
-    Trace(self, "bright sprites: %s; bright ids: %s", Items(self, kTagGetAssets, {"bright"}).c_str(),
-          Items(self, kTagGetAssetIds, {"bright", kAssetSprite}).c_str());
-    const double added = Num(self, kAssetAddTags, {"spr_white", "warm"});
-    const double again = Num(self, kAssetAddTags, {"spr_white", "warm"});
-    Trace(self, "added %g again %g, has warm %g", added, again, Num(self, kAssetHasTags, {"spr_yellow", "warm"}));
-    Trace(self, "warm now: %s", Items(self, kTagGetAssets, {"warm"}).c_str());
+    Trace(self, "spr_dot is %g of type %g, obj_dot %g of type %g", Num(self, fn::asset_get_index, {"spr_dot"}),
+          Num(self, fn::asset_get_type, {"spr_dot"}), Num(self, fn::asset_get_index, {"obj_dot"}),
+          Num(self, fn::asset_get_type, {"obj_dot"}));
+    Trace(self, "tags of spr_yellow: %s; of object 2: %s", Items(self, fn::asset_get_tags, {"spr_yellow"}).c_str(),
+          Items(self, fn::asset_get_tags, {obj::obj_dot, kAssetObject}).c_str());
+    Trace(self, "bright sprites: %s; bright ids: %s", Items(self, fn::tag_get_assets, {"bright"}).c_str(),
+          Items(self, fn::tag_get_asset_ids, {"bright", kAssetSprite}).c_str());
+    const double added = Num(self, fn::asset_add_tags, {"spr_white", "warm"});
+    const double again = Num(self, fn::asset_add_tags, {"spr_white", "warm"});
+    Trace(self, "added %g again %g, has warm %g", added, again, Num(self, fn::asset_has_tags, {"spr_yellow", "warm"}));
+    Trace(self, "warm now: %s", Items(self, fn::tag_get_assets, {"warm"}).c_str());
 
-    const double room = Num(self, kRoomAdd, {});
-    Do(self, kRoomSetWidth, {room, 64});
-    Do(self, kRoomSetHeight, {room, 48});
-    Do(self, kRoomSetBackgroundColour, {room, 0x000000, 1});
-    const double builder = Num(self, kRoomInstanceAdd, {room, 0, 0, kObjBuilder});
-    Trace(self, "room %g exists %g named '%s', builder stored as %g", room, Num(self, kRoomExists, {room}),
-          Text(self, kRoomGetName, {room}).c_str(), builder);
-    Do(self, kRoomGoto, {room});
+    const double room = Num(self, fn::room_add, {});
+    Do(self, fn::room_set_width, {room, 64});
+    Do(self, fn::room_set_height, {room, 48});
+    Do(self, fn::room_set_background_colour, {room, 0x000000, 1});
+    const double builder = Num(self, fn::room_instance_add, {room, 0, 0, obj::obj_builder});
+    Trace(self, "room %g exists %g named '%s', builder stored as %g", room, Num(self, fn::room_exists, {room}),
+          Text(self, fn::room_get_name, {room}).c_str(), builder);
+    Do(self, fn::room_goto, {room});
 }
 
 void kvl_Object_obj_builder_Create_0(CInstance* self, CInstance*)
 {
-    const double background = Num(self, kLayerCreate, {100, "Background"});
-    const double sprites = Num(self, kLayerCreate, {50, "Sprites"});
-    g_instances = Num(self, kLayerCreate, {0, "Instances"});
-    const double bg = Num(self, kLayerBackgroundCreate, {background, 0});
-    Do(self, kLayerBackgroundHtiled, {bg, 1});
-    Do(self, kLayerBackgroundVtiled, {bg, 1});
-    Do(self, kLayerBackgroundBlend, {bg, 0x0080FF});  // orange, as 0xBBGGRR
-    const double sprite = Num(self, kLayerSpriteCreate, {"sprites", 40, 8, 1});
-    Do(self, kLayerSpriteXscale, {sprite, 2});
-    Do(self, kInstanceCreateLayer, {8, 24, "Instances", kObjDot});
-    Do(self, kInstanceCreateLayer, {24, 32, g_instances, kObjDot});
-    const std::string all = Items(self, kLayerGetAll, {});
-    const bool found = Num(self, kLayerGetId, {"SPRITES"}) == sprites;
+    const double background = Num(self, fn::layer_create, {100, "Background"});
+    const double sprites = Num(self, fn::layer_create, {50, "Sprites"});
+    g_instances = Num(self, fn::layer_create, {0, "Instances"});
+    const double bg = Num(self, fn::layer_background_create, {background, spr::spr_white});
+    Do(self, fn::layer_background_htiled, {bg, 1});
+    Do(self, fn::layer_background_vtiled, {bg, 1});
+    Do(self, fn::layer_background_blend, {bg, 0x0080FF});  // orange, as 0xBBGGRR
+    const double sprite = Num(self, fn::layer_sprite_create, {"sprites", 40, 8, spr::spr_yellow});
+    Do(self, fn::layer_sprite_xscale, {sprite, 2});
+    Do(self, fn::instance_create_layer, {8, 24, "Instances", obj::obj_dot});
+    Do(self, fn::instance_create_layer, {24, 32, g_instances, obj::obj_dot});
+    const std::string all = Items(self, fn::layer_get_all, {});
+    const bool found = Num(self, fn::layer_get_id, {"SPRITES"}) == sprites;
     Trace(self, "layers %s, Sprites found by name %d, blend %06x", all.c_str(), found,
-          unsigned(Num(self, kLayerBackgroundGetBlend, {bg})));
-    Trace(self, "dots on Instances %g", Num(self, kLayerHasInstance, {"Instances", kObjDot}));
+          unsigned(Num(self, fn::layer_background_get_blend, {bg})));
+    Trace(self, "dots on Instances %g", Num(self, fn::layer_has_instance, {"Instances", obj::obj_dot}));
 }
 
 void kvl_Object_obj_builder_Step_0(CInstance* self, CInstance*)
@@ -127,6 +98,6 @@ void kvl_Object_obj_builder_Step_0(CInstance* self, CInstance*)
 void kvl_Object_obj_builder_Draw_75(CInstance* self, CInstance*)
 {
     if (g_frame != kShotFrame) return;
-    Do(self, kScreenSave, {"asset_room_shot.png"});
+    Do(self, fn::screen_save, {"asset_room_shot.png"});
     Trace(self, "shot saved");
 }

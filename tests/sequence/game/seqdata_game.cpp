@@ -16,31 +16,16 @@
 #include "runner/sequence/sequence_instance.h"
 #include "runner/sequence/sequence_manager.h"
 #include "runner/sequence/sequence_track.h"
+#include "tests/run/game/game_trace.h"
+#include "game_ids.h"
 
-extern SKVLFuncRef* g_Funcs[];
+using test_game::Arg;
 
 namespace {
 
-enum { kShowDebugMessage = 0, kGameEnd = 1, kDsMapFindValue = 2 };
-
 int s_steps = 0;
 
-RValue Call(CInstance* self, int fn, int argc, RValue** argv)
-{
-    RValue result = MakeUndefined();
-    VXKVL_CallLegacyFunction(self, self, &result, argc, g_Funcs[fn]->index, argv);
-    return result;
-}
-
-void Trace(CInstance* self, const std::string& text)
-{
-    RValue arg = MakeUndefined();
-    VXCreateString(&arg, ("trace: " + text).c_str());
-    RValue* argv[1] = {&arg};
-    RValue r = Call(self, kShowDebugMessage, 1, argv);
-    FREE_RValue(&arg);
-    FREE_RValue(&r);
-}
+void Trace(CInstance* self, const std::string& text) { test_game::Print(self, "trace: " + text); }
 
 int Count(CSequenceBaseTrack* t)
 {
@@ -78,10 +63,7 @@ void kvl_Object_obj_probe_Create_0(CInstance* self, CInstance*)
 void kvl_Object_obj_probe_Step_0(CInstance* self, CInstance*)
 {
     if (++s_steps != 1) {
-        if (s_steps == 40) {
-            RValue r = Call(self, kGameEnd, 0, nullptr);
-            FREE_RValue(&r);
-        }
+        if (s_steps == 40) test_game::GameEnd(self);
         return;
     }
     std::string layers;
@@ -104,15 +86,10 @@ void kvl_Object_obj_probe_Step_0(CInstance* self, CInstance*)
 
 static std::string EventValue(CInstance* self, const char* key)
 {
-    RValue map = MakeReal(g_Generic_EventData);
-    RValue k = MakeUndefined();
-    VXCreateString(&k, key);
-    RValue* argv[2] = {&map, &k};
-    RValue r = Call(self, kDsMapFindValue, 2, argv);
+    RValue r = test_game::Call(self, fn::ds_map_find_value, {Arg(double(g_Generic_EventData)), Arg(key)});
     std::string text;
     if ((r.kind & MASK_KIND_RVALUE) == VALUE_STRING) text = VXStringText(&r);
     else if ((r.kind & MASK_KIND_RVALUE) == VALUE_REAL) text = std::to_string(int(r.val));
-    FREE_RValue(&k);
     FREE_RValue(&r);
     return text;
 }
