@@ -119,6 +119,8 @@ int Object_Find(const char* name);
 int Object_Add();
 void CreateDummyObject();
 void Object_Prepare();
+// Removes and destroys the definition; false (nothing removed) while instances of it or of a
+// descendant are alive.
 bool Object_Delete(int index);
 // Links parents and prepares every event table; false (with a console message) when a parent
 // chain runs in a cycle, which is then cut where it was found.

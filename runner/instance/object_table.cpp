@@ -144,6 +144,9 @@ bool Object_Delete(int index)
 {
     CObjectKV* obj = Object_Lookup(index);
     if (!obj) return true;
+    // Live instances of it or of a descendant still point at its lists and events: freeing it
+    // under them would leave every one of them reading freed memory, so it stays until they go.
+    if (obj->m_InstancesRecursive.count > 0) return false;
     g_ObjectHash->DeleteValue(index, obj);
     delete obj;
     return true;

@@ -19,6 +19,7 @@
 #include "runner/core/strings.h"
 #include "runner/script/js_convert.h"
 #include "tests/run/game/game_trace.h"
+#include "game_ids.h"
 #include "tests/run/game/script_values.h"
 
 using test_game::Arg;
@@ -26,19 +27,6 @@ using test_game::Call;
 using test_game::Trace;
 
 namespace {
-
-enum {
-    kArraySort = 2,
-    kDateCreateDatetime,
-    kArrayCreate,
-    kStringRepeat,
-    kStringFormat,
-    kStringReplaceAll,
-    kDateIncWeek,
-    kDateIncYear,
-    kDateGetYear,
-    kArrayResize,
-};
 
 using test_game::Global;
 using test_game::Invoke;
@@ -65,10 +53,10 @@ std::string Raised(F&& f)
 // A comparator that reads six arguments where a sort passes two.
 void SortWithAWideComparator(CInstance* self)
 {
-    RValue arr = Call(self, kArrayCreate, {3, 1});
-    RValue fn = MakeReal(g_Funcs[kDateCreateDatetime]->index);
+    RValue arr = Call(self, fn::array_create, {3, 1});
+    RValue fn = MakeReal(g_Funcs[fn::date_create_datetime]->index);
     std::string m = Raised([&] {
-        RValue r = Call(self, kArraySort, {Arg(arr), Arg(fn)});
+        RValue r = Call(self, fn::array_sort, {Arg(arr), Arg(fn)});
         FREE_RValue(&r);
     });
     Trace(self, "array_sort by date_create_datetime: %s", m.empty() ? "returned" : m.c_str());
@@ -101,20 +89,20 @@ void TextsOfAbsurdSize(CInstance* self)
 {
     auto t0 = std::chrono::steady_clock::now();
     Trace(self, "string_repeat 2 TiB: %s",
-          Outcome(self, kStringRepeat, {std::string(1024, 'x').c_str(), INT_MAX}).c_str());
-    Trace(self, "string_repeat xx by 2^31-1: %s", Outcome(self, kStringRepeat, {"xx", INT_MAX}).c_str());
-    Trace(self, "string_repeat ab by 3: %s", Outcome(self, kStringRepeat, {"ab", 3}).c_str());
-    Trace(self, "string_format width 2^31-1: %s", Outcome(self, kStringFormat, {1.5, INT_MAX, 2}).c_str());
-    Trace(self, "string_format decimals 2^31-1: %s", Outcome(self, kStringFormat, {1.5, 3, INT_MAX}).c_str());
-    Trace(self, "array_create 2^31-1: %s", Outcome(self, kArrayCreate, {INT_MAX}).c_str());
-    RValue small = Call(self, kArrayCreate, {2});
-    Trace(self, "array_resize to 2^31-1: %s", Outcome(self, kArrayResize, {Arg(small), INT_MAX}).c_str());
+          Outcome(self, fn::string_repeat, {std::string(1024, 'x').c_str(), INT_MAX}).c_str());
+    Trace(self, "string_repeat xx by 2^31-1: %s", Outcome(self, fn::string_repeat, {"xx", INT_MAX}).c_str());
+    Trace(self, "string_repeat ab by 3: %s", Outcome(self, fn::string_repeat, {"ab", 3}).c_str());
+    Trace(self, "string_format width 2^31-1: %s", Outcome(self, fn::string_format, {1.5, INT_MAX, 2}).c_str());
+    Trace(self, "string_format decimals 2^31-1: %s", Outcome(self, fn::string_format, {1.5, 3, INT_MAX}).c_str());
+    Trace(self, "array_create 2^31-1: %s", Outcome(self, fn::array_create, {INT_MAX}).c_str());
+    RValue small = Call(self, fn::array_create, {2});
+    Trace(self, "array_resize to 2^31-1: %s", Outcome(self, fn::array_resize, {Arg(small), INT_MAX}).c_str());
     FREE_RValue(&small);
     // A replacement that doubles a text of 600,000 bytes past the bound as it goes.
     std::string big(600000, 'a');
     std::string rep(2000, 'b');
     Trace(self, "string_replace_all to 1.2 GB: %s",
-          Outcome(self, kStringReplaceAll, {big.c_str(), "a", rep.c_str()}).c_str());
+          Outcome(self, fn::string_replace_all, {big.c_str(), "a", rep.c_str()}).c_str());
     Trace(self, "sizes refused within 2 s: %s", Seconds(t0) < 2 ? "yes" : "no");
 }
 
@@ -124,31 +112,31 @@ double MidYear(double year) { return 25569 + (year - 1970 + 0.5) * 365.2425; }
 void DatesOutOfRange(CInstance* self)
 {
     const double d = 44197.5;  // 1 January 2021, noon
-    Trace(self, "date_inc_week by 4e8: %s", Outcome(self, kDateIncWeek, {d, 400000000}).c_str());
-    Trace(self, "date_inc_year by 2^31-1: %s", Outcome(self, kDateIncYear, {d, INT_MAX}).c_str());
-    Trace(self, "date_inc_year by 1: %s", Outcome(self, kDateIncYear, {d, 1}).c_str());
-    Trace(self, "date_get_year in 2147480000: %s", Outcome(self, kDateGetYear, {MidYear(2147480000.0)}).c_str());
-    Trace(self, "date_get_year past 2^31: %s", Outcome(self, kDateGetYear, {MidYear(2147483700.0)}).c_str());
+    Trace(self, "date_inc_week by 4e8: %s", Outcome(self, fn::date_inc_week, {d, 400000000}).c_str());
+    Trace(self, "date_inc_year by 2^31-1: %s", Outcome(self, fn::date_inc_year, {d, INT_MAX}).c_str());
+    Trace(self, "date_inc_year by 1: %s", Outcome(self, fn::date_inc_year, {d, 1}).c_str());
+    Trace(self, "date_get_year in 2147480000: %s", Outcome(self, fn::date_get_year, {MidYear(2147480000.0)}).c_str());
+    Trace(self, "date_get_year past 2^31: %s", Outcome(self, fn::date_get_year, {MidYear(2147483700.0)}).c_str());
 }
 
 // JSON of arrays nested 100,000 deep: an error, not the end of the stack.
 void DeeplyNestedJson(CInstance* self)
 {
-    RValue nested = Call(self, kArrayCreate, {0});
+    RValue nested = Call(self, fn::array_create, {0});
     for (int i = 0; i < 100000; ++i) {
-        RValue outer = Call(self, kArrayCreate, {1, Arg(nested)});
+        RValue outer = Call(self, fn::array_create, {1, Arg(nested)});
         FREE_RValue(&nested);
         nested = outer;
     }
     Val json(Global("JSON"));
     std::string m = Raised([&] { Val text(Invoke(json.v, "stringify", {Arg(nested)})); });
     Trace(self, "JSON.stringify of 100000 nested arrays: %s", m.empty() ? "returned" : m.c_str());
-    RValue shallow = Call(self, kArrayCreate, {2, Arg(nested)});
+    RValue shallow = Call(self, fn::array_create, {2, Arg(nested)});
     FREE_RValue(&nested);
     // The same bound holds at 511 levels below the top, and a text comes out.
-    RValue level = Call(self, kArrayCreate, {0});
+    RValue level = Call(self, fn::array_create, {0});
     for (int i = 0; i < 511; ++i) {
-        RValue outer = Call(self, kArrayCreate, {1, Arg(level)});
+        RValue outer = Call(self, fn::array_create, {1, Arg(level)});
         FREE_RValue(&level);
         level = outer;
     }
@@ -304,6 +292,10 @@ void kvl_Object_obj_hostile_Step_0(CInstance* self, CInstance*)
 {
     static int steps = 0;
     ++steps;
-    if (steps == 1) WalkTheTable(self);
-    if (steps == 2) test_game::GameEnd(self);
+    // The game ends in the same step as the walk: what the walk called may leave the walker
+    // inactive or its room changed, so no later step of this instance is sure to run.
+    if (steps == 1) {
+        WalkTheTable(self);
+        test_game::GameEnd(self);
+    }
 }
