@@ -117,10 +117,11 @@ protected:
 
 TEST_F(SongrenderTest, UnchangedSourcesComeFromTheCacheAndAChangeRendersOnlyItsGroup)
 {
-    // Seven groups: the menu loop, the menu sounds, the pack's loops and its four effect families.
+    // Fourteen groups: the menu loop, the eight menu sounds, the pack's loops and its four effect
+    // families.
     ToolRun first = Render();
     ASSERT_EQ(first.code, 0) << first.output;
-    EXPECT_NE(first.output.find("7 groups rendered, 0 from the cache"), std::string::npos) << first.output;
+    EXPECT_NE(first.output.find("14 groups rendered, 0 from the cache"), std::string::npos) << first.output;
     std::map<std::string, std::string> made = Outputs();
     EXPECT_TRUE(made.count("tracklist.json"));
     EXPECT_TRUE(made.count("music/tiny/data.json"));
@@ -132,7 +133,7 @@ TEST_F(SongrenderTest, UnchangedSourcesComeFromTheCacheAndAChangeRendersOnlyItsG
     fs::remove_all(root_ / "data");
     ToolRun again = Render();
     ASSERT_EQ(again.code, 0) << again.output;
-    EXPECT_NE(again.output.find("0 groups rendered, 7 from the cache"), std::string::npos) << again.output;
+    EXPECT_NE(again.output.find("0 groups rendered, 14 from the cache"), std::string::npos) << again.output;
     EXPECT_TRUE(Outputs() == made) << "the cached build differs from the rendered one";
 
     // Another instrument for the landing sounds: that family alone is rendered again.
@@ -141,7 +142,7 @@ TEST_F(SongrenderTest, UnchangedSourcesComeFromTheCacheAndAChangeRendersOnlyItsG
     Write("packs/tiny.json", pack);
     ToolRun changed = Render();
     ASSERT_EQ(changed.code, 0) << changed.output;
-    EXPECT_NE(changed.output.find("1 groups rendered, 6 from the cache"), std::string::npos) << changed.output;
+    EXPECT_NE(changed.output.find("1 groups rendered, 13 from the cache"), std::string::npos) << changed.output;
     std::map<std::string, std::string> now = Outputs();
     EXPECT_NE(now["music/tiny/drop_C.ogg"], made["music/tiny/drop_C.ogg"]);
     EXPECT_EQ(now["music/tiny/move_C_0.ogg"], made["music/tiny/move_C_0.ogg"]);

@@ -256,6 +256,7 @@ int main(int argc, char** argv)
             ++rendered;
         }
     };
+    QuietSynthLog();
     std::vector<std::thread> threads;
     for (int i = 0; i < workers; ++i) threads.emplace_back(work);
     for (std::thread& t : threads) t.join();

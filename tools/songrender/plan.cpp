@@ -164,13 +164,14 @@ void PlanMenu(const SongSource& menu, Plan* plan)
     RenderGroup loop{"menu loop", 0.8f, {}};
     loop.jobs.push_back(LoopJob(menu, menu.loops.at(0), "audio/menu_loop.ogg", true));
     plan->groups.push_back(std::move(loop));
-    RenderGroup sounds{"menu sounds", 0.7f, {}};
+    // Each menu sound is levelled on its own: a single tap must be heard as well as an arpeggio.
     for (const SoundSource& s : menu.sounds) {
         SongSource with_chord = menu;
         with_chord.chords["_"] = s.chord;
-        sounds.jobs.push_back(EffectJob(with_chord, s.effect, "_", 0, "audio/" + s.name + ".ogg"));
+        RenderGroup sound{"menu sound " + s.name, 0.6f, {}};
+        sound.jobs.push_back(EffectJob(with_chord, s.effect, "_", 0, "audio/" + s.name + ".ogg"));
+        plan->groups.push_back(std::move(sound));
     }
-    plan->groups.push_back(std::move(sounds));
 }
 
 void PlanTrackList(const std::vector<std::string>& standard, const std::vector<std::string>& rush, Plan* plan)

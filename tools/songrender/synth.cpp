@@ -13,6 +13,15 @@ struct Synth::Impl {
     int sfont = -1;
 };
 
+void QuietSynthLog()
+{
+    // The library's own log would print a line for many a sample of the font; errors come back
+    // through the calls' results.
+    fluid_set_log_function(FLUID_WARN, nullptr, nullptr);
+    fluid_set_log_function(FLUID_INFO, nullptr, nullptr);
+    fluid_set_log_function(FLUID_DBG, nullptr, nullptr);
+}
+
 Synth::Synth() : impl_(new Impl) {}
 
 Synth::~Synth()
@@ -23,10 +32,6 @@ Synth::~Synth()
 
 bool Synth::Open(const std::string& soundfont, std::string* error)
 {
-    // The library's own log would print every unused sample of the font; errors come back here.
-    fluid_set_log_function(FLUID_WARN, nullptr, nullptr);
-    fluid_set_log_function(FLUID_INFO, nullptr, nullptr);
-    fluid_set_log_function(FLUID_DBG, nullptr, nullptr);
     impl_->settings = new_fluid_settings();
     if (!impl_->settings) {
         *error = "cannot make the synthesiser's settings";

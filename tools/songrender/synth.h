@@ -22,6 +22,9 @@ struct Stereo {
     }
 };
 
+// Once, before any synthesiser is made: the library's log is global.
+void QuietSynthLog();
+
 class Synth {
 public:
     Synth();
