@@ -7,6 +7,7 @@
 
 #include <json-c/json.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -377,9 +378,17 @@ TEST(MusicAssets, LoopsJoinWithoutAClick)
                 EXPECT_LT(std::fabs(ch.front()), 0.01f) << l.label << " starts with a click";
                 EXPECT_LT(std::fabs(ch.back()), 0.01f) << l.label << " ends with a click";
             } else {
-                // Played on repeat: its last frame runs on into its first, as the frames inside do.
-                float step = std::fabs(ch.back() - ch.front());
-                EXPECT_LT(step, 0.02f) << l.label << " jumps by " << step << " where it repeats";
+                // Played on repeat: its last frame runs on into its first no more steeply than the
+                // music moves from frame to frame inside the file (a seam the codec blurs a little,
+                // where a cut would jump). A click is a step far beyond those.
+                std::vector<float> steps;
+                for (size_t i = 1; i < ch.size(); ++i) steps.push_back(std::fabs(ch[i] - ch[i - 1]));
+                std::sort(steps.begin(), steps.end());
+                float usual = steps[steps.size() * 999 / 1000];
+                float seam = std::fabs(ch.back() - ch.front());
+                EXPECT_LT(seam, 0.05f) << l.label << " jumps by " << seam << " where it repeats";
+                EXPECT_LE(seam, usual) << l.label << " jumps by " << seam << " where it repeats, beyond the " << usual
+                                       << " of its own frames";
             }
         }
     }

@@ -146,6 +146,10 @@ TEST_F(SongrenderTest, UnchangedSourcesComeFromTheCacheAndAChangeRendersOnlyItsG
     std::map<std::string, std::string> now = Outputs();
     EXPECT_NE(now["music/tiny/drop_C.ogg"], made["music/tiny/drop_C.ogg"]);
     EXPECT_EQ(now["music/tiny/move_C_0.ogg"], made["music/tiny/move_C_0.ogg"]);
+    // The landing sounds' old render is gone from the cache: it holds what this build uses.
+    size_t groups = 0;
+    for (const auto& e : fs::directory_iterator(root_ / "cache")) groups += e.is_directory();
+    EXPECT_EQ(groups, 14u);
 }
 
 TEST_F(SongrenderTest, BrokenSourcesAreRefusedWithTheirFault)

@@ -226,9 +226,11 @@ int main(int argc, char** argv)
         return n;
     };
     std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return frames(a) > frames(b); });
-    const std::string font_id = FileIdentity(opt.soundfont);
+    const std::string font_id = ToolIdentity() + " " + FileIdentity(opt.soundfont);
     int workers = opt.jobs > 0 ? opt.jobs : int(std::max(1u, std::min(4u, std::thread::hardware_concurrency())));
     workers = std::min<int>(workers, int(order.size()));
+    std::vector<std::string> digests(plan.groups.size());
+    for (size_t g = 0; g < plan.groups.size(); ++g) digests[g] = GroupDigest(plan.groups[g], font_id);
     std::atomic<size_t> next{0};
     std::atomic<int> rendered{0}, cached{0};
     std::mutex error_lock;
@@ -238,7 +240,7 @@ int main(int argc, char** argv)
         bool open = false;
         for (size_t k; (k = next.fetch_add(1)) < order.size();) {
             const RenderGroup& group = plan.groups[order[k]];
-            std::string digest = GroupDigest(group, font_id);
+            const std::string& digest = digests[order[k]];
             if (!opt.cache.empty() && FetchCached(opt.cache, digest, group, opt.data_dir)) {
                 ++cached;
                 continue;
@@ -264,6 +266,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "songrender: %s\n", first_error.c_str());
         return 1;
     }
+    if (!opt.cache.empty()) PruneCache(opt.cache, digests);
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     std::printf("songrender: %d groups rendered, %d from the cache, %zu packs, in %.1f s\n", rendered.load(),
                 cached.load(), standard.size() + rush.size(), seconds);

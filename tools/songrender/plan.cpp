@@ -163,6 +163,7 @@ void PlanMenu(const SongSource& menu, Plan* plan)
 {
     RenderGroup loop{"menu loop", 0.8f, {}};
     loop.jobs.push_back(LoopJob(menu, menu.loops.at(0), "audio/menu_loop.ogg", true));
+    loop.jobs.back().quality = 0.6f;  // finer coding keeps the seam's frames true
     plan->groups.push_back(std::move(loop));
     // Each menu sound is levelled on its own: a single tap must be heard as well as an arpeggio.
     for (const SoundSource& s : menu.sounds) {

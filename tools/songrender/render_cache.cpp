@@ -1,9 +1,11 @@
 #include "tools/songrender/render_cache.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 namespace songrender {
 
@@ -11,8 +13,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Bumped whenever the tool renders the same sources differently.
-constexpr const char* kRenderVersion = "songrender 1";
+// Bumped whenever the cache's layout changes; the tool's own bytes stand for how it renders.
+constexpr const char* kRenderVersion = "songrender cache 1";
 
 struct Digest {
     uint64_t a = 0xcbf29ce484222325ull, b = 0x84222325cbf29ce4ull;
@@ -37,6 +39,21 @@ struct Digest {
 
 }  // namespace
 
+std::string ToolIdentity()
+{
+    std::FILE* f = std::fopen("/proc/self/exe", "rb");
+    if (!f) return "unknown tool";
+    Digest d;
+    std::vector<unsigned char> buf(1 << 16);
+    size_t n;
+    while ((n = std::fread(buf.data(), 1, buf.size(), f)) > 0) d.Add(buf.data(), n);
+    std::fclose(f);
+    char hex[33];
+    std::snprintf(hex, sizeof hex, "%016llx%016llx", static_cast<unsigned long long>(d.a),
+                  static_cast<unsigned long long>(d.b));
+    return hex;
+}
+
 std::string FileIdentity(const std::string& path)
 {
     std::error_code ec;
@@ -46,11 +63,11 @@ std::string FileIdentity(const std::string& path)
            std::to_string(ec ? 0 : int64_t(time.time_since_epoch().count()));
 }
 
-std::string GroupDigest(const RenderGroup& group, const std::string& soundfont_identity)
+std::string GroupDigest(const RenderGroup& group, const std::string& identity)
 {
     Digest d;
     d.Add(std::string(kRenderVersion));
-    d.Add(soundfont_identity);
+    d.Add(identity);
     d.Add(double(group.peak));
     for (const RenderJob& job : group.jobs) {
         d.Add(job.file);
@@ -110,6 +127,18 @@ bool StoreCached(const std::string& cache_dir, const std::string& digest, const 
         return false;
     }
     return true;
+}
+
+void PruneCache(const std::string& cache_dir, const std::vector<std::string>& keep)
+{
+    std::error_code ec;
+    std::vector<fs::path> stale;
+    for (const auto& e : fs::directory_iterator(cache_dir, ec)) {
+        std::string name = e.path().filename().string();
+        bool ours = name.size() == 32 && name.find_first_not_of("0123456789abcdef") == std::string::npos;
+        if (ours && std::find(keep.begin(), keep.end(), name) == keep.end()) stale.push_back(e.path());
+    }
+    for (const fs::path& p : stale) fs::remove_all(p, ec);
 }
 
 }  // namespace songrender

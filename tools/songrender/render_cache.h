@@ -1,5 +1,5 @@
 // The render cache: a group's finished files stored under the digest of everything they are made
-// from (the tool's version, the SoundFont, the group's notes, lengths and levels), so that a build
+// from (the tool itself, the SoundFont, the group's notes, lengths and levels), so that a build
 // whose sources did not change copies them instead of rendering again.
 #pragma once
 
@@ -10,8 +10,10 @@
 
 namespace songrender {
 
-// 32 hexadecimal digits.
-std::string GroupDigest(const RenderGroup& group, const std::string& soundfont_identity);
+// 32 hexadecimal digits. `identity` stands for the tool and the SoundFont.
+std::string GroupDigest(const RenderGroup& group, const std::string& identity);
+// The digest of the running tool's own executable: a rebuilt renderer renders everything anew.
+std::string ToolIdentity();
 // "<path>:<size>:<modification time>" of the SoundFont.
 std::string FileIdentity(const std::string& path);
 
@@ -21,5 +23,8 @@ bool FetchCached(const std::string& cache_dir, const std::string& digest, const 
 // Stores the group's files, already written under `data_dir`, in the cache.
 bool StoreCached(const std::string& cache_dir, const std::string& digest, const RenderGroup& group,
                  const std::string& data_dir, std::string* error);
+
+// Removes the cached groups whose digest is not in `keep`, so the cache holds one build's worth.
+void PruneCache(const std::string& cache_dir, const std::vector<std::string>& keep);
 
 }  // namespace songrender

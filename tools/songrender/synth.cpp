@@ -64,7 +64,10 @@ bool Synth::Open(const std::string& soundfont, std::string* error)
 Stereo Synth::Render(const Performance& perf, size_t samples)
 {
     fluid_synth_t* s = impl_->synth;
-    fluid_synth_system_reset(s);
+    // Sounds off rather than a full reset: a reset would drop the presets' samples, which the
+    // compressed font would then decode again for the next performance.
+    fluid_synth_all_sounds_off(s, -1);
+    for (int ch = 0; ch < 16; ++ch) fluid_synth_cc(s, ch, 121, 0);  // reset controllers
     for (const ChannelSetup& c : perf.channels) {
         if (c.drums) {
             fluid_synth_set_channel_type(s, c.channel, CHANNEL_TYPE_DRUM);
