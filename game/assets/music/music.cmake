@@ -5,6 +5,10 @@
 # change copies them instead of rendering again.
 set(VX_SOUNDFONT /usr/share/sounds/sf3/MuseScore_General_Lite.sf3 CACHE FILEPATH
   "General MIDI SoundFont the game's music is rendered with")
+if(NOT EXISTS ${VX_SOUNDFONT})
+  message(FATAL_ERROR "No SoundFont at ${VX_SOUNDFONT} to render the game's music with: install "
+    "musescore-general-soundfont-small (./x deps) or set VX_SOUNDFONT")
+endif()
 set(VX_MUSIC_CACHE ${CMAKE_BINARY_DIR}/music_cache CACHE PATH "render cache of the game's music")
 file(GLOB_RECURSE music_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.json)
 set(music_stamp ${CMAKE_CURRENT_BINARY_DIR}/music.stamp)
