@@ -174,6 +174,8 @@ TEST_F(SongrenderTest, BrokenSourcesAreRefusedWithTheirFault)
         {"part of no instrument", "packs/tiny.json", "\"instrument\": \"keys\", \"grid\": 2",
          "\"instrument\": \"violin\", \"grid\": 2", "no instrument \"violin\""},
         {"not JSON", "packs/tiny.json", "{", "{{", "not JSON"},
+        {"a path for a loop name", "packs/tiny.json", "\"middle\": {", "\"../../middle\": {",
+         "a loop's name must be letters, digits"},
         {"a path for a pack name", "tracklist.json", "\"tiny\"", "\"../tiny\"", "is not a pack name"},
         {"a standard song listed as rush", "tracklist.json", "[\"tiny\"], \"rush\": []", "[], \"rush\": [\"tiny\"]",
          "is a standard song but is listed as rush"},

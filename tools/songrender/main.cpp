@@ -52,15 +52,6 @@ bool ParseArgs(int argc, char** argv, Options* o)
     return !o->sources.empty() && !o->data_dir.empty() && !o->soundfont.empty();
 }
 
-// A pack name is a folder name of the data folder: plain letters, digits, '_' and '-'.
-bool SafeName(const std::string& s)
-{
-    if (s.empty() || s.size() > 64) return false;
-    for (char c : s)
-        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-')) return false;
-    return true;
-}
-
 bool ReadTrackList(const std::string& path, std::vector<std::string>* standard, std::vector<std::string>* rush,
                    std::string* error)
 {
@@ -81,7 +72,7 @@ bool ReadTrackList(const std::string& path, std::vector<std::string>* standard, 
         for (size_t i = 0; i < json_object_array_length(a) && ok; ++i) {
             json_object* n = json_object_array_get_idx(a, i);
             std::string name = json_object_is_type(n, json_type_string) ? json_object_get_string(n) : "";
-            if (!SafeName(name)) {
+            if (!PlainName(name)) {
                 *error = path + ": \"" + name + "\" is not a pack name (letters, digits, '_' and '-')";
                 ok = false;
             } else if (std::find(standard->begin(), standard->end(), name) != standard->end() ||

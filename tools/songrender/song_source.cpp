@@ -2,6 +2,7 @@
 
 #include <json-c/json.h>
 
+#include <cctype>
 #include <cmath>
 #include <fstream>
 #include <memory>
@@ -186,6 +187,7 @@ void ReadProgressions(json_object* root, const std::string& where, SongSource* s
 LoopSource ReadLoop(json_object* v, const std::string& name, const std::string& where, const SongSource& song)
 {
     std::string w = where + ": loop \"" + name + "\"";
+    if (!PlainName(name)) Fail(w, "a loop's name must be letters, digits, '_' and '-'");
     if (!json_object_is_type(v, json_type_object)) Fail(w, "must be an object");
     LoopSource loop;
     loop.name = name;
@@ -271,6 +273,7 @@ void Read(json_object* root, const std::string& where, bool menu, SongSource* so
         json_object_object_foreach(sounds, name, v)
         {
             std::string w = where + ": sound \"" + name + "\"";
+            if (!PlainName(name)) Fail(w, "a sound's name must be letters, digits, '_' and '-'");
             SoundSource s;
             s.name = name;
             s.effect = ReadEffect(v, w, true);
@@ -326,6 +329,14 @@ void Read(json_object* root, const std::string& where, bool menu, SongSource* so
 }
 
 }  // namespace
+
+bool PlainName(const std::string& s)
+{
+    if (s.empty() || s.size() > 64) return false;
+    for (char c : s)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-')) return false;
+    return true;
+}
 
 bool LoadSongSource(const std::string& path, const std::string& name, bool menu, SongSource* out, std::string* error)
 {

@@ -86,6 +86,10 @@ struct SongSource {
     std::vector<SoundSource> sounds;  // the menu's
 };
 
+// A name that becomes part of a file name (a pack, a loop, a menu sound): 1 to 64 letters, digits,
+// '_' and '-', so that no source can place a file outside its folder.
+bool PlainName(const std::string& s);
+
 // Reads and checks a pack source (menu false) or the menu source (menu true).
 bool LoadSongSource(const std::string& path, const std::string& name, bool menu, SongSource* out, std::string* error);
 
