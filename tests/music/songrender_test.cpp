@@ -1,4 +1,4 @@
-// labels: assets
+// labels: assets music
 // The music tool on small sources of its own: a clean tree renders every group once and a second
 // build copies them all from the cache, byte for byte; a changed source renders only its group
 // again; and a broken source is refused with a message that names its fault, before anything is

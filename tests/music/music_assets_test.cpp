@@ -1,4 +1,4 @@
-// labels: assets
+// labels: assets music
 // The game's music and sounds as the build leaves them in the data folder: every pack of the
 // track list passes the checks the game's pack scan and song loader make, every loop lasts its
 // musical length to the frame, no file clips or is silent, loops join without a click, and every
@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/assets/ogg_pcm.h"
+#include "tests/music/ogg_pcm.h"
 
 namespace fs = std::filesystem;
 
