@@ -14,6 +14,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <fstream>
 #include <mutex>
 #include <thread>
@@ -113,41 +115,47 @@ bool WriteText(const fs::path& path, const std::string& text, std::string* error
     return true;
 }
 
-bool RenderGroupFiles(Synth* synth, const RenderGroup& group, const std::string& data_dir, std::string* error)
+// One job's PCM, finished as its kind asks, not yet levelled.
+Stereo RenderJobPcm(Synth* synth, const RenderJob& job)
 {
-    std::vector<Stereo> pcm;
-    float peak = 0;
-    for (const RenderJob& job : group.jobs) {
-        Stereo s = synth->Render(job.perf, job.frames);
-        switch (job.kind) {
-        case RenderJob::kChainedLoop:
-            s = LoopFromTwoPasses(s, job.loop_frames, false);
-            break;
-        case RenderJob::kSeamlessLoop:
-            s = LoopFromTwoPasses(s, job.loop_frames, true);
-            break;
-        case RenderJob::kEndingLoop:
-            FadeOut(&s, s.size() * 2 / 5);
-            break;
-        case RenderJob::kEffect:
-            TrimEffect(&s, job.loop_frames);
-            break;
+    Stereo s = synth->Render(job.perf, job.frames);
+    switch (job.kind) {
+    case RenderJob::kChainedLoop:
+        return LoopFromTwoPasses(s, job.loop_frames, false);
+    case RenderJob::kSeamlessLoop:
+        return LoopFromTwoPasses(s, job.loop_frames, true);
+    case RenderJob::kEndingLoop:
+        FadeOut(&s, s.size() * 2 / 5);
+        break;
+    case RenderJob::kEffect:
+        TrimEffect(&s, job.loop_frames);
+        break;
+    }
+    return s;
+}
+
+// Runs fn(task, worker) for tasks 0 to n - 1 on `workers` threads; the first error stops the rest.
+bool ParallelFor(size_t n, int workers, const std::function<bool(size_t, int, std::string*)>& fn, std::string* error)
+{
+    std::atomic<size_t> next{0};
+    std::mutex lock;
+    std::string first;
+    auto work = [&](int worker) {
+        for (size_t k; (k = next.fetch_add(1)) < n;) {
+            std::string err;
+            if (!fn(k, worker, &err)) {
+                std::lock_guard<std::mutex> hold(lock);
+                if (first.empty()) first = err;
+                next = n;
+                return;
+            }
         }
-        peak = std::max(peak, Peak(s));
-        pcm.push_back(std::move(s));
-    }
-    if (peak <= 1e-6f) {
-        *error = group.name + " renders to silence (is an instrument missing from the SoundFont?)";
-        return false;
-    }
-    for (size_t i = 0; i < pcm.size(); ++i) {
-        Scale(&pcm[i], group.peak / peak);
-        fs::path out = fs::path(data_dir) / group.jobs[i].file;
-        std::error_code ec;
-        fs::create_directories(out.parent_path(), ec);
-        if (!WriteOggVorbis(out.string(), pcm[i], group.jobs[i].quality, error)) return false;
-    }
-    return true;
+    };
+    std::vector<std::thread> threads;
+    for (int i = 0; i < std::max(1, std::min<int>(workers, int(n))); ++i) threads.emplace_back(work, i);
+    for (std::thread& t : threads) t.join();
+    if (!first.empty()) *error = first;
+    return first.empty();
 }
 
 }  // namespace
@@ -208,59 +216,82 @@ int main(int argc, char** argv)
         }
     }
 
-    // Groups are rendered side by side, the largest first, each worker with a synthesiser of its own.
-    std::vector<size_t> order(plan.groups.size());
-    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-    auto frames = [&](size_t g) {
-        size_t n = 0;
-        for (const RenderJob& j : plan.groups[g].jobs) n += j.frames;
-        return n;
-    };
-    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return frames(a) > frames(b); });
-    const std::string font_id = ToolIdentity() + " " + FileIdentity(opt.soundfont);
-    int workers = opt.jobs > 0 ? opt.jobs : int(std::max(1u, std::min(4u, std::thread::hardware_concurrency())));
-    workers = std::min<int>(workers, int(order.size()));
+    // Groups found in the cache are copied; the others' sounds are rendered side by side, the
+    // longest first, each worker with a synthesiser of its own; then each group is levelled as one
+    // and its files are encoded, side by side again.
+    const std::string identity = ToolIdentity() + " " + FileIdentity(opt.soundfont);
     std::vector<std::string> digests(plan.groups.size());
-    for (size_t g = 0; g < plan.groups.size(); ++g) digests[g] = GroupDigest(plan.groups[g], font_id);
-    std::atomic<size_t> next{0};
-    std::atomic<int> rendered{0}, cached{0};
-    std::mutex error_lock;
-    std::string first_error;
-    auto work = [&]() {
-        Synth synth;
-        bool open = false;
-        for (size_t k; (k = next.fetch_add(1)) < order.size();) {
-            const RenderGroup& group = plan.groups[order[k]];
-            const std::string& digest = digests[order[k]];
-            if (!opt.cache.empty() && FetchCached(opt.cache, digest, group, opt.data_dir)) {
-                ++cached;
-                continue;
-            }
-            std::string err;
-            bool ok = open || (open = synth.Open(opt.soundfont, &err));
-            ok = ok && RenderGroupFiles(&synth, group, opt.data_dir, &err);
-            ok = ok && (opt.cache.empty() || StoreCached(opt.cache, digest, group, opt.data_dir, &err));
-            if (!ok) {
-                std::lock_guard<std::mutex> hold(error_lock);
-                if (first_error.empty()) first_error = err;
-                next = order.size();
-                return;
-            }
-            ++rendered;
-        }
+    std::vector<size_t> to_render;
+    int cached = 0;
+    for (size_t g = 0; g < plan.groups.size(); ++g) {
+        digests[g] = GroupDigest(plan.groups[g], identity);
+        if (!opt.cache.empty() && FetchCached(opt.cache, digests[g], plan.groups[g], opt.data_dir)) ++cached;
+        else to_render.push_back(g);
+    }
+    struct Task {
+        size_t group, job;
     };
+    std::vector<Task> tasks;
+    for (size_t g : to_render)
+        for (size_t j = 0; j < plan.groups[g].jobs.size(); ++j) tasks.push_back({g, j});
+    std::sort(tasks.begin(), tasks.end(), [&](const Task& a, const Task& b) {
+        return plan.groups[a.group].jobs[a.job].frames > plan.groups[b.group].jobs[b.job].frames;
+    });
+    const int workers = opt.jobs > 0 ? opt.jobs : int(std::max(1u, std::min(4u, std::thread::hardware_concurrency())));
+    std::vector<std::vector<Stereo>> pcm(plan.groups.size());
+    for (size_t g : to_render) pcm[g].resize(plan.groups[g].jobs.size());
     QuietSynthLog();
-    std::vector<std::thread> threads;
-    for (int i = 0; i < workers; ++i) threads.emplace_back(work);
-    for (std::thread& t : threads) t.join();
-    if (!first_error.empty()) {
-        std::fprintf(stderr, "songrender: %s\n", first_error.c_str());
+    std::vector<std::unique_ptr<Synth>> synths(size_t(std::max(1, workers)));
+    bool ok = ParallelFor(
+        tasks.size(), workers,
+        [&](size_t k, int worker, std::string* err) {
+            std::unique_ptr<Synth>& synth = synths[size_t(worker)];
+            if (!synth) {
+                synth = std::make_unique<Synth>();
+                if (!synth->Open(opt.soundfont, err)) return false;
+            }
+            pcm[tasks[k].group][tasks[k].job] =
+                RenderJobPcm(synth.get(), plan.groups[tasks[k].group].jobs[tasks[k].job]);
+            return true;
+        },
+        &error);
+    synths.clear();
+    std::vector<float> scale(plan.groups.size(), 1.0f);
+    for (size_t g : to_render) {
+        float peak = 0;
+        for (const Stereo& s : pcm[g]) peak = std::max(peak, Peak(s));
+        if (ok && peak <= 1e-6f) {
+            error = plan.groups[g].name + " renders to silence (is an instrument missing from the SoundFont?)";
+            ok = false;
+        }
+        scale[g] = plan.groups[g].peak / std::max(peak, 1e-6f);
+    }
+    ok = ok && ParallelFor(
+                   tasks.size(), workers,
+                   [&](size_t k, int, std::string* err) {
+                       const RenderJob& job = plan.groups[tasks[k].group].jobs[tasks[k].job];
+                       Stereo& s = pcm[tasks[k].group][tasks[k].job];
+                       Scale(&s, scale[tasks[k].group]);
+                       fs::path out = fs::path(opt.data_dir) / job.file;
+                       std::error_code ec;
+                       fs::create_directories(out.parent_path(), ec);
+                       bool written = WriteOggVorbis(out.string(), s, job.quality, err);
+                       s = Stereo();
+                       return written;
+                   },
+                   &error);
+    for (size_t g : to_render) {
+        if (!ok) break;
+        if (!opt.cache.empty()) ok = StoreCached(opt.cache, digests[g], plan.groups[g], opt.data_dir, &error);
+    }
+    if (!ok) {
+        std::fprintf(stderr, "songrender: %s\n", error.c_str());
         return 1;
     }
     if (!opt.cache.empty()) PruneCache(opt.cache, digests);
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
-    std::printf("songrender: %d groups rendered, %d from the cache, %zu packs, in %.1f s\n", rendered.load(),
-                cached.load(), standard.size() + rush.size(), seconds);
+    std::printf("songrender: %zu groups rendered, %d from the cache, %zu packs, in %.1f s\n", to_render.size(), cached,
+                standard.size() + rush.size(), seconds);
     if (!opt.stamp.empty() && !WriteText(opt.stamp, "done\n", &error)) {
         std::fprintf(stderr, "songrender: %s\n", error.c_str());
         return 1;
