@@ -83,10 +83,10 @@ protected:
         std::ofstream(root_ / "src" / rel, std::ios::binary | std::ios::trunc) << text;
     }
 
-    ToolRun Render()
+    ToolRun Render(const std::string& soundfont = VX_SOUNDFONT)
     {
         std::string cmd = std::string(VX_SONGRENDER_EXE) + " " + (root_ / "src").string() + " -o " +
-                          (root_ / "data").string() + " --soundfont " + VX_SOUNDFONT + " --cache " +
+                          (root_ / "data").string() + " --soundfont " + soundfont + " --cache " +
                           (root_ / "cache").string() + " --jobs 2 2>&1";
         ToolRun r;
         std::FILE* p = ::popen(cmd.c_str(), "r");
@@ -196,6 +196,14 @@ TEST_F(SongrenderTest, BrokenSourcesAreRefusedWithTheirFault)
         EXPECT_FALSE(fs::exists(root_ / "cache")) << c.name << ": rendered before the fault was found";
         Write(c.file, good.at(c.file));
     }
+}
+
+TEST_F(SongrenderTest, AMissingSoundFontFailsTheBuild)
+{
+    ToolRun r = Render((root_ / "no_such_font.sf3").string());
+    EXPECT_EQ(r.code, 1) << r.output;
+    EXPECT_NE(r.output.find("cannot load the SoundFont"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("Sanitizer"), std::string::npos) << r.output;
 }
 
 }  // namespace
