@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
+#include <utility>
 
 namespace songrender {
 
@@ -11,6 +13,7 @@ struct Synth::Impl {
     fluid_settings_t* settings = nullptr;
     fluid_synth_t* synth = nullptr;
     int sfont = -1;
+    std::set<std::pair<int, int>> pinned;  // (bank, program) whose samples stay decoded
 };
 
 void QuietSynthLog()
@@ -69,6 +72,10 @@ Stereo Synth::Render(const Performance& perf, size_t samples)
     fluid_synth_all_sounds_off(s, -1);
     for (int ch = 0; ch < 16; ++ch) fluid_synth_cc(s, ch, 121, 0);  // reset controllers
     for (const ChannelSetup& c : perf.channels) {
+        // The font's samples are decoded when a preset is first chosen; pinned, they stay decoded
+        // when a channel moves on to another preset, instead of being decoded again later.
+        std::pair<int, int> preset = c.drums ? std::pair{128, 0} : std::pair{c.bank, c.program};
+        if (impl_->pinned.insert(preset).second) fluid_synth_pin_preset(s, impl_->sfont, preset.first, preset.second);
         if (c.drums) {
             fluid_synth_set_channel_type(s, c.channel, CHANNEL_TYPE_DRUM);
             fluid_synth_program_select(s, c.channel, impl_->sfont, 128, 0);
