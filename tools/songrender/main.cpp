@@ -1,4 +1,4 @@
-// songrender SOURCES -o DATA_DIR --soundfont FILE [--cache DIR] [--jobs N] [--stamp FILE]
+// songrender SOURCES -o DATA_DIR --soundfont FILE [--cache DIR] [--jobs N (1-16)] [--stamp FILE]
 //
 // Composes the game's music from the song sources in SOURCES (tracklist.json, packs/<pack>.json,
 // menu.json), renders it through the SoundFont, and writes the game's data folder share of it:
@@ -47,8 +47,11 @@ bool ParseArgs(int argc, char** argv, Options* o)
         else if (a == "--soundfont" && has) o->soundfont = argv[++i];
         else if (a == "--cache" && has) o->cache = argv[++i];
         else if (a == "--stamp" && has) o->stamp = argv[++i];
-        else if (a == "--jobs" && has) o->jobs = std::atoi(argv[++i]);
-        else if (o->sources.empty() && a[0] != '-') o->sources = a;
+        else if (a == "--jobs" && has) {
+            // Each worker holds a synthesiser with the font's decoded samples: a few are plenty.
+            o->jobs = std::atoi(argv[++i]);
+            if (o->jobs < 1 || o->jobs > 16) return false;
+        } else if (o->sources.empty() && a[0] != '-') o->sources = a;
         else return false;
     }
     return !o->sources.empty() && !o->data_dir.empty() && !o->soundfont.empty();
@@ -165,7 +168,7 @@ int main(int argc, char** argv)
     Options opt;
     if (!ParseArgs(argc, argv, &opt)) {
         std::fprintf(
-            stderr, "usage: songrender SOURCES -o DATA_DIR --soundfont FILE [--cache DIR] [--jobs N] [--stamp FILE]\n");
+            stderr, "usage: songrender SOURCES -o DATA_DIR --soundfont FILE [--cache DIR] [--jobs N (1-16)] [--stamp FILE]\n");
         return 2;
     }
     auto began = std::chrono::steady_clock::now();
