@@ -67,7 +67,7 @@ void ThrowNetworkEvent(int socketId, int bufferId, int size)
         }
     }
     int map =
-        CreateDsMap(5, "type", (double)kNetData, nullptr, "id", (double)socketId, nullptr, "buffer", (double)bufferId,
+        CreateDsMap(6, "type", (double)kNetData, nullptr, "id", (double)socketId, nullptr, "buffer", (double)bufferId,
                     nullptr, "size", (double)size, nullptr, "ip", 0.0, ip, "port", (double)port, nullptr);
     CreateAsynEventWithDSMapAndBuffer(map, bufferId, kNetworkAsyncEvent);
 }
@@ -81,7 +81,7 @@ void ThrowNonBlockingConnectSocketNetworkEvent(int socketId, bool succeeded)
         ip = g_SocketPool[socketId].socket->m_addressText;
         port = g_SocketPool[socketId].socket->m_port;
     }
-    int map = CreateDsMap(5, "type", (double)kNetNonBlockingConnect, nullptr, "socket", (double)socketId, nullptr, "id",
+    int map = CreateDsMap(6, "type", (double)kNetNonBlockingConnect, nullptr, "socket", (double)socketId, nullptr, "id",
                           (double)socketId, nullptr, "succeeded", succeeded ? 1.0 : 0.0, nullptr, "ip", 0.0, ip, "port",
                           (double)port, nullptr);
     CreateAsynEventWithDSMap(map, kNetworkAsyncEvent);

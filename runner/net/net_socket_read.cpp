@@ -247,6 +247,10 @@ int vxSocket::WaitForData(int timeout, int wanted, uint8_t** data)
                 return n;
             }
         }
+        // A stream whose peer has closed has nothing more to give: no use waiting on it.
+        char probe;
+        if (SocketKind_IsStream(m_kind) && Peek() == 0 && recv(m_descriptor, &probe, 1, MSG_PEEK | MSG_DONTWAIT) == 0)
+            return 0;
         PollServersOnly();
         int64_t elapsed = NowMs() - start;
         if (elapsed >= timeout) {
