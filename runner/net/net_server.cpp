@@ -73,7 +73,13 @@ vxServer::vxServer(bool raw) : m_udp(65536), m_raw(raw)
     if (!g_SocketInitDone) vxSocket::Startup();
 }
 
-vxServer::~vxServer() { delete m_main; }
+vxServer::~vxServer()
+{
+    // Clients with a table entry went with it; the rest (debugger links) are the server's own.
+    for (vxSocket* s : m_clients.slots)
+        if (s && s != m_main && GetSocketIndex(s) < 0) delete s;
+    delete m_main;
+}
 
 int vxServer::Init(eSocketType kind, int port, int maxClients, bool debugger)
 {
