@@ -8,6 +8,7 @@
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -263,13 +264,18 @@ int vxSocket::SendPacket(const void* data, int length)
         dbg_csol->Output("WRI : ");
         debug_display_buffer(dbg_csol, static_cast<const uint8_t*>(data), length);
     }
-    size_t total = (size_t)length + kFrameHeaderSize;
-    if (m_send.size() < total) m_send.resize(total);
-    WriteLE32(m_send.data(), kFrameMagic);
-    WriteLE32(m_send.data() + 4, kFrameHeaderSize);
-    WriteLE32(m_send.data() + 8, (uint32_t)length);
-    if (length) std::memcpy(m_send.data() + kFrameHeaderSize, data, (size_t)length);
-    return Write(m_send.data(), (int)total);
+    if (m_descriptor < 0) return -1;
+    // Header and payload leave in one send, the payload from where it lies.
+    uint8_t header[kFrameHeaderSize];
+    WriteLE32(header, kFrameMagic);
+    WriteLE32(header + 4, kFrameHeaderSize);
+    WriteLE32(header + 8, (uint32_t)length);
+    iovec parts[2] = {{header, sizeof header}, {const_cast<void*>(data), (size_t)length}};
+    msghdr m{};
+    m.msg_iov = parts;
+    m.msg_iovlen = length ? 2 : 1;
+    ssize_t n = sendmsg(m_descriptor, &m, MSG_NOSIGNAL | m_ioFlags);
+    return n < 0 ? -1 : (int)n;
 }
 
 int vxSocket::SendUDPPacket(const char* host, int port, const void* data, int length, bool framed)

@@ -168,6 +168,7 @@ public:
 
 private:
     bool HoldKVS(uint8_t* from, int count);
+    int ReadInto(std::vector<uint8_t>& buffer, int offset, int wanted);
     bool HoldWS(uint8_t* from, int count);
     int SendWSFrame(int opcode, const uint8_t* head, int headLength, const uint8_t* data, int length);
 };

@@ -39,7 +39,7 @@ bool vxSocket::HoldKVS(uint8_t* from, int count)
 {
     // The bytes may already lie in the hold buffer (at its front or further in).
     if (from >= m_hold.data() && from < m_hold.data() + m_hold.size()) {
-        std::memmove(m_hold.data(), from, (size_t)count);
+        if (from != m_hold.data()) std::memmove(m_hold.data(), from, (size_t)count);
     } else {
         if ((int)m_hold.size() < count) m_hold.resize((size_t)count);
         std::memcpy(m_hold.data(), from, (size_t)count);
@@ -108,33 +108,47 @@ bool vxSocket::UnpackKVS(uint8_t*& cursor, uint8_t*& end, uint8_t*& message, int
     return false;
 }
 
-int vxSocket::ReadDataStream(int wanted)
+int vxSocket::ReadInto(std::vector<uint8_t>& buffer, int offset, int wanted)
 {
-    int pos = 0;
+    int pos = offset;
+    // The caller has just asked how much waits: the first pass takes its word for it.
+    int waiting = wanted;
     while (true) {
-        int waiting = Peek();
-        int rest = (int)m_recv.size() - pos;
+        int rest = (int)buffer.size() - pos;
         if (waiting > rest) {
-            m_recv.resize(m_recv.size() + (size_t)(waiting - rest) + 16384);
-            rest = (int)m_recv.size() - pos;
+            buffer.resize(buffer.size() + (size_t)(waiting - rest) + 16384);
+            rest = (int)buffer.size() - pos;
         }
         int ask = rest < wanted ? rest : wanted;
-        int n = Read(m_recv.data() + pos, ask, MSG_DONTWAIT);
+        int n = Read(buffer.data() + pos, ask, MSG_DONTWAIT);
         if (n <= 0) break;
         pos += n;
-        if (n == wanted || Peek() == 0) break;
+        if (n == wanted || (waiting = Peek()) == 0) break;
     }
-    return pos;
+    return pos - offset;
 }
+
+int vxSocket::ReadDataStream(int wanted) { return ReadInto(m_recv, 0, wanted); }
 
 bool vxSocket::ReadAndProcessDataStream(vxServer* server)
 {
     int wanted = Peek();
     if (wanted <= 0 || m_recv.empty()) return false;
-    int got = ReadDataStream(wanted);
-    if (got <= 0) return false;
-    uint8_t* cursor = m_recv.data();
-    uint8_t* end = cursor + got;
+    uint8_t* cursor;
+    uint8_t* end;
+    if (m_kind != eSocketType_WebSocket && m_held >= (int)kFrameHeaderSize) {
+        // The rest of a frame whose header is in: read it straight behind what is held.
+        int got = ReadInto(m_hold, m_held, wanted);
+        if (got <= 0) return false;
+        cursor = m_hold.data();
+        end = cursor + m_held + got;
+        m_held = 0;
+    } else {
+        int got = ReadDataStream(wanted);
+        if (got <= 0) return false;
+        cursor = m_recv.data();
+        end = cursor + got;
+    }
     uint8_t* ws;
     int wsLength;
     while (!m_dropped && !m_refused && UnpackWS(cursor, end, ws, wsLength)) {

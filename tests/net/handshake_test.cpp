@@ -403,3 +403,30 @@ TEST_F(NetTest, AsynchronousConnectsRaiseOneEvent)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(NetTest, ServersListenOnLoopbackUnlessAskedForMore)
+{
+    struct Case {
+        bool any;
+        const char* address;
+    };
+    for (const Case& c : {Case{false, "127.0.0.1"}, Case{true, "0.0.0.0"}}) {
+        g_network_server_bind_any = c.any;
+        for (eSocketType kind : {eSocketType_TCP, eSocketType_UDP, eSocketType_WebSocket}) {
+            int server = Net_OpenServer(kind, 0, 4, false);
+            ASSERT_GE(server, 0);
+            sockaddr_in a{};
+            socklen_t len = sizeof a;
+            getsockname(Net_Socket(server)->m_descriptor, reinterpret_cast<sockaddr*>(&a), &len);
+            char text[INET_ADDRSTRLEN];
+            inet_ntop(AF_INET, &a.sin_addr, text, sizeof text);
+            EXPECT_STREQ(text, c.address) << kind;
+            FreeSocket(server);
+        }
+    }
+    g_network_server_bind_any = false;
+}
+
+}  // namespace
