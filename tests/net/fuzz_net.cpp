@@ -22,6 +22,13 @@ struct Bytes {
     uint16_t U16() { return uint16_t(U8() | U8() << 8); }
 };
 
+void Check(void*, vxSocket*, const uint8_t* data, int length)
+{
+    if (length < 0 || (length > 0 && !data)) __builtin_trap();
+    volatile uint8_t touch = length ? data[0] ^ data[length - 1] : 0;  // the message is readable whole
+    (void)touch;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -39,6 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     vxServer server(false);
     server.m_kind = ws ? eSocketType_WebSocket : eSocketType_TCP;
     auto* socket = new vxSocket(fds[0], ws ? eSocketType_WebSocket : eSocketType_TCP, true);
+    socket->m_pfnMessage = Check;
     if (serverSide) socket->m_server = &server;
     socket->m_connectionState = login ? kConnAwaitUpgrade : kConnConnected;
     char drain[4096];
@@ -51,6 +59,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         in.n -= len;
         if (socket->m_connectionState == kConnAwaitUpgrade && serverSide) {
             server.ProcessWSLogin(socket, chunk.data(), (int)chunk.size());
+            continue;
+        }
+        if (mode & 16) {
+            // Through the socket itself: the bytes arrive on the stream and its read loop takes them.
+            if (!chunk.empty() && send(fds[1], chunk.data(), chunk.size(), MSG_NOSIGNAL) < 0) break;
+            socket->ReadAndProcessDataStream(nullptr);
+            while (recv(fds[1], drain, sizeof drain, 0) > 0) {}
             continue;
         }
         uint8_t* cursor = chunk.data();
