@@ -6,6 +6,8 @@
 // stops the stream instead of looping or growing without bound.
 #include <gtest/gtest.h>
 
+#include <cstdarg>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -93,6 +95,37 @@ TEST(FrameUnpack, AFrameSplitAtEveryOffsetArrivesWhole)
             Unpacked got = Feed({two.substr(0, i), two.substr(i, j - i), two.substr(j)});
             ASSERT_EQ(got.messages, (std::vector<std::string>{Frame("x"), Frame("yz")})) << i << " " << j;
         }
+}
+
+}  // namespace
+
+namespace {
+
+std::string s_dump;
+class Capture final : public tagIConsole {
+public:
+    bool Create(const wchar_t*, bool) override { return true; }
+    void Output(const char* fmt, ...) override
+    {
+        char text[512];
+        va_list ap;
+        va_start(ap, fmt);
+        std::vsnprintf(text, sizeof text, fmt, ap);
+        va_end(ap);
+        s_dump += text;
+    }
+};
+
+TEST(FrameUnpack, HexDumpsShowOffsetsBytesAndLetters)
+{
+    Capture console;
+    const std::string bytes =
+        "Frame 1: ok!\x01\xFF"
+        "abcdefgh";
+    vxSocket::debug_display_buffer(&console, reinterpret_cast<const uint8_t*>(bytes.data()), (int)bytes.size());
+    EXPECT_EQ(s_dump,
+              "00000000 ::  46 72 61 6d 65 20 31 3a 20 6f 6b 21 01 ff 61 62\t F r a m e . 1 . . o k . . . a b\n"
+              "00000010 ::  63 64 65 66 67 68\t c d e f g h\n");
 }
 
 }  // namespace

@@ -363,21 +363,32 @@ TEST_F(NetTest, AsynchronousConnectsRaiseOneEvent)
     struct Case {
         const char* name;
         eSocketType kind;
-        bool fake;  // a silent fake server instead of ours
+        int server;  // 0 ours, 1 a silent fake server, 2 nothing listening
         int timeoutMs;
         int succeeded;
     };
-    const std::vector<Case> cases = {{"engine handshake over TCP", eSocketType_TCP, false, 5000, 1},
-                                     {"engine handshake inside WebSocket", eSocketType_WebSocket, false, 5000, 1},
-                                     {"a server that never greets", eSocketType_TCP, true, 300, 0},
-                                     {"a server that never upgrades", eSocketType_WebSocket, true, 300, 0}};
+    const std::vector<Case> cases = {{"engine handshake over TCP", eSocketType_TCP, 0, 5000, 1},
+                                     {"engine handshake inside WebSocket", eSocketType_WebSocket, 0, 5000, 1},
+                                     {"a server that never greets", eSocketType_TCP, 1, 300, 0},
+                                     {"a server that never upgrades", eSocketType_WebSocket, 1, 300, 0},
+                                     {"nothing listening", eSocketType_TCP, 2, 5000, 0}};
     for (const Case& c : cases) {
         g_network_connect_timeout = c.timeoutMs;
         std::unique_ptr<FakeServer> fake;
         int server = -1, port;
-        if (c.fake) {
+        int unbound = -1;
+        if (c.server == 1) {
             fake = std::make_unique<FakeServer>("");
             port = fake->port;
+        } else if (c.server == 2) {
+            unbound = socket(AF_INET, SOCK_STREAM, 0);
+            sockaddr_in a{};
+            a.sin_family = AF_INET;
+            a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            bind(unbound, reinterpret_cast<sockaddr*>(&a), sizeof a);
+            socklen_t len = sizeof a;
+            getsockname(unbound, reinterpret_cast<sockaddr*>(&a), &len);
+            port = ntohs(a.sin_port);
         } else {
             server = Net_OpenServer(c.kind, 0, 8, false);
             port = Net_Server(server)->Port();
@@ -396,8 +407,9 @@ TEST_F(NetTest, AsynchronousConnectsRaiseOneEvent)
         EXPECT_EQ(e->succeeded, c.succeeded) << c.name << "\n" << net_test::Console();
         EXPECT_EQ(e->ip, "127.0.0.1") << c.name;
         EXPECT_EQ(e->port, port) << c.name;
-        if (!c.fake) EXPECT_EQ(CountType(events, 1), 1) << c.name;
+        if (c.server == 0) EXPECT_EQ(CountType(events, 1), 1) << c.name;
         FreeSocket(client);
+        if (unbound >= 0) close(unbound);
         if (server >= 0) FreeSocket(server);
     }
 }
