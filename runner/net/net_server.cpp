@@ -201,6 +201,8 @@ void vxServer::Accept()
     if (fd < 0) return;
     auto* socket = new vxSocket(fd, m_kind, true);
     socket->m_server = this;
+    // A peer that stops reading must not hold the game in a send for ever.
+    socket->SetTimeout(socket->m_readTimeout, socket->m_writeTimeout);
     if (m_clientCount >= m_maxClients) {
         Refuse(socket);
         return;

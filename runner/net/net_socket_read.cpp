@@ -248,6 +248,13 @@ int vxSocket::WaitForData(int timeout, int wanted, uint8_t** data)
                 uint8_t* message;
                 int length;
                 if (UnpackWS(cursor, end, message, length)) {
+                    if (cursor < end) {
+                        // Frames behind this message stay for the next read.
+                        if ((int)m_event.size() < length) m_event.resize((size_t)length);
+                        if (length) std::memcpy(m_event.data(), message, (size_t)length);
+                        message = m_event.data();
+                        HoldWS(cursor, (int)(end - cursor));
+                    }
                     if (data) *data = message;
                     return length;
                 }

@@ -42,7 +42,9 @@ void FreeSocket(int index)
     if (vxServer* server = e.server) {
         e.server = nullptr;
         for (SSocketEntry& c : g_SocketPool) {
-            if (!c.serverOwned || !c.socket || !server->DeleteSocket(c.socket)) continue;
+            // Its clients, those it already let go (a greeting that could not be written) included.
+            if (!c.serverOwned || !c.socket) continue;
+            if (!server->DeleteSocket(c.socket) && c.socket->m_server != server) continue;
             c.serverOwned = false;
             c.inUse = false;
             delete c.socket;
