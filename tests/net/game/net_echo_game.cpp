@@ -1,5 +1,6 @@
-// The compiled code of the network echo game: one instance runs a server, the other connects
-// to it with the engine handshake over loopback, and the two exchange 1,000 framed messages,
+// The compiled code of the network echo game: one instance runs two servers, the other connects
+// to them with the engine handshake over loopback, plainly and inside WebSocket messages, and
+// over each connection the two exchange 1,000 framed messages,
 // each a counter and a text, read back by the scripts from the network events' maps and
 // buffers. The sockets are opened through the socket layer itself until the network built-ins
 // exist; everything else (the per-step pass, the events, their maps and buffers) is the runner's.
@@ -27,8 +28,22 @@ constexpr int kBatch = 50;
 constexpr int kBufferU32 = 5;
 constexpr int kBufferString = 11;
 
-int s_server = -1, s_port = -1, s_connection = -1, s_client = -1;
-int s_sent = 0, s_echoed = 0, s_served = 0, s_outOfOrder = 0;
+// One pair over plain TCP and one inside WebSocket messages, side by side.
+struct SPair {
+    const char* name;
+    eSocketType kind;
+    int server = -1, port = -1, connection = -1, client = -1;
+    int sent = 0, echoed = 0, served = 0, outOfOrder = 0;
+};
+SPair s_pairs[2] = {{"tcp", eSocketType_TCP}, {"websocket", eSocketType_WebSocket}};
+int s_left = 0;
+
+int Send(int id, const void* data, int size)
+{
+    vxSocket* s = Net_Socket(id);
+    if (!s) return -1;
+    return s->m_kind == eSocketType_WebSocket ? s->SendWSPacket(data, size, true) : s->SendPacket(data, size);
+}
 
 double Find(CInstance* self, const char* key)
 {
@@ -71,65 +86,78 @@ bool ReadMessage(CInstance* self, int buffer, int* n, std::string* text)
 
 void kvl_Object_obj_server_Create_0(CInstance* self, CInstance*)
 {
-    s_server = Net_OpenServer(eSocketType_TCP, 0, 4, false);
-    s_port = s_server >= 0 ? Net_Server(s_server)->Port() : -1;
-    Trace(self, "server %s", s_server >= 0 && s_port > 0 ? "listening" : "failed");
+    for (SPair& p : s_pairs) {
+        p.server = Net_OpenServer(p.kind, 0, 4, false);
+        p.port = p.server >= 0 ? Net_Server(p.server)->Port() : -1;
+        Trace(self, "%s server %s", p.name, p.server >= 0 && p.port > 0 ? "listening" : "failed");
+    }
 }
 
 void kvl_Object_obj_server_Other_68(CInstance* self, CInstance*)
 {
     const int type = (int)Find(self, "type");
-    if (type == 1 && (int)Find(self, "id") == s_server) {
-        s_connection = (int)Find(self, "socket");
-        Trace(self, "server: a client connected from %s", FindText(self, "ip").c_str());
-    } else if (type == 3 && (int)Find(self, "id") == s_connection) {
-        // Echo what came, as it came.
-        const int buffer = (int)Find(self, "buffer");
-        const int size = (int)Find(self, "size");
-        IBuffer* b = GetIBuffer(buffer);
-        if (b && size == (int)Num(self, fn::buffer_get_size, {buffer})) {
-            Net_Socket(s_connection)->SendPacket(b->data, size);
-            ++s_served;
+    const int id = (int)Find(self, "id");
+    for (SPair& p : s_pairs) {
+        if (type == 1 && id == p.server) {
+            p.connection = (int)Find(self, "socket");
+            Trace(self, "%s server: a client connected from %s", p.name, FindText(self, "ip").c_str());
+        } else if (type == 3 && id == p.connection) {
+            // Echo what came, as it came.
+            const int buffer = (int)Find(self, "buffer");
+            const int size = (int)Find(self, "size");
+            IBuffer* b = GetIBuffer(buffer);
+            if (b && size == (int)Num(self, fn::buffer_get_size, {buffer}) && Send(p.connection, b->data, size) > 0)
+                ++p.served;
+        } else if (type == 2 && id == p.server) {
+            Trace(self, "%s server: the client left after %d messages", p.name, p.served);
+            FreeSocket(p.server);
+            if (++s_left == 2) test_game::GameEnd(self);
         }
-    } else if (type == 2 && (int)Find(self, "id") == s_server) {
-        Trace(self, "server: the client left after %d messages", s_served);
-        FreeSocket(s_server);
-        test_game::GameEnd(self);
     }
 }
 
 void kvl_Object_obj_client_Create_0(CInstance* self, CInstance*)
 {
-    s_client = Net_OpenSocket(eSocketType_TCP);
-    // The synchronous handshake: the server in this process answers while the client waits.
-    const int rc = Net_Socket(s_client)->ConnectWrap("127.0.0.1", s_port, true);
-    Trace(self, "client: connect %d", rc);
+    for (SPair& p : s_pairs) {
+        p.client = Net_OpenSocket(p.kind);
+        // The synchronous handshake: the server in this process answers while the client waits.
+        const int rc = Net_Socket(p.client)->ConnectWrap("127.0.0.1", p.port, true);
+        Trace(self, "%s client: connect %d", p.name, rc);
+    }
 }
 
 void kvl_Object_obj_client_Step_0(CInstance* self, CInstance*)
 {
     // A batch at a time: the frames of one batch arrive together and are taken apart again.
-    if (s_echoed != s_sent || s_sent >= kMessages) return;
-    for (int i = 0; i < kBatch && s_sent < kMessages; ++i, ++s_sent) {
-        const std::string m = Message(s_sent);
-        Net_Socket(s_client)->SendPacket(m.data(), (int)m.size());
+    for (SPair& p : s_pairs) {
+        if (p.echoed != p.sent || p.sent >= kMessages) continue;
+        for (int i = 0; i < kBatch && p.sent < kMessages; ++i, ++p.sent) {
+            const std::string m = Message(p.sent);
+            Send(p.client, m.data(), (int)m.size());
+        }
     }
 }
 
 void kvl_Object_obj_client_Other_68(CInstance* self, CInstance*)
 {
-    if ((int)Find(self, "type") != 3 || (int)Find(self, "id") != s_client) return;
-    int n = -1;
-    std::string text;
-    ReadMessage(self, (int)Find(self, "buffer"), &n, &text);
-    char expected[32];
-    std::snprintf(expected, sizeof expected, "message %d", s_echoed);
-    if (n != s_echoed || text != expected) {
-        if (s_outOfOrder == 0) Trace(self, "client: message %d came as %d \"%s\"", s_echoed, n, text.c_str());
-        ++s_outOfOrder;
-    }
-    if (++s_echoed == kMessages) {
-        Trace(self, "client: %d echoes, %d out of order, last \"%s\"", s_echoed, s_outOfOrder, text.c_str());
-        FreeSocket(s_client);
+    if ((int)Find(self, "type") != 3) return;
+    const int id = (int)Find(self, "id");
+    for (SPair& p : s_pairs) {
+        if (id != p.client) continue;
+        int n = -1;
+        std::string text;
+        ReadMessage(self, (int)Find(self, "buffer"), &n, &text);
+        char expected[32];
+        std::snprintf(expected, sizeof expected, "message %d", p.echoed);
+        if (n != p.echoed || text != expected) {
+            if (p.outOfOrder == 0)
+                Trace(self, "%s client: message %d came as %d \"%s\"", p.name, p.echoed, n, text.c_str());
+            ++p.outOfOrder;
+        }
+        if (++p.echoed == kMessages) {
+            Trace(self, "%s client: %d echoes, %d out of order, last \"%s\"", p.name, p.echoed, p.outOfOrder,
+                  text.c_str());
+            FreeSocket(p.client);
+        }
     }
 }
