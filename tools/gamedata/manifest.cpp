@@ -221,7 +221,7 @@ void TexturePagesChunk(json_object* spec, BuildContext& c, uint32_t)
     WriteTexturePages(c.w, entries);
 }
 
-// A glyph sheet described by {"file", "size", "first", "last", "width", "height"}: the same
+// A glyph sheet described by {"file", "size", "first", "last", "width", "height", "mono"}: the same
 // description gives the same sheet, so a texture and a font can each name it.
 fontsheet::GlyphSheet Sheet(json_object* o, const BuildContext& c)
 {
@@ -232,7 +232,7 @@ fontsheet::GlyphSheet Sheet(json_object* o, const BuildContext& c)
     std::string error;
     if (!fontsheet::RenderGlyphSheet(file, float(Real(o, "size", 12)), int(Int(o, "first", 32)),
                                      int(Int(o, "last", 127)), int(Int(o, "width", 256)), int(Int(o, "height", 256)),
-                                     &sheet, &error))
+                                     &sheet, &error, Int(o, "mono", 0) != 0))
         Fail(error);
     return sheet;
 }
