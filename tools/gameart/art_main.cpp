@@ -116,7 +116,7 @@ bool ContactSheet(const std::vector<Slot>& slots, const std::string& manifestFol
             cairo_surface_destroy(probe);
         }
         int n = int(s.frames.size());
-        int w = std::max(120, n * (fw * scale + 2)), h = label + fh * scale + 2;
+        int w = std::max(160, n * (fw * scale + 2)), h = label + fh * scale + 2;
         if (w > sheetWidth - 2 * pad) w = sheetWidth - 2 * pad;
         if (x + w > sheetWidth - pad) x = pad, y += rowHeight + pad, rowHeight = 0;
         placed.push_back({&s, x, y, w, h});

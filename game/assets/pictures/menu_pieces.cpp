@@ -22,7 +22,7 @@ void title_spr(cairo_t* cr, const char*, int, int width, int height)
 {
     const double cx = width / 2.0, cy = height / 2.0;
     gameart::Grey(cr, 1.0);
-    gameart::CentredText(cr, "OLVANTIRA", cx, cy, 26, true);
+    gameart::CentredText(cr, "OLVANTIRA", cx, cy, 22, true);
     for (int i = -7; i <= 7; ++i) {
         gameart::Grey(cr, i % 2 ? 0.6 : 1.0);
         Diamond(cr, cx + 9 * i, 5, 2.5);
@@ -32,7 +32,7 @@ void title_spr(cairo_t* cr, const char*, int, int width, int height)
     for (int side = -1; side <= 1; side += 2)
         for (int k = 0; k < 4; ++k) {
             gameart::Grey(cr, 1.0 - 0.15 * k);
-            const double x = cx + side * (82 + 4 * (k % 2)), y = cy - 12 + 8 * k;
+            const double x = cx + side * (86 + 4 * (k % 2)), y = cy - 12 + 8 * k;
             Diamond(cr, x, y, 4);
             cairo_fill(cr);
         }
