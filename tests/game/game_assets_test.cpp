@@ -172,6 +172,29 @@ TEST_F(GameAssets, EveryShaderCompilesWithTheUniformsItsUsersAsk)
     }
 }
 
+// The figures are a proportional sprite font ("0123456789,:." with 1 px between), as the game
+// makes it at start-up: each frame's page entry is trimmed to its pixels, which the widths follow.
+TEST_F(GameAssets, TheFiguresMakeAProportionalSpriteFont)
+{
+    const Value uvs = Harness::Call("sprite_get_uvs", {Value(int(spr::thin_numbers_spr)), Value(1)});
+    const auto slot = [](const Value& array, int i) {
+        return kvl::Real(Harness::Call("array_get", {array, Value(i)}));
+    };
+    EXPECT_DOUBLE_EQ(slot(uvs, 4), 0);  // "1" starts at the frame's left edge
+    EXPECT_NEAR(slot(uvs, 6), 2.0 / 5.0, 1e-6);  // and keeps 2 of its 5 columns
+    const Value f = Harness::Call("font_add_sprite_ext",
+                                  {Value(int(spr::thin_numbers_spr)), Value("0123456789,:."), Value(1), Value(1)});
+    ASSERT_GE(kvl::Int(f), 0);
+    Harness::Call("draw_set_font", {f});
+    const auto width = [](const char* text) { return kvl::Int(Harness::Call("string_width", {Value(text)})); };
+    EXPECT_EQ(width("0"), 5);  // 4 columns and the separation
+    EXPECT_EQ(width("1"), 3);
+    EXPECT_EQ(width("."), 2);
+    EXPECT_EQ(width("10:05"), 3 + 5 + 2 + 5 + 5);
+    Harness::Call("draw_set_font", {Value(int(font::font0))});
+    Harness::Call("font_delete", {f});
+}
+
 // A glyph description read as the text renderer's import reads it: the whole file through
 // json_decode, then "glyphs" as a map from decimal code to a glyph map.
 struct DecodedGlyph {

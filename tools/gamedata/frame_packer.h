@@ -1,6 +1,8 @@
 #pragma once
-// Sprite frames packed onto texture pages: frames in rows by falling height, each two texels from
-// its neighbours so that filtered sampling at a frame's edge never reads another frame.
+// Sprite frames packed onto texture pages: each frame trimmed to its visible pixels (the entry
+// keeps the trimmed offset and the untrimmed size, which sprite fonts measure their glyphs by),
+// placed in rows by falling height, two texels from its neighbours so that filtered sampling at
+// a frame's edge never reads another frame.
 #include <cstdint>
 #include <string>
 #include <vector>
