@@ -1,7 +1,8 @@
 // Gamepad button icons, 10x10, drawn in line with text by their names ("[bspr_a]"): face buttons
-// as discs with their mark cut out, shoulders and triggers as tabs with their label, sticks as
-// rings, the pad as a cross with the pressed arm lit.
-#include <cmath>
+// as discs with their mark cut out, shoulders and triggers as tabs with their label cut out,
+// sticks as rings, the pad as a cross with the pressed arm lit; every pixel placed by hand.
+#include <cctype>
+#include <iterator>
 #include <cstring>
 #include <string>
 
@@ -11,29 +12,52 @@ namespace drawings {
 
 namespace {
 
-void Disc(cairo_t* cr) { cairo_arc(cr, 5, 5, 4.7, 0, 2 * M_PI); }
+// The shapes the marks are cut out of, 10x10.
+const char* const kDisc[] = {"...####...", ".########.", ".########.", "##########", "##########",
+                             "##########", "##########", ".########.", ".########.", "...####..."};
+const char* const kBumper[] = {"..........", "..........", ".########.", "##########", "##########",
+                               "##########", "##########", "##########", ".########.", ".........."};
+const char* const kTrigger[] = {"..######..", ".########.", "##########", "##########", "##########",
+                                "##########", "##########", "##########", "##########", "##########"};
 
-void CutText(cairo_t* cr, const std::string& text, double px)
+// Hand-placed letters: 4x5 for a face button's one mark, 3x5 for the pairs on shoulders.
+struct Letter {
+    char ch;
+    const char* rows[5];
+};
+const Letter kWide[] = {
+    {'A', {".##.", "#..#", "####", "#..#", "#..#"}}, {'B', {"###.", "#..#", "###.", "#..#", "###."}},
+    {'X', {"#..#", "#..#", ".##.", "#..#", "#..#"}}, {'Y', {"#..#", "#..#", ".##.", ".##.", ".##."}},
+    {'L', {"#...", "#...", "#...", "#...", "####"}}, {'R', {"###.", "#..#", "###.", "#.#.", "#..#"}},
+};
+const Letter kNarrow[] = {
+    {'L', {"#..", "#..", "#..", "#..", "###"}}, {'R', {"##.", "#.#", "##.", "#.#", "#.#"}},
+    {'B', {"##.", "#.#", "##.", "#.#", "##."}}, {'T', {"###", ".#.", ".#.", ".#.", ".#."}},
+    {'1', {".#.", "##.", ".#.", ".#.", "###"}}, {'2', {"##.", "..#", ".#.", "#..", "###"}},
+};
+
+const Letter* Find(const Letter* table, size_t n, char ch)
 {
+    for (size_t i = 0; i < n; ++i)
+        if (table[i].ch == ch) return &table[i];
+    return nullptr;
+}
+
+// Clears the letter's pixels at (x, y), so the mark shows whatever lies under the icon.
+void Cut(cairo_t* cr, const Letter* letter, int x, int y)
+{
+    if (!letter) return;
     cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
-    gameart::CentredText(cr, text, 5, 5, px, true);
+    gameart::Mask(cr, letter->rows, 5, x, y);
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
 }
 
-void Tab(cairo_t* cr, bool trigger, const std::string& label)
+void Shoulder(cairo_t* cr, bool trigger, const std::string& label)
 {
-    gameart::Grey(cr, 1.0);
-    if (trigger) {
-        cairo_move_to(cr, 1, 9.5);
-        cairo_line_to(cr, 1, 3);
-        cairo_curve_to(cr, 1, 0.5, 9, 0.5, 9, 3);
-        cairo_line_to(cr, 9, 9.5);
-        cairo_close_path(cr);
-    } else {
-        gameart::RoundedRect(cr, 0.5, 2, 9, 6.5, 2);
-    }
-    cairo_fill(cr);
-    CutText(cr, label, label.size() > 1 ? 5.5 : 7);
+    gameart::Mask(cr, trigger ? kTrigger : kBumper, 10, 0, 0);
+    const int y = trigger ? 4 : 3;
+    Cut(cr, Find(kNarrow, std::size(kNarrow), label[0]), 1, y);
+    Cut(cr, Find(kNarrow, std::size(kNarrow), label[1]), 5, y);
 }
 
 void Pad(cairo_t* cr, char arm)
@@ -61,6 +85,12 @@ void Pad(cairo_t* cr, char arm)
     cairo_fill(cr);
 }
 
+std::string Upper(std::string s)
+{
+    for (char& ch : s) ch = char(std::toupper(static_cast<unsigned char>(ch)));
+    return s;
+}
+
 }  // namespace
 
 void pad_icon(cairo_t* cr, const char* sprite, int, int, int)
@@ -68,75 +98,45 @@ void pad_icon(cairo_t* cr, const char* sprite, int, int, int)
     const std::string name = std::string(sprite).substr(std::strlen("bspr_"));
     gameart::Grey(cr, 1.0);
     if (name == "a" || name == "b" || name == "x" || name == "y") {
-        Disc(cr);
-        cairo_fill(cr);
-        std::string label = name;
-        label[0] = char(label[0] - 'a' + 'A');
-        CutText(cr, label, 7.5);
+        gameart::Mask(cr, kDisc, 10, 0, 0);
+        Cut(cr, Find(kWide, std::size(kWide), Upper(name)[0]), 3, 2);
     } else if (name == "circle" || name == "square" || name == "triangle") {
-        Disc(cr);
-        cairo_fill(cr);
+        static const char* const kMarks[3][6] = {
+            {".##.", "#..#", "#..#", "#..#", ".##.", ""},
+            {"####", "#..#", "#..#", "#..#", "####", ""},
+            {"..#..", ".#.#.", ".#.#.", "#...#", "#####", ""},
+        };
+        const int which = name == "circle" ? 0 : name == "square" ? 1 : 2;
+        gameart::Mask(cr, kDisc, 10, 0, 0);
         cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
-        cairo_set_line_width(cr, 1.2);
-        if (name == "circle") cairo_arc(cr, 5, 5, 2.3, 0, 2 * M_PI);
-        else if (name == "square") cairo_rectangle(cr, 3, 3, 4, 4);
-        else {
-            const double t[] = {5, 2.4, 7.5, 6.6, 2.5, 6.6};
-            gameart::Polygon(cr, t, 3);
-        }
-        cairo_stroke(cr);
+        gameart::Mask(cr, kMarks[which], 5, which == 2 ? 2 : 3, 2);
         cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
     } else if (name == "lb" || name == "rb" || name == "l1" || name == "r1") {
-        std::string label = name;
-        for (char& ch : label) ch = char(std::toupper(static_cast<unsigned char>(ch)));
-        Tab(cr, false, label);
+        Shoulder(cr, false, Upper(name));
     } else if (name == "lt" || name == "rt" || name == "l2" || name == "r2") {
-        std::string label = name;
-        for (char& ch : label) ch = char(std::toupper(static_cast<unsigned char>(ch)));
-        Tab(cr, true, label);
+        Shoulder(cr, true, Upper(name));
     } else if (name == "l3" || name == "r3") {
-        cairo_set_line_width(cr, 1.3);
-        cairo_arc(cr, 5, 5, 4.2, 0, 2 * M_PI);
-        cairo_stroke(cr);
-        gameart::CentredText(cr, name == "l3" ? "L" : "R", 5, 5, 6, true);
+        static const char* const kRing[] = {"...####...", ".##....##.", ".#......#.", "#........#", "#........#",
+                                            "#........#", "#........#", ".#......#.", ".##....##.", "...####..."};
+        gameart::Mask(cr, kRing, 10, 0, 0);
+        const Letter* letter = Find(kWide, std::size(kWide), name == "l3" ? 'L' : 'R');
+        gameart::Mask(cr, letter->rows, 5, 3, 2);
     } else if (name.rfind("pad", 0) == 0) {
         Pad(cr, name[3]);
-    } else if (name == "xbselect" || name == "psopt") {
-        // The small button left of the centre: two overlapping windows, or three lines.
-        Disc(cr);
-        cairo_fill(cr);
-        cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
-        cairo_set_line_width(cr, 1);
-        if (name == "xbselect") {
-            cairo_rectangle(cr, 2.5, 2.5, 3.5, 3);
-            cairo_rectangle(cr, 4.5, 4.5, 3.5, 3);
-            cairo_stroke(cr);
-        } else {
-            for (int k = 0; k < 3; ++k) {
-                cairo_move_to(cr, 2.5, 3.5 + 1.6 * k);
-                cairo_line_to(cr, 7.5, 3.5 + 1.6 * k);
-            }
-            cairo_stroke(cr);
-        }
-        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-    } else if (name == "xbstart") {
-        Disc(cr);
-        cairo_fill(cr);
-        cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
-        cairo_set_line_width(cr, 1);
-        for (int k = 0; k < 3; ++k) {
-            cairo_move_to(cr, 2.5, 3.5 + 1.6 * k);
-            cairo_line_to(cr, 7.5, 3.5 + 1.6 * k);
-        }
-        cairo_stroke(cr);
-        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
     } else {
-        // The centre button: a ring around a dot.
-        cairo_set_line_width(cr, 1.3);
-        cairo_arc(cr, 5, 5, 4.2, 0, 2 * M_PI);
-        cairo_stroke(cr);
-        cairo_arc(cr, 5, 5, 1.8, 0, 2 * M_PI);
-        cairo_fill(cr);
+        // The small buttons beside the centre, and the centre one: two windows (select), three
+        // lines (start and options), a dot in a ring (home).
+        static const char* const kWindows[] = {"###.", "#.###", "###.#", "..###", ""};
+        static const char* const kLines[] = {"####", "....", "####", "....", "####"};
+        gameart::Mask(cr, kDisc, 10, 0, 0);
+        cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+        if (name == "xbselect") gameart::Mask(cr, kWindows, 4, 3, 3);
+        else if (name == "xbstart" || name == "psopt") gameart::Mask(cr, kLines, 5, 3, 2);
+        else {
+            static const char* const kHome[] = {".##.", "#..#", "#..#", ".##."};
+            gameart::Mask(cr, kHome, 4, 3, 3);
+        }
+        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
     }
 }
 
