@@ -1,11 +1,13 @@
 // labels: assets gfx
 // links: EGL
-// The game's text shader on a real context, fed text vertices as the text renderer lays them out
+// The game's shaders on a real context. The text shader, fed text vertices as the text renderer lays them out
 // (position z = character * 1000 + line, the corner's offset from the quad's centre in normal x,
 // the sprite animation word in normal y, the effect bits in normal z): four glyph quads in a row
 // keep their place and colour with no effect and no reveal, take the blend colour, and show or
 // hide by the reveal window per character, per line and when fading out; an animated in-line
-// sprite shows only the quad of its current frame.
+// sprite shows only the quad of its current frame. The cover shader maps a cover's greys onto
+// its two palette colours; the blur spreads light along its direction only and keeps a flat
+// picture flat.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -26,6 +28,36 @@ std::string ReadText(const std::string& path)
     std::stringstream ss;
     ss << in.rdbuf();
     return ss.str();
+}
+
+GLuint Compile(GLenum kind, const std::string& source, std::string* log);
+
+// The program of two sources of the game's manifest, attributes bound in the order given.
+GLuint Program(const char* vertex, const char* pixel, std::vector<const char*> attributes, std::string* log)
+{
+    const std::string dir = std::string(VX_GAME_SHADERS) + "/";
+    GLuint vs = Compile(GL_VERTEX_SHADER, ReadText(dir + vertex), log);
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, ReadText(dir + pixel), log);
+    GLuint program = g_GL.CreateProgram();
+    g_GL.AttachShader(program, vs);
+    g_GL.AttachShader(program, fs);
+    for (GLuint i = 0; i < attributes.size(); ++i) g_GL.BindAttribLocation(program, i, attributes[i]);
+    g_GL.LinkProgram(program);
+    GLint linked = 0;
+    g_GL.GetProgramiv(program, GL_LINK_STATUS, &linked);
+    if (!linked) *log += "not linked";
+    g_GL.DeleteShader(vs);
+    g_GL.DeleteShader(fs);
+    return program;
+}
+
+// Every kv_Matrices entry maps pixels (y down) to clip space.
+void PixelMatrices(GLuint program, int width, int height)
+{
+    const float ortho[16] = {2.0f / width, 0, 0, 0, 0, -2.0f / height, 0, 0, 0, 0, 1, 0, -1, 1, 0, 1};
+    std::vector<float> matrices(16 * 5, 0);
+    for (int m = 0; m < 5; ++m) std::copy(ortho, ortho + 16, matrices.begin() + 16 * m);
+    g_GL.UniformMatrix4fv(g_GL.GetUniformLocation(program, "kv_Matrices"), 5, GL_FALSE, matrices.data());
 }
 
 GLuint Compile(GLenum kind, const std::string& source, std::string* log)
@@ -70,27 +102,11 @@ protected:
     {
         ASSERT_TRUE(m_gl.Create(kWidth, kHeight, false)) << m_gl.Error();
         std::string log;
-        const std::string dir = std::string(VX_GAME_SHADERS) + "/";
-        GLuint vs = Compile(GL_VERTEX_SHADER, ReadText(dir + "glint.vsh"), &log);
-        GLuint fs = Compile(GL_FRAGMENT_SHADER, ReadText(dir + "glint.fsh"), &log);
+        m_program =
+            Program("glint.vsh", "glint.fsh", {"in_Position", "in_Normal", "in_Colour", "in_TextureCoord"}, &log);
         ASSERT_TRUE(log.empty()) << log;
-        m_program = g_GL.CreateProgram();
-        g_GL.AttachShader(m_program, vs);
-        g_GL.AttachShader(m_program, fs);
-        const char* attributes[] = {"in_Position", "in_Normal", "in_Colour", "in_TextureCoord"};
-        for (GLuint i = 0; i < 4; ++i) g_GL.BindAttribLocation(m_program, i, attributes[i]);
-        g_GL.LinkProgram(m_program);
-        GLint linked = 0;
-        g_GL.GetProgramiv(m_program, GL_LINK_STATUS, &linked);
-        ASSERT_TRUE(linked);
-        g_GL.DeleteShader(vs);
-        g_GL.DeleteShader(fs);
         g_GL.UseProgram(m_program);
-        // Pixels to clip space, y down as the game draws.
-        const float ortho[16] = {2.0f / kWidth, 0, 0, 0, 0, -2.0f / kHeight, 0, 0, 0, 0, 1, 0, -1, 1, 0, 1};
-        std::vector<float> matrices(16 * 5, 0);
-        for (int m = 0; m < 5; ++m) std::copy(ortho, ortho + 16, matrices.begin() + 16 * m);
-        g_GL.UniformMatrix4fv(g_GL.GetUniformLocation(m_program, "kv_Matrices"), 5, GL_FALSE, matrices.data());
+        PixelMatrices(m_program, kWidth, kHeight);
         const uint8_t white[4] = {255, 255, 255, 255};
         g_GL.GenTextures(1, &m_texture);
         g_GL.ActiveTexture(GL_TEXTURE0);
@@ -207,6 +223,138 @@ TEST_F(GameTextShader, AnAnimatedSpriteShowsOnlyTheQuadOfItsCurrentFrame)
     for (int slot = 0; slot < 2; ++slot) Quad(&v, 32.0f + 14.0f * slot, 0, true, float(64 * 2 + slot), 0);
     const std::vector<uint32_t> got = Draw(v, Uniforms{});
     EXPECT_EQ(got, (std::vector<uint32_t>{kShown, kHidden, kShown, kShown}));
+}
+
+// A picture drawn 1:1 through one of the game's pixel shaders with the plain vertex shader.
+class GamePixelShader : public ::testing::Test {
+protected:
+    static constexpr int kSize = 9;
+    void SetUp() override { ASSERT_TRUE(m_gl.Create(kSize, kSize, false)) << m_gl.Error(); }
+    void TearDown() override
+    {
+        if (m_program) g_GL.DeleteProgram(m_program);
+    }
+
+    void Use(const char* pixel)
+    {
+        std::string log;
+        m_program = Program("passthrough.vsh", pixel, {"in_Position", "in_Colour", "in_TextureCoord"}, &log);
+        ASSERT_TRUE(log.empty()) << log;
+        g_GL.UseProgram(m_program);
+        PixelMatrices(m_program, kSize, kSize);
+        g_GL.Uniform1i(g_GL.GetUniformLocation(m_program, "kv_BaseTexture"), 0);
+    }
+    GLint At(const char* name) { return g_GL.GetUniformLocation(m_program, name); }
+
+    // Draws a kSize x kSize picture (rows top first, 0xAABBGGRR) over the whole target and reads
+    // the target back in the same order.
+    std::vector<uint32_t> Draw(const std::vector<uint32_t>& picture)
+    {
+        GLuint texture = 0;
+        g_GL.GenTextures(1, &texture);
+        g_GL.ActiveTexture(GL_TEXTURE0);
+        g_GL.BindTexture(GL_TEXTURE_2D, texture);
+        g_GL.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kSize, kSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, picture.data());
+        for (GLenum p : {GL_TEXTURE_MIN_FILTER, GL_TEXTURE_MAG_FILTER})
+            g_GL.TexParameteri(GL_TEXTURE_2D, p, GL_NEAREST);
+        for (GLenum p : {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T}) g_GL.TexParameteri(GL_TEXTURE_2D, p, GL_CLAMP_TO_EDGE);
+        g_GL.Viewport(0, 0, kSize, kSize);
+        g_GL.ClearColor(0, 0, 0, 0);
+        g_GL.Clear(GL_COLOR_BUFFER_BIT);
+        struct V {
+            float x, y, z;
+            uint8_t rgba[4];
+            float u, v;
+        };
+        const float n = kSize;
+        const V quad[6] = {{0, 0, 0, {255, 255, 255, 255}, 0, 0}, {n, n, 0, {255, 255, 255, 255}, 1, 1},
+                           {0, n, 0, {255, 255, 255, 255}, 0, 1}, {n, n, 0, {255, 255, 255, 255}, 1, 1},
+                           {0, 0, 0, {255, 255, 255, 255}, 0, 0}, {n, 0, 0, {255, 255, 255, 255}, 1, 0}};
+        const auto* base = reinterpret_cast<const uint8_t*>(quad);
+        g_GL.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(V), base);
+        g_GL.VertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(V), base + 12);
+        g_GL.VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(V), base + 16);
+        for (GLuint i = 0; i < 3; ++i) g_GL.EnableVertexAttribArray(i);
+        g_GL.DrawArrays(GL_TRIANGLES, 0, 6);
+        for (GLuint i = 0; i < 3; ++i) g_GL.DisableVertexAttribArray(i);
+        std::vector<uint32_t> out;
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x) out.push_back(m_gl.Pixel(x, kSize - 1 - y));
+        g_GL.DeleteTextures(1, &texture);
+        return out;
+    }
+
+    OffscreenGL m_gl;
+    GLuint m_program = 0;
+};
+
+void Set2(GLint at, float a, float b)
+{
+    const float v[2] = {a, b};
+    g_GL.Uniform2fv(at, 1, v);
+}
+
+int Channel(uint32_t c, int k) { return int((c >> (8 * k)) & 0xFF); }
+
+TEST_F(GamePixelShader, TheCoverShaderMapsGreysOntoItsTwoColours)
+{
+    Use("cover.fsh");
+    const float dark[3] = {20, 40, 200}, light[3] = {250, 200, 10};
+    g_GL.Uniform3fv(At("u_color1"), 1, dark);
+    g_GL.Uniform3fv(At("u_color2"), 1, light);
+    // Columns of black, mid grey and white, the last row half transparent.
+    std::vector<uint32_t> picture(kSize * kSize);
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const uint32_t grey = x < 3 ? 0 : x < 6 ? 0x80 : 0xFF, alpha = y == kSize - 1 ? 0x80 : 0xFF;
+            picture[size_t(y * kSize + x)] = alpha << 24 | grey << 16 | grey << 8 | grey;
+        }
+    const std::vector<uint32_t> got = Draw(picture);
+    const struct {
+        int x;
+        double t;
+    } cases[] = {{1, 0}, {4, 128.0 / 255}, {7, 1}};
+    for (const auto& c : cases)
+        for (int k = 0; k < 3; ++k) {
+            const double want = dark[k] + (light[k] - dark[k]) * c.t;
+            EXPECT_NEAR(Channel(got[size_t(c.x)], k), want, 2) << "column " << c.x << " channel " << k;
+        }
+    EXPECT_EQ(Channel(got[0], 3), 255);
+    EXPECT_NEAR(Channel(got[size_t((kSize - 1) * kSize + 7)], 3), 128, 2);  // the cover's own alpha
+}
+
+TEST_F(GamePixelShader, TheBlurSpreadsAlongItsDirectionAndKeepsAFlatPictureFlat)
+{
+    Use("blur.fsh");
+    g_GL.Uniform1f(At("blur_steps"), 3);
+    g_GL.Uniform1f(At("sigma"), 0.5f);
+    Set2(At("texel_steps"), 1.0f / kSize, 1.0f / kSize);
+    struct Case {
+        float dx, dy;
+    };
+    const Case cases[] = {{1, 0}, {0, 1}};
+    std::vector<uint32_t> dot(kSize * kSize, 0xFF000000);
+    dot[size_t(4 * kSize + 4)] = 0xFFFFFFFF;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dx ? "horizontal" : "vertical");
+        Set2(At("blur_vector"), c.dx, c.dy);
+        const std::vector<uint32_t> got = Draw(dot);
+        const auto red = [&](int x, int y) { return Channel(got[size_t(y * kSize + x)], 0); };
+        // Light reaches the neighbours along the direction, falling off, and nothing across it.
+        const int along1 = c.dx ? red(5, 4) : red(4, 5), along2 = c.dx ? red(6, 4) : red(4, 6);
+        const int across = c.dx ? red(4, 5) : red(5, 4);
+        EXPECT_GT(along1, 10);
+        EXPECT_GT(along2, 0);
+        EXPECT_LT(along2, along1);
+        EXPECT_LT(along1, red(4, 4));
+        EXPECT_EQ(across, 0);
+        EXPECT_EQ(c.dx ? red(3, 4) : red(4, 3), along1);  // the same either side
+    }
+    // A flat picture stays as it was: the weights add up to one.
+    Set2(At("blur_vector"), 1, 0);
+    const std::vector<uint32_t> flat = Draw(std::vector<uint32_t>(kSize * kSize, 0xFF336699));
+    for (uint32_t p : flat)
+        for (int k = 0; k < 4; ++k) EXPECT_NEAR(Channel(p, k), Channel(0xFF336699, k), 1);
 }
 
 }  // namespace
