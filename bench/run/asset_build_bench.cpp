@@ -17,8 +17,8 @@ void AssetBuild(benchmark::State& state)
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir / "fonts");
         const std::string d = dir.string();
-        const std::string art = std::string("'") + VX_GAME_ART + "' '" + VX_GAME_MANIFEST + "' '" + d + "' '" + d +
-                                "/contact_sheet.png'";
+        const std::string art =
+            std::string("'") + VX_GAME_ART + "' '" + VX_GAME_MANIFEST + "' '" + d + "' '" + d + "/contact_sheet.png'";
         const std::string data = std::string("'") + VX_GAMEDATA + "' '" + VX_GAME_MANIFEST + "' -o '" + d +
                                  "/game.ios' -I '" + d + "' --glyphs '" + d + "/fonts'";
         if (std::system(art.c_str()) != 0 || std::system(data.c_str()) != 0) {
