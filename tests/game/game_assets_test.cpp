@@ -12,7 +12,6 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 
@@ -114,8 +113,12 @@ TEST_F(GameAssets, EverySpriteTheCodeAddressesHasItsFramesAndOrigin)
         EXPECT_EQ(kvl::Int(Harness::Call("sprite_get_number", {Value(c.index)})), c.frames);
         EXPECT_EQ(kvl::Int(Harness::Call("sprite_get_xoffset", {Value(c.index)})), c.xorigin);
         EXPECT_EQ(kvl::Int(Harness::Call("sprite_get_yoffset", {Value(c.index)})), c.yorigin);
-        if (c.width) EXPECT_EQ(kvl::Int(Harness::Call("sprite_get_width", {Value(c.index)})), c.width);
-        if (c.height) EXPECT_EQ(kvl::Int(Harness::Call("sprite_get_height", {Value(c.index)})), c.height);
+        if (c.width) {
+            EXPECT_EQ(kvl::Int(Harness::Call("sprite_get_width", {Value(c.index)})), c.width);
+        }
+        if (c.height) {
+            EXPECT_EQ(kvl::Int(Harness::Call("sprite_get_height", {Value(c.index)})), c.height);
+        }
     }
     // Every index up to the last exists, placeholders included, since code counts on numbers.
     for (int i = 0; i < spr::count; ++i) EXPECT_TRUE(kvl::Truthy(Harness::Call("sprite_exists", {Value(i)}))) << i;
@@ -256,6 +259,25 @@ TEST_F(GameAssets, GlyphDescriptionsMatchTheFontsAndCoverEveryText)
     EXPECT_NE(ReadText(DataFolder() + "fonts/dejavu_licence.txt").find("Bitstream"), std::string::npos);
 }
 
+// The keys a source looks up by literal: the first string of every statement that names
+// get_localization.
+std::vector<std::string> LookedUpKeys(const std::string& text)
+{
+    std::vector<std::string> keys;
+    for (size_t at = text.find("get_localization"); at != std::string::npos;
+         at = text.find("get_localization", at + 1)) {
+        const size_t end = text.find(';', at);
+        const size_t open = text.find('"', at);
+        if (open == std::string::npos || open > end) continue;
+        const size_t close = text.find('"', open + 1);
+        if (close == std::string::npos || close > end) continue;
+        const std::string key = text.substr(open + 1, close - open - 1);
+        if (!key.empty() && key.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_") == std::string::npos)
+            keys.push_back(key);
+    }
+    return keys;
+}
+
 // The keys the text struct reads, in its order.
 const char* const kKeys[] = {
 #include "tests/game/localised_keys.inc"
@@ -286,13 +308,15 @@ TEST_F(GameAssets, TheLocalisationTableHoldsEveryKeyInEveryLanguage)
     EXPECT_EQ(std::set<std::string>(rows["language_id"].begin(), rows["language_id"].end()).size(), size_t(w - 1));
 
     // Every key the text struct reads, and every key a game source looks up by literal.
+    // The scan of the sources sees a lookup as compiled code writes it, and only that.
+    EXPECT_EQ(LookedUpKeys(R"(v = kvl::Script(self, other, scr::get_localization, {kvl::Value("mode_rush")});
+                              kvl::Value("not_a_key"); get_localization_language_names();)"),
+              std::vector<std::string>{"mode_rush"});
     std::set<std::string> wanted(std::begin(kKeys), std::end(kKeys));
     EXPECT_EQ(wanted.size(), 204u);
-    const std::regex lookup(R"(get_localization[^;]*?"([a-z0-9_]+)\")");
     for (const auto& entry : std::filesystem::recursive_directory_iterator(VX_GAME_SOURCES)) {
         if (entry.path().extension() != ".cpp") continue;
-        const std::string text = ReadText(entry.path());
-        for (std::sregex_iterator it(text.begin(), text.end(), lookup), end; it != end; ++it) wanted.insert((*it)[1]);
+        for (const std::string& key : LookedUpKeys(ReadText(entry.path()))) wanted.insert(key);
     }
     for (const std::string& key : wanted) {
         SCOPED_TRACE(key);
@@ -350,7 +374,9 @@ void ExpectStored(const game_harness::Picture& picture, const std::string& name,
     const std::string stored = std::string(VX_GAME_SCREENS) + "/" + name + ".png";
     const std::string out = ::testing::TempDir() + "game_assets";
     std::filesystem::create_directories(out);
-    if (std::getenv("VX_UPDATE_SCREENS")) ASSERT_TRUE(game_harness::WritePicture(stored, picture));
+    if (std::getenv("VX_UPDATE_SCREENS")) {
+        ASSERT_TRUE(game_harness::WritePicture(stored, picture));
+    }
     std::string report;
     EXPECT_TRUE(game_harness::MatchesStored(picture, stored, tolerance, out, name, &report)) << report;
 }
