@@ -168,7 +168,8 @@ int main(int argc, char** argv)
     Options opt;
     if (!ParseArgs(argc, argv, &opt)) {
         std::fprintf(
-            stderr, "usage: songrender SOURCES -o DATA_DIR --soundfont FILE [--cache DIR] [--jobs N (1-16)] [--stamp FILE]\n");
+            stderr,
+            "usage: songrender SOURCES -o DATA_DIR --soundfont FILE [--cache DIR] [--jobs N (1-16)] [--stamp FILE]\n");
         return 2;
     }
     auto began = std::chrono::steady_clock::now();
