@@ -10,7 +10,10 @@
 //   "builtins":  ["show_debug_message"],                // names the compiled code calls by index
 //   "chunks": [                                         // in file order; the header first
 //     {"tag": "GEN8", "version": 15, "project": "game", "room_order": [0], "game_speed": 60, ...},
-//     {"tag": "TPAG", "entries": [[x, y, w, h, ox, oy, tw, th, uw, uh, texture]]},
+//     {"tag": "TPAG", "entries": [[x, y, w, h, ox, oy, tw, th, uw, uh, texture]],
+//                     "pack": {"width": 1024, "height": 1024}},   // optional: the frames of every
+//                     // sprite without "entries" are packed onto new pages of that size, their
+//                     // entries after the listed ones, the pages after the TXTR chunk's textures
 //     {"tag": "TXTR", "textures": [{"file": "page0.png", "flags": 0, "extra": 0}]},
 //     {"tag": "EMBI", "version": 1, "images": [{"name": "spark", "entry": 0}]},   // TPAG entries
 //     {"tag": "TGIN", "groups": [{"name": "g", "textures": [0], "sprites": [0], "skeletons": [],
@@ -82,6 +85,11 @@ struct Manifest {
     std::vector<ManifestVariable> variables;
     std::vector<std::string> builtins;  // names the compiled code calls by index
     std::string chunksJson;  // the "chunks" array, kept as text for the chunk writers
+    // Folders a relative file not found beside the manifest is looked for in, in order (the
+    // build's drawn pictures, for one).
+    std::vector<std::string> searchFolders;
+    // When set, the glyph description of every font drawn from a sheet is written here.
+    std::string glyphFolder;
 };
 
 // Reads and checks a manifest file; false with a message on error.
