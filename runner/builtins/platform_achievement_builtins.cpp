@@ -61,10 +61,8 @@ void CloudRequestFinished() {}
 bool ReadCloudFile(const char* name, std::string* text)
 {
     char path[1024];
-    if (LoadSave::SaveFileExists(name))
-        LoadSave::_GetSaveFileName(path, sizeof path, name);
-    else if (LoadSave::BundleFileExists(name))
-        LoadSave::_GetBundleFileName(path, sizeof path, name);
+    if (LoadSave::SaveFileExists(name)) LoadSave::_GetSaveFileName(path, sizeof path, name);
+    else if (LoadSave::BundleFileExists(name)) LoadSave::_GetBundleFileName(path, sizeof path, name);
     else {
         dbg_csol->Output("ERROR!!! :: Failed to open file: %s\n", name);
         return false;
@@ -82,32 +80,19 @@ bool ReadCloudFile(const char* name, std::string* text)
 
 }  // namespace
 
-PLATFORM_BUILTIN(F_Vexo_PostAchievement)
+// The three posts share their checks; a service takes a progress as a float, a score as an int.
+static void Post(RValue& result, int argc, RValue* args, bool score, void (*post)(const char*, const void*))
 {
     Platform_SetReal(result, 0);
-    if (!PostArguments(argc, args)) return;
-    if (!Get_AchievementSystem()) return;
-    float percent = float(args[1].val);
-    Vexo_CacheAchievement(VXGetString(args, 0), &percent);
+    if (!PostArguments(argc, args) || !Get_AchievementSystem()) return;
+    float progress = VXGetFloat(args, 1);
+    int32_t points = VXGetInt32(args, 1);
+    post(VXGetString(args, 0), score ? static_cast<const void*>(&points) : &progress);
 }
 
-PLATFORM_BUILTIN(F_Vexo_IncrementAchievement)
-{
-    Platform_SetReal(result, 0);
-    if (!PostArguments(argc, args)) return;
-    if (!Get_AchievementSystem()) return;
-    float amount = float(args[1].val);
-    Vexo_IncrementAchievement(VXGetString(args, 0), &amount);
-}
-
-PLATFORM_BUILTIN(F_Vexo_PostScore)
-{
-    Platform_SetReal(result, 0);
-    if (!PostArguments(argc, args)) return;
-    if (!Get_AchievementSystem()) return;
-    int32_t score = VXGetInt32(args, 1);
-    Vexo_ScoreAchievement(VXGetString(args, 0), &score);
-}
+PLATFORM_BUILTIN(F_Vexo_PostAchievement) { Post(result, argc, args, false, Vexo_CacheAchievement); }
+PLATFORM_BUILTIN(F_Vexo_IncrementAchievement) { Post(result, argc, args, false, Vexo_IncrementAchievement); }
+PLATFORM_BUILTIN(F_Vexo_PostScore) { Post(result, argc, args, true, Vexo_ScoreAchievement); }
 
 PLATFORM_BUILTIN(F_Vexo_AchievementsAvailable) { Platform_SetReal(result, Get_AchievementSystem() ? 1 : 0); }
 PLATFORM_BUILTIN(F_Vexo_LoginAchievements) { Achievement_Login(); }

@@ -67,7 +67,8 @@ PLATFORM_BUILTIN(F_Vexo_WinPhone_SetTile_CycleImages)
         dbg_csol->Output("%s", kNotSupported);
         return;
     }
-    dbg_csol->Output("incorrect arguments to winphone_tile_cycle_images( filename1, filename2, ... up to filename9 )\n");
+    dbg_csol->Output(
+        "incorrect arguments to winphone_tile_cycle_images( filename1, filename2, ... up to filename9 )\n");
     VXError("Illegal argument count");
 }
 

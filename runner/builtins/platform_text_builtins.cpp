@@ -41,10 +41,8 @@ struct Digest {
     SHA1Context sha;
     explicit Digest(bool useSha1) : sha1(useSha1)
     {
-        if (sha1)
-            SHA1Reset(&sha);
-        else
-            MD5Init(&md5);
+        if (sha1) SHA1Reset(&sha);
+        else MD5Init(&md5);
     }
     void Add(const void* bytes, size_t n)
     {
@@ -52,10 +50,8 @@ struct Digest {
         // The digest contexts count in 32-bit steps.
         while (n > 0) {
             unsigned int k = n > 0x10000000u ? 0x10000000u : unsigned(n);
-            if (sha1)
-                SHA1Input(&sha, p, k);
-            else
-                MD5Update(&md5, p, k);
+            if (sha1) SHA1Input(&sha, p, k);
+            else MD5Update(&md5, p, k);
             p += k;
             n -= k;
         }
@@ -157,10 +153,8 @@ PLATFORM_BUILTIN(F_Vexo_OpenURL)
         VXError("file URI protocol not support.");
         return;
     }
-    if (IsWebAddress(url))
-        OpenURL(url);
-    else
-        dbg_csol->Output("url_open: only http, https and mailto addresses are opened, not %s\n", url);
+    if (IsWebAddress(url)) OpenURL(url);
+    else dbg_csol->Output("url_open: only http, https and mailto addresses are opened, not %s\n", url);
 }
 
 PLATFORM_BUILTIN(F_Vexo_OpenURL_ext) { F_Vexo_OpenURL(result, self, other, argc > 0 ? 1 : 0, args); }
@@ -201,15 +195,12 @@ PLATFORM_BUILTIN(F_Vexo_AnalyticsEventExt)
     for (int i = 1; i + 1 < argc; i += 2) {
         if (KIND_RValue(&args[i]) == VALUE_STRING && KIND_RValue(&args[i + 1]) == VALUE_REAL)
             pairs.push_back({Text(args, i), args[i + 1].val});
-        else
-            malformed = true;
+        else malformed = true;
     }
     if (malformed) {
         VXError("malformed analytics parameter must be string, number pair");
         return;
     }
-    if (pairs.empty())
-        VXAnalyticsEvent(event.c_str());
-    else
-        VXAnalyticsEventExt(event.c_str(), int(pairs.size()), pairs.data());
+    if (pairs.empty()) VXAnalyticsEvent(event.c_str());
+    else VXAnalyticsEventExt(event.c_str(), int(pairs.size()), pairs.data());
 }

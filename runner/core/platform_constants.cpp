@@ -28,9 +28,9 @@ void OperatingSystems(bool newGeneration)
 {
     Listed({{"os_unknown", -1}, {"os_win32", 0}, {"os_windows", 0}, {"os_macosx", 1}});
     if (!newGeneration) AddRealConstant("os_psp", 2);
-    Numbered(3, {"os_ios", "os_android", "os_symbian", "os_linux", "os_winphone", "os_tizen", "os_win8native",
-                 "os_wiiu", "os_3ds", "os_psvita", "os_bb10", "os_ps4", "os_xboxone", "os_ps3", "os_xbox360",
-                 "os_uwp", "os_amazon"});
+    Numbered(3,
+             {"os_ios", "os_android", "os_symbian", "os_linux", "os_winphone", "os_tizen", "os_win8native", "os_wiiu",
+              "os_3ds", "os_psvita", "os_bb10", "os_ps4", "os_xboxone", "os_ps3", "os_xbox360", "os_uwp", "os_amazon"});
     // Compiled-code builds report their system with bit 16 set.
     Numbered(65536, {"os_llvm_win32", "os_llvm_macosx", "os_llvm_psp", "os_llvm_ios", "os_llvm_android",
                      "os_llvm_symbian", "os_llvm_linux", "os_llvm_winphone"});

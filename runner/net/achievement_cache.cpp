@@ -32,8 +32,8 @@ void WriteInt32(uint32_t value, std::vector<uint8_t>& out)
 
 uint32_t Cache_ReadInt32(const uint8_t* data, size_t* position)
 {
-    uint32_t v = uint32_t(data[*position]) | uint32_t(data[*position + 1]) << 8 |
-                 uint32_t(data[*position + 2]) << 16 | uint32_t(data[*position + 3]) << 24;
+    uint32_t v = uint32_t(data[*position]) | uint32_t(data[*position + 1]) << 8 | uint32_t(data[*position + 2]) << 16 |
+                 uint32_t(data[*position + 3]) << 24;
     *position += 4;
     return v;
 }
@@ -214,10 +214,8 @@ void UpdateAchievementCache()
         g_pComsAchievement = nullptr;
         break;
     case COMS_WAITING:
-        if (g_SleepCount > 0)
-            --g_SleepCount;
-        else
-            g_ComsState = COMS_IDLE;
+        if (g_SleepCount > 0) --g_SleepCount;
+        else g_ComsState = COMS_IDLE;
         break;
     default:
         break;

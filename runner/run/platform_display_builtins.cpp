@@ -76,28 +76,29 @@ PLATFORM_BUILTIN(F_Vexo_GetGUIHeight)
     Platform_SetReal(result, g_GUI_Height >= 0 ? g_GUI_Height : g_ApplicationHeight);
 }
 
-PLATFORM_BUILTIN(F_Vexo_MouseX) { Platform_SetReal(result, std::trunc(GR_Window_Views_Mouse_Get_X(VXGetInt32(args, 0)))); }
-PLATFORM_BUILTIN(F_Vexo_MouseY) { Platform_SetReal(result, std::trunc(GR_Window_Views_Mouse_Get_Y(VXGetInt32(args, 0)))); }
+PLATFORM_BUILTIN(F_Vexo_MouseX)
+{
+    Platform_SetReal(result, std::trunc(GR_Window_Views_Mouse_Get_X(VXGetInt32(args, 0))));
+}
+PLATFORM_BUILTIN(F_Vexo_MouseY)
+{
+    Platform_SetReal(result, std::trunc(GR_Window_Views_Mouse_Get_Y(VXGetInt32(args, 0))));
+}
 PLATFORM_BUILTIN(F_Vexo_MouseXRaw) { Platform_SetReal(result, GetRawMouseX(VXGetInt32(args, 0))); }
 PLATFORM_BUILTIN(F_Vexo_MouseYRaw) { Platform_SetReal(result, GetRawMouseY(VXGetInt32(args, 0))); }
 
-PLATFORM_BUILTIN(F_MouseXToGUI)
+// A device outside the table leaves the result as the caller set it.
+static void MouseToGUI(RValue& result, RValue* args, bool vertical)
 {
     int d = VXGetInt32(args, 0);
     if (!ValidDevice(d)) return;
     float x, y;
     ConvertRawToGUI(g_MousePosX[d], g_MousePosY[d], &x, &y);
-    Platform_SetReal(result, std::floor(x));
+    Platform_SetReal(result, std::floor(vertical ? y : x));
 }
 
-PLATFORM_BUILTIN(F_MouseYToGUI)
-{
-    int d = VXGetInt32(args, 0);
-    if (!ValidDevice(d)) return;
-    float x, y;
-    ConvertRawToGUI(g_MousePosX[d], g_MousePosY[d], &x, &y);
-    Platform_SetReal(result, std::floor(y));
-}
+PLATFORM_BUILTIN(F_MouseXToGUI) { MouseToGUI(result, args, false); }
+PLATFORM_BUILTIN(F_MouseYToGUI) { MouseToGUI(result, args, true); }
 
 PLATFORM_BUILTIN(F_Vexo_OsGetInfo)
 {

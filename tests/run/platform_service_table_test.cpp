@@ -116,10 +116,8 @@ TEST_F(PlatformTable, FixedAnswersOfThisPlatform)
         default:
             r = Call(c.name, {c.args[0]});
         }
-        if (c.text)
-            EXPECT_EQ(r.Text(), c.text) << c.name;
-        else
-            EXPECT_EQ(r.v.val, c.number) << c.name;
+        if (c.text) EXPECT_EQ(r.Text(), c.text) << c.name;
+        else EXPECT_EQ(r.v.val, c.number) << c.name;
     }
     EXPECT_EQ(Str("os_get_language", {}).size(), 2u);
 }
@@ -288,18 +286,12 @@ TEST_F(PlatformTable, PostsAndCloudSavesCheckTheirArguments)
     };
     for (const Case& c : cases) {
         std::string error;
-        if (c.args.size() == 1)
-            error = ErrorOf(c.name, {c.args[0]});
-        else if (c.args.size() == 2)
-            error = ErrorOf(c.name, {c.args[0], c.args[1]});
-        else if (c.args.size() == 3)
-            error = ErrorOf(c.name, {c.args[0], c.args[1], c.args[2]});
-        else
-            error = ErrorOf(c.name, {c.args[0], c.args[1], c.args[2], c.args[3]});
-        if (*c.error)
-            EXPECT_NE(error.find(c.error), std::string::npos) << c.name << ": " << error;
-        else
-            EXPECT_EQ(error, "") << c.name;
+        if (c.args.size() == 1) error = ErrorOf(c.name, {c.args[0]});
+        else if (c.args.size() == 2) error = ErrorOf(c.name, {c.args[0], c.args[1]});
+        else if (c.args.size() == 3) error = ErrorOf(c.name, {c.args[0], c.args[1], c.args[2]});
+        else error = ErrorOf(c.name, {c.args[0], c.args[1], c.args[2], c.args[3]});
+        if (*c.error) EXPECT_NE(error.find(c.error), std::string::npos) << c.name << ": " << error;
+        else EXPECT_EQ(error, "") << c.name;
     }
     EXPECT_NE(s_console.find("ERROR!!! :: Failed to open file: absent.sav\n"), std::string::npos);
 }
