@@ -66,6 +66,24 @@ MISC_BUILTIN(F_KeyboardUnsetMap) { IO_Keymap_Clear(); }
 MISC_BUILTIN(F_MouseCheckButton) { PutBool(result, ButtonRule(IO_Button_Down, VXGetInt32(args, 0), 0)); }
 MISC_BUILTIN(F_MouseCheckButtonPressed) { PutBool(result, ButtonRule(IO_Button_Pressed, VXGetInt32(args, 0), 0)); }
 MISC_BUILTIN(F_MouseCheckButtonReleased) { PutBool(result, ButtonRule(IO_Button_Released, VXGetInt32(args, 0), 0)); }
+}  // namespace
+
+// The device forms of the platform-service table: device argument 0, button argument 1.
+MISC_BUILTIN(F_Vexo_MouseCheckButton)
+{
+    PutBool(result, ButtonRule(IO_Button_Down, VXGetInt32(args, 1), VXGetInt32(args, 0)));
+}
+MISC_BUILTIN(F_Vexo_MouseCheckButtonPressed)
+{
+    PutBool(result, ButtonRule(IO_Button_Pressed, VXGetInt32(args, 1), VXGetInt32(args, 0)));
+}
+MISC_BUILTIN(F_Vexo_MouseCheckButtonReleased)
+{
+    PutBool(result, ButtonRule(IO_Button_Released, VXGetInt32(args, 1), VXGetInt32(args, 0)));
+}
+
+namespace {
+
 MISC_BUILTIN(F_MouseWheelUp) { PutBool(result, IO_Wheel_Up(0)); }
 MISC_BUILTIN(F_MouseWheelDown) { PutBool(result, IO_Wheel_Down(0)); }
 MISC_BUILTIN(F_KeyboardClear) { IO_Key_Clear(VXGetInt32(args, 0)); }

@@ -4,7 +4,6 @@
 #include "runner/core/conversions.h"
 #include "runner/core/error.h"
 #include "runner/core/function_table.h"
-#include "runner/core/timing.h"
 #include "runner/layer/window_views.h"
 #include "runner/platform/input.h"
 #include "runner/platform/virtual_keys.h"
@@ -80,12 +79,6 @@ float GR_Window_View_Mouse_Get_Y(int view)
     return float(y);
 }
 
-// Microseconds since the runner's timing start, on its clock (the fixed one of a test run).
-static void F_Vexo_GetTimer(RValue& result, CInstance*, CInstance*, int, RValue*)
-{
-    result = MakeReal(static_cast<double>(Timing_Time()));
-}
-
 void InitVirtualKeyFunctions()
 {
     Function_Add("Vexo_AddVirtualKey", F_IO_AddVirtualKey, 5, false);
@@ -96,7 +89,4 @@ void InitVirtualKeyFunctions()
     Function_Add("virtual_key_delete", F_IO_DeleteVirtualKey, 1, false);
     Function_Add("virtual_key_show", F_IO_ShowVirtualKey, 1, false);
     Function_Add("virtual_key_hide", F_IO_HideVirtualKey, 1, false);
-    // The platform-service timer, under its old and its current name.
-    Function_Add("Vexo_GetTimer", F_Vexo_GetTimer, 0, false);
-    Function_Add("get_timer", F_Vexo_GetTimer, 0, false);
 }

@@ -30,8 +30,11 @@ RValue* Code_Constant_Find_IgnoreCase(const char* name);
 
 void INITIALIZE_Code_Constant();
 void FINALIZE_Code_Constant();
-// The platform-service constants, appended after the fixed ones.
+// The platform-service constants, appended after the fixed ones. Some groups depend on whether
+// the game is of the new generation, which the game header knows: the loader installs the
+// question; unset, the game counts as of the older generation.
 void InitVexoFunctionConstants();
+extern bool (*g_pfnConstantsNewGeneration)();
 
 // The options chunk's constant list.
 extern char** option_const_name;

@@ -14,6 +14,7 @@ struct ShellDisplay {
     ShellRect bounds;  // the whole display, in desktop coordinates with display 0 at the origin
     ShellRect usable;  // less the panels and docks of the desktop
     float refresh = 0;  // Hz; 0 when the display does not say
+    float dpiX = 0, dpiY = 0;  // dots per inch; 0 when the display does not say
 };
 
 // What the window and view hear from the desktop.

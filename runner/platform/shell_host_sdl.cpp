@@ -155,6 +155,11 @@ public:
         out->usable = {u.x, u.y, u.w, u.h};
         SDL_DisplayMode mode;
         out->refresh = SDL_GetCurrentDisplayMode(index, &mode) == 0 ? float(mode.refresh_rate) : 0.0f;
+        float ddpi = 0, hdpi = 0, vdpi = 0;
+        if (SDL_GetDisplayDPI(index, &ddpi, &hdpi, &vdpi) == 0) {
+            out->dpiX = hdpi;
+            out->dpiY = vdpi;
+        }
         return true;
     }
 

@@ -19,6 +19,7 @@
 #include "runner/instance/run_state.h"
 #include "runner/run/game_builtins.h"
 #include "runner/run/graphic_functions.h"
+#include "runner/run/platform_service_table.h"
 #include "runner/run/resource_builtins.h"
 #include "runner/run/run_console.h"
 #include "runner/script/js_builtins.h"
@@ -64,9 +65,7 @@ void InitKVLFunctions()
     InitPushFunctions();
     Run_ReleaseOutput("Vexo..");
     InitMetroFunctions();
-    InitVirtualKeyFunctions();
-    InitJavaScriptFunctions();
-    InitInputPlaybackFunctions();
+    InitVexoFunctions();
     Run_ReleaseOutput("Layers..");
     CLayerManager::InitLayerFunctions();
     Run_ReleaseOutput("Fini\n");

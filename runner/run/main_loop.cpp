@@ -1,3 +1,4 @@
+#include "runner/net/platform_services.h"
 #include "runner/run/main_loop.h"
 
 #include <algorithm>
@@ -247,6 +248,7 @@ void DoAStep()
     if (g_GraphicsInitialised) GLFrame_RestoreStates();
     // Every event of the step reads the input as it stood when the step began.
     IO_Start_Step();
+    UpdateVexoFunctions();
 
     if (g_resizePending) {
         g_resizePending = false;

@@ -55,6 +55,7 @@
 #include "runner/net/http_builtins.h"
 #include "runner/net/http_requests.h"
 #include "runner/net/net_table.h"
+#include "runner/net/platform_services.h"
 #include "runner/platform/gamepad.h"
 #include "runner/platform/gamepad_backend.h"
 #include "runner/platform/gestures.h"
@@ -184,6 +185,7 @@ void BuiltinVariablesFinish()
 
 void ConstantsInit()
 {
+    g_pfnConstantsNewGeneration = [] { return g_isPelk; };
     INITIALIZE_Code_Constant();
     g_JSBuiltinTables.constantCount = ConstantCount;
     g_JSBuiltinTables.constant = Constant;
@@ -369,6 +371,19 @@ void FilesInit()
     g_FileFunctionHooks.registerJson = InitJsonFunctions;
 }
 
+bool PerformCallbackScript(int index, int argc, RValue* args, RValue* result)
+{
+    return Script_Perform(index, nullptr, nullptr, argc, result, args);
+}
+
+// Script callbacks run through the scripts table; a resume from the system lifts the runner's
+// pause (no debugger exists yet to hold it).
+void PlatformServicesInit()
+{
+    g_PlatformServiceHooks.performScript = PerformCallbackScript;
+    g_PlatformServiceHooks.clearRunPaused = [] { Run_Paused = false; };
+}
+
 void ObjectModelInit()
 {
     JS_InstallHooks();
@@ -481,6 +496,7 @@ const SModule s_modules[] = {
     {"audio", AudioInit, AudioFinish},
     {"networking", NetworkingInit, NetworkingFinish},
     {"files", FilesInit, FINALIZE_Function_File},
+    {"platform services", PlatformServicesInit, QuitVexoFunctions},
     {"native libraries", NativeLibrariesInit, DLL_Free_All},
     {"options", nullptr, Option_Quit},
     {"languages", nullptr, CLangMan::Free},

@@ -210,6 +210,8 @@ bool DoTheWork()
     if (!RunnerLoadWad()) {
         Run_ReleaseOutput("Failed to load the game\n");
         if (!GameData_Error().empty()) Run_ReleaseOutput("%s\n", GameData_Error().c_str());
+        // The runner ends without running the game: the scripts read so far are nobody's then.
+        Script_Free();
         return false;
     }
     // Without a first room the main loop would run with nothing to end it.

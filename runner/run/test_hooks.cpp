@@ -4,7 +4,9 @@
 
 #include "runner/core/gc.h"
 #include "runner/core/random.h"
+#include "runner/core/strings.h"
 #include "runner/core/timing.h"
+#include "runner/net/platform_services.h"
 #include "runner/run/run_console.h"
 
 namespace {
@@ -36,4 +38,17 @@ void TestHooks_FromEnvironment()
         InitRandom(g_nRandomPinnedSeed);
     }
     if (Number("VX_TEST_COLLECT", &n) && n == 1) g_fDoGC = true;
+    // "index:text": script index, run with the text from outside the game step, as a platform
+    // service's thread would queue it.
+    if (const char* cb = std::getenv("VX_TEST_CALLBACK")) {
+        char* end = nullptr;
+        long index = std::strtol(cb, &end, 10);
+        if (end != cb && *end == ':' && index >= 0) {
+            RValue text = MakeUndefined();
+            VXCreateString(&text, end + 1);
+            KVLCallback(int(index), 1, &text);
+            FREE_RValue(&text);
+            Run_ReleaseOutput("Test callback: script %ld\n", index);
+        }
+    }
 }

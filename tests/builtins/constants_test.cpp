@@ -43,16 +43,20 @@ protected:
 
 TEST_F(Constants, TheFixedTableHasItsEntriesInOrder)
 {
-    EXPECT_EQ(const_numb, 560);
+    // The 560 fixed entries, then the platform-service constants of a game of the older generation
+    // (the header is not read when they are registered).
+    EXPECT_EQ(const_numb, 560 + 92);
     std::set<std::string> names;
     for (int i = 0; i < const_numb; ++i) {
         names.insert(const_names[i]);
         EXPECT_EQ(const_values[i].kind, VALUE_REAL);
         EXPECT_EQ(const_values[i].flags, 0u);
     }
-    EXPECT_EQ(names.size(), 543u);
+    EXPECT_EQ(names.size(), 614u);
     EXPECT_STREQ(const_names[0], "self");
     EXPECT_STREQ(const_names[559], "buffer_seek_end");
+    EXPECT_STREQ(const_names[560], "os_unknown");
+    EXPECT_STREQ(const_names[651], "ds_type_priority");
 }
 
 TEST_F(Constants, Values)

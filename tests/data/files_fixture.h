@@ -13,9 +13,10 @@
 
 #include "runner/data/sandbox.h"
 
-class FilesFixture : public ::testing::Test {
-protected:
-    void SetUp() override
+// The folders alone, for fixtures that derive from another base.
+struct TempGameFolders {
+    std::string root, game, save;
+    void Make()
     {
         char tmpl[] = "/tmp/vxfilesXXXXXX";
         ASSERT_NE(mkdtemp(tmpl), nullptr);
@@ -27,7 +28,7 @@ protected:
         Files_SetFolders(game, game, save);
         option_disablesandbox = false;
     }
-    void TearDown() override
+    void Remove()
     {
         Files_FreeWhiteLists();
         option_disablesandbox = false;
@@ -35,6 +36,18 @@ protected:
         std::string cmd = "rm -rf '" + root + "'";
         ASSERT_EQ(std::system(cmd.c_str()), 0);
     }
+};
+
+class FilesFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folders.Make();
+        root = folders.root;
+        game = folders.game;
+        save = folders.save;
+    }
+    void TearDown() override { folders.Remove(); }
     static std::string Slurp(const std::string& path)
     {
         std::ifstream in(path, std::ios::binary);
@@ -52,5 +65,6 @@ protected:
         struct stat st;
         return stat(path.c_str(), &st) == 0;
     }
+    TempGameFolders folders;
     std::string root, game, save;
 };

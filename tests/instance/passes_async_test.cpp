@@ -101,7 +101,11 @@ TEST_F(AsyncPass, QueuedPlatformCallbacksRunFirst)
 {
     static std::vector<std::string>* order;
     order = &log;
-    QueueKVLCallback([](void*) { order->push_back("callback"); }, nullptr);
+    g_PlatformServiceHooks.performScript = [](int, int, RValue*, RValue*) {
+        order->push_back("callback");
+        return true;
+    };
+    KVLCallback(3, 0, nullptr);
     Spawn(0, 1);
     Request(HTTP_STATE_COMPLETED);
     HandleAsyncEvents();

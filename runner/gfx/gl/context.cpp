@@ -57,6 +57,20 @@ bool HasExtension(const char* list, const char* name)
     return std::strstr(list, name) != nullptr;
 }
 
+GLDriverTexts GL_DriverTexts()
+{
+    GLDriverTexts t;
+    if (g_UsingGL2 < 0 || !g_GL.GetString) return t;
+    auto text = [](GLenum name) {
+        const char* s = GLText(name);
+        return std::string(s ? s : "");
+    };
+    t.vendor = text(GL_VENDOR);
+    t.renderer = text(GL_RENDERER);
+    t.version = text(GL_VERSION);
+    return t;
+}
+
 void GetOpenGLInfo()
 {
     const char* version = GLText(GL_VERSION);

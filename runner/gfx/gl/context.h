@@ -3,6 +3,7 @@
 // current), which kind of target is drawn to, and the window shell's small interface for making
 // the context. The shell fills the interface at start-up; tests fill it with an offscreen context.
 #include <cstdint>
+#include <string>
 
 // 1: a shader-capable GL context is current; 0: a context without shaders; -1: no context yet
 // (headless), so user shaders are read and tabled but compiled only once a context exists.
@@ -45,6 +46,11 @@ const uint32_t* GetColourArray(unsigned colour, float alpha);
 }  // namespace Graphics
 
 void GetOpenGLInfo();
+// The driver's vendor, renderer and version texts; empty while no context is current.
+struct GLDriverTexts {
+    std::string vendor, renderer, version;
+};
+GLDriverTexts GL_DriverTexts();
 bool CheckGLVersion(int major, int minor);
 bool HasExtension(const char* list, const char* name);
 int Graphics_DisplayWidth();

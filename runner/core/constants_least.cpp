@@ -1,5 +1,0 @@
-// LEAST FORM of the platform-service constants: the platform-service module brings the real
-// InitVexoFunctionConstants, and then this file goes.
-#include "runner/core/constants.h"
-
-void InitVexoFunctionConstants() {}
