@@ -12,6 +12,7 @@
 #include "runner/gfx/gl/shader_manager.h"
 #include "runner/builtins/builtin_variables.h"
 #include "runner/builtins/json_builtins.h"
+#include "runner/builtins/json_mapping.h"
 #include "runner/builtins/json_object.h"
 #include "runner/builtins/input_sink.h"
 #include "runner/builtins/interp_variables.h"
@@ -31,6 +32,7 @@
 #include "runner/data/buffer_handles.h"
 #include "runner/data/ds_handles.h"
 #include "runner/data/ds_native.h"
+#include "runner/data/ds_secure.h"
 #include "runner/data/whole_file.h"
 #include "runner/data/file_builtins.h"
 #include "runner/gfx/draw_primitives.h"
@@ -355,6 +357,9 @@ void FilesInit()
     g_FileFunctionHooks.registerJson = InitJsonFunctions;
 }
 
+// Device-bound map files travel as JSON text and are keyed to this machine's identifier.
+void DataStructuresInit() { g_SecureMapHooks = {DSMapToJSON, JSONToDSMap, GetUDID}; }
+
 void ObjectModelInit()
 {
     JS_InstallHooks();
@@ -451,7 +456,7 @@ void RunnerFormFinish()
 const SModule s_modules[] = {
     {"memory", MemoryInit, MemoryFinish},
     {"collector", nullptr, CollectorFinish},
-    {"data structures", nullptr, FreeAllDataStructures},
+    {"data structures", DataStructuresInit, FreeAllDataStructures},
     {"buffers", nullptr, FreeAllBuffers},
     {"value lock", CREATE_RVALUE_MUTEX, nullptr},
     {"runner form", nullptr, RunnerFormFinish},
