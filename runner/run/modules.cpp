@@ -31,6 +31,7 @@
 #include "runner/core/value_pool.h"
 #include "runner/data/buffer_handles.h"
 #include "runner/data/ds_handles.h"
+#include "runner/data/buffer_async.h"
 #include "runner/data/ds_native.h"
 #include "runner/data/ds_secure.h"
 #include "runner/data/whole_file.h"
@@ -54,6 +55,7 @@
 #include "runner/instance/room_instances.h"
 #include "runner/instance/run_state.h"
 #include "runner/net/async_events.h"
+#include "runner/net/buffer_async_requests.h"
 #include "runner/net/http_builtins.h"
 #include "runner/net/http_requests.h"
 #include "runner/platform/gamepad.h"
@@ -355,6 +357,7 @@ void FilesInit()
 {
     g_FileFunctionHooks.registerHttp = InitHttpFunctions;
     g_FileFunctionHooks.registerJson = InitJsonFunctions;
+    g_BufferAsyncHooks.queue = BufferAsync_Queue;
 }
 
 // Device-bound map files travel as JSON text and are keyed to this machine's identifier.
