@@ -135,8 +135,9 @@ void Finish(SHttpJob* job, int status, std::string url, std::string headers, std
     req->m_pUrl = req->url.c_str();
     req->headerText = std::move(headers);
     req->body = std::move(body);
-    req->m_pData = reinterpret_cast<const uint8_t*>(req->body.data());
-    req->m_length = int(req->body.size());
+    // A failure's reason is kept in the body for the result text, but no bytes arrived.
+    req->m_pData = failed ? nullptr : reinterpret_cast<const uint8_t*>(req->body.data());
+    req->m_length = failed ? 0 : int(req->body.size());
     req->m_status = status;
     req->failed = failed;
     req->m_state = HTTP_STATE_COMPLETED;

@@ -10,7 +10,7 @@
 
 // A transfer in the request list. The final address, the status, the response headers (as
 // "Name: value\r\n" lines) and the body are filled when it completes; a transfer that failed
-// completes with its error text as the body and status 0 when no server answered.
+// completes with no bytes received, its reason as the body and status 0 when no server answered.
 struct SHttpTransfer : HTTP_REQ_CONTEXT {
     ~SHttpTransfer() override;
     std::string url;
