@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "runner/core/gc.h"
 #include "runner/core/strings.h"
 #include "runner/data/buffer.h"
 #include "runner/instance/instance.h"
@@ -72,6 +73,11 @@ void BM_LoadGame(benchmark::State& state)
     for (auto _ : state) {
         saved.Seek(eBuffer_Seek_Start, 0);
         if (!SaveGame_Read(&saved, &why)) state.SkipWithError(why.c_str());
+        // The rooms it replaced are the collector's, as in a running game, where the collection
+        // at the end of the frame takes them: not part of the load.
+        state.PauseTiming();
+        DoGenerationalGC(4);
+        state.ResumeTiming();
     }
     state.counters["instances"] = Run_Room ? Run_Room->m_Active.count : 0;
 }
