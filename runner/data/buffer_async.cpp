@@ -125,8 +125,9 @@ BUFFER_BUILTIN(F_BufferSaveAsync)
         VXError("Illegal Buffer Index %d", handle);
         return;
     }
+    const char* name = VXGetString(args, 1);
     auto* e = new SAsyncBuffer();
-    e->fileName = VXGetString(args, 1);
+    e->fileName = name;
     // The range is clipped to the block, and copied now: later writes to the buffer do not
     // reach the file.
     int64_t offset = IntOf(args, 2), size = IntOf(args, 3);
@@ -154,10 +155,11 @@ BUFFER_BUILTIN(F_BufferLoadAsync)
         VXError("Illegal Buffer Index %d", handle);
         return;
     }
+    const char* name = VXGetString(args, 1);
     ++b->inUseCount;
     auto* e = new SAsyncBuffer();
     e->bufferIndex = handle;
-    e->fileName = VXGetString(args, 1);
+    e->fileName = name;
     e->offset = IntOf(args, 2);
     e->size = IntOf(args, 3);
     e->next = s_loads;

@@ -404,8 +404,6 @@ void ReadLayer(Reader& r, CRoom* room, bool current, std::unordered_set<int>& la
         t.m_alpha = r.F32();
         t.m_xo = r.S32();
         t.m_yo = r.S32();
-        if (!r.apply && r.ok && t.m_index >= 0 && !Sprite_Exists(t.m_index))
-            r.Fail("a tile of a sprite the game does not have");
         if (!layer || !r.ok) continue;
         CLayerTileElement* e = CLayerManager::GetNewTileElement();
         e->m_visible = t.m_visible;
@@ -661,7 +659,7 @@ bool SaveGame_Read(IBuffer* buffer, std::string* why)
     // The check pass over the rooms.
     std::unordered_set<int> ids;
     const int slots = r.Count(4, CountRooms(), "rooms");
-    r.S32();
+    const int maxId = r.S32();
     r.S32();
     bool currentPresent = false;
     for (int i = 0; i < slots && r.ok; ++i) {
@@ -670,6 +668,9 @@ bool SaveGame_Read(IBuffer* buffer, std::string* why)
         ReadRoom(r, nullptr, i == g.currentRoom, ids);
     }
     if (r.ok && !currentPresent) r.Fail("no running room");
+    // New instances take ids above it: one below a saved instance's would hand that id out again.
+    for (int id : ids)
+        if (r.ok && id > maxId) r.Fail("an instance id above the last one handed out");
     if (r.ok && !ValidPendingRoom(g.newRoom)) r.Fail("a pending room change to no room");
     if (r.ok && g.cursorSprite >= 0 && !Sprite_Exists(g.cursorSprite))
         r.Fail("a cursor of a sprite the game does not have");
@@ -686,7 +687,7 @@ bool SaveGame_Read(IBuffer* buffer, std::string* why)
     r.apply = true;
     TearDownRooms();
     const int count = r.S32();
-    const int maxId = r.S32();
+    r.S32();
     const int maxTileId = r.S32();
     for (int i = 0; i < count; ++i) {
         if (!r.Bool()) continue;
