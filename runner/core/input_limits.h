@@ -18,6 +18,8 @@ struct SInputLimits {
     int maxJsonDepth = 512;
     // The most mixer sources a script may ask the audio system to rebuild its voices over.
     int maxAudioChannels = 4096;
+    // The largest HTTP response body a transfer keeps; a longer one fails the transfer.
+    int64_t maxHttpResponseBytes = int64_t(64) << 20;
 };
 
 extern SInputLimits g_InputLimits;

@@ -1,5 +1,7 @@
 #include "runner/net/http_requests.h"
 
+#include "runner/net/http_client.h"
+
 Mutex g_HttpMutex("HttpMutex");
 HTTP_REQ_CONTEXT* g_pHttpHead = nullptr;
 int g_HTTP_ID = 0;
@@ -27,6 +29,8 @@ void HTTP_Unlink(HTTP_REQ_CONTEXT* req)
 
 void HTTP_FreeAll()
 {
+    // The workers report under the lock: they stop before it is taken.
+    Http_StopClient();
     MutexGuard lock(g_HttpMutex);
     while (HTTP_REQ_CONTEXT* r = g_pHttpHead) {
         g_pHttpHead = r->m_pNext;

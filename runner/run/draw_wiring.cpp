@@ -13,7 +13,7 @@
 #include "runner/instance/run_state.h"
 #include "runner/layer/camera_manager.h"
 #include "runner/layer/draw_room_state.h"
-#include "runner/net/http_client_least.h"
+#include "runner/net/http_client.h"
 #include "runner/net/http_requests.h"
 
 namespace {

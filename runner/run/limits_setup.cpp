@@ -29,4 +29,5 @@ void InputLimits_Setup(IniFile* ini)
     ReadPositive(ini, "MaxFileBytes", &g_InputLimits.maxFileBytes);
     ReadPositive(ini, "MaxUnzipBytes", &g_InputLimits.maxUnzipBytes);
     ReadPositive(ini, "MaxUnzipRatio", &g_InputLimits.maxUnzipRatio);
+    ReadPositive(ini, "MaxHttpResponseBytes", &g_InputLimits.maxHttpResponseBytes);
 }

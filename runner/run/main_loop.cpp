@@ -29,6 +29,7 @@
 #include "runner/layer/room_layers.h"
 #include "runner/platform/gamepad.h"
 #include "runner/platform/input.h"
+#include "runner/run/game_state.h"
 #include "runner/run/camera_wiring.h"
 #include "runner/run/effect_wiring.h"
 #include "runner/run/header.h"
@@ -120,8 +121,8 @@ void ActOnNewRoom(bool notifyDebugger)
         Run_Running = false;
         break;
     case ROOM_LOAD_GAME:
-        // Saved games are not loadable yet: the request is dropped.
-        New_Room = ROOM_NONE;
+        LoadGame();
+        Command_LoadGame(Load_GameName.c_str());
         break;
     case ROOM_RESTART_GAME:
         Run_EndGame();
@@ -246,6 +247,8 @@ void DoAStep()
     g_KVL_LastTime = now;
     // The shell framed the frame straight on GL: every state the game set goes out again.
     if (g_GraphicsInitialised) GLFrame_RestoreStates();
+    // A queued load replaces the game before anything of this step sees it.
+    Check_LoadGameState();
     // Every event of the step reads the input as it stood when the step began.
     IO_Start_Step();
     UpdateVexoFunctions();

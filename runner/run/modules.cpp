@@ -12,6 +12,7 @@
 #include "runner/gfx/gl/shader_manager.h"
 #include "runner/builtins/builtin_variables.h"
 #include "runner/builtins/json_builtins.h"
+#include "runner/builtins/json_mapping.h"
 #include "runner/builtins/json_object.h"
 #include "runner/builtins/input_sink.h"
 #include "runner/builtins/interp_variables.h"
@@ -30,7 +31,9 @@
 #include "runner/core/value_pool.h"
 #include "runner/data/buffer_handles.h"
 #include "runner/data/ds_handles.h"
+#include "runner/data/buffer_async.h"
 #include "runner/data/ds_native.h"
+#include "runner/data/ds_secure.h"
 #include "runner/data/whole_file.h"
 #include "runner/data/file_builtins.h"
 #include "runner/gfx/draw_primitives.h"
@@ -52,6 +55,7 @@
 #include "runner/instance/room_instances.h"
 #include "runner/instance/run_state.h"
 #include "runner/net/async_events.h"
+#include "runner/net/buffer_async_requests.h"
 #include "runner/net/http_builtins.h"
 #include "runner/net/http_requests.h"
 #include "runner/net/net_table.h"
@@ -369,6 +373,7 @@ void FilesInit()
 {
     g_FileFunctionHooks.registerHttp = InitHttpFunctions;
     g_FileFunctionHooks.registerJson = InitJsonFunctions;
+    g_BufferAsyncHooks.queue = BufferAsync_Queue;
 }
 
 bool PerformCallbackScript(int index, int argc, RValue* args, RValue* result)
@@ -383,6 +388,8 @@ void PlatformServicesInit()
     g_PlatformServiceHooks.performScript = PerformCallbackScript;
     g_PlatformServiceHooks.clearRunPaused = [] { Run_Paused = false; };
 }
+// Device-bound map files travel as JSON text and are keyed to this machine's identifier.
+void DataStructuresInit() { g_SecureMapHooks = {DSMapToJSON, JSONToDSMap, GetUDID}; }
 
 void ObjectModelInit()
 {
@@ -480,7 +487,7 @@ void RunnerFormFinish()
 const SModule s_modules[] = {
     {"memory", MemoryInit, MemoryFinish},
     {"collector", nullptr, CollectorFinish},
-    {"data structures", nullptr, FreeAllDataStructures},
+    {"data structures", DataStructuresInit, FreeAllDataStructures},
     {"buffers", nullptr, FreeAllBuffers},
     {"value lock", CREATE_RVALUE_MUTEX, nullptr},
     {"runner form", nullptr, RunnerFormFinish},

@@ -233,6 +233,8 @@ void RoomLife_DestroyCarried()
     FreeCarried();
 }
 
+void RoomLife_NoteLiveRooms(int count) { GrowRoomList(count); }
+
 void Room_DestroyLive(CRoom* room)
 {
     if (!room) return;

@@ -50,6 +50,9 @@ void LoadGame();
 // Points the other pass at the running room's size and views.
 void RoomLife_InstallPassHooks();
 
+// The live room list holds at least count rooms (a loaded game's).
+void RoomLife_NoteLiveRooms(int count);
+
 // Frees a live room and its instances (every instance still in its lists).
 void Room_DestroyLive(CRoom* room);
 // An instance no list holds any more: deleted, or handed to the collector when it runs.

@@ -24,7 +24,7 @@ TEST(InstanceDrawRun, InstancesAndSurfacesDrawWhereTheirPixelsAreRead)
         "sprite tiled: 4096 of 4096 pixels as the frame repeats",
         "target back -1, stack 0",
         "web sprite 1 exists 1 frames 0",
-        "image loaded: https://example.invalid/ship.png id 1 status -1 http 0",
+        "image loaded: http://127.0.0.1:1/ship.png id 1 status -1 http 0",
     };
     EXPECT_EQ(test_process::TraceLines(r.out), expected) << r.out;
 }

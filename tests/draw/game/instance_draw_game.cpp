@@ -2,7 +2,8 @@
 // instance's sprite with the instance's own scale, angle, alpha and blend, a surface tiled over
 // the room and turned through the surface built-ins, and the sprite tiled over the whole view,
 // reading chosen pixels back each time; then it loads a sprite from a web address, whose end
-// (a failure: there is no HTTP client) comes as the image-loaded event, and ends the game.
+// (a failure: nothing listens on that loopback port) comes as the image-loaded event, and ends
+// the game.
 #include <cstdint>
 #include <string>
 
@@ -144,7 +145,7 @@ void kvl_Object_obj_probe_Step_0(CInstance* self, CInstance*)
         Trace(self, "target back %d, stack %d", VXKVL_surface_get_target(), StackSP);
         GR_Surface_Free(target, false);
         GR_Surface_Free(quad, false);
-        const int index = Sprite_Add("https://example.invalid/ship.png", 1, false, false, false, true, 0, 0);
+        const int index = Sprite_Add("http://127.0.0.1:1/ship.png", 1, false, false, false, true, 0, 0);
         Trace(self, "web sprite %d exists %d frames %d", index, int(Sprite_Exists(index)), Sprite_Data(index)->m_numb);
     } else if (s_steps > 30) {
         Trace(self, "no image-loaded event");
