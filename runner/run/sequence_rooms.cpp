@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#include "runner/audio/audio_emitter.h"
+#include "runner/audio/audio_gain.h"
+#include "runner/audio/audio_voices.h"
+#include "runner/core/script_ref.h"
 #include "runner/instance/event.h"
 #include "runner/instance/instance.h"
 #include "runner/instance/run_state.h"
@@ -20,6 +24,8 @@
 #include "runner/sequence/sequence_instance.h"
 #include "runner/sequence/sequence_manager.h"
 #include "runner/sequence/sequence_update.h"
+#include "runner/sequence/track_keys.h"
+#include "runner/script/js_call.h"
 
 namespace {
 
@@ -68,6 +74,59 @@ bool SpriteOrigin(int sprite, float* xorigin, float* yorigin)
     return true;
 }
 
+int CreateInstance(int object, int layerId, CSequenceInstance* owner)
+{
+    if (!Run_Room) return -1;
+    CInstance* inst = layerId == -1 ? Command_Create_Depth(object, 0, 0, 0, owner)
+                                    : Command_Create_Layer(object, 0, 0, layerId, owner);
+    return inst ? inst->i_id : -1;
+}
+
+void PlaceInstance(int id, const SSeqInstancePlace& p)
+{
+    CInstance* inst = LiveInstance(id);
+    if (!inst) return;
+    if (!p.visible) {
+        inst->i_flags &= ~uint32_t(INSTF_VISIBLE);
+        return;
+    }
+    inst->i_flags |= INSTF_VISIBLE;
+    if (p.setPosition) inst->SetPosition(p.x, p.y);
+    if (p.setAngle) inst->SetImageAngle(p.angle);
+    if (p.setScale) {
+        inst->SetImageScaleX(p.scalex);
+        inst->SetImageScaleY(p.scaley);
+    }
+    if (p.setColour) {
+        inst->i_imageblend = p.blend;
+        inst->i_imagealpha = p.alpha;
+        inst->UpdateUntransformed();
+    }
+    if (p.setImageSpeed) inst->i_imagespeed = p.imageSpeed;
+    if (p.setImageIndex) inst->SetImageIndexExt(p.imageIndex);
+}
+
+int PlaySoundOn(int emitter, int sound, bool loop) { return Audio_PlaySoundOn(emitter, sound, loop ? 1 : 0, 1.0); }
+
+void SetEmitter(int emitter, float gain, float pitch, float x, float y)
+{
+    Audio_SetEmitterGain(emitter, gain);
+    Audio_SetEmitterPitch(emitter, pitch);
+    Audio_SetEmitterPosition(emitter, x, y, 0);
+}
+
+// A moment's function runs with the sequence instance as self, whatever the method was bound to.
+void RunMoment(CSequenceInstance* instance, CMomentEventKey* key)
+{
+    RValue* fn = key->FindValue("event");
+    if (!fn || KIND_RValue(fn) != VALUE_OBJECT || !fn->pObj || fn->pObj->m_objectKind != OBJKIND_SCRIPTREF) return;
+    static_cast<CScriptRef*>(fn->pObj)->m_boundSelf = MakeReal(0);
+    RValue result = MakeUndefined();
+    RValue call = *fn;
+    Call_RValue(instance, &result, &call, 0, nullptr);
+    FREE_RValue(&result);
+}
+
 constexpr int kEventOther = 7, kBroadcastMessage = 76;
 
 // One message: every instance that existed when it was raised gets the broadcast message event,
@@ -96,16 +155,31 @@ void Sequences_UpdateRoom()
     if (!room) return;
     const float fps = float(g_GameTimer.GetFPS());
     ResetMessageEvents();
-    // The list may change under the walk only through events, which this update does not fire.
+    ResetMomentEvents();
+    // The list may change under the walk only through the instances an instance track creates,
+    // whose create events run inside it; the index is checked against the count each time round.
     for (int i = 0; i < room->m_seqInstanceCount; ++i) {
         auto* e = static_cast<CLayerSequenceElement*>(CLayerManager::GetElementFromID(room, room->m_pSeqInstances[i]));
         if (!e || e->m_type != LAYER_ELEMENT_SEQUENCE) continue;
         CSequenceInstance* instance = g_SequenceManager.GetInstanceFromID(e->m_instanceIndex);
         if (!instance) continue;
-        SequenceInstance_Update(instance, fps, e->m_changeFlags != 0);
+        SSeqElementPlace place;
+        place.x = e->m_x, place.y = e->m_y;
+        place.scalex = e->m_scaleX, place.scaley = e->m_scaleY;
+        place.angle = e->m_angle;
+        place.blend = e->m_blend & 0xFFFFFF;
+        place.alpha = e->m_alpha;
+        if (e->m_layer) {
+            place.layerx = e->m_layer->m_xoffset, place.layery = e->m_layer->m_yoffset;
+            place.layerId = e->m_layer->m_id;
+        }
+        place.changeMask = e->m_changeFlags;
+        SequenceInstance_Update(instance, fps, e->m_changeFlags != 0, &place);
         e->m_changeFlags = 0;
+        if (Run_Room != room) return;
     }
     ProcessMessageEvents();
+    ProcessMomentEvents();
 }
 
 // The room record's list is a count and that many sequence ids; the list's offset came from the
@@ -138,5 +212,17 @@ void Sequences_Install()
     g_SequenceInstanceHooks.setInSequence = SetInSequence;
     g_SequenceInstanceHooks.destroyInstance = DestroyInstance;
     g_SequenceInstanceHooks.spriteOrigin = SpriteOrigin;
+    g_SequenceInstanceHooks.createInstance = CreateInstance;
+    g_SequenceInstanceHooks.placeInstance = PlaceInstance;
+    g_SequenceInstanceHooks.soundIsPaused = Audio_SoundIsPaused;
+    g_SequenceInstanceHooks.pauseSound = Audio_PauseSound;
+    g_SequenceInstanceHooks.resumeSound = Audio_ResumeSound;
+    g_SequenceInstanceHooks.stopSound = Audio_StopSound;
+    g_SequenceInstanceHooks.releaseEmitter = Audio_ReleaseEmitter;
+    g_SequenceInstanceHooks.createEmitter = Audio_CreateEmitter;
+    g_SequenceInstanceHooks.playSoundOn = PlaySoundOn;
+    g_SequenceInstanceHooks.setTrackPosition = Audio_SetTrackPos;
+    g_SequenceInstanceHooks.setEmitter = SetEmitter;
     g_pfnSequenceMessage = DeliverMessage;
+    g_pfnSequenceMoment = RunMoment;
 }

@@ -40,6 +40,7 @@
 #include "runner/run/room_life.h"
 #include "runner/run/room_order.h"
 #include "runner/run/run_console.h"
+#include "runner/run/sequence_prepare.h"
 #include "runner/run/scripts.h"
 #include "runner/run/test_hooks.h"
 #include "runner/run/virtual_key_render.h"
@@ -247,6 +248,8 @@ bool PrepareGame()
     Run_DebugOutput("Object_Prepare() \n");
     Object_Prepare();
     Run_DebugOutput("Room_Prepare() \n");
+    Run_DebugOutput("Sequence_Prepare() \n");
+    Sequence_Prepare();
     Run_DebugOutput("InitGraphics() \n");
     Run_DebugOutput("Finished PrepareGame() \n");
     return true;

@@ -9,32 +9,31 @@
 SSeqMessageEvent* g_pMessageEvents = nullptr;
 int32_t g_numMessageEvents = 0;
 int32_t g_maxMessageEvents = 0;
+SSeqMomentEvent* g_pMomentEvents = nullptr;
+int32_t g_numMomentEvents = 0;
+int32_t g_maxMomentEvents = 0;
 void (*g_pfnSequenceMessage)(int elementId, const char* message) = nullptr;
+void (*g_pfnSequenceMoment)(CSequenceInstance* instance, CMomentEventKey* key) = nullptr;
 
-void ResetMessageEvents() { g_numMessageEvents = 0; }
+namespace {
 
-void FreeMessageEvents()
+template <class R>
+void Append(R*& records, int32_t& count, int32_t& capacity, const R& r)
 {
-    VXFree(g_pMessageEvents);
-    g_pMessageEvents = nullptr;
-    g_numMessageEvents = g_maxMessageEvents = 0;
-}
-
-void AddMessageEvent(Keyframe<CMessageEventKey*>* keyframe, int elementId)
-{
-    if (g_numMessageEvents == g_maxMessageEvents) {
-        const int capacity = g_maxMessageEvents == 0 ? 1 : g_maxMessageEvents * 2;
-        g_pMessageEvents =
-            static_cast<SSeqMessageEvent*>(VXRealloc(g_pMessageEvents, sizeof(SSeqMessageEvent) * size_t(capacity)));
-        g_maxMessageEvents = capacity;
+    if (count == capacity) {
+        const int grown = capacity == 0 ? 1 : capacity * 2;
+        records = static_cast<R*>(VXRealloc(records, sizeof(R) * size_t(grown)));
+        capacity = grown;
     }
-    g_pMessageEvents[g_numMessageEvents++] = SSeqMessageEvent{keyframe, elementId};
+    records[count++] = r;
 }
 
-void HandleMessageEvents(CSequenceInstance* instance, CSequence* sequence, int elementId, double fps)
+// Calls add(keyframe) for each keyframe of the store the instance's head passed this frame, in
+// the order the head met them.
+template <class K, class Add>
+void PassedKeyframes(CSequenceInstance* instance, CSequence* sequence, CKeyFrameStore<K>* store, double fps, Add add)
 {
     if (!instance || !sequence) return;
-    CKeyFrameStore<CMessageEventKey*>* store = sequence->m_messageEventKeyframes;
     if (!store || store->getKeyframeCount() == 0) return;
     double rate = sequence->m_playbackSpeed;
     if (sequence->m_playbackSpeedType == 0) rate = fps > 0 ? rate / fps : 0;
@@ -49,9 +48,59 @@ void HandleMessageEvents(CSequenceInstance* instance, CSequence* sequence, int e
         if (first[r] < 0) continue;
         const int step = second[r] < first[r] ? -1 : 1;
         for (int j = first[r];; j += step) {
-            AddMessageEvent(store->Get(j), elementId);
+            add(store->Get(j));
             if (j == second[r]) break;
         }
+    }
+}
+
+}  // namespace
+
+void ResetMessageEvents() { g_numMessageEvents = 0; }
+void ResetMomentEvents() { g_numMomentEvents = 0; }
+
+void FreeMessageEvents()
+{
+    VXFree(g_pMessageEvents);
+    g_pMessageEvents = nullptr;
+    g_numMessageEvents = g_maxMessageEvents = 0;
+    VXFree(g_pMomentEvents);
+    g_pMomentEvents = nullptr;
+    g_numMomentEvents = g_maxMomentEvents = 0;
+}
+
+void AddMessageEvent(Keyframe<CMessageEventKey*>* keyframe, int elementId)
+{
+    Append(g_pMessageEvents, g_numMessageEvents, g_maxMessageEvents, SSeqMessageEvent{keyframe, elementId});
+}
+
+void AddMomentEvent(Keyframe<CMomentEventKey*>* keyframe, CSequenceInstance* instance)
+{
+    Append(g_pMomentEvents, g_numMomentEvents, g_maxMomentEvents, SSeqMomentEvent{keyframe, instance});
+}
+
+void HandleMessageEvents(CSequenceInstance* instance, CSequence* sequence, int elementId, double fps)
+{
+    if (!sequence) return;
+    PassedKeyframes(instance, sequence, sequence->m_messageEventKeyframes, fps,
+                    [elementId](Keyframe<CMessageEventKey*>* k) { AddMessageEvent(k, elementId); });
+}
+
+void HandleMomentEvents(CSequenceInstance* instance, CSequence* sequence, double fps)
+{
+    if (!sequence) return;
+    PassedKeyframes(instance, sequence, sequence->m_momentKeyframes, fps,
+                    [instance](Keyframe<CMomentEventKey*>* k) { AddMomentEvent(k, instance); });
+}
+
+void ProcessMomentEvents()
+{
+    // Records added while firing are fired in the same pass; the count is read each time round.
+    for (int i = 0; i < g_numMomentEvents; ++i) {
+        const SSeqMomentEvent event = g_pMomentEvents[i];
+        CMomentEventKey* key = event.keyframe ? event.keyframe->FirstKey() : nullptr;
+        if (!key || !event.instance || !g_pfnSequenceMoment) continue;
+        g_pfnSequenceMoment(event.instance, key);
     }
 }
 
