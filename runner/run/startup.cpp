@@ -36,6 +36,7 @@
 #include "runner/run/particle_wiring.h"
 #include "runner/run/platform_setup.h"
 #include "runner/instance/passes.h"
+#include "runner/instance/timeline.h"
 #include "runner/run/room_fill_least.h"
 #include "runner/run/room_life.h"
 #include "runner/run/room_order.h"
@@ -245,6 +246,10 @@ bool PrepareGame()
         return false;
     }
     Run_DebugOutput("TimeLine_Prepare() \n");
+    if (!TimeLine_Prepare()) {
+        StartupFail("Failed to prepare the timelines.");
+        return false;
+    }
     Run_DebugOutput("Object_Prepare() \n");
     Object_Prepare();
     Run_DebugOutput("Room_Prepare() \n");

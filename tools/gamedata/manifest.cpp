@@ -13,6 +13,7 @@
 #include "tools/gamedata/chunks.h"
 #include "tools/gamedata/effect_writer.h"
 #include "tools/gamedata/tag_writer.h"
+#include "tools/gamedata/timeline_writer.h"
 #include "tools/gamedata/objt_writer.h"
 #include "tools/gamedata/optn_writer.h"
 #include "tools/gamedata/path_writer.h"
@@ -724,6 +725,30 @@ void SequencesChunk(json_object* spec, BuildContext& c, uint32_t)
     WriteSequences(c.w, sequences);
 }
 
+// Timelines: {"name", "moments": [{"step", "function"}]}, null for an empty id.
+void TimelinesChunk(json_object* spec, BuildContext& c, uint32_t)
+{
+    std::vector<TimelineRecord> timelines;
+    for (json_object* o : Array(spec, "timelines")) {
+        TimelineRecord r;
+        if (IsNull(o)) {
+            r.present = false;
+            timelines.push_back(std::move(r));
+            continue;
+        }
+        r.name = Text(o, "name", "");
+        for (json_object* m : Array(o, "moments")) {
+            TimelineMomentRecord moment;
+            moment.step = int32_t(Int(m, "step", 0));
+            std::string f = Text(m, "function", "");
+            moment.codeIndex = f.empty() ? -1 : int32_t(c.CodeIndexOf(f));
+            r.moments.push_back(moment);
+        }
+        timelines.push_back(std::move(r));
+    }
+    WriteTimelines(c.w, timelines);
+}
+
 void CurvesChunk(json_object* spec, BuildContext& c, uint32_t)
 {
     std::vector<CurveRecord> curves;
@@ -1036,7 +1061,7 @@ const ChunkSpecWriter kChunkWriters[] = {
     {"FONT", FontsChunk},
     {"FEDS", EffectDefsChunk},
     {"TAGS", TagsChunk},
-    {"SEQN", SequencesChunk}, {"ACRV", CurvesChunk},
+    {"SEQN", SequencesChunk}, {"ACRV", CurvesChunk}, {"TMLN", TimelinesChunk},
 };
 // clang-format on
 
