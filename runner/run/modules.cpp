@@ -495,7 +495,7 @@ const SModule s_modules[] = {
     {"objects", ObjectsInit, ObjectsFinish},
     {"scripts", ScriptsInit, Script_Free},
     {"timelines", TimelinesInit, FINALIZE_Timeline_Main},
-    {"sequences", Sequences_Install, FINALIZE_Sequence_Main},
+    {"sequences", Sequences_Install, Sequences_Finish},
     {"interpreter", VM_InstallHooks, nullptr},
     {"rooms", RoomsInit, FINALIZE_Room_Main},
     {"assets", AssetsInit, nullptr},

@@ -4,13 +4,16 @@
 #include <cstdint>
 #include <vector>
 
+#include "runner/core/timing.h"
 #include "runner/draw/sprite.h"
 #include "runner/draw/sprite_list.h"
+#include "runner/gfx/gl/frame.h"
 #include "runner/gfx/gl/render_states.h"
 #include "runner/gfx/gl/transform.h"
 #include "runner/instance/instance.h"
 #include "runner/layer/layer.h"
 #include "runner/run/room_draw.h"
+#include "runner/run/sprite_sequences.h"
 #include "runner/sequence/sequence.h"
 #include "runner/sequence/sequence_drive.h"
 #include "runner/sequence/sequence_instance.h"
@@ -46,7 +49,13 @@ vxMatrix World()
     return m;
 }
 
-void SetWorld(const vxMatrix& m) { Graphics::SetMatrix(eMatrix_World, m.m); }
+// Culling reads the room rectangle as seen through the world matrix: it is made again after each
+// change, or a sprite drawn after the sequence would be culled against the last track's place.
+void SetWorld(const vxMatrix& m)
+{
+    Graphics::SetMatrix(eMatrix_World, m.m);
+    DirtyRoomExtents();
+}
 
 // world = first x world, restored when the scope ends.
 class WorldScope {
@@ -75,7 +84,8 @@ uint8_t Channel(float v)
 void DrawList(const DrawWalk& w, TrackEvalNode* nodes, float head, float lastHead, float direction,
               CSequenceBaseTrack* first, CSequence* sequence, int depth);
 
-void DrawGraphic(const DrawWalk& w, TrackEvalNode* node, CSequenceGraphicTrack* track, float head, CSequence* sequence)
+void DrawGraphic(const DrawWalk& w, TrackEvalNode* node, CSequenceGraphicTrack* track, float head, float lastHead,
+                 CSequence* sequence)
 {
     auto* store = LinkedStore(track);
     if (!store) return;
@@ -95,15 +105,28 @@ void DrawGraphic(const DrawWalk& w, TrackEvalNode* node, CSequenceGraphicTrack* 
         float local = head < keyframe->m_frame ? keyframe->m_frame
                                                : (head > keyframe->m_frame + span ? keyframe->m_frame + span : head);
         local -= keyframe->m_frame;
+        CSequence* frames = sprite->m_frameSequence;
+        const float outer = sequence->m_playbackSpeed;
         float r = sprite->m_playbackSpeed == 0 ? 1 : sprite->m_playbackSpeed;
-        if (sprite->m_playbackSpeedType == SPRITE_SPEED_PER_SECOND)
-            r = sequence->m_playbackSpeed != 0 ? r / sequence->m_playbackSpeed : 0;
+        if (frames) {
+            r = frames->m_playbackSpeedType != 0 ? float(g_GameTimer.GetFPS()) / outer * frames->m_playbackSpeed
+                                                 : frames->m_playbackSpeed / outer;
+            if (outer == 0) r = 0;
+        } else if (sprite->m_playbackSpeedType == SPRITE_SPEED_PER_SECOND) {
+            r = outer != 0 ? r / outer : 0;
+        }
         float pos = local * r;
         if ((e.valueFlags & TRACKEVAL_IMAGESPEED_SET) && e.imageSpeedDistance >= 0) pos = r * e.imageSpeedDistance;
         if (e.valueFlags & TRACKEVAL_IMAGEINDEX_SET) {
             frame = std::trunc(e.imageIndex);
             if (frame < 0) frame = 0;
             if (frame > float(sprite->m_numb - 1)) frame = float(sprite->m_numb - 1);
+        } else if (frames) {
+            float d = lastHead > head ? -1.0f : 1.0f;
+            bool finished = false, wrapped = false;
+            HandleSequenceWrapping(frames, pos, d, finished, wrapped);
+            const int image = SpriteSequence_ImageAt(frames, pos);
+            frame = float(image < 0 ? 0 : image);
         } else {
             const int n = sprite->m_numb;
             const long long f = (long long)std::trunc(pos);
@@ -304,7 +327,7 @@ void DrawList(const DrawWalk& w, TrackEvalNode* nodes, float head, float lastHea
         WorldScope scope(local);
         switch (track->m_type) {
         case SEQ_TRACK_GRAPHIC:
-            DrawGraphic(w, here, static_cast<CSequenceGraphicTrack*>(track), head, sequence);
+            DrawGraphic(w, here, static_cast<CSequenceGraphicTrack*>(track), head, lastHead, sequence);
             break;
         case SEQ_TRACK_SEQUENCE:
             DrawNested(w, here, static_cast<CSequenceSequenceTrack*>(track), head, lastHead, direction, sequence,

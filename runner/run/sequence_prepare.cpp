@@ -5,6 +5,7 @@
 #include "runner/core/gc.h"
 #include "runner/core/memory.h"
 #include "runner/core/value.h"
+#include "runner/run/sprite_sequences.h"
 #include "runner/sequence/keyframe_store.h"
 #include "runner/sequence/sequence.h"
 #include "runner/sequence/sequence_manager.h"
@@ -58,6 +59,7 @@ void BindMoments(CSequence* s)
 
 bool Sequence_Prepare()
 {
+    if (!SpriteSequences_Build()) return false;
     for (int i = 0; i < g_SequenceManager.m_maxSequences; ++i) {
         CSequence* s = g_SequenceManager.GetSequenceFromID(i);
         if (!s) continue;

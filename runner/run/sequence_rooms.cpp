@@ -6,6 +6,7 @@
 #include "runner/audio/audio_gain.h"
 #include "runner/audio/audio_voices.h"
 #include "runner/core/script_ref.h"
+#include "runner/instance/animate.h"
 #include "runner/instance/event.h"
 #include "runner/instance/instance.h"
 #include "runner/instance/run_state.h"
@@ -19,6 +20,7 @@
 #include "runner/run/game_builtins.h"
 #include "runner/run/game_data.h"
 #include "runner/run/room.h"
+#include "runner/run/sprite_sequences.h"
 #include "runner/sequence/sequence.h"
 #include "runner/sequence/sequence_events.h"
 #include "runner/sequence/sequence_instance.h"
@@ -225,4 +227,11 @@ void Sequences_Install()
     g_SequenceInstanceHooks.setEmitter = SetEmitter;
     g_pfnSequenceMessage = DeliverMessage;
     g_pfnSequenceMoment = RunMoment;
+    g_pfnAnimateSequenceSprite = SpriteSequences_Animate;
+}
+
+void Sequences_Finish()
+{
+    SpriteSequences_Free();
+    FINALIZE_Sequence_Main();
 }

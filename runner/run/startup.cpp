@@ -254,7 +254,10 @@ bool PrepareGame()
     Object_Prepare();
     Run_DebugOutput("Room_Prepare() \n");
     Run_DebugOutput("Sequence_Prepare() \n");
-    Sequence_Prepare();
+    if (!Sequence_Prepare()) {
+        StartupFail("Failed to prepare the sequences.");
+        return false;
+    }
     Run_DebugOutput("InitGraphics() \n");
     Run_DebugOutput("Finished PrepareGame() \n");
     return true;

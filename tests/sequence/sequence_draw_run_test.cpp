@@ -5,7 +5,7 @@
 // matches the pictures stored from our own run (VX_UPDATE_SCREENS=1 stores them anew). The message
 // keyframe reaches the room as broadcasts with their event data, the moment runs its script with
 // the sequence instance as self, and the instance track places its instance only while its
-// keyframe lasts.
+// keyframe lasts; a sprite whose frames come from a sequence animates through it.
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -66,11 +66,14 @@ TEST(SequenceDrawRun, ARoomSequenceDrawsItsTracksAndRaisesItsEvents)
         // The instance track's keyframe runs from frame 10 to 50: its instance exists from the
         // first update, hidden until then, placed by the track and scaled by it while it lasts.
         "step 5 actors 1 at 0,0 scale 1 visible 0",
+        // The flipper's frames over its first seven steps, from its sprite's sequence of two
+        // three-frame keyframes (frame 1, then 0) looping at one frame a step.
+        "sequence frames 1100011",
         "step 12 actors 1 at 56,8 scale 2 visible 1",
         // One message keyframe of two strings at frame 30: two broadcasts, each with its own event
         // data, in the update that moves the head from 30 on; the moment at 45 likewise.
-        "step 31 sequence event element 1 message half",
-        "step 31 sequence event element 1 message way",
+        "step 31 sequence event element 2 message half",
+        "step 31 sequence event element 2 message way",
         "step 46 moment, self is the sequence instance",
         "step 52 actors 1 at 56,8 scale 2 visible 0",
     };

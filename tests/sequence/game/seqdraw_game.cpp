@@ -1,6 +1,6 @@
 // The compiled code of the sequence drawing game: the room's asset layer plays a sequence whose
 // sprite moves on a curve, with a nested sequence turning another sprite, a clip mask and an
-// instance track. The probe traces what reaches the room (the message event, the moment, the
+// instance track, and a sprite whose frames come from its own sequence. The probe traces what reaches the room (the message event, the moment, the
 // instance the track made) and saves the window at three frames.
 #include <string>
 
@@ -18,6 +18,7 @@ using test_game::Trace;
 namespace {
 
 int s_steps = 0;
+std::string frames;
 constexpr int kShots[] = {5, 20, 40};
 constexpr int kLastStep = 64;
 
@@ -59,6 +60,12 @@ void kvl_Object_obj_probe_Step_0(CInstance* self, CInstance*)
 {
     ++s_steps;
     if (s_steps == 5 || s_steps == 12 || s_steps == 52) TraceActor(self);
+    // The flipper's sprite takes its frames from its sequence: frame 1 for three steps, then 0.
+    if (s_steps <= 7) {
+        const CInstance* f = CInstance::Find(100002);
+        frames += std::to_string(int(f->i_imageindex));
+        if (s_steps == 7) Trace(self, "sequence frames %s", frames.c_str());
+    }
     if (s_steps == kLastStep) test_game::GameEnd(self);
 }
 
