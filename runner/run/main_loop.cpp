@@ -261,6 +261,7 @@ void DoAStep()
 
     if (Run_Room && g_isPelk) Run_Room->UpdateLayers();
 
+    Sequences_PerformInstanceEvents(ev_step, ev_step_begin);
     HandleStep(1);
     if (Check()) return;
     if (Check()) return;  // networking and platform callbacks
@@ -278,6 +279,7 @@ void DoAStep()
     if (Check()) return;
     Effects_StepRoom();
     Sequences_UpdateRoom();
+    Sequences_PerformInstanceEvents(ev_step, ev_step_normal);
     HandleStep(0);
     if (Check()) return;
     bool physics = HandleInstanceMovement(anyPath);
@@ -290,6 +292,7 @@ void DoAStep()
         HandleCollision();
         if (Check()) return;
     }
+    Sequences_PerformInstanceEvents(ev_step, ev_step_end);
     HandleStep(2);
     if (Check()) return;
     ParticleSystem_UpdateAll();

@@ -31,6 +31,41 @@
 
 namespace {
 
+// The method a script stored in the sequence's variable, called with the instance as self
+// whatever it was bound to; anything else in the variable is ignored.
+void CallSequenceMethod(CSequenceInstance* instance, const char* name)
+{
+    CSequence* sequence = g_SequenceManager.GetSequenceFromID(instance->m_sequence);
+    RValue* fn = sequence ? sequence->FindValue(name) : nullptr;
+    if (!fn || KIND_RValue(fn) != VALUE_OBJECT || !fn->pObj || fn->pObj->m_objectKind != OBJKIND_SCRIPTREF) return;
+    static_cast<CScriptRef*>(fn->pObj)->m_boundSelf = MakeReal(0);
+    RValue result = MakeUndefined();
+    RValue call = *fn;
+    Call_RValue(instance, &result, &call, 0, nullptr);
+    FREE_RValue(&result);
+}
+
+const char* InstanceEventName(int type, int subtype)
+{
+    switch (type) {
+    case ev_create:
+        return "event_create";
+    case ev_destroy:
+        return "event_destroy";
+    case ev_cleanup:
+        return "event_clean_up";
+    case ev_step:
+        return subtype == ev_step_normal  ? "event_step"
+               : subtype == ev_step_begin ? "event_step_begin"
+               : subtype == ev_step_end   ? "event_step_end"
+                                          : nullptr;
+    case ev_other:
+        return subtype == 75 ? "event_async_system" : subtype == 76 ? "event_broadcast_message" : nullptr;
+    default:
+        return nullptr;
+    }
+}
+
 int StartSequenceInstance(SRoomLayers* room, int elementId, int sequence, float head, float speedScale)
 {
     CSequenceInstance* instance = g_SequenceManager.GetNewInstance();
@@ -41,10 +76,18 @@ int StartSequenceInstance(SRoomLayers* room, int elementId, int sequence, float 
     if (g_SequenceManager.GetSequenceFromID(sequence)) instance->m_speedScale = speedScale;
     instance->m_elementID = elementId;
     if (room) static_cast<CRoom*>(room)->AddSeqInstance(elementId);
-    return instance->m_id;
+    const int id = instance->m_id;
+    Sequences_InstanceEvent(instance, ev_create, 0);
+    return id;
 }
 
-void EndSequenceInstance(int id) { g_SequenceManager.FreeInstance(g_SequenceManager.GetInstanceFromID(id)); }
+void EndSequenceInstance(int id)
+{
+    CSequenceInstance* instance = g_SequenceManager.GetInstanceFromID(id);
+    if (!instance) return;
+    Sequences_InstanceEvent(instance, ev_cleanup, 0);
+    g_SequenceManager.FreeInstance(g_SequenceManager.GetInstanceFromID(id));
+}
 
 CInstance* LiveInstance(int id)
 {
@@ -137,6 +180,7 @@ void DeliverMessage(int elementId, const char* message)
 {
     g_Generic_EventData = CreateDsMap(3, "event_type", 0.0, "sequence event", "element_id", double(elementId), nullptr,
                                       "message", 0.0, message);
+    Sequences_PerformInstanceEvents(ev_other, 76);
     const uint64_t raisedAt = CInstance::ms_CurrentCreateCounter++;
     for (CInstance* inst = g_pRunInstances ? g_pRunInstances->m_Active.head : nullptr; inst;) {
         CInstance* next = inst->i_activenext;
@@ -234,4 +278,26 @@ void Sequences_Finish()
 {
     SpriteSequences_Free();
     FINALIZE_Sequence_Main();
+}
+
+void Sequences_InstanceEvent(CSequenceInstance* instance, int type, int subtype)
+{
+    const char* name = instance ? InstanceEventName(type, subtype) : nullptr;
+    if (name) CallSequenceMethod(instance, name);
+}
+
+void Sequences_PerformInstanceEvents(int type, int subtype)
+{
+    CRoom* room = Run_Room;
+    const char* name = InstanceEventName(type, subtype);
+    if (!room || !name || type == ev_create || type == ev_destroy || type == ev_cleanup) return;
+    // A method may change the room's list; the count is read each time round.
+    for (int i = 0; i < room->m_seqInstanceCount; ++i) {
+        auto* e = static_cast<CLayerSequenceElement*>(CLayerManager::GetElementFromID(room, room->m_pSeqInstances[i]));
+        if (!e || e->m_type != LAYER_ELEMENT_SEQUENCE) continue;
+        CSequenceInstance* instance = g_SequenceManager.GetInstanceFromID(e->m_instanceIndex);
+        if (!instance || instance->m_paused || instance->m_finished) continue;
+        CallSequenceMethod(instance, name);
+        if (Run_Room != room) return;
+    }
 }

@@ -286,3 +286,22 @@ void HandleInstanceTrack(CSequence* sequence, CSequenceInstance* instance, Track
         if (hooks.placeInstance) hooks.placeInstance(info->m_instanceId, p);
     });
 }
+
+int32_t* CSequence::GetObjectIDs(int& count)
+{
+    count = 0;
+    int32_t* ids = nullptr;
+    CSeqStackPush ps(this);
+    auto visit = [&](CSequenceBaseTrack* track) {
+        if (track->m_type != SEQ_TRACK_INSTANCE) return;
+        ForEachKey(static_cast<CSequenceInstanceTrack*>(track), [&](int, auto*, CInstanceTrackKey* key) {
+            if (key->m_objectIndex == -1) return;
+            for (int i = 0; i < count; ++i)
+                if (ids[i] == key->m_objectIndex) return;
+            ids = static_cast<int32_t*>(VXRealloc(ids, sizeof(int32_t) * size_t(count + 1)));
+            ids[count++] = key->m_objectIndex;
+        });
+    };
+    WalkTracks(m_lastTrack, 0, visit);
+    return ids;
+}

@@ -2,7 +2,8 @@
 // The sequence drawing game run by the runner process on SDL's off-screen driver, collector on:
 // a room sequence on an asset layer draws a sprite moving on a curve, a nested sequence turning
 // a sprite, a clip mask and the instance an instance track made; the window saved at three frames
-// matches the pictures stored from our own run (VX_UPDATE_SCREENS=1 stores them anew). The message
+// matches the pictures stored from our own run (VX_UPDATE_SCREENS=1 stores them anew). The
+// sequence's create and step methods run with the sequence instance as self; the message
 // keyframe reaches the room as broadcasts with their event data, the moment runs its script with
 // the sequence instance as self, and the instance track places its instance only while its
 // keyframe lasts; a sprite whose frames come from a sequence animates through it.
@@ -63,6 +64,11 @@ TEST(SequenceDrawRun, ARoomSequenceDrawsItsTracksAndRaisesItsEvents)
     EXPECT_EQ(r.out.find("runtime error:"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("Sanitizer"), std::string::npos) << r.out;
     const std::vector<std::string> expected = {
+        // The sequence's create method as the room builds the element, then its step method once
+        // a step before the object instances' step events.
+        "sequence method call 1 before step 1",
+        "sequence method call 2 before step 1",
+        "sequence method call 3 before step 2",
         // The instance track's keyframe runs from frame 10 to 50: its instance exists from the
         // first update, hidden until then, placed by the track and scaled by it while it lasts.
         "step 5 actors 1 at 0,0 scale 1 visible 0",
@@ -74,6 +80,7 @@ TEST(SequenceDrawRun, ARoomSequenceDrawsItsTracksAndRaisesItsEvents)
         // data, in the update that moves the head from 30 on; the moment at 45 likewise.
         "step 31 sequence event element 2 message half",
         "step 31 sequence event element 2 message way",
+        "sequence method call 41 before step 40",
         "step 46 moment, self is the sequence instance",
         "step 52 actors 1 at 56,8 scale 2 visible 0",
     };

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "runner/core/memory.h"
 #include "runner/sequence/sequence_events.h"
 #include "runner/sequence/sequence_instance.h"
 #include "runner/sequence/sequence_update.h"
@@ -360,4 +361,26 @@ TEST_F(SequenceUpdate, InstanceTracksMakeOneInstancePerPathAndPlaceIt)
     EXPECT_EQ(rec.destroyed.size(), before + 2);
     g_SequenceInstanceHooks = SSequenceInstanceHooks{};
     s_rec = nullptr;
+}
+
+// The objects a sequence's instance tracks use, nested sequences included: each once, in the
+// order the walk from the last track meets them; none gives null.
+TEST_F(SequenceUpdate, ObjectIdsOfASequence)
+{
+    CSequence* inner = Sequence(SEQ_LOOP_LOOP, 60);
+    TrackWithKey<CSequenceInstanceTrack>(inner, 0, 10, 0, [](CInstanceTrackKey* k) { k->m_objectIndex = 3; });
+    TrackWithKey<CSequenceInstanceTrack>(inner, 0, 10, 0, [](CInstanceTrackKey* k) { k->m_objectIndex = 5; });
+    CSequence* outer = Sequence(SEQ_LOOP_LOOP, 60);
+    TrackWithKey<CSequenceSequenceTrack>(outer, 0, 60, 0, [&](CSequenceTrackKey* k) { k->m_sequenceId = inner->m_id; });
+    TrackWithKey<CSequenceInstanceTrack>(outer, 0, 10, 0, [](CInstanceTrackKey* k) { k->m_objectIndex = 5; });
+    int count = -1;
+    int32_t* ids = outer->GetObjectIDs(count);
+    ASSERT_EQ(count, 2);
+    EXPECT_EQ(ids[0], 5);
+    EXPECT_EQ(ids[1], 3);
+    VXFree(ids);
+    CSequence* none = Sequence(SEQ_LOOP_LOOP, 60);
+    EXPECT_EQ(none->GetObjectIDs(count), nullptr);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(g_SeqStack.m_count, 0);
 }

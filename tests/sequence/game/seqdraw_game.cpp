@@ -56,6 +56,18 @@ RValue& kvl_Script_scr_on_moment(CInstance* self, CInstance*, RValue& result, in
     return result;
 }
 
+// The sequence's create and step methods: the first call comes as the room builds the element,
+// then one a step before the object instances' step events.
+RValue& kvl_Script_scr_seq_event(CInstance* self, CInstance*, RValue& result, int, RValue**)
+{
+    static int calls = 0;
+    const bool instance = self && self->m_objectKind == OBJKIND_INSTANCE;
+    if (++calls <= 3 || calls == 41)
+        test_game::Print(nullptr, "trace: sequence method call " + std::to_string(calls) + " before step " +
+                                      std::to_string(s_steps + 1) + (instance ? " on an instance" : ""));
+    return result;
+}
+
 void kvl_Object_obj_probe_Step_0(CInstance* self, CInstance*)
 {
     ++s_steps;
