@@ -37,6 +37,7 @@
 #include "runner/run/room_table.h"
 #include "runner/run/run_console.h"
 #include "runner/run/sequence_rooms.h"
+#include "runner/sequence/sequence_events.h"
 
 int64_t g_curtime = 0;
 int64_t g_lasttime = 0;
@@ -281,6 +282,10 @@ void DoAStep()
     Sequences_UpdateRoom();
     Sequences_PerformInstanceEvents(ev_step, ev_step_normal);
     HandleStep(0);
+    if (Check()) return;
+    // What sprites played of their sequences' messages since the last step, after its step events.
+    ProcessSpriteMessageEvents();
+    ResetSpriteMessageEvents();
     if (Check()) return;
     bool physics = HandleInstanceMovement(anyPath);
     if (Check()) return;

@@ -176,10 +176,10 @@ constexpr int kEventOther = 7, kBroadcastMessage = 76;
 
 // One message: every instance that existed when it was raised gets the broadcast message event,
 // with the event data map describing it for the length of the delivery.
-void DeliverMessage(int elementId, const char* message)
+void Broadcast(const char* type, int elementId, const char* message)
 {
-    g_Generic_EventData = CreateDsMap(3, "event_type", 0.0, "sequence event", "element_id", double(elementId), nullptr,
-                                      "message", 0.0, message);
+    g_Generic_EventData =
+        CreateDsMap(3, "event_type", 0.0, type, "element_id", double(elementId), nullptr, "message", 0.0, message);
     Sequences_PerformInstanceEvents(ev_other, 76);
     const uint64_t raisedAt = CInstance::ms_CurrentCreateCounter++;
     for (CInstance* inst = g_pRunInstances ? g_pRunInstances->m_Active.head : nullptr; inst;) {
@@ -192,6 +192,9 @@ void DeliverMessage(int elementId, const char* message)
     if (g_Generic_EventData >= 0) DestroyDsMap(g_Generic_EventData);
     g_Generic_EventData = -1;
 }
+
+void DeliverMessage(int elementId, const char* message) { Broadcast("sequence event", elementId, message); }
+void DeliverSpriteMessage(int elementId, const char* message) { Broadcast("sprite event", elementId, message); }
 
 }  // namespace
 
@@ -270,6 +273,7 @@ void Sequences_Install()
     g_SequenceInstanceHooks.setTrackPosition = Audio_SetTrackPos;
     g_SequenceInstanceHooks.setEmitter = SetEmitter;
     g_pfnSequenceMessage = DeliverMessage;
+    g_pfnSpriteMessage = DeliverSpriteMessage;
     g_pfnSequenceMoment = RunMoment;
     g_pfnAnimateSequenceSprite = SpriteSequences_Animate;
 }

@@ -11,9 +11,12 @@
 #include "runner/draw/sprite_list.h"
 #include "runner/instance/event.h"
 #include "runner/instance/instance.h"
+#include "runner/layer/layer.h"
 #include "runner/run/game_data.h"
+#include "runner/run/room.h"
 #include "runner/sequence/sequence.h"
 #include "runner/sequence/sequence_chunks.h"
+#include "runner/sequence/sequence_events.h"
 #include "runner/sequence/sequence_track.h"
 #include "runner/sequence/sequence_update.h"
 
@@ -54,8 +57,17 @@ float ImageIndexToPosition(CSequence* s, float index, int frames)
     return (d + eps >= 1 ? 0 : d) * key->m_length + key->m_frame + pass * std::trunc(c);
 }
 
-// Moves the instance's place; true when the sequence finished.
-bool SetNewSequencePosition(CInstance* inst, CSequence* s, float position)
+// The id of the layer element that holds the instance in the running room, or -1.
+int ElementOfInstance(const CInstance* inst)
+{
+    if (!Run_Room) return -1;
+    CLayerInstanceElement** e = Run_Room->m_InstanceElementLookup.Find(inst->i_id);
+    return e && *e ? (*e)->m_id : -1;
+}
+
+// Moves the instance's place; true when the sequence finished. A jump that follows image_index
+// raises no messages.
+bool SetNewSequencePosition(CInstance* inst, CSequence* s, float position, bool fromImageIndex)
 {
     inst->i_seqposprev = inst->i_seqpos;
     float direction = inst->i_imagespeed;
@@ -64,6 +76,13 @@ bool SetNewSequencePosition(CInstance* inst, CSequence* s, float position)
     inst->i_seqpos = position;
     const int image = SpriteSequence_ImageAt(s, position);
     if (image >= 0) inst->i_imageindex = float(image);
+    if (s->m_playbackSpeed != 0 && !fromImageIndex && s->m_messageEventKeyframes &&
+        s->m_messageEventKeyframes->getKeyframeCount() > 0) {
+        const int element = ElementOfInstance(inst);
+        if (element >= 0)
+            HandleSpriteMessageEvents(s, element, g_GameTimer.GetFPS(), inst->i_imagespeed, 1, inst->i_seqposprev,
+                                      inst->i_seqpos);
+    }
     return finished;
 }
 
@@ -117,12 +136,12 @@ bool SpriteSequences_Animate(CInstance* inst, CSprite* sprite)
     if (store && store->getKeyframeCount() > 0) {
         const int shown = SpriteSequence_ImageAt(s, inst->i_seqpos);
         if (std::fabs(inst->i_imageindex - float(shown)) > g_KVLMathEpsilon)
-            SetNewSequencePosition(inst, s, ImageIndexToPosition(s, inst->i_imageindex, sprite->m_numb));
+            SetNewSequencePosition(inst, s, ImageIndexToPosition(s, inst->i_imageindex, sprite->m_numb), true);
     }
     float speed = s->m_playbackSpeed;
     if (s->m_playbackSpeedType == 0) {
         const double fps = g_GameTimer.GetFPS();
         speed = fps > 0 ? float(speed / fps) : 0;
     }
-    return SetNewSequencePosition(inst, s, inst->i_seqpos + inst->i_imagespeed * speed);
+    return SetNewSequencePosition(inst, s, inst->i_seqpos + inst->i_imagespeed * speed, false);
 }

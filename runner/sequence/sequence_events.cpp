@@ -9,6 +9,10 @@
 SSeqMessageEvent* g_pMessageEvents = nullptr;
 int32_t g_numMessageEvents = 0;
 int32_t g_maxMessageEvents = 0;
+SSeqMessageEvent* g_pSpriteMessageEvents = nullptr;
+int32_t g_numSpriteMessageEvents = 0;
+int32_t g_maxSpriteMessageEvents = 0;
+void (*g_pfnSpriteMessage)(int elementId, const char* message) = nullptr;
 SSeqMomentEvent* g_pMomentEvents = nullptr;
 int32_t g_numMomentEvents = 0;
 int32_t g_maxMomentEvents = 0;
@@ -30,19 +34,21 @@ void Append(R*& records, int32_t& count, int32_t& capacity, const R& r)
 
 // Calls add(keyframe) for each keyframe of the store the instance's head passed this frame, in
 // the order the head met them.
+// Calls add(keyframe) for each keyframe of the store passed between two places of a sequence
+// played at speedScale in direction, in the order the head met them.
 template <class K, class Add>
-void PassedKeyframes(CSequenceInstance* instance, CSequence* sequence, CKeyFrameStore<K>* store, double fps, Add add)
+void PassedBetween(CSequence* sequence, CKeyFrameStore<K>* store, double fps, float speedScale, float direction,
+                   float from, float to, bool forceSplit, Add add)
 {
-    if (!instance || !sequence) return;
     if (!store || store->getKeyframeCount() == 0) return;
     double rate = sequence->m_playbackSpeed;
     if (sequence->m_playbackSpeedType == 0) rate = fps > 0 ? rate / fps : 0;
-    const double e = instance->m_speedScale == 0 ? rate : rate * instance->m_speedScale;
-    const float d = e < 0 ? -instance->m_headDirection : instance->m_headDirection;
+    const double e = speedScale == 0 ? rate : rate * speedScale;
+    const float d = e < 0 ? -direction : direction;
     int first[2] = {-1, -1}, second[2] = {-1, -1};
     const float inverse = e != 0 ? float(1.0 / std::fabs(e)) : 0.0f;
-    if (!store->GetKeyframeIndexRanges(sequence->m_loopmode, inverse, sequence->m_length, instance->m_lastHeadPosition,
-                                       instance->m_headPosition, d, first, second, true, instance->m_wrappedThisFrame))
+    if (!store->GetKeyframeIndexRanges(sequence->m_loopmode, inverse, sequence->m_length, from, to, d, first, second,
+                                       true, forceSplit))
         return;
     for (int r = 0; r < 2; ++r) {
         if (first[r] < 0) continue;
@@ -51,6 +57,27 @@ void PassedKeyframes(CSequenceInstance* instance, CSequence* sequence, CKeyFrame
             add(store->Get(j));
             if (j == second[r]) break;
         }
+    }
+}
+
+template <class K, class Add>
+void PassedKeyframes(CSequenceInstance* instance, CSequence* sequence, CKeyFrameStore<K>* store, double fps, Add add)
+{
+    if (!instance || !sequence) return;
+    PassedBetween(sequence, store, fps, instance->m_speedScale, instance->m_headDirection, instance->m_lastHeadPosition,
+                  instance->m_headPosition, instance->m_wrappedThisFrame, add);
+}
+
+// Each message of each queued keyframe, in queue order; records added while firing are fired in
+// the same pass.
+void FireMessages(SSeqMessageEvent*& records, int32_t& count, void (*deliver)(int, const char*))
+{
+    for (int i = 0; i < count; ++i) {
+        Keyframe<CMessageEventKey*>* keyframe = records[i].keyframe;
+        const int elementId = records[i].elementId;
+        CMessageEventKey* key = keyframe ? keyframe->FirstKey() : nullptr;
+        if (!key || !deliver) continue;
+        for (int m = 0; m < key->m_messageCount; ++m) deliver(elementId, key->m_messages[m] ? key->m_messages[m] : "");
     }
 }
 
@@ -66,6 +93,9 @@ void FreeMessageEvents()
     g_numMessageEvents = g_maxMessageEvents = 0;
     VXFree(g_pMomentEvents);
     g_pMomentEvents = nullptr;
+    VXFree(g_pSpriteMessageEvents);
+    g_pSpriteMessageEvents = nullptr;
+    g_numSpriteMessageEvents = g_maxSpriteMessageEvents = 0;
     g_numMomentEvents = g_maxMomentEvents = 0;
 }
 
@@ -104,14 +134,25 @@ void ProcessMomentEvents()
     }
 }
 
-void ProcessMessageEvents()
+void ProcessMessageEvents() { FireMessages(g_pMessageEvents, g_numMessageEvents, g_pfnSequenceMessage); }
+
+void ResetSpriteMessageEvents() { g_numSpriteMessageEvents = 0; }
+
+void AddSpriteMessageEvent(Keyframe<CMessageEventKey*>* keyframe, int elementId)
 {
-    for (int i = 0; i < g_numMessageEvents; ++i) {
-        Keyframe<CMessageEventKey*>* keyframe = g_pMessageEvents[i].keyframe;
-        const int elementId = g_pMessageEvents[i].elementId;
-        CMessageEventKey* key = keyframe ? keyframe->FirstKey() : nullptr;
-        if (!key || !g_pfnSequenceMessage) continue;
-        for (int m = 0; m < key->m_messageCount; ++m)
-            g_pfnSequenceMessage(elementId, key->m_messages[m] ? key->m_messages[m] : "");
-    }
+    Append(g_pSpriteMessageEvents, g_numSpriteMessageEvents, g_maxSpriteMessageEvents,
+           SSeqMessageEvent{keyframe, elementId});
+}
+
+void HandleSpriteMessageEvents(CSequence* sequence, int elementId, double fps, float speedScale, float direction,
+                               float lastHead, float head)
+{
+    if (!sequence) return;
+    PassedBetween(sequence, sequence->m_messageEventKeyframes, fps, speedScale, direction, lastHead, head, false,
+                  [elementId](Keyframe<CMessageEventKey*>* k) { AddSpriteMessageEvent(k, elementId); });
+}
+
+void ProcessSpriteMessageEvents()
+{
+    FireMessages(g_pSpriteMessageEvents, g_numSpriteMessageEvents, g_pfnSpriteMessage);
 }

@@ -6,7 +6,8 @@
 // sequence's create and step methods run with the sequence instance as self; the message
 // keyframe reaches the room as broadcasts with their event data, the moment runs its script with
 // the sequence instance as self, and the instance track places its instance only while its
-// keyframe lasts; a sprite whose frames come from a sequence animates through it.
+// keyframe lasts; a sprite whose frames come from a sequence animates through it and raises its
+// sequence's messages as sprite events.
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -72,9 +73,13 @@ TEST(SequenceDrawRun, ARoomSequenceDrawsItsTracksAndRaisesItsEvents)
         // The instance track's keyframe runs from frame 10 to 50: its instance exists from the
         // first update, hidden until then, placed by the track and scaled by it while it lasts.
         "step 5 actors 1 at 0,0 scale 1 visible 0",
+        // The message keyframe at 4 of the flipper's sequence, passed as the animation of steps 5
+        // and 11 moves the place from 4 on, reaches the room after those steps' step events.
+        "step 6 sprite event element 1 message flip",
         // The flipper's frames over its first seven steps, from its sprite's sequence of two
         // three-frame keyframes (frame 1, then 0) looping at one frame a step.
         "sequence frames 1100011",
+        "step 12 sprite event element 1 message flip",
         "step 12 actors 1 at 56,8 scale 2 visible 1",
         // One message keyframe of two strings at frame 30: two broadcasts, each with its own event
         // data, in the update that moves the head from 30 on; the moment at 45 likewise.

@@ -83,6 +83,8 @@ void kvl_Object_obj_probe_Step_0(CInstance* self, CInstance*)
 
 void kvl_Object_obj_probe_Other_76(CInstance* self, CInstance*)
 {
+    // The flipper's sprite message comes every lap of six steps; the first two are enough.
+    if (EventValue(self, "event_type") == "sprite event" && s_steps > 12) return;
     Trace(self, "step %d %s element %s message %s", s_steps + 1, EventValue(self, "event_type").c_str(),
           EventValue(self, "element_id").c_str(), EventValue(self, "message").c_str());
 }
