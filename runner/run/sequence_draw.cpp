@@ -142,6 +142,23 @@ void DrawGraphic(const DrawWalk& w, TrackEvalNode* node, CSequenceGraphicTrack* 
     float alpha = (e.colourMultiply[3] + e.colourAdd[3]) * w.element->m_alpha;
     alpha = alpha < 0 ? 0 : (alpha > 1 ? 1 : alpha);
     float x = float(sprite->m_xorigin), y = float(sprite->m_yorigin), xs = 1, ys = 1;
+    // A nine-slice sprite is stretched by its own slices, not by the world matrix: the node's
+    // scale is taken out of the matrix and handed to the sprite.
+    vxMatrix unscaled;
+    bool sliced = false;
+    if (sprite->NineSliceEnabled()) {
+        const float* m = e.matrix;
+        const float sx = std::sqrt(m[0] * m[0] + m[1] * m[1]), sy = std::sqrt(m[4] * m[4] + m[5] * m[5]);
+        if ((sx > 1.001f || sx < 0.999f || sy > 1.001f || sy < 0.999f) && sx > 0 && sy > 0) {
+            unscaled = World();
+            vxMatrix w = unscaled;
+            for (int i = 0; i < 4; ++i) w.m[i] /= sx, w.m[4 + i] /= sy;
+            SetWorld(w);
+            sliced = true;
+            xs = sx, ys = sy;
+            x *= sx, y *= sy;
+        }
+    }
     if (e.valueFlags & TRACKEVAL_WIDTH_SET) {
         xs = e.width / float(sprite->m_width > 0 ? sprite->m_width : 1);
         x = float(sprite->m_xorigin) * xs;
@@ -152,6 +169,7 @@ void DrawGraphic(const DrawWalk& w, TrackEvalNode* node, CSequenceGraphicTrack* 
     }
     const float lx = w.layer ? w.layer->m_xoffset : 0, ly = w.layer ? w.layer->m_yoffset : 0;
     sprite->Draw(frame, x + lx, y + ly, xs, ys, 0, colour, alpha);
+    if (sliced) SetWorld(unscaled);
 }
 
 void DrawNested(const DrawWalk& w, TrackEvalNode* node, CSequenceSequenceTrack* track, float head, float lastHead,

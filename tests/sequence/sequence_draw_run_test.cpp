@@ -1,7 +1,8 @@
 // labels: sequences runner e2e gl
 // The sequence drawing game run by the runner process on SDL's off-screen driver, collector on:
 // a room sequence on an asset layer draws a sprite moving on a curve, a nested sequence turning
-// a sprite, a clip mask and the instance an instance track made; the window saved at three frames
+// a sprite, a nine-slice sprite stretched by its slices, a clip mask and the instance an instance
+// track made; the window saved at three frames
 // matches the pictures stored from our own run (VX_UPDATE_SCREENS=1 stores them anew). The
 // sequence's create and step methods run with the sequence instance as self; the message
 // keyframe reaches the room as broadcasts with their event data, the moment runs its script with

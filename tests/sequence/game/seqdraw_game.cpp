@@ -1,6 +1,7 @@
 // The compiled code of the sequence drawing game: the room's asset layer plays a sequence whose
-// sprite moves on a curve, with a nested sequence turning another sprite, a clip mask and an
-// instance track, and a sprite whose frames come from its own sequence. The probe traces what reaches the room (the message event, the moment, the
+// sprite moves on a curve, with a nested sequence turning another sprite, a nine-slice sprite, a
+// clip mask and an instance track, beside a sprite whose frames come from its own sequence. The
+// probe traces what reaches the room (the message events, the moment, the sequence's methods, the
 // instance the track made) and saves the window at three frames.
 #include <string>
 
