@@ -9,6 +9,7 @@
 #include "runner/instance/animate.h"
 #include "runner/instance/event.h"
 #include "runner/instance/instance.h"
+#include "runner/instance/passes.h"
 #include "runner/instance/run_state.h"
 #include "runner/core/timing.h"
 #include "runner/data/ds_native.h"
@@ -274,6 +275,7 @@ void Sequences_Install()
     g_SequenceInstanceHooks.setEmitter = SetEmitter;
     g_pfnSequenceMessage = DeliverMessage;
     g_pfnSpriteMessage = DeliverSpriteMessage;
+    g_pfnSequenceInstanceEvents = Sequences_PerformInstanceEvents;
     g_pfnSequenceMoment = RunMoment;
     g_pfnAnimateSequenceSprite = SpriteSequences_Animate;
 }
