@@ -1,7 +1,7 @@
 // One frame of 1,000 playing sequence instances of a sequence of 10 graphic tracks, each with a
 // "position" sub-track of 20 linear keyframes: head advance, loop wrap, evaluation of every
-// track into the node trees and the graphic tracks' sprites. Drawing is not built yet, so the
-// figure is the update alone: the time of one iteration is µs per frame.
+// track into the node trees and the graphic tracks' sprites. The figure is the update alone (the
+// time of one iteration is µs per frame); bench_run_sequence_frame adds the drawing.
 #include <benchmark/benchmark.h>
 
 #include <vector>

@@ -64,6 +64,7 @@ void CSprite::Clear()
     FreeLocalEntries();
     FreeBitmaps();
     m_sequence = nullptr;
+    m_frameSequence = nullptr;
     Set_NineSliceData(nullptr);
     FreeTexture();
     m_textures.clear();

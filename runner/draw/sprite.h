@@ -12,6 +12,7 @@ class CBitmap32;
 class CStream;
 class CNineSliceData;
 class CInstance;
+class CSequence;
 class Sprite_GCProxy;
 
 struct SSpriteRect {
@@ -160,6 +161,8 @@ public:
     const uint8_t* m_packedMasksEnd = nullptr;
     const char* m_name = nullptr;  // the sprite list's copy
     const uint8_t* m_sequence = nullptr;  // the sequence record in the game data, when it has one
+    // The sequence its frames come from, built from that record once the game data is in.
+    CSequence* m_frameSequence = nullptr;
     CNineSliceData* m_nineSlice = nullptr;
     Sprite_GCProxy* m_gcProxy = nullptr;  // while collection is on and a nine-slice object is held
     int32_t m_bboxMode = BBOX_MODE_AUTOMATIC;

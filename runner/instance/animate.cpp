@@ -7,6 +7,8 @@
 #include "runner/instance/instance.h"
 #include "runner/instance/run_state.h"
 
+bool (*g_pfnAnimateSequenceSprite)(CInstance* inst, CSprite* sprite) = nullptr;
+
 bool Instance_AnimateAdvance(CInstance* inst)
 {
     if (inst->i_spriteindex < 0) return false;  // no sprite, no frames: the common case costs no lookup
@@ -16,6 +18,10 @@ bool Instance_AnimateAdvance(CInstance* inst)
     if (frames <= 0) return false;
 
     CSprite* spr = Sprite_Data(inst->i_spriteindex);
+    // A sprite whose frames come from a sequence moves the instance's place in it instead; the
+    // sequence wraps that place itself.
+    if (g_isPelk && spr && spr->m_frameSequence && g_pfnAnimateSequenceSprite)
+        return g_pfnAnimateSequenceSprite(inst, spr);
     if (g_isPelk && spr) {
         if (spr->m_playbackSpeedType == SPRITE_SPEED_PER_FRAME) {
             inst->i_imageindex += inst->i_imagespeed * spr->m_playbackSpeed;

@@ -7,31 +7,19 @@
 #include "runner/instance/passes.h"
 #include "runner/instance/room_instances.h"
 
-int CTimeLine::FindLarger(double x) const
-{
-    int i = 0;
-    while (i < m_count && m_steps[i] < x) ++i;
-    return i;
-}
-
-int CTimeLine::FindSmaller(double x) const
-{
-    int i = m_count - 1;
-    while (i >= 0 && m_steps[i] > x) --i;
-    return i;
-}
-
 void Perform_Event_TimeLine(CInstance* self, CInstance* other, int timeline, int index)
 {
     if (New_Room != ROOM_NONE) return;
     CTimeLine* tl = TimeLine_Data(timeline);
     CEvent* ev = tl ? tl->GetEvent(index) : nullptr;
-    if (!ev) return;
+    const int script = tl ? tl->GetScript(index) : -1;
+    if (!ev && script < 0) return;
     int savedObject = Current_Object, savedType = Current_Event_Type, savedNumber = Current_Event_Number;
     Current_Object = timeline;
     Current_Event_Type = EVENT_TYPE_TIMELINE;
     Current_Event_Number = tl->GetStep(index);
-    ev->Execute(self, other);
+    if (ev) ev->Execute(self, other);
+    else if (g_pfnTimeLineScript) g_pfnTimeLineScript(script, self, other);
     Current_Object = savedObject;
     Current_Event_Type = savedType;
     Current_Event_Number = savedNumber;

@@ -21,6 +21,7 @@
 #include "runner/run/asset_readers.h"
 #include "runner/core/code_call_entry.h"
 #include "runner/instance/object.h"
+#include "runner/instance/timeline.h"
 #include "runner/run/room_order.h"
 #include "runner/run/room_table.h"
 #include "runner/run/bytecode.h"

@@ -40,6 +40,7 @@
 #include "runner/run/room_table.h"
 #include "runner/run/run_console.h"
 #include "runner/run/sequence_rooms.h"
+#include "runner/sequence/sequence_events.h"
 
 int64_t g_curtime = 0;
 int64_t g_lasttime = 0;
@@ -267,6 +268,7 @@ void DoAStep()
 
     if (Run_Room && g_isPelk) Run_Room->UpdateLayers();
 
+    Sequences_PerformInstanceEvents(ev_step, ev_step_begin);
     HandleStep(1);
     if (Check()) return;
     ProcessNetworking();
@@ -285,7 +287,12 @@ void DoAStep()
     if (Check()) return;
     Effects_StepRoom();
     Sequences_UpdateRoom();
+    Sequences_PerformInstanceEvents(ev_step, ev_step_normal);
     HandleStep(0);
+    if (Check()) return;
+    // What sprites played of their sequences' messages since the last step, after its step events.
+    ProcessSpriteMessageEvents();
+    ResetSpriteMessageEvents();
     if (Check()) return;
     bool physics = HandleInstanceMovement(anyPath);
     if (Check()) return;
@@ -297,6 +304,7 @@ void DoAStep()
         HandleCollision();
         if (Check()) return;
     }
+    Sequences_PerformInstanceEvents(ev_step, ev_step_end);
     HandleStep(2);
     if (Check()) return;
     ParticleSystem_UpdateAll();

@@ -54,6 +54,7 @@
 #include "runner/instance/path_table.h"
 #include "runner/instance/room_instances.h"
 #include "runner/instance/run_state.h"
+#include "runner/instance/timeline.h"
 #include "runner/net/async_events.h"
 #include "runner/net/buffer_async_requests.h"
 #include "runner/net/http_builtins.h"
@@ -101,7 +102,6 @@
 #include "runner/script/js_hooks.h"
 #include "runner/script/js_setup.h"
 #include "runner/sequence/sequence_manager.h"
-#include "runner/sequence/timeline_table_least.h"
 #include "runner/vm/interp_return.h"
 #include "runner/builtins/dialog_queue.h"
 #include "runner/run/effect_wiring.h"
@@ -348,8 +348,17 @@ void ScriptsInit()
     JS_RegisterResourceTable(JS_RES_SCRIPT, {Script_Number, ScriptNameOrNull});
 }
 
+// A script moment runs its script with no arguments, its result dropped.
+void RunTimeLineScript(int script, CInstance* self, CInstance* other)
+{
+    RValue result = MakeUndefined();
+    Script_Perform(script, self, other, 0, &result, nullptr);
+    FREE_RValue(&result);
+}
+
 void TimelinesInit()
 {
+    g_pfnTimeLineScript = RunTimeLineScript;
     g_ErrorHooks.timeLineName = TimeLine_Name;
     JS_RegisterResourceTable(JS_RES_TIMELINE, {TimeLine_Number, TimeLine_Name});
 }
@@ -522,8 +531,8 @@ const SModule s_modules[] = {
     {"fonts", FontsInit, FontsFinish},
     {"objects", ObjectsInit, ObjectsFinish},
     {"scripts", ScriptsInit, Script_Free},
-    {"timelines", TimelinesInit, nullptr},
-    {"sequences", Sequences_Install, FINALIZE_Sequence_Main},
+    {"timelines", TimelinesInit, FINALIZE_Timeline_Main},
+    {"sequences", Sequences_Install, Sequences_Finish},
     {"interpreter", VM_InstallHooks, nullptr},
     {"rooms", RoomsInit, FINALIZE_Room_Main},
     {"assets", AssetsInit, nullptr},

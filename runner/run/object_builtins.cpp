@@ -1,5 +1,6 @@
 // The object, script and timeline asset built-ins: object definitions read and changed at run
 // time, scripts and built-ins called by id, and the timeline table as far as it keeps timelines.
+#include "runner/builtins/math_builtins.h"
 #include "runner/core/array_object.h"
 #include "runner/core/console.h"
 #include "runner/core/conversions.h"
@@ -11,10 +12,10 @@
 #include "runner/instance/instance.h"
 #include "runner/instance/object.h"
 #include "runner/instance/object_lists.h"
+#include "runner/instance/timeline.h"
 #include "runner/run/resource_builtins.h"
 #include "runner/run/scripts.h"
 #include "runner/script/js_call.h"
-#include "runner/sequence/timeline_table_least.h"
 
 namespace {
 
@@ -213,31 +214,77 @@ RESOURCE_BUILTIN(F_ScriptExecuteExt)
     if (!ran) VXError("Trying to execute non-existing script.");
 }
 
-// ---- timelines: the table keeps no timelines yet, so each one asked for is missing ----
+// ---- timelines ----
 
 RESOURCE_BUILTIN(F_TimelineExists)
 {
-    if (Resource_Args(argc, 1, "timeline_exists")) Resource_Real(result, TimeLine_Name(VXGetInt32(args, 0)) ? 1 : 0);
+    if (Resource_Args(argc, 1, "timeline_exists")) Resource_Real(result, TimeLine_Exists(VXGetInt32(args, 0)) ? 1 : 0);
 }
 
 RESOURCE_BUILTIN(F_TimelineGetName)
 {
     if (!Resource_Args(argc, 1, "timeline_get_name")) return;
-    const char* name = TimeLine_Name(VXGetInt32(args, 0));
-    Resource_String(result, name ? name : "<undefined>");
+    const int id = VXGetInt32(args, 0);
+    const char* name = TimeLine_Name(id);
+    Resource_String(result, name ? name : (TimeLine_Exists(id) ? "" : "<undefined>"));
 }
 
-RESOURCE_BUILTIN(F_TimelineAdd) { Resource_Real(result, -1); }
+RESOURCE_BUILTIN(F_TimelineAdd) { Resource_Real(result, TimeLine_Add()); }
 
 RESOURCE_BUILTIN(F_TimelineDelete)
 {
     Resource_Real(result, 0);
-    if (Resource_Args(argc, 1, "timeline_delete")) VXError("Trying to delete non-existing timeline.");
+    if (!Resource_Args(argc, 1, "timeline_delete")) return;
+    const int id = VXGetInt32(args, 0);
+    if (!TimeLine_Exists(id)) {
+        VXError("Trying to delete non-existing timeline.");
+        return;
+    }
+    TimeLine_Delete(id);
 }
 
-RESOURCE_BUILTIN(F_TimelineIgnored) {}
+CTimeLine* TimelineArg(int argc, RValue* args, int want, const char* name)
+{
+    return Resource_Args(argc, want, name) ? TimeLine_Data(VXGetInt32(args, 0)) : nullptr;
+}
 
-RESOURCE_BUILTIN(F_TimelineCount) { Resource_Real(result, -1); }
+RESOURCE_BUILTIN(F_TimelineMomentClear)
+{
+    if (CTimeLine* t = TimelineArg(argc, args, 2, "timeline_moment_clear")) t->DeleteMoment(VXGetInt32(args, 1));
+}
+
+RESOURCE_BUILTIN(F_TimelineClear)
+{
+    if (CTimeLine* t = TimelineArg(argc, args, 1, "timeline_clear")) t->Clear();
+}
+
+RESOURCE_BUILTIN(F_TimelineSize)
+{
+    CTimeLine* t = TimelineArg(argc, args, 1, "timeline_size");
+    Resource_Real(result, t ? t->GetCount() : -1);
+}
+
+RESOURCE_BUILTIN(F_TimelineMaxMoment)
+{
+    CTimeLine* t = TimelineArg(argc, args, 1, "timeline_max_moment");
+    Resource_Real(result, !t ? -1 : t->GetCount() > 0 ? t->GetStep(t->GetCount() - 1) : 0);
+}
+
+// The script as an index or a method; the moment keeps the script's own index.
+RESOURCE_BUILTIN(F_TimelineMomentAddScript)
+{
+    CTimeLine* t = TimelineArg(argc, args, 3, "timeline_moment_add_script");
+    if (!t) return;
+    int script = KIND_RValue(&args[2]) == VALUE_OBJECT ? MethodGetIndex(&args[2]) : VXGetInt32(args, 2);
+    if (script >= kFunctionIdScriptBase) script -= kFunctionIdScriptBase;
+    if (!Script_Exists(script)) {
+        VXError("timeline_moment_add_script :: script does not exist");
+        return;
+    }
+    const int step = VXGetInt32(args, 1);
+    if (t->Find(step) >= 0) t->MakeMomentScript(step, script);
+    else t->AddMomentScript(step, script);
+}
 
 RESOURCE_BUILTIN(F_TimelineMomentAdd)
 {
@@ -260,12 +307,12 @@ void Resource_AddTimelineBuiltins()
     Function_Add("timeline_get_name", F_TimelineGetName, 1, false);
     Function_Add("timeline_add", F_TimelineAdd, 0, true);
     Function_Add("timeline_delete", F_TimelineDelete, 1, true);
-    Function_Add("timeline_moment_clear", F_TimelineIgnored, 2, true);
-    Function_Add("timeline_clear", F_TimelineIgnored, 1, true);
+    Function_Add("timeline_moment_clear", F_TimelineMomentClear, 2, true);
+    Function_Add("timeline_clear", F_TimelineClear, 1, true);
     Function_Add("timeline_moment_add", F_TimelineMomentAdd, 3, true);
-    Function_Add("timeline_moment_add_script", F_TimelineIgnored, 3, true);
-    Function_Add("timeline_size", F_TimelineCount, 1, true);
-    Function_Add("timeline_max_moment", F_TimelineCount, 1, true);
+    Function_Add("timeline_moment_add_script", F_TimelineMomentAddScript, 3, true);
+    Function_Add("timeline_size", F_TimelineSize, 1, true);
+    Function_Add("timeline_max_moment", F_TimelineMaxMoment, 1, true);
 }
 
 void Resource_AddObjectBuiltins()

@@ -10,20 +10,9 @@
 #include "runner/instance/object.h"
 #include "runner/instance/path_table.h"
 #include "runner/instance/run_state.h"
+#include "runner/instance/timeline.h"
 #include "runner/run/room_table.h"
 #include "runner/run/scripts.h"
-#include "runner/sequence/timeline_table_least.h"
-
-namespace {
-
-int TimelineFind(const char* name)
-{
-    for (int i = 0; i < TimeLine_Number(); ++i)
-        if (const char* n = TimeLine_Name(i); n && std::strcmp(n, name) == 0) return i;
-    return -1;
-}
-
-}  // namespace
 
 int ResourceGetTypeIndex(const char* name, int* type)
 {
@@ -34,9 +23,9 @@ int ResourceGetTypeIndex(const char* name, int* type)
     };
     const int backgrounds = g_isPelk ? ASSET_TILES : ASSET_BACKGROUND;
     // Sequences and animation curves come after shaders once their tables keep names.
-    const Table tables[] = {{ASSET_OBJECT, Object_Find},    {ASSET_SPRITE, Sprite_Find},    {ASSET_SOUND, Audio_Find},
-                            {backgrounds, Background_Find}, {ASSET_PATH, Path_Find},        {ASSET_FONT, Font_Find},
-                            {ASSET_TIMELINE, TimelineFind}, {ASSET_SCRIPT, Script_Find_Id}, {ASSET_ROOM, Room_Find},
+    const Table tables[] = {{ASSET_OBJECT, Object_Find},     {ASSET_SPRITE, Sprite_Find},    {ASSET_SOUND, Audio_Find},
+                            {backgrounds, Background_Find},  {ASSET_PATH, Path_Find},        {ASSET_FONT, Font_Find},
+                            {ASSET_TIMELINE, TimeLine_Find}, {ASSET_SCRIPT, Script_Find_Id}, {ASSET_ROOM, Room_Find},
                             {ASSET_SHADER, Shader_Find}};
     for (const Table& t : tables) {
         int index = t.find(name);

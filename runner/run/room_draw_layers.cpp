@@ -20,6 +20,7 @@
 #include "runner/run/room_draw.h"
 #include "runner/run/room_draw_layer_hooks.h"
 #include "runner/run/room_draw_tiles.h"
+#include "runner/run/sequence_draw.h"
 
 void (*g_pfnDrawInstanceSelf)(CInstance* inst, bool untransformed) = nullptr;
 void (*g_pfnLayerEffectFunction)(CLayer* layer, const char* name) = nullptr;
@@ -216,8 +217,10 @@ bool DrawLayerElement(const tagVXRECT* rect, CLayer* layer, CLayerElementBase* e
     case LAYER_ELEMENT_PARTICLE_SYSTEM:
         ParticleSystem_AutoDraw(static_cast<CLayerParticleElement*>(element)->m_systemID);
         break;
+    case LAYER_ELEMENT_SEQUENCE:
+        DrawLayerSequenceElement(rect, layer, static_cast<CLayerSequenceElement*>(element));
+        break;
     default:
-        // Sequence elements draw nothing: there are no sequences to play on a layer here.
         break;
     }
     return false;

@@ -2,8 +2,14 @@
 
 #include <algorithm>
 
+#include "runner/audio/audio_emitter.h"
+#include "runner/audio/audio_gain.h"
+#include "runner/audio/audio_voices.h"
+#include "runner/core/script_ref.h"
+#include "runner/instance/animate.h"
 #include "runner/instance/event.h"
 #include "runner/instance/instance.h"
+#include "runner/instance/passes.h"
 #include "runner/instance/run_state.h"
 #include "runner/core/timing.h"
 #include "runner/data/ds_native.h"
@@ -15,13 +21,51 @@
 #include "runner/run/game_builtins.h"
 #include "runner/run/game_data.h"
 #include "runner/run/room.h"
+#include "runner/run/sprite_sequences.h"
 #include "runner/sequence/sequence.h"
 #include "runner/sequence/sequence_events.h"
 #include "runner/sequence/sequence_instance.h"
 #include "runner/sequence/sequence_manager.h"
 #include "runner/sequence/sequence_update.h"
+#include "runner/sequence/track_keys.h"
+#include "runner/script/js_call.h"
 
 namespace {
+
+// The method a script stored in the sequence's variable, called with the instance as self
+// whatever it was bound to; anything else in the variable is ignored.
+void CallSequenceMethod(CSequenceInstance* instance, const char* name)
+{
+    CSequence* sequence = g_SequenceManager.GetSequenceFromID(instance->m_sequence);
+    RValue* fn = sequence ? sequence->FindValue(name) : nullptr;
+    if (!fn || KIND_RValue(fn) != VALUE_OBJECT || !fn->pObj || fn->pObj->m_objectKind != OBJKIND_SCRIPTREF) return;
+    static_cast<CScriptRef*>(fn->pObj)->m_boundSelf = MakeReal(0);
+    RValue result = MakeUndefined();
+    RValue call = *fn;
+    Call_RValue(instance, &result, &call, 0, nullptr);
+    FREE_RValue(&result);
+}
+
+const char* InstanceEventName(int type, int subtype)
+{
+    switch (type) {
+    case ev_create:
+        return "event_create";
+    case ev_destroy:
+        return "event_destroy";
+    case ev_cleanup:
+        return "event_clean_up";
+    case ev_step:
+        return subtype == ev_step_normal  ? "event_step"
+               : subtype == ev_step_begin ? "event_step_begin"
+               : subtype == ev_step_end   ? "event_step_end"
+                                          : nullptr;
+    case ev_other:
+        return subtype == 75 ? "event_async_system" : subtype == 76 ? "event_broadcast_message" : nullptr;
+    default:
+        return nullptr;
+    }
+}
 
 int StartSequenceInstance(SRoomLayers* room, int elementId, int sequence, float head, float speedScale)
 {
@@ -33,10 +77,18 @@ int StartSequenceInstance(SRoomLayers* room, int elementId, int sequence, float 
     if (g_SequenceManager.GetSequenceFromID(sequence)) instance->m_speedScale = speedScale;
     instance->m_elementID = elementId;
     if (room) static_cast<CRoom*>(room)->AddSeqInstance(elementId);
-    return instance->m_id;
+    const int id = instance->m_id;
+    Sequences_InstanceEvent(instance, ev_create, 0);
+    return id;
 }
 
-void EndSequenceInstance(int id) { g_SequenceManager.FreeInstance(g_SequenceManager.GetInstanceFromID(id)); }
+void EndSequenceInstance(int id)
+{
+    CSequenceInstance* instance = g_SequenceManager.GetInstanceFromID(id);
+    if (!instance) return;
+    Sequences_InstanceEvent(instance, ev_cleanup, 0);
+    g_SequenceManager.FreeInstance(g_SequenceManager.GetInstanceFromID(id));
+}
 
 CInstance* LiveInstance(int id)
 {
@@ -68,14 +120,68 @@ bool SpriteOrigin(int sprite, float* xorigin, float* yorigin)
     return true;
 }
 
+int CreateInstance(int object, int layerId, CSequenceInstance* owner)
+{
+    if (!Run_Room) return -1;
+    CInstance* inst = layerId == -1 ? Command_Create_Depth(object, 0, 0, 0, owner)
+                                    : Command_Create_Layer(object, 0, 0, layerId, owner);
+    return inst ? inst->i_id : -1;
+}
+
+void PlaceInstance(int id, const SSeqInstancePlace& p)
+{
+    CInstance* inst = LiveInstance(id);
+    if (!inst) return;
+    if (!p.visible) {
+        inst->i_flags &= ~uint32_t(INSTF_VISIBLE);
+        return;
+    }
+    inst->i_flags |= INSTF_VISIBLE;
+    if (p.setPosition) inst->SetPosition(p.x, p.y);
+    if (p.setAngle) inst->SetImageAngle(p.angle);
+    if (p.setScale) {
+        inst->SetImageScaleX(p.scalex);
+        inst->SetImageScaleY(p.scaley);
+    }
+    if (p.setColour) {
+        inst->i_imageblend = p.blend;
+        inst->i_imagealpha = p.alpha;
+        inst->UpdateUntransformed();
+    }
+    if (p.setImageSpeed) inst->i_imagespeed = p.imageSpeed;
+    if (p.setImageIndex) inst->SetImageIndexExt(p.imageIndex);
+}
+
+int PlaySoundOn(int emitter, int sound, bool loop) { return Audio_PlaySoundOn(emitter, sound, loop ? 1 : 0, 1.0); }
+
+void SetEmitter(int emitter, float gain, float pitch, float x, float y)
+{
+    Audio_SetEmitterGain(emitter, gain);
+    Audio_SetEmitterPitch(emitter, pitch);
+    Audio_SetEmitterPosition(emitter, x, y, 0);
+}
+
+// A moment's function runs with the sequence instance as self, whatever the method was bound to.
+void RunMoment(CSequenceInstance* instance, CMomentEventKey* key)
+{
+    RValue* fn = key->FindValue("event");
+    if (!fn || KIND_RValue(fn) != VALUE_OBJECT || !fn->pObj || fn->pObj->m_objectKind != OBJKIND_SCRIPTREF) return;
+    static_cast<CScriptRef*>(fn->pObj)->m_boundSelf = MakeReal(0);
+    RValue result = MakeUndefined();
+    RValue call = *fn;
+    Call_RValue(instance, &result, &call, 0, nullptr);
+    FREE_RValue(&result);
+}
+
 constexpr int kEventOther = 7, kBroadcastMessage = 76;
 
 // One message: every instance that existed when it was raised gets the broadcast message event,
 // with the event data map describing it for the length of the delivery.
-void DeliverMessage(int elementId, const char* message)
+void Broadcast(const char* type, int elementId, const char* message)
 {
-    g_Generic_EventData = CreateDsMap(3, "event_type", 0.0, "sequence event", "element_id", double(elementId), nullptr,
-                                      "message", 0.0, message);
+    g_Generic_EventData =
+        CreateDsMap(3, "event_type", 0.0, type, "element_id", double(elementId), nullptr, "message", 0.0, message);
+    Sequences_PerformInstanceEvents(ev_other, 76);
     const uint64_t raisedAt = CInstance::ms_CurrentCreateCounter++;
     for (CInstance* inst = g_pRunInstances ? g_pRunInstances->m_Active.head : nullptr; inst;) {
         CInstance* next = inst->i_activenext;
@@ -88,6 +194,9 @@ void DeliverMessage(int elementId, const char* message)
     g_Generic_EventData = -1;
 }
 
+void DeliverMessage(int elementId, const char* message) { Broadcast("sequence event", elementId, message); }
+void DeliverSpriteMessage(int elementId, const char* message) { Broadcast("sprite event", elementId, message); }
+
 }  // namespace
 
 void Sequences_UpdateRoom()
@@ -96,16 +205,31 @@ void Sequences_UpdateRoom()
     if (!room) return;
     const float fps = float(g_GameTimer.GetFPS());
     ResetMessageEvents();
-    // The list may change under the walk only through events, which this update does not fire.
+    ResetMomentEvents();
+    // The list may change under the walk only through the instances an instance track creates,
+    // whose create events run inside it; the index is checked against the count each time round.
     for (int i = 0; i < room->m_seqInstanceCount; ++i) {
         auto* e = static_cast<CLayerSequenceElement*>(CLayerManager::GetElementFromID(room, room->m_pSeqInstances[i]));
         if (!e || e->m_type != LAYER_ELEMENT_SEQUENCE) continue;
         CSequenceInstance* instance = g_SequenceManager.GetInstanceFromID(e->m_instanceIndex);
         if (!instance) continue;
-        SequenceInstance_Update(instance, fps, e->m_changeFlags != 0);
+        SSeqElementPlace place;
+        place.x = e->m_x, place.y = e->m_y;
+        place.scalex = e->m_scaleX, place.scaley = e->m_scaleY;
+        place.angle = e->m_angle;
+        place.blend = e->m_blend & 0xFFFFFF;
+        place.alpha = e->m_alpha;
+        if (e->m_layer) {
+            place.layerx = e->m_layer->m_xoffset, place.layery = e->m_layer->m_yoffset;
+            place.layerId = e->m_layer->m_id;
+        }
+        place.changeMask = e->m_changeFlags;
+        SequenceInstance_Update(instance, fps, e->m_changeFlags != 0, &place);
         e->m_changeFlags = 0;
+        if (Run_Room != room) return;
     }
     ProcessMessageEvents();
+    ProcessMomentEvents();
 }
 
 // The room record's list is a count and that many sequence ids; the list's offset came from the
@@ -138,5 +262,48 @@ void Sequences_Install()
     g_SequenceInstanceHooks.setInSequence = SetInSequence;
     g_SequenceInstanceHooks.destroyInstance = DestroyInstance;
     g_SequenceInstanceHooks.spriteOrigin = SpriteOrigin;
+    g_SequenceInstanceHooks.createInstance = CreateInstance;
+    g_SequenceInstanceHooks.placeInstance = PlaceInstance;
+    g_SequenceInstanceHooks.soundIsPaused = Audio_SoundIsPaused;
+    g_SequenceInstanceHooks.pauseSound = Audio_PauseSound;
+    g_SequenceInstanceHooks.resumeSound = Audio_ResumeSound;
+    g_SequenceInstanceHooks.stopSound = Audio_StopSound;
+    g_SequenceInstanceHooks.releaseEmitter = Audio_ReleaseEmitter;
+    g_SequenceInstanceHooks.createEmitter = Audio_CreateEmitter;
+    g_SequenceInstanceHooks.playSoundOn = PlaySoundOn;
+    g_SequenceInstanceHooks.setTrackPosition = Audio_SetTrackPos;
+    g_SequenceInstanceHooks.setEmitter = SetEmitter;
     g_pfnSequenceMessage = DeliverMessage;
+    g_pfnSpriteMessage = DeliverSpriteMessage;
+    g_pfnSequenceInstanceEvents = Sequences_PerformInstanceEvents;
+    g_pfnSequenceMoment = RunMoment;
+    g_pfnAnimateSequenceSprite = SpriteSequences_Animate;
+}
+
+void Sequences_Finish()
+{
+    SpriteSequences_Free();
+    FINALIZE_Sequence_Main();
+}
+
+void Sequences_InstanceEvent(CSequenceInstance* instance, int type, int subtype)
+{
+    const char* name = instance ? InstanceEventName(type, subtype) : nullptr;
+    if (name) CallSequenceMethod(instance, name);
+}
+
+void Sequences_PerformInstanceEvents(int type, int subtype)
+{
+    CRoom* room = Run_Room;
+    const char* name = InstanceEventName(type, subtype);
+    if (!room || !name || type == ev_create || type == ev_destroy || type == ev_cleanup) return;
+    // A method may change the room's list; the count is read each time round.
+    for (int i = 0; i < room->m_seqInstanceCount; ++i) {
+        auto* e = static_cast<CLayerSequenceElement*>(CLayerManager::GetElementFromID(room, room->m_pSeqInstances[i]));
+        if (!e || e->m_type != LAYER_ELEMENT_SEQUENCE) continue;
+        CSequenceInstance* instance = g_SequenceManager.GetInstanceFromID(e->m_instanceIndex);
+        if (!instance || instance->m_paused || instance->m_finished) continue;
+        CallSequenceMethod(instance, name);
+        if (Run_Room != room) return;
+    }
 }

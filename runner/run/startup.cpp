@@ -36,10 +36,12 @@
 #include "runner/run/particle_wiring.h"
 #include "runner/run/platform_setup.h"
 #include "runner/instance/passes.h"
+#include "runner/instance/timeline.h"
 #include "runner/run/room_fill_least.h"
 #include "runner/run/room_life.h"
 #include "runner/run/room_order.h"
 #include "runner/run/run_console.h"
+#include "runner/run/sequence_prepare.h"
 #include "runner/run/scripts.h"
 #include "runner/run/test_hooks.h"
 #include "runner/run/virtual_key_render.h"
@@ -246,9 +248,18 @@ bool PrepareGame()
         return false;
     }
     Run_DebugOutput("TimeLine_Prepare() \n");
+    if (!TimeLine_Prepare()) {
+        StartupFail("Failed to prepare the timelines.");
+        return false;
+    }
     Run_DebugOutput("Object_Prepare() \n");
     Object_Prepare();
     Run_DebugOutput("Room_Prepare() \n");
+    Run_DebugOutput("Sequence_Prepare() \n");
+    if (!Sequence_Prepare()) {
+        StartupFail("Failed to prepare the sequences.");
+        return false;
+    }
     Run_DebugOutput("InitGraphics() \n");
     Run_DebugOutput("Finished PrepareGame() \n");
     return true;

@@ -36,4 +36,7 @@ public:
     void SetName(const char* name);
     // Appends a top-level track.
     void AddTrack(CSequenceBaseTrack* track);
+    // The distinct objects of the instance tracks, nested sequences included, in the order the
+    // walk meets them; the array (null when empty) comes from VXAlloc and is the caller's.
+    int32_t* GetObjectIDs(int& count);
 };

@@ -566,6 +566,3 @@ int AnimCurve_Find(const char* name)
     }
     return -1;
 }
-
-void TimeLine_Init() {}
-bool TimeLine_Load(uint8_t*, uint32_t, uint8_t*) { return true; }

@@ -32,7 +32,3 @@ int Sequence_Find(const char* name);
 bool AnimCurve_Exists(int id);
 const char* AnimCurve_Name(int id);
 int AnimCurve_Find(const char* name);
-
-// Timelines keep their least form until their table is built.
-void TimeLine_Init();
-bool TimeLine_Load(uint8_t* body, uint32_t size, uint8_t* file);

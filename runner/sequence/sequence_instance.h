@@ -14,6 +14,7 @@
 class CSequenceInstance;
 class CInstanceTrackKey;
 class TrackEvalNode;
+class CSequenceBaseTrack;
 
 // The path of every walk over a sequence: each object it descends into, pushed on the way in and
 // popped on the way out.
@@ -93,6 +94,34 @@ struct SSequenceInstanceHooks {
     void (*resumeSound)(int voice) = nullptr;
     void (*stopSound)(int voice) = nullptr;
     void (*releaseEmitter)(int emitter) = nullptr;
+    // A new instance of the object on that layer (by depth 0 when the layer is -1), owned by the
+    // sequence instance; its id, or -1 when none was made.
+    int (*createInstance)(int object, int layerId, CSequenceInstance* owner) = nullptr;
+    // Puts an instance where an instance track's node says.
+    void (*placeInstance)(int id, const struct SSeqInstancePlace& place) = nullptr;
+    int (*createEmitter)() = nullptr;
+    // The voice playing the sound on the emitter, or -1.
+    int (*playSoundOn)(int emitter, int sound, bool loop) = nullptr;
+    void (*setTrackPosition)(int voice, double offset) = nullptr;
+    void (*setEmitter)(int emitter, float gain, float pitch, float x, float y) = nullptr;
+};
+
+// What an instance track sets on an object instance this frame.
+struct SSeqInstancePlace {
+    bool visible = false;
+    bool setPosition = false;
+    float x = 0, y = 0;
+    bool setAngle = false;
+    float angle = 0;
+    bool setScale = false;
+    float scalex = 1, scaley = 1;
+    bool setColour = false;
+    uint32_t blend = 0xFFFFFF;
+    float alpha = 1;
+    bool setImageSpeed = false;
+    float imageSpeed = 1;
+    bool setImageIndex = false;
+    float imageIndex = 0;
 };
 extern SSequenceInstanceHooks g_SequenceInstanceHooks;
 
@@ -125,6 +154,12 @@ public:
     void Play();
     void Pause();
     void SetInstanceInSequenceStatus(bool inSequence);
+    // Makes the object instances of the instance tracks from `first` backwards, or rebinds the
+    // keys of one object (-3: every key) to `replacement` (below 10000 an object, else an
+    // instance id).
+    void SetupInstances(CSequenceBaseTrack* first, int objectToReplace, int replacement, int layerID);
+    // One emitter per audio key reached from `first` backwards.
+    void SetupAudioEmitters(CSequenceBaseTrack* first);
     // Releases the object instances of the map (destroying those it made); entries stay.
     void CleanUpInstances();
     // Stops the voices and releases the emitters; entries stay.

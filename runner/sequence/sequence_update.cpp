@@ -1,13 +1,16 @@
 #include "runner/sequence/sequence_update.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "runner/sequence/sequence.h"
+#include "runner/sequence/sequence_drive.h"
 #include "runner/sequence/sequence_events.h"
 #include "runner/sequence/sequence_instance.h"
 #include "runner/sequence/sequence_manager.h"
 #include "runner/sequence/sequence_track.h"
 #include "runner/sequence/track_eval.h"
+#include "runner/sequence/track_matrix.h"
 
 namespace {
 
@@ -76,7 +79,7 @@ float NestedHead(const CSequence* nested, float local, float& direction)
     }
 }
 
-void HandleSequenceTrack(CSequence* sequence, CSequenceInstance* instance, TrackEvalNode* node,
+void HandleSequenceTrack(CSequence* sequence, CSequenceInstance* instance, TrackEvalNode* node, vxMatrix& matrix,
                          CSequenceSequenceTrack* track, float head, float lastHead, float direction, bool descend,
                          bool force, int depth)
 {
@@ -127,8 +130,9 @@ void HandleSequenceTrack(CSequence* sequence, CSequenceInstance* instance, Track
             const float nestedHead = NestedHead(nested, clampToKey(head) * ratio, nestedDirection);
             const float nestedLast = clampToKey(lastHead) * ratio;
             if (depth >= kNestLimit || OnWalk(nested)) continue;
-            SequenceInstance_UpdateTracks(nested, instance, &node->m_firstChild, node, track, nested->m_lastTrack,
-                                          nestedHead, nestedLast, nestedDirection, force, depth + 1);
+            SequenceInstance_UpdateTracks(nested, instance, &node->m_firstChild, node, matrix, track,
+                                          nested->m_lastTrack, nestedHead, nestedLast, nestedDirection, force,
+                                          depth + 1);
         }
     }
 }
@@ -179,10 +183,10 @@ void HandleSequenceWrapping(CSequence* sequence, float& head, float& direction, 
 }
 
 void SequenceInstance_UpdateTracks(CSequence* sequence, CSequenceInstance* instance, TrackEvalNode** nodes,
-                                   TrackEvalNode* parent, CSequenceBaseTrack* parentTrack, CSequenceBaseTrack* first,
-                                   float head, float lastHead, float direction, bool force, int depth)
+                                   TrackEvalNode* parent, vxMatrix& matrix, CSequenceBaseTrack* parentTrack,
+                                   CSequenceBaseTrack* first, float head, float lastHead, float direction, bool force,
+                                   int depth)
 {
-    (void)parentTrack;  // its traits choose how the transform chains, which drawing will need
     TrackEvalNode* prev = nullptr;  // the node before the cursor in this list
     for (CSequenceBaseTrack* track = first; track; track = track->m_prev) {
         if (IsParameterTrack(track->m_type) || !track->IsEnabled()) continue;
@@ -210,29 +214,67 @@ void SequenceInstance_UpdateTracks(CSequence* sequence, CSequenceInstance* insta
         // The origin passes add to the evaluated origin, so they run only after an evaluation: a
         // node whose head stood still keeps the sum it already holds.
         if (track->m_type == SEQ_TRACK_SEQUENCE && evaluated)
-            HandleSequenceTrack(sequence, instance, node, static_cast<CSequenceSequenceTrack*>(track), head, lastHead,
-                                direction, false, evaluated, depth);
+            HandleSequenceTrack(sequence, instance, node, matrix, static_cast<CSequenceSequenceTrack*>(track), head,
+                                lastHead, direction, false, evaluated, depth);
         else if (track->m_type == SEQ_TRACK_GRAPHIC && evaluated)
             HandleSpriteTrack(node, static_cast<CSequenceGraphicTrack*>(track), head, sequence->m_length);
-        if (track->m_type == SEQ_TRACK_SEQUENCE)
-            HandleSequenceTrack(sequence, instance, node, static_cast<CSequenceSequenceTrack*>(track), head, lastHead,
-                                direction, true, evaluated, depth);
+        if (evaluated) {
+            vxMatrix local;
+            local.SetIdentity();
+            MultiplyTrackMatrix(local, e.posx, e.posy, e.scalex, e.scaley, e.rotation, e.xorigin, e.yorigin);
+            if (parent) {
+                // A parent track without the trait that keeps its origin moves its children by it.
+                if (!(parentTrack && (parentTrack->m_traits & 1))) {
+                    vxMatrix t;
+                    t.SetIdentity();
+                    t.m[12] = parent->m_eval.xorigin;
+                    t.m[13] = parent->m_eval.yorigin;
+                    local.Multiply(&local, &t);
+                }
+                MergeParentValues(e, parent->m_eval);
+            }
+            std::memcpy(e.matrix, local.m, sizeof e.matrix);
+        }
+        const vxMatrix saved = matrix;
+        vxMatrix local;
+        std::memcpy(local.m, e.matrix, sizeof local.m);
+        matrix.Multiply(&local, &saved);
+        if (track->m_type == SEQ_TRACK_AUDIO)
+            HandleAudioTrack(sequence, instance, node, static_cast<CSequenceAudioTrack*>(track), matrix, head, lastHead,
+                             direction);
+        else if (track->m_type == SEQ_TRACK_SEQUENCE)
+            HandleSequenceTrack(sequence, instance, node, matrix, static_cast<CSequenceSequenceTrack*>(track), head,
+                                lastHead, direction, true, evaluated, depth);
+        else if (track->m_type == SEQ_TRACK_INSTANCE)
+            HandleInstanceTrack(sequence, instance, node, static_cast<CSequenceInstanceTrack*>(track), matrix, head);
         if (track->m_lastTrack && depth < kNestLimit)
-            SequenceInstance_UpdateTracks(sequence, instance, &node->m_firstChild, node, track, track->m_lastTrack,
-                                          head, lastHead, direction, evaluated, depth + 1);
+            SequenceInstance_UpdateTracks(sequence, instance, &node->m_firstChild, node, matrix, track,
+                                          track->m_lastTrack, head, lastHead, direction, evaluated, depth + 1);
+        matrix = saved;
         prev = node;
     }
 }
 
-void SequenceInstance_Update(CSequenceInstance* instance, float fps, bool force)
+void SequenceInstance_Update(CSequenceInstance* instance, float fps, bool force, const SSeqElementPlace* place)
 {
     if (!instance) return;
     if (!force && (instance->m_finished || (instance->m_paused && instance->m_instancesSetUp))) return;
+    const SSeqElementPlace at = place ? *place : SSeqElementPlace{};
+    SeqUpdate_SetElement(&at);
     instance->m_wrappedThisFrame = false;
-    // Instance and audio tracks are not driven yet: there is nothing to set up for them.
-    instance->m_instancesSetUp = true;
     CSequence* sequence = LiveSequence(instance->m_sequence);
-    if (!sequence) return;
+    if (!instance->m_instancesSetUp) {
+        if (sequence) {
+            CSeqStackPush ps(sequence);
+            instance->SetupInstances(sequence->m_lastTrack, -1, -1, at.layerId);
+            instance->SetupAudioEmitters(sequence->m_lastTrack);
+        }
+        instance->m_instancesSetUp = true;
+    }
+    if (!sequence) {
+        SeqUpdate_SetElement(nullptr);
+        return;
+    }
     CSeqStackPush ps(sequence);
     instance->m_lastHeadPosition = instance->m_headPosition;
     const bool playing = !instance->m_paused && !instance->m_finished;
@@ -244,13 +286,37 @@ void SequenceInstance_Update(CSequenceInstance* instance, float fps, bool force)
     bool finishedNow = false, wrapped = false;
     HandleSequenceWrapping(sequence, instance->m_headPosition, instance->m_headDirection, finishedNow, wrapped);
     instance->m_wrappedThisFrame = wrapped;
-    SequenceInstance_UpdateTracks(sequence, instance, &instance->m_activeTracks, nullptr, nullptr,
+    vxMatrix m;
+    m.SetIdentity();
+    if (sequence->m_xorigin != 0 || sequence->m_yorigin != 0 || at.x != 0 || at.y != 0 || at.angle != 0 ||
+        at.scalex != 1 || at.scaley != 1 || at.layerx != 0 || at.layery != 0) {
+        vxMatrix step;
+        step.SetIdentity();
+        step.m[12] = -sequence->m_xorigin;
+        step.m[13] = -sequence->m_yorigin;
+        m.Multiply(&m, &step);
+        step.SetIdentity();
+        step.m[0] = at.scalex;
+        step.m[5] = at.scaley;
+        m.Multiply(&m, &step);
+        vxMatrix::SetZRotation(&step, at.angle);
+        m.Multiply(&m, &step);
+        step.SetIdentity();
+        step.m[12] = at.x + at.layerx;
+        step.m[13] = at.y + at.layery;
+        m.Multiply(&m, &step);
+    }
+    SequenceInstance_UpdateTracks(sequence, instance, &instance->m_activeTracks, nullptr, m, nullptr,
                                   sequence->m_lastTrack, instance->m_headPosition, instance->m_lastHeadPosition,
                                   instance->m_headDirection, false, 0);
-    if (playing) HandleMessageEvents(instance, sequence, instance->m_elementID, fps);
+    if (playing) {
+        HandleMessageEvents(instance, sequence, instance->m_elementID, fps);
+        HandleMomentEvents(instance, sequence, fps);
+    }
     if (finishedNow) {
         instance->SetInstanceInSequenceStatus(false);
         instance->StopAllSoundsAndKeepEmitters();
     }
     instance->m_finished = finishedNow;
+    SeqUpdate_SetElement(nullptr);
 }

@@ -10,22 +10,21 @@ protected:
     {
         PassTest::SetUp();
         MakeObject(0);
+        TimeLine_Init();
+        index = TimeLine_Add();
+        CTimeLine* tl = TimeLine_Data(index);
         for (int i = 0; i < 3; ++i) {
             auto* code = new TestCode{[this, i](CInstance*, CInstance*) {
                 log.push_back("m" + std::to_string(steps[i]) + "@" + std::to_string(Current_Event_Number));
             }};
             codes.push_back(code);
-            events[i].m_code = reinterpret_cast<CCode*>(code);
-            eventPtrs[i] = &events[i];
+            tl->AddMoment(steps[i]);
+            tl->GetEvent(i)->m_code = reinterpret_cast<CCode*>(code);
         }
-        tl.m_count = 3;
-        tl.m_steps = steps;
-        tl.m_events = eventPtrs;
-        index = TimeLine_AddLeast(&tl);
     }
     void TearDown() override
     {
-        TimeLine_ClearLeast();
+        TimeLine_Quit();
         PassTest::TearDown();
     }
     CInstance* Runner(float position, float speed, bool loop)
@@ -50,9 +49,6 @@ protected:
         return out;
     }
     int32_t steps[3] = {0, 5, 10};
-    CEvent events[3];
-    CEvent* eventPtrs[3];
-    CTimeLine tl;
     int index = -1;
 };
 
@@ -84,6 +80,27 @@ TEST_F(TimelinePass, ScriptSetPositionRunsTheSkippedMomentsWhenStopped)
     inst->i_pathstate->timelinePrevPosition = 0;
     inst->i_pathstate->timelinePosition = 6;
     EXPECT_EQ(Passes(inst, 1), "[m0@0 m5@5]6 ");
+}
+
+// A script moment runs its script through the runner's hook, for the instance, under the
+// timeline's pseudo event; a pending room change holds every moment back.
+TEST_F(TimelinePass, ScriptMomentsRunTheirScript)
+{
+    static std::vector<std::string>* s_log = nullptr;
+    s_log = &log;
+    g_pfnTimeLineScript = [](int script, CInstance*, CInstance*) {
+        s_log->push_back("s" + std::to_string(script) + "@" + std::to_string(Current_Event_Number) + " type " +
+                         std::to_string(Current_Event_Type));
+    };
+    TimeLine_Data(index)->MakeMomentScript(5, 7);
+    CInstance* inst = Runner(4, 2, false);
+    EXPECT_EQ(Passes(inst, 1), "[s7@5 type 100000]6 ");
+    New_Room = 3;
+    inst->i_pathstate->timelinePosition = 4;
+    EXPECT_EQ(Passes(inst, 1), "[]6 ");
+    New_Room = ROOM_NONE;
+    g_pfnTimeLineScript = nullptr;
+    s_log = nullptr;
 }
 
 TEST_F(TimelinePass, StoppedOrMissingTimelinesAreSkipped)

@@ -1,7 +1,14 @@
 // labels: sequences
 // The per-frame update: the loop modes on a head, the head's advance under both speed types,
 // the finish of a play-once sequence, the node tree with the sprite a graphic track shows, and
-// the head of a nested sequence; a 120-frame run checks heads, wraps and the finish frame by frame.
+// the head of a nested sequence; a 120-frame run checks heads, wraps and the finish frame by frame;
+// audio keys restart on a turn; instance keys make one instance per path, placed by the transform.
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "runner/core/memory.h"
 #include "runner/sequence/sequence_events.h"
 #include "runner/sequence/sequence_instance.h"
 #include "runner/sequence/sequence_update.h"
@@ -214,5 +221,166 @@ TEST_F(SequenceUpdate, ASequenceThatNestsItselfIsNotEnteredAgain)
     ASSERT_NE(si->m_activeTracks, nullptr);
     EXPECT_EQ(si->m_activeTracks->m_eval.bound.sequence, s);
     EXPECT_EQ(si->m_activeTracks->m_firstChild, nullptr);
+    EXPECT_EQ(g_SeqStack.m_count, 0);
+}
+
+namespace {
+
+// What the update asks of sounds and object instances, recorded.
+struct Recorded {
+    int nextEmitter = 0, nextVoice = 100, nextInstance = 100000;
+    std::vector<std::string> sound;  // "play v@offset", "stop v"
+    std::map<int, SSeqInstancePlace> placed;
+    std::vector<int> created, destroyed;
+    std::map<int, float> gains;
+};
+Recorded* s_rec = nullptr;
+
+void RecordingHooks()
+{
+    auto& h = g_SequenceInstanceHooks;
+    h.createEmitter = [] { return s_rec->nextEmitter++; };
+    h.playSoundOn = [](int, int, bool) { return s_rec->nextVoice++; };
+    h.setTrackPosition = [](int voice, double offset) {
+        char line[64];
+        std::snprintf(line, sizeof line, "play %d@%g", voice, offset);
+        s_rec->sound.push_back(line);
+    };
+    h.stopSound = [](int voice) { s_rec->sound.push_back("stop " + std::to_string(voice)); };
+    h.setEmitter = [](int emitter, float gain, float, float, float) { s_rec->gains[emitter] = gain; };
+    h.createInstance = [](int object, int, CSequenceInstance*) {
+        if (object < 0) return -1;
+        s_rec->created.push_back(object);
+        return s_rec->nextInstance++;
+    };
+    // Instances live from their creation until destroyed; the map's objects are the global one.
+    h.instanceObject = [](int id) -> VXObjectBase* {
+        if (id < 100000 || id >= s_rec->nextInstance) return nullptr;
+        for (int d : s_rec->destroyed)
+            if (d == id) return nullptr;
+        return g_pGlobal;
+    };
+    h.destroyInstance = [](int id) { s_rec->destroyed.push_back(id); };
+    h.setInSequence = [](int, CSequenceInstance*) {};
+    h.placeInstance = [](int id, const SSeqInstancePlace& p) { s_rec->placed[id] = p; };
+}
+
+}  // namespace
+
+// A 20-frame ping-pong sequence at one frame a step with one audio key over all of it: the voice
+// starts once going forwards, keeps playing while the head moves on, and restarts when the head
+// turns, from the place counted back from the key's last frame; finishing stops it and keeps
+// the emitter.
+TEST_F(SequenceUpdate, AudioKeysRestartWhenTheHeadTurns)
+{
+    Recorded rec;
+    s_rec = &rec;
+    RecordingHooks();
+    CSequence* s = Sequence(SEQ_LOOP_PINGPONG, 20, 1, 1);
+    s->m_volume = 0.5f;
+    TrackWithKey<CSequenceAudioTrack>(s, 0, 20, 0, [](CAudioTrackKey* k) { k->m_soundIndex = 3; });
+    CSequenceInstance* si = Play(s, 0);
+    si->m_volume = 0.5f;
+    for (int frame = 1; frame <= 25; ++frame) SequenceInstance_Update(si, 60, false);
+    // Forwards from head 1 (offset 1 frame in); at the turn (head 20.0 reflects to 20) the voice
+    // stops and starts again backwards: 0 + 20 - 1 - 19 = 0 frames in.
+    EXPECT_EQ(rec.sound, (std::vector<std::string>{"play 100@1", "stop 100", "play 101@0"}));
+    EXPECT_EQ(rec.nextEmitter, 1);  // one emitter for the one key
+    EXPECT_FLOAT_EQ(rec.gains[0], 0.25f);
+    EXPECT_EQ(si->m_audioMap->GetUsedCount(), 1);
+    // Pausing the instance and playing it again touches no emitter.
+    si->m_paused = true;
+    SequenceInstance_Update(si, 60, true);
+    EXPECT_EQ(rec.sound.back(), "stop 101");
+    g_SequenceInstanceHooks = SSequenceInstanceHooks{};
+    s_rec = nullptr;
+}
+
+// One instance key reached through two nested sequences gets two object instances (its paths
+// differ); the instance track places its instance through the whole transform, element and
+// parent included, and hides it outside its keyframe; overrides rebind keys by object or by id.
+TEST_F(SequenceUpdate, InstanceTracksMakeOneInstancePerPathAndPlaceIt)
+{
+    Recorded rec;
+    s_rec = &rec;
+    RecordingHooks();
+    CSequence* inner = Sequence(SEQ_LOOP_LOOP, 60);
+    auto* actor =
+        TrackWithKey<CSequenceInstanceTrack>(inner, 10, 20, 0, [](CInstanceTrackKey* k) { k->m_objectIndex = 5; });
+    auto* position = new CSequenceRealTrack();
+    position->m_builtinName = eBuiltinTrack_position;
+    AddReal(position, 0, 60, false, {3, 4});
+    actor->AddSubTrack(position);
+    CSequence* outer = Sequence(SEQ_LOOP_LOOP, 60);
+    for (int i = 0; i < 2; ++i)
+        TrackWithKey<CSequenceSequenceTrack>(outer, 0, 60, 0,
+                                             [&](CSequenceTrackKey* k) { k->m_sequenceId = inner->m_id; });
+    CSequenceInstance* si = Play(outer, 14);
+    SSeqElementPlace place;
+    place.x = 100, place.y = 50, place.scalex = -2;
+    SequenceInstance_Update(si, 60, false, &place);
+    EXPECT_EQ(rec.created, (std::vector<int>{5, 5}));
+    EXPECT_EQ(si->m_instanceMap->GetUsedCount(), 2);
+    ASSERT_EQ(rec.placed.size(), 2u);
+    for (auto& [id, p] : rec.placed) {
+        SCOPED_TRACE(id);
+        EXPECT_TRUE(p.visible);
+        ASSERT_TRUE(p.setPosition);
+        EXPECT_FLOAT_EQ(p.x, 100 - 2 * 3);
+        EXPECT_FLOAT_EQ(p.y, 54);
+        // The mirror reads as an angle of 180 where the track turned nothing: the x scale goes
+        // negative and the angle turns back.
+        EXPECT_FLOAT_EQ(p.scalex, -2);
+        EXPECT_FLOAT_EQ(p.scaley, 1);
+        EXPECT_FLOAT_EQ(std::fmod(p.angle, 360.0f), 0);
+    }
+    si->m_headPosition = 40;
+    SequenceInstance_Update(si, 60, false, &place);
+    for (auto& [id, p] : rec.placed) EXPECT_FALSE(p.visible) << id;
+    EXPECT_EQ(g_SeqStack.m_count, 0);
+
+    struct Case {
+        int object, replacement;
+        size_t destroyed, created;  // totals after the override and one walk
+    } cases[] = {
+        {4, 7, 0, 2},  // another object's keys are left alone
+        {5, 10000, 2, 2},  // by instance id: the sequence's own are destroyed, the given one kept
+        {-3, 9999, 2, 4},  // every key, by object 9999: made at the next walk
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.replacement);
+        CSeqStackPush ps(outer);
+        si->SetupInstances(outer->m_lastTrack, c.object, c.replacement, -1);
+        si->SetupInstances(outer->m_lastTrack, -1, -1, -1);
+        EXPECT_EQ(rec.destroyed.size(), c.destroyed);
+        EXPECT_EQ(rec.created.size(), c.created);
+    }
+    // Released, the instances given by id stay; those the sequence made go.
+    const size_t before = rec.destroyed.size();
+    si->CleanUpInstances();
+    EXPECT_EQ(rec.destroyed.size(), before + 2);
+    g_SequenceInstanceHooks = SSequenceInstanceHooks{};
+    s_rec = nullptr;
+}
+
+// The objects a sequence's instance tracks use, nested sequences included: each once, in the
+// order the walk from the last track meets them; none gives null.
+TEST_F(SequenceUpdate, ObjectIdsOfASequence)
+{
+    CSequence* inner = Sequence(SEQ_LOOP_LOOP, 60);
+    TrackWithKey<CSequenceInstanceTrack>(inner, 0, 10, 0, [](CInstanceTrackKey* k) { k->m_objectIndex = 3; });
+    TrackWithKey<CSequenceInstanceTrack>(inner, 0, 10, 0, [](CInstanceTrackKey* k) { k->m_objectIndex = 5; });
+    CSequence* outer = Sequence(SEQ_LOOP_LOOP, 60);
+    TrackWithKey<CSequenceSequenceTrack>(outer, 0, 60, 0, [&](CSequenceTrackKey* k) { k->m_sequenceId = inner->m_id; });
+    TrackWithKey<CSequenceInstanceTrack>(outer, 0, 10, 0, [](CInstanceTrackKey* k) { k->m_objectIndex = 5; });
+    int count = -1;
+    int32_t* ids = outer->GetObjectIDs(count);
+    ASSERT_EQ(count, 2);
+    EXPECT_EQ(ids[0], 5);
+    EXPECT_EQ(ids[1], 3);
+    VXFree(ids);
+    CSequence* none = Sequence(SEQ_LOOP_LOOP, 60);
+    EXPECT_EQ(none->GetObjectIDs(count), nullptr);
+    EXPECT_EQ(count, 0);
     EXPECT_EQ(g_SeqStack.m_count, 0);
 }

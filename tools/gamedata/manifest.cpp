@@ -13,6 +13,7 @@
 #include "tools/gamedata/chunks.h"
 #include "tools/gamedata/effect_writer.h"
 #include "tools/gamedata/tag_writer.h"
+#include "tools/gamedata/timeline_writer.h"
 #include "tools/gamedata/objt_writer.h"
 #include "tools/gamedata/optn_writer.h"
 #include "tools/gamedata/path_writer.h"
@@ -719,6 +720,29 @@ TrackRecord Track(json_object* o)
     return t;
 }
 
+SequenceRecord Sequence(json_object* o)
+{
+    SequenceRecord r;
+    r.name = Text(o, "name", "");
+    if (r.name.empty()) Fail("a sequence needs a name");
+    r.loop = int32_t(Int(o, "loop", r.loop));
+    r.speed = float(Real(o, "speed", r.speed));
+    r.speedType = int32_t(Int(o, "speed_type", r.speedType));
+    r.length = float(Real(o, "length", r.length));
+    r.volume = float(Real(o, "volume", r.volume));
+    std::vector<json_object*> origin = Array(o, "origin");
+    if (origin.size() == 2) {
+        r.xorigin = int32_t(AsInt(origin[0], "an origin"));
+        r.yorigin = int32_t(AsInt(origin[1], "an origin"));
+    }
+    for (json_object* k : Array(o, "messages")) r.messages.push_back(Keyframe(k, 0));
+    for (json_object* t : Array(o, "tracks")) r.tracks.push_back(Track(t));
+    for (json_object* e : Array(o, "events"))
+        r.events.push_back(SequenceEventRecord{int32_t(Int(e, "event", -1)), Text(e, "function", "")});
+    for (json_object* k : Array(o, "moments")) r.moments.push_back(Keyframe(k, 0));
+    return r;
+}
+
 void SequencesChunk(json_object* spec, BuildContext& c, uint32_t)
 {
     std::vector<SequenceRecord> sequences;
@@ -729,26 +753,34 @@ void SequencesChunk(json_object* spec, BuildContext& c, uint32_t)
             sequences.push_back(std::move(r));
             continue;
         }
-        r.name = Text(o, "name", "");
-        if (r.name.empty()) Fail("a sequence needs a name");
-        r.loop = int32_t(Int(o, "loop", r.loop));
-        r.speed = float(Real(o, "speed", r.speed));
-        r.speedType = int32_t(Int(o, "speed_type", r.speedType));
-        r.length = float(Real(o, "length", r.length));
-        r.volume = float(Real(o, "volume", r.volume));
-        std::vector<json_object*> origin = Array(o, "origin");
-        if (origin.size() == 2) {
-            r.xorigin = int32_t(AsInt(origin[0], "an origin"));
-            r.yorigin = int32_t(AsInt(origin[1], "an origin"));
-        }
-        for (json_object* k : Array(o, "messages")) r.messages.push_back(Keyframe(k, 0));
-        for (json_object* t : Array(o, "tracks")) r.tracks.push_back(Track(t));
-        for (json_object* e : Array(o, "events"))
-            r.events.push_back(SequenceEventRecord{int32_t(Int(e, "event", -1)), Text(e, "function", "")});
-        for (json_object* k : Array(o, "moments")) r.moments.push_back(Keyframe(k, 0));
+        r = Sequence(o);
         sequences.push_back(std::move(r));
     }
     WriteSequences(c.w, sequences);
+}
+
+// Timelines: {"name", "moments": [{"step", "function"}]}, null for an empty id.
+void TimelinesChunk(json_object* spec, BuildContext& c, uint32_t)
+{
+    std::vector<TimelineRecord> timelines;
+    for (json_object* o : Array(spec, "timelines")) {
+        TimelineRecord r;
+        if (IsNull(o)) {
+            r.present = false;
+            timelines.push_back(std::move(r));
+            continue;
+        }
+        r.name = Text(o, "name", "");
+        for (json_object* m : Array(o, "moments")) {
+            TimelineMomentRecord moment;
+            moment.step = int32_t(Int(m, "step", 0));
+            std::string f = Text(m, "function", "");
+            moment.codeIndex = f.empty() ? -1 : int32_t(c.CodeIndexOf(f));
+            r.moments.push_back(moment);
+        }
+        timelines.push_back(std::move(r));
+    }
+    WriteTimelines(c.w, timelines);
 }
 
 void CurvesChunk(json_object* spec, BuildContext& c, uint32_t)
@@ -885,6 +917,7 @@ SpriteRecord Sprite(json_object* o, size_t index, const BuildContext& c)
     r.speed = float(Real(o, "speed", 30.0));
     r.speedType = int32_t(Int(o, "speed_type", 0));
     for (json_object* v : Array(o, "nineslice")) r.nineSlice.push_back(int32_t(AsInt(v, "a nine-slice setting")));
+    if (json_object* q = Member(o, "sequence"); !IsNull(q)) r.sequence = std::make_shared<SequenceRecord>(Sequence(q));
     // The box of the visible pixels of every frame, the whole frame when none is visible.
     int l = r.width, t = r.height, rt = -1, bt = -1;
     for (const std::vector<uint8_t>& m : solid)
@@ -1118,7 +1151,7 @@ const ChunkSpecWriter kChunkWriters[] = {
     {"FONT", FontsChunk},
     {"FEDS", EffectDefsChunk},
     {"TAGS", TagsChunk},
-    {"SEQN", SequencesChunk}, {"ACRV", CurvesChunk},
+    {"SEQN", SequencesChunk}, {"ACRV", CurvesChunk}, {"TMLN", TimelinesChunk},
 };
 // clang-format on
 

@@ -129,48 +129,52 @@ int32_t TrackTypeOfModel(const std::string& model)
     return 0;
 }
 
+uint32_t WriteSequenceRecord(ChunkBody& b, const SequenceRecord& s)
+{
+    uint32_t at = b.StringRef(s.name);
+    b.I32(s.loop);
+    b.F32(s.speed);
+    b.I32(s.speedType);
+    b.F32(s.length);
+    b.I32(s.xorigin);
+    b.I32(s.yorigin);
+    b.F32(s.volume);
+    b.I32(int32_t(s.messages.size()));
+    for (const KeyframeRecord& k : s.messages) {
+        Header(b, k);
+        for (const KeyRecord& key : k.channels) {
+            b.I32(key.channel);
+            b.I32(int32_t(key.messages.size()));
+            for (const std::string& m : key.messages) b.StringRef(m);
+        }
+    }
+    b.I32(int32_t(s.tracks.size()));
+    for (const TrackRecord& t : s.tracks) Track(b, t);
+    b.I32(int32_t(s.events.size()));
+    for (const SequenceEventRecord& e : s.events) {
+        b.I32(e.event);
+        OptString(b, e.function);
+    }
+    b.I32(int32_t(s.moments.size()));
+    for (const KeyframeRecord& k : s.moments) {
+        Header(b, k);
+        for (const KeyRecord& key : k.channels) {
+            b.I32(key.channel);
+            b.U32(0);
+            OptString(b, key.function);
+        }
+    }
+    return at;
+}
+
 void WriteSequences(GameDataWriter& w, const std::vector<SequenceRecord>& sequences)
 {
     ChunkBody& b = w.AddChunk(Tag("SEQN"));
     b.U32(1);
     uint32_t first = b.BeginList(uint32_t(sequences.size()));
     for (size_t i = 0; i < sequences.size(); ++i) {
-        const SequenceRecord& s = sequences[i];
-        if (!s.present) continue;
-        uint32_t at = b.StringRef(s.name);
-        b.I32(s.loop);
-        b.F32(s.speed);
-        b.I32(s.speedType);
-        b.F32(s.length);
-        b.I32(s.xorigin);
-        b.I32(s.yorigin);
-        b.F32(s.volume);
-        b.I32(int32_t(s.messages.size()));
-        for (const KeyframeRecord& k : s.messages) {
-            Header(b, k);
-            for (const KeyRecord& key : k.channels) {
-                b.I32(key.channel);
-                b.I32(int32_t(key.messages.size()));
-                for (const std::string& m : key.messages) b.StringRef(m);
-            }
-        }
-        b.I32(int32_t(s.tracks.size()));
-        for (const TrackRecord& t : s.tracks) Track(b, t);
-        b.I32(int32_t(s.events.size()));
-        for (const SequenceEventRecord& e : s.events) {
-            b.I32(e.event);
-            OptString(b, e.function);
-        }
-        b.I32(int32_t(s.moments.size()));
-        for (const KeyframeRecord& k : s.moments) {
-            Header(b, k);
-            for (const KeyRecord& key : k.channels) {
-                b.I32(key.channel);
-                b.U32(0);
-                OptString(b, key.function);
-            }
-        }
-        b.SetListEntry(first, uint32_t(i), at);
+        if (!sequences[i].present) continue;
+        b.SetListEntry(first, uint32_t(i), WriteSequenceRecord(b, sequences[i]));
     }
 }
 

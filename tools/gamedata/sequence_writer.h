@@ -87,6 +87,8 @@ struct SequenceRecord {
 int32_t TrackTypeOfModel(const std::string& model);
 
 void WriteSequences(GameDataWriter& w, const std::vector<SequenceRecord>& sequences);
+// One sequence record at the end of the body (also a sprite's sequence block); its position.
+uint32_t WriteSequenceRecord(ChunkBody& b, const SequenceRecord& s);
 void WriteCurves(GameDataWriter& w, const std::vector<CurveRecord>& curves);
 
 }  // namespace gamedata

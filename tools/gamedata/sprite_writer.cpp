@@ -55,7 +55,7 @@ void WriteSprites(GameDataWriter& w, const std::vector<SpriteRecord>& sprites, b
         b.I32(s.collision);
         b.I32(s.xorigin);
         b.I32(s.yorigin);
-        uint32_t nineSliceWord = 0;
+        uint32_t nineSliceWord = 0, sequenceWord = 0;
         if (s.versioned) {
             b.I32(-1);
             b.I32(s.version);
@@ -63,7 +63,7 @@ void WriteSprites(GameDataWriter& w, const std::vector<SpriteRecord>& sprites, b
             if (newGeneration) {
                 b.F32(s.speed);
                 b.I32(s.speedType);
-                if (s.version >= 2) b.U32(0);  // no sequence
+                if (s.version >= 2) sequenceWord = b.U32(0);  // filled below when it has one
                 if (s.version >= 3) nineSliceWord = b.U32(0);  // filled below when there are settings
                 b.I32(int32_t(s.entries.size()));
             }
@@ -88,6 +88,12 @@ void WriteSprites(GameDataWriter& w, const std::vector<SpriteRecord>& sprites, b
                 throw std::runtime_error("a mask of sprite \"" + s.name + "\" is not width x height");
             std::vector<uint8_t> packed = PackMask(m, s.width, s.height);
             b.Raw(packed.data(), packed.size());
+        }
+        if (s.sequence) {
+            if (!sequenceWord)
+                throw std::runtime_error("the sequence of sprite \"" + s.name + "\" needs version 2");
+            b.Align4();
+            b.SetLocalRef(sequenceWord, WriteSequenceRecord(b, *s.sequence));
         }
         if (!s.nineSlice.empty()) {
             if (!nineSliceWord)

@@ -2,9 +2,11 @@
 // The sprite chunk (SPRT): one record per sprite whose frames are entries of the texture-page
 // chunk, written before it, and whose collision masks are packed one bit per pixel.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "tools/gamedata/sequence_writer.h"
 #include "tools/gamedata/writer.h"
 
 namespace gamedata {
@@ -26,6 +28,8 @@ struct SpriteRecord {
     // Nine-slice settings of version 3 and up: left, top, right, bottom, enabled, then the five
     // tile modes; empty for none.
     std::vector<int32_t> nineSlice;
+    // The sequence its frames come from (version 2 and up), or none.
+    std::shared_ptr<SequenceRecord> sequence;
     // Each mask width * height bytes, non-zero solid.
     std::vector<std::vector<uint8_t>> masks;
 };

@@ -5,7 +5,10 @@
 #include "runner/core/code_call.h"
 #include "runner/core/strings.h"
 #include "runner/core/value.h"
+#include "runner/core/error.h"
+#include "runner/instance/instance.h"
 #include "runner/instance/run_state.h"
+#include "runner/instance/timeline.h"
 #include "runner/run/compiled_tables.h"
 #include "runner/layer/layer.h"
 #include "runner/run/room.h"
@@ -38,6 +41,15 @@ int Count(CSequenceBaseTrack* t)
 
 RValue& kvl_Script_scr_on_moment(CInstance*, CInstance*, RValue& result, int, RValue**) { return result; }
 
+// The timeline's moments: the step each ran in, under the timeline's pseudo event.
+static void Moment(CInstance* self)
+{
+    Trace(self, "moment " + std::to_string(Current_Event_Number) + " of " + TimeLine_Name(Current_Object) +
+                    " in step " + std::to_string(s_steps + 1));
+}
+void kvl_Object_tl_beat_Moment_2(CInstance* self, CInstance*) { Moment(self); }
+void kvl_Object_tl_beat_Moment_5(CInstance* self, CInstance*) { Moment(self); }
+
 void kvl_Object_obj_probe_Create_0(CInstance* self, CInstance*)
 {
     int walk = Sequence_Find("seq_walk");
@@ -51,6 +63,15 @@ void kvl_Object_obj_probe_Create_0(CInstance* self, CInstance*)
                         " messages " + std::to_string(s->m_messageEventKeyframes->getKeyframeCount()) + " moments " +
                         std::to_string(s->m_momentKeyframes->getKeyframeCount()) + " events " +
                         std::to_string(s->m_eventMap.GetUsedCount()));
+    }
+    // The timeline of the game data runs on the probe from its first step.
+    const int beat = TimeLine_Find("tl_beat");
+    Trace(self, "timelines " + std::to_string(TimeLine_Number()) + " beat " + std::to_string(beat) + " moments " +
+                    std::to_string(TimeLine_Data(beat) ? TimeLine_Data(beat)->GetCount() : -1) + " exists 0 " +
+                    std::to_string(TimeLine_Exists(0)));
+    if (beat >= 0) {
+        self->PathState()->timelineIndex = beat;
+        self->i_flags |= INSTF_TIMELINE_RUNNING;
     }
     int curve = AnimCurve_Find("curve_path");
     CAnimCurve* c = g_AnimCurveManager.GetCurveFromID(curve);
