@@ -8,7 +8,7 @@
 #include "runner/audio/audio_chunks.h"
 #include "runner/audio/audio_group.h"
 #include "runner/audio/audio_hardware.h"
-#include "runner/audio/audio_ogg_least.h"
+#include "runner/audio/audio_ogg.h"
 #include "runner/audio/mixer.h"
 
 bool g_UseNewAudio = false;
@@ -97,7 +97,7 @@ void cAudio_Sound::Prepare(int group)
     } else if (m_decompressOnLoad) {
         m_pOggData = bytes;
         m_oggDataLength = length;
-        m_mixerBuffer = COggAudio::DecompressOgg(bytes, length);
+        m_mixerBuffer = COggAudio::DecompressOgg(this);
         if (m_mixerBuffer > 0) alBufferMarkNeedsFreed(uint32_t(m_mixerBuffer));
     } else if (m_compressed) {
         m_pOggData = bytes;
