@@ -15,6 +15,12 @@ namespace {
 constexpr size_t kMixBlockBytes = 32895;
 constexpr float kQuietGain = 0.01f;
 
+// Gathers why a stream did not open, to follow the group's own message.
+class Reasons final : public COggWorker {
+public:
+    bool Pass() override { return false; }
+};
+
 void UnqueueAll(uint32_t source)
 {
     int32_t queued = 0;
@@ -264,11 +270,14 @@ bool COggSyncThread::Begin()
         c.m_gain = c.m_passSoundGain;
         // A stop leaves the streams open; they are opened again from their starts.
         Ogg_CloseChannel(c);
-        bool opened = Ogg_OpenChannel(c, c.m_sound, this);
+        Reasons reasons;
+        bool opened = Ogg_OpenChannel(c, c.m_sound, &reasons);
         const int64_t total = opened ? c.m_stream.TotalFrames() : 0;
         if (!opened || total < 1) {
             c.m_stream.Clear();
-            LogError("failed to open stream file!");
+            std::string why = reasons.TakeErrors();
+            if (opened) why = "its length is unknown\n";
+            LogError("failed to open stream file! %s", why.empty() ? "\n" : why.c_str());
             MutexGuard guard(m_lock);
             m_finished = true;
             return false;
