@@ -96,8 +96,8 @@ extern const OggCallbacks Ogg_ov_callbacks;
 // Opens the channel's stream over the sound from its start: a streamed file from its resolved
 // path, otherwise its data in memory. A stream that is not Ogg Vorbis, has other than one or two
 // channels, a rate outside the mixer's range or links that differ is refused. Reasons go to
-// `log` when it is given.
-bool Ogg_OpenChannel(SOggChannel& channel, cAudio_Sound* sound, COggWorker* log);
+// `log` when it is given, the library's code (or kOggInvalid for a refusal) to `code`.
+bool Ogg_OpenChannel(SOggChannel& channel, cAudio_Sound* sound, COggWorker* log, int* code = nullptr);
 // Stops and empties the channel's source (when it has one) and closes its stream.
 void Ogg_CloseChannel(SOggChannel& channel);
 // Decodes up to `bytes` into `dest`, rewinding at the end when `loop`; 0 after a read error.

@@ -240,9 +240,10 @@ int32_t COggAudio::DecompressOgg(cAudio_Sound* sound)
     dbg_csol->Output("Decoding ogg %s ...\n", name);
     ConsoleLog log;
     SOggChannel c;
-    if (!Ogg_OpenChannel(c, sound, &log)) {
+    int code = 0;
+    if (!Ogg_OpenChannel(c, sound, &log, &code)) {
         log.Print();
-        dbg_csol->Output("Error %d opening ogg stream for %s\n", kOggInvalid, name);
+        dbg_csol->Output("Error %d opening ogg stream for %s\n", code, name);
         return 0;
     }
     const int channels = c.m_stream.Channels();

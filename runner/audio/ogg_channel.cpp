@@ -70,8 +70,11 @@ long ogg_tell(void* source) { return long(static_cast<SOggChannel*>(source)->m_r
 
 const OggCallbacks Ogg_ov_callbacks = {ogg_read, ogg_seek, ogg_close, ogg_tell};
 
-bool Ogg_OpenChannel(SOggChannel& c, cAudio_Sound* sound, COggWorker* log)
+bool Ogg_OpenChannel(SOggChannel& c, cAudio_Sound* sound, COggWorker* log, int* code)
 {
+    int ignored = 0;
+    if (code == nullptr) code = &ignored;
+    *code = kOggInvalid;
     c.m_stream.Clear();
     if (sound == nullptr) return false;
     if (sound->m_streamed) {
@@ -83,6 +86,7 @@ bool Ogg_OpenChannel(SOggChannel& c, cAudio_Sound* sound, COggWorker* log)
         }
         int result = c.m_stream.OpenFile(file);
         if (result != 0) {
+            *code = result;
             if (log) log->LogError("ov_open error %d\n", result);
             std::fclose(file);
             return false;
@@ -97,6 +101,7 @@ bool Ogg_OpenChannel(SOggChannel& c, cAudio_Sound* sound, COggWorker* log)
         c.m_readPosition = 0;
         int result = c.m_stream.OpenCallbacks(&c, Ogg_ov_callbacks);
         if (result != 0) {
+            *code = result;
             if (log) log->LogError("ov_open_callbacks error %d\n", result);
             return false;
         }
