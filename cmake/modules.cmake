@@ -121,15 +121,20 @@ endfunction()
 # runs as a process through VX_<NAME>_EXE and VX_<NAME>_FILE (NAME in upper case); several tests
 # may run one game.
 function(vx_test_game name)
-  cmake_parse_arguments(G "" "" "TEST;DATA_DEPENDS" ${ARGN})
+  cmake_parse_arguments(G "" "" "TEST;DATA_DEPENDS;ASSETS" ${ARGN})
   set(manifest ${CMAKE_CURRENT_SOURCE_DIR}/game/${name}.json)
   set(data ${CMAKE_CURRENT_BINARY_DIR}/${name}.ios)
   set(tables ${CMAKE_CURRENT_BINARY_DIR}/${name}_tables.cpp)
   set(ids ${CMAKE_CURRENT_BINARY_DIR}/${name}_ids/game_ids.h)
+  # ASSETS: folders where build steps put audio files the manifest names.
+  set(assets)
+  foreach(folder ${G_ASSETS})
+    list(APPEND assets --assets ${folder})
+  endforeach()
   add_custom_command(
     OUTPUT ${data} ${tables} ${ids}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/${name}_ids
-    COMMAND gamedata ${manifest} -o ${data} --cpp ${tables} --ids ${ids}
+    COMMAND gamedata ${manifest} -o ${data} --cpp ${tables} --ids ${ids} ${assets}
     DEPENDS gamedata ${manifest} ${G_DATA_DEPENDS}
     COMMENT "Building the test game ${name}")
   add_executable(${name} ${CMAKE_SOURCE_DIR}/runner/run/main.cpp ${tables} ${ids}

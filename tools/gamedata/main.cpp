@@ -1,5 +1,5 @@
 // gamedata: builds a game data file from a manifest, and the compiled game's tables beside it.
-//   gamedata MANIFEST -o game.ios [--cpp tables.cpp] [--ids game_ids.h]
+//   gamedata MANIFEST -o game.ios [--cpp tables.cpp] [--ids game_ids.h] [--assets FOLDER]...
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -12,7 +12,7 @@ namespace {
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: gamedata MANIFEST -o OUTPUT [--cpp TABLES.cpp] [--ids IDS.h]\n");
+    std::fprintf(stderr, "usage: gamedata MANIFEST -o OUTPUT [--cpp TABLES.cpp] [--ids IDS.h] [--assets FOLDER]...\n");
     return 2;
 }
 
@@ -32,10 +32,12 @@ bool WriteAll(const std::string& path, const void* data, size_t n)
 int main(int argc, char** argv)
 {
     std::string manifestPath, outPath, cppPath, idsPath;
+    std::vector<std::string> assetFolders;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "-o") && i + 1 < argc) outPath = argv[++i];
         else if (!std::strcmp(argv[i], "--cpp") && i + 1 < argc) cppPath = argv[++i];
         else if (!std::strcmp(argv[i], "--ids") && i + 1 < argc) idsPath = argv[++i];
+        else if (!std::strcmp(argv[i], "--assets") && i + 1 < argc) assetFolders.push_back(argv[++i]);
         else if (argv[i][0] != '-' && manifestPath.empty()) manifestPath = argv[i];
         else return Usage();
     }
@@ -47,10 +49,12 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "gamedata: %s: %s\n", manifestPath.c_str(), error.c_str());
         return 1;
     }
+    m.assetFolders = assetFolders;
     if (!outPath.empty()) {
         std::vector<uint8_t> file;
         std::map<int, std::vector<uint8_t>> groupFiles;
-        if (!gamedata::BuildGameData(m, file, groupFiles, error)) {
+        std::map<std::string, std::vector<uint8_t>> besideFiles;
+        if (!gamedata::BuildGameData(m, file, groupFiles, besideFiles, error)) {
             std::fprintf(stderr, "gamedata: %s: %s\n", manifestPath.c_str(), error.c_str());
             return 1;
         }
@@ -63,6 +67,14 @@ int main(int argc, char** argv)
         std::string folder = slash == std::string::npos ? "" : outPath.substr(0, slash + 1);
         for (const auto& [group, bytes] : groupFiles) {
             std::string path = folder + "audiogroup" + std::to_string(group) + ".dat";
+            if (!WriteAll(path, bytes.data(), bytes.size())) {
+                std::fprintf(stderr, "gamedata: cannot write %s\n", path.c_str());
+                return 1;
+            }
+        }
+        // So are the files its streamed sounds play from.
+        for (const auto& [name, bytes] : besideFiles) {
+            std::string path = folder + name;
             if (!WriteAll(path, bytes.data(), bytes.size())) {
                 std::fprintf(stderr, "gamedata: cannot write %s\n", path.c_str());
                 return 1;

@@ -103,6 +103,18 @@ std::vector<uint8_t> ReadFile(const std::string& path)
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
 
+// An audio file beside the manifest, else in the first asset folder that has it.
+std::string AudioPath(const Manifest& m, const std::string& file)
+{
+    std::string first = m.folder.empty() ? file : m.folder + "/" + file;
+    if (std::ifstream(first, std::ios::binary)) return first;
+    for (const std::string& folder : m.assetFolders) {
+        std::string there = folder + "/" + file;
+        if (std::ifstream(there, std::ios::binary)) return there;
+    }
+    return first;
+}
+
 struct BuildContext {
     const Manifest& m;
     GameDataWriter& w;
@@ -113,6 +125,7 @@ struct BuildContext {
     CodeLayout code;
     std::unordered_map<std::string, uint32_t> codeEntry;
     std::map<int, std::vector<uint8_t>>* groupFiles = nullptr;
+    std::map<std::string, std::vector<uint8_t>>* besideFiles = nullptr;
 
     uint32_t CodeIndexOf(const std::string& name) const
     {
@@ -765,6 +778,15 @@ void SoundsChunk(json_object* spec, BuildContext& c, uint32_t)
         r.volume = float(Real(o, "volume", r.volume));
         r.group = int32_t(Int(o, "group", 0));
         r.audioIndex = int32_t(Int(o, "audio", 0));
+        std::string source = Text(o, "source", "");
+        if (!source.empty()) {
+            if (r.kind != 100) Fail("only a streamed sound (kind 100) has a \"source\" to lay beside the game");
+            if (r.fileName.empty() || r.fileName.find('/') != std::string::npos ||
+                r.fileName.find("..") != std::string::npos)
+                Fail("the streamed file of \"" + r.name + "\" needs a plain file name");
+            if (!c.besideFiles) Fail("streamed files are laid only beside a game data file");
+            (*c.besideFiles)[r.fileName] = ReadFile(AudioPath(c.m, source));
+        }
         sounds.push_back(r);
     }
     WriteSounds(c.w, sounds);
@@ -788,7 +810,7 @@ AudioEntry Audio(json_object* o, const BuildContext& c)
     }
     std::string file = Text(o, "file", "");
     if (!file.empty()) {
-        e.data = ReadFile(c.m.folder.empty() ? file : c.m.folder + "/" + file);
+        e.data = ReadFile(AudioPath(c.m, file));
         return e;
     }
     json_object* wav = Member(o, "wav");
@@ -1100,9 +1122,16 @@ bool BuildGameData(const Manifest& m, std::vector<uint8_t>& out, std::string& er
 bool BuildGameData(const Manifest& m, std::vector<uint8_t>& out, std::map<int, std::vector<uint8_t>>& groupFiles,
                    std::string& error)
 {
+    std::map<std::string, std::vector<uint8_t>> besideFiles;
+    return BuildGameData(m, out, groupFiles, besideFiles, error);
+}
+
+bool BuildGameData(const Manifest& m, std::vector<uint8_t>& out, std::map<int, std::vector<uint8_t>>& groupFiles,
+                   std::map<std::string, std::vector<uint8_t>>& besideFiles, std::string& error)
+{
     try {
         GameDataWriter w;
-        BuildContext c{m, w, {}, 15, true, false, {}, {}, &groupFiles};
+        BuildContext c{m, w, {}, 15, true, false, {}, {}, &groupFiles, &besideFiles};
         for (size_t i = 0; i < m.functions.size(); ++i)
             if (!c.codeIndex.emplace(m.functions[i], uint32_t(i)).second)
                 Fail("function \"" + m.functions[i] + "\" appears twice");
