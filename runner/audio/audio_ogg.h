@@ -73,7 +73,7 @@ struct SOggChannel {
     std::atomic<int32_t> m_refills{0};  // buffers refilled since the stream started (groups: blocks)
     int32_t m_seekPosition = 0;  // ms, the worker's copy
     float m_gain = 1.0f;  // sync groups: the gain the last block ended at
-    int64_t m_length = INT64_MAX;  // frames of the open stream
+    std::atomic<int64_t> m_length{INT64_MAX};  // frames of the open stream; the overlay reads it too
     uint32_t m_passMask = 1;  // the listener mask of the pass's snapshot
     float m_passSoundGain = 1.0f;  // sync groups: the sound's gain of the pass's snapshot
 
@@ -225,6 +225,7 @@ public:
     uint32_t Source() const { return m_source; }
     int32_t Underruns() const { return m_underruns.load(std::memory_order_relaxed); }
     int64_t Position() const { return m_queuedEnd.load(std::memory_order_relaxed); }
+    Mutex& GroupLock() { return m_lock; }
 
 private:
     bool Begin();
@@ -257,6 +258,23 @@ private:
     int32_t m_rate = 44100;
     int64_t m_blockFrames = 4096;
 };
+
+// What the sync-group page draws with: the overlay's text and rectangle calls and its measures.
+struct SOggOverlayCalls {
+    void (*text)(void* user, float x, float y, const char* text, uint32_t colour, uint32_t outline) = nullptr;
+    void (*rect)(void* user, float x, float y, float w, float h, uint32_t colour) = nullptr;
+    void* user = nullptr;
+    float fontHeight = 16.0f;
+    float windowWidth = 1024.0f;
+    float windowHeight = 768.0f;
+    int64_t now = 0;  // µs, for the timing strip
+};
+
+// Timing events of a group (a debugging aid; nothing in the engine adds them): coloured spans of
+// time, kept for the last 2 s and drawn as a strip across the window.
+void AddTimingEvent(COggSyncThread* group, uint32_t colour, int64_t start, int64_t end);
+void UpdateTimingEvents(COggSyncThread* group, int64_t now);
+void DrawTimingEvents(COggSyncThread* group, const SOggOverlayCalls& calls);
 
 // The front end, called on the main thread.
 class COggAudio {
@@ -299,6 +317,11 @@ public:
     static COggSyncThread* SyncGroup(int id);
     static int SyncGroupCount();
     static void DebugSyncGroup(int id);
+    static int DebugSyncGroupId();
+    // Slots of the group array that hold a group.
+    static int UsedSyncSlots();
+    // The sync-group page of the performance overlay, drawn through its text and rectangle calls.
+    static void SyncDrawDebug(const SOggOverlayCalls& calls);
 
     static int ThreadCount();
     static COggThread* Thread(int index);

@@ -94,7 +94,9 @@ void COggSyncThread::StartSyncGroup()
 {
     MutexGuard guard(m_lock);
     if (m_inUse <= 0) return;
+    // The later of a start and a stop that one pass takes together is the one that holds.
     m_startRequest = true;
+    m_stopRequest = false;
     m_playing = true;
 }
 
@@ -102,6 +104,7 @@ void COggSyncThread::StopSyncGroup()
 {
     MutexGuard guard(m_lock);
     m_stopRequest = true;
+    m_startRequest = false;
     m_playing = false;
 }
 
@@ -240,7 +243,7 @@ void COggSyncThread::MixBlock(bool loop)
             active = c.m_active;
         }
         if (!active || (c.m_gain < kQuietGain && c.m_passSoundGain < kQuietGain)) continue;
-        const int64_t p = m_position % c.m_length;
+        const int64_t p = m_position % c.m_length.load(std::memory_order_relaxed);
         c.m_refills.fetch_add(1, std::memory_order_relaxed);
         if (c.m_stream.TellFrame() != p) c.m_stream.SeekFrame(p);
         if (DecodeChannel(c, loop) == 0) {
@@ -288,7 +291,7 @@ bool COggSyncThread::Begin()
         }
         c.m_streamState = OGG_STREAM_LOOPED;
         c.m_refills.store(0, std::memory_order_relaxed);
-        c.m_length = total;
+        c.m_length.store(total, std::memory_order_relaxed);
         c.m_currentHalf = 0;
         if (i == 0) {
             m_format = c.m_stream.Channels() == 1 ? MIX_FORMAT_MONO16 : MIX_FORMAT_STEREO16;

@@ -72,3 +72,12 @@ float COggAudio::GetSyncGroupTrackPos(int id)
 }
 
 void COggAudio::DebugSyncGroup(int id) { s_debugGroup = id; }
+
+int COggAudio::DebugSyncGroupId() { return s_debugGroup; }
+
+int COggAudio::UsedSyncSlots()
+{
+    int used = 0;
+    for (const auto& g : s_groups) used += g != nullptr;
+    return used;
+}

@@ -131,7 +131,10 @@ TEST_F(OggThreadsTest, RequestsAgainstRunningThreads)
         }
         Pace();
     }
+    // The last request was a start: the group plays on, once its thread has taken it.
+    for (int i = 0; i < 250 && COggAudio::GetSyncGroupTrackPos(group) <= 0.0f; ++i) Pace();
     EXPECT_GT(COggAudio::GetSyncGroupTrackPos(group), 0.0f);
+    EXPECT_TRUE(COggAudio::IsSyncGroupPlaying(group));
     Audio_StopAll(true);
     for (int i = 0; i < 200 && Audio_SoundIsPlaying(loop); ++i) {
         Audio_Tick();
