@@ -156,6 +156,8 @@ void COggThread::StartChannel(SOggChannel& c, uint8_t command)
     }
     const bool second = FillOggBuffer(c, *this, c.m_buffers[1], loop) > 0;
     QueueFirstTwo(c, second);
+    // Paused before its thread took the play: it starts paused, as the voice layer was told.
+    if (command & OGG_CMD_PAUSE) alSourcePause(c.m_source);
 }
 
 void COggThread::SeekChannel(SOggChannel& c)

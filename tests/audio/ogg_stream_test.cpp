@@ -209,6 +209,21 @@ TEST_F(OggStreamTest, SeekPauseAndStop)
               0)
         << "resumed at the seeked frame; first at " << first;
 
+    // Paused before its thread took the play, a stream starts paused and resumes from its start.
+    Audio_StopSoundNoise(Voice(id), true);
+    Step(2);
+    int early = PlayFlat(sound, false);
+    Audio_PauseSound(early);
+    Step(2);
+    EXPECT_EQ(State(Voice(early)), MIX_PAUSED);
+    EXPECT_EQ(Rms(0), 0.0);
+    Audio_ResumeSound(early);
+    std::vector<int32_t> resumed = Collect(2);
+    EXPECT_EQ(Mismatches(
+                  resumed, 0, resumed.size(), [&](size_t i) { return int32_t(ref[i]); }, &first),
+              0)
+        << "first at " << first;
+
     // A stop request on a channel whose stream has closed only clears its active flag.
     int channel = -1;
     COggThread* thread = COggAudio::GetThreadForChannel(100, &channel);
