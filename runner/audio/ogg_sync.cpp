@@ -197,6 +197,9 @@ void COggSyncThread::Quit()
     if (m_source != 0) {
         alSourceStop(m_source);
         UnqueueAll(m_source);
+        // A deleted source keeps its record and may come back as a voice's: not flat then.
+        alSourcei(m_source, MIX_FLAT, 0);
+        alSourcef(m_source, MIX_GAIN, 1.0f);
         alDeleteSources(1, &m_source);
         m_source = 0;
     }

@@ -168,19 +168,49 @@ TEST_F(OggSyncTest, StopStartCyclesKeepTheOpenFilesFlat)
         << "a start after a stop plays from position 0; first at " << first;
 }
 
-TEST_F(OggSyncTest, DataAGroupReadsIsHeldUntilItIsGone)
+TEST_F(OggSyncTest, AGroupUnloadWaitsForTheSyncGroupReadingIt)
 {
-    int sound = Asset(Ramp(4800), SOUND_KIND_COMPRESSED);
-    mSounds[size_t(sound)]->m_group = 3;
-    int id = Group({sound});
-    Step(3);
-    EXPECT_FALSE(Audio_AllGroupSoundsStopped(3)) << "no voice plays it, but the group reads it";
-    EXPECT_TRUE(Audio_AllGroupSoundsStopped(2));
-    EXPECT_TRUE(COggAudio::SoundInUse(mSounds[size_t(sound)]));
+    // Audio group 1 holds the sound, its data inside the group's file image.
+    const oggfixture::Signal ramp = Ramp(4800);
+    const std::vector<uint8_t> bytes = oggfixture::Encode(ramp);
+    const std::vector<int16_t> ref = Reference(bytes);
+    g_AudioGroups.CreateGroups(2);
+    CAudioGroup* group = g_AudioGroups.GetGroup(1);
+    group->m_pFileImage = static_cast<uint8_t*>(std::malloc(bytes.size()));
+    std::memcpy(group->m_pFileImage, bytes.data(), bytes.size());
+    group->SetLoadState(CAudioGroup::eLoaded);
+    auto* sound = new cAudio_Sound();
+    sound->m_compressed = true;
+    sound->m_pOggData = group->m_pFileImage;
+    sound->m_oggDataLength = uint32_t(bytes.size());
+    sound->m_group = 1;
+    mSounds.push_back(sound);
+    mSoundNames.push_back(nullptr);
+    group->m_sounds.push_back(sound);
+
+    int id = Group({int(mSounds.size()) - 1});
+    Step(2);
+    ASSERT_TRUE(g_AudioGroups.UnloadGroup(1));
+    EXPECT_FALSE(Audio_AllGroupSoundsStopped(1)) << "no voice plays it, but the group reads it";
+    EXPECT_TRUE(Audio_AllGroupSoundsStopped(0));
+    EXPECT_TRUE(COggAudio::SoundInUse(sound));
+    // The group goes on reading the image (a read of freed memory would stop the test here).
+    std::vector<int32_t> out = Collect(30);
+    EXPECT_EQ(group->m_loadState, CAudioGroup::eUnloading);
+    EXPECT_NE(group->m_pFileImage, nullptr);
+    const size_t lead = 2 * 800;
+    long first = 0;
+    EXPECT_EQ(Mismatches(
+                  out, 0, out.size(), [&](size_t i) { return int32_t(ref[(lead + i) % ref.size()]); }, &first),
+              0)
+        << "first at " << first;
     COggAudio::StopSyncGroup(id);
-    Step();
-    EXPECT_FALSE(Audio_AllGroupSoundsStopped(3)) << "a stopped group opens it again at its next start";
+    Step(2);
+    EXPECT_EQ(group->m_loadState, CAudioGroup::eUnloading) << "a stopped group opens it again at its next start";
     COggAudio::Delete_SyncThread(id);
-    EXPECT_TRUE(Audio_AllGroupSoundsStopped(3));
-    EXPECT_FALSE(COggAudio::SoundInUse(mSounds[size_t(sound)]));
+    EXPECT_FALSE(COggAudio::SoundInUse(sound));
+    Step();
+    EXPECT_EQ(group->m_loadState, CAudioGroup::eUnloaded);
+    EXPECT_EQ(group->m_pFileImage, nullptr);
+    EXPECT_EQ(sound->m_pOggData, nullptr);
 }
