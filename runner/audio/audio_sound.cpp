@@ -15,6 +15,7 @@ bool g_UseNewAudio = false;
 bool g_fNoAudio = false;
 std::vector<cAudio_Sound*> mSounds;
 std::vector<char*> mSoundNames;
+std::vector<cAudio_Sound*> mStreamSounds;
 
 namespace {
 
@@ -192,4 +193,10 @@ void Audio_FreeSounds()
     for (char* name : mSoundNames) free(name);
     mSounds.clear();
     mSoundNames.clear();
+}
+
+void Audio_FreeStreams()
+{
+    for (cAudio_Sound* sound : mStreamSounds) delete sound;
+    mStreamSounds.clear();
 }

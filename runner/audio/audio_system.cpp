@@ -124,6 +124,7 @@ void Audio_Quit()
     }
     g_AudioGroups.Finalise();
     DiscardVoices();
+    Audio_FreeStreams();
     DeleteSources();
     Audio_FreeEmitters();
     delete g_pAudioListener;

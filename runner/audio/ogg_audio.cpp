@@ -186,7 +186,13 @@ void COggAudio::Tick(std::vector<CNoise*>& voices)
             if (!active) Audio_SetNoiseInactive(voice);
         }
     }
-    // Streams of the stream table are freed by it once SoundInUse answers false.
+    // A destroyed stream goes once no decoder channel and no sync group holds it.
+    for (size_t i = mStreamSounds.size(); i-- > 0;) {
+        cAudio_Sound* stream = mStreamSounds[i];
+        if (stream == nullptr || !stream->m_destroyed || SoundInUse(stream)) continue;
+        delete stream;
+        mStreamSounds[i] = nullptr;
+    }
     for (int id = 0; id < SyncGroupCount(); ++id) {
         COggSyncThread* group = SyncGroup(id);
         if (group == nullptr) continue;

@@ -12,10 +12,11 @@ constexpr int64_t kBlock = 8192;  // frames of one 16 KB mono block
 
 class OggSyncTest : public OggFixture {
 protected:
-    // A group of the sounds, started; answers its id.
+    // A group of the sounds, started (an empty one is left to the caller); answers its id.
     int Group(std::initializer_list<int> sounds)
     {
         int id = COggAudio::Create_SyncThread(true);
+        if (sounds.size() == 0) return id;
         for (int s : sounds) COggAudio::Play_Sound(-1, mSounds[size_t(s)], true, 0.0f, 1, id);
         COggAudio::StartSyncGroup(id);
         return id;
@@ -213,4 +214,39 @@ TEST_F(OggSyncTest, AGroupUnloadWaitsForTheSyncGroupReadingIt)
     EXPECT_EQ(group->m_loadState, CAudioGroup::eUnloaded);
     EXPECT_EQ(group->m_pFileImage, nullptr);
     EXPECT_EQ(sound->m_pOggData, nullptr);
+}
+
+TEST_F(OggSyncTest, ADestroyedStreamIsFreedOnceNothingPlaysIt)
+{
+    int made = Asset(Ramp(9600), SOUND_KIND_STREAMED);
+    cAudio_Sound* stream = mSounds[size_t(made)];
+    mSounds[size_t(made)] = nullptr;  // a stream lives in the stream table, not among the assets
+    mStreamSounds.push_back(stream);
+    int id = Group({});
+    COggAudio::Play_Sound(-1, stream, true, 0, 1, id);
+    COggAudio::StartSyncGroup(id);
+    ASSERT_EQ(COggAudio::Play_Sound(9, stream, true, 0, 1, -1), 2) << "slot 9: thread 1, channel 2";
+    Step(3);
+    stream->m_destroyed = true;
+    COggAudio::Stop_Sound(9);
+    Step(3);
+    EXPECT_EQ(mStreamSounds[0], stream) << "the group still reads it";
+    COggAudio::Delete_SyncThread(id);
+    Step();
+    EXPECT_EQ(mStreamSounds[0], nullptr) << "freed at the first tick nothing held it";
+
+    // A decoder channel holds a stream until its stream has ended.
+    auto* other = new cAudio_Sound();
+    other->m_compressed = true;
+    const std::vector<uint8_t>& bytes = Keep(oggfixture::Encode(Ramp(48000)));
+    other->m_pOggData = bytes.data();
+    other->m_oggDataLength = uint32_t(bytes.size());
+    mStreamSounds.push_back(other);
+    COggAudio::Play_Sound(9, other, false, 0, 1, -1);
+    Step(2);
+    other->m_destroyed = true;
+    Step(2);
+    EXPECT_EQ(mStreamSounds[1], other) << "its channel is still active";
+    for (int i = 0; i < 80 && mStreamSounds[1] != nullptr; ++i) Step();
+    EXPECT_EQ(mStreamSounds[1], nullptr) << "freed after its one-shot ended";
 }
