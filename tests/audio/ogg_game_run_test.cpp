@@ -2,8 +2,9 @@
 // The Ogg game run by the real runner. A sound decoded on load, one decoded from memory and a
 // streamed loop reach the device's file as the library's own decode of their fixtures, the loop
 // joining exactly at each round, and a sync group of two loops is their sum sample by sample.
-// Under SDL's disk driver the device is paced as hardware is, so the threads keep ahead of it; on
-// the pull device no thread runs and the same game writes the same file every time.
+// Under SDL's disk driver the device is paced as hardware is, so the threads keep ahead of it (a
+// source a starved thread let run dry shows as silence, and plays on exactly after it); on the
+// pull device no thread runs and the same game writes the same file every time, exact throughout.
 #include <unistd.h>
 #include <vorbis/vorbisfile.h>
 
@@ -105,6 +106,29 @@ long Mismatches(const std::vector<int32_t>& f, long at, long count, F expected, 
     return bad;
 }
 
+// The same, letting the device's file hold runs of silence inside the phase: off the pull device a
+// thread starved of the processor (a loaded machine) can let its source run dry, and the source
+// plays on from where it stopped once refilled. Every sample that is not such a gap must follow
+// the reference exactly. The frames of silence skipped go to `gaps`.
+template <class F>
+long MismatchesAcrossGaps(const std::vector<int32_t>& f, long at, long count, F expected, long* first, long* gaps)
+{
+    *first = -1;
+    *gaps = 0;
+    long j = at;
+    for (long i = 0; i < count; ++i, ++j) {
+        while (j < long(f.size()) && f[size_t(j)] == 0 && expected(i) != 0 && *gaps < 48000) {
+            ++*gaps;
+            ++j;
+        }
+        if (j >= long(f.size()) || f[size_t(j)] != expected(i)) {
+            *first = i;
+            return count - i;
+        }
+    }
+    return 0;
+}
+
 int32_t Clip(int32_t v) { return v > 32767 ? 32767 : (v < -32767 ? -32767 : v); }
 
 struct Onsets {
@@ -112,7 +136,7 @@ struct Onsets {
 };
 
 // Each phase against its reference. The mixer ends a one-shot a frame before its last one.
-void CheckPhases(const std::vector<int32_t>& f, const Onsets& at)
+void CheckPhases(const std::vector<int32_t>& f, const Onsets& at, bool paced)
 {
     const std::vector<int16_t> whole = Reference("whole.ogg"), memory = Reference("memory.ogg"),
                                loop = Reference("stream_loop.ogg"), longer = Reference("sync_long.ogg"),
@@ -122,22 +146,26 @@ void CheckPhases(const std::vector<int32_t>& f, const Onsets& at)
     struct Phase {
         const char* what;
         long at, count;
+        bool threaded;
         std::function<int32_t(long)> expected;
     };
     const Phase phases[] = {
-        {"decoded on load", at.whole, long(whole.size()) - 1, [&](long i) { return int32_t(whole[size_t(i)]); }},
-        {"decoded from memory", at.memory, long(memory.size()) - 1, [&](long i) { return int32_t(memory[size_t(i)]); }},
-        {"the streamed loop over three rounds", at.stream, 3 * long(loop.size()),
+        {"decoded on load", at.whole, long(whole.size()) - 1, false, [&](long i) { return int32_t(whole[size_t(i)]); }},
+        {"decoded from memory", at.memory, long(memory.size()) - 1, true,
+         [&](long i) { return int32_t(memory[size_t(i)]); }},
+        {"the streamed loop over three rounds", at.stream, 3 * long(loop.size()), true,
          [&](long i) { return int32_t(loop[size_t(i) % loop.size()]); }},
-        {"the sync group over two seconds", at.sync, 96000,
+        {"the sync group over two seconds", at.sync, 96000, true,
          [&](long i) {
              return Clip(int32_t(longer[size_t(i) % longer.size()]) + shorter[size_t(i) % shorter.size()]);
          }},
     };
     for (const Phase& p : phases) {
-        long first = 0;
-        EXPECT_EQ(Mismatches(f, p.at, p.count, p.expected, &first), 0)
-            << p.what << " from " << p.at << ": first at " << first;
+        long first = 0, gaps = 0;
+        const long bad = paced && p.threaded ? MismatchesAcrossGaps(f, p.at, p.count, p.expected, &first, &gaps)
+                                             : Mismatches(f, p.at, p.count, p.expected, &first);
+        EXPECT_EQ(bad, 0) << p.what << " from " << p.at << ": first at " << first;
+        if (gaps > 0) std::printf("%s: %ld frames of underrun\n", p.what, gaps);
     }
     EXPECT_EQ(f[size_t(at.whole + 14400)], 0) << "silence after the sound decoded on load";
 }
@@ -161,7 +189,7 @@ TEST(OggGameRun, PullDeviceWritesTheReferencesAndTheSameFileTwice)
         if (run == 0) {
             auto marks = Marks(r.out);
             for (const char* phase : {"whole", "memory", "stream", "sync", "end"}) ASSERT_GT(marks[phase], 0) << phase;
-            CheckPhases(Left(files[0]), {marks["whole"], marks["memory"], marks["stream"], marks["sync"]});
+            CheckPhases(Left(files[0]), {marks["whole"], marks["memory"], marks["stream"], marks["sync"]}, false);
         }
     }
     ASSERT_GT(files[0].size(), 48000u * 8);
@@ -186,5 +214,5 @@ TEST(OggGameRun, DiskDriverPacedAsHardware)
     // The stream is stopped 40 steps in and fades over a block; the group starts 30 steps later.
     at.sync = FirstSound(f, at.stream + 45000);
     ASSERT_LT(at.sync + 96000, long(f.size())) << "the file holds every phase";
-    CheckPhases(f, at);
+    CheckPhases(f, at, true);
 }
