@@ -100,6 +100,9 @@ extern const OggCallbacks Ogg_ov_callbacks;
 bool Ogg_OpenChannel(SOggChannel& channel, cAudio_Sound* sound, COggWorker* log, int* code = nullptr);
 // Stops and empties the channel's source (when it has one) and closes its stream.
 void Ogg_CloseChannel(SOggChannel& channel);
+// A request's seconds as the milliseconds a pass seeks to, held inside what 32 bits count (a
+// script may ask for any time at all).
+int32_t Ogg_SeekMilliseconds(float seconds);
 // Decodes up to `bytes` into `dest`, rewinding at the end when `loop`; 0 after a read error.
 int Ogg_Decode(SOggChannel& channel, COggWorker& log, uint8_t* dest, int bytes, bool loop);
 // Decodes the channel's current half and hands it to `buffer` (0: none); the half toggles.

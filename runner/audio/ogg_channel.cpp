@@ -143,6 +143,13 @@ void Ogg_CloseChannel(SOggChannel& c)
     c.m_refills.store(0, std::memory_order_relaxed);
 }
 
+int32_t Ogg_SeekMilliseconds(float seconds)
+{
+    const double ms = double(seconds) * 1000.0;
+    if (!(ms > 0.0)) return 0;
+    return ms >= double(INT32_MAX) ? INT32_MAX : int32_t(ms);
+}
+
 int Ogg_Decode(SOggChannel& c, COggWorker& log, uint8_t* dest, int bytes, bool loop)
 {
     int have = 0;

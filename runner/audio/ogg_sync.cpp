@@ -341,7 +341,7 @@ bool COggSyncThread::Pass()
             m_snapshots[size_t(k)] = c.m_command;
             c.m_command = 0;
             c.m_sound = c.m_pendingSound;
-            c.m_seekPosition = int32_t(c.m_seekTime * 1000.0f);
+            c.m_seekPosition = Ogg_SeekMilliseconds(c.m_seekTime);
             c.m_passMask = c.m_listenerMask;
             c.m_passSoundGain = c.m_soundGain;
         }

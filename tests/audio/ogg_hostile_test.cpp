@@ -145,6 +145,13 @@ TEST_F(OggHostileTest, MissingFilesSeeksPastTheEndAndEmptyEntries)
     Step(3);
     EXPECT_TRUE(Said("Ogg seek to 5000 ms failed")) << s_console;
     EXPECT_FALSE(Audio_SoundIsPlaying(playing));
+    // A time past what milliseconds count in 32 bits is held at the largest.
+    int far = Audio_PlaySound(tone, 0, 0);
+    Step(2);
+    Audio_SetTrackPos(far, 1e12);
+    Step(3);
+    EXPECT_TRUE(Said("Ogg seek to 2147483647 ms failed")) << s_console;
+    EXPECT_FALSE(Audio_SoundIsPlaying(far));
     EXPECT_NEAR(Audio_SoundLength(tone), 1.0, 1e-6);
 
     // An entry of no bytes, decoded whole: nothing, and no message of a decode that ran.
