@@ -93,6 +93,20 @@ long FirstSound(const std::vector<int32_t>& f, long from)
     return from;
 }
 
+// The first frame from `from` on where the device's file begins as `expected` does, or its end.
+template <class F>
+long FindPhase(const std::vector<int32_t>& f, long from, F expected)
+{
+    for (long p = from; p + 64 <= long(f.size()); ++p) {
+        long i = 0;
+        while (i < 64 && f[size_t(p + i)] == expected(i)) ++i;
+        if (i == 64) return p;
+    }
+    return long(f.size());
+}
+
+int32_t Clip(int32_t v);
+
 // Frames of [at, at + count) that differ from the expectation; the first is kept in `first`.
 template <class F>
 long Mismatches(const std::vector<int32_t>& f, long at, long count, F expected, long* first)
@@ -207,12 +221,16 @@ TEST(OggGameRun, DiskDriverPacedAsHardware)
     EXPECT_EQ(r.out.find("ThreadIndex"), std::string::npos) << r.out;
     const std::vector<int32_t> f = Left(ReadBytes(file));
     std::remove(file.c_str());
+    // Each phase is found by its first 64 samples: a loaded machine may run the game's steps, and
+    // with them the gaps between phases, late.
+    const std::vector<int16_t> memory = Reference("memory.ogg"), loop = Reference("stream_loop.ogg"),
+                               longer = Reference("sync_long.ogg"), shorter = Reference("sync_short.ogg");
     Onsets at{};
     at.whole = FirstSound(f, 0);
-    at.memory = FirstSound(f, at.whole + 14400);
-    at.stream = FirstSound(f, at.memory + 12000);
-    // The stream is stopped 40 steps in and fades over a block; the group starts 30 steps later.
-    at.sync = FirstSound(f, at.stream + 45000);
+    at.memory = FindPhase(f, at.whole + 14400, [&](long i) { return int32_t(memory[size_t(i)]); });
+    at.stream = FindPhase(f, at.memory + 12000, [&](long i) { return int32_t(loop[size_t(i)]); });
+    at.sync = FindPhase(f, at.stream + 3 * 9600,
+                        [&](long i) { return Clip(int32_t(longer[size_t(i)]) + shorter[size_t(i)]); });
     ASSERT_LT(at.sync + 96000, long(f.size())) << "the file holds every phase";
     CheckPhases(f, at, true);
 }
