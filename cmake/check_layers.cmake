@@ -10,14 +10,16 @@
 set(layer_core 0)
 # The rendering back end serves drawing, layers and the buffers' surface exchange.
 set(layer_gfx 1)
-foreach(m audio data draw net platform script sequence vm)
+foreach(m audio data draw platform script sequence vm)
   set(layer_${m} 2)
 endforeach()
-set(layer_instance 3)
+# Network events carry their payloads in buffers and their results in maps.
+set(layer_net 3)
+set(layer_instance 4)
 # Layers hold instances, so they sit above them.
-set(layer_layer 4)
-set(layer_builtins 5)
-set(layer_run 6)
+set(layer_layer 5)
+set(layer_builtins 6)
+set(layer_run 7)
 
 cmake_minimum_required(VERSION 3.25)
 

@@ -18,6 +18,7 @@
 #include "runner/instance/collision.h"
 #include "runner/instance/event.h"
 #include "runner/instance/instance.h"
+#include "runner/net/net_table.h"
 #include "runner/instance/instance_move.h"
 #include "runner/instance/walk_array.h"
 #include "runner/instance/run_state.h"
@@ -263,6 +264,7 @@ void DoAStep()
 
     HandleStep(1);
     if (Check()) return;
+    ProcessNetworking();
     if (Check()) return;  // networking and platform callbacks
     if (anyTimeline) {
         HandleTimeLine();

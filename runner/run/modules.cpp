@@ -54,6 +54,7 @@
 #include "runner/net/async_events.h"
 #include "runner/net/http_builtins.h"
 #include "runner/net/http_requests.h"
+#include "runner/net/net_table.h"
 #include "runner/platform/gamepad.h"
 #include "runner/platform/gamepad_backend.h"
 #include "runner/platform/gestures.h"
@@ -252,6 +253,19 @@ void AudioFinish()
     if (g_fNoAudio) Audio_Quit();
     delete g_pSoundHardware;
     g_pSoundHardware = nullptr;
+}
+
+// The socket table starts empty; "-networkdebug" dumps every message. At the end every socket and
+// server closes before the requests that still hold their events go.
+void NetworkingInit()
+{
+    InitNetworking();
+    g_DebugNetworkOutput = g_bNetworkDebug;
+}
+void NetworkingFinish()
+{
+    QuitNetworking();
+    HTTP_FreeAll();
 }
 
 // Sprite files come from the save area first, then from the game's own files.
@@ -465,7 +479,7 @@ const SModule s_modules[] = {
     {"constants", ConstantsInit, FINALIZE_Code_Constant},
     {"layers", Layers_Install, Layers_Finish},
     {"audio", AudioInit, AudioFinish},
-    {"networking", nullptr, HTTP_FreeAll},
+    {"networking", NetworkingInit, NetworkingFinish},
     {"files", FilesInit, FINALIZE_Function_File},
     {"native libraries", NativeLibrariesInit, DLL_Free_All},
     {"options", nullptr, Option_Quit},

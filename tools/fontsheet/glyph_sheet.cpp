@@ -26,7 +26,7 @@ int Ceil26(long v) { return int((v + 63) >> 6); }
 }  // namespace
 
 bool RenderGlyphSheet(const std::string& fontPath, float points, int first, int last, int sheetWidth, int sheetHeight,
-                      GlyphSheet* out, std::string* error)
+                      GlyphSheet* out, std::string* error, bool mono)
 {
     Library ft;
     if (FT_Init_FreeType(&ft.lib) || FT_New_Face(ft.lib, fontPath.c_str(), 0, &ft.face)) {
@@ -49,7 +49,7 @@ bool RenderGlyphSheet(const std::string& fontPath, float points, int first, int 
     for (int c = first; c <= last; ++c) {
         FT_UInt index = FT_Get_Char_Index(ft.face, FT_ULong(c));
         if (index == 0 && c != 32) continue;
-        if (FT_Load_Glyph(ft.face, index, FT_LOAD_RENDER)) continue;
+        if (FT_Load_Glyph(ft.face, index, FT_LOAD_RENDER | (mono ? FT_LOAD_TARGET_MONO : 0))) continue;
         const FT_GlyphSlot g = ft.face->glyph;
         const int top = std::max(0, ascender - g->bitmap_top);
         GlyphBox box{};
@@ -72,7 +72,9 @@ bool RenderGlyphSheet(const std::string& fontPath, float points, int first, int 
         box.y = int16_t(y);
         for (unsigned r = 0; r < g->bitmap.rows; ++r)
             for (unsigned k = 0; k < g->bitmap.width; ++k) {
-                const uint8_t a = g->bitmap.buffer[ptrdiff_t(r) * g->bitmap.pitch + k];
+                const uint8_t* row = g->bitmap.buffer + ptrdiff_t(r) * g->bitmap.pitch;
+                const uint8_t a =
+                    g->bitmap.pixel_mode == FT_PIXEL_MODE_MONO ? ((row[k / 8] >> (7 - k % 8)) & 1 ? 255 : 0) : row[k];
                 out->rgba[(size_t(y + top + int(r)) * size_t(sheetWidth) + size_t(x) + k) * 4 + 3] = a;
             }
         x += box.w + 2;

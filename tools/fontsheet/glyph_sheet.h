@@ -25,10 +25,11 @@ struct GlyphSheet {
     std::vector<GlyphBox> glyphs;  // sorted by character
 };
 
-// Characters first..last the face has, at `points` and 96 dots per inch. False with a message
-// when the file cannot be read or the glyphs do not fit the sheet.
+// Characters first..last the face has, at `points` and 96 dots per inch; `mono` renders them
+// hinted for whole pixels, fully opaque or clear, for faces shown at very small sizes. False with
+// a message when the file cannot be read or the glyphs do not fit the sheet.
 bool RenderGlyphSheet(const std::string& fontPath, float points, int first, int last, int sheetWidth, int sheetHeight,
-                      GlyphSheet* out, std::string* error);
+                      GlyphSheet* out, std::string* error, bool mono = false);
 
 // The pixels as a PNG file's bytes; empty on failure.
 std::vector<uint8_t> EncodePNG(int width, int height, const std::vector<uint8_t>& rgba);

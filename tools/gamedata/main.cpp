@@ -1,10 +1,13 @@
 // gamedata: builds a game data file from a manifest, and the compiled game's tables beside it.
-//   gamedata MANIFEST -o game.ios [--cpp tables.cpp] [--ids game_ids.h] [--assets FOLDER]...
+//   gamedata MANIFEST -o game.ios [--cpp tables.cpp] [--ids game_ids.h] [-I FOLDER]... [--glyphs FOLDER]
+// -I adds a folder relative files are looked for in after the manifest's own; --glyphs writes the
+// glyph description of every font drawn from a sheet into FOLDER.
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "tools/gamedata/manifest.h"
 
@@ -12,7 +15,9 @@ namespace {
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: gamedata MANIFEST -o OUTPUT [--cpp TABLES.cpp] [--ids IDS.h] [--assets FOLDER]...\n");
+    std::fprintf(stderr,
+                 "usage: gamedata MANIFEST -o OUTPUT [--cpp TABLES.cpp] [--ids IDS.h] [-I FOLDER]... "
+                 "[--glyphs FOLDER]\n");
     return 2;
 }
 
@@ -31,13 +36,14 @@ bool WriteAll(const std::string& path, const void* data, size_t n)
 
 int main(int argc, char** argv)
 {
-    std::string manifestPath, outPath, cppPath, idsPath;
-    std::vector<std::string> assetFolders;
+    std::string manifestPath, outPath, cppPath, idsPath, glyphPath;
+    std::vector<std::string> search;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "-o") && i + 1 < argc) outPath = argv[++i];
         else if (!std::strcmp(argv[i], "--cpp") && i + 1 < argc) cppPath = argv[++i];
         else if (!std::strcmp(argv[i], "--ids") && i + 1 < argc) idsPath = argv[++i];
-        else if (!std::strcmp(argv[i], "--assets") && i + 1 < argc) assetFolders.push_back(argv[++i]);
+        else if (!std::strcmp(argv[i], "-I") && i + 1 < argc) search.push_back(argv[++i]);
+        else if (!std::strcmp(argv[i], "--glyphs") && i + 1 < argc) glyphPath = argv[++i];
         else if (argv[i][0] != '-' && manifestPath.empty()) manifestPath = argv[i];
         else return Usage();
     }
@@ -49,7 +55,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "gamedata: %s: %s\n", manifestPath.c_str(), error.c_str());
         return 1;
     }
-    m.assetFolders = assetFolders;
+    m.searchFolders = search;
+    m.glyphFolder = glyphPath;
     if (!outPath.empty()) {
         std::vector<uint8_t> file;
         std::map<int, std::vector<uint8_t>> groupFiles;

@@ -22,6 +22,8 @@
 #include "tools/gamedata/sound_writer.h"
 #include "tools/gamedata/sprite_writer.h"
 #include "tools/gamedata/font_writer.h"
+#include "tools/gamedata/frame_packer.h"
+#include "tools/gamedata/glyph_description.h"
 #include "tools/gamedata/manifest_pieces.h"
 #include "tools/fontsheet/glyph_sheet.h"
 #include "tools/gamedata/texture_group_writer.h"
@@ -96,23 +98,25 @@ int64_t AsInt(json_object* v, const char* what)
     return json_object_get_int64(v);
 }
 
+// A file the manifest names: absolute as it stands, else beside the manifest, else in the first
+// search folder that has it.
+std::string Resolve(const Manifest& m, const std::string& file)
+{
+    if (file.empty() || file[0] == '/') return file;
+    std::string beside = m.folder.empty() ? file : m.folder + "/" + file;
+    if (std::ifstream(beside).good()) return beside;
+    for (const std::string& dir : m.searchFolders) {
+        std::string there = dir + "/" + file;
+        if (std::ifstream(there).good()) return there;
+    }
+    return beside;
+}
+
 std::vector<uint8_t> ReadFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in) Fail("cannot read " + path);
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
-
-// An audio file beside the manifest, else in the first asset folder that has it.
-std::string AudioPath(const Manifest& m, const std::string& file)
-{
-    std::string first = m.folder.empty() ? file : m.folder + "/" + file;
-    if (std::ifstream(first, std::ios::binary)) return first;
-    for (const std::string& folder : m.assetFolders) {
-        std::string there = folder + "/" + file;
-        if (std::ifstream(there, std::ios::binary)) return there;
-    }
-    return first;
 }
 
 struct BuildContext {
@@ -125,6 +129,11 @@ struct BuildContext {
     CodeLayout code;
     std::unordered_map<std::string, uint32_t> codeEntry;
     std::map<int, std::vector<uint8_t>>* groupFiles = nullptr;
+    // Sprite frames packed by the TPAG chunk's "pack": their entries and pages, and each packed
+    // sprite's entries by its index in the SPRT chunk.
+    std::vector<TexturePageEntry> packedEntries;
+    std::vector<std::vector<uint8_t>> packedPages;
+    std::map<size_t, std::vector<int32_t>> packedSprites;
     std::map<std::string, std::vector<uint8_t>>* besideFiles = nullptr;
 
     uint32_t CodeIndexOf(const std::string& name) const
@@ -209,10 +218,11 @@ void TexturePagesChunk(json_object* spec, BuildContext& c, uint32_t)
         for (size_t i = 0; i < 11; ++i) t[i] = uint16_t(AsInt(json_object_array_get_idx(e, i), "a texture-page field"));
         entries.push_back(t);
     }
+    entries.insert(entries.end(), c.packedEntries.begin(), c.packedEntries.end());
     WriteTexturePages(c.w, entries);
 }
 
-// A glyph sheet described by {"file", "size", "first", "last", "width", "height"}: the same
+// A glyph sheet described by {"file", "size", "first", "last", "width", "height", "mono"}: the same
 // description gives the same sheet, so a texture and a font can each name it.
 fontsheet::GlyphSheet Sheet(json_object* o, const BuildContext& c)
 {
@@ -223,7 +233,7 @@ fontsheet::GlyphSheet Sheet(json_object* o, const BuildContext& c)
     std::string error;
     if (!fontsheet::RenderGlyphSheet(file, float(Real(o, "size", 12)), int(Int(o, "first", 32)),
                                      int(Int(o, "last", 127)), int(Int(o, "width", 256)), int(Int(o, "height", 256)),
-                                     &sheet, &error))
+                                     &sheet, &error, Int(o, "mono", 0) != 0))
         Fail(error);
     return sheet;
 }
@@ -241,8 +251,13 @@ void TexturesChunk(json_object* spec, BuildContext& c, uint32_t)
             r.data = fontsheet::EncodePNG(g.width, g.height, g.rgba);
         } else {
             if (file.empty()) Fail("a texture needs a \"file\" or a \"sheet\"");
-            r.data = ReadFile(c.m.folder.empty() ? file : c.m.folder + "/" + file);
+            r.data = ReadFile(Resolve(c.m, file));
         }
+        textures.push_back(std::move(r));
+    }
+    for (const std::vector<uint8_t>& page : c.packedPages) {
+        TextureRecord r;
+        r.data = page;
         textures.push_back(std::move(r));
     }
     WriteTextures(c.w, textures, c.newGeneration);
@@ -551,7 +566,7 @@ void ShadersChunk(json_object* spec, BuildContext& c, uint32_t)
         for (int k = 0; k < 2; ++k) {
             std::string file = Text(s, (std::string(keys[k]) + "_file").c_str(), "");
             if (!file.empty()) {
-                std::vector<uint8_t> bytes = ReadFile(c.m.folder.empty() ? file : c.m.folder + "/" + file);
+                std::vector<uint8_t> bytes = ReadFile(Resolve(c.m, file));
                 r.sources[size_t(2 + k)] = std::string(bytes.begin(), bytes.end());
             } else {
                 r.sources[size_t(2 + k)] = Text(s, keys[k], "");
@@ -785,7 +800,7 @@ void SoundsChunk(json_object* spec, BuildContext& c, uint32_t)
                 r.fileName.find("..") != std::string::npos)
                 Fail("the streamed file of \"" + r.name + "\" needs a plain file name");
             if (!c.besideFiles) Fail("streamed files are laid only beside a game data file");
-            (*c.besideFiles)[r.fileName] = ReadFile(AudioPath(c.m, source));
+            (*c.besideFiles)[r.fileName] = ReadFile(Resolve(c.m, source));
         }
         sounds.push_back(r);
     }
@@ -810,7 +825,7 @@ AudioEntry Audio(json_object* o, const BuildContext& c)
     }
     std::string file = Text(o, "file", "");
     if (!file.empty()) {
-        e.data = ReadFile(AudioPath(c.m, file));
+        e.data = ReadFile(Resolve(c.m, file));
         return e;
     }
     json_object* wav = Member(o, "wav");
@@ -839,7 +854,7 @@ void AudioDataChunk(json_object* spec, BuildContext& c, uint32_t)
 
 // Frames are PNG files already placed on texture pages ("entries" name their TPAG entries); the
 // masks and the automatic box are made from the same files' alpha.
-SpriteRecord Sprite(json_object* o, const BuildContext& c)
+SpriteRecord Sprite(json_object* o, size_t index, const BuildContext& c)
 {
     SpriteRecord r;
     if (!o || json_object_is_type(o, json_type_null)) {
@@ -852,7 +867,7 @@ SpriteRecord Sprite(json_object* o, const BuildContext& c)
     for (json_object* f : Array(o, "frames")) {
         std::string file = AsText(f, "a sprite frame file");
         int w = 0, h = 0;
-        std::vector<uint8_t> px = ReadPNGPixels(c.m.folder.empty() ? file : c.m.folder + "/" + file, &w, &h);
+        std::vector<uint8_t> px = ReadPNGPixels(Resolve(c.m, file), &w, &h);
         if (solid.empty()) r.width = w, r.height = h;
         if (w != r.width || h != r.height) Fail("the frames of sprite \"" + r.name + "\" differ in size");
         std::vector<uint8_t> m(size_t(w) * size_t(h));
@@ -862,6 +877,8 @@ SpriteRecord Sprite(json_object* o, const BuildContext& c)
     r.width = int32_t(Int(o, "width", r.width));
     r.height = int32_t(Int(o, "height", r.height));
     for (json_object* e : Array(o, "entries")) r.entries.push_back(int32_t(AsInt(e, "a texture-page entry index")));
+    if (!Member(o, "entries"))
+        if (auto it = c.packedSprites.find(index); it != c.packedSprites.end()) r.entries = it->second;
     if (!solid.empty() && r.entries.size() != solid.size()) Fail("sprite \"" + r.name + "\" needs one entry per frame");
     std::vector<json_object*> origin = Array(o, "origin");
     if (origin.size() == 2)
@@ -942,7 +959,7 @@ void TextureGroupsChunk(json_object* spec, BuildContext& c, uint32_t)
 void SpritesChunk(json_object* spec, BuildContext& c, uint32_t)
 {
     std::vector<SpriteRecord> sprites;
-    for (json_object* o : Array(spec, "sprites")) sprites.push_back(Sprite(o, c));
+    for (json_object* o : Array(spec, "sprites")) sprites.push_back(Sprite(o, sprites.size(), c));
     WriteSprites(c.w, sprites, c.newGeneration);
 }
 
@@ -1003,7 +1020,14 @@ FontRecord Font(json_object* o, const BuildContext& c)
     r.yscale = float(Real(o, "yscale", 1));
     r.ascenderOffset = int32_t(Int(o, "ascender_offset", 0));
     if (sheet) {
-        for (const fontsheet::GlyphBox& g : Sheet(sheet, c).glyphs) {
+        fontsheet::GlyphSheet drawn = Sheet(sheet, c);
+        if (!c.m.glyphFolder.empty()) {
+            std::string path = c.m.glyphFolder + "/" + GlyphDescriptionFile(r.name);
+            std::string text = GlyphDescription(r.face, r.size, Text(o, "style", "Regular"), drawn.glyphs);
+            std::ofstream out(path, std::ios::binary | std::ios::trunc);
+            if (!out.write(text.data(), std::streamsize(text.size()))) Fail("cannot write " + path);
+        }
+        for (const fontsheet::GlyphBox& g : drawn.glyphs) {
             FontGlyph fg{g.ch, g.x, g.y, g.w, g.h, g.shift, g.offset, {}};
             for (const fontsheet::Kerning& k : g.kerning) fg.kerning.push_back(FontKerning{k.other, k.amount});
             r.glyphs.push_back(std::move(fg));
@@ -1038,6 +1062,52 @@ void FontsChunk(json_object* spec, BuildContext& c, uint32_t)
     std::vector<FontRecord> fonts;
     for (json_object* o : Array(spec, "fonts")) fonts.push_back(Font(o, c));
     WriteFonts(c.w, fonts, c.version);
+}
+
+// The TPAG chunk's "pack": the frames of every sprite without "entries" onto new pages, done
+// before any chunk is written since the entries and pages come before the sprites in the file.
+void PackSprites(json_object* chunks, BuildContext& c)
+{
+    json_object *pack = nullptr, *sprites = nullptr;
+    size_t listedEntries = 0, listedTextures = 0;
+    for (size_t i = 0; i < json_object_array_length(chunks); ++i) {
+        json_object* spec = json_object_array_get_idx(chunks, i);
+        std::string tag = Text(spec, "tag", "");
+        if (tag == "TPAG") pack = Member(spec, "pack"), listedEntries = Array(spec, "entries").size();
+        if (tag == "TXTR") listedTextures = Array(spec, "textures").size();
+        if (tag == "SPRT") sprites = Member(spec, "sprites");
+    }
+    if (!pack || !sprites) return;
+    std::vector<FrameImage> frames;
+    std::vector<std::pair<size_t, size_t>> owners;  // sprite index, frame count
+    for (size_t i = 0; i < json_object_array_length(sprites); ++i) {
+        json_object* o = json_object_array_get_idx(sprites, i);
+        if (IsNull(o) || Member(o, "entries")) continue;
+        std::vector<json_object*> files = Array(o, "frames");
+        for (json_object* f : files) {
+            FrameImage img;
+            img.rgba = ReadPNGPixels(Resolve(c.m, AsText(f, "a sprite frame file")), &img.width, &img.height);
+            frames.push_back(std::move(img));
+        }
+        owners.emplace_back(i, files.size());
+    }
+    PackedFrames packed;
+    std::string error;
+    if (!PackFrames(frames, int(Int(pack, "width", 1024)), int(Int(pack, "height", 1024)), &packed, &error))
+        Fail(error);
+    if (listedTextures + packed.pages.size() > 0xFFFF || listedEntries + packed.entries.size() > 0x7FFFFFFF)
+        Fail("too many texture pages");
+    size_t next = 0;
+    for (const auto& [sprite, count] : owners) {
+        std::vector<int32_t>& entries = c.packedSprites[sprite];
+        for (size_t k = 0; k < count; ++k) entries.push_back(int32_t(listedEntries + next++));
+    }
+    for (TexturePageEntry e : packed.entries) {
+        e[10] = uint16_t(e[10] + listedTextures);
+        c.packedEntries.push_back(e);
+    }
+    for (const FrameImage& page : packed.pages)
+        c.packedPages.push_back(fontsheet::EncodePNG(page.width, page.height, page.rgba));
 }
 
 // One row per chunk kind the manifest can describe. A new kind: its writer in chunks.cpp, a
@@ -1131,12 +1201,14 @@ bool BuildGameData(const Manifest& m, std::vector<uint8_t>& out, std::map<int, s
 {
     try {
         GameDataWriter w;
-        BuildContext c{m, w, {}, 15, true, false, {}, {}, &groupFiles, &besideFiles};
+        BuildContext c{m, w, {}, 15, true, false, {}, {}, &groupFiles};
+        c.besideFiles = &besideFiles;
         for (size_t i = 0; i < m.functions.size(); ++i)
             if (!c.codeIndex.emplace(m.functions[i], uint32_t(i)).second)
                 Fail("function \"" + m.functions[i] + "\" appears twice");
         JsonRef chunks(json_tokener_parse(m.chunksJson.c_str()));
         if (!chunks.p) Fail("manifest chunks are not JSON");
+        PackSprites(chunks.p, c);
         for (size_t i = 0; i < json_object_array_length(chunks.p); ++i) {
             json_object* spec = json_object_array_get_idx(chunks.p, i);
             std::string tag = Text(spec, "tag", "");

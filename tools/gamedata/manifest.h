@@ -10,7 +10,10 @@
 //   "builtins":  ["show_debug_message"],                // names the compiled code calls by index
 //   "chunks": [                                         // in file order; the header first
 //     {"tag": "GEN8", "version": 15, "project": "game", "room_order": [0], "game_speed": 60, ...},
-//     {"tag": "TPAG", "entries": [[x, y, w, h, ox, oy, tw, th, uw, uh, texture]]},
+//     {"tag": "TPAG", "entries": [[x, y, w, h, ox, oy, tw, th, uw, uh, texture]],
+//                     "pack": {"width": 1024, "height": 1024}},   // optional: the frames of every
+//                     // sprite without "entries" are packed onto new pages of that size, their
+//                     // entries after the listed ones, the pages after the TXTR chunk's textures
 //     {"tag": "TXTR", "textures": [{"file": "page0.png", "flags": 0, "extra": 0}]},
 //     {"tag": "EMBI", "version": 1, "images": [{"name": "spark", "entry": 0}]},   // TPAG entries
 //     {"tag": "TGIN", "groups": [{"name": "g", "textures": [0], "sprites": [0], "skeletons": [],
@@ -62,11 +65,9 @@
 //   ]
 // }
 // A use names the instruction at byte "at" of a code entry; its operand word follows it. File
-// names are relative to the manifest's folder (audio files are also looked for in the folders
-// given with --assets, where build steps put what they make). A SOND entry of kind 100 with a
-// "source" file lays that file beside the game data file under its "file" name, where the runner
-// streams it from. A new chunk kind: its writer in chunks.h and one
-// row in the table of manifest.cpp.
+// names are relative to the manifest's folder. A SOND entry of kind 100 with a "source" file lays
+// that file beside the game data file under its "file" name, where the runner streams it from. A
+// new chunk kind: its writer in chunks.h and one row in the table of manifest.cpp.
 #include <cstdint>
 #include <map>
 #include <string>
@@ -81,11 +82,15 @@ struct ManifestVariable {
 
 struct Manifest {
     std::string folder;  // asset paths are relative to it
-    std::vector<std::string> assetFolders;  // further folders audio files are looked for in
     std::vector<std::string> functions;  // code index = position
     std::vector<ManifestVariable> variables;
     std::vector<std::string> builtins;  // names the compiled code calls by index
     std::string chunksJson;  // the "chunks" array, kept as text for the chunk writers
+    // Folders a relative file not found beside the manifest is looked for in, in order (the
+    // build's drawn pictures, for one).
+    std::vector<std::string> searchFolders;
+    // When set, the glyph description of every font drawn from a sheet is written here.
+    std::string glyphFolder;
 };
 
 // Reads and checks a manifest file; false with a message on error.
