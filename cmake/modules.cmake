@@ -114,22 +114,29 @@ function(vx_add_all_subdirectories)
   endforeach()
 endfunction()
 
-# vx_test_game(NAME TEST test_targets... [DATA_DEPENDS files...]): a writer-made test game.
+# vx_test_game(NAME TEST test_targets... [DATA_DEPENDS files...] [ASSETS folders...]): a writer-made
+# test game; ASSETS are folders (made by build steps) where the files its manifest names are also
+# looked for.
 # game/NAME.json (beside the calling CMakeLists.txt) becomes NAME.ios, its compiled tables and its
 # generated names (game_ids.h, which its code includes beside the helper layer game/kvl/kvl.h);
 # with game/NAME.cpp they and the runner's own entry make the executable NAME, which the test
 # runs as a process through VX_<NAME>_EXE and VX_<NAME>_FILE (NAME in upper case); several tests
 # may run one game.
 function(vx_test_game name)
-  cmake_parse_arguments(G "" "" "TEST;DATA_DEPENDS" ${ARGN})
+  cmake_parse_arguments(G "" "" "TEST;DATA_DEPENDS;ASSETS" ${ARGN})
   set(manifest ${CMAKE_CURRENT_SOURCE_DIR}/game/${name}.json)
   set(data ${CMAKE_CURRENT_BINARY_DIR}/${name}.ios)
   set(tables ${CMAKE_CURRENT_BINARY_DIR}/${name}_tables.cpp)
   set(ids ${CMAKE_CURRENT_BINARY_DIR}/${name}_ids/game_ids.h)
+  # ASSETS: folders where build steps put files the manifest names.
+  set(assets)
+  foreach(folder ${G_ASSETS})
+    list(APPEND assets -I ${folder})
+  endforeach()
   add_custom_command(
     OUTPUT ${data} ${tables} ${ids}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/${name}_ids
-    COMMAND gamedata ${manifest} -o ${data} --cpp ${tables} --ids ${ids}
+    COMMAND gamedata ${manifest} -o ${data} --cpp ${tables} --ids ${ids} ${assets}
     DEPENDS gamedata ${manifest} ${G_DATA_DEPENDS}
     COMMENT "Building the test game ${name}")
   add_executable(${name} ${CMAKE_SOURCE_DIR}/runner/run/main.cpp ${tables} ${ids}

@@ -8,13 +8,14 @@
 #include "runner/audio/audio_chunks.h"
 #include "runner/audio/audio_group.h"
 #include "runner/audio/audio_hardware.h"
-#include "runner/audio/audio_ogg_least.h"
+#include "runner/audio/audio_ogg.h"
 #include "runner/audio/mixer.h"
 
 bool g_UseNewAudio = false;
 bool g_fNoAudio = false;
 std::vector<cAudio_Sound*> mSounds;
 std::vector<char*> mSoundNames;
+std::vector<cAudio_Sound*> mStreamSounds;
 
 namespace {
 
@@ -97,7 +98,7 @@ void cAudio_Sound::Prepare(int group)
     } else if (m_decompressOnLoad) {
         m_pOggData = bytes;
         m_oggDataLength = length;
-        m_mixerBuffer = COggAudio::DecompressOgg(bytes, length);
+        m_mixerBuffer = COggAudio::DecompressOgg(this);
         if (m_mixerBuffer > 0) alBufferMarkNeedsFreed(uint32_t(m_mixerBuffer));
     } else if (m_compressed) {
         m_pOggData = bytes;
@@ -192,4 +193,10 @@ void Audio_FreeSounds()
     for (char* name : mSoundNames) free(name);
     mSounds.clear();
     mSoundNames.clear();
+}
+
+void Audio_FreeStreams()
+{
+    for (cAudio_Sound* sound : mStreamSounds) delete sound;
+    mStreamSounds.clear();
 }

@@ -57,6 +57,11 @@ public:
 extern std::vector<cAudio_Sound*> mSounds;
 extern std::vector<char*> mSoundNames;
 
+// Streams, named by ids from STREAM_SOUND_BASE (Audio_GetSoundFromID), made by audio_create_stream.
+// A destroyed stream's record stays, marked, until the Ogg tick finds nothing playing it.
+extern std::vector<cAudio_Sound*> mStreamSounds;
+void Audio_FreeStreams();
+
 // The last asset of that exact name, or -1.
 int Audio_Find(const char* name);
 int Audio_Number();

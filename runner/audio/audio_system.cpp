@@ -9,7 +9,7 @@
 #include "runner/audio/audio_gain.h"
 #include "runner/audio/audio_group.h"
 #include "runner/audio/audio_hardware.h"
-#include "runner/audio/audio_ogg_least.h"
+#include "runner/audio/audio_ogg.h"
 #include "runner/audio/audio_sound.h"
 #include "runner/audio/audio_voices.h"
 #include "runner/audio/mixer.h"
@@ -124,6 +124,7 @@ void Audio_Quit()
     }
     g_AudioGroups.Finalise();
     DiscardVoices();
+    Audio_FreeStreams();
     DeleteSources();
     Audio_FreeEmitters();
     delete g_pAudioListener;
@@ -189,6 +190,9 @@ void Audio_Tick()
     Audio_UpdateEmitters();
     // Recorders and play queues join the step once they exist.
     checkAL("Audio_Tick End");
-    if (ALCdevice_pull* pull = Audio_PullDevice())
+    if (ALCdevice_pull* pull = Audio_PullDevice()) {
+        // No decoder thread runs on this device: their passes go just before the pull, in order.
+        COggAudio::RunPasses();
         pull->PullStep(g_AudioHooks.gameSpeed ? g_AudioHooks.gameSpeed() : 60.0);
+    }
 }

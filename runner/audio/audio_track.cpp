@@ -4,7 +4,7 @@
 
 #include "runner/audio/audio_chunks.h"
 #include "runner/audio/audio_gain.h"
-#include "runner/audio/audio_ogg_least.h"
+#include "runner/audio/audio_ogg.h"
 #include "runner/audio/audio_sound.h"
 #include "runner/audio/audio_voices.h"
 #include "runner/audio/mixer.h"
@@ -24,14 +24,16 @@ double OggPosition(const CNoise* voice, cAudio_Sound* sound)
     int32_t sampleOffset = 0;
     alGetSourcei(Audio_VoiceSource(voice), MIX_SAMPLE_OFFSET, &sampleOffset);
     checkAL("Audio_GetTrackPos");
-    COggChannel* channel = COggAudio::GetOggChannel(voice->m_sourceIndex, -1);
+    SOggChannel* channel = COggAudio::GetOggChannel(voice->m_sourceIndex, -1);
     if (channel == nullptr || sound->m_sampleRate <= 0 || sound->m_channels <= 0) return 0.0;
     int32_t processed = 0;
     alGetSourcei(channel->m_source, MIX_BUFFERS_PROCESSED, &processed);
     const int64_t framesPerBuffer = 16384 / (int64_t(sound->m_channels) * 2);
-    double position = double(framesPerBuffer * (int64_t(channel->m_refills) + processed) + sampleOffset) /
-                          double(sound->m_sampleRate) +
-                      channel->m_seekTime;
+    double position =
+        double(framesPerBuffer * (int64_t(channel->m_refills.load(std::memory_order_relaxed)) + processed) +
+               sampleOffset) /
+            double(sound->m_sampleRate) +
+        channel->m_seekTime;
     const double length = sound->m_length;
     // A length the library cannot tell (0) leaves the position as it is: a remainder by 0 would
     // be not-a-number.

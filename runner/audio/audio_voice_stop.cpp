@@ -1,7 +1,7 @@
 // Stopping, pausing and resuming voices, and the questions scripts ask about them.
 #include "runner/audio/audio_chunks.h"
 #include "runner/audio/audio_emitter.h"
-#include "runner/audio/audio_ogg_least.h"
+#include "runner/audio/audio_ogg.h"
 #include "runner/audio/audio_sound.h"
 #include "runner/audio/audio_voice_state.h"
 #include "runner/audio/audio_voices.h"
@@ -107,7 +107,8 @@ bool Audio_AllGroupSoundsStopped(int group)
         cAudio_Sound* sound = Audio_GetSoundFromID(v->m_soundId);
         if (sound != nullptr && sound->m_group == group) return false;
     }
-    return true;
+    // Sync groups play their sounds without voices, and read their data until they are gone.
+    return !COggAudio::GroupInUse(group);
 }
 
 void Audio_PauseSoundNoise(CNoise* voice)

@@ -7,7 +7,7 @@
 #include "runner/audio/audio_chunks.h"
 #include "runner/audio/audio_emitter.h"
 #include "runner/audio/audio_group.h"
-#include "runner/audio/audio_ogg_least.h"
+#include "runner/audio/audio_ogg.h"
 #include "runner/audio/audio_sound.h"
 #include "runner/audio/audio_voice_state.h"
 #include "runner/audio/mixer.h"

@@ -60,7 +60,8 @@ int main(int argc, char** argv)
     if (!outPath.empty()) {
         std::vector<uint8_t> file;
         std::map<int, std::vector<uint8_t>> groupFiles;
-        if (!gamedata::BuildGameData(m, file, groupFiles, error)) {
+        std::map<std::string, std::vector<uint8_t>> besideFiles;
+        if (!gamedata::BuildGameData(m, file, groupFiles, besideFiles, error)) {
             std::fprintf(stderr, "gamedata: %s: %s\n", manifestPath.c_str(), error.c_str());
             return 1;
         }
@@ -73,6 +74,14 @@ int main(int argc, char** argv)
         std::string folder = slash == std::string::npos ? "" : outPath.substr(0, slash + 1);
         for (const auto& [group, bytes] : groupFiles) {
             std::string path = folder + "audiogroup" + std::to_string(group) + ".dat";
+            if (!WriteAll(path, bytes.data(), bytes.size())) {
+                std::fprintf(stderr, "gamedata: cannot write %s\n", path.c_str());
+                return 1;
+            }
+        }
+        // So are the files its streamed sounds play from.
+        for (const auto& [name, bytes] : besideFiles) {
+            std::string path = folder + name;
             if (!WriteAll(path, bytes.data(), bytes.size())) {
                 std::fprintf(stderr, "gamedata: cannot write %s\n", path.c_str());
                 return 1;

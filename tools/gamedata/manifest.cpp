@@ -135,6 +135,7 @@ struct BuildContext {
     std::vector<TexturePageEntry> packedEntries;
     std::vector<std::vector<uint8_t>> packedPages;
     std::map<size_t, std::vector<int32_t>> packedSprites;
+    std::map<std::string, std::vector<uint8_t>>* besideFiles = nullptr;
 
     uint32_t CodeIndexOf(const std::string& name) const
     {
@@ -824,6 +825,15 @@ void SoundsChunk(json_object* spec, BuildContext& c, uint32_t)
         r.volume = float(Real(o, "volume", r.volume));
         r.group = int32_t(Int(o, "group", 0));
         r.audioIndex = int32_t(Int(o, "audio", 0));
+        std::string source = Text(o, "source", "");
+        if (!source.empty()) {
+            if (r.kind != 100) Fail("only a streamed sound (kind 100) has a \"source\" to lay beside the game");
+            if (r.fileName.empty() || r.fileName.find('/') != std::string::npos ||
+                r.fileName.find("..") != std::string::npos)
+                Fail("the streamed file of \"" + r.name + "\" needs a plain file name");
+            if (!c.besideFiles) Fail("streamed files are laid only beside a game data file");
+            (*c.besideFiles)[r.fileName] = ReadFile(Resolve(c.m, source));
+        }
         sounds.push_back(r);
     }
     WriteSounds(c.w, sounds);
@@ -847,7 +857,7 @@ AudioEntry Audio(json_object* o, const BuildContext& c)
     }
     std::string file = Text(o, "file", "");
     if (!file.empty()) {
-        e.data = ReadFile(c.m.folder.empty() ? file : c.m.folder + "/" + file);
+        e.data = ReadFile(Resolve(c.m, file));
         return e;
     }
     json_object* wav = Member(o, "wav");
@@ -1215,9 +1225,17 @@ bool BuildGameData(const Manifest& m, std::vector<uint8_t>& out, std::string& er
 bool BuildGameData(const Manifest& m, std::vector<uint8_t>& out, std::map<int, std::vector<uint8_t>>& groupFiles,
                    std::string& error)
 {
+    std::map<std::string, std::vector<uint8_t>> besideFiles;
+    return BuildGameData(m, out, groupFiles, besideFiles, error);
+}
+
+bool BuildGameData(const Manifest& m, std::vector<uint8_t>& out, std::map<int, std::vector<uint8_t>>& groupFiles,
+                   std::map<std::string, std::vector<uint8_t>>& besideFiles, std::string& error)
+{
     try {
         GameDataWriter w;
         BuildContext c{m, w, {}, 15, true, false, {}, {}, &groupFiles};
+        c.besideFiles = &besideFiles;
         for (size_t i = 0; i < m.functions.size(); ++i)
             if (!c.codeIndex.emplace(m.functions[i], uint32_t(i)).second)
                 Fail("function \"" + m.functions[i] + "\" appears twice");

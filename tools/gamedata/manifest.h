@@ -65,8 +65,9 @@
 //   ]
 // }
 // A use names the instruction at byte "at" of a code entry; its operand word follows it. File
-// names are relative to the manifest's folder. A new chunk kind: its writer in chunks.h and one
-// row in the table of manifest.cpp.
+// names are relative to the manifest's folder. A SOND entry of kind 100 with a "source" file lays
+// that file beside the game data file under its "file" name, where the runner streams it from. A
+// new chunk kind: its writer in chunks.h and one row in the table of manifest.cpp.
 #include <cstdint>
 #include <map>
 #include <string>
@@ -101,6 +102,9 @@ bool BuildGameData(const Manifest& m, std::vector<uint8_t>& out, std::string& er
 // The same, with the audio group files its AUDO chunks of groups 1 and up describe, by group.
 bool BuildGameData(const Manifest& m, std::vector<uint8_t>& out, std::map<int, std::vector<uint8_t>>& groupFiles,
                    std::string& error);
+// The same, with the streamed files to lay beside the game data file, by file name.
+bool BuildGameData(const Manifest& m, std::vector<uint8_t>& out, std::map<int, std::vector<uint8_t>>& groupFiles,
+                   std::map<std::string, std::vector<uint8_t>>& besideFiles, std::string& error);
 
 // C++ source of the compiled game's tables (g_Vars, g_Funcs, g_KVLFuncs and InitLLVM) for the
 // same manifest; the functions it names are declared and must be defined by the game.
