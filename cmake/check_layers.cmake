@@ -14,8 +14,10 @@ foreach(m audio data draw net platform script sequence vm)
   set(layer_${m} 2)
 endforeach()
 set(layer_instance 3)
-# Layers hold instances, so they sit above them.
+# Layers hold instances, so they sit above them; so does the physics world, whose bodies are
+# instances'.
 set(layer_layer 4)
+set(layer_physics 4)
 set(layer_builtins 5)
 set(layer_run 6)
 

@@ -54,6 +54,8 @@
 #include "runner/net/async_events.h"
 #include "runner/net/http_builtins.h"
 #include "runner/net/http_requests.h"
+#include "runner/physics/physics_hooks.h"
+#include "runner/physics/physics_instance.h"
 #include "runner/platform/gamepad.h"
 #include "runner/platform/gamepad_backend.h"
 #include "runner/platform/gestures.h"
@@ -347,6 +349,24 @@ void RoomsInit()
 
 void MotionGridsInit() { g_pfnCountMPGrids = CountMpGridEntries; }
 
+// The physics world of the running room, and the bodies of instances through their life.
+CPhysicsWorld** RoomWorldSlot() { return Run_Room ? &Run_Room->m_pPhysics : nullptr; }
+int RunningRoomSpeed() { return Run_Room ? Run_Room->m_speed : 60; }
+void PhysicsInit()
+{
+    g_PhysicsHooks.roomWorldSlot = RoomWorldSlot;
+    g_PhysicsHooks.roomSpeed = RunningRoomSpeed;
+    g_pfnInstanceFreePhysics = Physics_FreeInstanceBody;
+    g_pfnInstanceRebuildPhysics = Physics_RebuildInstanceBody;
+}
+void PhysicsFinish()
+{
+    Physics_FreeTables();
+    g_pfnInstanceFreePhysics = nullptr;
+    g_pfnInstanceRebuildPhysics = nullptr;
+    g_PhysicsHooks = SPhysicsHooks();
+}
+
 // Asset names shadow constants of the same name.
 // The HTTP and JSON built-ins register in their places among the file built-ins.
 void FilesInit()
@@ -485,6 +505,8 @@ const SModule s_modules[] = {
     {"fonts", FontsInit, FontsFinish},
     {"objects", ObjectsInit, ObjectsFinish},
     {"scripts", ScriptsInit, Script_Free},
+    // After the rooms go (their worlds with them), the fixture and joint tables are emptied.
+    {"physics", PhysicsInit, PhysicsFinish},
     {"timelines", TimelinesInit, nullptr},
     {"sequences", Sequences_Install, FINALIZE_Sequence_Main},
     {"interpreter", VM_InstallHooks, nullptr},
