@@ -1,6 +1,8 @@
 #include "runner/physics/physics_contacts.h"
 
+#include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "runner/core/console.h"
 #include "runner/core/memory.h"
@@ -15,42 +17,100 @@ ContactsStack::ContactsStack()
 
 ContactsStack::~ContactsStack() { delete[] m_records; }
 
+SContactWorldManifold SContactRecord::World(int m) const
+{
+    const SContactPlacement& p = placements[m];
+    b2WorldManifold wm;
+    wm.Initialize(&manifolds[m], p.xfA, p.radiusA, p.xfB, p.radiusB);
+    return {wm.normal, {wm.points[0], wm.points[1]}};
+}
+
+namespace {
+// The unordered pair of fixtures as one word: a fixture's address is unique while it lives.
+uint64_t PairKey(const b2Fixture* a, const b2Fixture* b)
+{
+    uint64_t x = reinterpret_cast<uintptr_t>(a), y = reinterpret_cast<uintptr_t>(b);
+    if (x > y) std::swap(x, y);
+    uint64_t h = x * 0x9E3779B97F4A7C15ull ^ (y + 0x7F4A7C15ull + (x << 6) + (x >> 2));
+    return h ^ (h >> 29);
+}
+}  // namespace
+
+int ContactsStack::Find(uint64_t key, const b2Fixture* a, const b2Fixture* b) const
+{
+    if (m_slots.empty()) return -1;
+    const size_t mask = m_slots.size() - 1;
+    for (size_t h = size_t(key) & mask;; h = (h + 1) & mask) {
+        const int32_t i = m_slots[h];
+        if (i < 0) return -1;
+        if (i >= m_count) continue;  // a record popped while the stack was not emptied
+        const SContactRecord& r = m_records[i];
+        if (r.key == key && ((r.fixtureA == a && r.fixtureB == b) || (r.fixtureA == b && r.fixtureB == a))) return i;
+    }
+}
+
+void ContactsStack::Index(int record)
+{
+    if (size_t(m_count) * 2 > m_slots.size()) {
+        size_t size = m_slots.empty() ? 64 : m_slots.size() * 2;
+        while (size < size_t(m_count) * 2) size *= 2;
+        m_slots.assign(size, -1);
+        for (int i = 0; i < m_count; ++i)
+            if (i != record) Index(i);
+    }
+    const size_t mask = m_slots.size() - 1;
+    size_t h = size_t(m_records[record].key) & mask;
+    while (m_slots[h] >= 0 && m_slots[h] < m_count) h = (h + 1) & mask;
+    m_slots[h] = record;
+}
+
 void ContactsStack::Push(b2Contact* contact, CPhysicsWorld*)
 {
     b2Fixture* a = contact->GetFixtureA();
     b2Fixture* b = contact->GetFixtureB();
     const b2Manifold* manifold = contact->GetManifold();
-    b2WorldManifold wm;
-    wm.Initialize(manifold, a->GetBody()->GetTransform(), a->GetShape()->m_radius, b->GetBody()->GetTransform(),
-                  b->GetShape()->m_radius);
-    for (int i = 0; i < m_count; ++i) {
-        SContactRecord& r = m_records[i];
-        if (!((r.fixtureA == a && r.fixtureB == b) || (r.fixtureA == b && r.fixtureB == a))) continue;
+    const SContactPlacement placed = {a->GetBody()->GetTransform(), b->GetBody()->GetTransform(),
+                                      a->GetShape()->m_radius, b->GetShape()->m_radius};
+    const uint64_t key = PairKey(a, b);
+    if (const int found = Find(key, a, b); found >= 0) {
+        SContactRecord& r = m_records[found];
         if (r.count >= kContactManifolds) {
             if (rel_csol) rel_csol->Output("WARNING: Too many manifolds in collision\n");
             return;
         }
         r.manifolds[r.count] = *manifold;
-        r.world[r.count] = {wm.normal, {wm.points[0], wm.points[1]}};
+        r.placements[r.count] = placed;
         ++r.count;
         return;
     }
     if (m_count == m_capacity) {
-        auto* grown = new SContactRecord[size_t(m_capacity + kContactStackGrowth)];
+        // Ten records at least, else as many again: a pile of thousands of contacts reaches its
+        // size in a few steps instead of copying the whole stack every ten contacts.
+        const int capacity = m_capacity + (m_capacity > kContactStackGrowth ? m_capacity : kContactStackGrowth);
+        auto* grown = new SContactRecord[size_t(capacity)];
         for (int i = 0; i < m_count; ++i) grown[i] = m_records[i];
         delete[] m_records;
         m_records = grown;
-        m_capacity += kContactStackGrowth;
+        m_capacity = capacity;
     }
-    SContactRecord& r = m_records[m_count++];
+    SContactRecord& r = m_records[m_count];
     r.count = 1;
     r.fixtureA = a;
     r.fixtureB = b;
+    r.key = key;
     r.manifolds[0] = *manifold;
-    r.world[0] = {wm.normal, {wm.points[0], wm.points[1]}};
+    r.placements[0] = placed;
+    ++m_count;
+    Index(m_count - 1);
 }
 
-SContactRecord* ContactsStack::Pop() { return m_count > 0 ? &m_records[--m_count] : nullptr; }
+SContactRecord* ContactsStack::Pop()
+{
+    if (m_count == 0) return nullptr;
+    SContactRecord* r = &m_records[--m_count];
+    if (m_count == 0) std::fill(m_slots.begin(), m_slots.end(), -1);
+    return r;
+}
 
 void ContactsStack::InvalidateFixture(b2Fixture* fixture)
 {

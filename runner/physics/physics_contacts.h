@@ -3,6 +3,9 @@
 // manifold, up to eight.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include <box2d/box2d.h>
 
 class CPhysicsWorld;
@@ -15,12 +18,22 @@ struct SContactWorldManifold {
     b2Vec2 points[2];  // metres
 };
 
+// Where the two bodies stood when a manifold was met: its world form is worked out from these
+// only when an event reads a point, as most contacts are never asked.
+struct SContactPlacement {
+    b2Transform xfA, xfB;
+    float radiusA, radiusB;
+};
+
 struct SContactRecord {
     int count = 0;  // manifolds held, 1 to 8
     b2Fixture* fixtureA = nullptr;  // null once the fixture was removed
     b2Fixture* fixtureB = nullptr;
+    uint64_t key = 0;  // the pair's key in the stack's index, kept when the fixtures are cleared
     b2Manifold manifolds[kContactManifolds];
-    SContactWorldManifold world[kContactManifolds];
+    SContactPlacement placements[kContactManifolds];
+
+    SContactWorldManifold World(int manifold) const;
 };
 
 class ContactsStack {
@@ -39,6 +52,12 @@ public:
     const SContactRecord& At(int i) const { return m_records[i]; }
 
 private:
+    // A step meets thousands of pairs in a pile: each is found by its fixtures through an index
+    // of the records on the stack (open addressing, record numbers, -1 empty), not by a walk of
+    // the stack. It is emptied whenever the stack is.
+    int Find(uint64_t key, const b2Fixture* a, const b2Fixture* b) const;
+    void Index(int record);
+    std::vector<int32_t> m_slots;
     SContactRecord* m_records = nullptr;
     int m_count = 0;
     int m_capacity = 0;

@@ -151,11 +151,20 @@ void CPhysicsWorld::TransferPhysicalPositions()
         const float a = b->GetAngle();
         b2Vec2 offset;
         ApplyVisualOffset(a, b2Vec2(obj->m_visualOffsetX, obj->m_visualOffsetY), offset);
-        inst->i_x = b->GetPosition().x / m_scale + offset.x;
-        inst->i_y = b->GetPosition().y / m_scale + offset.y;
-        inst->SetImageAngle(a * -kRadToDeg);
-        inst->i_flags |= INSTF_BBOX_DIRTY;
-        CollisionMarkDirty(inst);
+        const float x = b->GetPosition().x / m_scale + offset.x;
+        const float y = b->GetPosition().y / m_scale + offset.y;
+        const float angle = a * -kRadToDeg;
+        // A body that did not move leaves its instance as it is (a sleeping pile costs nothing).
+        if (x == inst->i_x && y == inst->i_y && angle == inst->i_imageangle) continue;
+        const bool turned = angle != inst->i_imageangle;
+        inst->i_x = x;
+        inst->i_y = y;
+        // The angle's setter marks the box and the collision entry when the angle changes.
+        inst->SetImageAngle(angle);
+        if (!turned) {
+            inst->i_flags |= INSTF_BBOX_DIRTY;
+            CollisionMarkDirty(inst);
+        }
     }
 }
 
@@ -163,9 +172,10 @@ void CPhysicsWorld::DispatchContactEvents()
 {
     while (SContactRecord* top = m_contacts.Pop()) {
         if (!top->fixtureA || !top->fixtureB) continue;
-        // The record is held apart from the stack and its instances taken now: an event may
-        // remove fixtures, bodies and instances' links while it runs.
-        const SContactRecord record = *top;
+        // The popped record stays where it is until the next step pushes again, and clearing a
+        // removed fixture touches only the records still on the stack; its instances are taken
+        // now, as an event may remove fixtures, bodies and instances' links while it runs.
+        const SContactRecord& record = *top;
         CInstance* a = Physics_BodyInstance(record.fixtureA->GetBody());
         CInstance* b = Physics_BodyInstance(record.fixtureB->GetBody());
         if (!a || !b || Gone(a) || Gone(b)) continue;
@@ -224,8 +234,9 @@ bool CPhysicsWorld::GetCurrentContactPosition(const CInstance* inst, int index, 
     int m = 0, p = 0;
     const SContactRecord* r = GetValidCollisionData(inst);
     if (!FindPoint(r, index, m, p)) return false;
-    x = r->world[m].points[p].x / m_scale;
-    y = r->world[m].points[p].y / m_scale;
+    const SContactWorldManifold wm = r->World(m);
+    x = wm.points[p].x / m_scale;
+    y = wm.points[p].y / m_scale;
     return true;
 }
 
@@ -234,8 +245,9 @@ bool CPhysicsWorld::GetCurrentContactNormal(const CInstance* inst, int index, fl
     int m = 0, p = 0;
     const SContactRecord* r = GetValidCollisionData(inst);
     if (!FindPoint(r, index, m, p)) return false;
-    x = r->world[m].normal.x;
-    y = r->world[m].normal.y;
+    const SContactWorldManifold wm = r->World(m);
+    x = wm.normal.x;
+    y = wm.normal.y;
     return true;
 }
 
@@ -287,14 +299,20 @@ int CPhysicsWorld::BuildCollisionBits(int object)
     for (int p : partners)
         for (int k = 0; k < kPhysicsCategories; ++k)
             if (m_categories[k].object == p) {
-                m_categories[b].mask |= m_categories[k].category;
-                m_categories[k].mask |= m_categories[b].category;
+                const uint64_t maskB = m_categories[b].mask | m_categories[k].category;
+                const uint64_t maskK = m_categories[k].mask | m_categories[b].category;
+                if (maskB != m_categories[b].mask || maskK != m_categories[k].mask) m_categoriesChanged = true;
+                m_categories[b].mask = maskB;
+                m_categories[k].mask = maskK;
             }
     return b;
 }
 
 void CPhysicsWorld::UpdateInstantiatedShapesCollisionBits()
 {
+    // Refiltering touches every fixture in the broad phase: only a widened mask needs it.
+    if (!m_categoriesChanged) return;
+    m_categoriesChanged = false;
     // The filter reads each body's slot as it is now; the contacts the library keeps learn of
     // widened masks through a refilter.
     for (b2Body* b = m_world->GetBodyList(); b; b = b->GetNext()) {

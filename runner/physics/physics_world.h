@@ -126,6 +126,7 @@ private:
     int m_iterations = 10;
     float m_scale = 0.1f;
     bool m_paused = false;
+    bool m_categoriesChanged = false;  // a mask widened since the fixtures were last refiltered
     SPhysicsCategory m_categories[kPhysicsCategories];
 };
 
