@@ -5,6 +5,7 @@
 
 #include <box2d/box2d.h>
 
+#include <ctime>
 #include <vector>
 
 #include "runner/instance/event.h"
@@ -83,11 +84,13 @@ struct Scene {
     }
 };
 
-// Milliseconds per step over the whole fall; building and taking down the scene are not timed.
-void PerStep(benchmark::State& state)
+// Thread CPU time in milliseconds: the machine is shared, and the two scenes are timed in turns
+// so that a change of load falls on both alike.
+double CpuMs()
 {
-    state.counters["ms_per_step"] = benchmark::Counter(double(kSteps) * double(state.iterations()) / 1000.0,
-                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    timespec t;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
 // What the fall came to, so that the two runs are seen to simulate the same pile.
@@ -104,22 +107,6 @@ void Tally(benchmark::State& state, b2World* world)
     state.counters["top_px"] = top / kScale;
 }
 
-void EngineStep(benchmark::State& state)
-{
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto* scene = new Scene();
-        state.ResumeTiming();
-        for (int i = 0; i < kSteps; ++i) scene->world->Update(60, false);
-        state.PauseTiming();
-        Tally(state, scene->world->World());
-        delete scene;
-        state.ResumeTiming();
-    }
-    PerStep(state);
-}
-
-// The same bodies and shapes on a library world of its own: no listener, no filter, no copy.
 struct LibraryScene {
     b2World world{b2Vec2(0, 10)};
     LibraryScene()
@@ -145,25 +132,34 @@ struct LibraryScene {
     }
 };
 
-void LibraryStep(benchmark::State& state)
+// Each iteration lets the pile fall once in the room's world and once on the library alone;
+// the counters are milliseconds per step of each and the engine's overhead in percent.
+void Pile(benchmark::State& state)
 {
+    double engine = 0, library = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        auto* scene = new LibraryScene();
-        state.ResumeTiming();
-        for (int i = 0; i < kSteps; ++i) {
-            scene->world.Step(1.0f / 60, 10, 10);
-            scene->world.ClearForces();
-        }
-        state.PauseTiming();
-        Tally(state, &scene->world);
+        auto* scene = new Scene();
+        double t0 = CpuMs();
+        for (int i = 0; i < kSteps; ++i) scene->world->Update(60, false);
+        engine += CpuMs() - t0;
+        Tally(state, scene->world->World());
         delete scene;
-        state.ResumeTiming();
+
+        auto* direct = new LibraryScene();
+        t0 = CpuMs();
+        for (int i = 0; i < kSteps; ++i) {
+            direct->world.Step(1.0f / 60, 10, 10);
+            direct->world.ClearForces();
+        }
+        library += CpuMs() - t0;
+        delete direct;
     }
-    PerStep(state);
+    const double steps = double(kSteps) * double(state.iterations());
+    state.counters["engine_ms_per_step"] = engine / steps;
+    state.counters["library_ms_per_step"] = library / steps;
+    state.counters["overhead_pct"] = (engine / library - 1.0) * 100.0;
 }
 
 }  // namespace
 
-BENCHMARK(EngineStep)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(LibraryStep)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(Pile)->Unit(benchmark::kMillisecond)->Iterations(6);
