@@ -45,6 +45,7 @@
 #include "runner/gfx/texture_table.h"
 #include "runner/layer/camera_manager.h"
 #include "runner/instance/instance.h"
+#include "runner/instance/instance_variables.h"
 #include "runner/instance/object.h"
 #include "runner/instance/object_lists.h"
 #include "runner/instance/passes.h"
@@ -56,6 +57,7 @@
 #include "runner/net/http_requests.h"
 #include "runner/physics/physics_hooks.h"
 #include "runner/physics/physics_instance.h"
+#include "runner/physics/physics_variables.h"
 #include "runner/platform/gamepad.h"
 #include "runner/platform/gamepad_backend.h"
 #include "runner/platform/gestures.h"
@@ -358,12 +360,15 @@ void PhysicsInit()
     g_PhysicsHooks.roomSpeed = RunningRoomSpeed;
     g_pfnInstanceFreePhysics = Physics_FreeInstanceBody;
     g_pfnInstanceRebuildPhysics = Physics_RebuildInstanceBody;
+    g_PhysicsVariableHooks.get = Physics_GetVariable;
+    g_PhysicsVariableHooks.set = Physics_SetVariable;
 }
 void PhysicsFinish()
 {
     Physics_FreeTables();
     g_pfnInstanceFreePhysics = nullptr;
     g_pfnInstanceRebuildPhysics = nullptr;
+    g_PhysicsVariableHooks = SPhysicsVariableHooks();
     g_PhysicsHooks = SPhysicsHooks();
 }
 

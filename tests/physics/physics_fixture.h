@@ -13,7 +13,9 @@
 #include "runner/physics/physics_instance.h"
 #include "runner/physics/physics_joint.h"
 #include "runner/physics/physics_object.h"
+#include "runner/physics/physics_variables.h"
 #include "runner/physics/physics_world.h"
+#include "runner/instance/instance_variables.h"
 #include "tests/instance/instance_fixture.h"
 
 class PhysicsTest : public InstanceTest {
@@ -39,6 +41,8 @@ protected:
         g_PhysicsHooks.roomSpeed = Speed;
         g_pfnInstanceFreePhysics = Physics_FreeInstanceBody;
         g_pfnInstanceRebuildPhysics = Physics_RebuildInstanceBody;
+        g_PhysicsVariableHooks.get = Physics_GetVariable;
+        g_PhysicsVariableHooks.set = Physics_SetVariable;
         g_isPelk = false;
     }
     void TearDown() override
@@ -51,6 +55,7 @@ protected:
         g_PhysicsHooks = SPhysicsHooks();
         g_pfnInstanceFreePhysics = nullptr;
         g_pfnInstanceRebuildPhysics = nullptr;
+        g_PhysicsVariableHooks = SPhysicsVariableHooks();
     }
 
     // The running room's world at this scale; gravity (0, 10) as a new world has it.
