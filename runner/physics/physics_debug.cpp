@@ -156,9 +156,12 @@ void CPhysicsObject::DebugRenderJoints(float k)
             g_PhysicsDrawOps.line(a.x * k, a.y * k, o.x * k, o.y * k);
             break;
         }
-        case e_distanceJoint:
-            g_PhysicsDrawOps.line(a.x * k, a.y * k, b.x * k, b.y * k);
+        case e_distanceJoint: {
+            // A rope is made as a distance joint but is not drawn as one.
+            const CPhysicsJoint* w = CPhysicsJointFactory::FindJoint(j);
+            if (!w || w->m_kind != kJointRope) g_PhysicsDrawOps.line(a.x * k, a.y * k, b.x * k, b.y * k);
             break;
+        }
         case e_pulleyJoint: {
             auto* p = static_cast<b2PulleyJoint*>(j);
             const b2Vec2 ga = p->GetGroundAnchorA(), gb = p->GetGroundAnchorB();
