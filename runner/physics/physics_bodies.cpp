@@ -57,6 +57,11 @@ int CPhysicsWorld::CreateBody(CPhysicsFixture* fixture, CInstance* instance, flo
     b2Vec2 s;
     ApplyVisualOffset(theta, b2Vec2(offsetX * m_scale, offsetY * m_scale), s);
 
+    // A body left in another world (a room's instance carried out of it) is not added to.
+    if (CPhysicsObject* stale = Physics_ObjectOf(instance); stale && stale->m_pWorld != this) {
+        instance->i_physics = nullptr;
+        delete stale;
+    }
     if (CPhysicsObject* existing = Physics_ObjectOf(instance); existing && existing->m_pBody) {
         b2Body* body = existing->m_pBody;
         if (!body->GetFixtureList()) body->SetType(type);

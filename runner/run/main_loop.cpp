@@ -487,6 +487,7 @@ bool HandleInstanceMovement(bool anyPath)
     // A room with a world moves its instances by the world's step, which raises the collision
     // events of its bodies itself.
     if (CPhysicsWorld* world = Run_Room->m_pPhysics) {
+        ++CInstance::ms_CurrentCreateCounter;
         world->Update(g_isPelk ? int(g_GameTimer.GetFPS()) : Run_Room->m_speed, anyPath);
         return true;
     }

@@ -73,6 +73,7 @@ TEST(PhysicsGame, BoxesStackAPendulumSwingsThroughASensorAndTheWorldDrawsAsStore
     EXPECT_EQ(r.out.find("Sanitizer"), std::string::npos) << r.out;
     const std::vector<std::string> expected = {
         "joint 1 between the anchor and the bob",
+        "ramp bound to the ground as fixture 1",
         // Three touching pairs (ground and bottom box, and the boxes above), one pair of events
         // each per step while awake; none once the stack sleeps.
         "frame 3: box events in the last step 6",

@@ -302,4 +302,28 @@ TEST_F(WorldTest, AWorldThatGoesClearsTheLinksOfItsInstances)
     EXPECT_EQ(CPhysicsJointFactory::FindJoint(unsigned(joint)), nullptr);
 }
 
+// An event that takes bodies away while other contacts of them wait to be raised: the waiting
+// records are cleared and raise nothing, and nothing reads the fixtures that went.
+TEST_F(WorldTest, BodiesRemovedByAnEventRaiseNoMoreOfTheirWaitingContacts)
+{
+    MakeObject(0);
+    MakeObject(1);
+    std::vector<CInstance*> boxes;
+    int raised = 0;
+    Define(0, ev_collision, 1, [&](CInstance*, CInstance*) { ++raised; });
+    Define(1, ev_collision, 0, [&](CInstance*, CInstance*) {
+        ++raised;
+        for (CInstance* b : boxes) Physics_FreeInstanceBody(b);
+    });
+    Pairs();
+    MakeWorld();
+    Body(1, 100, 210, Box(100, 10, 0));
+    for (float x : {40.0f, 100.0f, 160.0f}) boxes.push_back(Body(0, x, 195, Box(5, 5, 1)));
+    Steps(1);
+    // One pair was raised (both of its events); the other two records went with their bodies.
+    EXPECT_EQ(raised, 2);
+    EXPECT_EQ(World()->World()->GetBodyCount(), 1);
+    Steps(2);
+}
+
 }  // namespace

@@ -1,7 +1,8 @@
 // A room that turns physics on, run by the runner: a stack of three boxes on a static ground, a
 // pendulum whose bob hangs from an anchor by a revolute joint made in the controller's create
-// event, and a sensor at the bottom of its swing. The controller draws the world with debug
-// drawing and saves the screen twice; the traces show the sensor's events and where things are.
+// event, a sensor at the bottom of its swing and a ramp bound to the ground by the fixture
+// built-ins. The controller draws the world with debug drawing and saves the screen twice; the
+// traces show the sensor's events and where things are.
 #include <cmath>
 
 #include "tests/run/game/game_trace.h"
@@ -15,7 +16,7 @@ using test_game::Trace;
 namespace {
 constexpr int kShapes = 1, kJoints = 2;
 constexpr int kFirstShot = 2, kSecondShot = 90, kLastFrame = 180;
-constexpr int kBottomBox = 100002, kTopBox = 100004, kAnchor = 100005, kBob = 100006;
+constexpr int kGround = 100001, kBottomBox = 100002, kTopBox = 100004, kAnchor = 100005, kBob = 100006;
 
 int g_frame = 0;
 int g_joint = -1;
@@ -29,6 +30,14 @@ void kvl_Object_obj_ctl_Create_0(CInstance* self, CInstance*)
 {
     g_joint = int(Num(self, fn::physics_joint_revolute_create, {kAnchor, kBob, 96, 10, 0, 0, 0, 0, 0, 0, 0}));
     Trace(self, "joint %d between the anchor and the bob", g_joint);
+    // A ramp on the ground's right end, bound at run time as the ground body's second fixture.
+    const int ramp = int(Num(self, fn::physics_fixture_create, {}));
+    Do(self, fn::physics_fixture_set_polygon_shape, {ramp});
+    Do(self, fn::physics_fixture_add_point, {ramp, 40, -6});
+    Do(self, fn::physics_fixture_add_point, {ramp, 56, -16});
+    Do(self, fn::physics_fixture_add_point, {ramp, 56, -6});
+    Trace(self, "ramp bound to the ground as fixture %g", Num(self, fn::physics_fixture_bind, {ramp, kGround}));
+    Do(self, fn::physics_fixture_delete, {ramp});
 }
 
 void kvl_Object_obj_ctl_Step_0(CInstance* self, CInstance*)
