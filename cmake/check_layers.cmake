@@ -16,8 +16,10 @@ endforeach()
 # Network events carry their payloads in buffers and their results in maps.
 set(layer_net 3)
 set(layer_instance 4)
-# Layers hold instances, so they sit above them.
+# Layers hold instances, so they sit above them; so does the physics world, whose bodies are
+# instances'.
 set(layer_layer 5)
+set(layer_physics 5)
 set(layer_builtins 6)
 set(layer_run 7)
 

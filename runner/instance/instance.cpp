@@ -202,6 +202,9 @@ void Instance_PreviousWalkWrapped()
     g_PreviousWalk = INSTANCE_PREVIOUS_KEPT + 1;
 }
 
+void (*g_pfnInstanceFreePhysics)(CInstance* inst) = nullptr;
+void (*g_pfnInstanceRebuildPhysics)(CInstance* inst) = nullptr;
+
 CInstance* CInstance::Alloc(float x, float y, int id, int object, bool addToObject)
 {
     return new CInstance(x, y, id, object, addToObject);
@@ -214,6 +217,7 @@ CInstance::~CInstance()
     if (!i_disconnected) {
         DisconnectFromLists();
         if (ms_ID2Instance) ms_ID2Instance->DeleteValue(i_id, this);
+        if (i_physics && g_pfnInstanceFreePhysics) g_pfnInstanceFreePhysics(this);
     }
     delete i_pathstate;
     i_pathstate = nullptr;
@@ -298,6 +302,7 @@ void CInstance::ChangeObjectIndex(int object)
     if (!g_isPelk) i_depth = static_cast<float>(obj->m_depth);
     TakeObjectProperties(obj);
     if (!g_isPelk) g_InstanceChangeDepth.AppendOnce(this);
+    if ((i_physics || obj->m_usesPhysics) && g_pfnInstanceRebuildPhysics) g_pfnInstanceRebuildPhysics(this);
 }
 
 void CInstance::RelinkObjectTypes()
@@ -464,6 +469,7 @@ void CInstance::PreFree()
         if (ms_ID2Instance) ms_ID2Instance->DeleteValue(i_id, this);
         i_disconnected = true;
     }
+    if (i_physics && g_pfnInstanceFreePhysics) g_pfnInstanceFreePhysics(this);
     VXObjectBase::PreFree();
 }
 

@@ -380,6 +380,12 @@ extern void (*g_pfnSetInstanceLayer)(CInstance* inst, int layerId);
 // A sprite's name for Dump (filled in by the sprite module).
 extern const char* (*g_pfnSpriteName)(int sprite);
 
+// The instance's physics body through the physics module: freed with the instance (on the main
+// thread), and made again from the new object's settings when the object changes. Unset, no
+// instance has a body.
+extern void (*g_pfnInstanceFreePhysics)(CInstance* inst);
+extern void (*g_pfnInstanceRebuildPhysics)(CInstance* inst);
+
 // The collision tree's marks (filled in by the collision tree module).
 void CollisionMarkDirty(CInstance* inst);
 void CollisionRemove(CInstance* inst);

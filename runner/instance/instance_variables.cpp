@@ -18,6 +18,8 @@
 int (*g_pfnInstanceLayer)(CInstance* inst) = nullptr;
 void (*g_pfnSetInstanceLayer)(CInstance* inst, int layerId) = nullptr;
 
+SPhysicsVariableHooks g_PhysicsVariableHooks;
+
 namespace {
 
 // Built-in rows are also reached with objects that are not instances (compiled code passes
@@ -413,41 +415,98 @@ bool GV_AsyncLoad(CInstance*, int, RValue* r) { return PutReal(r, g_HTTP_AsyncLo
 bool GV_EventData(CInstance*, int, RValue* r) { return PutReal(r, g_Generic_EventData); }
 bool GV_IapData(CInstance*, int, RValue* r) { return PutReal(r, -1.0); }
 
-// Physics: bodies arrive with the physics module. Until then no instance has one, so the rows
-// read undefined and the setters report what they would report for an instance without a body.
-bool GV_Physics(CInstance*, int, RValue* r) { return PutUndefined(r); }
-
-bool SV_PhysicsBody(CInstance* inst, int, RValue*)
+// Physics: the rows go through the physics module's hooks; without them no instance has a body.
+bool PhysicsGet(CInstance* inst, int variable, int index, RValue* r)
 {
-    if (!IsInstance(inst)) return false;
-    VXError("Can not set the physics property for object \"%s\", as physics have not been enabled for this object.",
-            Object_Name(inst->i_objindex));
-    return false;
+    if (!IsInstance(inst)) return Refuse(r);
+    double v = 0;
+    const int met = g_PhysicsVariableHooks.get ? g_PhysicsVariableHooks.get(inst, variable, index, &v) : PHYR_UNDEFINED;
+    return met == PHYR_VALUE ? PutReal(r, v) : PutUndefined(r);
 }
 
-// Position, velocity and speed depend on the room's physics world first.
-bool SV_PhysicsWorld(CInstance* inst, int index, RValue* v)
+bool PhysicsSet(CInstance* inst, int variable, RValue* v, bool needsWorld)
 {
     if (!IsInstance(inst)) return false;
-    if (!g_pRunInstances) return true;
-    (void)index;
-    (void)v;
-    VXError("Can not set any physics properties as physics has not been in this room.");
-    return false;
+    int met = PHYW_NO_BODY;
+    if (g_PhysicsVariableHooks.set) met = g_PhysicsVariableHooks.set(inst, variable, Num(v));
+    else if (needsWorld) met = g_pRunInstances ? PHYW_NO_WORLD : PHYW_NO_ROOM;
+    switch (met) {
+    case PHYW_DONE:
+    case PHYW_NO_ROOM:
+        return true;
+    case PHYW_NO_WORLD:
+        VXError("Can not set any physics properties as physics has not been in this room.");
+        return false;
+    default:
+        VXError("Can not set the physics property for object \"%s\", as physics have not been enabled for this object.",
+                Object_Name(inst->i_objindex));
+        return false;
+    }
 }
 
-bool ContactRow(const char* name, int index, RValue* r)
+#define PHYSICS_ROW(Name, Var) \
+    bool GV_Physics##Name(CInstance* inst, int, RValue* r) { return PhysicsGet(inst, Var, 0, r); }
+#define PHYSICS_BODY_ROW(Name, Var) \
+    PHYSICS_ROW(Name, Var)          \
+    bool SV_Physics##Name(CInstance* inst, int, RValue* v) { return PhysicsSet(inst, Var, v, false); }
+#define PHYSICS_WORLD_ROW(Name, Var) \
+    PHYSICS_ROW(Name, Var)           \
+    bool SV_Physics##Name(CInstance* inst, int, RValue* v) { return PhysicsSet(inst, Var, v, true); }
+
+PHYSICS_BODY_ROW(Angle, PHYV_ROTATION)
+PHYSICS_WORLD_ROW(PositionX, PHYV_POSITION_X)
+PHYSICS_WORLD_ROW(PositionY, PHYV_POSITION_Y)
+PHYSICS_BODY_ROW(AngularVelocity, PHYV_ANGULAR_VELOCITY)
+PHYSICS_WORLD_ROW(LinearVelocityX, PHYV_LINEAR_VELOCITY_X)
+PHYSICS_WORLD_ROW(LinearVelocityY, PHYV_LINEAR_VELOCITY_Y)
+PHYSICS_WORLD_ROW(SpeedX, PHYV_SPEED_X)
+PHYSICS_WORLD_ROW(SpeedY, PHYV_SPEED_Y)
+PHYSICS_BODY_ROW(AngularDamping, PHYV_ANGULAR_DAMPING)
+PHYSICS_BODY_ROW(LinearDamping, PHYV_LINEAR_DAMPING)
+PHYSICS_BODY_ROW(Bullet, PHYV_BULLET)
+PHYSICS_BODY_ROW(FixedRotation, PHYV_FIXED_ROTATION)
+PHYSICS_BODY_ROW(Active, PHYV_ACTIVE)
+PHYSICS_ROW(Mass, PHYV_MASS)
+PHYSICS_ROW(Inertia, PHYV_INERTIA)
+PHYSICS_ROW(ComX, PHYV_COM_X)
+PHYSICS_ROW(ComY, PHYV_COM_Y)
+PHYSICS_ROW(Speed, PHYV_SPEED)
+PHYSICS_ROW(Dynamic, PHYV_DYNAMIC)
+PHYSICS_ROW(Kinematic, PHYV_KINEMATIC)
+PHYSICS_ROW(Sleeping, PHYV_SLEEPING)
+PHYSICS_ROW(PositionXPrevious, PHYV_POSITION_XPREVIOUS)
+PHYSICS_ROW(PositionYPrevious, PHYV_POSITION_YPREVIOUS)
+PHYSICS_ROW(CollisionPointCount, PHYV_COLLISION_POINTS)
+
+bool ContactRow(const char* name, int variable, CInstance* inst, int index, RValue* r)
 {
     if (index < 0) {
         VXError("Invalid index passed to %s %d", name, index);
         return false;
     }
-    return PutUndefined(r);
+    if (!IsInstance(inst)) return Refuse(r);
+    double v = 0;
+    const int met = g_PhysicsVariableHooks.get ? g_PhysicsVariableHooks.get(inst, variable, index, &v) : PHYR_UNDEFINED;
+    if (met == PHYR_VALUE) return PutReal(r, v);
+    // A point that does not exist leaves the value as it was.
+    return met == PHYR_NO_POINT ? true : PutUndefined(r);
 }
-bool GV_PhysicsCollisionX(CInstance*, int i, RValue* r) { return ContactRow("phy_collision_x", i, r); }
-bool GV_PhysicsCollisionY(CInstance*, int i, RValue* r) { return ContactRow("phy_collision_y", i, r); }
-bool GV_PhysicsColNormalX(CInstance*, int i, RValue* r) { return ContactRow("phy_col_normal_x", i, r); }
-bool GV_PhysicsColNormalY(CInstance*, int i, RValue* r) { return ContactRow("phy_col_normal_y", i, r); }
+bool GV_PhysicsCollisionX(CInstance* inst, int i, RValue* r)
+{
+    return ContactRow("phy_collision_x", PHYV_COLLISION_X, inst, i, r);
+}
+bool GV_PhysicsCollisionY(CInstance* inst, int i, RValue* r)
+{
+    return ContactRow("phy_collision_y", PHYV_COLLISION_Y, inst, i, r);
+}
+bool GV_PhysicsColNormalX(CInstance* inst, int i, RValue* r)
+{
+    return ContactRow("phy_col_normal_x", PHYV_COL_NORMAL_X, inst, i, r);
+}
+bool GV_PhysicsColNormalY(CInstance* inst, int i, RValue* r)
+{
+    return ContactRow("phy_col_normal_y", PHYV_COL_NORMAL_Y, inst, i, r);
+}
 
 bool GV_DisplayAA(CInstance*, int, RValue* r) { return PutReal(r, 0.0); }
 bool GV_DeltaTime(CInstance*, int, RValue* r) { return PutReal(r, static_cast<double>(g_KVL_DeltaTime)); }
@@ -542,30 +601,30 @@ const SBuiltinVariableRow g_InstanceVariableRows[INSTANCE_VARIABLE_ROWS] = {
     {"async_load", GV_AsyncLoad, nullptr},
     {"event_data", GV_EventData, nullptr},
     {"iap_data", GV_IapData, nullptr},
-    {"phy_rotation", GV_Physics, SV_PhysicsBody},
-    {"phy_position_x", GV_Physics, SV_PhysicsWorld},
-    {"phy_position_y", GV_Physics, SV_PhysicsWorld},
-    {"phy_angular_velocity", GV_Physics, SV_PhysicsBody},
-    {"phy_linear_velocity_x", GV_Physics, SV_PhysicsWorld},
-    {"phy_linear_velocity_y", GV_Physics, SV_PhysicsWorld},
-    {"phy_speed_x", GV_Physics, SV_PhysicsWorld},
-    {"phy_speed_y", GV_Physics, SV_PhysicsWorld},
-    {"phy_angular_damping", GV_Physics, SV_PhysicsBody},
-    {"phy_linear_damping", GV_Physics, SV_PhysicsBody},
-    {"phy_bullet", GV_Physics, SV_PhysicsBody},
-    {"phy_fixed_rotation", GV_Physics, SV_PhysicsBody},
-    {"phy_active", GV_Physics, SV_PhysicsBody},
-    {"phy_mass", GV_Physics, nullptr},
-    {"phy_inertia", GV_Physics, nullptr},
-    {"phy_com_x", GV_Physics, nullptr},
-    {"phy_com_y", GV_Physics, nullptr},
-    {"phy_speed", GV_Physics, nullptr},
-    {"phy_dynamic", GV_Physics, nullptr},
-    {"phy_kinematic", GV_Physics, nullptr},
-    {"phy_sleeping", GV_Physics, nullptr},
-    {"phy_position_xprevious", GV_Physics, nullptr},
-    {"phy_position_yprevious", GV_Physics, nullptr},
-    {"phy_collision_points", GV_Physics, nullptr},
+    {"phy_rotation", GV_PhysicsAngle, SV_PhysicsAngle},
+    {"phy_position_x", GV_PhysicsPositionX, SV_PhysicsPositionX},
+    {"phy_position_y", GV_PhysicsPositionY, SV_PhysicsPositionY},
+    {"phy_angular_velocity", GV_PhysicsAngularVelocity, SV_PhysicsAngularVelocity},
+    {"phy_linear_velocity_x", GV_PhysicsLinearVelocityX, SV_PhysicsLinearVelocityX},
+    {"phy_linear_velocity_y", GV_PhysicsLinearVelocityY, SV_PhysicsLinearVelocityY},
+    {"phy_speed_x", GV_PhysicsSpeedX, SV_PhysicsSpeedX},
+    {"phy_speed_y", GV_PhysicsSpeedY, SV_PhysicsSpeedY},
+    {"phy_angular_damping", GV_PhysicsAngularDamping, SV_PhysicsAngularDamping},
+    {"phy_linear_damping", GV_PhysicsLinearDamping, SV_PhysicsLinearDamping},
+    {"phy_bullet", GV_PhysicsBullet, SV_PhysicsBullet},
+    {"phy_fixed_rotation", GV_PhysicsFixedRotation, SV_PhysicsFixedRotation},
+    {"phy_active", GV_PhysicsActive, SV_PhysicsActive},
+    {"phy_mass", GV_PhysicsMass, nullptr},
+    {"phy_inertia", GV_PhysicsInertia, nullptr},
+    {"phy_com_x", GV_PhysicsComX, nullptr},
+    {"phy_com_y", GV_PhysicsComY, nullptr},
+    {"phy_speed", GV_PhysicsSpeed, nullptr},
+    {"phy_dynamic", GV_PhysicsDynamic, nullptr},
+    {"phy_kinematic", GV_PhysicsKinematic, nullptr},
+    {"phy_sleeping", GV_PhysicsSleeping, nullptr},
+    {"phy_position_xprevious", GV_PhysicsPositionXPrevious, nullptr},
+    {"phy_position_yprevious", GV_PhysicsPositionYPrevious, nullptr},
+    {"phy_collision_points", GV_PhysicsCollisionPointCount, nullptr},
     {"phy_collision_x", GV_PhysicsCollisionX, nullptr},
     {"phy_collision_y", GV_PhysicsCollisionY, nullptr},
     {"phy_col_normal_x", GV_PhysicsColNormalX, nullptr},

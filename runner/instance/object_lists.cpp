@@ -117,6 +117,18 @@ void CreateColPairs()
 bool ColPairs_Contains(int a, int b) { return ColPairs().count(PairKey(a, b)) != 0; }
 int ColPairs_Count() { return static_cast<int>(ColPairs().size()); }
 
+std::vector<int> ColPairs_Partners(int object)
+{
+    std::vector<int> partners;
+    const uint32_t me = static_cast<uint32_t>(object);
+    for (uint64_t key : ColPairs()) {
+        const uint32_t hi = static_cast<uint32_t>(key >> 32), lo = static_cast<uint32_t>(key);
+        if (hi == me) partners.push_back(static_cast<int>(lo));
+        else if (lo == me) partners.push_back(static_cast<int>(hi));
+    }
+    return partners;
+}
+
 void FINALIZE_Object_Lists()
 {
     for (auto& row : obj_has_event)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 constexpr int OBJ_LIST_TYPES = 15;
 constexpr int OBJ_LIST_SUBTYPES = 256;
@@ -22,4 +23,7 @@ void CreateColPairs();
 // Whether the unordered pair of objects is joined by a collision event (after CreateColPairs).
 bool ColPairs_Contains(int a, int b);
 int ColPairs_Count();
+// The partners of an object in the pair set: for each pair that holds it, the other member (the
+// object itself for a pair with itself), in no particular order.
+std::vector<int> ColPairs_Partners(int object);
 void FINALIZE_Object_Lists();

@@ -6,6 +6,7 @@
 #include "runner/core/timing.h"
 #include "runner/run/main_loop.h"
 #include "runner/run/run_console.h"
+#include "runner/physics/physics_world.h"
 
 int g_argc = 0;
 char** g_argv = nullptr;
@@ -83,6 +84,7 @@ void ApplyOption(Cursor& c, bool& gameSeen)
             g_DebugMode = true;
             g_PerfDisplayFlags = 2;
             g_bPhysicsDebugDraw = true;
+            CPhysicsWorld::SetDebugMode();
         }
     } else if (t == "-trace") g_bTrace = true;
     else if (t == "-vmtrace") g_bVMTrace = true;

@@ -8,6 +8,7 @@
 #include "runner/builtins/misc_builtins.h"
 #include "runner/builtins/push_builtins.h"
 #include "runner/builtins/virtual_key_builtins.h"
+#include "runner/physics/physics_builtins.h"
 #include "runner/data/buffer_builtins.h"
 #include "runner/data/ds_builtins.h"
 #include "runner/data/file_builtins.h"
@@ -54,6 +55,7 @@ void InitKVLFunctions()
     InitDataStructuresFunctions();
     Run_ReleaseOutput("Sound..");
     Run_ReleaseOutput("Physics..");
+    InitPhysicsFunctions();
     Run_ReleaseOutput("Gamepad..");
     InitGamepadFunctions();
     Run_ReleaseOutput("Buffers..");

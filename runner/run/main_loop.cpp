@@ -27,6 +27,7 @@
 #include "runner/instance/passes.h"
 #include "runner/layer/particle_systems.h"
 #include "runner/layer/room_layers.h"
+#include "runner/physics/physics_world.h"
 #include "runner/platform/gamepad.h"
 #include "runner/platform/input.h"
 #include "runner/run/game_state.h"
@@ -494,10 +495,17 @@ size_t MoveBackward(CInstance* const* items, const uint32_t* movers, size_t coun
 
 }  // namespace
 
-bool HandleInstanceMovement(bool)
+bool HandleInstanceMovement(bool anyPath)
 {
     const uint64_t version = g_ActiveListVersion;
     if (!Run_Room) return false;
+    // A room with a world moves its instances by the world's step, which raises the collision
+    // events of its bodies itself.
+    if (CPhysicsWorld* world = Run_Room->m_pPhysics) {
+        ++CInstance::ms_CurrentCreateCounter;
+        world->Update(g_isPelk ? int(g_GameTimer.GetFPS()) : Run_Room->m_speed, anyPath);
+        return true;
+    }
     uint64_t c = CInstance::ms_CurrentCreateCounter++;
     SMotionRecord& rec = s_motion;
     const uint64_t writes = g_MotionWrites;

@@ -48,6 +48,7 @@
 #include "runner/gfx/texture_table.h"
 #include "runner/layer/camera_manager.h"
 #include "runner/instance/instance.h"
+#include "runner/instance/instance_variables.h"
 #include "runner/instance/object.h"
 #include "runner/instance/object_lists.h"
 #include "runner/instance/passes.h"
@@ -61,6 +62,9 @@
 #include "runner/net/http_requests.h"
 #include "runner/net/net_table.h"
 #include "runner/net/platform_services.h"
+#include "runner/physics/physics_hooks.h"
+#include "runner/physics/physics_instance.h"
+#include "runner/physics/physics_variables.h"
 #include "runner/platform/gamepad.h"
 #include "runner/platform/gamepad_backend.h"
 #include "runner/platform/gestures.h"
@@ -376,6 +380,27 @@ void RoomsInit()
 
 void MotionGridsInit() { g_pfnCountMPGrids = CountMpGridEntries; }
 
+// The physics world of the running room, and the bodies of instances through their life.
+CPhysicsWorld** RoomWorldSlot() { return Run_Room ? &Run_Room->m_pPhysics : nullptr; }
+int RunningRoomSpeed() { return Run_Room ? Run_Room->m_speed : 60; }
+void PhysicsInit()
+{
+    g_PhysicsHooks.roomWorldSlot = RoomWorldSlot;
+    g_PhysicsHooks.roomSpeed = RunningRoomSpeed;
+    g_pfnInstanceFreePhysics = Physics_FreeInstanceBody;
+    g_pfnInstanceRebuildPhysics = Physics_RebuildInstanceBody;
+    g_PhysicsVariableHooks.get = Physics_GetVariable;
+    g_PhysicsVariableHooks.set = Physics_SetVariable;
+}
+void PhysicsFinish()
+{
+    Physics_FreeTables();
+    g_pfnInstanceFreePhysics = nullptr;
+    g_pfnInstanceRebuildPhysics = nullptr;
+    g_PhysicsVariableHooks = SPhysicsVariableHooks();
+    g_PhysicsHooks = SPhysicsHooks();
+}
+
 // Asset names shadow constants of the same name.
 // The HTTP and JSON built-ins register in their places among the file built-ins.
 void FilesInit()
@@ -531,6 +556,8 @@ const SModule s_modules[] = {
     {"fonts", FontsInit, FontsFinish},
     {"objects", ObjectsInit, ObjectsFinish},
     {"scripts", ScriptsInit, Script_Free},
+    // After the rooms go (their worlds with them), the fixture and joint tables are emptied.
+    {"physics", PhysicsInit, PhysicsFinish},
     {"timelines", TimelinesInit, FINALIZE_Timeline_Main},
     {"sequences", Sequences_Install, Sequences_Finish},
     {"interpreter", VM_InstallHooks, nullptr},

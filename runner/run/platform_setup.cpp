@@ -5,6 +5,7 @@
 
 #include "runner/data/ini_file.h"
 #include "runner/run/command_line.h"
+#include "runner/physics/physics_world.h"
 
 std::string g_AppDisplayName;
 std::string g_AppCopyright;
@@ -50,6 +51,7 @@ void Platform_Setup(IniFile* ini)
         if (g_DebugMode) {
             g_PerfDisplayFlags = 2;
             g_bPhysicsDebugDraw = true;
+            CPhysicsWorld::SetDebugMode();
         }
     }
     if (ini->GetKey(kSection, "Trace")) g_bTrace = ini->ReadInt(kSection, "Trace", 0) != 0;

@@ -7,6 +7,7 @@
 #include "runner/instance/instance.h"
 #include "runner/instance/int_hash.h"
 #include "runner/layer/room_layers.h"
+#include "runner/physics/physics_world.h"
 #include "runner/run/header.h"
 #include "runner/run/room_table.h"
 
@@ -48,6 +49,10 @@ void CRoom::Clear()
     m_physicsPixToMeters = 0.0f;
     ClearInstances();
     ClearDeactiveInstances();
+    // After the instances: those freed with them took their bodies out; the world clears the
+    // links of those the collector still holds.
+    delete m_pPhysics;
+    m_pPhysics = nullptr;
     VXFree(m_pTiles);
     m_pTiles = nullptr;
     m_tileCount = m_tileCapacity = 0;

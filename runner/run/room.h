@@ -17,6 +17,7 @@ class CLayer;
 class VXObjectBase;
 class Hash;
 class CStream;
+class CPhysicsWorld;
 
 struct CBackKV {
     bool visible = false;
@@ -178,7 +179,7 @@ public:
     SRoomCreatedInstance* m_pPendingCreate = nullptr;
     int32_t m_pendingCreateCount = 0;
     uint8_t* m_pRecord = nullptr;  // VXRoom words
-    void* m_pPhysics = nullptr;  // the room's world, none until physics arrives
+    CPhysicsWorld* m_pPhysics = nullptr;  // the room's world (owned), none when physics is off
     int32_t m_tileCount = 0, m_tileCapacity = 0;
     RTile* m_pTiles = nullptr;
     int32_t m_tileRecordCount = 0;

@@ -16,6 +16,7 @@
 #include "runner/layer/layer_chunks.h"
 #include "runner/run/effect_wiring.h"
 #include "runner/layer/room_layers.h"
+#include "runner/physics/physics_world.h"
 #include "runner/run/header.h"
 #include "runner/run/room.h"
 
@@ -87,6 +88,9 @@ void CRoom::Assign(CRoom* source, bool clearFirst, bool makeInstances)
         m_physicsGravityX = source->m_physicsGravityX;
         m_physicsGravityY = source->m_physicsGravityY;
         m_physicsPixToMeters = source->m_physicsPixToMeters;
+        // The live copy gets a world of its own with the template's settings.
+        delete m_pPhysics;
+        m_pPhysics = source->m_pPhysics ? new CPhysicsWorld(source->m_pPhysics) : nullptr;
         m_enableViews = source->m_enableViews;
         m_clearScreen = source->m_clearScreen;
         m_clearDisplayBuffer = source->m_clearDisplayBuffer;

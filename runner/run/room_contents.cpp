@@ -10,6 +10,7 @@
 #include "runner/instance/event.h"
 #include "runner/instance/instance.h"
 #include "runner/instance/instance_move.h"
+#include "runner/physics/physics_instance.h"
 #include "runner/instance/int_hash.h"
 #include "runner/instance/object.h"
 #include "runner/instance/room_instances.h"
@@ -164,6 +165,7 @@ void CRoom::SettlePlaced(CInstance* inst)
             }
     }
     CollisionMarkDirty(inst);
+    if (m_pPhysics) Physics_CreateInstanceBody(inst, m_pPhysics);
 }
 
 CInstance* CRoom::AddInstance(float x, float y, int object)

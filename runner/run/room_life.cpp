@@ -17,6 +17,7 @@
 #include "runner/instance/instance_move.h"
 #include "runner/instance/int_hash.h"
 #include "runner/instance/run_state.h"
+#include "runner/physics/physics_instance.h"
 #include "runner/instance/object.h"
 #include "runner/instance/object_lists.h"
 #include "runner/layer/room_layers.h"
@@ -149,6 +150,7 @@ void ArriveCarried(CRoom* room, CInstance* carried, const char* layerName)
         IdMapInsert(same);
         CLayerManager::AddInstance(room, same);
         TakeLayerDepth(same, layer);
+        Physics_RebuildInstanceBody(same);
         // The carried instance gave its state away and is in no list any more.
         Room_LetGoInstance(carried);
         return;
@@ -167,6 +169,7 @@ void ArriveCarried(CRoom* room, CInstance* carried, const char* layerName)
     carried->i_flags |= INSTF_CARRIED_IN;
     CLayerManager::AddInstance(room, carried);
     TakeLayerDepth(carried, layer);
+    Physics_RebuildInstanceBody(carried);
     CObjectKV* obj = carried->i_object;
     if (obj && !(obj->m_flags & (OBJFLAG_COLLISION_EVENTS | OBJFLAG_QUERY_COLLISION))) {
         for (CObjectKV* a = obj->m_pParent; a; a = a->m_pParent)
@@ -209,8 +212,12 @@ void WakePersistentRoom(CRoom* room)
         IdMapInsert(i);
         i->i_flags &= ~INSTF_IN_TREE;
         CollisionMarkDirty(i);
+        Physics_RebuildInstanceBody(i);
     }
-    for (CInstance* i = room->m_Deactive.head; i; i = i->i_activenext) i->i_flags &= ~INSTF_IN_TREE;
+    for (CInstance* i = room->m_Deactive.head; i; i = i->i_activenext) {
+        i->i_flags &= ~INSTF_IN_TREE;
+        Physics_RebuildInstanceBody(i);
+    }
 }
 
 }  // namespace
@@ -424,6 +431,9 @@ void EndRoom(bool endingGame)
     persnumb = 0;
     if (g_persCapacity < 10) ReserveCarried(10);
     for (CInstance* i = room->m_Active.head; i; i = i->i_activenext) {
+        // Bodies belong to the room's world: a room entered again and a carried instance make
+        // theirs anew.
+        if (i->i_physics) Physics_FreeInstanceBody(i);
         if (!(i->i_flags & INSTF_PERSISTENT) || !i->IsActive()) continue;
         if (persnumb >= g_persCapacity) ReserveCarried(persnumb + 5);
         persinst[persnumb] = i;

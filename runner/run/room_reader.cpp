@@ -1,5 +1,6 @@
 // Building a room template from its record in the game data, and checking a record before that.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <unordered_set>
@@ -10,6 +11,7 @@
 #include "runner/instance/int_hash.h"
 #include "runner/layer/layer_chunks.h"
 #include "runner/layer/room_layers.h"
+#include "runner/physics/physics_world.h"
 #include "runner/run/game_data.h"
 #include "runner/run/header.h"
 #include "runner/run/room.h"
@@ -196,6 +198,13 @@ bool CRoom::LoadFromChunk(uint8_t* record, uint8_t* file)
         m_physicsGravityX = WholeNumber(GameData_F32(record + 76));
         m_physicsGravityY = WholeNumber(GameData_F32(record + 80));
         m_physicsPixToMeters = GameData_F32(record + 84);
+        if (m_physicsWorld) {
+            const float scale =
+                m_physicsPixToMeters > 0.0f && std::isfinite(m_physicsPixToMeters) ? m_physicsPixToMeters : 0.1f;
+            const int speed = g_isPelk && g_HeaderGameSpeed > 0.0f ? int(g_HeaderGameSpeed) : m_speed;
+            m_pPhysics = new CPhysicsWorld(scale, speed);
+            m_pPhysics->SetGravity(float(m_physicsGravityX), float(m_physicsGravityY));
+        }
     }
 
     uint8_t* entries = nullptr;

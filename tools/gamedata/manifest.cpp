@@ -352,6 +352,22 @@ void ObjectsChunk(json_object* spec, BuildContext& c, uint32_t)
         r.parent = int32_t(Int(o, "parent", -1));
         r.mask = int32_t(Int(o, "mask", -1));
         r.usesPhysics = Int(o, "physics", 0) != 0;
+        r.sensor = Int(o, "sensor", 0) != 0;
+        r.shape = int32_t(Int(o, "physics_shape", r.shape));
+        r.density = float(Real(o, "density", r.density));
+        r.restitution = float(Real(o, "restitution", r.restitution));
+        r.group = int32_t(Int(o, "group", r.group));
+        r.linearDamping = float(Real(o, "linear_damping", r.linearDamping));
+        r.angularDamping = float(Real(o, "angular_damping", r.angularDamping));
+        r.friction = float(Real(o, "friction", r.friction));
+        r.awake = Int(o, "awake", 1) != 0;
+        r.kinematic = Int(o, "kinematic", 0) != 0;
+        for (json_object* pt : Array(o, "physics_points")) {
+            if (!json_object_is_type(pt, json_type_array) || json_object_array_length(pt) != 2)
+                Fail("a physics point of object " + r.name + " is not [x, y]");
+            r.points.emplace_back(float(json_object_get_double(json_object_array_get_idx(pt, 0))),
+                                  float(json_object_get_double(json_object_array_get_idx(pt, 1))));
+        }
         for (json_object* e : Array(o, "events")) {
             ObjectEvent ev;
             ev.type = int(Int(e, "type", 0));
