@@ -2,6 +2,7 @@
 #include "runner/net/net_table.h"
 
 #include "runner/core/console.h"
+#include "runner/net/net_rely.h"
 #include "runner/net/net_server.h"
 #include "runner/net/net_socket.h"
 
@@ -101,6 +102,7 @@ void ProcessNetworking()
         if (SocketKind_IsDatagram(s->m_kind)) s->ProcessUDP();
         else if (SocketKind_IsStream(s->m_kind)) s->ReadAndProcessDataStream(nullptr);
     }
+    RelyTick();
 }
 
 void InitNetworking()
@@ -112,4 +114,5 @@ void InitNetworking()
 void QuitNetworking()
 {
     for (int i = 0; i < kSocketTableSize; ++i) FreeSocket(i);
+    RelyReset();
 }
