@@ -18,6 +18,9 @@ float g_rely_resend_time = 3.0f;
 float g_ack_send_time = 1.0f;
 SRelyEntry* g_reliableHead = nullptr;
 SRelyEntry* g_reliableTail = nullptr;
+namespace {
+int s_waiting = 0;
+}
 SRelyAck* g_ack_head = nullptr;
 SRelyAck* g_ack_tail = nullptr;
 
@@ -61,6 +64,7 @@ void Keep(int socketId, const char* host, int port, uint32_t number, std::vector
     e->port = port;
     e->socketId = socketId;
     e->lastSend = Timing_Time();
+    if (RelyWaitingCount() >= kRelyMaxWaiting) RelyDeletePacket(g_reliableHead);
     RelyAddPacket(e);
 }
 
@@ -274,6 +278,7 @@ void RelyConfig(const char* key, const char* value)
 
 void RelyAddPacket(SRelyEntry* e)
 {
+    ++s_waiting;
     e->next = nullptr;
     e->prev = g_reliableTail;
     (g_reliableTail ? g_reliableTail->next : g_reliableHead) = e;
@@ -289,6 +294,7 @@ SRelyEntry* RelyFindPacket(uint32_t number)
 
 void RelyRemovePacket(SRelyEntry* e)
 {
+    --s_waiting;
     (e->prev ? e->prev->next : g_reliableHead) = e->next;
     (e->next ? e->next->prev : g_reliableTail) = e->prev;
     e->next = e->prev = nullptr;
@@ -323,12 +329,7 @@ int RelyPeerCount()
     return n;
 }
 
-int RelyWaitingCount()
-{
-    int n = 0;
-    for (SRelyEntry* e = g_reliableHead; e; e = e->next) ++n;
-    return n;
-}
+int RelyWaitingCount() { return s_waiting; }
 
 const uint8_t* RelyFilterSocketDatagram(vxSocket* socket, const uint8_t* data, int length, int* outLength)
 {

@@ -17,6 +17,9 @@ constexpr int kRelyUnreliableHeader = 8;
 constexpr int kRelyRing = 255;
 // Peers a socket keeps records for at once; the one heard from least recently makes way.
 constexpr int kRelyMaxPeers = 256;
+// Packets waiting at once; past it the oldest is given up, as a failed resend would be, so that
+// lists owed to peers that never answer cannot fill memory.
+constexpr int kRelyMaxWaiting = 4096;
 // A peer with nothing to acknowledge that sends nothing for this long is forgotten (µs).
 constexpr int64_t kRelyPeerIdleUs = 60'000'000;
 
