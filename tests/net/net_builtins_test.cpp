@@ -158,3 +158,28 @@ TEST_F(NetBuiltins, DestroyingAServerFreesItsClientsEntries)
 }
 
 }  // namespace
+
+namespace {
+
+// The asynchronous forms answer the socket's id; in asynchronous mode the connect and its
+// handshake finish in later passes with a type 4 event, and a refused port fails there too.
+TEST_F(NetBuiltins, AsynchronousConnectsFinishInALaterPass)
+{
+    Call("network_set_config", {1, 1});
+    const int server = (int)Num("network_create_server", {0, 0, 4});
+    const int good = (int)Num("network_create_socket", {0});
+    const int raw = (int)Num("network_create_socket", {0});
+    EXPECT_EQ(Num("network_connect_async", {good, "127.0.0.1", Net_Server(server)->Port()}), good);
+    EXPECT_EQ(Num("network_connect_raw_async", {raw, "127.0.0.1", Net_Server(server)->Port()}), raw);
+    std::vector<net_test::Event> events;
+    ASSERT_TRUE(net_test::Pump(events, [&] { return net_test::CountType(events, kNetNonBlockingConnect) == 2; }));
+    for (const net_test::Event& e : events) {
+        if (e.type != kNetNonBlockingConnect) continue;
+        EXPECT_EQ(e.succeeded, 1) << e.socket;
+        EXPECT_EQ(e.id, e.socket);
+        EXPECT_EQ(e.ip, "127.0.0.1");
+        EXPECT_EQ(e.port, Net_Server(server)->Port());
+    }
+}
+
+}  // namespace
