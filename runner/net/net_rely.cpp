@@ -311,6 +311,24 @@ void RelyClearList()
     while (g_reliableHead) RelyDeletePacket(g_reliableHead);
 }
 
+void RelyForgetSocket(int socketId)
+{
+    SOCKET_AutoMutex lock;
+    for (SRelyEntry* e = g_reliableHead; e;) {
+        SRelyEntry* next = e->next;
+        if (e->socketId == socketId) RelyDeletePacket(e);
+        e = next;
+    }
+    for (SRelyAck* a = g_ack_head; a;) {
+        SRelyAck* next = a->next;
+        if (a->socketId == socketId) {
+            UnlinkAck(a);
+            delete a;
+        }
+        a = next;
+    }
+}
+
 void RelyReset()
 {
     SOCKET_AutoMutex lock;

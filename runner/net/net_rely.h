@@ -78,6 +78,9 @@ SRelyEntry* RelyFindPacket(uint32_t number);
 void RelyRemovePacket(SRelyEntry* entry);
 void RelyDeletePacket(SRelyEntry* entry);
 void RelyClearList();
+// A freed table entry takes its waiting packets and peer records with it, so that a socket given
+// the same id later neither sends them nor inherits them.
+void RelyForgetSocket(int socketId);
 // Forgets every peer record and waiting packet and restarts the numbering (quit, tests).
 void RelyReset();
 int RelyPeerCount();

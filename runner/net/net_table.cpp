@@ -38,6 +38,7 @@ void FreeSocket(int index)
     SOCKET_AutoMutex lock;
     SSocketEntry& e = g_SocketPool[index];
     if (!e.inUse) return;
+    RelyForgetSocket(index);
     e.inUse = false;
     e.serverOwned = false;
     if (vxServer* server = e.server) {

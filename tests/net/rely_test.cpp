@@ -297,3 +297,22 @@ TEST_F(Rely, RandomDatagramsKeepTheLayerBounded)
 }
 
 }  // namespace
+
+namespace {
+
+// A destroyed socket's packets do not go out later from a new socket that took its id.
+TEST_F(Rely, AFreedSocketTakesItsWaitingPacketsAndPeersAlong)
+{
+    RawPeer peer;
+    Send(b, peer.port, "stale");
+    RelyAckAdd(b, "127.0.0.1", peer.port, 77);
+    EXPECT_EQ(peer.Take().size(), 1u);
+    FreeSocket(b);
+    EXPECT_EQ(Open(), b);
+    EXPECT_EQ(RelyWaitingCount(), 0);
+    EXPECT_EQ(RelyAckFindClient("127.0.0.1", peer.port, b), nullptr);
+    Steps(31);
+    EXPECT_TRUE(peer.Take().empty());
+}
+
+}  // namespace
