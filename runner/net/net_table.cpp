@@ -2,6 +2,7 @@
 #include "runner/net/net_table.h"
 
 #include "runner/core/console.h"
+#include "runner/net/net_rely.h"
 #include "runner/net/net_server.h"
 #include "runner/net/net_socket.h"
 
@@ -37,6 +38,7 @@ void FreeSocket(int index)
     SOCKET_AutoMutex lock;
     SSocketEntry& e = g_SocketPool[index];
     if (!e.inUse) return;
+    RelyForgetSocket(index);
     e.inUse = false;
     e.serverOwned = false;
     if (vxServer* server = e.server) {
@@ -101,6 +103,7 @@ void ProcessNetworking()
         if (SocketKind_IsDatagram(s->m_kind)) s->ProcessUDP();
         else if (SocketKind_IsStream(s->m_kind)) s->ReadAndProcessDataStream(nullptr);
     }
+    RelyTick();
 }
 
 void InitNetworking()
@@ -112,4 +115,5 @@ void InitNetworking()
 void QuitNetworking()
 {
     for (int i = 0; i < kSocketTableSize; ++i) FreeSocket(i);
+    RelyReset();
 }

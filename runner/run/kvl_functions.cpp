@@ -17,6 +17,7 @@
 #include "runner/gfx/gfx_builtins.h"
 #include "runner/instance/run_state.h"
 #include "runner/layer/particle_builtins.h"
+#include "runner/net/net_builtins.h"
 #include "runner/instance/run_state.h"
 #include "runner/run/game_builtins.h"
 #include "runner/run/graphic_functions.h"
@@ -61,6 +62,7 @@ void InitKVLFunctions()
     Run_ReleaseOutput("Buffers..");
     InitBufferFunctions();
     Run_ReleaseOutput("Networking..");
+    InitNetworkingFunctions();
     Run_ReleaseOutput("Shaders..");
     InitShaderFunctions();
     InitVertexFormats();
