@@ -49,8 +49,13 @@ inline std::string Str(const RValue& v)
 inline Value At(const RValue& record, int i) { return kvl::Slot(record, i); }
 inline void Put(const RValue& record, int i, const Value& value)
 {
-    Value& r = const_cast<Value&>(static_cast<const Value&>(record));
-    if (Value* e = r[i]; e && e != &r) *e = value;
+    if (KIND_RValue(&record) != VALUE_ARRAY || i < 0 || i >= kvl::Length(record)) {
+        VXError("index %d is outside the record", i);
+        return;
+    }
+    // The array's own write, which tells the collector that the record now holds the value.
+    Value copy(value);
+    SET_RValue_Array(const_cast<RValue*>(&record), &copy, nullptr, i);
 }
 
 inline Value NewArray(int n, const Value& fill = Value::Undefined()) { return Fn(fn::array_create, {Value(n), fill}); }

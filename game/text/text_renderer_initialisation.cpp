@@ -157,13 +157,12 @@ KVL_SCRIPT(glint_init)
     // 14. Digit table.
     SetG(var::__glint_hex_min, Value(48));
     SetG(var::__glint_hex_max, Value(102));
-    Value hex = NewArray(1 + 102 - 48, Value(0));
-    for (int d = 0; d < 10; ++d) Put(hex, '0' + d - 48, Value(d));
+    SetG(var::__glint_hex_array, NewArray(1 + 102 - 48, Value(0)));
+    for (int d = 0; d < 10; ++d) Put(G(var::__glint_hex_array), '0' + d - 48, Value(d));
     for (int d = 0; d < 6; ++d) {
-        Put(hex, 'A' + d - 48, Value(10 + d));
-        Put(hex, 'a' + d - 48, Value(10 + d));
+        Put(G(var::__glint_hex_array), 'A' + d - 48, Value(10 + d));
+        Put(G(var::__glint_hex_array), 'a' + d - 48, Value(10 + d));
     }
-    SetG(var::__glint_hex_array, hex);
 
     // 15. Font scan: indices upward until the first gap, names of fonts made at run time skipped.
     if (kvl::Truthy(scanArg)) {
