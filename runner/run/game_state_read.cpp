@@ -37,7 +37,7 @@
 #include "runner/run/room_order.h"
 #include "runner/run/room_table.h"
 #include "runner/run/scripts.h"
-#include "runner/sequence/timeline_table_least.h"
+#include "runner/instance/timeline.h"
 
 void Room_AddCollectorRoot(VXObjectBase* obj);
 
