@@ -1,4 +1,5 @@
-// event_manager_obj (object 17): the game's event bus. Its other events come with the code that gives it a life.
+// event_manager_obj (object 17): the game's event bus. It owns the map from event names to their
+// listener lists; the lists are held by the map, so destroying the map at clean-up ends them all.
 #include "game/kvl/kvl.h"
 #include "game/game_ids.h"
 
@@ -7,4 +8,16 @@ KVL_EVENT(event_manager_obj, PreCreate, 0)
 {
     KVL_FRAME();
     kvl::Call(self, other, fn::event_inherited);
+}
+
+KVL_EVENT(event_manager_obj, Create, 0)
+{
+    KVL_FRAME();
+    kvl::Set(kvl::Self(self), var::event_map, kvl::Call(self, other, fn::ds_map_create));
+}
+
+KVL_EVENT(event_manager_obj, CleanUp, 0)
+{
+    KVL_FRAME();
+    kvl::Call(self, other, fn::ds_map_destroy, {kvl::Get(kvl::Self(self), var::event_map)});
 }

@@ -1,0 +1,450 @@
+// labels: services game
+// links: vx_game
+// The game's shared services in the real game headless: the localisation table read from files
+// (line ends, quoting, short and long rows, the language choice, missing keys, and a table that
+// cannot serve stopping with the file named), the real table's text struct, the array, string,
+// number and time helpers, the easing curves and the event bus, each script called by its
+// generated id between frames and its results read back.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "runner/core/function_table.h"
+#include "tests/game/game_harness.h"
+
+namespace {
+
+using game_harness::Harness;
+using kvl::Value;
+
+Harness* s_game = nullptr;
+
+// One game for the whole executable: every suite shares it.
+class OneGame : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        s_game = new Harness;
+        ASSERT_TRUE(s_game->Start()) << s_game->Error();
+    }
+    void TearDown() override
+    {
+        delete s_game;
+        s_game = nullptr;
+    }
+};
+const auto* const s_environment = ::testing::AddGlobalTestEnvironment(new OneGame);
+
+class Services : public ::testing::Test {};
+
+CInstance* Game() { return VXKVL_FindInstance(obj::game_obj); }
+
+Value Script(int script, std::initializer_list<Value> args)
+{
+    CInstance* self = Game();
+    return kvl::Script(self, self, script, args);
+}
+
+// A script with an argument list made here, its array values passed as they are held.
+Value ScriptWith(int script, std::vector<Value>& values)
+{
+    std::vector<RValue*> argv;
+    for (Value& v : values) argv.push_back(&v);
+    Value result = kvl::Undefined();
+    CInstance* self = Game();
+    VXKVL_CallScriptFunction(self, self, &result, int(argv.size()), kFunctionIdScriptBase + script, argv.data());
+    return result;
+}
+
+std::string Str(const Value& v)
+{
+    const char* t = kvl::Text(v);
+    return t ? t : "<not a string>";
+}
+
+// A file of the game's save area, by the name the game opens it with.
+std::string SaveFile(const std::string& name, const std::string& bytes)
+{
+    std::filesystem::create_directories(s_game->SaveFolder() + "/game");
+    std::ofstream(s_game->SaveFolder() + "/game/" + name, std::ios::binary) << bytes;
+    return name;
+}
+
+// The error a script raises, or "" when it raises none.
+std::string ErrorOf(int script, std::initializer_list<Value> args)
+{
+    try {
+        Script(script, args);
+    } catch (const VXKVLException& e) {
+        return e.what();
+    }
+    return "";
+}
+
+int FunctionIndex(const char* name)
+{
+    int index = -1;
+    Code_Function_Find(name, &index);
+    return index;
+}
+
+TEST_F(Services, TheLocalisationTableReadsEveryFormOfItsFile)
+{
+    const std::string lf = "language_id,en-gb,fr-fr,en-us\nhello,Hi,Salut,Howdy\nbye,Bye,Adieu,So long\n";
+    std::string crlf, blank;
+    for (char c : lf)
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c), blank += c == '\n' ? "\n\n" : std::string(1, c);
+    struct Case {
+        const char* what;
+        std::string file;
+        const char* language;
+        const char* key;
+        const char* text;  // null: the number 0
+    } cases[] = {
+        {"line feeds", lf, "fr-fr", "bye", "Adieu"},
+        {"carriage return and line feed", crlf, "fr-fr", "bye", "Adieu"},
+        {"blank lines between rows", "\n" + blank, "fr-fr", "bye", "Adieu"},
+        {"a quoted comma", "language_id,a,b\nk,\"x, y\",z\n", "a", "k", "x, y"},
+        {"a doubled quote", "language_id,a,b\nk,say \"\"hi\"\",z\n", "a", "k", "say \"hi\""},
+        {"a short row under the second language", "language_id,a,b\nk,only\n", "b", "k", nullptr},
+        {"a long row cut at the first row's width", "language_id,a,b\nk,1,2,3,4\n", "b", "k", "2"},
+        {"a repeated key takes the later row", "language_id,a,b\nk,old,old\nk,new,neu\n", "b", "k", "neu"},
+        {"the identifier in column 3", lf, "en-us", "hello", "Howdy"},
+        {"a case-only difference selects the first", lf, "EN-US", "hello", "Hi"},
+        {"language_id looked up", lf, "fr-fr", "language_id", "fr-fr"},
+        {"a missing key", lf, "fr-fr", "nothing_here", ""},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = SaveFile("table" + std::to_string(n++) + ".csv", c.file);
+        ASSERT_EQ(ErrorOf(scr::init_localization, {Value(path.c_str()), Value(c.language)}), "");
+        const Value text = Script(scr::get_localization, {Value(c.key)});
+        if (c.text) EXPECT_EQ(Str(text), c.text);
+        else EXPECT_TRUE(KIND_RValue(&text) == VALUE_REAL && kvl::Real(text) == 0);
+    }
+    // The three line-end forms give one grid: the same members, each as long.
+    for (const std::string& form : {lf, crlf, "\n" + blank}) {
+        const std::string path = SaveFile("form.csv", form);
+        Script(scr::load_localization_struct, {Value(path.c_str())});
+        const Value table = Harness::Global(var::__localization_struct);
+        EXPECT_EQ(kvl::Int(Harness::Call("variable_struct_names_count", {table})), 3);
+        EXPECT_EQ(kvl::Length(Harness::Call("variable_struct_get", {table, Value("bye")})), 3);
+    }
+    // "en-us" in column 3 is language 2.
+    Script(scr::init_localization, {Value(SaveFile("c3.csv", lf).c_str()), Value("en-us")});
+    EXPECT_EQ(kvl::Int(Harness::Global(var::__localization_selected_id)), 2);
+}
+
+TEST_F(Services, ATableThatCannotServeStopsWithTheFileNamed)
+{
+    struct Case {
+        const char* what;
+        const char* name;
+        const char* bytes;  // null: no file
+        const char* lack;
+    } cases[] = {
+        {"no file", "absent.csv", nullptr, "is missing or holds no rows"},
+        {"an empty file", "empty.csv", "", "is missing or holds no rows"},
+        {"only line ends", "ends.csv", "\n\r\n\n", "is missing or holds no rows"},
+        {"a byte-order mark before language_id", "bom.csv", "\xEF\xBB\xBFlanguage_id,en-us\nk,v\n",
+         "has no \"language_id\" row"},
+        {"no language_id row", "nolang.csv", "language_name,English\nk,v\n", "has no \"language_id\" row"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = c.bytes ? SaveFile(c.name, c.bytes) : std::string(c.name);
+        const std::string error = ErrorOf(scr::init_localization, {Value(path.c_str()), Value("en-us")});
+        EXPECT_NE(error.find(path), std::string::npos) << error;
+        EXPECT_NE(error.find(c.lack), std::string::npos) << error;
+        EXPECT_EQ(error.find("Data structure"), std::string::npos) << error;
+    }
+}
+
+TEST_F(Services, TheRealTableGivesTheTextStructTwoHundredAndFourStrings)
+{
+    const Value localized = Harness::OfInstance(
+        kvl::Int(Harness::Call("instance_find", {Value(int(obj::game_obj)), Value(0)})), var::localized);
+    ASSERT_EQ(KIND_RValue(&localized), VALUE_OBJECT);
+    EXPECT_EQ(kvl::Int(Harness::Call("variable_struct_names_count", {localized})), 204);
+    const Value names = Harness::Call("variable_struct_get_names", {localized});
+    for (int i = 0; i < kvl::Length(names); ++i) {
+        const Value text = Harness::Call("variable_struct_get", {localized, kvl::Slot(names, i)});
+        EXPECT_NE(kvl::Text(text), nullptr) << Str(kvl::Slot(names, i));
+    }
+    EXPECT_EQ(Str(Harness::Call("variable_struct_get", {localized, Value("language_name")})), "English");
+}
+
+TEST_F(Services, TheHelpersJoinCopyLookUpAndFormat)
+{
+    // array_pusher writes into the caller's array.
+    Value alone = Harness::Call("@@NewKVLArray@@", {Value(1), Value(2), Value(3)});
+    Script(scr::array_pusher, {alone});
+    EXPECT_EQ(kvl::Length(alone), 3);
+    CInstance* self = Game();
+    kvl::Set(kvl::Self(self), var::user_settings, Harness::Call("@@NewKVLArray@@", {Value(1), Value(2), Value(3)}));
+    {
+        std::vector<Value> values{kvl::Get(kvl::Self(self), var::user_settings), Value(4), Value(5)};
+        ScriptWith(scr::array_pusher, values);
+    }
+    const Value seen = kvl::Get(kvl::Self(self), var::user_settings);
+    ASSERT_EQ(kvl::Length(seen), 5);
+    EXPECT_EQ(kvl::Int(kvl::Slot(seen, 3)), 4);
+    EXPECT_EQ(kvl::Int(kvl::Slot(seen, 4)), 5);
+
+    EXPECT_EQ(Str(Script(scr::concat, {})), "");
+    EXPECT_EQ(Str(Script(scr::concat, {Value(1), Value("-"), Value(2.5)})), "1-2.50");
+
+    // copy_2d_array: new rows, the copy independent; no rows gives 0.
+    Value rows = Harness::Call("@@NewKVLArray@@", {Harness::Call("@@NewKVLArray@@", {Value(1), Value(2)}),
+                                                   Harness::Call("@@NewKVLArray@@", {Value(3)})});
+    Value copy = Script(scr::copy_2d_array, {rows});
+    ASSERT_EQ(kvl::Length(copy), 2);
+    EXPECT_EQ(kvl::Length(kvl::Slot(copy, 0)), 2);
+    EXPECT_EQ(kvl::Int(kvl::Slot(kvl::Slot(copy, 1), 0)), 3);
+    Value row0 = kvl::Slot(copy, 0);
+    kvl::SetSlot(row0, 0, Value(99), self);
+    EXPECT_EQ(kvl::Int(kvl::Slot(kvl::Slot(rows, 0), 0)), 1);
+    const Value none = Script(scr::copy_2d_array, {Harness::Call("@@NewKVLArray@@", {})});
+    EXPECT_TRUE(KIND_RValue(&none) == VALUE_REAL && kvl::Real(none) == 0);
+
+    EXPECT_EQ(kvl::Int(Script(scr::table_get, {rows, Value(1), Value(0)})), 3);
+    EXPECT_EQ(kvl::Length(Script(scr::table_get, {rows})), 2);
+
+    struct Grouping {
+        double n;
+        const char* text;
+    } groupings[] = {{7, "7"}, {999, "999"}, {1000, "1,000"}, {123456, "123,456"}, {1234567, "1,234,567"}};
+    for (const Grouping& g : groupings) EXPECT_EQ(Str(Script(scr::format_number_string, {Value(g.n)})), g.text) << g.n;
+
+    // The time table both ways, the setting switched between calls and the forced flag.
+    struct Time {
+        double ms;
+        const char* plain;
+        const char* precise;
+    } times[] = {{0, "0:00", "0:00.000"},
+                 {65432, "1:05", "1:05.432"},
+                 {59999, "0:59", "0:59.999"},
+                 {600000, "10:00", "10:00.000"},
+                 {3723004, "1:02:03", "1:02:03.004"},
+                 {36000000, "10:00:00", "10:00:00.000"},
+                 {3600000, "1:00:00", "1:00:00.000"}};
+    Value settings = Harness::Call("@@NewKVLArray@@", {});
+    for (int i = 0; i < 17; ++i) kvl::SetSlot(settings, i, Value(0), self);
+    kvl::Set(kvl::Self(self), var::user_settings, settings);
+    for (const Time& t : times) {
+        SCOPED_TRACE(t.plain);
+        kvl::Set(kvl::Self(self), var::user_settings, Value(0), 11);
+        EXPECT_EQ(Str(Script(scr::format_time_string, {Value(t.ms)})), t.plain);
+        EXPECT_EQ(Str(Script(scr::format_time_string, {Value(t.ms), Value(true)})), t.precise);
+        kvl::Set(kvl::Self(self), var::user_settings, Value(1), 11);
+        EXPECT_EQ(Str(Script(scr::format_time_string, {Value(t.ms)})), t.precise);
+    }
+    kvl::Set(kvl::Self(self), var::user_settings, Value(0), 11);
+}
+
+TEST_F(Services, TraceWritesOneLineOfItsValues)
+{
+    std::fflush(stdout);
+    ::testing::internal::CaptureStdout();
+    Script(scr::trace, {Value(1), Value("a"), kvl::Undefined()});
+    Script(scr::trace, {});
+    std::fflush(stdout);
+    const std::string said = ::testing::internal::GetCapturedStdout();
+    EXPECT_NE(said.find("1, a, undefined\n"), std::string::npos) << said;
+    EXPECT_EQ(said, "1, a, undefined\nundefined\n");
+}
+
+TEST_F(Services, EaseFollowsEveryCurveAndIsExactAtTheEnds)
+{
+    const double kPi = 3.14159265358979323846;
+    auto formula = [&](int type, double t) {
+        const double u = t - 1;
+        const bool lo = t < 0.5 - 1e-5;
+        switch (type) {
+        case 0:
+            return t;
+        case 1:
+            return t * t;
+        case 2:
+            return t * (2 - t);
+        case 3:
+            return lo ? 2 * t * t : -1 + (4 - 2 * t) * t;
+        case 4:
+            return t * t * t;
+        case 5:
+            return u * u * u + 1;
+        case 6:
+            return lo ? 4 * t * t * t : u * (2 * t - 2) * (2 * t - 2) + 1;
+        case 7:
+            return std::pow(t, 4);
+        case 8:
+            return 1 - std::pow(u, 4);
+        case 9:
+            return lo ? 8 * std::pow(t, 4) : 1 - 8 * std::pow(u, 4);
+        case 10:
+            return std::pow(t, 5);
+        case 11:
+            return 1 + std::pow(u, 5);
+        case 12:
+            return lo ? 16 * std::pow(t, 5) : 1 + 16 * std::pow(u, 5);
+        default:
+            return std::pow(2, -10 * t) * std::sin((t - 0.075) * 2 * kPi / 0.3) + 1;
+        }
+    };
+    for (int type = 0; type <= 13; ++type)
+        for (double t : {0.25, 0.5, 0.75})
+            EXPECT_NEAR(kvl::Real(Script(scr::ease, {Value(t), Value(type)})), formula(type, t), 1e-12)
+                << type << " " << t;
+    struct End {
+        double t;
+        double want;
+    } ends[] = {{-2, 0}, {0, 0}, {0.000005, 0}, {0.999995, 1}, {1, 1}, {7, 1}};
+    for (const End& e : ends)
+        for (int type = 0; type <= 13; ++type)
+            EXPECT_EQ(kvl::Real(Script(scr::ease, {Value(e.t), Value(type)})), e.want) << e.t << " " << type;
+    const Value none = Script(scr::ease, {Value(0.5), Value(14)});
+    EXPECT_EQ(KIND_RValue(&none), VALUE_UNDEFINED);
+    EXPECT_EQ(kvl::Real(Script(scr::ease, {Value(0.5), Value(99)})), 1);
+    EXPECT_EQ(kvl::Real(Script(scr::ease, {Value(0.3)})), 1);
+    EXPECT_EQ(kvl::Real(Script(scr::ease, {Value(0.25), Value(3)})),
+              kvl::Real(Script(scr::ease, {Value(0.25), Value(3.0)})));
+    EXPECT_EQ(kvl::Real(Script(scr::ease, {Value(0.25), Value(2)})), 0.4375);
+}
+
+// The bus, with ds_list_add subscribed: each delivery leaves its arguments in the list it names.
+class Bus : public Services {
+protected:
+    void SetUp() override
+    {
+        add = Value(FunctionIndex("ds_list_add"));
+        a = Value(kvl::Int(
+            Harness::Call("instance_create_depth", {Value(0), Value(0), Value(0), Value(int(obj::album_obj))})));
+        b = Value(kvl::Int(
+            Harness::Call("instance_create_depth", {Value(0), Value(0), Value(0), Value(int(obj::album_obj))})));
+        list = Harness::Call("ds_list_create", {});
+    }
+    void TearDown() override
+    {
+        Harness::Call("instance_destroy", {a});
+        Harness::Call("instance_destroy", {b});
+        Harness::Call("ds_list_destroy", {list});
+    }
+    std::vector<double> Delivered()
+    {
+        std::vector<double> out;
+        const int n = kvl::Int(Harness::Call("ds_list_size", {list}));
+        for (int i = 0; i < n; ++i) out.push_back(kvl::Real(Harness::Call("ds_list_find_value", {list, Value(i)})));
+        Harness::Call("ds_list_clear", {list});
+        return out;
+    }
+    bool Listened(const char* event)
+    {
+        const Value map = kvl::Get(kvl::Object(obj::event_manager_obj), var::event_map);
+        return kvl::Truthy(Harness::Call("ds_map_exists", {map, Value(event)}));
+    }
+    Value add, a, b, list;
+};
+
+TEST_F(Bus, DeliversToEachListenerInOrderWithTheRightArguments)
+{
+    using V = std::vector<double>;
+    // A repeated subscription keeps one entry, at the end, with the later stored arguments.
+    Script(scr::add_listener, {Value("e1"), a, add, list, Value(1)});
+    Script(scr::add_listener, {Value("e1"), b, add, list, Value(2)});
+    Script(scr::add_listener, {Value("e1"), a, add, list, Value(3)});
+    Script(scr::notify, {Value("e1")});
+    EXPECT_EQ(Delivered(), (V{2, 3}));
+    // Event arguments over stored ones.
+    Script(scr::notify, {Value("e1"), list, Value(7), Value(8)});
+    EXPECT_EQ(Delivered(), (V{7, 8, 7, 8}));
+    // A destroyed listener is skipped and kept; the next still runs.
+    Value c(
+        kvl::Int(Harness::Call("instance_create_depth", {Value(0), Value(0), Value(0), Value(int(obj::album_obj))})));
+    Script(scr::add_listener, {Value("e1"), c, add, list, Value(9)});
+    Harness::Call("instance_destroy", {b});
+    Script(scr::add_listener, {Value("e1"), c, add, list, Value(9)});
+    Script(scr::notify, {Value("e1")});
+    EXPECT_EQ(Delivered(), (V{3, 9}));
+    // Removing one of several keeps the others' order; removing the last drops the key.
+    Script(scr::remove_listener, {Value("e1"), a, add});
+    Script(scr::notify, {Value("e1")});
+    EXPECT_EQ(Delivered(), (V{9}));
+    Script(scr::remove_listener, {Value("e1"), b, add});
+    Script(scr::remove_listener, {Value("e1"), c, add});
+    EXPECT_FALSE(Listened("e1"));
+    Script(scr::notify, {Value("e1"), list, Value(1)});
+    EXPECT_EQ(Delivered(), V{});
+    Script(scr::add_listener, {Value("e1"), a, add, list, Value(4)});
+    EXPECT_TRUE(Listened("e1"));
+    Script(scr::notify, {Value("e1")});
+    EXPECT_EQ(Delivered(), (V{4}));
+    Script(scr::remove_listener, {Value("e1"), a, add});
+    Harness::Call("instance_destroy", {c});
+}
+
+TEST_F(Bus, TwoScriptsOfOneInstanceAndArgumentCounts)
+{
+    using V = std::vector<double>;
+    const Value addPos(FunctionIndex("ds_list_insert"));
+    Script(scr::add_listener, {Value("e2"), a, add, list, Value(1)});
+    Script(scr::add_listener, {Value("e2"), a, addPos, list, Value(0), Value(5)});
+    Script(scr::notify, {Value("e2")});
+    EXPECT_EQ(Delivered(), (V{5, 1}));
+    Script(scr::remove_listener, {Value("e2"), a, add});
+    Script(scr::remove_listener, {Value("e2"), a, addPos});
+
+    // 16 arguments travel (the list and 15 values); 17 run nothing.
+    Script(scr::add_listener, {Value("e3"), a, add});
+    std::vector<Value> sixteen{Value("e3"), list};
+    for (int i = 0; i < 15; ++i) sixteen.push_back(Value(i));
+    auto notifyWith = [&](std::vector<Value> values) { ScriptWith(scr::notify, values); };
+    notifyWith(sixteen);
+    EXPECT_EQ(Delivered().size(), 15u);
+    sixteen.push_back(Value(15));
+    notifyWith(sixteen);
+    EXPECT_EQ(Delivered().size(), 0u);
+    Script(scr::remove_listener, {Value("e3"), a, add});
+}
+
+TEST_F(Bus, ReentrantAndSelfRemovingListenersAndBadScripts)
+{
+    using V = std::vector<double>;
+    // notify subscribed to its own event under another name: a re-entrant delivery.
+    Script(scr::add_listener, {Value("outer"), a, Value(int(scr::notify) + kFunctionIdScriptBase), Value("inner")});
+    Script(scr::add_listener, {Value("inner"), b, add, list, Value(6)});
+    Script(scr::notify, {Value("outer")});
+    EXPECT_EQ(Delivered(), (V{6}));
+    // remove_listener subscribed to its own event: the walk ends at the list's new end.
+    Script(scr::add_listener, {Value("self"), a, Value(int(scr::remove_listener) + kFunctionIdScriptBase),
+                               Value("self"), a, Value(int(scr::remove_listener) + kFunctionIdScriptBase)});
+    Script(scr::notify, {Value("self")});
+    EXPECT_FALSE(Listened("self"));
+    // A script id naming nothing raises, and later listeners do not run.
+    Script(scr::add_listener, {Value("bad"), a, Value(kFunctionIdScriptBase + 100000)});
+    Script(scr::add_listener, {Value("bad"), b, add, list, Value(1)});
+    EXPECT_NE(ErrorOf(scr::notify, {Value("bad")}).find("Trying to execute non-existing script."), std::string::npos);
+    EXPECT_EQ(Delivered(), V{});
+    Script(scr::remove_listener, {Value("bad"), a, Value(kFunctionIdScriptBase + 100000)});
+    Script(scr::remove_listener, {Value("bad"), b, add});
+    Script(scr::remove_listener, {Value("outer"), a, Value(int(scr::notify) + kFunctionIdScriptBase)});
+    Script(scr::remove_listener, {Value("inner"), b, add});
+}
+
+// Last: without the event manager nothing is delivered or kept.
+TEST_F(Bus, ZZNothingHappensWithoutTheEventManager)
+{
+    using V = std::vector<double>;
+    Harness::Call("instance_destroy", {Value(int(obj::event_manager_obj))});
+    Script(scr::add_listener, {Value("gone"), a, add, list, Value(1)});
+    Script(scr::notify, {Value("gone")});
+    EXPECT_EQ(Delivered(), V{});
+    EXPECT_TRUE(s_game->Step(2));
+}
+
+}  // namespace
