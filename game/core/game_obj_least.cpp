@@ -1,6 +1,6 @@
 // game_obj (object 3): the steps of the start-up sequence that the shared services read, in
 // their order, until the whole sequence lives here: the screen size, the frame time, the texts,
-// the settings' defaults, the event manager and the notification queue.
+// the settings' defaults, the default palette, the event manager and the notification queue.
 #include "game/game_ids.h"
 #include "game/kvl/kvl.h"
 
@@ -8,6 +8,9 @@ namespace {
 
 // The settings slots' defaults, slot by slot.
 constexpr double kSettingDefaults[] = {0, 0.5, 1, 1, 0, 3, 1, 1, 1, 1, 1, 0, -1, 1, 0, 4, 0};
+
+// The first palette of data/palettes.ini as 0xBBGGRR: background, board, then the four blocks.
+constexpr int kDefaultPalette[] = {0x20100b, 0x4f3023, 0xe8f1f4, 0x3cc9ff, 0xf0c94c, 0x735dff};
 
 }  // namespace
 
@@ -28,6 +31,11 @@ KVL_EVENT(game_obj, Create, 0)
     int slot = 0;
     for (double d : kSettingDefaults) kvl::SetSlot(settings, slot++, kvl::Value(d), self);
     kvl::Set(me, var::user_settings, settings);
+
+    kvl::Value color = kvl::Call(self, other, fn::NewKVLArray);
+    slot = 0;
+    for (int c : kDefaultPalette) kvl::SetSlot(color, slot++, kvl::Value(c), self);
+    kvl::Set(me, var::color, color);
 
     kvl::Call(self, other, fn::instance_create_layer,
               {kvl::Value(0), kvl::Value(0), kvl::Value("Instances"), kvl::Value(int(obj::event_manager_obj))});

@@ -448,3 +448,97 @@ TEST_F(Bus, ZZNothingHappensWithoutTheEventManager)
 }
 
 }  // namespace
+
+// The fade's step, run by hand at a chosen frame time.
+void kvl_Object_fade_obj_Step_0(CInstance* self, CInstance* other);
+
+namespace {
+
+int FadeId() { return kvl::Int(Harness::Call("instance_find", {Value(int(obj::fade_obj)), Value(0)})); }
+double FadeVar(int v) { return kvl::Real(Harness::OfInstance(FadeId(), v)); }
+bool FadeExists() { return kvl::Truthy(Harness::Call("instance_exists", {Value(int(obj::fade_obj))})); }
+
+// One step's time in sixtieths of a second on the harness clock.
+constexpr double kStep = game_harness::kFrameMicroseconds / 1e6 * 60;
+
+// Steps until the alpha shown is the one of time `t` (the step computes it before t moves on) in
+// the given state; false when that never comes.
+bool StepTo(int state, double t)
+{
+    for (int i = 0; i < 400 && FadeExists(); ++i) {
+        if (kvl::Int(Harness::OfInstance(FadeId(), var::state)) == state && FadeVar(var::t) - kStep >= t - 1e-3)
+            return true;
+        if (!s_game->Step()) return false;
+    }
+    return false;
+}
+
+TEST_F(Services, TheFadeEasesInCoversAndEasesOutByFrame)
+{
+    const int colour = 0x123456;
+    const Value id = Script(scr::create_fade, {Value(120), Value(2), Value(120), Value(1), Value(colour)});
+    ASSERT_TRUE(FadeExists());
+    EXPECT_EQ(kvl::Int(id), FadeId());
+    // A second fade is refused and changes nothing.
+    const Value second = Script(scr::create_fade, {Value(10), Value(0), Value(10), Value(0), Value(0)});
+    EXPECT_EQ(KIND_RValue(&second), VALUE_UNDEFINED);
+    EXPECT_EQ(FadeVar(var::time_in), 120);
+    EXPECT_EQ(kvl::Int(Harness::OfInstance(FadeId(), var::color)), colour);
+
+    ASSERT_TRUE(StepTo(1, 60));
+    EXPECT_NEAR(FadeVar(var::alpha), 0.75, 1e-3);
+    ASSERT_TRUE(StepTo(2, 0));
+    EXPECT_EQ(FadeVar(var::alpha), 1);
+    // It covers until someone asks for the fade-out, and then eases out from t.
+    s_game->Step(5);
+    EXPECT_EQ(kvl::Int(Harness::OfInstance(FadeId(), var::state)), 2);
+    Harness::SetOfInstance(FadeId(), var::state, Value(3));
+    Harness::SetOfInstance(FadeId(), var::t, Value(0));
+    ASSERT_TRUE(StepTo(3, 60));
+    EXPECT_NEAR(FadeVar(var::alpha), 0.75, 1e-3);
+    ASSERT_TRUE(StepTo(0, 0));
+    EXPECT_EQ(FadeVar(var::alpha), 0);
+    s_game->Step();
+    EXPECT_FALSE(FadeExists());
+}
+
+TEST_F(Services, TheFadeCountsRealTimeFollowsTheCameraAndStoresWhatItIsGiven)
+{
+    // create_fade(60): the other four fields undefined.
+    Script(scr::create_fade, {Value(60)});
+    ASSERT_TRUE(FadeExists());
+    EXPECT_EQ(FadeVar(var::time_in), 60);
+    for (int v : {var::ease_in, var::time_out, var::ease_out, var::color}) {
+        const Value held = Harness::OfInstance(FadeId(), v);
+        EXPECT_EQ(KIND_RValue(&held), VALUE_UNDEFINED) << var::names[v];
+    }
+    Harness::Call("instance_destroy", {Value(FadeId())});
+    s_game->Step();
+
+    // At 30 frames a second t grows by 2 a step; state 3 while fading in starts the fade-out at t.
+    Script(scr::create_fade, {Value(120), Value(2), Value(120), Value(1), Value(0)});
+    const Value game(kvl::Int(Harness::Call("instance_find", {Value(int(obj::game_obj)), Value(0)})));
+    s_game->Step();
+    const double before = FadeVar(var::t);
+    Harness::SetOfInstance(kvl::Int(game), var::delta_t, Value(1.0 / 30));
+    // The begin step sets delta_t from the clock; a step's own code sees what is set before it.
+    CInstance* fade = VXKVL_FindInstance(FadeId());
+    kvl_Object_fade_obj_Step_0(fade, fade);
+    EXPECT_NEAR(FadeVar(var::t) - before, 2, 1e-9);
+    Harness::SetOfInstance(FadeId(), var::state, Value(3));
+    kvl_Object_fade_obj_Step_0(fade, fade);
+    EXPECT_EQ(kvl::Int(Harness::OfInstance(FadeId(), var::state)), 3);
+    EXPECT_LT(FadeVar(var::alpha), 1);
+
+    // The cover follows camera view 0 from the next step on.
+    const Value camera = Harness::Call("view_get_camera", {Value(0)});
+    Harness::Call("camera_set_view_pos", {camera, Value(17), Value(9)});
+    s_game->Step();
+    EXPECT_EQ(FadeVar(var::cover_x), 17);
+    EXPECT_EQ(FadeVar(var::cover_y), 9);
+    Harness::Call("camera_set_view_pos", {camera, Value(0), Value(0)});
+    Harness::Call("instance_destroy", {Value(FadeId())});
+    s_game->Step();
+}
+
+}  // namespace
