@@ -1,6 +1,7 @@
 // game_obj (object 3): the steps of the start-up sequence that the shared services read, in
 // their order, until the whole sequence lives here: the screen size, the frame time, the texts,
-// the settings' defaults, the default palette, the event manager and the notification queue.
+// the settings' defaults, the default palette, the fonts, the event manager, the notification queue
+// and its two listeners.
 #include "game/game_ids.h"
 #include "game/kvl/kvl.h"
 
@@ -37,9 +38,24 @@ KVL_EVENT(game_obj, Create, 0)
     for (int c : kDefaultPalette) kvl::SetSlot(color, slot++, kvl::Value(c), self);
     kvl::Set(me, var::color, color);
 
+    // The numbers' sprite font, the menu font and the notification font.
+    kvl::Value font = kvl::Call(self, other, fn::NewKVLArray);
+    // Entry 0, the numbers' sprite font, comes with the text renderer's set-up.
+    kvl::SetSlot(font, 0, kvl::Value(-1), self);
+    kvl::SetSlot(font, 1, kvl::Value(int(font::font0)), self);
+    kvl::SetSlot(font, 2, kvl::Value(int(font::font1)), self);
+    kvl::Set(me, var::font, font);
+
     kvl::Call(self, other, fn::instance_create_layer,
               {kvl::Value(0), kvl::Value(0), kvl::Value("Instances"), kvl::Value(int(obj::event_manager_obj))});
     kvl::Set(me, var::notification_list, kvl::Call(self, other, fn::ds_list_create));
+    const kvl::Value myId = kvl::Get(me, var::id);
+    kvl::Script(
+        self, other, scr::add_listener,
+        {kvl::Value("notification_new"), myId, kvl::Value(int(scr::handle_new_notification) + kFunctionIdScriptBase)});
+    kvl::Script(self, other, scr::add_listener,
+                {kvl::Value("notification_complete"), myId,
+                 kvl::Value(int(scr::handle_complete_notification) + kFunctionIdScriptBase)});
 }
 
 // The frame time in seconds, from the runner's microseconds.

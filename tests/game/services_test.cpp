@@ -440,7 +440,13 @@ TEST_F(Bus, ReentrantAndSelfRemovingListenersAndBadScripts)
 TEST_F(Bus, ZZNothingHappensWithoutTheEventManager)
 {
     using V = std::vector<double>;
+    // The clean-up destroys the map and the lists it holds.
+    const Value map = kvl::Get(kvl::Object(obj::event_manager_obj), var::event_map);
+    const Value held = Harness::Call("ds_map_find_value", {map, Value("notification_new")});
+    ASSERT_TRUE(kvl::Truthy(Harness::Call("ds_exists", {held, Value(2)})));
     Harness::Call("instance_destroy", {Value(int(obj::event_manager_obj))});
+    EXPECT_FALSE(kvl::Truthy(Harness::Call("ds_exists", {map, Value(1)})));
+    EXPECT_FALSE(kvl::Truthy(Harness::Call("ds_exists", {held, Value(2)})));
     Script(scr::add_listener, {Value("gone"), a, add, list, Value(1)});
     Script(scr::notify, {Value("gone")});
     EXPECT_EQ(Delivered(), V{});
@@ -539,6 +545,87 @@ TEST_F(Services, TheFadeCountsRealTimeFollowsTheCameraAndStoresWhatItIsGiven)
     Harness::Call("camera_set_view_pos", {camera, Value(0), Value(0)});
     Harness::Call("instance_destroy", {Value(FadeId())});
     s_game->Step();
+}
+
+}  // namespace
+
+// A toast's step, run by hand at a chosen frame time.
+void kvl_Object_notification_obj_Step_0(CInstance* self, CInstance* other);
+
+namespace {
+
+int Toast(const char* text)
+{
+    const int before = kvl::Int(Harness::Call("instance_number", {Value(int(obj::notification_obj))}));
+    Script(scr::create_notification, {Value(text)});
+    const int id = kvl::Int(Harness::Call("instance_find", {Value(int(obj::notification_obj)), Value(before)}));
+    // Shortened stays keep the queue's walk to a few frames a toast.
+    Harness::SetOfInstance(id, var::on_time, Value(0.1));
+    return id;
+}
+bool Alive(int id) { return kvl::Truthy(Harness::Call("instance_exists", {Value(id)})); }
+int StateOf(int id) { return kvl::Int(Harness::OfInstance(id, var::state)); }
+
+TEST_F(Services, ToastsShowOneAfterAnotherAndSkipVanishedOnes)
+{
+    struct Case {
+        const char* what;
+        bool destroySecond;
+    } cases[] = {{"three in one step", false}, {"the second destroyed while waiting", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int ids[3] = {Toast("one"), Toast("two"), Toast("three")};
+        EXPECT_EQ(StateOf(ids[0]), 1);
+        EXPECT_EQ(StateOf(ids[1]), 0);
+        EXPECT_EQ(StateOf(ids[2]), 0);
+        if (c.destroySecond) Harness::Call("instance_destroy", {Value(ids[1])});
+        std::vector<int> order;  // the toast that is moving, each time that changes
+        for (int frame = 0; frame < 600 && Alive(ids[2]); ++frame) {
+            int moving = -1, count = 0;
+            for (int id : ids)
+                if (Alive(id) && StateOf(id) != 0) moving = id, ++count;
+            ASSERT_LE(count, 1) << "two toasts on screen at frame " << frame;
+            if (moving >= 0 && (order.empty() || order.back() != moving)) order.push_back(moving);
+            // Fully shown: the box's left edge is the game width minus its width.
+            if (moving >= 0 && StateOf(moving) == 2)
+                EXPECT_EQ(kvl::Real(Harness::OfInstance(moving, var::x)) +
+                              kvl::Real(Harness::OfInstance(moving, var::x_offset)),
+                          320 - kvl::Real(Harness::OfInstance(moving, var::width)));
+            ASSERT_TRUE(s_game->Step());
+        }
+        EXPECT_FALSE(Alive(ids[2]));
+        const std::vector<int> want =
+            c.destroySecond ? std::vector<int>{ids[0], ids[2]} : std::vector<int>{ids[0], ids[1], ids[2]};
+        EXPECT_EQ(order, want);
+        const Value queue = kvl::Get(kvl::Object(obj::game_obj), var::notification_list);
+        EXPECT_EQ(kvl::Int(Harness::Call("ds_list_size", {queue})), 0);
+    }
+}
+
+TEST_F(Services, AToastsPhasesWidthAndImpossibleState)
+{
+    const int id = Toast("");
+    EXPECT_EQ(kvl::Real(Harness::OfInstance(id, var::width)), 16);
+    // A frame longer than every phase still moves one phase a step.
+    const int game = kvl::Int(Harness::Call("instance_find", {Value(int(obj::game_obj)), Value(0)}));
+    Harness::SetOfInstance(game, var::delta_t, Value(10.0));
+    CInstance* toast = VXKVL_FindInstance(id);
+    for (int want : {2, 3, 4}) {
+        kvl_Object_notification_obj_Step_0(toast, toast);
+        EXPECT_EQ(StateOf(id), want);
+    }
+    Harness::SetOfInstance(id, var::state, Value(7));
+    std::string error;
+    try {
+        kvl_Object_notification_obj_Step_0(toast, toast);
+    } catch (const VXKVLException& e) {
+        error = e.what();
+    }
+    EXPECT_NE(error.find("Notification is in an impossible state"), std::string::npos) << error;
+    Harness::SetOfInstance(id, var::state, Value(4));
+    Harness::SetOfInstance(game, var::delta_t, Value(1.0 / 60));
+    s_game->Step(2);
+    EXPECT_FALSE(Alive(id));
 }
 
 }  // namespace
