@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -626,6 +627,47 @@ TEST_F(Services, AToastsPhasesWidthAndImpossibleState)
     Harness::SetOfInstance(game, var::delta_t, Value(1.0 / 60));
     s_game->Step(2);
     EXPECT_FALSE(Alive(id));
+}
+
+}  // namespace
+
+namespace {
+
+// A frame against its stored picture (VX_UPDATE_SCREENS=1 writes it anew).
+void ExpectFrame(const char* name)
+{
+    const game_harness::Picture frame = Harness::Screenshot();
+    ASSERT_GT(frame.width, 0);
+    const std::string stored = std::string(VX_GAME_SCREENS) + "/" + name + ".png";
+    const std::string out = ::testing::TempDir() + "game_services";
+    std::filesystem::create_directories(out);
+    if (std::getenv("VX_UPDATE_SCREENS")) ASSERT_TRUE(game_harness::WritePicture(stored, frame));
+    std::string report;
+    EXPECT_TRUE(game_harness::MatchesStored(frame, stored, 2, out, name, &report)) << report;
+}
+
+TEST_F(Services, TheRealGameShowsAToastOfItsOwnTextAndAFadeHalfWay)
+{
+    const int game = kvl::Int(Harness::Call("instance_find", {Value(int(obj::game_obj)), Value(0)}));
+    const Value localized = Harness::OfInstance(game, var::localized);
+    const Value text = Harness::Call("variable_struct_get", {localized, Value("notification_controls_updated")});
+    ASSERT_NE(Str(text), "");
+    Script(scr::create_notification, {text});
+    const int id = kvl::Int(Harness::Call("instance_find", {Value(int(obj::notification_obj)), Value(0)}));
+    for (int i = 0; i < 60 && StateOf(id) != 2; ++i) ASSERT_TRUE(s_game->Step());
+    ASSERT_EQ(StateOf(id), 2);
+    ASSERT_TRUE(s_game->Step());
+    ExpectFrame("services_toast");
+    Harness::SetOfInstance(id, var::on_time, Value(0.1));
+    for (int i = 0; i < 120 && Alive(id); ++i) ASSERT_TRUE(s_game->Step());
+    ASSERT_FALSE(Alive(id));
+
+    Script(scr::create_fade,
+           {Value(120), Value(2), Value(120), Value(1), kvl::Get(kvl::Object(obj::game_obj), var::color, 0)});
+    ASSERT_TRUE(StepTo(1, 60));
+    ExpectFrame("services_fade_half");
+    Harness::Call("instance_destroy", {Value(FadeId())});
+    s_game->Step();
 }
 
 }  // namespace
