@@ -671,3 +671,30 @@ TEST_F(Services, TheRealGameShowsAToastOfItsOwnTextAndAFadeHalfWay)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Services, TheOutlineDrawsEachBorderPixelOnce)
+{
+    const Value surface = Harness::Call("surface_create", {Value(16), Value(16)});
+    ASSERT_TRUE(kvl::Truthy(Harness::Call("surface_set_target", {surface})));
+    Harness::Call("draw_clear_alpha", {Value(0), Value(0)});
+    CInstance* self = Game();
+    kvl::Script(self, self, scr::draw_rect_outline,
+                {Value(10), Value(10), Value(12), Value(12), Value(0xFFFFFF), Value(0.5)});
+    Harness::Call("surface_reset_target", {});
+    auto pixel = [&](int x, int y) {
+        return static_cast<uint32_t>(kvl::Real(Harness::Call("surface_getpixel_ext", {surface, Value(x), Value(y)})));
+    };
+    const uint32_t corner = pixel(10, 10);
+    EXPECT_NE(corner, 0u);
+    // A pixel drawn twice at alpha 0.5 would hold more cover than one drawn once.
+    const int border[8][2] = {{10, 10}, {11, 10}, {12, 10}, {10, 11}, {12, 11}, {10, 12}, {11, 12}, {12, 12}};
+    for (const auto& p : border) EXPECT_EQ(pixel(p[0], p[1]), corner) << p[0] << "," << p[1];
+    EXPECT_EQ(pixel(11, 11), 0u);
+    EXPECT_EQ(pixel(9, 10), 0u);
+    EXPECT_EQ(pixel(13, 12), 0u);
+    Harness::Call("surface_free", {surface});
+}
+
+}  // namespace
