@@ -62,8 +62,13 @@ KVL_SCRIPT(load_localization_struct)
         kvl::Call(self, other, fn::variable_struct_set, {table, key, row});
     }
     kvl::Call(self, other, fn::ds_grid_destroy, {grid});
-    if (!kvl::Truthy(kvl::Call(self, other, fn::variable_struct_exists, {table, Value(kLanguageRow)})))
-        VXError("The localisation table %s has no \"%s\" row", PathText(path).c_str(), kLanguageRow);
+    if (!kvl::Truthy(kvl::Call(self, other, fn::variable_struct_exists, {table, Value(kLanguageRow)}))) {
+        const std::string marked = std::string("\xEF\xBB\xBF") + kLanguageRow;
+        const bool bom =
+            kvl::Truthy(kvl::Call(self, other, fn::variable_struct_exists, {table, Value(marked.c_str())}));
+        VXError("The localisation table %s has no \"%s\" row%s", PathText(path).c_str(), kLanguageRow,
+                bom ? " (a byte-order mark stands before its first key; save it without one)" : "");
+    }
     return result;
 }
 

@@ -154,7 +154,7 @@ TEST_F(Services, ATableThatCannotServeStopsWithTheFileNamed)
         {"an empty file", "empty.csv", "", "is missing or holds no rows"},
         {"only line ends", "ends.csv", "\n\r\n\n", "is missing or holds no rows"},
         {"a byte-order mark before language_id", "bom.csv", "\xEF\xBB\xBFlanguage_id,en-us\nk,v\n",
-         "has no \"language_id\" row"},
+         "has no \"language_id\" row (a byte-order mark"},
         {"no language_id row", "nolang.csv", "language_name,English\nk,v\n", "has no \"language_id\" row"},
     };
     for (const Case& c : cases) {
