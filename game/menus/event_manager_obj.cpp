@@ -1,4 +1,5 @@
-// event_manager_obj (object 17): the game's event bus. Its other events come with the code that gives it a life.
+// event_manager_obj (object 17): the game's event bus. It owns the map from event names to their
+// listener lists; the lists are held by the map, so destroying the map at clean-up ends them all.
 #include "game/kvl/kvl.h"
 #include "game/game_ids.h"
 
@@ -7,4 +8,44 @@ KVL_EVENT(event_manager_obj, PreCreate, 0)
 {
     KVL_FRAME();
     kvl::Call(self, other, fn::event_inherited);
+}
+
+KVL_EVENT(event_manager_obj, Create, 0)
+{
+    KVL_FRAME();
+    kvl::Set(kvl::Self(self), var::event_map, kvl::Call(self, other, fn::ds_map_create));
+}
+
+// The lists go with the map. Each is taken out of the map and destroyed by hand first: the
+// runner's ds_map_destroy leaves the lists stored with ds_map_add_list behind, and a list still
+// holding entries when the game ends is freed after the collector has freed their arrays.
+namespace {
+
+void DestroyBus(CInstance* self, CInstance* other)
+{
+    const kvl::Value map = kvl::Get(kvl::Self(self), var::event_map);
+    for (;;) {
+        const kvl::Value key = kvl::Call(self, other, fn::ds_map_find_first, {map});
+        if (KIND_RValue(&key) == VALUE_UNDEFINED) break;
+        const kvl::Value list = kvl::Call(self, other, fn::ds_map_find_value, {map, key});
+        kvl::Call(self, other, fn::ds_map_delete, {map, key});
+        kvl::Call(self, other, fn::ds_list_destroy, {list});
+    }
+    kvl::Call(self, other, fn::ds_map_destroy, {map});
+}
+
+}  // namespace
+
+KVL_EVENT(event_manager_obj, CleanUp, 0)
+{
+    KVL_FRAME();
+    DestroyBus(self, other);
+}
+
+// At the game's end too: the lists must be gone before the runner frees what is left.
+KVL_EVENT(event_manager_obj, Other, 3)
+{
+    KVL_FRAME();
+    DestroyBus(self, other);
+    kvl::Set(kvl::Self(self), var::event_map, kvl::Call(self, other, fn::ds_map_create));
 }

@@ -280,7 +280,7 @@ std::vector<std::string> LookedUpKeys(const std::string& text)
 
 // The keys the text struct reads, in its order.
 const char* const kKeys[] = {
-#include "tests/game/localised_keys.inc"
+#include "game/menus/localised_keys.inc"
 };
 
 TEST_F(GameAssets, TheLocalisationTableHoldsEveryKeyInEveryLanguage)

@@ -1,0 +1,68 @@
+// game_obj (object 3): the steps of the start-up sequence that the shared services read, in
+// their order, until the whole sequence lives here: the screen size, the frame time, the texts,
+// the settings' defaults, the default palette, the fonts, the event manager, the notification queue
+// and its two listeners.
+#include "game/game_ids.h"
+#include "game/kvl/kvl.h"
+
+namespace {
+
+// The settings slots' defaults, slot by slot.
+constexpr double kSettingDefaults[] = {0, 0.5, 1, 1, 0, 3, 1, 1, 1, 1, 1, 0, -1, 1, 0, 4, 0};
+
+// The first palette of data/palettes.ini as 0xBBGGRR: background, board, then the four blocks.
+constexpr int kDefaultPalette[] = {0x20100b, 0x4f3023, 0xe8f1f4, 0x3cc9ff, 0xf0c94c, 0x735dff};
+
+}  // namespace
+
+KVL_EVENT(game_obj, Create, 0)
+{
+    KVL_FRAME();
+    const kvl::Target me = kvl::Self(self);
+    kvl::Set(me, var::delta_t, kvl::Value(1.0 / 60));
+    kvl::Set(me, var::width, kvl::Value(320));
+    kvl::Set(me, var::height, kvl::Value(180));
+
+    kvl::Value path = kvl::Get(kvl::Global(), var::working_directory);
+    path += "data/localization.csv";
+    kvl::Script(self, other, scr::init_localization, {path, kvl::Value("en-us")});
+    kvl::Set(me, var::localized, kvl::Script(self, other, scr::get_localized_struct));
+
+    kvl::Value settings = kvl::Call(self, other, fn::NewKVLArray);
+    int slot = 0;
+    for (double d : kSettingDefaults) kvl::SetSlot(settings, slot++, kvl::Value(d), self);
+    kvl::Set(me, var::user_settings, settings);
+
+    kvl::Value color = kvl::Call(self, other, fn::NewKVLArray);
+    slot = 0;
+    for (int c : kDefaultPalette) kvl::SetSlot(color, slot++, kvl::Value(c), self);
+    kvl::Set(me, var::color, color);
+
+    // The numbers' sprite font, the menu font and the notification font.
+    kvl::Value font = kvl::Call(self, other, fn::NewKVLArray);
+    // Entry 0, the numbers' sprite font, comes with the text renderer's set-up.
+    kvl::SetSlot(font, 0, kvl::Value(-1), self);
+    kvl::SetSlot(font, 1, kvl::Value(int(font::font0)), self);
+    kvl::SetSlot(font, 2, kvl::Value(int(font::font1)), self);
+    kvl::Set(me, var::font, font);
+
+    kvl::Call(self, other, fn::instance_create_layer,
+              {kvl::Value(0), kvl::Value(0), kvl::Value("Instances"), kvl::Value(int(obj::event_manager_obj))});
+    kvl::Set(me, var::notification_list, kvl::Call(self, other, fn::ds_list_create));
+    const kvl::Value myId = kvl::Get(me, var::id);
+    kvl::Script(
+        self, other, scr::add_listener,
+        {kvl::Value("notification_new"), myId, kvl::Value(int(scr::handle_new_notification) + kFunctionIdScriptBase)});
+    kvl::Script(self, other, scr::add_listener,
+                {kvl::Value("notification_complete"), myId,
+                 kvl::Value(int(scr::handle_complete_notification) + kFunctionIdScriptBase)});
+}
+
+// The frame time in seconds, from the runner's microseconds.
+KVL_EVENT(game_obj, Step, 1)
+{
+    KVL_FRAME();
+    kvl::Value dt = kvl::Get(kvl::Self(self), var::delta_time);
+    dt /= kvl::Value(1000000.0);
+    kvl::Set(kvl::Self(self), var::delta_t, dt);
+}
