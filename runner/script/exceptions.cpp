@@ -119,7 +119,11 @@ void UnwindExceptionStack()
         int target = rec->catchOffset != -1 ? rec->catchOffset : rec->finallyOffset;
         if (target == -1) continue;
         exec->pc = target;
-        exec->instruction = exec->code != nullptr ? exec->code[target] : 0;
+        // An interpreter frame knows its code's size and counts offsets in bytes: a target
+        // outside the code leaves the word unread.
+        if (exec->codeSize > 0)
+            exec->instruction = target >= 0 && target + 4 <= exec->codeSize ? exec->code[target / 4] : 0;
+        else exec->instruction = exec->code != nullptr ? exec->code[target] : 0;
         g_caughtExec = exec;
         g_pExceptionSP = exec->stackBase + rec->stackPos;
         g_caughtArgCount = rec->argCount;

@@ -1,0 +1,126 @@
+#pragma once
+// Running bytecode: one execution record (VMExec) per VM::Exec, its stack block, and the frame
+// record every running function keeps directly below its arguments. Script calls inside
+// bytecode push frames on the same stack instead of nesting native calls.
+#include <cstdint>
+#include <cstring>
+
+#include "runner/core/interp_frame.h"
+#include "runner/core/value.h"
+#include "runner/interp/vm_buffer.h"
+
+class CCode;
+class CInstance;
+class VXObjectBase;
+struct VMBuffer;
+
+constexpr uint32_t VM_FRAME_MARKER = VM_EXCEPTION_STACK_CHECK;
+constexpr int VM_STACK_LENGTH = 16384;
+constexpr int VM_STACK_GROWTH = 16384;
+constexpr int VM_STACK_MARGIN = 1024;
+
+// The frame record. It starts with the try-record list the exception unwinder reads.
+struct VMFrame {
+    VMExceptionStack es;  // marker and the newest try record of this frame
+    int32_t callerPC;
+    int32_t callerArgCount;
+    int32_t callerFramePos;  // distance from the top of the stack, -1 for none
+    int32_t callerLocalsBorrowed;
+    int32_t callerArgPos;  // distance from the top of the stack to the caller's arguments
+    int32_t returnPos;  // distance from the top to where the caller's stack resumes
+    CInstance* callerSelf;
+    CInstance* callerOther;
+    CCode* callerCode;
+    VMBuffer* callerBuffer;  // null in the outermost frame
+    VMBuffer* callerLineTable;
+    const char* callerText;
+    const char* callerName;
+    VXObjectBase* callerLocals;
+    VXObjectBase* savedProto;
+};
+
+extern VMExec* g_pCurrentExec;
+
+// What the interpreter needs of the modules above it, installed by the runner's module table.
+struct SVMHooks {
+    // The text of a string of the game's string table, or null.
+    const char* (*stringText)(int index) = nullptr;
+    // The code entry of a script by its index, or null.
+    CCode* (*scriptCode)(int index) = nullptr;
+    // The remote debugger: whether its server exists, its message loop while the game is
+    // paused, and the evaluation of a breakpoint's condition program (true when it pauses).
+    bool (*debuggerActive)() = nullptr;
+    void (*debuggerLoop)() = nullptr;
+    bool (*conditionHolds)(const uint8_t* program, int length) = nullptr;
+};
+extern SVMHooks g_VMHooks;
+
+// The strings sent with a debugger program (type 7 operands), or none.
+extern const char* const* g_ppDebugPatchStrings;
+extern int g_nDebugPatchStrings;
+extern bool g_fVMTrace;  // the runner's -trace switch
+
+struct VMBreakpoint {
+    uint32_t covered;  // the word the breakpoint replaced
+    uint32_t* address;  // null when the record is free
+    int32_t conditionLength;
+    const uint8_t* condition;  // null: unconditional
+};
+constexpr int VM_MAX_BREAKPOINTS = 256;
+
+namespace VM {
+// Runs the code entry's bytecode with that self and other; result gets what the code left on
+// the stack. Arguments are read and, on normal completion, written back.
+void Exec(CCode* code, VXObjectBase* self, VXObjectBase* other, RValue* result, VXObjectBase* locals, int argc,
+          RValue* args, int ignored, VXObjectBase* argumentsObject);
+void ExecRelease(VMExec& exec, RValue* result);
+void ExecDebug(VMExec& exec, RValue* result, bool releaseLocals);
+void ClearBreakpointsFromMemory();
+void WriteBreakpointsToMemory();
+VMBreakpoint* GetBreakpoint(const uint32_t* address);
+extern VMBreakpoint m_breakpoints[VM_MAX_BREAKPOINTS];
+}  // namespace VM
+
+// The bytecode of a code entry: set by the loader from the CODE chunk, by code index.
+void VM_SetCodeBuffer(int codeIndex, VMBuffer* buffer);
+VMBuffer* VM_CodeBuffer(const CCode* code);
+void VM_FreeCodeBuffers();
+
+// An execution error: fatal (a script error) unless errors are suppressed, when the run ends.
+void VMError(VMExec* exec, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
+
+// Stack helpers; the stack may hold entries at any 4-byte alignment.
+template <typename T>
+inline T VM_Peek(const char* sp)
+{
+    T v;
+    std::memcpy(&v, sp, sizeof(T));
+    return v;
+}
+template <typename T>
+inline void VM_Poke(char* sp, const T& v)
+{
+    std::memcpy(static_cast<void*>(sp), &v, sizeof(T));
+}
+inline VMFrame* VM_Frame(VMExec* e) { return reinterpret_cast<VMFrame*>(e->exceptionStack); }
+// How many bytes the running function's operand stack holds.
+inline int64_t VM_Depth(VMExec* e, const char* sp) { return reinterpret_cast<const char*>(VM_Frame(e)) - sp; }
+// Whether n more bytes can be taken off the operand stack; an error otherwise.
+bool VM_CanPop(VMExec* e, const char* sp, int64_t n);
+// Makes room for n more bytes below sp, growing the stack; answers the (moved) stack pointer.
+char* VM_Reserve(VMExec* e, char* sp, int64_t n);
+
+// The return step: pops the current frame; answers the caller's stack pointer.
+char* PerformReturn(char* sp, VMExec* exec);
+// Enters a bytecode script: pushes its frame; answers the callee's stack pointer.
+char* DoCallScript(CCode* code, int argc, char* sp, VMExec* exec, VXObjectBase* locals, VXObjectBase* argumentsObject);
+// Jumps to a byte offset the pre-decoding checked to be an instruction start (or the end).
+inline void VM_JumpTo(VMExec* e, int target)
+{
+    e->pc = target;
+    e->nextInstr = e->buffer->m_pJumpBuffer[target / 4];
+}
+// Sets the record's running function from a buffer (pre-decoding it).
+void VM_Enter(VMExec* e, VMBuffer* buffer);
+
+void VM_InstallHooks();
