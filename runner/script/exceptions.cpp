@@ -111,7 +111,12 @@ void UnwindExceptionStack()
             resume = g_pfnVMPerformReturn != nullptr ? g_pfnVMPerformReturn(exec) : exec->stackBase;
             // A return step that closes nothing would spin here for ever.
             if (exec->nestedCalls >= before) exec->nestedCalls = before - 1;
+            // The return step makes the caller's frame current: its try records are the
+            // ones to look at next.
+            es = CheckedStack(exec);
+            if (es == nullptr) break;
         }
+        if (es == nullptr) continue;
         g_pExceptionSP = resume;
         g_fDoExceptionUnwind = true;
         VMTryRecord* rec = es->head;
