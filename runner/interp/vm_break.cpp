@@ -30,21 +30,52 @@ bool PopInt(VMExec* e, char*& sp, int32_t* v)
     return true;
 }
 
-// The value a stack entry stands for: itself, or what a pointer value points to.
-RValue* Deref(char* at, RValue* local)
+// The array an element reference or a value on the stack names; for a reference, the element
+// it names must itself be an array. Null (an error reported) otherwise.
+RValue* ArrayHolder(VMExec* e, char* at, RValue* local, bool* isRef)
 {
-    *local = VM_Peek<RValue>(at);
-    if (KIND_RValue(local) == VALUE_PTR) return static_cast<RValue*>(local->ptr);
-    return nullptr;
+    *isRef = VM_Holds(e, at, 16, VMTAG_REF);
+    if (*isRef) {
+        *local = VM_Peek<RValue>(at);
+        auto* a = static_cast<RefDynamicArrayOfRValue*>(local->ptr);
+        const int i = int(local->flags);
+        if (!a || i < 0 || i >= a->m_length || !a->m_pArray) {
+            VXError("Variable Index [%d] out of range [%d]", i, a ? a->m_length : 0);
+            return nullptr;
+        }
+        return &a->m_pArray[i];
+    }
+    if (!VM_ValueAt(e, at, local)) return nullptr;
+    return local;
+}
+
+// An element reference {array, index}, holding a count on the array while it is on the stack.
+void PutRef(VMExec* e, char* at, RefDynamicArrayOfRValue* a, int i)
+{
+    Array_IncRef(a);
+    RValue r = MakeUndefined();
+    r.ptr = a;
+    r.flags = uint32_t(i);
+    r.kind = VALUE_PTR;
+    VM_Poke(at, r);
+    VM_Mark(e, at, 16, VMTAG_REF);
+}
+
+void DropRef(VMExec* e, char* at)
+{
+    const RValue r = VM_Peek<RValue>(at);
+    if (r.ptr) Array_DecRef(static_cast<RefDynamicArrayOfRValue*>(r.ptr));
+    VM_Mark(e, at, 16, VMTAG_RAW);
 }
 
 char* ElementRead(char* sp, VMExec* e)
 {
     int32_t i;
-    if (!PopInt(e, sp, &i) || !VM_CanPop(e, sp, 16)) return sp;
+    if (!PopInt(e, sp, &i)) return sp;
     RValue v;
-    RValue* target = Deref(sp, &v);
-    RValue* holder = target ? target : &v;
+    bool isRef = false;
+    RValue* holder = ArrayHolder(e, sp, &v, &isRef);
+    if (!holder) return sp;
     RValue* cell = KIND_RValue(holder) == VALUE_ARRAY ? ARRAY_RVAL_RValue(holder, i) : nullptr;
     if (!cell) {
         const int len = KIND_RValue(holder) == VALUE_ARRAY && holder->pRefArray ? holder->pRefArray->m_length : 0;
@@ -53,8 +84,9 @@ char* ElementRead(char* sp, VMExec* e)
     }
     RValue copy = MakeUndefined();
     COPY_RValue(&copy, cell);
-    if (!target) FREE_RValue(&v);
-    VM_Poke(sp, copy);
+    if (isRef) DropRef(e, sp);
+    else FREE_RValue(&v);
+    VM_PutValue(e, sp, copy);
     return sp;
 }
 
@@ -62,19 +94,18 @@ char* ElementWrite(char* sp, VMExec* e)
 {
     int32_t i;
     if (!PopInt(e, sp, &i) || !VM_CanPop(e, sp, 32)) return sp;
-    RValue ptr = VM_Peek<RValue>(sp);
-    RValue value = VM_Peek<RValue>(sp + 16);
-    sp += 32;
-    if (KIND_RValue(&ptr) != VALUE_PTR || !ptr.ptr) {
-        FREE_RValue(&ptr);
-        FREE_RValue(&value);
+    if (!VM_Holds(e, sp, 16, VMTAG_REF)) {
         VXError("Array setup incorrect");
         return sp;
     }
-    RValue* holder = static_cast<RValue*>(ptr.ptr);
+    RValue value;
+    if (!VM_ValueAt(e, sp + 16, &value)) return sp;
+    RValue ref;
+    bool isRef = false;
+    RValue* holder = ArrayHolder(e, sp, &ref, &isRef);
+    if (!holder) return sp;
     RValue* cell = KIND_RValue(holder) == VALUE_ARRAY ? ARRAY_LVAL_RValue(holder, i) : nullptr;
     if (!cell) {
-        FREE_RValue(&value);
         VXError("Variable Index [%d] out of range [%d]", i, 0);
         return sp;
     }
@@ -84,17 +115,20 @@ char* ElementWrite(char* sp, VMExec* e)
         COPY_RValue(cell, &value);
     }
     g_pArraySetContainer = nullptr;
+    DropRef(e, sp);
     FREE_RValue(&value);
-    return sp;
+    VM_Mark(e, sp + 16, 16, VMTAG_RAW);
+    return sp + 32;
 }
 
 char* NestedReference(char* sp, VMExec* e)
 {
     int32_t i;
-    if (!PopInt(e, sp, &i) || !VM_CanPop(e, sp, 16)) return sp;
+    if (!PopInt(e, sp, &i)) return sp;
     RValue v;
-    RValue* target = Deref(sp, &v);
-    RValue* holder = target ? target : &v;
+    bool isRef = false;
+    RValue* holder = ArrayHolder(e, sp, &v, &isRef);
+    if (!holder) return sp;
     if (KIND_RValue(holder) != VALUE_ARRAY || !holder->pRefArray) {
         VXError("variable is not an array");
         return sp;
@@ -116,11 +150,13 @@ char* NestedReference(char* sp, VMExec* e)
         fresh.kind = VALUE_ARRAY;
         *cell = fresh;
     }
+    RefDynamicArrayOfRValue* array = holder->pRefArray;
     g_pArraySetContainer = cell->pRefArray;
-    RValue p = MakeUndefined();
-    p.ptr = cell;
-    p.kind = VALUE_PTR;
-    VM_Poke(sp, p);
+    Array_IncRef(array);
+    if (isRef) DropRef(e, sp);
+    else FREE_RValue(&v);
+    PutRef(e, sp, array, i);
+    Array_DecRef(array);
     return sp;
 }
 
@@ -169,10 +205,15 @@ using Entry = intptr_t;
 
 char* PushRecord(char* sp, VMExec* e, std::initializer_list<Entry> entries)
 {
+    sp = VM_Reserve(e, sp, int64_t(sizeof(Entry) * entries.size()));
     sp -= Entry(sizeof(Entry) * entries.size());
     int k = 0;
-    for (Entry v : entries) VM_Poke(sp + sizeof(Entry) * size_t(k++), v);
-    (void)e;
+    for (Entry v : entries) {
+        char* at = sp + sizeof(Entry) * size_t(k);
+        VM_Poke(at, v);
+        VM_Mark(e, at, int(sizeof(Entry)), k == 0 ? VMTAG_RECORD_HEAD : VMTAG_RECORD_PART);
+        ++k;
+    }
     return sp;
 }
 
@@ -265,9 +306,7 @@ char* DoBreak(uint32_t w, int, char* sp, const uint8_t*, VMExec* e, bool rewind)
     case -6: {
         VXObjectBase* st = StaticOf(e);
         const RValue* done = st ? st->FindValue(kStaticsDone) : nullptr;
-        sp -= 4;
-        VM_Poke(sp, int32_t(done && KIND_RValue(done) != VALUE_UNSET ? 1 : 0));
-        return sp;
+        return VM_PushRaw(e, sp, int32_t(done && KIND_RValue(done) != VALUE_UNSET ? 1 : 0));
     }
     case -7:
         if (VXObjectBase* st = StaticOf(e)) st->Add(kStaticsDone, 1.0, 0);
@@ -280,12 +319,10 @@ char* DoBreak(uint32_t w, int, char* sp, const uint8_t*, VMExec* e, bool rewind)
         s_savedSetContainer = nullptr;
         return sp;
     case -10: {
-        if (!VM_CanPop(e, sp, 16)) return sp;
-        const RValue v = VM_Peek<RValue>(sp);
+        RValue v;
+        if (!VM_ValueAt(e, sp, &v)) return sp;
         const bool isNull = (KIND_RValue(&v) == VALUE_PTR && !v.ptr) || KIND_RValue(&v) == VALUE_UNDEFINED;
-        sp -= 4;
-        VM_Poke(sp, int32_t(isNull ? 1 : 0));
-        return sp;
+        return VM_PushRaw(e, sp, int32_t(isNull ? 1 : 0));
     }
     default:
         VMError(e, "Unhandled break instruction %08x", w);
@@ -298,8 +335,9 @@ char* DoPushEnv(uint32_t w, char* sp, const uint8_t*, VMExec* e)
     const int target = e->curInstr + VM_BranchBytes(w);
     VXObjectBase* prevSelf = AsObject(e->self);
     if (w & 0x800000u) {
-        if (!VM_CanPop(e, sp, 16)) return sp;
-        RValue v = VM_Peek<RValue>(sp);
+        RValue v;
+        if (!VM_ValueAt(e, sp, &v)) return sp;
+        VM_Mark(e, sp, 16, VMTAG_RAW);
         sp += 16;
         if (KIND_RValue(&v) != VALUE_OBJECT || !v.pObj) {
             FREE_RValue(&v);
@@ -311,8 +349,9 @@ char* DoPushEnv(uint32_t w, char* sp, const uint8_t*, VMExec* e)
     int32_t t;
     if (!PopInt(e, sp, &t)) return sp;
     if (t == VMT_STACK_INSTANCE) {
-        if (!VM_CanPop(e, sp, 16)) return sp;
-        RValue v = VM_Peek<RValue>(sp);
+        RValue v;
+        if (!VM_ValueAt(e, sp, &v)) return sp;
+        VM_Mark(e, sp, 16, VMTAG_RAW);
         sp += 16;
         if (KIND_RValue(&v) == VALUE_OBJECT && v.pObj) return Enter(sp, e, nullptr, 1, v.pObj, target);
         if (!IsNumber(v)) {
@@ -351,21 +390,33 @@ char* DoPushEnv(uint32_t w, char* sp, const uint8_t*, VMExec* e)
 char* DoPopEnv(uint32_t w, char* sp, const uint8_t*, VMExec* e)
 {
     if (!VM_CanPop(e, sp, 3 * int64_t(sizeof(Entry)))) return sp;
+    if (!VM_Holds(e, sp, int(sizeof(Entry)), VMTAG_RECORD_HEAD)) {
+        VMError(e, "no with-block to end in %s at %d", e->name ? e->name : "<code>", e->curInstr);
+        return sp;
+    }
     const Entry top = VM_Peek<Entry>(sp);
     const int form = top == -1 ? 5 : top == 0 ? 3 : 4;
     if (!VM_CanPop(e, sp, form * int64_t(sizeof(Entry)))) return sp;
+    for (int k = 1; k < form; ++k)
+        if (!VM_Holds(e, sp + sizeof(Entry) * size_t(k), int(sizeof(Entry)), VMTAG_RECORD_PART)) {
+            VMError(e, "a with-block record is broken in %s at %d", e->name ? e->name : "<code>", e->curInstr);
+            return sp;
+        }
     auto entry = [&](int k) { return VM_Peek<Entry>(sp + sizeof(Entry) * size_t(k)); };
     auto restore = [&]() {
         e->other = reinterpret_cast<CInstance*>(entry(form - 2));
         e->self = reinterpret_cast<CInstance*>(entry(form - 1));
         if (form == 5) VXFree(reinterpret_cast<void*>(entry(2)));
+        VM_Mark(e, sp, int(sizeof(Entry)) * form, VMTAG_RAW);
         return sp + sizeof(Entry) * size_t(form);
     };
     if (((w >> 16) & 0xff) == 0xf0) return restore();
     if (form == 3) return restore();
     if (form == 4) {
         e->self = reinterpret_cast<CInstance*>(top);
+        VM_Mark(e, sp, int(sizeof(Entry)), VMTAG_RAW);
         sp += sizeof(Entry);
+        VM_Mark(e, sp, int(sizeof(Entry)), VMTAG_RECORD_HEAD);
         VM_JumpTo(e, e->curInstr + VM_BranchBytes(w));
         return sp;
     }

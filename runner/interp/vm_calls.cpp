@@ -25,21 +25,31 @@ struct FunctionGuard {
     ~FunctionGuard() { g_pFunction = saved; }
 };
 
-void ReleaseArgs(char* sp, int argc)
+void ReleaseArgs(VMExec* e, char* sp, int argc)
 {
     for (int i = 0; i < argc; ++i) {
         RValue v = VM_Peek<RValue>(sp + 16 * i);
         FREE_RValue(&v);
+        VM_Mark(e, sp + 16 * i, 16, VMTAG_RAW);
     }
 }
 
-char* ReplaceArgs(char* sp, int argc, const RValue& result)
+char* ReplaceArgs(VMExec* e, char* sp, int argc, const RValue& result)
 {
-    ReleaseArgs(sp, argc);
+    ReleaseArgs(e, sp, argc);
     sp += 16 * argc;
-    sp -= 16;
-    VM_Poke(sp, result);
-    return sp;
+    return VM_PushValue(e, sp, result);
+}
+
+// The arguments of a call are script values, first on top; false (an error) when they are not.
+bool ArgsHere(VMExec* e, const char* sp, int argc)
+{
+    if (!VM_CanPop(e, sp, int64_t(argc) * 16)) return false;
+    for (int i = 0; i < argc; ++i) {
+        RValue v;
+        if (!VM_ValueAt(e, sp + 16 * i, &v)) return false;
+    }
+    return true;
 }
 
 // A native routine with the built-in signature, called with at least the built-in argument
@@ -54,7 +64,7 @@ char* CallNative(VMExec* e, char* sp, int argc, TRoutine routine, CInstance* sel
     // A try record keeps the position of its arguments on the interpreter's stack.
     if (routine == F_JSTryHook && reinterpret_cast<uintptr_t>(sp) % alignof(RValue) == 0)
         passed = reinterpret_cast<RValue*>(sp);
-    if (rec && !Function_ArgumentsEnough(rec, argc)) return ReplaceArgs(sp, argc, result);
+    if (rec && !Function_ArgumentsEnough(rec, argc)) return ReplaceArgs(e, sp, argc, result);
     {
         FunctionGuard fg(rec ? rec : g_pFunction);
         GCContextGuard hold(nullptr);
@@ -66,7 +76,7 @@ char* CallNative(VMExec* e, char* sp, int argc, TRoutine routine, CInstance* sel
         FREE_RValue(&result);
         return sp;
     }
-    return ReplaceArgs(sp, argc, result);
+    return ReplaceArgs(e, sp, argc, result);
 }
 
 char* CallBuiltin(VMExec* e, char* sp, int argc, int id)
@@ -89,6 +99,7 @@ char* CallScript(VMExec* e, char* sp, int argc, int id)
         RValue first = VM_Peek<RValue>(sp);
         id = INT32_RValue(&first);
         FREE_RValue(&first);
+        VM_Mark(e, sp, 16, VMTAG_RAW);
         sp += 16;
         --argc;
         if (id < kFunctionIdScriptBase || id > kFunctionIdExtensionBase || id == kScriptById) {
@@ -107,7 +118,7 @@ char* CallExtension(VMExec* e, char* sp, int argc, int id)
     std::memcpy(static_cast<void*>(args.data()), sp, size_t(argc) * 16);
     if (g_ExtensionHooks.extCall) g_ExtensionHooks.extCall(e->self, e->other, id, argc, args.data(), &result);
     g_pCurrentExec = e;
-    return ReplaceArgs(sp, argc, result);
+    return ReplaceArgs(e, sp, argc, result);
 }
 
 char* CallById(VMExec* e, char* sp, int argc, int id)
@@ -127,9 +138,10 @@ bool IsNumber(const RValue& v)
 // arguments.
 char* CallValue(VMExec* e, char* sp, int argc)
 {
-    if (!VM_CanPop(e, sp, 32 + int64_t(argc) * 16)) return sp;
+    if (!ArgsHere(e, sp, argc + 2)) return sp;
     RValue fn = VM_Peek<RValue>(sp);
     RValue selfValue = VM_Peek<RValue>(sp + 16);
+    VM_Mark(e, sp, 32, VMTAG_RAW);
     sp += 32;
     CInstance* self = nullptr;
     if (KIND_RValue(&selfValue) == VALUE_OBJECT) self = AsInstance(selfValue.pObj);
@@ -150,13 +162,13 @@ char* CallValue(VMExec* e, char* sp, int argc)
             return at;
         }
         VMError(e, "attempting to call invalid function with script index %d", i);
-        return ReplaceArgs(sp, argc, MakeUndefined());
+        return ReplaceArgs(e, sp, argc, MakeUndefined());
     }
     if (KIND_RValue(&fn) != VALUE_OBJECT || !fn.pObj || fn.pObj->m_objectKind != OBJKIND_SCRIPTREF) {
         const bool unset = KIND_RValue(&fn) == VALUE_UNSET;
         FREE_RValue(&fn);
         VMError(e, unset ? "Invalid callv target" : "Invalid callv target #2");
-        return ReplaceArgs(sp, argc, MakeUndefined());
+        return ReplaceArgs(e, sp, argc, MakeUndefined());
     }
     auto* ref = static_cast<CScriptRef*>(fn.pObj);
     if (KIND_RValue(&ref->m_boundSelf) == VALUE_OBJECT && ref->m_boundSelf.pObj)
@@ -168,7 +180,6 @@ char* CallValue(VMExec* e, char* sp, int argc)
     } else if (ref->m_compiledFn) {
         RValue result = MakeUndefined();
         std::vector<RValue*> ptrs(size_t(argc > 0 ? argc : 1));
-        for (int i = 0; i < argc; ++i) ptrs[size_t(i)] = reinterpret_cast<RValue*>(sp + 16 * i);
         std::vector<RValue> copies(size_t(argc > 0 ? argc : 1));
         for (int i = 0; i < argc; ++i) {
             copies[size_t(i)] = VM_Peek<RValue>(sp + 16 * i);
@@ -176,11 +187,11 @@ char* CallValue(VMExec* e, char* sp, int argc)
         }
         ref->m_compiledFn(self, e->other, result, argc, ptrs.data());
         g_pCurrentExec = e;
-        at = ReplaceArgs(sp, argc, result);
+        at = ReplaceArgs(e, sp, argc, result);
     } else {
         FREE_RValue(&fn);
         VMError(e, "Invalid callv target #1");
-        return ReplaceArgs(sp, argc, MakeUndefined());
+        return ReplaceArgs(e, sp, argc, MakeUndefined());
     }
     FREE_RValue(&fn);
     return at;
@@ -221,12 +232,14 @@ bool PopReturn(VMExec* e, char*& sp, int type, RValue* out)
         *out = MakeBool(VM_Peek<int32_t>(sp) != 0);
         break;
     case eVMT_Variable:
-        *out = VM_Peek<RValue>(sp);
+        if (!VM_ValueAt(e, sp, out)) return false;
+        VM_Mark(e, sp, 16, VMTAG_RAW);
         break;
     case eVMT_String:
     case eVMT_DebugString: {
         *out = MakeUndefined();
-        out->pRefString = VM_Peek<RefString*>(sp);
+        if (!VM_StringAt(e, sp, &out->pRefString)) return false;
+        VM_Mark(e, sp, 8, VMTAG_RAW);
         out->kind = VALUE_STRING;
         if (!out->pRefString) VXCreateString(out, static_cast<const char*>(nullptr));
         break;
@@ -243,14 +256,14 @@ bool PopReturn(VMExec* e, char*& sp, int type, RValue* out)
 char* DoCallLibrary(uint32_t w, char* sp, const uint8_t* op, VMExec* e)
 {
     const int argc = int(w & 0xffff);
-    if (!VM_CanPop(e, sp, int64_t(argc) * 16)) return sp;
+    if (!ArgsHere(e, sp, argc)) return sp;
     return CallBuiltin(e, sp, argc, int32_t(VM_Load32(op)));
 }
 
 char* DoCallKVL(uint32_t w, char* sp, const uint8_t* op, VMExec* e)
 {
     const int argc = int(w & 0xffff);
-    if (!VM_CanPop(e, sp, int64_t(argc) * 16)) return sp;
+    if (!ArgsHere(e, sp, argc)) return sp;
     return CallScript(e, sp, argc, int32_t(VM_Load32(op)));
 }
 
@@ -262,7 +275,7 @@ char* DoCall(uint32_t w, char* sp, const uint8_t* op, VMExec* e)
         VMError(e, "DoCall :: Execution Engine type error");
         return sp;
     }
-    if (!VM_CanPop(e, sp, int64_t(argc) * 16)) return sp;
+    if (!ArgsHere(e, sp, argc)) return sp;
     return CallById(e, sp, argc, int32_t(VM_Load32(op)));
 }
 
@@ -272,9 +285,7 @@ char* DoRet(uint32_t w, char* sp, const uint8_t*, VMExec* e)
     if (!PopReturn(e, sp, VM_TypeA(w), &value)) return sp;
     if (e->nestedCalls > 0) {
         sp = PerformReturn(sp, e);
-        sp -= 16;
-        VM_Poke(sp, value);
-        return sp;
+        return VM_PushValue(e, sp, value);
     }
     if (e->result) {
         FREE_RValue(e->result);
@@ -290,9 +301,7 @@ char* DoExit(uint32_t, char* sp, const uint8_t*, VMExec* e)
 {
     if (e->nestedCalls > 0) {
         sp = PerformReturn(sp, e);
-        sp -= 16;
-        VM_Poke(sp, MakeUndefined());
-        return sp;
+        return VM_PushValue(e, sp, MakeUndefined());
     }
     e->pc = e->codeSize;
     return sp;

@@ -12,10 +12,12 @@
 #include "runner/core/memory.h"
 #include "runner/core/object_base.h"
 #include "runner/core/object_container.h"
+#include "runner/core/ref_string.h"
 #include "runner/core/statics.h"
 #include "runner/core/strings.h"
 #include "runner/core/variable_names.h"
 #include "runner/core/array.h"
+#include "runner/core/array_object.h"
 #include "runner/script/js_exceptions.h"
 #include "runner/vm/vm_arguments.h"
 
@@ -88,6 +90,7 @@ VMFrame* CheckedFrame(VMExec* e, VMFrame* f)
 void UnwindAll(VMExec* e, char* sp)
 {
     while (e->nestedCalls > 0) sp = PerformReturn(sp, e);
+    VM_ReleaseStack(e, sp);
 }
 
 bool HasHandlerFrom(VMExec* e)
@@ -131,6 +134,47 @@ void VMError(VMExec* exec, const char* fmt, ...)
     VXErrorC(text);
 }
 
+bool VM_ValueAt(VMExec* e, const char* sp, RValue* out)
+{
+    if (!VM_CanPop(e, sp, 16)) return false;
+    if (!VM_Holds(e, sp, 16, VMTAG_VALUE)) {
+        VMError(e, "no script value on the stack in %s at %d", e->name ? e->name : "<code>", e->curInstr);
+        return false;
+    }
+    *out = VM_Peek<RValue>(sp);
+    return true;
+}
+
+bool VM_StringAt(VMExec* e, const char* sp, RefString** out)
+{
+    if (!VM_CanPop(e, sp, 8)) return false;
+    if (!VM_Holds(e, sp, 8, VMTAG_STRING)) {
+        VMError(e, "no string on the stack in %s at %d", e->name ? e->name : "<code>", e->curInstr);
+        return false;
+    }
+    *out = VM_Peek<RefString*>(sp);
+    return true;
+}
+
+void VM_ReleaseStack(VMExec* e, char* sp)
+{
+    char* frame = reinterpret_cast<char*>(VM_Frame(e));
+    for (char* p = sp; p < frame; p += 4) {
+        const uint8_t t = *VM_Tag(e, p);
+        if (t == VMTAG_VALUE) {
+            RValue v = VM_Peek<RValue>(p);
+            FREE_RValue(&v);
+        } else if (t == VMTAG_REF) {
+            if (void* a = VM_Peek<RValue>(p).ptr) Array_DecRef(static_cast<RefDynamicArrayOfRValue*>(a));
+        } else if (t == VMTAG_STRING) {
+            if (RefString* s = VM_Peek<RefString*>(p)) s->dec();
+        } else if (t == VMTAG_RECORD_HEAD && VM_Peek<intptr_t>(p) == -1 && frame - p >= 40) {
+            VXFree(reinterpret_cast<void*>(VM_Peek<intptr_t>(p + 16)));
+        }
+        *VM_Tag(e, p) = VMTAG_RAW;
+    }
+}
+
 bool VM_CanPop(VMExec* e, const char* sp, int64_t n)
 {
     if (VM_Depth(e, sp) >= n) return true;
@@ -149,6 +193,12 @@ char* VM_Reserve(VMExec* e, char* sp, int64_t n)
     }
     char* block = static_cast<char*>(VXAlloc(size_t(length)));
     const int64_t used = e->stackLength;
+    // Tags count from the top: the old ones keep their places.
+    auto* tags = static_cast<uint8_t*>(VXAlloc(size_t(length / 4)));
+    std::memset(tags, 0, size_t(length / 4));
+    std::memcpy(tags, e->tags, size_t(used / 4));
+    VXFree(e->tags);
+    e->tags = tags;
     char* top = block + length;
     std::memcpy(top - used, e->stackBase - used, size_t(used));
     const int64_t shift = top - e->stackBase;
@@ -178,6 +228,12 @@ char* DoCallScript(CCode* code, int argc, char* sp, VMExec* e, VXObjectBase* loc
     VMBuffer* buffer = code ? VM_CodeBuffer(code) : nullptr;
     if (!code) VMError(e, "call to non-existent script\n");
     if (!VM_CanPop(e, sp, int64_t(argc) * 16)) return sp;
+    for (int i = 0; i < argc; ++i)
+        if (!VM_Holds(e, sp + 16 * i, 16, VMTAG_VALUE)) {
+            VMError(e, "an argument of a call is no script value in %s at %d", e->name ? e->name : "<code>",
+                    e->curInstr);
+            return sp;
+        }
     if (!buffer || buffer->m_size <= 0) {
         // A script with a compiled body, which bytecode cannot enter: undefined in its place.
         auto* args = reinterpret_cast<RValue*>(sp);
@@ -186,10 +242,8 @@ char* DoCallScript(CCode* code, int argc, char* sp, VMExec* e, VXObjectBase* loc
             FREE_RValue(&v);
         }
         sp += 16 * argc;
-        sp -= 16;
-        VM_Poke(sp, MakeUndefined());
         (void)args;
-        return sp;
+        return VM_PushValue(e, sp, MakeUndefined());
     }
     buffer->convertBuffer();
     if (!buffer->m_valid) {
@@ -208,9 +262,13 @@ char* DoCallScript(CCode* code, int argc, char* sp, VMExec* e, VXObjectBase* loc
     char* argsAt = reinterpret_cast<char*>((reinterpret_cast<uintptr_t>(returnAt - 16 * n)) & ~uintptr_t(15));
     if (argsAt != sp) std::memmove(argsAt, sp, size_t(16) * size_t(argc));
     for (int i = argc; i < n; ++i) VM_Poke(argsAt + 16 * i, MakeUndefined());
+    // The words between the arguments and where the caller resumes hold nothing.
+    for (char* p = argsAt + 16 * n; p < returnAt; p += 4) *VM_Tag(e, p) = VMTAG_RAW;
+    for (int i = 0; i < n; ++i) VM_Mark(e, argsAt + 16 * i, 16, VMTAG_VALUE);
 
     VMFrame* f = reinterpret_cast<VMFrame*>(argsAt - sizeof(VMFrame));
     std::memset(static_cast<void*>(f), 0, sizeof(VMFrame));
+    VM_Mark(e, reinterpret_cast<char*>(f), int(sizeof(VMFrame)), VMTAG_RAW);
     f->es.check = VM_FRAME_MARKER;
     f->callerPC = e->pc;
     f->callerArgCount = g_ArgumentCount;
@@ -257,7 +315,8 @@ char* PerformReturn(char* sp, VMExec* e)
     VMFrame* f = CheckedFrame(e, VM_Frame(e));
     if (!f->callerBuffer || e->nestedCalls <= 0) return reinterpret_cast<char*>(f) + sizeof(VMFrame);
     --e->nestedCalls;
-    (void)sp;
+    // What the callee left on its operand stack goes with it.
+    if (sp && sp < reinterpret_cast<char*>(f)) VM_ReleaseStack(e, sp);
     e->self = f->callerSelf;
     e->other = f->callerOther;
     e->ccode = f->callerCode;
@@ -276,6 +335,7 @@ char* PerformReturn(char* sp, VMExec* e)
         RValue* v = reinterpret_cast<RValue*>(reinterpret_cast<char*>(e->args) + 16 * i);
         FREE_RValue(v);
         VM_Poke(reinterpret_cast<char*>(v), MakeUndefined());
+        VM_Mark(e, reinterpret_cast<char*>(v), 16, VMTAG_RAW);
     }
     char* returnAt = At(e, f->returnPos);
     e->exceptionStack =
@@ -301,7 +361,7 @@ bool Resume(VMExec& e, char*& sp)
     sp = g_pExceptionSP - 16;
     RValue caught = MakeUndefined();
     COPY_RValue(&caught, &g_exceptionVar);
-    VM_Poke(sp, caught);
+    VM_PutValue(&e, sp, caught);
     g_fDoExceptionUnwind = false;
     g_ArgumentCount = g_caughtArgCount;
     Argument = g_caughtArg;
@@ -339,8 +399,7 @@ char* Loop(VMExec& e, char* sp, bool debug)
                 if (e.pc >= e.codeSize) {
                     if (e.nestedCalls == 0) return sp;
                     sp = PerformReturn(sp, &e);
-                    sp -= 16;
-                    VM_Poke(sp, MakeReal(0));
+                    sp = VM_PushValue(&e, sp, MakeReal(0));
                     continue;
                 }
                 if (!Locate(e)) return sp;
@@ -396,13 +455,18 @@ void RunLoop(VMExec& e, RValue* result, bool debug)
         UnwindAll(&e, sp);
         GiveBlock(e.stackBlock, e.stackFromPool);
         e.stackBlock = nullptr;
+        VXFree(e.tags);
+        e.tags = nullptr;
         if (!e.localsBorrowed) DropLocals(e.locals);
         e.locals = nullptr;
         throw;
     }
     Finish(e, result, sp);
+    VM_ReleaseStack(&e, sp);
     GiveBlock(e.stackBlock, e.stackFromPool);
     e.stackBlock = nullptr;
+    VXFree(e.tags);
+    e.tags = nullptr;
     if (!e.localsBorrowed) DropLocals(e.locals);
     e.locals = nullptr;
 }
@@ -431,6 +495,8 @@ void VM::Exec(CCode* code, VXObjectBase* self, VXObjectBase* other, RValue* resu
     e.stackFromPool = true;
     e.stackLength = VM_STACK_LENGTH;
     e.stackBase = e.stackBlock + kBlockSize;
+    e.tags = static_cast<uint8_t*>(VXAlloc(VM_STACK_LENGTH / 4));
+    std::memset(e.tags, 0, VM_STACK_LENGTH / 4);
     e.ccode = code;
     e.name = code->m_name ? code->m_name : buffer->m_name;
     e.text = code->m_text;
@@ -446,6 +512,7 @@ void VM::Exec(CCode* code, VXObjectBase* self, VXObjectBase* other, RValue* resu
     sp = VM_Reserve(&e, sp, int64_t(n) * 16 + int64_t(sizeof(VMFrame)));
     if (e.failed) {
         GiveBlock(e.stackBlock, e.stackFromPool);
+        VXFree(e.tags);
         return;
     }
     auto* array = reinterpret_cast<RValue*>(sp - 16 * n);
@@ -461,6 +528,7 @@ void VM::Exec(CCode* code, VXObjectBase* self, VXObjectBase* other, RValue* resu
     e.argCount = n;
     auto* f = reinterpret_cast<VMFrame*>(reinterpret_cast<char*>(array) - sizeof(VMFrame));
     std::memset(static_cast<void*>(f), 0, sizeof(VMFrame));
+    for (int i = 0; i < n; ++i) VM_Mark(&e, reinterpret_cast<char*>(&array[i]), 16, VMTAG_VALUE);
     f->es.check = VM_FRAME_MARKER;
     f->callerArgCount = n;
     f->callerFramePos = -1;

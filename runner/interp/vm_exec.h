@@ -102,6 +102,62 @@ inline void VM_Poke(char* sp, const T& v)
 {
     std::memcpy(static_cast<void*>(sp), &v, sizeof(T));
 }
+// What each 4-byte word of the stack holds. Code from a file may push numbers and read them back
+// as script values, strings or with-block records; every entry that holds something the runner
+// releases or follows is marked where it is pushed, and checked where it is taken.
+enum : uint8_t {
+    VMTAG_RAW = 0,  // numbers: nothing to release or follow
+    VMTAG_VALUE,  // a script value
+    VMTAG_STRING,  // a string holder
+    VMTAG_REF,  // an element reference of chained array access: {array, index}
+    VMTAG_RECORD_HEAD,  // the top entry of a with-block record
+    VMTAG_RECORD_PART,  // one of its other entries
+    VMTAG_CONT,  // a later word of the entry above
+};
+inline uint8_t* VM_Tag(VMExec* e, const char* p) { return e->tags + ((e->stackBase - p) >> 2) - 1; }
+inline void VM_Mark(VMExec* e, const char* p, int bytes, uint8_t kind)
+{
+    uint8_t* t = VM_Tag(e, p);
+    t[0] = kind;
+    const uint8_t rest = kind == VMTAG_RAW ? VMTAG_RAW : VMTAG_CONT;
+    for (int i = 1; i < bytes / 4; ++i) t[-i] = rest;
+}
+inline bool VM_Holds(VMExec* e, const char* p, int bytes, uint8_t kind)
+{
+    const uint8_t* t = VM_Tag(e, p);
+    if (t[0] != kind) return false;
+    for (int i = 1; i < bytes / 4; ++i)
+        if (t[-i] != (kind == VMTAG_RAW ? VMTAG_RAW : VMTAG_CONT)) return false;
+    return true;
+}
+template <typename T>
+inline char* VM_PushRaw(VMExec* e, char* sp, const T& v)
+{
+    static_assert(sizeof(T) % 4 == 0);
+    sp -= sizeof(T);
+    VM_Poke(sp, v);
+    VM_Mark(e, sp, int(sizeof(T)), VMTAG_RAW);
+    return sp;
+}
+inline char* VM_PushValue(VMExec* e, char* sp, const RValue& v)
+{
+    sp -= 16;
+    VM_Poke(sp, v);
+    VM_Mark(e, sp, 16, VMTAG_VALUE);
+    return sp;
+}
+inline void VM_PutValue(VMExec* e, char* sp, const RValue& v)
+{
+    VM_Poke(sp, v);
+    VM_Mark(e, sp, 16, VMTAG_VALUE);
+}
+// The script value at sp (not popped); false with an error when none is there.
+bool VM_ValueAt(VMExec* e, const char* sp, RValue* out);
+// The string holder at sp (not popped); false with an error when none is there.
+bool VM_StringAt(VMExec* e, const char* sp, _RefThing<const char*>** out);
+// Releases whatever the entries between sp and the frame hold.
+void VM_ReleaseStack(VMExec* e, char* sp);
+
 inline VMFrame* VM_Frame(VMExec* e) { return reinterpret_cast<VMFrame*>(e->exceptionStack); }
 // How many bytes the running function's operand stack holds.
 inline int64_t VM_Depth(VMExec* e, const char* sp) { return reinterpret_cast<const char*>(VM_Frame(e)) - sp; }

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -20,25 +22,21 @@ struct LineEntry {
 // The line index of one source text, built on first use and kept for the process.
 struct SScriptCacheInfo {
     std::vector<LineEntry> entries;  // count + 1, the last one a sentinel
-    std::vector<char*> files;
-    ~SScriptCacheInfo()
-    {
-        for (char* f : files) VXFree(f);
-    }
+    std::vector<std::unique_ptr<std::string>> files;
 };
 
-std::unordered_map<const void*, SScriptCacheInfo*>& Lookup()
+std::unordered_map<const void*, std::unique_ptr<SScriptCacheInfo>>& Lookup()
 {
-    static std::unordered_map<const void*, SScriptCacheInfo*> s_lookup(128);
+    static std::unordered_map<const void*, std::unique_ptr<SScriptCacheInfo>> s_lookup(128);
     return s_lookup;
 }
 
 // Characters of UTF-8 text: continuation bytes do not start one.
 bool StartsChar(unsigned char c) { return (c & 0xc0) != 0x80; }
 
-SScriptCacheInfo* Build(const char* text)
+std::unique_ptr<SScriptCacheInfo> Build(const char* text)
 {
-    auto* info = new SScriptCacheInfo;
+    auto info = std::make_unique<SScriptCacheInfo>();
     info->entries.push_back({0, 1, nullptr});
     int line = 1;
     const char* file = nullptr;
@@ -53,12 +51,8 @@ SScriptCacheInfo* Build(const char* text)
                 const char* end = t;
                 while (*end && *end != ' ' && *end != '\n') ++end;
                 if (end > t) {
-                    size_t n = size_t(end - t) - 1;
-                    char* copy = static_cast<char*>(VXAlloc(n + 1));
-                    std::memcpy(copy, t, n);
-                    copy[n] = '\0';
-                    info->files.push_back(copy);
-                    file = copy;
+                    info->files.push_back(std::make_unique<std::string>(t, size_t(end - t) - 1));
+                    file = info->files.back()->c_str();
                 }
                 while (*end == ' ') ++end;
                 line = std::atoi(end) - 1;
@@ -115,7 +109,7 @@ int DebugLineNumber(const VMDebugInfo* pair, const char* text, char** fileName)
 {
     if (!pair || !text) return -1;
     auto& lookup = Lookup();
-    SScriptCacheInfo*& info = lookup[text];
+    std::unique_ptr<SScriptCacheInfo>& info = lookup[text];
     if (!info) info = Build(text);
     int32_t pos;
     std::memcpy(&pos, &pair->sourcePos, 4);

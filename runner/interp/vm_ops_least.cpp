@@ -41,7 +41,9 @@ bool PopNum(VMExec* e, char*& sp, int type, Num* out)
         *out = {K_LONG, 0, VM_Peek<int64_t>(sp)};
         break;
     default: {
-        RValue v = VM_Peek<RValue>(sp);
+        RValue v;
+        if (!VM_ValueAt(e, sp, &v)) return false;
+        VM_Mark(e, sp, 16, VMTAG_RAW);
         const uint32_t k = KIND_RValue(&v);
         if (k == VALUE_REAL) *out = {K_DOUBLE, v.val, 0};
         else if (k == VALUE_INT32 || k == VALUE_BOOL) *out = {K_INT, 0, v.v32};
@@ -61,24 +63,16 @@ bool PopNum(VMExec* e, char*& sp, int type, Num* out)
 double AsDouble(const Num& n) { return n.kind == K_DOUBLE ? n.d : double(n.i); }
 
 // Results follow the wider operand: a script value when either is one, else double, long, int.
-char* PushResult(char* sp, int ta, int tb, const Num& r)
+char* PushResult(VMExec* e, char* sp, int ta, int tb, const Num& r)
 {
-    if (ta == eVMT_Variable || tb == eVMT_Variable) {
-        sp -= 16;
-        VM_Poke(sp, r.kind == K_DOUBLE ? MakeReal(r.d) : r.kind == K_LONG ? MakeInt64(r.i) : MakeReal(double(r.i)));
-        return sp;
-    }
-    if (r.kind == K_DOUBLE) {
-        sp -= 8;
-        VM_Poke(sp, r.d);
-    } else if (r.kind == K_LONG) {
-        sp -= 8;
-        VM_Poke(sp, r.i);
-    } else {
-        sp -= 4;
-        VM_Poke(sp, int32_t(r.i));
-    }
-    return sp;
+    if (ta == eVMT_Variable || tb == eVMT_Variable)
+        return VM_PushValue(e, sp,
+                            r.kind == K_DOUBLE ? MakeReal(r.d)
+                            : r.kind == K_LONG ? MakeInt64(r.i)
+                                               : MakeReal(double(r.i)));
+    if (r.kind == K_DOUBLE) return VM_PushRaw(e, sp, r.d);
+    if (r.kind == K_LONG) return VM_PushRaw(e, sp, r.i);
+    return VM_PushRaw(e, sp, int32_t(r.i));
 }
 
 template <typename Op>
@@ -95,7 +89,7 @@ char* Binary(uint32_t w, char* sp, VMExec* e, Op op)
         r = {k, 0, int64_t(uint64_t(op(uint64_t(left.i), uint64_t(right.i))))};
         if (k == K_INT) r.i = int32_t(uint32_t(r.i));
     }
-    return PushResult(sp, VM_TypeA(w), VM_TypeB(w), r);
+    return PushResult(e, sp, VM_TypeA(w), VM_TypeB(w), r);
 }
 
 char* Missing(uint32_t w, char* sp, VMExec* e)
@@ -150,9 +144,7 @@ char* DoSet(uint32_t w, char* sp, const uint8_t*, VMExec* e)
         VMError(e, "comparison kind %u is not available in this runner", (w >> 8) & 0xf);
         return sp;
     }
-    sp -= 4;
-    VM_Poke(sp, int32_t(r ? 1 : 0));
-    return sp;
+    return VM_PushRaw(e, sp, int32_t(r ? 1 : 0));
 }
 
 char* DoNeg(uint32_t w, char* sp, const uint8_t*, VMExec* e)
@@ -162,7 +154,7 @@ char* DoNeg(uint32_t w, char* sp, const uint8_t*, VMExec* e)
     if (n.kind == K_DOUBLE) n.d = -n.d;
     else n.i = int64_t(0 - uint64_t(n.i));
     if (n.kind == K_INT) n.i = int32_t(uint32_t(n.i));
-    return PushResult(sp, VM_TypeA(w), VM_TypeA(w), n);
+    return PushResult(e, sp, VM_TypeA(w), VM_TypeA(w), n);
 }
 
 // Conversions between the number types and script values.
@@ -173,25 +165,21 @@ char* DoConv(uint32_t w, char* sp, const uint8_t*, VMExec* e)
     if (!PopNum(e, sp, VM_TypeA(w), &n)) return sp;
     switch (to) {
     case eVMT_Double:
-        sp -= 8;
-        VM_Poke(sp, AsDouble(n));
-        return sp;
+        return VM_PushRaw(e, sp, AsDouble(n));
     case eVMT_Int:
     case eVMT_Bool: {
         const int32_t v = n.kind == K_DOUBLE ? (std::isfinite(n.d) && std::fabs(n.d) < 2147483648.0 ? int32_t(n.d) : 0)
                                              : int32_t(uint32_t(n.i));
-        sp -= 4;
-        VM_Poke(sp, to == eVMT_Bool ? int32_t(v > 0 || (n.kind == K_DOUBLE && n.d > 0.5)) : v);
-        return sp;
+        return VM_PushRaw(e, sp, to == eVMT_Bool ? int32_t(v > 0 || (n.kind == K_DOUBLE && n.d > 0.5)) : v);
     }
     case eVMT_Long:
-        sp -= 8;
-        VM_Poke(sp, n.kind == K_DOUBLE ? (std::isfinite(n.d) ? int64_t(n.d) : 0) : n.i);
-        return sp;
+        return VM_PushRaw(
+            e, sp, n.kind == K_DOUBLE ? (std::isfinite(n.d) && std::fabs(n.d) < 9.2e18 ? int64_t(n.d) : 0) : n.i);
     case eVMT_Variable:
-        sp -= 16;
-        VM_Poke(sp, n.kind == K_DOUBLE ? MakeReal(n.d) : n.kind == K_LONG ? MakeInt64(n.i) : MakeReal(double(n.i)));
-        return sp;
+        return VM_PushValue(e, sp,
+                            n.kind == K_DOUBLE ? MakeReal(n.d)
+                            : n.kind == K_LONG ? MakeInt64(n.i)
+                                               : MakeReal(double(n.i)));
     default:
         VMError(e, "conversion to type %d is not available in this runner", to);
         return sp;
@@ -203,9 +191,7 @@ char* DoConvIntToVariable(uint32_t, char* sp, const uint8_t*, VMExec* e)
     if (!VM_CanPop(e, sp, 4)) return sp;
     const int32_t v = VM_Peek<int32_t>(sp);
     sp += 4;
-    sp -= 16;
-    VM_Poke(sp, MakeReal(v));
-    return sp;
+    return VM_PushValue(e, sp, MakeReal(v));
 }
 
 char* DoDiv(uint32_t w, char* sp, const uint8_t*, VMExec* e) { return Missing(w, sp, e); }

@@ -5,6 +5,7 @@
 #include "runner/builtins/interp_variables.h"
 #include "runner/builtins/variable_access.h"
 #include "runner/core/array.h"
+#include "runner/core/array_object.h"
 #include "runner/core/error.h"
 #include "runner/core/gc.h"
 #include "runner/core/ref_string.h"
@@ -17,19 +18,14 @@
 
 namespace {
 
-char* PushValue(VMExec* e, char* sp, const RValue& v)
-{
-    sp -= 16;
-    VM_Poke(sp, v);
-    (void)e;
-    return sp;
-}
+char* PushValue(VMExec* e, char* sp, const RValue& v) { return VM_PushValue(e, sp, v); }
 
-char* PushString(char* sp, const char* text)
+char* PushString(VMExec* e, char* sp, const char* text)
 {
     RefString* s = text ? new RefString(text) : nullptr;
     sp -= 8;
     VM_Poke(sp, s);
+    VM_Mark(e, sp, 8, VMTAG_STRING);
     return sp;
 }
 
@@ -74,11 +70,11 @@ bool PopStored(VMExec* e, char*& sp, int type, bool keepLong, RValue* out, bool*
         *out = MakeBool(VM_Peek<int32_t>(sp) != 0);
         break;
     case eVMT_Variable:
-        *out = VM_Peek<RValue>(sp);
+        if (!VM_ValueAt(e, sp, out)) return false;
         break;
     case eVMT_String: {
         *out = MakeUndefined();
-        out->pRefString = VM_Peek<RefString*>(sp);
+        if (!VM_StringAt(e, sp, &out->pRefString)) return false;
         out->kind = VALUE_STRING;
         if (!out->pRefString) VXCreateString(out, static_cast<const char*>(nullptr));
         break;
@@ -118,8 +114,7 @@ char* Store(uint32_t w, char* sp, const uint8_t* op, VMExec* e)
     bool deleted = false;
     const bool ok = VM_WriteVar(e, r, isDelete ? nullptr : &value, &deleted);
     if (isDelete) {
-        sp -= 4;
-        VM_Poke(sp, int32_t(deleted ? 1 : 0));
+        sp = VM_PushRaw(e, sp, int32_t(deleted ? 1 : 0));
     } else if (!e->failed && (!ok || g_fIndexOutOfRange)) {
         if (g_fIndexOutOfRange)
             VMError(e, "Pop :: Execution Error - Variable Index [%d] out of range [%d] - %d.%s(%d,%d)",
@@ -140,13 +135,22 @@ char* Swap(uint32_t w, char* sp, VMExec* e)
         if (!e->failed) VMError(e, "Pop :: Execution Error - Instruction malformed");
         return sp;
     }
+    // Whole entries of one kind trade places, so what the words hold stays as marked.
+    const uint8_t kind = n == 16 ? VMTAG_VALUE : VM_TypeB(w) == eVMT_String ? VMTAG_STRING : VMTAG_RAW;
+    if (!VM_Holds(e, sp, n, kind) || !VM_Holds(e, sp + at, n, kind)) {
+        VMError(e, "Pop :: Execution Error - Instruction malformed");
+        return sp;
+    }
     char top[16];
     std::memcpy(top, sp, size_t(n));
     std::memmove(sp, sp + at, size_t(n));
     std::memcpy(sp + at, top, size_t(n));
     const int move = (VM_Low16(w) >> 6) & ~3;
     if (move > 0 && !VM_CanPop(e, sp, move)) return sp;
-    if (move < 0) sp = VM_Reserve(e, sp, -move);
+    if (move < 0) {
+        sp = VM_Reserve(e, sp, -move);
+        for (char* p = sp + move; p < sp; p += 4) *VM_Tag(e, p) = VMTAG_RAW;
+    }
     return sp + move;
 }
 
@@ -158,15 +162,11 @@ char* DoPush(uint32_t w, char* sp, const uint8_t* op, VMExec* e)
     switch (VM_TypeA(w)) {
     case eVMT_Double:
     case eVMT_Long:
-        sp -= 8;
-        std::memcpy(sp, op, 8);
-        return sp;
+        return VM_PushRaw(e, sp, VM_Peek<uint64_t>(reinterpret_cast<const char*>(op)));
     case eVMT_Float:
     case eVMT_Int:
     case eVMT_Bool:
-        sp -= 4;
-        std::memcpy(sp, op, 4);
-        return sp;
+        return VM_PushRaw(e, sp, VM_Load32(op));
     case eVMT_String: {
         const int32_t i = int32_t(VM_Load32(op));
         const char* text = g_VMHooks.stringText ? g_VMHooks.stringText(i) : nullptr;
@@ -174,16 +174,14 @@ char* DoPush(uint32_t w, char* sp, const uint8_t* op, VMExec* e)
             VMError(e, "string %d is not in the string table", i);
             return sp;
         }
-        return PushString(sp, text);
+        return PushString(e, sp, text);
     }
     case eVMT_DebugString: {
         const int32_t i = int32_t(VM_Load32(op));
-        return PushString(sp, i >= 0 && i < g_nDebugPatchStrings ? g_ppDebugPatchStrings[i] : nullptr);
+        return PushString(e, sp, i >= 0 && i < g_nDebugPatchStrings ? g_ppDebugPatchStrings[i] : nullptr);
     }
     case eVMT_Short:
-        sp -= 4;
-        VM_Poke(sp, int32_t(VM_Low16(w)));
-        return sp;
+        return VM_PushRaw(e, sp, int32_t(VM_Low16(w)));
     case eVMT_Variable: {
         VMVarRef r;
         if (!VM_DecodeRef(w, op, sp, e, r)) return sp;
@@ -209,6 +207,21 @@ char* DoPush(uint32_t w, char* sp, const uint8_t* op, VMExec* e)
             FREE_RValue(&out);
             ReportReadFailure(e, r);
             return PushValue(e, sp, MakeUndefined());
+        }
+        // A reference read answers the address of an element: it goes on the stack as the
+        // array and the index, which chained writes check again when they use them.
+        RefDynamicArrayOfRValue* a = g_pArraySetContainer;
+        if (r.reference && KIND_RValue(&out) == VALUE_PTR && a && a->m_pArray && out.ptr >= a->m_pArray &&
+            out.ptr < a->m_pArray + a->m_length) {
+            const int index = int(static_cast<RValue*>(out.ptr) - a->m_pArray);
+            Array_IncRef(a);
+            RValue ref = MakeUndefined();
+            ref.ptr = a;
+            ref.flags = uint32_t(index);
+            ref.kind = VALUE_PTR;
+            sp = VM_PushValue(e, sp, ref);
+            VM_Mark(e, sp, 16, VMTAG_REF);
+            return sp;
         }
         return PushValue(e, sp, out);
     }
@@ -257,11 +270,9 @@ char* DoPushBuiltin(uint32_t w, char* sp, const uint8_t* op, VMExec* e)
     return PushValue(e, sp, v);
 }
 
-char* DoPushImmediate(uint32_t w, char* sp, const uint8_t*, VMExec*)
+char* DoPushImmediate(uint32_t w, char* sp, const uint8_t*, VMExec* e)
 {
-    sp -= 4;
-    VM_Poke(sp, int32_t(VM_Low16(w)));
-    return sp;
+    return VM_PushRaw(e, sp, int32_t(VM_Low16(w)));
 }
 
 char* DoPop(uint32_t w, char* sp, const uint8_t* op, VMExec* e)
@@ -291,8 +302,8 @@ char* DoPopLocalVariable(uint32_t w, char* sp, const uint8_t* op, VMExec* e)
         if (!VM_CanPop(e, sp, 4)) return sp;
         sp += 4;
     }
-    if (!VM_CanPop(e, sp, 16)) return sp;
-    RValue value = VM_Peek<RValue>(sp);
+    RValue value;
+    if (!VM_ValueAt(e, sp, &value)) return sp;
     sp += 16;
     if (e->locals) Variable_SetValue_Direct_Any(e->locals, int(v & 0x07ffffffu), index, &value);
     (void)w;
@@ -314,14 +325,23 @@ char* DoPopNull(uint32_t w, char* sp, const uint8_t* op, VMExec* e)
         return VM_CanPop(e, sp, n) ? sp + n : sp;
     }
     case eVMT_Variable: {
-        if (!VM_CanPop(e, sp, 16)) return sp;
-        RValue v = VM_Peek<RValue>(sp);
+        RValue v;
+        if (VM_Holds(e, sp, 16, VMTAG_REF)) {
+            v = VM_Peek<RValue>(sp);
+            if (v.ptr) Array_DecRef(static_cast<RefDynamicArrayOfRValue*>(v.ptr));
+            VM_Mark(e, sp, 16, VMTAG_RAW);
+            return sp + 16;
+        }
+        if (!VM_ValueAt(e, sp, &v)) return sp;
         FREE_RValue(&v);
+        VM_Mark(e, sp, 16, VMTAG_RAW);
         return sp + 16;
     }
     case eVMT_String: {
-        if (!VM_CanPop(e, sp, 8)) return sp;
-        if (RefString* s = VM_Peek<RefString*>(sp)) s->dec();
+        RefString* s = nullptr;
+        if (!VM_StringAt(e, sp, &s)) return sp;
+        if (s) s->dec();
+        VM_Mark(e, sp, 8, VMTAG_RAW);
         return sp + 8;
     }
     default:
@@ -334,6 +354,7 @@ char* DoDup(uint32_t w, char* sp, const uint8_t*, VMExec* e)
     const int t = int((w >> 16) & 0xff);
     if (t > 6) return sp;
     const int width = ParamSizeOnStack(t);
+    const uint8_t kind = t == eVMT_Variable ? VMTAG_VALUE : t == eVMT_String ? VMTAG_STRING : VMTAG_RAW;
     if (w & 0x8000u) {
         if (t != eVMT_Int && t != eVMT_Variable) {
             VMError(e, "Argument type %d currently unhandled by DoDup swap mode", t);
@@ -342,6 +363,12 @@ char* DoDup(uint32_t w, char* sp, const uint8_t*, VMExec* e)
         const int c = int(w & 0x7ff), m = int((w >> 11) & 0xf);
         const int64_t top = int64_t(c) * width, below = int64_t(m) * width;
         if (!VM_CanPop(e, sp, top + below)) return sp;
+        // Entries of one kind and width change places: their marks stay as they are.
+        for (int i = 0; i < c + m; ++i)
+            if (!VM_Holds(e, sp + int64_t(i) * width, width, kind)) {
+                VMError(e, "DoDup :: the entries to swap are not all of type %d", t);
+                return sp;
+            }
         std::vector<char> keep(static_cast<size_t>(top), 0);
         std::memcpy(keep.data(), sp, size_t(top));
         std::memmove(sp, sp + top, size_t(below));
@@ -351,11 +378,17 @@ char* DoDup(uint32_t w, char* sp, const uint8_t*, VMExec* e)
     const int n = int(w & 0x7fff) + 1;
     const int64_t bytes = int64_t(n) * width;
     if (!VM_CanPop(e, sp, bytes)) return sp;
+    for (int i = 0; i < n; ++i)
+        if (!VM_Holds(e, sp + int64_t(i) * width, width, kind)) {
+            VMError(e, "DoDup :: the entries to copy are not all of type %d", t);
+            return sp;
+        }
     sp = VM_Reserve(e, sp, bytes);
     if (e->failed) return sp;
     char* from = sp;
     sp -= bytes;
     std::memcpy(sp, from, size_t(bytes));
+    for (int i = 0; i < n; ++i) VM_Mark(e, sp + int64_t(i) * width, width, kind);
     if (t == eVMT_Variable) {
         for (int i = 0; i < n; ++i) {
             RValue v = VM_Peek<RValue>(sp + 16 * i);

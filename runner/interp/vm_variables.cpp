@@ -44,8 +44,7 @@ bool Pop32(VMExec* e, char*& sp, int32_t* out)
 
 bool PopValue(VMExec* e, char*& sp, RValue* out)
 {
-    if (!VM_CanPop(e, sp, 16)) return false;
-    *out = VM_Peek<RValue>(sp);
+    if (!VM_ValueAt(e, sp, out)) return false;
     sp += 16;
     return true;
 }

@@ -98,6 +98,16 @@ TEST_F(Interp, BadProgramsRaiseTheRunnersErrorAndStop)
         {"swap deeper than the stack", "pushi 1\npopswap.i 5", "stack underflow"},
         {"global in a with", "pushi -5\npushenv end\nend: popenv end", "Cannot use global in with statement"},
         {"pop-env with no record", "pushi 0\npushi 0\npopenv.exit", "stack underflow"},
+        // Numbers pushed and taken back as what they are not.
+        {"two doubles stored as a value", "push.d 1\npush.d 2\npop.v.v self.a", "no script value"},
+        {"two doubles discarded as a value", "push.l 1\npush.l 2\npopz.v", "no script value"},
+        {"a long discarded as a string", "push.l 77\npopz.s", "no string"},
+        {"numbers called as a method", "push.d 1\npush.d 2\npush.d 3\npush.d 4\ncallv 0", "no script value"},
+        {"numbers as call arguments", "push.d 1\npush.d 2\ncall 100000 1", "no script value"},
+        {"numbers as a with-block record", "push.l 0\npush.l 0\npush.l 0\npopenv.exit", "no with-block"},
+        {"half a value swapped", "push.d 1\nconv.d.v\npush.d 2\npopswap.d 2", "Instruction malformed"},
+        {"a value as an element reference", "push.d 1\nconv.d.v\npush.d 2\nconv.d.v\npushi 0\nbreak -3",
+         "Array setup incorrect"},
     };
     for (const BadProgram& c : cases) {
         SCOPED_TRACE(c.what);
