@@ -61,6 +61,7 @@ struct VMExec {
     bool failed = false;  // an error ended the run
     RValue* result = nullptr;  // where the outermost function's return value goes
     uint8_t* tags = nullptr;  // what each 4-byte word of the stack holds, counted from the top
+    bool tagsOwned = false;
 };
 
 // The frame running now; null while only compiled code runs.

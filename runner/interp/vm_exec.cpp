@@ -38,10 +38,11 @@ std::vector<char*>& FreeBlocks()
     return s_free;
 }
 
+// A block carries the tags of its stack after it.
 char* TakeBlock()
 {
     auto& f = FreeBlocks();
-    if (f.empty()) return static_cast<char*>(VXAlloc(kBlockSize));
+    if (f.empty()) return static_cast<char*>(VXAlloc(kBlockSize + VM_STACK_LENGTH / 4));
     char* b = f.back();
     f.pop_back();
     return b;
@@ -134,6 +135,15 @@ void VMError(VMExec* exec, const char* fmt, ...)
     VXErrorC(text);
 }
 
+VXObjectBase* VM_Locals(VMExec* e)
+{
+    if (!e->locals && !e->localsBorrowed) {
+        const int n = e->buffer && e->buffer->m_numLocals > 0 ? e->buffer->m_numLocals : g_VarNamesLocal.m_count;
+        e->locals = NewLocals(n);
+    }
+    return e->locals;
+}
+
 bool VM_ValueAt(VMExec* e, const char* sp, RValue* out)
 {
     if (!VM_CanPop(e, sp, 16)) return false;
@@ -187,7 +197,7 @@ char* VM_Reserve(VMExec* e, char* sp, int64_t n)
     if (sp - (e->stackBase - e->stackLength) >= n + VM_STACK_MARGIN) return sp;
     int64_t length = e->stackLength;
     while (length - (e->stackBase - sp) < n + VM_STACK_MARGIN) length += VM_STACK_GROWTH;
-    if (length > (int64_t(1) << 30)) {
+    if (length > (int64_t(64) << 20)) {
         VMError(e, "interpreter stack overflow in %s", e->name ? e->name : "<code>");
         return sp;
     }
@@ -197,8 +207,9 @@ char* VM_Reserve(VMExec* e, char* sp, int64_t n)
     auto* tags = static_cast<uint8_t*>(VXAlloc(size_t(length / 4)));
     std::memset(tags, 0, size_t(length / 4));
     std::memcpy(tags, e->tags, size_t(used / 4));
-    VXFree(e->tags);
+    if (e->tagsOwned) VXFree(e->tags);
     e->tags = tags;
+    e->tagsOwned = true;
     char* top = block + length;
     std::memcpy(top - used, e->stackBase - used, size_t(used));
     const int64_t shift = top - e->stackBase;
@@ -302,7 +313,8 @@ char* DoCallScript(CCode* code, int argc, char* sp, VMExec* e, VXObjectBase* loc
         e->locals = locals;
         e->localsBorrowed = 1;
     } else {
-        e->locals = NewLocals(buffer->m_numLocals > 0 ? buffer->m_numLocals : g_VarNamesLocal.m_count);
+        // Made when the function first stores a local: most bodies never do.
+        e->locals = nullptr;
         e->localsBorrowed = 0;
     }
     (void)argumentsObject;
@@ -455,7 +467,7 @@ void RunLoop(VMExec& e, RValue* result, bool debug)
         UnwindAll(&e, sp);
         GiveBlock(e.stackBlock, e.stackFromPool);
         e.stackBlock = nullptr;
-        VXFree(e.tags);
+        if (e.tagsOwned) VXFree(e.tags);
         e.tags = nullptr;
         if (!e.localsBorrowed) DropLocals(e.locals);
         e.locals = nullptr;
@@ -465,7 +477,7 @@ void RunLoop(VMExec& e, RValue* result, bool debug)
     VM_ReleaseStack(&e, sp);
     GiveBlock(e.stackBlock, e.stackFromPool);
     e.stackBlock = nullptr;
-    VXFree(e.tags);
+    if (e.tagsOwned) VXFree(e.tags);
     e.tags = nullptr;
     if (!e.localsBorrowed) DropLocals(e.locals);
     e.locals = nullptr;
@@ -495,8 +507,9 @@ void VM::Exec(CCode* code, VXObjectBase* self, VXObjectBase* other, RValue* resu
     e.stackFromPool = true;
     e.stackLength = VM_STACK_LENGTH;
     e.stackBase = e.stackBlock + kBlockSize;
-    e.tags = static_cast<uint8_t*>(VXAlloc(VM_STACK_LENGTH / 4));
-    std::memset(e.tags, 0, VM_STACK_LENGTH / 4);
+    // Every entry is marked as it is pushed: what the tags held before does not matter.
+    e.tags = reinterpret_cast<uint8_t*>(e.stackBlock + kBlockSize);
+    e.tagsOwned = false;
     e.ccode = code;
     e.name = code->m_name ? code->m_name : buffer->m_name;
     e.text = code->m_text;
@@ -512,7 +525,7 @@ void VM::Exec(CCode* code, VXObjectBase* self, VXObjectBase* other, RValue* resu
     sp = VM_Reserve(&e, sp, int64_t(n) * 16 + int64_t(sizeof(VMFrame)));
     if (e.failed) {
         GiveBlock(e.stackBlock, e.stackFromPool);
-        VXFree(e.tags);
+        if (e.tagsOwned) VXFree(e.tags);
         return;
     }
     auto* array = reinterpret_cast<RValue*>(sp - 16 * n);
@@ -540,7 +553,7 @@ void VM::Exec(CCode* code, VXObjectBase* self, VXObjectBase* other, RValue* resu
         e.locals = locals;
         e.localsBorrowed = 1;
     } else {
-        e.locals = NewLocals(buffer->m_numLocals > 0 ? buffer->m_numLocals : g_VarNamesLocal.m_count);
+        e.locals = nullptr;
     }
     (void)argumentsObject;
     const bool debug = g_VMHooks.debuggerActive && g_VMHooks.debuggerActive();

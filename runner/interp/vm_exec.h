@@ -151,6 +151,8 @@ inline void VM_PutValue(VMExec* e, char* sp, const RValue& v)
     VM_Poke(sp, v);
     VM_Mark(e, sp, 16, VMTAG_VALUE);
 }
+// The running function's locals object, made on first use.
+VXObjectBase* VM_Locals(VMExec* e);
 // The script value at sp (not popped); false with an error when none is there.
 bool VM_ValueAt(VMExec* e, const char* sp, RValue* out);
 // The string holder at sp (not popped); false with an error when none is there.

@@ -305,7 +305,7 @@ char* DoPopLocalVariable(uint32_t w, char* sp, const uint8_t* op, VMExec* e)
     RValue value;
     if (!VM_ValueAt(e, sp, &value)) return sp;
     sp += 16;
-    if (e->locals) Variable_SetValue_Direct_Any(e->locals, int(v & 0x07ffffffu), index, &value);
+    if (VXObjectBase* locals = VM_Locals(e)) Variable_SetValue_Direct_Any(locals, int(v & 0x07ffffffu), index, &value);
     (void)w;
     FREE_RValue(&value);
     return sp;

@@ -122,9 +122,8 @@ bool VM_ReadVar(VMExec* e, VMVarRef& r, RValue* out)
             return Variable_Global_GetVar(r.slot, r.index, out, r.reference, r.grow);
         return ReadObject(Self(e), r, out);
     case VMT_LOCAL:
-        if (!e->locals || e->locals->m_slotCount == 0) {
-            if (!e->locals) return false;
-        }
+        // A reference read makes what it refers to, and so the locals object too.
+        if (!(r.reference ? VM_Locals(e) : e->locals)) return true;  // unset: never stored
         return Variable_GetValue_Direct_Any(e->locals, r.slot, r.index, out, r.reference, r.grow);
     case VMT_LOCAL_OR_SELF:
         if (r.slot >= VARIABLE_ID_BASE && e->locals &&
@@ -235,7 +234,7 @@ bool VM_WriteVar(VMExec* e, VMVarRef& r, RValue* value, bool* deleted)
         }
         return Self(e) && Variable_SetValue_Direct(Self(e), r.slot, r.index, value);
     case VMT_LOCAL:
-        if (!e->locals) return false;
+        if (!VM_Locals(e)) return false;
         return Variable_SetValue_Direct_Any(e->locals, r.slot, r.index, value);
     case VMT_STACK_INSTANCE:
         if (IsNumber(r.holder)) return Variable_SetValue(INT32_RValue(&r.holder), r.slot, r.index, value);

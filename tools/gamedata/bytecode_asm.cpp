@@ -53,6 +53,7 @@ std::vector<std::string> Split(const std::string& s, char c)
 
 struct Assembler {
     const std::function<bool(const std::string&, int*)>& variable;
+    std::vector<BytecodeUse>* unresolved;
     std::vector<uint32_t> words;
     std::map<std::string, size_t> labels;  // label -> word position
     struct Fix {
@@ -76,7 +77,9 @@ struct Assembler {
         if (!s.empty() && (std::isdigit(static_cast<unsigned char>(s[0])) || s[0] == '-')) return int(Integer(s));
         int id = 0;
         if (variable && variable(s, &id)) return id;
-        throw Fail("unknown variable \"" + s + "\"");
+        if (!unresolved) throw Fail("unknown variable \"" + s + "\"");
+        unresolved->push_back({s, uint32_t(words.size() * 4)});
+        return 0;
     }
 
     // A variable reference: the word's low 16 bits (target) and the operand.
@@ -253,9 +256,10 @@ struct Assembler {
 }  // namespace
 
 bool AssembleBytecode(const std::string& text, std::vector<uint32_t>& words, std::string& error,
-                      const std::function<bool(const std::string&, int*)>& variable)
+                      const std::function<bool(const std::string&, int*)>& variable,
+                      std::vector<BytecodeUse>* unresolved)
 {
-    Assembler a{variable, {}, {}, {}};
+    Assembler a{variable, unresolved, {}, {}, {}};
     int lineNo = 0;
     try {
         std::istringstream in(text);

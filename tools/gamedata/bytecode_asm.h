@@ -19,9 +19,18 @@
 
 namespace gamedata {
 
+// A use of a variable the caller could not resolve: its slot is left 0 for the loader to patch
+// through the VARI chunk's chain, which names the instruction at byte `at`.
+struct BytecodeUse {
+    std::string name;
+    uint32_t at;
+};
+
 // Words of the program; false with a message naming the line on error. `variable` turns a slot
-// name into its id (absent: numbers only).
+// name into its id (absent: numbers only); with `unresolved`, names it does not know are
+// recorded there instead of failing.
 bool AssembleBytecode(const std::string& text, std::vector<uint32_t>& words, std::string& error,
-                      const std::function<bool(const std::string&, int*)>& variable = nullptr);
+                      const std::function<bool(const std::string&, int*)>& variable = nullptr,
+                      std::vector<BytecodeUse>* unresolved = nullptr);
 
 }  // namespace gamedata

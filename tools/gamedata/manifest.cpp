@@ -114,6 +114,9 @@ struct BuildContext {
     CodeLayout code;
     std::unordered_map<std::string, uint32_t> codeEntry;
     std::map<int, std::vector<uint8_t>>* groupFiles = nullptr;
+    // Variables the bytecode text names but the manifest does not number, by code entry name:
+    // the VARI chunk links their uses for the loader.
+    std::vector<std::pair<std::string, BytecodeUse>> asmUses;
 
     uint32_t CodeIndexOf(const std::string& name) const
     {
@@ -245,7 +248,7 @@ bool CurrentLayout(json_object* spec, const BuildContext& c)
 
 // An entry's bytecode: its "words", or its "asm" text (a string or an array of lines) with the
 // manifest's variables known by name.
-std::vector<uint32_t> EntryWords(json_object* e, const BuildContext& c, const std::string& name)
+std::vector<uint32_t> EntryWords(json_object* e, BuildContext& c, const std::string& name)
 {
     std::vector<uint32_t> words;
     json_object* text = Member(e, "asm");
@@ -269,7 +272,9 @@ std::vector<uint32_t> EntryWords(json_object* e, const BuildContext& c, const st
             }
         return false;
     };
-    if (!AssembleBytecode(source, words, error, variable)) Fail("code entry \"" + name + "\": " + error);
+    std::vector<BytecodeUse> unresolved;
+    if (!AssembleBytecode(source, words, error, variable, &unresolved)) Fail("code entry \"" + name + "\": " + error);
+    for (BytecodeUse& u : unresolved) c.asmUses.emplace_back(name, std::move(u));
     return words;
 }
 
@@ -345,9 +350,14 @@ void VariablesChunk(json_object* spec, BuildContext& c, uint32_t)
     VariableCounts counts{uint32_t(Int(spec, "globals", 0)), uint32_t(Int(spec, "instances", 0)),
                           uint32_t(Int(spec, "locals", 0))};
     std::vector<VariableRecord> vars;
-    for (json_object* v : Array(spec, "variables"))
-        vars.push_back(
-            VariableRecord{Text(v, "name", ""), int32_t(Int(v, "kind", -1)), int32_t(Int(v, "id", -1)), Uses(v, c)});
+    for (json_object* v : Array(spec, "variables")) {
+        VariableRecord r{Text(v, "name", ""), int32_t(Int(v, "kind", -1)), int32_t(Int(v, "id", -1)), Uses(v, c)};
+        // Without its own "uses", a variable takes every use the bytecode text made of its name.
+        if (!Member(v, "uses"))
+            for (const auto& [entry, use] : c.asmUses)
+                if (use.name == r.name) r.uses.push_back(CodeUse{c.codeEntry.at(entry), use.at});
+        vars.push_back(std::move(r));
+    }
     WriteVariables(c.w, c.code, counts, vars, CurrentLayout(spec, c));
 }
 
