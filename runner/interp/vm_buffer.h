@@ -86,6 +86,7 @@ struct VMBuffer {
     int32_t* m_pJumpBuffer = nullptr;
     bool m_ownsCode = false;
     const char* m_name = nullptr;  // the code entry's, for messages (not owned)
+    VMBuffer* m_pLineTable = nullptr;  // the code entry's line table, when the debug file gave one
     // Whether the code is whole: every instruction inside it and every jump onto an
     // instruction. Known once converted; a broken buffer is never run.
     bool m_valid = false;

@@ -16,6 +16,7 @@
 #include "runner/core/statics.h"
 #include "runner/core/strings.h"
 #include "runner/core/variable_names.h"
+#include "runner/interp/vm_lines.h"
 #include "runner/core/array.h"
 #include "runner/core/array_object.h"
 #include "runner/script/js_exceptions.h"
@@ -26,6 +27,11 @@ const char* const* g_ppDebugPatchStrings = nullptr;
 int g_nDebugPatchStrings = 0;
 bool g_fVMTrace = false;
 VMBreakpoint VM::m_breakpoints[VM_MAX_BREAKPOINTS];
+bool g_DoSingleStep = false;
+int g_DebugStepType = -1;
+const char* g_SingleStepCurrentScript = nullptr;
+int g_SingleStepCurrentLine = -1;
+int g_SingleStepRetCount = 0;
 
 namespace {
 
@@ -230,6 +236,7 @@ void VM_Enter(VMExec* e, VMBuffer* buffer)
 {
     buffer->convertBuffer();
     e->buffer = buffer;
+    e->lineTable = buffer->m_pLineTable;
     e->code = reinterpret_cast<const uint32_t*>(buffer->m_pBuffer);
     e->codeSize = buffer->m_size;
 }
@@ -333,7 +340,6 @@ char* PerformReturn(char* sp, VMExec* e)
     e->other = f->callerOther;
     e->ccode = f->callerCode;
     e->pc = f->callerPC;
-    e->lineTable = f->callerLineTable;
     e->text = f->callerText;
     e->name = f->callerName;
     if (!e->localsBorrowed) DropLocals(e->locals);
@@ -401,6 +407,20 @@ char* Step(VMExec& e, char* sp, VMHandler h, uint32_t word)
     return h(word, sp, operand, &e);
 }
 
+// Whether the debugger's step in progress stops before the instruction at the program counter.
+bool StepStops(VMExec& e)
+{
+    if (g_DoSingleStep) return true;
+    if (g_DebugStepType < 0 || !e.text) return false;
+    const int line = VM::DebugLineNumber(VM::DebugInfo(e.lineTable, e.pc), e.text, nullptr);
+    int depth = 0;
+    for (VMExec* x = &e; x; x = x->prev) depth += x->nestedCalls + 1;
+    if (e.text == g_SingleStepCurrentScript && line == g_SingleStepCurrentLine) return false;
+    if (g_DebugStepType == 0) return true;
+    if (g_DebugStepType == 2 && e.text == g_SingleStepCurrentScript) return false;
+    return depth <= g_SingleStepRetCount;
+}
+
 // Runs to the end of the outermost function; exceptions a script handler takes resume here.
 char* Loop(VMExec& e, char* sp, bool debug)
 {
@@ -424,6 +444,12 @@ char* Loop(VMExec& e, char* sp, bool debug)
                 VMHandler h;
                 if (debug) {
                     g_pCurrentExec = &e;
+                    // A step due here pauses in the debugger first, then runs the instruction.
+                    if (g_VMHooks.debuggerActive && g_VMHooks.debuggerActive() && StepStops(e)) {
+                        g_DoSingleStep = false;
+                        g_DebugStepType = -1;
+                        word = VM_SINGLE_STEP_WORD;
+                    }
                     h = g_instructions[VM_Opcode(word)];
                 } else {
                     h = e.buffer->m_pConvertedBuffer[e.nextInstr];

@@ -60,6 +60,14 @@ extern const char* const* g_ppDebugPatchStrings;
 extern int g_nDebugPatchStrings;
 extern bool g_fVMTrace;  // the runner's -trace switch
 
+// The remote debugger's single step: a request for one step, or a step kind in progress
+// (0 into, 1 over, 2 out; -1 none) from a source text and line at a total call depth.
+extern bool g_DoSingleStep;
+extern int g_DebugStepType;
+extern const char* g_SingleStepCurrentScript;
+extern int g_SingleStepCurrentLine;
+extern int g_SingleStepRetCount;
+
 struct VMBreakpoint {
     uint32_t covered;  // the word the breakpoint replaced
     uint32_t* address;  // null when the record is free

@@ -377,4 +377,46 @@ TEST_F(Interp, BreakpointPausesInTheDebuggerThenRunsTheCoveredInstruction)
     VM::m_breakpoints[0] = {0, nullptr, 0, nullptr};
 }
 
+TEST_F(Interp, SingleStepsStopWhereTheDebuggerAsked)
+{
+    // Line 1 holds the first push, line 2 the rest.
+    CCode* code = Code("push.d 1\npush.d 2\nadd.d.d\nret.d");
+    static const char* const kText = "one\ntwo";
+    code->m_text = kText;
+    const int32_t pairs[] = {0, 0, 12, 4};
+    VMBuffer table(reinterpret_cast<const uint8_t*>(pairs), int(sizeof pairs), true);
+    VM_CodeBuffer(code)->m_pLineTable = &table;
+    g_VMHooks.debuggerActive = [] { return true; };
+    g_VMHooks.debuggerLoop = [] { ++s_loops; };
+    struct Case {
+        const char* what;
+        bool request;
+        int type;
+        int line;
+        int depth;
+        int loops;
+    };
+    const Case cases[] = {
+        {"a requested step stops at once", true, -1, 1, 1, 1},
+        {"a step into stops where the line changes", false, 0, 1, 1, 1},
+        {"a step out of the same text runs on", false, 2, 1, 1, 0},
+        {"a step over at the same depth stops", false, 1, 1, 1, 1},
+        {"a step over from a shallower depth runs on", false, 1, 1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_DoSingleStep = c.request;
+        g_DebugStepType = c.type;
+        g_SingleStepCurrentScript = kText;
+        g_SingleStepCurrentLine = c.line;
+        g_SingleStepRetCount = c.depth;
+        s_loops = 0;
+        EXPECT_EQ(Num(code), 3);
+        EXPECT_EQ(s_loops, c.loops);
+    }
+    g_DoSingleStep = false;
+    g_DebugStepType = -1;
+    VM_CodeBuffer(code)->m_pLineTable = nullptr;
+}
+
 }  // namespace
