@@ -1,3 +1,4 @@
+#include "runner/interp/vm_exec.h"
 #include "runner/run/load_game.h"
 
 #include <cstdio>
@@ -176,6 +177,8 @@ bool GetResolution(uint8_t* file, size_t length)
     g_VARIInstanceCount = 0;
     g_pStringTable = nullptr;
     g_StringCount = 0;
+    // Bytecode of a file loaded before lies in that file.
+    VM_FreeCodeBuffers();
     if (!GameData_CheckContainer(file, length)) return false;
     for (size_t at = 8; at < length;) {
         uint32_t tag = 0, size = 0;
