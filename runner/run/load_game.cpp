@@ -1,4 +1,3 @@
-#include "runner/interp/vm_exec.h"
 #include "runner/run/load_game.h"
 
 #include <cstdio>
@@ -18,6 +17,7 @@
 #include "runner/gfx/gl/texture.h"
 #include "runner/gfx/texture_value.h"
 #include "runner/instance/instance_chunks.h"
+#include "runner/interp/vm_exec.h"
 #include "runner/layer/layer_chunks.h"
 #include "runner/run/asset_readers.h"
 #include "runner/core/code_call_entry.h"
