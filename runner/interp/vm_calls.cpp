@@ -145,7 +145,6 @@ char* CallValue(VMExec* e, char* sp, int argc)
     sp += 32;
     CInstance* self = nullptr;
     if (KIND_RValue(&selfValue) == VALUE_OBJECT) self = AsInstance(selfValue.pObj);
-    else if (KIND_RValue(&selfValue) == VALUE_PTR) self = static_cast<CInstance*>(selfValue.ptr);
     else if (IsNumber(selfValue)) self = VXKVL_FindInstance(INT32_RValue(&selfValue));
     FREE_RValue(&selfValue);
     if (IsNumber(fn)) {

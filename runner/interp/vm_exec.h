@@ -89,6 +89,9 @@ VMBreakpoint* GetBreakpoint(const uint32_t* address);
 extern VMBreakpoint m_breakpoints[VM_MAX_BREAKPOINTS];
 }  // namespace VM
 
+// Whether a script exception thrown now would be caught inside running bytecode.
+bool HasKVLExceptionHandler();
+
 // The bytecode of a code entry: set by the loader from the CODE chunk, by code index.
 void VM_SetCodeBuffer(int codeIndex, VMBuffer* buffer);
 VMBuffer* VM_CodeBuffer(const CCode* code);

@@ -159,7 +159,13 @@ char* Swap(uint32_t w, char* sp, VMExec* e)
 char* DoPush(uint32_t w, char* sp, const uint8_t* op, VMExec* e)
 {
     GCContextGuard hold(nullptr);
-    switch (VM_TypeA(w)) {
+    const int type = VM_TypeA(w);
+    // A constant is the word's operand: one that has none reads nothing beyond it.
+    if (type <= eVMT_DebugString && type != eVMT_Variable && !(w & VM_OPERAND_FLAG)) {
+        VMError(e, "Push :: Execution Error - Instruction malformed");
+        return sp;
+    }
+    switch (type) {
     case eVMT_Double:
     case eVMT_Long:
         return VM_PushRaw(e, sp, VM_Peek<uint64_t>(reinterpret_cast<const char*>(op)));

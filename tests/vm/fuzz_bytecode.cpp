@@ -24,9 +24,13 @@
 #include "runner/instance/run_state.h"
 #include "runner/interp/vm_buffer.h"
 #include "runner/interp/vm_exec.h"
+#include "runner/run/compiled_tables.h"
 #include "runner/run/modules.h"
 #include "runner/run/run_console.h"
 #include "runner/script/js_setup.h"
+
+// The programs here are the only code: there is no compiled game.
+void InitLLVM(SLLVMVars* vars) { *vars = SLLVMVars{}; }
 
 namespace {
 
@@ -79,6 +83,8 @@ void SetUpOnce()
         CInstance* inst = CInstance::Alloc(0.0f, 0.0f, 100000 + i, i % 2, true);
         inst->SetID(inst->i_id, true);
         s_room.AddActive(inst);
+        // The room here is not one the collector walks: the instances are its roots instead.
+        AddGlobalObject(inst);
         s_instances.push_back(inst);
     }
     for (int i = 0; i < kScripts; ++i) s_codes[i] = new CCode(70000 + i, false);

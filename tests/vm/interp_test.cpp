@@ -98,6 +98,7 @@ TEST_F(Interp, BadProgramsRaiseTheRunnersErrorAndStop)
         {"swap deeper than the stack", "pushi 1\npopswap.i 5", "stack underflow"},
         {"global in a with", "pushi -5\npushenv end\nend: popenv end", "Cannot use global in with statement"},
         {"pop-env with no record", "pushi 0\npushi 0\npopenv.exit", "stack underflow"},
+        {"a constant without its operand", "word 00000000", "Instruction malformed"},
         // Numbers pushed and taken back as what they are not.
         {"two doubles stored as a value", "push.d 1\npush.d 2\npop.v.v self.a", "no script value"},
         {"two doubles discarded as a value", "push.l 1\npush.l 2\npopz.v", "no script value"},
