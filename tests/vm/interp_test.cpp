@@ -86,6 +86,7 @@ TEST_F(Interp, BadProgramsRaiseTheRunnersErrorAndStop)
         {"read of noone", "push.v noone.a\nret.v", "Unable to find any instance for object index '-4'"},
         {"unset local", "pushloc b\nret.v", "local variable"},
         {"unset variable", "push.v self.b\nret.v", "not set before reading it"},
+        {"the unset target", "push.v -14.a\nret.v", "not set before reading it"},
         {"pop of an empty stack", "pop.v.v self.a", "stack underflow"},
         {"discard of more than the stack holds", "pushi 1\npopz.d", "stack underflow"},
         {"string index past the table", "push.s 99\npopz.s", "string 99 is not in the string table"},
@@ -305,6 +306,9 @@ TEST_F(Interp, ChainedArraysAndTheOtherBreakWords)
         ret.v
     )";
     EXPECT_EQ(Num(Code(write)), 9);
+    EXPECT_EQ(lastError, "");
+    // The container target: the key below, the array (a[1]) on top.
+    EXPECT_EQ(Num(Code("push.d 2\nconv.d.v\npush.i 1\npush.v self.a[]\npush.v container.0\nret.v")), 9);
     EXPECT_EQ(lastError, "");
     // The element read reports an index past the end.
     RValue r = Run(Code("push.i 1\npush.v self.a[]\npush.i 7\nbreak -2\nret.v"), parent);
