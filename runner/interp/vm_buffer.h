@@ -66,6 +66,8 @@ inline bool VM_IsBreak(uint32_t w) { return (w & 0xff000000u) == 0xff000000u; }
 extern const int g_paramSize[16];
 // Width of an entry of that type on the interpreter's stack.
 int ParamSizeOnStack(int type);
+// Whether the word is followed by a 4-byte operand at least.
+inline bool VM_HasOperand(uint32_t w) { return (w & VM_OPERAND_FLAG) && g_paramSize[VM_TypeA(w)] >= 4; }
 inline int VM_InstructionSize(uint32_t w) { return 4 + ((w & VM_OPERAND_FLAG) ? g_paramSize[VM_TypeA(w)] : 0); }
 
 extern VMHandler g_instructions[32];

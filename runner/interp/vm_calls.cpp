@@ -270,7 +270,7 @@ char* DoCall(uint32_t w, char* sp, const uint8_t* op, VMExec* e)
 {
     const int argc = int(w & 0xffff);
     if (VM_TypeA(w) == eVMT_Variable) return CallValue(e, sp, argc);
-    if (VM_TypeA(w) != eVMT_Int || !(w & VM_OPERAND_FLAG)) {
+    if (VM_TypeA(w) != eVMT_Int || !VM_HasOperand(w)) {
         VMError(e, "DoCall :: Execution Engine type error");
         return sp;
     }

@@ -161,7 +161,7 @@ char* DoPush(uint32_t w, char* sp, const uint8_t* op, VMExec* e)
     GCContextGuard hold(nullptr);
     const int type = VM_TypeA(w);
     // A constant is the word's operand: one that has none reads nothing beyond it.
-    if (type <= eVMT_DebugString && type != eVMT_Variable && !(w & VM_OPERAND_FLAG)) {
+    if (type <= eVMT_DebugString && type != eVMT_Variable && !VM_HasOperand(w)) {
         VMError(e, "Push :: Execution Error - Instruction malformed");
         return sp;
     }
@@ -238,7 +238,7 @@ char* DoPush(uint32_t w, char* sp, const uint8_t* op, VMExec* e)
 
 char* DoPushLocal(uint32_t w, char* sp, const uint8_t* op, VMExec* e)
 {
-    const int slot = (w & VM_OPERAND_FLAG) ? int(VM_Load32(op) & 0x07ffffffu) : -1;
+    const int slot = VM_HasOperand(w) ? int(VM_Load32(op) & 0x07ffffffu) : -1;
     const RValue* cell = e->locals && slot >= 0 ? e->locals->InternalReadVXVar(slot) : nullptr;
     if (!cell || KIND_RValue(cell) == VALUE_UNSET) {
         const char* n = Code_Variable_Find_Name(nullptr, VMT_LOCAL, slot);
@@ -252,7 +252,7 @@ char* DoPushLocal(uint32_t w, char* sp, const uint8_t* op, VMExec* e)
 
 char* DoPushGlobal(uint32_t w, char* sp, const uint8_t* op, VMExec* e)
 {
-    const int slot = (w & VM_OPERAND_FLAG) ? int(VM_Load32(op) & 0x07ffffffu) : -1;
+    const int slot = VM_HasOperand(w) ? int(VM_Load32(op) & 0x07ffffffu) : -1;
     const RValue* cell = g_pGlobal && slot >= 0 ? g_pGlobal->InternalReadVXVar(slot) : nullptr;
     if (!cell || KIND_RValue(cell) == VALUE_UNSET) {
         VMError(e, "global variable name '%s' index (%d) not set before reading it.", VM_VarName(slot), slot);
@@ -265,14 +265,17 @@ char* DoPushGlobal(uint32_t w, char* sp, const uint8_t* op, VMExec* e)
 
 char* DoPushBuiltin(uint32_t w, char* sp, const uint8_t* op, VMExec* e)
 {
-    const int row = (w & VM_OPERAND_FLAG) ? int(VM_Load32(op) & 0x07ffffffu) : -1;
+    const int row = VM_HasOperand(w) ? int(VM_Load32(op) & 0x07ffffffu) : -1;
     if (row < 0 || row >= builtin_numb) {
         VMError(e, "DoPushBuiltin :: variable index is out of range %d max is %d", row, builtin_numb);
         return PushValue(e, sp, MakeUndefined());
     }
     RValue v = MakeReal(0);
     RVariableRoutine* r = Variable_BuiltIn_Row(row);
-    if (r && r->f_get_routine) r->f_get_routine(nullptr, ARRAY_INDEX_NO_INDEX, &v);
+    // An instance row reads the running instance: its getter has nothing else to read.
+    CInstance* inst = row < g_nStartGlobalVariables ? e->self : nullptr;
+    if (r && r->f_get_routine && (inst || row >= g_nStartGlobalVariables))
+        r->f_get_routine(inst, ARRAY_INDEX_NO_INDEX, &v);
     return PushValue(e, sp, v);
 }
 

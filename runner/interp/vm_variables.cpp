@@ -68,7 +68,7 @@ const char* VM_VarName(int slot)
 bool VM_DecodeRef(uint32_t word, const uint8_t* operand, char*& sp, VMExec* e, VMVarRef& r)
 {
     r.index = ARRAY_INDEX_NO_INDEX;
-    if (!(word & VM_OPERAND_FLAG)) {
+    if (!VM_HasOperand(word)) {
         r.slot = -1;
         r.target = VM_Low16(word);
     } else {
