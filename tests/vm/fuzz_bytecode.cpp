@@ -3,6 +3,8 @@
 // room of instances and calls between up to four buffers. Nothing may crash, read outside its
 // buffer or leak; the errors bad code raises are the runner's. Loops that only a branch back can
 // make are left out: a program may not jump backwards, so every input ends.
+#include <sanitizer/lsan_interface.h>
+
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -85,6 +87,9 @@ void SetUpOnce()
         s_room.AddActive(inst);
         // The room here is not one the collector walks: the instances are its roots instead.
         AddGlobalObject(inst);
+        // Instances live in pages of their own pool, which the leak check does not read: what
+        // they point to is reachable all the same.
+        __lsan_register_root_region(inst, sizeof(CInstance));
         s_instances.push_back(inst);
     }
     for (int i = 0; i < kScripts; ++i) s_codes[i] = new CCode(70000 + i, false);
