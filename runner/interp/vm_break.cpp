@@ -26,6 +26,7 @@ bool PopInt(VMExec* e, char*& sp, int32_t* v)
 {
     if (!VM_CanPop(e, sp, 4)) return false;
     *v = VM_Peek<int32_t>(sp);
+    VM_DropRaw(e, sp, 4);
     sp += 4;
     return true;
 }

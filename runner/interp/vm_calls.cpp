@@ -201,6 +201,7 @@ int PopFlag(VMExec* e, char*& sp, bool* ok)
     *ok = VM_CanPop(e, sp, 4);
     if (!*ok) return 0;
     const int32_t v = VM_Peek<int32_t>(sp);
+    VM_DropRaw(e, sp, 4);
     sp += 4;
     return v;
 }
@@ -246,6 +247,7 @@ bool PopReturn(VMExec* e, char*& sp, int type, RValue* out)
     default:
         *out = MakeUndefined();
     }
+    if (type != eVMT_Variable && type != eVMT_String && type != eVMT_DebugString) VM_DropRaw(e, sp, width);
     sp += width;
     return true;
 }

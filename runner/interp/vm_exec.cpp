@@ -172,9 +172,23 @@ bool VM_StringAt(VMExec* e, const char* sp, RefString** out)
     return true;
 }
 
-void VM_ReleaseStack(VMExec* e, char* sp)
+void VM_DropRaw(VMExec* e, const char* sp, int n)
 {
-    char* frame = reinterpret_cast<char*>(VM_Frame(e));
+    for (const char* p = sp; p < sp + n; p += 4) {
+        const uint8_t t = *VM_Tag(e, p);
+        if (t == VMTAG_VALUE || t == VMTAG_STRING || t == VMTAG_REF) {
+            // The entry lies below the frame whole: pushes never cross it.
+            VM_ReleaseStack(e, const_cast<char*>(p), p + (t == VMTAG_STRING ? 8 : 16));
+        }
+        *VM_Tag(e, p) = VMTAG_RAW;
+    }
+}
+
+void VM_ReleaseStack(VMExec* e, char* sp) { VM_ReleaseStack(e, sp, reinterpret_cast<char*>(VM_Frame(e))); }
+
+void VM_ReleaseStack(VMExec* e, char* sp, const char* end)
+{
+    const char* frame = end;
     for (char* p = sp; p < frame; p += 4) {
         const uint8_t t = *VM_Tag(e, p);
         if (t == VMTAG_VALUE) {
@@ -184,7 +198,8 @@ void VM_ReleaseStack(VMExec* e, char* sp)
             if (void* a = VM_Peek<RValue>(p).ptr) Array_DecRef(static_cast<RefDynamicArrayOfRValue*>(a));
         } else if (t == VMTAG_STRING) {
             if (RefString* s = VM_Peek<RefString*>(p)) s->dec();
-        } else if (t == VMTAG_RECORD_HEAD && VM_Peek<intptr_t>(p) == -1 && frame - p >= 40) {
+        } else if (t == VMTAG_RECORD_HEAD && VM_Peek<intptr_t>(p) == -1 && frame - p >= 40 &&
+                   *VM_Tag(e, p + 16) == VMTAG_RECORD_PART) {
             VXFree(reinterpret_cast<void*>(VM_Peek<intptr_t>(p + 16)));
         }
         *VM_Tag(e, p) = VMTAG_RAW;

@@ -168,8 +168,12 @@ VXObjectBase* VM_Locals(VMExec* e);
 bool VM_ValueAt(VMExec* e, const char* sp, RValue* out);
 // The string holder at sp (not popped); false with an error when none is there.
 bool VM_StringAt(VMExec* e, const char* sp, _RefThing<const char*>** out);
+// Takes n bytes off the stack as numbers: a value, string or reference that starts in them (a
+// bad program popping what it pushed as something else) is released first.
+void VM_DropRaw(VMExec* e, const char* sp, int n);
 // Releases whatever the entries between sp and the frame hold.
 void VM_ReleaseStack(VMExec* e, char* sp);
+void VM_ReleaseStack(VMExec* e, char* sp, const char* end);
 
 inline VMFrame* VM_Frame(VMExec* e) { return reinterpret_cast<VMFrame*>(e->exceptionStack); }
 // How many bytes the running function's operand stack holds.

@@ -56,6 +56,7 @@ bool PopNum(VMExec* e, char*& sp, int type, Num* out)
         }
     }
     }
+    if (type != eVMT_Variable) VM_DropRaw(e, sp, width);
     sp += width;
     return true;
 }
@@ -190,6 +191,7 @@ char* DoConvIntToVariable(uint32_t, char* sp, const uint8_t*, VMExec* e)
 {
     if (!VM_CanPop(e, sp, 4)) return sp;
     const int32_t v = VM_Peek<int32_t>(sp);
+    VM_DropRaw(e, sp, 4);
     sp += 4;
     return VM_PushValue(e, sp, MakeReal(v));
 }

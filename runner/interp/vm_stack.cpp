@@ -87,6 +87,7 @@ bool PopStored(VMExec* e, char*& sp, int type, bool keepLong, RValue* out, bool*
         *out = MakeUnset();
         break;
     }
+    if (type != eVMT_Variable && type != eVMT_String) VM_DropRaw(e, sp, width);
     sp += width;
     return true;
 }
@@ -305,10 +306,12 @@ char* DoPopLocalVariable(uint32_t w, char* sp, const uint8_t* op, VMExec* e)
     if (!(v & 0x80000000u)) {
         if (!VM_CanPop(e, sp, 4)) return sp;
         index = VM_Peek<int32_t>(sp);
+        VM_DropRaw(e, sp, 4);
         sp += 4;
     }
     if (!(v & (1u << 29))) {
         if (!VM_CanPop(e, sp, 4)) return sp;
+        VM_DropRaw(e, sp, 4);
         sp += 4;
     }
     RValue value;
@@ -331,7 +334,9 @@ char* DoPopNull(uint32_t w, char* sp, const uint8_t* op, VMExec* e)
     case eVMT_Int:
     case eVMT_Bool: {
         const int n = ParamSizeOnStack(type);
-        return VM_CanPop(e, sp, n) ? sp + n : sp;
+        if (!VM_CanPop(e, sp, n)) return sp;
+        VM_DropRaw(e, sp, n);
+        return sp + n;
     }
     case eVMT_Variable: {
         RValue v;

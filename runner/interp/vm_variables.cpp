@@ -38,6 +38,7 @@ bool Pop32(VMExec* e, char*& sp, int32_t* out)
 {
     if (!VM_CanPop(e, sp, 4)) return false;
     *out = VM_Peek<int32_t>(sp);
+    VM_DropRaw(e, sp, 4);
     sp += 4;
     return true;
 }
