@@ -62,6 +62,8 @@ struct VMExec {
     RValue* result = nullptr;  // where the outermost function's return value goes
     uint8_t* tags = nullptr;  // what each 4-byte word of the stack holds, counted from the top
     bool tagsOwned = false;
+    char* liveSp = nullptr;  // the stack pointer before the instruction running now
+    int liveDepth = 0;
 };
 
 // The frame running now; null while only compiled code runs.

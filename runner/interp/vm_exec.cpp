@@ -417,6 +417,8 @@ char* Step(VMExec& e, char* sp, VMHandler h, uint32_t word)
 {
     const uint8_t* base = reinterpret_cast<const uint8_t*>(e.code);
     e.curInstr = e.pc;
+    e.liveSp = sp;
+    e.liveDepth = e.nestedCalls;
     const uint8_t* operand = base + e.pc + 4;
     e.pc += VM_InstructionSize(word);
     return h(word, sp, operand, &e);
@@ -503,8 +505,10 @@ void RunLoop(VMExec& e, RValue* result, bool debug)
     try {
         sp = Loop(e, sp, debug);
     } catch (...) {
-        // An error no script handler takes: every frame still open gives back what it holds.
+        // An error no script handler takes: every frame still open gives back what it holds,
+        // and so does the stack as the failing instruction found it.
         e.failed = true;
+        if (e.liveSp && e.nestedCalls == e.liveDepth) sp = e.liveSp;
         UnwindAll(&e, sp);
         GiveBlock(e.stackBlock, e.stackFromPool);
         e.stackBlock = nullptr;
