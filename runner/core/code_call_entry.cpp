@@ -16,6 +16,7 @@ int g_TotalCodeBlocks = 0;
 CCode** g_ppCodeEntries = nullptr;
 int g_nCodeEntries = 0;
 int g_nCodeCurrEntry = 0;
+bool (*g_pfnCodeExecBytecode)(CInstance*, CInstance*, CCode*, RValue*, int, RValue*) = nullptr;
 
 namespace {
 
@@ -121,6 +122,8 @@ bool ExecuteIt(CInstance* self, CInstance* other, CCode* code, RValue* result, i
         if (code->m_isScript)
             reinterpret_cast<PFUNC_VXCScript>(code->m_pCompiled->pFunc)(self, other, *result, 0, nullptr);
         else reinterpret_cast<PFUNC_VXCEvent>(code->m_pCompiled->pFunc)(self, other);
+    } else if (g_pfnCodeExecBytecode) {
+        g_pfnCodeExecBytecode(self, other, code, result, 0, nullptr);
     }
     return true;
 }

@@ -56,6 +56,11 @@ CCode* Code_FindByIndex(int index);
 // Deletes every entry and empties the table.
 void Code_FreeEntries();
 
+// Runs a code entry that has no compiled function as bytecode; false when it has none. Installed
+// by the interpreter's row of the module table.
+extern bool (*g_pfnCodeExecBytecode)(CInstance* self, CInstance* other, CCode* code, RValue* result, int argc,
+                                     RValue* args);
+
 bool Code_Execute(CInstance* self, CInstance* other, CCode* code, RValue* result, int argument);
 bool Code_Execute_Special(CInstance* self, CInstance* other, CCode* code, RValue* result, int argument);
 void FINALIZE_Code_Main();

@@ -45,6 +45,8 @@ void GCQueueValues(RValue* values, int count);
 // The header the collector reads spans three cache lines.
 inline void GCPrefetchObject(const void* p)
 {
+    // An object value may hold no object: offsets from null are undefined even for a prefetch.
+    if (!p) return;
     const char* c = static_cast<const char*>(p);
     __builtin_prefetch(c);
     __builtin_prefetch(c + 64);

@@ -7,6 +7,9 @@
 
 struct RValue;
 class CInstance;
+class CCode;
+class VXObjectBase;
+struct VMBuffer;
 
 constexpr uint32_t VM_EXCEPTION_STACK_CHECK = 0xAABBCCDDu;
 
@@ -29,17 +32,38 @@ struct VMExceptionStack {
 };
 
 struct VMExec {
-    VMExec* prev = nullptr;  // the caller's frame
-    char* stackBase = nullptr;
+    VMExec* prev = nullptr;  // the execution this one is nested in
+    char* stackBase = nullptr;  // the top of the stack: positions are kept as distances below it
     RValue* args = nullptr;
     int argCount = 0;
-    VMExceptionStack* exceptionStack = nullptr;  // null: the frame takes no try
-    int pc = 0;
+    VMExceptionStack* exceptionStack = nullptr;  // the running function's frame; null: no try
+    int pc = 0;  // byte offset of the next instruction
     uint32_t instruction = 0;
-    int nestedCalls = 0;  // calls still open inside the frame
+    int nestedCalls = 0;  // bytecode calls open above the outermost function
     const uint32_t* code = nullptr;
     CInstance* self = nullptr;
     CInstance* other = nullptr;
+    // The interpreter's own state of the running function.
+    VMExec* next = nullptr;  // the execution nested in this one while it runs
+    char* stackBlock = nullptr;  // start of the block that holds the stack
+    int stackLength = 0;  // usable bytes below stackBase
+    bool stackFromPool = false;
+    int localsBorrowed = 0;  // 1: the locals object belongs to the caller
+    VXObjectBase* locals = nullptr;
+    CCode* ccode = nullptr;
+    VMBuffer* buffer = nullptr;
+    int codeSize = 0;
+    int nextInstr = 0;  // the pre-decoded number of the next instruction
+    int curInstr = 0;  // byte offset of the instruction running now
+    const char* name = nullptr;
+    VMBuffer* lineTable = nullptr;
+    const char* text = nullptr;
+    bool failed = false;  // an error ended the run
+    RValue* result = nullptr;  // where the outermost function's return value goes
+    uint8_t* tags = nullptr;  // what each 4-byte word of the stack holds, counted from the top
+    bool tagsOwned = false;
+    char* liveSp = nullptr;  // the stack pointer before the instruction running now
+    int liveDepth = 0;
 };
 
 // The frame running now; null while only compiled code runs.

@@ -6,6 +6,8 @@
 #include "runner/run/game_data.h"
 #include "runner/run/header.h"
 #include "runner/run/load_names.h"
+#include "runner/interp/vm_buffer.h"
+#include "runner/interp/vm_exec.h"
 #include "runner/vm/param_size.h"
 
 bool g_BytecodePresent = false;
@@ -88,6 +90,18 @@ bool PatchVariableChain(const char* name, uint32_t count, uint32_t first, int sl
     return true;
 }
 
+// Code entry i is the bytecode of code index i; the code stays in the game data image. The
+// third word holds the locals count in its low half and the argument count in its high half.
+void RegisterBytecode(int64_t entryIndex, const char* name, uint8_t* code, uint32_t length, uint32_t counts)
+{
+    if (length == 0 || entryIndex > INT32_MAX) return;
+    auto* buffer = new VMBuffer(code, int(length), false);
+    buffer->m_numLocals = int32_t(counts & 0xffffu);
+    buffer->m_args = int32_t(counts >> 16);
+    buffer->m_name = name;
+    VM_SetCodeBuffer(int(entryIndex), buffer);
+}
+
 bool FindFunctionOrFail(const char* name, int* index)
 {
     if (Load_FunctionFind(name, index) && *index >= 0) return true;
@@ -139,10 +153,11 @@ bool Code_Patch(uint8_t* body, uint32_t size, uint8_t* file)
         if (!name) return false;
         uint32_t length = GameData_U32(entry + 4);
         if (current) {
-            if (GameData_U32(entry + 16) != 0) continue;  // shares another entry's bytecode
             int64_t start = int64_t(offset) + 12 + GameData_I32(entry + 12);
             if (start < 8 || uint64_t(start) + length > g_WADLength)
                 return GameData_Fail("bad game data: bytecode of code entry %s lies outside the file", name);
+            RegisterBytecode(i, name, g_pWADBaseAddress + start, length, GameData_U32(entry + 8));
+            if (GameData_U32(entry + 16) != 0) continue;  // shares another entry's bytecode
             // The current numbering needs no rewrite; the walk only confirms the entry is whole.
             // Entries that all name one body walk it once each: the work is counted.
             if (!GameData_Spend(length / 4 + 1, 0, "walking bytecode")) return false;
@@ -169,6 +184,7 @@ bool Code_Patch(uint8_t* body, uint32_t size, uint8_t* file)
             rewritten.emplace(begin, end);
             if (!RewriteOldCode(entry + 8, length))
                 return GameData_Fail("bad game data: an instruction of code entry %s runs past its end", name);
+            RegisterBytecode(i, name, entry + 8, length, 0);
         }
     }
     return true;

@@ -89,7 +89,7 @@ VX_GAME_FN(F_RoomPrevious);
 VX_GAME_FN(F_RoomNext);
 VX_GAME_FN(F_RoomRestart);
 VX_GAME_FN(F_GameRestart);
-// Saved games (run/game_saved_least.cpp until the saved-state module brings them).
+// Saved games (run/game_saved.cpp).
 VX_GAME_FN(F_GameLoad);
 VX_GAME_FN(F_GameSave);
 VX_GAME_FN(F_GameSaveBuffer);

@@ -17,6 +17,7 @@
 #include "runner/gfx/gl/texture.h"
 #include "runner/gfx/texture_value.h"
 #include "runner/instance/instance_chunks.h"
+#include "runner/interp/vm_exec.h"
 #include "runner/layer/layer_chunks.h"
 #include "runner/run/asset_readers.h"
 #include "runner/core/code_call_entry.h"
@@ -177,6 +178,8 @@ bool GetResolution(uint8_t* file, size_t length)
     g_VARIInstanceCount = 0;
     g_pStringTable = nullptr;
     g_StringCount = 0;
+    // Bytecode of a file loaded before lies in that file.
+    VM_FreeCodeBuffers();
     if (!GameData_CheckContainer(file, length)) return false;
     for (size_t at = 8; at < length;) {
         uint32_t tag = 0, size = 0;

@@ -78,6 +78,7 @@
 #include "runner/layer/particle_systems.h"
 #include "runner/run/command_line.h"
 #include "runner/run/layer_wiring.h"
+#include "runner/run/game_data.h"
 #include "runner/run/load_game.h"
 #include "runner/run/main_loop.h"
 #include "runner/run/rom_disk.h"
@@ -106,7 +107,7 @@
 #include "runner/script/js_hooks.h"
 #include "runner/script/js_setup.h"
 #include "runner/sequence/sequence_manager.h"
-#include "runner/vm/interp_return.h"
+#include "runner/interp/vm_exec.h"
 #include "runner/builtins/dialog_queue.h"
 #include "runner/run/effect_wiring.h"
 #include "runner/run/sequence_rooms.h"
@@ -360,6 +361,32 @@ void RunTimeLineScript(int script, CInstance* self, CInstance* other)
     FREE_RValue(&result);
 }
 
+// The interpreter reads the string table and finds scripts' code entries through these.
+const char* StringTableText(int index)
+{
+    if (index < 0 || index >= g_StringCount || !g_pStringTable) return nullptr;
+    return GameData_String(GameData_U32(g_pStringTable + 4 * index), "the string table");
+}
+
+CCode* ScriptCodeEntry(int index)
+{
+    CScript* s = Script_Data(index);
+    if (!s || s->m_codeIndex < 0) return nullptr;
+    if (!s->m_pCode) {
+        const int codeIndex = int(uint32_t(s->m_codeIndex) & 0x7fffffffu);
+        s->m_pCode = Code_FindByIndex(codeIndex);
+        if (!s->m_pCode) s->m_pCode = Code_GetEntry(Code_CreateEntry(codeIndex, false));
+    }
+    return s->m_pCode;
+}
+
+void InterpreterInit()
+{
+    VM_InstallHooks();
+    g_VMHooks.stringText = StringTableText;
+    g_VMHooks.scriptCode = ScriptCodeEntry;
+}
+
 void TimelinesInit()
 {
     g_pfnTimeLineScript = RunTimeLineScript;
@@ -560,7 +587,7 @@ const SModule s_modules[] = {
     {"physics", PhysicsInit, PhysicsFinish},
     {"timelines", TimelinesInit, FINALIZE_Timeline_Main},
     {"sequences", Sequences_Install, Sequences_Finish},
-    {"interpreter", VM_InstallHooks, nullptr},
+    {"interpreter", InterpreterInit, VM_FreeCodeBuffers},
     {"rooms", RoomsInit, FINALIZE_Room_Main},
     {"assets", AssetsInit, nullptr},
     {"main loop", MainLoopInit, FINALIZE_Run_Main},

@@ -111,7 +111,12 @@ void UnwindExceptionStack()
             resume = g_pfnVMPerformReturn != nullptr ? g_pfnVMPerformReturn(exec) : exec->stackBase;
             // A return step that closes nothing would spin here for ever.
             if (exec->nestedCalls >= before) exec->nestedCalls = before - 1;
+            // The return step makes the caller's frame current: its try records are the
+            // ones to look at next.
+            es = CheckedStack(exec);
+            if (es == nullptr) break;
         }
+        if (es == nullptr) continue;
         g_pExceptionSP = resume;
         g_fDoExceptionUnwind = true;
         VMTryRecord* rec = es->head;
@@ -119,7 +124,11 @@ void UnwindExceptionStack()
         int target = rec->catchOffset != -1 ? rec->catchOffset : rec->finallyOffset;
         if (target == -1) continue;
         exec->pc = target;
-        exec->instruction = exec->code != nullptr ? exec->code[target] : 0;
+        // An interpreter frame knows its code's size and counts offsets in bytes: a target
+        // outside the code leaves the word unread.
+        if (exec->codeSize > 0)
+            exec->instruction = target >= 0 && target + 4 <= exec->codeSize ? exec->code[target / 4] : 0;
+        else exec->instruction = exec->code != nullptr ? exec->code[target] : 0;
         g_caughtExec = exec;
         g_pExceptionSP = exec->stackBase + rec->stackPos;
         g_caughtArgCount = rec->argCount;

@@ -1,6 +1,7 @@
 #pragma once
 // The interpreter's current argument array and count, which a script call saves, sets and
-// restores. The least form until the interpreter arrives.
+// restores: the interpreter sets them for every function it runs, the built-in rows of
+// "argument" read them.
 struct RValue;
 
 extern RValue* Argument;

@@ -1,4 +1,5 @@
 #pragma once
+
 // Builds small game data files with the writer and loads them, resetting the loader between tests.
 #include <gtest/gtest.h>
 
@@ -6,6 +7,7 @@
 #include <vector>
 
 #include "runner/core/function_table.h"
+#include "runner/interp/vm_exec.h"
 #include "runner/run/compiled_tables.h"
 #include "runner/run/header.h"
 #include "runner/run/load_game.h"
@@ -29,6 +31,7 @@ protected:
     }
     void TearDown() override
     {
+        VM_FreeCodeBuffers();
         Script_Init();
         Run_CaptureConsole(nullptr);
         g_pLLVMVars = nullptr;

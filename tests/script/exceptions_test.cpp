@@ -13,7 +13,6 @@
 #include "runner/script/js_call.h"
 #include "runner/script/js_exceptions.h"
 #include "runner/script/js_throw.h"
-#include "runner/vm/interp_return.h"
 
 namespace {
 
@@ -43,13 +42,19 @@ public:
     void SetUp() override
     {
         ScriptWorld::SetUp();
-        VM_InstallHooks();
+        // The frames here are made by hand: a return step that only closes one open call
+        // stands in for the interpreter's.
+        g_pfnVMPerformReturn = [](VMExec* e) {
+            if (e->nestedCalls > 0) --e->nestedCalls;
+            return e->stackBase;
+        };
         g_fIsJSProject = true;
         JS_ResetExceptions();
     }
     void TearDown() override
     {
         g_pCurrentExec = nullptr;
+        g_pfnVMPerformReturn = nullptr;
         JS_ResetExceptions();
         if (KIND_RValue(&g_unhandledException) == VALUE_OBJECT) RemoveGlobalObject(g_unhandledException.pObj);
         g_unhandledException = MakeUnset();

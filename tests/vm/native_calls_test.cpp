@@ -123,7 +123,7 @@ TEST_F(NativeCalls, FailuresAnswerMinusOneOrAZero)
 
     int add = Define("native_add", {false, false});
     EXPECT_EQ(Real(Call(add, {MakeReal(1)})), 0);  // the wrong number of arguments
-    EXPECT_EQ(Real(Call(99, {})), 0);              // an index nothing returned
+    EXPECT_EQ(Real(Call(99, {})), 0);  // an index nothing returned
     ExtDisabled = true;
     EXPECT_EQ(Real(Call(add, {MakeReal(1), MakeReal(2)})), 0);
     ExtDisabled = false;

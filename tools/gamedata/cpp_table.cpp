@@ -1,6 +1,7 @@
 // The compiled game's tables as C++ source, from the same manifest as the game data file.
 #include <cctype>
 #include <cstdio>
+#include <algorithm>
 #include <sstream>
 #include <stdexcept>
 
@@ -39,6 +40,11 @@ bool IsIdentifier(const std::string& s)
 
 bool IsEvent(const std::string& name) { return name.rfind("kvl_Object_", 0) == 0; }
 
+bool IsInterpreted(const Manifest& m, const std::string& name)
+{
+    return std::find(m.interpreted.begin(), m.interpreted.end(), name) != m.interpreted.end();
+}
+
 }  // namespace
 
 std::string EmitCompiledTables(const Manifest& m)
@@ -48,6 +54,7 @@ std::string EmitCompiledTables(const Manifest& m)
       << "#include \"runner/run/compiled_tables.h\"\n\n";
     for (const std::string& f : m.functions) {
         if (!IsIdentifier(f)) throw std::runtime_error("function name \"" + f + "\" is not a C++ identifier");
+        if (IsInterpreted(m, f)) continue;  // its bytecode runs instead
         if (IsEvent(f)) o << "void " << f << "(CInstance* self, CInstance* other);\n";
         else o << "RValue& " << f << "(CInstance* self, CInstance* other, RValue& result, int argc, RValue** args);\n";
     }
@@ -67,9 +74,13 @@ std::string EmitCompiledTables(const Manifest& m)
     for (size_t i = 0; i < m.builtins.size(); ++i) o << "&s_ref" << i << ", ";
     o << "nullptr};\n";
     o << "SKVLFunction g_KVLFuncs[] = {\n";
-    for (size_t i = 0; i < m.functions.size(); ++i)
-        o << "    {" << Quoted(m.functions[i]) << ", reinterpret_cast<PFUNC_KVL>(&" << m.functions[i] << "), &s_link"
-          << i << "},\n";
+    for (size_t i = 0; i < m.functions.size(); ++i) {
+        if (IsInterpreted(m, m.functions[i]))
+            o << "    {" << Quoted(m.functions[i]) << ", nullptr, &s_link" << i << "},\n";
+        else
+            o << "    {" << Quoted(m.functions[i]) << ", reinterpret_cast<PFUNC_KVL>(&" << m.functions[i]
+              << "), &s_link" << i << "},\n";
+    }
     o << "    {nullptr, nullptr, nullptr},\n};\n\n";
 
     o << "void InitLLVM(SLLVMVars* v)\n{\n"

@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include "tools/gamedata/background_writer.h"
+#include "tools/gamedata/bytecode_asm.h"
 #include "tools/gamedata/chunks.h"
 #include "tools/gamedata/effect_writer.h"
 #include "tools/gamedata/tag_writer.h"
@@ -136,6 +137,9 @@ struct BuildContext {
     std::vector<std::vector<uint8_t>> packedPages;
     std::map<size_t, std::vector<int32_t>> packedSprites;
     std::map<std::string, std::vector<uint8_t>>* besideFiles = nullptr;
+    // Variables the bytecode text names but the manifest does not number, by code entry name:
+    // the VARI chunk links their uses for the loader.
+    std::vector<std::pair<std::string, BytecodeUse>> asmUses;
 
     uint32_t CodeIndexOf(const std::string& name) const
     {
@@ -271,19 +275,68 @@ bool CurrentLayout(json_object* spec, const BuildContext& c)
     return layout == "current";
 }
 
+// An entry's bytecode: its "words", or its "asm" text (a string or an array of lines) with the
+// manifest's variables known by name.
+std::vector<uint32_t> EntryWords(json_object* e, BuildContext& c, const std::string& name)
+{
+    std::vector<uint32_t> words;
+    json_object* text = Member(e, "asm");
+    if (!text) {
+        for (json_object* word : Array(e, "words")) words.push_back(uint32_t(AsInt(word, "a bytecode word")));
+        return words;
+    }
+    std::string source;
+    if (json_object_is_type(text, json_type_array)) {
+        for (size_t i = 0; i < json_object_array_length(text); ++i)
+            source += AsText(json_object_array_get_idx(text, i), "a bytecode line") + "\n";
+    } else {
+        source = AsText(text, "bytecode text");
+    }
+    std::string error;
+    auto variable = [&c](const std::string& v, int* id) {
+        for (const ManifestVariable& mv : c.m.variables)
+            if (mv.name == v && mv.id >= 100000) {
+                *id = mv.id;
+                return true;
+            }
+        return false;
+    };
+    std::vector<BytecodeUse> unresolved;
+    if (!AssembleBytecode(source, words, error, variable, &unresolved)) Fail("code entry \"" + name + "\": " + error);
+    for (BytecodeUse& u : unresolved) c.asmUses.emplace_back(name, std::move(u));
+    return words;
+}
+
 void CodeChunk(json_object* spec, BuildContext& c, uint32_t)
 {
     std::vector<CodeEntry> entries;
     std::vector<std::string> shares;
+    bool byCodeIndex = false;
     for (json_object* e : Array(spec, "entries")) {
         CodeEntry ce;
         ce.name = Text(e, "name", "");
-        ce.argsWord = uint32_t(Int(e, "args", 0));
-        for (json_object* word : Array(e, "words")) ce.words.push_back(uint32_t(AsInt(word, "a bytecode word")));
+        ce.argsWord = uint32_t(Int(e, "args", 0)) << 16 | (uint32_t(Int(e, "locals", 0)) & 0xffff);
+        ce.words = EntryWords(e, c, ce.name);
+        byCodeIndex = byCodeIndex || Member(e, "asm") != nullptr;
         if (!c.codeEntry.emplace(ce.name, uint32_t(entries.size())).second)
             Fail("code entry \"" + ce.name + "\" appears twice");
         shares.push_back(Text(e, "shares", ""));
         entries.push_back(std::move(ce));
+    }
+    if (byCodeIndex) {
+        // Entry i is the bytecode of code index i: each function gets an entry, empty unless
+        // the chunk gives it one.
+        std::vector<CodeEntry> laidOut(c.m.functions.size());
+        for (size_t i = 0; i < laidOut.size(); ++i) laidOut[i].name = c.m.functions[i];
+        for (CodeEntry& ce : entries) {
+            if (!shares[c.codeEntry[ce.name]].empty())
+                Fail("code entry \"" + ce.name + "\": entries by code index share nothing");
+            laidOut[c.CodeIndexOf(ce.name)] = std::move(ce);
+        }
+        c.codeEntry.clear();
+        for (size_t i = 0; i < laidOut.size(); ++i) c.codeEntry.emplace(laidOut[i].name, uint32_t(i));
+        entries = std::move(laidOut);
+        shares.assign(entries.size(), "");
     }
     for (size_t i = 0; i < entries.size(); ++i) {
         if (shares[i].empty()) continue;
@@ -326,9 +379,14 @@ void VariablesChunk(json_object* spec, BuildContext& c, uint32_t)
     VariableCounts counts{uint32_t(Int(spec, "globals", 0)), uint32_t(Int(spec, "instances", 0)),
                           uint32_t(Int(spec, "locals", 0))};
     std::vector<VariableRecord> vars;
-    for (json_object* v : Array(spec, "variables"))
-        vars.push_back(
-            VariableRecord{Text(v, "name", ""), int32_t(Int(v, "kind", -1)), int32_t(Int(v, "id", -1)), Uses(v, c)});
+    for (json_object* v : Array(spec, "variables")) {
+        VariableRecord r{Text(v, "name", ""), int32_t(Int(v, "kind", -1)), int32_t(Int(v, "id", -1)), Uses(v, c)};
+        // Without its own "uses", a variable takes every use the bytecode text made of its name.
+        if (!Member(v, "uses"))
+            for (const auto& [entry, use] : c.asmUses)
+                if (use.name == r.name) r.uses.push_back(CodeUse{c.codeEntry.at(entry), use.at});
+        vars.push_back(std::move(r));
+    }
     WriteVariables(c.w, c.code, counts, vars, CurrentLayout(spec, c));
 }
 
@@ -1209,6 +1267,12 @@ bool ParseManifest(const std::string& text, const std::string& folder, Manifest&
             }
         }
         for (json_object* b : Array(root.p, "builtins")) out.builtins.push_back(AsText(b, "a built-in name"));
+        for (json_object* f : Array(root.p, "interpreted")) {
+            out.interpreted.push_back(AsText(f, "an interpreted function name"));
+            bool listed = false;
+            for (const std::string& name : out.functions) listed = listed || name == out.interpreted.back();
+            if (!listed) Fail("interpreted function \"" + out.interpreted.back() + "\" is not in \"functions\"");
+        }
         json_object* chunks = Member(root.p, "chunks");
         if (!chunks || !json_object_is_type(chunks, json_type_array)) Fail("manifest needs a \"chunks\" array");
         out.chunksJson = json_object_to_json_string_ext(chunks, JSON_C_TO_STRING_PLAIN);

@@ -8,6 +8,7 @@
 //                 // scripts first: SCPT slot i names function i
 //   "variables": ["score", {"name": "x", "id": -1}],   // plain names get 100000, 100001, ...
 //   "builtins":  ["show_debug_message"],                // names the compiled code calls by index
+//   "interpreted": ["kvl_Object_obj_Step_1"],           // functions whose body is their CODE bytecode
 //   "chunks": [                                         // in file order; the header first
 //     {"tag": "GEN8", "version": 15, "project": "game", "room_order": [0], "game_speed": 60, ...},
 //     {"tag": "TPAG", "entries": [[x, y, w, h, ox, oy, tw, th, uw, uh, texture]],
@@ -21,6 +22,8 @@
 //     {"tag": "SCPT", "scripts": [{"name": "add", "function": "kvl_Script_add"}, null]},
 //     {"tag": "GLOB", "functions": ["kvl_GlobalScript_main"]},   // KVEN alike
 //     {"tag": "CODE", "entries": [{"name": "c", "words": [...], "args": 0, "shares": "other"}]},
+//                     // or by code index: entries named after functions, "asm" text (bytecode_asm.h)
+//                     // in place of "words", "locals" and "args" counts in the third word
 //     {"tag": "FUNC", "functions": [{"name": "f", "uses": [{"code": "c", "at": 0}]}],
 //                     "locals": [{"name": "c", "locals": ["i"]}]},
 //     {"tag": "VARI", "globals": 0, "instances": 1, "locals": 0,
@@ -88,6 +91,7 @@ struct Manifest {
     std::vector<std::string> functions;  // code index = position
     std::vector<ManifestVariable> variables;
     std::vector<std::string> builtins;  // names the compiled code calls by index
+    std::vector<std::string> interpreted;  // functions with no compiled body: their bytecode runs
     std::string chunksJson;  // the "chunks" array, kept as text for the chunk writers
     // Folders a relative file not found beside the manifest is looked for in, in order (the
     // build's drawn pictures, for one).

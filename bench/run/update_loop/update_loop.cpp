@@ -3,7 +3,7 @@
 // time per instance per frame and the time from process start to the first step.
 //   bench_update_loop [--frames N] [--lua DIR]
 // (other arguments, such as the benchmark library's, are ignored). With --lua, the same loop in
-// the Lua script DIR/bunny.lua runs after the vars and gravity forms, under each of lua5.4,
+// the Lua script DIR/bunny.lua runs after the vars, gravity and bytecode forms, under each of lua5.4,
 // luajit -joff and luajit that is installed.
 // UPDATE_LOOP_KEEP set keeps the game files for profiling.
 #include <json-c/json.h>
@@ -22,7 +22,8 @@
 
 namespace {
 
-const char* const kForms[] = {"empty", "vars", "motion", "gravity"};
+// "bytecode" is the vars form with its step as bytecode for the interpreter.
+const char* const kForms[] = {"empty", "vars", "motion", "gravity", "bytecode"};
 const int kCounts[] = {10000, 30000};
 
 // The base manifest with `count` instances of object `object` placed at scattered points.
@@ -111,9 +112,8 @@ void RunLua(const std::string& luaDir, const char* form, int count, int frames)
         const char* name;
         std::vector<std::string> command;
     };
-    const Interpreter interpreters[] = {{"lua5.4", {"lua5.4"}},
-                                        {"luajit_interpreter", {"luajit", "-joff"}},
-                                        {"luajit", {"luajit"}}};
+    const Interpreter interpreters[] = {
+        {"lua5.4", {"lua5.4"}}, {"luajit_interpreter", {"luajit", "-joff"}}, {"luajit", {"luajit"}}};
     std::string line = std::string("update_loop lua form=") + form + " instances=" + std::to_string(count);
     for (const Interpreter& in : interpreters) {
         std::vector<std::string> args = in.command;
@@ -142,7 +142,7 @@ int main(int argc, char** argv)
     char dir[] = "/tmp/update_loop_XXXXXX";
     if (!mkdtemp(dir)) return 1;
     int rc = 0;
-    for (int form = 0; form < 4; ++form) {
+    for (int form = 0; form < 5; ++form) {
         for (int count : kCounts) {
             std::string data = std::string(dir) + "/" + kForms[form] + "_" + std::to_string(count) + ".ios", error;
             if (!BuildGame(form + 1, count, data, error)) {
@@ -159,7 +159,8 @@ int main(int argc, char** argv)
             }
             if (!std::getenv("UPDATE_LOOP_KEEP")) std::remove(data.c_str());
             // The Lua loop has the vars form's body and the gravity form's.
-            if (!luaDir.empty() && (form == 1 || form == 3)) RunLua(luaDir, form == 1 ? "plain" : "gravity", count, frames);
+            if (!luaDir.empty() && (form == 1 || form == 3 || form == 4))
+                RunLua(luaDir, form == 3 ? "gravity" : "plain", count, frames);
         }
     }
     if (!std::getenv("UPDATE_LOOP_KEEP")) rmdir(dir);

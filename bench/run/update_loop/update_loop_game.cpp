@@ -24,7 +24,7 @@ extern SKVLVar* g_Vars[];
 
 namespace {
 
-const char* const kFormNames[] = {"clock", "empty", "vars", "motion", "gravity"};
+const char* const kFormNames[] = {"clock", "empty", "vars", "motion", "gravity", "bytecode"};
 
 // The main thread's CPU time, where the step runs: the software rasteriser's own threads, which
 // present every frame, are not the loop's cost.
@@ -133,7 +133,7 @@ void kvl_Object_obj_clock_Step_1(CInstance* self, CInstance*)
     }
     if (g_frame++ < frames) return;
     int form = obj::obj_empty, count = 0;
-    for (int o = obj::obj_empty; o <= obj::obj_gravity; ++o) {
+    for (int o = obj::obj_empty; o <= obj::obj_bytecode; ++o) {
         int n = Object_Lookup(o)->m_Instances.count;
         if (n > count) form = o, count = n;
     }

@@ -1,0 +1,32 @@
+// labels: vm e2e
+// The writer-made game whose one object steps in bytecode and the other in compiled code, run
+// by the runner process as a player starts it (collector on, sanitizers of the build): the two
+// traces agree in every one of 300 steps.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/run/process_run.h"
+
+namespace {
+
+TEST(BytecodeGame, InterpretedAndCompiledStepsTraceAlikeFor300Frames)
+{
+    const std::string command = std::string(VX_BYTECODE_GAME_EXE) + " -game \"" + VX_BYTECODE_GAME_FILE + "\" 2>&1";
+    test_process::Result r = test_process::RunProcess(command);
+    ASSERT_EQ(r.code, 0) << r.out;
+    std::vector<std::string> compiled, interpreted;
+    for (const std::string& line : test_process::TraceLines(r.out)) {
+        const size_t at = line.find(' ');
+        if (line.rfind("compiled ", 0) == 0) compiled.push_back(line.substr(at));
+        else if (line.rfind("bytecode ", 0) == 0) interpreted.push_back(line.substr(at));
+    }
+    ASSERT_EQ(compiled.size(), 300u) << r.out;
+    EXPECT_EQ(interpreted, compiled);
+    // The update went both ways across the bounds on the way.
+    EXPECT_NE(compiled.back().find("count 300"), std::string::npos) << compiled.back();
+    EXPECT_EQ(compiled.back().find("hits 0 "), std::string::npos) << compiled.back();
+}
+
+}  // namespace
