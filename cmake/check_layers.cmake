@@ -21,7 +21,9 @@ set(layer_instance 4)
 set(layer_layer 5)
 set(layer_physics 5)
 set(layer_builtins 6)
-set(layer_run 7)
+# The interpreter reads variables and instances and calls the built-ins by table index.
+set(layer_interp 7)
+set(layer_run 8)
 
 cmake_minimum_required(VERSION 3.25)
 
