@@ -331,6 +331,8 @@ RESOURCE_BUILTIN(F_SequenceExists)
         Resource_Real(result, s && g_SequenceManager.IsLiveSequence(s) ? 1 : 0);
         return;
     }
+    // A name is no id: such a sequence does not exist as far as this asks.
+    if (KIND_RValue(&args[0]) == VALUE_STRING) return;
     Resource_Real(result, g_SequenceManager.GetSequenceFromID(VXGetInt32(args, 0)) ? 1 : 0);
 }
 
@@ -567,6 +569,7 @@ RESOURCE_BUILTIN(F_AnimcurveExists)
         Resource_Real(result, c && g_AnimCurveManager.IsLiveCurve(c) ? 1 : 0);
         return;
     }
+    if (KIND_RValue(&args[0]) == VALUE_STRING) return;
     Resource_Real(result, g_AnimCurveManager.GetCurveFromID(VXGetInt32(args, 0)) ? 1 : 0);
 }
 
