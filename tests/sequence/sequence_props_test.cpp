@@ -378,6 +378,9 @@ TEST_F(SequenceProps, KeyDataValuesCurvesAndSequences)
     auto* graphic = new CGraphicTrackKey();
     Hold(6, graphic);
     EXPECT_EQ(Get(graphic, "spriteIndex").v.val, -1);
+    auto* moment = new CMomentEventKey();
+    Hold(7, moment);
+    EXPECT_EQ(moment->FindValue("event")->val, -1);
     Set(graphic, "channel", MakeReal(4));
     EXPECT_EQ(Get(graphic, "channel").v.val, 4);
 }

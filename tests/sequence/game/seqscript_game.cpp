@@ -123,6 +123,7 @@ void kvl_Object_obj_builder_Step_0(CInstance* self, CInstance*)
         return;
     }
     kvl::Value nodes = Get(instance, var::activeTracks);
+    if (s_steps == 2) Trace(self, "shown by element " + Num(Get(instance, var::elementID)));
     instance.kind = VALUE_UNDEFINED;
     if (s_steps == 3 || s_steps == 12 || s_steps == 22) {
         kvl::Value node = kvl::Slot(nodes, 0);
