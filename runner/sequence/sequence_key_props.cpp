@@ -438,6 +438,24 @@ SEQ_PROP(Key_SetEvents)
     Key<CMessageEventKey>(self)->SetMessages(texts.data(), int(texts.size()));
 }
 
+SEQ_PROP(SequenceKeyframeStore_prop_GetKeyframes)
+{
+    SeqProp_KeyframeList(result, args, reinterpret_cast<IKeyframeStore*>(self));
+}
+SEQ_PROP(SequenceKeyframeStore_prop_SetKeyframes)
+{
+    if (SeqProp_Index(&args[1]) != ARRAY_INDEX_NO_INDEX) {
+        VXErrorC("Can't currently set an individual element of the keyframes property");
+        return;
+    }
+    if (KIND_RValue(&args[0]) != VALUE_ARRAY || !args[0].pRefArray) return;
+    SeqProp_SetKeyframes(reinterpret_cast<IKeyframeStore*>(self), args[0].pRefArray);
+}
+
+PropListEntry s_storeProps[] = {
+    {"keyframes", SequenceKeyframeStore_prop_GetKeyframes, SequenceKeyframeStore_prop_SetKeyframes},
+};
+
 PropListEntry s_keyframeProps[] = {
     {"frame", SequenceKeyframe_prop_GetFrame, SequenceKeyframe_prop_SetFrame},
     {"length", SequenceKeyframe_prop_GetLength, SequenceKeyframe_prop_SetLength},
@@ -487,6 +505,10 @@ const KeyTable kKeyTables[SEQKEY_PROTO_COUNT] = {
 
 PropListEntry* SequenceKey_PropsFor(VXObjectBase** slot, int& count)
 {
+    if (slot == &g_pSequenceKeyframeStorePrototype) {
+        count = 1;
+        return s_storeProps;
+    }
     if (slot == &g_pSequenceKeyframePrototype) {
         count = int(sizeof s_keyframeProps / sizeof *s_keyframeProps);
         return s_keyframeProps;

@@ -29,9 +29,9 @@ const PropListEntry* Find(VXObjectBase* obj, const char* name)
     PropListEntry* t = nullptr;
     // The prototype an object was given is the slot whose object it names.
     VXObjectBase** slots[] = {
-        &g_pSequencePrototype,          &g_pSequenceInstancePrototype,    &g_pSequenceTrackPrototype,
-        &g_pSequenceRealTrackPrototype, &g_pSequenceColourTrackPrototype, &g_pSequenceClipMaskTrackPrototype,
-        &g_pSequenceKeyframePrototype,  &g_pSequenceEvalNodePrototype};
+        &g_pSequencePrototype,          &g_pSequenceInstancePrototype,      &g_pSequenceTrackPrototype,
+        &g_pSequenceRealTrackPrototype, &g_pSequenceColourTrackPrototype,   &g_pSequenceClipMaskTrackPrototype,
+        &g_pSequenceKeyframePrototype,  &g_pSequenceKeyframeStorePrototype, &g_pSequenceEvalNodePrototype};
     for (VXObjectBase** s : slots)
         if (*s && *s == obj->m_protoObject) t = SeqProp_TableFor(s, count);
     for (VXObjectBase*& p : g_pSequenceKeyPrototypes)
@@ -246,6 +246,12 @@ TEST_F(SequenceProps, KeyframeListsTakeOnlyTheirOwnKeyType)
     EXPECT_EQ(real->GetStore()->getKeyframeCount(), 5);
     EXPECT_EQ(real->GetStore()->m_maxKeyframes, 8);
     EXPECT_EQ(Get(real, "keyframes", 4).v.pObj, e);
+    // The store itself lists the same keyframes and takes the same writes.
+    IKeyframeStore* store = real->GetStore();
+    EXPECT_EQ(Get(store, "keyframes", 1).v.pObj, b);
+    EXPECT_EQ(Raised([&] { Set(store, "keyframes", Objects({a, wrong}).v); }), invalid);
+    Set(store, "keyframes", Objects({c, d}).v);
+    EXPECT_EQ(store->getKeyframeCount(), 2);
     Set(s, "momentKeyframes", Objects({new Keyframe<CMomentEventKey*>()}).v);
     EXPECT_EQ(Get(s, "momentKeyframes").v.pRefArray->m_length, 1);
 }
