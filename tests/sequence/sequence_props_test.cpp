@@ -489,3 +489,47 @@ TEST_F(SequenceProps, NodeWritesRebuildItsOwnTransform)
     Set(node, "imageindex", MakeReal(3));
     EXPECT_EQ(node->m_eval.valueFlags & TRACKEVAL_IMAGEINDEX_SET, TRACKEVAL_IMAGEINDEX_SET);
 }
+
+namespace {
+
+TEST_F(SequenceProps, WithTheCollectorOffReplacedListsDestroyWhatTheyDrop)
+{
+    // The prototypes are made first, with the collector on: they stay for the whole run.
+    new CSequence();
+    new CSequenceRealTrack();
+    AddSpans((new CSequenceGraphicTrack())->GetStore(), {{0, 1, false}});
+    // Script arrays made with the collector off are left to it as well.
+    Val keptTracks = Objects({});
+    Val keptKeyframes = Objects({});
+    const int objects = g_slotObjects.m_used;
+    const int tracks = g_SequenceManager.m_trackMap.GetUsedCount();
+    g_fGarbageCollection = false;
+    {
+        auto* seq = new CSequence();
+        auto* dropped = static_cast<CSequenceGraphicTrack*>(SequenceTrack_Create(SEQ_TRACK_GRAPHIC));
+        auto* kept = static_cast<CSequenceGraphicTrack*>(SequenceTrack_Create(SEQ_TRACK_GRAPHIC));
+        seq->AddTrack(dropped);
+        seq->AddTrack(kept);
+        dropped->AddSubTrack(SequenceTrack_Create(SEQ_TRACK_REAL));
+        AddSpans(kept->GetStore(), {{0, 1, false}, {5, 1, false}});
+        const int before = g_SequenceManager.m_trackMap.GetUsedCount();
+        keptTracks.v.pRefArray->Resize(1);
+        keptTracks.v.pRefArray->m_pArray[0] = Obj(kept).v;
+        Set(seq, "tracks", keptTracks.v);
+        // The dropped track went with its sub-track.
+        EXPECT_EQ(g_SequenceManager.m_trackMap.GetUsedCount(), before - 2);
+        EXPECT_EQ(seq->m_firstTrack, kept);
+        EXPECT_EQ(seq->m_lastTrack, kept);
+        CKeyframeBase* second = kept->GetStore()->KeyframeAt(1);
+        keptKeyframes.v.pRefArray->Resize(1);
+        keptKeyframes.v.pRefArray->m_pArray[0] = Obj(second).v;
+        Set(kept, "keyframes", keptKeyframes.v);
+        EXPECT_EQ(kept->GetStore()->getKeyframeCount(), 1);
+        delete seq;
+    }
+    g_fGarbageCollection = true;
+    EXPECT_EQ(g_slotObjects.m_used, objects);
+    EXPECT_EQ(g_SequenceManager.m_trackMap.GetUsedCount(), tracks);
+}
+
+}  // namespace
