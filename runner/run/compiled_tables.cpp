@@ -21,6 +21,12 @@ void LLVM_SizeVariables()
     for (int i = 0; i < globals && g_pLLVMVars->ppVars && g_pLLVMVars->ppVars[i]; ++i)
         names.emplace_back(g_pLLVMVars->ppVars[i]->pName);
     Load_SetGlobalNames(names);
+    // The compiled ids are known now: entering them before the chunks are read keeps a name that
+    // a loader looks up first (the accessors of a prototype made with the assets) from taking a
+    // compiled variable's id, so it gets the compiled one instead.
+    if (SKVLVar** vars = g_pLLVMVars->ppVars)
+        for (; *vars; ++vars)
+            if ((*vars)->id >= 100000) Load_VariableEntry((*vars)->pName, (*vars)->id);
 }
 
 namespace {

@@ -80,6 +80,7 @@ void InitResourceFunctions()
     Function_Add("asset_get_index", F_AssetGetIndex, 1, true);
     Function_Add("asset_get_type", F_AssetGetType, 1, true);
     // sequences and animation curves (new generation)
+    if (g_isPelk) Resource_AddSequenceBuiltins();
     if (g_isPelk) InitEffectFunctions();
     Resource_AddTagBuiltins();
 }

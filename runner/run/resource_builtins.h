@@ -23,4 +23,5 @@ void Resource_AddScriptBuiltins();
 void Resource_AddTimelineBuiltins();
 void Resource_AddObjectBuiltins();
 void Resource_AddRoomBuiltins(bool newGeneration);
+void Resource_AddSequenceBuiltins();
 void Resource_AddTagBuiltins();

@@ -1,6 +1,7 @@
 #include "runner/run/sequence_rooms.h"
 
 #include <algorithm>
+#include <string>
 
 #include "runner/audio/audio_emitter.h"
 #include "runner/audio/audio_gain.h"
@@ -26,6 +27,7 @@
 #include "runner/sequence/sequence_events.h"
 #include "runner/sequence/sequence_instance.h"
 #include "runner/sequence/sequence_manager.h"
+#include "runner/sequence/sequence_object_props.h"
 #include "runner/sequence/sequence_update.h"
 #include "runner/sequence/track_keys.h"
 #include "runner/script/js_call.h"
@@ -254,8 +256,39 @@ void CSequenceManager::BuildRoomSequences(CRoom* room, const unsigned char* list
     }
 }
 
+namespace {
+
+bool ShowsInstance(CLayerElementBase* e, int instanceId)
+{
+    return e && e->m_type == LAYER_ELEMENT_SEQUENCE &&
+           static_cast<CLayerSequenceElement*>(e)->m_instanceIndex == instanceId;
+}
+
+// The element of the current room that shows a sequence instance: the one found last time while
+// it still does, else the first in layer and element order.
+int ElementShowing(int instanceId, int cached)
+{
+    CRoom* room = Run_Room;
+    if (!room) return -1;
+    if (cached != -1 && ShowsInstance(CLayerManager::GetElementFromID(room, cached), instanceId)) return cached;
+    for (CLayer* l = room->m_pFirstLayer; l; l = l->m_pNext)
+        for (CLayerElementBase* e = l->m_pFirstElement; e; e = e->m_flink)
+            if (ShowsInstance(e, instanceId)) return e->m_id;
+    return -1;
+}
+
+void ReadEventGlobal(const char* name, RValue& result)
+{
+    FREE_RValue(&result);
+    result = MakeReal(std::string(name) == "async_load" ? g_HTTP_AsyncLoad : g_Generic_EventData);
+}
+
+}  // namespace
+
 void Sequences_Install()
 {
+    g_pfnSequenceElementOf = ElementShowing;
+    g_pfnSequenceGlobalRead = ReadEventGlobal;
     g_LayerHooks.startSequenceInstance = StartSequenceInstance;
     g_LayerHooks.endSequenceInstance = EndSequenceInstance;
     g_SequenceInstanceHooks.instanceObject = InstanceObject;

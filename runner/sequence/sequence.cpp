@@ -1,7 +1,10 @@
 #include "runner/sequence/sequence.h"
 
+#include <initializer_list>
+
 #include "runner/core/gc.h"
 #include "runner/core/memory.h"
+#include "runner/core/value.h"
 #include "runner/sequence/sequence_manager.h"
 #include "runner/sequence/sequence_prototypes.h"
 #include "runner/sequence/sequence_track.h"
@@ -14,6 +17,10 @@ CSequence::CSequence()
     DeterminePotentialRoot(this, m_messageEventKeyframes);
     DeterminePotentialRoot(this, m_momentKeyframes);
     Sequence_ApplyPrototype(this, &g_pSequencePrototype, "Sequence", "SequencePrototype");
+    // Scripts store the sequence's event methods here; -1 until one is given.
+    for (const char* name : {"event_create", "event_destroy", "event_clean_up", "event_step", "event_step_begin",
+                             "event_step_end", "event_async_system", "event_broadcast_message"})
+        if (RValue* v = FindOrAllocValue(name)) *v = MakeReal(-1);
 }
 
 // With the collector off the sequence owns its stores and its top-level tracks (each track its

@@ -1,6 +1,7 @@
 #include "runner/sequence/sequence_prototypes.h"
 
 #include "runner/core/shared_proto.h"
+#include "runner/sequence/sequence_props.h"
 
 VXObjectBase* g_pSequencePrototype = nullptr;
 VXObjectBase* g_pSequenceInstancePrototype = nullptr;
@@ -18,7 +19,9 @@ VXObjectBase* g_pSequenceKeyPrototypes[SEQKEY_PROTO_COUNT] = {};
 
 void Sequence_ApplyPrototype(VXObjectBase* obj, VXObjectBase** slot, const char* className, const char* protoName)
 {
-    JS_SharedPrototypeObjectConstructor(obj, slot, className, protoName, nullptr, 0);
+    int count = 0;
+    PropListEntry* props = SeqProp_TableFor(slot, count);
+    JS_SharedPrototypeObjectConstructor(obj, slot, className, protoName, props, count);
 }
 
 void Sequence_ForgetPrototypes()

@@ -4,6 +4,7 @@
 
 #include "runner/core/gc.h"
 #include "runner/core/memory.h"
+#include "runner/core/value.h"
 #include "runner/sequence/anim_curve.h"
 #include "runner/sequence/sequence.h"
 #include "runner/sequence/sequence_manager.h"
@@ -154,6 +155,13 @@ void CMessageEventKey::SetMessages(const char* const* messages, int count)
     m_messages = static_cast<char**>(VXAlloc(sizeof(char*) * size_t(count)));
     for (int i = 0; i < count; ++i) m_messages[i] = messages[i] ? VXStrDup(messages[i]) : nullptr;
     m_messageCount = count;
+}
+
+// Scripts (or the sequence's preparation) store the moment's method in "event"; -1 until then.
+CMomentEventKey::CMomentEventKey()
+{
+    SetupObject();
+    if (RValue* v = FindOrAllocValue("event")) *v = MakeReal(-1);
 }
 
 CMomentEventKey::~CMomentEventKey()

@@ -113,7 +113,7 @@ public:
 class CMomentEventKey final : public CTrackKeyBase {
 public:
     char* m_functionName = nullptr;
-    CMomentEventKey() { SetupObject(); }
+    CMomentEventKey();
     ~CMomentEventKey() override;
 };
 

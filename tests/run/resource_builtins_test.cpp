@@ -21,7 +21,7 @@
 
 namespace {
 
-// The table of the new generation at file version 800, without the sequence and curve block.
+// The table of the new generation at file version 800.
 const char* const kResourceTable[] = {
     "sprite_exists",
     "sprite_get_name",
@@ -174,6 +174,39 @@ const char* const kResourceTable[] = {
     "room_set_camera",
     "asset_get_index",
     "asset_get_type",
+    "sequence_length",
+    "sequence_fps",
+    "sequence_loopmode",
+    "sequence_name",
+    "sequence_get_length",
+    "sequence_get_fps",
+    "sequence_get_loopmode",
+    "sequence_get_name",
+    "sequence_get_tracks",
+    "sequence_get_objects",
+    "sequence_track_get_name",
+    "sequence_track_get_type",
+    "sequence_track_get_tracks",
+    "sequence_track_get_animcurves",
+    "sequence_track_get_numkeyframes",
+    "sequence_track_get_keyframe",
+    "sequence_create",
+    "sequence_destroy",
+    "sequence_get",
+    "sequence_exists",
+    "sequence_track_new",
+    "sequence_keyframe_new",
+    "sequence_keyframedata_new",
+    "sequence_instance_override_object",
+    "animcurve_get",
+    "animcurve_get_channel",
+    "animcurve_get_channel_index",
+    "animcurve_channel_evaluate",
+    "animcurve_create",
+    "animcurve_destroy",
+    "animcurve_exists",
+    "animcurve_channel_new",
+    "animcurve_point_new",
     "fx_create",
     "fx_get_name",
     "fx_get_parameter_names",
@@ -247,11 +280,11 @@ using Strings = std::vector<std::string>;
 
 TEST_F(ResourceBuiltins, TheTableHoldsEveryNameInItsPlaceInBothGenerations)
 {
-    ASSERT_EQ(kResourceCount, 169);
+    ASSERT_EQ(kResourceCount, 202);
     ASSERT_EQ(s_count, kResourceCount);
     for (int k = 0; k < kResourceCount; ++k) EXPECT_STREQ(the_functions[s_first + k].f_name, kResourceTable[k]) << k;
-    // Without the new generation's 25 names, and with the four sprite forms of files below 800.
-    EXPECT_EQ(s_legacyCount, kResourceCount - 25 - 1);
+    // Without the new generation's 58 names, and with the four sprite forms of files below 800.
+    EXPECT_EQ(s_legacyCount, kResourceCount - 58 - 1);
     std::vector<std::string> legacy;
     for (int k = 0; k < s_legacyCount; ++k) legacy.push_back(the_functions[s_legacyFirst + k].f_name);
     EXPECT_EQ(legacy[21], "sprite_add");
@@ -273,9 +306,21 @@ TEST_F(ResourceBuiltins, AnAssetThatDoesNotExistGetsItsFamilysAnswer)
 {
     const double no = 9999;
     // Made, not looked up: these take no asset to be missing.
-    const std::vector<std::string> makers = {
-        "sprite_add", "sprite_replace", "sprite_create_from_surface", "font_add",  "room_add",          "object_add",
-        "path_add",   "timeline_add",   "sprite_nineslice_create",    "fx_create", "font_add_enable_aa"};
+    const std::vector<std::string> makers = {"sprite_add",
+                                             "sprite_replace",
+                                             "sprite_create_from_surface",
+                                             "font_add",
+                                             "room_add",
+                                             "object_add",
+                                             "path_add",
+                                             "timeline_add",
+                                             "sprite_nineslice_create",
+                                             "fx_create",
+                                             "font_add_enable_aa",
+                                             "sequence_create",
+                                             "animcurve_create",
+                                             "animcurve_channel_new",
+                                             "animcurve_point_new"};
     const std::vector<std::string> raises = {"sprite_assign",
                                              "sprite_merge",
                                              "font_add_sprite",
@@ -305,7 +350,17 @@ TEST_F(ResourceBuiltins, AnAssetThatDoesNotExistGetsItsFamilysAnswer)
                                              "asset_remove_tags",
                                              "asset_has_tags",
                                              "asset_has_any_tag",
-                                             "asset_clear_tags"};
+                                             "asset_clear_tags",
+                                             "sequence_destroy",
+                                             "sequence_get",
+                                             "sequence_track_new",
+                                             "sequence_keyframe_new",
+                                             "sequence_keyframedata_new",
+                                             "sequence_instance_override_object",
+                                             "animcurve_get",
+                                             "animcurve_get_channel_index",
+                                             "animcurve_channel_evaluate",
+                                             "animcurve_destroy"};
     for (int k = 0; k < kResourceCount; ++k) {
         const RFunction& f = the_functions[s_first + k];
         if (std::find(makers.begin(), makers.end(), f.f_name) != makers.end()) continue;
