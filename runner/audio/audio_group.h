@@ -25,6 +25,11 @@ struct SAudioHooks {
     int (*mapCreate)() = nullptr;
     void (*mapAddReal)(int map, const char* key, double value) = nullptr;
     void (*mapAddString)(int map, const char* key, const char* value) = nullptr;
+    // Replaces the performance overlay's whole display flag word. Unset, nothing is shown.
+    void (*setOverlayFlags)(uint32_t flags) = nullptr;
+    // Queues an asynchronous event with the map, which goes once the event is dispatched.
+    // Unset, the map is left to the caller and nothing is posted (-1).
+    int (*asyncEventWithMap)(int map, int eventNumber) = nullptr;
 };
 extern SAudioHooks g_AudioHooks;
 

@@ -40,6 +40,7 @@
 #include "runner/draw/text.h"
 #include "runner/draw/sprite_list.h"
 #include "runner/gfx/gfx_chunks.h"
+#include "runner/gfx/graphics_perf_least.h"
 #include "runner/gfx/gl/device.h"
 #include "runner/gfx/image_readers.h"
 #include "runner/gfx/texture_table.h"
@@ -225,6 +226,8 @@ bool AudioBundlePath(const char* name, char* out, int size)
     return LoadSave::_GetBundleFileName(out, size, name) == 0;
 }
 
+void SetOverlayFlags(uint32_t flags) { GraphicsPerf::ms_DisplayFlags = flags; }
+
 double AudioGameSpeed() { return g_isPelk ? g_GameTimer.GetFPS() : double(g_pfnRoomSpeed()); }
 
 // Ending the game stops every voice at once.
@@ -240,6 +243,8 @@ void AudioInit()
     g_AudioHooks.mapCreate = dsMapCreate;
     g_AudioHooks.mapAddReal = dsMapAddDouble;
     g_AudioHooks.mapAddString = dsMapAddString;
+    g_AudioHooks.setOverlayFlags = SetOverlayFlags;
+    g_AudioHooks.asyncEventWithMap = CreateAsynEventWithDSMap;
     g_RoomLife.stopAllAudio = StopAllAudioAtEnd;
     g_pSoundHardware = new SoundHardware();
     g_pSoundHardware->Init();
