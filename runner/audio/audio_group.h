@@ -19,6 +19,8 @@ struct SAudioHooks {
     // Writes the bundle path of a file (at most size - 1 bytes and a zero); false when the file
     // is not there.
     bool (*bundlePath)(const char* name, char* out, int size) = nullptr;
+    // The same for a file of the save folder.
+    bool (*savePath)(const char* name, char* out, int size) = nullptr;
     // Game steps per second, which the pull device mixes one of at the end of each audio step.
     double (*gameSpeed)() = nullptr;
     // Maps for scripts: a new map, a real entry, a text entry. Unset, no map can be made (-1).

@@ -62,7 +62,14 @@ void SetUpVoice(CNoise* voice, int soundId, int loop, double priority)
 
 cAudio_Sound* Audio_GetSoundFromID(int id)
 {
-    // Buffer sounds, queues and streams have tables of their own once they exist.
+    // Buffer sounds and queues have tables of their own once they exist; a destroyed stream is
+    // no longer found.
+    if (id >= STREAM_SOUND_BASE && id < BASE_SOUND_INDEX) {
+        size_t slot = size_t(id - STREAM_SOUND_BASE);
+        if (slot >= mStreamSounds.size() || mStreamSounds[slot] == nullptr || mStreamSounds[slot]->m_destroyed)
+            return nullptr;
+        return mStreamSounds[slot];
+    }
     if (id < 0 || id >= BUFFER_SOUND_BASE) return nullptr;
     return Audio_GetSound(id);
 }

@@ -228,6 +228,12 @@ bool AudioBundlePath(const char* name, char* out, int size)
 
 void SetOverlayFlags(uint32_t flags) { GraphicsPerf::ms_DisplayFlags = flags; }
 
+bool AudioSavePath(const char* name, char* out, int size)
+{
+    if (!LoadSave::SaveFileExists(name)) return false;
+    return LoadSave::_GetSaveFileName(out, size, name) == 0;
+}
+
 double AudioGameSpeed() { return g_isPelk ? g_GameTimer.GetFPS() : double(g_pfnRoomSpeed()); }
 
 // Ending the game stops every voice at once.
@@ -239,6 +245,7 @@ void AudioInit()
     g_AudioHooks.readBundleFile = LoadSave::ReadBundleFile;
     g_AudioHooks.groupLoaded = PostGroupLoaded;
     g_AudioHooks.bundlePath = AudioBundlePath;
+    g_AudioHooks.savePath = AudioSavePath;
     g_AudioHooks.gameSpeed = AudioGameSpeed;
     g_AudioHooks.mapCreate = dsMapCreate;
     g_AudioHooks.mapAddReal = dsMapAddDouble;
