@@ -2,12 +2,29 @@
 // fed buffer by buffer, recorders and streams of Ogg files.
 #pragma once
 
+#include <vector>
+
+class cAudio_Sound;
+
 // Buffer sounds (ids from BUFFER_SOUND_BASE) and play queues (from QUEUE_SOUND_BASE).
+extern std::vector<cAudio_Sound*> mBufferSounds;
+extern std::vector<cAudio_Sound*> mQueueSounds;
 int Audio_CreateBufferSound(int buffer, int format, int rate, int offset, int length, int channels);
 int Audio_FreeBufferSound(int id);
+// Frees every buffer sound (at shut-down, before the mixer goes).
+void Audio_FreeBufferSounds();
 int Audio_CreatePlayQueue(int format, int rate, int channels);
 int Audio_FreePlayQueue(int id);
 int Audio_QueueBufferSound(int queue, int buffer, int offset, int length);
+// Takes back every buffer the voice's source has played: each buffer sound is freed and, for a
+// queue's voice, one event 74 posted per buffer in unqueue order.
+class CNoise;
+void Audio_Unqueue_Processed_Buffers(CNoise* voice, int queueId, bool shutdown);
+// The audio step's part: each queue's first voice not stopping gives back what it played.
+void Audio_TickPlayQueues();
+// The voice table is rebuilt or freed: no queue keeps its voice.
+void Audio_ForgetQueueVoices();
+void Audio_FreePlayQueues();
 
 // Recorders on the capture devices.
 int Audio_StartRecording(int device);

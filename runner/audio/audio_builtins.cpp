@@ -18,6 +18,7 @@
 
 namespace {
 
+constexpr int kAudioSystemStatusEvent = 75;
 constexpr uint32_t kOverlayMixer = 16;
 constexpr uint32_t kOverlaySyncGroup = 32;
 
@@ -564,6 +565,17 @@ void Audio_SyncGroupDebug(int group)
 {
     SetOverlayFlags(group == -1 ? 0 : kOverlaySyncGroup);
     COggAudio::DebugSyncGroup(group);
+}
+
+void Sound_ReportSystemStatus()
+{
+    if (g_AudioHooks.mapCreate == nullptr || g_AudioHooks.mapAddString == nullptr ||
+        g_AudioHooks.asyncEventWithMap == nullptr)
+        return;
+    int map = g_AudioHooks.mapCreate();
+    g_AudioHooks.mapAddString(map, "event_type", "audio_system_status");
+    g_AudioHooks.mapAddString(map, "status", "available");
+    g_AudioHooks.asyncEventWithMap(map, kAudioSystemStatusEvent);
 }
 
 void Audio_Debug(bool on) { SetOverlayFlags(on ? kOverlayMixer : 0); }

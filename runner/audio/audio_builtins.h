@@ -2,6 +2,8 @@
 #pragma once
 
 void InitSoundFunctions();
+// Posts the asynchronous event (75) that tells scripts the audio system is available.
+void Sound_ReportSystemStatus();
 
 // The name of an asset, or of the asset a live voice plays; "<undefined>" otherwise.
 const char* Audio_GetName(int id);

@@ -27,6 +27,12 @@ struct SAudioHooks {
     int (*mapCreate)() = nullptr;
     void (*mapAddReal)(int map, const char* key, double value) = nullptr;
     void (*mapAddString)(int map, const char* key, const char* value) = nullptr;
+    // A script buffer's bytes, used size and format; false when no buffer has that id. Unset, no
+    // script buffer can be read.
+    bool (*scriptBuffer)(int id, uint8_t** data, int* usedSize, int* format) = nullptr;
+    // Adds delta to a script buffer's in-use count (which refuses its deletion and resizing while
+    // above 0) and answers the count before, or false when no buffer has that id.
+    bool (*scriptBufferInUse)(int id, int delta, int* before) = nullptr;
     // Replaces the performance overlay's whole display flag word. Unset, nothing is shown.
     void (*setOverlayFlags)(uint32_t flags) = nullptr;
     // Queues an asynchronous event with the map, which goes once the event is dispatched.

@@ -234,6 +234,25 @@ bool AudioSavePath(const char* name, char* out, int size)
     return LoadSave::_GetSaveFileName(out, size, name) == 0;
 }
 
+bool AudioScriptBuffer(int id, uint8_t** data, int* usedSize, int* format)
+{
+    IBuffer* b = GetIBuffer(id);
+    if (b == nullptr) return false;
+    *data = b->data;
+    *usedSize = b->usedSize;
+    *format = b->format;
+    return true;
+}
+
+bool AudioScriptBufferInUse(int id, int delta, int* before)
+{
+    IBuffer* b = GetIBuffer(id);
+    if (b == nullptr) return false;
+    *before = b->inUseCount;
+    b->inUseCount += delta;
+    return true;
+}
+
 double AudioGameSpeed() { return g_isPelk ? g_GameTimer.GetFPS() : double(g_pfnRoomSpeed()); }
 
 // Ending the game stops every voice at once.
@@ -246,6 +265,8 @@ void AudioInit()
     g_AudioHooks.groupLoaded = PostGroupLoaded;
     g_AudioHooks.bundlePath = AudioBundlePath;
     g_AudioHooks.savePath = AudioSavePath;
+    g_AudioHooks.scriptBuffer = AudioScriptBuffer;
+    g_AudioHooks.scriptBufferInUse = AudioScriptBufferInUse;
     g_AudioHooks.gameSpeed = AudioGameSpeed;
     g_AudioHooks.mapCreate = dsMapCreate;
     g_AudioHooks.mapAddReal = dsMapAddDouble;
