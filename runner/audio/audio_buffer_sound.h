@@ -31,6 +31,9 @@ int Audio_StartRecording(int device);
 int Audio_StopRecording(int recorder);
 int Audio_GetRecorderCount();
 int Audio_GetRecorderInfo(int device);
+// The audio step's part: each active recorder with more than 0.1 s waiting delivers it (event 73).
+void Audio_TickRecorders();
+void Audio_CloseRecorders();
 
 // Streams (ids from STREAM_SOUND_BASE): a file of the save folder, else of the game's files.
 int Audio_CreateStream(const char* name);

@@ -33,6 +33,12 @@ struct SAudioHooks {
     // Adds delta to a script buffer's in-use count (which refuses its deletion and resizing while
     // above 0) and answers the count before, or false when no buffer has that id.
     bool (*scriptBufferInUse)(int id, int delta, int* before) = nullptr;
+    // A new script buffer (CreateBuffer's size, format, alignment): its id, or -1. Unset, -1.
+    int (*createBuffer)(int size, int format, int alignment) = nullptr;
+    void (*setBufferUsedSize)(int id, int used) = nullptr;
+    // Queues an asynchronous event with a map and a script buffer, both freed once it has been
+    // dispatched. Unset, nothing is posted.
+    int (*asyncEventWithMapAndBuffer)(int map, int buffer, int eventNumber) = nullptr;
     // Replaces the performance overlay's whole display flag word. Unset, nothing is shown.
     void (*setOverlayFlags)(uint32_t flags) = nullptr;
     // Queues an asynchronous event with the map, which goes once the event is dispatched.

@@ -126,6 +126,7 @@ void Audio_Quit()
     }
     g_AudioGroups.Finalise();
     DiscardVoices();
+    Audio_CloseRecorders();
     Audio_FreePlayQueues();
     Audio_FreeBufferSounds();
     Audio_FreeStreams();
@@ -192,8 +193,8 @@ void Audio_Tick()
         if (uint32_t source = Audio_VoiceSource(v)) alSourcef(source, MIX_GAIN, Audio_NoiseSourceGain(v));
     }
     Audio_UpdateEmitters();
+    Audio_TickRecorders();
     Audio_TickPlayQueues();
-    // Recorders join the step once they exist.
     checkAL("Audio_Tick End");
     if (ALCdevice_pull* pull = Audio_PullDevice()) {
         // No decoder thread runs on this device: their passes go just before the pull, in order.

@@ -53,6 +53,7 @@
 #include "runner/instance/room_instances.h"
 #include "runner/instance/run_state.h"
 #include "runner/net/async_events.h"
+#include "runner/net/net_events.h"
 #include "runner/net/http_builtins.h"
 #include "runner/net/http_requests.h"
 #include "runner/net/net_table.h"
@@ -253,6 +254,11 @@ bool AudioScriptBufferInUse(int id, int delta, int* before)
     return true;
 }
 
+void AudioSetBufferUsedSize(int id, int used)
+{
+    if (IBuffer* b = GetIBuffer(id)) b->usedSize = used < b->size ? used : b->size;
+}
+
 double AudioGameSpeed() { return g_isPelk ? g_GameTimer.GetFPS() : double(g_pfnRoomSpeed()); }
 
 // Ending the game stops every voice at once.
@@ -267,6 +273,9 @@ void AudioInit()
     g_AudioHooks.savePath = AudioSavePath;
     g_AudioHooks.scriptBuffer = AudioScriptBuffer;
     g_AudioHooks.scriptBufferInUse = AudioScriptBufferInUse;
+    g_AudioHooks.createBuffer = CreateBuffer;
+    g_AudioHooks.setBufferUsedSize = AudioSetBufferUsedSize;
+    g_AudioHooks.asyncEventWithMapAndBuffer = CreateAsynEventWithDSMapAndBuffer;
     g_AudioHooks.gameSpeed = AudioGameSpeed;
     g_AudioHooks.mapCreate = dsMapCreate;
     g_AudioHooks.mapAddReal = dsMapAddDouble;

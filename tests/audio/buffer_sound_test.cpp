@@ -304,3 +304,48 @@ TEST_F(PlayQueues, FatalFormatAndChannels)
 }
 
 }  // namespace
+
+namespace {
+
+// Recorders: the capture list holds the one "default" device; indices past it are refused with
+// their two messages, and a slot not recording says so.
+TEST_F(BufferSounds, RecorderIndicesAndRefusals)
+{
+    EXPECT_EQ(Audio_GetRecorderCount(), 1);
+    const struct {
+        int index;
+        const char* info;
+        const char* start;
+    } cases[] = {
+        {-1, "audio_get_recorder_info: device -1 not available\n", "audio_start_recording: device -1 out of range\n"},
+        {1, "audio_get_recorder_info: device 1 no longer attached\n",
+         "audio_start_recording: device 1 not available\n"},
+        {2, "audio_get_recorder_info: device 2 not available\n", "audio_start_recording: device 2 out of range\n"},
+    };
+    for (const auto& c : cases) {
+        s_console.clear();
+        EXPECT_EQ(Audio_GetRecorderInfo(c.index), -1) << c.index;
+        EXPECT_EQ(Audio_StartRecording(c.index), -1) << c.index;
+        EXPECT_TRUE(Said(c.info)) << s_console;
+        EXPECT_TRUE(Said(c.start)) << s_console;
+    }
+    for (int slot : {-1, 0, 5}) {
+        s_console.clear();
+        EXPECT_EQ(Audio_StopRecording(slot), -1);
+        EXPECT_TRUE(Said("audio_stop_recording : recorder " + std::to_string(slot) + " is not currently recording\n"));
+    }
+    // The one device opens, or says it cannot; an open one refuses a second start and stops once.
+    s_console.clear();
+    int recorder = Audio_StartRecording(0);
+    if (recorder < 0) {
+        EXPECT_TRUE(Said("audio_start_recording : Unable to open recording device 'default'\n")) << s_console;
+    } else {
+        EXPECT_EQ(Audio_StartRecording(0), -1);
+        EXPECT_TRUE(Said("audio_start_recording: device 0 already recording\n"));
+        Step(3);
+        EXPECT_EQ(Audio_StopRecording(recorder), 0);
+        EXPECT_EQ(Audio_StopRecording(recorder), -1);
+    }
+}
+
+}  // namespace
