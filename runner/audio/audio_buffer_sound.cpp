@@ -107,12 +107,22 @@ int Audio_FreeBufferSound(int id)
 {
     const int64_t slot = int64_t(id) - BUFFER_SOUND_BASE;
     if (slot < 0 || slot >= int64_t(mBufferSounds.size()) || mBufferSounds[size_t(slot)] == nullptr) return 0;
+    // A queue's buffer is still on its voice's source: the queue frees it once played.
+    if (mBufferSounds[size_t(slot)]->m_pQueueVoice != nullptr) return 0;
+    return Audio_FreeBufferSoundRecord(id);
+}
+
+int Audio_FreeBufferSoundRecord(int id)
+{
+    const int64_t slot = int64_t(id) - BUFFER_SOUND_BASE;
+    if (slot < 0 || slot >= int64_t(mBufferSounds.size()) || mBufferSounds[size_t(slot)] == nullptr) return 0;
     cAudio_Sound* sound = mBufferSounds[size_t(slot)];
     for (CNoise* v : playingsounds)
         if (v->m_active && v->m_soundId == id) Audio_StopSoundNoise(v, true);
     int before = 0;
     if (g_AudioHooks.scriptBufferInUse && g_AudioHooks.scriptBufferInUse(sound->m_bufferId, -1, &before) && before <= 0)
         dbg_csol->Output("Decrementing buffer ref count to less than zero\n");
+    sound->m_pQueueVoice = nullptr;
     delete sound;
     mBufferSounds[size_t(slot)] = nullptr;
     return 1;
@@ -121,6 +131,6 @@ int Audio_FreeBufferSound(int id)
 void Audio_FreeBufferSounds()
 {
     for (size_t i = 0; i < mBufferSounds.size(); ++i)
-        if (mBufferSounds[i] != nullptr) Audio_FreeBufferSound(BUFFER_SOUND_BASE + int(i));
+        if (mBufferSounds[i] != nullptr) Audio_FreeBufferSoundRecord(BUFFER_SOUND_BASE + int(i));
     mBufferSounds.clear();
 }

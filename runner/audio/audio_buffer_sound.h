@@ -10,7 +10,10 @@ class cAudio_Sound;
 extern std::vector<cAudio_Sound*> mBufferSounds;
 extern std::vector<cAudio_Sound*> mQueueSounds;
 int Audio_CreateBufferSound(int buffer, int format, int rate, int offset, int length, int channels);
+// A buffer sound still queued on a play queue's voice is not freed here (0): its queue frees it.
 int Audio_FreeBufferSound(int id);
+// Frees the record whatever holds it: for the queue taking its buffer back, and at shut-down.
+int Audio_FreeBufferSoundRecord(int id);
 // Frees every buffer sound (at shut-down, before the mixer goes).
 void Audio_FreeBufferSounds();
 int Audio_CreatePlayQueue(int format, int rate, int channels);

@@ -118,6 +118,7 @@ int Audio_QueueBufferSound(int queueId, int buffer, int offset, int length)
     if (sound->m_mixerBuffer > 0) {
         const uint32_t name = uint32_t(sound->m_mixerBuffer);
         alSourceQueueBuffers(source, 1, &name);
+        sound->m_pQueueVoice = voice;
         if (alGetError() != 0) dbg_csol->Output("audio_queue_buffer_sound : OpenAL Error queueing buffer %d\n", buffer);
         alSourcei(source, MIX_LOOPING, 0);
     }
@@ -140,7 +141,7 @@ void Audio_Unqueue_Processed_Buffers(CNoise* voice, int queueId, bool shutdown)
             cAudio_Sound* s = mBufferSounds[k];
             if (s == nullptr || name == 0 || s->m_mixerBuffer != int32_t(name)) continue;
             bufferId = s->m_bufferId;
-            Audio_FreeBufferSound(BUFFER_SOUND_BASE + int(k));
+            Audio_FreeBufferSoundRecord(BUFFER_SOUND_BASE + int(k));
             break;
         }
         if (voice->m_soundId >= QUEUE_SOUND_BASE && voice->m_soundId < STREAM_SOUND_BASE)

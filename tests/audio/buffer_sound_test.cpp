@@ -236,6 +236,8 @@ TEST_F(PlayQueues, PlayedBuffersReportInOrderAndGo)
     EXPECT_TRUE(Said("create queue 200000\n"));
     std::vector<int> buffers = QueueThree(queue);
     EXPECT_EQ(LiveBufferSounds(), 3);
+    // A script naming a queued buffer's sound cannot free it from under the mixer.
+    EXPECT_EQ(Audio_FreeBufferSound(BUFFER_SOUND_BASE), 0);
     EXPECT_GT(Audio_PlaySound(queue, 0, 0), BASE_SOUND_INDEX);
     EXPECT_EQ(Audio_PlaySound(queue, 0, 0), -1) << "a playing queue is not played again";
     Step(20);
