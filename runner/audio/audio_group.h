@@ -19,12 +19,31 @@ struct SAudioHooks {
     // Writes the bundle path of a file (at most size - 1 bytes and a zero); false when the file
     // is not there.
     bool (*bundlePath)(const char* name, char* out, int size) = nullptr;
+    // The same for a file of the save folder.
+    bool (*savePath)(const char* name, char* out, int size) = nullptr;
     // Game steps per second, which the pull device mixes one of at the end of each audio step.
     double (*gameSpeed)() = nullptr;
     // Maps for scripts: a new map, a real entry, a text entry. Unset, no map can be made (-1).
     int (*mapCreate)() = nullptr;
     void (*mapAddReal)(int map, const char* key, double value) = nullptr;
     void (*mapAddString)(int map, const char* key, const char* value) = nullptr;
+    // A script buffer's bytes, used size and format; false when no buffer has that id. Unset, no
+    // script buffer can be read.
+    bool (*scriptBuffer)(int id, uint8_t** data, int* usedSize, int* format) = nullptr;
+    // Adds delta to a script buffer's in-use count (which refuses its deletion and resizing while
+    // above 0) and answers the count before, or false when no buffer has that id.
+    bool (*scriptBufferInUse)(int id, int delta, int* before) = nullptr;
+    // A new script buffer (CreateBuffer's size, format, alignment): its id, or -1. Unset, -1.
+    int (*createBuffer)(int size, int format, int alignment) = nullptr;
+    void (*setBufferUsedSize)(int id, int used) = nullptr;
+    // Queues an asynchronous event with a map and a script buffer, both freed once it has been
+    // dispatched. Unset, nothing is posted.
+    int (*asyncEventWithMapAndBuffer)(int map, int buffer, int eventNumber) = nullptr;
+    // Replaces the performance overlay's whole display flag word. Unset, nothing is shown.
+    void (*setOverlayFlags)(uint32_t flags) = nullptr;
+    // Queues an asynchronous event with the map, which goes once the event is dispatched.
+    // Unset, the map is left to the caller and nothing is posted (-1).
+    int (*asyncEventWithMap)(int map, int eventNumber) = nullptr;
 };
 extern SAudioHooks g_AudioHooks;
 

@@ -2,6 +2,7 @@
 // suspension and shut-down; and the audio step that drives the engine once a frame.
 #include <algorithm>
 
+#include "runner/audio/audio_buffer_sound.h"
 #include "runner/audio/audio_chunks.h"
 #include "runner/audio/audio_device_pull.h"
 #include "runner/audio/audio_devices.h"
@@ -39,6 +40,7 @@ void DeleteSources()
 void DiscardVoices()
 {
     Audio_ForgetEmitterVoices();
+    Audio_ForgetQueueVoices();
     for (cAudio_Sound* sound : mSounds)
         if (sound) sound->m_pQueueVoice = nullptr;
     for (CNoise* v : playingsounds) delete v;
@@ -124,6 +126,9 @@ void Audio_Quit()
     }
     g_AudioGroups.Finalise();
     DiscardVoices();
+    Audio_CloseRecorders();
+    Audio_FreePlayQueues();
+    Audio_FreeBufferSounds();
     Audio_FreeStreams();
     DeleteSources();
     Audio_FreeEmitters();
@@ -188,7 +193,8 @@ void Audio_Tick()
         if (uint32_t source = Audio_VoiceSource(v)) alSourcef(source, MIX_GAIN, Audio_NoiseSourceGain(v));
     }
     Audio_UpdateEmitters();
-    // Recorders and play queues join the step once they exist.
+    Audio_TickRecorders();
+    Audio_TickPlayQueues();
     checkAL("Audio_Tick End");
     if (ALCdevice_pull* pull = Audio_PullDevice()) {
         // No decoder thread runs on this device: their passes go just before the pull, in order.

@@ -1,4 +1,5 @@
 // Stopping, pausing and resuming voices, and the questions scripts ask about them.
+#include "runner/audio/audio_buffer_sound.h"
 #include "runner/audio/audio_chunks.h"
 #include "runner/audio/audio_emitter.h"
 #include "runner/audio/audio_ogg.h"
@@ -40,7 +41,8 @@ void Voice_MakeInactive(CNoise* voice)
     voice->m_stopCountdown = 0;
     voice->m_stoppingNow = false;
     if (voice->m_pEmitter) voice->m_pEmitter->RemoveNoiseFromEmitter(voice);
-    // Queued buffers go back to their queue once play queues exist; a plain buffer is detached.
+    // Queued buffers go back to their queue, reporting as shut down; a plain buffer is detached.
+    if (IsQueueId(voice->m_soundId)) Audio_Unqueue_Processed_Buffers(voice, voice->m_soundId, true);
     if (uint32_t source = Audio_VoiceSource(voice)) alSourcei(source, MIX_BUFFER, 0);
 }
 

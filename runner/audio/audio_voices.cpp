@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "runner/audio/audio_buffer_sound.h"
 #include "runner/audio/audio_chunks.h"
 #include "runner/audio/audio_emitter.h"
 #include "runner/audio/audio_group.h"
@@ -62,7 +63,21 @@ void SetUpVoice(CNoise* voice, int soundId, int loop, double priority)
 
 cAudio_Sound* Audio_GetSoundFromID(int id)
 {
-    // Buffer sounds, queues and streams have tables of their own once they exist.
+    // A destroyed stream is no longer found.
+    if (id >= QUEUE_SOUND_BASE && id < STREAM_SOUND_BASE) {
+        size_t slot = size_t(id - QUEUE_SOUND_BASE);
+        return slot < mQueueSounds.size() ? mQueueSounds[slot] : nullptr;
+    }
+    if (id >= STREAM_SOUND_BASE && id < BASE_SOUND_INDEX) {
+        size_t slot = size_t(id - STREAM_SOUND_BASE);
+        if (slot >= mStreamSounds.size() || mStreamSounds[slot] == nullptr || mStreamSounds[slot]->m_destroyed)
+            return nullptr;
+        return mStreamSounds[slot];
+    }
+    if (id >= BUFFER_SOUND_BASE && id < QUEUE_SOUND_BASE) {
+        size_t slot = size_t(id - BUFFER_SOUND_BASE);
+        return slot < mBufferSounds.size() ? mBufferSounds[slot] : nullptr;
+    }
     if (id < 0 || id >= BUFFER_SOUND_BASE) return nullptr;
     return Audio_GetSound(id);
 }

@@ -229,6 +229,11 @@ BUFFER_BUILTIN(F_BufferResize)
         VXError("Illegal size passed to buffer_resize %d", n);
         return;
     }
+    // A buffer sound plays these bytes in place: moving them would leave the mixer reading freed memory.
+    if (b->inUseCount > 0) {
+        VXError("Cannot resize buffer, it's in use by %d others", b->inUseCount);
+        return;
+    }
     b->Resize(n);
 }
 

@@ -1,5 +1,6 @@
 #include "runner/run/kvl_functions.h"
 
+#include "runner/audio/audio_builtins.h"
 #include "runner/builtins/gamepad_builtins.h"
 #include "runner/builtins/graphics_builtins.h"
 #include "runner/builtins/input_sink.h"
@@ -55,6 +56,7 @@ void InitKVLFunctions()
     Run_ReleaseOutput("DS..");
     InitDataStructuresFunctions();
     Run_ReleaseOutput("Sound..");
+    InitSoundFunctions();
     Run_ReleaseOutput("Physics..");
     InitPhysicsFunctions();
     Run_ReleaseOutput("Gamepad..");

@@ -43,6 +43,7 @@
 #include "runner/draw/text.h"
 #include "runner/draw/sprite_list.h"
 #include "runner/gfx/gfx_chunks.h"
+#include "runner/gfx/graphics_perf_least.h"
 #include "runner/gfx/gl/device.h"
 #include "runner/gfx/image_readers.h"
 #include "runner/gfx/texture_table.h"
@@ -58,6 +59,7 @@
 #include "runner/instance/timeline.h"
 #include "runner/net/async_events.h"
 #include "runner/net/buffer_async_requests.h"
+#include "runner/net/net_events.h"
 #include "runner/net/http_builtins.h"
 #include "runner/net/http_requests.h"
 #include "runner/net/net_table.h"
@@ -236,6 +238,38 @@ bool AudioBundlePath(const char* name, char* out, int size)
     return LoadSave::_GetBundleFileName(out, size, name) == 0;
 }
 
+void SetOverlayFlags(uint32_t flags) { GraphicsPerf::ms_DisplayFlags = flags; }
+
+bool AudioSavePath(const char* name, char* out, int size)
+{
+    if (!LoadSave::SaveFileExists(name)) return false;
+    return LoadSave::_GetSaveFileName(out, size, name) == 0;
+}
+
+bool AudioScriptBuffer(int id, uint8_t** data, int* usedSize, int* format)
+{
+    IBuffer* b = GetIBuffer(id);
+    if (b == nullptr) return false;
+    *data = b->data;
+    *usedSize = b->usedSize;
+    *format = b->format;
+    return true;
+}
+
+bool AudioScriptBufferInUse(int id, int delta, int* before)
+{
+    IBuffer* b = GetIBuffer(id);
+    if (b == nullptr) return false;
+    *before = b->inUseCount;
+    b->inUseCount += delta;
+    return true;
+}
+
+void AudioSetBufferUsedSize(int id, int used)
+{
+    if (IBuffer* b = GetIBuffer(id)) b->usedSize = used < b->size ? used : b->size;
+}
+
 double AudioGameSpeed() { return g_isPelk ? g_GameTimer.GetFPS() : double(g_pfnRoomSpeed()); }
 
 // Ending the game stops every voice at once.
@@ -247,10 +281,18 @@ void AudioInit()
     g_AudioHooks.readBundleFile = LoadSave::ReadBundleFile;
     g_AudioHooks.groupLoaded = PostGroupLoaded;
     g_AudioHooks.bundlePath = AudioBundlePath;
+    g_AudioHooks.savePath = AudioSavePath;
+    g_AudioHooks.scriptBuffer = AudioScriptBuffer;
+    g_AudioHooks.scriptBufferInUse = AudioScriptBufferInUse;
+    g_AudioHooks.createBuffer = CreateBuffer;
+    g_AudioHooks.setBufferUsedSize = AudioSetBufferUsedSize;
+    g_AudioHooks.asyncEventWithMapAndBuffer = CreateAsynEventWithDSMapAndBuffer;
     g_AudioHooks.gameSpeed = AudioGameSpeed;
     g_AudioHooks.mapCreate = dsMapCreate;
     g_AudioHooks.mapAddReal = dsMapAddDouble;
     g_AudioHooks.mapAddString = dsMapAddString;
+    g_AudioHooks.setOverlayFlags = SetOverlayFlags;
+    g_AudioHooks.asyncEventWithMap = CreateAsynEventWithDSMap;
     g_RoomLife.stopAllAudio = StopAllAudioAtEnd;
     g_pSoundHardware = new SoundHardware();
     g_pSoundHardware->Init();

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "runner/audio/audio_builtins.h"
 #include "runner/audio/audio_voices.h"
 #include "runner/core/code_call_entry.h"
 #include "runner/core/constants.h"
@@ -223,6 +224,8 @@ bool DoTheWork()
     }
     if (!PrepareGame()) return false;
     Run_Start();
+    // Once the first room has started, so scripts see it in the game's first steps.
+    Sound_ReportSystemStatus();
     return true;
 }
 

@@ -3,7 +3,7 @@
 // second, so the file shows each phase where the game's marks say: the sine at pitch 2 reads
 // 2 kHz, a two-step stop leaves silence, a 1000 ms fade is at half amplitude half-way, and the
 // voice on an emitter to the listener's right is louder on the right. Under SDL's disk driver the
-// pitch shows too; under -noaudio every play answers -1 and no device opens.
+// pitch shows too; under -noaudio every play leaves its result untouched and no device opens.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -163,8 +163,9 @@ TEST(VoiceGameRun, NoAudioPlaysNothingAndOpensNoDevice)
     std::remove(file.c_str());
     auto r = RunGame("VX_TEST_AUDIO=pull:" + file, "-noaudio");
     ASSERT_EQ(r.code, 0) << r.out;
-    EXPECT_NE(r.out.find("trace: plays: -1 -1 -1"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("stream play -1"), std::string::npos) << r.out;
+    // With audio off the play built-ins read nothing and leave their results as the caller set them.
+    EXPECT_NE(r.out.find("trace: plays: untouched untouched untouched"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("stream play untouched"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("trace: device rate 0"), std::string::npos) << r.out;
     struct stat st {};
     EXPECT_NE(stat(file.c_str(), &st), 0) << "no device wrote " << file;
