@@ -13,32 +13,16 @@
 
 #include <gtest/gtest.h>
 
-#include "runner/gfx/image_readers.h"
 #include "tests/run/process_run.h"
+#include "tests/run/saved_pictures.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<uint8_t> ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-struct Picture {
-    int w = 0, h = 0;
-    std::vector<uint8_t> rgba;
-};
-
-Picture Decode(const std::vector<uint8_t>& bytes)
-{
-    Picture p;
-    uint8_t* px = ReadPNGFile(const_cast<uint8_t*>(bytes.data()), int(bytes.size()), &p.w, &p.h, false);
-    if (px) p.rgba.assign(px, px + size_t(p.w) * size_t(p.h) * 4);
-    FreePNGFile();
-    return p;
-}
+using saved_pictures::Decode;
+using saved_pictures::Picture;
+using saved_pictures::ReadFile;
 
 }  // namespace
 

@@ -34,6 +34,8 @@ TEST(GamepadGame, AVirtualPadComesIsReadAndGoes)
         "slot -1 check 0, slot 4 check 0, slot 99 guid 'device index out of range', slot 0 mapping 'no mapping'",
         "colour 0, missing file 0",
         "newest mapping '00000000000000000000000000000001,Script Pad,platform:linux,a:b0,'",
+        // The audio system reports its status on the same system event once the game runs.
+        "step 1: audio_system_status, pad ?, '', connected 0",
         "step 3: gamepad discovered, pad 0, 'Virtual Test Pad', connected 1",
         "step 6: face1 pressed, down 1",
         "step 6: left stick vertical -1",
@@ -50,7 +52,7 @@ TEST(GamepadGame, WithoutAPadEverySlotStaysDisconnected)
     test_process::Result r = RunGame("VX_GAMEPAD_GAME_STEPS=5");
     ASSERT_EQ(r.code, 0) << r.out;
     std::vector<std::string> trace = test_process::TraceLines(r.out);
-    ASSERT_EQ(trace.size(), 5u) << r.out;
+    ASSERT_EQ(trace.size(), 6u) << r.out;  // with the audio system's status event
     EXPECT_EQ(trace.back(), "end: slot 0 connected 0, buttons 0");
 }
 
