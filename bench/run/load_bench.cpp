@@ -8,6 +8,7 @@
 
 #include "runner/run/load_game.h"
 #include "runner/run/load_names.h"
+#include "runner/run/modules.h"
 #include "runner/run/run_console.h"
 #include "runner/run/scripts.h"
 #include "tools/gamedata/chunks.h"
@@ -51,6 +52,8 @@ std::vector<uint8_t> MakeFile()
 
 void BM_LoadGameData(benchmark::State& state)
 {
+    // The functions chunk names a script: the loader finds it through the scripts' hooks.
+    Modules_InitOne("scripts");
     const std::vector<uint8_t> original = MakeFile();
     std::vector<uint8_t> file(original.size());
     std::string console;
