@@ -39,6 +39,7 @@ endfunction()
 # Two comment lines at the top of a test file steer it:
 #   // labels: core tsan      CTest labels (the folder name when absent)
 #   // links: vx_run          further libraries
+#   // one process per test  each TEST its own CTest test, run alone in its own process
 # GoogleTest's headers cost each test file about two seconds of its six before a line of its own
 # is read: they are parsed once, into one precompiled header every test target reuses.
 option(VX_TEST_PCH "precompile GoogleTest's headers for the tests" ${CMAKE_COMPILER_IS_GNUCXX})
@@ -79,12 +80,25 @@ function(vx_test_folder module)
       target_precompile_headers(${exe} REUSE_FROM vx_test_pch)
       target_compile_definitions(${exe} PRIVATE _REENTRANT)
     endif()
-    add_test(NAME ${module}/${base} COMMAND ${exe})
     set(env "LC_ALL=C.UTF-8;TZ=UTC;ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1;TSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/tsan_suppressions.txt")
     if(VX_TEST_PRELOAD)
       list(APPEND env "LD_PRELOAD=${VX_TEST_PRELOAD}")
     endif()
-    set_tests_properties(${module}/${base} PROPERTIES LABELS "${labels}" ENVIRONMENT "${env}")
+    # "// one process per test": every TEST line of the file is a test of its own, run alone in
+    # its own process (for state that lives as long as the process).
+    file(STRINGS ${src} per_process LIMIT_COUNT 1 REGEX "^// one process per test")
+    if(per_process)
+      set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${src})
+      file(STRINGS ${src} case_lines REGEX "^TEST(_F)?\\([A-Za-z0-9_]+, [A-Za-z0-9_]+\\)")
+      foreach(line ${case_lines})
+        string(REGEX REPLACE "^TEST(_F)?\\(([A-Za-z0-9_]+), ([A-Za-z0-9_]+)\\).*" "\\2.\\3" case "${line}")
+        add_test(NAME ${module}/${base}/${case} COMMAND ${exe} --gtest_filter=${case})
+        set_tests_properties(${module}/${base}/${case} PROPERTIES LABELS "${labels}" ENVIRONMENT "${env}")
+      endforeach()
+    else()
+      add_test(NAME ${module}/${base} COMMAND ${exe})
+      set_tests_properties(${module}/${base} PROPERTIES LABELS "${labels}" ENVIRONMENT "${env}")
+    endif()
   endforeach()
 endfunction()
 

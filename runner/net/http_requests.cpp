@@ -17,6 +17,15 @@ int HTTP_Add(HTTP_REQ_CONTEXT* req)
     return req->m_id;
 }
 
+int HTTP_AddAtHead(HTTP_REQ_CONTEXT* req)
+{
+    MutexGuard lock(g_HttpMutex);
+    req->m_id = g_HTTP_ID++;
+    req->m_pNext = g_pHttpHead;
+    g_pHttpHead = req;
+    return req->m_id;
+}
+
 void HTTP_Unlink(HTTP_REQ_CONTEXT* req)
 {
     for (HTTP_REQ_CONTEXT** at = &g_pHttpHead; *at; at = &(*at)->m_pNext)

@@ -40,6 +40,8 @@ extern int g_HTTP_ID;
 
 // Links the request at the end of the list under the lock and gives it the next id.
 int HTTP_Add(HTTP_REQ_CONTEXT* req);
+// The same at the head of the list.
+int HTTP_AddAtHead(HTTP_REQ_CONTEXT* req);
 // Takes it out of the list (the caller holds the lock).
 void HTTP_Unlink(HTTP_REQ_CONTEXT* req);
 // Deletes every request (process end, tests).

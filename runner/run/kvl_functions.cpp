@@ -19,8 +19,11 @@
 #include "runner/instance/run_state.h"
 #include "runner/layer/particle_builtins.h"
 #include "runner/net/net_builtins.h"
+#include "runner/net/steam.h"
+#include "runner/net/steam_builtins.h"
 #include "runner/instance/run_state.h"
 #include "runner/run/game_builtins.h"
+#include "runner/run/header.h"
 #include "runner/run/graphic_functions.h"
 #include "runner/run/platform_service_table.h"
 #include "runner/run/resource_builtins.h"
@@ -68,6 +71,9 @@ void InitKVLFunctions()
     Run_ReleaseOutput("Shaders..");
     InitShaderFunctions();
     InitVertexFormats();
+    // The header's app id is the only one on this platform (no shell gives one).
+    g_SteamAppId = g_SteamAppID;
+    InitSteamFunctions();
     InitPushFunctions();
     Run_ReleaseOutput("Vexo..");
     InitMetroFunctions();

@@ -20,6 +20,7 @@
 #include "runner/instance/event.h"
 #include "runner/instance/instance.h"
 #include "runner/net/net_table.h"
+#include "runner/net/steam.h"
 #include "runner/instance/instance_move.h"
 #include "runner/instance/walk_array.h"
 #include "runner/instance/run_state.h"
@@ -273,6 +274,7 @@ void DoAStep()
     HandleStep(1);
     if (Check()) return;
     ProcessNetworking();
+    Steam_Process();
     if (Check()) return;  // networking and platform callbacks
     if (anyTimeline) {
         HandleTimeLine();

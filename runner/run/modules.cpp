@@ -64,6 +64,7 @@
 #include "runner/net/http_requests.h"
 #include "runner/net/net_table.h"
 #include "runner/net/platform_services.h"
+#include "runner/net/steam.h"
 #include "runner/physics/physics_hooks.h"
 #include "runner/physics/physics_instance.h"
 #include "runner/physics/physics_variables.h"
@@ -605,6 +606,9 @@ const SModule s_modules[] = {
     {"layers", Layers_Install, Layers_Finish},
     {"audio", AudioInit, AudioFinish},
     {"networking", NetworkingInit, NetworkingFinish},
+    // Started with the built-ins' registration; shut down before the requests its downloads
+    // hold are freed with the networking.
+    {"steam", nullptr, Steam_Shutdown},
     {"files", FilesInit, FINALIZE_Function_File},
     {"platform services", PlatformServicesInit, QuitVexoFunctions},
     {"native libraries", NativeLibrariesInit, DLL_Free_All},

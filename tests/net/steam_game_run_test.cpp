@@ -1,0 +1,83 @@
+// labels: steam net runner
+// The runner process on the Steam test game, headless with the collector on, from a copy of the
+// executable in a folder of its own: with the fake client library beside it the game's score is
+// uploaded and the upload's Steam event arrives, then the board's rows; without the library the
+// same game runs to its end on the "not running" answers.
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/run/process_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The game's executable copied into a new folder, with the fake library beside it when asked.
+std::string PlaceGame(const char* folderName, bool withLibrary)
+{
+    const fs::path folder = fs::path(testing::TempDir()) / folderName;
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const fs::path exe = folder / fs::path(VX_STEAM_GAME_EXE).filename();
+    fs::copy_file(VX_STEAM_GAME_EXE, exe);
+    if (withLibrary) fs::copy_file(VX_FAKE_STEAM, folder / "libsteam_api.so");
+    return exe.string();
+}
+
+test_process::Result RunGame(const std::string& exe)
+{
+    const std::string saves = fs::path(exe).parent_path().string() + "/saves";
+    return test_process::RunProcess("VX_TEST_COLLECT=1 XDG_DATA_HOME='" + saves + "' timeout 60 '" + exe +
+                                    "' -game \"" VX_STEAM_GAME_FILE "\" -headless 2>&1");
+}
+
+std::string FileText(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+TEST(SteamGameRun, UploadsAScoreAndHearsTheEvent)
+{
+    const std::string exe = PlaceGame("steam_game_with_library", true);
+    test_process::Result r = RunGame(exe);
+    ASSERT_EQ(r.code, 0) << r.out;
+    const std::vector<std::string> expected = {
+        "initialised 1",
+        "create 1",
+        "upload answered 1",
+        "achievement set 1, now 1",
+        "upload event: board Marathon success 1 updated 1 post 1 score 4321",
+        "download asked 1",
+        "download event: status 0 board Marathon rows 1: "
+        "{|\"entries\": [|{ \"name\":\"Player One\" , \"score\":4321 , \"rank\":1 }|]}",
+    };
+    EXPECT_EQ(test_process::TraceLines(r.out), expected) << r.out;
+    // The header's app id, written beside the executable before the library was opened.
+    EXPECT_EQ(FileText(fs::path(exe).parent_path() / "steam_appid.txt"), "480");
+    EXPECT_NE(r.out.find("StoreStats called\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Steam_Shutdown9\n"), std::string::npos) << r.out;
+}
+
+TEST(SteamGameRun, RunsToItsEndWithoutTheLibrary)
+{
+    const std::string exe = PlaceGame("steam_game_without_library", false);
+    test_process::Result r = RunGame(exe);
+    ASSERT_EQ(r.code, 0) << r.out;
+    const std::vector<std::string> expected = {
+        "initialised 0",
+        "upload answered -1",
+        "stats ready -1, achievement -1",
+        "ran to its end without the library",
+    };
+    EXPECT_EQ(test_process::TraceLines(r.out), expected) << r.out;
+    EXPECT_NE(r.out.find("SteamInit failed: Error loading libsteam_api.so\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Not shutting down steam as it is not initialised\n"), std::string::npos) << r.out;
+}
