@@ -15,7 +15,9 @@ using SteamLeaderboard_t = uint64_t;
 using SteamLeaderboardEntries_t = uint64_t;
 using UGCHandle_t = uint64_t;
 
-// A 64-bit account id, passed and returned by value.
+// A 64-bit account id, passed and returned by value. Packed like the result structures that hold
+// it, so that it may sit at any 4-byte boundary in them.
+#pragma pack(push, 4)
 struct CSteamID {
     uint64_t id = 0;
     CSteamID() = default;
@@ -23,7 +25,8 @@ struct CSteamID {
     uint64_t ConvertToUint64() const { return id; }
     uint32_t GetAccountID() const { return uint32_t(id); }
 };
-static_assert(sizeof(CSteamID) == 8);
+#pragma pack(pop)
+static_assert(sizeof(CSteamID) == 8 && alignof(CSteamID) == 4);
 
 // Result codes the wrapper tells apart.
 enum SteamResult : int32_t { kSteamResultOK = 1, kSteamResultInvalidParam = 8 };

@@ -30,7 +30,7 @@ double Steam_Friends_GetUserPersonaName(uint64_t steamId)
     }
     const char* name = friends->GetFriendPersonaName(user);
     int map = CreateDsMap(2, "event_type", 0.0, "user_persona_name", "persona_name", 0.0, name ? name : "");
-    dsMapAddInt64(map, "steamid", int64_t(steamId));
+    F_DsMapAdd_Internal(map, "steamid", int64_t(steamId), false);
     // The event takes its id from the one counter; the map says that same id. The map is read
     // only when the asynchronous pass hands the event out, on this thread, after this call.
     const int id = CreateAsynEventWithDSMap(map, kSteamAsyncEvent);

@@ -228,7 +228,7 @@ TEST_F(SteamWrapper, StartsFromTheGameFolderWithEveryInterface)
 
     Steam_Shutdown();
     EXPECT_FALSE(Steam_IsInitialised());
-    EXPECT_NE(m_fake.LogText().find("UnregisterCallback(1102)\nUnregisterCallback(1103)\nUnregisterCallback(1101)\n"
+    EXPECT_NE(m_fake.LogText().find("UnregisterCallback(1101)\nUnregisterCallback(1103)\nUnregisterCallback(1102)\n"
                                     "Shutdown\n"),
               std::string::npos)
         << m_fake.LogText();
@@ -546,7 +546,7 @@ TEST_F(SteamWrapper, ShutdownReleasesPendingCalls)
     Num("steam_download_scores", {Str("Marathon"), MakeReal(1), MakeReal(5)});
     m_fake.ClearLog();
     Steam_Shutdown();
-    EXPECT_EQ(m_fake.LogText(), "UnregisterCallback(1102)\nUnregisterCallback(1103)\nUnregisterCallback(1101)\n"
+    EXPECT_EQ(m_fake.LogText(), "UnregisterCallback(1101)\nUnregisterCallback(1103)\nUnregisterCallback(1102)\n"
                                 "UnregisterCallResult(1104)\nShutdown\n");
     EXPECT_EQ(m_fake.Pending(), 2);  // the statistics and the find, never delivered now
     EXPECT_FALSE(Steam_IsInitialised());

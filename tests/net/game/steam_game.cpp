@@ -44,12 +44,12 @@ void kvl_Object_obj_steam_Step_0(CInstance* self, CInstance*)
     ++s_steps;
     if (s_running && !s_achieved && Num(self, fn::steam_stats_ready, {}) == 1) {
         s_achieved = true;
-        Trace(self, "achievement set %g, now %g", Num(self, fn::steam_set_achievement, {"ACH_FIRST_SCORE"}),
-              Num(self, fn::steam_get_achievement, {"ACH_FIRST_SCORE"}));
+        const double set = Num(self, fn::steam_set_achievement, {"ACH_FIRST_SCORE"});
+        Trace(self, "achievement set %g, now %g", set, Num(self, fn::steam_get_achievement, {"ACH_FIRST_SCORE"}));
     }
     if (!s_running && s_steps == 3) {
-        Trace(self, "stats ready %g, achievement %g", Num(self, fn::steam_stats_ready, {}),
-              Num(self, fn::steam_set_achievement, {"ACH_FIRST_SCORE"}));
+        const double ready = Num(self, fn::steam_stats_ready, {});
+        Trace(self, "stats ready %g, achievement %g", ready, Num(self, fn::steam_set_achievement, {"ACH_FIRST_SCORE"}));
         Trace(self, "ran to its end without the library");
         test_game::GameEnd(self);
     }
