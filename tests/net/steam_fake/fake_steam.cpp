@@ -2,7 +2,8 @@
 // exports the flat entry points, hands out fake interfaces that record their calls, keeps
 // boards, rows, statistics and achievements in memory, and delivers call results and callbacks
 // inside SteamAPI_RunCallbacks through the registered objects' virtual slots, checking each
-// object's size against the structure delivered. The FakeSteam_* functions steer it from tests.
+// object's size against the structure delivered. The FakeSteam_* functions steer it from tests
+// (and FAKE_STEAM_REFUSE_INIT in the environment makes the start fail).
 // Built again with FAKE_STEAM_WITHOUT_INIT_SAFE, it lacks SteamAPI_InitSafe.
 #include <algorithm>
 #include <cstdio>
@@ -78,7 +79,12 @@ struct SState {
 
 SState& S()
 {
-    static SState* s = new SState();
+    static SState* s = [] {
+        auto* state = new SState();
+        // A whole-runner test has no controls to call: the environment refuses the start.
+        state->initResult = std::getenv("FAKE_STEAM_REFUSE_INIT") == nullptr;
+        return state;
+    }();
     return *s;
 }
 
