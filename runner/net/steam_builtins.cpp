@@ -130,8 +130,8 @@ void InitSteamFunctions()
     Function_Add("steam_stats_ready", F_Steam_StatsReady, 0, false);
     Function_Add("steam_create_leaderboard", F_Steam_CreateLeaderboard, 3, false);
     Function_Add("steam_upload_score", F_Steam_UploadScore<false, false>, 2, false);
-    Function_Add("steam_download_scores_around_user",
-                 F_Steam_DownloadRange<Steam_UserStats_DownloadScoresAroundUser>, 3, false);
+    Function_Add("steam_download_scores_around_user", F_Steam_DownloadRange<Steam_UserStats_DownloadScoresAroundUser>,
+                 3, false);
     Function_Add("steam_download_scores", F_Steam_DownloadRange<Steam_UserStats_DownloadScores>, 3, false);
     Function_Add("steam_download_friends_scores", F_Steam_DownloadFriendsScores, 1, false);
     Function_Add("steam_upload_score_buffer", F_Steam_UploadScore<true, false>, 3, false);

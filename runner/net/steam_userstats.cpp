@@ -45,10 +45,7 @@ int32_t ToInt32(double value)
     return int32_t(value);
 }
 
-void CopyName(char (&to)[kNameSize], const char* from)
-{
-    std::snprintf(to, sizeof to, "%s", from ? from : "");
-}
+void CopyName(char (&to)[kNameSize], const char* from) { std::snprintf(to, sizeof to, "%s", from ? from : ""); }
 
 const char* BoardName(SteamLeaderboard_t board)
 {
@@ -362,8 +359,8 @@ private:
 void Upload(SteamLeaderboard_t handle, int32_t method, int32_t score, const std::vector<int32_t>& details,
             int32_t postId, const char* name)
 {
-    SteamAPICall_t call = UserStats()->UploadLeaderboardScore(handle, method, score, details.data(),
-                                                              int32_t(details.size()));
+    SteamAPICall_t call =
+        UserStats()->UploadLeaderboardScore(handle, method, score, details.data(), int32_t(details.size()));
     (new CLeaderboardUploadHandler(postId))->Bind(call, name, score);
 }
 
@@ -512,9 +509,9 @@ int LeaderboardDownloadAsync(HTTP_REQ_CONTEXT* context, void*, int* mapIndex)
 {
     auto* request = static_cast<SLBDownloadRequest*>(context);
     if (request->m_status < 0) {
-        *mapIndex = CreateDsMap(6, "event_type", 0.0, "leaderboard_download", "id", double(request->m_id), nullptr,
-                                "status", -1.0, nullptr, "lb_name", 0.0, nullptr, "num_entries", 0.0, nullptr,
-                                "entries", 0.0, nullptr);
+        *mapIndex =
+            CreateDsMap(6, "event_type", 0.0, "leaderboard_download", "id", double(request->m_id), nullptr, "status",
+                        -1.0, nullptr, "lb_name", 0.0, nullptr, "num_entries", 0.0, nullptr, "entries", 0.0, nullptr);
         return kSteamAsyncEvent;
     }
     const std::string text = EntriesText(request->data);
@@ -567,7 +564,7 @@ private:
 
     CCallback<UserStatCallbacks, UserStatsStored_t> m_stored{this, &UserStatCallbacks::OnUserStatsStored};
     CCallback<UserStatCallbacks, UserAchievementStored_t> m_achievementStored{this,
-                                                                            &UserStatCallbacks::OnAchievementStored};
+                                                                              &UserStatCallbacks::OnAchievementStored};
     CCallback<UserStatCallbacks, UserStatsReceived_t> m_received{this, &UserStatCallbacks::OnUserStatsReceived};
 };
 
@@ -720,7 +717,10 @@ double Steam_UserStats_DownloadScoresAroundUser(const char* name, double start, 
     return StartDownload(name, kSteamRequestAroundUser, ToInt32(start), ToInt32(end));
 }
 
-double Steam_UserStats_DownloadFriendsScores(const char* name) { return StartDownload(name, kSteamRequestFriends, 0, 0); }
+double Steam_UserStats_DownloadFriendsScores(const char* name)
+{
+    return StartDownload(name, kSteamRequestFriends, 0, 0);
+}
 
 void Steam_UserStats_Init()
 {

@@ -212,8 +212,9 @@ TEST_F(SteamWrapper, StartsFromTheGameFolderWithEveryInterface)
         "STEAMMUSICREMOTE_INTERFACE_VERSION001\nSTEAMHTMLSURFACE_INTERFACE_VERSION_003\n"
         "STEAMINVENTORY_INTERFACE_V001\nSTEAMVIDEO_INTERFACE_V001\n";
     EXPECT_EQ(m_fake.Versions(), versions);
-    EXPECT_EQ(m_fake.LogText(), "InitSafe\nRegisterCallback(1102)\nRegisterCallback(1103)\nRegisterCallback(1101)\n"
-                                "RequestCurrentStats\n");
+    EXPECT_EQ(m_fake.LogText(),
+              "InitSafe\nRegisterCallback(1102)\nRegisterCallback(1103)\nRegisterCallback(1101)\n"
+              "RequestCurrentStats\n");
     // Nothing beside the executable: the first place's two lines, then the game's folder.
     EXPECT_TRUE(Printed("Steam being initialised with appId 480\n")) << s_console;
     EXPECT_TRUE(Printed("Error: Failed to load libsteam_api.so from  ")) << s_console;
@@ -364,12 +365,13 @@ TEST_F(SteamWrapper, DownloadTextIsExactJson)
     EXPECT_EQ(e.status, 0);
     EXPECT_EQ(e.name, "Marathon");
     EXPECT_EQ(e.entryCount, 3);
-    EXPECT_EQ(e.entries,
-              "{\n\"entries\": [\n"
-              "{ \"name\":\"Ann \\\"the\\\" \\\\Quick\\\\\" , \"score\":900 , \"rank\":1, \"data\":\"AQAAAAIAAAADAAAA\" },\n"
-              "{ \"name\":\"Bo\\u000ab\\u0009\\u0001\\u001f!\" , \"score\":800 , \"rank\":2 },\n"
-              "{ \"name\":\"Zo\xc3\xab \xe6\x97\xa5\" , \"score\":700 , \"rank\":3, \"data\":\"/////w==\" }\n"
-              "]}");
+    EXPECT_EQ(
+        e.entries,
+        "{\n\"entries\": [\n"
+        "{ \"name\":\"Ann \\\"the\\\" \\\\Quick\\\\\" , \"score\":900 , \"rank\":1, \"data\":\"AQAAAAIAAAADAAAA\" },\n"
+        "{ \"name\":\"Bo\\u000ab\\u0009\\u0001\\u001f!\" , \"score\":800 , \"rank\":2 },\n"
+        "{ \"name\":\"Zo\xc3\xab \xe6\x97\xa5\" , \"score\":700 , \"rank\":3, \"data\":\"/////w==\" }\n"
+        "]}");
     EXPECT_TRUE(Printed("Sending queued LB get: Marathon, " + std::to_string(int(id)) + ", 0, 1, 10 \n")) << s_console;
     EXPECT_TRUE(Printed("got scores for lb:Marathon 3 entries\n")) << s_console;
 }
@@ -537,6 +539,32 @@ TEST_F(SteamWrapper, PersonaEventKeepsItsOneId)
     EXPECT_TRUE(TakeEvents().empty());
 }
 
+// A call the library did not start is never bound: a download ends failed at once, an upload
+// has no event, and a find forgets its board so that the next request asks again.
+TEST_F(SteamWrapper, CallsThatDidNotStartAreNeverBound)
+{
+    StartRunning();
+    m_fake.AddBoard("Marathon", 2);
+    Num("steam_create_leaderboard", {Str("Marathon"), MakeReal(2), MakeReal(1)});
+    Step();
+    m_fake.ClearLog();
+    m_fake.UnstartedNextCalls(3);
+    const double id = Num("steam_download_scores", {Str("Marathon"), MakeReal(1), MakeReal(5)});
+    EXPECT_EQ(Num("steam_upload_score", {Str("Marathon"), MakeReal(3)}), 1);
+    EXPECT_EQ(Num("steam_upload_score", {Str("Elsewhere"), MakeReal(4)}), 2);
+    EXPECT_EQ(m_fake.LogText(),
+              "DownloadLeaderboardEntries(Marathon,0,1,5)\nUploadLeaderboardScore(Marathon,1,3,[])\n"
+              "FindLeaderboard(Elsewhere)\n");
+    Step(2);
+    std::vector<SEvent> events = TakeEvents();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].id, id);
+    EXPECT_EQ(events[0].status, -1);
+    m_fake.ClearLog();
+    Num("steam_upload_score", {Str("Elsewhere"), MakeReal(5)});
+    EXPECT_EQ(m_fake.LogText(), "FindLeaderboard(Elsewhere)\nRegisterCallResult(1104)\n");
+}
+
 // Calls still in flight at quit are released, and nothing of them is left behind.
 TEST_F(SteamWrapper, ShutdownReleasesPendingCalls)
 {
@@ -546,8 +574,9 @@ TEST_F(SteamWrapper, ShutdownReleasesPendingCalls)
     Num("steam_download_scores", {Str("Marathon"), MakeReal(1), MakeReal(5)});
     m_fake.ClearLog();
     Steam_Shutdown();
-    EXPECT_EQ(m_fake.LogText(), "UnregisterCallback(1101)\nUnregisterCallback(1103)\nUnregisterCallback(1102)\n"
-                                "UnregisterCallResult(1104)\nShutdown\n");
+    EXPECT_EQ(m_fake.LogText(),
+              "UnregisterCallback(1101)\nUnregisterCallback(1103)\nUnregisterCallback(1102)\n"
+              "UnregisterCallResult(1104)\nShutdown\n");
     EXPECT_EQ(m_fake.Pending(), 2);  // the statistics and the find, never delivered now
     EXPECT_FALSE(Steam_IsInitialised());
     EXPECT_EQ(Num("steam_upload_score", {Str("Marathon"), MakeReal(2)}), -1);

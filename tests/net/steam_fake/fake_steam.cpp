@@ -65,6 +65,7 @@ struct SState {
     std::vector<CCallbackBase*> callbacks;
     std::vector<SDelivery> pending;
     int ioFailures = 0;
+    int unstarted = 0;  // the next asynchronous calls answer 0: they did not start
     int storeRefusals = 0;
     int32_t statsResult = kSteamResultOK;
     std::map<std::string, int32_t> intStats;
@@ -94,6 +95,10 @@ template <class T>
 SteamAPICall_t Queue(const T& result)
 {
     SState& s = S();
+    if (s.unstarted > 0) {
+        --s.unstarted;
+        return 0;
+    }
     SDelivery d{true, s.nextCall++, T::kId, false, {}};
     if (s.ioFailures > 0) {
         --s.ioFailures;
@@ -141,7 +146,8 @@ std::vector<const SRow*> Ranked(const SBoard& b)
 {
     std::vector<const SRow*> rows;
     for (const SRow& r : b.rows) rows.push_back(&r);
-    std::stable_sort(rows.begin(), rows.end(), [&](const SRow* x, const SRow* y) { return Better(b, x->score, y->score); });
+    std::stable_sort(rows.begin(), rows.end(),
+                     [&](const SRow* x, const SRow* y) { return Better(b, x->score, y->score); });
     return rows;
 }
 
@@ -409,7 +415,10 @@ public:
     {
         return Give(u, p, v, &m_stats);
     }
-    ISteamApps* GetISteamApps(HSteamUser u, HSteamPipe p, const char* v) override { return Opaque<ISteamApps>(u, p, v); }
+    ISteamApps* GetISteamApps(HSteamUser u, HSteamPipe p, const char* v) override
+    {
+        return Opaque<ISteamApps>(u, p, v);
+    }
     ISteamNetworking* GetISteamNetworking(HSteamUser u, HSteamPipe p, const char* v) override
     {
         return Opaque<ISteamNetworking>(u, p, v);
@@ -422,7 +431,10 @@ public:
     {
         return Opaque<ISteamScreenshots>(u, p, v);
     }
-    ISteamHTTP* GetISteamHTTP(HSteamUser u, HSteamPipe p, const char* v) override { return Opaque<ISteamHTTP>(u, p, v); }
+    ISteamHTTP* GetISteamHTTP(HSteamUser u, HSteamPipe p, const char* v) override
+    {
+        return Opaque<ISteamHTTP>(u, p, v);
+    }
     ISteamUnifiedMessages* GetISteamUnifiedMessages(HSteamUser u, HSteamPipe p, const char* v) override
     {
         return Opaque<ISteamUnifiedMessages>(u, p, v);
@@ -570,6 +582,7 @@ FAKE_EXPORT void FakeSteam_SetAppId(uint32_t app) { S().appId = app; }
 FAKE_EXPORT void FakeSteam_SetStatsResult(int32_t result) { S().statsResult = result; }
 FAKE_EXPORT void FakeSteam_RefuseInterface(const char* version) { S().refused.insert(version); }
 FAKE_EXPORT void FakeSteam_FailNextCalls(int count) { S().ioFailures = count; }
+FAKE_EXPORT void FakeSteam_UnstartedNextCalls(int count) { S().unstarted = count; }
 FAKE_EXPORT void FakeSteam_RefuseStores(int count) { S().storeRefusals = count; }
 FAKE_EXPORT void FakeSteam_SetPersona(uint64_t user, const char* name) { S().personas[user] = name; }
 FAKE_EXPORT uint64_t FakeSteam_Self() { return S().self; }

@@ -17,6 +17,7 @@ struct Controls {
     void (*SetStatsResult)(int32_t) = nullptr;
     void (*RefuseInterface)(const char*) = nullptr;
     void (*FailNextCalls)(int) = nullptr;
+    void (*UnstartedNextCalls)(int) = nullptr;
     void (*RefuseStores)(int) = nullptr;
     void (*SetPersona)(uint64_t, const char*) = nullptr;
     uint64_t (*Self)() = nullptr;
@@ -50,6 +51,7 @@ inline bool Open(const std::string& path, Controls& c)
            Find(c.handle, "FakeSteam_SetStatsResult", c.SetStatsResult) &&
            Find(c.handle, "FakeSteam_RefuseInterface", c.RefuseInterface) &&
            Find(c.handle, "FakeSteam_FailNextCalls", c.FailNextCalls) &&
+           Find(c.handle, "FakeSteam_UnstartedNextCalls", c.UnstartedNextCalls) &&
            Find(c.handle, "FakeSteam_RefuseStores", c.RefuseStores) &&
            Find(c.handle, "FakeSteam_SetPersona", c.SetPersona) && Find(c.handle, "FakeSteam_Self", c.Self) &&
            Find(c.handle, "FakeSteam_AddBoard", c.AddBoard) && Find(c.handle, "FakeSteam_AddRow", c.AddRow) &&
