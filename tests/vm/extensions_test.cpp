@@ -1,0 +1,506 @@
+// labels: vm extensions
+// links: vx_run vx_gamedata_writer
+// Extension packages end to end in one process: an EXTN chunk written by the game data writer
+// goes through the loader's check into the model, preparation defines a function of every call
+// shape from a real library found in the game's folder, the library's initialise entry gets the
+// 81-entry table, the files' start and end functions run; the library search order with copies
+// in a game folder and a save folder; and the native-call built-ins over every shape class.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "runner/builtins/misc_builtins.h"
+#include "runner/core/console.h"
+#include "runner/core/constants.h"
+#include "runner/core/stream.h"
+#include "runner/core/strings.h"
+#include "runner/data/sandbox.h"
+#include "runner/run/modules.h"
+#include "runner/vm/extension.h"
+#include "runner/vm/extension_main.h"
+#include "runner/vm/native_calls.h"
+#include "tests/builtins/builtin_call.h"
+#include "tests/run/gamedata_fixture.h"
+#include "tools/gamedata/extension_writer.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A game folder and a save folder of their own, made the file layer's, with the runner's rows
+// for native libraries and extensions set up.
+struct Folders {
+    fs::path root, game, save;
+    Folders()
+    {
+        char dir[] = "/tmp/vx_extensions_XXXXXX";
+        root = mkdtemp(dir);
+        game = root / "game";
+        save = root / "save";
+        fs::create_directories(game);
+        fs::create_directories(save);
+        Files_SetFolders(root.string(), game.string(), save.string());
+        Modules_InitOne("native libraries");
+        Modules_InitOne("extensions");
+        // No object table here: the start and end functions run with no instance.
+        g_ExtensionRunHooks.createInstance = nullptr;
+        g_ExtensionRunHooks.destroyInstance = nullptr;
+    }
+    ~Folders()
+    {
+        Extension_Init();
+        DLL_Free_All();
+        ExtDisabled = false;
+        Files_SetFolders("", "", "");
+        fs::remove_all(root);
+    }
+    void Put(const fs::path& folder, const char* source, const char* name) const
+    {
+        fs::copy_file(source, folder / name, fs::copy_options::overwrite_existing);
+    }
+};
+
+// The dispatch code of a mixed shape: the result digit, then ten times the first argument's and
+// so on (1 a real, 2 a text); the fixture's function for it is shape_<code>.
+struct Shape {
+    std::vector<bool> texts;
+    bool textResult;
+    int Code() const
+    {
+        int code = textResult ? 2 : 1, scale = 10;
+        for (bool t : texts) code += (t ? 2 : 1) * scale, scale *= 10;
+        return code;
+    }
+};
+
+std::vector<Shape> EveryMixedShape()
+{
+    std::vector<Shape> shapes;
+    for (int n = 0; n <= 4; ++n)
+        for (int bits = 0; bits < (1 << n); ++bits)
+            for (bool textResult : {false, true}) {
+                Shape s{{}, textResult};
+                for (int i = 0; i < n; ++i) s.texts.push_back((bits >> (n - 1 - i)) & 1);
+                shapes.push_back(s);
+            }
+    return shapes;
+}
+
+// What the fixture answers: reals weigh each argument by its position (a text by its length),
+// texts spell each argument out.
+const char* const kWords[] = {"a", "bb", "ccc", "dddd"};
+double ArgReal(int i) { return 1.5 + i; }
+double Weighed(const Shape& s)
+{
+    double sum = 0;
+    for (size_t i = 0; i < s.texts.size(); ++i)
+        sum += double(i + 1) * (s.texts[i] ? double(std::strlen(kWords[i])) : ArgReal(int(i)));
+    return sum;
+}
+std::string Spelled(const std::vector<bool>& texts)
+{
+    std::string out = "t";
+    char b[32];
+    for (size_t i = 0; i < texts.size(); ++i) {
+        if (texts[i]) out += std::string("|s") + kWords[i];
+        else std::snprintf(b, sizeof b, "|r%g", ArgReal(int(i))), out += b;
+    }
+    return out;
+}
+std::vector<RValue> Arguments(const std::vector<bool>& texts)
+{
+    std::vector<RValue> args;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        RValue v = MakeReal(ArgReal(int(i)));
+        if (texts[i]) VXCreateString(&v, kWords[i]);
+        args.push_back(v);
+    }
+    return args;
+}
+
+class ExtensionPackages : public GameDataTest {
+protected:
+    void SetUp() override
+    {
+        GameDataTest::SetUp();
+        g_fInhibitDefaultOutput = true;
+    }
+    void TearDown() override
+    {
+        g_fInhibitDefaultOutput = false;
+        GameDataTest::TearDown();
+    }
+
+    bool LoadPackages(const std::vector<gamedata::ExtensionPackageRecord>& packages)
+    {
+        gamedata::GameDataWriter w;
+        gamedata::WriteHeader(w, Header());
+        gamedata::WriteExtensions(w, packages);
+        return Load(w.Finish());
+    }
+
+    static RValue CallId(int id, std::vector<RValue> args, bool* called = nullptr)
+    {
+        RValue result = MakeUndefined();
+        bool ok = Extension_Call_DLL_Function(nullptr, nullptr, id, int(args.size()), args.data(), &result);
+        if (called) *called = ok;
+        for (RValue& a : args) FREE_RValue(&a);
+        return result;
+    }
+    static double Real(RValue r)
+    {
+        EXPECT_EQ(KIND_RValue(&r), (uint32_t)VALUE_REAL);
+        const double d = r.val;
+        FREE_RValue(&r);
+        return d;
+    }
+    static std::string Text(RValue r)
+    {
+        EXPECT_EQ(KIND_RValue(&r), (uint32_t)VALUE_STRING);
+        const std::string s = VXStringText(&r) ? VXStringText(&r) : "(no text)";
+        FREE_RValue(&r);
+        return s;
+    }
+};
+
+gamedata::ExtensionFunctionRecord Function(const char* name, int id, std::vector<int32_t> args = {}, int ret = 2,
+                                           const char* external = nullptr)
+{
+    gamedata::ExtensionFunctionRecord f;
+    f.name = name;
+    f.externalName = external ? external : name;
+    f.id = id;
+    f.argTypes = std::move(args);
+    f.returnType = ret;
+    return f;
+}
+
+TEST_F(ExtensionPackages, TheChunkLoadsIntoTheModelAndItsLookups)
+{
+    gamedata::ExtensionFileRecord file;
+    file.fileName = "libprobe.so";
+    file.init = "probe_start";
+    file.functions = {Function("probe_twice", -1), Function("probe_twice", 4, {1, 2}),
+                      Function("probe_wide", 5, std::vector<int32_t>(20, 1))};
+    gamedata::ExtensionFileRecord bare;
+    bare.present = false;
+    gamedata::ExtensionPackageRecord first{true, "probe_folder", "Probe", "ProbeClass", {file, bare}};
+    gamedata::ExtensionPackageRecord later{true, "other", "Other", "", {file}};
+    later.files[0].functions = {Function("probe_twice", 9), Function("later_only", 6, {}, 2, "")};
+    gamedata::ExtensionPackageRecord absent;
+    absent.present = false;
+    ASSERT_TRUE(LoadPackages({first, absent, later})) << GameData_Error();
+
+    ASSERT_EQ(Extension_Main_number, 3);
+    ASSERT_EQ(Extension_Main_packages[1], nullptr);
+    CExtensionPackage* p = Extension_Main_packages[0];
+    EXPECT_STREQ(p->GetFolder(), "probe_folder");
+    EXPECT_STREQ(p->GetClassName(), "ProbeClass");
+    ASSERT_EQ(p->GetIncludesCount(), 2);
+    CExtensionFile* f = p->GetIncludes(0);
+    EXPECT_STREQ(f->GetInit(), "probe_start");
+    EXPECT_EQ(f->GetFinal(), nullptr);
+    // An absent file record leaves a file with no name and no functions.
+    EXPECT_EQ(p->GetIncludes(1)->GetFileName(), nullptr);
+    EXPECT_EQ(p->GetIncludes(1)->GetFunctionsCount(), 0);
+    // Twenty types: sixteen kept, the count as written; a type beyond them reads as a real.
+    CExtensionFunction* wide = p->FunctionFindId(5);
+    EXPECT_EQ(wide->GetArgCount(), 20);
+    EXPECT_EQ(wide->GetArgType(15), 1);
+    EXPECT_EQ(wide->GetArgType(16), 2);
+    EXPECT_EQ(wide->GetArgType(-1), 2);
+
+    // The first id of 0 or more wins, past the negative one of the same name.
+    EXPECT_EQ(Extension_Function_GetId("probe_twice"), 4);
+    EXPECT_EQ(Extension_Function_GetId("later_only"), 6);
+    EXPECT_EQ(Extension_Function_GetId("nobody"), -1);
+    EXPECT_EQ(Extension_Function_GetArguments(4), 2);
+    EXPECT_EQ(Extension_Function_GetArguments(77), -100);
+    EXPECT_STREQ(Extension_Function_GetName(6), "later_only");
+    // Scripts see the extension's ids above 500000, after scripts and before built-ins.
+    int id = -1;
+    EXPECT_TRUE(Code_Function_Find("later_only", &id));
+    EXPECT_EQ(id, 500006);
+    EXPECT_EQ(Function_GetArguments(500004), 2);
+}
+
+TEST_F(ExtensionPackages, ABadOffsetFailsTheLoadInsteadOfBeingRead)
+{
+    gamedata::ExtensionFileRecord file;
+    file.fileName = "libprobe.so";
+    file.functions = {Function("probe", 1, {2})};
+    gamedata::GameDataWriter w;
+    gamedata::WriteHeader(w, Header());
+    gamedata::WriteExtensions(w, {{true, "f", "P", "C", {file}}});
+    std::vector<uint8_t> bytes = w.Finish();
+    // The EXTN body follows the header chunk: its first package offset is made to point outside.
+    size_t at = 8;
+    while (at + 8 <= bytes.size() && std::memcmp(&bytes[at], "EXTN", 4) != 0)
+        at += 8 + (bytes[at + 4] | bytes[at + 5] << 8 | bytes[at + 6] << 16 | size_t(bytes[at + 7]) << 24);
+    ASSERT_LT(at + 16, bytes.size());
+    const uint32_t outside = uint32_t(bytes.size() + 100);
+    std::memcpy(&bytes[at + 12], &outside, 4);
+    EXPECT_FALSE(Load(bytes));
+    EXPECT_NE(GameData_Error().find("extension package"), std::string::npos) << GameData_Error();
+}
+
+TEST_F(ExtensionPackages, PreparedFunctionsOfEveryShapeAreCalledAndTheFilesStartAndEnd)
+{
+    Folders folders;
+    folders.Put(folders.game, VX_EXTENSION_FIXTURE, "libprobe.so");
+
+    gamedata::ExtensionFileRecord file;
+    file.fileName = "libprobe.so";
+    file.init = "ext_init";
+    file.final = "ext_final";
+    const std::vector<Shape> shapes = EveryMixedShape();
+    ASSERT_EQ(shapes.size(), 62u);
+    int id = 1;
+    for (const Shape& s : shapes) {
+        std::vector<int32_t> types;
+        for (bool t : s.texts) types.push_back(t ? 1 : 2);
+        const std::string name = "shape_" + std::to_string(s.Code());
+        file.functions.push_back(Function(name.c_str(), id++, types, s.textResult ? 1 : 2));
+    }
+    const int realsFrom = id;
+    for (int n = 5; n <= 16; ++n) {
+        file.functions.push_back(Function(("reals_" + std::to_string(n)).c_str(), id++, std::vector<int32_t>(size_t(n), 2)));
+        file.functions.push_back(
+            Function(("reals_text_" + std::to_string(n)).c_str(), id++, std::vector<int32_t>(size_t(n), 2), 1));
+    }
+    const int builtin = id++;
+    file.functions.push_back(Function("ext_builtin", builtin));
+    const int missing = id++;
+    file.functions.push_back(Function("ext_missing", missing));
+    const int size = id++, entries = id++, inits = id++, finals = id++;
+    file.functions.push_back(Function("ext_table_size", size));
+    file.functions.push_back(Function("ext_table_entries", entries));
+    file.functions.push_back(Function("ext_inits", inits));
+    file.functions.push_back(Function("ext_finals", finals));
+    file.functions.push_back(Function("ext_init", id++));
+    file.functions.push_back(Function("ext_final", id++));
+    // The engine maker's own package is set aside whole: its start function exists nowhere.
+    gamedata::ExtensionFileRecord makers;
+    makers.fileName = "libprobe.so";
+    makers.init = "nowhere_at_all";
+    makers.functions = {Function("maker_only", id++)};
+    ASSERT_TRUE(LoadPackages({{true, "probe", "Probe", "", {file}}, {true, EXTENSION_MAKER_FOLDER, "M", "", {makers}}}))
+        << GameData_Error();
+
+    ASSERT_TRUE(Extension_Prepare());
+    EXPECT_EQ(Extension_Main_packages[1], nullptr);
+    EXPECT_EQ(Extension_Function_GetId("maker_only"), -1);
+    EXPECT_EQ(maxfunction, id - 1);
+    // The initialise entry was called at once with the whole table.
+    EXPECT_EQ(Real(CallId(size, {})), 648);
+    EXPECT_EQ(Real(CallId(entries, {})), RUNNER_INTERFACE_ENTRIES - 1);
+
+    for (size_t k = 0; k < shapes.size(); ++k) {
+        const Shape& s = shapes[k];
+        RValue r = CallId(int(k) + 1, Arguments(s.texts));
+        if (s.textResult) EXPECT_EQ(Text(r), Spelled(s.texts)) << "shape " << s.Code();
+        else EXPECT_EQ(Real(r), Weighed(s)) << "shape " << s.Code();
+    }
+    for (int n = 5; n <= 16; ++n) {
+        const std::vector<bool> reals(size_t(n), false);
+        const int at = realsFrom + 2 * (n - 5);
+        EXPECT_EQ(Real(CallId(at, Arguments(reals))), Weighed({reals, false})) << n << " reals";
+        EXPECT_EQ(Text(CallId(at + 1, Arguments(reals))), Spelled(reals)) << n << " reals";
+    }
+    // The built-in signature gets the caller's count and values as they are.
+    EXPECT_EQ(Real(CallId(builtin, {MakeReal(5), MakeReal(6), MakeReal(7)})), 3018);
+    // A symbol the library lacks: defined as nothing, called as a real 0; an id outside the
+    // tables is refused and leaves the result as it was.
+    EXPECT_EQ(Real(CallId(missing, {})), 0);
+    bool called = true;
+    RValue untouched = CallId(id + 10, {}, &called);
+    EXPECT_FALSE(called);
+    EXPECT_EQ(KIND_RValue(&untouched), (uint32_t)VALUE_UNDEFINED);
+    // The wrong number of arguments calls nothing.
+    EXPECT_EQ(Real(CallId(realsFrom, Arguments({false, false}))), 0);
+
+    EXPECT_EQ(Real(CallId(inits, {})), 0);
+    EXPECT_TRUE(Extension_Initialize());
+    EXPECT_EQ(Real(CallId(inits, {})), 1);
+    EXPECT_TRUE(Extension_Finalize());
+    EXPECT_EQ(Real(CallId(finals, {})), 1);
+    // Ext_Call takes the id scripts see.
+    RValue viaScriptId = MakeUndefined();
+    EXPECT_TRUE(Ext_Call(nullptr, nullptr, 500000 + inits, 0, nullptr, &viaScriptId));
+    EXPECT_EQ(Real(viaScriptId), 1);
+}
+
+// The stream form is the one way a file brings constants: preparation registers them.
+TEST_F(ExtensionPackages, ConstantsOfAStreamFormFileAreRegistered)
+{
+    Folders folders;
+    CStream s;
+    s.WriteInteger(EXTENSION_STREAM_VERSION);
+    s.WriteString("libnothing.so");
+    s.WriteInteger(1);
+    s.WriteString("");
+    s.WriteString("");
+    s.WriteInteger(1);  // one function
+    s.WriteInteger(EXTENSION_STREAM_VERSION);
+    s.WriteString("probe");
+    s.WriteString("probe_native");
+    for (int v : {12, 3, 0}) s.WriteInteger(v);  // kind, id, arguments
+    for (int i = 0; i < 16; ++i) s.WriteInteger(2);
+    s.WriteInteger(7);  // a return type other than 1 or 2 is a real
+    s.WriteInteger(2);  // two constants, the second of another version
+    s.WriteInteger(EXTENSION_STREAM_VERSION);
+    s.WriteString("PROBE_LIMIT");
+    s.WriteString("12");
+    s.WriteInteger(600);
+    s.SetPosition(0);
+
+    CExtensionFile file;
+    ASSERT_TRUE(file.LoadFromExeStream(&s));
+    ASSERT_EQ(file.GetFunctionsCount(), 1);
+    EXPECT_EQ(file.GetFunction(0)->GetReturnType(), 2);
+    EXPECT_EQ(file.GetFunction(0)->GetId(), 3);
+    ASSERT_EQ(file.GetConstantsCount(), 2);
+    EXPECT_EQ(file.GetConstant(1)->GetName(), nullptr);
+
+    Extension_Main_number = 1;
+    Extension_Main_packages = new CExtensionPackage*[1]{new CExtensionPackage()};
+    Extension_Main_packages[0]->SetCIncludes(1);
+    Extension_Main_packages[0]->SetIncludes(0, &file);
+    ASSERT_NE(Extension_Main_packages[0]->ConstantFindName("PROBE_LIMIT"), nullptr);
+    EXPECT_TRUE(Extension_Prepare());
+    RValue v = MakeUndefined();
+    EXPECT_TRUE(Code_Constant_Find("PROBE_LIMIT", &v));
+    FREE_RValue(&v);
+    // Its library is nowhere: the function's id is in the tables and answers a real 0.
+    EXPECT_EQ(Extension_Function_GetKind(3), 0);
+    EXPECT_EQ(Extension_Function_GetLibraryFunction(3), -1);
+    EXPECT_EQ(Real(CallId(3, {})), 0);
+}
+
+// Where a library name is looked for: the game's own folder, then beside the executable; never
+// the save folder, and never a name with a folder in it.
+TEST_F(ExtensionPackages, LibrariesComeFromTheGameFolderOrBesideTheProgramNeverTheSaveFolder)
+{
+    Folders folders;
+    // The native fixture lacks the extension fixture's functions, so which copy was opened shows.
+    folders.Put(folders.game, VX_NATIVE_FIXTURE, "libvx_extension_beside.so");
+    folders.Put(folders.save, VX_EXTENSION_FIXTURE, "libsaved.so");
+    folders.Put(folders.save, VX_NATIVE_FIXTURE, "libshadow.so");
+    folders.Put(folders.game, VX_EXTENSION_FIXTURE, "libshadow.so");
+    const std::string inSave = (folders.save / "libsaved.so").string();
+    struct Case {
+        const char* library;
+        const char* symbol;
+        bool defined;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"libshadow.so", "ext_table_size", true, "the game's copy, not the save folder's"},
+        {"libshadow.so", "native_add", false, "the save folder's copy is never opened"},
+        {"libsaved.so", "ext_table_size", false, "only the save folder has it"},
+        {"libvx_extension_beside.so", "native_add", true, "the game folder comes before the program's"},
+        {"vx_extension_beside.dll", "native_add", true, "base.ext is looked for as base.so and libbase.so"},
+        {"libvx_extension_fixture.so", "ext_table_size", false, "neither in the game folder nor beside the program"},
+        {inSave.c_str(), "ext_table_size", false, "a path is refused"},
+        {"../save/libsaved.so", "ext_table_size", false, "a relative path is refused"},
+        {"sub\\libshadow.so", "ext_table_size", false, "a backslash is a separator too"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DLL_Define(c.library, c.symbol, 0, 0, nullptr, false) >= 0, c.defined) << c.library << ": " << c.why;
+
+    // Beside the program: its copy, which the game folder does not shadow under this name.
+    fs::remove(folders.game / "libvx_extension_beside.so");
+    DLL_Free_All();
+    EXPECT_GE(DLL_Define("libvx_extension_beside.so", "ext_table_size", 0, 0, nullptr, false), 0);
+}
+
+class NativeBuiltins : public BuiltinCall {
+protected:
+    static void SetUpTestSuite()
+    {
+        static bool registered = false;
+        g_isPelk = true;
+        if (!registered) InitMiscFunctions();
+        registered = true;
+    }
+    void SetUp() override
+    {
+        BuiltinCall::SetUp();
+        g_fInhibitDefaultOutput = true;
+    }
+    void TearDown() override
+    {
+        g_fInhibitDefaultOutput = false;
+        BuiltinCall::TearDown();
+    }
+    // external_define(library, symbol, call kind, result type, count, types...): 1 a string.
+    static double Define(const char* symbol, const std::vector<bool>& texts, bool textResult)
+    {
+        std::vector<Val> args = {Val("libprobe.so"), Val(symbol), Val(0), Val(textResult ? 1 : 0),
+                                 Val(int(texts.size()))};
+        for (bool t : texts) args.push_back(Val(t ? 1 : 0));
+        return CallList("external_define", args).v.val;
+    }
+    static Val CallList(const char* name, const std::vector<Val>& list)
+    {
+        int id = -1;
+        EXPECT_TRUE(Code_Function_Find(name, &id)) << name;
+        std::vector<RValue> args;
+        for (const Val& a : list) args.push_back(a.v);
+        Val result;
+        g_pFunction = &the_functions[id];
+        the_functions[id].f_routine(result.v, nullptr, nullptr, int(args.size()), args.data());
+        return result;
+    }
+    static Val CallDefined(double index, const std::vector<bool>& texts)
+    {
+        std::vector<Val> args = {Val(index)};
+        for (size_t i = 0; i < texts.size(); ++i)
+            args.push_back(texts[i] ? Val(kWords[i]) : Val(ArgReal(int(i))));
+        return CallList("external_call", args);
+    }
+};
+
+TEST_F(NativeBuiltins, DefineCallAndFreeOverEveryShapeClass)
+{
+    Folders folders;
+    folders.Put(folders.game, VX_EXTENSION_FIXTURE, "libprobe.so");
+    // Mixed arguments with a real and a text result, every one of the 62.
+    for (const Shape& s : EveryMixedShape()) {
+        const std::string symbol = "shape_" + std::to_string(s.Code());
+        const double index = Define(symbol.c_str(), s.texts, s.textResult);
+        ASSERT_GE(index, 0) << symbol;
+        Val r = CallDefined(index, s.texts);
+        if (s.textResult) EXPECT_EQ(r.Text(), Spelled(s.texts)) << symbol;
+        else EXPECT_EQ(r.v.val, Weighed(s)) << symbol;
+    }
+    // All reals, 5 to 16 of them.
+    double last = -1;
+    for (int n = 5; n <= 16; ++n) {
+        const std::vector<bool> reals(size_t(n), false);
+        last = Define(("reals_" + std::to_string(n)).c_str(), reals, false);
+        EXPECT_EQ(CallDefined(last, reals).v.val, Weighed({reals, false})) << n;
+        EXPECT_EQ(CallDefined(Define(("reals_text_" + std::to_string(n)).c_str(), reals, true), reals).Text(),
+                  Spelled(reals))
+            << n;
+    }
+    // The built-in signature, called with what the script passed.
+    const double builtin = Define("ext_builtin", {}, false);
+    EXPECT_EQ(CallDefined(builtin, {false, false}).v.val, 2000 + 1.5 + 2.5);
+
+    // Freed by the name it was defined with: every function of the library answers 0 after.
+    CallList("external_free", {Val("libprobe.so")});
+    EXPECT_EQ(CallDefined(last, std::vector<bool>(16, false)).v.val, 0);
+    EXPECT_EQ(CallDefined(builtin, {}).v.val, 0);
+    CallList("external_free", {Val("libprobe.so")});
+    // Defined again, it opens the library afresh.
+    EXPECT_EQ(CallDefined(Define("shape_111", {false, false}, false), {false, false}).v.val, 1.5 + 2 * 2.5);
+}
+
+}  // namespace
