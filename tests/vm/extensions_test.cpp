@@ -3,8 +3,8 @@
 // Extension packages end to end in one process: an EXTN chunk written by the game data writer
 // goes through the loader's check into the model, preparation defines a function of every call
 // shape from a real library found in the game's folder, the library's initialise entry gets the
-// 81-entry table, the files' start and end functions run; the library search order with copies
-// in a game folder and a save folder; and the native-call built-ins over every shape class.
+// 81-entry table, the files' start and end functions run; and the library search order with
+// copies in a game folder and a save folder.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -15,114 +15,25 @@
 #include <string>
 #include <vector>
 
-#include "runner/builtins/misc_builtins.h"
 #include "runner/core/console.h"
 #include "runner/core/constants.h"
 #include "runner/core/stream.h"
 #include "runner/core/strings.h"
 #include "runner/data/sandbox.h"
+#include "runner/core/code_call.h"
 #include "runner/run/modules.h"
 #include "runner/vm/extension.h"
 #include "runner/vm/extension_main.h"
 #include "runner/vm/native_calls.h"
-#include "tests/builtins/builtin_call.h"
 #include "tests/run/gamedata_fixture.h"
+#include "tests/vm/extension_shapes.h"
 #include "tools/gamedata/extension_writer.h"
 
 namespace fs = std::filesystem;
 
+using namespace extension_test;
+
 namespace {
-
-// A game folder and a save folder of their own, made the file layer's, with the runner's rows
-// for native libraries and extensions set up.
-struct Folders {
-    fs::path root, game, save;
-    Folders()
-    {
-        char dir[] = "/tmp/vx_extensions_XXXXXX";
-        root = mkdtemp(dir);
-        game = root / "game";
-        save = root / "save";
-        fs::create_directories(game);
-        fs::create_directories(save);
-        Files_SetFolders(root.string(), game.string(), save.string());
-        Modules_InitOne("native libraries");
-        Modules_InitOne("extensions");
-        // No object table here: the start and end functions run with no instance.
-        g_ExtensionRunHooks.createInstance = nullptr;
-        g_ExtensionRunHooks.destroyInstance = nullptr;
-    }
-    ~Folders()
-    {
-        Extension_Init();
-        DLL_Free_All();
-        ExtDisabled = false;
-        Files_SetFolders("", "", "");
-        fs::remove_all(root);
-    }
-    void Put(const fs::path& folder, const char* source, const char* name) const
-    {
-        fs::copy_file(source, folder / name, fs::copy_options::overwrite_existing);
-    }
-};
-
-// The dispatch code of a mixed shape: the result digit, then ten times the first argument's and
-// so on (1 a real, 2 a text); the fixture's function for it is shape_<code>.
-struct Shape {
-    std::vector<bool> texts;
-    bool textResult;
-    int Code() const
-    {
-        int code = textResult ? 2 : 1, scale = 10;
-        for (bool t : texts) code += (t ? 2 : 1) * scale, scale *= 10;
-        return code;
-    }
-};
-
-std::vector<Shape> EveryMixedShape()
-{
-    std::vector<Shape> shapes;
-    for (int n = 0; n <= 4; ++n)
-        for (int bits = 0; bits < (1 << n); ++bits)
-            for (bool textResult : {false, true}) {
-                Shape s{{}, textResult};
-                for (int i = 0; i < n; ++i) s.texts.push_back((bits >> (n - 1 - i)) & 1);
-                shapes.push_back(s);
-            }
-    return shapes;
-}
-
-// What the fixture answers: reals weigh each argument by its position (a text by its length),
-// texts spell each argument out.
-const char* const kWords[] = {"a", "bb", "ccc", "dddd"};
-double ArgReal(int i) { return 1.5 + i; }
-double Weighed(const Shape& s)
-{
-    double sum = 0;
-    for (size_t i = 0; i < s.texts.size(); ++i)
-        sum += double(i + 1) * (s.texts[i] ? double(std::strlen(kWords[i])) : ArgReal(int(i)));
-    return sum;
-}
-std::string Spelled(const std::vector<bool>& texts)
-{
-    std::string out = "t";
-    char b[32];
-    for (size_t i = 0; i < texts.size(); ++i) {
-        if (texts[i]) out += std::string("|s") + kWords[i];
-        else std::snprintf(b, sizeof b, "|r%g", ArgReal(int(i))), out += b;
-    }
-    return out;
-}
-std::vector<RValue> Arguments(const std::vector<bool>& texts)
-{
-    std::vector<RValue> args;
-    for (size_t i = 0; i < texts.size(); ++i) {
-        RValue v = MakeReal(ArgReal(int(i)));
-        if (texts[i]) VXCreateString(&v, kWords[i]);
-        args.push_back(v);
-    }
-    return args;
-}
 
 class ExtensionPackages : public GameDataTest {
 protected:
@@ -130,9 +41,13 @@ protected:
     {
         GameDataTest::SetUp();
         g_fInhibitDefaultOutput = true;
+        Modules_InitOne("extensions");
     }
     void TearDown() override
     {
+        Extension_Init();
+        g_ExtensionHooks = SExtensionHooks{};
+        g_ExtensionRunHooks = SExtensionRunHooks{};
         g_fInhibitDefaultOutput = false;
         GameDataTest::TearDown();
     }
@@ -216,8 +131,9 @@ TEST_F(ExtensionPackages, TheChunkLoadsIntoTheModelAndItsLookups)
     EXPECT_EQ(wide->GetArgType(16), 2);
     EXPECT_EQ(wide->GetArgType(-1), 2);
 
-    // The first id of 0 or more wins, past the negative one of the same name.
-    EXPECT_EQ(Extension_Function_GetId("probe_twice"), 4);
+    // Each package answers with its first function of the name; a negative id there sends the
+    // walk on to the next package.
+    EXPECT_EQ(Extension_Function_GetId("probe_twice"), 9);
     EXPECT_EQ(Extension_Function_GetId("later_only"), 6);
     EXPECT_EQ(Extension_Function_GetId("nobody"), -1);
     EXPECT_EQ(Extension_Function_GetArguments(4), 2);
@@ -296,7 +212,8 @@ TEST_F(ExtensionPackages, PreparedFunctionsOfEveryShapeAreCalledAndTheFilesStart
     ASSERT_TRUE(Extension_Prepare());
     EXPECT_EQ(Extension_Main_packages[1], nullptr);
     EXPECT_EQ(Extension_Function_GetId("maker_only"), -1);
-    EXPECT_EQ(maxfunction, id - 1);
+    // The highest id of the kept packages: the set-aside one's is not counted.
+    EXPECT_EQ(maxfunction, id - 2);
     // The initialise entry was called at once with the whole table.
     EXPECT_EQ(Real(CallId(size, {})), 648);
     EXPECT_EQ(Real(CallId(entries, {})), RUNNER_INTERFACE_ENTRIES - 1);
@@ -418,89 +335,6 @@ TEST_F(ExtensionPackages, LibrariesComeFromTheGameFolderOrBesideTheProgramNeverT
     fs::remove(folders.game / "libvx_extension_beside.so");
     DLL_Free_All();
     EXPECT_GE(DLL_Define("libvx_extension_beside.so", "ext_table_size", 0, 0, nullptr, false), 0);
-}
-
-class NativeBuiltins : public BuiltinCall {
-protected:
-    static void SetUpTestSuite()
-    {
-        static bool registered = false;
-        g_isPelk = true;
-        if (!registered) InitMiscFunctions();
-        registered = true;
-    }
-    void SetUp() override
-    {
-        BuiltinCall::SetUp();
-        g_fInhibitDefaultOutput = true;
-    }
-    void TearDown() override
-    {
-        g_fInhibitDefaultOutput = false;
-        BuiltinCall::TearDown();
-    }
-    // external_define(library, symbol, call kind, result type, count, types...): 1 a string.
-    static double Define(const char* symbol, const std::vector<bool>& texts, bool textResult)
-    {
-        std::vector<Val> args = {Val("libprobe.so"), Val(symbol), Val(0), Val(textResult ? 1 : 0),
-                                 Val(int(texts.size()))};
-        for (bool t : texts) args.push_back(Val(t ? 1 : 0));
-        return CallList("external_define", args).v.val;
-    }
-    static Val CallList(const char* name, const std::vector<Val>& list)
-    {
-        int id = -1;
-        EXPECT_TRUE(Code_Function_Find(name, &id)) << name;
-        std::vector<RValue> args;
-        for (const Val& a : list) args.push_back(a.v);
-        Val result;
-        g_pFunction = &the_functions[id];
-        the_functions[id].f_routine(result.v, nullptr, nullptr, int(args.size()), args.data());
-        return result;
-    }
-    static Val CallDefined(double index, const std::vector<bool>& texts)
-    {
-        std::vector<Val> args = {Val(index)};
-        for (size_t i = 0; i < texts.size(); ++i)
-            args.push_back(texts[i] ? Val(kWords[i]) : Val(ArgReal(int(i))));
-        return CallList("external_call", args);
-    }
-};
-
-TEST_F(NativeBuiltins, DefineCallAndFreeOverEveryShapeClass)
-{
-    Folders folders;
-    folders.Put(folders.game, VX_EXTENSION_FIXTURE, "libprobe.so");
-    // Mixed arguments with a real and a text result, every one of the 62.
-    for (const Shape& s : EveryMixedShape()) {
-        const std::string symbol = "shape_" + std::to_string(s.Code());
-        const double index = Define(symbol.c_str(), s.texts, s.textResult);
-        ASSERT_GE(index, 0) << symbol;
-        Val r = CallDefined(index, s.texts);
-        if (s.textResult) EXPECT_EQ(r.Text(), Spelled(s.texts)) << symbol;
-        else EXPECT_EQ(r.v.val, Weighed(s)) << symbol;
-    }
-    // All reals, 5 to 16 of them.
-    double last = -1;
-    for (int n = 5; n <= 16; ++n) {
-        const std::vector<bool> reals(size_t(n), false);
-        last = Define(("reals_" + std::to_string(n)).c_str(), reals, false);
-        EXPECT_EQ(CallDefined(last, reals).v.val, Weighed({reals, false})) << n;
-        EXPECT_EQ(CallDefined(Define(("reals_text_" + std::to_string(n)).c_str(), reals, true), reals).Text(),
-                  Spelled(reals))
-            << n;
-    }
-    // The built-in signature, called with what the script passed.
-    const double builtin = Define("ext_builtin", {}, false);
-    EXPECT_EQ(CallDefined(builtin, {false, false}).v.val, 2000 + 1.5 + 2.5);
-
-    // Freed by the name it was defined with: every function of the library answers 0 after.
-    CallList("external_free", {Val("libprobe.so")});
-    EXPECT_EQ(CallDefined(last, std::vector<bool>(16, false)).v.val, 0);
-    EXPECT_EQ(CallDefined(builtin, {}).v.val, 0);
-    CallList("external_free", {Val("libprobe.so")});
-    // Defined again, it opens the library afresh.
-    EXPECT_EQ(CallDefined(Define("shape_111", {false, false}, false), {false, false}).v.val, 1.5 + 2 * 2.5);
 }
 
 }  // namespace
