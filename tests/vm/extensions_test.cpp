@@ -21,7 +21,10 @@
 #include "runner/core/strings.h"
 #include "runner/data/sandbox.h"
 #include "runner/core/code_call.h"
+#include "runner/data/buffer_handles.h"
 #include "runner/run/modules.h"
+#include "runner/run/runner_interface.h"
+#include "runner/vm/runner_interface.h"
 #include "runner/vm/extension.h"
 #include "runner/vm/extension_main.h"
 #include "runner/vm/native_calls.h"
@@ -251,6 +254,76 @@ TEST_F(ExtensionPackages, PreparedFunctionsOfEveryShapeAreCalledAndTheFilesStart
     RValue viaScriptId = MakeUndefined();
     EXPECT_TRUE(Ext_Call(nullptr, nullptr, 500000 + inits, 0, nullptr, &viaScriptId));
     EXPECT_EQ(Real(viaScriptId), 1);
+}
+
+// A few entries of the table as a library calls them, by position and with the shapes the
+// libraries are written against.
+TEST_F(ExtensionPackages, TheInterfaceTableEntriesAnswerAsTheirPositionsSay)
+{
+    VXRunnerInterface table{};
+    RunnerInterface_Fill(&table);
+    int filled = 0;
+    for (void* e : table.entry) filled += e != nullptr;
+    EXPECT_EQ(filled, RUNNER_INTERFACE_ENTRIES - 1);
+    EXPECT_EQ(table.entry[RI_NONE], nullptr);
+
+    // Base64: capacity / 4 - 1 must cover every group of three bytes.
+    auto base64 = reinterpret_cast<bool (*)(const void*, size_t, char*, size_t)>(table.entry[RI_BASE64_ENCODE]);
+    char text[16] = "untouched";
+    EXPECT_FALSE(base64("abc", 3, text, 7));
+    EXPECT_STREQ(text, "untouched");
+    EXPECT_TRUE(base64("abc", 3, text, 8));
+    EXPECT_STREQ(text, "YWJj");
+    EXPECT_FALSE(base64("abcd", 4, text, 8));
+
+    // Buffers: the used bytes come back as a copy the library frees; an empty buffer gives none.
+    auto create = reinterpret_cast<int (*)(int, int, int)>(table.entry[RI_CREATE_BUFFER]);
+    auto get = reinterpret_cast<bool (*)(int, void**, int*)>(table.entry[RI_BUFFER_GET_CONTENT]);
+    auto set = reinterpret_cast<int (*)(int, int, const uint8_t*, int, bool, bool)>(table.entry[RI_BUFFER_SET_CONTENT]);
+    auto release = reinterpret_cast<void (*)(void*)>(table.entry[RI_FREE]);
+    const int buffer = create(16, 1, 1);
+    ASSERT_GE(buffer, 0);
+    void* block = reinterpret_cast<void*>(1);
+    int size = -1;
+    EXPECT_TRUE(get(buffer, &block, &size));
+    EXPECT_EQ(block, nullptr);
+    EXPECT_EQ(size, 0);
+    const uint8_t bytes[] = {7, 8, 9};
+    EXPECT_GE(set(buffer, 2, bytes, 3, false, false), 0);
+    EXPECT_TRUE(get(buffer, &block, &size));
+    ASSERT_EQ(size, 5);
+    EXPECT_EQ(static_cast<uint8_t*>(block)[4], 9);
+    release(block);
+    EXPECT_FALSE(get(buffer + 1000, &block, &size));
+    EXPECT_EQ(set(buffer + 1000, 0, bytes, 3, false, false), -1);
+    FreeIBuffer(buffer);
+
+    // Values: a text made, read and released through the value entries.
+    auto makeText = reinterpret_cast<void (*)(RValue*, const char*)>(table.entry[RI_CREATE_STRING]);
+    auto kind = reinterpret_cast<uint32_t (*)(const RValue*)>(table.entry[RI_KIND_RVALUE]);
+    auto real = reinterpret_cast<double (*)(const RValue*)>(table.entry[RI_REAL_RVALUE]);
+    auto releaseValue = reinterpret_cast<void (*)(RValue*)>(table.entry[RI_RELEASE_RVALUE]);
+    RValue value = MakeUndefined();
+    makeText(&value, "2.5");
+    EXPECT_EQ(kind(&value), (uint32_t)VALUE_STRING);
+    EXPECT_EQ(real(&value), 2.5);
+    releaseValue(&value);
+    EXPECT_EQ(kind(&value), (uint32_t)VALUE_UNDEFINED);
+    const RValue int32 = MakeInt32(-4);
+    EXPECT_EQ(real(&int32), -4);
+
+    // A named lock the library makes, holds and destroys.
+    auto makeLock = reinterpret_cast<void* (*)(const char*)>(table.entry[RI_MUTEX_CREATE]);
+    auto lock = reinterpret_cast<void (*)(void*)>(table.entry[RI_MUTEX_LOCK]);
+    auto unlock = reinterpret_cast<void (*)(void*)>(table.entry[RI_MUTEX_UNLOCK]);
+    auto destroy = reinterpret_cast<void (*)(void*)>(table.entry[RI_MUTEX_DESTROY]);
+    void* m = makeLock("probe lock");
+    lock(m);
+    lock(m);  // recursive
+    unlock(m);
+    unlock(m);
+    destroy(m);
+    destroy(nullptr);
 }
 
 // The stream form is the one way a file brings constants: preparation registers them.
