@@ -544,10 +544,14 @@ void ExtensionCall(CInstance* self, CInstance* other, int id, int argc, RValue* 
 }
 void ExtensionsInit()
 {
-    g_ExtensionHooks = {Extension_Function_GetId, Extension_Function_GetArguments, Extension_Function_GetKind,
-                        Extension_Function_GetLibraryFunction, DLL_Call, ExtensionCall};
-    g_ExtensionRunHooks = {Script_Find, Script_Perform, DummyObject, MakeExtensionInstance, DropExtensionInstance,
-                           RunnerInterface_Fill};
+    g_ExtensionHooks = {Extension_Function_GetId,
+                        Extension_Function_GetArguments,
+                        Extension_Function_GetKind,
+                        Extension_Function_GetLibraryFunction,
+                        DLL_Call,
+                        ExtensionCall};
+    g_ExtensionRunHooks = {Script_Find,           Script_Perform,        DummyObject,
+                           MakeExtensionInstance, DropExtensionInstance, RunnerInterface_Fill};
     g_RoomLife.extensionsInit = Extension_Initialize;
     g_RoomLife.extensionsFinal = Extension_Finalize;
 }

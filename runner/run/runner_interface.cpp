@@ -140,7 +140,10 @@ bool BundlePath(char* out, int capacity, const char* name)
 {
     return LoadSave::_GetBundleFileName(out, capacity, name) == 0;
 }
-bool SavePath(char* out, int capacity, const char* name) { return LoadSave::_GetSaveFileName(out, capacity, name) == 0; }
+bool SavePath(char* out, int capacity, const char* name)
+{
+    return LoadSave::_GetSaveFileName(out, capacity, name) == 0;
+}
 
 void LoadDirectory(const char* path)
 {
@@ -182,10 +185,7 @@ void StructCreate(RValue* value)
     VXSetInstance(value);
     JS_GenericObjectConstructor(*value, nullptr, nullptr, 0, nullptr);
 }
-VXObjectBase* StructOf(RValue* value)
-{
-    return value && KIND_RValue(value) == VALUE_OBJECT ? value->pObj : nullptr;
-}
+VXObjectBase* StructOf(RValue* value) { return value && KIND_RValue(value) == VALUE_OBJECT ? value->pObj : nullptr; }
 void StructAddBool(RValue* s, const char* name, bool b)
 {
     if (VXObjectBase* o = StructOf(s)) o->Add(name, b, 0);

@@ -189,7 +189,8 @@ TEST_F(ExtensionPackages, PreparedFunctionsOfEveryShapeAreCalledAndTheFilesStart
     }
     const int realsFrom = id;
     for (int n = 5; n <= 16; ++n) {
-        file.functions.push_back(Function(("reals_" + std::to_string(n)).c_str(), id++, std::vector<int32_t>(size_t(n), 2)));
+        file.functions.push_back(
+            Function(("reals_" + std::to_string(n)).c_str(), id++, std::vector<int32_t>(size_t(n), 2)));
         file.functions.push_back(
             Function(("reals_text_" + std::to_string(n)).c_str(), id++, std::vector<int32_t>(size_t(n), 2), 1));
     }
@@ -359,7 +360,7 @@ TEST_F(ExtensionPackages, ConstantsOfAStreamFormFileAreRegistered)
     EXPECT_EQ(file.GetConstant(1)->GetName(), nullptr);
 
     Extension_Main_number = 1;
-    Extension_Main_packages = new CExtensionPackage*[1]{new CExtensionPackage()};
+    Extension_Main_packages = new CExtensionPackage* [1] { new CExtensionPackage() };
     Extension_Main_packages[0]->SetCIncludes(1);
     Extension_Main_packages[0]->SetIncludes(0, &file);
     ASSERT_NE(Extension_Main_packages[0]->ConstantFindName("PROBE_LIMIT"), nullptr);

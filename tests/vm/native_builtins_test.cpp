@@ -58,8 +58,7 @@ protected:
     static Val CallDefined(double index, const std::vector<bool>& texts)
     {
         std::vector<Val> args = {Val(index)};
-        for (size_t i = 0; i < texts.size(); ++i)
-            args.push_back(texts[i] ? Val(kWords[i]) : Val(ArgReal(int(i))));
+        for (size_t i = 0; i < texts.size(); ++i) args.push_back(texts[i] ? Val(kWords[i]) : Val(ArgReal(int(i))));
         return CallList("external_call", args);
     }
 };

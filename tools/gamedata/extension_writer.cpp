@@ -25,7 +25,8 @@ uint32_t WriteFile(ChunkBody& b, const ExtensionFileRecord& f)
     OptText(b, f.init);
     b.I32(f.kind);
     const uint32_t first = b.BeginList(uint32_t(f.functions.size()));
-    for (size_t i = 0; i < f.functions.size(); ++i) b.SetListEntry(first, uint32_t(i), WriteFunction(b, f.functions[i]));
+    for (size_t i = 0; i < f.functions.size(); ++i)
+        b.SetListEntry(first, uint32_t(i), WriteFunction(b, f.functions[i]));
     return at;
 }
 
