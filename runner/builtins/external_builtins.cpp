@@ -52,4 +52,5 @@ MISC_BUILTIN(F_ExternalCall)
     DLL_Call(self, other, index, argc - 1, args + 1, &result);
 }
 
-MISC_BUILTIN(F_ExternalFree) { DLL_Free(VXGetString(args, 0)); }
+// The library is named as external_define names it, or by the path it was loaded from.
+MISC_BUILTIN(F_ExternalFree) { DLL_FreeLibrary(VXGetString(args, 0)); }

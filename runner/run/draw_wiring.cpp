@@ -73,8 +73,17 @@ void RestoreActiveCamera(const float view[5], const vxMatrix* viewMat, const vxM
     c->ApplyMatrices();
 }
 
+void SpriteHttpGet(const char* url, SSpriteWebLoad* load)
+{
+    LoadSave_HTTP_Get(url, 5, ASYNCFunc_SpriteAdd, ASYNCFunc_SpriteCleanup, load);
+}
+
+}  // namespace
+
 // The asynchronous image-loaded event that ends a sprite's web load.
+namespace {
 constexpr int kImageLoadedEvent = 60;
+}  // namespace
 
 int ASYNCFunc_SpriteAdd(HTTP_REQ_CONTEXT* req, void* userData, int* map)
 {
@@ -86,13 +95,6 @@ int ASYNCFunc_SpriteAdd(HTTP_REQ_CONTEXT* req, void* userData, int* map)
 }
 
 void ASYNCFunc_SpriteCleanup(HTTP_REQ_CONTEXT* req) { delete static_cast<SSpriteWebLoad*>(req->m_pUserData); }
-
-void SpriteHttpGet(const char* url, SSpriteWebLoad* load)
-{
-    LoadSave_HTTP_Get(url, 5, ASYNCFunc_SpriteAdd, ASYNCFunc_SpriteCleanup, load);
-}
-
-}  // namespace
 
 void DrawWiring_Install()
 {

@@ -37,7 +37,7 @@
 #include "runner/run/sprite_chunks.h"
 #include "runner/script/js_setup.h"
 #include "runner/sequence/sequence_chunks.h"
-#include "runner/vm/extension_chunks.h"
+#include "runner/run/extension_chunks.h"
 
 uint8_t* g_pGameFileBuffer = nullptr;
 size_t g_GameFileLength = 0;
@@ -82,7 +82,7 @@ Dispatch s_dispatch[] = {
     {ChunkTag("GENL"), Header700_Load},
     {ChunkTag("OPTN"), Option_Load},
     {ChunkTag("LANG"), CLangMan::Language_Load},
-    {ChunkTag("EXTN"), Extension_Load},
+    {ChunkTag("EXTN"), EXTN_Load},
     {ChunkTag("SOND"), SOND_Load},
     {ChunkTag("AGRP"), AGRP_Load},
     {ChunkTag("AUDO"), AUDO_Load},

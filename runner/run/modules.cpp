@@ -87,6 +87,9 @@
 #include "runner/run/rom_disk.h"
 #include "runner/run/room_draw.h"
 #include "runner/vm/native_calls.h"
+#include "runner/vm/extension.h"
+#include "runner/vm/extension_main.h"
+#include "runner/run/runner_interface.h"
 #include "runner/data/sandbox.h"
 #include "runner/platform/paths.h"
 #include "runner/net/async_events.h"
@@ -502,16 +505,16 @@ void ObjectModelInit()
 }
 
 // Native libraries come from the game's own files, else from the executable's folder. The save
-// area is not searched: what a game writes there while it runs is not code to load.
+// area is not searched: what a game writes there while it runs is not code to load. A name is a
+// plain file name: one with a folder in it could lead anywhere.
 std::string ResolveLibraryPath(const char* name)
 {
     if (!name || !*name) return "";
+    if (std::strchr(name, '/') || std::strchr(name, '\\')) return "";
     if (LoadSave::BundleFileExists(name)) {
         char path[1024];
-        LoadSave::_GetBundleFileName(path, sizeof path, name);
-        return path;
+        if (LoadSave::_GetBundleFileName(path, sizeof path, name) == 0) return path;
     }
-    if (std::strchr(name, '/') || std::strchr(name, '\\')) return "";
     return Paths_ExeFolder() + "/" + name;
 }
 
@@ -525,6 +528,41 @@ void NativeLibrariesInit()
     g_DLLCallbacks[1] = reinterpret_cast<void*>(CreateDsMap);
     g_DLLCallbacks[2] = reinterpret_cast<void*>(static_cast<AddReal>(F_DsMapAdd_Internal));
     g_DLLCallbacks[3] = reinterpret_cast<void*>(static_cast<AddText>(F_DsMapAdd_Internal));
+}
+
+// Extension packages: their functions are found by name and called by id from compiled code and
+// bytecode; their files' functions run as the game starts and ends.
+int DummyObject() { return g_DummyObjectIndex; }
+CInstance* MakeExtensionInstance(int objectIndex) { return CInstance::Alloc(0.0f, 0.0f, 0, objectIndex, false); }
+void DropExtensionInstance(CInstance* inst)
+{
+    if (g_fGarbageCollection) inst->DisconnectFromLists();
+    else delete inst;
+}
+void ExtensionCall(CInstance* self, CInstance* other, int id, int argc, RValue* args, RValue* result)
+{
+    Extension_Call_DLL_Function(self, other, id, argc, args, result);
+}
+void ExtensionsInit()
+{
+    g_ExtensionHooks = {Extension_Function_GetId,
+                        Extension_Function_GetArguments,
+                        Extension_Function_GetKind,
+                        Extension_Function_GetLibraryFunction,
+                        DLL_Call,
+                        ExtensionCall};
+    g_ExtensionRunHooks = {Script_Find,           Script_Perform,        DummyObject,
+                           MakeExtensionInstance, DropExtensionInstance, RunnerInterface_Fill};
+    g_RoomLife.extensionsInit = Extension_Initialize;
+    g_RoomLife.extensionsFinal = Extension_Finalize;
+}
+void ExtensionsFinish()
+{
+    Extension_Init();
+    g_ExtensionHooks = SExtensionHooks{};
+    g_ExtensionRunHooks = SExtensionRunHooks{};
+    g_RoomLife.extensionsInit = nullptr;
+    g_RoomLife.extensionsFinal = nullptr;
 }
 
 void AssetsInit() { g_pfnResourceGetTypeIndex = ResourceGetTypeIndex; }
@@ -612,6 +650,7 @@ const SModule s_modules[] = {
     {"files", FilesInit, FINALIZE_Function_File},
     {"platform services", PlatformServicesInit, QuitVexoFunctions},
     {"native libraries", NativeLibrariesInit, DLL_Free_All},
+    {"extensions", ExtensionsInit, ExtensionsFinish},
     {"options", nullptr, Option_Quit},
     {"languages", nullptr, CLangMan::Free},
     {"object model", ObjectModelInit, JS_ResetExceptions},

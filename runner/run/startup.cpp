@@ -46,7 +46,7 @@
 #include "runner/run/scripts.h"
 #include "runner/run/test_hooks.h"
 #include "runner/run/virtual_key_render.h"
-#include "runner/vm/extension_prepare_least.h"
+#include "runner/vm/extension_main.h"
 
 bool g_bGetResolution = true;
 std::string g_pOrigName;

@@ -1,5 +1,8 @@
 #pragma once
-// The extension reader, in the least form the loader needs. The interpreter module replaces it.
+// The EXTN chunk: a list of package records, each with its file records and their function
+// records. Read in place; the offsets are counted from the start of the file and trusted, so the
+// loader checks them first.
 #include <cstdint>
 
+// Fills the package table. Always true.
 bool Extension_Load(uint8_t* body, uint32_t size, uint8_t* file);

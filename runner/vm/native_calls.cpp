@@ -94,14 +94,24 @@ R Dispatch(const DLL_RFunction& f, const double* reals, const char* const* texts
     return CallMixed<R>(f.entry, f, reals, texts);
 }
 
+// The names a library is looked for under, in order: itself, then for base.ext base.so and
+// libbase.so.
+std::vector<std::string> LibraryNames(const char* library)
+{
+    std::vector<std::string> names{library};
+    if (const char* dot = std::strrchr(library, '.')) {
+        std::string base(library, size_t(dot - library));
+        names.push_back(base + ".so");
+        names.push_back("lib" + base + ".so");
+    }
+    return names;
+}
+
 void* DefineOne(const char* library, std::string* path)
 {
-    if (void* h = TryLoadModule(library, path)) return h;
-    const char* dot = std::strrchr(library, '.');
-    if (!dot) return nullptr;
-    std::string base(library, size_t(dot - library));
-    if (void* h = TryLoadModule((base + ".so").c_str(), path)) return h;
-    return TryLoadModule(("lib" + base + ".so").c_str(), path);
+    for (const std::string& name : LibraryNames(library))
+        if (void* h = TryLoadModule(name.c_str(), path)) return h;
+    return nullptr;
 }
 
 // Finds the entry by the symbol's name, else by the mangled name of a function with the built-in
@@ -121,7 +131,8 @@ bool Resolve(DLL_RFunction* f)
 int DLL_Define(const char* library, const char* symbol, int callKind, int argc, const bool* argIsString,
                bool resultIsString)
 {
-    if (argc < 0 || argc > DLL_MAX_ARGUMENTS) return -1;
+    // A negative count is kept: only a function with the built-in signature can then be called.
+    if (argc > DLL_MAX_ARGUMENTS) return -1;
     if (argc > DLL_MAX_MIXED_ARGUMENTS)
         for (int i = 0; i < argc; ++i)
             if (argIsString && argIsString[i]) return -1;
@@ -205,6 +216,22 @@ void DLL_Free(const char* path)
         }
         f.handle = nullptr;
     }
+}
+
+void DLL_FreeLibrary(const char* name)
+{
+    if (!name) return;
+    for (const std::string& candidate : LibraryNames(name)) {
+        std::string path = g_pfnResolveLibraryPath ? g_pfnResolveLibraryPath(candidate.c_str()) : std::string();
+        if (!path.empty() && path != name) DLL_Free(path.c_str());
+    }
+    DLL_Free(name);
+}
+
+void* DLL_GetEntry(int index)
+{
+    if (index < 0 || size_t(index) >= s_functions.size() || !s_functions[size_t(index)].handle) return nullptr;
+    return s_functions[size_t(index)].entry;
 }
 
 void DLL_Free_All()

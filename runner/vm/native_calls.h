@@ -19,7 +19,11 @@ int DLL_Define(const char* library, const char* symbol, int callKind, int argc, 
 void DLL_Call(CInstance* self, CInstance* other, int index, int argc, RValue* args, RValue* result);
 // Closes the library loaded from that resolved path; its functions then answer a real 0.
 void DLL_Free(const char* path);
+// As DLL_Free, for a library named as a definition names it (resolved the same way) or by path.
+void DLL_FreeLibrary(const char* name);
 void DLL_Free_All();
+// The entry of a defined function whose library is open, else null.
+void* DLL_GetEntry(int index);
 
 // The "-ext" option: calls of native functions do nothing.
 extern bool ExtDisabled;

@@ -15,6 +15,7 @@
 #include "tools/gamedata/effect_writer.h"
 #include "tools/gamedata/tag_writer.h"
 #include "tools/gamedata/timeline_writer.h"
+#include "tools/gamedata/extension_writer.h"
 #include "tools/gamedata/objt_writer.h"
 #include "tools/gamedata/optn_writer.h"
 #include "tools/gamedata/path_writer.h"
@@ -858,6 +859,50 @@ void TimelinesChunk(json_object* spec, BuildContext& c, uint32_t)
     WriteTimelines(c.w, timelines);
 }
 
+// Extension packages: {"folder", "name", "class", "files": [{"file", "init", "final", "kind",
+// "functions": [{"name", "external", "id", "kind", "return", "args": [types]}]}, null]}, null for
+// an empty slot.
+void ExtensionsChunk(json_object* spec, BuildContext& c, uint32_t)
+{
+    std::vector<ExtensionPackageRecord> packages;
+    for (json_object* o : Array(spec, "packages")) {
+        ExtensionPackageRecord p;
+        if (IsNull(o)) {
+            p.present = false;
+            packages.push_back(std::move(p));
+            continue;
+        }
+        p.folder = Text(o, "folder", "");
+        p.name = Text(o, "name", "");
+        p.className = Text(o, "class", "");
+        for (json_object* f : Array(o, "files")) {
+            ExtensionFileRecord file;
+            if (IsNull(f)) {
+                file.present = false;
+                p.files.push_back(std::move(file));
+                continue;
+            }
+            file.fileName = Text(f, "file", "");
+            file.init = Text(f, "init", "");
+            file.final = Text(f, "final", "");
+            file.kind = int32_t(Int(f, "kind", 1));
+            for (json_object* g : Array(f, "functions")) {
+                ExtensionFunctionRecord fn;
+                fn.name = Text(g, "name", "");
+                fn.externalName = Text(g, "external", fn.name);
+                fn.id = int32_t(Int(g, "id", 0));
+                fn.kind = int32_t(Int(g, "kind", 12));
+                fn.returnType = int32_t(Int(g, "return", 2));
+                for (json_object* t : Array(g, "args")) fn.argTypes.push_back(int32_t(json_object_get_int64(t)));
+                file.functions.push_back(std::move(fn));
+            }
+            p.files.push_back(std::move(file));
+        }
+        packages.push_back(std::move(p));
+    }
+    WriteExtensions(c.w, packages);
+}
+
 void CurvesChunk(json_object* spec, BuildContext& c, uint32_t)
 {
     std::vector<CurveRecord> curves;
@@ -1236,6 +1281,7 @@ const ChunkSpecWriter kChunkWriters[] = {
     {"FEDS", EffectDefsChunk},
     {"TAGS", TagsChunk},
     {"SEQN", SequencesChunk}, {"ACRV", CurvesChunk}, {"TMLN", TimelinesChunk},
+    {"EXTN", ExtensionsChunk},
 };
 // clang-format on
 

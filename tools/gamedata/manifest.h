@@ -65,6 +65,10 @@
 //                     // a key holds what its track reads: "index" (sprite, object, sequence, image,
 //                     // sound with "emitter" and "mode"), "value", "colour", "flag", "text",
 //                     // "curve_index" and an embedded "curve"
+//     {"tag": "EXTN", "packages": [{"folder": "f", "name": "pkg", "class": "Pkg", "files": [{"file": "libx.so",
+//                     "init": "x_init", "final": "x_final", "kind": 1, "functions": [{"name": "x_add",
+//                     "external": "native_add", "id": 1, "kind": 12, "return": 2, "args": [2, 2]}]}, null]},
+//                     null]},   // return and args: 1 a string, 2 a real; kind 12 a plain C function
 //     {"tag": "AUDO", "group": 0, "entries": [{"wav": {"rate": 44100, "channels": 1,
 //                     "samples": [300, 600], "repeat": 10}}, {"file": "hit.wav"}, null]}
 //                     // group n > 0 becomes audiogroup<n>.dat beside the game data file
