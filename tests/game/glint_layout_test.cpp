@@ -89,13 +89,16 @@ void AddTestFont(const char* name, int lowest = 0)
         record = MakeArray({Value(name), Value(""), Value::Undefined(), Value(0), map, Value::Undefined(), Value(32),
                            Value(0x1F600), Value(10), Value(""), Value(0)});
     } else {
-        Value array = Call("array_create", {Value(58 - lowest)});
-        for (int c = lowest; c < 58; ++c) {
+        // Codes from `lowest` to 57, or to 90 from 32 with a hole at "B".
+        const int highest = lowest == 32 ? 90 : 57;
+        Value array = Call("array_create", {Value(highest + 1 - lowest)});
+        for (int c = lowest; c <= highest; ++c) {
+            if (c == 'B' && lowest == 32) continue;
             Value g = glyph(c);
             SET_RValue_Array(&array, &g, nullptr, c - lowest);
         }
         record = MakeArray({Value(name), Value(""), Value::Undefined(), Value(0), Value::Undefined(), array,
-                           Value(lowest), Value(57), Value(10), Value(""), Value(0)});
+                           Value(lowest), Value(highest), Value(10), Value(""), Value(0)});
     }
     Call("ds_map_set", {Global(var::__glint_font_data), Value(name), record});
 }
@@ -169,6 +172,7 @@ protected:
         AddTestFont("cd");
         AddTestFont("d");
         AddTestFont("tdigits", 48);
+        AddTestFont("tarray", 32);
     }
     static void TearDownTestSuite()
     {
@@ -393,9 +397,14 @@ TEST_F(GlintLayout, TheVertexFieldsOfGlyphsAndSprites)
         Value el = Cache(d.text).result;
         EXPECT_EQ(Num(Slot(el, element_character_count)), d.characters) << d.text;
     }
-    // The array form: above its range the question mark's slot; our digits font has none there.
-    e = Cache("[tfont]A").result;
-    EXPECT_EQ(Vertices(e)[0].colour, 0xFFFFFFFFu);
+    // The array form: a code above its range draws the question mark; a hole draws nothing,
+    // counts nothing, and the pen still moves by the previous advance.
+    e = Cache("[tarray]A{B?").result;
+    EXPECT_EQ(Num(Slot(e, element_character_count)), 3);
+    v = Vertices(e);
+    ASSERT_EQ(v.size(), 18u);
+    EXPECT_EQ(v[6].x, 10) << "{ above the range is drawn as ?";
+    EXPECT_EQ(v[12].x, 30) << "the hole at B moved the pen by the advance before it";
     e = Cache("[c_red]x").result;
     EXPECT_EQ(Vertices(e)[0].colour, 0xFF0000FFu);
     e = Cache("ab").result;
@@ -414,6 +423,14 @@ TEST_F(GlintLayout, TheVertexFieldsOfGlyphsAndSprites)
     ASSERT_EQ(v.size(), 6u);
     EXPECT_EQ(v[0].ny, 64);
     EXPECT_EQ(v[0].nz, 0);
+    // The plain form of the packed corners: an 8 x 8 cell gives 40 + 2000 x 40 at the top left.
+    EXPECT_EQ(v[0].nx, 80040);
+    EXPECT_EQ(v[1].nx, -80040);
+    // A sprite hides a colour of the same name.
+    Call("ds_map_set", {Global(var::__glint_colours), Value("block_spr"), Value(255)});
+    EXPECT_EQ(BatchCount(Cache("[block_spr,2]x").result, 0) >= 1, true);
+    EXPECT_EQ(Num(Slot(Cache("[block_spr,2]").result, element_character_count)), 1);
+    Call("ds_map_delete", {Global(var::__glint_colours), Value("block_spr")});
     EXPECT_EQ(v[0].colour, 0xFFFFFFFFu);
     if (frames >= 3) {
         e = Cache("[cycle,1,2][block_spr,0,0.5]").result;
@@ -558,6 +575,41 @@ TEST_F(GlintLayout, LinesWrapsAndPages)
     std::vector<Vertex> v = Vertices(e);
     ASSERT_EQ(v.size(), 96u);
     EXPECT_EQ(v[60].x, -30);
+}
+
+TEST_F(GlintLayout, AFreedElementIsRebuiltInPlaceAndTheFlagsActOnlyWhenBuilding)
+{
+    Value e = Cache("kept", {Value::Undefined()}).result;
+    ASSERT_EQ(kvl::Length(e), kElementSlots);
+    // Expiry false and freeze true at the build: the vertex buffers are frozen.
+    Value frozen = kvl::Script(nullptr, nullptr, scr::glint_cache,
+                               {Value("frozen text"), Value::Undefined(), kvl::Bool(false), kvl::Bool(true)});
+    EXPECT_FALSE(kvl::Truthy(Slot(frozen, element_expires)));
+    Value vb = Slot(Slot(Slot(Page(frozen, 0), page_batches), 0), batch_vertex_buffer);
+    EXPECT_EQ(Num(Call("vertex_get_number", {vb})), 6 * 10) << "ten glyphs; the space has no quad";
+    Value again = kvl::Script(nullptr, nullptr, scr::glint_cache,
+                              {Value("frozen text"), Value::Undefined(), kvl::Bool(true), kvl::Bool(false)});
+    EXPECT_EQ(again.pRefArray, frozen.pRefArray);
+    EXPECT_FALSE(kvl::Truthy(Slot(frozen, element_expires))) << "a hit changes no flag";
+
+    // Freed as the flush does: its map and buffers gone, marked freed; passed back, the same
+    // array is laid out again under its own snapshot and the caller's state comes back.
+    Value batches = Slot(Page(e, 0), page_batches);
+    for (int t = 0; t < kvl::Length(batches); ++t) Call("vertex_delete_buffer", {Slot(Slot(batches, t), batch_vertex_buffer)});
+    Call("ds_map_destroy", {Slot(e, element_typewriters)});
+    Call("ds_map_delete", {Global(var::__glint_global_cache_map), Slot(e, element_cache_key)});
+    Value freed = kvl::Bool(true);
+    SET_RValue_Array(&e, &freed, nullptr, element_freed);
+    SetGlobal(var::glint_state_max_width, Value(5));
+    Value rebuilt = Cache(e).result;
+    EXPECT_EQ(rebuilt.pRefArray, e.pRefArray);
+    EXPECT_FALSE(kvl::Truthy(Slot(e, element_freed)));
+    EXPECT_TRUE(kvl::Truthy(Slot(e, element_expires)));
+    EXPECT_EQ(Num(Slot(e, element_line_count)), 1) << "laid out under its snapshot, with no max width";
+    EXPECT_EQ(Num(Global(var::glint_state_max_width)), 5) << "the caller's draw state is back";
+    EXPECT_EQ(Vertices(e).size(), 24u);
+    SetGlobal(var::glint_state_max_width, Value(-1));
+    EXPECT_EQ(Cache("kept").result.pRefArray, e.pRefArray) << "registered again under its key";
 }
 
 TEST_F(GlintLayout, TypewriterStatesPerName)
