@@ -305,29 +305,35 @@ VB_BUILTIN(F_VertexFreezeFast)
 
 // ---- vertex buffers from buffers -------------------------------------------------------------
 
+// The source buffer and the format of a vertex buffer made from a buffer; null after the error.
+VertexFormat* SourceAndFormat(RValue* args, int argc, int want, const char* name, IBuffer** source)
+{
+    if (argc != want) {
+        VXError("%s: Illegal argument count", name);
+        return nullptr;
+    }
+    *source = GetIBuffer(VXGetInt32(args, 0));
+    if (!*source) {
+        VXError("%s: specified buffer doesn't exists", name);
+        return nullptr;
+    }
+    VertexFormat* f = GetVertexFormat(VXGetInt32(args, 1));
+    if (!f) VXError("%s: specified vertex format doesn't exist", name);
+    return f;
+}
+
 VB_BUILTIN(F_VertexCreateBufferFromBuffer)
 {
     SetReal(result, -1);
-    if (argc != 2) {
-        VXError("vertex_create_buffer_from_buffer: Illegal argument count");
-        return;
-    }
-    IBuffer* b = GetIBuffer(VXGetInt32(args, 0));
-    if (!b) {
-        VXError("vertex_create_buffer_from_buffer: specified buffer doesn't exists");
-        return;
-    }
-    int format = VXGetInt32(args, 1);
-    VertexFormat* f = GetVertexFormat(format);
-    if (!f) {
-        VXError("vertex_create_buffer_from_buffer: specified vertex format doesn't exist");
-        return;
-    }
+    const char* name = "vertex_create_buffer_from_buffer";
+    IBuffer* b = nullptr;
+    VertexFormat* f = SourceAndFormat(args, argc, 2, name, &b);
+    if (!f) return;
     int used = std::clamp(b->usedSize, 0, b->size);
-    int handle = BufferVertex_CreateFrom(b->data, used, std::max(used, 256), format,
+    int handle = BufferVertex_CreateFrom(b->data, used, std::max(used, 256), f->handle,
                                          f->byteSize > 0 ? used / f->byteSize : 0);
     if (handle < 0) {
-        VXError("vertex_create_buffer_from_buffer: could not create vertex buffer");
+        VXError("%s: could not create vertex buffer", name);
         return;
     }
     SetReal(result, handle);
@@ -336,39 +342,24 @@ VB_BUILTIN(F_VertexCreateBufferFromBuffer)
 VB_BUILTIN(F_VertexCreateBufferFromBufferExt)
 {
     SetReal(result, -1);
-    if (argc != 4) {
-        VXError("vertex_create_buffer_from_buffer_ext: Illegal argument count");
-        return;
-    }
-    IBuffer* b = GetIBuffer(VXGetInt32(args, 0));
-    if (!b) {
-        VXError("vertex_create_buffer_from_buffer_ext: specified buffer doesn't exists");
-        return;
-    }
-    int format = VXGetInt32(args, 1);
-    VertexFormat* f = GetVertexFormat(format);
-    if (!f) {
-        VXError("vertex_create_buffer_from_buffer_ext: specified vertex format doesn't exist");
-        return;
-    }
+    const char* name = "vertex_create_buffer_from_buffer_ext";
+    IBuffer* b = nullptr;
+    VertexFormat* f = SourceAndFormat(args, argc, 4, name, &b);
+    if (!f) return;
     int offset = VXGetInt32(args, 2);
     // A count below one makes an empty vertex buffer rather than a negative size.
     int count = std::max(VXGetInt32(args, 3), 0);
     int64_t n = int64_t(f->byteSize) * count;
-    if (n > kBufferMaxSize) {
-        VXError("vertex_create_buffer_from_buffer_ext: could not create vertex buffer");
-        return;
-    }
-    int handle = AllocBufferVertex(int(n));
+    int handle = n > kBufferMaxSize ? -1 : AllocBufferVertex(int(n));
     Buffer_Vertex* vb = GetBufferVertex(handle);
     if (!vb) {
-        VXError("vertex_create_buffer_from_buffer_ext: could not create vertex buffer");
+        VXError("%s: could not create vertex buffer", name);
         return;
     }
     if (n > 0)
         IBuffer::CopyMemoryToMemory(vb->data, int(n), b->data, b->size, offset, int(n), 0, false,
                                     b->format == eBuffer_Format_Wrap);
-    vb->contentFormat = format;
+    vb->contentFormat = f->handle;
     vb->writeOffset = uint32_t(n);
     vb->vertexCount = count;
     vb->elementCount = f->count;

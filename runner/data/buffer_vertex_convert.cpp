@@ -43,6 +43,22 @@ int64_t HeldBytes(const Buffer_Vertex* vb, int vertexSize)
     return std::min<int64_t>(int64_t(vb->vertexCount) * vertexSize, vb->capacity);
 }
 
+// The format of a run of vertices asked for by start and count; null after the error.
+VertexFormat* VertexRange(const Buffer_Vertex* vb, const char* p, int start, int count)
+{
+    if (count < 1) {
+        VXError("%sSpecified number of verts invalid.", p);
+        return nullptr;
+    }
+    if (start < 0 || start >= vb->vertexCount) {
+        VXError("%sSpecified start vertex out of range.", p);
+        return nullptr;
+    }
+    VertexFormat* f = GetVertexFormat(vb->contentFormat);
+    if (!f) VXError("%svertex format is invalid.", p);
+    return f;
+}
+
 BUFFER_BUILTIN(F_BufferCreateFromVertexBuffer)
 {
     SetReal(result, -1);
@@ -83,19 +99,8 @@ BUFFER_BUILTIN(F_BufferCreateFromVertexBufferExt)
         VXError("%sIllegal alignment size", p);
         return;
     }
-    if (count < 1) {
-        VXError("%sSpecified number of verts invalid.", p);
-        return;
-    }
-    if (start < 0 || start >= vb->vertexCount) {
-        VXError("%sSpecified start vertex out of range.", p);
-        return;
-    }
-    VertexFormat* f = GetVertexFormat(vb->contentFormat);
-    if (!f) {
-        VXError("%svertex format is invalid.", p);
-        return;
-    }
+    VertexFormat* f = VertexRange(vb, p, start, count);
+    if (!f) return;
     const int size = f->byteSize;
     int64_t from = int64_t(start) * size;
     int64_t n = std::min<int64_t>(std::min(count, vb->vertexCount - start), INT32_MAX) * size;
@@ -119,19 +124,8 @@ BUFFER_BUILTIN(F_BufferCopyFromVertexBuffer)
                                  "Can't copy from empty vertex buffer.");
     if (!vb) return;
     int start = VXGetInt32(args, 1), count = VXGetInt32(args, 2);
-    if (count < 1) {
-        VXError("%sSpecified number of verts invalid.", p);
-        return;
-    }
-    if (start < 0 || start >= vb->vertexCount) {
-        VXError("%sSpecified start vertex out of range.", p);
-        return;
-    }
-    VertexFormat* f = GetVertexFormat(vb->contentFormat);
-    if (!f) {
-        VXError("%svertex format is invalid.", p);
-        return;
-    }
+    VertexFormat* f = VertexRange(vb, p, start, count);
+    if (!f) return;
     IBuffer* dest = GetIBuffer(VXGetInt32(args, 3));
     if (!dest) {
         VXError("%sIllegal Destination Buffer Index", p);
