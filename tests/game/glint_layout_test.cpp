@@ -19,6 +19,7 @@
 #include "runner/core/error.h"
 #include "runner/data/buffer_handles.h"
 #include "tests/game/game_harness.h"
+#include "tests/game/script_outcome.h"
 
 namespace {
 
@@ -28,22 +29,8 @@ using namespace glint;
 
 Harness* s_game = nullptr;
 
-struct Outcome {
-    Value result;
-    std::string error;
-};
-
-Outcome RunScript(int script, std::initializer_list<Value> args = {})
-{
-    Outcome o;
-    try {
-        o.result = kvl::Script(nullptr, nullptr, script, args);
-    } catch (const VXKVLException& e) {
-        o.error = e.what();
-        if (o.error.empty()) o.error = "(a script error)";
-    }
-    return o;
-}
+using game_harness::Outcome;
+using game_harness::RunScript;
 
 Value Global(int v) { return Harness::Global(v); }
 void SetGlobal(int v, const Value& value) { kvl::Set(kvl::Global(), v, value); }

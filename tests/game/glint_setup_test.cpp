@@ -16,6 +16,7 @@
 #include "runner/core/error.h"
 #include "runner/gfx/gl/vertex_format.h"
 #include "tests/game/game_harness.h"
+#include "tests/game/script_outcome.h"
 
 namespace {
 
@@ -25,22 +26,8 @@ using namespace glint;
 
 Harness* s_game = nullptr;
 
-struct Outcome {
-    Value result;
-    std::string error;  // the script error's message, empty when none was raised
-};
-
-Outcome RunScript(int script, std::initializer_list<Value> args = {})
-{
-    Outcome o;
-    try {
-        o.result = kvl::Script(nullptr, nullptr, script, args);
-    } catch (const VXKVLException& e) {
-        o.error = e.what();
-        if (o.error.empty()) o.error = "(a script error)";
-    }
-    return o;
-}
+using game_harness::Outcome;
+using game_harness::RunScript;
 
 Value Global(int v) { return Harness::Global(v); }
 Value Call(const char* fn, std::initializer_list<Value> args) { return Harness::Call(fn, args); }
