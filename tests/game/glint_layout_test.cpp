@@ -150,11 +150,7 @@ protected:
     {
         s_game = new Harness;
         ASSERT_TRUE(s_game->Start()) << s_game->Error();
-        // The collector fault at shut-down with the scan on is another change's; the fonts are
-        // imported one by one, as the set-up test does.
-        Outcome init = RunScript(scr::glint_init, {Value("data/fonts/"), Value("font0"), kvl::Bool(false)});
-        ASSERT_EQ(init.error, "") << s_game->Console();
-        for (const char* font : {"font0", "font1"}) ASSERT_EQ(RunScript(scr::glint_add_font, {Value(font)}).error, "");
+        ASSERT_EQ(game_harness::StartTextRenderer(), "") << s_game->Console();
         AddTestFont("tfont");
         AddTestFont("cd");
         AddTestFont("d");

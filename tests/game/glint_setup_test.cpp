@@ -90,10 +90,7 @@ protected:
     {
         s_game = new Harness;
         ASSERT_TRUE(s_game->Start()) << s_game->Error();
-        Outcome init = RunScript(scr::glint_init, {Value("data/fonts/"), Value("font0"), kvl::Bool(false)});
-        ASSERT_EQ(init.error, "") << s_game->Console();
-        ASSERT_TRUE(kvl::Truthy(init.result));
-        for (const char* font : {"font0", "font1"}) ASSERT_EQ(RunScript(scr::glint_add_font, {Value(font)}).error, "");
+        ASSERT_EQ(game_harness::StartTextRenderer(), "") << s_game->Console();
     }
     static void TearDownTestSuite()
     {
