@@ -343,6 +343,23 @@ TEST_F(GlintLayout, TheScanAndItsCommands)
         }
         EXPECT_EQ(s.events, c.events) << c.text;
     }
+    // Registered character delays become "delay" events at the index after the character, the
+    // non-breaking space's under the space's code; a line feed's at the next character.
+    SetGlobal(var::__glint_character_delay, kvl::Bool(true));
+    Value delays = Global(var::__glint_character_delay_map);
+    Call("ds_map_set", {delays, Value(32), Value(100)});
+    Call("ds_map_set", {delays, Value(46), Value(300)});
+    Call("ds_map_set", {delays, Value(10), Value(50)});
+    Value delayed = Cache("a b.\nc[nbsp]").result;
+    std::vector<std::string> got;
+    for (int i = 0; i < kvl::Length(Slot(delayed, element_event_names)); ++i)
+        got.push_back(Text(Slot(Slot(delayed, element_event_names), i)) + "@" +
+                      std::to_string(int(Num(Slot(Slot(delayed, element_event_characters), i)))) + "," +
+                      std::to_string(int(Num(Slot(Slot(Slot(delayed, element_event_arguments), i), 0)))));
+    EXPECT_EQ(got, (std::vector<std::string>{"delay@2,100", "delay@4,300", "delay@4,50", "delay@6,100"}));
+    SetGlobal(var::__glint_character_delay, kvl::Bool(false));
+    Call("ds_map_clear", {delays});
+
     // [scale,2] doubles the glyph; [wave] sets its bit only inside.
     EXPECT_EQ(ScanOf("[scale,2]a").scale, 20);
     EXPECT_EQ(ScanOf("[wave]a").firstFlags, 2);
