@@ -82,7 +82,11 @@ void LineBreak(Build& b)
     if (b.lineMaxHeight >= 0) b.lineHeight = std::min(b.lineHeight, b.lineMaxHeight);
     b.lineCount += 1;
     b.lineIndex += 1;
-    Put(b.currentLine, line_last, Value(double(b.newlinePending ? b.characterIndex - 1 : b.wordBreakIndex)));
+    // A wrap at a space ends the line with the space; any other wrap carries the character just
+    // placed, so the line ends before it.
+    const bool atSpace = b.spaceOnLine && !kvl::Truthy(G(var::glint_state_character_wrap));
+    const long last = b.newlinePending ? b.characterIndex - 1 : atSpace ? b.wordBreakIndex : b.characterIndex - 2;
+    Put(b.currentLine, line_last, Value(double(last)));
     Put(b.currentLine, line_y, Value(b.lineTop + Half(b.lineHeight)));
     Put(b.currentLine, line_width, Value(b.lineWidth));
     Put(b.currentLine, line_height, Value(b.lineHeight));
@@ -94,7 +98,7 @@ void LineBreak(Build& b)
     b.lineWidth = 0;
     b.lineHeight = std::max(b.lineMinHeight, b.wordHeight);
     if (b.fixedLineHeight) b.penY += b.lineHeight;
-    const double first = double(b.newlinePending ? b.characterIndex : b.wordBreakIndex + 1);
+    const double first = double(last + 1);
     b.currentLine = NewArray(kLineSlots);
     const Value line[kLineSlots] = {Value(first),     Value(double(b.characterIndex)), Value(b.lineTop), Value(0),
                                     Value(b.lineHeight), Value(b.currentHalign)};

@@ -490,6 +490,8 @@ TEST_F(GlintLayout, LinesWrapsAndPages)
              std::vector<Vertex> v = Vertices(e);
              ASSERT_EQ(v.size(), 72u);
              EXPECT_EQ(v[60].x, 0) << "K starts the second line";
+             EXPECT_EQ(Num(Slot(Line(e, 0, 0), line_last)), 9);
+             EXPECT_EQ(Num(Slot(Line(e, 0, 1), line_first)), 10);
              EXPECT_EQ(v[60].z, 10001);
              EXPECT_EQ(v[66].x, 10);
          }},
@@ -500,6 +502,8 @@ TEST_F(GlintLayout, LinesWrapsAndPages)
              EXPECT_EQ(v[12].x, 30) << "C stays: every glyph is a word start";
              EXPECT_EQ(v[12].z, 3000);
              EXPECT_EQ(v[18].x, 0) << "D starts the second line";
+             EXPECT_EQ(Num(Slot(Line(e, 0, 0), line_last)), 3);
+             EXPECT_EQ(Num(Slot(Line(e, 0, 1), line_first)), 4);
          }},
         {"height 50 breaks the third line", "A\nB\nC", -1, 50, 20, -1, false, 3, 2, 3,
          [](const Value& e) {
