@@ -20,6 +20,8 @@
 #include "runner/core/value.h"
 #include "runner/core/value_ops.h"
 #include "runner/core/with_iterator.h"
+#include "runner/data/buffer_handles.h"
+#include "runner/data/buffer_vertex.h"
 #include "runner/data/compare.h"
 #include "runner/data/ds_builtins.h"
 #include "runner/data/ini_builtins.h"

@@ -11,6 +11,7 @@
 #include "runner/builtins/virtual_key_builtins.h"
 #include "runner/physics/physics_builtins.h"
 #include "runner/data/buffer_builtins.h"
+#include "runner/data/buffer_vertex.h"
 #include "runner/data/ds_builtins.h"
 #include "runner/data/file_builtins.h"
 #include "runner/data/hiscore.h"
@@ -66,6 +67,7 @@ void InitKVLFunctions()
     InitGamepadFunctions();
     Run_ReleaseOutput("Buffers..");
     InitBufferFunctions();
+    InitBufferVertexFunctions();
     Run_ReleaseOutput("Networking..");
     InitNetworkingFunctions();
     Run_ReleaseOutput("Shaders..");

@@ -30,6 +30,7 @@
 #include "runner/core/variable_names.h"
 #include "runner/core/value_pool.h"
 #include "runner/data/buffer_handles.h"
+#include "runner/data/buffer_vertex.h"
 #include "runner/data/ds_handles.h"
 #include "runner/data/buffer_async.h"
 #include "runner/data/ds_native.h"
@@ -615,6 +616,13 @@ void MainLoopInit()
     g_pfnUncaughtEnd = Game_Abort;
 }
 
+// The GPU copies of frozen vertex buffers go while the context that made them still exists.
+void GraphicsFinish()
+{
+    InvalidateFrozenVBs();
+    GR_D3D_End();
+}
+
 void RunnerFormFinish()
 {
     GameData_FreeFile();
@@ -631,12 +639,13 @@ const SModule s_modules[] = {
     {"collector", nullptr, CollectorFinish},
     {"data structures", DataStructuresInit, FreeAllDataStructures},
     {"buffers", nullptr, FreeAllBuffers},
+    {"vertex buffers", nullptr, FreeAllBufferVertices},
     {"value lock", CREATE_RVALUE_MUTEX, nullptr},
     {"runner form", nullptr, RunnerFormFinish},
     {"timing", Timing_Init, nullptr},
     {"checksum", InitFastCRC, nullptr},
     {"window", WindowInit, nullptr},
-    {"graphics", nullptr, GR_D3D_End},
+    {"graphics", nullptr, GraphicsFinish},
     {"textures", TexturesInit, GR_Texture_End},
     {"primitives", INITIALIZE_Graphics_Draw, GR_Draw_Finish},
     {"drawing", nullptr, nullptr},

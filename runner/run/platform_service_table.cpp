@@ -10,6 +10,7 @@
 #include "runner/core/conversions.h"
 #include "runner/core/function_table.h"
 #include "runner/core/timing.h"
+#include "runner/data/buffer_vertex.h"
 #include "runner/data/ds_builtins.h"
 #include "runner/net/platform_services.h"
 #include "runner/platform/service_hooks.h"
@@ -86,6 +87,7 @@ void SetDebugMode(bool on)
 {
     g_DebugMode = on;
     Setup_SetupDataStructureFunctions(on);
+    Setup_VertexBufferFunctions(on);
 }
 
 void InitVexoFunctions()

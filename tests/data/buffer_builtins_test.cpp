@@ -26,22 +26,6 @@ protected:
         registered = true;
     }
 
-    static Val Call(const char* name, std::initializer_list<Val> argList)
-    {
-        int id = -1;
-        EXPECT_TRUE(Code_Function_Find(name, &id)) << name;
-        std::vector<RValue> args;
-        for (const Val& a : argList) args.push_back(a.v);
-        Val result;
-        g_pFunction = &the_functions[id];
-        the_functions[id].f_routine(result.v, nullptr, nullptr, (int)args.size(), args.data());
-        return result;
-    }
-    static double Num(const char* name, std::initializer_list<Val> args)
-    {
-        Val r = Call(name, args);
-        return REAL_RValue_Ex(&r.v);
-    }
     static std::string CallText(const char* name, std::initializer_list<Val> args)
     {
         Val r = Call(name, args);

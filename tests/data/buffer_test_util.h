@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "runner/core/console.h"
+#include "runner/core/conversions.h"
 #include "runner/core/error.h"
+#include "runner/core/function_table.h"
 #include "runner/data/buffer.h"
 #include "runner/data/buffer_handles.h"
 #include "tests/core/gc_fixture.h"
@@ -22,6 +25,24 @@ protected:
         FreeAllBuffers();
         g_pConsoleSink = nullptr;
         DsTest::TearDown();
+    }
+
+    // A built-in by name through the function table, as scripts reach it.
+    static Val Call(const char* name, std::initializer_list<Val> argList)
+    {
+        int id = -1;
+        EXPECT_TRUE(Code_Function_Find(name, &id)) << name;
+        std::vector<RValue> args;
+        for (const Val& a : argList) args.push_back(a.v);
+        Val result;
+        g_pFunction = &the_functions[id];
+        the_functions[id].f_routine(result.v, nullptr, nullptr, (int)args.size(), args.data());
+        return result;
+    }
+    static double Num(const char* name, std::initializer_list<Val> args)
+    {
+        Val r = Call(name, args);
+        return REAL_RValue_Ex(&r.v);
     }
 
     static std::unique_ptr<IBuffer> Make(int size, int format, int alignment)

@@ -16,6 +16,7 @@
 #include "runner/core/error.h"
 #include "runner/gfx/gl/vertex_format.h"
 #include "tests/game/game_harness.h"
+#include "tests/game/script_outcome.h"
 
 namespace {
 
@@ -25,22 +26,8 @@ using namespace glint;
 
 Harness* s_game = nullptr;
 
-struct Outcome {
-    Value result;
-    std::string error;  // the script error's message, empty when none was raised
-};
-
-Outcome RunScript(int script, std::initializer_list<Value> args = {})
-{
-    Outcome o;
-    try {
-        o.result = kvl::Script(nullptr, nullptr, script, args);
-    } catch (const VXKVLException& e) {
-        o.error = e.what();
-        if (o.error.empty()) o.error = "(a script error)";
-    }
-    return o;
-}
+using game_harness::Outcome;
+using game_harness::RunScript;
 
 Value Global(int v) { return Harness::Global(v); }
 Value Call(const char* fn, std::initializer_list<Value> args) { return Harness::Call(fn, args); }
@@ -103,10 +90,7 @@ protected:
     {
         s_game = new Harness;
         ASSERT_TRUE(s_game->Start()) << s_game->Error();
-        Outcome init = RunScript(scr::glint_init, {Value("data/fonts/"), Value("font0"), kvl::Bool(false)});
-        ASSERT_EQ(init.error, "") << s_game->Console();
-        ASSERT_TRUE(kvl::Truthy(init.result));
-        for (const char* font : {"font0", "font1"}) ASSERT_EQ(RunScript(scr::glint_add_font, {Value(font)}).error, "");
+        ASSERT_EQ(game_harness::StartTextRenderer(), "") << s_game->Console();
     }
     static void TearDownTestSuite()
     {
