@@ -25,6 +25,8 @@ public:
     bool LoadFromFile(const char* path, bool transparent, bool smooth, bool preload, bool keepAlpha);
     void LoadFromFileData(const char* path, const uint8_t* bytes, int length, bool transparent, bool smooth,
                           bool preload, bool keepAlpha);
+    // The image in the bytes by their signature (JPEG, GIF, PNG); false when none decodes.
+    bool DecodeData(const uint8_t* bytes, int length, bool transparent, bool smooth, bool preload, bool keepAlpha);
     bool LoadFromJPEGData(const uint8_t* bytes, int length, bool transparent, bool smooth, bool preload,
                           bool keepAlpha);
     bool LoadFromGIFData(const uint8_t* bytes, int length, bool transparent, bool smooth, bool preload, bool keepAlpha);
@@ -97,6 +99,20 @@ CBackground* Background_Data(int index);
 const char* Background_Name(int index);
 int Background_Find(const char* name);
 void Background_CreateNew();
+
+// A background loaded from a web address: the slot it goes to and how it is made (bit 0
+// transparent, bit 1 smooth, bit 2 preload) once its bytes arrive.
+struct SBackgroundWebLoad {
+    int index;
+    uint32_t flags;
+};
+// Starts downloading a background's bytes; the load is the request's to delete. Unset, web
+// addresses are refused.
+extern void (*g_pfnBackgroundHttpGet)(const char* url, SBackgroundWebLoad* load);
+// The end of a web load: with status 200, bytes and a background in the slot, the bytes are
+// decoded into it. Answers whether bytes arrived.
+bool Background_WebLoadDone(const SBackgroundWebLoad& load, const char* url, int httpStatus, const uint8_t* data,
+                            int length);
 int Background_Add(const char* path, bool transparent, bool smooth, bool preload);
 bool Background_Replace(int index, const char* path, bool transparent, bool smooth, bool preload);
 int Background_Add_Alpha(const char* path, bool preload);

@@ -1,5 +1,6 @@
 #include "runner/run/draw_wiring.h"
 
+#include "runner/draw/background.h"
 #include "runner/draw/sprite.h"
 #include "runner/draw/sprite_hooks.h"
 #include "runner/draw/sprite_list.h"
@@ -92,6 +93,23 @@ void SpriteHttpGet(const char* url, SSpriteWebLoad* load)
     LoadSave_HTTP_Get(url, 5, ASYNCFunc_SpriteAdd, ASYNCFunc_SpriteCleanup, load);
 }
 
+// A background's web load ends in the same event and map as a sprite's.
+int ASYNCFunc_BackgroundAdd(HTTP_REQ_CONTEXT* req, void* userData, int* map)
+{
+    const auto* load = static_cast<const SBackgroundWebLoad*>(userData);
+    const bool arrived = Background_WebLoadDone(*load, req->m_pUrl, req->m_status, req->m_pData, req->m_length);
+    *map = CreateDsMap(4, "filename", 0.0, req->m_pUrl ? req->m_pUrl : "", "id", double(load->index), nullptr,
+                       "http_status", double(req->m_status), nullptr, "status", arrived ? 0.0 : -1.0, nullptr);
+    return kImageLoadedEvent;
+}
+
+void ASYNCFunc_BackgroundCleanup(HTTP_REQ_CONTEXT* req) { delete static_cast<SBackgroundWebLoad*>(req->m_pUserData); }
+
+void BackgroundHttpGet(const char* url, SBackgroundWebLoad* load)
+{
+    LoadSave_HTTP_Get(url, 7, ASYNCFunc_BackgroundAdd, ASYNCFunc_BackgroundCleanup, load);
+}
+
 }  // namespace
 
 void DrawWiring_Install()
@@ -99,6 +117,7 @@ void DrawWiring_Install()
     g_SpriteHooks.instanceView = InstanceView;
     g_SpriteHooks.camera3DActive = Camera3DActive;
     g_SpriteHooks.httpGet = SpriteHttpGet;
+    g_pfnBackgroundHttpGet = BackgroundHttpGet;
     g_pfnTileCamera3D = TileCamera3D;
     g_SurfaceHooks.getIgnoreCull = GetIgnoreCull;
     g_SurfaceHooks.setIgnoreCull = SetIgnoreCull;
