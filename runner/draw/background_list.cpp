@@ -19,7 +19,7 @@ std::vector<bool> s_named;  // false: the slot has no name (a freed slot)
 
 constexpr size_t kRecordHead = 64;
 
-enum : uint32_t { kWebTransparent = 1, kWebSmooth = 2, kWebPreload = 4 };
+constexpr uint32_t kWebTransparent = 1, kWebSmooth = 2, kWebPreload = 4;
 
 bool InRange(int index) { return index >= 0 && index < int(s_backgrounds.size()); }
 
@@ -49,7 +49,7 @@ bool RefusedWebLoad(const char* path)
 void StartWebLoad(const char* path, int index, bool transparent, bool smooth, bool preload)
 {
     auto* load = new SBackgroundWebLoad{
-        index, uint32_t((transparent ? kWebTransparent : 0) | (smooth ? kWebSmooth : 0) | (preload ? kWebPreload : 0))};
+        index, (transparent ? kWebTransparent : 0u) | (smooth ? kWebSmooth : 0u) | (preload ? kWebPreload : 0u)};
     g_pfnBackgroundHttpGet(path, load);
 }
 

@@ -32,7 +32,7 @@ TEST(HostileGfxRun, OutOfRangeSurfacesFormatsAndHandDrawnClearsStaySound)
         "pixel at the largest x 0, ext at the largest x and y 0, at the smallest x 0",
         "parts saved",
         "surface of 60000 x 60000 -1",
-        "empty format -1: vertex_format_end(): Can't end a format with no elements.",
+        "empty format: vertex_format_end(): Can't end a format with no elements.; the next one a handle 1",
         "depth function cached 4 in GL 4",
         "overlay flags 2 frames 1",
     };

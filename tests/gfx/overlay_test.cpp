@@ -7,10 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "runner/core/timing.h"
 #include "runner/gfx/display.h"
+#include "runner/gfx/gl/frame.h"
 #include "runner/gfx/graphics_perf.h"
 #include "runner/run/rom_disk.h"
 #include "tests/gfx/gl_context.h"
@@ -183,11 +185,9 @@ TEST_F(Overlay, ThePrinterStopsAtTabsAndCentres)
     Graphics::Flush();
 }
 
-TEST_F(Overlay, AFrameOfTheOverlayMatchesTheStoredPicture)
+// One frame's blocks on the fixed clock, a millisecond a tick.
+void TimedFrame()
 {
-    m_gl.Clear(0.25f, 0.3f, 0.35f, 1);
-    GraphicsPerf::ms_DisplayFlags = kPerfTimingBars | kPerfVersionPanel | kPerfTogglesUnlocked;
-    // One frame's blocks on the fixed clock, a millisecond a tick.
     GraphicsPerf::BeginFrame();
     Timing_AdvanceFixedFrame();
     GraphicsPerf::Push(0xFF0000FF, "Update");
@@ -202,14 +202,31 @@ TEST_F(Overlay, AFrameOfTheOverlayMatchesTheStoredPicture)
     GraphicsPerf::Pop();
     for (int i = 0; i < 2; ++i) Timing_AdvanceFixedFrame();
     GraphicsPerf::EndFrame();
+}
 
+TEST_F(Overlay, FramesOfTheOverlayMatchTheStoredPictures)
+{
     // The frame-rate line shows times and counts: its text is not compared.
     const int textRight = 64 * 2 + GraphicsPerf::strwidth("(00)(00)", 8) + 2;
     const auto masked = [&](int x, int y) { return y < GraphicsPerf::ms_heightFont + 1 && x < textRight; };
-    const int off = saved_pictures::CompareWithStored(TopDown(), kW, kH, VX_GFX_PICTURES "/overlay.png", masked);
-    EXPECT_EQ(off, 0) << "channels away from the stored picture (see overlay.got.png in the temporary folder)";
-    // The drawing set-up gave back every state it changed.
-    EXPECT_EQ(g_States.StackDepth(), 0);
+    struct Case {
+        uint32_t flags;
+        const char* picture;
+    };
+    const Case cases[] = {
+        {kPerfTimingBars, "/overlay_bars.png"},
+        {kPerfTimingBars | kPerfVersionPanel | kPerfTogglesUnlocked, "/overlay_panel.png"},
+    };
+    for (const Case& c : cases) {
+        m_gl.Clear(0.25f, 0.3f, 0.35f, 1);
+        GraphicsPerf::ms_DisplayFlags = c.flags;
+        TimedFrame();
+        const int off = saved_pictures::CompareWithStored(TopDown(), kW, kH, std::string(VX_GFX_PICTURES) + c.picture,
+                                                          masked);
+        EXPECT_EQ(off, 0) << "channels away from " << c.picture << " (the shot is in the temporary folder)";
+        // The drawing set-up gave back every state it changed.
+        EXPECT_EQ(g_States.StackDepth(), 0);
+    }
 }
 
 }  // namespace

@@ -58,19 +58,16 @@ void EmptyFormat(CInstance* self)
 {
     Num(self, fn::vertex_format_begin, {});
     std::string message;
-    double handle = 0;
     try {
-        handle = Num(self, fn::vertex_format_end, {});
+        Num(self, fn::vertex_format_end, {});
     } catch (const VXKVLException& e) {
         message = e.what();
     }
-    Trace(self, "empty format %g: %s", handle, message.c_str());
-    // The refused format is gone: a new one can be begun.
+    // The refused format is gone: the next one begins and ends as usual.
     Num(self, fn::vertex_format_begin, {});
-    try {
-        Num(self, fn::vertex_format_end, {});
-    } catch (const VXKVLException&) {
-    }
+    Num(self, fn::vertex_format_add_position, {});
+    const double next = Num(self, fn::vertex_format_end, {});
+    Trace(self, "empty format: %s; the next one a handle %d", message.c_str(), int(next >= 16777216));
 }
 
 // GL's depth function as a comparison code (1 never ... 8 always).
