@@ -88,8 +88,8 @@ int Format(char (&out)[kFormatLimit], const char* format, va_list args)
     return n < 0 ? 0 : n >= kFormatLimit ? kFormatLimit - 1 : n;
 }
 
-void Quad(SVertexTex* v, float x0, float y0, float x1, float y1, float z, uint32_t colour, float u0, float v0,
-          float u1, float v1)
+void Quad(SVertexTex* v, float x0, float y0, float x1, float y1, float z, uint32_t colour, float u0, float v0, float u1,
+          float v1)
 {
     v[0] = {x0, y0, z, colour, u0, v0};
     v[1] = {x1, y0, z, colour, u1, v0};
@@ -143,8 +143,7 @@ int PrintWrapped(int x, int y, uint32_t outline, uint32_t colour, const char* te
         int lx = x == kPerfCentre ? (area - lineWidth) / 2 : x;
         if (outline != 0) {
             static const int around[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 2}};
-            for (const auto& d : around)
-                GraphicsPerf::Print(float(lx + d[0]), float(y + d[1]), 1, 1, outline, line, n);
+            for (const auto& d : around) GraphicsPerf::Print(float(lx + d[0]), float(y + d[1]), 1, 1, outline, line, n);
         }
         GraphicsPerf::Print(float(lx), float(y), 1, 1, colour, line, n);
         last = lineWidth;
@@ -447,46 +446,41 @@ int GraphicsPerf::Print(float x, float y, float xscale, float yscale, uint32_t c
     return pen - x0;
 }
 
+// Each formatting print reads its arguments once, into the text it then places.
+#define PERF_FORMAT(text, format, last)            \
+    char text[kFormatLimit];                       \
+    int text##Length = 0;                          \
+    {                                              \
+        va_list args;                              \
+        va_start(args, last);                      \
+        text##Length = Format(text, format, args); \
+        va_end(args);                              \
+    }
+
 int GraphicsPerf::printf(float x, float y, uint32_t colour, const char* format, ...)
 {
-    char text[kFormatLimit];
-    va_list args;
-    va_start(args, format);
-    Format(text, format, args);
-    va_end(args);
+    PERF_FORMAT(text, format, format);
     return Print(x, y, 1, 1, colour, text, kFormatLimit);
 }
 
 int GraphicsPerf::cprintf(float y, int areaWidth, uint32_t colour, const char* format, ...)
 {
-    char text[kFormatLimit];
-    va_list args;
-    va_start(args, format);
-    int n = Format(text, format, args);
-    va_end(args);
-    const int width = strwidth(text, n);
+    PERF_FORMAT(text, format, format);
+    const int width = strwidth(text, textLength);
     return Print(float(areaWidth + 1 - width) * 0.5f, y, 1, 1, colour, text, kFormatLimit);
 }
 
 int GraphicsPerf::oprintf(float x, float y, uint32_t outline, uint32_t colour, const char* format, ...)
 {
     if (!format) return 0;
-    char text[kFormatLimit];
-    va_list args;
-    va_start(args, format);
-    Format(text, format, args);
-    va_end(args);
+    PERF_FORMAT(text, format, format);
     return OutlinedPrint(x, y, outline, colour, text);
 }
 
 int GraphicsPerf::coprintf(float y, uint32_t outline, uint32_t colour, const char* format, ...)
 {
     if (!format) return 0;
-    char text[kFormatLimit];
-    va_list args;
-    va_start(args, format);
-    Format(text, format, args);
-    va_end(args);
+    PERF_FORMAT(text, format, format);
     const int w = strwidth(format, kFormatLimit);
     return OutlinedPrint(float((g_DeviceWidth + 1 - w) / 2), y, outline, colour, text);
 }
@@ -494,11 +488,7 @@ int GraphicsPerf::coprintf(float y, uint32_t outline, uint32_t colour, const cha
 int GraphicsPerf::oprintf_wrap(int x, int y, uint32_t outline, uint32_t colour, const char* format, ...)
 {
     if (!format) return 0;
-    char text[kFormatLimit];
-    va_list args;
-    va_start(args, format);
-    Format(text, format, args);
-    va_end(args);
+    PERF_FORMAT(text, format, format);
     return PrintWrapped(x, y, outline, colour, text);
 }
 
@@ -510,11 +500,7 @@ int GraphicsPerf::oprintf_wrap_decode(int x, int y, uint32_t outline, uint32_t c
     if (n >= sizeof plain) n = sizeof plain - 1;
     for (size_t i = 0; i < n; ++i) plain[i] = char(uint8_t(format[i]) ^ kDecodeKey);
     plain[n] = 0;
-    char text[kFormatLimit];
-    va_list args;
-    va_start(args, format);
-    Format(text, plain, args);
-    va_end(args);
+    PERF_FORMAT(text, plain, format);
     return PrintWrapped(x, y, outline, colour, text);
 }
 

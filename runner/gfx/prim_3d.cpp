@@ -116,6 +116,15 @@ struct Rim {
     }
 };
 
+// The closing fan at z, facing down, its rim run backwards.
+void BaseCap(const Rim& rim, float cx, float cy, float rx, float ry, float z, intptr_t texture)
+{
+    GR_3D_Primitive_Begin(ePrim_TriangleFan, texture);
+    Put(cx, cy, z, 0, 0, -1, 0, 0);
+    for (int i = rim.n; i >= 0; --i) Put(rx * rim.c[i] + cx, ry * rim.s[i] + cy, z, 0, 0, -1, 0, 0);
+    GR_3D_Primitive_End();
+}
+
 // One face of a block: the triangles (P1, P2, P3) and (P3, P4, P1).
 struct Corner {
     float x, y, z, u, v;
@@ -230,8 +239,8 @@ void GR_3D_Draw_Block(float x1, float y1, float z1, float x2, float y2, float z2
     GR_3D_Primitive_End();
 }
 
-void GR_3D_Draw_Cylinder(float x1, float y1, float z1, float x2, float y2, float z2, intptr_t texture, float h,
-                         float v, bool closed, int steps)
+void GR_3D_Draw_Cylinder(float x1, float y1, float z1, float x2, float y2, float z2, intptr_t texture, float h, float v,
+                         bool closed, int steps)
 {
     ShapeFrame frame;
     const Rim rim(steps);
@@ -250,12 +259,7 @@ void GR_3D_Draw_Cylinder(float x1, float y1, float z1, float x2, float y2, float
         Put(px, py, z1, rim.c[i], rim.s[i], 0, u, 0);
     }
     GR_3D_Primitive_End();
-    if (closed) {
-        GR_3D_Primitive_Begin(ePrim_TriangleFan, texture);
-        Put(cx, cy, z1, 0, 0, -1, 0, 0);
-        for (int i = n; i >= 0; --i) Put(rx * rim.c[i] + cx, ry * rim.s[i] + cy, z1, 0, 0, -1, 0, 0);
-        GR_3D_Primitive_End();
-    }
+    if (closed) BaseCap(rim, cx, cy, rx, ry, z1, texture);
 }
 
 void GR_3D_Draw_Cone(float x1, float y1, float z1, float x2, float y2, float z2, intptr_t texture, float h, float v,
@@ -272,12 +276,7 @@ void GR_3D_Draw_Cone(float x1, float y1, float z1, float x2, float y2, float z2,
         Put(rx * rim.c[i] + cx, ry * rim.s[i] + cy, z1, rim.c[i], rim.s[i], 0, u, 0);
     }
     GR_3D_Primitive_End();
-    if (closed) {
-        GR_3D_Primitive_Begin(ePrim_TriangleFan, texture);
-        Put(cx, cy, z1, 0, 0, -1, 0, 0);
-        for (int i = n; i >= 0; --i) Put(rx * rim.c[i] + cx, ry * rim.s[i] + cy, z1, 0, 0, -1, 0, 0);
-        GR_3D_Primitive_End();
-    }
+    if (closed) BaseCap(rim, cx, cy, rx, ry, z1, texture);
 }
 
 void GR_3D_Draw_Ellipsoid(float x1, float y1, float z1, float x2, float y2, float z2, intptr_t texture, float h,

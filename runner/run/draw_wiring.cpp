@@ -77,13 +77,19 @@ void RestoreActiveCamera(const float view[5], const vxMatrix* viewMat, const vxM
 // The asynchronous image-loaded event that ends a sprite's web load.
 constexpr int kImageLoadedEvent = 60;
 
+// The event's map: the address, the slot, the HTTP status and whether bytes arrived.
+int ImageLoaded(const HTTP_REQ_CONTEXT* req, int index, bool arrived, int* map)
+{
+    *map = CreateDsMap(4, "filename", 0.0, req->m_pUrl ? req->m_pUrl : "", "id", double(index), nullptr, "http_status",
+                       double(req->m_status), nullptr, "status", arrived ? 0.0 : -1.0, nullptr);
+    return kImageLoadedEvent;
+}
+
 int ASYNCFunc_SpriteAdd(HTTP_REQ_CONTEXT* req, void* userData, int* map)
 {
     const auto* load = static_cast<const SSpriteWebLoad*>(userData);
-    const bool arrived = Sprite_WebLoadDone(*load, req->m_pUrl, req->m_status, req->m_pData, req->m_length);
-    *map = CreateDsMap(4, "filename", 0.0, req->m_pUrl ? req->m_pUrl : "", "id", double(load->index), nullptr,
-                       "http_status", double(req->m_status), nullptr, "status", arrived ? 0.0 : -1.0, nullptr);
-    return kImageLoadedEvent;
+    return ImageLoaded(req, load->index,
+                       Sprite_WebLoadDone(*load, req->m_pUrl, req->m_status, req->m_pData, req->m_length), map);
 }
 
 void ASYNCFunc_SpriteCleanup(HTTP_REQ_CONTEXT* req) { delete static_cast<SSpriteWebLoad*>(req->m_pUserData); }
@@ -97,10 +103,8 @@ void SpriteHttpGet(const char* url, SSpriteWebLoad* load)
 int ASYNCFunc_BackgroundAdd(HTTP_REQ_CONTEXT* req, void* userData, int* map)
 {
     const auto* load = static_cast<const SBackgroundWebLoad*>(userData);
-    const bool arrived = Background_WebLoadDone(*load, req->m_pUrl, req->m_status, req->m_pData, req->m_length);
-    *map = CreateDsMap(4, "filename", 0.0, req->m_pUrl ? req->m_pUrl : "", "id", double(load->index), nullptr,
-                       "http_status", double(req->m_status), nullptr, "status", arrived ? 0.0 : -1.0, nullptr);
-    return kImageLoadedEvent;
+    return ImageLoaded(req, load->index,
+                       Background_WebLoadDone(*load, req->m_pUrl, req->m_status, req->m_pData, req->m_length), map);
 }
 
 void ASYNCFunc_BackgroundCleanup(HTTP_REQ_CONTEXT* req) { delete static_cast<SBackgroundWebLoad*>(req->m_pUserData); }

@@ -25,10 +25,7 @@ constexpr int kW = 256, kH = 128;
 int s_mouseX = 0, s_mouseY = 0;
 bool s_released = false;
 
-void Pointer(int* x, int* y, bool* released)
-{
-    *x = s_mouseX, *y = s_mouseY, *released = s_released;
-}
+void Pointer(int* x, int* y, bool* released) { *x = s_mouseX, *y = s_mouseY, *released = s_released; }
 void Space(int* w, int* h) { *w = kW, *h = kH; }
 bool Info(const char** name, int* major, int* minor)
 {
@@ -91,13 +88,7 @@ protected:
     std::vector<uint8_t> TopDown()
     {
         Graphics::Flush();
-        g_GL.Finish();
-        std::vector<uint8_t> rows(size_t(kW) * kH * 4), out(rows.size());
-        g_GL.PixelStorei(GL_PACK_ALIGNMENT, 1);
-        g_GL.ReadPixels(0, 0, kW, kH, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
-        for (int y = 0; y < kH; ++y)
-            std::copy_n(rows.begin() + ptrdiff_t(y) * kW * 4, kW * 4, out.begin() + ptrdiff_t(kH - 1 - y) * kW * 4);
-        return out;
+        return m_gl.TopDownPixels();
     }
 
     OffscreenGL m_gl;
@@ -221,8 +212,8 @@ TEST_F(Overlay, FramesOfTheOverlayMatchTheStoredPictures)
         m_gl.Clear(0.25f, 0.3f, 0.35f, 1);
         GraphicsPerf::ms_DisplayFlags = c.flags;
         TimedFrame();
-        const int off = saved_pictures::CompareWithStored(TopDown(), kW, kH, std::string(VX_GFX_PICTURES) + c.picture,
-                                                          masked);
+        const int off =
+            saved_pictures::CompareWithStored(TopDown(), kW, kH, std::string(VX_GFX_PICTURES) + c.picture, masked);
         EXPECT_EQ(off, 0) << "channels away from " << c.picture << " (the shot is in the temporary folder)";
         // The drawing set-up gave back every state it changed.
         EXPECT_EQ(g_States.StackDepth(), 0);

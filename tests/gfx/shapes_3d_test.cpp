@@ -176,14 +176,7 @@ protected:
     std::vector<uint8_t> TopDown()
     {
         Graphics::Flush();
-        g_GL.Finish();
-        std::vector<uint8_t> rows(size_t(kSize) * kSize * 4), out(rows.size());
-        g_GL.PixelStorei(GL_PACK_ALIGNMENT, 1);
-        g_GL.ReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
-        for (int y = 0; y < kSize; ++y)
-            std::copy_n(rows.begin() + ptrdiff_t(y) * kSize * 4, kSize * 4,
-                        out.begin() + ptrdiff_t(kSize - 1 - y) * kSize * 4);
-        return out;
+        return m_gl.TopDownPixels();
     }
 
     OffscreenGL m_gl;

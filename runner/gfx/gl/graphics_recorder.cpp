@@ -189,7 +189,8 @@ void GraphicsRecorder::Draw(float x, float y, float z)
             }
             for (int i = 0; i < m_hwBuffers->count && drawn; ++i) {
                 g_GL.BindBuffer(GL_ARRAY_BUFFER, m_hwBuffers->buffers[i].name);
-                drawn = Graphics::DrawArrayEx(ePrim_TriangleList, m_hwBuffers->buffers[i].count, nullptr, kLayoutNormal);
+                drawn =
+                    Graphics::DrawArrayEx(ePrim_TriangleList, m_hwBuffers->buffers[i].count, nullptr, kLayoutNormal);
             }
             g_GL.BindBuffer(GL_ARRAY_BUFFER, 0);
         } else {

@@ -27,12 +27,7 @@ bool s_loaded = false;
 
 std::string AsyncText(CInstance* self, const char* key)
 {
-    RValue r = test_game::Call(self, fn::ds_map_find_value, {double(g_HTTP_AsyncLoad), key});
-    std::string text = "?";
-    if ((r.kind & MASK_KIND_RVALUE) == VALUE_STRING) text = VXStringText(&r);
-    else if ((r.kind & MASK_KIND_RVALUE) == VALUE_REAL) text = std::to_string(int(r.val));
-    FREE_RValue(&r);
-    return text;
+    return test_game::AsyncText(self, fn::ds_map_find_value, key);
 }
 
 void Pixels(CInstance* self)
@@ -43,8 +38,7 @@ void Pixels(CInstance* self)
     Do(self, fn::surface_reset_target, {});
     Trace(self, "pixel inside %g", Num(self, fn::surface_getpixel, {s, 3, 3}));
     Trace(self, "pixel at the largest x %g, ext at the largest x and y %g, at the smallest x %g",
-          Num(self, fn::surface_getpixel, {s, INT_MAX, 0}),
-          Num(self, fn::surface_getpixel_ext, {s, INT_MAX, INT_MAX}),
+          Num(self, fn::surface_getpixel, {s, INT_MAX, 0}), Num(self, fn::surface_getpixel_ext, {s, INT_MAX, INT_MAX}),
           Num(self, fn::surface_getpixel, {s, INT_MIN, 0}));
     Do(self, fn::surface_save_part, {s, "part_far.png", INT_MAX, INT_MAX, 4, 4});
     Do(self, fn::surface_save_part, {s, "part_huge.png", 0, 0, INT_MAX, INT_MAX});
@@ -112,7 +106,8 @@ void kvl_Object_obj_hostile_Step_0(CInstance* self, CInstance*)
         return;
     }
     if (s_step == 4) {
-        Trace(self, "overlay flags %u frames %u", GraphicsPerf::ms_DisplayFlags, GraphicsPerf::ms_frameCount > 0 ? 1u : 0u);
+        Trace(self, "overlay flags %u frames %u", GraphicsPerf::ms_DisplayFlags,
+              GraphicsPerf::ms_frameCount > 0 ? 1u : 0u);
     }
     if (s_step >= 4 && (s_loaded || s_step > 600)) test_game::GameEnd(self);
 }
