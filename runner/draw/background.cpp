@@ -152,6 +152,11 @@ bool CBackground::LoadFromFile(const char* path, bool transparent, bool smooth, 
     return true;
 }
 
+IBitmap* CBackground::GetBitmap24() const
+{
+    return m_bitmap && g_SpriteHooks.createBitmap24 ? g_SpriteHooks.createBitmap24(m_bitmap) : nullptr;
+}
+
 void CBackground::LoadFromFileData(const char* path, const uint8_t* b, int length, bool transparent, bool smooth,
                                    bool preload, bool keepAlpha)
 {

@@ -7,6 +7,7 @@
 #include "runner/gfx/texture_table.h"
 
 class CBitmap32;
+class IBitmap;
 
 class CBackground {
 public:
@@ -52,6 +53,8 @@ public:
     bool Smooth() const { return m_smooth; }
     bool GetPreload() const { return m_preload; }
     const CBitmap32* GetBitmap() const { return m_bitmap; }
+    // A new 24-bit platform bitmap of the background's own pixels, the caller's; null without.
+    IBitmap* GetBitmap24() const;
     VXTPageEntry* GetTPE() const { return m_tpe; }
     bool HasLocalTPE() const { return m_localTPE; }
     int GetTextureID() const { return m_texture; }

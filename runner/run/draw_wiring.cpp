@@ -5,6 +5,7 @@
 #include "runner/draw/sprite_hooks.h"
 #include "runner/draw/sprite_list.h"
 #include "runner/data/ds_native.h"
+#include "runner/gfx/bitmap32.h"
 #include "runner/gfx/display.h"
 #include "runner/gfx/gl/device.h"
 #include "runner/gfx/gl/frame.h"
@@ -16,6 +17,7 @@
 #include "runner/layer/draw_room_state.h"
 #include "runner/net/http_client.h"
 #include "runner/net/http_requests.h"
+#include "runner/platform/bitmap.h"
 
 namespace {
 
@@ -114,6 +116,26 @@ void BackgroundHttpGet(const char* url, SBackgroundWebLoad* load)
     LoadSave_HTTP_Get(url, 7, ASYNCFunc_BackgroundAdd, ASYNCFunc_BackgroundCleanup, load);
 }
 
+// The colours row by row in the platform bitmap's own stride, alpha left out.
+IBitmap* CreateBitmap24(const CBitmap32* b)
+{
+    if (!b || !b->IsValid()) return nullptr;
+    IBitmap* out = IBitmap::Create();
+    out->SetWidth(b->GetWidth());
+    out->SetHeight(b->GetHeight());
+    out->SetPixelFormat(ePixelFormat_24);
+    for (int y = 0; y < b->GetHeight(); ++y) {
+        uint8_t* pixels = nullptr;
+        int stride = 0;
+        uint8_t* row = out->LockBits(y, &pixels, &stride);
+        const uint8_t* from = b->Pixels() + size_t(y) * size_t(b->GetWidth()) * 4;
+        for (int x = 0; x < b->GetWidth(); ++x, from += 4, row += 3)
+            row[0] = from[0], row[1] = from[1], row[2] = from[2];
+    }
+    out->UnlockBits();
+    return out;
+}
+
 }  // namespace
 
 void DrawWiring_Install()
@@ -121,6 +143,7 @@ void DrawWiring_Install()
     g_SpriteHooks.instanceView = InstanceView;
     g_SpriteHooks.camera3DActive = Camera3DActive;
     g_SpriteHooks.httpGet = SpriteHttpGet;
+    g_SpriteHooks.createBitmap24 = CreateBitmap24;
     g_pfnBackgroundHttpGet = BackgroundHttpGet;
     g_pfnTileCamera3D = TileCamera3D;
     g_SurfaceHooks.getIgnoreCull = GetIgnoreCull;
