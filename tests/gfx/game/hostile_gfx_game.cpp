@@ -4,6 +4,7 @@
 // reads back the depth function GL holds against the state cache's record of it. A background
 // asked of a web address nobody answers comes back through the image-loaded event.
 #include <climits>
+#include <cstdlib>
 #include <string>
 
 #include "runner/core/error.h"
@@ -23,7 +24,7 @@ using test_game::Trace;
 namespace {
 
 int s_step = 0;
-bool s_loaded = false;
+int s_loaded = 0, s_loads = 1;
 
 std::string AsyncText(CInstance* self, const char* key)
 {
@@ -80,13 +81,21 @@ void kvl_Object_obj_hostile_Create_0(CInstance* self, CInstance*)
     Do(self, fn::show_debug_overlay, {true});
     const int index = Background_Add("http://127.0.0.1:1/tiles.png", false, false, false);
     Trace(self, "web background %d exists %d", index, int(Background_Exists(index)));
+    // An image the test's own server gives, decoded into the background when it arrives.
+    if (const char* url = std::getenv("VX_TEST_IMAGE_URL")) {
+        Background_Add(url, false, false, false);
+        ++s_loads;
+    }
 }
 
 void kvl_Object_obj_hostile_Other_60(CInstance* self, CInstance*)
 {
     Trace(self, "image loaded: %s id %s status %s http %s", AsyncText(self, "filename").c_str(),
           AsyncText(self, "id").c_str(), AsyncText(self, "status").c_str(), AsyncText(self, "http_status").c_str());
-    s_loaded = true;
+    const int index = std::atoi(AsyncText(self, "id").c_str());
+    if (const CBackground* b = AsyncText(self, "status") == "0" ? Background_Data(index) : nullptr)
+        Trace(self, "image loaded: background %d is %dx%d", index, b->GetWidth(), b->GetHeight());
+    ++s_loaded;
 }
 
 void kvl_Object_obj_hostile_Step_0(CInstance* self, CInstance*)
@@ -109,5 +118,5 @@ void kvl_Object_obj_hostile_Step_0(CInstance* self, CInstance*)
         Trace(self, "overlay flags %u frames %u", GraphicsPerf::ms_DisplayFlags,
               GraphicsPerf::ms_frameCount > 0 ? 1u : 0u);
     }
-    if (s_step >= 4 && (s_loaded || s_step > 600)) test_game::GameEnd(self);
+    if (s_step >= 4 && (s_loaded == s_loads || s_step > 600)) test_game::GameEnd(self);
 }
