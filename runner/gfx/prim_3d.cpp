@@ -103,10 +103,14 @@ private:
 
 int ClampSteps(int steps) { return steps < kMinSteps ? kMinSteps : steps > kMaxSteps ? kMaxSteps : steps; }
 
+// The ellipse inscribed in (x1, y1) - (x2, y2), as n + 1 points from +x towards +y, the last
+// the same as the first.
 struct Rim {
     float c[kMaxSteps + 1], s[kMaxSteps + 1];
     int n;
-    explicit Rim(int steps) : n(ClampSteps(steps))
+    float cx, cy, rx, ry;
+    Rim(int steps, float x1, float y1, float x2, float y2)
+        : n(ClampSteps(steps)), cx((x1 + x2) / 2), cy((y1 + y2) / 2), rx((x2 - x1) / 2), ry((y2 - y1) / 2)
     {
         for (int i = 0; i <= n; ++i) {
             float a = float(i) * 2.0f * kPi / float(n);
@@ -114,14 +118,17 @@ struct Rim {
             s[i] = std::sin(a);
         }
     }
+    float X(int i) const { return rx * c[i] + cx; }
+    float Y(int i) const { return ry * s[i] + cy; }
+    float U(int i, float repeat) const { return float(i) * repeat / float(n); }
 };
 
 // The closing fan at z, facing down, its rim run backwards.
-void BaseCap(const Rim& rim, float cx, float cy, float rx, float ry, float z, intptr_t texture)
+void BaseCap(const Rim& rim, float z, intptr_t texture)
 {
     GR_3D_Primitive_Begin(ePrim_TriangleFan, texture);
-    Put(cx, cy, z, 0, 0, -1, 0, 0);
-    for (int i = rim.n; i >= 0; --i) Put(rx * rim.c[i] + cx, ry * rim.s[i] + cy, z, 0, 0, -1, 0, 0);
+    Put(rim.cx, rim.cy, z, 0, 0, -1, 0, 0);
+    for (int i = rim.n; i >= 0; --i) Put(rim.X(i), rim.Y(i), z, 0, 0, -1, 0, 0);
     GR_3D_Primitive_End();
 }
 
@@ -243,50 +250,44 @@ void GR_3D_Draw_Cylinder(float x1, float y1, float z1, float x2, float y2, float
                          bool closed, int steps)
 {
     ShapeFrame frame;
-    const Rim rim(steps);
-    const int n = rim.n;
-    const float cx = (x1 + x2) / 2, cy = (y1 + y2) / 2, rx = (x2 - x1) / 2, ry = (y2 - y1) / 2;
+    const Rim rim(steps, x1, y1, x2, y2);
     if (closed) {
         GR_3D_Primitive_Begin(ePrim_TriangleFan, texture);
-        Put(cx, cy, z2, 0, 0, 1, 0, v);
-        for (int i = 0; i <= n; ++i) Put(rx * rim.c[i] + cx, ry * rim.s[i] + cy, z2, 0, 0, 1, 0, v);
+        Put(rim.cx, rim.cy, z2, 0, 0, 1, 0, v);
+        for (int i = 0; i <= rim.n; ++i) Put(rim.X(i), rim.Y(i), z2, 0, 0, 1, 0, v);
         GR_3D_Primitive_End();
     }
     GR_3D_Primitive_Begin(ePrim_TriangleStrip, texture);
-    for (int i = 0; i <= n; ++i) {
-        const float u = float(i) * h / float(n), px = rx * rim.c[i] + cx, py = ry * rim.s[i] + cy;
-        Put(px, py, z2, rim.c[i], rim.s[i], 0, u, v);
-        Put(px, py, z1, rim.c[i], rim.s[i], 0, u, 0);
+    for (int i = 0; i <= rim.n; ++i) {
+        Put(rim.X(i), rim.Y(i), z2, rim.c[i], rim.s[i], 0, rim.U(i, h), v);
+        Put(rim.X(i), rim.Y(i), z1, rim.c[i], rim.s[i], 0, rim.U(i, h), 0);
     }
     GR_3D_Primitive_End();
-    if (closed) BaseCap(rim, cx, cy, rx, ry, z1, texture);
+    if (closed) BaseCap(rim, z1, texture);
 }
 
 void GR_3D_Draw_Cone(float x1, float y1, float z1, float x2, float y2, float z2, intptr_t texture, float h, float v,
                      bool closed, int steps)
 {
     ShapeFrame frame;
-    const Rim rim(steps);
-    const int n = rim.n;
-    const float cx = (x1 + x2) / 2, cy = (y1 + y2) / 2, rx = (x2 - x1) / 2, ry = (y2 - y1) / 2;
+    const Rim rim(steps, x1, y1, x2, y2);
     GR_3D_Primitive_Begin(ePrim_TriangleStrip, texture);
-    for (int i = 0; i <= n; ++i) {
-        const float u = float(i) * h / float(n);
-        Put(cx, cy, z2, 0, 0, 1, u, v);
-        Put(rx * rim.c[i] + cx, ry * rim.s[i] + cy, z1, rim.c[i], rim.s[i], 0, u, 0);
+    for (int i = 0; i <= rim.n; ++i) {
+        Put(rim.cx, rim.cy, z2, 0, 0, 1, rim.U(i, h), v);
+        Put(rim.X(i), rim.Y(i), z1, rim.c[i], rim.s[i], 0, rim.U(i, h), 0);
     }
     GR_3D_Primitive_End();
-    if (closed) BaseCap(rim, cx, cy, rx, ry, z1, texture);
+    if (closed) BaseCap(rim, z1, texture);
 }
 
 void GR_3D_Draw_Ellipsoid(float x1, float y1, float z1, float x2, float y2, float z2, intptr_t texture, float h,
                           float v, int steps)
 {
     ShapeFrame frame;
-    const Rim rim(steps);
+    const Rim rim(steps, x1, y1, x2, y2);
     const int n = rim.n;
-    const float cx = (x1 + x2) / 2, cy = (y1 + y2) / 2, cz = (z1 + z2) / 2;
-    const float rx = (x2 - x1) / 2, ry = (y2 - y1) / 2, rz = (z2 - z1) / 2;
+    const float cx = rim.cx, cy = rim.cy, cz = (z1 + z2) / 2;
+    const float rx = rim.rx, ry = rim.ry, rz = (z2 - z1) / 2;
     int bands = (n + 1) / 2;
     if (bands < 2) bands = 2;
     // Bands run from the z2 pole down; the normals are the unit sphere's.
@@ -296,7 +297,7 @@ void GR_3D_Draw_Ellipsoid(float x1, float y1, float z1, float x2, float y2, floa
         const float v0 = float(l) * v / float(bands), v1 = float(l + 1) * v / float(bands);
         GR_3D_Primitive_Begin(ePrim_TriangleStrip, texture);
         for (int i = 0; i <= n; ++i) {
-            const float u = float(i) * h / float(n), ci = rim.c[i], si = rim.s[i];
+            const float u = rim.U(i, h), ci = rim.c[i], si = rim.s[i];
             Put(rx * s0 * ci + cx, ry * s0 * si + cy, rz * c0 + cz, s0 * ci, s0 * si, c0, u, v0);
             Put(rx * s1 * ci + cx, ry * s1 * si + cy, rz * c1 + cz, s1 * ci, s1 * si, c1, u, v1);
         }
