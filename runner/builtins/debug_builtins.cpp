@@ -21,7 +21,7 @@
 #include "runner/data/ds_handles.h"
 #include "runner/data/ini_file.h"
 #include "runner/draw/sprite_list.h"
-#include "runner/gfx/graphics_perf_least.h"
+#include "runner/gfx/graphics_perf.h"
 #include "runner/gfx/surface.h"
 #include "runner/instance/path_table.h"
 #include "runner/instance/room_instances.h"

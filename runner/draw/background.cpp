@@ -152,20 +152,29 @@ bool CBackground::LoadFromFile(const char* path, bool transparent, bool smooth, 
     return true;
 }
 
+IBitmap* CBackground::GetBitmap24() const
+{
+    return m_bitmap && g_SpriteHooks.createBitmap24 ? g_SpriteHooks.createBitmap24(m_bitmap) : nullptr;
+}
+
 void CBackground::LoadFromFileData(const char* path, const uint8_t* b, int length, bool transparent, bool smooth,
                                    bool preload, bool keepAlpha)
+{
+    if (!DecodeData(b, length, transparent, smooth, preload, keepAlpha))
+        dbg_csol->Output("Failed to decode background data in %s\n", path ? path : "");
+}
+
+bool CBackground::DecodeData(const uint8_t* b, int length, bool transparent, bool smooth, bool preload, bool keepAlpha)
 {
     // A JPEG or GIF that does not decode is given to the PNG reader all the same.
     if (length >= 3 && b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF &&
         LoadFromJPEGData(b, length, transparent, smooth, preload, keepAlpha))
-        return;
+        return true;
     if (length >= 4 && std::memcmp(b, "GIF8", 4) == 0 &&
         LoadFromGIFData(b, length, transparent, smooth, preload, keepAlpha))
-        return;
-    if (length >= 4 && b[0] == 0x89 && std::memcmp(b + 1, "PNG", 3) == 0 &&
-        LoadFromPNGData(b, length, transparent, smooth, preload, keepAlpha))
-        return;
-    dbg_csol->Output("Failed to decode background data in %s\n", path ? path : "");
+        return true;
+    return length >= 4 && b[0] == 0x89 && std::memcmp(b + 1, "PNG", 3) == 0 &&
+           LoadFromPNGData(b, length, transparent, smooth, preload, keepAlpha);
 }
 
 bool CBackground::LoadFromJPEGData(const uint8_t* bytes, int length, bool transparent, bool smooth, bool preload,

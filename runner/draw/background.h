@@ -7,6 +7,7 @@
 #include "runner/gfx/texture_table.h"
 
 class CBitmap32;
+class IBitmap;
 
 class CBackground {
 public:
@@ -25,6 +26,8 @@ public:
     bool LoadFromFile(const char* path, bool transparent, bool smooth, bool preload, bool keepAlpha);
     void LoadFromFileData(const char* path, const uint8_t* bytes, int length, bool transparent, bool smooth,
                           bool preload, bool keepAlpha);
+    // The image in the bytes by their signature (JPEG, GIF, PNG); false when none decodes.
+    bool DecodeData(const uint8_t* bytes, int length, bool transparent, bool smooth, bool preload, bool keepAlpha);
     bool LoadFromJPEGData(const uint8_t* bytes, int length, bool transparent, bool smooth, bool preload,
                           bool keepAlpha);
     bool LoadFromGIFData(const uint8_t* bytes, int length, bool transparent, bool smooth, bool preload, bool keepAlpha);
@@ -50,6 +53,8 @@ public:
     bool Smooth() const { return m_smooth; }
     bool GetPreload() const { return m_preload; }
     const CBitmap32* GetBitmap() const { return m_bitmap; }
+    // A new 24-bit platform bitmap of the background's own pixels, the caller's; null without.
+    IBitmap* GetBitmap24() const;
     VXTPageEntry* GetTPE() const { return m_tpe; }
     bool HasLocalTPE() const { return m_localTPE; }
     int GetTextureID() const { return m_texture; }
@@ -97,6 +102,20 @@ CBackground* Background_Data(int index);
 const char* Background_Name(int index);
 int Background_Find(const char* name);
 void Background_CreateNew();
+
+// A background loaded from a web address: the slot it goes to and how it is made (bit 0
+// transparent, bit 1 smooth, bit 2 preload) once its bytes arrive.
+struct SBackgroundWebLoad {
+    int index;
+    uint32_t flags;
+};
+// Starts downloading a background's bytes; the load is the request's to delete. Unset, web
+// addresses are refused.
+extern void (*g_pfnBackgroundHttpGet)(const char* url, SBackgroundWebLoad* load);
+// The end of a web load: with status 200, bytes and a background in the slot, the bytes are
+// decoded into it. Answers whether bytes arrived.
+bool Background_WebLoadDone(const SBackgroundWebLoad& load, const char* url, int httpStatus, const uint8_t* data,
+                            int length);
 int Background_Add(const char* path, bool transparent, bool smooth, bool preload);
 bool Background_Replace(int index, const char* path, bool transparent, bool smooth, bool preload);
 int Background_Add_Alpha(const char* path, bool preload);

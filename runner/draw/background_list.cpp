@@ -19,6 +19,8 @@ std::vector<bool> s_named;  // false: the slot has no name (a freed slot)
 
 constexpr size_t kRecordHead = 64;
 
+constexpr uint32_t kWebTransparent = 1, kWebSmooth = 2, kWebPreload = 4;
+
 bool InRange(int index) { return index >= 0 && index < int(s_backgrounds.size()); }
 
 void AppendSlot(CBackground* b, const std::string& name)
@@ -38,14 +40,29 @@ bool FileFound(const char* path)
 // Web loads need the HTTP client; without it the request fails at once, as the sprites' do.
 bool RefusedWebLoad(const char* path)
 {
-    if (!IsWebAddress(path)) return false;
+    if (!IsWebAddress(path) || g_pfnBackgroundHttpGet) return false;
     dbg_csol->Output("Background_Add: loading from the web is not available here: %s\n", path);
     return true;
 }
 
+// The download starts; the background is made when its bytes arrive (Background_WebLoadDone).
+void StartWebLoad(const char* path, int index, bool transparent, bool smooth, bool preload)
+{
+    auto* load = new SBackgroundWebLoad{
+        index, (transparent ? kWebTransparent : 0u) | (smooth ? kWebSmooth : 0u) | (preload ? kWebPreload : 0u)};
+    g_pfnBackgroundHttpGet(path, load);
+}
+
 int AddFromFile(const char* path, bool transparent, bool smooth, bool preload, bool keepAlpha)
 {
-    if (!path || RefusedWebLoad(path) || !FileFound(path)) return -1;
+    if (!path || RefusedWebLoad(path)) return -1;
+    if (IsWebAddress(path)) {
+        Background_CreateNew();
+        const int index = int(s_backgrounds.size()) - 1;
+        StartWebLoad(path, index, transparent, smooth, preload);
+        return index;
+    }
+    if (!FileFound(path)) return -1;
     Background_CreateNew();
     const int index = int(s_backgrounds.size()) - 1;
     s_backgrounds.back()->LoadFromFile(path, transparent, smooth, preload, keepAlpha);
@@ -54,7 +71,14 @@ int AddFromFile(const char* path, bool transparent, bool smooth, bool preload, b
 
 bool ReplaceFromFile(int index, const char* path, bool transparent, bool smooth, bool preload, bool keepAlpha)
 {
-    if (!InRange(index) || !path || RefusedWebLoad(path) || !FileFound(path)) return false;
+    if (!InRange(index) || !path || RefusedWebLoad(path)) return false;
+    // From the web the answer is false at once: the image comes with the loaded event.
+    if (IsWebAddress(path)) {
+        if (!s_backgrounds[size_t(index)]) s_backgrounds[size_t(index)] = new CBackground();
+        StartWebLoad(path, index, transparent, smooth, preload);
+        return false;
+    }
+    if (!FileFound(path)) return false;
     if (!s_backgrounds[size_t(index)]) s_backgrounds[size_t(index)] = new CBackground();
     return s_backgrounds[size_t(index)]->LoadFromFile(path, transparent, smooth, preload, keepAlpha);
 }
@@ -146,6 +170,20 @@ int Background_Find(const char* name)
     for (size_t i = 0; i < s_backgrounds.size() && i < s_names.size(); ++i)
         if (s_backgrounds[i] && s_named[i] && s_names[i] == name) return int(i);
     return -1;
+}
+
+void (*g_pfnBackgroundHttpGet)(const char* url, SBackgroundWebLoad* load) = nullptr;
+
+bool Background_WebLoadDone(const SBackgroundWebLoad& load, const char* url, int httpStatus, const uint8_t* data,
+                            int length)
+{
+    const bool arrived = data && length > 0;
+    CBackground* b = InRange(load.index) ? s_backgrounds[size_t(load.index)] : nullptr;
+    if (httpStatus != 200 || !arrived || !b) return arrived;
+    const bool transparent = load.flags & kWebTransparent;
+    if (!b->DecodeData(data, length, transparent, load.flags & kWebSmooth, load.flags & kWebPreload, !transparent))
+        dbg_csol->Output("Failed to decode data in Sprite_Add %s\n", url ? url : "");
+    return arrived;
 }
 
 void Background_CreateNew()

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "runner/draw/glyph_cache.h"
-#include "runner/gfx/graphics_perf_least.h"
+#include "runner/gfx/graphics_perf.h"
 #include "runner/gfx/texture_value.h"
 
 bool g_FontAntialias = true;

@@ -163,6 +163,12 @@ const CBitmap32* CSprite::GetBitmap32(int frame) const
     return frame < int(m_bitmaps.size()) ? m_bitmaps[size_t(frame)] : nullptr;
 }
 
+IBitmap* CSprite::GetBitmap24(int frame) const
+{
+    const CBitmap32* b = GetBitmap32(frame);
+    return b && g_SpriteHooks.createBitmap24 ? g_SpriteHooks.createBitmap24(b) : nullptr;
+}
+
 SSpriteRect CSprite::GetBoundingBoxImg(int frame) const
 {
     if (frame < 0 || frame >= m_numb) return {0, 0, 0, 0};

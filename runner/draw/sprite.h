@@ -9,6 +9,7 @@
 #include "runner/gfx/texture_table.h"
 
 class CBitmap32;
+class IBitmap;
 class CStream;
 class CNineSliceData;
 class CInstance;
@@ -85,6 +86,8 @@ public:
 
     // The frame's own bitmap (not a copy); null outside the frames or without bitmaps.
     const CBitmap32* GetBitmap32(int frame) const;
+    // A new 24-bit platform bitmap of the frame, the caller's; null where GetBitmap32 has none.
+    IBitmap* GetBitmap24(int frame) const;
     SSpriteRect GetBoundingBoxImg(int frame) const;
 
     // Bounding boxes and masks.

@@ -4,7 +4,9 @@
 // generation, no 3D camera and the default script epsilon.
 #include <cstdint>
 
+class CBitmap32;
 class CInstance;
+class IBitmap;
 struct SSpriteWebLoad;
 
 // What drawing an instance's sprite reads of the instance.
@@ -33,6 +35,9 @@ struct SSpriteHooks {
     // Starts downloading a sprite's bytes; the load is the request's to delete. Unset, web
     // addresses are refused.
     void (*httpGet)(const char* url, SSpriteWebLoad* load);
+    // A new platform bitmap of 24 bits a pixel holding the bitmap's colours (its alpha left out),
+    // the caller's to delete; null for an invalid bitmap or while unset.
+    IBitmap* (*createBitmap24)(const CBitmap32* bitmap);
 };
 extern SSpriteHooks g_SpriteHooks;
 

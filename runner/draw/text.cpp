@@ -5,6 +5,7 @@
 #include "runner/draw/font.h"
 #include "runner/draw/sprite_hooks.h"
 #include "runner/gfx/draw_primitives.h"
+#include "runner/gfx/graphics_perf.h"
 #include "runner/gfx/texture_table.h"
 
 STextHooks g_TextHooks = {};
@@ -135,6 +136,7 @@ void DrawBlockTransformed(float x, float y, const char* text, int separation, in
 
 void GR_Text_Draw(float x, float y, const char* text, int separation, int wrapWidth)
 {
+    PerfBlock timing(0x00FFFF00, "Text");
     const uint32_t colour = GR_Draw_Get_Color();
     const float alpha = GR_Draw_Get_Alpha();
     DrawBlock(x, y, text, separation, wrapWidth,

@@ -48,8 +48,14 @@ void FreeTextureOf(RSurface& s)
 
 int Create(int width, int height, int id, bool extra, int type)
 {
-    // A size of zero or less would reach the driver and every later pixel read.
+    // A size of zero or less would reach the driver and every later pixel read; one beyond the
+    // largest texture the context makes would only fail there, or ask for gigabytes when saved.
     if (width <= 0 || height <= 0) return -1;
+    if (width > Graphics::GetMaxTextureSize() || height > Graphics::GetMaxTextureSize()) {
+        dbg_csol->Output("Can't create a surface of %d x %d: the largest texture is %d pixels across\n", width, height,
+                         Graphics::GetMaxTextureSize());
+        return -1;
+    }
     RSurface* s;
     if (id < 0) {
         id = s_nextId;
@@ -200,18 +206,23 @@ uint8_t* GR_Surface_Screenshot_Part(int id, int x, int y, int w, int h)
     Texture* t = s ? GR_Texture_Get_Surface(s->texture) : nullptr;
     if (!t) return nullptr;
     Graphics::Flush();
-    if (x >= 0 && y >= 0 && x + w <= t->width && y + h <= t->height) return Graphics::Surface_GrabRect(t, x, y, w, h);
+    // Script coordinates reach here whole: the edges are worked out in 64 bits.
+    const int64_t right = int64_t(x) + w, bottom = int64_t(y) + h;
+    if (x >= 0 && y >= 0 && right <= t->width && bottom <= t->height) return Graphics::Surface_GrabRect(t, x, y, w, h);
     dbg_csol->Output("Trying to grab data from outside surface bounds: x = %d, y = %d, w = %d, h = %d\n", x, y, w, h);
+    // The answer is as large as asked, so a part wider or taller than the surface itself is refused
+    // rather than made of gigabytes of nothing.
+    if (w > t->width || h > t->height) return nullptr;
     size_t row = size_t(w) * 4;
     auto* out = static_cast<uint8_t*>(MemoryManager::Alloc(row * size_t(h), __FILE__, __LINE__, true));
     std::memset(out, 0, row * size_t(h));
-    int x0 = x < 0 ? 0 : x, y0 = y < 0 ? 0 : y;
-    int x1 = x + w < t->width ? x + w : t->width, y1 = y + h < t->height ? y + h : t->height;
+    const int64_t x0 = x < 0 ? 0 : x, y0 = y < 0 ? 0 : y;
+    const int64_t x1 = right < t->width ? right : t->width, y1 = bottom < t->height ? bottom : t->height;
     if (x1 <= x0 || y1 <= y0) return out;
-    uint8_t* part = Graphics::Surface_GrabRect(t, x0, y0, x1 - x0, y1 - y0);
+    uint8_t* part = Graphics::Surface_GrabRect(t, int(x0), int(y0), int(x1 - x0), int(y1 - y0));
     if (!part) return out;
     size_t partRow = size_t(x1 - x0) * 4;
-    for (int r = 0; r < y1 - y0; ++r)
+    for (int64_t r = 0; r < y1 - y0; ++r)
         std::memcpy(out + size_t(y0 - y + r) * row + size_t(x0 - x) * 4, part + size_t(r) * partRow, partRow);
     MemoryManager::Free(part);
     return out;

@@ -57,6 +57,16 @@ GFX_BUILTIN(F_Vertex_Format_End)
         VXError("vertex_format_end(): Can't end format, you haven't started one yet.");
         return;
     }
+    // A format of no elements has no size: every vertex count worked out from it would divide
+    // by zero.
+    if (s_newFormat->count == 0) {
+        delete s_newFormat;
+        s_newFormat = nullptr;
+        s_formatBit = 0;
+        SetReal(result, -1);
+        VXError("vertex_format_end(): Can't end a format with no elements.");
+        return;
+    }
     VertexFormat* f = AddVertexFormat(s_newFormat);
     s_newFormat = nullptr;
     s_formatBit = 0;

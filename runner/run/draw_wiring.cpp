@@ -1,9 +1,11 @@
 #include "runner/run/draw_wiring.h"
 
+#include "runner/draw/background.h"
 #include "runner/draw/sprite.h"
 #include "runner/draw/sprite_hooks.h"
 #include "runner/draw/sprite_list.h"
 #include "runner/data/ds_native.h"
+#include "runner/gfx/bitmap32.h"
 #include "runner/gfx/display.h"
 #include "runner/gfx/gl/device.h"
 #include "runner/gfx/gl/frame.h"
@@ -15,6 +17,7 @@
 #include "runner/layer/draw_room_state.h"
 #include "runner/net/http_client.h"
 #include "runner/net/http_requests.h"
+#include "runner/platform/bitmap.h"
 
 namespace {
 
@@ -73,34 +76,79 @@ void RestoreActiveCamera(const float view[5], const vxMatrix* viewMat, const vxM
     c->ApplyMatrices();
 }
 
-void SpriteHttpGet(const char* url, SSpriteWebLoad* load)
+// The asynchronous image-loaded event that ends a sprite's web load.
+constexpr int kImageLoadedEvent = 60;
+
+// The event's map: the address, the slot, the HTTP status and whether bytes arrived.
+int ImageLoaded(const HTTP_REQ_CONTEXT* req, int index, bool arrived, int* map)
 {
-    LoadSave_HTTP_Get(url, 5, ASYNCFunc_SpriteAdd, ASYNCFunc_SpriteCleanup, load);
+    *map = CreateDsMap(4, "filename", 0.0, req->m_pUrl ? req->m_pUrl : "", "id", double(index), nullptr, "http_status",
+                       double(req->m_status), nullptr, "status", arrived ? 0.0 : -1.0, nullptr);
+    return kImageLoadedEvent;
 }
 
-}  // namespace
-
-// The asynchronous image-loaded event that ends a sprite's web load.
-namespace {
-constexpr int kImageLoadedEvent = 60;
 }  // namespace
 
 int ASYNCFunc_SpriteAdd(HTTP_REQ_CONTEXT* req, void* userData, int* map)
 {
     const auto* load = static_cast<const SSpriteWebLoad*>(userData);
-    const bool arrived = Sprite_WebLoadDone(*load, req->m_pUrl, req->m_status, req->m_pData, req->m_length);
-    *map = CreateDsMap(4, "filename", 0.0, req->m_pUrl ? req->m_pUrl : "", "id", double(load->index), nullptr,
-                       "http_status", double(req->m_status), nullptr, "status", arrived ? 0.0 : -1.0, nullptr);
-    return kImageLoadedEvent;
+    return ImageLoaded(req, load->index,
+                       Sprite_WebLoadDone(*load, req->m_pUrl, req->m_status, req->m_pData, req->m_length), map);
 }
 
 void ASYNCFunc_SpriteCleanup(HTTP_REQ_CONTEXT* req) { delete static_cast<SSpriteWebLoad*>(req->m_pUserData); }
+
+namespace {
+
+void SpriteHttpGet(const char* url, SSpriteWebLoad* load)
+{
+    LoadSave_HTTP_Get(url, 5, ASYNCFunc_SpriteAdd, ASYNCFunc_SpriteCleanup, load);
+}
+
+// A background's web load ends in the same event and map as a sprite's.
+int ASYNCFunc_BackgroundAdd(HTTP_REQ_CONTEXT* req, void* userData, int* map)
+{
+    const auto* load = static_cast<const SBackgroundWebLoad*>(userData);
+    return ImageLoaded(req, load->index,
+                       Background_WebLoadDone(*load, req->m_pUrl, req->m_status, req->m_pData, req->m_length), map);
+}
+
+void ASYNCFunc_BackgroundCleanup(HTTP_REQ_CONTEXT* req) { delete static_cast<SBackgroundWebLoad*>(req->m_pUserData); }
+
+void BackgroundHttpGet(const char* url, SBackgroundWebLoad* load)
+{
+    LoadSave_HTTP_Get(url, 7, ASYNCFunc_BackgroundAdd, ASYNCFunc_BackgroundCleanup, load);
+}
+
+// The colours row by row in the platform bitmap's own stride, alpha left out.
+IBitmap* CreateBitmap24(const CBitmap32* b)
+{
+    if (!b || !b->IsValid()) return nullptr;
+    IBitmap* out = IBitmap::Create();
+    out->SetWidth(b->GetWidth());
+    out->SetHeight(b->GetHeight());
+    out->SetPixelFormat(ePixelFormat_24);
+    for (int y = 0; y < b->GetHeight(); ++y) {
+        uint8_t* pixels = nullptr;
+        int stride = 0;
+        uint8_t* row = out->LockBits(y, &pixels, &stride);
+        const uint8_t* from = b->Pixels() + size_t(y) * size_t(b->GetWidth()) * 4;
+        for (int x = 0; x < b->GetWidth(); ++x, from += 4, row += 3)
+            row[0] = from[0], row[1] = from[1], row[2] = from[2];
+    }
+    out->UnlockBits();
+    return out;
+}
+
+}  // namespace
 
 void DrawWiring_Install()
 {
     g_SpriteHooks.instanceView = InstanceView;
     g_SpriteHooks.camera3DActive = Camera3DActive;
     g_SpriteHooks.httpGet = SpriteHttpGet;
+    g_SpriteHooks.createBitmap24 = CreateBitmap24;
+    g_pfnBackgroundHttpGet = BackgroundHttpGet;
     g_pfnTileCamera3D = TileCamera3D;
     g_SurfaceHooks.getIgnoreCull = GetIgnoreCull;
     g_SurfaceHooks.setIgnoreCull = SetIgnoreCull;

@@ -16,6 +16,7 @@
 #include "runner/instance/active_walk.h"
 #include "runner/gfx/gl/frame.h"
 #include "runner/gfx/gl/view_frame.h"
+#include "runner/gfx/graphics_perf.h"
 #include "runner/instance/collision.h"
 #include "runner/instance/event.h"
 #include "runner/instance/instance.h"
@@ -213,7 +214,10 @@ int MainLoop_Process()
             DrainFreeLists(t0, budget);
             wait = std::max<int64_t>(0, t0 + budget - g_pfnMainLoopClock());
         }
-        if (wait > 0) g_pfnMainLoopWait(wait);
+        if (wait > 0) {
+            PerfBlock timing(0xFF804040, "TimingWait");
+            g_pfnMainLoopWait(wait);
+        }
     }
 
     now = g_pfnMainLoopClock();
@@ -253,8 +257,10 @@ void DoAStep()
     // A queued load replaces the game before anything of this step sees it.
     Check_LoadGameState();
     // Every event of the step reads the input as it stood when the step began.
+    PerfBlock io(0xFF00FF00, "IO&Vexo");
     IO_Start_Step();
     UpdateVexoFunctions();
+    io.End();
 
     if (g_resizePending) {
         g_resizePending = false;
@@ -270,6 +276,7 @@ void DoAStep()
 
     if (Run_Room && g_isPelk) Run_Room->UpdateLayers();
 
+    PerfBlock update(0xFF0000FF, "Update");
     Sequences_PerformInstanceEvents(ev_step, ev_step_begin);
     HandleStep(1);
     if (Check()) return;
@@ -311,16 +318,22 @@ void DoAStep()
     HandleStep(2);
     if (Check()) return;
     ParticleSystem_UpdateAll();
+    update.End();
 
     RemoveMarked();
     if (Draw_Automatic) {
+        PerfBlock draw(0xFF00FFFF, "Draw");
         Draw_Room();
         UpdateActiveLists();
     }
-    if (Run_Room) Run_Room->ScrollBackground();
+    {
+        PerfBlock scroll(0xFF008080, "Scroll");
+        if (Run_Room) Run_Room->ScrollBackground();
+    }
     UpdateActiveLists();
     // The cursor sprite animates a frame a step.
     ++Cursor_Subimage;
+    PerfBlock collector(0xFFFF0000, "Garbage Collector");
     DoGenerationalGC(-1);
 }
 

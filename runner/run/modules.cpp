@@ -44,7 +44,7 @@
 #include "runner/draw/text.h"
 #include "runner/draw/sprite_list.h"
 #include "runner/gfx/gfx_chunks.h"
-#include "runner/gfx/graphics_perf_least.h"
+#include "runner/gfx/graphics_perf.h"
 #include "runner/gfx/gl/device.h"
 #include "runner/gfx/image_readers.h"
 #include "runner/gfx/texture_table.h"
@@ -117,6 +117,7 @@
 #include "runner/interp/vm_exec.h"
 #include "runner/builtins/dialog_queue.h"
 #include "runner/run/effect_wiring.h"
+#include "runner/run/overlay_wiring.h"
 #include "runner/run/sequence_rooms.h"
 
 namespace {
@@ -605,6 +606,8 @@ bool WriteSaveFile(const char* name, const void* data, int length) { return Load
 void TexturesInit()
 {
     g_WriteSaveFile = WriteSaveFile;
+    g_ShaderFileHooks = {LoadSave::SaveFileExists, LoadSave::ReadSaveFile, LoadSave::BundleFileExists,
+                         LoadSave::ReadBundleFile};
     JS_RegisterResourceTable(JS_RES_SHADER, {ShaderCount, ShaderNameOrNull});
 }
 
@@ -646,7 +649,10 @@ const SModule s_modules[] = {
     {"checksum", InitFastCRC, nullptr},
     {"window", WindowInit, nullptr},
     {"graphics", nullptr, GraphicsFinish},
+    {"overlay", Overlay_Install, nullptr},
     {"textures", TexturesInit, GR_Texture_End},
+    // The programs and the textures' GPU copies go while the texture table still holds them.
+    {"display", nullptr, FINALIZE_Graphics_Display},
     {"primitives", INITIALIZE_Graphics_Draw, GR_Draw_Finish},
     {"drawing", nullptr, nullptr},
     {"constants", ConstantsInit, FINALIZE_Code_Constant},

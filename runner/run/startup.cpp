@@ -21,6 +21,8 @@
 #include "runner/gfx/gl/context.h"
 #include "runner/gfx/gl/device.h"
 #include "runner/gfx/gl/scene.h"
+#include "runner/gfx/gl/transform.h"
+#include "runner/gfx/graphics_perf.h"
 #include "runner/instance/object.h"
 #include "runner/platform/input.h"
 #include "runner/platform/paths.h"
@@ -196,6 +198,10 @@ void BeginToEnd()
 bool InitGraphics()
 {
     Run_DebugOutput("GR_D3D_Init()\n");
+    // Drivers that clear badly ("-intel") get their clears drawn as a quad; the options and the
+    // game's settings may show the overlay from the first frame.
+    g_bManualClear = g_bIntel;
+    GraphicsPerf::ms_DisplayFlags |= uint32_t(g_PerfDisplayFlags);
     if (GR_D3D_Init(nullptr, g_InitialWidth, g_InitialHeight, int(g_InitialScreenFlags))) return true;
     if (!g_GraphicsPlatform.createContext) return true;
     StartupFail("Failed to open the game window.");

@@ -11,7 +11,7 @@
 #include "runner/core/stack_trace.h"
 #include "runner/core/variable_names.h"
 #include "runner/data/ini_file.h"
-#include "runner/gfx/graphics_perf_least.h"
+#include "runner/gfx/graphics_perf.h"
 #include "runner/core/timing.h"
 #include "runner/instance/run_state.h"
 #include "tests/builtins/builtin_call.h"

@@ -22,7 +22,7 @@
 #include "runner/gfx/gl/device.h"
 #include "runner/gfx/gl/frame.h"
 #include "runner/gfx/gl/render_target.h"
-#include "runner/gfx/graphics_perf_least.h"
+#include "runner/gfx/graphics_perf.h"
 #include "runner/gfx/texture_table.h"
 #include "tests/gfx/gl_context.h"
 

@@ -5,9 +5,12 @@
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "runner/gfx/gl/context.h"
 #include "runner/gfx/gl/gl_api.h"
@@ -115,6 +118,20 @@ public:
         g_GL.PixelStorei(GL_PACK_ALIGNMENT, 1);
         g_GL.ReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
         return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+    }
+
+    // Every pixel, RGBA, rows from the top.
+    std::vector<uint8_t> TopDownPixels() const
+    {
+        g_GL.Finish();
+        const size_t row = size_t(m_width) * 4;
+        std::vector<uint8_t> rows(row * size_t(m_height)), out(rows.size());
+        g_GL.PixelStorei(GL_PACK_ALIGNMENT, 1);
+        g_GL.ReadPixels(0, 0, m_width, m_height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+        for (int y = 0; y < m_height; ++y)
+            std::copy_n(rows.begin() + ptrdiff_t(size_t(y) * row), row,
+                        out.begin() + ptrdiff_t(size_t(m_height - 1 - y) * row));
+        return out;
     }
 
     void Clear(float r, float g, float b, float a)

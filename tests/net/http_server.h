@@ -8,6 +8,7 @@
 //   GET /to-file    302 to a file: address
 //   GET /to-hello   302 to /hello
 //   GET /big        200, 4096 bytes of "x"
+//   GET /pixels.png 200, a PNG image of two pixels, red then blue
 #pragma once
 
 #include <arpa/inet.h>
@@ -126,6 +127,14 @@ private:
             extra = "Location: /hello\r\n";
         } else if (path == "/big") {
             out.assign(4096, 'x');
+        } else if (path == "/pixels.png") {
+            static const char kPng[] =
+                "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52"
+                "\x00\x00\x00\x02\x00\x00\x00\x01\x08\x06\x00\x00\x00\xf4\x22\x7f"
+                "\x8a\x00\x00\x00\x0e\x49\x44\x41\x54\x78\x9c\x63\xf8\xcf\xc0\x00"
+                "\x42\xff\x01\x0f\xf9\x03\xfd\x85\x11\x99\x76\x00\x00\x00\x00\x49"
+                "\x45\x4e\x44\xae\x42\x60\x82";
+            out.assign(kPng, sizeof kPng - 1);
         } else {
             status = "404 Not Found";
             out = "not here";

@@ -5,6 +5,7 @@
 #include "runner/gfx/gl/shader_manager.h"
 #include "runner/gfx/gl/transform.h"
 #include "runner/gfx/gl/vertex_batch.h"
+#include "runner/gfx/graphics_perf.h"
 
 bool g_bManualClear = false;
 
@@ -27,7 +28,7 @@ void ManualClear(unsigned colour, float z, int flags)
     // lets every fragment pass.
     bool depth = (flags & eClear_DepthStencil) != 0;
     g_States.SetRenderState(eRS_ZEnable, depth ? 1 : 0);
-    if (depth) Graphics::SetRenderState(eRS_ZFunc, 8);  // always
+    if (depth) g_States.SetRenderState(eRS_ZFunc, 8);  // always
     g_States.SetRenderState(eRS_AlphaBlendEnable, 0);
     g_States.SetRenderState(eRS_AlphaTestEnable, 0);
     g_States.SetRenderState(eRS_Lighting, 0);
@@ -102,6 +103,7 @@ namespace Graphics {
 void Clear(unsigned colour, float z, int stencil, int flags)
 {
     if (flags == 0 || !g_GraphicsInitialised) return;
+    PerfBlock timing(0xFF808080, "Clear");
     Flush();
     if (g_bManualClear) ManualClear(colour, z, flags);
     else NormalClear(colour, stencil, flags);

@@ -6,6 +6,7 @@
 #include "runner/gfx/display.h"
 #include "runner/gfx/gl/context.h"
 #include "runner/gfx/gl/frame.h"
+#include "runner/gfx/gl/gl_api.h"
 #include "runner/gfx/gl/render_states.h"
 #include "runner/gfx/gl/render_target.h"
 #include "runner/gfx/gl/scene.h"
@@ -13,6 +14,7 @@
 #include "runner/gfx/gl/texture.h"
 #include "runner/gfx/gl/transform.h"
 #include "runner/gfx/gl/vertex_batch.h"
+#include "runner/gfx/graphics_perf.h"
 #include "runner/gfx/surface.h"
 #include "runner/gfx/texture_table.h"
 
@@ -48,6 +50,7 @@ void Init()
 {
     g_CurrFBOWidth = g_DeviceWidth;
     g_CurrFBOHeight = g_DeviceHeight;
+    GraphicsPerf::Init();
 }
 
 }  // namespace Graphics
@@ -119,6 +122,25 @@ void GR_D3D_End()
     if (!g_GraphicsInitialised) return;
     Graphics::ResetVBuffers();
     FreeAllVertexData();
+}
+
+void FINALIZE_Graphics_Display()
+{
+    const bool live = g_GraphicsInitialised && g_UsingGL2 == 1 && g_GL.DeleteProgram != nullptr;
+    if (live) {
+        Graphics::Flush();
+        FreeVertexBuilderResources();
+        FreeShaderManagerResources();
+        g_bForceSurfaceFlush = true;
+        Graphics::TextureFlush(true);
+        g_bForceSurfaceFlush = false;
+    } else {
+        // The context went first: its objects went with it, only the records are left.
+        for (int i = 0; i < g_ShaderCount; ++i)
+            if (g_Shaders[i]) g_Shaders[i]->vertexShader = g_Shaders[i]->pixelShader = g_Shaders[i]->program = -1;
+    }
+    DeleteVertexBuilderResources();
+    DeleteShaderManagerResources();
 }
 
 bool GR_D3D_Refresh()

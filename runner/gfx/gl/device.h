@@ -19,6 +19,9 @@ void GR_D3D_Settings_Init();
 bool GR_D3D_Reset();
 void GR_D3D_PartialReset();
 void GR_D3D_End();
+// At shut-down: the built-in and user programs, the batch's program ids and every texture's GPU
+// copy (surfaces' too) let go, while the context is still current.
+void FINALIZE_Graphics_Display();
 bool GR_D3D_Refresh();
 void GR_D3D_Set_View_Port(int x, int y, int w, int h);
 void GR_D3D_Set_Region(int w, int h);

@@ -5,7 +5,7 @@
 #include "runner/gfx/gl/gl_api.h"
 #include "runner/gfx/gl/texture.h"
 #include "runner/gfx/gl/vertex_batch.h"
-#include "runner/gfx/graphics_perf_least.h"
+#include "runner/gfx/graphics_perf.h"
 
 int g_SceneBegin = 0;
 bool FrameToggle = false;
@@ -20,6 +20,8 @@ void SceneBegin()
     ++g_SceneBegin;
     FrameToggle = !FrameToggle;
     g_SceneOpen = true;
+    // Work timed before the scene (the step) already began the overlay's frame.
+    if (!g_BeginPerf) GraphicsPerf::BeginFrame();
     g_fFlip = false;
     // Anything may have bound textures between frames (the shell, an overlay).
     for (int stage = 0; stage < 8; ++stage) SetLastTextureDirty(stage);
@@ -28,6 +30,7 @@ void SceneBegin()
 void SceneEnd()
 {
     if (!g_SceneOpen) return;
+    GraphicsPerf::EndFrame();
     if (g_GraphicsInitialised) {
         Flush();
         ResetVBuffers();
@@ -51,5 +54,4 @@ void GR_D3D_Finish_Frame(bool present)
     if (!g_GraphicsInitialised) return;
     Graphics::SceneEnd();
     if (present) Graphics::Flip();
-    ++GraphicsPerf::ms_frameCount;
 }

@@ -83,6 +83,19 @@ void Shader_CompileUserShaders();
 // Frees the user records (shut-down, and the start of a new load).
 void Shader_FreeUserShaders();
 
+// Where a program's source files are read from: the save area first, then the game's bundle.
+// Blocks come from malloc; each hook is safe unset (the file is then not found).
+struct ShaderFileHooks {
+    bool (*saveFileExists)(const char* name);
+    uint8_t* (*readSaveFile)(const char* name, int* length);
+    bool (*bundleFileExists)(const char* name);
+    uint8_t* (*readBundleFile)(const char* name, int* length);
+};
+extern ShaderFileHooks g_ShaderFileHooks;
+// A program from a vertex and a pixel source file: its slot in the program table, or -1 when a
+// file is missing or the program does not build.
+int Shader_Load(const char* vertexPath, const char* pixelPath);
+
 // Program table.
 extern GLSLShader** g_Shaders;
 extern int g_ShaderCount;

@@ -39,7 +39,7 @@ int VertexSize(int format)
 {
     if (format == kLayoutColour || format == kLayoutTexture || format == kLayoutNormal) return format;
     if (format & kVertexFormatFlag) {
-        if (VertexFormat* f = GetVertexFormat(format)) return f->byteSize;
+        if (VertexFormat* f = GetVertexFormat(format); f && f->byteSize > 0) return f->byteSize;
     }
     dbg_csol->Output("Invalid vertex format: 0x%x\n", unsigned(format));
     return 1;
@@ -348,16 +348,17 @@ void EndShaderBlock()
 
 namespace {
 
-// Draws `count` vertices at `data` (a pointer, or an offset into the bound buffer).
-void DrawVertices(int prim, int count, const uint8_t* data, int format)
+// Draws `count` vertices at `data` (a pointer, or an offset into the bound buffer); false when
+// no program serves the layout.
+bool DrawVertices(int prim, int count, const uint8_t* data, int format)
 {
     GLenum mode = Mode(prim);
     if (prim == ePrim_PointList || prim == ePrim_TriangleList || prim == ePrim_TriangleStrip ||
         prim == ePrim_TriangleFan)
         g_TrianglesDrawn += count;
-    if (g_UsingGL2 != 1) return;
+    if (g_UsingGL2 != 1) return false;
     GLSLShader* s = StartShaderBlock(format);
-    if (!s) return;
+    if (!s) return false;
     if (const VertexFormat* f = s_blockFormat; (format & kVertexFormatFlag) && f) {
         int locations[kMaxElements];
         MatchUserFormat(s, f, locations);
@@ -384,6 +385,7 @@ void DrawVertices(int prim, int count, const uint8_t* data, int format)
     GL_NoteFramebufferWrite();
     if (s_lean & kLeanNoBlend) g_GL.Enable(GL_BLEND);
     EndShaderBlock();
+    return true;
 }
 
 void GrowStorage(size_t bytes)
@@ -502,10 +504,10 @@ void DrawArrayFromVB(ePrimType prim, int count, int, int format, void* texture, 
     g_GL.BindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
-void DrawArrayEx(ePrimType prim, int count, void* vertices, int format)
+bool DrawArrayEx(ePrimType prim, int count, void* vertices, int format)
 {
-    if (count == 0) return;
-    DrawVertices(prim, count, static_cast<const uint8_t*>(vertices), format);
+    if (count == 0) return true;
+    return DrawVertices(prim, count, static_cast<const uint8_t*>(vertices), format);
 }
 
 void ResetVBuffers()

@@ -92,7 +92,8 @@ void* AllocVerts(ePrimType prim, void* texture, int format, int count);
 void FreeVerts(int count);
 void Flush();
 void DrawArrayFromVB(ePrimType prim, int count, int unused, int format, void* texture, VertexBuffer* vb);
-void DrawArrayEx(ePrimType prim, int count, void* vertices, int format);
+// Draws at once, bypassing the batch; false when no program serves the layout.
+bool DrawArrayEx(ePrimType prim, int count, void* vertices, int format);
 inline int GetMaxDynamicVertexCount() { return 16384; }
 inline int GetMaxDynamicVertexSpace() { return 0x90000; }
 inline bool IsSupportedNativePrimtype(ePrimType) { return true; }

@@ -119,12 +119,7 @@ void DrawSpriteTiled(CInstance* self, int target)
 
 std::string AsyncText(CInstance* self, const char* key)
 {
-    RValue r = test_game::Call(self, fn::ds_map_find_value, {double(g_HTTP_AsyncLoad), key});
-    std::string text = "?";
-    if ((r.kind & MASK_KIND_RVALUE) == VALUE_STRING) text = VXStringText(&r);
-    else if ((r.kind & MASK_KIND_RVALUE) == VALUE_REAL) text = std::to_string(int(r.val));
-    FREE_RValue(&r);
-    return text;
+    return test_game::AsyncText(self, fn::ds_map_find_value, key);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/kvl/kvl.h"
+#include "runner/instance/run_state.h"
 #include "game_ids.h"
 
 namespace test_game {
@@ -82,6 +83,18 @@ inline std::string Text(CInstance* self, int fn, std::initializer_list<Arg> list
     std::string s = t ? t : "<not a string>";
     FREE_RValue(&r);
     return s;
+}
+
+// A value of the running asynchronous event's map as text ("?" when it is neither a string nor a
+// number); findValue is the manifest's ds_map_find_value.
+inline std::string AsyncText(CInstance* self, int findValue, const char* key)
+{
+    RValue r = Call(self, findValue, {double(g_HTTP_AsyncLoad), key});
+    std::string text = "?";
+    if ((r.kind & MASK_KIND_RVALUE) == VALUE_STRING) text = VXStringText(&r);
+    else if ((r.kind & MASK_KIND_RVALUE) == VALUE_REAL) text = std::to_string(int(r.val));
+    FREE_RValue(&r);
+    return text;
 }
 
 }  // namespace test_game

@@ -1,0 +1,98 @@
+#include "runner/run/overlay_wiring.h"
+
+#include "runner/audio/audio_ogg.h"
+#include "runner/core/timing.h"
+#include "runner/gfx/display.h"
+#include "runner/gfx/graphics_perf.h"
+#include "runner/platform/input.h"
+#include "runner/run/header.h"
+#include "runner/run/load_game.h"
+#include "runner/run/options.h"
+#include "runner/run/rom_disk.h"
+#include "runner/run/room.h"
+#include "runner/run/room_draw.h"
+#include "runner/run/room_table.h"
+
+namespace {
+
+void Pointer(int* x, int* y, bool* released)
+{
+    *x = g_MouseX;
+    *y = g_MouseY;
+    *released = IO_Button_Released(1, 0);
+}
+
+// The room, or view 0's port when the room draws through its views.
+void PointerSpace(int* width, int* height)
+{
+    if (!Run_Room) return;
+    const CViewKV& v = Run_Room->m_Views[0];
+    if (Run_Room->m_enableViews && v.visible) {
+        *width = v.portW;
+        *height = v.portH;
+        return;
+    }
+    *width = Run_Room->m_width;
+    *height = Run_Room->m_height;
+}
+
+void RegionSize(int* width, int* height)
+{
+    if (Run_Room) Draw_Room_RegionFor(Run_Room, width, height);
+}
+
+bool Paused() { return Run_Paused; }
+
+bool GameInfo(const char** name, int* major, int* minor)
+{
+    if (!g_pProjectName) return false;
+    *name = g_pProjectName;
+    *major = g_GameVersionMajor;
+    *minor = g_GameVersionMinor;
+    return true;
+}
+
+int64_t GameFileSize() { return int64_t(g_GameFileLength); }
+
+bool DebugFont(Texture** texture, const uint8_t** glyphs)
+{
+    *texture = RomDisk::LoadTexture(15);
+    *glyphs = GeneralFontTable;
+    return *texture != nullptr;
+}
+
+void SyncText(void*, float x, float y, const char* text, uint32_t colour, uint32_t outline)
+{
+    GraphicsPerf::oprintf(x, y, outline, colour, "%s", text);
+}
+
+void SyncRect(void*, float x, float y, float w, float h, uint32_t colour)
+{
+    GraphicsPerf::RenderRectangle(x, y, w, h, colour);
+}
+
+void AudioSyncDebug()
+{
+    SOggOverlayCalls calls;
+    calls.text = SyncText;
+    calls.rect = SyncRect;
+    calls.fontHeight = float(GraphicsPerf::ms_heightFont);
+    calls.windowWidth = float(g_DeviceWidth);
+    calls.windowHeight = float(g_DeviceHeight);
+    calls.now = Timing_Time();
+    COggAudio::SyncDrawDebug(calls);
+}
+
+}  // namespace
+
+void Overlay_Install()
+{
+    g_PerfHooks.pointer = Pointer;
+    g_PerfHooks.pointerSpace = PointerSpace;
+    g_PerfHooks.regionSize = RegionSize;
+    g_PerfHooks.paused = Paused;
+    g_PerfHooks.gameInfo = GameInfo;
+    g_PerfHooks.gameFileSize = GameFileSize;
+    g_PerfHooks.debugFont = DebugFont;
+    g_PerfHooks.audioSyncDebug = AudioSyncDebug;
+}
