@@ -30,8 +30,9 @@ public:
         for (const char* p = text; *p; ++p)
             if (*p != '\r') shown += *p;
         const std::string caption = DisplayedGameName.empty() ? std::string("Error") : DisplayedGameName + " - error";
-        auto* window = static_cast<SDL_Window*>(host->NativeWindow());
-        if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), shown.c_str(), window) != 0) ToStdErr(text);
+        // Centred on the screen rather than over the window: a long text makes the box wider than
+        // a small game's window, and placed over it the box runs off the screen.
+        if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), shown.c_str(), nullptr) != 0) ToStdErr(text);
     }
 };
 

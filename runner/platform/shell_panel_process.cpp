@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -24,7 +25,15 @@ bool PanelProcess_Start(bool question, const std::string& caption, const std::st
     std::string kind = question ? "question" : "message";
     std::vector<char*> argv = {const_cast<char*>("/proc/self/exe"), const_cast<char*>(kPanelOption), kind.data(),
                                const_cast<char*>(caption.c_str()), const_cast<char*>(text.c_str()), nullptr};
-    return posix_spawn(pid, "/proc/self/exe", nullptr, nullptr, argv.data(), environ) == 0;
+    // A process group of its own, so that the box goes with it when it is stopped, whichever of
+    // its processes shows it.
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attr, 0);
+    const bool started = posix_spawn(pid, "/proc/self/exe", nullptr, &attr, argv.data(), environ) == 0;
+    posix_spawnattr_destroy(&attr);
+    return started;
 }
 
 int PanelProcess_Poll(pid_t pid)
@@ -43,7 +52,7 @@ int PanelProcess_Poll(pid_t pid)
 void PanelProcess_Stop(pid_t pid)
 {
     if (pid <= 0) return;
-    kill(pid, SIGTERM);
+    kill(-pid, SIGKILL);
     int status;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
@@ -67,7 +76,16 @@ void PanelProcess_Main(int argc, char** argv)
     data.numbuttons = question ? 2 : 1;
     data.buttons = question ? yesNo : ok;
     int hit = 0;
-    const int code = SDL_ShowMessageBox(&data, &hit) != 0 ? 2 : hit == 1 ? 1 : 0;
+    int code = 2;
+    // The helper ends when it is told to, as a whole.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // With video up the box is the display's own; without, SDL tries boxes of other desktops.
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0 || SDL_ShowMessageBox(&data, &hit) != 0) {
+        std::fprintf(stderr, "The dialog box could not be shown: %s\n", SDL_GetError());
+        code = 2;
+    } else {
+        code = hit == 1 ? 1 : 0;
+    }
     // Nothing of the helper is to be torn down or checked at its end: it only showed the box.
     _exit(code);
 }

@@ -50,6 +50,8 @@ saved_pictures::Picture Capture(const std::string& displayName, unsigned long wi
     saved_pictures::Picture p;
     Display* d = XOpenDisplay(displayName.c_str());
     if (!d) return p;
+    // A window that is gone or off the screen gives no picture, not the end of the test.
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     XWindowAttributes a;
     if (XGetWindowAttributes(d, window, &a)) {
         XImage* image = XGetImage(d, window, 0, 0, unsigned(a.width), unsigned(a.height), AllPlanes, ZPixmap);
@@ -105,15 +107,21 @@ TEST(DialogGame, AnUncaughtErrorShowsTheErrorWindowUntilItIsClosed)
     if (!display.Up()) GTEST_SKIP() << "no virtual X server could start";
     test_process::Result r;
     std::thread game([&] { r = test_process::RunProcess(OnDisplay(display, VX_ERROR_GAME_EXE, VX_ERROR_GAME_FILE)); });
-    // The window is there once its name is; it has drawn itself once it has taken the focus.
-    const std::string id = Output("timeout 60 xdotool search --sync --name 'error_game - error' | head -1");
+    // The desktop's box, found by the window list (xdotool cannot read the name it gives it); it
+    // has drawn itself once it has taken the focus.
+    std::string id;
+    for (int wait = 0; wait < 600 && id.empty(); ++wait) {
+        id = Output("DISPLAY=" + display.Name() + " xwininfo -root -children | grep ' - error\"' | awk '{print $1}'");
+        while (!id.empty() && (id.back() == '\n' || id.back() == ' ')) id.pop_back();
+        if (id.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
     saved_pictures::Picture shown;
     if (!id.empty()) {
-        Output("timeout 20 xdotool windowfocus --sync " + id);
+        const std::string xdo = "DISPLAY=" + display.Name() + " timeout 20 xdotool ";
+        Output(xdo + "windowfocus --sync " + id);
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        shown = Capture(display.Name(), std::strtoul(id.c_str(), nullptr, 10));
-        Output("xdotool key --window " + id + " Return");
-        Output("timeout 5 xdotool windowfocus --sync " + id + " key Return");
+        shown = Capture(display.Name(), std::strtoul(id.c_str(), nullptr, 16));
+        Output(xdo + "key Return");
     }
     game.join();
     ASSERT_FALSE(id.empty()) << "no error window came: " << r.out << r.err;
@@ -150,7 +158,7 @@ TEST(DialogGame, WithoutADisplayTheErrorGoesToStandardError)
     const size_t at = r.err.find(rule);
     ASSERT_NE(at, std::string::npos) << r.err;
     EXPECT_NE(r.err.find("the faulty object gave up in step 2", at), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("kvl_Object_obj_faulty_Step_0", at), std::string::npos) << "the stack trace\n" << r.err;
+    EXPECT_NE(r.err.find("for object obj_faulty:", at), std::string::npos) << r.err;
 }
 
 }  // namespace

@@ -20,14 +20,21 @@ int g_phase = -1;
 int g_openedAt = 0;
 bool g_waiting = false;
 
-// Keys for the window whose name matches, run in the background once it is there.
-void Answer(const std::string& window, const std::string& keys)
+// Finds the text panel by its name (its prompt and what is typed), or the desktop's box, whose
+// name xdotool cannot read, by the window list.
+std::string Panel(const std::string& name) { return "w=$(xdotool search --sync --name '" + name + "' | head -1)"; }
+const std::string kBox =
+    "until w=$(xwininfo -root -children | grep '\"Dialog Game\"' | awk '{print $1}' | head -1); [ -n \"$w\" ]; "
+    "do sleep 0.1; done";
+
+// Keys for the window, run in the background once it is there and has had the time the desktop
+// layer takes to move its keyboard focus there.
+void Answer(const std::string& find, const std::string& keys)
 {
     // xdotool is not this build's program: the sanitizer runtime the tests preload stays out of it.
-    const std::string command = "(export ASAN_OPTIONS=detect_leaks=0; unset LD_PRELOAD; "
-                                "w=$(xdotool search --sync --name '" +
-                                window + "' | head -1) && xdotool windowfocus --sync $w && sleep 0.2 && xdotool " +
-                                keys + ") >/dev/null 2>&1 &";
+    const std::string command = "(export ASAN_OPTIONS=detect_leaks=0; unset LD_PRELOAD; " + find +
+                                " && xdotool windowfocus --sync $w && sleep 0.6 && xdotool " + keys +
+                                ") >/dev/null 2>&1 &";
     if (std::system(command.c_str()) != 0) std::fprintf(stderr, "xdotool could not start\n");
 }
 
@@ -60,42 +67,40 @@ void Open(CInstance* self)
 {
     g_openedAt = g_steps;
     g_waiting = true;
-    // Text panels are named by their prompt and what is typed; the desktop's boxes by the game.
-    const char* box = "^Dialog Game$";
     switch (g_phase) {
     case 0:
-        Answer("^Your name", "type --delay 40 42abc && xdotool key Return");
+        Answer(Panel("^Your name"), "type --delay 40 42abc && xdotool key Return");
         test_game::Do(self, fn::get_string_async, {"Your name", ""});
         return;
     case 1:
-        Answer("^Your name", "key Escape");
+        Answer(Panel("^Your name"), "key Escape");
         test_game::Do(self, fn::get_string_async, {"Your name", "left alone"});
         return;
     case 2:
-        Answer(box, "key Return");
+        Answer(kBox, "key Return");
         test_game::Do(self, fn::show_question_async, {"Play again?"});
         return;
     case 3:
-        Answer(box, "key Escape");
+        Answer(kBox, "key Escape");
         test_game::Do(self, fn::show_question_async, {"Play again?"});
         return;
     case 4:
-        Answer(box, "key Return");
+        Answer(kBox, "key Return");
         test_game::Do(self, fn::show_message_async, {"Well done"});
         return;
     case 5:
         // The name as given, then the password typed into a panel that shows none of it.
-        Answer("^User name", "key Return && w=$(xdotool search --sync --name '^Password' | head -1) && "
-                             "xdotool windowfocus --sync $w && sleep 0.2 && xdotool type --delay 40 'pa#ss' && "
-                             "xdotool key Return");
+        Answer(Panel("^User name"), "key Return && " + Panel("^Password") +
+                                        " && xdotool windowfocus --sync $w && sleep 0.6 && "
+                                        "xdotool type --delay 40 'pa#ss' && xdotool key Return");
         test_game::Do(self, fn::get_login_async, {"ann", ""});
         return;
     case 6:
-        Answer("^User name", "key Escape");
+        Answer(Panel("^User name"), "key Escape");
         test_game::Do(self, fn::get_login_async, {"bob", ""});
         return;
     case 7:
-        Answer("^How many", "key Return");
+        Answer(Panel("^How many"), "key Return");
         test_game::Do(self, fn::get_integer_async, {"How many?", 7});
         return;
     default:
@@ -127,7 +132,8 @@ void kvl_Object_obj_asker_Other_63(CInstance* self, CInstance*)
 {
     if (!g_waiting) return;
     g_waiting = false;
-    const bool ran = g_steps - g_openedAt >= 3;
+    // A dialog that held the game would be answered inside the call, and heard the step after.
+    const bool ran = g_steps - g_openedAt >= 2;
     switch (g_phase) {
     case 5:
     case 6: {

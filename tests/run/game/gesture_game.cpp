@@ -84,7 +84,7 @@ void kvl_Object_obj_hand_Gesture_74(CInstance* self, CInstance*)
 }
 void kvl_Object_obj_hand_Gesture_75(CInstance* self, CInstance*)
 {
-    Line(self, "rotating", Key(self, "relativeangle") > 0 ? ", clockwise" : ", anticlockwise");
+    Line(self, "rotating", Key(self, "relativeangle") > 0 ? ", angle growing" : ", angle shrinking");
 }
 void kvl_Object_obj_hand_Gesture_76(CInstance* self, CInstance*)
 {
