@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <memory>
 
 #include "runner/platform/input.h"
@@ -470,6 +471,9 @@ bool Angle(float x1, float y1, float x2, float y2, float* theta)
     return true;
 }
 
+const char* const kMidpointKeys[6] = {"midpointX", "midpointY", "rawmidpointX", "rawmidpointY", "guimidpointX", "guimidpointY"};
+const char* const kPivotKeys[6] = {"pivotX", "pivotY", "rawpivotX", "rawpivotY", "guipivotX", "guipivotY"};
+
 struct CTwoFingerGesture : CGesture {
     int uid1, uid2;
     float midX = 0, midY = 0;
@@ -516,34 +520,40 @@ struct CTwoFingerGesture : CGesture {
         m.Put(names[5], gy);
         return m;
     }
+
+    // The point the gesture keeps (midpoint or pivot), its targets there and its view.
+    void Begin(const SFinger& a, const SFinger& b, int fresh, std::initializer_list<int> more)
+    {
+        midX = (a.rawX + b.rawX) / 2;
+        midY = (a.rawY + b.rawY) / 2;
+        TargetsAt(fresh, midX, midY, &targets, false);
+        for (int k : more) TargetsAt(k, midX, midY, &targets, true);
+        view = ViewAt(midX, midY);
+    }
+
+    // pinch: the scales; rotate: the angles.
+    void Raise(int kind, const SFinger& a, const SFinger& b, float relative, float absolute)
+    {
+        const bool pinch = this->kind == kPinch;
+        MapBuilder m = GenerateMap(a, b, pinch ? kMidpointKeys : kPivotKeys);
+        m.Put(pinch ? "relativescale" : "relativeangle", relative);
+        m.Put(pinch ? "absolutescale" : "absoluteangle", absolute);
+        Queue(kind, m, targets);
+    }
 };
 
-const char* const kMidpointKeys[6] = {"midpointX", "midpointY", "rawmidpointX", "rawmidpointY", "guimidpointX", "guimidpointY"};
-const char* const kPivotKeys[6] = {"pivotX", "pivotY", "rawpivotX", "rawpivotY", "guipivotX", "guipivotY"};
 
 struct CGesturePinch : CTwoFingerGesture {
     float startDistance = 0, lastDistance = 0;
     using CTwoFingerGesture::CTwoFingerGesture;
-
-    void Raise(int kind, const SFinger& a, const SFinger& b, float relative, float absolute)
-    {
-        MapBuilder m = GenerateMap(a, b, kMidpointKeys);
-        m.Put("relativescale", relative);
-        m.Put("absolutescale", absolute);
-        Queue(kind, m, targets);
-    }
 
     void Update(int64_t) override
     {
         SFinger a = Finger(uid1), b = Finger(uid2);
         const float d = std::sqrt((b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y));
         if (state == 0) {
-            midX = (a.rawX + b.rawX) / 2;
-            midY = (a.rawY + b.rawY) / 2;
-            TargetsAt(kGesturePinchIn, midX, midY, &targets, false);
-            for (int k : {kGesturePinchOut, kGesturePinchStart, kGesturePinchEnd}) TargetsAt(k, midX, midY, &targets, true);
+            Begin(a, b, kGesturePinchIn, {kGesturePinchOut, kGesturePinchStart, kGesturePinchEnd});
             startDistance = lastDistance = d;
-            view = ViewAt(midX, midY);
             Raise(kGesturePinchStart, a, b, 1, 1);
             state = 1;
             return;
@@ -567,26 +577,14 @@ struct CGestureRotate : CTwoFingerGesture {
     float startAngle = 0, lastAngle = 0, total = 0;
     using CTwoFingerGesture::CTwoFingerGesture;
 
-    void Raise(int kind, const SFinger& a, const SFinger& b, float relative, float absolute)
-    {
-        MapBuilder m = GenerateMap(a, b, kPivotKeys);
-        m.Put("relativeangle", relative);
-        m.Put("absoluteangle", absolute);
-        Queue(kind, m, targets);
-    }
-
     void Update(int64_t) override
     {
         SFinger a = Finger(uid1), b = Finger(uid2);
         float theta = 0;
         const bool apart = Angle(a.x, a.y, b.x, b.y, &theta);
         if (state == 0) {
-            midX = (a.rawX + b.rawX) / 2;
-            midY = (a.rawY + b.rawY) / 2;
-            TargetsAt(kGestureRotating, midX, midY, &targets, false);
-            for (int k : {kGestureRotateStart, kGestureRotateEnd}) TargetsAt(k, midX, midY, &targets, true);
+            Begin(a, b, kGestureRotating, {kGestureRotateStart, kGestureRotateEnd});
             if (apart) startAngle = lastAngle = theta;
-            view = ViewAt(midX, midY);
             Raise(kGestureRotateStart, a, b, 0, 0);
             state = 1;
             return;
