@@ -32,7 +32,8 @@ public:
         const std::string caption = DisplayedGameName.empty() ? std::string("Error") : DisplayedGameName + " - error";
         // Centred on the screen rather than over the window: a long text makes the box wider than
         // a small game's window, and placed over it the box runs off the screen.
-        if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), shown.c_str(), nullptr) != 0) ToStdErr(text);
+        if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), shown.c_str(), nullptr) != 0)
+            ToStdErr(text);
     }
 };
 

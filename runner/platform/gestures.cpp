@@ -58,7 +58,10 @@ float Dpi(bool vertical)
 }
 float ConvertXDPI(float x) { return x / Dpi(false); }
 float ConvertYDPI(float y) { return y / Dpi(true); }
-float CalcDistInches(float dx, float dy) { return std::sqrt(ConvertXDPI(dx) * ConvertXDPI(dx) + ConvertYDPI(dy) * ConvertYDPI(dy)); }
+float CalcDistInches(float dx, float dy)
+{
+    return std::sqrt(ConvertXDPI(dx) * ConvertXDPI(dx) + ConvertYDPI(dy) * ConvertYDPI(dy));
+}
 
 bool LeftHeld(int device) { return IO_Button_Down(1, device); }
 int RawX(int device) { return g_MousePosX[device]; }
@@ -359,8 +362,7 @@ struct CGestureTap : CSingleFingerGesture {
         if (!Held()) return;
         if (CalcDistInches(float(cx - sx), float(cy - sy)) < g_GestureDoubleTapTriggerDistance)
             Become(kDoubleTap, time, cx, cy, cx, cy);
-        else
-            RaiseTap(cx, cy, px, py, 1);
+        else RaiseTap(cx, cy, px, py, 1);
         state = -1;
     }
 };
@@ -471,7 +473,8 @@ bool Angle(float x1, float y1, float x2, float y2, float* theta)
     return true;
 }
 
-const char* const kMidpointKeys[6] = {"midpointX", "midpointY", "rawmidpointX", "rawmidpointY", "guimidpointX", "guimidpointY"};
+const char* const kMidpointKeys[6] = {"midpointX",    "midpointY",    "rawmidpointX",
+                                      "rawmidpointY", "guimidpointX", "guimidpointY"};
 const char* const kPivotKeys[6] = {"pivotX", "pivotY", "rawpivotX", "rawpivotY", "guipivotX", "guipivotY"};
 
 struct CTwoFingerGesture : CGesture {
@@ -541,7 +544,6 @@ struct CTwoFingerGesture : CGesture {
         Queue(kind, m, targets);
     }
 };
-
 
 struct CGesturePinch : CTwoFingerGesture {
     float startDistance = 0, lastDistance = 0;

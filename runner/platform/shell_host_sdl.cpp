@@ -233,9 +233,9 @@ public:
             // SDL gives the finger as a fraction of the window.
             int w = 0, h = 0;
             GetDrawableSize(&w, &h);
-            out->kind = e.type == SDL_FINGERDOWN   ? ShellEventKind::FingerDown
-                        : e.type == SDL_FINGERUP   ? ShellEventKind::FingerUp
-                                                   : ShellEventKind::FingerMove;
+            out->kind = e.type == SDL_FINGERDOWN ? ShellEventKind::FingerDown
+                        : e.type == SDL_FINGERUP ? ShellEventKind::FingerUp
+                                                 : ShellEventKind::FingerMove;
             out->a = int(e.tfinger.x * float(w));
             out->b = int(e.tfinger.y * float(h));
             out->finger = int64_t(e.tfinger.fingerId);

@@ -24,7 +24,7 @@ bool PanelProcess_Start(bool question, const std::string& caption, const std::st
     // The texts go to the helper as its arguments, never through a shell.
     std::string kind = question ? "question" : "message";
     std::vector<char*> argv = {const_cast<char*>("/proc/self/exe"), const_cast<char*>(kPanelOption), kind.data(),
-                               const_cast<char*>(caption.c_str()), const_cast<char*>(text.c_str()), nullptr};
+                               const_cast<char*>(caption.c_str()),  const_cast<char*>(text.c_str()), nullptr};
     // A process group of its own, so that the box goes with it when it is stopped, whichever of
     // its processes shows it.
     posix_spawnattr_t attr;
@@ -54,8 +54,7 @@ void PanelProcess_Stop(pid_t pid)
     if (pid <= 0) return;
     kill(-pid, SIGKILL);
     int status;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
 }
 
 void PanelProcess_Main(int argc, char** argv)

@@ -57,8 +57,7 @@ void TouchTestScript_Start(const char* script)
                         &t.y) == 5 &&
             (t.action == 'd' || t.action == 'm' || t.action == 'u'))
             s_script.push_back(t);
-        else
-            rel_csol->Output("The test touch script has no entry %s\n", text.substr(at, end - at).c_str());
+        else rel_csol->Output("The test touch script has no entry %s\n", text.substr(at, end - at).c_str());
         at = end + 1;
     }
 }

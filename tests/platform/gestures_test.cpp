@@ -36,8 +36,8 @@ struct Box {
 };
 std::vector<Box> s_boxes;
 
-const char* const kNames[] = {"tap",          "double tap", "drag start", "dragging", "drag end",
-                              "flick",        "pinch start", "pinch in",  "pinch out", "pinch end",
+const char* const kNames[] = {"tap",          "double tap",  "drag start", "dragging",  "drag end",
+                              "flick",        "pinch start", "pinch in",   "pinch out", "pinch end",
                               "rotate start", "rotating",    "rotate end"};
 
 struct Finger {
@@ -64,7 +64,8 @@ protected:
             return int(s_maps.size() - 1);
         };
         g_GestureHooks.deliver = [](int kind, int map, const std::vector<int>& targets) {
-            s_raised.push_back({s_step, kind, map >= 0 ? s_maps[size_t(map)] : std::map<std::string, double>{}, targets});
+            s_raised.push_back(
+                {s_step, kind, map >= 0 ? s_maps[size_t(map)] : std::map<std::string, double>{}, targets});
         };
         g_GestureHooks.targetsAt = [](int subtype, int rx, int ry, std::vector<int>* list, bool append) {
             const size_t old = list->size();
@@ -165,14 +166,19 @@ TEST_F(Gestures, SingleFingerTimelines)
         {"without counting, the tap waits out the double-tap time", false, 10, Press(1, 2), {"8 tap"}},
         // Pressed at 20 ms; held more than 160 ms is step 10. Not moving raises no dragging.
         {"held still, a drag starts after the drag time", true, 14, Press(1, 13), {"10 drag start", "13 drag end"}},
-        {"moved more than 0.1 inch in a step, a drag starts at once", true, 5,
+        {"moved more than 0.1 inch in a step, a drag starts at once",
+         true,
+         5,
          [](int step, Finger f[]) {
              f[0].down = step < 4;
              f[0].x = 50 + 20 * (step < 4 ? step - 1 : 2);
              f[0].y = 50;
          },
          {"2 drag start", "3 dragging", "4 drag end", "4 flick"}},
-        {"two quick taps, then a third", true, 12, Taps({{1, 2}, {3, 4}, {5, 6}}, {50, 50, 50}),
+        {"two quick taps, then a third",
+         true,
+         12,
+         Taps({{1, 2}, {3, 4}, {5, 6}}, {50, 50, 50}),
          {"2 tap", "4 tap", "4 double tap", "6 tap"}},
         {"two quick taps without counting", false, 12, Taps({{1, 2}, {3, 4}}, {50, 50}), {"4 double tap"}},
         {"a second press too far away ends the series", true, 12, Taps({{1, 2}, {3, 4}}, {50, 80}), {"2 tap", "4 tap"}},
@@ -301,7 +307,7 @@ Script Turn(double from, double by, int lift)
 
 TEST_F(Gestures, TwoFingerTimelines)
 {
-    const std::vector<int> two = {kGesturePinchStart, kGesturePinchIn,   kGesturePinchOut,  kGesturePinchEnd,
+    const std::vector<int> two = {kGesturePinchStart,  kGesturePinchIn,  kGesturePinchOut, kGesturePinchEnd,
                                   kGestureRotateStart, kGestureRotating, kGestureRotateEnd};
     const struct {
         const char* name;
@@ -311,13 +317,19 @@ TEST_F(Gestures, TwoFingerTimelines)
     } cases[] = {
         {"held still together: nothing", 12, Pair(0, 0, 11), {}},
         // 0.15 inch away at step 2: the pinch is made then and starts the step after.
-        {"one still, one moving away: a pinch out", 7, Pair(15, 0, 6),
+        {"one still, one moving away: a pinch out",
+         7,
+         Pair(15, 0, 6),
          {"3 pinch start", "4 pinch out", "5 pinch out", "6 pinch end"}},
-        {"one still, one moving towards it: a pinch in", 7, Pair(-12, 0, 6),
+        {"one still, one moving towards it: a pinch in",
+         7,
+         Pair(-12, 0, 6),
          {"3 pinch start", "4 pinch in", "5 pinch in", "6 pinch end"}},
         {"both moving the same way: no pinch", 7, Pair(10, 0, 6, 10, 0), {}},
         // 20 degrees over 0.3 s: once the history reaches back the 0.16 s, a rotate starts.
-        {"a steady turn starts a rotate", 16, Turn(30, 20.0 / 15, 15),
+        {"a steady turn starts a rotate",
+         16,
+         Turn(30, 20.0 / 15, 15),
          {"10 rotate start", "11 rotating", "12 rotating", "13 rotating", "14 rotating", "15 rotate end"}},
         {"10 degrees in 0.1 s starts none", 8, Turn(30, 2, 6), {}},
     };

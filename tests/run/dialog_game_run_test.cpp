@@ -150,9 +150,9 @@ TEST(DialogGame, AnUncaughtErrorShowsTheErrorWindowUntilItIsClosed)
 
 TEST(DialogGame, WithoutADisplayTheErrorGoesToStandardError)
 {
-    test_process::Result r = test_process::RunProcess("env -u DISPLAY -u WAYLAND_DISPLAY " +
-                                                      std::string(VX_ERROR_GAME_EXE) + " -game \"" +
-                                                      VX_ERROR_GAME_FILE + "\"");
+    test_process::Result r =
+        test_process::RunProcess("env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(VX_ERROR_GAME_EXE) + " -game \"" +
+                                 VX_ERROR_GAME_FILE + "\"");
     EXPECT_EQ(r.code, 1) << r.out << r.err;
     const std::string rule = std::string(92, '#');
     const size_t at = r.err.find(rule);

@@ -39,9 +39,10 @@ std::string Touches()
 
 TEST(GestureGame, ScriptedTouchesBecomeGestureEvents)
 {
-    test_process::Result r = test_process::RunProcess("env -u DISPLAY -u WAYLAND_DISPLAY VX_TEST_CLOCK=16667 VX_TEST_COLLECT=1 "
-                                                      "VX_TEST_TOUCH='" + Touches() + "' " + VX_GESTURE_GAME_EXE +
-                                                      " -game \"" + VX_GESTURE_GAME_FILE + "\" 2>&1");
+    test_process::Result r = test_process::RunProcess(
+        "env -u DISPLAY -u WAYLAND_DISPLAY VX_TEST_CLOCK=16667 VX_TEST_COLLECT=1 "
+        "VX_TEST_TOUCH='" +
+        Touches() + "' " + VX_GESTURE_GAME_EXE + " -game \"" + VX_GESTURE_GAME_FILE + "\" 2>&1");
     ASSERT_EQ(r.code, 0) << r.out;
     const std::vector<std::string> expected = {
         "drag time 0.5, tap count 1, event data outside an event -1",

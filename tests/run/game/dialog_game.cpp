@@ -139,7 +139,9 @@ void kvl_Object_obj_asker_Other_63(CInstance* self, CInstance*)
     case 6: {
         const std::string password = Value(self, "password");
         Trace(self, "login: username %s, password %s, status %s, steps ran %d", Value(self, "username").c_str(),
-              password == "'pa#ss'" ? "as typed" : password == "''" ? "empty" : "something else",
+              password == "'pa#ss'" ? "as typed"
+              : password == "''"    ? "empty"
+                                    : "something else",
               Value(self, "status").c_str(), ran);
         return;
     }
