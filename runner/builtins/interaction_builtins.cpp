@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "runner/builtins/dialog_builtins.h"
+#include "runner/builtins/gesture_builtins.h"
 #include "runner/builtins/misc_internal.h"
 #include "runner/core/console.h"
 #include "runner/core/conversions.h"
@@ -242,6 +243,7 @@ void InitInteractionFunctions()
     Function_Add("io_clear", F_IOClear, 0, false);
     Function_Add("device_mouse_dbclick_enable", F_DoubleClick, 1, false);
     Function_Add("browser_input_capture", F_DoNothing, 1, false);
+    if (g_isPelk) AddGestureFunctions();
 }
 
 void InitIAPFunctions()

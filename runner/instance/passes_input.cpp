@@ -1,8 +1,11 @@
 // Keyboard and mouse passes over the input state of the step.
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "runner/core/timing.h"
+#include "runner/data/ds_handles.h"
+#include "runner/data/map.h"
 #include "runner/instance/active_walk.h"
 #include "runner/instance/event.h"
 #include "runner/instance/instance.h"
@@ -149,16 +152,7 @@ void HandleEnter()
 void HandleGestures()
 {
     if (!g_isPelk || !UsesGestures()) return;
-    FreeGestureEvents();
-    int64_t time = Timing_Time();
-    UpdateTouchActions(time);
-    UpdateGestures(time);
-    TakeOutFinishedGestures();
-    ProcessGestureEvents();
-    DeleteFinishedGestures();
-    AddSingleFingerGestures(time);
-    TestForNewPinches(time);
-    TestForNewRotates(time);
+    GestureStep(Timing_Time());
 }
 
 void HandleMouse()
@@ -186,5 +180,68 @@ void HandleMouse()
     if (IO_Wheel_Down(0)) HandleMouseGlobal(kWheelDown);
 }
 
-// The gesture layer asks the per-event lists whether any object listens.
-void Passes_InstallInputHooks() { g_pfnAnyGestureEvent = AnyGestureEvent; }
+namespace {
+
+// The instances at a room point that listen to a gesture event of their own.
+void GestureTargetsAt(int subtype, int rx, int ry, std::vector<int>* list, bool append)
+{
+    const size_t old = append ? list->size() : 0;
+    if (!append) list->clear();
+    if (subtype < 0 || subtype >= OBJ_LIST_SUBTYPES) return;
+    const uint64_t stamp = Pass_TakeValue();
+    ForEachInstanceOf(ev_gesture, subtype, [&](CInstance* inst) {
+        if (!inst->IsActive() || inst->i_createcounter > stamp) return;
+        if (!inst->Collision_Point(float(rx), float(ry), true)) return;
+        const int id = inst->i_id;
+        for (size_t i = 0; i < old; ++i)
+            if ((*list)[i] == id) return;
+        list->push_back(id);
+    });
+}
+
+int GestureMakeMap(const GestureMapEntry* entries, int count)
+{
+    auto* map = new CDS_Map();
+    for (int i = 0; i < count; ++i) map->Add(entries[i].key, entries[i].value, nullptr);
+    DS_AutoMutex lock;
+    return DS_TableAdd(themaps, map);
+}
+
+void GestureFreeMap(int index)
+{
+    DS_AutoMutex lock;
+    if (void* map = DS_TableTake(themaps, index)) CDS_Map_Destroy(map);
+}
+
+// The instance event in each target still there, then the global event in every listener;
+// instances made meanwhile hear nothing of it.
+void GestureDeliver(int kind, int map, const std::vector<int>& targets)
+{
+    const uint64_t stamp = Pass_TakeValue();
+    g_Generic_EventData = map;
+    for (int id : targets) {
+        if (id < 0) continue;
+        CInstance* inst = CInstance::Find(id);
+        if (!inst || !inst->IsActive() || inst->i_createcounter > stamp || !inst->i_object) continue;
+        if (inst->i_object->HasEventRecursive(ev_gesture, kind)) Perform_Event(inst, inst, ev_gesture, kind);
+    }
+    const int global = kind + kGestureGlobalOffset;
+    if (global < OBJ_LIST_SUBTYPES)
+        ForEachInstanceOf(ev_gesture, global, [&](CInstance* inst) {
+            if (inst->IsActive() && inst->i_createcounter <= stamp) Perform_Event(inst, inst, ev_gesture, global);
+        });
+    g_Generic_EventData = -1;
+}
+
+}  // namespace
+
+// The gesture layer asks the per-event lists whether any object listens, and hands its events
+// to the instances.
+void Passes_InstallInputHooks()
+{
+    g_pfnAnyGestureEvent = AnyGestureEvent;
+    g_GestureHooks.targetsAt = GestureTargetsAt;
+    g_GestureHooks.makeMap = GestureMakeMap;
+    g_GestureHooks.freeMap = GestureFreeMap;
+    g_GestureHooks.deliver = GestureDeliver;
+}

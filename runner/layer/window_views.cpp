@@ -30,13 +30,29 @@ bool RoomRuns(int* w = nullptr, int* h = nullptr)
     return runs;
 }
 
-// Nearest integer, ties to even, as the rounding mode leaves it.
-int Round(float v) { return int(std::nearbyint(v)); }
-
-void ToPortSpace(const SWindowDisplay& d, int ox, int oy, int wx, int wy, int* sx, int* sy)
+// A float as an int: what is not a number becomes 0 and what lies beyond an int its nearest end,
+// so a degenerate window or matrix never reaches an undefined conversion.
+int ToInt(float v)
 {
-    *sx = int(float(d.appW) / float(d.clientW - 2 * ox) / g_DisplayScaleX * float(wx - ox));
-    *sy = int(float(d.appH) / float(d.clientH - 2 * oy) / g_DisplayScaleY * float(wy - oy));
+    if (!std::isfinite(v)) return 0;
+    if (v >= 2147483520.0f) return 2147483520;
+    if (v <= -2147483520.0f) return -2147483520;
+    return int(v);
+}
+
+// Nearest integer, ties to even, as the rounding mode leaves it.
+int Round(float v) { return ToInt(std::nearbyint(v)); }
+
+// A window position in the application surface's port space; false, leaving the outputs alone,
+// when the window has no client area left between its bars (zero-sized or minimised) or the
+// ports set no scale.
+bool ToPortSpace(const SWindowDisplay& d, int ox, int oy, int wx, int wy, int* sx, int* sy)
+{
+    const int spanW = d.clientW - 2 * ox, spanH = d.clientH - 2 * oy;
+    if (spanW <= 0 || spanH <= 0 || !(g_DisplayScaleX > 0) || !(g_DisplayScaleY > 0)) return false;
+    *sx = ToInt(float(d.appW) / float(spanW) / g_DisplayScaleX * float(wx - ox));
+    *sy = ToInt(float(d.appH) / float(spanH) / g_DisplayScaleY * float(wy - oy));
+    return true;
 }
 
 // Records a mouse may fall through: defined views 0 to 7 drawn to the application surface.
@@ -47,7 +63,7 @@ bool Hit(int i, int wx, int wy, int rx, int ry, const SWindowDisplay& d, int ox,
     const SViewDefinition& v = _views[i];
     if (g_ViewsThroughCameras) {
         int sx, sy;
-        ToPortSpace(d, ox, oy, wx, wy, &sx, &sy);
+        if (!ToPortSpace(d, ox, oy, wx, wy, &sx, &sy)) return false;
         return sx >= v.portX && sx < v.portX + v.portW && sy >= v.portY && sy < v.portY + v.portH;
     }
     return rx >= v.viewX && rx < v.viewX + v.viewW && ry >= v.viewY && ry < v.viewY + v.viewH;
@@ -90,8 +106,8 @@ void Window_LetterboxOffsets(int* ox, int* oy)
     if (!d.keepAspect || !d.usingAppSurface || d.appH == 0 || d.appW == 0) return;
     float aw = float(d.appW), ah = float(d.appH), dw = float(d.deviceW), dh = float(d.deviceH);
     float r = aw / ah;
-    if (dh > dw / r) *oy = int((dh - ah / aw * dw) * 0.5f);
-    else *ox = int((dw - r * dh) * 0.5f);
+    if (dh > dw / r) *oy = ToInt((dh - ah / aw * dw) * 0.5f);
+    else *ox = ToInt((dw - r * dh) * 0.5f);
 }
 
 void Get_FullScreenOffset(int* left, int* top, int* right, int* bottom)
@@ -105,12 +121,12 @@ void Get_FullScreenOffset(int* left, int* top, int* right, int* bottom)
     float r = aw / ah;
     if (dh > dw / r) {
         float ih = ah / aw * dw;
-        *top = int((dh - ih) * 0.5f);
-        *bottom = int(float(*top) + ih);
+        *top = ToInt((dh - ih) * 0.5f);
+        *bottom = ToInt(float(*top) + ih);
     } else {
         float iw = r * dh;
-        *left = int((dw - iw) * 0.5f);
-        *right = int(float(*left) + iw);
+        *left = ToInt((dw - iw) * 0.5f);
+        *right = ToInt(float(*left) + iw);
     }
 }
 
@@ -122,8 +138,12 @@ void GR_Window_View_Convert(int view, int wx, int wy, int* rx, int* ry)
     SWindowDisplay d = Display();
     int ox, oy, sx, sy;
     Window_LetterboxOffsets(&ox, &oy);
-    ToPortSpace(d, ox, oy, wx, wy, &sx, &sy);
-    float px = float(sx - int(v.portX)), py = float(sy - int(v.portY));
+    // A window with no area to point into points at the port's origin.
+    if (!ToPortSpace(d, ox, oy, wx, wy, &sx, &sy)) {
+        sx = ToInt(v.portX);
+        sy = ToInt(v.portY);
+    }
+    float px = float(sx - ToInt(v.portX)), py = float(sy - ToInt(v.portY));
     *rx = int(px);
     *ry = int(py);
     if (g_ViewsThroughCameras) {
@@ -132,8 +152,8 @@ void GR_Window_View_Convert(int view, int wx, int wy, int* rx, int* ry)
         if (c->IsViewDirty()) c->BuildView();
         float nx = px / v.portW * 2 - 1, ny = py / v.portH * 2 - 1;
         const float* m = c->GetInvViewProjMat().m;
-        *rx = int(m[0] * nx + m[4] * ny + m[12] + 0.5f);
-        *ry = int(m[1] * nx + m[5] * ny + m[13] + 0.5f);
+        *rx = ToInt(m[0] * nx + m[4] * ny + m[12] + 0.5f);
+        *ry = ToInt(m[1] * nx + m[5] * ny + m[13] + 0.5f);
         return;
     }
     float u = px * v.viewW / v.portW, w = py * v.viewH / v.portH;
@@ -161,8 +181,9 @@ void GR_Window_View_Convert_World(int view, int rx, int ry, int* wx, int* wy)
         if (!c) return;
         const float* m = c->GetViewProjMat().m;
         float w = m[3] * x + m[7] * y + m[15];
-        *wx = int(((m[0] * x + m[4] * y + m[12]) / w * 0.5f + 0.5f) * v.portW + v.portX);
-        *wy = int(((m[1] * x + m[5] * y + m[13]) / w * 0.5f + 0.5f) * v.portH + v.portY);
+        if (w == 0) w = 1;
+        *wx = ToInt(((m[0] * x + m[4] * y + m[12]) / w * 0.5f + 0.5f) * v.portW + v.portX);
+        *wy = ToInt(((m[1] * x + m[5] * y + m[13]) / w * 0.5f + 0.5f) * v.portH + v.portY);
         return;
     }
     float u = (x - v.viewX) * v.portW / v.viewW, w = (y - v.viewY) * v.portH / v.viewH;
@@ -211,8 +232,9 @@ void GR_Window_Views_Convert(int wx, int wy, int* rx, int* ry)
         if (Hit(i, wx, wy, *rx, *ry, d, ox, oy)) return;
     }
     if (any) return;
-    *rx = int(float(wx - ox) * float(roomW) / float(d.clientW - 2 * ox));
-    *ry = int(float(wy - oy) * float(roomH) / float(d.clientH - 2 * oy));
+    const int spanW = d.clientW - 2 * ox, spanH = d.clientH - 2 * oy;
+    *rx = spanW > 0 ? ToInt(float(wx - ox) * float(roomW) / float(spanW)) : 0;
+    *ry = spanH > 0 ? ToInt(float(wy - oy) * float(roomH) / float(spanH)) : 0;
 }
 
 void GR_Window_GUI_Convert(int wx, int wy, int* gx, int* gy)

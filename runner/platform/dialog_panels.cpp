@@ -80,38 +80,49 @@ std::string FilePanel(bool save, const char* filter, const char* name, const cha
 
 void DisplayMessageView(const char* caption, const char* prompt, const char* defaultText)
 {
-    std::string text = Or(defaultText, "");
     IShellHost* host = AnsweringHost();
-    if (host && host->TextPrompt(Or(caption, ""), Or(prompt, ""), &text, false)) {
-        AnswerText(text.c_str());
-        return;
-    }
-    AnswerText("");
+    if (!host) return AnswerText("");
+    host->OpenPanel(ShellPanelKind::Text, Or(caption, ""), Or(prompt, ""), Or(defaultText, ""),
+                    [](bool ok, const std::string& text) { AnswerText(ok ? text.c_str() : ""); });
 }
 
 void DisplayQuestionView(const char* caption, const char* question)
 {
     IShellHost* host = AnsweringHost();
-    AnswerQuestion(host && host->QuestionBox(Or(caption, ""), Or(question, "")));
+    if (!host) return AnswerQuestion(false);
+    host->OpenPanel(ShellPanelKind::Question, Or(caption, ""), Or(question, ""), "",
+                    [](bool yes, const std::string&) { AnswerQuestion(yes); });
 }
 
 void LoginDialog(const char* caption, const char* name, const char* password)
 {
     IShellHost* host = AnsweringHost();
-    std::string user = Or(name, ""), secret = Or(password, "");
-    if (host && host->TextPrompt(Or(caption, ""), "User name:", &user, false) &&
-        host->TextPrompt(Or(caption, ""), "Password:", &secret, true)) {
-        AnswerLogin(int(user.size()), (user + "#" + secret).c_str());
-        return;
-    }
-    AnswerLogin(0, "");
+    if (!host) return AnswerLogin(0, "");
+    // The name first, then the password in a panel that shows none of it; the password lives
+    // only in these strings and the answer.
+    std::string title = Or(caption, ""), secret = Or(password, "");
+    host->OpenPanel(ShellPanelKind::Text, title, "User name:", Or(name, ""),
+                    [host, title, secret](bool ok, const std::string& user) {
+                        if (!ok) return AnswerLogin(0, "");
+                        host->OpenPanel(ShellPanelKind::Secret, title, "Password:", secret,
+                                        [user](bool ok2, const std::string& typed) {
+                                            if (!ok2) return AnswerLogin(0, "");
+                                            AnswerLogin(int(user.size()), (user + "#" + typed).c_str());
+                                        });
+                    });
 }
 
 void ShowMessageWindow(const char* caption, const char* text)
 {
-    if (IShellHost* host = MainWindow_Host()) host->MessageBox(Or(caption, ""), Or(text, ""));
-    else dbg_csol->Output("%s\n", Or(text, ""));
-    if (g_DialogAnswerHooks.messageOk) g_DialogAnswerHooks.messageOk();
+    auto seen = [](bool, const std::string&) {
+        if (g_DialogAnswerHooks.messageOk) g_DialogAnswerHooks.messageOk();
+    };
+    if (IShellHost* host = MainWindow_Host()) {
+        host->OpenPanel(ShellPanelKind::Message, Or(caption, ""), Or(text, ""), "", seen);
+        return;
+    }
+    dbg_csol->Output("%s\n", Or(text, ""));
+    seen(true, "");
 }
 
 void ShowMessage(const char* caption, const char* text)

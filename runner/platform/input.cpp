@@ -6,6 +6,8 @@
 
 #include "runner/core/console.h"
 #include "runner/platform/gamepad_backend.h"
+#include "runner/platform/gestures.h"
+#include "runner/platform/touch_test_script.h"
 #include "runner/platform/virtual_keys.h"
 
 bool IO_KeyDown[IO_KEY_COUNT];
@@ -177,6 +179,8 @@ void IO_Start_Step()
         return;
     }
     IO_UpdateM();
+    Touch_UpdateDevices();
+    TouchTestScript_Step();
     GamepadUpdateM();
     ProcessVirtualKeys();
     if (g_pfnInputRecorderStep) g_pfnInputRecorderStep();

@@ -5,6 +5,7 @@
 #include "runner/core/console.h"
 #include "runner/gfx/gl/context.h"
 #include "runner/gfx/gl/view_frame.h"
+#include "runner/platform/gestures.h"
 #include "runner/platform/input_view.h"
 #include "runner/platform/main_window.h"
 
@@ -163,6 +164,15 @@ void RunnerShell::HandleEvent(const ShellEvent& e)
     }
     case ShellEventKind::Wheel:
         View_Wheel(e.a);
+        break;
+    case ShellEventKind::FingerDown:
+        Touch_FingerDown(e.finger, e.a, e.b);
+        break;
+    case ShellEventKind::FingerMove:
+        Touch_FingerMove(e.finger, e.a, e.b);
+        break;
+    case ShellEventKind::FingerUp:
+        Touch_FingerUp(e.finger);
         break;
     case ShellEventKind::Other:
         break;

@@ -3,6 +3,7 @@
 // event pump, message box, clock, URL and locale. The state machine, window sizing and frame
 // presentation are written against it, so they run on the fake host in tests as on the real one.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -34,8 +35,16 @@ enum class ShellEventKind {
     MouseUp,
     MouseMove,  // a, b: the pointer in content points
     Wheel,  // a: > 0 up, < 0 down
+    FingerDown,  // a, b: a touch-screen finger in drawable pixels; finger: its id
+    FingerMove,
+    FingerUp,
     Other,
 };
+
+// The panels of the scripts' asynchronous dialogs.
+enum class ShellPanelKind { Text, Secret, Question, Message };
+// ok: OK or yes; text: the entered text (empty unless ok).
+using ShellPanelDone = std::function<void(bool ok, const std::string& text)>;
 
 // The desktop's own pointer shapes a game may ask for.
 enum class ShellCursor { Arrow, Cross, Beam, SizeNESW, SizeNS, SizeNWSE, SizeWE, Wait, No, Hand, SizeAll };
@@ -43,6 +52,7 @@ enum class ShellCursor { Arrow, Cross, Beam, SizeNESW, SizeNS, SizeNWSE, SizeWE,
 struct ShellEvent {
     ShellEventKind kind = ShellEventKind::Other;
     int a = 0, b = 0;
+    int64_t finger = 0;
     char text[32] = {};
 };
 
@@ -111,6 +121,31 @@ public:
     // comes in as the default); hidden shows no characters, for a password.
     virtual bool QuestionBox(const std::string& caption, const std::string& text) = 0;
     virtual bool TextPrompt(const std::string& caption, const std::string& prompt, std::string* text, bool hidden) = 0;
+    // A panel that does not hold the game: it opens and returns at once, and done hears the
+    // player's answer from the event pump once the panel is closed. One panel is open at a time;
+    // asked for a second meanwhile, the host answers it as closed. A host without panels of its
+    // own shows the waiting forms above and answers before it returns. Secret texts are never
+    // shown or written anywhere.
+    virtual void OpenPanel(ShellPanelKind kind, const std::string& caption, const std::string& prompt,
+                           const std::string& text, ShellPanelDone done)
+    {
+        std::string answer = text;
+        switch (kind) {
+        case ShellPanelKind::Text:
+        case ShellPanelKind::Secret: {
+            const bool ok = TextPrompt(caption, prompt, &answer, kind == ShellPanelKind::Secret);
+            done(ok, ok ? answer : std::string());
+            return;
+        }
+        case ShellPanelKind::Question:
+            done(QuestionBox(caption, prompt), std::string());
+            return;
+        case ShellPanelKind::Message:
+            MessageBox(caption, prompt);
+            done(true, std::string());
+            return;
+        }
+    }
     virtual bool OpenURL(const std::string& url) = 0;
     // "en-GB" style; "en" when the desktop names none.
     virtual std::string Locale() = 0;

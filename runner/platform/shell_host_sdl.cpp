@@ -7,6 +7,7 @@
 #include "runner/core/console.h"
 #include "runner/platform/input_keys_sdl.h"
 #include "runner/platform/shell_host.h"
+#include "runner/platform/shell_panel_process.h"
 #include "runner/platform/shell_prompt_sdl.h"
 
 namespace {
@@ -31,6 +32,8 @@ public:
             }
         }
         m_started = true;
+        // Fingers are read as fingers; SDL's own mouse made of the first one would count twice.
+        SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
         // The GL library stays loaded for the life of the process: unloading it takes the
         // driver with it, whose allocations the leak checker could then no longer place.
         static bool s_glLoaded = false;
@@ -42,6 +45,11 @@ public:
 
     void Stop() override
     {
+        // A panel nobody will answer any more closes with the game.
+        if (m_panel) {
+            PanelProcess_Stop(m_panel->pid);
+            m_panel.reset();
+        }
         DestroyContext();
         DestroyWindow();
         // Video stays up until the process ends, for the GL library kept loaded above.
@@ -207,8 +215,31 @@ public:
     bool PollEvent(ShellEvent* out) override
     {
         SDL_Event e;
-        if (!SDL_PollEvent(&e)) return false;
+        for (;;) {
+            PollPanelProcess();
+            if (!SDL_PollEvent(&e)) {
+                if (m_panel && m_panel->text) m_panel->text->Draw();
+                return false;
+            }
+            if (!m_panel || !m_panel->text || !m_panel->text->Owns(e)) break;
+            SdlTextPanel::State state = m_panel->text->Handle(e);
+            if (state != SdlTextPanel::State::Open) {
+                const bool ok = state == SdlTextPanel::State::Ok;
+                FinishPanel(ok, ok ? m_panel->text->Text() : std::string());
+            }
+        }
         Translate(e, out);
+        if (e.type == SDL_FINGERDOWN || e.type == SDL_FINGERMOTION || e.type == SDL_FINGERUP) {
+            // SDL gives the finger as a fraction of the window.
+            int w = 0, h = 0;
+            GetDrawableSize(&w, &h);
+            out->kind = e.type == SDL_FINGERDOWN ? ShellEventKind::FingerDown
+                        : e.type == SDL_FINGERUP ? ShellEventKind::FingerUp
+                                                 : ShellEventKind::FingerMove;
+            out->a = int(e.tfinger.x * float(w));
+            out->b = int(e.tfinger.y * float(h));
+            out->finger = int64_t(e.tfinger.fingerId);
+        }
         return true;
     }
 
@@ -241,6 +272,39 @@ public:
         return !m_headless && SdlTextPrompt(caption, prompt, text, hidden);
     }
 
+    void OpenPanel(ShellPanelKind kind, const std::string& caption, const std::string& prompt, const std::string& text,
+                   ShellPanelDone done) override
+    {
+        if (m_headless) {
+            // Nobody can answer: a message is written out and counts as seen, the rest as closed.
+            if (kind == ShellPanelKind::Message) dbg_csol->Output("%s: %s\n", caption.c_str(), prompt.c_str());
+            done(kind == ShellPanelKind::Message, std::string());
+            return;
+        }
+        if (m_panel) {
+            done(false, std::string());
+            return;
+        }
+        auto panel = std::make_unique<Panel>();
+        panel->kind = kind;
+        panel->done = std::move(done);
+        if (kind == ShellPanelKind::Text || kind == ShellPanelKind::Secret) {
+            panel->text = std::make_unique<SdlTextPanel>(prompt, text, kind == ShellPanelKind::Secret);
+            if (!panel->text->Open(caption)) {
+                // A panel that cannot be made is a panel closed at once.
+                panel->done(false, std::string());
+                return;
+            }
+        } else if (PanelProcess_Start(kind == ShellPanelKind::Question, caption, prompt, &panel->pid)) {
+            if (kind == ShellPanelKind::Message) panel->unshown = caption + ": " + prompt;
+        } else {
+            if (kind == ShellPanelKind::Message) dbg_csol->Output("%s: %s\n", caption.c_str(), prompt.c_str());
+            panel->done(kind == ShellPanelKind::Message, std::string());
+            return;
+        }
+        m_panel = std::move(panel);
+    }
+
     bool OpenURL(const std::string& url) override { return SDL_OpenURL(url.c_str()) == 0; }
 
     std::string Locale() override
@@ -256,6 +320,34 @@ public:
     }
 
 private:
+    struct Panel {
+        ShellPanelKind kind = ShellPanelKind::Message;
+        ShellPanelDone done;
+        std::unique_ptr<SdlTextPanel> text;
+        pid_t pid = -1;
+        std::string unshown;  // a message's text, written out if its box cannot be shown
+    };
+
+    // The answer goes out once the panel is gone, so the answer may open the next panel.
+    void FinishPanel(bool ok, const std::string& text)
+    {
+        std::unique_ptr<Panel> panel = std::move(m_panel);
+        ShellPanelDone done = std::move(panel->done);
+        panel.reset();
+        done(ok, text);
+    }
+
+    void PollPanelProcess()
+    {
+        if (!m_panel || m_panel->pid <= 0) return;
+        const int answer = PanelProcess_Poll(m_panel->pid);
+        if (answer < 0) return;
+        m_panel->pid = -1;
+        if (answer == 2 && !m_panel->unshown.empty()) dbg_csol->Output("%s\n", m_panel->unshown.c_str());
+        const bool message = m_panel->kind == ShellPanelKind::Message;
+        FinishPanel(message || answer == 1, std::string());
+    }
+
     static void Translate(const SDL_Event& e, ShellEvent* out)
     {
         *out = ShellEvent{};
@@ -328,6 +420,7 @@ private:
     SDL_GLContext m_context = nullptr;
     bool m_started = false;
     bool m_headless = false;
+    std::unique_ptr<Panel> m_panel;
 };
 
 }  // namespace

@@ -7,8 +7,6 @@ namespace {
 constexpr int kPromptW = 520, kPromptH = 96;
 constexpr int kBlock = 10, kGap = 2, kMargin = 16;
 
-enum class PromptEnd { Open, Ok, Cancel };
-
 int CountCharacters(const std::string& text)
 {
     return int(std::count_if(text.begin(), text.end(), [](char c) { return (uint8_t(c) & 0xC0) != 0x80; }));
@@ -34,42 +32,6 @@ void DrawPrompt(SDL_Renderer* r, const std::string& text, bool caretOn)
         SDL_RenderFillRect(r, &caret);
     }
     SDL_RenderPresent(r);
-}
-
-// The panel is modal: every key typed meanwhile is its own, whichever window has the focus.
-PromptEnd Handle(SDL_Event& e, Uint32 id, std::string* text)
-{
-    switch (e.type) {
-    case SDL_QUIT:
-        // The program is asked to end: the panel closes and the request goes back on the queue
-        // for the shell.
-        SDL_PushEvent(&e);
-        return PromptEnd::Cancel;
-    case SDL_WINDOWEVENT:
-        if (e.window.event != SDL_WINDOWEVENT_CLOSE) break;
-        if (e.window.windowID != id) SDL_PushEvent(&e);
-        return PromptEnd::Cancel;
-    case SDL_TEXTINPUT:
-        *text += e.text.text;
-        break;
-    case SDL_KEYDOWN:
-        switch (e.key.keysym.sym) {
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER:
-            return PromptEnd::Ok;
-        case SDLK_ESCAPE:
-            return PromptEnd::Cancel;
-        case SDLK_BACKSPACE:
-            *text = SdlPromptBackspace(*text);
-            break;
-        default:
-            break;
-        }
-        break;
-    default:
-        break;
-    }
-    return PromptEnd::Open;
 }
 
 }  // namespace
@@ -106,37 +68,121 @@ bool SdlQuestionBox(SDL_Window* parent, const std::string& caption, const std::s
     return hit == 1;
 }
 
-bool SdlTextPrompt(const std::string& caption, const std::string& prompt, std::string* text, bool hidden)
+SdlTextPanel::~SdlTextPanel()
 {
-    SDL_Window* w = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kPromptW,
-                                     kPromptH, SDL_WINDOW_ALWAYS_ON_TOP);
-    if (!w) return false;
-    SDL_Renderer* r = SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE);
-    if (!r) {
-        SDL_DestroyWindow(w);
+    if (!m_window) return;
+    if (!m_textWasOn) SDL_StopTextInput();
+    SDL_DestroyRenderer(m_renderer);
+    SDL_DestroyWindow(m_window);
+}
+
+bool SdlTextPanel::Open(const std::string& caption)
+{
+    m_window = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kPromptW, kPromptH,
+                                SDL_WINDOW_ALWAYS_ON_TOP);
+    if (!m_window) return false;
+    m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
+    if (!m_renderer) {
+        SDL_DestroyWindow(m_window);
+        m_window = nullptr;
         return false;
     }
-    Uint32 id = SDL_GetWindowID(w);
-    SDL_RaiseWindow(w);
+    m_id = SDL_GetWindowID(m_window);
+    SDL_RaiseWindow(m_window);
     // Text input is one setting of the whole application: the game's window gets it back.
-    const bool textWasOn = SDL_IsTextInputActive();
+    m_textWasOn = SDL_IsTextInputActive();
     SDL_StartTextInput();
-    std::string typed = *text;
-    PromptEnd end = PromptEnd::Open;
-    int frame = 0;
-    while (end == PromptEnd::Open) {
-        SDL_SetWindowTitle(w, SdlPromptTitle(prompt, typed, hidden).c_str());
-        DrawPrompt(r, typed, (frame++ / 2) % 2 == 0);
+    Draw();
+    return true;
+}
+
+bool SdlTextPanel::Owns(const SDL_Event& e) const
+{
+    switch (e.type) {
+    case SDL_WINDOWEVENT:
+        return e.window.windowID == m_id;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        return e.key.windowID == m_id;
+    case SDL_TEXTINPUT:
+        return e.text.windowID == m_id;
+    case SDL_TEXTEDITING:
+        return e.edit.windowID == m_id;
+    case SDL_MOUSEMOTION:
+        return e.motion.windowID == m_id;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        return e.button.windowID == m_id;
+    case SDL_MOUSEWHEEL:
+        return e.wheel.windowID == m_id;
+    default:
+        return false;
+    }
+}
+
+SdlTextPanel::State SdlTextPanel::Handle(const SDL_Event& e)
+{
+    switch (e.type) {
+    case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE) return State::Cancel;
+        break;
+    case SDL_TEXTINPUT:
+        m_text += e.text.text;
+        break;
+    case SDL_KEYDOWN:
+        switch (e.key.keysym.sym) {
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return State::Ok;
+        case SDLK_ESCAPE:
+            return State::Cancel;
+        case SDLK_BACKSPACE:
+            m_text = SdlPromptBackspace(m_text);
+            break;
+        default:
+            break;
+        }
+        break;
+    default:
+        break;
+    }
+    return State::Open;
+}
+
+void SdlTextPanel::Draw()
+{
+    if (!m_renderer) return;
+    std::string title = SdlPromptTitle(m_prompt, m_text, m_hidden);
+    if (title != m_shownTitle) {
+        SDL_SetWindowTitle(m_window, title.c_str());
+        m_shownTitle = title;
+    }
+    DrawPrompt(m_renderer, m_text, (SDL_GetTicks() / 500) % 2 == 0);
+}
+
+bool SdlTextPrompt(const std::string& caption, const std::string& prompt, std::string* text, bool hidden)
+{
+    SdlTextPanel panel(prompt, *text, hidden);
+    if (!panel.Open(caption)) return false;
+    SdlTextPanel::State end = SdlTextPanel::State::Open;
+    while (end == SdlTextPanel::State::Open) {
+        panel.Draw();
         SDL_Event e;
         if (!SDL_WaitEventTimeout(&e, 250)) continue;
         do {
-            end = Handle(e, id, &typed);
-        } while (end == PromptEnd::Open && SDL_PollEvent(&e));
+            // The panel waits for its answer: every key typed meanwhile is its own, whichever
+            // window has the focus. A request to end the program, or to close another window,
+            // closes the panel and goes back on the queue for the shell.
+            if (e.type == SDL_QUIT || (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE &&
+                                       e.window.windowID != panel.WindowId())) {
+                SDL_PushEvent(&e);
+                end = SdlTextPanel::State::Cancel;
+                break;
+            }
+            end = panel.Handle(e);
+        } while (end == SdlTextPanel::State::Open && SDL_PollEvent(&e));
     }
-    if (!textWasOn) SDL_StopTextInput();
-    SDL_DestroyRenderer(r);
-    SDL_DestroyWindow(w);
-    if (end != PromptEnd::Ok) return false;
-    *text = typed;
+    if (end != SdlTextPanel::State::Ok) return false;
+    *text = panel.Text();
     return true;
 }

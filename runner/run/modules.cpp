@@ -71,6 +71,7 @@
 #include "runner/physics/physics_variables.h"
 #include "runner/platform/gamepad.h"
 #include "runner/platform/gamepad_backend.h"
+#include "runner/platform/error_window_shell.h"
 #include "runner/platform/gestures.h"
 #include "runner/platform/input.h"
 #include "runner/platform/virtual_keys.h"
@@ -80,6 +81,7 @@
 #include "runner/run/game_abort.h"
 #include "runner/run/particle_wiring.h"
 #include "runner/layer/particle_systems.h"
+#include "runner/layer/window_views.h"
 #include "runner/run/command_line.h"
 #include "runner/run/layer_wiring.h"
 #include "runner/run/game_data.h"
@@ -595,11 +597,26 @@ void InputInit()
 }
 void InputFinish()
 {
-    FreeGestureEvents();
+    CleanGestures();
     GamepadQuitM();
     IO_Quit();
 }
-void WindowInit() { g_ErrorHooks.exitFullScreen = Window_ExitFullScreen; }
+// Gestures place their touches in the room through the window views.
+void GestureToRoom(int view, int wx, int wy, int* rx, int* ry)
+{
+    if (view >= 0) GR_Window_View_Convert(view, wx, wy, rx, ry);
+    else GR_Window_Views_Convert(wx, wy, rx, ry);
+}
+
+void WindowInit()
+{
+    g_ErrorHooks.exitFullScreen = Window_ExitFullScreen;
+    ErrorWindow_Set(ShellErrorWindow());
+    g_GestureHooks.viewAt = GR_Window_Views_Get_ID;
+    g_GestureHooks.toRoom = GestureToRoom;
+    g_GestureHooks.toGui = GR_Window_GUI_Convert;
+}
+void WindowFinish() { ErrorWindow_Set(nullptr); }
 
 // Saved images (screens, surfaces, sprites) go through the file layer into the save area.
 bool WriteSaveFile(const char* name, const void* data, int length) { return LoadSave::WriteFile(name, data, length); }
@@ -647,7 +664,7 @@ const SModule s_modules[] = {
     {"runner form", nullptr, RunnerFormFinish},
     {"timing", Timing_Init, nullptr},
     {"checksum", InitFastCRC, nullptr},
-    {"window", WindowInit, nullptr},
+    {"window", WindowInit, WindowFinish},
     {"graphics", nullptr, GraphicsFinish},
     {"overlay", Overlay_Install, nullptr},
     {"textures", TexturesInit, GR_Texture_End},

@@ -7,6 +7,7 @@
 
 #include "runner/platform/paths.h"
 #include "runner/platform/shell_host.h"
+#include "runner/platform/shell_panel_process.h"
 #include "runner/run/command_line.h"
 #include "runner/run/game_abort.h"
 #include "runner/run/header.h"
@@ -86,6 +87,7 @@ void KeepFreedMemory()
 
 int ShellRunner_Main(int argc, char** argv)
 {
+    PanelProcess_Main(argc, argv);
     if (CommandLine_WantsHelp(argc, argv)) {
         CommandLine_PrintHelp(stdout);
         return 0;

@@ -7,6 +7,7 @@
 #include "runner/core/strings.h"
 #include "runner/core/timing.h"
 #include "runner/net/platform_services.h"
+#include "runner/platform/touch_test_script.h"
 #include "runner/run/run_console.h"
 
 namespace {
@@ -38,6 +39,10 @@ void TestHooks_FromEnvironment()
         InitRandom(g_nRandomPinnedSeed);
     }
     if (Number("VX_TEST_COLLECT", &n) && n == 1) g_fDoGC = true;
+    if (const char* touch = std::getenv("VX_TEST_TOUCH")) {
+        TouchTestScript_Start(touch);
+        Run_ReleaseOutput("Test touches: %s\n", touch);
+    }
     // "index:text": script index, run with the text from outside the game step, as a platform
     // service's thread would queue it.
     if (const char* cb = std::getenv("VX_TEST_CALLBACK")) {

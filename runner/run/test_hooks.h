@@ -4,5 +4,6 @@
 //   VX_TEST_CLOCK=<microseconds>  a fixed clock that moves by that much each frame
 //   VX_TEST_SEED=<n>              `randomize` seeds with n, and the generator starts from it
 //   VX_TEST_COLLECT=1             the collector collects automatically although -headless said not
+//   VX_TEST_TOUCH=<script>        scripted touch-screen fingers (platform/touch_test_script.h)
 // The gamepad's own test variable is read by the gamepad back end (VX_TEST_GAMEPAD).
 void TestHooks_FromEnvironment();

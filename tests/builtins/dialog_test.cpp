@@ -1,4 +1,4 @@
-// labels: input
+// labels: input dialogs
 // The scripts' dialogs end to end below the asynchronous pass: the built-in queues a request,
 // the panel on the fake host takes the player's answer (or nobody's, headless), and the finished
 // request's result function gives the dialog event's map.

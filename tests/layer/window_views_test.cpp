@@ -191,4 +191,57 @@ TEST_F(WindowViewsTest, ThroughACameraThereAndBack)
     EXPECT_EQ(ry, 30);
 }
 
+TEST_F(WindowViewsTest, AWindowWithNoAreaPointsAtThePortOrigin)
+{
+    // Zero-sized and minimised windows, bars wider than the window, and ports that set no scale:
+    // every conversion lands on the view's origin (the port's origin) and no view is under the
+    // point, never a number made of a division by zero.
+    const struct {
+        const char* name;
+        SWindowDisplay display;
+        float scale;
+    } cases[] = {
+        {"zero-sized", {0, 0, 0, 0, 640, 480, false, true}, 1},
+        {"no height", {640, 0, 640, 0, 640, 480, false, true}, 1},
+        {"minimised with bars", {0, 0, 640, 480, 320, 480, true, true}, 1},
+        {"no scale", {640, 480, 640, 480, 640, 480, false, true}, 0},
+    };
+    for (const auto& c : cases) {
+        for (bool cameras : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (cameras ? ", through a camera" : ""));
+            s_display = c.display;
+            g_DisplayScaleX = g_DisplayScaleY = c.scale;
+            g_ViewsThroughCameras = cameras;
+            g_CM.Clean();
+            CCamera* cam = g_CM.CreateCamera();
+            cam->SetViewX(200);
+            cam->SetViewY(100);
+            cam->SetViewWidth(320);
+            cam->SetViewHeight(240);
+            cam->SetViewDirty();
+            GR_View_Undefine_All();
+            GR_Window_View_Define(0, 0, 0, 640, 480, 200, 100, 320, 240, 0, -1, cam->GetID());
+            int rx = -1, ry = -1;
+            GR_Window_View_Convert(0, 300, 200, &rx, &ry);
+            EXPECT_EQ(rx, 200);
+            EXPECT_EQ(ry, 100);
+            EXPECT_EQ(GR_Window_Views_Get_ID(300, 200), cameras ? -1 : 0);
+            rx = ry = -1;
+            GR_Window_Views_Convert(300, 200, &rx, &ry);
+            EXPECT_EQ(rx, 200);
+            EXPECT_EQ(ry, 100);
+            // Without views the room fills the window: its origin.
+            GR_View_Undefine_All();
+            rx = ry = -1;
+            GR_Window_Views_Convert(300, 200, &rx, &ry);
+            if (c.display.clientH == 0) {
+                EXPECT_EQ(ry, 0);
+            }
+            if (c.display.clientW == 0) {
+                EXPECT_EQ(rx, 0);
+            }
+        }
+    }
+}
+
 }  // namespace

@@ -69,8 +69,8 @@ void kvl_Object_obj_typist_Step_0(CInstance* self, CInstance*)
     switch (g_phase) {
     case 0:
         if (!Waited(30)) return;
-        // The dialog opens inside the call and holds the game until it is answered; the answer is
-        // typed from another process once the dialog's window is there.
+        // The dialog opens in a window of its own while the game goes on; the answer is typed from
+        // another process once the dialog's window is there, and none of it reaches the game.
         std::system(
             "(export ASAN_OPTIONS=detect_leaks=0; unset LD_PRELOAD; "
             "xdotool search --sync --name 'Your name' windowfocus --sync type --delay 30 ab && "
