@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "runner/core/console.h"
+#include "runner/core/error.h"
 #include "runner/core/function_table.h"
 #include "runner/core/strings.h"
 #include "runner/core/value.h"
@@ -214,7 +215,8 @@ TEST_F(SteamWrapper, StartsFromTheGameFolderWithEveryInterface)
     EXPECT_EQ(m_fake.Versions(), versions);
     EXPECT_EQ(m_fake.LogText(),
               "InitSafe\nRegisterCallback(1102)\nRegisterCallback(1103)\nRegisterCallback(1101)\n"
-              "RequestCurrentStats\n");
+              "RequestCurrentStats\nRegisterCallback(2302)\nHookScreenshots(1)\nRegisterCallback(331)\n"
+              "RegisterCallback(1321)\nRegisterCallback(1322)\nRegisterCallback(3405)\n");
     // Nothing beside the executable: the first place's two lines, then the game's folder.
     EXPECT_TRUE(Printed("Steam being initialised with appId 480\n")) << s_console;
     EXPECT_TRUE(Printed("Error: Failed to load libsteam_api.so from  ")) << s_console;
@@ -230,10 +232,14 @@ TEST_F(SteamWrapper, StartsFromTheGameFolderWithEveryInterface)
     Steam_Shutdown();
     EXPECT_FALSE(Steam_IsInitialised());
     EXPECT_NE(m_fake.LogText().find("UnregisterCallback(1101)\nUnregisterCallback(1103)\nUnregisterCallback(1102)\n"
-                                    "Shutdown\n"),
+                                    "UnregisterCallback(2302)\nUnregisterCallback(331)\nUnregisterCallback(3405)\n"
+                                    "UnregisterCallback(1322)\nUnregisterCallback(1321)\nShutdown\n"),
               std::string::npos)
         << m_fake.LogText();
-    EXPECT_TRUE(Printed("Steam_Shutdown1\n") && Printed("Steam_Shutdown9\n")) << s_console;
+    EXPECT_TRUE(Printed("Steam_Shutdown1\nSteam_Shutdown2\nSteam_Shutdown3\nSteam_Shutdown4\nSteam_Shutdown5\n"
+                        "Steam_Shutdown6\n") &&
+                Printed("Steam_Shutdown9\n"))
+        << s_console;
 }
 
 TEST_F(SteamWrapper, AbsentLibraryRunsWithoutIt)
@@ -248,6 +254,153 @@ TEST_F(SteamWrapper, AbsentLibraryRunsWithoutIt)
     s_console.clear();
     Steam_Shutdown();
     EXPECT_EQ(s_console, "Not shutting down steam as it is not initialised\n");
+}
+
+// Every Steam built-in, in registration order, with its argument count and its answer while the
+// library is absent. Arguments are passed as numbers: a stopped built-in reads none of them
+// (steam_activate_overlay alone reads its dialog first).
+TEST_F(SteamWrapper, EveryBuiltInInOrderAnswersItsStoppedValue)
+{
+    enum Kind { kReal, kText, kInt64, kUntouched };
+    struct SRow {
+        const char* name;
+        int argc;
+        Kind kind;
+        double value;
+    };
+    const SRow rows[] = {
+        {"steam_activate_overlay", 1, kReal, -1},
+        {"steam_is_overlay_enabled", 0, kReal, -1},
+        {"steam_is_overlay_activated", 0, kReal, -1},
+        {"steam_get_persona_name", 0, kText, 0},
+        {"steam_initialised", 0, kReal, 0},
+        {"steam_is_cloud_enabled_for_app", 0, kReal, -1},
+        {"steam_is_cloud_enabled_for_account", 0, kReal, -1},
+        {"steam_file_persisted", 1, kReal, -1},
+        {"steam_get_quota_total", 0, kReal, -1},
+        {"steam_get_quota_free", 0, kReal, -1},
+        {"steam_file_write", 3, kReal, -1},
+        {"steam_file_write_file", 2, kReal, -1},
+        {"steam_file_read", 1, kText, 0},
+        {"steam_file_delete", 1, kReal, -1},
+        {"steam_file_exists", 1, kReal, -1},
+        {"steam_file_size", 1, kReal, -1},
+        {"steam_file_share", 1, kReal, -1},
+        {"steam_is_screenshot_requested", 0, kReal, -1},
+        {"steam_send_screenshot", 3, kReal, -1},
+        {"steam_is_user_logged_on", 0, kReal, -1},
+        {"steam_get_user_steam_id", 0, kInt64, -1},
+        {"steam_current_game_language", 1, kText, 0},
+        {"steam_available_languages", 1, kText, 0},
+        {"steam_activate_overlay_browser", 1, kReal, 0},
+        {"steam_activate_overlay_user", 2, kReal, 0},
+        {"steam_activate_overlay_store", 1, kReal, 0},
+        {"steam_get_user_persona_name", 1, kReal, 0},
+        {"steam_set_achievement", 1, kReal, -1},
+        {"steam_get_achievement", 1, kReal, -1},
+        {"steam_clear_achievement", 1, kReal, -1},
+        {"steam_set_stat_int", 2, kReal, -1},
+        {"steam_set_stat_float", 2, kReal, -1},
+        {"steam_set_stat_avg_rate", 3, kReal, -1},
+        {"steam_get_stat_int", 1, kReal, -1},
+        {"steam_get_stat_float", 1, kReal, -1},
+        {"steam_get_stat_avg_rate", 1, kReal, -1},
+        {"steam_reset_all_stats", 0, kUntouched, 0},
+        {"steam_reset_all_stats_achievements", 0, kUntouched, 0},
+        {"steam_stats_ready", 0, kReal, -1},
+        {"steam_create_leaderboard", 3, kReal, -1},
+        {"steam_upload_score", 2, kReal, -1},
+        {"steam_download_scores_around_user", 3, kReal, -1},
+        {"steam_download_scores", 3, kReal, -1},
+        {"steam_download_friends_scores", 1, kReal, -1},
+        {"steam_upload_score_buffer", 3, kReal, -1},
+        {"steam_upload_score_ext", 3, kReal, -1},
+        {"steam_upload_score_buffer_ext", 4, kReal, -1},
+        {"steam_get_app_id", 0, kReal, -1},
+        {"steam_get_user_account_id", 0, kReal, -1},
+        {"steam_ugc_download", 2, kReal, -1},
+        {"steam_ugc_create_item", 2, kReal, -1},
+        {"steam_ugc_start_item_update", 2, kUntouched, 0},
+        {"steam_ugc_set_item_title", 2, kReal, -1},
+        {"steam_ugc_set_item_description", 2, kReal, -1},
+        {"steam_ugc_set_item_visibility", 2, kReal, -1},
+        {"steam_ugc_set_item_tags", 2, kReal, -1},
+        {"steam_ugc_set_item_content", 2, kReal, -1},
+        {"steam_ugc_set_item_preview", 2, kReal, -1},
+        {"steam_ugc_submit_item_update", 2, kReal, -1},
+        {"steam_ugc_get_item_update_progress", 2, kReal, -1},
+        {"steam_ugc_subscribe_item", 1, kReal, -1},
+        {"steam_ugc_unsubscribe_item", 1, kReal, -1},
+        {"steam_ugc_num_subscribed_items", 0, kReal, -1},
+        {"steam_ugc_get_subscribed_items", 1, kReal, -1},
+        {"steam_ugc_get_item_install_info", 2, kReal, -1},
+        {"steam_ugc_get_item_update_info", 2, kReal, -1},
+        {"steam_ugc_request_item_details", 2, kReal, -1},
+        {"steam_ugc_create_query_user", 4, kInt64, -1},
+        {"steam_ugc_create_query_user_ex", 7, kInt64, -1},
+        {"steam_ugc_create_query_all", 3, kInt64, -1},
+        {"steam_ugc_create_query_all_ex", 5, kInt64, -1},
+        {"steam_ugc_query_set_cloud_filename_filter", 2, kReal, -1},
+        {"steam_ugc_query_set_match_any_tag", 2, kReal, -1},
+        {"steam_ugc_query_set_search_text", 2, kReal, -1},
+        {"steam_ugc_query_set_ranked_by_trend_days", 2, kReal, -1},
+        {"steam_ugc_query_add_required_tag", 2, kReal, -1},
+        {"steam_ugc_query_add_excluded_tag", 2, kReal, -1},
+        {"steam_ugc_query_set_return_long_description", 2, kReal, -1},
+        {"steam_ugc_query_set_return_total_only", 2, kReal, -1},
+        {"steam_ugc_query_set_allow_cached_response", 2, kReal, -1},
+        {"steam_ugc_send_query", 1, kReal, -1},
+    };
+    ASSERT_EQ(std::size(rows), 81u);
+    Start();
+    ASSERT_FALSE(Steam_IsInitialised());
+    int first = -1;
+    ASSERT_TRUE(Code_Function_Find("steam_activate_overlay", &first));
+    ASSERT_LE(first + 81, the_numb);
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        const SRow& row = rows[i];
+        const RFunction& f = the_functions[first + int(i)];
+        SCOPED_TRACE(row.name);
+        ASSERT_STREQ(f.f_name, row.name);
+        EXPECT_EQ(f.f_argnumb, row.argc);
+        std::vector<RValue> args(size_t(row.argc), MakeReal(2));
+        RValue result = MakeReal(-777);
+        f.f_routine(result, nullptr, nullptr, row.argc, args.data());
+        switch (row.kind) {
+        case kReal:
+            EXPECT_EQ(KIND_RValue(&result), VALUE_REAL);
+            EXPECT_EQ(result.val, row.value);
+            break;
+        case kText:
+            ASSERT_EQ(KIND_RValue(&result), VALUE_STRING);
+            EXPECT_STREQ(VXStringText(&result) ? VXStringText(&result) : "", "");
+            break;
+        case kInt64:
+            ASSERT_EQ(KIND_RValue(&result), VALUE_INT64);
+            EXPECT_EQ(result.v64, int64_t(row.value));
+            break;
+        case kUntouched:
+            EXPECT_EQ(KIND_RValue(&result), VALUE_REAL);
+            EXPECT_EQ(result.val, -777);
+            break;
+        }
+        FREE_RValue(&result);
+    }
+    // A text where the overlay wants its dialog is still a wrong argument, even when stopped.
+    int overlay = -1;
+    Code_Function_Find("steam_activate_overlay", &overlay);
+    RValue text = Str("Friends");
+    RValue result = MakeReal(0);
+    std::string error;
+    try {
+        the_functions[overlay].f_routine(result, nullptr, nullptr, 1, &text);
+    } catch (const VXKVLException& e) {
+        error = e.what();
+    }
+    FREE_RValue(&text);
+    EXPECT_NE(error.find("incorrect type (string) expecting a Number"), std::string::npos) << error;
+    Step();
+    EXPECT_TRUE(TakeEvents().empty());
 }
 
 TEST_F(SteamWrapper, FailedInitRunsWithoutIt)
@@ -576,7 +729,8 @@ TEST_F(SteamWrapper, ShutdownReleasesPendingCalls)
     Steam_Shutdown();
     EXPECT_EQ(m_fake.LogText(),
               "UnregisterCallback(1101)\nUnregisterCallback(1103)\nUnregisterCallback(1102)\n"
-              "UnregisterCallResult(1104)\nShutdown\n");
+              "UnregisterCallResult(1104)\nUnregisterCallback(2302)\nUnregisterCallback(331)\n"
+              "UnregisterCallback(3405)\nUnregisterCallback(1322)\nUnregisterCallback(1321)\nShutdown\n");
     EXPECT_EQ(m_fake.Pending(), 2);  // the statistics and the find, never delivered now
     EXPECT_FALSE(Steam_IsInitialised());
     EXPECT_EQ(Num("steam_upload_score", {Str("Marathon"), MakeReal(2)}), -1);
