@@ -11,6 +11,10 @@
 #include "runner/core/console.h"
 #include "runner/core/timing.h"
 #include "runner/data/sandbox.h"
+#include "runner/net/http_requests.h"
+#include "runner/net/steam_cloud.h"
+#include "runner/net/steam_friends.h"
+#include "runner/net/steam_ugc.h"
 #include "runner/net/steam_userstats.h"
 #include "runner/platform/paths.h"
 
@@ -268,6 +272,14 @@ void Steam_Init()
 
     dbg_csol->Output("Steam - Steam_UserStats_Init()\n");
     Steam_UserStats_Init();
+    dbg_csol->Output("Steam - Steam_RemoteStorage_Init()\n");
+    Steam_RemoteStorage_Init();
+    dbg_csol->Output("Steam - Steam_Screenshots_Init()\n");
+    Steam_Screenshots_Init();
+    dbg_csol->Output("Steam - Steam_Friends_Init()\n");
+    Steam_Friends_Init();
+    dbg_csol->Output("Steam - Steam_UGC_Init()\n");
+    Steam_UGC_Init();
 
     g_bSteamInitialised = true;
     dbg_csol->Output("g_bSteamInitialised being set to true");
@@ -276,6 +288,12 @@ void Steam_Init()
 }
 
 bool Steam_IsInitialised() { return g_bSteamInitialised; }
+
+int Steam_TakeRequestId()
+{
+    MutexGuard lock(g_HttpMutex);
+    return g_HTTP_ID++;
+}
 
 void Steam_Process()
 {
@@ -292,6 +310,14 @@ void Steam_Shutdown()
     }
     rel_csol->Output("Steam_Shutdown1\n");
     Steam_UserStats_Shutdown();
+    rel_csol->Output("Steam_Shutdown2\n");
+    Steam_RemoteStorage_Shutdown();
+    rel_csol->Output("Steam_Shutdown3\n");
+    Steam_Screenshots_Shutdown();
+    rel_csol->Output("Steam_Shutdown4\n");
+    Steam_Friends_Shutdown();
+    rel_csol->Output("Steam_Shutdown5\n");
+    Steam_UGC_Shutdown();
     rel_csol->Output("Steam_Shutdown6\n");
     g_pSteamAPI_Shutdown();
     rel_csol->Output("Steam_Shutdown7\n");

@@ -147,3 +147,36 @@ private:
     P* m_object;
     Handler m_handler;
 };
+
+// A handler object waiting for one call's result. It deletes itself once the result is in; each
+// module keeps its waiting handlers in a list of its own and deletes the ones left at shut-down.
+class CSteamPendingHandler {
+public:
+    explicit CSteamPendingHandler(CSteamPendingHandler*& head) : m_head(head)
+    {
+        m_next = head;
+        if (head) head->m_prev = this;
+        head = this;
+    }
+    virtual ~CSteamPendingHandler()
+    {
+        if (m_prev) m_prev->m_next = m_next;
+        else m_head = m_next;
+        if (m_next) m_next->m_prev = m_prev;
+    }
+    CSteamPendingHandler(const CSteamPendingHandler&) = delete;
+    CSteamPendingHandler& operator=(const CSteamPendingHandler&) = delete;
+
+    static void DeleteAll(CSteamPendingHandler*& head)
+    {
+        while (head) delete head;
+    }
+
+private:
+    CSteamPendingHandler*& m_head;
+    CSteamPendingHandler* m_prev = nullptr;
+    CSteamPendingHandler* m_next = nullptr;
+};
+
+// The next request id, from the one counter requests and queued events share.
+int Steam_TakeRequestId();

@@ -14,6 +14,11 @@ using SteamAPICall_t = uint64_t;
 using SteamLeaderboard_t = uint64_t;
 using SteamLeaderboardEntries_t = uint64_t;
 using UGCHandle_t = uint64_t;
+using PublishedFileId_t = uint64_t;
+using UGCQueryHandle_t = uint64_t;
+using UGCUpdateHandle_t = uint64_t;
+using AccountID_t = uint32_t;
+using ScreenshotHandle = uint32_t;
 
 // A 64-bit account id, passed and returned by value. Packed like the result structures that hold
 // it, so that it may sit at any 4-byte boundary in them.
@@ -115,18 +120,225 @@ static_assert(sizeof(LeaderboardEntry_t) == 28);
 static_assert(sizeof(UserStatsReceived_t) == 20);
 static_assert(sizeof(UserStatsStored_t) == 12);
 
-// Interfaces the wrapper fetches but whose calls belong to other parts of the wrapper (or to
-// none): only their pointers are held.
+// Cloud files, Workshop items, screenshots and the overlay.
+enum : uint32_t { kSteamRemoteStoragePlatformAll = 0xffffffffu };
+// Bits of a Workshop item's state.
+enum : uint32_t {
+    kSteamItemStateLegacy = 2,
+    kSteamItemStateInstalled = 4,
+    kSteamItemStateNeedsUpdate = 8,
+    kSteamItemStateDownloading = 16,
+    kSteamItemStateDownloadPending = 32,
+};
+
+// A list of texts handed to the library: the text pointers and their count.
+struct SteamParamStringArray_t {
+    const char** strings;
+    int32_t count;
+};
+
+#pragma pack(push, 4)
+struct SteamUGCDetails_t {
+    PublishedFileId_t publishedFileId;
+    SteamResult result;
+    int32_t fileType;
+    AppId_t creatorAppId;
+    AppId_t consumerAppId;
+    char title[129];
+    char description[8000];
+    uint64_t steamIdOwner;
+    uint32_t timeCreated;
+    uint32_t timeUpdated;
+    uint32_t timeAddedToUserList;
+    int32_t visibility;
+    bool banned;
+    bool acceptedForUse;
+    bool tagsTruncated;
+    char tags[1025];
+    UGCHandle_t file;
+    UGCHandle_t previewFile;
+    char fileName[260];
+    int32_t fileSize;
+    int32_t previewFileSize;
+    char url[256];
+    uint32_t votesUp;
+    uint32_t votesDown;
+    float score;
+    uint32_t numChildren;
+};
+struct GameOverlayActivated_t {
+    enum : int32_t { kId = 331 };
+    uint8_t active;
+};
+struct ScreenshotRequested_t {
+    enum : int32_t { kId = 2302 };
+    uint8_t unused;
+};
+struct RemoteStorageFileShareResult_t {
+    enum : int32_t { kId = 1307 };
+    SteamResult result;
+    UGCHandle_t file;
+    char fileName[260];
+};
+struct RemoteStoragePublishFileResult_t {
+    enum : int32_t { kId = 1309 };
+    SteamResult result;
+    PublishedFileId_t publishedFileId;
+    bool legalAgreementRequired;
+};
+struct RemoteStorageSubscribePublishedFileResult_t {
+    enum : int32_t { kId = 1313 };
+    SteamResult result;
+    PublishedFileId_t publishedFileId;
+};
+struct RemoteStorageUnsubscribePublishedFileResult_t {
+    enum : int32_t { kId = 1315 };
+    SteamResult result;
+    PublishedFileId_t publishedFileId;
+};
+struct RemoteStorageDownloadUGCResult_t {
+    enum : int32_t { kId = 1317 };
+    SteamResult result;
+    UGCHandle_t file;
+    AppId_t appId;
+    int32_t sizeInBytes;
+    char fileName[260];
+    uint64_t steamIdOwner;
+};
+struct RemoteStoragePublishedFileSubscribed_t {
+    enum : int32_t { kId = 1321 };
+    PublishedFileId_t publishedFileId;
+    AppId_t appId;
+};
+struct RemoteStoragePublishedFileUnsubscribed_t {
+    enum : int32_t { kId = 1322 };
+    PublishedFileId_t publishedFileId;
+    AppId_t appId;
+};
+struct SteamUGCQueryCompleted_t {
+    enum : int32_t { kId = 3401 };
+    UGCQueryHandle_t handle;
+    SteamResult result;
+    uint32_t numResultsReturned;
+    uint32_t totalMatchingResults;
+    bool cachedData;
+};
+struct SteamUGCRequestUGCDetailsResult_t {
+    enum : int32_t { kId = 3402 };
+    SteamUGCDetails_t details;
+    bool cachedData;
+};
+struct CreateItemResult_t {
+    enum : int32_t { kId = 3403 };
+    SteamResult result;
+    PublishedFileId_t publishedFileId;
+    bool legalAgreementRequired;
+};
+struct SubmitItemUpdateResult_t {
+    enum : int32_t { kId = 3404 };
+    SteamResult result;
+    bool legalAgreementRequired;
+};
+struct ItemInstalled_t {
+    enum : int32_t { kId = 3405 };
+    AppId_t appId;
+    PublishedFileId_t publishedFileId;
+};
+#pragma pack(pop)
+static_assert(sizeof(SteamUGCRequestUGCDetailsResult_t) == 9768);
+
+class ISteamApps {
+public:
+    virtual const char* GetCurrentGameLanguage() = 0;
+    virtual const char* GetAvailableGameLanguages() = 0;
+
+protected:
+    ~ISteamApps() = default;
+};
+
+class ISteamRemoteStorage {
+public:
+    virtual bool FileWrite(const char* name, const void* data, int32_t size) = 0;
+    virtual int32_t FileRead(const char* name, void* data, int32_t size) = 0;
+    virtual bool FileForget(const char* name) = 0;
+    virtual bool FileDelete(const char* name) = 0;
+    virtual SteamAPICall_t FileShare(const char* name) = 0;
+    virtual bool SetSyncPlatforms(const char* name, uint32_t platforms) = 0;
+    virtual bool FileExists(const char* name) = 0;
+    virtual bool FilePersisted(const char* name) = 0;
+    virtual int32_t GetFileSize(const char* name) = 0;
+    virtual bool GetQuota(int32_t* total, int32_t* available) = 0;
+    virtual bool IsCloudEnabledForAccount() = 0;
+    virtual bool IsCloudEnabledForApp() = 0;
+    virtual SteamAPICall_t PublishWorkshopFile(const char* file, const char* preview, AppId_t consumerApp,
+                                               const char* title, const char* description, int32_t visibility,
+                                               const SteamParamStringArray_t* tags, int32_t fileType) = 0;
+    virtual SteamAPICall_t UGCDownloadToLocation(UGCHandle_t file, const char* location, uint32_t priority) = 0;
+
+protected:
+    ~ISteamRemoteStorage() = default;
+};
+
+class ISteamScreenshots {
+public:
+    virtual ScreenshotHandle AddScreenshotToLibrary(const char* file, const char* thumbnail, int32_t width,
+                                                    int32_t height) = 0;
+    virtual void HookScreenshots(bool hook) = 0;
+
+protected:
+    ~ISteamScreenshots() = default;
+};
+
+class ISteamUGC {
+public:
+    virtual UGCQueryHandle_t CreateQueryUserUGCRequest(AccountID_t account, int32_t listType, int32_t matchingType,
+                                                       int32_t sortOrder, AppId_t creatorApp, AppId_t consumerApp,
+                                                       uint32_t page) = 0;
+    virtual UGCQueryHandle_t CreateQueryAllUGCRequest(int32_t queryType, int32_t matchingType, AppId_t creatorApp,
+                                                      AppId_t consumerApp, uint32_t page) = 0;
+    virtual SteamAPICall_t SendQueryUGCRequest(UGCQueryHandle_t query) = 0;
+    virtual bool GetQueryUGCResult(UGCQueryHandle_t query, uint32_t index, SteamUGCDetails_t* details) = 0;
+    virtual bool ReleaseQueryUGCRequest(UGCQueryHandle_t query) = 0;
+    virtual bool AddRequiredTag(UGCQueryHandle_t query, const char* tag) = 0;
+    virtual bool AddExcludedTag(UGCQueryHandle_t query, const char* tag) = 0;
+    virtual bool SetReturnLongDescription(UGCQueryHandle_t query, bool flag) = 0;
+    virtual bool SetReturnTotalOnly(UGCQueryHandle_t query, bool flag) = 0;
+    virtual bool SetAllowCachedResponse(UGCQueryHandle_t query, uint32_t maxAgeSeconds) = 0;
+    virtual bool SetCloudFileNameFilter(UGCQueryHandle_t query, const char* name) = 0;
+    virtual bool SetMatchAnyTag(UGCQueryHandle_t query, bool flag) = 0;
+    virtual bool SetSearchText(UGCQueryHandle_t query, const char* text) = 0;
+    virtual bool SetRankedByTrendDays(UGCQueryHandle_t query, uint32_t days) = 0;
+    virtual SteamAPICall_t RequestUGCDetails(PublishedFileId_t item, uint32_t maxAgeSeconds) = 0;
+    virtual SteamAPICall_t CreateItem(AppId_t consumerApp, int32_t fileType) = 0;
+    virtual UGCUpdateHandle_t StartItemUpdate(AppId_t consumerApp, PublishedFileId_t item) = 0;
+    virtual bool SetItemTitle(UGCUpdateHandle_t update, const char* title) = 0;
+    virtual bool SetItemDescription(UGCUpdateHandle_t update, const char* description) = 0;
+    virtual bool SetItemVisibility(UGCUpdateHandle_t update, int32_t visibility) = 0;
+    virtual bool SetItemTags(UGCUpdateHandle_t update, const SteamParamStringArray_t* tags) = 0;
+    virtual bool SetItemContent(UGCUpdateHandle_t update, const char* folder) = 0;
+    virtual bool SetItemPreview(UGCUpdateHandle_t update, const char* file) = 0;
+    virtual SteamAPICall_t SubmitItemUpdate(UGCUpdateHandle_t update, const char* changeNote) = 0;
+    virtual int32_t GetItemUpdateProgress(UGCUpdateHandle_t update, uint64_t* processed, uint64_t* total) = 0;
+    virtual SteamAPICall_t SubscribeItem(PublishedFileId_t item) = 0;
+    virtual SteamAPICall_t UnsubscribeItem(PublishedFileId_t item) = 0;
+    virtual uint32_t GetNumSubscribedItems() = 0;
+    virtual uint32_t GetSubscribedItems(PublishedFileId_t* items, uint32_t max) = 0;
+    virtual uint32_t GetItemState(PublishedFileId_t item) = 0;
+    virtual bool GetItemInstallInfo(PublishedFileId_t item, uint64_t* sizeOnDisk, char* folder, uint32_t folderSize,
+                                    uint32_t* timeStamp) = 0;
+    virtual bool GetItemDownloadInfo(PublishedFileId_t item, uint64_t* downloaded, uint64_t* total) = 0;
+
+protected:
+    ~ISteamUGC() = default;
+};
+
+// Interfaces the wrapper fetches but never calls: only their pointers are held.
 class ISteamMatchmaking;
 class ISteamMatchmakingServers;
-class ISteamApps;
 class ISteamNetworking;
-class ISteamRemoteStorage;
-class ISteamScreenshots;
 class ISteamHTTP;
 class ISteamUnifiedMessages;
 class ISteamController;
-class ISteamUGC;
 class ISteamAppList;
 class ISteamMusic;
 class ISteamMusicRemote;

@@ -176,34 +176,13 @@ void RemoveLBRequests(const char* name)
 // ---- handlers: one per call, each deleting itself once its result is in; the ones still
 // pending at shut-down are deleted then ----
 
-class CLeaderboardHandler {
+CSteamPendingHandler* s_liveHandlers = nullptr;
+
+class CLeaderboardHandler : public CSteamPendingHandler {
 public:
-    CLeaderboardHandler()
-    {
-        m_next = s_live;
-        if (s_live) s_live->m_prev = this;
-        s_live = this;
-    }
-    virtual ~CLeaderboardHandler()
-    {
-        if (m_prev) m_prev->m_next = m_next;
-        else s_live = m_next;
-        if (m_next) m_next->m_prev = m_prev;
-    }
-    CLeaderboardHandler(const CLeaderboardHandler&) = delete;
-    CLeaderboardHandler& operator=(const CLeaderboardHandler&) = delete;
-
-    static void DeleteAll()
-    {
-        while (s_live) delete s_live;
-    }
-
-private:
-    CLeaderboardHandler* m_prev = nullptr;
-    CLeaderboardHandler* m_next = nullptr;
-    static CLeaderboardHandler* s_live;
+    CLeaderboardHandler() : CSteamPendingHandler(s_liveHandlers) {}
+    static void DeleteAll() { CSteamPendingHandler::DeleteAll(s_liveHandlers); }
 };
-CLeaderboardHandler* CLeaderboardHandler::s_live = nullptr;
 
 void SendLBRequests();
 

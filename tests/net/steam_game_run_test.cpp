@@ -1,7 +1,8 @@
 // labels: steam net runner
 // The runner process on the Steam test game, headless with the collector on, from a copy of the
 // executable in a folder of its own: with the fake client library beside it the game's score is
-// uploaded and the upload's Steam event arrives, then the board's rows; without the library (or
+// uploaded and the upload's Steam event arrives, then the board's rows, a cloud file read back, the
+// persona event and a Workshop query's event; without the library (or
 // with one that refuses the start or lacks an entry point) the same game runs to its end on the
 // "not running" answers.
 #include <filesystem>
@@ -60,6 +61,11 @@ TEST(SteamGameRun, UploadsAScoreAndHearsTheEvent)
         "download asked 1",
         "download event: status 0 board Marathon rows 1: "
         "{|\"entries\": [|{ \"name\":\"Player One\" , \"score\":4321 , \"rank\":1 }|]}",
+        "cloud write 1, read \"kept in the cloud\", refused 0",
+        "persona asked 1",
+        "query sent 1",
+        "persona event: Player One",
+        "query event: result 1 results 0",
     };
     EXPECT_EQ(test_process::TraceLines(r.out), expected) << r.out;
     // The header's app id, written beside the executable before the library was opened.
@@ -88,6 +94,7 @@ TEST(SteamGameRun, RunsToItsEndWithoutTheLibrary)
         "initialised 0",
         "upload answered -1",
         "stats ready -1, achievement -1",
+        "cloud write -1, read \"\"",
         "ran to its end without the library",
     };
     for (const SCase& c : cases) {

@@ -14,19 +14,25 @@
 #include <string>
 #include <vector>
 
+#include "runner/core/array.h"
+#include "runner/core/array_object.h"
 #include "runner/core/console.h"
+#include "runner/core/error.h"
 #include "runner/core/function_table.h"
 #include "runner/core/strings.h"
 #include "runner/core/value.h"
 #include "runner/data/buffer.h"
 #include "runner/data/buffer_handles.h"
+#include "runner/data/ds_builtins.h"
 #include "runner/data/ds_native.h"
+#include "runner/data/list.h"
 #include "runner/data/map.h"
 #include "runner/data/sandbox.h"
 #include "runner/net/async_events.h"
 #include "runner/net/http_requests.h"
 #include "runner/net/steam.h"
 #include "runner/net/steam_builtins.h"
+#include "runner/net/steam_cloud.h"
 #include "runner/net/steam_userstats.h"
 #include "tests/net/steam_fake/fake_steam_control.h"
 
@@ -64,10 +70,10 @@ std::string Text(CDS_Map* m, const char* key)
     return t ? t : "";
 }
 
-// Every finished request's Steam event, oldest first; pending downloads stay.
-std::vector<SEvent> TakeEvents()
+// Every finished request's Steam event map, oldest first, for the test to read and destroy.
+std::vector<int> TakeEventMaps()
 {
-    std::vector<SEvent> out;
+    std::vector<int> out;
     MutexGuard lock(g_HttpMutex);
     for (HTTP_REQ_CONTEXT* req = g_pHttpHead; req;) {
         HTTP_REQ_CONTEXT* next = req->m_pNext;
@@ -75,32 +81,53 @@ std::vector<SEvent> TakeEvents()
             HTTP_Unlink(req);
             int map = -1;
             const int number = req->m_pProcess ? req->m_pProcess(req, req->m_pUserData, &map) : -1;
-            if (CDS_Map* m = number == kSteamAsyncEvent ? GetDsMap(map) : nullptr) {
-                SEvent e;
-                e.type = Text(m, "event_type");
-                e.id = Real(m, "id");
-                e.status = Real(m, "status");
-                e.name = Text(m, "lb_name");
-                e.nameIsNumber = Value(m, "lb_name") && KIND_RValue(Value(m, "lb_name")) == VALUE_REAL;
-                e.entryCount = Real(m, "num_entries");
-                e.entries = Text(m, "entries");
-                e.entriesIsNumber = Value(m, "entries") && KIND_RValue(Value(m, "entries")) == VALUE_REAL;
-                e.success = Real(m, "success");
-                e.updated = Real(m, "updated");
-                e.postId = Real(m, "post_id");
-                e.score = Real(m, "score");
-                e.persona = Text(m, "persona_name");
-                const RValue* sid = Value(m, "steamid");
-                if (sid && KIND_RValue(sid) == VALUE_INT64) e.steamId = sid->v64;
-                out.push_back(e);
-            }
-            if (map >= 0) DestroyDsMap(map);
+            if (number == kSteamAsyncEvent && GetDsMap(map)) out.push_back(map);
+            else if (map >= 0) DestroyDsMap(map);
             if (req->m_pCleanup) req->m_pCleanup(req);
             delete req;
         }
         req = next;
     }
     return out;
+}
+// Every finished request's Steam event, oldest first; pending downloads stay.
+std::vector<SEvent> TakeEvents()
+{
+    std::vector<SEvent> out;
+    for (int map : TakeEventMaps()) {
+        CDS_Map* m = GetDsMap(map);
+        SEvent e;
+        e.type = Text(m, "event_type");
+        e.id = Real(m, "id");
+        e.status = Real(m, "status");
+        e.name = Text(m, "lb_name");
+        e.nameIsNumber = Value(m, "lb_name") && KIND_RValue(Value(m, "lb_name")) == VALUE_REAL;
+        e.entryCount = Real(m, "num_entries");
+        e.entries = Text(m, "entries");
+        e.entriesIsNumber = Value(m, "entries") && KIND_RValue(Value(m, "entries")) == VALUE_REAL;
+        e.success = Real(m, "success");
+        e.updated = Real(m, "updated");
+        e.postId = Real(m, "post_id");
+        e.score = Real(m, "score");
+        e.persona = Text(m, "persona_name");
+        const RValue* sid = Value(m, "steamid");
+        if (sid && KIND_RValue(sid) == VALUE_INT64) e.steamId = sid->v64;
+        out.push_back(e);
+        DestroyDsMap(map);
+    }
+    return out;
+}
+
+int64_t Int64(CDS_Map* m, const char* key)
+{
+    const RValue* v = Value(m, key);
+    return v && KIND_RValue(v) == VALUE_INT64 ? v->v64 : -99;
+}
+int64_t Int64Of(const RValue& r) { return KIND_RValue(&r) == VALUE_INT64 ? r.v64 : -99; }
+std::string TextOf(const RValue& r)
+{
+    const char* t = KIND_RValue(&r) == VALUE_STRING ? VXStringText(&r) : nullptr;
+    return t ? t : "";
 }
 
 // A built-in by name, as a compiled game calls it.
@@ -138,7 +165,12 @@ protected:
         s_console.clear();
         std::string pattern = testing::TempDir() + "/steam_XXXXXX";
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_root = pattern;
+        // The sandbox compares folders as it resolves them: no doubled separator.
+        m_root = std::filesystem::path(pattern).lexically_normal().string();
+        // The event maps and lists are made through the data-structure built-ins.
+        static bool s_registered = false;
+        if (!s_registered) InitDataStructuresFunctions();
+        s_registered = true;
         UseFolders(m_root + "/game/", m_root + "/save/");
         // Given by the shell: no "steam_appid.txt" is written beside the test executable.
         g_SteamAppId = -480;
@@ -214,7 +246,8 @@ TEST_F(SteamWrapper, StartsFromTheGameFolderWithEveryInterface)
     EXPECT_EQ(m_fake.Versions(), versions);
     EXPECT_EQ(m_fake.LogText(),
               "InitSafe\nRegisterCallback(1102)\nRegisterCallback(1103)\nRegisterCallback(1101)\n"
-              "RequestCurrentStats\n");
+              "RequestCurrentStats\nRegisterCallback(2302)\nHookScreenshots(1)\nRegisterCallback(331)\n"
+              "RegisterCallback(1321)\nRegisterCallback(1322)\nRegisterCallback(3405)\n");
     // Nothing beside the executable: the first place's two lines, then the game's folder.
     EXPECT_TRUE(Printed("Steam being initialised with appId 480\n")) << s_console;
     EXPECT_TRUE(Printed("Error: Failed to load libsteam_api.so from  ")) << s_console;
@@ -230,10 +263,14 @@ TEST_F(SteamWrapper, StartsFromTheGameFolderWithEveryInterface)
     Steam_Shutdown();
     EXPECT_FALSE(Steam_IsInitialised());
     EXPECT_NE(m_fake.LogText().find("UnregisterCallback(1101)\nUnregisterCallback(1103)\nUnregisterCallback(1102)\n"
-                                    "Shutdown\n"),
+                                    "UnregisterCallback(2302)\nUnregisterCallback(331)\nUnregisterCallback(3405)\n"
+                                    "UnregisterCallback(1322)\nUnregisterCallback(1321)\nShutdown\n"),
               std::string::npos)
         << m_fake.LogText();
-    EXPECT_TRUE(Printed("Steam_Shutdown1\n") && Printed("Steam_Shutdown9\n")) << s_console;
+    EXPECT_TRUE(Printed("Steam_Shutdown1\nSteam_Shutdown2\nSteam_Shutdown3\nSteam_Shutdown4\nSteam_Shutdown5\n"
+                        "Steam_Shutdown6\n") &&
+                Printed("Steam_Shutdown9\n"))
+        << s_console;
 }
 
 TEST_F(SteamWrapper, AbsentLibraryRunsWithoutIt)
@@ -248,6 +285,153 @@ TEST_F(SteamWrapper, AbsentLibraryRunsWithoutIt)
     s_console.clear();
     Steam_Shutdown();
     EXPECT_EQ(s_console, "Not shutting down steam as it is not initialised\n");
+}
+
+// Every Steam built-in, in registration order, with its argument count and its answer while the
+// library is absent. Arguments are passed as numbers: a stopped built-in reads none of them
+// (steam_activate_overlay alone reads its dialog first).
+TEST_F(SteamWrapper, EveryBuiltInInOrderAnswersItsStoppedValue)
+{
+    enum Kind { kReal, kText, kInt64, kUntouched };
+    struct SRow {
+        const char* name;
+        int argc;
+        Kind kind;
+        double value;
+    };
+    const SRow rows[] = {
+        {"steam_activate_overlay", 1, kReal, -1},
+        {"steam_is_overlay_enabled", 0, kReal, -1},
+        {"steam_is_overlay_activated", 0, kReal, -1},
+        {"steam_get_persona_name", 0, kText, 0},
+        {"steam_initialised", 0, kReal, 0},
+        {"steam_is_cloud_enabled_for_app", 0, kReal, -1},
+        {"steam_is_cloud_enabled_for_account", 0, kReal, -1},
+        {"steam_file_persisted", 1, kReal, -1},
+        {"steam_get_quota_total", 0, kReal, -1},
+        {"steam_get_quota_free", 0, kReal, -1},
+        {"steam_file_write", 3, kReal, -1},
+        {"steam_file_write_file", 2, kReal, -1},
+        {"steam_file_read", 1, kText, 0},
+        {"steam_file_delete", 1, kReal, -1},
+        {"steam_file_exists", 1, kReal, -1},
+        {"steam_file_size", 1, kReal, -1},
+        {"steam_file_share", 1, kReal, -1},
+        {"steam_is_screenshot_requested", 0, kReal, -1},
+        {"steam_send_screenshot", 3, kReal, -1},
+        {"steam_is_user_logged_on", 0, kReal, -1},
+        {"steam_get_user_steam_id", 0, kInt64, -1},
+        {"steam_current_game_language", 1, kText, 0},
+        {"steam_available_languages", 1, kText, 0},
+        {"steam_activate_overlay_browser", 1, kReal, 0},
+        {"steam_activate_overlay_user", 2, kReal, 0},
+        {"steam_activate_overlay_store", 1, kReal, 0},
+        {"steam_get_user_persona_name", 1, kReal, 0},
+        {"steam_set_achievement", 1, kReal, -1},
+        {"steam_get_achievement", 1, kReal, -1},
+        {"steam_clear_achievement", 1, kReal, -1},
+        {"steam_set_stat_int", 2, kReal, -1},
+        {"steam_set_stat_float", 2, kReal, -1},
+        {"steam_set_stat_avg_rate", 3, kReal, -1},
+        {"steam_get_stat_int", 1, kReal, -1},
+        {"steam_get_stat_float", 1, kReal, -1},
+        {"steam_get_stat_avg_rate", 1, kReal, -1},
+        {"steam_reset_all_stats", 0, kUntouched, 0},
+        {"steam_reset_all_stats_achievements", 0, kUntouched, 0},
+        {"steam_stats_ready", 0, kReal, -1},
+        {"steam_create_leaderboard", 3, kReal, -1},
+        {"steam_upload_score", 2, kReal, -1},
+        {"steam_download_scores_around_user", 3, kReal, -1},
+        {"steam_download_scores", 3, kReal, -1},
+        {"steam_download_friends_scores", 1, kReal, -1},
+        {"steam_upload_score_buffer", 3, kReal, -1},
+        {"steam_upload_score_ext", 3, kReal, -1},
+        {"steam_upload_score_buffer_ext", 4, kReal, -1},
+        {"steam_get_app_id", 0, kReal, -1},
+        {"steam_get_user_account_id", 0, kReal, -1},
+        {"steam_ugc_download", 2, kReal, -1},
+        {"steam_ugc_create_item", 2, kReal, -1},
+        {"steam_ugc_start_item_update", 2, kUntouched, 0},
+        {"steam_ugc_set_item_title", 2, kReal, -1},
+        {"steam_ugc_set_item_description", 2, kReal, -1},
+        {"steam_ugc_set_item_visibility", 2, kReal, -1},
+        {"steam_ugc_set_item_tags", 2, kReal, -1},
+        {"steam_ugc_set_item_content", 2, kReal, -1},
+        {"steam_ugc_set_item_preview", 2, kReal, -1},
+        {"steam_ugc_submit_item_update", 2, kReal, -1},
+        {"steam_ugc_get_item_update_progress", 2, kReal, -1},
+        {"steam_ugc_subscribe_item", 1, kReal, -1},
+        {"steam_ugc_unsubscribe_item", 1, kReal, -1},
+        {"steam_ugc_num_subscribed_items", 0, kReal, -1},
+        {"steam_ugc_get_subscribed_items", 1, kReal, -1},
+        {"steam_ugc_get_item_install_info", 2, kReal, -1},
+        {"steam_ugc_get_item_update_info", 2, kReal, -1},
+        {"steam_ugc_request_item_details", 2, kReal, -1},
+        {"steam_ugc_create_query_user", 4, kInt64, -1},
+        {"steam_ugc_create_query_user_ex", 7, kInt64, -1},
+        {"steam_ugc_create_query_all", 3, kInt64, -1},
+        {"steam_ugc_create_query_all_ex", 5, kInt64, -1},
+        {"steam_ugc_query_set_cloud_filename_filter", 2, kReal, -1},
+        {"steam_ugc_query_set_match_any_tag", 2, kReal, -1},
+        {"steam_ugc_query_set_search_text", 2, kReal, -1},
+        {"steam_ugc_query_set_ranked_by_trend_days", 2, kReal, -1},
+        {"steam_ugc_query_add_required_tag", 2, kReal, -1},
+        {"steam_ugc_query_add_excluded_tag", 2, kReal, -1},
+        {"steam_ugc_query_set_return_long_description", 2, kReal, -1},
+        {"steam_ugc_query_set_return_total_only", 2, kReal, -1},
+        {"steam_ugc_query_set_allow_cached_response", 2, kReal, -1},
+        {"steam_ugc_send_query", 1, kReal, -1},
+    };
+    ASSERT_EQ(std::size(rows), 81u);
+    Start();
+    ASSERT_FALSE(Steam_IsInitialised());
+    int first = -1;
+    ASSERT_TRUE(Code_Function_Find("steam_activate_overlay", &first));
+    ASSERT_LE(first + 81, the_numb);
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        const SRow& row = rows[i];
+        const RFunction& f = the_functions[first + int(i)];
+        SCOPED_TRACE(row.name);
+        ASSERT_STREQ(f.f_name, row.name);
+        EXPECT_EQ(f.f_argnumb, row.argc);
+        std::vector<RValue> args(size_t(row.argc), MakeReal(2));
+        RValue result = MakeReal(-777);
+        f.f_routine(result, nullptr, nullptr, row.argc, args.data());
+        switch (row.kind) {
+        case kReal:
+            EXPECT_EQ(KIND_RValue(&result), VALUE_REAL);
+            EXPECT_EQ(result.val, row.value);
+            break;
+        case kText:
+            ASSERT_EQ(KIND_RValue(&result), VALUE_STRING);
+            EXPECT_STREQ(VXStringText(&result) ? VXStringText(&result) : "", "");
+            break;
+        case kInt64:
+            ASSERT_EQ(KIND_RValue(&result), VALUE_INT64);
+            EXPECT_EQ(result.v64, int64_t(row.value));
+            break;
+        case kUntouched:
+            EXPECT_EQ(KIND_RValue(&result), VALUE_REAL);
+            EXPECT_EQ(result.val, -777);
+            break;
+        }
+        FREE_RValue(&result);
+    }
+    // A text where the overlay wants its dialog is still a wrong argument, even when stopped.
+    int overlay = -1;
+    Code_Function_Find("steam_activate_overlay", &overlay);
+    RValue text = Str("Friends");
+    RValue result = MakeReal(0);
+    std::string error;
+    try {
+        the_functions[overlay].f_routine(result, nullptr, nullptr, 1, &text);
+    } catch (const VXKVLException& e) {
+        error = e.what();
+    }
+    FREE_RValue(&text);
+    EXPECT_NE(error.find("incorrect type (string) expecting a Number"), std::string::npos) << error;
+    Step();
+    EXPECT_TRUE(TakeEvents().empty());
 }
 
 TEST_F(SteamWrapper, FailedInitRunsWithoutIt)
@@ -565,6 +749,420 @@ TEST_F(SteamWrapper, CallsThatDidNotStartAreNeverBound)
     EXPECT_EQ(m_fake.LogText(), "FindLeaderboard(Elsewhere)\nRegisterCallResult(1104)\n");
 }
 
+TEST_F(SteamWrapper, CloudFilesWriteReadAndShare)
+{
+    StartRunning();
+    m_fake.ClearLog();
+    EXPECT_EQ(Num("steam_file_write", {Str("save.txt"), Str("hello world"), MakeReal(5.9)}), 1);
+    // An existing file is forgotten first; the length never exceeds the text's own.
+    EXPECT_EQ(Num("steam_file_write", {Str("save.txt"), Str("hey"), MakeReal(99)}), 1);
+    EXPECT_EQ(m_fake.LogText(),
+              "FileForget(save.txt)\nFileWrite(save.txt,68656c6c6f)\nSetSyncPlatforms(save.txt,-1)\n"
+              "FileForget(save.txt)\nFileWrite(save.txt,686579)\nSetSyncPlatforms(save.txt,-1)\n");
+    RValue read = Call("steam_file_read", {Str("save.txt")});
+    EXPECT_EQ(TextOf(read), "hey");
+    FREE_RValue(&read);
+    EXPECT_EQ(Num("steam_file_exists", {Str("save.txt")}), 1);
+    EXPECT_EQ(Num("steam_file_persisted", {Str("save.txt")}), 1);
+    EXPECT_EQ(Num("steam_file_size", {Str("save.txt")}), 3);
+    EXPECT_EQ(Num("steam_get_quota_total"), 1000000);
+    EXPECT_EQ(Num("steam_get_quota_free"), 1000000 - 3);
+    EXPECT_EQ(Num("steam_is_cloud_enabled_for_app"), 1);
+
+    // A local file from the save area, byte for byte.
+    {
+        FILE* f = std::fopen((m_save + "local.bin").c_str(), "wb");
+        std::fwrite("a\0b", 1, 3, f);
+        std::fclose(f);
+    }
+    EXPECT_EQ(Num("steam_file_write_file", {Str("copy.bin"), Str("local.bin")}), 1);
+    EXPECT_EQ(std::string(m_fake.CloudFile("copy.bin"), 3), std::string("a\0b", 3));
+    EXPECT_EQ(Num("steam_file_write_file", {Str("copy.bin"), Str("missing.bin")}), 0);
+    EXPECT_TRUE(Printed("Failed to find local file missing.bin\n")) << s_console;
+
+    EXPECT_EQ(Num("steam_file_share", {Str("save.txt")}), 1);
+    EXPECT_TRUE(Printed("Uploading save.txt to cloud...\n")) << s_console;
+    m_fake.SetShareResult(2);
+    EXPECT_EQ(Num("steam_file_share", {Str("copy.bin")}), 1);
+    Step();
+    EXPECT_TRUE(Printed("File share success\nFile share failed with error: 2\n")) << s_console;
+    EXPECT_EQ(Num("steam_file_share", {Str("nothing.txt")}), 0);
+    EXPECT_TRUE(Printed("File share failed: \"nothing.txt\" does not exist, must write first\n")) << s_console;
+
+    EXPECT_EQ(Num("steam_file_delete", {Str("save.txt")}), 1);
+    EXPECT_EQ(Num("steam_file_exists", {Str("save.txt")}), 0);
+    s_console.clear();
+    read = Call("steam_file_read", {Str("save.txt")});
+    EXPECT_EQ(KIND_RValue(&read), VALUE_STRING);
+    EXPECT_EQ(TextOf(read), "");
+    FREE_RValue(&read);
+    EXPECT_EQ(s_console, "File read failed: file does not exist\n");
+    EXPECT_TRUE(TakeEvents().empty());  // shares raise no event
+}
+
+// Names from scripts that would leave the game's folders reach neither the cloud nor the disk.
+TEST_F(SteamWrapper, HostileCloudAndWorkshopNamesAreRefused)
+{
+    StartRunning();
+    m_fake.ClearLog();
+    for (const char* name : {"/etc/passwd", "../up.txt", "a/../../b", "..\\win.txt", "C:\\boot.ini", "dir/.."}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(Num("steam_file_write", {Str(name), Str("x"), MakeReal(1)}), 0);
+        EXPECT_EQ(Num("steam_file_exists", {Str(name)}), 0);
+        EXPECT_EQ(Num("steam_file_share", {Str(name)}), 0);
+        RValue read = Call("steam_file_read", {Str(name)});
+        EXPECT_EQ(TextOf(read), "");
+        FREE_RValue(&read);
+        EXPECT_EQ(Num("steam_ugc_download", {MakeInt64(5), Str(name)}), -1);
+        EXPECT_TRUE(Printed(std::string("refusing file name \"") + name + "\"")) << s_console;
+    }
+    // A name with dots that do not climb is a name like any other.
+    EXPECT_EQ(Num("steam_file_write", {Str("v1..2/notes.txt"), Str("x"), MakeReal(1)}), 1);
+    // Local files come through the sandbox: nothing outside the game's folders is read.
+    EXPECT_EQ(Num("steam_file_write_file", {Str("stolen"), Str("/etc/hostname")}), 0);
+    EXPECT_EQ(Num("steam_send_screenshot", {Str("../../../etc/hostname"), MakeReal(4), MakeReal(4)}), -1);
+    const std::string log = m_fake.LogText();
+    EXPECT_EQ(log,
+              "FileForget(v1..2/notes.txt)\nFileWrite(v1..2/notes.txt,78)\nSetSyncPlatforms(v1..2/notes.txt,-1)\n");
+    Step();
+    EXPECT_TRUE(TakeEventMaps().empty());
+}
+
+TEST_F(SteamWrapper, WorkshopQueryListsItsResults)
+{
+    PlaceLibrary();
+    m_fake.AddItem(501, "Castle", "level,hard", 4, "", false);
+    m_fake.AddItem(502, "Meadow", "level", 4, "", false);
+    m_fake.AddItem(503, "Skin", "cosmetic", 4, "", false);
+    m_fake.AddItem(504, "unreadable", "level", 4, "", false);
+    Start();
+    m_fake.ClearLog();
+    RValue query = Call("steam_ugc_create_query_all", {MakeReal(0), MakeReal(2), MakeReal(1)});
+    ASSERT_EQ(KIND_RValue(&query), VALUE_INT64);
+    const int64_t handle = query.v64;
+    EXPECT_EQ(Num("steam_ugc_query_add_required_tag", {MakeInt64(handle), Str("level")}), 1);
+    EXPECT_EQ(Num("steam_ugc_query_set_return_long_description", {MakeInt64(handle), MakeReal(5)}), 1);
+    const double id = Num("steam_ugc_send_query", {MakeInt64(handle)});
+    EXPECT_EQ(m_fake.LogText(),
+              "CreateQueryAllUGCRequest(0,2,0,480,1)\nAddRequiredTag(level)\nSetReturnLongDescription(1)\n"
+              "SendQueryUGCRequest(" +
+                  std::to_string(handle) + ")\nRegisterCallResult(3401)\n");
+    Step();
+    std::vector<int> maps = TakeEventMaps();
+    ASSERT_EQ(maps.size(), 1u);
+    CDS_Map* m = GetDsMap(maps[0]);
+    EXPECT_EQ(Real(m, "id"), id);
+    EXPECT_EQ(Text(m, "event_type"), "ugc_query");
+    EXPECT_EQ(Real(m, "result"), 1);
+    EXPECT_EQ(Real(m, "num_results"), 3);
+    EXPECT_EQ(Real(m, "total_matching"), 3);
+    EXPECT_EQ(Int64(m, "ugc_query_handle"), handle);
+    EXPECT_EQ(Real(m, "cached_data"), 0);
+    // The item that cannot be read is left out.
+    const int list = int(Real(m, "results_list"));
+    ASSERT_EQ(dsListGetSize(list), 2);
+    const char* const titles[] = {"Castle", "Meadow"};
+    for (int i = 0; i < 2; ++i) {
+        CDS_Map* item = GetDsMap(int(dsListGetValueDouble(list, i)));
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->Size(), 27);
+        EXPECT_EQ(Int64(item, "published_file_id"), 501 + i);
+        EXPECT_EQ(Text(item, "title"), titles[i]);
+        EXPECT_EQ(Text(item, "description"), std::string("about ") + titles[i]);
+        EXPECT_EQ(Int64(item, "steam_id_owner"), int64_t(m_fake.Self()));
+        EXPECT_EQ(Real(item, "account_id_owner"), double(uint32_t(m_fake.Self())));
+        EXPECT_EQ(Int64(item, "handle_file"), 502 + i);
+        EXPECT_EQ(Text(item, "filename"), std::string(titles[i]) + ".dat");
+        EXPECT_EQ(Real(item, "score"), 0.75);
+        EXPECT_EQ(Real(item, "votes_up"), 3);
+        EXPECT_EQ(Real(item, "consumer_app_id"), 480);
+    }
+    EXPECT_NE(m_fake.LogText().find("ReleaseQueryUGCRequest(" + std::to_string(handle) + ")\n"), std::string::npos);
+    DestroyDsMap(maps[0]);
+
+    // A query with no match has no list; one the library does not know fails.
+    RValue empty = Call("steam_ugc_create_query_user", {MakeReal(0), MakeReal(0), MakeReal(0), MakeReal(1)});
+    Num("steam_ugc_query_add_required_tag", {MakeInt64(empty.v64), Str("none")});
+    Num("steam_ugc_send_query", {MakeInt64(empty.v64)});
+    Num("steam_ugc_send_query", {MakeInt64(empty.v64 + 100)});
+    EXPECT_NE(m_fake.LogText().find("CreateQueryUserUGCRequest(" + std::to_string(uint32_t(m_fake.Self())) +
+                                    ",0,0,0,0,480,1)\n"),
+              std::string::npos);
+    Step();
+    maps = TakeEventMaps();
+    ASSERT_EQ(maps.size(), 2u);
+    EXPECT_EQ(Real(GetDsMap(maps[0]), "result"), 1);
+    EXPECT_EQ(Real(GetDsMap(maps[0]), "num_results"), 0);
+    EXPECT_EQ(Value(GetDsMap(maps[0]), "results_list"), nullptr);
+    EXPECT_EQ(Real(GetDsMap(maps[1]), "result"), kSteamResultInvalidParam);
+    for (int map : maps) DestroyDsMap(map);
+}
+
+// Only the array's texts become tags, in order; nothing is sent without one.
+TEST_F(SteamWrapper, ItemTagsAreTheArraysTexts)
+{
+    StartRunning();
+    auto array = [](std::vector<RValue> items) {
+        RValue a = MakeUndefined();
+        a.pRefArray = ARRAY_RefAlloc();
+        a.kind = VALUE_ARRAY;
+        a.pRefArray->Resize(int(items.size()));
+        for (size_t i = 0; i < items.size(); ++i) a.pRefArray->m_pArray[i] = items[i];
+        // The collector frees arrays; none runs here, so the test keeps them reachable.
+        static auto* s_kept = new std::vector<RValue>();
+        s_kept->push_back(a);
+        return a;
+    };
+    RValue update = Call("steam_ugc_start_item_update", {MakeReal(480), MakeInt64(77)});
+    ASSERT_EQ(Int64Of(update), 770);
+    m_fake.ClearLog();
+    EXPECT_EQ(
+        Num("steam_ugc_set_item_tags", {MakeInt64(770), array({MakeReal(1), Str("level"), MakeReal(2), Str("hard")})}),
+        1);
+    EXPECT_EQ(Num("steam_ugc_set_item_tags", {MakeInt64(770), array({MakeReal(1), MakeBool(true)})}), 0);
+    EXPECT_EQ(Num("steam_ugc_set_item_tags", {MakeInt64(770), array({})}), 0);
+    EXPECT_EQ(Num("steam_ugc_set_item_tags", {MakeInt64(770), Str("level")}), 0);
+    EXPECT_EQ(m_fake.LogText(), "SetItemTags(level|hard)\n");
+}
+
+TEST_F(SteamWrapper, WorkshopItemsCreatedUpdatedAndSubscribed)
+{
+    StartRunning();
+    std::filesystem::create_directories(m_save + "content/sub");
+    {
+        FILE* f = std::fopen((m_game + "preview.png").c_str(), "wb");
+        std::fclose(f);
+    }
+    m_fake.ClearLog();
+    const double create = Num("steam_ugc_create_item", {MakeReal(480), MakeReal(0)});
+    RValue update = Call("steam_ugc_start_item_update", {MakeReal(480), MakeInt64(9000)});
+    const int64_t handle = Int64Of(update);
+    EXPECT_EQ(Num("steam_ugc_set_item_title", {MakeInt64(handle), Str("Castle")}), 1);
+    EXPECT_EQ(Num("steam_ugc_set_item_visibility", {MakeInt64(handle), MakeReal(2)}), 1);
+    EXPECT_EQ(Num("steam_ugc_set_item_content", {MakeInt64(handle), Str("content")}), 1);
+    EXPECT_EQ(Num("steam_ugc_set_item_content", {MakeInt64(handle), Str("absent")}), 0);
+    EXPECT_EQ(Num("steam_ugc_set_item_preview", {MakeInt64(handle), Str("preview.png")}), 1);
+    EXPECT_EQ(Num("steam_ugc_set_item_preview", {MakeInt64(handle), Str("absent.png")}), 0);
+    EXPECT_TRUE(Printed("ERROR:failed to find content directory absent\n")) << s_console;
+    EXPECT_TRUE(Printed("ERROR:failed to find preview file absent.png\n")) << s_console;
+    const double submit = Num("steam_ugc_submit_item_update", {MakeInt64(handle), Str("first")});
+    const double subscribe = Num("steam_ugc_subscribe_item", {MakeInt64(9000)});
+    const double details = Num("steam_ugc_request_item_details", {MakeInt64(123456), MakeReal(60)});
+    EXPECT_EQ(m_fake.LogText(),
+              "CreateItem(480,0)\nRegisterCallResult(3403)\nStartItemUpdate(480,9000)\n"
+              "SetItemTitle(Castle)\nSetItemVisibility(2)\nSetItemContent(" +
+                  m_save + "content)\nSetItemPreview(" + m_game +
+                  "preview.png)\nSubmitItemUpdate(90000,first)\nRegisterCallResult(3404)\n"
+                  "SubscribeItem(9000)\nRegisterCallResult(1313)\nRequestUGCDetails(123456,60)\n"
+                  "RegisterCallResult(3402)\n");
+    Step();
+    std::vector<int> maps = TakeEventMaps();
+    ASSERT_EQ(maps.size(), 4u);
+    CDS_Map* m = GetDsMap(maps[0]);
+    EXPECT_EQ(Text(m, "event_type"), "ugc_create_item");
+    EXPECT_EQ(Real(m, "id"), create);
+    EXPECT_EQ(Real(m, "result"), 1);
+    EXPECT_EQ(Real(m, "legal_agreement_required"), 1);
+    EXPECT_EQ(Int64(m, "published_file_id"), 9000);
+    m = GetDsMap(maps[1]);
+    EXPECT_EQ(Text(m, "event_type"), "ugc_update_item");
+    EXPECT_EQ(Real(m, "id"), submit);
+    EXPECT_EQ(Real(m, "legal_agreement_required"), 0);
+    m = GetDsMap(maps[2]);
+    EXPECT_EQ(Text(m, "event_type"), "ugc_subscribe_item");
+    EXPECT_EQ(Real(m, "id"), subscribe);
+    EXPECT_EQ(Int64(m, "published_file_id"), 9000);
+    // An item that does not exist: its own failure code and no item keys.
+    m = GetDsMap(maps[3]);
+    EXPECT_EQ(Text(m, "event_type"), "ugc_item_details");
+    EXPECT_EQ(Real(m, "id"), details);
+    EXPECT_EQ(Real(m, "result"), 9);
+    EXPECT_EQ(Real(m, "cached_data"), 1);
+    EXPECT_EQ(m->Size(), 4);
+    for (int map : maps) DestroyDsMap(map);
+
+    // An I/O failure still raises the event, with result 0.
+    m_fake.FailNextCalls(1);
+    Num("steam_ugc_unsubscribe_item", {MakeInt64(9000)});
+    Step();
+    maps = TakeEventMaps();
+    ASSERT_EQ(maps.size(), 1u);
+    EXPECT_EQ(Text(GetDsMap(maps[0]), "event_type"), "ugc_unsubscribe_item");
+    EXPECT_EQ(Real(GetDsMap(maps[0]), "result"), 0);
+    DestroyDsMap(maps[0]);
+
+    const int progress = dsMapCreate();
+    m_fake.SetUpdateStatus(7);
+    EXPECT_EQ(Num("steam_ugc_get_item_update_progress", {MakeInt64(handle), MakeReal(progress)}), 1);
+    EXPECT_EQ(Text(GetDsMap(progress), "status_string"), "unknown");
+    m_fake.SetUpdateStatus(3);
+    Num("steam_ugc_get_item_update_progress", {MakeInt64(handle), MakeReal(progress)});
+    EXPECT_EQ(Text(GetDsMap(progress), "status_string"), "UploadingContent");
+    EXPECT_EQ(Real(GetDsMap(progress), "bytes_processed"), 40);
+    EXPECT_EQ(Real(GetDsMap(progress), "bytes_total"), 100);
+    DestroyDsMap(progress);
+}
+
+// Installed items' folders become readable through the sandbox, never writable; a folder the
+// library reports that would open more than the item is not admitted.
+TEST_F(SteamWrapper, InstalledItemFoldersAreReadableOnly)
+{
+    const std::string items = m_root + "/workshop/";
+    std::filesystem::create_directories(items + "601");
+    std::filesystem::create_directories(items + "602");
+    PlaceLibrary();
+    m_fake.AddItem(601, "Castle", "level", 4, (items + "601").c_str(), true);
+    m_fake.AddItem(602, "Old", "level", 4 | 2, (items + "602/old.bin").c_str(), true);
+    m_fake.AddItem(603, "Root", "level", 4, "/", true);
+    m_fake.AddItem(604, "Climb", "level", 4, (items + "601/../..").c_str(), true);
+    Start();
+    EXPECT_TRUE(Printed("Found 4 subscribed items\n")) << s_console;
+    EXPECT_TRUE(Printed("Adding Workshop Item to whitelist: " + items + "601/\n")) << s_console;
+    // A legacy item's path is a file: its folder is admitted.
+    EXPECT_TRUE(Printed("Adding Workshop Item to whitelist: " + items + "602/\n")) << s_console;
+    EXPECT_TRUE(Printed("Not adding Workshop Item folder to whitelist: \"/\"\n")) << s_console;
+    EXPECT_TRUE(Printed("Not adding Workshop Item folder to whitelist: \"" + items + "601/../..\"\n")) << s_console;
+
+    const std::string file = items + "601/map.txt";
+    EXPECT_EQ(LoadSave::BundleFileName(file.c_str()), file);
+    EXPECT_EQ(LoadSave::SaveFileName(file.c_str()), "");
+    EXPECT_EQ(LoadSave::BundleFileName((items + "6010/x").c_str()), "");
+    EXPECT_EQ(LoadSave::BundleFileName((m_root + "/other.txt").c_str()), "");
+
+    // Asked again, an item already admitted adds nothing.
+    s_console.clear();
+    const int info = dsMapCreate();
+    EXPECT_EQ(Num("steam_ugc_get_item_install_info", {MakeInt64(602), MakeReal(info)}), 1);
+    EXPECT_EQ(s_console, "");
+    EXPECT_EQ(Real(GetDsMap(info), "legacy_item"), 1);
+    EXPECT_EQ(Real(GetDsMap(info), "size_on_disk"), 4096);
+    EXPECT_EQ(Text(GetDsMap(info), "folder"), items + "602/old.bin");
+    EXPECT_EQ(Num("steam_ugc_get_item_install_info", {MakeInt64(999), MakeReal(info)}), 0);
+    EXPECT_EQ(GetDsMap(info)->Size(), 0);
+    EXPECT_EQ(Num("steam_ugc_get_item_update_info", {MakeInt64(601), MakeReal(info)}), 1);
+    EXPECT_EQ(Real(GetDsMap(info), "is_installed"), 1);
+    EXPECT_EQ(Real(GetDsMap(info), "is_legacy"), 0);
+    EXPECT_EQ(Real(GetDsMap(info), "bytes_downloaded"), 5);
+    DestroyDsMap(info);
+
+    EXPECT_EQ(Num("steam_ugc_num_subscribed_items"), 4);
+    const int list = dsListCreate();
+    EXPECT_EQ(Num("steam_ugc_get_subscribed_items", {MakeReal(list)}), 4);
+    const RValue* first = F_DsListGetCDS(list)->GetValue(0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(Int64Of(*first), 601);
+    DestroyDsList(list);
+
+    // Callbacks for this game raise events without an id; another game's are ignored.
+    m_fake.QueueCallback(3405, 605, 999);
+    m_fake.QueueCallback(1321, 601, 480);
+    m_fake.QueueCallback(3405, 601, 480);
+    Step();
+    std::vector<int> maps = TakeEventMaps();
+    ASSERT_EQ(maps.size(), 2u);
+    EXPECT_EQ(Text(GetDsMap(maps[0]), "event_type"), "ugc_item_subscribed");
+    EXPECT_EQ(Text(GetDsMap(maps[1]), "event_type"), "ugc_item_installed");
+    EXPECT_EQ(Int64(GetDsMap(maps[1]), "published_file_id"), 601);
+    EXPECT_EQ(Value(GetDsMap(maps[1]), "id"), nullptr);
+    for (int map : maps) DestroyDsMap(map);
+}
+
+TEST_F(SteamWrapper, DownloadLandsInTheSaveArea)
+{
+    StartRunning();
+    m_fake.ClearLog();
+    const double id = Num("steam_ugc_download", {MakeInt64(4242), Str("levels/one.dat")});
+    EXPECT_EQ(m_fake.LogText(),
+              "UGCDownloadToLocation(4242," + m_save + "levels/one.dat,0)\nRegisterCallResult(1317)\n");
+    Step();
+    std::vector<int> maps = TakeEventMaps();
+    ASSERT_EQ(maps.size(), 1u);
+    CDS_Map* m = GetDsMap(maps[0]);
+    EXPECT_EQ(Text(m, "event_type"), "ugc_download");
+    EXPECT_EQ(Real(m, "id"), id);
+    EXPECT_EQ(Real(m, "result"), 1);
+    EXPECT_EQ(Text(m, "original_filename"), "remote_4242.dat");
+    EXPECT_EQ(Text(m, "dest_filename"), "levels/one.dat");
+    EXPECT_EQ(Int64(m, "ugc_handle"), 4242);
+    DestroyDsMap(maps[0]);
+}
+
+TEST_F(SteamWrapper, OverlayScreenshotsAndAccount)
+{
+    StartRunning();
+    m_fake.ClearLog();
+    EXPECT_EQ(Num("steam_activate_overlay", {MakeReal(6)}), 0);
+    EXPECT_EQ(Num("steam_activate_overlay", {MakeReal(-1)}), 0);
+    EXPECT_EQ(Num("steam_activate_overlay", {MakeReal(5)}), 1);
+    EXPECT_EQ(Num("steam_activate_overlay_store", {MakeReal(480.7)}), 1);
+    EXPECT_EQ(Num("steam_activate_overlay_user", {Str("steamid"), MakeInt64(42)}), 1);
+    EXPECT_EQ(Num("steam_activate_overlay_browser", {Str("https://example.org/")}), 1);
+    EXPECT_EQ(m_fake.LogText(),
+              "ActivateGameOverlay(Achievements)\nActivateGameOverlayToStore(480)\n"
+              "ActivateGameOverlayToUser(steamid)\nActivateGameOverlayToWebPage(https://example.org/)\n");
+    EXPECT_EQ(Num("steam_is_overlay_activated"), 0);
+    m_fake.QueueCallback(331, 1, 0);
+    Step();
+    EXPECT_EQ(Num("steam_is_overlay_activated"), 1);
+    EXPECT_TRUE(Printed("Steam overlay now active\n")) << s_console;
+    m_fake.QueueCallback(331, 0, 0);
+    Step();
+    EXPECT_EQ(Num("steam_is_overlay_activated"), 0);
+
+    EXPECT_EQ(Num("steam_is_screenshot_requested"), 0);
+    m_fake.QueueCallback(2302, 0, 0);
+    Step();
+    EXPECT_EQ(Num("steam_is_screenshot_requested"), 1);
+    EXPECT_EQ(Num("steam_is_screenshot_requested"), 0);
+    {
+        FILE* f = std::fopen((m_save + "shot.png").c_str(), "wb");
+        std::fclose(f);
+    }
+    m_fake.ClearLog();
+    EXPECT_EQ(Num("steam_send_screenshot", {Str("shot.png"), MakeReal(640), MakeReal(480)}), 300);
+    EXPECT_EQ(m_fake.LogText(), "AddScreenshotToLibrary(" + m_save + "shot.png,null,640,480)\n");
+    EXPECT_EQ(Num("steam_send_screenshot", {Str("none.png"), MakeReal(640), MakeReal(480)}), -1);
+    EXPECT_TRUE(Printed("steam_send_screenshot: failed to find file none.png\n")) << s_console;
+
+    RValue name = Call("steam_get_persona_name");
+    EXPECT_EQ(TextOf(name), "Player One");
+    FREE_RValue(&name);
+    RValue language = Call("steam_current_game_language", {MakeReal(0)});
+    EXPECT_EQ(TextOf(language), "english");
+    FREE_RValue(&language);
+    RValue id = Call("steam_get_user_steam_id");
+    EXPECT_EQ(Int64Of(id), int64_t(m_fake.Self()));
+    EXPECT_EQ(Num("steam_get_user_account_id"), double(uint32_t(m_fake.Self())));
+    EXPECT_EQ(Num("steam_get_app_id"), 480);
+    EXPECT_EQ(Num("steam_is_user_logged_on"), 1);
+    EXPECT_EQ(Num("steam_is_overlay_enabled"), 0);
+}
+
+// A publication waits for its shares; a failed preview share publishes nothing and leaves the
+// way open for the next one.
+TEST_F(SteamWrapper, WorkshopPublishWaitsForItsShares)
+{
+    StartRunning();
+    Num("steam_file_write", {Str("level.dat"), Str("data"), MakeReal(4)});
+    Num("steam_file_write", {Str("preview.png"), Str("png"), MakeReal(3)});
+    EXPECT_EQ(Steam_RemoteStorage_PublishWorkshopFile("missing.dat", "", "T", "D"), 0);
+    EXPECT_TRUE(Printed("Write file \"missing.dat\" to remote storage first\n")) << s_console;
+    m_fake.ClearLog();
+    m_fake.SetShareResult(5);
+    EXPECT_EQ(Steam_RemoteStorage_PublishWorkshopFile("level.dat", "preview.png", "Castle", "Big"), 1);
+    EXPECT_EQ(Steam_RemoteStorage_PublishWorkshopFile("level.dat", "", "Castle", "Big"), 0);
+    EXPECT_TRUE(Printed("Workshop publish already in progress...\n")) << s_console;
+    Step();
+    EXPECT_TRUE(Printed("File share failed with error: 5\n")) << s_console;
+    EXPECT_EQ(m_fake.LogText().find("PublishWorkshopFile"), std::string::npos);
+    m_fake.SetShareResult(1);
+    EXPECT_EQ(Steam_RemoteStorage_PublishWorkshopFile("level.dat", "", "Castle", "Big"), 1);
+    Step(2);
+    EXPECT_NE(m_fake.LogText().find("PublishWorkshopFile(level.dat,,480,Castle,Big,0,none,0)\n"), std::string::npos)
+        << m_fake.LogText();
+    EXPECT_TRUE(Printed("workshop publish success\n")) << s_console;
+}
+
 // Calls still in flight at quit are released, and nothing of them is left behind.
 TEST_F(SteamWrapper, ShutdownReleasesPendingCalls)
 {
@@ -576,7 +1174,8 @@ TEST_F(SteamWrapper, ShutdownReleasesPendingCalls)
     Steam_Shutdown();
     EXPECT_EQ(m_fake.LogText(),
               "UnregisterCallback(1101)\nUnregisterCallback(1103)\nUnregisterCallback(1102)\n"
-              "UnregisterCallResult(1104)\nShutdown\n");
+              "UnregisterCallResult(1104)\nUnregisterCallback(2302)\nUnregisterCallback(331)\n"
+              "UnregisterCallback(3405)\nUnregisterCallback(1322)\nUnregisterCallback(1321)\nShutdown\n");
     EXPECT_EQ(m_fake.Pending(), 2);  // the statistics and the find, never delivered now
     EXPECT_FALSE(Steam_IsInitialised());
     EXPECT_EQ(Num("steam_upload_score", {Str("Marathon"), MakeReal(2)}), -1);

@@ -1,7 +1,9 @@
 // The Steam test game: it asks for its board, uploads a score, and once the upload's Steam event
 // has come, downloads the board and prints the rows' text; then it ends. With the client library
 // absent every call answers its "not running" value and the game runs to its end all the same.
-// Achievements wait until the statistics have arrived.
+// Achievements wait until the statistics have arrived. After the rows it writes and reads back a
+// cloud file, asks for its own persona name and sends a Workshop query, ending on the query's
+// event.
 #include <string>
 
 #include "tests/run/game/game_trace.h"
@@ -50,6 +52,8 @@ void kvl_Object_obj_steam_Step_0(CInstance* self, CInstance*)
     if (!s_running && s_steps == 3) {
         const double ready = Num(self, fn::steam_stats_ready, {});
         Trace(self, "stats ready %g, achievement %g", ready, Num(self, fn::steam_set_achievement, {"ACH_FIRST_SCORE"}));
+        const double written = Num(self, fn::steam_file_write, {"notes.txt", "x", 1});
+        Trace(self, "cloud write %g, read \"%s\"", written, Text(self, fn::steam_file_read, {"notes.txt"}).c_str());
         Trace(self, "ran to its end without the library");
         test_game::GameEnd(self);
     }
@@ -72,6 +76,21 @@ void kvl_Object_obj_steam_Other_69(CInstance* self, CInstance*)
             if (c == '\n') c = '|';
         Trace(self, "download event: status %g board %s rows %g: %s", Find(self, "status"),
               FindText(self, "lb_name").c_str(), Find(self, "num_entries"), rows.c_str());
+        const double written = Num(self, fn::steam_file_write, {"notes.txt", "kept in the cloud", 17});
+        const std::string read = Text(self, fn::steam_file_read, {"notes.txt"});
+        Trace(self, "cloud write %g, read \"%s\", refused %g", written, read.c_str(),
+              Num(self, fn::steam_file_write, {"../notes.txt", "x", 1}));
+        RValue user = test_game::Call(self, fn::steam_get_user_steam_id, {});
+        Trace(self, "persona asked %d", Num(self, fn::steam_get_user_persona_name, {user}) >= 0);
+        FREE_RValue(&user);
+        RValue query = test_game::Call(self, fn::steam_ugc_create_query_all, {0, 0, 1});
+        Num(self, fn::steam_ugc_query_add_required_tag, {query, "level"});
+        Trace(self, "query sent %d", Num(self, fn::steam_ugc_send_query, {query}) >= 0);
+        FREE_RValue(&query);
+    } else if (type == "user_persona_name") {
+        Trace(self, "persona event: %s", FindText(self, "persona_name").c_str());
+    } else if (type == "ugc_query") {
+        Trace(self, "query event: result %g results %g", Find(self, "result"), Find(self, "num_results"));
         test_game::GameEnd(self);
     } else {
         Trace(self, "unexpected event %s", type.c_str());

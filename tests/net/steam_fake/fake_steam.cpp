@@ -12,6 +12,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "runner/net/steam_api.h"
@@ -49,7 +50,26 @@ struct SDownloaded {
     std::vector<int32_t> details;
 };
 
+struct SItem {
+    PublishedFileId_t id;
+    std::string title;
+    std::string tags;  // comma-separated, as the library reports them
+    uint32_t state;
+    std::string folder;  // empty: not installed
+    bool subscribed;
+};
+
 struct SState {
+    std::map<std::string, std::string> cloud;
+    std::vector<SItem> items;
+    int32_t shareResult = kSteamResultOK;
+    int32_t publishResult = kSteamResultOK;
+    int32_t updateStatus = 3;
+    UGCQueryHandle_t nextQuery = 7000;
+    std::map<UGCQueryHandle_t, std::vector<std::string>> queries;  // required tags
+    std::map<UGCQueryHandle_t, std::vector<PublishedFileId_t>> results;
+    PublishedFileId_t nextItem = 9000;
+    ScreenshotHandle nextScreenshot = 300;
     bool initResult = true;
     bool loggedOn = true;
     AppId_t appId = 480;
@@ -376,6 +396,323 @@ public:
     }
 };
 
+std::string Hex(const void* data, size_t n)
+{
+    std::string out;
+    char b[4];
+    for (size_t i = 0; i < n; ++i) {
+        std::snprintf(b, sizeof b, "%02x", static_cast<const uint8_t*>(data)[i]);
+        out += b;
+    }
+    return out;
+}
+
+template <size_t N>
+void Put(char (&to)[N], const std::string& from)
+{
+    std::snprintf(to, N, "%s", from.c_str());
+}
+
+SItem* ItemById(PublishedFileId_t id)
+{
+    for (SItem& i : S().items)
+        if (i.id == id) return &i;
+    return nullptr;
+}
+
+SteamUGCDetails_t Details(const SItem& i)
+{
+    SteamUGCDetails_t d{};
+    d.publishedFileId = i.id;
+    d.result = kSteamResultOK;
+    d.consumerAppId = d.creatorAppId = S().appId;
+    Put(d.title, i.title);
+    Put(d.description, "about " + i.title);
+    d.steamIdOwner = S().self;
+    Put(d.tags, i.tags);
+    d.file = i.id + 1;
+    Put(d.fileName, i.title + ".dat");
+    d.fileSize = int32_t(i.title.size());
+    d.votesUp = 3;
+    d.score = 0.75f;
+    return d;
+}
+
+class FakeApps final : public ISteamApps {
+public:
+    const char* GetCurrentGameLanguage() override { return "english"; }
+    const char* GetAvailableGameLanguages() override { return "english,german"; }
+};
+
+class FakeRemoteStorage final : public ISteamRemoteStorage {
+public:
+    bool FileWrite(const char* name, const void* data, int32_t size) override
+    {
+        Log(std::string("FileWrite(") + name + "," + Hex(data, size_t(size)) + ")");
+        S().cloud[name] = std::string(static_cast<const char*>(data), size_t(size));
+        return true;
+    }
+    int32_t FileRead(const char* name, void* data, int32_t size) override
+    {
+        auto it = S().cloud.find(name);
+        if (it == S().cloud.end()) return 0;
+        const int32_t n = std::min(size, int32_t(it->second.size()));
+        std::memcpy(data, it->second.data(), size_t(n));
+        return n;
+    }
+    bool FileForget(const char* name) override
+    {
+        Log(std::string("FileForget(") + name + ")");
+        return S().cloud.count(name) != 0;
+    }
+    bool FileDelete(const char* name) override
+    {
+        Log(std::string("FileDelete(") + name + ")");
+        return S().cloud.erase(name) != 0;
+    }
+    SteamAPICall_t FileShare(const char* name) override
+    {
+        Log(std::string("FileShare(") + name + ")");
+        RemoteStorageFileShareResult_t r{};
+        r.result = SteamResult(S().shareResult);
+        r.file = 77;
+        Put(r.fileName, name);
+        return Queue(r);
+    }
+    bool SetSyncPlatforms(const char* name, uint32_t platforms) override
+    {
+        Log(std::string("SetSyncPlatforms(") + name + "," + std::to_string(int32_t(platforms)) + ")");
+        return true;
+    }
+    bool FileExists(const char* name) override { return S().cloud.count(name) != 0; }
+    bool FilePersisted(const char* name) override { return S().cloud.count(name) != 0; }
+    int32_t GetFileSize(const char* name) override
+    {
+        auto it = S().cloud.find(name);
+        return it == S().cloud.end() ? 0 : int32_t(it->second.size());
+    }
+    bool GetQuota(int32_t* total, int32_t* available) override
+    {
+        int32_t used = 0;
+        for (auto& f : S().cloud) used += int32_t(f.second.size());
+        *total = 1000000;
+        *available = 1000000 - used;
+        return true;
+    }
+    bool IsCloudEnabledForAccount() override { return true; }
+    bool IsCloudEnabledForApp() override { return true; }
+    SteamAPICall_t PublishWorkshopFile(const char* file, const char* preview, AppId_t app, const char* title,
+                                       const char* description, int32_t visibility, const SteamParamStringArray_t* tags,
+                                       int32_t fileType) override
+    {
+        Log(std::string("PublishWorkshopFile(") + file + "," + preview + "," + std::to_string(app) + "," + title + "," +
+            description + "," + std::to_string(visibility) + "," + (tags ? "tags" : "none") + "," +
+            std::to_string(fileType) + ")");
+        return Queue(RemoteStoragePublishFileResult_t{SteamResult(S().publishResult), S().nextItem++, false});
+    }
+    SteamAPICall_t UGCDownloadToLocation(UGCHandle_t file, const char* location, uint32_t priority) override
+    {
+        Log("UGCDownloadToLocation(" + std::to_string(file) + "," + location + "," + std::to_string(priority) + ")");
+        RemoteStorageDownloadUGCResult_t r{};
+        r.result = kSteamResultOK;
+        r.file = file;
+        r.appId = S().appId;
+        Put(r.fileName, "remote_" + std::to_string(file) + ".dat");
+        return Queue(r);
+    }
+};
+
+class FakeScreenshots final : public ISteamScreenshots {
+public:
+    ScreenshotHandle AddScreenshotToLibrary(const char* file, const char* thumbnail, int32_t width,
+                                            int32_t height) override
+    {
+        Log(std::string("AddScreenshotToLibrary(") + file + "," + (thumbnail ? thumbnail : "null") + "," +
+            std::to_string(width) + "," + std::to_string(height) + ")");
+        return S().nextScreenshot++;
+    }
+    void HookScreenshots(bool hook) override { Log(std::string("HookScreenshots(") + (hook ? "1" : "0") + ")"); }
+};
+
+class FakeUGC final : public ISteamUGC {
+public:
+    UGCQueryHandle_t CreateQueryUserUGCRequest(AccountID_t account, int32_t list, int32_t matching, int32_t sort,
+                                               AppId_t creator, AppId_t consumer, uint32_t page) override
+    {
+        Log("CreateQueryUserUGCRequest(" + std::to_string(account) + "," + std::to_string(list) + "," +
+            std::to_string(matching) + "," + std::to_string(sort) + "," + std::to_string(creator) + "," +
+            std::to_string(consumer) + "," + std::to_string(page) + ")");
+        S().queries[S().nextQuery];
+        return S().nextQuery++;
+    }
+    UGCQueryHandle_t CreateQueryAllUGCRequest(int32_t query, int32_t matching, AppId_t creator, AppId_t consumer,
+                                              uint32_t page) override
+    {
+        Log("CreateQueryAllUGCRequest(" + std::to_string(query) + "," + std::to_string(matching) + "," +
+            std::to_string(creator) + "," + std::to_string(consumer) + "," + std::to_string(page) + ")");
+        S().queries[S().nextQuery];
+        return S().nextQuery++;
+    }
+    // Every item carrying each required tag.
+    SteamAPICall_t SendQueryUGCRequest(UGCQueryHandle_t query) override
+    {
+        Log("SendQueryUGCRequest(" + std::to_string(query) + ")");
+        auto q = S().queries.find(query);
+        SteamUGCQueryCompleted_t r{query, kSteamResultOK, 0, 0, false};
+        if (q == S().queries.end()) {
+            r.result = kSteamResultInvalidParam;
+            return Queue(r);
+        }
+        std::vector<PublishedFileId_t>& found = S().results[query];
+        for (const SItem& i : S().items) {
+            bool all = true;
+            for (const std::string& t : q->second)
+                all = all && ("," + i.tags + ",").find("," + t + ",") != std::string::npos;
+            if (all) found.push_back(i.id);
+        }
+        r.numResultsReturned = uint32_t(found.size());
+        r.totalMatchingResults = uint32_t(found.size());
+        return Queue(r);
+    }
+    bool GetQueryUGCResult(UGCQueryHandle_t query, uint32_t index, SteamUGCDetails_t* details) override
+    {
+        auto it = S().results.find(query);
+        if (it == S().results.end() || index >= it->second.size()) return false;
+        SItem* i = ItemById(it->second[index]);
+        if (!i || i->title == "unreadable") return false;
+        *details = Details(*i);
+        return true;
+    }
+    bool ReleaseQueryUGCRequest(UGCQueryHandle_t query) override
+    {
+        Log("ReleaseQueryUGCRequest(" + std::to_string(query) + ")");
+        S().results.erase(query);
+        return S().queries.erase(query) != 0;
+    }
+    bool AddRequiredTag(UGCQueryHandle_t query, const char* tag) override
+    {
+        Log(std::string("AddRequiredTag(") + tag + ")");
+        auto q = S().queries.find(query);
+        if (q == S().queries.end()) return false;
+        q->second.push_back(tag);
+        return true;
+    }
+    bool AddExcludedTag(UGCQueryHandle_t, const char* tag) override { return Logged("AddExcludedTag", tag); }
+    bool SetReturnLongDescription(UGCQueryHandle_t, bool flag) override
+    {
+        return Logged("SetReturnLongDescription", flag);
+    }
+    bool SetReturnTotalOnly(UGCQueryHandle_t, bool flag) override { return Logged("SetReturnTotalOnly", flag); }
+    bool SetAllowCachedResponse(UGCQueryHandle_t, uint32_t age) override
+    {
+        return Logged("SetAllowCachedResponse", age);
+    }
+    bool SetCloudFileNameFilter(UGCQueryHandle_t, const char* name) override
+    {
+        return Logged("SetCloudFileNameFilter", name);
+    }
+    bool SetMatchAnyTag(UGCQueryHandle_t, bool flag) override { return Logged("SetMatchAnyTag", flag); }
+    bool SetSearchText(UGCQueryHandle_t, const char* text) override { return Logged("SetSearchText", text); }
+    bool SetRankedByTrendDays(UGCQueryHandle_t, uint32_t days) override { return Logged("SetRankedByTrendDays", days); }
+    SteamAPICall_t RequestUGCDetails(PublishedFileId_t item, uint32_t age) override
+    {
+        Log("RequestUGCDetails(" + std::to_string(item) + "," + std::to_string(age) + ")");
+        SteamUGCRequestUGCDetailsResult_t r{};
+        if (SItem* i = ItemById(item)) r.details = Details(*i);
+        else r.details.result = SteamResult(9);  // no such file
+        r.cachedData = true;
+        return Queue(r);
+    }
+    SteamAPICall_t CreateItem(AppId_t app, int32_t fileType) override
+    {
+        Log("CreateItem(" + std::to_string(app) + "," + std::to_string(fileType) + ")");
+        return Queue(CreateItemResult_t{kSteamResultOK, S().nextItem++, true});
+    }
+    UGCUpdateHandle_t StartItemUpdate(AppId_t app, PublishedFileId_t item) override
+    {
+        Log("StartItemUpdate(" + std::to_string(app) + "," + std::to_string(item) + ")");
+        return item * 10;
+    }
+    bool SetItemTitle(UGCUpdateHandle_t, const char* title) override { return Logged("SetItemTitle", title); }
+    bool SetItemDescription(UGCUpdateHandle_t, const char* text) override { return Logged("SetItemDescription", text); }
+    bool SetItemVisibility(UGCUpdateHandle_t, int32_t v) override { return Logged("SetItemVisibility", v); }
+    bool SetItemTags(UGCUpdateHandle_t, const SteamParamStringArray_t* tags) override
+    {
+        std::string list;
+        for (int32_t i = 0; i < tags->count; ++i) list += (i ? "|" : "") + std::string(tags->strings[i]);
+        return Logged("SetItemTags", list);
+    }
+    bool SetItemContent(UGCUpdateHandle_t, const char* folder) override { return Logged("SetItemContent", folder); }
+    bool SetItemPreview(UGCUpdateHandle_t, const char* file) override { return Logged("SetItemPreview", file); }
+    SteamAPICall_t SubmitItemUpdate(UGCUpdateHandle_t update, const char* note) override
+    {
+        Log("SubmitItemUpdate(" + std::to_string(update) + "," + note + ")");
+        return Queue(SubmitItemUpdateResult_t{kSteamResultOK, false});
+    }
+    int32_t GetItemUpdateProgress(UGCUpdateHandle_t, uint64_t* processed, uint64_t* total) override
+    {
+        *processed = 40;
+        *total = 100;
+        return S().updateStatus;
+    }
+    SteamAPICall_t SubscribeItem(PublishedFileId_t item) override
+    {
+        Log("SubscribeItem(" + std::to_string(item) + ")");
+        if (SItem* i = ItemById(item)) i->subscribed = true;
+        return Queue(RemoteStorageSubscribePublishedFileResult_t{kSteamResultOK, item});
+    }
+    SteamAPICall_t UnsubscribeItem(PublishedFileId_t item) override
+    {
+        Log("UnsubscribeItem(" + std::to_string(item) + ")");
+        if (SItem* i = ItemById(item)) i->subscribed = false;
+        return Queue(RemoteStorageUnsubscribePublishedFileResult_t{kSteamResultOK, item});
+    }
+    uint32_t GetNumSubscribedItems() override
+    {
+        return uint32_t(std::count_if(S().items.begin(), S().items.end(), [](const SItem& i) { return i.subscribed; }));
+    }
+    uint32_t GetSubscribedItems(PublishedFileId_t* items, uint32_t max) override
+    {
+        uint32_t n = 0;
+        for (const SItem& i : S().items)
+            if (i.subscribed && n < max) items[n++] = i.id;
+        return n;
+    }
+    uint32_t GetItemState(PublishedFileId_t item) override
+    {
+        SItem* i = ItemById(item);
+        return i ? i->state : 0;
+    }
+    bool GetItemInstallInfo(PublishedFileId_t item, uint64_t* size, char* folder, uint32_t folderSize,
+                            uint32_t* stamp) override
+    {
+        SItem* i = ItemById(item);
+        if (!i || i->folder.empty()) return false;
+        *size = 4096;
+        std::snprintf(folder, folderSize, "%s", i->folder.c_str());
+        *stamp = 1234;
+        return true;
+    }
+    bool GetItemDownloadInfo(PublishedFileId_t item, uint64_t* downloaded, uint64_t* total) override
+    {
+        if (!ItemById(item)) return false;
+        *downloaded = 5;
+        *total = 10;
+        return true;
+    }
+
+private:
+    template <class V>
+    static bool Logged(const char* call, const V& value)
+    {
+        std::string text;
+        if constexpr (std::is_same_v<V, const char*> || std::is_same_v<V, std::string>) text = value;
+        else text = std::to_string(value);
+        Log(std::string(call) + "(" + text + ")");
+        return true;
+    }
+};
+
 // The interfaces the fake does not fill in: distinct objects, never called.
 struct SOpaque {
     int unused = 0;
@@ -415,21 +752,18 @@ public:
     {
         return Give(u, p, v, &m_stats);
     }
-    ISteamApps* GetISteamApps(HSteamUser u, HSteamPipe p, const char* v) override
-    {
-        return Opaque<ISteamApps>(u, p, v);
-    }
+    ISteamApps* GetISteamApps(HSteamUser u, HSteamPipe p, const char* v) override { return Give(u, p, v, &m_apps); }
     ISteamNetworking* GetISteamNetworking(HSteamUser u, HSteamPipe p, const char* v) override
     {
         return Opaque<ISteamNetworking>(u, p, v);
     }
     ISteamRemoteStorage* GetISteamRemoteStorage(HSteamUser u, HSteamPipe p, const char* v) override
     {
-        return Opaque<ISteamRemoteStorage>(u, p, v);
+        return Give(u, p, v, &m_storage);
     }
     ISteamScreenshots* GetISteamScreenshots(HSteamUser u, HSteamPipe p, const char* v) override
     {
-        return Opaque<ISteamScreenshots>(u, p, v);
+        return Give(u, p, v, &m_screenshots);
     }
     ISteamHTTP* GetISteamHTTP(HSteamUser u, HSteamPipe p, const char* v) override
     {
@@ -443,7 +777,7 @@ public:
     {
         return Opaque<ISteamController>(u, p, v);
     }
-    ISteamUGC* GetISteamUGC(HSteamUser u, HSteamPipe p, const char* v) override { return Opaque<ISteamUGC>(u, p, v); }
+    ISteamUGC* GetISteamUGC(HSteamUser u, HSteamPipe p, const char* v) override { return Give(u, p, v, &m_ugc); }
     ISteamAppList* GetISteamAppList(HSteamUser u, HSteamPipe p, const char* v) override
     {
         return Opaque<ISteamAppList>(u, p, v);
@@ -479,6 +813,10 @@ private:
     FakeFriends m_friends;
     FakeUtils m_utils;
     FakeUserStats m_stats;
+    FakeApps m_apps;
+    FakeRemoteStorage m_storage;
+    FakeScreenshots m_screenshots;
+    FakeUGC m_ugc;
 };
 
 // The object's size must be the structure's: that is the layout the library relies on.
@@ -614,5 +952,46 @@ FAKE_EXPORT const char* FakeSteam_Versions()
     S().text = Join(S().versions);
     return S().text.c_str();
 }
+FAKE_EXPORT void FakeSteam_AddItem(uint64_t id, const char* title, const char* tags, uint32_t state, const char* folder,
+                                   bool subscribed)
+{
+    S().items.push_back(SItem{id, title, tags, state, folder ? folder : "", subscribed});
+}
+FAKE_EXPORT void FakeSteam_SetShareResult(int32_t result) { S().shareResult = result; }
+FAKE_EXPORT void FakeSteam_SetUpdateStatus(int32_t status) { S().updateStatus = status; }
+// A persistent callback the client raises by itself: 331 the overlay (value: active), 2302 a
+// screenshot request, 1321 and 1322 an item (un)subscribed and 3405 an item installed (value:
+// the item, for the app id given).
+FAKE_EXPORT void FakeSteam_QueueCallback(int32_t id, uint64_t value, uint32_t app)
+{
+    switch (id) {
+    case GameOverlayActivated_t::kId:
+        QueueCallback(GameOverlayActivated_t{uint8_t(value)});
+        break;
+    case ScreenshotRequested_t::kId:
+        QueueCallback(ScreenshotRequested_t{0});
+        break;
+    case RemoteStoragePublishedFileSubscribed_t::kId:
+        QueueCallback(RemoteStoragePublishedFileSubscribed_t{value, app});
+        break;
+    case RemoteStoragePublishedFileUnsubscribed_t::kId:
+        QueueCallback(RemoteStoragePublishedFileUnsubscribed_t{value, app});
+        break;
+    case ItemInstalled_t::kId:
+        QueueCallback(ItemInstalled_t{app, value});
+        break;
+    default:
+        break;
+    }
+}
+// A cloud file's bytes, or null when there is none.
+FAKE_EXPORT const char* FakeSteam_CloudFile(const char* name)
+{
+    auto it = S().cloud.find(name);
+    if (it == S().cloud.end()) return nullptr;
+    S().text = it->second;
+    return S().text.c_str();
+}
+
 FAKE_EXPORT void FakeSteam_ClearLog() { S().log.clear(); }
 FAKE_EXPORT int FakeSteam_Pending() { return int(S().pending.size() + S().callResults.size()); }

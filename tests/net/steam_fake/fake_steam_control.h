@@ -29,6 +29,11 @@ struct Controls {
     const char* (*Versions)() = nullptr;
     void (*ClearLog)() = nullptr;
     int (*Pending)() = nullptr;
+    void (*AddItem)(uint64_t, const char*, const char*, uint32_t, const char*, bool) = nullptr;
+    void (*SetShareResult)(int32_t) = nullptr;
+    void (*SetUpdateStatus)(int32_t) = nullptr;
+    void (*QueueCallback)(int32_t, uint64_t, uint32_t) = nullptr;
+    const char* (*CloudFile)(const char*) = nullptr;
     void* handle = nullptr;
 
     std::string LogText() const { return Log(); }
@@ -58,7 +63,12 @@ inline bool Open(const std::string& path, Controls& c)
            Find(c.handle, "FakeSteam_SetStat", c.SetStat) &&
            Find(c.handle, "FakeSteam_QueueStatsReceived", c.QueueStatsReceived) &&
            Find(c.handle, "FakeSteam_Log", c.Log) && Find(c.handle, "FakeSteam_Versions", c.Versions) &&
-           Find(c.handle, "FakeSteam_ClearLog", c.ClearLog) && Find(c.handle, "FakeSteam_Pending", c.Pending);
+           Find(c.handle, "FakeSteam_ClearLog", c.ClearLog) && Find(c.handle, "FakeSteam_Pending", c.Pending) &&
+           Find(c.handle, "FakeSteam_AddItem", c.AddItem) &&
+           Find(c.handle, "FakeSteam_SetShareResult", c.SetShareResult) &&
+           Find(c.handle, "FakeSteam_SetUpdateStatus", c.SetUpdateStatus) &&
+           Find(c.handle, "FakeSteam_QueueCallback", c.QueueCallback) &&
+           Find(c.handle, "FakeSteam_CloudFile", c.CloudFile);
 }
 
 }  // namespace fake_steam
