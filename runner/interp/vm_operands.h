@@ -1,0 +1,118 @@
+#pragma once
+// Reading, boxing and releasing the operands of the value instructions, shared by the
+// arithmetic, logic, comparison and conversion handlers.
+//
+// Every handler reads its operands first and leaves the stack as it found it until it has its
+// result: an error raised on the way (fatal, or a script exception) finds every operand still
+// on the stack, where the unwinding gives it back. Only then are the operands released and the
+// result written in their place.
+#include <cstdint>
+
+#include "runner/core/ref_string.h"
+#include "runner/core/value.h"
+#include "runner/interp/vm_buffer.h"
+#include "runner/interp/vm_exec.h"
+
+// Resolved operand types: the declared data types, plus "none" for a type that takes no part.
+enum : int {
+    OPT_DOUBLE = eVMT_Double,
+    OPT_FLOAT = eVMT_Float,
+    OPT_INT = eVMT_Int,
+    OPT_LONG = eVMT_Long,
+    OPT_BOOL = eVMT_Bool,
+    OPT_STRING = eVMT_String,
+    OPT_UNDEFINED = eVMT_Undefined,
+    OPT_NONE = 15,
+};
+
+// One operand as read from the stack.
+struct VMOperand {
+    const char* at = nullptr;  // where its entry starts
+    int declared = OPT_NONE;  // the data type of the word
+    int width = 0;  // stack bytes
+    int type = OPT_NONE;  // resolved
+    double d = 0;  // OPT_DOUBLE, OPT_FLOAT
+    int64_t i = 0;  // OPT_INT, OPT_BOOL (sign-extended), OPT_LONG
+    RefString* s = nullptr;  // OPT_STRING: the holder, owned by the entry
+    RValue v{};  // a variable entry's value, owned by the entry
+    bool array = false;  // a variable holding an array (comparisons read it as a reference)
+    bool fromVariable() const { return declared == eVMT_Variable; }
+    const char* text() const { return s && s->get() ? s->get() : ""; }
+};
+
+// The texts of the kinds a variable operand cannot be read as; null where one kind has no
+// text of its own.
+struct VMKindTexts {
+    const char* array;
+    const char* pointer;
+    const char* undefinedValue;
+    const char* other;
+};
+
+// Stack bytes of a declared type (0 for the types that take none).
+inline int VM_OperandWidth(int type) { return ParamSizeOnStack(type); }
+
+// Reads the entry at `at` by its declared type without consuming it. Variables resolve by the
+// value's kind (reals and bools as doubles); a kind with no reading raises its text. False
+// after an error (the instruction then returns without touching the stack).
+bool VM_ReadOperand(VMExec* e, const char* at, int type, const VMKindTexts& texts, VMOperand& out);
+// The entry as a script value with its own reference (undefined for type 9, unset for the
+// types boxing does not know).
+RValue VM_BoxOperand(VMExec* e, const char* at, int type, int* width);
+// Gives back what a read operand's entry holds and marks its words as plain numbers; `moved`
+// keeps the reference, which the result took over.
+void VM_ReleaseOperand(VMExec* e, VMOperand& o, bool moved = false);
+// Marks and releases an entry boxed by VM_BoxOperand.
+void VM_ReleaseEntry(VMExec* e, const char* at, int type);
+
+// Writes a result ending at `past` (the end of the consumed operands): a variable entry when
+// `asVariable`, else a typed entry of `type`. Strings take the holder's reference.
+struct VMResult {
+    int type = OPT_DOUBLE;  // OPT_DOUBLE, OPT_FLOAT, OPT_INT, OPT_LONG, OPT_BOOL, OPT_STRING
+    double d = 0;
+    int64_t i = 0;
+    RefString* s = nullptr;
+    uint32_t kind = VALUE_REAL;  // for a variable result of a double: real, or bool kept
+};
+char* VM_WriteResult(VMExec* e, char* past, const VMResult& r, bool asVariable);
+
+// Texts read as numbers; a text that does not read reports its parse message (unless `quiet`)
+// and gives 0.
+double VM_TextToDouble(const char* text, bool* failed, bool quiet = false);
+int64_t VM_TextToInt64(const char* text, bool* failed, bool quiet = false);
+bool VM_TextToBool(const char* text, bool* failed, bool quiet = false);
+
+// Truncations toward zero that map every value out of range (NaN included) to the minimum.
+int64_t VM_Trunc64(double d);
+int32_t VM_Trunc32(double d);
+
+// The script exceptions of the standard forms: every boxed value handed in is released first.
+[[noreturn]] void VM_ThrowType(const char* message, RValue* a = nullptr, RValue* b = nullptr);
+[[noreturn]] void VM_ThrowReference(const char* message, RValue* a = nullptr, RValue* b = nullptr);
+
+// The four operand texts of an instruction: "<op> :: ", "<op> :1: " (right) or "<op> :2: "
+// (left) before the kind's words, made once and kept.
+const VMKindTexts& VM_KindTexts(const char* op, int marker);
+// The same, looked up once for each place that names them.
+#define VM_TEXTS(op, marker)                                              \
+    ([]() -> const VMKindTexts& {                                         \
+        static const VMKindTexts& kTexts = VM_KindTexts(op, marker);      \
+        return kTexts;                                                    \
+    }())
+
+inline int VM_Variant(uint32_t w) { return int((w >> 8) & 0xf); }
+
+// A script value released when it goes out of scope, also on the way out of an exception.
+struct VMHeld {
+    RValue v = MakeUnset();
+    VMHeld() = default;
+    VMHeld(const VMHeld&) = delete;
+    VMHeld& operator=(const VMHeld&) = delete;
+    ~VMHeld() { FREE_RValue(&v); }
+    bool unset() const { return KIND_RValue(&v) == VALUE_UNSET; }
+};
+
+// The number a conversion answered (NaN for anything else).
+double VM_NumberOf(const RValue& v);
+// ToNumber; a failure raises the TypeError of `failText`; false when an exception is pending.
+bool VM_ToNumber(RValue* v, double* out, const char* failText);
