@@ -22,6 +22,7 @@
 #include "runner/gfx/gl/device.h"
 #include "runner/gfx/gl/scene.h"
 #include "runner/instance/object.h"
+#include "runner/interp/vm_exec.h"
 #include "runner/platform/input.h"
 #include "runner/platform/paths.h"
 #include "runner/run/command_line.h"
@@ -204,6 +205,8 @@ bool InitGraphics()
 
 bool RunnerLoadWad()
 {
+    // The command line and the game's options have both been read by now.
+    g_fVMTrace = g_bTrace;
     Run_DebugOutput("LoadGameData()\n");
     return LoadGameData(g_pGameFileBuffer, g_GameFileLength);
 }
