@@ -14,9 +14,6 @@
 
 namespace {
 
-bool IsNumber(int t) { return t == OPT_DOUBLE || t == OPT_INT || t == OPT_LONG; }
-double AsDouble(const VMOperand& o) { return o.type == OPT_DOUBLE || o.type == OPT_FLOAT ? o.d : double(o.i); }
-int64_t AsInt64(const VMOperand& o) { return o.type == OPT_DOUBLE ? VM_Trunc64(o.d) : o.i; }
 
 // Both operands read, the right one (the top entry) first. False after an error.
 bool ReadPair(uint32_t w, char* sp, VMExec* e, const VMKindTexts& right, const VMKindTexts& left, VMOperand& r,
@@ -26,44 +23,17 @@ bool ReadPair(uint32_t w, char* sp, VMExec* e, const VMKindTexts& right, const V
     return VM_ReadOperand(e, sp + r.width, VM_TypeB(w), left, l);
 }
 
-char* Finish(uint32_t w, VMExec* e, VMOperand& r, VMOperand& l, const VMResult& out)
-{
-    char* past = const_cast<char*>(l.at) + l.width;
-    VM_ReleaseOperand(e, r);
-    VM_ReleaseOperand(e, l);
-    return VM_WriteResult(e, past, out, VM_TypeA(w) == eVMT_Variable || VM_TypeB(w) == eVMT_Variable);
-}
-
-VMResult Double(double d) { return {OPT_DOUBLE, d, 0, nullptr, VALUE_REAL}; }
-VMResult Int(int64_t i) { return {OPT_INT, 0, int64_t(int32_t(uint32_t(uint64_t(i)))), nullptr, VALUE_REAL}; }
-VMResult Long(int64_t i) { return {OPT_LONG, 0, i, nullptr, VALUE_REAL}; }
-
 // Sum, difference or product of two numbers by the width rules: a double makes a double, two
 // ints an int, any long a long; integers wrap.
 VMResult Numeric(char op, const VMOperand& l, const VMOperand& r)
 {
     if (l.type == OPT_DOUBLE || r.type == OPT_DOUBLE) {
-        const double a = AsDouble(l), b = AsDouble(r);
-        return Double(op == '+' ? a + b : op == '-' ? a - b : a * b);
+        const double a = VM_AsDouble(l), b = VM_AsDouble(r);
+        return VM_DoubleResult(op == '+' ? a + b : op == '-' ? a - b : a * b);
     }
     const uint64_t a = uint64_t(l.i), b = uint64_t(r.i);
     const int64_t x = int64_t(op == '+' ? a + b : op == '-' ? a - b : a * b);
-    return l.type == OPT_INT && r.type == OPT_INT ? Int(x) : Long(x);
-}
-
-// Subtract, divide, quotient and remainder read a string operand as the double it spells.
-bool ParseString(VMExec* e, VMOperand& o, const char* error)
-{
-    if (o.type != OPT_STRING) return true;
-    bool failed = false;
-    const double d = VM_TextToDouble(o.text(), &failed);
-    if (failed) {
-        VMError(e, "%s", error);
-        return false;
-    }
-    o.type = OPT_DOUBLE;
-    o.d = d;
-    return true;
+    return l.type == OPT_INT && r.type == OPT_INT ? VM_IntResult(x) : VM_LongResult(x);
 }
 
 RefString* Repeat(VMExec* e, const char* text, int64_t count, bool* ok)
@@ -103,20 +73,14 @@ double Es5Mod(double a, double b)
 template <typename F>
 char* Es5Binary(uint32_t w, char* sp, VMExec* e, const Es5Texts& t, F f)
 {
-    int wr = 0, wl = 0;
-    VMHeld r, l;
-    r.v = VM_BoxOperand(e, sp, VM_TypeA(w), &wr);
-    if (e->failed) return sp;
-    l.v = VM_BoxOperand(e, sp + wr, VM_TypeB(w), &wl);
-    if (e->failed) return sp;
-    if (l.unset()) JSThrowReferenceError(t.before);
-    if (r.unset()) JSThrowReferenceError(t.after);
+    VMBoxedPair p;
+    if (!p.Box(w, sp, e)) return sp;
+    if (p.left.unset()) JSThrowReferenceError(t.before);
+    if (p.right.unset()) JSThrowReferenceError(t.after);
     VMHeld out;
     out.v = MakeUndefined();
-    const bool done = f(l.v, r.v, out.v);
-    VM_ReleaseEntry(e, sp, VM_TypeA(w));
-    VM_ReleaseEntry(e, sp + wr, VM_TypeB(w));
-    char* past = sp + wr + wl;
+    const bool done = f(p.left.v, p.right.v, out.v);
+    char* past = p.Release(w, sp, e);
     if (!done) return past;
     char* at = VM_PushValue(e, past, out.v);
     out.v = MakeUndefined();
@@ -189,26 +153,26 @@ char* DoAdd(uint32_t w, char* sp, const uint8_t*, VMExec* e)
     VMOperand r, l;
     if (!ReadPair(w, sp, e, VM_TEXTS("DoAdd", 1), VM_TEXTS("DoAdd", 2), r, l)) return sp;
     VMResult out;
-    if (IsNumber(l.type) && IsNumber(r.type)) {
+    if (VM_IsNumber(l.type) && VM_IsNumber(r.type)) {
         out = Numeric('+', l, r);
     } else if (r.type == OPT_STRING && l.type == OPT_STRING) {
         const std::string joined = std::string(l.text()) + r.text();
         out = {OPT_STRING, 0, 0, new RefString(joined.c_str()), VALUE_STRING};
-    } else if (r.type == OPT_STRING && IsNumber(l.type)) {
+    } else if (r.type == OPT_STRING && VM_IsNumber(l.type)) {
         bool failed = false;
         if (l.type == OPT_DOUBLE) {
             const double x = VM_TextToDouble(r.text(), &failed);
-            out = Double(l.d + double(VM_Trunc32(failed ? 0 : x)));
+            out = VM_DoubleResult(l.d + double(VM_Trunc32(failed ? 0 : x)));
         } else {
             const int64_t x = VM_TextToInt64(r.text(), &failed);
-            out = l.type == OPT_INT ? Int(int64_t(uint64_t(l.i) + uint64_t(failed ? 0 : x)))
-                                    : Long(int64_t(uint64_t(l.i) + uint64_t(failed ? 0 : x)));
+            out = l.type == OPT_INT ? VM_IntResult(int64_t(uint64_t(l.i) + uint64_t(failed ? 0 : x)))
+                                    : VM_LongResult(int64_t(uint64_t(l.i) + uint64_t(failed ? 0 : x)));
         }
     } else {
         VMError(e, "DoAdd :: Execution Error");
         return sp;
     }
-    return Finish(w, e, r, l, out);
+    return VM_FinishPair(w, e, r, l, out);
 }
 
 char* DoSub(uint32_t w, char* sp, const uint8_t*, VMExec* e)
@@ -222,12 +186,12 @@ char* DoSub(uint32_t w, char* sp, const uint8_t*, VMExec* e)
     VMOperand r, l;
     if (!ReadPair(w, sp, e, VM_TEXTS("DoSub", 1), VM_TEXTS("DoSub", 2), r, l)) return sp;
     static const char* kString = "DoSub :: Execution Engine - Cannot operate on string type";
-    if (!ParseString(e, r, kString) || !ParseString(e, l, kString)) return sp;
-    if (!IsNumber(l.type) || !IsNumber(r.type)) {
+    if (!VM_ParseString(e, r, kString) || !VM_ParseString(e, l, kString)) return sp;
+    if (!VM_IsNumber(l.type) || !VM_IsNumber(r.type)) {
         VMError(e, "DoSub:: Execution Error");
         return sp;
     }
-    return Finish(w, e, r, l, Numeric('-', l, r));
+    return VM_FinishPair(w, e, r, l, Numeric('-', l, r));
 }
 
 char* DoMul(uint32_t w, char* sp, const uint8_t*, VMExec* e)
@@ -246,7 +210,7 @@ char* DoMul(uint32_t w, char* sp, const uint8_t*, VMExec* e)
     VMOperand r, l;
     if (!ReadPair(w, sp, e, right, left, r, l)) return sp;
     VMResult out;
-    if (IsNumber(l.type) && IsNumber(r.type)) {
+    if (VM_IsNumber(l.type) && VM_IsNumber(r.type)) {
         out = Numeric('*', l, r);
     } else if (r.type == OPT_STRING && (l.type == OPT_INT || l.type == OPT_DOUBLE)) {
         bool ok;
@@ -258,7 +222,7 @@ char* DoMul(uint32_t w, char* sp, const uint8_t*, VMExec* e)
         VMError(e, "DoMul :: Execution Error");
         return sp;
     }
-    return Finish(w, e, r, l, out);
+    return VM_FinishPair(w, e, r, l, out);
 }
 
 char* DoDiv(uint32_t w, char* sp, const uint8_t*, VMExec* e)
@@ -272,26 +236,26 @@ char* DoDiv(uint32_t w, char* sp, const uint8_t*, VMExec* e)
     VMOperand r, l;
     if (!ReadPair(w, sp, e, VM_TEXTS("DoDiv", 1), VM_TEXTS("DoDiv", 2), r, l)) return sp;
     static const char* kString = "DoDiv :: Execution Engine - Cannot operate on string type";
-    if (!ParseString(e, r, r.fromVariable() ? "DoDiv :1: Execution Engine - Cannot operate on string type" : kString) ||
-        !ParseString(e, l, kString))
+    if (!VM_ParseString(e, r, r.fromVariable() ? "DoDiv :1: Execution Engine - Cannot operate on string type" : kString) ||
+        !VM_ParseString(e, l, kString))
         return sp;
-    if (!IsNumber(l.type) || !IsNumber(r.type)) {
+    if (!VM_IsNumber(l.type) || !VM_IsNumber(r.type)) {
         VMError(e, "DoDiv :: Execution Error");
         return sp;
     }
     VMResult out;
     if (l.type == OPT_DOUBLE || r.type == OPT_DOUBLE) {
-        out = Double(AsDouble(l) / AsDouble(r));
+        out = VM_DoubleResult(VM_AsDouble(l) / VM_AsDouble(r));
     } else if (r.i == 0) {
         VMError(e, "DoDiv :: Divide by zero");
         return sp;
     } else if (l.type == OPT_INT && r.type == OPT_INT) {
         // The one quotient that does not fit wraps to itself instead of trapping.
-        out = Int(r.i == -1 ? int64_t(0 - uint64_t(l.i)) : l.i / r.i);
+        out = VM_IntResult(r.i == -1 ? int64_t(0 - uint64_t(l.i)) : l.i / r.i);
     } else {
-        out = Long(r.i == -1 ? int64_t(0 - uint64_t(l.i)) : l.i / r.i);
+        out = VM_LongResult(r.i == -1 ? int64_t(0 - uint64_t(l.i)) : l.i / r.i);
     }
-    return Finish(w, e, r, l, out);
+    return VM_FinishPair(w, e, r, l, out);
 }
 
 char* DoRem(uint32_t w, char* sp, const uint8_t*, VMExec* e)
@@ -299,10 +263,10 @@ char* DoRem(uint32_t w, char* sp, const uint8_t*, VMExec* e)
     VMOperand r, l;
     if (!ReadPair(w, sp, e, VM_TEXTS("DoRem", 1), VM_TEXTS("DoRem", 2), r, l)) return sp;
     static const char* kString = "DoRem :: Execution Engine - Cannot operate on string type";
-    if (!ParseString(e, r, r.fromVariable() ? "DoRem :1: Execution Engine - Cannot operate on string type" : kString) ||
-        !ParseString(e, l, kString))
+    if (!VM_ParseString(e, r, r.fromVariable() ? "DoRem :1: Execution Engine - Cannot operate on string type" : kString) ||
+        !VM_ParseString(e, l, kString))
         return sp;
-    if (!IsNumber(l.type) || !IsNumber(r.type)) {
+    if (!VM_IsNumber(l.type) || !VM_IsNumber(r.type)) {
         VMError(e, "DoRem :: Execution Error");
         return sp;
     }
@@ -317,17 +281,17 @@ char* DoRem(uint32_t w, char* sp, const uint8_t*, VMExec* e)
     if (l.type == OPT_INT && r.type == OPT_DOUBLE) {
         const int32_t b = VM_Trunc32(r.d);
         const int32_t a = int32_t(l.i);
-        out = Double(double(b == -1 ? int32_t(0 - uint32_t(a)) : a / b));
+        out = VM_DoubleResult(double(b == -1 ? int32_t(0 - uint32_t(a)) : a / b));
     } else if (l.type == OPT_DOUBLE && r.type == OPT_LONG) {
-        out = Long(quotient(AsInt64(l), r.i));
+        out = VM_LongResult(quotient(VM_AsInt64(l), r.i));
     } else if (l.type == OPT_DOUBLE || r.type == OPT_DOUBLE) {
-        out = Double(double(quotient(AsInt64(l), AsInt64(r))));
+        out = VM_DoubleResult(double(quotient(VM_AsInt64(l), VM_AsInt64(r))));
     } else if (l.type == OPT_INT && r.type == OPT_INT) {
-        out = Int(quotient(l.i, r.i));
+        out = VM_IntResult(quotient(l.i, r.i));
     } else {
-        out = Long(quotient(l.i, r.i));
+        out = VM_LongResult(quotient(l.i, r.i));
     }
-    return Finish(w, e, r, l, out);
+    return VM_FinishPair(w, e, r, l, out);
 }
 
 char* DoMod(uint32_t w, char* sp, const uint8_t*, VMExec* e)
@@ -341,8 +305,8 @@ char* DoMod(uint32_t w, char* sp, const uint8_t*, VMExec* e)
     VMOperand r, l;
     if (!ReadPair(w, sp, e, VM_TEXTS("DoMod", 1), VM_TEXTS("DoMod", 2), r, l)) return sp;
     static const char* kString = "DoMod :: Execution Engine - Cannot operate on string type";
-    if (!ParseString(e, r, kString) || !ParseString(e, l, kString)) return sp;
-    if (!IsNumber(l.type) || !IsNumber(r.type)) {
+    if (!VM_ParseString(e, r, kString) || !VM_ParseString(e, l, kString)) return sp;
+    if (!VM_IsNumber(l.type) || !VM_IsNumber(r.type)) {
         VMError(e, "DoMod :: Execution Error");
         return sp;
     }
@@ -352,10 +316,10 @@ char* DoMod(uint32_t w, char* sp, const uint8_t*, VMExec* e)
         return sp;
     }
     VMResult out;
-    if (l.type == OPT_DOUBLE || r.type == OPT_DOUBLE) out = Double(std::fmod(AsDouble(l), AsDouble(r)));
-    else if (l.type == OPT_INT && r.type == OPT_INT) out = Int(r.i == -1 ? 0 : l.i % r.i);
-    else out = Long(r.i == -1 ? 0 : l.i % r.i);
-    return Finish(w, e, r, l, out);
+    if (l.type == OPT_DOUBLE || r.type == OPT_DOUBLE) out = VM_DoubleResult(std::fmod(VM_AsDouble(l), VM_AsDouble(r)));
+    else if (l.type == OPT_INT && r.type == OPT_INT) out = VM_IntResult(r.i == -1 ? 0 : l.i % r.i);
+    else out = VM_LongResult(r.i == -1 ? 0 : l.i % r.i);
+    return VM_FinishPair(w, e, r, l, out);
 }
 
 char* DoNeg(uint32_t w, char* sp, const uint8_t*, VMExec* e)
@@ -400,7 +364,7 @@ char* DoNeg(uint32_t w, char* sp, const uint8_t*, VMExec* e)
     case eVMT_String: {
         VMOperand o;
         if (!VM_ReadOperand(e, sp, t, VM_TEXTS("DoNeg", 1), o)) return sp;
-        if (!ParseString(e, o, kString)) return sp;
+        if (!VM_ParseString(e, o, kString)) return sp;
         VM_ReleaseOperand(e, o);
         return VM_PushValue(e, sp + 8, MakeReal(-o.d));
     }

@@ -27,29 +27,12 @@ bool ReadCompared(VMExec* e, const char* at, int type, int marker, VMOperand& o)
         if (o.type == OPT_UNDEFINED) o.type = OPT_NONE;
         return true;
     }
-    o = VMOperand{};
-    o.at = at;
-    o.declared = type;
-    o.width = 16;
-    if (!VM_ValueAt(e, at, &o.v)) return false;
+    if (!VM_ReadVariable(e, at, o)) return false;
+    if (VM_ResolveNumberOrString(o)) return true;
     switch (KIND_RValue(&o.v)) {
-    case VALUE_REAL:
-    case VALUE_BOOL:
-        o.type = OPT_DOUBLE;
-        o.d = o.v.val;
-        return true;
-    case VALUE_STRING:
-        o.type = OPT_STRING;
-        o.s = o.v.pRefString;
-        return true;
-    case VALUE_INT32:
-        o.type = OPT_INT;
-        o.i = o.v.v32;
-        return true;
     case VALUE_ARRAY:
         o.array = true;
         [[fallthrough]];
-    case VALUE_INT64:
     case VALUE_PTR:
     case VALUE_OBJECT:
         o.type = OPT_LONG;
@@ -218,12 +201,10 @@ char* Typed(uint32_t w, char* sp, VMExec* e, int kind)
 // pending.
 char* Es5(uint32_t w, char* sp, VMExec* e, int kind)
 {
-    int wr = 0, wl = 0;
-    VMHeld r, l;
-    r.v = VM_BoxOperand(e, sp, VM_TypeA(w), &wr);
-    if (e->failed) return sp;
-    l.v = VM_BoxOperand(e, sp + wr, VM_TypeB(w), &wl);
-    if (e->failed) return sp;
+    VMBoxedPair p;
+    if (!p.Box(w, sp, e)) return sp;
+    VMHeld& l = p.left;
+    VMHeld& r = p.right;
     bool result = false;
     int status = JS_OK;
     if (kind <= 10) {
@@ -268,9 +249,7 @@ char* Es5(uint32_t w, char* sp, VMExec* e, int kind)
         const bool same = JS_Global_abstractStrictEqualityComparison(&l.v, &r.v);
         result = kind == 14 ? same : !same;
     }
-    VM_ReleaseEntry(e, sp, VM_TypeA(w));
-    VM_ReleaseEntry(e, sp + wr, VM_TypeB(w));
-    char* past = sp + wr + wl;
+    char* past = p.Release(w, sp, e);
     if (status == JS_PENDING_EXCEPTION) return past;
     return VM_PushRaw(e, past, int32_t(result ? 1 : 0));
 }

@@ -35,26 +35,9 @@ bool ReadSource(VMExec* e, char* sp, int type, int target, VMOperand& o, bool* n
         }
         return true;
     }
-    o = VMOperand{};
-    o.at = sp;
-    o.declared = type;
-    o.width = 16;
-    if (!VM_ValueAt(e, sp, &o.v)) return false;
+    if (!VM_ReadVariable(e, sp, o)) return false;
+    if (VM_ResolveNumberOrString(o)) return true;
     switch (KIND_RValue(&o.v)) {
-    case VALUE_REAL:
-    case VALUE_BOOL:
-        o.type = OPT_DOUBLE;
-        o.d = o.v.val;
-        return true;
-    case VALUE_STRING:
-        o.type = OPT_STRING;
-        o.s = o.v.pRefString;
-        return true;
-    case VALUE_INT32:
-        o.type = OPT_INT;
-        o.i = o.v.v32;
-        return true;
-    case VALUE_INT64:
     case VALUE_OBJECT:
         o.type = OPT_LONG;
         o.i = o.v.v64;

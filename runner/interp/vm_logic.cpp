@@ -14,27 +14,6 @@ namespace {
 
 constexpr uint32_t kUnsignedFlag = 0x8000u;
 
-bool IsNumber(int t) { return t == OPT_DOUBLE || t == OPT_INT || t == OPT_LONG; }
-int64_t AsInt64(const VMOperand& o) { return o.type == OPT_DOUBLE ? VM_Trunc64(o.d) : o.i; }
-
-VMResult Double(double d) { return {OPT_DOUBLE, d, 0, nullptr, VALUE_REAL}; }
-VMResult Int(int64_t i) { return {OPT_INT, 0, int64_t(int32_t(uint32_t(uint64_t(i)))), nullptr, VALUE_REAL}; }
-VMResult Long(int64_t i) { return {OPT_LONG, 0, i, nullptr, VALUE_REAL}; }
-VMResult Bool(bool b) { return {OPT_BOOL, 0, b ? 1 : 0, nullptr, VALUE_BOOL}; }
-
-bool ParseString(VMExec* e, VMOperand& o, const char* error)
-{
-    if (o.type != OPT_STRING) return true;
-    bool failed = false;
-    const double d = VM_TextToDouble(o.text(), &failed);
-    if (failed) {
-        VMError(e, "%s", error);
-        return false;
-    }
-    o.type = OPT_DOUBLE;
-    o.d = d;
-    return true;
-}
 
 struct Names {
     const VMKindTexts& right;
@@ -48,31 +27,23 @@ bool ReadPair(uint32_t w, char* sp, VMExec* e, const Names& n, VMOperand& r, VMO
 {
     if (!VM_ReadOperand(e, sp, VM_TypeA(w), n.right, r)) return false;
     if (!VM_ReadOperand(e, sp + r.width, VM_TypeB(w), n.left, l)) return false;
-    return ParseString(e, r, n.badString) && ParseString(e, l, n.badString);
-}
-
-char* Finish(uint32_t w, VMExec* e, VMOperand& r, VMOperand& l, const VMResult& out)
-{
-    char* past = const_cast<char*>(l.at) + l.width;
-    VM_ReleaseOperand(e, r);
-    VM_ReleaseOperand(e, l);
-    return VM_WriteResult(e, past, out, VM_TypeA(w) == eVMT_Variable || VM_TypeB(w) == eVMT_Variable);
+    return VM_ParseString(e, r, n.badString) && VM_ParseString(e, l, n.badString);
 }
 
 // And, or and exclusive or on a resolved pair; false when the pair has no meaning.
 bool Bitwise(char op, const VMOperand& l, const VMOperand& r, VMResult& out)
 {
     const auto apply = [op](uint64_t a, uint64_t b) { return op == '&' ? a & b : op == '|' ? a | b : a ^ b; };
-    if (IsNumber(l.type) && IsNumber(r.type)) {
-        const int64_t x = int64_t(apply(uint64_t(AsInt64(l)), uint64_t(AsInt64(r))));
-        if (l.type == OPT_DOUBLE || r.type == OPT_DOUBLE) out = Double(double(x));
-        else if (l.type == OPT_INT && r.type == OPT_INT) out = Int(x);
-        else out = Long(x);
+    if (VM_IsNumber(l.type) && VM_IsNumber(r.type)) {
+        const int64_t x = int64_t(apply(uint64_t(VM_AsInt64(l)), uint64_t(VM_AsInt64(r))));
+        if (l.type == OPT_DOUBLE || r.type == OPT_DOUBLE) out = VM_DoubleResult(double(x));
+        else if (l.type == OPT_INT && r.type == OPT_INT) out = VM_IntResult(x);
+        else out = VM_LongResult(x);
         return true;
     }
     if (l.type == OPT_BOOL && r.type == OPT_BOOL) {
         const bool a = l.i != 0, b = r.i != 0;
-        out = Bool(op == '&' ? a && b : op == '|' ? a || b : a != b);
+        out = VM_BoolResult(op == '&' ? a && b : op == '|' ? a || b : a != b);
         return true;
     }
     if (op != '^' && ((l.type == OPT_DOUBLE && r.type == OPT_BOOL) || (l.type == OPT_BOOL && r.type == OPT_DOUBLE))) {
@@ -80,7 +51,7 @@ bool Bitwise(char op, const VMOperand& l, const VMOperand& r, VMResult& out)
         const VMOperand& flag = l.type == OPT_BOOL ? l : r;
         // For and the bool gives its integer value, for or only 1 counts.
         const int64_t b = op == '&' ? flag.i : (flag.i == 1 ? 1 : 0);
-        out = Double(double(int64_t(apply(uint64_t(VM_Trunc64(num.d)), uint64_t(b)))));
+        out = VM_DoubleResult(double(int64_t(apply(uint64_t(VM_Trunc64(num.d)), uint64_t(b)))));
         return true;
     }
     return false;
@@ -96,13 +67,13 @@ char* Typed(uint32_t w, char* sp, VMExec* e, const Names& n, Op op)
         VMError(e, "%s", n.unsupported);
         return sp;
     }
-    return Finish(w, e, r, l, out);
+    return VM_FinishPair(w, e, r, l, out);
 }
 
 bool Shift(bool left, bool logical, const VMOperand& l, const VMOperand& r, VMResult& out)
 {
-    if (!IsNumber(l.type) || !IsNumber(r.type)) return false;
-    const int64_t count = AsInt64(r);
+    if (!VM_IsNumber(l.type) || !VM_IsNumber(r.type)) return false;
+    const int64_t count = VM_AsInt64(r);
     const bool wide = !(l.type == OPT_INT && (r.type == OPT_INT || r.type == OPT_DOUBLE));
     if (!wide) {
         const uint32_t v = uint32_t(l.i);
@@ -111,18 +82,18 @@ bool Shift(bool left, bool logical, const VMOperand& l, const VMOperand& r, VMRe
         if (left) x = v << c;
         else if (logical) x = v >> c;
         else x = uint32_t(int32_t(v) >> c);
-        if (r.type == OPT_DOUBLE) out = Double(!left && logical ? double(x) : double(int32_t(x)));
-        else out = Int(int32_t(x));
+        if (r.type == OPT_DOUBLE) out = VM_DoubleResult(!left && logical ? double(x) : double(int32_t(x)));
+        else out = VM_IntResult(int32_t(x));
         return true;
     }
-    const uint64_t v = uint64_t(AsInt64(l));
+    const uint64_t v = uint64_t(VM_AsInt64(l));
     const int c = int(count & 63);
     uint64_t x;
     if (left) x = v << c;
     else if (logical) x = v >> c;
     else x = uint64_t(int64_t(v) >> c);
-    if (l.type == OPT_DOUBLE || r.type == OPT_DOUBLE) out = Double(!left && logical ? double(x) : double(int64_t(x)));
-    else out = Long(int64_t(x));
+    if (l.type == OPT_DOUBLE || r.type == OPT_DOUBLE) out = VM_DoubleResult(!left && logical ? double(x) : double(int64_t(x)));
+    else out = VM_LongResult(int64_t(x));
     return true;
 }
 
@@ -150,19 +121,14 @@ bool ToInteger(RValue* v, bool toUnsigned, double* out, const char* failText)
 template <typename Op>
 char* Es5(uint32_t w, char* sp, VMExec* e, const Es5Names& t, bool leftUnsigned, bool rightUnsigned, Op op)
 {
-    int wr = 0, wl = 0;
-    VMHeld r, l;
-    r.v = VM_BoxOperand(e, sp, VM_TypeA(w), &wr);
-    if (e->failed) return sp;
-    l.v = VM_BoxOperand(e, sp + wr, VM_TypeB(w), &wl);
-    if (e->failed) return sp;
-    if (l.unset()) JSThrowReferenceError(t.before);
-    if (r.unset()) JSThrowReferenceError(t.after);
+    VMBoxedPair p;
+    if (!p.Box(w, sp, e)) return sp;
+    if (p.left.unset()) JSThrowReferenceError(t.before);
+    if (p.right.unset()) JSThrowReferenceError(t.after);
     double a = 0, b = 0;
-    const bool done = ToInteger(&l.v, leftUnsigned, &a, t.leftNumber) && ToInteger(&r.v, rightUnsigned, &b, t.rightNumber);
-    VM_ReleaseEntry(e, sp, VM_TypeA(w));
-    VM_ReleaseEntry(e, sp + wr, VM_TypeB(w));
-    char* past = sp + wr + wl;
+    const bool done = ToInteger(&p.left.v, leftUnsigned, &a, t.leftNumber) &&
+                      ToInteger(&p.right.v, rightUnsigned, &b, t.rightNumber);
+    char* past = p.Release(w, sp, e);
     if (!done) return past;
     return VM_PushValue(e, past, MakeReal(op(a, b)));
 }
@@ -297,7 +263,7 @@ char* DoNot(uint32_t w, char* sp, const uint8_t*, VMExec* e)
     case eVMT_String: {
         VMOperand o;
         if (!VM_ReadOperand(e, sp, t, VM_TEXTS("DoNot", 0), o)) return sp;
-        if (!ParseString(e, o, kString)) return sp;
+        if (!VM_ParseString(e, o, kString)) return sp;
         VM_ReleaseOperand(e, o);
         return VM_PushValue(e, sp + 8, MakeReal(double(~VM_Trunc64(o.d))));
     }

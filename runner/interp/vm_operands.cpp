@@ -45,25 +45,9 @@ bool VM_ReadOperand(VMExec* e, const char* at, int type, const VMKindTexts& text
         out.type = type == eVMT_Undefined ? OPT_UNDEFINED : OPT_NONE;
         return true;
     }
-    if (!VM_ValueAt(e, at, &out.v)) return false;
+    if (!VM_ReadVariable(e, at, out)) return false;
+    if (VM_ResolveNumberOrString(out)) return true;
     switch (KIND_RValue(&out.v)) {
-    case VALUE_REAL:
-    case VALUE_BOOL:
-        out.type = OPT_DOUBLE;
-        out.d = out.v.val;
-        return true;
-    case VALUE_STRING:
-        out.type = OPT_STRING;
-        out.s = out.v.pRefString;
-        return true;
-    case VALUE_INT32:
-        out.type = OPT_INT;
-        out.i = out.v.v32;
-        return true;
-    case VALUE_INT64:
-        out.type = OPT_LONG;
-        out.i = out.v.v64;
-        return true;
     case VALUE_ARRAY:
         VMError(e, "%s", texts.array);
         return false;
@@ -77,6 +61,62 @@ bool VM_ReadOperand(VMExec* e, const char* at, int type, const VMKindTexts& text
         VMError(e, "%s", texts.other);
         return false;
     }
+}
+
+bool VM_ReadVariable(VMExec* e, const char* at, VMOperand& o)
+{
+    o = VMOperand{};
+    o.at = at;
+    o.declared = eVMT_Variable;
+    o.width = 16;
+    return VM_ValueAt(e, at, &o.v);
+}
+
+bool VM_ResolveNumberOrString(VMOperand& o)
+{
+    switch (KIND_RValue(&o.v)) {
+    case VALUE_REAL:
+    case VALUE_BOOL:
+        o.type = OPT_DOUBLE;
+        o.d = o.v.val;
+        return true;
+    case VALUE_STRING:
+        o.type = OPT_STRING;
+        o.s = o.v.pRefString;
+        return true;
+    case VALUE_INT32:
+        o.type = OPT_INT;
+        o.i = o.v.v32;
+        return true;
+    case VALUE_INT64:
+        o.type = OPT_LONG;
+        o.i = o.v.v64;
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool VM_ParseString(VMExec* e, VMOperand& o, const char* error)
+{
+    if (o.type != OPT_STRING) return true;
+    bool failed = false;
+    const double d = VM_TextToDouble(o.text(), &failed);
+    if (failed) {
+        VMError(e, "%s", error);
+        return false;
+    }
+    o.type = OPT_DOUBLE;
+    o.d = d;
+    return true;
+}
+
+char* VM_FinishPair(uint32_t w, VMExec* e, VMOperand& r, VMOperand& l, const VMResult& out)
+{
+    char* past = const_cast<char*>(l.at) + l.width;
+    VM_ReleaseOperand(e, r);
+    VM_ReleaseOperand(e, l);
+    return VM_WriteResult(e, past, out, VM_TypeA(w) == eVMT_Variable || VM_TypeB(w) == eVMT_Variable);
 }
 
 RValue VM_BoxOperand(VMExec* e, const char* at, int type, int* width)
@@ -285,3 +325,18 @@ bool VM_ToNumber(RValue* v, double* out, const char* failText)
     return true;
 }
 
+
+bool VMBoxedPair::Box(uint32_t w, char* sp, VMExec* e)
+{
+    right.v = VM_BoxOperand(e, sp, VM_TypeA(w), &rightWidth);
+    if (e->failed) return false;
+    left.v = VM_BoxOperand(e, sp + rightWidth, VM_TypeB(w), &leftWidth);
+    return !e->failed;
+}
+
+char* VMBoxedPair::Release(uint32_t w, char* sp, VMExec* e)
+{
+    VM_ReleaseEntry(e, sp, VM_TypeA(w));
+    VM_ReleaseEntry(e, sp + rightWidth, VM_TypeB(w));
+    return sp + rightWidth + leftWidth;
+}

@@ -76,6 +76,25 @@ struct VMResult {
 };
 char* VM_WriteResult(VMExec* e, char* past, const VMResult& r, bool asVariable);
 
+// Resolves a variable entry's value by the kinds every instruction reads alike (reals and bools
+// as doubles, strings, int32 and int64); false for any other kind, which the caller decides.
+bool VM_ResolveNumberOrString(VMOperand& o);
+// Reads a variable entry's value for resolving: false after an error.
+bool VM_ReadVariable(VMExec* e, const char* at, VMOperand& o);
+
+// Results of one data type (an int result keeps the low 32 bits).
+inline VMResult VM_DoubleResult(double d) { return {OPT_DOUBLE, d, 0, nullptr, VALUE_REAL}; }
+inline VMResult VM_IntResult(int64_t i) { return {OPT_INT, 0, int64_t(int32_t(uint32_t(uint64_t(i)))), nullptr, VALUE_REAL}; }
+inline VMResult VM_LongResult(int64_t i) { return {OPT_LONG, 0, i, nullptr, VALUE_REAL}; }
+inline VMResult VM_BoolResult(bool b) { return {OPT_BOOL, 0, b ? 1 : 0, nullptr, VALUE_BOOL}; }
+
+// A string operand read as the double it spells; one that spells none reports the parse message,
+// then `error` (false).
+bool VM_ParseString(VMExec* e, VMOperand& o, const char* error);
+// Releases both operands of a two-operand instruction and writes its result where they were: a
+// variable entry when either declared type is variable.
+char* VM_FinishPair(uint32_t w, VMExec* e, VMOperand& r, VMOperand& l, const VMResult& out);
+
 // Texts read as numbers; a text that does not read reports its parse message (unless `quiet`)
 // and gives 0.
 double VM_TextToDouble(const char* text, bool* failed, bool quiet = false);
@@ -116,3 +135,17 @@ struct VMHeld {
 double VM_NumberOf(const RValue& v);
 // ToNumber; a failure raises the TypeError of `failText`; false when an exception is pending.
 bool VM_ToNumber(RValue* v, double* out, const char* failText);
+
+// Both entries of a standard-conforming two-operand form boxed, the right one first, each value
+// with its own reference (the entries stay on the stack meanwhile). False after an error.
+struct VMBoxedPair {
+    VMHeld right, left;
+    int rightWidth = 0, leftWidth = 0;
+    bool Box(uint32_t w, char* sp, VMExec* e);
+    // Gives back the two entries; answers the pointer past them.
+    char* Release(uint32_t w, char* sp, VMExec* e);
+};
+
+inline bool VM_IsNumber(int t) { return t == OPT_DOUBLE || t == OPT_INT || t == OPT_LONG; }
+inline double VM_AsDouble(const VMOperand& o) { return o.type == OPT_DOUBLE || o.type == OPT_FLOAT ? o.d : double(o.i); }
+inline int64_t VM_AsInt64(const VMOperand& o) { return o.type == OPT_DOUBLE ? VM_Trunc64(o.d) : o.i; }
