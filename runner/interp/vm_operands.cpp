@@ -13,10 +13,13 @@
 
 bool VM_ReadOperand(VMExec* e, const char* at, int type, const VMKindTexts& texts, VMOperand& out)
 {
-    out = VMOperand{};
+    // Field by field: this runs twice for most instructions, and a whole new record costs more
+    // than the fields a reading sets.
     out.at = at;
     out.declared = type;
     out.width = VM_OperandWidth(type);
+    out.s = nullptr;
+    out.array = false;
     if (out.width > 0 && !VM_CanPop(e, at, out.width)) return false;
     switch (type) {
     case eVMT_Double:
@@ -65,10 +68,12 @@ bool VM_ReadOperand(VMExec* e, const char* at, int type, const VMKindTexts& text
 
 bool VM_ReadVariable(VMExec* e, const char* at, VMOperand& o)
 {
-    o = VMOperand{};
     o.at = at;
     o.declared = eVMT_Variable;
     o.width = 16;
+    o.type = OPT_NONE;
+    o.s = nullptr;
+    o.array = false;
     return VM_ValueAt(e, at, &o.v);
 }
 

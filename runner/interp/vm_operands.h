@@ -25,17 +25,18 @@ enum : int {
     OPT_NONE = 15,
 };
 
-// One operand as read from the stack.
+// One operand as read from the stack. The readers set every field a reading needs (the payload
+// of its resolved type only), so that making one costs nothing.
 struct VMOperand {
-    const char* at = nullptr;  // where its entry starts
-    int declared = OPT_NONE;  // the data type of the word
-    int width = 0;  // stack bytes
-    int type = OPT_NONE;  // resolved
-    double d = 0;  // OPT_DOUBLE, OPT_FLOAT
-    int64_t i = 0;  // OPT_INT, OPT_BOOL (sign-extended), OPT_LONG
-    RefString* s = nullptr;  // OPT_STRING: the holder, owned by the entry
-    RValue v{};  // a variable entry's value, owned by the entry
-    bool array = false;  // a variable holding an array (comparisons read it as a reference)
+    const char* at;  // where its entry starts
+    int declared;  // the data type of the word
+    int width;  // stack bytes
+    int type;  // resolved
+    double d;  // OPT_DOUBLE, OPT_FLOAT
+    int64_t i;  // OPT_INT, OPT_BOOL (sign-extended), OPT_LONG, OPT_UNDEFINED (low payload bits)
+    RefString* s;  // OPT_STRING: the holder, owned by the entry
+    RValue v;  // a variable entry's value, owned by the entry
+    bool array;  // a variable holding an array (comparisons read it as a reference)
     bool fromVariable() const { return declared == eVMT_Variable; }
     const char* text() const { return s && s->get() ? s->get() : ""; }
 };
