@@ -382,17 +382,9 @@ char* DoNeg(uint32_t w, char* sp, const uint8_t*, VMExec* e)
         case VALUE_INT64:
             v.v64 = int64_t(uint64_t(0) - uint64_t(v.v64));
             break;
-        case VALUE_STRING: {
-            bool failed = false;
-            const double d = VM_TextToDouble(VXStringText(&v), &failed);
-            if (failed) {
-                VMError(e, "%s", kString);
-                return sp;
-            }
-            FREE_RValue(&v);
-            v = MakeReal(-d);
+        case VALUE_STRING:
+            if (!VM_StringValueToReal(e, v, kString, [](double d) { return -d; })) return sp;
             break;
-        }
         default: {
             VMOperand o;
             VM_ReadOperand(e, sp, t, VM_TEXTS("DoNeg", 1), o);

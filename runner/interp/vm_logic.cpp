@@ -281,17 +281,9 @@ char* DoNot(uint32_t w, char* sp, const uint8_t*, VMExec* e)
         case VALUE_INT64:
             v.v64 = ~v.v64;
             break;
-        case VALUE_STRING: {
-            bool failed = false;
-            const double d = VM_TextToDouble(VXStringText(&v), &failed);
-            if (failed) {
-                VMError(e, "%s", kString);
-                return sp;
-            }
-            FREE_RValue(&v);
-            v = MakeReal(double(~VM_Trunc64(d)));
+        case VALUE_STRING:
+            if (!VM_StringValueToReal(e, v, kString, [](double d) { return double(~VM_Trunc64(d)); })) return sp;
             break;
-        }
         case VALUE_ARRAY:
             VMError(e, "DoNot :: illegal array use");
             return sp;

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "runner/core/ref_string.h"
+#include "runner/core/strings.h"
 #include "runner/core/value.h"
 #include "runner/interp/vm_buffer.h"
 #include "runner/interp/vm_exec.h"
@@ -150,3 +151,20 @@ struct VMBoxedPair {
 inline bool VM_IsNumber(int t) { return t == OPT_DOUBLE || t == OPT_INT || t == OPT_LONG; }
 inline double VM_AsDouble(const VMOperand& o) { return o.type == OPT_DOUBLE || o.type == OPT_FLOAT ? o.d : double(o.i); }
 inline int64_t VM_AsInt64(const VMOperand& o) { return o.type == OPT_DOUBLE ? VM_Trunc64(o.d) : o.i; }
+
+// A variable's string read as a double for a one-operand instruction: the string is released and
+// the value becomes the real `make` gives of the number; false (after the parse message and
+// `error`) when the text spells no number, the value as it was.
+template <typename Make>
+bool VM_StringValueToReal(VMExec* e, RValue& v, const char* error, Make make)
+{
+    bool failed = false;
+    const double d = VM_TextToDouble(VXStringText(&v), &failed);
+    if (failed) {
+        VMError(e, "%s", error);
+        return false;
+    }
+    FREE_RValue(&v);
+    v = MakeReal(make(d));
+    return true;
+}
