@@ -70,14 +70,26 @@ void RefDynamicArrayOfRValue::ThreadFree(bool keepMap, GCContext* ctx)
     else delete this;
 }
 
-void RefDynamicArrayOfRValue::Resize(int length)
+bool RefDynamicArrayOfRValue::Resize(int length)
 {
-    if (length == m_length) return;
-    m_pArray = static_cast<RValue*>(VXRealloc(m_pArray, sizeof(RValue) * static_cast<size_t>(length)));
+    if (length == m_length) return true;
+    if (length < 0) {
+        VXError("an array cannot have %d entries", length);
+        return false;
+    }
+    // A growth the memory manager cannot serve leaves the array as it was.
+    void* grown = VXRealloc(m_pArray, sizeof(RValue) * static_cast<size_t>(length));
+    if (!grown && length > 0) {
+        VXError("Memory allocation failed: an array cannot grow to %d entries (%llu bytes)", length,
+                static_cast<unsigned long long>(sizeof(RValue) * static_cast<size_t>(length)));
+        return false;
+    }
+    m_pArray = static_cast<RValue*>(grown);
     if (length > m_length)
         std::memset(static_cast<void*>(m_pArray + m_length), 0,
                     sizeof(RValue) * static_cast<size_t>(length - m_length));
     m_length = length;
+    return true;
 }
 
 // ---------------------------------------------------------------------------
@@ -181,6 +193,17 @@ static bool IsNativeProperty(const RValue* v)
 
 static bool IsImmutable(const RefDynamicArrayOfRValue* a) { return (a->m_flags & ARRAY_FLAG_IMMUTABLE) != 0; }
 
+// Grows the array to hold index i; false (after the error) when it cannot.
+static bool GrowToHold(RefDynamicArrayOfRValue* a, int i)
+{
+    if (i < a->m_length) return true;
+    if (i == INT32_MAX) {
+        VXError("an array cannot have %d entries", i);
+        return false;
+    }
+    return a->Resize(i + 1);
+}
+
 // ---------------------------------------------------------------------------
 // Compiled code
 // ---------------------------------------------------------------------------
@@ -211,8 +234,7 @@ RValue* ARRAY_LVAL_RValue(RValue* v, int i)
         VXError("Unable to write to immutable array");
         return nullptr;
     }
-    if (i < 0) return nullptr;
-    if (i >= a->m_length) a->Resize(i + 1);
+    if (i < 0 || !GrowToHold(a, i)) return nullptr;
     return &a->m_pArray[i];
 }
 
@@ -350,7 +372,7 @@ bool GET_RValue(RValue* out, RValue* v, VXObjectBase* self, int i, bool prepare,
             ReplaceWithCopy(v, GetRValueContainer());
             a = v->pRefArray;
         }
-        if (a->m_length < i + 1) a->Resize(i + 1);
+        GrowToHold(a, i);
     }
     if (i >= 0 && a && i < a->m_length && a->m_pArray) {
         RValue* e = &a->m_pArray[i];
@@ -389,7 +411,10 @@ void SET_RValue_Array(RValue* target, RValue* v, VXObjectBase* self, int i)
         RValue* old = a->m_pArray;
         const bool inside = old && v >= old && v < old + a->m_length;
         const ptrdiff_t at = inside ? v - old : 0;
-        a->Resize(i + 1);
+        if (!GrowToHold(a, i)) {
+            MemoryManager::memLogPopContext();
+            return;
+        }
         if (inside) v = a->m_pArray + at;
     }
     if (i < 0) {

@@ -22,6 +22,8 @@ struct RefDynamicArrayOfRValue : public VXObjectBase {
     void Free(bool keepMap) override;
     void ThreadFree(bool keepMap, GCContext* ctx) override;
 
-    // Sets the length, growing or shrinking the storage; new elements are the real 0.
-    void Resize(int length);
+    // Sets the length, growing or shrinking the storage; new elements are the real 0. A length
+    // the memory cannot hold raises the runner's error and, when errors are suppressed,
+    // answers false with the array as it was.
+    bool Resize(int length);
 };

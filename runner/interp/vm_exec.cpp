@@ -474,7 +474,8 @@ char* Loop(VMExec& e, char* sp, bool debug)
                 ++e.nextInstr;
                 sp = Step(e, sp, h, word);
                 if (debug) g_pCurrentExec = &e;
-                if (!Resume(e, sp)) return sp;
+                // Tested here so that the common case, no exception, costs no call.
+                if (g_fDoExceptionUnwind && !Resume(e, sp)) return sp;
             }
         } catch (const VXKVLException& ex) {
             if (!HasKVLExceptionHandler()) throw;

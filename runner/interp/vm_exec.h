@@ -150,16 +150,28 @@ inline char* VM_PushRaw(VMExec* e, char* sp, const T& v)
     VM_Mark(e, sp, int(sizeof(T)), VMTAG_RAW);
     return sp;
 }
+// A value is copied as its payload and its flags-and-kind word: a value its maker has just
+// written field by field is then read back as it was written, not as one wide load that waits
+// for the writes to land.
+inline void VM_PokeValue(char* sp, const RValue& v)
+{
+    uint64_t payload, rest;
+    std::memcpy(&payload, &v, 8);
+    std::memcpy(&rest, reinterpret_cast<const char*>(&v) + 8, 8);
+    asm("" : "+r"(payload), "+r"(rest));
+    std::memcpy(sp, &payload, 8);
+    std::memcpy(sp + 8, &rest, 8);
+}
 inline char* VM_PushValue(VMExec* e, char* sp, const RValue& v)
 {
     sp -= 16;
-    VM_Poke(sp, v);
+    VM_PokeValue(sp, v);
     VM_Mark(e, sp, 16, VMTAG_VALUE);
     return sp;
 }
 inline void VM_PutValue(VMExec* e, char* sp, const RValue& v)
 {
-    VM_Poke(sp, v);
+    VM_PokeValue(sp, v);
     VM_Mark(e, sp, 16, VMTAG_VALUE);
 }
 // The running function's locals object, made on first use.

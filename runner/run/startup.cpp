@@ -24,6 +24,7 @@
 #include "runner/gfx/gl/transform.h"
 #include "runner/gfx/graphics_perf.h"
 #include "runner/instance/object.h"
+#include "runner/interp/vm_exec.h"
 #include "runner/platform/input.h"
 #include "runner/platform/paths.h"
 #include "runner/run/command_line.h"
@@ -210,6 +211,8 @@ bool InitGraphics()
 
 bool RunnerLoadWad()
 {
+    // The command line and the game's options have both been read by now.
+    g_fVMTrace = g_bTrace;
     Run_DebugOutput("LoadGameData()\n");
     return LoadGameData(g_pGameFileBuffer, g_GameFileLength);
 }

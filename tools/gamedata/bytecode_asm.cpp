@@ -122,6 +122,18 @@ struct Assembler {
         words.push_back(uint32_t(op) << 24 | extra);
     }
 
+    // The optional operands of a value instruction: a variant number (bits 8-11) and "u", the
+    // unsigned flag of shift right.
+    static uint32_t Variant(const std::vector<std::string>& tok)
+    {
+        uint32_t low = 0;
+        for (size_t i = 1; i < tok.size(); ++i) {
+            if (tok[i] == "u") low |= 0x8000u;
+            else low |= (uint32_t(Integer(tok[i])) & 0xfu) << 8;
+        }
+        return low;
+    }
+
     void Line(const std::string& raw)
     {
         std::string line = raw.substr(0, raw.find(';'));
@@ -199,9 +211,9 @@ struct Assembler {
         } else if (name == "popz") {
             words.push_back(Word(30, type(1), 0, 0));
         } else if (name == "conv") {
-            words.push_back(Word(7, type(1), type(2), 0));
+            words.push_back(Word(7, type(1), type(2), Variant(tok)));
         } else if (name == "neg" || name == "not") {
-            words.push_back(Word(name == "neg" ? 17 : 18, type(1), 0, 0));
+            words.push_back(Word(name == "neg" ? 17 : 18, type(1), 0, Variant(tok)));
         } else if (name == "cmp") {
             static const std::map<std::string, int> kKinds = {{"lt", 1}, {"le", 2}, {"eq", 3},
                                                               {"ne", 4}, {"ge", 5}, {"gt", 6}};
@@ -238,7 +250,7 @@ struct Assembler {
                                                         {"xor", 16}, {"shl", 19}, {"shr", 20}};
             auto it = kBinary.find(name);
             if (it == kBinary.end()) throw Fail("unknown instruction \"" + tok[0] + "\"");
-            words.push_back(Word(it->second, type(1), type(2), 0));
+            words.push_back(Word(it->second, type(1), type(2), Variant(tok)));
         }
     }
 

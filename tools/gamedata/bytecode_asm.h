@@ -5,7 +5,8 @@
 //   push.v TARGET.SLOT   pushloc SLOT   pushglb SLOT   pushbltn ROW
 //   pop.v.T TARGET.SLOT (reference on top)   pop.i.T TARGET.SLOT (value on top)
 //   popswap.T K MOVE   dup.T N   dupswap.T C M   popz.T   conv.A.B
-//   add.A.B sub mul div rem mod and or xor shl shr   neg.T not.T   cmp.A.B KIND (lt le eq ne ge gt)
+//   add.A.B sub mul div rem mod and or xor shl shr   neg.T not.T   cmp.A.B KIND (lt le eq ne ge gt
+//   or a number)   the value instructions take an optional variant number, shr also "u"
 //   b L   bt L   bf L   call ID ARGC   callv ARGC   pushenv L   pushenv.struct L   popenv L
 //   popenv.exit   ret.T   exit   break SUB   breakpoint   word HEX [HEX]
 // Types: d f i l b v s ds del u e (0 1 2 3 4 5 6 7 8 9 15). A variable TARGET is self, other,
