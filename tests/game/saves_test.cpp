@@ -6,6 +6,8 @@
 // statistics updates, file-safe names (under a Turkish locale too) and one player's save written,
 // read back and edited on disk. Each script is called by its generated id between frames; the
 // test lays and reads the temporary save folder's bytes itself.
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -97,6 +99,27 @@ Value GetGame(int v) { return kvl::Get(kvl::Object(obj::game_obj), v); }
 Value MapValue(const Value& map, const char* key) { return Harness::Call("ds_map_find_value", {map, Value(key)}); }
 
 const std::string Z(1, '\0');
+
+// What the game writes to its debug console (standard output) while `f` runs.
+template <typename F>
+std::string DebugOutput(F f)
+{
+    std::fflush(stdout);
+    char path[] = "/tmp/vx_saves_out_XXXXXX";
+    const int fd = mkstemp(path);
+    const int saved = dup(1);
+    dup2(fd, 1);
+    f();
+    std::fflush(stdout);
+    dup2(saved, 1);
+    close(saved);
+    close(fd);
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    std::remove(path);
+    return s.str();
+}
 
 // ---- crash-safe twins ---------------------------------------------------------------------------
 
@@ -508,12 +531,12 @@ TEST_F(Saves, FileSafeNamesAndTheNamesThatMayNameFiles)
     // A refused name reads and writes nothing, and says why.
     for (const std::string& bad : {std::string(), std::string(21, 'n'), std::string("a\tb")}) {
         SCOPED_TRACE("\"" + bad + "\"");
-        const size_t before = s_game->Console().size();
         SetGame(var::current_player, Value(bad.c_str()));
         SetGame(var::player_data, Harness::Call("ds_map_create", {}));
-        Script(scr::save_score);
-        EXPECT_TRUE(IsUndefined(Script(scr::verify_savefile)));
-        const std::string said = s_game->Console().substr(before);
+        const std::string said = DebugOutput([] {
+            Script(scr::save_score);
+            EXPECT_TRUE(IsUndefined(Script(scr::verify_savefile)));
+        });
         EXPECT_NE(said.find("save_score: the player name"), std::string::npos) << said;
         EXPECT_NE(said.find("verify_savefile: the player name"), std::string::npos) << said;
         Harness::Call("ds_map_destroy", {GetGame(var::player_data)});
@@ -529,7 +552,9 @@ TEST_F(Saves, AFileSafeNameIsTheSameUnderATurkishLocale)
     ASSERT_TRUE(mkdtemp(dir));
     const std::string made = std::string(dir) + "/tr_TR.UTF-8";
     const std::string command = "localedef -i tr_TR -f UTF-8 '" + made + "' >/dev/null 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << "localedef could not build tr_TR.UTF-8 (Debian package locales)";
+    // localedef also answers 1 for warnings only; the compiled locale is what counts.
+    std::system(command.c_str());
+    ASSERT_TRUE(fs::exists(made + "/LC_CTYPE")) << "localedef could not build tr_TR.UTF-8 (Debian package locales)";
     setenv("LOCPATH", dir, 1);
     setenv("LC_ALL", "tr_TR.UTF-8", 1);
     // The locale is in force: the runner's own lower-casing takes the Turkish rule.
