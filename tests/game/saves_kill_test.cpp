@@ -4,8 +4,8 @@
 // counter file every step, killed with SIGKILL at moments from a seeded generator, then started
 // again on what the last run left. After each kill one of the save and its twins is whole and
 // verifies; after the next start's restore both files hold the last counter printed or the next,
-// never a fresh save. VX_SAVES_KILLS sets the number of kills (200 by default), VX_SAVES_SEED the
-// seed; both are printed on a failure with every kill's time.
+// never a fresh save. VX_SAVES_KILLS sets the number of kills (200 by default), VX_SAVES_LANES how
+// many run side by side (4), VX_SAVES_SEED the seed; a failure prints the seed and every kill's time.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -146,47 +147,46 @@ RunSeen Scan(const std::vector<std::string>& lines)
     return seen;
 }
 
-TEST(SavesKill, EveryKillLeavesAWholeSignedSaveAndTheNextStartRestoresTheLastCounter)
+// One lane of kills in a save folder of its own: "" when every kill and start held, else what
+// failed, with the lane's seed and kill times.
+std::string Lane(const std::string& home, int kills, unsigned seed, long long* counter)
 {
-    const int kills = EnvInt("VX_SAVES_KILLS", 200);
-    const unsigned seed = unsigned(EnvInt("VX_SAVES_SEED", int(std::random_device{}() & 0x7fffffff)));
     std::mt19937 random(seed);
-    std::uniform_int_distribution<int> delay(0, 40);
-
-    char dir[] = "/tmp/vx_saves_kill_XXXXXX";
-    ASSERT_TRUE(mkdtemp(dir));
-    const std::string home = dir;
+    std::uniform_int_distribution<int> delay(0, 100);
     const std::string errFile = home + "/stderr.txt";
     std::ostringstream log;
-    log << "seed " << seed << " (VX_SAVES_SEED), kill delays in ms after the start line:";
-    const auto began = Clock::now();
+    log << "seed " << seed << ", kill delays in ms after the start line:";
+    const auto fail = [&](const std::string& why) { return why + "\n" + log.str(); };
 
-    long long lastPrinted = -1;
+    // The save's counter: the last one printed, by a step or by a start line, or the next. The
+    // plain file's, written after the save: the last one a step printed, or the next.
+    long long lastPrinted = 0, lastStepPrinted = 0;
+    bool saved = false;  // a copy of the save was on disk after a kill
     fs::path save;
     for (int run = 0; run <= kills; ++run) {
         Child child(home, errFile);
-        ASSERT_TRUE(child.Started()) << log.str();
-        // Up to the start line, then a while of saving.
-        const auto deadline = Clock::now() + std::chrono::seconds(20);
-        while (!Scan(child.Lines()).start && Clock::now() < deadline) ASSERT_TRUE(child.Pump(20)) << log.str();
+        if (!child.Started()) return fail("the soak game did not start");
+        const auto deadline = Clock::now() + std::chrono::seconds(60);
+        while (!Scan(child.Lines()).start && Clock::now() < deadline)
+            if (!child.Pump(20)) break;
         const RunSeen opened = Scan(child.Lines());
-        ASSERT_TRUE(opened.start) << "run " << run << " printed no start line\n" << log.str();
-        if (run == 0) {
-            EXPECT_EQ(opened.start->rfind("fresh", 0), 0u) << *opened.start;
+        if (!opened.start) return fail("run " + std::to_string(run) + " printed no start line");
+        std::istringstream in(*opened.start);
+        std::string first, plain;
+        in >> first >> plain;
+        if (first == "fresh") {
+            if (saved) return fail("run " + std::to_string(run) + " found no save, a fresh one made");
         } else {
-            // Both files: the last counter printed or the next, never a fresh save.
-            std::istringstream in(*opened.start);
-            std::string saved, plain;
-            in >> saved >> plain;
-            ASSERT_NE(saved, "fresh") << "run " << run << " found no save\n" << log.str();
-            const long long s = std::atoll(saved.c_str()), p = std::atoll(plain.c_str());
-            EXPECT_TRUE(s == lastPrinted || s == lastPrinted + 1)
-                << "run " << run << ": save holds " << s << ", last printed " << lastPrinted << "\n"
-                << log.str();
-            EXPECT_TRUE(p == lastPrinted || p == lastPrinted + 1)
-                << "run " << run << ": plain file holds " << plain << ", last printed " << lastPrinted << "\n"
-                << log.str();
-            if (HasFailure()) break;
+            const long long s = std::atoll(first.c_str()), p = std::atoll(plain.c_str());
+            if (s != lastPrinted && s != lastPrinted + 1)
+                return fail("run " + std::to_string(run) + ": the save holds " + first + ", the last printed " +
+                            std::to_string(lastPrinted));
+            // Before the plain file's first write it is missing (-1): the counter 0.
+            const bool unwritten = plain == "-1" && lastStepPrinted == 0;
+            if (!unwritten && p != lastStepPrinted && p != lastStepPrinted + 1)
+                return fail("run " + std::to_string(run) + ": the plain file holds " + plain +
+                            ", the last printed by a step " + std::to_string(lastStepPrinted));
+            lastPrinted = s;
         }
         if (run == kills) break;
         const int ms = delay(random);
@@ -196,27 +196,57 @@ TEST(SavesKill, EveryKillLeavesAWholeSignedSaveAndTheNextStartRestoresTheLastCou
         child.Kill();
         child.Drain();
         const RunSeen seen = Scan(child.Lines());
-        lastPrinted = seen.last >= 0 ? seen.last : std::atoll(opened.start->c_str());
-        if (run == 0 && seen.last < 0) lastPrinted = 0;
+        if (seen.last >= 0) lastPrinted = lastStepPrinted = seen.last;
 
         if (save.empty())
-            for (const auto& e : fs::recursive_directory_iterator(home))
-                if (e.path().filename() == "soak.sav" || e.path().filename() == "soak.sav.temp" ||
-                    e.path().filename() == "soak.sav.backup")
+            for (const auto& e : fs::recursive_directory_iterator(home)) {
+                const std::string name = e.path().filename().string();
+                if (name == "soak.sav" || name == "soak.sav.temp" || name == "soak.sav.backup")
                     save = e.path().parent_path() / "soak.sav";
+            }
         if (save.empty()) continue;  // killed before its first save
-        const bool one = WholeAndVerified(Read(save)) || WholeAndVerified(Read(save.string() + ".temp")) ||
-                         WholeAndVerified(Read(save.string() + ".backup"));
-        ASSERT_TRUE(one) << "after kill " << run << " no whole signed copy is left\n" << log.str();
+        saved = true;
+        if (!WholeAndVerified(Read(save)) && !WholeAndVerified(Read(save.string() + ".temp")) &&
+            !WholeAndVerified(Read(save.string() + ".backup")))
+            return fail("after kill " + std::to_string(run) + " no whole signed copy of the save is left");
     }
-    const double seconds = std::chrono::duration<double>(Clock::now() - began).count();
-    std::cout << kills << " kills in " << seconds << " s, the last counter " << lastPrinted << "\n";
-    EXPECT_GT(lastPrinted, kills / 2) << "the soak hardly saved between kills\n" << log.str();
-
+    *counter = lastPrinted;
     const std::string err = Read(errFile).value_or("");
-    EXPECT_EQ(err.find("Sanitizer"), std::string::npos) << err.substr(0, 4000);
-    EXPECT_EQ(err.find("runtime error"), std::string::npos) << err.substr(0, 4000);
-    std::system(("rm -rf '" + home + "'").c_str());
+    if (err.find("Sanitizer") != std::string::npos || err.find("runtime error") != std::string::npos)
+        return fail("the soak game's standard error holds a sanitizer report:\n" + err.substr(0, 4000));
+    return "";
+}
+
+TEST(SavesKill, EveryKillLeavesAWholeSignedSaveAndTheNextStartRestoresTheLastCounter)
+{
+    // The runner's start-up is most of a run, so the kills go in lanes side by side, each in a
+    // save folder of its own (on tmpfs when there is one: a kill leaves the page cache whole).
+    const int kills = EnvInt("VX_SAVES_KILLS", 200);
+    const int lanes = std::max(1, EnvInt("VX_SAVES_LANES", 4));
+    const unsigned seed = unsigned(EnvInt("VX_SAVES_SEED", int(std::random_device{}() & 0x7fffffff)));
+    const std::string base = fs::is_directory("/dev/shm") ? "/dev/shm" : "/tmp";
+    const auto began = Clock::now();
+
+    std::vector<std::string> homes(lanes), failures(lanes);
+    std::vector<long long> counters(lanes, 0);
+    std::vector<std::thread> threads;
+    for (int lane = 0; lane < lanes; ++lane) {
+        std::string pattern = base + "/vx_saves_kill_XXXXXX";
+        ASSERT_TRUE(mkdtemp(pattern.data()));
+        homes[lane] = pattern;
+        const int share = kills / lanes + (lane < kills % lanes ? 1 : 0);
+        threads.emplace_back([&, lane, share] { failures[lane] = Lane(homes[lane], share, seed + unsigned(lane), &counters[lane]); });
+    }
+    for (std::thread& t : threads) t.join();
+    const double seconds = std::chrono::duration<double>(Clock::now() - began).count();
+    long long steps = 0;
+    for (int lane = 0; lane < lanes; ++lane) {
+        EXPECT_EQ(failures[lane], "") << "lane " << lane << " (VX_SAVES_SEED=" << seed << ")";
+        steps += counters[lane];
+        std::system(("rm -rf '" + homes[lane] + "'").c_str());
+    }
+    std::cout << kills << " kills in " << lanes << " lanes in " << seconds << " s, " << steps << " saves\n";
+    EXPECT_GT(steps, kills / 2) << "the soak hardly saved between kills";
 }
 
 }  // namespace
