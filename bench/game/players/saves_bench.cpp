@@ -5,7 +5,11 @@
 // decoded and checked for its shape.
 //
 // Closing note: the goals are under 100 us for the HMAC of 2 KB and under 1 ms for
-// verify_savefile. Release build, this machine: see the report of the change that added it.
+// verify_savefile. Release build, this machine at a load average near 20, CPU time (wall time in
+// brackets): the script's HMAC 92 us (150 us), the plain C++ HMAC 25 us (33 us), a ratio of 3.7,
+// most of the difference the 370 built-in calls the script makes; verify_savefile 975 us
+// (1.3 ms), within which the file sandbox's path checks and the data-structure tables weigh more
+// than the signature.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
