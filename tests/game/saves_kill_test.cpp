@@ -158,9 +158,10 @@ std::string Lane(const std::string& home, int kills, unsigned seed, long long* c
     log << "seed " << seed << ", kill delays in ms after the start line:";
     const auto fail = [&](const std::string& why) { return why + "\n" + log.str(); };
 
-    // The save's counter: the last one printed, by a step or by a start line, or the next. The
-    // plain file's, written after the save: the last one a step printed, or the next.
-    long long lastPrinted = 0, lastStepPrinted = 0;
+    // Each file's counter: the last one printed for it (a step prints the counter it wrote to
+    // both, a start line what it found in each), or the next. A plain file not written yet is
+    // missing (-1): the counter 0.
+    long long lastSave = 0, lastPlain = 0;
     bool saved = false;  // a copy of the save was on disk after a kill
     fs::path save;
     for (int run = 0; run <= kills; ++run) {
@@ -174,19 +175,20 @@ std::string Lane(const std::string& home, int kills, unsigned seed, long long* c
         std::istringstream in(*opened.start);
         std::string first, plain;
         in >> first >> plain;
+        const long long p = std::max(0LL, std::atoll(plain.c_str()));
+        if (p != lastPlain && p != lastPlain + 1)
+            return fail("run " + std::to_string(run) + ": the plain file holds " + plain + ", the last printed " +
+                        std::to_string(lastPlain));
+        lastPlain = p;
         if (first == "fresh") {
             if (saved) return fail("run " + std::to_string(run) + " found no save, a fresh one made");
         } else {
-            const long long s = std::atoll(first.c_str()), p = std::atoll(plain.c_str());
-            if (s != lastPrinted && s != lastPrinted + 1)
+            const long long s = std::atoll(first.c_str());
+            if (s != lastSave && s != lastSave + 1)
                 return fail("run " + std::to_string(run) + ": the save holds " + first + ", the last printed " +
-                            std::to_string(lastPrinted));
-            // Before the plain file's first write it is missing (-1): the counter 0.
-            const bool unwritten = plain == "-1" && lastStepPrinted == 0;
-            if (!unwritten && p != lastStepPrinted && p != lastStepPrinted + 1)
-                return fail("run " + std::to_string(run) + ": the plain file holds " + plain +
-                            ", the last printed by a step " + std::to_string(lastStepPrinted));
-            lastPrinted = s;
+                            std::to_string(lastSave));
+            // The soak levels the plain file with the save before it goes on.
+            lastSave = lastPlain = s;
         }
         if (run == kills) break;
         const int ms = delay(random);
@@ -196,7 +198,7 @@ std::string Lane(const std::string& home, int kills, unsigned seed, long long* c
         child.Kill();
         child.Drain();
         const RunSeen seen = Scan(child.Lines());
-        if (seen.last >= 0) lastPrinted = lastStepPrinted = seen.last;
+        if (seen.last >= 0) lastSave = lastPlain = seen.last;
 
         if (save.empty())
             for (const auto& e : fs::recursive_directory_iterator(home)) {
@@ -210,7 +212,7 @@ std::string Lane(const std::string& home, int kills, unsigned seed, long long* c
             !WholeAndVerified(Read(save.string() + ".backup")))
             return fail("after kill " + std::to_string(run) + " no whole signed copy of the save is left");
     }
-    *counter = lastPrinted;
+    *counter = lastSave;
     const std::string err = Read(errFile).value_or("");
     if (err.find("Sanitizer") != std::string::npos || err.find("runtime error") != std::string::npos)
         return fail("the soak game's standard error holds a sanitizer report:\n" + err.substr(0, 4000));

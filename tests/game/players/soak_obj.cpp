@@ -1,6 +1,7 @@
 // The kill test's soak object: it restores and loads the player's save and a plain counter file
-// as the game does before a read, prints what it found, then every step adds 1 to the counter in
-// player_data, saves it, writes it to the plain file through the twins and prints it.
+// as the game does before a read, prints what it found (and levels the plain file with the save),
+// then every step adds 1 to the counter in player_data, saves it, writes it to the plain file
+// through the twins and prints it.
 #include <string>
 
 #include "game/game_ids.h"
@@ -40,8 +41,12 @@ KVL_EVENT(soak_obj, Create, 0)
         kvl::Call(self, other, fn::ds_map_set, {data, Value("counter"), Value(0)});
         line = "soak start fresh " + Text(self, other, plain);
     } else {
-        line = "soak start " + Text(self, other, kvl::Call(self, other, fn::ds_map_find_value, {data, Value("counter")})) +
-               " " + Text(self, other, plain);
+        const Value counter = kvl::Call(self, other, fn::ds_map_find_value, {data, Value("counter")});
+        line = "soak start " + Text(self, other, counter) + " " + Text(self, other, plain);
+        // A kill between the two writes of a step leaves the plain file one behind: it starts
+        // again level with the save, so each step moves both by one.
+        if (Text(self, other, counter) != Text(self, other, plain))
+            kvl::Script(self, other, scr::file_save_and_backup, {file, kvl::Call(self, other, fn::string, {counter})});
     }
     kvl::Set(game, var::player_data, data);
     kvl::Call(self, other, fn::show_debug_message, {Value(line.c_str())});
