@@ -31,6 +31,16 @@ Value Sign(CInstance* self, CInstance* other, const Value& json)
     return kvl::Script(self, other, scr::sha1_string_utf8_hmac, {Value(SaveSigningKey()), json});
 }
 
+// "json#signature#", as the file holds it.
+Value SignedText(CInstance* self, CInstance* other, const Value& json)
+{
+    Value text = json;
+    text += "#";
+    text += Sign(self, other, json);
+    text += "#";
+    return text;
+}
+
 // working_directory + "/profiles/" + the file-safe name + ".sav"; undefined, with a console line,
 // for a name that cannot name a file (nothing is then read or written).
 Value SaveFileOf(CInstance* self, CInstance* other, const Value& player, const char* who)
@@ -128,11 +138,7 @@ KVL_SCRIPT(save_score)
     folder += "/profiles/";
     if (!Is(self, other, fn::directory_exists, {folder})) kvl::Call(self, other, fn::directory_create, {folder});
     const Value json = kvl::Call(self, other, fn::json_encode, {data});
-    Value text = json;
-    text += "#";
-    text += Sign(self, other, json);
-    text += "#";
-    kvl::Script(self, other, scr::file_save_and_backup, {file, text});
+    kvl::Script(self, other, scr::file_save_and_backup, {file, SignedText(self, other, json)});
     return result;
 }
 
@@ -142,11 +148,7 @@ KVL_SCRIPT(create_savefile)
     const Value map = kvl::Call(self, other, fn::ds_map_create);
     const Value json = kvl::Call(self, other, fn::json_encode, {map});
     kvl::Call(self, other, fn::ds_map_destroy, {map});
-    Value text = json;
-    text += "#";
-    text += Sign(self, other, json);
-    text += "#";
-    kvl::Script(self, other, scr::save_file_buffer, {kvl::Arg(argc, args, 0), text});
+    kvl::Script(self, other, scr::save_file_buffer, {kvl::Arg(argc, args, 0), SignedText(self, other, json)});
     return result;
 }
 
