@@ -5,11 +5,11 @@
 // decoded and checked for its shape.
 //
 // Closing note: the goals are under 100 us for the HMAC of 2 KB and under 1 ms for
-// verify_savefile. Release build, this machine at a load average near 20, CPU time (wall time in
-// brackets): the script's HMAC 92 us (150 us), the plain C++ HMAC 25 us (33 us), a ratio of 3.7,
-// most of the difference the 370 built-in calls the script makes; verify_savefile 975 us
-// (1.3 ms), within which the file sandbox's path checks and the data-structure tables weigh more
-// than the signature.
+// verify_savefile. Release build, this machine at a load average of 13, medians of three runs,
+// wall time: the script's HMAC 88 us, the plain C++ HMAC 22 us in the same run (a ratio of 4.0,
+// most of the difference the 370 built-in calls the script makes); verify_savefile 875 us, within
+// which the file sandbox's path checks and the data-structure tables weigh more than the
+// signature. At a load average near 20 the same figures were 150 us, 33 us and 1.3 ms.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -32,6 +32,9 @@ game_harness::Harness* Game()
             delete g;
             return static_cast<game_harness::Harness*>(nullptr);
         }
+        // The game runs until the process ends; its save folder on tmpfs goes with it.
+        static std::string folder = g->SaveFolder();
+        std::atexit([] { std::system(("rm -rf '" + folder + "'").c_str()); });
         return g;
     }();
     return game;
