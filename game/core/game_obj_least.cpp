@@ -1,7 +1,8 @@
 // game_obj (object 3): the steps of the start-up sequence that the shared services read, in
 // their order, until the whole sequence lives here: the screen size, the frame time, the texts,
 // the settings' defaults, the default palette, the fonts, the event manager, the notification queue
-// and its two listeners.
+// and its two listeners; no player selected yet, the game modes' save names and the per-game
+// counters.
 #include "game/game_ids.h"
 #include "game/kvl/kvl.h"
 
@@ -13,12 +14,21 @@ constexpr double kSettingDefaults[] = {0, 0.5, 1, 1, 0, 3, 1, 1, 1, 1, 1, 0, -1,
 // The first palette of data/palettes.ini as 0xBBGGRR: background, board, then the four blocks.
 constexpr int kDefaultPalette[] = {0x20100b, 0x4f3023, 0xe8f1f4, 0x3cc9ff, 0xf0c94c, 0x735dff};
 
+// The names the statistics and high scores of each mode are saved under, in mode order.
+constexpr const char* kModeSaveNames[] = {"marathon", "endless", "intense", "relaxed", "rush", "impossible"};
+
+// Play time in milliseconds, blocks cleared and score of the game being played.
+constexpr int kGameStats = 3;
+
 }  // namespace
 
 KVL_EVENT(game_obj, Create, 0)
 {
     KVL_FRAME();
     const kvl::Target me = kvl::Self(self);
+    // No profile until the title page is left.
+    kvl::Set(me, var::current_player, kvl::Undefined());
+    kvl::Set(me, var::player_data, kvl::Undefined());
     kvl::Set(me, var::delta_t, kvl::Value(1.0 / 60));
     kvl::Set(me, var::width, kvl::Value(320));
     kvl::Set(me, var::height, kvl::Value(180));
@@ -45,6 +55,14 @@ KVL_EVENT(game_obj, Create, 0)
     kvl::SetSlot(font, 1, kvl::Value(int(font::font0)), self);
     kvl::SetSlot(font, 2, kvl::Value(int(font::font1)), self);
     kvl::Set(me, var::font, font);
+
+    kvl::Value modes = kvl::Call(self, other, fn::NewKVLArray);
+    slot = 0;
+    for (const char* name : kModeSaveNames) kvl::SetSlot(modes, slot++, kvl::Value(name), self);
+    kvl::Set(me, var::game_mode_save_names, modes);
+    kvl::Value stats = kvl::Call(self, other, fn::NewKVLArray);
+    for (slot = 0; slot < kGameStats; ++slot) kvl::SetSlot(stats, slot, kvl::Value(0), self);
+    kvl::Set(me, var::game_stats, stats);
 
     kvl::Call(self, other, fn::instance_create_layer,
               {kvl::Value(0), kvl::Value(0), kvl::Value("Instances"), kvl::Value(int(obj::event_manager_obj))});

@@ -46,9 +46,11 @@ public:
     // Starts the game and runs it to its first frame; false (see Error) when it does not start.
     bool Start()
     {
-        char dir[] = "/tmp/vx_game_harness_XXXXXX";
-        if (!mkdtemp(dir)) return Fail("no temporary save folder");
-        m_saveDir = dir;
+        // In TMPDIR when it names a folder (a bench puts the save folder on tmpfs), else /tmp.
+        const char* tmp = std::getenv("TMPDIR");
+        std::string pattern = std::string(tmp && tmp[0] == '/' ? tmp : "/tmp") + "/vx_game_harness_XXXXXX";
+        if (!mkdtemp(pattern.data())) return Fail("no temporary save folder");
+        m_saveDir = pattern;
         setenv("XDG_DATA_HOME", m_saveDir.c_str(), 1);
         setenv("VX_TEST_CLOCK", std::to_string(kFrameMicroseconds).c_str(), 1);
         setenv("VX_TEST_SEED", std::to_string(kSeed).c_str(), 1);
