@@ -1,14 +1,17 @@
 // labels: game glint
 // links: vx_game
 // The text renderer's set-up in the real game, headless in the real runner: glint_init as the
-// game calls it, the fonts imported one by one (registries, colours, effects, digits, vertex formats, uniforms, the game's two
-// fonts imported from their glyph descriptions), a second call refused, the draw state's round
-// trip and setters, descriptions written to the save folder imported or refused, the digit sprite
-// font, combined fonts, glyph properties and colours. Scripts are called as the game's code calls
-// them, their script errors caught.
+// game's controller calls it, every font asset imported by its scan (registries, colours, effects,
+// digits, vertex formats, uniforms, the game's two fonts imported from their glyph descriptions,
+// the glyph images of three characters drawn from their records), a second call refused, the draw
+// state's round trip and setters, descriptions written to the save folder imported or refused, the
+// digit sprite font, combined fonts, glyph properties and colours. Scripts are called as the
+// game's code calls them, their script errors caught.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -101,12 +104,10 @@ class Glint : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
+        // The game's controller sets the text renderer up in its create event, as the game does.
         s_game = new Harness;
         ASSERT_TRUE(s_game->Start()) << s_game->Error();
-        Outcome init = RunScript(scr::glint_init, {Value("data/fonts/"), Value("font0"), kvl::Bool(false)});
-        ASSERT_EQ(init.error, "") << s_game->Console();
-        ASSERT_TRUE(kvl::Truthy(init.result));
-        for (const char* font : {"font0", "font1"}) ASSERT_EQ(RunScript(scr::glint_add_font, {Value(font)}).error, "");
+        ASSERT_TRUE(kvl::Truthy(Call("variable_global_exists", {Value("__glint_lcg")}))) << s_game->Console();
     }
     static void TearDownTestSuite()
     {
@@ -195,6 +196,63 @@ TEST_F(Glint, TheGamesFontsAreImportedFromTheirDescriptions)
     Value families = Global(var::__glint_font_family_map);
     Value sans = Call("ds_map_find_value", {families, Value("DejaVu Sans.7")});
     EXPECT_EQ(Text(Call("ds_map_find_value", {sans, Value("Bold")})), "font0");
+}
+
+// The glyph images of "A" and "g" of the menu font and "7" of the numbers' sprite font, as the
+// game's own set-up registered them, each drawn as a quad from its record's texture and
+// coordinates with the textured primitives (VX_UPDATE_SCREENS=1 writes the stored picture anew).
+TEST_F(Glint, TheGlyphImagesMatchTheStoredPicture)
+{
+    constexpr int kWidth = 48, kHeight = 24;
+    const Value surface = Call("surface_create", {Value(kWidth), Value(kHeight)});
+    ASSERT_TRUE(kvl::Truthy(Call("surface_set_target", {surface})));
+    Call("draw_clear_alpha", {Value(0), Value(1)});
+    const struct {
+        const char* font;
+        int code;
+    } glyphs[] = {{"font0", 'A'}, {"font0", 'g'}, {"thin_numbers_spr", '7'}};
+    double x = 2;
+    for (const auto& c : glyphs) {
+        Value g = Glyph(Font(c.font), c.code);
+        ASSERT_EQ(kvl::Length(g), kGlyphSlots) << c.font << " " << char(c.code);
+        const double w = Num(kvl::Slot(g, glyph_width)), h = Num(kvl::Slot(g, glyph_height));
+        ASSERT_GT(w, 0);
+        ASSERT_GT(h, 0);
+        // A glyph's coordinates are the page's; the primitives read them within the page entry
+        // they are given, so they are taken into that entry's frame first.
+        const Value texture = kvl::Slot(g, glyph_texture);
+        const Value region = Call("texture_get_uvs", {texture});
+        const double left = Num(kvl::Slot(region, 0)), top = Num(kvl::Slot(region, 1));
+        const double across = Num(kvl::Slot(region, 2)) - left, down = Num(kvl::Slot(region, 3)) - top;
+        ASSERT_GT(across, 0);
+        ASSERT_GT(down, 0);
+        const double u0 = (Num(kvl::Slot(g, glyph_u0)) - left) / across;
+        const double v0 = (Num(kvl::Slot(g, glyph_v0)) - top) / down;
+        const double u1 = (Num(kvl::Slot(g, glyph_u1)) - left) / across;
+        const double v1 = (Num(kvl::Slot(g, glyph_v1)) - top) / down;
+        Call("draw_primitive_begin_texture", {Value(5), texture});  // a triangle strip
+        Call("draw_vertex_texture", {Value(x), Value(2), Value(u0), Value(v0)});
+        Call("draw_vertex_texture", {Value(x + w), Value(2), Value(u1), Value(v0)});
+        Call("draw_vertex_texture", {Value(x), Value(2 + h), Value(u0), Value(v1)});
+        Call("draw_vertex_texture", {Value(x + w), Value(2 + h), Value(u1), Value(v1)});
+        Call("draw_primitive_end", {});
+        x += w + 3;
+    }
+    Call("surface_reset_target", {});
+    game_harness::Picture frame;
+    uint8_t* px = GR_Surface_Screenshot_Part(int(Num(surface)), 0, 0, kWidth, kHeight);
+    ASSERT_NE(px, nullptr);
+    frame.width = kWidth, frame.height = kHeight;
+    frame.rgba.assign(px, px + size_t(kWidth) * kHeight * 4);
+    MemoryManager::Free(px);
+    Call("surface_free", {surface});
+
+    const std::string stored = std::string(VX_GAME_SCREENS) + "/glint_glyphs.png";
+    const std::string out = ::testing::TempDir() + "glint_setup";
+    std::filesystem::create_directories(out);
+    if (std::getenv("VX_UPDATE_SCREENS")) ASSERT_TRUE(game_harness::WritePicture(stored, frame));
+    std::string report;
+    EXPECT_TRUE(game_harness::MatchesStored(frame, stored, 2, out, "glint_glyphs", &report)) << report;
 }
 
 TEST_F(Glint, ASecondInitIsRefusedAndChangesNothing)
