@@ -777,3 +777,42 @@ TEST_F(Glint, GlyphPropertiesAndColours)
 }
 
 }  // namespace
+
+namespace {
+
+// Set up again once its guard is gone: the directory gains a separator unless it ends in one or
+// is empty, and the scan imports the game's fonts and passes over the ones made at run time. Last
+// of the suite, it leaves the renderer set up as the game sets it up.
+TEST_F(Glint, SetUpAgainTheDirectoryTakesItsSeparatorAndTheScanSkipsRunTimeFonts)
+{
+    const Value sprite(int(spr::thin_numbers_spr));
+    const Value made = Call("font_add_sprite", {sprite, Value(48), Value(1), Value(1)});
+    ASSERT_EQ(Text(Call("font_get_name", {made})).rfind("__newfont", 0), 0u);
+    auto again = [](const Value& dir, bool scan) {
+        kvl::Set(kvl::Global(), var::__glint_lcg, Value(MakeUnset()));
+        return RunScript(scr::glint_init, {dir, Value("font0"), kvl::Bool(scan)});
+    };
+    const struct {
+        const char* given;
+        const char* kept;
+    } dirs[] = {{"data/fonts/", "data/fonts/"}, {"data/fonts", "data/fonts\\"}, {"data\\fonts\\", "data\\fonts\\"},
+                {"", ""}};
+    for (const auto& d : dirs) {
+        Outcome o = again(Value(d.given), false);
+        ASSERT_EQ(o.error, "") << d.given;
+        EXPECT_TRUE(kvl::Truthy(o.result)) << d.given;
+        EXPECT_EQ(Text(Global(var::__glint_font_directory)), d.kept) << d.given;
+        EXPECT_EQ(Num(Call("ds_map_size", {Global(var::__glint_font_data)})), 0) << d.given;
+    }
+    ASSERT_EQ(again(Value("data/fonts/"), true).error, "");
+    Value fonts = Global(var::__glint_font_data);
+    EXPECT_EQ(Num(Call("ds_map_size", {fonts})), 2);
+    for (const char* name : {"font0", "font1"}) EXPECT_EQ(kvl::Length(Font(name)), kFontSlots) << name;
+    EXPECT_FALSE(kvl::Truthy(Call("ds_map_exists", {fonts, Call("font_get_name", {made})})));
+    EXPECT_FALSE(kvl::Truthy(Global(var::__glint_autoscanning)));
+    Call("font_delete", {made});
+    ASSERT_EQ(RunScript(scr::glint_add_spritefont, {Value("thin_numbers_spr"), Value("0123456789,:."), Value(1)}).error,
+              "");
+}
+
+}  // namespace
