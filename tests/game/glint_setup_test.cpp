@@ -260,12 +260,18 @@ TEST_F(Glint, ASecondInitIsRefusedAndChangesNothing)
     double lcg = Num(Global(var::__glint_lcg));
     Value fonts = Global(var::__glint_font_data);
     double fontCount = Num(Call("ds_map_size", {fonts}));
+    const int registries[] = {var::__glint_colours, var::__glint_effects, var::__glint_effects_slash,
+                              var::__glint_autotype_events, var::__glint_font_family_map, var::__glint_vertex_format};
+    std::vector<double> handles;
+    for (int r : registries) handles.push_back(Num(Global(r)));
     RunScript(scr::glint_set_blend, {Value(255), Value(0.5)});
     Outcome again = RunScript(scr::glint_init, {Value("elsewhere"), Value("font1"), kvl::Bool(true)});
     EXPECT_NE(again.error.find("glint_init() should not be called twice!"), std::string::npos) << again.error;
     EXPECT_EQ(Num(Global(var::__glint_lcg)), lcg);
     EXPECT_EQ(Num(Global(var::__glint_font_data)), Num(fonts));
     EXPECT_EQ(Num(Call("ds_map_size", {fonts})), fontCount);
+    for (size_t i = 0; i < handles.size(); ++i) EXPECT_EQ(Num(Global(registries[i])), handles[i]) << i;
+    EXPECT_EQ(Num(Call("ds_map_size", {Global(var::__glint_colours)})), 22);
     EXPECT_EQ(Text(Global(var::__glint_font_directory)), "data/fonts/");
     EXPECT_EQ(Text(Global(var::__glint_default_font)), "font0");
     EXPECT_EQ(Num(Global(var::glint_state_colour)), 255);
@@ -810,6 +816,11 @@ TEST_F(Glint, SetUpAgainTheDirectoryTakesItsSeparatorAndTheScanSkipsRunTimeFonts
     for (const char* name : {"font0", "font1"}) EXPECT_EQ(kvl::Length(Font(name)), kFontSlots) << name;
     EXPECT_FALSE(kvl::Truthy(Call("ds_map_exists", {fonts, Call("font_get_name", {made})})));
     EXPECT_FALSE(kvl::Truthy(Global(var::__glint_autoscanning)));
+    // A font without its glyph description is refused with the file named.
+    const std::string name = Text(Call("font_get_name", {made}));
+    Outcome lacking = RunScript(scr::glint_add_font, {Value(name.c_str())});
+    EXPECT_NE(lacking.error.find("Could not find \"data/fonts/" + name + ".vx\""), std::string::npos) << lacking.error;
+    EXPECT_TRUE(IsUndefined(Font(name.c_str())));
     Call("font_delete", {made});
     ASSERT_EQ(RunScript(scr::glint_add_spritefont, {Value("thin_numbers_spr"), Value("0123456789,:."), Value(1)}).error,
               "");
