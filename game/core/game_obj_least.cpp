@@ -1,8 +1,8 @@
 // game_obj (object 3): the steps of the start-up sequence that the shared services read, in
 // their order, until the whole sequence lives here: the screen size, the frame time, the texts,
-// the settings' defaults, the default palette, the fonts, the event manager, the notification queue
-// and its two listeners; no player selected yet, the game modes' save names and the per-game
-// counters.
+// the settings' defaults, the default palette, the fonts, the text renderer, the event manager, the
+// notification queue and its two listeners; no player selected yet, the game modes' save names and
+// the per-game counters.
 #include "game/game_ids.h"
 #include "game/kvl/kvl.h"
 
@@ -63,6 +63,12 @@ KVL_EVENT(game_obj, Create, 0)
     kvl::Value stats = kvl::Call(self, other, fn::NewKVLArray);
     for (slot = 0; slot < kGameStats; ++slot) kvl::SetSlot(stats, slot, kvl::Value(0), self);
     kvl::Set(me, var::game_stats, stats);
+
+    // The text renderer: every font asset imported from its glyph description, then the numbers'
+    // sprite font.
+    kvl::Script(self, other, scr::glint_init, {kvl::Value("data/fonts/"), kvl::Value("font0"), kvl::Bool(true)});
+    kvl::Script(self, other, scr::glint_add_spritefont,
+                {kvl::Value("thin_numbers_spr"), kvl::Value("0123456789,:."), kvl::Value(1)});
 
     kvl::Call(self, other, fn::instance_create_layer,
               {kvl::Value(0), kvl::Value(0), kvl::Value("Instances"), kvl::Value(int(obj::event_manager_obj))});

@@ -16,9 +16,8 @@ KVL_EVENT(event_manager_obj, Create, 0)
     kvl::Set(kvl::Self(self), var::event_map, kvl::Call(self, other, fn::ds_map_create));
 }
 
-// The lists go with the map. Each is taken out of the map and destroyed by hand first: the
-// runner's ds_map_destroy leaves the lists stored with ds_map_add_list behind, and a list still
-// holding entries when the game ends is freed after the collector has freed their arrays.
+// The lists go with the map, each taken out of it and destroyed first, then the map: nothing of
+// the bus is left for the end of the game.
 namespace {
 
 void DestroyBus(CInstance* self, CInstance* other)

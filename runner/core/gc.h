@@ -282,6 +282,9 @@ int GCPendingFreeCount();
 extern void (*g_pfnGCAddDynamicRoots)(CGCGeneration* gen);
 // Whether a room is running (dynamic roots are gathered only then).
 extern bool (*g_pfnGCRunning)();
+// Adds the objects engine tables hold for as long as they hold them (the proxies of the script
+// data structures) to gen with AddDynamicRoot(.., true), at every marking pass, room or not.
+extern void (*g_pfnGCAddTableRoots)(CGCGeneration* gen);
 // Calls fn (a method value) with obj as self, no other and no arguments.
 extern void (*g_pfnGCCallDispose)(VXObjectBase* obj, RValue* fn);
 // Clears the other modules' references to the global objects at shut-down.

@@ -44,6 +44,7 @@ static int s_mapCapacity = 0;
 
 void (*g_pfnGCAddDynamicRoots)(CGCGeneration* gen) = nullptr;
 bool (*g_pfnGCRunning)() = nullptr;
+void (*g_pfnGCAddTableRoots)(CGCGeneration* gen) = nullptr;
 void (*g_pfnGCCallDispose)(VXObjectBase* obj, RValue* fn) = nullptr;
 void (*g_pfnGCForgetGlobals)() = nullptr;
 
@@ -339,6 +340,7 @@ void MarkAndSweepGen(int gen, int frame, bool unbudgeted)
 
     G.ResetDynamicRoots();
     if (g_pfnGCAddDynamicRoots && g_pfnGCRunning && g_pfnGCRunning()) g_pfnGCAddDynamicRoots(&G);
+    if (g_pfnGCAddTableRoots) g_pfnGCAddTableRoots(&G);
     for (int i = 0; i < G.m_dynamicRootCount; ++i) QueueRoot(G.m_dynamicRoots[i]);
 
     if (g_GClastnumslotobjects >= 0) {

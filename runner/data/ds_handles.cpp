@@ -1,6 +1,8 @@
 #include "runner/data/ds_handles.h"
 
+#include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "runner/core/error.h"
 #include "runner/core/memory.h"
@@ -10,8 +12,13 @@
 #include "runner/data/priority.h"
 #include "runner/data/stack.h"
 
-DS_Table themaps{nullptr, 0, 0, CDS_Map_Destroy};
-DS_Table thelists{nullptr, 0, 0, CDS_List_Destroy};
+namespace {
+void DestroyMapEntry(void* map) { DS_DestroyMap(static_cast<CDS_Map*>(map)); }
+void DestroyListEntry(void* list) { DS_DestroyList(static_cast<CDS_List*>(list)); }
+}  // namespace
+
+DS_Table themaps{nullptr, 0, 0, DestroyMapEntry};
+DS_Table thelists{nullptr, 0, 0, DestroyListEntry};
 namespace Function_Data_Structures {
 DS_Table thestacks{nullptr, 0, 0, CDS_Stack_Destroy};
 DS_Table thequeues{nullptr, 0, 0, CDS_Queue_Destroy};
@@ -83,6 +90,71 @@ DS_Table* DS_TableOfType(int type)
     default:
         return nullptr;
     }
+}
+
+namespace {
+
+struct Named {
+    void* structure;
+    bool isMap;
+};
+
+// The structure a flagged value names, taken from its table; nothing for a plain value or a
+// handle that names nothing (any more).
+void TakeNamed(const RValue* v, std::vector<Named>* out)
+{
+    const uint32_t flags = v->kind & DS_FLAGS;
+    if (!flags) return;
+    int64_t handle;
+    switch (KIND_RValue(v)) {
+    case VALUE_REAL:
+    case VALUE_BOOL:
+        if (!std::isfinite(v->val) || std::fabs(v->val) > 2147483647.0) return;
+        handle = int64_t(v->val);
+        break;
+    case VALUE_INT32:
+        handle = v->v32;
+        break;
+    case VALUE_INT64:
+        handle = v->v64;
+        break;
+    default:
+        return;
+    }
+    const bool isMap = (flags & DS_FLAG_MAP) != 0;
+    if (void* s = DS_TableTake(isMap ? themaps : thelists, handle)) out->push_back({s, isMap});
+}
+
+// A work list rather than recursion: a deep document must not exhaust the stack.
+void DestroyAll(std::vector<Named> work)
+{
+    while (!work.empty()) {
+        Named n = work.back();
+        work.pop_back();
+        if (n.isMap) {
+            auto* map = static_cast<CDS_Map*>(n.structure);
+            for (CDS_MapNode* node = map->FirstNode(); node; node = map->NextNode(node)) TakeNamed(&node->value, &work);
+            delete map;
+        } else {
+            auto* list = static_cast<CDS_List*>(n.structure);
+            for (int i = 0; i < list->Size(); ++i) TakeNamed(list->GetValue(i), &work);
+            delete list;
+        }
+    }
+}
+
+}  // namespace
+
+void DS_DestroyMap(CDS_Map* map)
+{
+    DS_AutoMutex lock;
+    if (map) DestroyAll({{map, true}});
+}
+
+void DS_DestroyList(CDS_List* list)
+{
+    DS_AutoMutex lock;
+    if (list) DestroyAll({{list, false}});
 }
 
 void DS_ReportBadHandle() { VXError("Data structure with index does not exist."); }

@@ -56,6 +56,14 @@ DS_Table* DS_TableOfType(int type);
 
 extern Mutex g_DsMutex;
 
+class CDS_Map;
+class CDS_List;
+// Destroys a map or list already taken from its table and, with it, every map and list its
+// flagged entries name, and theirs in turn. Each named structure is taken from its table before
+// it is looked into, so one named twice, or a cycle of them, is destroyed once.
+void DS_DestroyMap(CDS_Map* map);
+void DS_DestroyList(CDS_List* list);
+
 class DS_AutoMutex {
 public:
     DS_AutoMutex() { g_DsMutex.Lock(); }

@@ -25,7 +25,7 @@ static DS_BUILTIN(F_DsListDestroy)
         return;
     }
     // An emptied slot inside the used range is let go quietly.
-    delete static_cast<CDS_List*>(DS_TableTake(thelists, h));
+    DS_DestroyList(static_cast<CDS_List*>(DS_TableTake(thelists, h)));
 }
 
 static DS_BUILTIN(F_DsListClear)

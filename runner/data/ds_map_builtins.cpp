@@ -26,7 +26,7 @@ static DS_BUILTIN(F_DsMapDestroy)
         DS_ReportBadHandle();
         return;
     }
-    delete map;
+    DS_DestroyMap(map);
 }
 
 static DS_BUILTIN(F_DsMapClear)

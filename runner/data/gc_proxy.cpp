@@ -113,6 +113,43 @@ void* DS_ProxyStructure(const DS_GCProxy* proxy) { return proxy ? proxy->m_pStru
 int DS_ProxyType(const DS_GCProxy* proxy) { return proxy ? proxy->m_type : -1; }
 VXObjectBase* DS_ProxyObject(DS_GCProxy* proxy) { return proxy; }
 
+namespace {
+
+DS_GCProxy* ProxyOf(int type, void* s)
+{
+    switch (type) {
+    case DS_TYPE_MAP:
+        return static_cast<CDS_Map*>(s)->m_pProxy;
+    case DS_TYPE_LIST:
+        return static_cast<CDS_List*>(s)->m_pProxy;
+    case DS_TYPE_STACK:
+        return static_cast<CDS_Stack*>(s)->m_pProxy;
+    case DS_TYPE_QUEUE:
+        return static_cast<CDS_Queue*>(s)->m_pProxy;
+    case DS_TYPE_GRID:
+        return static_cast<CDS_Grid*>(s)->m_pProxy;
+    case DS_TYPE_PRIORITY:
+        return static_cast<CDS_Priority*>(s)->m_pProxy;
+    default:
+        return nullptr;
+    }
+}
+
+void AddTableRoots(CGCGeneration* gen)
+{
+    DS_AutoMutex lock;
+    for (int type = 1; type <= 6; ++type) {
+        DS_Table* t = DS_TableOfType(type);
+        for (int i = 0; i < t->used; ++i)
+            if (t->items[i])
+                if (DS_GCProxy* p = ProxyOf(type, t->items[i])) gen->AddDynamicRoot(p, true);
+    }
+}
+
+}  // namespace
+
+void DS_InstallCollectorRoots() { g_pfnGCAddTableRoots = AddTableRoots; }
+
 void DS_MarkAllStructures(uint32_t* bitmap, int bitCount)
 {
     DS_AutoMutex lock;

@@ -25,6 +25,11 @@ void* DS_ProxyStructure(const DS_GCProxy* proxy);
 int DS_ProxyType(const DS_GCProxy* proxy);
 VXObjectBase* DS_ProxyObject(DS_GCProxy* proxy);
 
+// Makes the proxy of every structure in a handle table a root of every collection for as long as
+// its structure is there: a live structure's proxy (and so what it holds) never depends on the
+// object container and the remembered sets alone.
+void DS_InstallCollectorRoots();
+
 // Marks the values a structure holds; the kinds built elsewhere register theirs.
 typedef void (*DS_ChildMarker)(void* structure, uint32_t* bitmap, int bitCount);
 void DS_SetChildMarker(int type, DS_ChildMarker marker);

@@ -21,7 +21,7 @@ constexpr int kHttpProgress = 62;
 void DestroyAsyncMap()
 {
     if (g_HTTP_AsyncLoad >= 0) {
-        if (void* map = DS_TableTake(themaps, g_HTTP_AsyncLoad)) CDS_Map_Destroy(map);
+        DS_DestroyMap(static_cast<CDS_Map*>(DS_TableTake(themaps, g_HTTP_AsyncLoad)));
     }
     g_HTTP_AsyncLoad = -1;
 }

@@ -35,6 +35,7 @@
 #include "runner/data/buffer_async.h"
 #include "runner/data/ds_native.h"
 #include "runner/data/ds_secure.h"
+#include "runner/data/gc_proxy.h"
 #include "runner/data/whole_file.h"
 #include "runner/data/file_builtins.h"
 #include "runner/gfx/draw_primitives.h"
@@ -500,7 +501,11 @@ void PlatformServicesInit()
     g_PlatformServiceHooks.clearRunPaused = [] { Run_Paused = false; };
 }
 // Device-bound map files travel as JSON text and are keyed to this machine's identifier.
-void DataStructuresInit() { g_SecureMapHooks = {DSMapToJSON, JSONToDSMap, GetUDID}; }
+void DataStructuresInit()
+{
+    g_SecureMapHooks = {DSMapToJSON, JSONToDSMap, GetUDID};
+    DS_InstallCollectorRoots();
+}
 
 void ObjectModelInit()
 {

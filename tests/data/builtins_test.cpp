@@ -144,6 +144,60 @@ TEST_F(Builtins, MapSetFormsAndNestedFlags)
     EXPECT_FALSE(Call("ds_map_is_map", {m3, Str("child")}).v.val);
 }
 
+TEST_F(Builtins, DestroyingAMapOrListDestroysWhatItNests)
+{
+    auto exists = [](const Val& h, int type) { return Num("ds_exists", {h, Real(type)}) == 1; };
+    Val top = Call("ds_map_create", {});
+    Val list = Call("ds_list_create", {});
+    Val child = Call("ds_map_create", {});
+    Val grandchild = Call("ds_map_create", {});
+    Val plain = Call("ds_list_create", {});
+    Val deleted = Call("ds_list_create", {});
+    Call("ds_map_add_list", {top, Str("list"), list});
+    Call("ds_map_add_map", {top, Str("child"), child});
+    Call("ds_map_add_list", {child, Str("again"), list});  // named twice
+    Call("ds_map_add_map", {child, Str("back"), top});  // a cycle
+    Call("ds_list_add", {list, grandchild});
+    Call("ds_list_mark_as_map", {list, Real(0)});
+    Call("ds_map_set", {top, Str("plain"), plain});  // a handle without the mark
+    Call("ds_map_add_list", {top, Str("deleted"), deleted});
+    Call("ds_map_delete", {top, Str("deleted")});
+    Val stale = Call("ds_list_create", {});
+    Call("ds_map_add_list", {child, Str("stale"), stale});
+    Call("ds_list_destroy", {stale});
+
+    Call("ds_map_destroy", {top});
+    EXPECT_FALSE(exists(top, 1));
+    EXPECT_FALSE(exists(child, 1));
+    EXPECT_FALSE(exists(grandchild, 1));
+    EXPECT_FALSE(exists(list, 2));
+    EXPECT_TRUE(exists(plain, 2)) << "an unmarked handle is a plain number";
+    EXPECT_TRUE(exists(deleted, 2)) << "a deleted entry no longer owns its list";
+
+    // A list's marked entries go with it too.
+    Val outer = Call("ds_list_create", {});
+    Val inner = Call("ds_list_create", {});
+    Val innerMap = Call("ds_map_create", {});
+    Call("ds_list_add", {outer, inner, innerMap, Real(77)});
+    Call("ds_list_mark_as_list", {outer, Real(0)});
+    Call("ds_list_mark_as_map", {outer, Real(1)});
+    Call("ds_list_destroy", {outer});
+    EXPECT_FALSE(exists(inner, 2));
+    EXPECT_FALSE(exists(innerMap, 1));
+
+    // A document nested twenty thousand deep goes whole.
+    Val first = Call("ds_map_create", {});
+    Val last = first;
+    for (int i = 0; i < 20000; ++i) {
+        Val next = Call("ds_map_create", {Real(1)});
+        Call("ds_map_add_map", {last, Str("next"), next});
+        last = next;
+    }
+    Call("ds_map_destroy", {first});
+    EXPECT_FALSE(exists(last, 1));
+    EXPECT_EQ(Num("ds_map_create", {}), 0) << "every map handle is free again";
+}
+
 TEST_F(Builtins, KeysToArrayAppendsOrMakesOneOnDemand)
 {
     Val m = Call("ds_map_create", {Real(1)});

@@ -1,6 +1,7 @@
 // labels: ds
 // Values held only by structures survive collections through the structures' proxies.
 #include "runner/data/gc_proxy.h"
+#include "runner/data/ds_handles.h"
 #include "runner/data/list.h"
 #include "runner/data/map.h"
 #include "runner/data/priority.h"
@@ -73,6 +74,53 @@ TEST_F(DsCollector, ArraysInListsAndQueuesSurvive)
     EXPECT_EQ(wb->m_target, nullptr);
     Unwatch(wa);
     Unwatch(wb);
+}
+
+// What keeps a proxy alive is its structure's slot in a handle table, whatever else lets go of
+// it: here the object container, which the collector otherwise reaches it through.
+TEST_F(DsCollector, AStructureInItsTableKeepsItsProxyAndWhatItHolds)
+{
+    DS_InstallCollectorRoots();
+    StartGCThread();
+    struct Case {
+        const char* what;
+        int type;
+    } cases[] = {{"map", DS_TYPE_MAP}, {"list", DS_TYPE_LIST}};
+    for (const Case& c : cases) {
+        Val a;
+        a.v = DS_MakeArray(2);
+        CWeakRef* held = Watch(a.v.pRefArray);
+        int handle;
+        DS_GCProxy* proxy;
+        if (c.type == DS_TYPE_MAP) {
+            auto* map = new CDS_Map();
+            handle = DS_TableAdd(themaps, map);
+            map->Add(Str("k").get(), a.get());
+            proxy = map->m_pProxy;
+        } else {
+            auto* list = new CDS_List();
+            handle = DS_TableAdd(thelists, list);
+            list->Add(a.get());
+            proxy = list->m_pProxy;
+        }
+        FREE_RValue(&a.v);
+        ASSERT_NE(proxy, nullptr) << c.what;
+        CWeakRef* watch = Watch(DS_ProxyObject(proxy));
+        RemoveGlobalObject(DS_ProxyObject(proxy));
+        for (int gen = 0; gen <= 4; ++gen) DoGenerationalGC(gen);
+        CollectEverything();
+        EXPECT_EQ(watch->m_target, DS_ProxyObject(proxy)) << c.what << ": the proxy was freed while its structure held it";
+        EXPECT_NE(held->m_target, nullptr) << c.what;
+
+        DS_Table& table = c.type == DS_TYPE_MAP ? themaps : thelists;
+        table.destroy(DS_TableTake(table, handle));
+        CollectEverything();
+        EXPECT_EQ(watch->m_target, nullptr) << c.what << ": a destroyed structure's proxy goes";
+        EXPECT_EQ(held->m_target, nullptr) << c.what;
+        Unwatch(watch);
+        Unwatch(held);
+    }
+    g_pfnGCAddTableRoots = nullptr;
 }
 
 TEST_F(DsCollector, ProxyComesOnlyWithCollectableValues)

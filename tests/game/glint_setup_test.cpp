@@ -1,14 +1,17 @@
 // labels: game glint
 // links: vx_game
 // The text renderer's set-up in the real game, headless in the real runner: glint_init as the
-// game calls it, the fonts imported one by one (registries, colours, effects, digits, vertex formats, uniforms, the game's two
-// fonts imported from their glyph descriptions), a second call refused, the draw state's round
-// trip and setters, descriptions written to the save folder imported or refused, the digit sprite
-// font, combined fonts, glyph properties and colours. Scripts are called as the game's code calls
-// them, their script errors caught.
+// game's controller calls it, every font asset imported by its scan (registries, colours, effects,
+// digits, vertex formats, uniforms, the game's two fonts imported from their glyph descriptions,
+// the glyph images of three characters drawn from their records), a second call refused, the draw
+// state's round trip and setters, descriptions written to the save folder imported or refused, the
+// digit sprite font, combined fonts, glyph properties and colours. Scripts are called as the
+// game's code calls them, their script errors caught.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -88,6 +91,7 @@ class Glint : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
+        // The game's controller sets the text renderer up in its create event, as the game does.
         s_game = new Harness;
         ASSERT_TRUE(s_game->Start()) << s_game->Error();
         ASSERT_EQ(game_harness::StartTextRenderer(), "") << s_game->Console();
@@ -181,17 +185,80 @@ TEST_F(Glint, TheGamesFontsAreImportedFromTheirDescriptions)
     EXPECT_EQ(Text(Call("ds_map_find_value", {sans, Value("Bold")})), "font0");
 }
 
+// The glyph images of "A" and "g" of the menu font and "7" of the numbers' sprite font, as the
+// game's own set-up registered them, each drawn as a quad from its record's texture and
+// coordinates with the textured primitives (VX_UPDATE_SCREENS=1 writes the stored picture anew).
+TEST_F(Glint, TheGlyphImagesMatchTheStoredPicture)
+{
+    constexpr int kWidth = 48, kHeight = 24;
+    const Value surface = Call("surface_create", {Value(kWidth), Value(kHeight)});
+    ASSERT_TRUE(kvl::Truthy(Call("surface_set_target", {surface})));
+    Call("draw_clear_alpha", {Value(0), Value(1)});
+    const struct {
+        const char* font;
+        int code;
+    } glyphs[] = {{"font0", 'A'}, {"font0", 'g'}, {"thin_numbers_spr", '7'}};
+    double x = 2;
+    for (const auto& c : glyphs) {
+        Value g = Glyph(Font(c.font), c.code);
+        ASSERT_EQ(kvl::Length(g), kGlyphSlots) << c.font << " " << char(c.code);
+        const double w = Num(kvl::Slot(g, glyph_width)), h = Num(kvl::Slot(g, glyph_height));
+        ASSERT_GT(w, 0);
+        ASSERT_GT(h, 0);
+        // A glyph's coordinates are the page's; the primitives read them within the page entry
+        // they are given, so they are taken into that entry's frame first.
+        const Value texture = kvl::Slot(g, glyph_texture);
+        const Value region = Call("texture_get_uvs", {texture});
+        const double left = Num(kvl::Slot(region, 0)), top = Num(kvl::Slot(region, 1));
+        const double across = Num(kvl::Slot(region, 2)) - left, down = Num(kvl::Slot(region, 3)) - top;
+        ASSERT_GT(across, 0);
+        ASSERT_GT(down, 0);
+        const double u0 = (Num(kvl::Slot(g, glyph_u0)) - left) / across;
+        const double v0 = (Num(kvl::Slot(g, glyph_v0)) - top) / down;
+        const double u1 = (Num(kvl::Slot(g, glyph_u1)) - left) / across;
+        const double v1 = (Num(kvl::Slot(g, glyph_v1)) - top) / down;
+        Call("draw_primitive_begin_texture", {Value(5), texture});  // a triangle strip
+        Call("draw_vertex_texture", {Value(x), Value(2), Value(u0), Value(v0)});
+        Call("draw_vertex_texture", {Value(x + w), Value(2), Value(u1), Value(v0)});
+        Call("draw_vertex_texture", {Value(x), Value(2 + h), Value(u0), Value(v1)});
+        Call("draw_vertex_texture", {Value(x + w), Value(2 + h), Value(u1), Value(v1)});
+        Call("draw_primitive_end", {});
+        x += w + 3;
+    }
+    Call("surface_reset_target", {});
+    game_harness::Picture frame;
+    uint8_t* px = GR_Surface_Screenshot_Part(int(Num(surface)), 0, 0, kWidth, kHeight);
+    ASSERT_NE(px, nullptr);
+    frame.width = kWidth, frame.height = kHeight;
+    frame.rgba.assign(px, px + size_t(kWidth) * kHeight * 4);
+    MemoryManager::Free(px);
+    Call("surface_free", {surface});
+
+    const std::string stored = std::string(VX_GAME_SCREENS) + "/glint_glyphs.png";
+    const std::string out = ::testing::TempDir() + "glint_setup";
+    std::filesystem::create_directories(out);
+    if (std::getenv("VX_UPDATE_SCREENS")) ASSERT_TRUE(game_harness::WritePicture(stored, frame));
+    std::string report;
+    EXPECT_TRUE(game_harness::MatchesStored(frame, stored, 2, out, "glint_glyphs", &report)) << report;
+}
+
 TEST_F(Glint, ASecondInitIsRefusedAndChangesNothing)
 {
     double lcg = Num(Global(var::__glint_lcg));
     Value fonts = Global(var::__glint_font_data);
     double fontCount = Num(Call("ds_map_size", {fonts}));
+    const int registries[] = {var::__glint_colours, var::__glint_effects, var::__glint_effects_slash,
+                              var::__glint_autotype_events, var::__glint_font_family_map, var::__glint_vertex_format};
+    std::vector<double> handles;
+    for (int r : registries) handles.push_back(Num(Global(r)));
     RunScript(scr::glint_set_blend, {Value(255), Value(0.5)});
     Outcome again = RunScript(scr::glint_init, {Value("elsewhere"), Value("font1"), kvl::Bool(true)});
     EXPECT_NE(again.error.find("glint_init() should not be called twice!"), std::string::npos) << again.error;
     EXPECT_EQ(Num(Global(var::__glint_lcg)), lcg);
     EXPECT_EQ(Num(Global(var::__glint_font_data)), Num(fonts));
     EXPECT_EQ(Num(Call("ds_map_size", {fonts})), fontCount);
+    for (size_t i = 0; i < handles.size(); ++i) EXPECT_EQ(Num(Global(registries[i])), handles[i]) << i;
+    EXPECT_EQ(Num(Call("ds_map_size", {Global(var::__glint_colours)})), 22);
     EXPECT_EQ(Text(Global(var::__glint_font_directory)), "data/fonts/");
     EXPECT_EQ(Text(Global(var::__glint_default_font)), "font0");
     EXPECT_EQ(Num(Global(var::glint_state_colour)), 255);
@@ -700,6 +767,50 @@ TEST_F(Glint, GlyphPropertiesAndColours)
               std::string::npos);
     EXPECT_NE(RunScript(scr::glint_add_color, {Value("s"), Value(12LL)}).error.find("24-bit integers"),
               std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// Set up again once its guard is gone: the directory gains a separator unless it ends in one or
+// is empty, and the scan imports the game's fonts and passes over the ones made at run time. Last
+// of the suite, it leaves the renderer set up as the game sets it up.
+TEST_F(Glint, SetUpAgainTheDirectoryTakesItsSeparatorAndTheScanSkipsRunTimeFonts)
+{
+    const Value sprite(int(spr::thin_numbers_spr));
+    const Value made = Call("font_add_sprite", {sprite, Value(48), Value(1), Value(1)});
+    ASSERT_EQ(Text(Call("font_get_name", {made})).rfind("__newfont", 0), 0u);
+    auto again = [](const Value& dir, bool scan) {
+        kvl::Set(kvl::Global(), var::__glint_lcg, Value(MakeUnset()));
+        return RunScript(scr::glint_init, {dir, Value("font0"), kvl::Bool(scan)});
+    };
+    const struct {
+        const char* given;
+        const char* kept;
+    } dirs[] = {{"data/fonts/", "data/fonts/"}, {"data/fonts", "data/fonts\\"}, {"data\\fonts\\", "data\\fonts\\"},
+                {"", ""}};
+    for (const auto& d : dirs) {
+        Outcome o = again(Value(d.given), false);
+        ASSERT_EQ(o.error, "") << d.given;
+        EXPECT_TRUE(kvl::Truthy(o.result)) << d.given;
+        EXPECT_EQ(Text(Global(var::__glint_font_directory)), d.kept) << d.given;
+        EXPECT_EQ(Num(Call("ds_map_size", {Global(var::__glint_font_data)})), 0) << d.given;
+    }
+    ASSERT_EQ(again(Value("data/fonts/"), true).error, "");
+    Value fonts = Global(var::__glint_font_data);
+    EXPECT_EQ(Num(Call("ds_map_size", {fonts})), 2);
+    for (const char* name : {"font0", "font1"}) EXPECT_EQ(kvl::Length(Font(name)), kFontSlots) << name;
+    EXPECT_FALSE(kvl::Truthy(Call("ds_map_exists", {fonts, Call("font_get_name", {made})})));
+    EXPECT_FALSE(kvl::Truthy(Global(var::__glint_autoscanning)));
+    // A font without its glyph description is refused with the file named.
+    const std::string name = Text(Call("font_get_name", {made}));
+    Outcome lacking = RunScript(scr::glint_add_font, {Value(name.c_str())});
+    EXPECT_NE(lacking.error.find("Could not find \"data/fonts/" + name + ".vx\""), std::string::npos) << lacking.error;
+    EXPECT_TRUE(IsUndefined(Font(name.c_str())));
+    Call("font_delete", {made});
+    ASSERT_EQ(RunScript(scr::glint_add_spritefont, {Value("thin_numbers_spr"), Value("0123456789,:."), Value(1)}).error,
+              "");
 }
 
 }  // namespace

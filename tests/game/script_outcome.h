@@ -28,17 +28,12 @@ inline Outcome RunScript(int script, std::initializer_list<kvl::Value> args = {}
     return o;
 }
 
-// glint_init with the game's font folder and default font, then the game's two fonts imported
-// one by one (the scan at start-up is not used here); "" or what went wrong.
+// The game's controller sets the text renderer up in its create event (glint_init with the font
+// scan on, then the numbers' sprite font), as the game does; "" when it did, else what is missing.
 inline std::string StartTextRenderer()
 {
-    Outcome init = RunScript(scr::glint_init, {kvl::Value("data/fonts/"), kvl::Value("font0"), kvl::Bool(false)});
-    if (!init.error.empty()) return init.error;
-    if (!kvl::Truthy(init.result)) return "glint_init answered false";
-    for (const char* font : {"font0", "font1"}) {
-        std::string error = RunScript(scr::glint_add_font, {kvl::Value(font)}).error;
-        if (!error.empty()) return error;
-    }
+    if (!kvl::Truthy(kvl::Call(nullptr, nullptr, fn::variable_global_exists, {kvl::Value("__glint_lcg")})))
+        return "the game's create event did not set the text renderer up";
     return "";
 }
 
