@@ -211,7 +211,12 @@ void SpriteSequences_TrackMessages(CSequenceInstance* instance, TrackEvalNode* n
     };
     const float r = SpriteSequence_Rate(s, outer->m_playbackSpeed);
     float was = r * local(lastHead), now = r * local(head);
-    if ((e.valueFlags & TRACKEVAL_IMAGESPEED_SET) && e.imageSpeedDistance >= 0) now = r * e.imageSpeedDistance;
+    // Under an image speed the frame stands where the speed has brought it; the step back to the
+    // last frame is taken at the speed now in force.
+    if ((e.valueFlags & TRACKEVAL_IMAGESPEED_SET) && e.imageSpeedDistance >= 0) {
+        now = r * e.imageSpeedDistance;
+        was = now - r * e.imageSpeed * (local(head) - local(lastHead));
+    }
     float d = direction;
     bool finished = false, wrapped = false;
     HandleSequenceWrapping(s, was, d, finished, wrapped);

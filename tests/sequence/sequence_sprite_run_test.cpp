@@ -28,6 +28,9 @@ TEST(SequenceSpriteRun, ASpritePlayingItsSequenceAnimatesOnLayersTracksAndInstan
         "step 3 sprite event element 0 message flip",
         // The layer element moves one place a step; it leaves 4 in step 5, then every lap of six.
         "step 5 sprite event element 1 message flip",
+        // A second graphic track plays it at half that speed by its image speed: 0.75 places a
+        // frame, past 4 in steps 6 and 14.
+        "step 6 sprite event element 0 message flip",
         "step 7 sprite event element 0 message flip",
         "flag element 1 frames 11000111",
         // The track's image speed of 1 has advanced the instance by the head's frames; at 1.5
@@ -35,6 +38,7 @@ TEST(SequenceSpriteRun, ASpritePlayingItsSequenceAnimatesOnLayersTracksAndInstan
         "actor image speed 1 frames 10011001",
         "step 11 sprite event element 1 message flip",
         "step 11 sprite event element 0 message flip",
+        "step 14 sprite event element 0 message flip",
         "step 15 sprite event element 0 message flip",
         "step 17 sprite event element 1 message flip",
         "step 19 sprite event element 0 message flip",
