@@ -27,6 +27,7 @@
 #include "runner/net/http_requests.h"
 #include "runner/net/net_events.h"
 #include "tests/audio/voices_fixture.h"
+#include "tests/net/completed_events.h"
 
 namespace {
 
@@ -109,31 +110,21 @@ protected:
     static std::vector<SRecorded> Dispatch()
     {
         std::vector<SRecorded> out;
-        MutexGuard lock(g_HttpMutex);
-        for (HTTP_REQ_CONTEXT* req = g_pHttpHead; req;) {
-            HTTP_REQ_CONTEXT* next = req->m_pNext;
-            if (req->m_state == HTTP_STATE_COMPLETED) {
-                HTTP_Unlink(req);
-                int map = -1;
-                SRecorded e;
-                e.eventNumber = req->m_pProcess ? req->m_pProcess(req, req->m_pUserData, &map) : -1;
-                if (CDS_Map* m = GetDsMap(map)) {
-                    e.bufferId = Real(m, "buffer_id");
-                    e.channel = Real(m, "channel_index");
-                    e.dataLen = Real(m, "data_len");
-                    if (IBuffer* b = GetIBuffer(int(e.bufferId))) {
-                        e.used = b->usedSize;
-                        e.samples.assign(reinterpret_cast<int16_t*>(b->data),
-                                         reinterpret_cast<int16_t*>(b->data) + b->usedSize / 2);
-                    }
+        DispatchCompletedEvents([&](int number, int map) {
+            SRecorded e;
+            e.eventNumber = number;
+            if (CDS_Map* m = GetDsMap(map)) {
+                e.bufferId = Real(m, "buffer_id");
+                e.channel = Real(m, "channel_index");
+                e.dataLen = Real(m, "data_len");
+                if (IBuffer* b = GetIBuffer(int(e.bufferId))) {
+                    e.used = b->usedSize;
+                    e.samples.assign(reinterpret_cast<int16_t*>(b->data),
+                                     reinterpret_cast<int16_t*>(b->data) + b->usedSize / 2);
                 }
-                out.push_back(std::move(e));
-                if (map >= 0) DestroyDsMap(map);
-                if (req->m_pCleanup) req->m_pCleanup(req);
-                delete req;
             }
-            req = next;
-        }
+            out.push_back(std::move(e));
+        });
         return out;
     }
 

@@ -28,6 +28,7 @@
 #include "runner/net/steam.h"
 #include "runner/net/steam_builtins.h"
 #include "runner/net/steam_userstats.h"
+#include "tests/net/completed_events.h"
 #include "tests/net/steam_fake/fake_steam_control.h"
 
 namespace {
@@ -68,38 +69,27 @@ std::string Text(CDS_Map* m, const char* key)
 std::vector<SEvent> TakeEvents()
 {
     std::vector<SEvent> out;
-    MutexGuard lock(g_HttpMutex);
-    for (HTTP_REQ_CONTEXT* req = g_pHttpHead; req;) {
-        HTTP_REQ_CONTEXT* next = req->m_pNext;
-        if (req->m_state == HTTP_STATE_COMPLETED) {
-            HTTP_Unlink(req);
-            int map = -1;
-            const int number = req->m_pProcess ? req->m_pProcess(req, req->m_pUserData, &map) : -1;
-            if (CDS_Map* m = number == kSteamAsyncEvent ? GetDsMap(map) : nullptr) {
-                SEvent e;
-                e.type = Text(m, "event_type");
-                e.id = Real(m, "id");
-                e.status = Real(m, "status");
-                e.name = Text(m, "lb_name");
-                e.nameIsNumber = Value(m, "lb_name") && KIND_RValue(Value(m, "lb_name")) == VALUE_REAL;
-                e.entryCount = Real(m, "num_entries");
-                e.entries = Text(m, "entries");
-                e.entriesIsNumber = Value(m, "entries") && KIND_RValue(Value(m, "entries")) == VALUE_REAL;
-                e.success = Real(m, "success");
-                e.updated = Real(m, "updated");
-                e.postId = Real(m, "post_id");
-                e.score = Real(m, "score");
-                e.persona = Text(m, "persona_name");
-                const RValue* sid = Value(m, "steamid");
-                if (sid && KIND_RValue(sid) == VALUE_INT64) e.steamId = sid->v64;
-                out.push_back(e);
-            }
-            if (map >= 0) DestroyDsMap(map);
-            if (req->m_pCleanup) req->m_pCleanup(req);
-            delete req;
-        }
-        req = next;
-    }
+    DispatchCompletedEvents([&](int number, int map) {
+        CDS_Map* m = number == kSteamAsyncEvent ? GetDsMap(map) : nullptr;
+        if (!m) return;
+        SEvent e;
+        e.type = Text(m, "event_type");
+        e.id = Real(m, "id");
+        e.status = Real(m, "status");
+        e.name = Text(m, "lb_name");
+        e.nameIsNumber = Value(m, "lb_name") && KIND_RValue(Value(m, "lb_name")) == VALUE_REAL;
+        e.entryCount = Real(m, "num_entries");
+        e.entries = Text(m, "entries");
+        e.entriesIsNumber = Value(m, "entries") && KIND_RValue(Value(m, "entries")) == VALUE_REAL;
+        e.success = Real(m, "success");
+        e.updated = Real(m, "updated");
+        e.postId = Real(m, "post_id");
+        e.score = Real(m, "score");
+        e.persona = Text(m, "persona_name");
+        const RValue* sid = Value(m, "steamid");
+        if (sid && KIND_RValue(sid) == VALUE_INT64) e.steamId = sid->v64;
+        out.push_back(e);
+    });
     return out;
 }
 
