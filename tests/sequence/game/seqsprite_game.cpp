@@ -13,9 +13,11 @@
 #include "runner/run/room.h"
 #include "runner/sequence/sequence_manager.h"
 #include "tests/run/game/game_trace.h"
+#include "tests/sequence/game/event_data.h"
 #include "game_ids.h"
 
 using test_game::Arg;
+using test_game::EventValue;
 using test_game::Num;
 using test_game::Trace;
 
@@ -33,16 +35,6 @@ CLayerElementBase* FirstElement(int type)
         for (CLayerElementBase* e = l->m_pFirstElement; e; e = e->m_flink)
             if (e->m_type == type) return e;
     return nullptr;
-}
-
-std::string EventValue(CInstance* self, const char* key)
-{
-    RValue r = test_game::Call(self, fn::ds_map_find_value, {Arg(double(g_Generic_EventData)), Arg(key)});
-    std::string text;
-    if ((r.kind & MASK_KIND_RVALUE) == VALUE_STRING) text = VXStringText(&r);
-    else if ((r.kind & MASK_KIND_RVALUE) == VALUE_REAL) text = std::to_string(int(r.val));
-    FREE_RValue(&r);
-    return text;
 }
 
 void SequenceMethod(CInstance* self, const char* name)
