@@ -125,6 +125,48 @@ void DestroyElement(RValue& result, int argc, RValue* args, const char* name)
 LAYER_BUILTIN(F_LayerBackgroundDestroy) { DestroyElement(result, argc, args, "layer_background_destroy"); }
 LAYER_BUILTIN(F_LayerSpriteDestroy) { DestroyElement(result, argc, args, "layer_sprite_destroy"); }
 
+LAYER_BUILTIN(F_LayerSequenceCreate)
+{
+    result = MakeReal(-1);
+    if (!LayerArgs_Count(argc, 4, "layer_sequence_create")) return;
+    SRoomLayers* room = CLayerManager::GetTargetRoomObj();
+    CLayer* layer = LayerArgs_Layer(room, args, 0);
+    if (!layer) {
+        VXError("layer_sequence_create() - could not find specified layer in current room");
+        return;
+    }
+    const int sequence = g_LayerHooks.sequenceOfArg ? g_LayerHooks.sequenceOfArg(args, 3) : -1;
+    if (sequence < 0) {
+        VXError("layer_sequence_create() - couldn't find specified sequence\n");
+        return;
+    }
+    CLayerSequenceElement* e = CLayerManager::GetNewSequenceElement();
+    e->m_x = float(VXGetReal(args, 1));
+    e->m_y = float(VXGetReal(args, 2));
+    e->m_sequenceIndex = sequence;
+    // In the running room the element starts playing at once: its instance comes with it.
+    result = MakeReal(CLayerManager::AddNewElement(room, layer, e, room == Layer_RunningRoom()));
+}
+
+// A sequence element's instance hears of its end first; the removal then takes an element of any
+// kind, as the other destroy functions do.
+LAYER_BUILTIN(F_LayerSequenceDestroy)
+{
+    result = MakeReal(-1);
+    if (!LayerArgs_Count(argc, 1, "layer_sequence_destroy")) return;
+    auto* e = static_cast<CLayerSequenceElement*>(LayerArgs_Element(args, 0, LAYER_ELEMENT_SEQUENCE));
+    if (e && e->m_instanceIndex >= 0 && g_LayerHooks.destroySequenceInstance)
+        g_LayerHooks.destroySequenceInstance(e->m_instanceIndex);
+    DestroyElement(result, argc, args, "layer_sequence_destroy");
+}
+
+LAYER_BUILTIN(F_LayerSequenceExists)
+{
+    result = MakeReal(0);
+    if (LayerArgs_Count(argc, 2, "layer_sequence_exists"))
+        result = MakeReal(ElementOnLayer(args, LAYER_ELEMENT_SEQUENCE));
+}
+
 // Setters: (element id, value), result -1 found or not. Getters: (element id), their default
 // when the element is missing.
 #define BACKGROUND_SET(FN, NAME, FIELD, READ)                         \
@@ -271,4 +313,11 @@ void Layer_AddSpriteBuiltins()
     Function_Add("layer_sprite_get_alpha", F_LayerSpriteGetAlpha, 1, true);
     Function_Add("layer_sprite_get_x", F_LayerSpriteGetX, 1, true);
     Function_Add("layer_sprite_get_y", F_LayerSpriteGetY, 1, true);
+}
+
+void Layer_AddSequenceBuiltins()
+{
+    Function_Add("layer_sequence_create", F_LayerSequenceCreate, 4, true);
+    Function_Add("layer_sequence_destroy", F_LayerSequenceDestroy, 1, true);
+    Function_Add("layer_sequence_exists", F_LayerSequenceExists, 2, true);
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 class CInstance;
+struct RValue;
 struct SRoomLayers;
 
 // A tileset's geometry and animation.
@@ -32,6 +33,10 @@ struct SLayerHooks {
                                  float speedScale) = nullptr;
     // Sends a sequence instance its last event and frees it.
     void (*endSequenceInstance)(int instanceId) = nullptr;
+    // The id of the sequence a built-in argument names (name, id or sequence object), or -1.
+    int (*sequenceOfArg)(RValue* args, int n) = nullptr;
+    // Sends a sequence instance its destroy event, before a script removes its element.
+    void (*destroySequenceInstance)(int instanceId) = nullptr;
     // The instance layer scripts of copied rooms run on, and its release.
     CInstance* (*makeScriptInstance)() = nullptr;
     void (*dropScriptInstance)(CInstance* inst) = nullptr;

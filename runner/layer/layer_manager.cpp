@@ -118,13 +118,15 @@ int CLayerManager::AddNewElement(SRoomLayers* room, CLayer* layer, CLayerElement
     if (!room || !layer || !element) return -1;
     element->m_id = m_CurrentElementID++;
     AddElementToLayer(room, layer, element, false);
-    // The run-time data of instances, old tilemaps and sequences is made when a room starts; the
-    // other kinds hold none.
+    // The run-time data of instances and old tilemaps is made when a room starts; a sequence added
+    // to the running room starts playing at once; the other kinds hold none.
     if (buildRuntimeData && !element->m_bRuntimeDataInitialised) {
         switch (element->m_type) {
         case LAYER_ELEMENT_INSTANCE:
         case LAYER_ELEMENT_OLD_TILEMAP:
+            break;
         case LAYER_ELEMENT_SEQUENCE:
+            BuildElementRuntimeData(room, layer, element);
             break;
         default:
             element->m_bRuntimeDataInitialised = true;

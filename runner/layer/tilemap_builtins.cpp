@@ -497,5 +497,5 @@ void CLayerManager::InitLayerFunctions()
     Function_Add("tile_get_mirror", F_TileGetMirror, 1, true);
     Function_Add("tile_get_rotate", F_TileGetRotate, 1, true);
     Layer_AddTileBuiltins();
-    // sequence elements
+    Layer_AddSequenceBuiltins();
 }

@@ -24,4 +24,6 @@ void Resource_AddTimelineBuiltins();
 void Resource_AddObjectBuiltins();
 void Resource_AddRoomBuiltins(bool newGeneration);
 void Resource_AddSequenceBuiltins();
+// The id of the sequence a built-in argument names by name, id or sequence object, or -1.
+int Resource_SequenceIdOfArg(RValue* args, int n);
 void Resource_AddTagBuiltins();

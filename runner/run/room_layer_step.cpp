@@ -9,6 +9,7 @@
 #include "runner/layer/layer.h"
 #include "runner/layer/layer_hooks.h"
 #include "runner/run/room.h"
+#include "runner/run/sprite_sequences.h"
 
 namespace {
 
@@ -74,11 +75,11 @@ void CRoom::UpdateLayers()
                 CBackKV2* b = static_cast<CLayerBackgroundElement*>(e)->m_pBackground;
                 if (b) b->imageIndex = Animate(b->imageIndex, b->imageSpeed, b->speedType, FrameCount(b->index));
             } else if (e->m_type == LAYER_ELEMENT_SPRITE) {
-                // Sprites driven by a sequence move their head instead; no sprite has one until
-                // sequences are loaded.
+                // Sprites driven by a sequence move their head instead.
                 auto* s = static_cast<CLayerSpriteElement*>(e);
-                s->m_imageIndex =
-                    Animate(s->m_imageIndex, s->m_imageSpeed, s->m_speedType, FrameCount(s->m_spriteIndex));
+                if (!SpriteSequences_AdvanceElement(s))
+                    s->m_imageIndex =
+                        Animate(s->m_imageIndex, s->m_imageSpeed, s->m_speedType, FrameCount(s->m_spriteIndex));
             } else if (e->m_type == LAYER_ELEMENT_TILEMAP) {
                 AnimateTilemap(static_cast<CLayerTilemapElement*>(e));
             }

@@ -578,6 +578,12 @@ RESOURCE_BUILTIN(F_AnimcurvePointNew) { ObjectResult(result, new CCurvePoint());
 
 }  // namespace
 
+int Resource_SequenceIdOfArg(RValue* args, int n)
+{
+    CSequence* s = SequenceArg(args, n);
+    return s ? s->m_id : -1;
+}
+
 void Resource_AddSequenceBuiltins()
 {
     Function_Add("sequence_length", F_SequenceLength, 2, true);

@@ -34,14 +34,6 @@ struct DrawWalk {
 
 bool IsParameterTrack(int type) { return type >= SEQ_TRACK_REAL && type <= SEQ_TRACK_STRING; }
 
-template <class T>
-auto* LinkedStore(T* track)
-{
-    CSequenceBaseTrack* end = track->GetLinkedEnd();
-    if (end && end != track && end->m_type == track->m_type) return static_cast<T*>(end)->GetStore();
-    return track->GetStore();
-}
-
 vxMatrix World()
 {
     vxMatrix m;
@@ -87,7 +79,7 @@ void DrawList(const DrawWalk& w, TrackEvalNode* nodes, float head, float lastHea
 void DrawGraphic(const DrawWalk& w, TrackEvalNode* node, CSequenceGraphicTrack* track, float head, float lastHead,
                  CSequence* sequence)
 {
-    auto* store = LinkedStore(track);
+    auto* store = SeqLinkedStore(track);
     if (!store) return;
     const int k = store->GetKeyframeIndexAtFrame(head, sequence->m_length);
     Keyframe<CGraphicTrackKey*>* keyframe = store->Get(k);
@@ -109,9 +101,7 @@ void DrawGraphic(const DrawWalk& w, TrackEvalNode* node, CSequenceGraphicTrack* 
         const float outer = sequence->m_playbackSpeed;
         float r = sprite->m_playbackSpeed == 0 ? 1 : sprite->m_playbackSpeed;
         if (frames) {
-            r = frames->m_playbackSpeedType != 0 ? float(g_GameTimer.GetFPS()) / outer * frames->m_playbackSpeed
-                                                 : frames->m_playbackSpeed / outer;
-            if (outer == 0) r = 0;
+            r = SpriteSequence_Rate(frames, outer);
         } else if (sprite->m_playbackSpeedType == SPRITE_SPEED_PER_SECOND) {
             r = outer != 0 ? r / outer : 0;
         }
@@ -175,7 +165,7 @@ void DrawGraphic(const DrawWalk& w, TrackEvalNode* node, CSequenceGraphicTrack* 
 void DrawNested(const DrawWalk& w, TrackEvalNode* node, CSequenceSequenceTrack* track, float head, float lastHead,
                 float direction, CSequence* sequence, int depth)
 {
-    auto* store = LinkedStore(track);
+    auto* store = SeqLinkedStore(track);
     if (!store || depth >= kNestLimit) return;
     const float speed = sequence->m_playbackSpeed;
     const float d = speed < 0 ? -direction : direction;
@@ -305,7 +295,7 @@ void DrawClipMask(const DrawWalk& w, TrackEvalNode* node, CSequenceClipMaskTrack
 
 void DrawInstances(const DrawWalk& w, CSequenceInstanceTrack* track, float head, CSequence* sequence)
 {
-    auto* store = LinkedStore(track);
+    auto* store = SeqLinkedStore(track);
     if (!store) return;
     Keyframe<CInstanceTrackKey*>* keyframe = store->Get(store->GetKeyframeIndexAtFrame(head, sequence->m_length));
     if (!keyframe || !keyframe->m_channels || !w.instance || !w.instance->m_instanceMap) return;

@@ -22,6 +22,7 @@
 #include "runner/run/game_builtins.h"
 #include "runner/run/game_data.h"
 #include "runner/run/room.h"
+#include "runner/run/resource_builtins.h"
 #include "runner/run/sprite_sequences.h"
 #include "runner/sequence/sequence.h"
 #include "runner/sequence/sequence_events.h"
@@ -92,6 +93,12 @@ void EndSequenceInstance(int id)
     g_SequenceManager.FreeInstance(g_SequenceManager.GetInstanceFromID(id));
 }
 
+void DestroySequenceInstance(int id)
+{
+    if (CSequenceInstance* instance = g_SequenceManager.GetInstanceFromID(id))
+        Sequences_InstanceEvent(instance, ev_destroy, 0);
+}
+
 CInstance* LiveInstance(int id)
 {
     CInstance* inst = CInstance::Find(id);
@@ -150,7 +157,10 @@ void PlaceInstance(int id, const SSeqInstancePlace& p)
         inst->i_imagealpha = p.alpha;
         inst->UpdateUntransformed();
     }
-    if (p.setImageSpeed) inst->i_imagespeed = p.imageSpeed;
+    if (p.setImageSpeed) {
+        inst->i_imagespeed = p.imageSpeed;
+        if (!p.setImageIndex) SpriteSequences_FollowFrameOffset(inst, p.outerSpeed, p.frameOffset);
+    }
     if (p.setImageIndex) inst->SetImageIndexExt(p.imageIndex);
 }
 
@@ -291,12 +301,15 @@ void Sequences_Install()
     g_pfnSequenceGlobalRead = ReadEventGlobal;
     g_LayerHooks.startSequenceInstance = StartSequenceInstance;
     g_LayerHooks.endSequenceInstance = EndSequenceInstance;
+    g_LayerHooks.destroySequenceInstance = DestroySequenceInstance;
+    g_LayerHooks.sequenceOfArg = Resource_SequenceIdOfArg;
     g_SequenceInstanceHooks.instanceObject = InstanceObject;
     g_SequenceInstanceHooks.setInSequence = SetInSequence;
     g_SequenceInstanceHooks.destroyInstance = DestroyInstance;
     g_SequenceInstanceHooks.spriteOrigin = SpriteOrigin;
     g_SequenceInstanceHooks.createInstance = CreateInstance;
     g_SequenceInstanceHooks.placeInstance = PlaceInstance;
+    g_SequenceInstanceHooks.spriteTrackMessages = SpriteSequences_TrackMessages;
     g_SequenceInstanceHooks.soundIsPaused = Audio_SoundIsPaused;
     g_SequenceInstanceHooks.pauseSound = Audio_PauseSound;
     g_SequenceInstanceHooks.resumeSound = Audio_ResumeSound;

@@ -17,8 +17,10 @@
 #include "runner/sequence/sequence.h"
 #include "runner/sequence/sequence_chunks.h"
 #include "runner/sequence/sequence_events.h"
+#include "runner/sequence/sequence_instance.h"
 #include "runner/sequence/sequence_track.h"
 #include "runner/sequence/sequence_update.h"
+#include "runner/sequence/track_eval.h"
 
 namespace {
 
@@ -144,4 +146,81 @@ bool SpriteSequences_Animate(CInstance* inst, CSprite* sprite)
         speed = fps > 0 ? float(speed / fps) : 0;
     }
     return SetNewSequencePosition(inst, s, inst->i_seqpos + inst->i_imagespeed * speed, false);
+}
+
+bool SpriteSequences_AdvanceElement(CLayerSpriteElement* e)
+{
+    CSprite* sprite = Sprite_Exists(e->m_spriteIndex) ? Sprite_Data(e->m_spriteIndex) : nullptr;
+    CSequence* s = sprite ? sprite->m_frameSequence : nullptr;
+    if (!s) return false;
+    const double fps = g_GameTimer.GetFPS();
+    const double rate = sprite->m_playbackSpeedType != SPRITE_SPEED_PER_SECOND ? 1.0 : fps;
+    const float last = e->m_sequencePos, travel = e->m_sequenceDir;
+    float head = last, direction = travel;
+    if (rate != 0) head += float(double(e->m_imageSpeed) * double(sprite->m_playbackSpeed) / rate * double(travel));
+    bool finished = false, wrapped = false;
+    HandleSequenceWrapping(s, head, direction, finished, wrapped);
+    e->m_sequencePos = head;
+    e->m_sequenceDir = direction;
+    if (FramesStore(s)) e->m_imageIndex = float(SpriteSequence_ImageAt(s, head));
+    HandleSpriteMessageEvents(s, e->m_id, fps, e->m_imageSpeed, travel, last, head);
+    return true;
+}
+
+float SpriteSequence_Rate(const CSequence* frames, float outerSpeed)
+{
+    if (outerSpeed == 0) return 0;
+    return frames->m_playbackSpeedType != 0 ? float(g_GameTimer.GetFPS()) / outerSpeed * frames->m_playbackSpeed
+                                            : frames->m_playbackSpeed / outerSpeed;
+}
+
+void SpriteSequences_FollowFrameOffset(CInstance* inst, float outerSpeed, float frameOffset)
+{
+    CSprite* sprite = Sprite_Exists(inst->i_spriteindex) ? Sprite_Data(inst->i_spriteindex) : nullptr;
+    CSequence* s = sprite ? sprite->m_frameSequence : nullptr;
+    if (!s || frameOffset < 0) return;
+    float place = SpriteSequence_Rate(s, outerSpeed) * frameOffset, direction = 1;
+    bool finished = false, wrapped = false;
+    HandleSequenceWrapping(s, place, direction, finished, wrapped);
+    if (FramesStore(s)) inst->i_imageindex = float(SpriteSequence_ImageAt(s, place));
+}
+
+void SpriteSequences_TrackMessages(CSequenceInstance* instance, TrackEvalNode* node, CSequenceGraphicTrack* track,
+                                   CSequence* outer, float head, float lastHead, float direction)
+{
+    const TrackEval& e = node->m_eval;
+    if (!instance || !outer || (e.valueFlags & TRACKEVAL_IMAGEINDEX_SET)) return;
+    auto* store = SeqLinkedStore(track);
+    if (!store) return;
+    const int k = store->GetKeyframeIndexAtFrame(head, outer->m_length);
+    Keyframe<CGraphicTrackKey*>* keyframe = store->Get(k);
+    CGraphicTrackKey* key = keyframe ? keyframe->FirstKey() : nullptr;
+    CSprite* sprite = key && Sprite_Exists(key->m_spriteIndex) ? Sprite_Data(key->m_spriteIndex) : nullptr;
+    CSequence* s = sprite ? sprite->m_frameSequence : nullptr;
+    if (!s || sprite->m_numb < 2 || !FramesStore(s)) return;
+    // Both ends of the frame's move are measured as the drawing measures the frame it shows: from
+    // the keyframe's start, in the sprite's sequence at the rate the outer sequence plays it.
+    float span = keyframe->m_length;
+    if (keyframe->m_stretch) {
+        Keyframe<CGraphicTrackKey*>* next = store->Get(k + 1);
+        span = (next ? next->m_frame : outer->m_length) - keyframe->m_frame - 1;
+    }
+    auto local = [&](float h) {
+        const float from = keyframe->m_frame, to = keyframe->m_frame + span;
+        return (h < from ? from : (h > to ? to : h)) - from;
+    };
+    const float r = SpriteSequence_Rate(s, outer->m_playbackSpeed);
+    float was = r * local(lastHead), now = r * local(head);
+    // Under an image speed the frame stands where the speed has brought it; the step back to the
+    // last frame is taken at the speed now in force.
+    if ((e.valueFlags & TRACKEVAL_IMAGESPEED_SET) && e.imageSpeedDistance >= 0) {
+        now = r * e.imageSpeedDistance;
+        was = now - r * e.imageSpeed * (local(head) - local(lastHead));
+    }
+    float d = direction;
+    bool finished = false, wrapped = false;
+    HandleSequenceWrapping(s, was, d, finished, wrapped);
+    d = direction;
+    HandleSequenceWrapping(s, now, d, finished, wrapped);
+    HandleSpriteMessageEvents(s, instance->m_id, g_GameTimer.GetFPS(), 1, direction, was, now);
 }

@@ -5,6 +5,10 @@
 class CSprite;
 class CInstance;
 class CSequence;
+class CSequenceInstance;
+class CSequenceGraphicTrack;
+class TrackEvalNode;
+struct CLayerSpriteElement;
 
 // Builds the sequences of every sprite that has a record; false with the load failed on bad data.
 bool SpriteSequences_Build();
@@ -12,3 +16,18 @@ void SpriteSequences_Free();
 // The frame of the sprite-frames track at a place in the sequence, or -1 when there is none.
 int SpriteSequence_ImageAt(CSequence* sequence, float position);
 bool SpriteSequences_Animate(CInstance* inst, CSprite* sprite);
+
+// A sprite layer element whose sprite plays a sequence: its head moves by the element's speed, its
+// frame follows, and the messages passed are queued as sprite events. False, nothing done, when
+// the sprite plays no sequence.
+bool SpriteSequences_AdvanceElement(CLayerSpriteElement* element);
+// Sequence places per place of an outer sequence, for a sprite playing `frames` shown by a
+// graphic track of a sequence played at `outerSpeed`.
+float SpriteSequence_Rate(const CSequence* frames, float outerSpeed);
+// An instance track set the image speed of an instance whose sprite plays a sequence: its frame is
+// the one the track's frame offset reaches in that sequence.
+void SpriteSequences_FollowFrameOffset(CInstance* inst, float outerSpeed, float frameOffset);
+// The messages a graphic track's sprite passes in its own sequence this frame, queued as sprite
+// events of the sequence instance.
+void SpriteSequences_TrackMessages(CSequenceInstance* instance, TrackEvalNode* node, CSequenceGraphicTrack* track,
+                                   CSequence* outer, float head, float lastHead, float direction);

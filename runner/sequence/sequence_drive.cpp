@@ -22,14 +22,6 @@ constexpr uint32_t kPosition = 0x4000, kScale = 0x8000, kRotation = 0x100 | 0x80
 constexpr uint32_t kColourMultiply = 0x400 | 0x100000, kImageSpeed = 0x20000, kImageIndex = 0x40000;
 constexpr uint32_t kMovedByScript = 1u << 14, kScaledByScript = 1u << 15, kTurnedByScript = 1u << 19;
 
-template <class T>
-auto* LinkedStore(T* track)
-{
-    CSequenceBaseTrack* end = track->GetLinkedEnd();
-    if (end && end != track && end->m_type == track->m_type) return static_cast<T*>(end)->GetStore();
-    return track->GetStore();
-}
-
 bool OnWalk(const CSequence* sequence)
 {
     for (int i = 0; i + 1 < g_SeqStack.m_count; ++i)
@@ -42,7 +34,7 @@ bool OnWalk(const CSequence* sequence)
 template <class T, class F>
 void ForEachKey(T* track, F&& f)
 {
-    auto* store = LinkedStore(track);
+    auto* store = SeqLinkedStore(track);
     if (!store) return;
     for (int i = 0; i < store->getKeyframeCount(); ++i) {
         auto* keyframe = store->Get(i);
@@ -187,7 +179,7 @@ void HandleAudioTrack(CSequence* sequence, CSequenceInstance* instance, TrackEva
 {
     TrackEval& e = node->m_eval;
     e.bound.values[0] = e.bound.values[1] = -1;
-    auto* store = LinkedStore(track);
+    auto* store = SeqLinkedStore(track);
     if (!store || !instance->m_audioMap) return;
     const float x = matrix.m[12], y = matrix.m[13];
     const float gain = e.gain * instance->m_volume * sequence->m_volume;
@@ -232,7 +224,7 @@ void HandleInstanceTrack(CSequence* sequence, CSequenceInstance* instance, Track
 {
     TrackEval& e = node->m_eval;
     e.bound.values[0] = -4;
-    auto* store = LinkedStore(track);
+    auto* store = SeqLinkedStore(track);
     if (!store || !instance->m_instanceMap) return;
     const float* m = matrix.m;
     float angle = -std::atan2(m[1], m[0]) * 57.2957763671875f;
@@ -280,6 +272,8 @@ void HandleInstanceTrack(CSequence* sequence, CSequenceInstance* instance, Track
             }
             p.setImageSpeed = (bits & kImageSpeed) != 0;
             p.imageSpeed = e.imageSpeed;
+            p.frameOffset = e.imageSpeedDistance;
+            p.outerSpeed = sequence->m_playbackSpeed;
             p.setImageIndex = (bits & kImageIndex) != 0;
             p.imageIndex = e.imageIndex;
         }

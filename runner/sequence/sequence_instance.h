@@ -15,6 +15,8 @@ class CSequenceInstance;
 class CInstanceTrackKey;
 class TrackEvalNode;
 class CSequenceBaseTrack;
+class CSequenceGraphicTrack;
+class CSequence;
 
 // The path of every walk over a sequence: each object it descends into, pushed on the way in and
 // popped on the way out.
@@ -99,6 +101,10 @@ struct SSequenceInstanceHooks {
     int (*createInstance)(int object, int layerId, CSequenceInstance* owner) = nullptr;
     // Puts an instance where an instance track's node says.
     void (*placeInstance)(int id, const struct SSeqInstancePlace& place) = nullptr;
+    // Queues the sprite events of a graphic track whose sprite plays a sequence of its own, for
+    // the move of the outer head from lastHead to head.
+    void (*spriteTrackMessages)(CSequenceInstance* instance, TrackEvalNode* node, CSequenceGraphicTrack* track,
+                                CSequence* outer, float head, float lastHead, float direction) = nullptr;
     int (*createEmitter)() = nullptr;
     // The voice playing the sound on the emitter, or -1.
     int (*playSoundOn)(int emitter, int sound, bool loop) = nullptr;
@@ -120,6 +126,11 @@ struct SSeqInstancePlace {
     float alpha = 1;
     bool setImageSpeed = false;
     float imageSpeed = 1;
+    // The frames the image speed has advanced since the keyframe began (-1 when unknown), and the
+    // playback speed of the sequence the track is in: an instance whose sprite plays a sequence
+    // takes its frame from them.
+    float frameOffset = -1;
+    float outerSpeed = 0;
     bool setImageIndex = false;
     float imageIndex = 0;
 };

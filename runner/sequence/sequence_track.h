@@ -252,3 +252,13 @@ public:
 
 // A new track of the given type, or null for a type without a class.
 CSequenceBaseTrack* SequenceTrack_Create(int type);
+
+// The store a track plays from: that of the end of its link chain when that track is of the same
+// type, else its own.
+template <class T>
+auto* SeqLinkedStore(T* track)
+{
+    CSequenceBaseTrack* end = track->GetLinkedEnd();
+    if (end && end != track && end->m_type == track->m_type) return static_cast<T*>(end)->GetStore();
+    return track->GetStore();
+}

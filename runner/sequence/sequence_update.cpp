@@ -32,19 +32,11 @@ bool IsParameterTrack(int type) { return type >= SEQ_TRACK_REAL && type <= SEQ_T
 
 CSequence* LiveSequence(int id) { return g_SequenceManager.GetSequenceFromID(id); }
 
-template <class T>
-auto* LinkedStore(T* track)
-{
-    CSequenceBaseTrack* end = track->GetLinkedEnd();
-    if (end && end != track && end->m_type == track->m_type) return static_cast<T*>(end)->GetStore();
-    return track->GetStore();
-}
-
 void HandleSpriteTrack(TrackEvalNode* node, CSequenceGraphicTrack* track, float head, float length)
 {
     TrackEval& e = node->m_eval;
     e.bound.values[0] = -1;
-    auto* store = LinkedStore(track);
+    auto* store = SeqLinkedStore(track);
     if (!store) return;
     const int k = store->GetKeyframeIndexAtFrame(head, length);
     Keyframe<CGraphicTrackKey*>* keyframe = store->Get(k);
@@ -88,7 +80,7 @@ void HandleSequenceTrack(CSequence* sequence, CSequenceInstance* instance, Track
         e.sequenceId = -1;
         node->SetBoundSequence(nullptr);
     }
-    auto* store = LinkedStore(track);
+    auto* store = SeqLinkedStore(track);
     if (!store || !sequence) return;
     const float speed = sequence->m_playbackSpeed;
     const float d = speed < 0 ? -direction : direction;
@@ -218,6 +210,10 @@ void SequenceInstance_UpdateTracks(CSequence* sequence, CSequenceInstance* insta
                                 lastHead, direction, false, evaluated, depth);
         else if (track->m_type == SEQ_TRACK_GRAPHIC && evaluated)
             HandleSpriteTrack(node, static_cast<CSequenceGraphicTrack*>(track), head, sequence->m_length);
+        // The messages follow the head every frame, evaluated or not.
+        if (track->m_type == SEQ_TRACK_GRAPHIC && g_SequenceInstanceHooks.spriteTrackMessages)
+            g_SequenceInstanceHooks.spriteTrackMessages(instance, node, static_cast<CSequenceGraphicTrack*>(track),
+                                                        sequence, head, lastHead, direction);
         if (evaluated) {
             vxMatrix local;
             local.SetIdentity();

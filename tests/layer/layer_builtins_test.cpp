@@ -17,7 +17,7 @@ namespace {
 
 using LayerBuiltins = LayerApiTest;
 
-// The layer table as compiled games were resolved against, up to the sequence elements.
+// The layer table as compiled games were resolved against, through the first sequence element built-ins.
 const char* const kLayerTable[] = {
     "layer_get_id",
     "layer_get_id_at_depth",
@@ -175,6 +175,9 @@ const char* const kLayerTable[] = {
     "layer_tile_get_region",
     "layer_tile_get_visible",
     "layer_instance_get_instance",
+    "layer_sequence_create",
+    "layer_sequence_destroy",
+    "layer_sequence_exists",
 };
 
 std::vector<double> Reals(const Val& v)
@@ -188,16 +191,26 @@ std::vector<double> Reals(const Val& v)
 TEST_F(LayerBuiltins, TheTableHoldsEveryNameInItsPlaceWithItsDeclaredCount)
 {
     const int count = int(sizeof kLayerTable / sizeof kLayerTable[0]);
-    ASSERT_EQ(count, 156);
+    ASSERT_EQ(count, 159);
     ASSERT_EQ(the_numb - s_first, count);
     for (int k = 0; k < count; ++k) EXPECT_STREQ(the_functions[s_first + k].f_name, kLayerTable[k]) << k;
     struct {
         const char* name;
         int declared;
-    } counts[] = {{"layer_create", 2},      {"layer_get_all", 0},        {"layer_is_draw_depth_forced", 0},
-                  {"layer_tile_exists", 2}, {"layer_tile_create", 8},    {"layer_tile_region", 5},
-                  {"tilemap_set_width", 1}, {"layer_sprite_create", 4},  {"layer_get_target_room", 0},
-                  {"draw_tile", 5},         {"layer_tilemap_create", 6}, {"layer_background_change", 2}};
+    } counts[] = {{"layer_create", 2},
+                  {"layer_get_all", 0},
+                  {"layer_is_draw_depth_forced", 0},
+                  {"layer_tile_exists", 2},
+                  {"layer_tile_create", 8},
+                  {"layer_tile_region", 5},
+                  {"tilemap_set_width", 1},
+                  {"layer_sprite_create", 4},
+                  {"layer_get_target_room", 0},
+                  {"draw_tile", 5},
+                  {"layer_tilemap_create", 6},
+                  {"layer_background_change", 2},
+                  {"layer_sequence_create", 4},
+                  {"layer_sequence_exists", 2}};
     for (const auto& c : counts) {
         int id = -1;
         ASSERT_TRUE(Code_Function_Find(c.name, &id)) << c.name;
@@ -431,6 +444,12 @@ TEST_F(LayerBuiltins, IdsThatNameNothingGetEachBuiltinsDefault)
         {"layer_tile_region", {no, 1, 2, 3, 4}, -1, nullptr},
         {"layer_tile_get_region", {no}, -1, nullptr},
         {"layer_instance_get_instance", {no}, -4, nullptr},
+        {"layer_sequence_create",
+         {no, 0, 0, 0},
+         -1,
+         "layer_sequence_create() - could not find specified layer in current room"},
+        {"layer_sequence_destroy", {no}, -1, nullptr},
+        {"layer_sequence_exists", {no, no}, 0, nullptr},
         {"tileset_get_name", {no}, -1, nullptr},
     };
     auto check = [&](const char* fn, const std::vector<Val>& args, double expected, const char* error) {

@@ -34,6 +34,7 @@
 #include "runner/net/steam_builtins.h"
 #include "runner/net/steam_cloud.h"
 #include "runner/net/steam_userstats.h"
+#include "tests/net/completed_events.h"
 #include "tests/net/steam_fake/fake_steam_control.h"
 
 namespace {
@@ -74,20 +75,11 @@ std::string Text(CDS_Map* m, const char* key)
 std::vector<int> TakeEventMaps()
 {
     std::vector<int> out;
-    MutexGuard lock(g_HttpMutex);
-    for (HTTP_REQ_CONTEXT* req = g_pHttpHead; req;) {
-        HTTP_REQ_CONTEXT* next = req->m_pNext;
-        if (req->m_state == HTTP_STATE_COMPLETED) {
-            HTTP_Unlink(req);
-            int map = -1;
-            const int number = req->m_pProcess ? req->m_pProcess(req, req->m_pUserData, &map) : -1;
-            if (number == kSteamAsyncEvent && GetDsMap(map)) out.push_back(map);
-            else if (map >= 0) DestroyDsMap(map);
-            if (req->m_pCleanup) req->m_pCleanup(req);
-            delete req;
-        }
-        req = next;
-    }
+    DispatchCompletedEvents([&](int number, int& map) {
+        if (number != kSteamAsyncEvent || !GetDsMap(map)) return;
+        out.push_back(map);
+        map = -1;
+    });
     return out;
 }
 // Every finished request's Steam event, oldest first; pending downloads stay.

@@ -20,9 +20,11 @@
 #include "runner/sequence/sequence_manager.h"
 #include "runner/sequence/sequence_track.h"
 #include "tests/run/game/game_trace.h"
+#include "tests/sequence/game/event_data.h"
 #include "game_ids.h"
 
 using test_game::Arg;
+using test_game::EventValue;
 
 namespace {
 
@@ -103,16 +105,6 @@ void kvl_Object_obj_probe_Step_0(CInstance* self, CInstance*)
                          std::to_string(si->m_headPosition).substr(0, 3);
     Trace(self, "instances " + std::to_string(g_SequenceManager.m_numInstances) + instances + " room list " +
                     std::to_string(Run_Room ? Run_Room->m_seqInstanceCount : -1));
-}
-
-static std::string EventValue(CInstance* self, const char* key)
-{
-    RValue r = test_game::Call(self, fn::ds_map_find_value, {Arg(double(g_Generic_EventData)), Arg(key)});
-    std::string text;
-    if ((r.kind & MASK_KIND_RVALUE) == VALUE_STRING) text = VXStringText(&r);
-    else if ((r.kind & MASK_KIND_RVALUE) == VALUE_REAL) text = std::to_string(int(r.val));
-    FREE_RValue(&r);
-    return text;
 }
 
 // The sequence's message keyframe at frame 30, passed by each of the two playing instances.

@@ -10,9 +10,11 @@
 #include "runner/instance/instance.h"
 #include "runner/instance/run_state.h"
 #include "tests/run/game/game_trace.h"
+#include "tests/sequence/game/event_data.h"
 #include "game_ids.h"
 
 using test_game::Arg;
+using test_game::EventValue;
 using test_game::Num;
 using test_game::Trace;
 
@@ -22,16 +24,6 @@ int s_steps = 0;
 std::string frames;
 constexpr int kShots[] = {5, 20, 40};
 constexpr int kLastStep = 64;
-
-std::string EventValue(CInstance* self, const char* key)
-{
-    RValue r = test_game::Call(self, fn::ds_map_find_value, {Arg(double(g_Generic_EventData)), Arg(key)});
-    std::string text;
-    if ((r.kind & MASK_KIND_RVALUE) == VALUE_STRING) text = VXStringText(&r);
-    else if ((r.kind & MASK_KIND_RVALUE) == VALUE_REAL) text = std::to_string(int(r.val));
-    FREE_RValue(&r);
-    return text;
-}
 
 void TraceActor(CInstance* self)
 {
