@@ -124,12 +124,15 @@ public:
     }
 
     // The application surface as the last frame left it.
-    static Picture Screenshot()
+    static Picture Screenshot() { return SurfacePicture(g_ApplicationSurface); }
+
+    // A surface's pixels, whole.
+    static Picture SurfacePicture(int surface)
     {
         Picture p;
-        p.width = GR_Surface_Get_Width(g_ApplicationSurface);
-        p.height = GR_Surface_Get_Height(g_ApplicationSurface);
-        uint8_t* px = GR_Surface_Screenshot_Part(g_ApplicationSurface, 0, 0, p.width, p.height);
+        p.width = GR_Surface_Get_Width(surface);
+        p.height = GR_Surface_Get_Height(surface);
+        uint8_t* px = GR_Surface_Screenshot_Part(surface, 0, 0, p.width, p.height);
         if (!px) return Picture{};
         p.rgba.assign(px, px + size_t(p.width) * size_t(p.height) * 4);
         MemoryManager::Free(px);
