@@ -233,4 +233,21 @@ inline bool MatchesStored(const Picture& actual, const std::string& stored, int 
     return false;
 }
 
+#ifdef VX_GAME_SCREENS
+// A picture against the stored screen `name` of the game's tests, re-stored first when
+// VX_UPDATE_SCREENS is set; a difference is written under <temp>/<name>/.
+inline bool MatchesScreen(const Picture& actual, const std::string& name, int tolerance, const std::string& tempDir,
+                          std::string* report)
+{
+    const std::string stored = std::string(VX_GAME_SCREENS) + "/" + name + ".png";
+    const std::string out = tempDir + name;
+    mkdir(out.c_str(), 0755);
+    if (std::getenv("VX_UPDATE_SCREENS") && !WritePicture(stored, actual)) {
+        *report = "cannot store " + stored;
+        return false;
+    }
+    return MatchesStored(actual, stored, tolerance, out, name, report);
+}
+#endif
+
 }  // namespace game_harness

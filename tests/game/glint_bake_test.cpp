@@ -8,7 +8,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -326,14 +325,8 @@ TEST_F(GlintBake, TheGamesMenuFontBakesWithAnOutline)
                   .error,
               "");
     game_harness::Picture p = DrawGlyphs("font0_outline", "Glint: 1,2!", 120, 24, 0x808080);
-    const std::string stored = std::string(VX_GAME_SCREENS) + "/glint_outline_bake.png";
-    const std::string out = ::testing::TempDir() + "glint_bake";
-    std::filesystem::create_directories(out);
-    if (std::getenv("VX_UPDATE_SCREENS")) {
-        ASSERT_TRUE(game_harness::WritePicture(stored, p));
-    }
     std::string report;
-    EXPECT_TRUE(game_harness::MatchesStored(p, stored, 8, out, "glint_outline_bake", &report)) << report;
+    EXPECT_TRUE(game_harness::MatchesScreen(p, "glint_outline_bake", 8, ::testing::TempDir(), &report)) << report;
 }
 
 }  // namespace

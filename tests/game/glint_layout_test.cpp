@@ -9,7 +9,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
@@ -701,14 +700,8 @@ TEST_F(GlintLayout, AParagraphDrawsAsStored)
     MemoryManager::Free(px);
     Call("surface_free", {surface});
 
-    const std::string stored = std::string(VX_GAME_SCREENS) + "/glint_paragraph.png";
-    const std::string out = ::testing::TempDir() + "glint_layout";
-    std::filesystem::create_directories(out);
-    if (std::getenv("VX_UPDATE_SCREENS")) {
-        ASSERT_TRUE(game_harness::WritePicture(stored, p));
-    }
     std::string report;
-    EXPECT_TRUE(game_harness::MatchesStored(p, stored, 8, out, "glint_paragraph", &report)) << report;
+    EXPECT_TRUE(game_harness::MatchesScreen(p, "glint_paragraph", 8, ::testing::TempDir(), &report)) << report;
 }
 
 }  // namespace
