@@ -72,4 +72,26 @@ constexpr int kLineSlots = 6;
 constexpr int kBatchSlots = 9;
 constexpr int kTypewriterSlots = 27;
 
+// Typewriter state slots: one named reveal of a text element.
+enum TypewriterSlot {
+    typewriter_page = 1,
+    typewriter_fade_direction = 2,  // -1 not started, true fading in, false fading out
+    typewriter_speed = 3,
+    typewriter_skip = 4,
+    typewriter_window_position = 5,  // 0, 2, 4 or 6
+    typewriter_window = 6,  // four (head, tail) windows
+    typewriter_method = 7,  // 0 none, 1 per character, 2 per line
+    typewriter_smoothness = 8,
+    typewriter_sounds = 10,
+    typewriter_sound_overlap = 11,
+    typewriter_sound_per_char = 12,
+    typewriter_pitch_min = 13,
+    typewriter_pitch_max = 14,
+    typewriter_paused = 16,
+    typewriter_function = 19,
+    typewriter_last_event = 24,
+    typewriter_last_character = 25,
+    typewriter_events_done = 26,
+};
+
 }  // namespace glint

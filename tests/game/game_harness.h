@@ -126,12 +126,15 @@ public:
     }
 
     // The application surface as the last frame left it.
-    static Picture Screenshot()
+    static Picture Screenshot() { return SurfacePicture(g_ApplicationSurface); }
+
+    // A surface's pixels, whole.
+    static Picture SurfacePicture(int surface)
     {
         Picture p;
-        p.width = GR_Surface_Get_Width(g_ApplicationSurface);
-        p.height = GR_Surface_Get_Height(g_ApplicationSurface);
-        uint8_t* px = GR_Surface_Screenshot_Part(g_ApplicationSurface, 0, 0, p.width, p.height);
+        p.width = GR_Surface_Get_Width(surface);
+        p.height = GR_Surface_Get_Height(surface);
+        uint8_t* px = GR_Surface_Screenshot_Part(surface, 0, 0, p.width, p.height);
         if (!px) return Picture{};
         p.rgba.assign(px, px + size_t(p.width) * size_t(p.height) * 4);
         MemoryManager::Free(px);
@@ -231,5 +234,22 @@ inline bool MatchesStored(const Picture& actual, const std::string& stored, int 
               "/" + name + ".diff.png";
     return false;
 }
+
+#ifdef VX_GAME_SCREENS
+// A picture against the stored screen `name` of the game's tests, re-stored first when
+// VX_UPDATE_SCREENS is set; a difference is written under <temp>/<name>/.
+inline bool MatchesScreen(const Picture& actual, const std::string& name, int tolerance, const std::string& tempDir,
+                          std::string* report)
+{
+    const std::string stored = std::string(VX_GAME_SCREENS) + "/" + name + ".png";
+    const std::string out = tempDir + name;
+    mkdir(out.c_str(), 0755);
+    if (std::getenv("VX_UPDATE_SCREENS") && !WritePicture(stored, actual)) {
+        *report = "cannot store " + stored;
+        return false;
+    }
+    return MatchesStored(actual, stored, tolerance, out, name, report);
+}
+#endif
 
 }  // namespace game_harness

@@ -9,7 +9,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
@@ -19,6 +18,7 @@
 #include "runner/core/error.h"
 #include "runner/data/buffer_handles.h"
 #include "tests/game/game_harness.h"
+#include "tests/game/glint_vertices.h"
 #include "tests/game/script_outcome.h"
 
 namespace {
@@ -110,39 +110,10 @@ Outcome Cache(const char* text, std::initializer_list<Value> more = {}) { return
 
 Value Page(const Value& e, int p) { return Slot(Slot(e, element_pages), p); }
 Value Line(const Value& e, int p, int l) { return Slot(Slot(Page(e, p), page_lines), l); }
-int BatchCount(const Value& e, int p) { return kvl::Length(Slot(Page(e, p), page_batches)); }
-
-struct Vertex {
-    float x, y, z, nx, ny, nz;
-    uint32_t colour;
-    float u, v;
-};
-
-// The vertices of a page's batch, read back through a buffer made from its vertex buffer.
-std::vector<Vertex> Vertices(const Value& e, int p = 0, int batch = 0)
-{
-    std::vector<Vertex> out;
-    Value vb = Slot(Slot(Slot(Page(e, p), page_batches), batch), batch_vertex_buffer);
-    if (Num(Call("vertex_get_number", {vb})) == 0) return out;
-    Value b = Call("buffer_create_from_vertex_buffer", {vb, Value(0), Value(1)});
-    IBuffer* buffer = GetIBuffer(int(Num(b)));
-    if (!buffer) return out;
-    out.resize(size_t(buffer->size) / sizeof(Vertex));
-    std::memcpy(out.data(), buffer->data, out.size() * sizeof(Vertex));
-    Call("buffer_delete", {b});
-    return out;
-}
-
-// Every vertex of a page, batch after batch.
-std::vector<Vertex> AllVertices(const Value& e, int p = 0)
-{
-    std::vector<Vertex> all;
-    for (int t = 0; t < BatchCount(e, p); ++t) {
-        std::vector<Vertex> v = Vertices(e, p, t);
-        all.insert(all.end(), v.begin(), v.end());
-    }
-    return all;
-}
+using game_harness::AllVertices;
+using game_harness::BatchCount;
+using game_harness::Vertices;
+using Vertex = game_harness::TextVertex;
 
 class GlintLayout : public ::testing::Test {
 protected:
@@ -729,14 +700,8 @@ TEST_F(GlintLayout, AParagraphDrawsAsStored)
     MemoryManager::Free(px);
     Call("surface_free", {surface});
 
-    const std::string stored = std::string(VX_GAME_SCREENS) + "/glint_paragraph.png";
-    const std::string out = ::testing::TempDir() + "glint_layout";
-    std::filesystem::create_directories(out);
-    if (std::getenv("VX_UPDATE_SCREENS")) {
-        ASSERT_TRUE(game_harness::WritePicture(stored, p));
-    }
     std::string report;
-    EXPECT_TRUE(game_harness::MatchesStored(p, stored, 8, out, "glint_paragraph", &report)) << report;
+    EXPECT_TRUE(game_harness::MatchesScreen(p, "glint_paragraph", 8, ::testing::TempDir(), &report)) << report;
 }
 
 }  // namespace

@@ -162,6 +162,10 @@ TEST(FramePacking, AManifestPacksFramesFromItsSearchFoldersAndWritesGlyphDescrip
     fontsheet::GlyphSheet drawn;
     ASSERT_TRUE(fontsheet::RenderGlyphSheet(font, 7, 32, 126, 256, 128, &drawn, &error)) << error;
     EXPECT_EQ(json_object_object_length(glyphs), int(drawn.glyphs.size()));
+    // The space has no ink: its width is its advance, the gap a layout leaves between words.
+    ASSERT_EQ(drawn.glyphs.front().ch, 32);
+    EXPECT_GT(drawn.glyphs.front().shift, 1);
+    EXPECT_EQ(drawn.glyphs.front().w, drawn.glyphs.front().shift);
     for (const fontsheet::GlyphBox& g : drawn.glyphs) {
         json_object* o = nullptr;
         ASSERT_TRUE(json_object_object_get_ex(glyphs, std::to_string(g.ch).c_str(), &o)) << g.ch;

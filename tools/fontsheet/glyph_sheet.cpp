@@ -23,6 +23,16 @@ struct Library {
 
 int Ceil26(long v) { return int((v + 63) >> 6); }
 
+bool Blank(const FT_Bitmap& b)
+{
+    for (unsigned r = 0; r < b.rows; ++r) {
+        const uint8_t* row = b.buffer + ptrdiff_t(r) * b.pitch;
+        for (unsigned k = 0; k < b.width; ++k)
+            if (b.pixel_mode == FT_PIXEL_MODE_MONO ? (row[k / 8] >> (7 - k % 8)) & 1 : row[k]) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool RenderGlyphSheet(const std::string& fontPath, float points, int first, int last, int sheetWidth, int sheetHeight,
@@ -58,6 +68,10 @@ bool RenderGlyphSheet(const std::string& fontPath, float points, int first, int 
         box.h = int16_t(g->bitmap.rows == 0 ? 0 : top + int(g->bitmap.rows));
         box.shift = int16_t(Ceil26(g->advance.x));
         box.offset = int16_t(g->bitmap_left);
+        // A glyph without ink (the space and its kind) is as wide as it advances: layouts take
+        // its width as the gap between words.
+        const bool blank = Blank(g->bitmap);
+        if (blank) box.w = box.shift;
         if (x + box.w + 2 > sheetWidth) {
             x = 2;
             y += rowHeight + 2;
@@ -70,7 +84,7 @@ bool RenderGlyphSheet(const std::string& fontPath, float points, int first, int 
         }
         box.x = int16_t(x);
         box.y = int16_t(y);
-        for (unsigned r = 0; r < g->bitmap.rows; ++r)
+        for (unsigned r = 0; !blank && r < g->bitmap.rows; ++r)
             for (unsigned k = 0; k < g->bitmap.width; ++k) {
                 const uint8_t* row = g->bitmap.buffer + ptrdiff_t(r) * g->bitmap.pitch;
                 const uint8_t a =

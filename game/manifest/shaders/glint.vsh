@@ -16,7 +16,9 @@ uniform float u_aDataFields[20];
 varying vec2 v_uv;
 varying vec4 v_colour;
 
-bool Bit(float flags, float n) { return mod(floor(flags / pow(2.0, n)), 2.0) > 0.5; }
+// The flags arrive as one float, which holds bits 0 to 23 exactly: custom effects end there.
+const float MAX_EFFECTS = 23.0;
+bool Bit(float flags, float n) { return n <= MAX_EFFECTS && mod(floor(flags / pow(2.0, n)), 2.0) > 0.5; }
 
 float Noise(float seed) { return fract(sin(seed * 12.9898) * 43758.5453); }
 
