@@ -167,15 +167,13 @@ void CheckSoundsInOrder(const std::string& file, bool paced)
     const long played = FindRamp(left, stream + 12000, buffer);
     ASSERT_LT(played, long(left.size())) << "the buffer sound";
 
-    long replay = long(f.size());
-    for (long p = test_audio::FindPhase(f, stream + 12000, looped); p < played;
-         p = test_audio::FindPhase(f, p + 1, looped))
-        replay = p;
+    // A round of either play begins after the loop's last sample; the replay after the fade and the
+    // stop, whatever number of rounds it plays before the stream's destroy stops it.
+    long replay = test_audio::FindPhase(f, stream + 12000, looped);
+    while (replay < played && f[size_t(replay - 1)] == looped(9599))
+        replay = test_audio::FindPhase(f, replay + 1, looped);
     ASSERT_LT(replay, played) << "the stream played again";
-    // A round of the first play begins after the loop's last sample; the replay after the fade and
-    // the stop. On the pull device the steps between them are whole frames of silence; a paced
-    // device may run a late game's steps back to back, and only the join tells them apart.
-    EXPECT_NE(f[size_t(replay - 1)], looped(9599)) << "the replay at " << replay << " begins afresh";
+    // The pull device mixes a frame's worth a step, so the steps between stop and replay are silent.
     if (!paced) {
         for (long p = replay - 800; p < replay; ++p) ASSERT_EQ(f[size_t(p)], 0) << "silent before the replay, at " << p;
     }
