@@ -39,21 +39,27 @@ inline std::vector<int32_t> Left(const std::vector<char>& bytes, double gain = 1
     return out;
 }
 
-// The library's own whole decode of an Ogg file, as 16-bit samples.
-inline std::vector<int16_t> Reference(const std::string& path)
+// The library's own whole decode of an opened Ogg file, as 16-bit samples; the file is cleared.
+inline std::vector<int16_t> DecodeAll(OggVorbis_File* vf)
 {
     std::vector<int16_t> out;
-    OggVorbis_File vf;
-    if (ov_fopen(path.c_str(), &vf) != 0) return out;
     char chunk[4096];
     int section = 0;
     long got = 0;
-    while ((got = ov_read(&vf, chunk, sizeof chunk, 0, 2, 1, &section)) > 0) {
+    while ((got = ov_read(vf, chunk, sizeof chunk, 0, 2, 1, &section)) > 0) {
         const auto* p = reinterpret_cast<const int16_t*>(chunk);
         out.insert(out.end(), p, p + got / 2);
     }
-    ov_clear(&vf);
+    ov_clear(vf);
     return out;
+}
+
+// The same, of the Ogg file at `path`.
+inline std::vector<int16_t> Reference(const std::string& path)
+{
+    OggVorbis_File vf;
+    if (ov_fopen(path.c_str(), &vf) != 0) return {};
+    return DecodeAll(&vf);
 }
 
 // The first frame from `from` on where the device's file begins as `expected` does, or its end.

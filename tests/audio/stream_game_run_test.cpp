@@ -196,6 +196,17 @@ void CheckSoundsInOrder(const std::string& file, bool paced)
     }
 }
 
+// Runs the game, checks what it said, and answers the loop's position at each step.
+std::map<int, double> RunTraced(const std::string& env)
+{
+    auto r = RunGame(env);
+    EXPECT_EQ(r.code, 0) << r.out;
+    CheckSaid(r.out);
+    std::map<int, double> pos = Positions(r.out);
+    EXPECT_EQ(pos.size(), 40u) << r.out;
+    return pos;
+}
+
 class StreamGameRun : public ::testing::Test {
 protected:
     // A stream file beside the game's folder, which a name climbing out of it would reach.
@@ -217,14 +228,11 @@ TEST_F(StreamGameRun, PlaysLoopsSetsFadesStopsAndDestroys)
 {
     const std::string file = TempFile("stream_game_pull");
     std::remove(file.c_str());
-    auto r = RunGame("VX_TEST_AUDIO=pull:" + file);
-    ASSERT_EQ(r.code, 0) << r.out;
-    CheckSaid(r.out);
+    std::map<int, double> pos = RunTraced("VX_TEST_AUDIO=pull:" + file);
+    ASSERT_EQ(pos.size(), 40u);
 
     // A step moves the loop on by a 60th of a second, wrapping at its 0.2 s length, but where it
     // was set to 0.05 s at step 25.
-    std::map<int, double> pos = Positions(r.out);
-    ASSERT_EQ(pos.size(), 40u) << r.out;
     int wraps = 0;
     for (int step = 3; step <= 40; ++step) {
         double moved = pos[step] - (step == 26 ? 0.05 : pos[step - 1]);
@@ -248,12 +256,9 @@ TEST_F(StreamGameRun, UnderTheDiskDriver)
 {
     const std::string file = TempFile("stream_game_disk");
     std::remove(file.c_str());
-    auto r = RunGame("SDL_AUDIODRIVER=disk SDL_DISKAUDIODELAY=21 SDL_DISKAUDIOFILE=" + file);
-    ASSERT_EQ(r.code, 0) << r.out;
-    CheckSaid(r.out);
+    std::map<int, double> pos = RunTraced("SDL_AUDIODRIVER=disk SDL_DISKAUDIODELAY=21 SDL_DISKAUDIOFILE=" + file);
+    ASSERT_EQ(pos.size(), 40u);
 
-    std::map<int, double> pos = Positions(r.out);
-    ASSERT_EQ(pos.size(), 40u) << r.out;
     int wraps = 0, rises = 0;
     for (int step = 2; step <= 40; ++step) {
         const double moved = pos[step] - (step == 26 ? 0.05 : pos[step - 1]);
@@ -262,9 +267,9 @@ TEST_F(StreamGameRun, UnderTheDiskDriver)
         if (moved < -1e-4) ++wraps;
         else if (moved > 1e-4) ++rises;
     }
-    EXPECT_GE(wraps, 1) << r.out;
-    EXPECT_LE(wraps, 4) << r.out;
-    EXPECT_GE(rises, 10) << r.out;
+    EXPECT_GE(wraps, 1);
+    EXPECT_LE(wraps, 4);
+    EXPECT_GE(rises, 10);
 
     CheckSoundsInOrder(file, true);
     std::remove(file.c_str());
