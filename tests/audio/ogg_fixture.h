@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "runner/audio/audio_ogg.h"
+#include "tests/audio/device_file.h"
 #include "tests/audio/voices_fixture.h"
 #include "tools/oggfixture/ogg_encode.h"
 
@@ -88,19 +89,10 @@ protected:
     // The library's own whole decode: interleaved 16-bit samples.
     static std::vector<int16_t> Reference(const std::vector<uint8_t>& bytes)
     {
-        std::vector<int16_t> out;
         OggVorbis_File vf;
         Memory memory{bytes, 0};
-        if (ov_open_callbacks(&memory, &vf, nullptr, 0, MemoryCallbacks()) != 0) return out;
-        char chunk[4096];
-        int section = 0;
-        long got = 0;
-        while ((got = ov_read(&vf, chunk, sizeof chunk, 0, 2, 1, &section)) > 0) {
-            const auto* p = reinterpret_cast<const int16_t*>(chunk);
-            out.insert(out.end(), p, p + got / 2);
-        }
-        ov_clear(&vf);
-        return out;
+        if (ov_open_callbacks(&memory, &vf, nullptr, 0, MemoryCallbacks()) != 0) return {};
+        return test_audio::DecodeAll(&vf);
     }
     static std::vector<int16_t> Reference(const oggfixture::Signal& s) { return Reference(oggfixture::Encode(s)); }
 

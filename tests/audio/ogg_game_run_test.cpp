@@ -6,14 +6,11 @@
 // source a starved thread let run dry shows as silence, and plays on exactly after it); on the
 // pull device no thread runs and the same game writes the same file every time, exact throughout.
 #include <unistd.h>
-#include <vorbis/vorbisfile.h>
 
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -21,10 +18,15 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/audio/device_file.h"
 #include "tests/run/process_run.h"
 
 namespace {
 
+using test_audio::FindPhase;
+using test_audio::Left;
+using test_audio::MismatchesAcrossGaps;
+using test_audio::ReadBytes;
 using test_process::RunProcess;
 
 std::string Folder(const std::string& path) { return path.substr(0, path.find_last_of('/')); }
@@ -42,37 +44,10 @@ test_process::Result RunGame(const std::string& env)
     return r;
 }
 
-std::vector<char> ReadBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// The left channel of the device's stereo float file, as 16-bit values.
-std::vector<int32_t> Left(const std::vector<char>& bytes)
-{
-    std::vector<float> f(bytes.size() / sizeof(float));
-    std::memcpy(f.data(), bytes.data(), f.size() * sizeof(float));
-    std::vector<int32_t> out(f.size() / 2);
-    for (size_t i = 0; i < out.size(); ++i) out[i] = int32_t(std::lround(double(f[2 * i]) * 32768.0));
-    return out;
-}
-
 // The library's own whole decode of a fixture.
 std::vector<int16_t> Reference(const char* name)
 {
-    std::vector<int16_t> out;
-    OggVorbis_File vf;
-    if (ov_fopen((std::string(VX_OGG_FIXTURES) + "/" + name).c_str(), &vf) != 0) return out;
-    char chunk[4096];
-    int section = 0;
-    long got = 0;
-    while ((got = ov_read(&vf, chunk, sizeof chunk, 0, 2, 1, &section)) > 0) {
-        const auto* p = reinterpret_cast<const int16_t*>(chunk);
-        out.insert(out.end(), p, p + got / 2);
-    }
-    ov_clear(&vf);
-    return out;
+    return test_audio::Reference(std::string(VX_OGG_FIXTURES) + "/" + name);
 }
 
 std::map<std::string, long> Marks(const std::string& out)
@@ -93,18 +68,6 @@ long FirstSound(const std::vector<int32_t>& f, long from)
     return from;
 }
 
-// The first frame from `from` on where the device's file begins as `expected` does, or its end.
-template <class F>
-long FindPhase(const std::vector<int32_t>& f, long from, F expected)
-{
-    for (long p = from; p + 64 <= long(f.size()); ++p) {
-        long i = 0;
-        while (i < 64 && f[size_t(p + i)] == expected(i)) ++i;
-        if (i == 64) return p;
-    }
-    return long(f.size());
-}
-
 int32_t Clip(int32_t v);
 
 // Frames of [at, at + count) that differ from the expectation; the first is kept in `first`.
@@ -118,29 +81,6 @@ long Mismatches(const std::vector<int32_t>& f, long at, long count, F expected, 
         if (off && bad++ == 0) *first = i;
     }
     return bad;
-}
-
-// The same, letting the device's file hold runs of silence inside the phase: off the pull device a
-// thread starved of the processor (a loaded machine) can let its source run dry, and the source
-// plays on from where it stopped once refilled. Every sample that is not such a gap must follow
-// the reference exactly. The frames of silence skipped go to `gaps`.
-template <class F>
-long MismatchesAcrossGaps(const std::vector<int32_t>& f, long at, long count, F expected, long* first, long* gaps)
-{
-    *first = -1;
-    *gaps = 0;
-    long j = at;
-    for (long i = 0; i < count; ++i, ++j) {
-        while (j < long(f.size()) && f[size_t(j)] == 0 && expected(i) != 0 && *gaps < 48000) {
-            ++*gaps;
-            ++j;
-        }
-        if (j >= long(f.size()) || f[size_t(j)] != expected(i)) {
-            *first = i;
-            return count - i;
-        }
-    }
-    return 0;
 }
 
 int32_t Clip(int32_t v) { return v > 32767 ? 32767 : (v < -32767 ? -32767 : v); }
