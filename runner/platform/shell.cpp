@@ -211,6 +211,7 @@ void RunnerShell::SplashFrame(bool splash)
 void RunnerShell::PerformGameStep()
 {
     if (m_state == kShellTerminated) return;
+    if (g_pfnShellMessageStep && g_pfnShellMessageStep()) return;
     int stepState = m_state;
     if (m_state >= kShellUnused) {
         g_fFlip = true;
@@ -295,6 +296,29 @@ void RunnerShell::PerformGameStep()
     if (m_state >= kShellUnused && m_view.ContextCreated())
         m_view.EndRender(g_fFlip || stepState == kShellSecondPhase, m_runner.SleepTiming(), ::WaitForVBlank,
                          m_runner.SyncInterval());
+}
+
+bool (*g_pfnShellMessageStep)() = nullptr;
+
+bool Shell_BeginOwnFrame(int* renderW, int* renderH)
+{
+    if (!s_current || !s_current->View().ContextCreated()) return false;
+    GLView& view = s_current->View();
+    view.BeginRender(false);
+    s_current->PumpEvents();
+    // The player closed the window or quit: nobody is left to answer the box.
+    if (s_current->State() >= kShellEnding) {
+        view.EndRender(true, true, nullptr, 0);
+        return false;
+    }
+    *renderW = view.RenderWidth();
+    *renderH = view.RenderHeight();
+    return true;
+}
+
+void Shell_EndOwnFrame()
+{
+    if (s_current && s_current->View().ContextCreated()) s_current->View().EndRender(true, true, nullptr, 0);
 }
 
 void RunnerShell::Tick()

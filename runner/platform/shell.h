@@ -113,3 +113,12 @@ private:
 
 // The blank wait of the shell that is running, for the frame's end.
 void WaitForVBlank(int n);
+
+// A frame drawn by the runner outside the game's own steps (the in-window message box): the
+// view begins rendering and its queued events are read; false, with nothing begun, when no shell
+// runs, its view has no context or the window was closed meanwhile. The render size is the view's.
+bool Shell_BeginOwnFrame(int* renderW, int* renderH);
+void Shell_EndOwnFrame();
+// Set while the runner shows its in-window message: each tick then runs this frame in place of
+// the state's work. It answers false once the mode is off.
+extern bool (*g_pfnShellMessageStep)();
