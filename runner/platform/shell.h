@@ -73,6 +73,15 @@ public:
 
     // The next running frame runs although the game is paused, then the pause is back.
     void RequestSingleStep() { m_singleStep = true; }
+    // The debug window: a box of its buttons, then what the chosen one does. Pause and step do
+    // nothing while the runner's own message box waits, since the game is held for it already.
+    void OpenDebugWindow();
+    void DebugRun();
+    void DebugPause();
+    void DebugSingleStep();
+    void DebugStop();
+    // The game's name, version and copyright in a box.
+    void ShowAboutWindow();
     void PerformGameStep();
     void EnterState(int state);
     bool BeenInStateForSecs(float seconds);
@@ -122,3 +131,5 @@ void Shell_EndOwnFrame();
 // Set while the runner shows its in-window message: each tick then runs this frame in place of
 // the state's work. It answers false once the mode is off.
 extern bool (*g_pfnShellMessageStep)();
+// The about box's text; unset, the box names the runner only.
+extern std::string (*g_pfnAboutText)();
