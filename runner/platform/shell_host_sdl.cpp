@@ -279,7 +279,8 @@ public:
             data.back().flags = SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
         SDL_MessageBoxData box{};
         box.flags = SDL_MESSAGEBOX_INFORMATION | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT;
-        box.window = m_window;
+        // Centred on the screen: placed over a small game's window the box runs off the screen.
+        box.window = nullptr;
         box.title = caption.c_str();
         box.message = text.c_str();
         box.numbuttons = int(data.size());
