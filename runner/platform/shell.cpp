@@ -18,6 +18,7 @@ RunnerShell* s_current = nullptr;
 // The step sleeps this long outside the running state, where nothing paces it.
 constexpr int64_t kIdleSleepUs = 1000;
 constexpr int kMinimisedWaitMs = 16;
+constexpr const char* kRunnerName = "Korvane";
 
 // The drawing core makes its context through these: the shell's view already holds it, current,
 // so making it is only asking whether the view has one.
@@ -111,9 +112,59 @@ void RunnerShell::RequestEnd()
     if (m_state != kShellEnding && m_state != kShellTerminated) EnterState(kShellEnding);
 }
 
+std::string (*g_pfnAboutText)() = nullptr;
+
+void RunnerShell::DebugRun() { m_runner.SetPaused(false); }
+void RunnerShell::DebugPause()
+{
+    if (!g_pfnShellMessageStep) m_runner.SetPaused(true);
+}
+void RunnerShell::DebugSingleStep()
+{
+    if (g_pfnShellMessageStep) return;
+    m_runner.SetPaused(true);
+    m_singleStep = true;
+}
+void RunnerShell::DebugStop() { RequestEnd(); }
+
+void RunnerShell::OpenDebugWindow()
+{
+    if (m_host.Headless()) return;
+    const char* now = m_runner.Paused() ? "The game is paused." : "The game is running.";
+    switch (m_host.ChoiceBox("Debug", now, {"Run", "Pause", "Step", "Stop", "Close"})) {
+    case 0:
+        DebugRun();
+        break;
+    case 1:
+        DebugPause();
+        break;
+    case 2:
+        DebugSingleStep();
+        break;
+    case 3:
+        DebugStop();
+        break;
+    default:
+        break;
+    }
+}
+
+void RunnerShell::ShowAboutWindow()
+{
+    if (m_host.Headless()) return;
+    const std::string caption = DisplayedGameName.empty() ? std::string("About") : "About " + DisplayedGameName;
+    m_host.ChoiceBox(caption, g_pfnAboutText ? g_pfnAboutText() : std::string(kRunnerName), {"OK"});
+}
+
 void RunnerShell::HandleEvent(const ShellEvent& e)
 {
     switch (e.kind) {
+    case ShellEventKind::DebugWindow:
+        OpenDebugWindow();
+        break;
+    case ShellEventKind::AboutWindow:
+        ShowAboutWindow();
+        break;
     case ShellEventKind::Quit:
     case ShellEventKind::Close:
         RequestEnd();
@@ -211,6 +262,7 @@ void RunnerShell::SplashFrame(bool splash)
 void RunnerShell::PerformGameStep()
 {
     if (m_state == kShellTerminated) return;
+    if (g_pfnShellMessageStep && g_pfnShellMessageStep()) return;
     int stepState = m_state;
     if (m_state >= kShellUnused) {
         g_fFlip = true;
@@ -295,6 +347,29 @@ void RunnerShell::PerformGameStep()
     if (m_state >= kShellUnused && m_view.ContextCreated())
         m_view.EndRender(g_fFlip || stepState == kShellSecondPhase, m_runner.SleepTiming(), ::WaitForVBlank,
                          m_runner.SyncInterval());
+}
+
+bool (*g_pfnShellMessageStep)() = nullptr;
+
+bool Shell_BeginOwnFrame(int* renderW, int* renderH)
+{
+    if (!s_current || !s_current->View().ContextCreated()) return false;
+    GLView& view = s_current->View();
+    view.BeginRender(false);
+    s_current->PumpEvents();
+    // The player closed the window or quit: nobody is left to answer the box.
+    if (s_current->State() >= kShellEnding) {
+        view.EndRender(true, true, nullptr, 0);
+        return false;
+    }
+    *renderW = view.RenderWidth();
+    *renderH = view.RenderHeight();
+    return true;
+}
+
+void Shell_EndOwnFrame()
+{
+    if (s_current && s_current->View().ContextCreated()) s_current->View().EndRender(true, true, nullptr, 0);
 }
 
 void RunnerShell::Tick()

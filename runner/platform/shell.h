@@ -73,6 +73,15 @@ public:
 
     // The next running frame runs although the game is paused, then the pause is back.
     void RequestSingleStep() { m_singleStep = true; }
+    // The debug window: a box of its buttons, then what the chosen one does. Pause and step do
+    // nothing while the runner's own message box waits, since the game is held for it already.
+    void OpenDebugWindow();
+    void DebugRun();
+    void DebugPause();
+    void DebugSingleStep();
+    void DebugStop();
+    // The game's name, version and copyright in a box.
+    void ShowAboutWindow();
     void PerformGameStep();
     void EnterState(int state);
     bool BeenInStateForSecs(float seconds);
@@ -113,3 +122,14 @@ private:
 
 // The blank wait of the shell that is running, for the frame's end.
 void WaitForVBlank(int n);
+
+// A frame drawn by the runner outside the game's own steps (the in-window message box): the
+// view begins rendering and its queued events are read; false, with nothing begun, when no shell
+// runs, its view has no context or the window was closed meanwhile. The render size is the view's.
+bool Shell_BeginOwnFrame(int* renderW, int* renderH);
+void Shell_EndOwnFrame();
+// Set while the runner shows its in-window message: each tick then runs this frame in place of
+// the state's work. It answers false once the mode is off.
+extern bool (*g_pfnShellMessageStep)();
+// The about box's text; unset, the box names the runner only.
+extern std::string (*g_pfnAboutText)();

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 struct ShellRect {
     int x = 0, y = 0, w = 0, h = 0;
@@ -38,6 +39,9 @@ enum class ShellEventKind {
     FingerDown,  // a, b: a touch-screen finger in drawable pixels; finger: its id
     FingerMove,
     FingerUp,
+    // The desktop's commands for the runner's own windows (its shortcut keys, as menus would be).
+    DebugWindow,
+    AboutWindow,
     Other,
 };
 
@@ -116,6 +120,13 @@ public:
     virtual void SleepMicros(int64_t us) = 0;
 
     virtual void MessageBox(const std::string& caption, const std::string& text) = 0;
+    // An information box with its buttons left to right; waits for one and answers its index, or
+    // -1 when the box was closed otherwise or cannot be shown.
+    virtual int ChoiceBox(const std::string& caption, const std::string& text, const std::vector<std::string>& buttons)
+    {
+        MessageBox(caption, text);
+        return -1;
+    }
     // The dialog panels. Each waits for the player's answer; the shell never calls them headless.
     // QuestionBox: true for yes. TextPrompt: true for OK, with the entered text in *text (which
     // comes in as the default); hidden shows no characters, for a password.

@@ -130,6 +130,18 @@ public:
         if (us > 0) now += us;
     }
     void MessageBox(const std::string& c, const std::string& t) override { messages.push_back(c + ": " + t); }
+    // The buttons chosen in the choice boxes, in order; none left closes the box.
+    std::deque<int> choiceAnswers;
+    int ChoiceBox(const std::string& c, const std::string& t, const std::vector<std::string>& buttons) override
+    {
+        std::string shown = c + ": " + t + " [";
+        for (size_t i = 0; i < buttons.size(); ++i) shown += (i ? "|" : "") + buttons[i];
+        messages.push_back(shown + "]");
+        if (choiceAnswers.empty()) return -1;
+        const int answer = choiceAnswers.front();
+        choiceAnswers.pop_front();
+        return answer;
+    }
     // The player's answers to the panels, taken in order; none left answers no or cancel.
     std::deque<bool> questionAnswers;
     std::deque<std::string> textAnswers;  // "\x1b" stands for cancel

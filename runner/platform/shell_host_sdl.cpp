@@ -263,6 +263,36 @@ public:
             dbg_csol->Output("%s: %s\n", caption.c_str(), text.c_str());
     }
 
+    int ChoiceBox(const std::string& caption, const std::string& text, const std::vector<std::string>& buttons) override
+    {
+        if (m_headless) {
+            dbg_csol->Output("%s: %s\n", caption.c_str(), text.c_str());
+            return -1;
+        }
+        std::vector<SDL_MessageBoxButtonData> data(buttons.size());
+        for (size_t i = 0; i < buttons.size(); ++i) {
+            data[i].buttonid = int(i);
+            data[i].text = buttons[i].c_str();
+        }
+        // Return and Escape answer the last button, the one that only closes.
+        if (!data.empty())
+            data.back().flags = SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+        SDL_MessageBoxData box{};
+        box.flags = SDL_MESSAGEBOX_INFORMATION | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT;
+        // Centred on the screen: placed over a small game's window the box runs off the screen.
+        box.window = nullptr;
+        box.title = caption.c_str();
+        box.message = text.c_str();
+        box.numbuttons = int(data.size());
+        box.buttons = data.data();
+        int hit = -1;
+        if (SDL_ShowMessageBox(&box, &hit) != 0) {
+            dbg_csol->Output("%s: %s\n", caption.c_str(), text.c_str());
+            return -1;
+        }
+        return hit;
+    }
+
     bool QuestionBox(const std::string& caption, const std::string& text) override
     {
         return !m_headless && SdlQuestionBox(m_window, caption, text);
@@ -362,6 +392,12 @@ private:
             out->a = Key_FromScancode(e.key.keysym.scancode);
             out->b = e.key.repeat ? 1 : 0;
             if (out->a == 0) out->kind = ShellEventKind::Other;
+            // Control, shift and D or A stand in for the menu items of the runner's windows.
+            if (e.type == SDL_KEYDOWN && !e.key.repeat && (e.key.keysym.mod & KMOD_CTRL) &&
+                (e.key.keysym.mod & KMOD_SHIFT)) {
+                if (e.key.keysym.scancode == SDL_SCANCODE_D) out->kind = ShellEventKind::DebugWindow;
+                if (e.key.keysym.scancode == SDL_SCANCODE_A) out->kind = ShellEventKind::AboutWindow;
+            }
             return;
         case SDL_TEXTINPUT:
             out->kind = ShellEventKind::Text;

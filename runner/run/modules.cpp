@@ -77,6 +77,7 @@
 #include "runner/platform/input.h"
 #include "runner/platform/virtual_keys.h"
 #include "runner/platform/main_window.h"
+#include "runner/platform/shell.h"
 #include "runner/run/camera_wiring.h"
 #include "runner/run/draw_wiring.h"
 #include "runner/run/game_abort.h"
@@ -88,6 +89,8 @@
 #include "runner/run/game_data.h"
 #include "runner/run/load_game.h"
 #include "runner/run/main_loop.h"
+#include "runner/run/message_window.h"
+#include "runner/run/platform_setup.h"
 #include "runner/run/rom_disk.h"
 #include "runner/run/room_draw.h"
 #include "runner/vm/native_calls.h"
@@ -613,15 +616,24 @@ void GestureToRoom(int view, int wx, int wy, int* rx, int* ry)
     else GR_Window_Views_Convert(wx, wy, rx, ry);
 }
 
+void ErrorInWindow(const char* text) { Message_ShowMessage(text, "OK", "", ""); }
+
 void WindowInit()
 {
     g_ErrorHooks.exitFullScreen = Window_ExitFullScreen;
     ErrorWindow_Set(ShellErrorWindow());
+    g_pfnShowInWindowMessage = ErrorInWindow;
+    g_pfnAboutText = Platform_AboutText;
     g_GestureHooks.viewAt = GR_Window_Views_Get_ID;
     g_GestureHooks.toRoom = GestureToRoom;
     g_GestureHooks.toGui = GR_Window_GUI_Convert;
 }
-void WindowFinish() { ErrorWindow_Set(nullptr); }
+void WindowFinish()
+{
+    g_pfnShowInWindowMessage = nullptr;
+    g_pfnAboutText = nullptr;
+    ErrorWindow_Set(nullptr);
+}
 
 // Saved images (screens, surfaces, sprites) go through the file layer into the save area.
 bool WriteSaveFile(const char* name, const void* data, int length) { return LoadSave::WriteFile(name, data, length); }

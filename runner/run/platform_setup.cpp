@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "runner/data/ini_file.h"
+#include "runner/platform/main_window.h"
 #include "runner/run/command_line.h"
 #include "runner/physics/physics_world.h"
 
@@ -55,4 +56,13 @@ void Platform_Setup(IniFile* ini)
         }
     }
     if (ini->GetKey(kSection, "Trace")) g_bTrace = ini->ReadInt(kSection, "Trace", 0) != 0;
+}
+
+std::string Platform_AboutText()
+{
+    if (DisplayedGameName.empty()) return "Korvane";
+    const std::string version = std::to_string(g_AppMajorVersion) + "." + std::to_string(g_AppMinorVersion) + "." +
+                                std::to_string(g_AppBuildVersion);
+    const std::string copyright = g_AppCopyright.empty() ? std::string("Made with Korvane") : g_AppCopyright;
+    return DisplayedGameName + "\nVersion " + version + "\n" + copyright;
 }

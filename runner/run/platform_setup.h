@@ -13,3 +13,7 @@ extern bool g_AllowedOrientations[4];
 
 void Platform_SetupM(IniFile* ini);
 void Platform_Setup(IniFile* ini);
+
+// The about box's text: the game's name, its version and copyright line; the runner's own name
+// when the game has none.
+std::string Platform_AboutText();

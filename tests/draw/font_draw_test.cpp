@@ -25,6 +25,7 @@
 #include "runner/gfx/graphics_perf.h"
 #include "runner/gfx/texture_table.h"
 #include "tests/gfx/gl_context.h"
+#include "tests/gfx/text_draw_setup.h"
 
 namespace {
 
@@ -50,24 +51,7 @@ protected:
         g_fInhibitDefaultOutput = true;
         if (!ExistsReal(kFace)) GTEST_SKIP() << "no " << kFace;
         if (!m_gl.Create(kW, kH)) GTEST_SKIP() << "no offscreen GL: " << m_gl.Error();
-        g_DeviceWidth = kW;
-        g_DeviceHeight = kH;
-        g_RenderBufferStackInitialised = false;
-        g_RenderBufferTop = 0;
-        g_RenderTargetActive = 1;
-        g_GraphicsInitialised = true;
-        GR_Texture_Init();
-        InitTextureResources();
-        INITIALIZE_Graphics_Draw();
-        // Glyph texels are white with the glyph in their alpha: blended as the runner blends.
-        g_States.SetRenderState(eRS_AlphaBlendEnable, 1);
-        g_States.SetRenderState(eRS_SrcBlend, 5);
-        g_States.SetRenderState(eRS_DestBlend, 6);
-        g_States.Flush();
-        GR_D3D_Set_View_Port(0, 0, kW, kH);
-        GR_D3D_Set_View_Area(0, 0, kW, kH, 0);
-        VXKVL_draw_set_alpha(1);
-        VXKVL_draw_set_colour(0xFFFFFF);
+        TextDraw_Start(kW, kH);
         GR_Draw_Clear(0);
         g_SpriteHooks.readFile = ReadReal;
         g_SpriteHooks.fileExists = ExistsReal;
@@ -79,16 +63,7 @@ protected:
         g_nFontTextureSize = m_pageSize;
         g_SpriteHooks = {};
         if (g_UsingGL2 != 1) return;
-        Graphics::Flush();
-        GR_Text_ResetToDefault();
-        FINALIZE_Graphics_Text();
-        FINALIZE_Font_Main();
-        GR_Draw_Finish();
-        GR_Texture_Init();
-        g_GraphicsInitialised = false;
-        g_RenderBufferStackInitialised = false;
-        g_DeviceWidth = g_DeviceHeight = 0;
-        g_States.Reset();
+        TextDraw_End();
         m_gl.Destroy();
     }
 

@@ -212,3 +212,67 @@ TEST_F(ShellCase, VBlankWaitIsBoundedByTwoFramePeriods)
 }
 
 }  // namespace
+
+namespace {
+
+// The debug window's buttons, chosen in the box the desktop shortcut opens, and the about box's
+// text, on a shell that shows its windows.
+TEST_F(ShellCase, DebugWindowButtonsRunPauseStepAndStopTheGame)
+{
+    runner.framesToRun = -1;
+    RunnerShell shell(host, runner, true);
+    shell.StartGame();
+    while (shell.State() != kShellRunning) shell.Tick();
+    host.headless = false;
+    struct Row {
+        bool pausedBefore;
+        int button;  // Run, Pause, Step, Stop, Close; -1 the box closed
+        bool pausedAfter, ends;
+        int framesUnpaused;  // of the next two ticks
+    } rows[] = {
+        {true, 0, false, false, 2}, {false, 1, true, false, 0},   {false, 2, true, false, 1},
+        {true, 4, true, false, 0},  {false, -1, false, false, 2}, {false, 3, false, true, 0},
+    };
+    for (const Row& row : rows) {
+        runner.paused = row.pausedBefore;
+        host.messages.clear();
+        if (row.button >= 0) host.choiceAnswers.push_back(row.button);
+        host.events.push_back({ShellEventKind::DebugWindow});
+        int unpaused = 0;
+        runner.onFrame = [&] { unpaused += !runner.paused; };
+        shell.Tick();
+        EXPECT_EQ(runner.paused, row.pausedAfter) << row.button;
+        EXPECT_EQ(shell.State() >= kShellEnding, row.ends) << row.button;
+        if (row.ends) break;
+        // The box was opened in the frame's event pump, so the tick's own frame came after it.
+        shell.Tick();
+        EXPECT_EQ(unpaused, row.framesUnpaused) << row.button;
+        ASSERT_EQ(host.messages.size(), 1u);
+        EXPECT_EQ(host.messages[0], std::string("Debug: The game is ") + (row.pausedBefore ? "paused." : "running.") +
+                                        " [Run|Pause|Step|Stop|Close]");
+    }
+    EXPECT_TRUE(host.choiceAnswers.empty());
+}
+
+TEST_F(ShellCase, AboutWindowShowsTheGameAndNoWindowOpensHeadless)
+{
+    runner.framesToRun = -1;
+    RunnerShell shell(host, runner, true);
+    shell.StartGame();
+    while (shell.State() != kShellRunning) shell.Tick();
+    g_pfnAboutText = [] { return std::string("Blocks\nVersion 1.2.3\nMade with Korvane"); };
+    host.headless = true;
+    shell.HandleEvent({ShellEventKind::AboutWindow});
+    shell.HandleEvent({ShellEventKind::DebugWindow});
+    EXPECT_TRUE(host.messages.empty());
+    host.headless = false;
+    shell.HandleEvent({ShellEventKind::AboutWindow});
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0], "About Blocks: Blocks\nVersion 1.2.3\nMade with Korvane [OK]");
+    g_pfnAboutText = nullptr;
+    host.messages.clear();
+    shell.HandleEvent({ShellEventKind::AboutWindow});
+    EXPECT_EQ(host.messages[0], "About Blocks: Korvane [OK]");
+}
+
+}  // namespace

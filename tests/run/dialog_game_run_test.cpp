@@ -2,8 +2,9 @@
 // links: X11
 // The runner's dialogs and error window on a real X display of the test's own: every
 // asynchronous dialog answered by xdotool reaches the game's dialog event while the game goes on,
-// and an uncaught error shows the error window (its picture compared with the stored one) until
-// the player closes it; without a display the error goes to standard error. Skipped, with the
+// an uncaught error shows the error window (its picture compared with the stored one) until the
+// player closes it, and the about and debug boxes open over a game from their shortcut keys;
+// without a display the error goes to standard error. Skipped, with the
 // reason, where no X server can start.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -75,6 +76,55 @@ saved_pictures::Picture Capture(const std::string& displayName, unsigned long wi
     return p;
 }
 
+// The id of the first top window whose line in the window list holds `pattern` (xdotool cannot
+// read the names the desktop's boxes get), waiting up to a minute; "" when none came.
+std::string WaitForWindow(const VirtualDisplay& display, const std::string& pattern)
+{
+    std::string id;
+    for (int wait = 0; wait < 600 && id.empty(); ++wait) {
+        id = Output("DISPLAY=" + display.Name() + " xwininfo -root -children | grep -F '" + pattern +
+                    "' | head -n 1 | awk '{print $1}'");
+        while (!id.empty() && (id.back() == '\n' || id.back() == ' ')) id.pop_back();
+        if (id.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return id;
+}
+
+// A box's picture: it has drawn itself once it has taken the focus. Then xdotool's `then` runs.
+saved_pictures::Picture FocusAndCapture(const VirtualDisplay& display, const std::string& id, const std::string& then)
+{
+    const std::string xdo = "DISPLAY=" + display.Name() + " timeout 20 xdotool ";
+    Output(xdo + "windowfocus --sync " + id);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    saved_pictures::Picture shown = Capture(display.Name(), std::strtoul(id.c_str(), nullptr, 16));
+    Output(xdo + then);
+    return shown;
+}
+
+// The picture against the stored one; with none stored (or VX_WRITE_PICTURES set) it is written
+// to the temporary folder under `name` for a look, and the test fails.
+void ExpectStored(const saved_pictures::Picture& shown, const char* storedPath, const char* name)
+{
+    const saved_pictures::Picture stored = saved_pictures::Decode(saved_pictures::ReadFile(storedPath));
+    ASSERT_GT(shown.w, 0) << name << " was never shown";
+    if (stored.w == 0 || std::getenv("VX_WRITE_PICTURES")) {
+        std::vector<uint8_t> png;
+        ASSERT_TRUE(EncodePNG32(shown.rgba.data(), shown.w, shown.h, &png));
+        const std::string path = testing::TempDir() + "/" + name;
+        FILE* f = std::fopen(path.c_str(), "wb");
+        ASSERT_TRUE(f);
+        std::fwrite(png.data(), 1, png.size(), f);
+        std::fclose(f);
+        FAIL() << "no stored picture to compare with; this one is " << path;
+    }
+    ASSERT_EQ(shown.w, stored.w) << name;
+    ASSERT_EQ(shown.h, stored.h) << name;
+    size_t differ = 0;
+    for (size_t i = 0; i < shown.rgba.size(); ++i)
+        if (std::abs(int(shown.rgba[i]) - int(stored.rgba[i])) > 8) ++differ;
+    EXPECT_EQ(differ, 0u) << "channels of " << name << " that differ from the stored picture";
+}
+
 TEST(DialogGame, EachDialogAnsweredOnTheDisplayReachesTheGame)
 {
     if (!Found("Xvfb") || !Found("xdotool")) GTEST_SKIP() << "Xvfb or xdotool is not installed";
@@ -107,45 +157,49 @@ TEST(DialogGame, AnUncaughtErrorShowsTheErrorWindowUntilItIsClosed)
     if (!display.Up()) GTEST_SKIP() << "no virtual X server could start";
     test_process::Result r;
     std::thread game([&] { r = test_process::RunProcess(OnDisplay(display, VX_ERROR_GAME_EXE, VX_ERROR_GAME_FILE)); });
-    // The desktop's box, found by the window list (xdotool cannot read the name it gives it); it
-    // has drawn itself once it has taken the focus.
-    std::string id;
-    for (int wait = 0; wait < 600 && id.empty(); ++wait) {
-        id = Output("DISPLAY=" + display.Name() + " xwininfo -root -children | grep ' - error\"' | awk '{print $1}'");
-        while (!id.empty() && (id.back() == '\n' || id.back() == ' ')) id.pop_back();
-        if (id.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
+    const std::string id = WaitForWindow(display, " - error\"");
     saved_pictures::Picture shown;
-    if (!id.empty()) {
-        const std::string xdo = "DISPLAY=" + display.Name() + " timeout 20 xdotool ";
-        Output(xdo + "windowfocus --sync " + id);
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        shown = Capture(display.Name(), std::strtoul(id.c_str(), nullptr, 16));
-        Output(xdo + "key Return");
-    }
+    if (!id.empty()) shown = FocusAndCapture(display, id, "key Return");
     game.join();
     ASSERT_FALSE(id.empty()) << "no error window came: " << r.out << r.err;
     EXPECT_EQ(r.code, 1) << r.out << r.err;
     EXPECT_NE(r.out.find("the faulty object gave up in step 2"), std::string::npos) << r.out;
 
-    const saved_pictures::Picture stored = saved_pictures::Decode(saved_pictures::ReadFile(VX_ERROR_WINDOW_PNG));
-    ASSERT_GT(shown.w, 0);
-    if (stored.w == 0 || std::getenv("VX_WRITE_PICTURES")) {
-        std::vector<uint8_t> png;
-        ASSERT_TRUE(EncodePNG32(shown.rgba.data(), shown.w, shown.h, &png));
-        const std::string name = testing::TempDir() + "/error_window.png";
-        FILE* f = std::fopen(name.c_str(), "wb");
-        ASSERT_TRUE(f);
-        std::fwrite(png.data(), 1, png.size(), f);
-        std::fclose(f);
-        FAIL() << "no stored picture to compare with; this one is " << name;
+    ExpectStored(shown, VX_ERROR_WINDOW_PNG, "error_window.png");
+}
+
+// The shortcut keys of the runner's windows, pressed in the game's window: the about box names the
+// game and its version, the debug box shows its buttons; each closes on Return (the debug box's
+// Close) and the game then goes on to its own end.
+TEST(DialogGame, ShortcutKeysShowTheAboutAndDebugBoxesOverTheGame)
+{
+    if (!Found("Xvfb") || !Found("xdotool")) GTEST_SKIP() << "Xvfb or xdotool is not installed";
+    VirtualDisplay display("1280x1024x24");
+    if (!display.Up()) GTEST_SKIP() << "no virtual X server could start";
+    test_process::Result r;
+    std::thread game(
+        [&] { r = test_process::RunProcess(OnDisplay(display, VX_WINDOWS_GAME_EXE, VX_WINDOWS_GAME_FILE)); });
+    saved_pictures::Picture about, debug;
+    const std::string window = WaitForWindow(display, "\"Ticker\"");
+    if (!window.empty()) {
+        // Keys sent while the window is still being mapped can be lost.
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        const std::string xdo = "DISPLAY=" + display.Name() + " timeout 20 xdotool ";
+        Output(xdo + "windowfocus --sync " + window + " key ctrl+shift+a");
+        const std::string aboutId = WaitForWindow(display, "\"About Ticker\"");
+        if (!aboutId.empty()) about = FocusAndCapture(display, aboutId, "key Return");
+        Output(xdo + "windowfocus --sync " + window + " key ctrl+shift+d");
+        const std::string debugId = WaitForWindow(display, "\"Debug\"");
+        if (!debugId.empty()) debug = FocusAndCapture(display, debugId, "key Return");
+        // Without a window manager the focus stays nowhere, and an unfocused game is paused.
+        Output(xdo + "windowfocus " + window);
     }
-    ASSERT_EQ(shown.w, stored.w);
-    ASSERT_EQ(shown.h, stored.h);
-    size_t differ = 0;
-    for (size_t i = 0; i < shown.rgba.size(); ++i)
-        if (std::abs(int(shown.rgba[i]) - int(stored.rgba[i])) > 8) ++differ;
-    EXPECT_EQ(differ, 0u) << "channels that differ from the stored picture";
+    game.join();
+    ASSERT_FALSE(window.empty()) << "the game's window never came: " << r.out << r.err;
+    EXPECT_EQ(r.code, 0) << r.out << r.err;
+    EXPECT_EQ(test_process::TraceLines(r.out), (std::vector<std::string>{"first step", "last step"})) << r.out;
+    ExpectStored(about, VX_WINDOW_PICTURES "/about_box_expected.png", "about_box.png");
+    ExpectStored(debug, VX_WINDOW_PICTURES "/debug_box_expected.png", "debug_box.png");
 }
 
 TEST(DialogGame, WithoutADisplayTheErrorGoesToStandardError)
