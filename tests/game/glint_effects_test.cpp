@@ -44,8 +44,6 @@ protected:
         s_game = new Harness;
         ASSERT_TRUE(s_game->Start()) << s_game->Error();
         ASSERT_EQ(game_harness::StartTextRenderer(), "") << s_game->Console();
-        ASSERT_EQ(RunScript(scr::glint_add_spritefont, {Value("thin_numbers_spr"), Value("0123456789,:."), Value(1)}).error,
-                  "");
     }
     static void TearDownTestSuite()
     {

@@ -54,10 +54,15 @@ protected:
     {
         s_game = new Harness;
         ASSERT_TRUE(s_game->Start()) << s_game->Error();
+        ASSERT_EQ(game_harness::StartTextRenderer(), "") << s_game->Console();
+        // The game sets the renderer up at its start: its guard taken away for a moment stands for
+        // the time before that.
+        const Value guard = Global(var::__glint_lcg);
+        kvl::Set(kvl::Global(), var::__glint_lcg, Value(MakeUnset()));
         s_delayBeforeInit = RunScript(scr::glint_add_autotype_character_delay, {Value(","), Value(200)});
         s_eventBeforeInit =
             RunScript(scr::glint_add_autotype_event, {Value("early"), Value(kFunctionIdScriptBase + scr::glint_reset)});
-        ASSERT_EQ(game_harness::StartTextRenderer(), "") << s_game->Console();
+        kvl::Set(kvl::Global(), var::__glint_lcg, guard);
     }
     static void TearDownTestSuite()
     {
