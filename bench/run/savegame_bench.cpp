@@ -14,6 +14,7 @@
 #include "runner/instance/object_lists.h"
 #include "runner/run/game_state.h"
 #include "runner/run/room.h"
+#include "runner/run/room_order.h"
 #include "runner/run/room_table.h"
 
 namespace {
@@ -38,6 +39,8 @@ void MakeGame(int count)
         VXCreateString(inst->InternalGetVXVar(kVarText), ("walker " + std::to_string(i)).c_str());
         room->AddInstance(inst);
     }
+    // The ids were handed out here, so the next one is past them, as after a room's start.
+    room_maxid = 100000 + count - 1;
     Run_Room_SetLive(0, room);
     Run_Room_Set(room);
     Current_Room = 0;
@@ -72,7 +75,10 @@ void BM_LoadGame(benchmark::State& state)
     std::string why;
     for (auto _ : state) {
         saved.Seek(eBuffer_Seek_Start, 0);
-        if (!SaveGame_Read(&saved, &why)) state.SkipWithError(why.c_str());
+        if (!SaveGame_Read(&saved, &why)) {
+            state.SkipWithError(why.c_str());
+            break;
+        }
         // The rooms it replaced are the collector's, as in a running game, where the collection
         // at the end of the frame takes them: not part of the load.
         state.PauseTiming();
