@@ -82,8 +82,9 @@ vec3 Cycle(vec4 word, float t, float character)
         if (float(i) == from) a = hues[i];
         if (float(i) == mod(from + 1.0, n)) b = hues[i];
     }
-    float s = u_aDataFields[15] / 255.0, v = u_aDataFields[16] / 255.0;
-    return mix(Hsv(a, s, v), Hsv(b, s, v), at - from);
+    // Round the hue circle the short way, so that the colour stays as bright between two hues.
+    float h = a + (fract(b - a + 0.5) - 0.5) * (at - from);
+    return Hsv(fract(h), u_aDataFields[15] / 255.0, u_aDataFields[16] / 255.0);
 }
 
 void main()
@@ -94,14 +95,14 @@ void main()
     float word = in_Normal.y;
     bool sprite = word >= 64.0;
     // The corner's offset to the quad's centre in tenths: glyphs store both with 1000 added.
-    float packed = in_Normal.x;
+    float corner = in_Normal.x;
     vec2 tenths;
     if (sprite) {
-        float dy = floor((packed + 1000.0) / 2000.0);
-        tenths = vec2(packed - dy * 2000.0, dy);
+        float dy = floor((corner + 1000.0) / 2000.0);
+        tenths = vec2(corner - dy * 2000.0, dy);
     } else {
-        float dy = floor(packed / 2000.0);
-        tenths = vec2(packed - dy * 2000.0 - 1000.0, dy - 1000.0);
+        float dy = floor(corner / 2000.0);
+        tenths = vec2(corner - dy * 2000.0 - 1000.0, dy - 1000.0);
     }
     vec2 centre = pos + tenths / 10.0;
     float flags = in_Normal.z;
@@ -121,7 +122,7 @@ void main()
     if (Bit(flags, 4.0))  // wobble
         d = Turn(d, u_aDataFields[8] * sin(TAU * t / max(abs(u_aDataFields[7]), 0.001) + character));
     if (Bit(flags, 5.0))  // pulse
-        d *= 1.0 + 0.5 * u_aDataFields[9] * sin(t * u_aDataFields[10]);
+        d *= 1.0 + 0.5 * u_aDataFields[9] * sin(t * u_aDataFields[10] + character);
     if (Bit(flags, 8.0))  // jitter
         d *= mix(u_aDataFields[17], u_aDataFields[18], Noise(character * 3.0 + floor(t * u_aDataFields[19])));
     pos = centre + d;
