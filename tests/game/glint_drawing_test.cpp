@@ -529,6 +529,23 @@ TEST_F(GlintDrawing, AnArrayThatIsNoElement)
     EXPECT_EQ(Num(Global(var::__glint_cache_test_index)), 0);
 }
 
+// Without audio (the game runs with -noaudio here) a typing sound has no length: the reveal goes
+// on and the next sound is due at once.
+TEST_F(GlintDrawing, TypingSoundsWithoutAudio)
+{
+    const Value text("typed without audio");
+    RunScript(scr::glint_autotype_set_sound, {text, Value(0), Value(30), Value(1), Value(1)});
+    RunScript(scr::glint_autotype_fade_in, {text, Value(1), Value(0), kvl::Bool(false)});
+    Canvas canvas;
+    for (int i = 0; i < 3; ++i) {
+        const double now = Now();
+        Outcome o = canvas.Draw(0, 0, text);
+        EXPECT_EQ(Num(Slot(State(o.result), typewriter_next_sound_time)), now - 30);
+        s_game->Step();
+    }
+    EXPECT_EQ(Num(Slot(Slot(State(Cache("typed without audio")), typewriter_window), 0)), 3);
+}
+
 // Pictures of what glint_draw puts on screen, each against its stored picture: the animation
 // time of a text's state set so that its draw shows the given frame.
 void AtFrame(const Value& text, double frame)
