@@ -9,7 +9,9 @@
 // cores; medians of 3): a build 0.52 ms; a cached draw of the string 110 us and of the element
 // 126 us, as much as the submits alone (138 us): the software renderer shades the 1,200 vertices
 // on the calling thread. The renderer's own share is the lookup, 6.3 us for the string (its key
-// and the map) and 0.38 us for the element, and a handful of slots and calls besides. The peer,
+// and the map) and 0.38 us for the element, and a handful of slots and calls besides: sampled with
+// perf, the text renderer's and the helper layer's code is about 7 us of a cached draw, under the
+// goal; the rest is the software renderer's and the copies of the submits. The peer,
 // draw_text of the same 200 characters, 124 us: a cached glint_draw costs about what draw_text
 // does (ratio 0.9 to 1.2 over the runs), here where both are bound by the same vertex work.
 #include <benchmark/benchmark.h>
