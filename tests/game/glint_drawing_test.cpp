@@ -15,6 +15,7 @@
 
 #include "game/text/glint_layout.h"
 #include "tests/game/game_harness.h"
+#include "tests/game/glint_script_values.h"
 #include "tests/game/script_outcome.h"
 
 namespace {
@@ -25,33 +26,14 @@ using game_harness::Picture;
 using game_harness::RunScript;
 using kvl::Value;
 using namespace glint;
+using namespace glint_test;
 
 Harness* s_game = nullptr;
 constexpr int kWidth = 320, kHeight = 180;
 constexpr int kMatrixWorld = 2;
 
-Value Global(int v) { return Harness::Global(v); }
-void SetGlobal(int v, const Value& value) { kvl::Set(kvl::Global(), v, value); }
-Value Call(const char* fn, std::initializer_list<Value> args = {}) { return Harness::Call(fn, args); }
-double Num(const Value& v) { return kvl::Real(v); }
-Value Slot(const Value& a, int i) { return kvl::Slot(a, i); }
-void Write(const Value& a, int i, const Value& v)
-{
-    Value copy(v);
-    SET_RValue_Array(const_cast<Value*>(&a), &copy, nullptr, i);
-}
 bool Undef(const Value& v) { return KIND_RValue(&v) == VALUE_UNDEFINED || KIND_RValue(&v) == VALUE_UNSET; }
 double Now() { return Num(Global(var::current_time)); }
-std::vector<double> Numbers(const Value& a)
-{
-    std::vector<double> out;
-    for (int i = 0; i < kvl::Length(a); ++i) out.push_back(Num(Slot(a, i)));
-    return out;
-}
-Value State(const Value& e, const char* name = "default")
-{
-    return Call("ds_map_find_value", {Slot(e, element_typewriters), Value(name)});
-}
 Value Cache(const char* text) { return RunScript(scr::glint_cache, {Value(text)}).result; }
 int ListSize() { return kvl::Int(Call("ds_list_size", {Global(var::__glint_global_cache_list)})); }
 bool Freed(const Value& e) { return kvl::Truthy(Slot(e, element_freed)); }

@@ -12,6 +12,7 @@
 
 #include "game/text/glint_layout.h"
 #include "tests/game/game_harness.h"
+#include "tests/game/glint_script_values.h"
 #include "tests/game/glint_draw/draw_test_log.h"
 #include "tests/game/script_outcome.h"
 
@@ -22,28 +23,15 @@ using game_harness::Outcome;
 using game_harness::RunScript;
 using kvl::Value;
 using namespace glint;
+using namespace glint_test;
 
 Harness* s_game = nullptr;
 Value s_surface;
 constexpr int kProbeWidth = 16, kProbeHeight = 4;
 
-Value Global(int v) { return Harness::Global(v); }
-void SetGlobal(int v, const Value& value) { kvl::Set(kvl::Global(), v, value); }
-Value Call(const char* fn, std::initializer_list<Value> args = {}) { return Harness::Call(fn, args); }
-double Num(const Value& v) { return kvl::Real(v); }
-Value Slot(const Value& a, int i) { return kvl::Slot(a, i); }
-void Write(const Value& a, int i, const Value& v)
-{
-    Value copy(v);
-    SET_RValue_Array(const_cast<Value*>(&a), &copy, nullptr, i);
-}
 Value Script(int s) { return Value(kFunctionIdScriptBase + s); }
 Value Now() { return Global(var::current_time); }
 
-Value State(const Value& e, const char* name = "default")
-{
-    return Call("ds_map_find_value", {Slot(e, element_typewriters), Value(name)});
-}
 double Head(const Value& state)
 {
     return Num(Slot(Slot(state, typewriter_window), kvl::Int(Slot(state, typewriter_window_position))));
