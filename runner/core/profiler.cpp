@@ -19,25 +19,38 @@ constexpr uint32_t kIdMask = 0x0FFFFFFFu;
 constexpr uint32_t kWireKindStep = 100000;
 
 const char* const kPhaseNames[PROF_PhaseCount] = {
-    "HandleCollision",    "Collision_Instance",
-    "Compute_BoundingBox", "PreciseCollision",
-    "HandleStep",         "HandleInstanceMovement",
-    "PhysicsWorldUpdate", "UpdateActiveLists",
-    "HandleAlarm",        "HandleMouse",
-    "HandleOther",        "ParticleSystem_UpdateAll",
-    "DrawRoom",           "DrawTheRoom",
-    "GraphicsFlush",      "SpriteDraw",
-    "SpriteDrawSimple",   "SoundTick",
-    "ProcessMessages",    "Mainloop_Process",
-    "RoomSpeedSync",      "DoAStep",
-    "RoundTrip",          "ProfileCode",
-    "TickDebugger",       "Start_Frame",
+    "HandleCollision",
+    "Collision_Instance",
+    "Compute_BoundingBox",
+    "PreciseCollision",
+    "HandleStep",
+    "HandleInstanceMovement",
+    "PhysicsWorldUpdate",
+    "UpdateActiveLists",
+    "HandleAlarm",
+    "HandleMouse",
+    "HandleOther",
+    "ParticleSystem_UpdateAll",
+    "DrawRoom",
+    "DrawTheRoom",
+    "GraphicsFlush",
+    "SpriteDraw",
+    "SpriteDrawSimple",
+    "SoundTick",
+    "ProcessMessages",
+    "Mainloop_Process",
+    "RoomSpeedSync",
+    "DoAStep",
+    "RoundTrip",
+    "ProfileCode",
+    "TickDebugger",
+    "Start_Frame",
     "End_Frame",
 };
 
 const char* const kPlatformNames[] = {
-    "Win32", "MacOSX", "PSP",   "iOS",    "Android",  "Symbian", "Linux",   "WindowsPhone", "Tizen",      "Windows8Native",
-    "WiiU",  "3DS",    "PSVita", "BB10", "PS4",      "XboxOne", "PS3",     "Xbox360",      "Windows UWP",
+    "Win32", "MacOSX", "PSP",    "iOS",  "Android", "Symbian", "Linux", "WindowsPhone", "Tizen",       "Windows8Native",
+    "WiiU",  "3DS",    "PSVita", "BB10", "PS4",     "XboxOne", "PS3",   "Xbox360",      "Windows UWP",
 };
 
 SProfileNode RootNode() { return SProfileNode{0, 0, 0, -1, -1, 0}; }

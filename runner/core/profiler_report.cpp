@@ -6,6 +6,7 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "runner/core/code_call.h"
 #include "runner/core/code_call_entry.h"
 #include "runner/core/console.h"
 #include "runner/core/function_table.h"
@@ -98,6 +99,14 @@ void CProfiler::DumpProfileData()
         m_codeNames.assign(size_t(m_codeCount > 0 ? m_codeCount : 0), std::string());
         for (const CCode* c = g_pFirstCode; c; c = c->m_pNext)
             if (c->m_index >= 0 && c->m_index < m_codeCount && c->m_name) m_codeNames[size_t(c->m_index)] = c->m_name;
+        // A compiled game's scripts are called by their code index without a code object.
+        const int scripts = g_ScriptHooks.number && g_ScriptHooks.name ? g_ScriptHooks.number() : 0;
+        for (int i = 0; i < scripts; ++i) {
+            if (g_ScriptHooks.exists && !g_ScriptHooks.exists(i)) continue;
+            const int at = g_ScriptHooks.indexField ? int(g_ScriptHooks.indexField(i) & 0x7fffffffu) : i;
+            const char* name = g_ScriptHooks.name(i);
+            if (at >= 0 && at < m_codeCount && name && m_codeNames[size_t(at)].empty()) m_codeNames[size_t(at)] = name;
+        }
     }
 
     // The same call anywhere in the tree is one line; lines keep the tree's order among equals.

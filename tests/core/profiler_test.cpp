@@ -122,13 +122,8 @@ TEST_F(ProfilerTest, TreeIsBuiltOnceAndReusedFrameAfterFrame)
     };
     // Times per node after two frames, each frame's work 10 µs per call, with a free clock.
     const Row rows[] = {
-        {0, 1, -1, 0, 0},
-        {Key(6, 21), 2, -1, 2, 80},
-        {Key(1, 3), 3, 5, 2, 60},
-        {Key(0, 5), -1, 4, 2, 20},
-        {Key(0, 7), -1, -1, 2, 20},
-        {Key(1, 4), 6, -1, 2, 20},
-        {Key(0, 5), -1, -1, 2, 20},
+        {0, 1, -1, 0, 0},           {Key(6, 21), 2, -1, 2, 80}, {Key(1, 3), 3, 5, 2, 60},   {Key(0, 5), -1, 4, 2, 20},
+        {Key(0, 7), -1, -1, 2, 20}, {Key(1, 4), 6, -1, 2, 20},  {Key(0, 5), -1, -1, 2, 20},
     };
     for (size_t i = 0; i < n.size(); ++i) {
         SCOPED_TRACE(i);
@@ -209,8 +204,8 @@ TEST_F(ProfilerTest, StreamCarriesEachFrameAndTheBinaryFormResets)
     EXPECT_EQ(r.U32(), 40u);
     EXPECT_EQ(r.U32(), 7u);
     const uint32_t words[7][3] = {
-        {0, 0, 0xFFFF0001u},   {600021, 40, 0xFFFF0002u}, {100003, 30, 0x00050003u}, {5, 10, 0x0004FFFFu},
-        {7, 10, 0xFFFFFFFFu},  {100004, 10, 0xFFFF0006u}, {5, 10, 0xFFFFFFFFu},
+        {0, 0, 0xFFFF0001u},  {600021, 40, 0xFFFF0002u}, {100003, 30, 0x00050003u}, {5, 10, 0x0004FFFFu},
+        {7, 10, 0xFFFFFFFFu}, {100004, 10, 0xFFFF0006u}, {5, 10, 0xFFFFFFFFu},
     };
     for (const auto& node : words)
         for (uint32_t w : node) EXPECT_EQ(r.U32(), w);
