@@ -4,6 +4,11 @@
 #include "runner/core/function_table.h"
 #include "runner/core/timing.h"
 
+#include <time.h>
+#if defined(__x86_64__) || defined(__i386__)
+#include <x86intrin.h>
+#endif
+
 bool g_bProfile = false;
 int64_t g_ProfileCodeTime = 0;
 SProfilerHooks g_ProfilerHooks;
@@ -55,6 +60,46 @@ const char* const kPlatformNames[] = {
 
 SProfileNode RootNode() { return SProfileNode{0, 0, 0, -1, -1, 0}; }
 
+int64_t MonotonicNs()
+{
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return int64_t(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+
+// The profiler reads the clock three times a profiled call, so it reads the processor's cycle
+// counter where there is one, scaled to microseconds by a measure against the system clock made
+// once. Its readings start well above 0, which marks a frame not measured.
+struct SCycleClock {
+    uint64_t baseTicks = 0;
+    uint64_t usPerTick32 = 0;  // microseconds a tick, times 2^32
+    bool ready = false;
+
+    void Calibrate()
+    {
+#if defined(__x86_64__) || defined(__i386__)
+        const int64_t n0 = MonotonicNs();
+        const uint64_t c0 = __rdtsc();
+        int64_t n1;
+        do n1 = MonotonicNs();
+        while (n1 - n0 < 2000000);
+        const uint64_t c1 = __rdtsc();
+        baseTicks = c0;
+        usPerTick32 = c1 > c0 ? uint64_t(double(n1 - n0) / 1000.0 / double(c1 - c0) * 4294967296.0) : 0;
+#endif
+        ready = true;
+    }
+    int64_t Now() const
+    {
+#if defined(__x86_64__) || defined(__i386__)
+        if (usPerTick32 > 0) return kStart + int64_t((unsigned __int128)(__rdtsc() - baseTicks) * usPerTick32 >> 32);
+#endif
+        return kStart + MonotonicNs() / 1000;
+    }
+    static constexpr int64_t kStart = 1000000;
+};
+SCycleClock s_cycleClock;
+
 }  // namespace
 
 const char* Profiler_PhaseName(int id) { return id >= 0 && id < PROF_PhaseCount ? kPhaseNames[id] : nullptr; }
@@ -65,7 +110,11 @@ const char* Profiler_PlatformName(int platform)
     return platform >= 0 && platform < n ? kPlatformNames[platform] : "?";
 }
 
-int64_t CProfiler::Now() const { return m_pfnClock ? m_pfnClock() : Timing_Time(); }
+int64_t CProfiler::Now() const
+{
+    if (m_pfnClock) return m_pfnClock();
+    return m_runnerClock ? Timing_Time() : s_cycleClock.Now();
+}
 
 void CProfiler::Init(const char* file, int interval)
 {
@@ -79,6 +128,9 @@ void CProfiler::Init(const char* file, int interval)
     m_nodes.push_back(RootNode());
     m_currentNode = 0;
     m_initialised = true;
+    // A fixed test clock makes the measures follow the frames; otherwise the profiler's own.
+    m_runnerClock = Timing_Fixed();
+    if (!m_runnerClock && !m_pfnClock && !s_cycleClock.ready) s_cycleClock.Calibrate();
     m_enabled = false;
     m_paused = false;
     m_inFrame = false;

@@ -106,7 +106,8 @@ public:
     void DumpProfileData();
     void Clean();
 
-    // The clock, in µs; tests put one of their own here. Null reads the runner's clock.
+    // The clock, in µs; tests put one of their own here. Null reads the profiler's own clock, or
+    // the runner's while that is a fixed test clock.
     int64_t (*m_pfnClock)() = nullptr;
 
     // Read by tests and the debugger's views.
@@ -128,6 +129,7 @@ private:
     std::vector<SProfileEntry> m_stack;
     std::vector<SProfileNode> m_nodes;
     bool m_initialised = false;
+    bool m_runnerClock = false;
     bool m_enabled = false;
     bool m_paused = false;
     bool m_inFrame = false;

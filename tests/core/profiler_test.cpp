@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -281,6 +282,24 @@ TEST_F(ProfilerTest, UnbalancedPopsAndDeepTreesStaySound)
         if (node.key) {
             EXPECT_EQ(node.calls, 1u);
         }
+}
+
+TEST(ProfilerClock, OwnClockCountsMicroseconds)
+{
+    // The profiler's own clock, scaled against the system's: a sleep of 20 ms measures as about
+    // that many microseconds, never as ticks or nanoseconds.
+    CProfiler p;
+    p.Init(nullptr, 0);
+    p.Enable(true);
+    p.BeginFrame();
+    p.Push(kProfileKindBuiltin, 1);
+    usleep(20000);
+    p.Pop();
+    p.EndFrame();
+    ASSERT_EQ(p.Nodes().size(), 2u);
+    EXPECT_GE(p.Nodes()[1].time, 19000u);
+    EXPECT_LT(p.Nodes()[1].time, 2000000u);
+    p.Clean();
 }
 
 class ProfilerReportTest : public ProfilerTest {
