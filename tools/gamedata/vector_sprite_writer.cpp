@@ -75,9 +75,20 @@ float SignedArea(const std::vector<Pt>& p)
 
 bool Inside(Pt p, Pt a, Pt b, Pt c) { return Cross(a, b, p) >= 0 && Cross(b, c, p) >= 0 && Cross(c, a, p) >= 0; }
 
+bool SegmentsCross(Pt a, Pt b, Pt c, Pt d)
+{
+    const float d1 = Cross(a, b, c), d2 = Cross(a, b, d), d3 = Cross(c, d, a), d4 = Cross(c, d, b);
+    return ((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0));
+}
+
 // Ear clipping of a simple polygon; triangles as index triples, wound like the polygon.
 std::vector<uint16_t> Triangulate(const std::vector<Pt>& p, int line)
 {
+    const size_t n = p.size();
+    for (size_t i = 0; i < n; ++i)
+        for (size_t j = i + 2; j < n; ++j)
+            if ((j + 1) % n != i && SegmentsCross(p[i], p[(i + 1) % n], p[j], p[(j + 1) % n]))
+                Fail(line, "the polygon's edges cross");
     std::vector<int> left(p.size());
     for (size_t i = 0; i < p.size(); ++i) left[i] = int(i);
     const float sign = SignedArea(p) >= 0 ? 1.0f : -1.0f;
