@@ -5,6 +5,7 @@
 
 #include "runner/core/console.h"
 #include "runner/core/error.h"
+#include "runner/core/profiler.h"
 #include "runner/draw/nine_slice.h"
 #include "runner/draw/sprite.h"
 #include "runner/draw/sprite_hooks.h"
@@ -49,6 +50,7 @@ bool CSprite::Cull(float cx, float cy, float radius) const
 void CSprite::Draw(float subimg, float x, float y, float xscale, float yscale, float angle, uint32_t colour,
                    float alpha)
 {
+    ProfileScope profiled(kProfileKindPhase, PROF_SpriteDraw);
     if (m_numb <= 0 || (subimg < 0 && m_sequence)) return;
     const int frame = WrapFrame(Truncated(std::floor(subimg), m_numb));
     const float r = std::fmax(std::fabs(xscale * float(m_cullRadius)), std::fabs(yscale * float(m_cullRadius)));
@@ -75,11 +77,12 @@ void CSprite::Draw(float subimg, float x, float y, float xscale, float yscale, f
 
 void CSprite::DrawSimple(int subimg, float x, float y)
 {
+    ProfileScope profiled(kProfileKindPhase, PROF_SpriteDrawSimple);
     if (m_numb <= 0 || (subimg < 0 && m_sequence)) return;
     const int frame = WrapFrame(subimg);
     if (Cull(x, y, float(m_cullRadius))) return;
     if (m_kind == SPRITE_KIND_VECTOR) {
-        DrawSWF(frame, float(m_xorigin), float(m_yorigin), x, y, 1, 1, 0, 0xFFFFFF, 1);
+        DrawSWF(frame, float(m_xorigin), float(m_yorigin), x, y, 1, 1, 0, 0xFFFFFFFF, 1);
         return;
     }
     if (DrawnByOwnRenderer(this)) return;
@@ -214,6 +217,7 @@ bool ViewOf(CInstance* instance, SSpriteInstanceView* v)
 
 void CSprite::Draw(CInstance* instance)
 {
+    ProfileScope profiled(kProfileKindPhase, PROF_SpriteDraw);
     SSpriteInstanceView v;
     if (m_numb <= 0 || !ViewOf(instance, &v)) return;
     // The truncated index, wrapped; a sequence does not stop an instance's own frame.
@@ -243,6 +247,7 @@ void CSprite::Draw(CInstance* instance)
 
 void CSprite::DrawSimple(CInstance* instance)
 {
+    ProfileScope profiled(kProfileKindPhase, PROF_SpriteDrawSimple);
     SSpriteInstanceView v;
     if (!ViewOf(instance, &v)) return;
     if (Cull(v.x, v.y, float(m_cullRadius))) return;
@@ -250,7 +255,7 @@ void CSprite::DrawSimple(CInstance* instance)
     if (m_numb <= 0) return;
     const int frame = WrapFrame(Truncated(v.imageIndex, m_numb));
     if (m_kind == SPRITE_KIND_VECTOR) {
-        DrawSWF(frame, float(m_xorigin), float(m_yorigin), v.x, v.y, 1, 1, 0, 0xFFFFFF, 1);
+        DrawSWF(frame, float(m_xorigin), float(m_yorigin), v.x, v.y, 1, 1, 0, 0xFFFFFFFF, 1);
         return;
     }
     if (DrawnByOwnRenderer(this)) return;
