@@ -4,7 +4,6 @@
 // its frames drawn with and without fringes, turned, scaled, faded, masked and with frame numbers
 // outside the count match the pictures stored from our own run at three steps
 // (VX_UPDATE_SCREENS=1 stores them anew).
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -32,21 +31,14 @@ TEST(VectorGameRun, VectorSpriteFramesDrawAsStored)
     const std::vector<std::string> expected = {"vector sprite 30x30 frames 3 box 1,0,30,30"};
     EXPECT_EQ(test_process::TraceLines(r.out), expected) << r.out;
 
-    const bool update = std::getenv("VX_UPDATE_SCREENS") && std::string(std::getenv("VX_UPDATE_SCREENS")) == "1";
     bool allMatch = true;
     for (int step : {2, 5, 8}) {
         const std::string name = "vector_" + std::to_string(step) + ".png";
         const fs::path shot = Find(folder, name);
         ASSERT_FALSE(shot.empty()) << "no " << name << " in " << folder;
-        const fs::path stored = fs::path(VX_VECTOR_SCREENS) / name;
-        if (update) fs::copy_file(shot, stored, fs::copy_options::overwrite_existing);
-        const Picture got = Decode(ReadFile(shot)), want = Decode(ReadFile(stored));
-        ASSERT_FALSE(want.rgba.empty()) << "no stored picture " << stored;
-        ASSERT_EQ(got.w, want.w);
-        ASSERT_EQ(got.h, want.h);
-        // Within a small tolerance per channel: drivers may round blends and edges differently.
-        int off = 0;
-        for (size_t i = 0; i < want.rgba.size(); ++i) off += std::abs(int(got.rgba[i]) - int(want.rgba[i])) > 8;
+        const Picture got = Decode(ReadFile(shot));
+        const int off = saved_pictures::CompareWithStored(got.rgba, got.w, got.h, fs::path(VX_VECTOR_SCREENS) / name,
+                                                          [](int, int) { return false; });
         EXPECT_EQ(off, 0) << "channels away from the stored picture at step " << step << "; the shot is " << shot;
         allMatch = allMatch && off == 0;
     }
