@@ -124,6 +124,7 @@
 #include "runner/builtins/dialog_queue.h"
 #include "runner/run/effect_wiring.h"
 #include "runner/run/overlay_wiring.h"
+#include "runner/run/profiler_wiring.h"
 #include "runner/run/sequence_rooms.h"
 
 namespace {
@@ -725,6 +726,7 @@ const SModule s_modules[] = {
     {"rooms", RoomsInit, FINALIZE_Room_Main},
     {"assets", AssetsInit, nullptr},
     {"main loop", MainLoopInit, FINALIZE_Run_Main},
+    {"profiler", Profiler_Install, Profiler_Finish},
     {"cameras", Cameras_Install, nullptr},
     {"sprite and surface drawing", DrawWiring_Install, nullptr},
     {"particles", Particles_Install, FINALIZE_Particle_Main},

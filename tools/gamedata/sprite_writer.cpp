@@ -1,4 +1,5 @@
 #include "tools/gamedata/sprite_writer.h"
+#include "tools/gamedata/vector_sprite_writer.h"
 
 #include <png.h>
 
@@ -17,6 +18,13 @@ uint32_t PageEntryPosition(const ChunkBody& pages, int32_t index)
         if (f.kind == ChunkBody::Fixup::Local && f.at == word) return f.pos;
     throw std::runtime_error("sprite frame names texture-page entry " + std::to_string(index) +
                              ", which the TPAG chunk does not have");
+}
+
+// The vector record version (below 8: no page entries of its own), then the data.
+void WriteVectorPart(ChunkBody& b, const std::vector<uint8_t>& data)
+{
+    b.I32(kVectorDataVersion);
+    b.Raw(data.data(), data.size());
 }
 
 }  // namespace
@@ -59,20 +67,24 @@ void WriteSprites(GameDataWriter& w, const std::vector<SpriteRecord>& sprites, b
         if (s.versioned) {
             b.I32(-1);
             b.I32(s.version);
-            b.I32(0);  // a bitmap sprite
+            const bool vector = !s.vectorData.empty();
+            b.I32(vector ? 1 : 0);
             if (newGeneration) {
                 b.F32(s.speed);
                 b.I32(s.speedType);
                 if (s.version >= 2) sequenceWord = b.U32(0);  // filled below when it has one
                 if (s.version >= 3) nineSliceWord = b.U32(0);  // filled below when there are settings
-                b.I32(int32_t(s.entries.size()));
+                if (!vector) b.I32(int32_t(s.entries.size()));
             }
+            if (vector) WriteVectorPart(b, s.vectorData);
         } else {
             // A frame count of 0 would mean "the count follows" in the new generation.
             if (newGeneration && s.entries.empty()) b.I32(0);
             b.I32(int32_t(s.entries.size()));
         }
-        if (!s.versioned || newGeneration)
+        if (!s.vectorData.empty()) {
+            // A vector sprite carries its own data where frames and masks would be.
+        } else if (!s.versioned || newGeneration)
             for (int32_t e : s.entries) {
                 if (e < 0) {
                     b.U32(0);
@@ -82,7 +94,7 @@ void WriteSprites(GameDataWriter& w, const std::vector<SpriteRecord>& sprites, b
                     throw std::runtime_error("sprite \"" + s.name + "\" has frames but no TPAG chunk precedes SPRT");
                 b.ChunkRef(pages, PageEntryPosition(*pages, e));
             }
-        b.I32(int32_t(s.masks.size()));
+        if (s.vectorData.empty()) b.I32(int32_t(s.masks.size()));
         for (const std::vector<uint8_t>& m : s.masks) {
             if (m.size() != size_t(s.width) * size_t(s.height))
                 throw std::runtime_error("a mask of sprite \"" + s.name + "\" is not width x height");

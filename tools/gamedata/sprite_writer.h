@@ -32,6 +32,8 @@ struct SpriteRecord {
     std::shared_ptr<SequenceRecord> sequence;
     // Each mask width * height bytes, non-zero solid.
     std::vector<std::vector<uint8_t>> masks;
+    // Vector data (a versioned record of kind 1 then carries it instead of frames and masks).
+    std::vector<uint8_t> vectorData;
 };
 
 // The 1-bit rows of one mask: ceil(width / 8) bytes a row, the leftmost pixel in the top bit.
