@@ -32,6 +32,7 @@
 #include "runner/physics/physics_world.h"
 #include "runner/platform/gamepad.h"
 #include "runner/platform/input.h"
+#include "runner/run/debug_link.h"
 #include "runner/run/game_state.h"
 #include "runner/run/camera_wiring.h"
 #include "runner/run/effect_wiring.h"
@@ -133,6 +134,8 @@ void ActOnNewRoom(bool notifyDebugger)
         // The new game's instances learn of the pads already plugged in.
         GamePadRestart();
         StartGame();
+        Debug_AddTag(2, "Game restarted");
+        Debug_RestartedTarget();
         break;
     case ROOM_NONE:
         break;
@@ -241,6 +244,9 @@ int MainLoop_Process()
             ActOnNewRoom(true);
         }
     }
+
+    // Paused or running, the debugger is served once a frame.
+    TickDebugger();
 
     if (!Run_Running) return 60;
     if (g_isPelk) return static_cast<int>(g_GameTimer.GetFPS());

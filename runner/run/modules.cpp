@@ -79,6 +79,8 @@
 #include "runner/platform/main_window.h"
 #include "runner/platform/shell.h"
 #include "runner/run/camera_wiring.h"
+#include "runner/run/debug_expression.h"
+#include "runner/run/debug_link.h"
 #include "runner/run/draw_wiring.h"
 #include "runner/run/game_abort.h"
 #include "runner/run/particle_wiring.h"
@@ -441,6 +443,21 @@ void InterpreterInit()
     g_VMHooks.scriptCode = ScriptCodeEntry;
 }
 
+// The debugger's link: the interpreter runs in its debug form, stops at breakpoints and asks for
+// their conditions only while a debugger is attached.
+void DebuggerInit()
+{
+    g_VMHooks.debuggerActive = [] { return g_pServer != nullptr && DebuggerIsConnected(); };
+    g_VMHooks.debuggerLoop = [] { DebuggerMessageLoop(); };
+    g_VMHooks.conditionHolds = Debug_ExecuteBreakCondition;
+}
+
+void DebuggerFinish()
+{
+    Debug_FreeRemoteInterface();
+    Debug_FreeDummyInstance();
+}
+
 void TimelinesInit()
 {
     g_pfnTimeLineScript = RunTimeLineScript;
@@ -725,6 +742,7 @@ const SModule s_modules[] = {
     {"rooms", RoomsInit, FINALIZE_Room_Main},
     {"assets", AssetsInit, nullptr},
     {"main loop", MainLoopInit, FINALIZE_Run_Main},
+    {"debugger", DebuggerInit, DebuggerFinish},
     {"cameras", Cameras_Install, nullptr},
     {"sprite and surface drawing", DrawWiring_Install, nullptr},
     {"particles", Particles_Install, FINALIZE_Particle_Main},

@@ -29,6 +29,7 @@
 #include "runner/platform/paths.h"
 #include "runner/run/command_line.h"
 #include "runner/run/debug_info.h"
+#include "runner/run/debug_link.h"
 #include "runner/run/graphic_functions.h"
 #include "runner/run/header.h"
 #include "runner/run/input_setup.h"
@@ -231,6 +232,8 @@ bool DoTheWork()
         StartupFail("Failed to load the game: the room order is empty; a game needs a room to start in");
         return false;
     }
+    // The debugger's server, when asked for, listens before the game's first step.
+    Debug_InitRemoteInterface();
     if (!PrepareGame()) return false;
     Run_Start();
     // Once the first room has started, so scripts see it in the game's first steps.
