@@ -366,6 +366,17 @@ bool DebuggerMessageLoop()
     return false;
 }
 
+void Debug_StopOnError(const char* text)
+{
+    g_pszDebuggerErrorMsg = text ? text : "";
+    g_DebugStepType = -1;
+    // Served here, the link may edit breakpoints: the code holds its own words meanwhile.
+    VM::ClearBreakpointsFromMemory();
+    DebuggerMessageLoop();
+    if (!g_DebuggerRestartingGame) VM::WriteBreakpointsToMemory();
+    g_pszDebuggerErrorMsg.clear();
+}
+
 void DebuggerMessageLoopTick()
 {
     if (!g_pServer || !g_pServer->m_ready) return;

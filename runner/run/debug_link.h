@@ -106,6 +106,9 @@ void Debug_QueryHeapMem(uint32_t& used, uint64_t& free);
 
 void TickDebugger();
 bool DebuggerMessageLoop();
+// A runtime error while a debugger is attached: its text waits for the next update, and the game
+// stays stopped until the debugger resumes it (instead of the error window).
+void Debug_StopOnError(const char* text);
 void DebuggerMessageLoopTick();
 void DebuggerRunBackgroundMessageLoop();
 void DebuggerStopBackgroundMessageLoop();

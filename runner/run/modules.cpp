@@ -11,6 +11,7 @@
 #include "runner/audio/audio_voices.h"
 #include "runner/gfx/gl/shader_manager.h"
 #include "runner/builtins/builtin_variables.h"
+#include "runner/builtins/dialog_builtins.h"
 #include "runner/builtins/json_builtins.h"
 #include "runner/builtins/json_mapping.h"
 #include "runner/builtins/json_object.h"
@@ -450,6 +451,16 @@ void DebuggerInit()
     g_VMHooks.debuggerActive = [] { return g_pServer != nullptr && DebuggerIsConnected(); };
     g_VMHooks.debuggerLoop = [] { DebuggerMessageLoop(); };
     g_VMHooks.conditionHolds = Debug_ExecuteBreakCondition;
+    g_ErrorHooks.debuggerConnected = [] { return g_pServer != nullptr && DebuggerIsConnected(); };
+    g_ErrorHooks.debuggerShowError = Debug_StopOnError;
+    g_ModalDialogHooks.begin = [] {
+        if (!g_pServer || !DebuggerIsConnected()) return;
+        Debug_AddTag(1, "Show modal dialog");
+        DebuggerRunBackgroundMessageLoop();
+    };
+    g_ModalDialogHooks.end = [] {
+        if (DebuggerBackgroundLoopRunning()) DebuggerStopBackgroundMessageLoop();
+    };
 }
 
 void DebuggerFinish()

@@ -23,6 +23,7 @@
 #include "runner/run/debug_views.h"
 #include "runner/run/debug_vm.h"
 #include "runner/run/header.h"
+#include "tests/run/debugger_client.h"
 #include "tests/vm/vm_fixture.h"
 
 namespace {
@@ -437,6 +438,41 @@ TEST_F(DebuggerServicesTest, TheServerListensOnLoopbackOnlyAndTriesFivePorts)
     g_network_server_bind_any = false;
     for (int i = 0; i < 4; ++i) close(held[size_t(i)]);
     g_DebuggerServerPort = 6502;
+}
+
+TEST_F(DebuggerServicesTest, TheModalBoxThreadServesWhileTheMainThreadWaits)
+{
+    g_pfnDebugSend = [](vxSocket* socket, const uint8_t* data, int length) { socket->Write(data, length); };
+    g_bDebuggerServer = true;
+    g_DebuggerPortOverride = test_debugger::FreePort();
+    Debug_InitRemoteInterface();
+    ASSERT_NE(g_pServer, nullptr);
+    CCode* code = Code("push.e 1\npopz.i");
+    Debug_SetBreakPoint(Address(code, 0), true, 0, nullptr);
+    VM::WriteBreakpointsToMemory();
+
+    // The main thread blocks as in a modal box; the thread shakes hands and answers a ping.
+    DebuggerRunBackgroundMessageLoop();
+    EXPECT_TRUE(DebuggerBackgroundLoopRunning());
+    test_debugger::Client client;
+    ASSERT_TRUE(client.Connect(g_DebuggerServerPort));
+    ASSERT_TRUE(client.Handshake());
+    const std::vector<uint8_t> ping = client.Ask(1, Words().U32(9).S32(0).b);
+    EXPECT_EQ(WordAt(ping, 0), 1u);
+    EXPECT_EQ(WordAt(ping, 8), 9u);
+    // A breakpoint cleared from the thread leaves no break word behind in the code.
+    client.Request(9, Words().U32(1).U64(Address(code, 0)).U32(0).U32(0).b);
+    client.Ask(1, Words().U32(10).S32(0).b);
+    DebuggerStopBackgroundMessageLoop();
+    EXPECT_FALSE(DebuggerBackgroundLoopRunning());
+    EXPECT_EQ(At(Address(code, 0)), nullptr);
+    EXPECT_NE(VM_Load32(VM_CodeBuffer(code)->m_pBuffer), VM_BREAKPOINT_WORD);
+    EXPECT_TRUE(DebuggerIsConnected());
+    client.Close();
+    Debug_FreeRemoteInterface();
+    g_bDebuggerServer = false;
+    g_DebuggerPortOverride = 0;
+    g_pfnDebugSend = Capture;
 }
 
 }  // namespace
