@@ -1,12 +1,18 @@
-// The debugger's side of the profiler.
-//
-// SEAM: the profiler is being built beside this link. Until it is in, the link answers with the
-// form the profiler gives before its first frame (a single 0 word), and pausing or switching it
-// does nothing.
+// The debugger's side of the profiler: paused while the game is stopped, switched by the ping's
+// flag, and its binary form at the end of the ping and update replies.
 #include "runner/run/debug_profile.h"
 
-void DebugProfile_Pause(bool) {}
+#include <vector>
 
-void DebugProfile_Enable(bool) {}
+#include "runner/core/profiler.h"
 
-void DebugProfile_Write(DbgWriter& reply) { reply.S32(0); }
+void DebugProfile_Pause(bool paused) { g_Profiler.Pause(paused); }
+
+void DebugProfile_Enable(bool on) { g_Profiler.Enable(on); }
+
+void DebugProfile_Write(DbgWriter& reply)
+{
+    std::vector<uint8_t> bytes;
+    g_Profiler.WriteProfileData(bytes);
+    reply.Bytes(bytes.data(), bytes.size());
+}

@@ -127,6 +127,7 @@
 #include "runner/builtins/dialog_queue.h"
 #include "runner/run/effect_wiring.h"
 #include "runner/run/overlay_wiring.h"
+#include "runner/run/profiler_wiring.h"
 #include "runner/run/sequence_rooms.h"
 
 namespace {
@@ -753,6 +754,7 @@ const SModule s_modules[] = {
     {"rooms", RoomsInit, FINALIZE_Room_Main},
     {"assets", AssetsInit, nullptr},
     {"main loop", MainLoopInit, FINALIZE_Run_Main},
+    {"profiler", Profiler_Install, Profiler_Finish},
     {"debugger", DebuggerInit, DebuggerFinish},
     {"cameras", Cameras_Install, nullptr},
     {"sprite and surface drawing", DrawWiring_Install, nullptr},

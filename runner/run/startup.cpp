@@ -13,6 +13,7 @@
 #include "runner/core/constants.h"
 #include "runner/core/console.h"
 #include "runner/core/error.h"
+#include "runner/core/profiler.h"
 #include "runner/core/timing.h"
 #include "runner/data/file_builtins.h"
 #include "runner/data/program_builtins.h"
@@ -285,9 +286,23 @@ int Mac_Process()
 {
     // What scripts asked of the display and the application surface during the last frame.
     Graphics_ApplyPendingChanges();
-    GR_D3D_Start_Frame();
-    int speed = MainLoop_Process();
+    g_Profiler.BeginFrame();
+    {
+        ProfileScope profiled(kProfileKindPhase, PROF_Start_Frame);
+        GR_D3D_Start_Frame();
+    }
+    int speed;
+    {
+        ProfileScope profiled(kProfileKindPhase, PROF_Mainloop_Process);
+        speed = MainLoop_Process();
+    }
     IO_Render();
-    GR_D3D_Finish_Frame(true);
+    {
+        ProfileScope profiled(kProfileKindPhase, PROF_End_Frame);
+        GR_D3D_Finish_Frame(true);
+    }
+    g_Profiler.EndFrame();
+    // Paused or running, the debugger is served once a frame, with the frame's profile complete.
+    TickDebugger();
     return speed;
 }

@@ -95,7 +95,7 @@ void EndGame(Client& c, Game& g)
 }
 
 struct Ping {
-    uint32_t paused = 0, id = 0;
+    uint32_t paused = 0, id = 0, profiledFrames = 0, profileNodes = 0;
     bool whole = false;
 };
 
@@ -115,14 +115,21 @@ Ping ReadPing(Reader& r)
         r.Str();
     }
     r.Str();  // console text
-    r.S32();  // profile
+    // The profiler's form: 0 before a profiled frame; else frames, three times, the nodes, the stream.
+    p.profiledFrames = r.U32();
+    if (p.profiledFrames) {
+        r.Skip(12);
+        p.profileNodes = r.U32();
+        if (p.profileNodes >= 2) r.Skip(size_t(p.profileNodes) * 20);
+        if (r.U32()) r.Skip(r.b.size() - r.pos);  // the word stream runs to the end
+    }
     p.whole = !r.over;
     return p;
 }
 
-Ping AskPing(Client& c, uint32_t id)
+Ping AskPing(Client& c, uint32_t id, int32_t flags = 0)
 {
-    const std::vector<uint8_t> reply = c.Ask(1, Bytes().U32(id).S32(0).b);
+    const std::vector<uint8_t> reply = c.Ask(1, Bytes().U32(id).S32(flags).b);
     Reader r{reply};
     EXPECT_EQ(r.U32(), 1u);
     Ping p = ReadPing(r);
@@ -245,6 +252,13 @@ TEST(DebuggerGame, ADebuggerAttachesBreaksWatchesStepsAndRestarts)
     Client c;
     Attach(c, g);
     EXPECT_EQ(AskPing(c, 42).id, 42u);
+    // The ping's flag switches the profiler on: the next ping carries the frames profiled since.
+    AskPing(c, 43, 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const Ping profiled = AskPing(c, 44, 1);
+    EXPECT_GT(profiled.profiledFrames, 0u);
+    EXPECT_GE(profiled.profileNodes, 2u);
+    AskPing(c, 45, 0);
 
     const Structure s = ReadStructure(c.Ask(2));
     ASSERT_TRUE(s.whole);
@@ -313,7 +327,7 @@ TEST(DebuggerGame, ADebuggerAttachesBreaksWatchesStepsAndRestarts)
         r.Skip(12);
         EXPECT_EQ(r.Val().text, "Unable to evaluate") << offset;
     }
-    EXPECT_NE(g.process.Output().find("Debugger: watch 6 refused"), std::string::npos);
+    EXPECT_FALSE(g.process.WaitFor("(Debugger: watch 6 refused)").empty());
     EXPECT_EQ(InstanceCount(c, 100001), stopped) << "nothing ran while stopped";
 
     // Continued with the breakpoint cleared, the game runs on.
@@ -407,7 +421,7 @@ TEST(DebuggerGame, ALinkWithoutTheTokenIsRefused)
         c.Token(std::string(g.token.size(), '0'));
         EXPECT_TRUE(c.Closed()) << "a wrong token";
     }
-    EXPECT_NE(g.process.Output().find("Debugger: a link without the token was refused"), std::string::npos);
+    EXPECT_FALSE(g.process.WaitFor("(Debugger: a link without the token was refused)").empty());
     EXPECT_EQ(g.process.Output().find("Debugger connected"), std::string::npos);
     Client c;
     Attach(c, g);
