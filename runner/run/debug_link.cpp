@@ -370,6 +370,7 @@ void Debug_StopOnError(const char* text)
 {
     g_pszDebuggerErrorMsg = text ? text : "";
     g_DebugStepType = -1;
+    Debug_AddTag(1, "Show error");
     // Served here, the link may edit breakpoints: the code holds its own words meanwhile.
     VM::ClearBreakpointsFromMemory();
     DebuggerMessageLoop();

@@ -78,6 +78,8 @@ void Debug_WriteErrorMessage(DbgWriter& reply)
 
 void Debug_AddTag(int kind, const char* format, ...)
 {
+    // Nobody will drain them without a server.
+    if (!g_pServer) return;
     if (int(s_tags.size()) >= kDebuggerMaxTags) {
         s_tagOverflow = true;
         return;

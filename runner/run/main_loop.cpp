@@ -142,6 +142,12 @@ void ActOnNewRoom(bool notifyDebugger)
     case ROOM_NONE:
         break;
     default:
+        if (g_pServer) {
+            const CRoom* from = Room_Exists(Current_Room) ? Room_Data(Current_Room) : nullptr;
+            const CRoom* to = Room_Exists(New_Room) ? Room_Data(New_Room) : nullptr;
+            Debug_AddTag(2, "Room switch from %s to %s", from && from->m_pName ? from->m_pName : "<null>",
+                         to && to->m_pName ? to->m_pName : "<null>");
+        }
         SwitchRoom(New_Room);
         break;
     }

@@ -374,11 +374,16 @@ TEST_F(DebuggerServicesTest, ConsoleTextAndTagsWaitWithinTheirLimits)
     Debug_WriteOutput(w);
     EXPECT_EQ(w.Size(), 5u) << "drained: an empty string";
 
+    Debug_AddTag(4, "no server, no tag");
+    EXPECT_EQ(Debug_TagCount(), 0);
+    DbgServer server(true);
+    g_pServer = &server;
     for (int i = 0; i < kDebuggerMaxTags; ++i) Debug_AddTag(4, "Free surface (id %i)", i);
     EXPECT_FALSE(Debug_TagsOverflowed());
     Debug_AddTag(4, "one too many");
     EXPECT_TRUE(Debug_TagsOverflowed());
     EXPECT_EQ(Debug_TagCount(), kDebuggerMaxTags);
+    g_pServer = nullptr;
 }
 
 // Five consecutive ports a test may hold, found by trying.
