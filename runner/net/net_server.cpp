@@ -321,8 +321,7 @@ void vxServer::ProcessDataPacket(vxSocket* socket, const uint8_t* data, int leng
         if (!socket->m_debuggerLink)
             ThrowConnectingSocketNetworkEvent(m_id, socket->m_id, socket->m_port, socket->m_otherPort,
                                               socket->m_addressText, true);
-        else if (m_debugHooks && m_debugHooks->connected)
-            m_debugHooks->connected(this, socket);
+        else if (m_debugHooks && m_debugHooks->connected) m_debugHooks->connected(this, socket);
         return;
     }
     if (SocketKind_IsStream(m_kind) && state == kConnAwaitUpgrade) {

@@ -91,7 +91,8 @@ bool Debug_ReadExpression(DbgReader& request, DbgExpression& out)
             const int kind = int(request.U32());
             const uint32_t offset = request.U32();
             if (request.Ended()) break;
-            if (!OperandSite(out.code, starts, offset)) return Refuse(out, "a variable reference is not an operand", offset);
+            if (!OperandSite(out.code, starts, offset))
+                return Refuse(out, "a variable reference is not an operand", offset);
             const int id = New_Code_Variable_Find(name.c_str(), kind);
             patches.push_back(Patch{offset + 4, uint32_t(id) & 0x07FFFFFFu, 0xF8000000u});
         }
@@ -105,7 +106,8 @@ bool Debug_ReadExpression(DbgReader& request, DbgExpression& out)
         for (uint32_t s = 0; s < sites && !request.Ended(); ++s) {
             const uint32_t offset = request.U32();
             if (request.Ended()) break;
-            if (!OperandSite(out.code, starts, offset)) return Refuse(out, "a function reference is not an operand", offset);
+            if (!OperandSite(out.code, starts, offset))
+                return Refuse(out, "a function reference is not an operand", offset);
             patches.push_back(Patch{offset + 4, uint32_t(index), 0});
         }
     }

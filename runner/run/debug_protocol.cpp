@@ -74,18 +74,42 @@ void Debug_SendVXDebug(vxSocket* socket, DbgWriter& reply)
 void Debug_ReadCommand(int command, DbgWriter& reply, DbgReader& request)
 {
     switch (command) {
-    case eDbg_Ping: Debug_WritePing(reply, request); break;
-    case eDbg_Instances: Debug_WriteInstances(reply, request); break;
-    case eDbg_ObjectInstances: Debug_WriteObjectInstances(reply, request); break;
-    case eDbg_Watches: Debug_WriteWatches(reply, request); break;
-    case eDbg_Update: Debug_WriteUpdate(reply, request); break;
-    case eDbg_Arrays: Debug_WriteArrays(reply, request); break;
-    case eDbg_DataStructures: Debug_WriteDataStructures(reply, request); break;
-    case eDbg_Buffers: Debug_WriteBuffers(reply, request); break;
-    case eDbg_Poke: Debug_WritePoke(reply, request); break;
-    case eDbg_Textures: Debug_WriteTextures(reply, request); break;
-    case eDbg_SelectedInstance: reply.U32(0xFFFFFFFFu); break;
-    default: dbg_csol->Output("Debug_ReadCommand: unknown command %d\n", command); break;
+    case eDbg_Ping:
+        Debug_WritePing(reply, request);
+        break;
+    case eDbg_Instances:
+        Debug_WriteInstances(reply, request);
+        break;
+    case eDbg_ObjectInstances:
+        Debug_WriteObjectInstances(reply, request);
+        break;
+    case eDbg_Watches:
+        Debug_WriteWatches(reply, request);
+        break;
+    case eDbg_Update:
+        Debug_WriteUpdate(reply, request);
+        break;
+    case eDbg_Arrays:
+        Debug_WriteArrays(reply, request);
+        break;
+    case eDbg_DataStructures:
+        Debug_WriteDataStructures(reply, request);
+        break;
+    case eDbg_Buffers:
+        Debug_WriteBuffers(reply, request);
+        break;
+    case eDbg_Poke:
+        Debug_WritePoke(reply, request);
+        break;
+    case eDbg_Textures:
+        Debug_WriteTextures(reply, request);
+        break;
+    case eDbg_SelectedInstance:
+        reply.U32(0xFFFFFFFFu);
+        break;
+    default:
+        dbg_csol->Output("Debug_ReadCommand: unknown command %d\n", command);
+        break;
     }
 }
 
@@ -140,26 +164,44 @@ bool ProcessDebugPacket(vxSocket* socket, DbgWriter& reply, const uint8_t* packe
     case eDbg_Buffers:
     case eDbg_Poke:
     case eDbg_Textures:
-    case eDbg_Batch: Debug_GetData(command, socket, reply, packet, length); break;
-    case eDbg_GameStructure: Debug_SendGameStructure(socket, reply); break;
-    case eDbg_Stop: Debug_StartStopTarget(true); break;
-    case eDbg_Start: Debug_StartStopTarget(false); break;
+    case eDbg_Batch:
+        Debug_GetData(command, socket, reply, packet, length);
+        break;
+    case eDbg_GameStructure:
+        Debug_SendGameStructure(socket, reply);
+        break;
+    case eDbg_Stop:
+        Debug_StartStopTarget(true);
+        break;
+    case eDbg_Start:
+        Debug_StartStopTarget(false);
+        break;
     case eDbg_SingleStep: {
         DbgReader request(packet, size_t(length));
         request.Take(kRequestHeader);
         Debug_DoSingleStep(request.S32());
         break;
     }
-    case eDbg_SetBreakpoints: Debug_SetBreakpoints(packet, length); break;
-    case eDbg_Restart: Debug_RestartTarget(); break;
+    case eDbg_SetBreakpoints:
+        Debug_SetBreakpoints(packet, length);
+        break;
+    case eDbg_Restart:
+        Debug_RestartTarget();
+        break;
     case eDbg_SelectedInstance: {
         const uint32_t words[4] = {kDebugFrameMagic, 16, uint32_t(eDbg_SelectedInstance), 0xFFFFFFFFu};
         g_pfnDebugSend(socket, reinterpret_cast<const uint8_t*>(words), int(sizeof words));
         break;
     }
-    case eDbg_Quit: Debug_QuitDebugger(); break;
-    case eDbg_DebugInfo: Debug_SendVXDebug(socket, reply); break;
-    default: rel_csol->Output("ProcessDebugPacket called with unknown command %d\n", command); break;
+    case eDbg_Quit:
+        Debug_QuitDebugger();
+        break;
+    case eDbg_DebugInfo:
+        Debug_SendVXDebug(socket, reply);
+        break;
+    default:
+        rel_csol->Output("ProcessDebugPacket called with unknown command %d\n", command);
+        break;
     }
     return true;
 }

@@ -162,13 +162,26 @@ void Debug_WriteDataStructures(DbgWriter& reply, DbgReader& request)
         reply.U32(uint32_t(index));
         reply.U32(start < 0 ? 0u : uint32_t(start));
         switch (kind) {
-        case 0: VM::GetDSList(reply, index, start); break;
-        case 1: VM::GetDSMap(reply, index, start); break;
-        case 2: VM::GetDSStack(reply, index, start); break;
-        case 3: VM::GetDSQueue(reply, index, start); break;
-        case 4: VM::GetDSPriority(reply, index, start); break;
-        case 5: VM::GetDSGrid(reply, index, start); break;
-        default: break;
+        case 0:
+            VM::GetDSList(reply, index, start);
+            break;
+        case 1:
+            VM::GetDSMap(reply, index, start);
+            break;
+        case 2:
+            VM::GetDSStack(reply, index, start);
+            break;
+        case 3:
+            VM::GetDSQueue(reply, index, start);
+            break;
+        case 4:
+            VM::GetDSPriority(reply, index, start);
+            break;
+        case 5:
+            VM::GetDSGrid(reply, index, start);
+            break;
+        default:
+            break;
         }
     }
 }
@@ -190,13 +203,26 @@ void Debug_WritePoke(DbgWriter& reply, DbgReader& request)
     bool changed = false;
     if (!request.Ended()) {
         switch (kind) {
-        case 0: changed = VM::PokeDSList(index, position, &value); break;
-        case 1: changed = VM::PokeDSMap(index, position, &value); break;
-        case 2: changed = VM::PokeDSStack(index, position, &value); break;
-        case 3: changed = VM::PokeDSQueue(index, position, &value); break;
-        case 4: changed = VM::PokeDSPriority(index, position, &value); break;
-        case 5: changed = VM::PokeDSGrid(index, position, row, &value); break;
-        default: break;
+        case 0:
+            changed = VM::PokeDSList(index, position, &value);
+            break;
+        case 1:
+            changed = VM::PokeDSMap(index, position, &value);
+            break;
+        case 2:
+            changed = VM::PokeDSStack(index, position, &value);
+            break;
+        case 3:
+            changed = VM::PokeDSQueue(index, position, &value);
+            break;
+        case 4:
+            changed = VM::PokeDSPriority(index, position, &value);
+            break;
+        case 5:
+            changed = VM::PokeDSGrid(index, position, row, &value);
+            break;
+        default:
+            break;
         }
     }
     FREE_RValue(&value);
@@ -249,7 +275,8 @@ void Debug_WriteTextures(DbgWriter& reply, DbgReader& request)
                     h = s->height;
                     pixels = GR_Surface_Screenshot_Part(id, 0, 0, w, h);
                 }
-            } else if (TextureSlot* slot = GR_Texture_Exists(id) ? GR_Texture_Get(id) : nullptr; slot && slot->texture) {
+            } else if (TextureSlot* slot = GR_Texture_Exists(id) ? GR_Texture_Get(id) : nullptr;
+                       slot && slot->texture) {
                 texture = id;
                 w = slot->width;
                 h = slot->height;

@@ -80,17 +80,28 @@ void VM::WriteRValueToBuffer(const RValue* value, DbgWriter& reply)
     reply.U32(value->kind);
     switch (KIND_RValue(value)) {
     case VALUE_REAL:
-    case VALUE_BOOL: reply.F64(value->val); break;
-    case VALUE_STRING: reply.String(StringText(value)); break;
-    case VALUE_ARRAY: reply.U64(Debug_Handle(value->pRefArray)); break;
+    case VALUE_BOOL:
+        reply.F64(value->val);
+        break;
+    case VALUE_STRING:
+        reply.String(StringText(value));
+        break;
+    case VALUE_ARRAY:
+        reply.U64(Debug_Handle(value->pRefArray));
+        break;
     case VALUE_PTR:
-    case VALUE_INT64: reply.U64(uint64_t(value->v64)); break;
+    case VALUE_INT64:
+        reply.U64(uint64_t(value->v64));
+        break;
     case VALUE_OBJECT:
         reply.U64(Debug_Handle(value->pObj));
         reply.S32(value->pObj ? value->pObj->m_objectKind : 0);
         break;
-    case VALUE_INT32: reply.S32(value->v32); break;
-    default: break;
+    case VALUE_INT32:
+        reply.S32(value->v32);
+        break;
+    default:
+        break;
     }
 }
 
@@ -220,12 +231,24 @@ void VM::WriteInstanceBuiltInVariables(DbgWriter& reply, CInstance* in)
         bool word;
     };
     static const Row kPhysics[] = {
-        {PHYV_ACTIVE, true},       {PHYV_FIXED_ROTATION, true}, {PHYV_ANGULAR_VELOCITY, false},
-        {PHYV_LINEAR_VELOCITY_X, false}, {PHYV_LINEAR_VELOCITY_Y, false}, {PHYV_SPEED_X, false},
-        {PHYV_SPEED_Y, false},     {PHYV_POSITION_X, false},    {PHYV_POSITION_Y, false},
-        {PHYV_ROTATION, false},    {PHYV_BULLET, true},         {PHYV_COM_X, false},
-        {PHYV_COM_Y, false},       {PHYV_DYNAMIC, true},        {PHYV_KINEMATIC, true},
-        {PHYV_INERTIA, false},     {PHYV_MASS, false},          {PHYV_SLEEPING, true},
+        {PHYV_ACTIVE, true},
+        {PHYV_FIXED_ROTATION, true},
+        {PHYV_ANGULAR_VELOCITY, false},
+        {PHYV_LINEAR_VELOCITY_X, false},
+        {PHYV_LINEAR_VELOCITY_Y, false},
+        {PHYV_SPEED_X, false},
+        {PHYV_SPEED_Y, false},
+        {PHYV_POSITION_X, false},
+        {PHYV_POSITION_Y, false},
+        {PHYV_ROTATION, false},
+        {PHYV_BULLET, true},
+        {PHYV_COM_X, false},
+        {PHYV_COM_Y, false},
+        {PHYV_DYNAMIC, true},
+        {PHYV_KINEMATIC, true},
+        {PHYV_INERTIA, false},
+        {PHYV_MASS, false},
+        {PHYV_SLEEPING, true},
     };
     for (const Row& r : kPhysics) {
         double v = 0;

@@ -202,17 +202,26 @@ struct Reader {
         v.kind = U32();
         switch (v.kind & 0xFFFFFF) {
         case 0:
-        case 13: v.real = F64(); break;
-        case 1: v.text = Str(); break;
+        case 13:
+            v.real = F64();
+            break;
+        case 1:
+            v.text = Str();
+            break;
         case 2:
         case 3:
-        case 10: U64(); break;
+        case 10:
+            U64();
+            break;
         case 6:
             U64();
             S32();
             break;
-        case 7: v.real = S32(); break;
-        default: break;
+        case 7:
+            v.real = S32();
+            break;
+        default:
+            break;
         }
         return v;
     }

@@ -65,8 +65,9 @@ struct Game {
     std::string token;
     explicit Game(std::vector<std::string> extra, int askPort)
         : process([&] {
-              std::vector<std::string> argv = {VX_DEBUGGER_GAME_EXE, "-debug", "-game", VX_DEBUGGER_GAME_FILE,
-                                               "-headless", "-debugport", std::to_string(askPort)};
+              std::vector<std::string> argv = {VX_DEBUGGER_GAME_EXE,   "-debug",    "-game",
+                                               VX_DEBUGGER_GAME_FILE,  "-headless", "-debugport",
+                                               std::to_string(askPort)};
               argv.insert(argv.end(), extra.begin(), extra.end());
               return argv;
           }())

@@ -36,31 +36,7 @@ void Capture(vxSocket*, const uint8_t* data, int length)
     ++s_sends;
 }
 
-struct Words {
-    std::vector<uint8_t> b;
-    Words& U32(uint32_t v) { return Put(v); }
-    Words& S32(int32_t v) { return Put(v); }
-    Words& U64(uint64_t v) { return Put(v); }
-    Words& Str(const std::string& s)
-    {
-        U32(uint32_t(s.size() + 1));
-        b.insert(b.end(), s.begin(), s.end());
-        b.push_back(0);
-        return *this;
-    }
-    Words& Raw(const std::vector<uint8_t>& more)
-    {
-        b.insert(b.end(), more.begin(), more.end());
-        return *this;
-    }
-    template <typename T>
-    Words& Put(T v)
-    {
-        const auto* p = reinterpret_cast<const uint8_t*>(&v);
-        b.insert(b.end(), p, p + sizeof v);
-        return *this;
-    }
-};
+using Words = test_debugger::Bytes;
 
 std::vector<uint8_t> Packet(uint32_t command, const std::vector<uint8_t>& payload = {})
 {
@@ -186,8 +162,8 @@ TEST_F(DebuggerServicesTest, DataStructureViewsPageFiftyEntries)
     struct Count {
         int size, start, n;
     };
-    for (const Count& c : {Count{50, -1, 50}, Count{51, -1, 0}, Count{120, 100, 20}, Count{120, 130, -10},
-                           Count{120, 0, 50}})
+    for (const Count& c :
+         {Count{50, -1, 50}, Count{51, -1, 0}, Count{120, 100, 20}, Count{120, 130, -10}, Count{120, 0, 50}})
         EXPECT_EQ(VM::DSViewCount(c.size, c.start), c.n) << c.size << " from " << c.start;
 
     auto* list = new CDS_List();
