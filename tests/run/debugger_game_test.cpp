@@ -401,7 +401,21 @@ TEST(DebuggerGame, ATakenPortMovesTheServerToTheNext)
     Client c;
     Attach(c, g);
     EXPECT_EQ(AskPing(c, 3).id, 3u);
-    EndGame(c, g);
+    // A debugger that leaves while the game is stopped at a breakpoint takes its breakpoints
+    // with it and the game runs on.
+    const Structure s = ReadStructure(c.Ask(2));
+    const uint64_t step = s.objectEventAddresses.at("obj_counter").at(0);
+    c.Request(9, Bytes().U32(1).U64(step).U32(1).U32(0).b);
+    ASSERT_TRUE(WaitPaused(c, true));
+    c.Close();
+    ASSERT_FALSE(g.process.WaitFor("(Debugger disconnected)").empty()) << g.process.Output();
+    Client again;
+    Attach(again, g);
+    ASSERT_TRUE(WaitPaused(again, false));
+    const double before = InstanceCount(again, 100001);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_GT(InstanceCount(again, 100001), before) << "no breakpoint stops it again";
+    EndGame(again, g);
 }
 
 TEST(DebuggerGame, ALinkWithoutTheTokenIsRefused)

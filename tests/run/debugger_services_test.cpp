@@ -16,6 +16,7 @@
 #include "runner/data/ds_handles.h"
 #include "runner/data/grid.h"
 #include "runner/data/list.h"
+#include "runner/instance/run_state.h"
 #include "runner/net/net_server.h"
 #include "runner/net/net_table.h"
 #include "runner/run/debug_expression.h"
@@ -293,6 +294,35 @@ TEST_F(DebuggerServicesTest, AWatchEvaluatesOnItsSelfAndAnErrorIsUnableToEvaluat
     EXPECT_STREQ(VXStringText(&result), "from the debugger");
     FREE_RValue(&result);
     EXPECT_FALSE(g_fSuppressErrors) << "the error switches are back";
+}
+
+TEST_F(DebuggerServicesTest, ABreakpointConditionStopsWhenItHoldsOrFails)
+{
+    struct Case {
+        const char* code;
+        std::vector<uint32_t> sites;
+        bool stops;
+    };
+    for (const Case& c : {Case{"push.b 1\nconv.b.v\nret.v", {}, true}, Case{"push.b 0\nconv.b.v\nret.v", {}, false},
+                          Case{"push.d 0.75\nconv.d.v\nret.v", {}, true},
+                          Case{"push.d 0.5\nconv.d.v\nret.v", {}, false}, Case{"push.v self.0\nret.v", {0}, true}}) {
+        // The last reads the variable a, which the blank instance lacks: an error, which stops.
+        const std::vector<uint8_t> form = ExpressionForm(Asm(c.code), c.sites, {}, {});
+        EXPECT_EQ(Debug_ExecuteBreakCondition(form.data(), int(form.size())), c.stops) << c.code;
+        EXPECT_FALSE(Code_Error_Occured) << c.code;
+    }
+    // A condition that does not bind is refused with its breakpoint (conditions come in the
+    // new-generation form).
+    g_isPelk = true;
+    CCode* code = Code("push.e 1\npopz.i");
+    const std::vector<uint8_t> bad = ExpressionForm(Asm("push.d 1\nret.v"), {40}, {}, {});
+    ASSERT_TRUE(Send(Packet(9, Words().U32(1).U64(Address(code, 0)).U32(1).U32(uint32_t(bad.size())).Raw(bad).b)));
+    EXPECT_EQ(At(Address(code, 0)), nullptr);
+    const std::vector<uint8_t> good = ExpressionForm(Asm("push.d 1\nret.v"), {}, {}, {});
+    ASSERT_TRUE(Send(Packet(9, Words().U32(1).U64(Address(code, 0)).U32(1).U32(uint32_t(good.size())).Raw(good).b)));
+    ASSERT_NE(At(Address(code, 0)), nullptr);
+    EXPECT_EQ(At(Address(code, 0))->conditionLength, int(good.size()));
+    g_isPelk = false;
 }
 
 TEST_F(DebuggerServicesTest, PacketsAndBatches)
