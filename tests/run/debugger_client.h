@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <regex>
@@ -64,6 +65,23 @@ public:
         }
         if (m_reader.joinable()) m_reader.join();
         if (m_fd >= 0) close(m_fd);
+    }
+    pid_t Pid() const { return m_pid; }
+    // The process's processor time so far (all its threads), in seconds.
+    double CpuSeconds() const
+    {
+        FILE* f = std::fopen(("/proc/" + std::to_string(m_pid) + "/stat").c_str(), "r");
+        if (!f) return -1;
+        char text[2048] = {};
+        const size_t n = std::fread(text, 1, sizeof text - 1, f);
+        std::fclose(f);
+        text[n] = 0;
+        // The fields after the command's closing parenthesis: state is the third, utime the 14th.
+        const char* p = std::strrchr(text, ')');
+        if (!p) return -1;
+        unsigned long long utime = 0, stime = 0;
+        if (std::sscanf(p + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %llu %llu", &utime, &stime) != 2) return -1;
+        return double(utime + stime) / double(sysconf(_SC_CLK_TCK));
     }
     std::string Output()
     {

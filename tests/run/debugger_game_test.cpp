@@ -309,6 +309,14 @@ TEST(DebuggerGame, ADebuggerAttachesBreaksWatchesStepsAndRestarts)
     }
     const double stopped = InstanceCount(c, 100001);
     {
+        // Stopped inside code, the game waits on the debugger's socket: it does not spin.
+        const double before = g.process.CpuSeconds();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+        const double used = g.process.CpuSeconds() - before;
+        EXPECT_GE(before, 0);
+        EXPECT_LT(used, 0.5) << "seconds of processor time in one second stopped";
+    }
+    {
         // The watch runs on the stopped frame's self: its count, bound by name.
         const std::vector<uint8_t> reply = c.Ask(10, Watch(5, kCount));
         Reader r{reply};
