@@ -307,6 +307,28 @@ TEST(DebuggerGame, ADebuggerAttachesBreaksWatchesStepsAndRestarts)
         EXPECT_EQ(r.U32(), 0u) << "at its first instruction";
         EXPECT_EQ(r.U32(), 100001u) << "self";
     }
+    {
+        // Every part of the stopped state: instances, render states, surfaces, globals, locals,
+        // self's record and the call stack, then the console text and the error message.
+        const std::vector<uint8_t> reply = c.Ask(11, Bytes().S32(0x7F).b);
+        Reader r{reply};
+        EXPECT_EQ(r.U32(), 11u);
+        EXPECT_EQ(r.U32(), 1u);
+        r.U32();
+        r.U64();
+        EXPECT_EQ(r.U64(), step);
+        EXPECT_EQ(r.U32(), 0u);
+        EXPECT_EQ(r.U32(), 100001u);
+        EXPECT_EQ(r.U32(), 100001u) << "other";
+        const uint32_t locals = r.U32();
+        for (uint32_t i = 0; i < locals; ++i) {
+            r.S32();
+            r.Val();
+        }
+        EXPECT_EQ(r.U32(), 1u) << "self's record follows";
+        EXPECT_EQ(r.U32(), 100001u);
+        EXPECT_GT(reply.size(), r.pos + 316) << "the record, the call stack and the rest";
+    }
     const double stopped = InstanceCount(c, 100001);
     {
         // Stopped inside code, the game waits on the debugger's socket: it does not spin.
