@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "runner/data/buffer.h"
+#include "runner/data/buffer_handles.h"
 #include "runner/data/ds_handles.h"
 #include "runner/data/grid.h"
 #include "runner/data/list.h"
@@ -323,6 +325,42 @@ TEST_F(DebuggerServicesTest, ABreakpointConditionStopsWhenItHoldsOrFails)
     ASSERT_NE(At(Address(code, 0)), nullptr);
     EXPECT_EQ(At(Address(code, 0))->conditionLength, int(good.size()));
     g_isPelk = false;
+}
+
+TEST_F(DebuggerServicesTest, BuffersArePagedAndTexturesNeedGraphics)
+{
+    const int id = CreateBuffer(3000, 1, 1);
+    ASSERT_GE(id, 0);
+    GetIBuffer(id)->data[2048] = 0xAB;
+    struct Case {
+        uint32_t page, start, length;
+    };
+    for (const Case& c : {Case{0, 0, 1024}, Case{2, 2048, 952}, Case{5, 2048, 952}, Case{0xFFFFFFFFu, 2048, 952}}) {
+        const std::vector<uint8_t> request = Words().S32(1).S32(id).U32(c.page).b;
+        DbgReader r(request.data(), request.size());
+        DbgWriter w;
+        Debug_WriteBuffers(w, r);
+        const std::vector<uint8_t> b(w.Data(), w.Data() + w.Size());
+        EXPECT_EQ(WordAt(b, 8), 3000u) << c.page;
+        EXPECT_EQ(WordAt(b, 24), c.start) << c.page;
+        EXPECT_EQ(WordAt(b, 28), c.length) << c.page;
+        ASSERT_EQ(b.size(), 32u + c.length) << c.page;
+        if (c.start == 2048) EXPECT_EQ(b[32], 0xAB);
+    }
+    FreeIBuffer(id);
+    const std::vector<uint8_t> request = Words().S32(2).S32(id).U32(0).S32(-1).U32(0).b;
+    DbgReader r(request.data(), request.size());
+    DbgWriter w;
+    Debug_WriteBuffers(w, r);
+    EXPECT_EQ(std::vector<uint8_t>(w.Data(), w.Data() + w.Size()),
+              Words().U32(2).S32(id).U32(0xFFFFFFFFu).S32(-1).U32(0xFFFFFFFFu).b);
+
+    // Before graphics are up every texture and surface answers -1.
+    const std::vector<uint8_t> textures = Words().S32(2).U32(0).U32(1).U32(0).U32(0).b;
+    DbgReader t(textures.data(), textures.size());
+    w.Rewind();
+    Debug_WriteTextures(w, t);
+    EXPECT_EQ(std::vector<uint8_t>(w.Data(), w.Data() + w.Size()), Words().U32(2).S32(-1).S32(-1).b);
 }
 
 TEST_F(DebuggerServicesTest, PacketsAndBatches)
