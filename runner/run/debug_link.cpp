@@ -71,11 +71,11 @@ void SendOnSocket(vxSocket* socket, const uint8_t* data, int length)
     if (socket) socket->Write(data, length);
 }
 
-void LinkPacket(vxServer*, vxSocket* socket, const uint8_t* data, int length)
+void LinkPacket(vxServer* server, vxSocket* socket, const uint8_t* data, int length)
 {
     if (!g_pServer) return;
     g_pServer->m_reply.Rewind();
-    if (!ProcessDebugPacket(socket, g_pServer->m_reply, data, length)) g_pServer->m_server->Drop(socket);
+    if (!ProcessDebugPacket(socket, g_pServer->m_reply, data, length)) server->Drop(socket);
 }
 
 void LinkConnected(vxServer*, vxSocket*)

@@ -179,7 +179,9 @@ bool ProcessDebugPacket(vxSocket* socket, DbgWriter& reply, const uint8_t* packe
     case eDbg_SingleStep: {
         DbgReader request(packet, size_t(length));
         request.Take(kRequestHeader);
-        Debug_DoSingleStep(request.S32());
+        // A step request without its kind asks for nothing.
+        const int32_t kind = request.S32();
+        if (!request.Ended()) Debug_DoSingleStep(kind);
         break;
     }
     case eDbg_SetBreakpoints:
