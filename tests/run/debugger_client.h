@@ -22,6 +22,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/net/http_server.h"
+
 extern char** environ;
 
 namespace test_debugger {
@@ -131,18 +133,7 @@ private:
 };
 
 // A port nobody listens on now (the kernel's choice, let go again).
-inline int FreePort()
-{
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t n = sizeof a;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&a), &n);
-    close(fd);
-    return ntohs(a.sin_port);
-}
+inline int FreePort() { return test_http::Server::ClosedPort(); }
 
 // Little-endian bytes of a request or reply.
 struct Bytes {
