@@ -21,6 +21,7 @@
 #include "runner/instance/run_state.h"
 #include "runner/net/net_server.h"
 #include "runner/net/net_table.h"
+#include "runner/run/command_line.h"
 #include "runner/run/debug_expression.h"
 #include "runner/run/debug_link.h"
 #include "runner/run/debug_views.h"
@@ -454,6 +455,25 @@ std::vector<int> HoldPorts(int n)
         for (int fd : fds) close(fd);
     }
     return {};
+}
+
+TEST_F(DebuggerServicesTest, OnlyTheCommandLineStartsTheServer)
+{
+    struct Case {
+        const char* line;
+        bool server, token;
+        int port;
+    };
+    for (const Case& c : {Case{"-game g.ios", false, true, 0}, Case{"-game g.ios -debug", false, true, 0},
+                          Case{"-debug -game g.ios", true, true, 0},
+                          Case{"-debug -game g.ios -debugnotoken -debugport 7000", true, false, 7000}}) {
+        ProcessCommandLine(c.line);
+        EXPECT_EQ(g_bDebuggerServer, c.server) << c.line;
+        EXPECT_EQ(g_bDebuggerTokenRequired, c.token) << c.line;
+        EXPECT_EQ(g_DebuggerPortOverride, c.port) << c.line;
+    }
+    ProcessCommandLine("");
+    g_bDebuggerTokenRequired = false;
 }
 
 TEST_F(DebuggerServicesTest, TheServerListensOnLoopbackOnlyAndTriesFivePorts)
