@@ -236,6 +236,11 @@ void Debug_RestartTarget()
     g_DebuggerRestartingGame = true;
     VM::ClearBreakpointsFromMemory();
     Command_RestartGame();
+    // A game already ending is not restarted: nothing will report the restart done.
+    if (New_Room != ROOM_RESTART_GAME) {
+        g_DebuggerRestartingGame = false;
+        VM::WriteBreakpointsToMemory();
+    }
     if (wasPaused) Debug_StartStopTarget(false);
 }
 
