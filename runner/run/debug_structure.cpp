@@ -81,14 +81,6 @@ void TraverseObjects(DbgWriter& reply)
     reply.Patch(countAt, objects);
 }
 
-// The code entry whose index is the script's (bit 31 cleared).
-const CCode* CodeOfIndex(int index)
-{
-    for (const CCode* c = g_pFirstCode; c; c = c->m_pNext)
-        if (c->m_index == index) return c;
-    return nullptr;
-}
-
 void AddScripts(DbgWriter& reply)
 {
     const size_t at = reply.Reserve();
