@@ -33,6 +33,7 @@
 #include "runner/physics/physics_world.h"
 #include "runner/platform/gamepad.h"
 #include "runner/platform/input.h"
+#include "runner/run/debug_link.h"
 #include "runner/run/game_state.h"
 #include "runner/run/camera_wiring.h"
 #include "runner/run/command_line.h"
@@ -135,10 +136,18 @@ void ActOnNewRoom(bool notifyDebugger)
         // The new game's instances learn of the pads already plugged in.
         GamePadRestart();
         StartGame();
+        Debug_AddTag(2, "Game restarted");
+        Debug_RestartedTarget();
         break;
     case ROOM_NONE:
         break;
     default:
+        if (g_pServer) {
+            const CRoom* from = Room_Exists(Current_Room) ? Room_Data(Current_Room) : nullptr;
+            const CRoom* to = Room_Exists(New_Room) ? Room_Data(New_Room) : nullptr;
+            Debug_AddTag(2, "Room switch from %s to %s", from && from->m_pName ? from->m_pName : "<null>",
+                         to && to->m_pName ? to->m_pName : "<null>");
+        }
         SwitchRoom(New_Room);
         break;
     }

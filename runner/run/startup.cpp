@@ -30,6 +30,7 @@
 #include "runner/platform/paths.h"
 #include "runner/run/command_line.h"
 #include "runner/run/debug_info.h"
+#include "runner/run/debug_link.h"
 #include "runner/run/graphic_functions.h"
 #include "runner/run/header.h"
 #include "runner/run/input_setup.h"
@@ -232,6 +233,8 @@ bool DoTheWork()
         StartupFail("Failed to load the game: the room order is empty; a game needs a room to start in");
         return false;
     }
+    // The debugger's server, when asked for, listens before the game's first step.
+    Debug_InitRemoteInterface();
     if (!PrepareGame()) return false;
     Run_Start();
     // Once the first room has started, so scripts see it in the game's first steps.
@@ -299,5 +302,7 @@ int Mac_Process()
         GR_D3D_Finish_Frame(true);
     }
     g_Profiler.EndFrame();
+    // Paused or running, the debugger is served once a frame, with the frame's profile complete.
+    TickDebugger();
     return speed;
 }
