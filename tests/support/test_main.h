@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace vx_test {
 
 // Registers a global environment that is set up only when a test of one of the files that asked
@@ -18,13 +20,14 @@ bool FileEnvironment(const char* file);
 // What FileEnvironment builds on: the environment of one type, wrapped once per executable.
 class FilesEnvironment : public ::testing::Environment {
 public:
+    // GoogleTest deletes the environments it holds at exit, and with this one the one it wraps.
     explicit FilesEnvironment(::testing::Environment* inner) : inner_(inner) {}
     void AddFile(const char* file);
     void SetUp() override;
     void TearDown() override;
 
 private:
-    ::testing::Environment* inner_;
+    std::unique_ptr<::testing::Environment> inner_;
     const char* files_[64] = {};
     int fileCount_ = 0;
     bool active_ = false;
