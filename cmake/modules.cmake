@@ -35,11 +35,21 @@ function(vx_module name)
   endif()
 endfunction()
 
-# Every tests/<module>/*_test.cpp is one test executable, linked with gtest_main and vx_<module>.
-# Two comment lines at the top of a test file steer it:
+# Every tests/<module>/*_test.cpp is compiled on its own as the OBJECT library
+# test_<module>_<base>, which takes the file's compile definitions, sources, dependencies and
+# libraries like any target, and is linked with the module's other test files into one
+# executable, tests_<module>: one link per module instead of one per file. Its entry
+# (tests/support/test_main.cpp) runs the tests of one file when given --vx_test_file=<base>, so
+# every file is still the CTest test <module>/<base>, run alone in its own process.
+# Three comment lines at the top of a test file steer it:
 #   // labels: core tsan      CTest labels (the folder name when absent)
-#   // links: vx_run          further libraries
-#   // one process per test  each TEST its own CTest test, run alone in its own process
+#   // links: vx_run          further libraries (the module's executable links them all)
+#   // one process per test  each TEST its own CTest test <module>/<base>/<Suite>.<Case>, run
+#                            alone in its own process
+# A file keeps an executable of its own (test_<module>_<base>_run) when it cannot share one: it
+# was given further sources (a game's compiled tables define names another file's would too), or
+# it registers a global GoogleTest environment itself, which would set up for every file's tests
+# (vx_test::FileEnvironment in tests/support/test_main.h sets one up for its own files only).
 # GoogleTest's headers cost each test file about two seconds of its six before a line of its own
 # is read: they are parsed once, into one precompiled header every test target reuses.
 option(VX_TEST_PCH "precompile GoogleTest's headers for the tests" ${CMAKE_COMPILER_IS_GNUCXX})
@@ -57,14 +67,59 @@ function(vx_test_pch_target)
   target_compile_definitions(vx_test_pch PRIVATE _REENTRANT)
 endfunction()
 
+# The entry every test executable shares.
+function(vx_test_main_target)
+  if(TARGET vx_test_main)
+    return()
+  endif()
+  add_library(vx_test_main OBJECT ${CMAKE_SOURCE_DIR}/tests/support/test_main.cpp)
+  target_link_libraries(vx_test_main PUBLIC GTest::gtest GTest::gmock Threads::Threads)
+endfunction()
+
+# Links a test file's objects into its module's executable, or into one of its own: called at the
+# end of the folder's CMakeLists.txt, once every line there has added what it adds.
+function(vx_test_folder_link module)
+  get_property(objs DIRECTORY PROPERTY VX_TEST_OBJECTS)
+  foreach(obj ${objs})
+    get_target_property(srcs ${obj} SOURCES)
+    get_target_property(own ${obj} VX_TEST_OWN_EXECUTABLE)
+    list(LENGTH srcs count)
+    if(own OR count GREATER 1)
+      set(exe ${obj}_run)
+      add_executable(${exe})
+      target_link_libraries(${exe} PRIVATE vx_test_main)
+    else()
+      set(exe tests_${module})
+    endif()
+    target_link_libraries(${exe} PRIVATE ${obj})
+    # An OBJECT library's objects are linked only where it is named directly, not through the
+    # test file's objects.
+    get_target_property(libs ${obj} LINK_LIBRARIES)
+    foreach(lib ${libs})
+      if(TARGET ${lib})
+        get_target_property(type ${lib} TYPE)
+        if(type STREQUAL "OBJECT_LIBRARY")
+          target_link_libraries(${exe} PRIVATE ${lib})
+        endif()
+      endif()
+    endforeach()
+    set_target_properties(${obj} PROPERTIES VX_TEST_EXECUTABLE ${exe})
+  endforeach()
+endfunction()
+
 function(vx_test_folder module)
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   if(VX_TEST_PCH)
     vx_test_pch_target()
   endif()
+  vx_test_main_target()
+  add_executable(tests_${module})
+  target_link_libraries(tests_${module} PRIVATE vx_test_main)
+  # A deferred call reads its arguments when it runs: the module's name is written into it now.
+  cmake_language(EVAL CODE "cmake_language(DEFER CALL vx_test_folder_link ${module})")
   foreach(src ${srcs})
     get_filename_component(base ${src} NAME_WE)
-    set(exe test_${module}_${base})
+    set(obj test_${module}_${base})
     file(STRINGS ${src} label_line LIMIT_COUNT 1 REGEX "^// labels: ")
     file(STRINGS ${src} link_line LIMIT_COUNT 1 REGEX "^// links: ")
     string(REGEX REPLACE "^// labels: " "" labels "${label_line}")
@@ -74,16 +129,22 @@ function(vx_test_folder module)
     if(NOT labels)
       set(labels ${module})
     endif()
-    add_executable(${exe} ${src})
-    target_link_libraries(${exe} PRIVATE vx_${module} ${links} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
+    add_library(${obj} OBJECT ${src})
+    target_link_libraries(${obj} PRIVATE vx_${module} ${links} GTest::gtest GTest::gmock Threads::Threads)
+    set_property(DIRECTORY APPEND PROPERTY VX_TEST_OBJECTS ${obj})
+    file(STRINGS ${src} global_env LIMIT_COUNT 1 REGEX "AddGlobalTestEnvironment")
+    if(global_env)
+      set_target_properties(${obj} PROPERTIES VX_TEST_OWN_EXECUTABLE ON)
+    endif()
     if(VX_TEST_PCH)
-      target_precompile_headers(${exe} REUSE_FROM vx_test_pch)
-      target_compile_definitions(${exe} PRIVATE _REENTRANT)
+      target_precompile_headers(${obj} REUSE_FROM vx_test_pch)
+      target_compile_definitions(${obj} PRIVATE _REENTRANT)
     endif()
     set(env "LC_ALL=C.UTF-8;TZ=UTC;ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1;TSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/tsan_suppressions.txt")
     if(VX_TEST_PRELOAD)
       list(APPEND env "LD_PRELOAD=${VX_TEST_PRELOAD}")
     endif()
+    set(command "$<TARGET_FILE:$<TARGET_PROPERTY:${obj},VX_TEST_EXECUTABLE>>" --vx_test_file=${base})
     # "// one process per test": every TEST line of the file is a test of its own, run alone in
     # its own process (for state that lives as long as the process).
     file(STRINGS ${src} per_process LIMIT_COUNT 1 REGEX "^// one process per test")
@@ -92,11 +153,11 @@ function(vx_test_folder module)
       file(STRINGS ${src} case_lines REGEX "^TEST(_F)?\\([A-Za-z0-9_]+, [A-Za-z0-9_]+\\)")
       foreach(line ${case_lines})
         string(REGEX REPLACE "^TEST(_F)?\\(([A-Za-z0-9_]+), ([A-Za-z0-9_]+)\\).*" "\\2.\\3" case "${line}")
-        add_test(NAME ${module}/${base}/${case} COMMAND ${exe} --gtest_filter=${case})
+        add_test(NAME ${module}/${base}/${case} COMMAND ${command} --gtest_filter=${case})
         set_tests_properties(${module}/${base}/${case} PROPERTIES LABELS "${labels}" ENVIRONMENT "${env}")
       endforeach()
     else()
-      add_test(NAME ${module}/${base} COMMAND ${exe})
+      add_test(NAME ${module}/${base} COMMAND ${command})
       set_tests_properties(${module}/${base} PROPERTIES LABELS "${labels}" ENVIRONMENT "${env}")
     endif()
   endforeach()
@@ -135,7 +196,8 @@ endfunction()
 # generated names (game_ids.h, which its code includes beside the helper layer game/kvl/kvl.h);
 # with game/NAME.cpp they and the runner's own entry make the executable NAME, which the test
 # runs as a process through VX_<NAME>_EXE and VX_<NAME>_FILE (NAME in upper case); several tests
-# may run one game.
+# may run one game. TEST names test files by their target test_<module>_<base>: the definitions
+# are the file's own, and the game is built before it.
 function(vx_test_game name)
   cmake_parse_arguments(G "" "" "TEST;DATA_DEPENDS;ASSETS" ${ARGN})
   set(manifest ${CMAKE_CURRENT_SOURCE_DIR}/game/${name}.json)
@@ -153,10 +215,14 @@ function(vx_test_game name)
     COMMAND gamedata ${manifest} -o ${data} --cpp ${tables} --ids ${ids} ${assets}
     DEPENDS gamedata ${manifest} ${G_DATA_DEPENDS}
     COMMENT "Building the test game ${name}")
-  add_executable(${name} ${CMAKE_SOURCE_DIR}/runner/run/main.cpp ${tables} ${ids}
-    ${CMAKE_CURRENT_SOURCE_DIR}/game/${name}.cpp)
+  # The runner's entry is compiled once for every test game.
+  if(NOT TARGET vx_test_game_entry)
+    add_library(vx_test_game_entry OBJECT ${CMAKE_SOURCE_DIR}/runner/run/main.cpp)
+    target_link_libraries(vx_test_game_entry PRIVATE vx_run)
+  endif()
+  add_executable(${name} ${tables} ${ids} ${CMAKE_CURRENT_SOURCE_DIR}/game/${name}.cpp)
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/${name}_ids)
-  target_link_libraries(${name} PRIVATE vx_kvl vx_run)
+  target_link_libraries(${name} PRIVATE vx_test_game_entry vx_kvl vx_run)
   add_custom_target(${name}_data DEPENDS ${data})
   string(TOUPPER ${name} upper)
   foreach(test ${G_TEST})

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/test_main.h"
+
 #include "runner/core/array.h"
 #include "runner/core/gc.h"
 #include "runner/core/object_base.h"
@@ -36,4 +38,5 @@ public:
     }
 };
 
-inline ::testing::Environment* const g_callsWorld = ::testing::AddGlobalTestEnvironment(new CallsWorld);
+// Set up for the files that include this header only, not for the other files of their executable.
+static const bool s_callsWorld = vx_test::FileEnvironment<CallsWorld>(__BASE_FILE__);

@@ -169,17 +169,20 @@ TEST_F(HostileGame, TheFileBoundIsASettingOfTheGamesOptions)
     EXPECT_EQ(Slurp(saveDir + "limited.bin"), std::string("\x01\x02", 2));
 }
 
-// The game saves a megabyte buffer 200 times, every byte of save k being k; it is killed at
-// random (seeded) moments. Each time the file is either absent (before the first save) or one
-// whole save; the start after the last kill removes every temporary file.
+// The game saves a megabyte buffer 200 times, every byte of save k being k; each run is killed
+// at a random (seeded) moment after one of its saves is seen. Each time the file is one whole
+// save; the start after the last kill removes every temporary file.
 TEST_F(HostileGame, KilledAtRandomPointsOfManySavesTheFileIsAlwaysWhole)
 {
     std::mt19937 random(67);
     const std::string file = saveDir + "big.sav";
+    // Each save fills the file with its own number: a change of the first byte is a save done.
+    const auto firstByte = [&] { return Exists(file) ? int(static_cast<unsigned char>(Slurp(file)[0])) : -1; };
     int whole = 0;
-    // The runner takes some seconds to start under the sanitizers, and some more for the saves.
     for (int run = 0; run < 6; ++run) {
-        const int waitMs = std::uniform_int_distribution<int>(2000, 9000)(random);
+        // Killed at a random point of the saves, however long the runner took to start.
+        const int waitMs = std::uniform_int_distribution<int>(0, 400)(random);
+        const int before = firstByte();
         const std::string game = gameDir + "hostile_game.ios";
         pid_t pid = fork();
         ASSERT_GE(pid, 0);
@@ -192,6 +195,10 @@ TEST_F(HostileGame, KilledAtRandomPointsOfManySavesTheFileIsAlwaysWhole)
             execl(VX_HOSTILE_GAME_EXE, VX_HOSTILE_GAME_EXE, "-game", game.c_str(), "-headless",
                   static_cast<char*>(nullptr));
             _exit(127);
+        }
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(3);
+        while (firstByte() == before && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(waitMs));
         kill(pid, SIGKILL);

@@ -223,7 +223,8 @@ TEST(SavesKill, EveryKillLeavesAWholeSignedSaveAndTheNextStartRestoresTheLastCou
 {
     // The runner's start-up is most of a run, so the kills go in lanes side by side, each in a
     // save folder of its own (on tmpfs when there is one: a kill leaves the page cache whole).
-    const int kills = EnvInt("VX_SAVES_KILLS", 200);
+    // The test run kills a few dozen times; `./x fuzz` runs the long soak (VX_SAVES_KILLS=200).
+    const int kills = EnvInt("VX_SAVES_KILLS", 24);
     const int lanes = std::max(1, EnvInt("VX_SAVES_LANES", 4));
     const unsigned seed = unsigned(EnvInt("VX_SAVES_SEED", int(std::random_device{}() & 0x7fffffff)));
     const std::string base = fs::is_directory("/dev/shm") ? "/dev/shm" : "/tmp";

@@ -21,6 +21,7 @@
 
 #include "game/players/save_signing_key.h"
 #include "tests/game/game_harness.h"
+#include "tests/support/test_main.h"
 #include "tests/game/players/hmac_peer.h"
 
 namespace {
@@ -44,7 +45,7 @@ public:
         s_game = nullptr;
     }
 };
-const auto* const s_environment = ::testing::AddGlobalTestEnvironment(new OneGame);
+const bool s_environment = vx_test::FileEnvironment<OneGame>(__FILE__);
 
 class Saves : public ::testing::Test {
 protected:

@@ -17,6 +17,7 @@
 
 #include "runner/core/function_table.h"
 #include "tests/game/game_harness.h"
+#include "tests/support/test_main.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ using kvl::Value;
 
 Harness* s_game = nullptr;
 
-// One game for the whole executable: every suite shares it.
+// One game for the whole file: every suite shares it.
 class OneGame : public ::testing::Environment {
 public:
     void SetUp() override
@@ -39,7 +40,7 @@ public:
         s_game = nullptr;
     }
 };
-const auto* const s_environment = ::testing::AddGlobalTestEnvironment(new OneGame);
+const bool s_environment = vx_test::FileEnvironment<OneGame>(__FILE__);
 
 class Services : public ::testing::Test {};
 

@@ -75,7 +75,7 @@ TEST(Probe, VersionAndExtensionTests)
     EXPECT_FALSE(HasExtension("GL_A", nullptr));
 }
 
-class States : public ::testing::Test {
+class DeviceStates : public ::testing::Test {
 protected:
     void SetUp() override { g_States.Reset(); }
     void TearDown() override
@@ -85,7 +85,7 @@ protected:
     }
 };
 
-TEST_F(States, BlendPresets)
+TEST_F(DeviceStates, BlendPresets)
 {
     struct Case {
         int mode, src, dest;
@@ -104,7 +104,7 @@ TEST_F(States, BlendPresets)
     }
 }
 
-TEST_F(States, FogOnSetsTableFogAndOffOnlyTheSwitch)
+TEST_F(DeviceStates, FogOnSetsTableFogAndOffOnlyTheSwitch)
 {
     const uint32_t range = g_States.GetRenderState(eRS_RangeFogEnable);
     const uint32_t vertex = g_States.GetRenderState(eRS_FogVertexMode);
@@ -123,7 +123,7 @@ TEST_F(States, FogOnSetsTableFogAndOffOnlyTheSwitch)
     EXPECT_EQ(BitsToFloat(g_States.GetRenderState(eRS_FogEnd)), 200.0f);
 }
 
-TEST_F(States, SettersAndGetters)
+TEST_F(DeviceStates, SettersAndGetters)
 {
     GR_D3D_Set_Colour_Write_Enable(true, false, true, true);
     EXPECT_EQ(g_States.GetRenderState(eRS_ColorWriteEnable), 13u);
