@@ -53,8 +53,8 @@ void BM_BatchQuads(benchmark::State& state)
         ys[size_t(i)] = float(seed % (kHeight - kQuadH));
     }
 
-    int batches = 0;
-    for (auto _ : state) {
+    // One frame of the quads, waited for; its batch count is the frame's.
+    auto frame = [&] {
         int before = g_numVertexBatches;
         gl.Clear(0, 0, 0, 1);
         for (int i = 0; i < quads; ++i) {
@@ -69,8 +69,11 @@ void BM_BatchQuads(benchmark::State& state)
         }
         Graphics::Flush();
         g_GL.Finish();
-        batches = g_numVertexBatches - before;
-    }
+        return g_numVertexBatches - before;
+    };
+    // The first frame builds the program and the driver's code for it: not what a frame costs.
+    int batches = frame();
+    for (auto _ : state) batches = frame();
     state.counters["quads_per_ms"] =
         benchmark::Counter(double(quads) * double(state.iterations()) / 1000.0, benchmark::Counter::kIsRate);
     state.counters["batches_per_frame"] = double(batches);

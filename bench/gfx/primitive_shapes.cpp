@@ -29,11 +29,14 @@ void Run(benchmark::State& state, Draw draw)
     GR_D3D_Set_View_Port(0, 0, kSize, kSize);
     GR_D3D_Set_View_Area(0, 0, kSize, kSize, 0);
     VXKVL_draw_set_colour(0x00FF80);
-    for (auto _ : state) {
+    auto frame = [&] {
         for (int i = 0; i < shapes; ++i) draw(float((i * 37) % (kSize - 16)), float((i * 91) % (kSize - 16)));
         Graphics::Flush();
         g_GL.Finish();
-    }
+    };
+    // The first frame builds the program and the driver's code for it: not what a frame costs.
+    frame();
+    for (auto _ : state) frame();
     state.SetItemsProcessed(state.iterations() * shapes);
     g_GraphicsInitialised = false;
     g_DeviceWidth = g_DeviceHeight = 0;

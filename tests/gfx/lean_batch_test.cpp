@@ -95,6 +95,14 @@ protected:
         return VertexBatch_LeanForm(v, 4, t);
     }
 
+    // A render target of the window's size, for the present to copy from.
+    unsigned PresentedFramebuffer()
+    {
+        Texture* t = Graphics::CreateTexture(kSize, kSize, 0, eTextureFlag_RenderTarget, eTextureFormat_A8R8G8B8);
+        m_textures.push_back(t);
+        return unsigned(t->framebuffer);
+    }
+
     uint32_t Left() const { return m_gl.Pixel(kSize / 4, kSize / 2); }
     uint32_t Right() const { return m_gl.Pixel(3 * kSize / 4, kSize / 2); }
 
@@ -177,6 +185,8 @@ TEST_F(LeanBatch, TheFrameBeginAndThePresentLeaveGLAsTheCacheHasIt)
 {
     Texture* opaque = Make(kRed, kRed);
     Texture* green = Make(0xFF00FF00u, 0xFF00FF00u);
+    const unsigned presented = PresentedFramebuffer();
+    ASSERT_GT(presented, 0u);
     // Depth test off in the cache: a farther quad drawn later covers a nearer one.
     for (int frame = 0; frame < 2; ++frame) {
         GLFrame_Begin(kSize, kSize, true);
@@ -186,8 +196,7 @@ TEST_F(LeanBatch, TheFrameBeginAndThePresentLeaveGLAsTheCacheHasIt)
         Cover(green, 0xFFFFFFFFu, 0.5f);
         Graphics::Flush();
         EXPECT_EQ(Left(), 0xFF00FF00u) << frame;
-        GLuint texture = opaque->glName;
-        GLFrame_PresentTarget(texture, kSize, kSize);
+        GLFrame_PresentTarget(presented, kSize, kSize);
     }
     // Blending switched off stays off through later frames; the present's own states do not
     // outlast it.
@@ -200,7 +209,7 @@ TEST_F(LeanBatch, TheFrameBeginAndThePresentLeaveGLAsTheCacheHasIt)
         Graphics::Flush();
         EXPECT_FALSE(IsOn(GL_BLEND)) << frame;
         EXPECT_EQ(Left(), kHalfRed) << frame;
-        GLFrame_PresentTarget(opaque->glName, kSize, kSize);
+        GLFrame_PresentTarget(presented, kSize, kSize);
     }
     g_States.SetRenderState(eRS_AlphaBlendEnable, 1);
     GLFrame_Begin(kSize, kSize, true);
@@ -210,8 +219,8 @@ TEST_F(LeanBatch, TheFrameBeginAndThePresentLeaveGLAsTheCacheHasIt)
     EXPECT_TRUE(IsOn(GL_BLEND));
     EXPECT_NEAR(double(Left() & 0xFF), 128.0, 1.0) << "blended again";
     EXPECT_NEAR(double((Left() >> 16) & 0xFF), 127.0, 1.0);
-    // The present bound its own texture on unit 0: the next draw of the last texture binds it again.
-    GLFrame_PresentTarget(green->glName, kSize, kSize);
+    // Whatever the present bound, the next draw of the last texture draws with that texture.
+    GLFrame_PresentTarget(presented, kSize, kSize);
     m_gl.Clear(0, 0, 0, 1);
     Cover(half, 0xFFFFFFFFu);
     Graphics::Flush();

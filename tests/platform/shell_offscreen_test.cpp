@@ -137,7 +137,7 @@ TEST(ShellOffscreen, FramesGoThroughThePrimaryTargetAndArePresentedUpright)
         GLFrame_Clear(1, 0, 0, 1);
         popRenderBufferStack();
         bindFBO(0, -1, -1);
-        GLFrame_PresentTarget(target->textureName(), g_DeviceWidth, g_DeviceHeight);
+        GLFrame_PresentTarget(target->renderBuffer(), g_DeviceWidth, g_DeviceHeight);
         top = GLFrame_ReadPixel(32, 40);
         bottom = GLFrame_ReadPixel(32, 8);
     }

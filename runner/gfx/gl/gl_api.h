@@ -98,7 +98,10 @@ typedef const GLubyte* GLString;
     X(void, DeleteRenderbuffersEXT, (GLsizei n, const GLuint* names))                                               \
     X(void, BindRenderbufferEXT, (GLenum target, GLuint rb))                                                        \
     X(void, RenderbufferStorageEXT, (GLenum target, GLenum internal, GLsizei w, GLsizei h))                         \
-    X(void, FramebufferRenderbufferEXT, (GLenum target, GLenum point, GLenum rbtarget, GLuint rb))
+    X(void, FramebufferRenderbufferEXT, (GLenum target, GLenum point, GLenum rbtarget, GLuint rb))                  \
+    X(void, BlitFramebufferEXT,                                                                                     \
+      (GLint sx0, GLint sy0, GLint sx1, GLint sy1, GLint dx0, GLint dy0, GLint dx1, GLint dy1, GLbitfield mask,     \
+       GLenum filter))
 
 struct GLApi {
 #define VX_GL_MEMBER(ret, name, args) ret(*name) args;

@@ -40,6 +40,19 @@ void GLFrame_End(int deviceW, int deviceH)
     g_GL.Flush();
 }
 
+void GLFrame_PresentTarget(unsigned framebuffer, int viewW, int viewH)
+{
+    if (!GL_Loaded() || !framebuffer || viewW <= 0 || viewH <= 0) return;
+    // Rows copied as they are, where a quad over the window would shade every pixel: on a
+    // software rasteriser that is most of what an empty frame costs.
+    g_GL.BindFramebufferEXT(GL_READ_FRAMEBUFFER_EXT, framebuffer);
+    g_GL.BindFramebufferEXT(GL_DRAW_FRAMEBUFFER_EXT, 0);
+    g_GL.Disable(GL_SCISSOR_TEST);
+    g_GL.BlitFramebufferEXT(0, 0, viewW, viewH, 0, 0, viewW, viewH, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    g_GL.BindFramebufferEXT(GL_FRAMEBUFFER_EXT, GLuint(g_CurrentFrameBuffer));
+    GL_NoteFramebufferWrite();
+}
+
 bool GLFrame_WindowKeepsFrames()
 {
     if (!GL_Loaded()) return false;

@@ -32,5 +32,6 @@ unsigned GLFrame_SplashUpload(const uint8_t* rgba, int w, int h);
 // small program it uses cannot be built.
 void GLFrame_SplashDraw(unsigned texture, int texW, int texH, int viewW, int viewH);
 void GLFrame_SplashFree(unsigned texture);
-// Copies the view's render target (its colour texture) over the whole bound framebuffer.
-void GLFrame_PresentTarget(unsigned texture, int viewW, int viewH);
+// Copies the view's render target (its framebuffer) over the whole of the window's; the
+// framebuffer the render-target stack names is bound again afterwards.
+void GLFrame_PresentTarget(unsigned framebuffer, int viewW, int viewH);

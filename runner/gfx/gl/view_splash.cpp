@@ -126,15 +126,6 @@ void GLFrame_SplashDraw(unsigned texture, int texW, int texH, int viewW, int vie
     DrawTexturedQuad(texture, pos, uv, viewW, viewH);
 }
 
-void GLFrame_PresentTarget(unsigned texture, int viewW, int viewH)
-{
-    if (!GL_Loaded() || !texture || viewW <= 0 || viewH <= 0 || !Program()) return;
-    // A render target's first row is its bottom one, as in the window.
-    const float pos[8] = {-1, 1, 1, 1, -1, -1, 1, -1};
-    const float uv[8] = {0, 1, 1, 1, 0, 0, 1, 0};
-    DrawTexturedQuad(texture, pos, uv, viewW, viewH);
-}
-
 void GLFrame_SplashFree(unsigned texture)
 {
     if (GL_Loaded() && texture) {
