@@ -44,7 +44,9 @@ struct Picture {
 class Harness {
 public:
     // Starts the game and runs it to its first frame; false (see Error) when it does not start.
-    bool Start()
+    // With `audio` the runner opens its audio device (VX_TEST_AUDIO chooses a pull device), else
+    // it runs without audio.
+    bool Start(bool audio = false)
     {
         // In TMPDIR when it names a folder (a bench puts the save folder on tmpfs), else /tmp.
         const char* tmp = std::getenv("TMPDIR");
@@ -56,7 +58,8 @@ public:
         setenv("VX_TEST_SEED", std::to_string(kSeed).c_str(), 1);
         setenv("VX_TEST_COLLECT", "1", 1);
         Run_CaptureConsole(&m_console);
-        m_args = {"runner", "-game", VX_GAME_FILE, "-headless", "-unpaced", "-noaudio"};
+        m_args = {"runner", "-game", VX_GAME_FILE, "-headless", "-unpaced"};
+        if (!audio) m_args.push_back("-noaudio");
         for (std::string& a : m_args) m_argv.push_back(a.data());
         m_argv.push_back(nullptr);
         g_argc = int(m_args.size());
