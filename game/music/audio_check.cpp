@@ -6,8 +6,7 @@ KVL_SCRIPT(audio_check)
 {
     KVL_FRAME();
     const music::Value& handle = kvl::Arg(argc, args, 0);
-    music::Out(result) =
-        kvl::Bool(!music::IsUndefined(handle) && music::Is(self, other, fn::audio_exists, {handle}));
+    music::Out(result) = kvl::Bool(!music::IsUndefined(handle) && music::Is(self, other, fn::audio_exists, {handle}));
     return result;
 }
 

@@ -11,8 +11,7 @@ KVL_SCRIPT(audio_state_gameplay_lose)
     KVL_FRAME();
     using music::Value;
     const Value voice = music::Var(self, var::current_loop_playing);
-    if (!music::IsUndefined(voice))
-        kvl::Call(self, other, fn::audio_sound_gain, {voice, Value(0), Value(kLossFadeMs)});
+    if (!music::IsUndefined(voice)) kvl::Call(self, other, fn::audio_sound_gain, {voice, Value(0), Value(kLossFadeMs)});
     kvl::Call(self, other, fn::instance_create_layer,
               {Value(0), Value(0), Value("Instances"), Value(int(obj::lose_sfx_obj))});
     music::SetVar(self, var::state, Value(0));

@@ -38,8 +38,7 @@ KVL_EVENT(lose_sfx_obj, Step, 0)
     const Value voice = music::Var(self, var::audio);
     if (!music::IsUndefined(voice) && music::Is(self, other, fn::audio_is_playing, {voice}))
         kvl::Call(self, other, fn::audio_sound_pitch, {voice, Value(pitch)});
-    else
-        t = kvl::Real(music::Var(self, var::t_end));
+    else t = kvl::Real(music::Var(self, var::t_end));
     music::SetVar(self, var::t, Value(t));
     if (!kvl::Less(Value(t), music::Var(self, var::t_end))) kvl::Call(self, other, fn::instance_destroy);
 }

@@ -17,7 +17,6 @@
 #include "runner/audio/audio_device_pull.h"
 #include "tests/audio/device_file.h"
 #include "tests/game/game_harness.h"
-#include "tests/game/script_outcome.h"
 
 namespace music_test {
 
@@ -41,7 +40,7 @@ struct Pack {
 
 // A loop record of a pack's data.json.
 inline std::string LoopJson(const std::string& name, const std::string& audio, double bpm, double length,
-                     const std::string& next)
+                            const std::string& next)
 {
     return "\"" + name + "\": {\"audio\": \"" + audio + "\", \"bpm\": " + std::to_string(bpm) +
            ", \"length\": " + std::to_string(length) + ", \"next\": \"" + next + "\"}";
@@ -52,8 +51,9 @@ inline std::string SongJson(const std::vector<std::string>& loops, const std::st
 {
     std::string s = "{" + extra + "\"loops\": {";
     for (size_t i = 0; i < loops.size(); ++i) s += (i ? ", " : "") + loops[i];
-    return s + "}, \"progressions\": {}, \"drop_groups\": {}, \"move_groups\": {}, \"clear_groups\": {}, "
-               "\"combo_groups\": {}}";
+    return s +
+           "}, \"progressions\": {}, \"drop_groups\": {}, \"move_groups\": {}, \"clear_groups\": {}, "
+           "\"combo_groups\": {}}";
 }
 
 class MusicGame {

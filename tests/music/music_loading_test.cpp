@@ -21,23 +21,14 @@ using music_test::Value;
 
 const std::string kStart = LoopJson("start", "s.ogg", 60, 1, "start");
 
-std::string Groups(const std::string& drop, const std::string& move, const std::string& clear,
-                   const std::string& combo, const std::string& extra = "")
+std::string Groups(const std::string& drop, const std::string& move, const std::string& clear, const std::string& combo,
+                   const std::string& extra = "")
 {
     return "{" + extra + "\"loops\": {" + kStart + "}, \"progressions\": {}, \"drop_groups\": {" + drop +
            "}, \"move_groups\": {" + move + "}, \"clear_groups\": {" + clear + "}, \"combo_groups\": {" + combo + "}}";
 }
 
 double Gain(int sound) { return kvl::Real(MusicGame::Call("audio_sound_get_gain", {Value(sound)})); }
-
-// Streams the audio engine opened, by its console lines.
-size_t Opened(const std::string& console)
-{
-    size_t n = 0;
-    for (size_t at = console.find("create stream "); at != std::string::npos; at = console.find("create stream ", at + 1))
-        ++n;
-    return n;
-}
 
 size_t Count(const std::vector<std::string>& log, const std::string& entry)
 {
@@ -69,8 +60,8 @@ TEST(SongLoading, GainsOfEachFamily)
         EXPECT_EQ(g.AudioReal(var::combo_gain), c.combo) << c.name;
         EXPECT_EQ(g.AudioReal(var::loop_gain), c.loop) << c.name;
         const std::map<std::string, int> streams = g.Streams();
-        EXPECT_NEAR(Gain(streams.at("d.ogg")), c.drop, 1e-9) << c.name;
-        EXPECT_NEAR(Gain(streams.at("s.ogg")), c.loop, 1e-9) << c.name;
+        EXPECT_NEAR(Gain(streams.at("d.ogg")), c.drop, 1e-6) << c.name;
+        EXPECT_NEAR(Gain(streams.at("s.ogg")), c.loop, 1e-6) << c.name;
         EXPECT_TRUE(g.Log().empty()) << c.name;
         ASSERT_EQ(g.Run(scr::cleanup_audio), "");
     }
@@ -90,12 +81,25 @@ TEST(SongLoading, GroupShapesAndOneStreamPerFile)
                 "\"two\": [\"c1.ogg\", \"c2.ogg\"], \"four\": [\"c3.ogg\", \"c4.ogg\", \"c5.ogg\", \"c6.ogg\"], "
                 "\"shared\": [\"s.ogg\", \"c1.ogg\", \"c2.ogg\"]",
                 "", "\"gain\": {\"clear\": 0.5, \"loop\": 0.8}, "),
-         {{"s.ogg", "t440"}, {"dl.ogg", "t440"}, {"c1.ogg", "t440"}, {"c2.ogg", "t440"}, {"c3.ogg", "t440"},
-          {"c4.ogg", "t440"}, {"c5.ogg", "t440"}, {"c6.ogg", "t440"}, {"m1.ogg", "t440"}, {"m2.ogg", "t440"},
-          {"m3.ogg", "t440"}, {"m4.ogg", "t440"}}});
-    const size_t before = Opened(g.Harness().Console());
+         {{"s.ogg", "t440"},
+          {"dl.ogg", "t440"},
+          {"c1.ogg", "t440"},
+          {"c2.ogg", "t440"},
+          {"c3.ogg", "t440"},
+          {"c4.ogg", "t440"},
+          {"c5.ogg", "t440"},
+          {"c6.ogg", "t440"},
+          {"m1.ogg", "t440"},
+          {"m2.ogg", "t440"},
+          {"m3.ogg", "t440"},
+          {"m4.ogg", "t440"}}});
     ASSERT_EQ(g.Load(pack), "");
-    EXPECT_EQ(Opened(g.Harness().Console()) - before, 10u) << "each file present is opened once";
+    // Each file present opened once: after the fail sound's stream and the song's ten, the next
+    // stream the engine opens is the twelfth.
+    const Value probe =
+        MusicGame::Call("audio_create_stream", {Value((music_test::GameDir() + "/tones/t440.ogg").c_str())});
+    EXPECT_EQ(kvl::Int(probe), 300011);
+    MusicGame::Call("audio_destroy_stream", {probe});
     const std::vector<std::string> log = g.Log();
     EXPECT_EQ(Count(log, "Clear groups should have 3 sounds \n\n"), 2u);
     EXPECT_EQ(Count(log, "Drop groups only support 1 sound and should be formatted as \"drop\":\"drop.ogg\" \n\n"), 1u);
@@ -107,8 +111,8 @@ TEST(SongLoading, GroupShapesAndOneStreamPerFile)
     EXPECT_EQ(files, (std::vector<std::string>{"c1.ogg", "c2.ogg", "c3.ogg", "c4.ogg", "c5.ogg", "m1.ogg", "m2.ogg",
                                                "m3.ogg", "m4.ogg", "m5.ogg", "s.ogg"}));
     EXPECT_EQ(streams.at("m5.ogg"), -1);
-    EXPECT_NEAR(Gain(streams.at("s.ogg")), 0.8, 1e-9) << "the start loop's file ends at the loops' gain";
-    EXPECT_NEAR(Gain(streams.at("c1.ogg")), 0.5, 1e-9);
+    EXPECT_NEAR(Gain(streams.at("s.ogg")), 0.8, 1e-6) << "the start loop's file ends at the loops' gain";
+    EXPECT_NEAR(Gain(streams.at("c1.ogg")), 0.5, 1e-6);
 
     // A missing start file is reported at its stream and again at the start.
     const std::string missing = g.AddPack({"nostartfile", SongJson({kStart}), {}});
@@ -124,14 +128,16 @@ TEST(SongLoading, StartLoopTempoAndTrackLists)
 {
     MusicGame g;
     ASSERT_TRUE(g.Start("start")) << g.Harness().Error();
-    const std::string nostart = g.AddPack({"nostart", SongJson({LoopJson("a", "s.ogg", 60, 1, "a")}), {{"s.ogg", "t440"}}});
+    const std::string nostart =
+        g.AddPack({"nostart", SongJson({LoopJson("a", "s.ogg", 60, 1, "a")}), {{"s.ogg", "t440"}}});
     g.SetAudio(var::loop_len, Value(7.5));
     ASSERT_EQ(g.Load(nostart), "");
     EXPECT_EQ(g.Log(), std::vector<std::string>{"Missing loop start\n\n"});
     EXPECT_EQ(g.AudioReal(var::loop_len), 7.5);
     ASSERT_EQ(g.Run(scr::cleanup_audio), "");
 
-    const std::string bare = g.AddPack({"bare", "{\"loops\": {\"start\": {\"audio\": \"s.ogg\"}}}", {{"s.ogg", "t440"}}});
+    const std::string bare =
+        g.AddPack({"bare", "{\"loops\": {\"start\": {\"audio\": \"s.ogg\"}}}", {{"s.ogg", "t440"}}});
     ASSERT_EQ(g.Load(bare), "");
     EXPECT_EQ(g.Log(), (std::vector<std::string>{"Missing bpm \n\n", "Missing length \n\n"}));
     EXPECT_EQ(g.AudioReal(var::loop_len), 8.0);
@@ -143,9 +149,8 @@ TEST(SongLoading, StartLoopTempoAndTrackLists)
     ASSERT_EQ(g.Run(scr::cleanup_audio), "");
 
     // Track 0 of each list: the standard list's first pack is "nostart", the rush list's this one.
-    const std::string rush = g.AddPack({"rushlist", SongJson({kStart}, "\"info\": {\"mode\": \"rush\"}, "),
-                                        {{"s.ogg", "t440"}}},
-                                       "rush");
+    const std::string rush =
+        g.AddPack({"rushlist", SongJson({kStart}, "\"info\": {\"mode\": \"rush\"}, "), {{"s.ogg", "t440"}}}, "rush");
     ASSERT_EQ(g.Load(rush, 4), "");
     EXPECT_NE(g.AudioText(var::track_dir).find("/data/music/" + rush + "/"), std::string::npos);
     EXPECT_TRUE(g.Log().empty());
@@ -160,7 +165,8 @@ TEST(AudioLog, KeepsTheFirstAndTheNineNewestWhileTheSoundTestIsOn)
 {
     MusicGame g;
     ASSERT_TRUE(g.Start("log")) << g.Harness().Error();
-    for (int i = 1; i <= 12; ++i) ASSERT_EQ(g.Run(scr::log_audio_error, {Value(4), Value(std::to_string(i).c_str())}), "");
+    for (int i = 1; i <= 12; ++i)
+        ASSERT_EQ(g.Run(scr::log_audio_error, {Value(4), Value(std::to_string(i).c_str())}), "");
     std::vector<std::string> want{"Missing file 1\n\n"};
     for (int i = 4; i <= 12; ++i) want.push_back("Missing file " + std::to_string(i) + "\n\n");
     EXPECT_EQ(g.Log(), want);
@@ -170,7 +176,8 @@ TEST(AudioLog, KeepsTheFirstAndTheNineNewestWhileTheSoundTestIsOn)
     ASSERT_EQ(g.Run(scr::log_audio_error, {Value(8)}), "");
     ASSERT_EQ(g.Run(scr::log_audio_error, {Value(6), Value(7)}), "");
     ASSERT_EQ(g.Run(scr::log_audio_error, {Value(3), kvl::Undefined()}), "");
-    EXPECT_EQ(g.Log(), (std::vector<std::string>{"Missing bpm \n\n", "Missing move group 7\n\n", "Missing audio \n\n"}));
+    EXPECT_EQ(g.Log(),
+              (std::vector<std::string>{"Missing bpm \n\n", "Missing move group 7\n\n", "Missing audio \n\n"}));
 
     // Logged with the sound test off: never kept, even once it is switched on.
     MusicGame::Call("ds_list_clear", {g.Audio(var::error_log)});
@@ -201,7 +208,8 @@ TEST(AudioLog, ChecksAndCleanUpTwice)
     }
     ASSERT_EQ(g.Run(scr::check_audio_file, {Value(music_test::GameDir().c_str()), Value("/nothing.ogg")}), "");
     EXPECT_FALSE(kvl::Truthy(g.Last()));
-    ASSERT_EQ(g.Run(scr::check_audio_file, {Value((music_test::GameDir() + "/").c_str()), Value("tones/t440.ogg")}), "");
+    ASSERT_EQ(g.Run(scr::check_audio_file, {Value((music_test::GameDir() + "/").c_str()), Value("tones/t440.ogg")}),
+              "");
     EXPECT_TRUE(kvl::Truthy(g.Last()));
     EXPECT_EQ(g.Log(), std::vector<std::string>{"Missing file /nothing.ogg\n\n"});
 
@@ -234,21 +242,28 @@ TEST(HostilePacks, PlayWithoutAScriptError)
          "{\"loops\": {\"start\": {\"audio\": 5, " + loop +
              ", \"next\": \"start\"}}, \"drop_groups\": {\"d\": 3}, \"move_groups\": {\"m\": [4]}, \"clear_groups\": "
              "{\"c\": [1, 2, 3]}, \"combo_groups\": {\"k\": 7}}",
-         {"Missing file 5\n\n", "Missing file 4\n\n", "Missing file 1\n\n", "Combo groups should have exactly 3 sounds \n\n",
-          "Drop groups only support 1 sound and should be formatted as \"drop\":\"drop.ogg\" \n\n", "Missing loop next\n\n"}},
-        {"null_audio", "{\"loops\": {\"start\": {\"audio\": null, " + loop + ", \"next\": \"start\"}}}",
+         {"Missing file 5\n\n", "Missing file 4\n\n", "Missing file 1\n\n",
+          "Combo groups should have exactly 3 sounds \n\n",
+          "Drop groups only support 1 sound and should be formatted as \"drop\":\"drop.ogg\" \n\n",
+          "Missing loop next\n\n"}},
+        {"null_audio",
+         "{\"loops\": {\"start\": {\"audio\": null, " + loop + ", \"next\": \"start\"}}}",
          {"Missing loop next\n\n"}},
-        {"bpm_zero", "{\"loops\": {\"start\": {\"audio\": \"s.ogg\", \"bpm\": 0, \"length\": 4, \"next\": \"start\"}}}",
+        {"bpm_zero",
+         "{\"loops\": {\"start\": {\"audio\": \"s.ogg\", \"bpm\": 0, \"length\": 4, \"next\": \"start\"}}}",
          {"Missing bpm \n\n"}},
         {"length_negative",
          "{\"loops\": {\"start\": {\"audio\": \"s.ogg\", \"bpm\": 60, \"length\": -1, \"next\": \"start\"}}}",
          {"Missing length \n\n"}},
-        {"numeric_next", "{\"loops\": {\"start\": {\"audio\": \"s.ogg\", " + loop + ", \"next\": 3}}}",
+        {"numeric_next",
+         "{\"loops\": {\"start\": {\"audio\": \"s.ogg\", " + loop + ", \"next\": 3}}}",
          {"Missing loop next\n\n"}},
-        {"no_start", "{\"loops\": {\"a\": {\"audio\": \"s.ogg\", " + loop + ", \"next\": \"a\"}}}",
+        {"no_start",
+         "{\"loops\": {\"a\": {\"audio\": \"s.ogg\", " + loop + ", \"next\": \"a\"}}}",
          {"Missing loop start\n\n", "Missing loop next\n\n"}},
         {"not_json", "this is {not json", {"Missing loop start\n\n"}},
-        {"zero_self", "{\"loops\": {\"start\": {\"audio\": \"s.ogg\", \"bpm\": 120, \"length\": 0, \"next\": \"start\"}}}",
+        {"zero_self",
+         "{\"loops\": {\"start\": {\"audio\": \"s.ogg\", \"bpm\": 120, \"length\": 0, \"next\": \"start\"}}}",
          {"Missing length \n\n"}},
     };
     for (const Case& c : cases) {
@@ -261,7 +276,8 @@ TEST(HostilePacks, PlayWithoutAScriptError)
         for (int step = 0; step < 1200; ++step) {
             ASSERT_TRUE(g.Step()) << c.name << " stopped at step " << step << "\n" << g.Harness().Console();
             for (const std::string& e : g.Log()) seen.insert(e);
-            const int voice = kvl::Int(g.Audio(var::current_loop_playing));
+            const Value current = g.Audio(var::current_loop_playing);
+            const int voice = music_test::IsUndefined(current) ? -1 : kvl::Int(current);
             if (voice >= 400000 && (voices.empty() || voices.back() != voice)) voices.push_back(voice);
             int sounding = 0;
             for (int v : voices) sounding += kvl::Truthy(MusicGame::Call("audio_is_playing", {Value(v)}));

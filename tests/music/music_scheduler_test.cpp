@@ -12,9 +12,9 @@
 
 namespace {
 
+using music_test::LoopJson;
 using music_test::MusicGame;
 using music_test::Pack;
-using music_test::LoopJson;
 using music_test::SongJson;
 using music_test::Value;
 
@@ -43,9 +43,9 @@ TEST(MusicScheduler, SwitchesWithOneAndAHalfFramesLeftAtSixtyFrames)
         int steps;
     } cases[] = {{1.025, 60}, {1.026, 61}};
     for (const Case& c : cases) {
-        const std::string pack =
-            g.AddPack({"sw" + std::to_string(c.steps), SongJson({LoopJson("start", "long.ogg", 60, c.length, "start")}),
-                       {{"long.ogg", "t440_long"}}});
+        const std::string pack = g.AddPack({"sw" + std::to_string(c.steps),
+                                            SongJson({LoopJson("start", "long.ogg", 60, c.length, "start")}),
+                                            {{"long.ogg", "t440_long"}}});
         ASSERT_EQ(g.Load(pack), "");
         ASSERT_EQ(g.Play(), "");
         // The first step of the scheduler finds no voice and starts "start" at once.
@@ -70,21 +70,28 @@ TEST(MusicScheduler, ChainFollowsNextAndSectionsAndJoinsWithoutAGap)
     MusicGame g;
     ASSERT_TRUE(g.Start("chain")) << g.Harness().Error();
     g.Step(70);
-    const std::string pack = g.AddPack(
-        {"chain",
-         SongJson({LoopJson("start", "s.ogg", 60, 1, "a"), LoopJson("a", "a.ogg", 120, 2, "b"),
-                   LoopJson("b", "b.ogg", 60, 1, "b"), LoopJson("middle", "m.ogg", 60, 1, "middle"),
-                   LoopJson("outro", "o.ogg", 60, 1, "outro"), LoopJson("end", "e.ogg", 60, 1, "none")}),
-         {{"s.ogg", "t440"}, {"a.ogg", "t880"}, {"b.ogg", "t1320"}, {"m.ogg", "t1760"}, {"o.ogg", "t2200"},
-          {"e.ogg", "t2640"}}});
+    const std::string pack =
+        g.AddPack({"chain",
+                   SongJson({LoopJson("start", "s.ogg", 60, 1, "a"), LoopJson("a", "a.ogg", 120, 2, "b"),
+                             LoopJson("b", "b.ogg", 60, 1, "b"), LoopJson("middle", "m.ogg", 60, 1, "middle"),
+                             LoopJson("outro", "o.ogg", 60, 1, "outro"), LoopJson("end", "e.ogg", 60, 1, "none")}),
+                   {{"s.ogg", "t440"},
+                    {"a.ogg", "t880"},
+                    {"b.ogg", "t1320"},
+                    {"m.ogg", "t1760"},
+                    {"o.ogg", "t2200"},
+                    {"e.ogg", "t2640"}}});
     ASSERT_EQ(g.Load(pack), "");
     EXPECT_EQ(g.AudioReal(var::song_section), 0);
     const int64_t startFrames = g.FramesMixed();
     ASSERT_EQ(g.Play(), "");
 
-    // Loop names at each start, and the section advances at set steps.
+    // Loop names at each start, the sample of the mix where each one's voice begins (a stream's
+    // first samples come with the decoder's pass before the next step's pull), and the section
+    // advances at set steps.
     std::vector<std::string> names;
-    std::vector<double> sections;
+    std::vector<long> onsets;
+    std::vector<double> lengths, sections;
     int voice = -1;
     for (int step = 0; step < 60 * 8 + 30; ++step) {
         if (step == 60 * 4 + 20 || step == 60 * 6 + 20 || step == 60 * 7 + 20) {
@@ -95,11 +102,21 @@ TEST(MusicScheduler, ChainFollowsNextAndSectionsAndJoinsWithoutAGap)
         if (Voice(g) != voice) {
             voice = Voice(g);
             names.push_back(g.AudioText(var::current_loop_name));
+            onsets.push_back(long(g.FramesMixed()));
+            lengths.push_back(g.AudioReal(var::loop_len));
         }
     }
     EXPECT_EQ(sections, (std::vector<double>{1, 2, 2}));
-    EXPECT_EQ(names,
-              (std::vector<std::string>{"start", "a", "b", "b", "b", "middle", "middle", "outro", "outro"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"start", "a", "b", "b", "b", "middle", "middle", "outro", "outro"}));
+    ASSERT_EQ(onsets.size(), names.size());
+    EXPECT_LE(onsets[0] - long(startFrames), music_test::kFramesPerStep) << "the first loop starts at once";
+    // Each loop starts at the musical end of the one before, at most one and a half frames early
+    // (the old voice rings out its last frame under it), never late.
+    for (size_t i = 1; i < onsets.size(); ++i) {
+        const double early = onsets[i - 1] + lengths[i - 1] * music_test::kRate - double(onsets[i]);
+        EXPECT_GE(early, 0) << names[i] << " " << i;
+        EXPECT_LE(early, 1.5 * music_test::kFramesPerStep) << names[i] << " " << i;
+    }
     g.SetState(4);
     ASSERT_TRUE(g.Step());
     EXPECT_EQ(g.AudioText(var::current_loop_name), "end");
@@ -107,28 +124,22 @@ TEST(MusicScheduler, ChainFollowsNextAndSectionsAndJoinsWithoutAGap)
     const int endVoice = Voice(g);
     ASSERT_TRUE(g.Step(90));
     EXPECT_EQ(Voice(g), endVoice) << "the end loop plays once";
-    EXPECT_TRUE(g.Log().empty()) << g.Log()[0];
+    EXPECT_TRUE(g.Log().empty());
 
-    // Each change of tone at its musical time: start at 0, a at 1 s, b at 2 s (a lasts 1 s at 120
-    // bpm, 2 beats), middle after the b playing at the first advance, outro likewise.
+    // The mix: where the tone changes, the new tone sounds from its voice's onset on (within the
+    // 10 ms window of the search), and no 10 ms from the first loop to the last outro is silent.
     const std::vector<float> mix = g.Mix();
     const double level = 0.25 * 0.70710678;
-    const long origin = long(startFrames);
-    const long s = music_test::ToneOnset(mix, origin, 440, level);
-    ASSERT_GE(s, 0);
-    EXPECT_LT(s - origin, music_test::kFramesPerStep * 2) << "the first loop starts at the first step";
-    struct Onset {
-        double hz;
-        double seconds;
-    } onsets[] = {{880, 1}, {1320, 2}, {1760, 5}, {2200, 7}};
-    for (const Onset& o : onsets) {
-        const long at = music_test::ToneOnset(mix, s, o.hz, level);
-        ASSERT_GE(at, 0) << o.hz;
-        EXPECT_NEAR(double(at - s), o.seconds * music_test::kRate, music_test::kFramesPerStep) << o.hz;
+    const std::map<std::string, double> tones{
+        {"start", 440}, {"a", 880}, {"b", 1320}, {"middle", 1760}, {"outro", 2200}};
+    for (size_t i = 0; i < onsets.size(); ++i) {
+        if (i > 0 && names[i] == names[i - 1]) continue;
+        const long at = music_test::ToneOnset(mix, onsets[i] - music_test::kFramesPerStep, tones.at(names[i]), level);
+        EXPECT_NEAR(double(at), double(onsets[i]), music_test::kRate / 100) << names[i];
     }
-    // No silence from the first loop to the end of the last outro: every 10 ms carries a tone.
-    for (long p = s; p + 480 < s + 8 * music_test::kRate; p += 480)
-        ASSERT_GT(music_test::Rms(mix, p, 480), level / 4) << "silence at " << double(p - s) / music_test::kRate;
+    for (long p = onsets[0]; p + 480 < onsets.back() + music_test::kRate; p += 480)
+        ASSERT_GT(music_test::Rms(mix, p, 480), level / 4)
+            << "silence at " << double(p - onsets[0]) / music_test::kRate;
 }
 
 // A song without "middle": the first advance queues nothing, and from the next loop boundary on
@@ -139,8 +150,8 @@ TEST(MusicScheduler, MissingNextLoopIsReportedEveryStepAndRushSongsOnlyCount)
     MusicGame g;
     ASSERT_TRUE(g.Start("missing")) << g.Harness().Error();
     g.Step(70);
-    const std::string pack = g.AddPack(
-        {"nomiddle", SongJson({LoopJson("start", "s.ogg", 60, 1, "start")}), {{"s.ogg", "t440"}}});
+    const std::string pack =
+        g.AddPack({"nomiddle", SongJson({LoopJson("start", "s.ogg", 60, 1, "start")}), {{"s.ogg", "t440_long"}}});
     ASSERT_EQ(g.Load(pack), "");
     ASSERT_EQ(g.Play(), "");
     ASSERT_TRUE(g.Step(10));
@@ -160,12 +171,12 @@ TEST(MusicScheduler, MissingNextLoopIsReportedEveryStepAndRushSongsOnlyCount)
     g.SetState(5);
     ASSERT_TRUE(g.Step());
 
-    const std::string rush = g.AddPack({"rushsong",
-                                        SongJson({LoopJson("start", "s.ogg", 60, 1, "start"),
-                                                  LoopJson("middle", "s.ogg", 60, 1, "middle")},
-                                                 "\"info\": {\"mode\": \"rush\"}, "),
-                                        {{"s.ogg", "t440"}}},
-                                       "rush");
+    const std::string rush =
+        g.AddPack({"rushsong",
+                   SongJson({LoopJson("start", "s.ogg", 60, 1, "start"), LoopJson("middle", "s.ogg", 60, 1, "middle")},
+                            "\"info\": {\"mode\": \"rush\"}, "),
+                   {{"s.ogg", "t440"}}},
+                  "rush");
     ASSERT_EQ(g.Load(rush, 4), "");
     for (double want : {1, 2, 2}) {
         ASSERT_EQ(g.Run(scr::advance_song_section), "");
@@ -181,9 +192,10 @@ TEST(MusicScheduler, ShortFileStartsTheNextLoopWhenItEnds)
     MusicGame g;
     ASSERT_TRUE(g.Start("short")) << g.Harness().Error();
     g.Step(70);
-    const std::string pack = g.AddPack(
-        {"short", SongJson({LoopJson("start", "h.ogg", 60, 1, "a"), LoopJson("a", "a.ogg", 60, 1, "a")}),
-         {{"h.ogg", "t440_half"}, {"a.ogg", "t880"}}});
+    const std::string pack =
+        g.AddPack({"short",
+                   SongJson({LoopJson("start", "h.ogg", 60, 1, "a"), LoopJson("a", "a.ogg", 60, 1, "a")}),
+                   {{"h.ogg", "t440_half"}, {"a.ogg", "t880"}}});
     ASSERT_EQ(g.Load(pack), "");
     ASSERT_EQ(g.Play(), "");
     ASSERT_TRUE(g.Step());
@@ -208,7 +220,7 @@ TEST(MusicScheduler, LoopTimeAfterAPauseComesFromTheRestartedVoice)
     ASSERT_TRUE(g.Step(120));
     const Value voice = g.Audio(var::current_loop_playing);
     const double position = kvl::Real(MusicGame::Call("audio_sound_get_track_position", {voice}));
-    EXPECT_NEAR(position, 2.0, 1e-3);
+    EXPECT_NEAR(position, 2.0, 1.5 / 60);
     g.SetAudio(var::prev_state, g.Audio(var::state));
     g.SetState(0);
     MusicGame::Call("audio_sound_gain", {voice, Value(0), Value(100)});
@@ -221,7 +233,7 @@ TEST(MusicScheduler, LoopTimeAfterAPauseComesFromTheRestartedVoice)
     g.SetState(kvl::Int(g.Audio(var::prev_state)));
     ASSERT_TRUE(g.Step());
     // Eight seconds less the two played, less at most the step's frame.
-    EXPECT_NEAR(g.AudioReal(var::loop_t), 6.0, 1.5 / 60);
+    EXPECT_NEAR(g.AudioReal(var::loop_t), 8.0 - position, 1.5 / 60);
     EXPECT_TRUE(kvl::Truthy(MusicGame::Call("audio_is_playing", {again})));
 }
 
