@@ -17,6 +17,7 @@
 #include "runner/audio/audio_device_pull.h"
 #include "tests/audio/device_file.h"
 #include "tests/game/game_harness.h"
+#include "tests/music/music_tones.h"
 
 namespace music_test {
 
@@ -174,52 +175,8 @@ private:
     Value m_last;
 };
 
-// The amplitude of a tone of `hz` in samples [from, from + n) of a mix.
-inline double ToneAmplitude(const std::vector<float>& x, long from, long n, double hz)
-{
-    if (from < 0 || from + n > long(x.size())) return 0.0;
-    double re = 0, im = 0;
-    for (long i = 0; i < n; ++i) {
-        const double a = 2.0 * M_PI * hz * double(i) / kRate;
-        re += x[size_t(from + i)] * std::cos(a);
-        im -= x[size_t(from + i)] * std::sin(a);
-    }
-    return 2.0 * std::sqrt(re * re + im * im) / double(n);
-}
-
-// The loudness of samples [from, from + n).
-inline double Rms(const std::vector<float>& x, long from, long n)
-{
-    double sum = 0;
-    for (long i = from; i < from + n && i < long(x.size()); ++i) sum += double(x[size_t(i)]) * x[size_t(i)];
-    return std::sqrt(sum / double(n));
-}
-
-// The first sample from `from` on where a tone of `hz` sounds at half of `level` or more over a
-// 10 ms window, reported as the window's start plus a quarter (the window sees half the tone
-// there); -1 when it never does.
-inline long ToneOnset(const std::vector<float>& x, long from, double hz, double level)
-{
-    constexpr long kWindow = kRate / 100;
-    for (long p = from; p + kWindow <= long(x.size()); p += kRate / 2000)
-        if (ToneAmplitude(x, p, kWindow, hz) >= level / 2) return p + kWindow / 2;
-    return -1;
-}
-
-// A tone's dominant frequency in a window, by counting rising zero crossings.
-inline double Frequency(const std::vector<float>& x, long from, long n)
-{
-    int crossings = 0;
-    long first = -1, last = -1;
-    for (long i = from + 1; i < from + n && i < long(x.size()); ++i) {
-        if (x[size_t(i - 1)] < 0 && x[size_t(i)] >= 0) {
-            if (first < 0) first = i;
-            last = i;
-            ++crossings;
-        }
-    }
-    if (crossings < 2) return 0.0;
-    return double(crossings - 1) * kRate / double(last - first);
-}
+using music_tones::Rms;
+using music_tones::ToneAmplitude;
+using music_tones::ToneOnset;
 
 }  // namespace music_test
