@@ -1,0 +1,100 @@
+// A song's load and release in the real game headless, its audio on the pull device: load_song
+// of the largest built-in pack (the most sound files) in the audio controller, then cleanup_audio,
+// one cycle an iteration. After the run the game holds as many maps, lists and streams as before
+// it, or the bench says which it leaked.
+//
+// Closing note: the goal is under 2 ms of CPU a cycle.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "tests/game/game_harness.h"
+
+namespace {
+
+using game_harness::Harness;
+using kvl::Value;
+
+Harness* Game()
+{
+    static Harness* game = [] {
+        setenv("TMPDIR", "/dev/shm", 1);
+        setenv("VX_TEST_AUDIO", "pull", 1);
+        auto* g = new Harness;
+        if (!g->Start(true)) {
+            delete g;
+            return static_cast<Harness*>(nullptr);
+        }
+        static std::string folder = g->SaveFolder();
+        std::atexit([] { std::system(("rm -rf '" + folder + "'").c_str()); });
+        return g;
+    }();
+    return game;
+}
+
+// The built-in pack with the most files, and the track list that holds it.
+std::pair<std::string, std::string> LargestPack()
+{
+    std::pair<std::string, std::string> best;
+    size_t most = 0;
+    const Value lists = kvl::Get(kvl::Object(obj::audio_obj), var::trackmap);
+    for (const char* mode : {"standard", "rush"}) {
+        const Value list = Harness::Call("ds_map_find_value", {lists, Value(mode)});
+        for (int i = 0, n = kvl::Int(Harness::Call("ds_list_size", {list})); i < n; ++i) {
+            const std::string pack = kvl::Text(Harness::Call("ds_list_find_value", {list, Value(i)}));
+            size_t files = 0;
+            for (const auto& e : std::filesystem::directory_iterator(std::string(VX_GAME_DATA_DIR) + "/music/" + pack))
+                files += e.path().extension() == ".ogg";
+            if (files > most) most = files, best = {pack, mode};
+        }
+    }
+    return best;
+}
+
+// Live data structures of a type among the first ids, and the id the next stream gets (a freed
+// stream's slot is taken again, so a leaked one moves it on).
+int LiveStructures(int type)
+{
+    int live = 0;
+    for (int id = 0; id < 4096; ++id) live += kvl::Truthy(Harness::Call("ds_exists", {Value(id), Value(type)}));
+    return live;
+}
+int NextStream()
+{
+    const Value probe =
+        Harness::Call("audio_create_stream", {Value((std::string(VX_GAME_DATA_DIR) + "/audio/fail_sfx.ogg").c_str())});
+    Harness::Call("audio_destroy_stream", {probe});
+    return kvl::Int(probe);
+}
+
+void BM_LoadAndCleanUpSong(benchmark::State& state)
+{
+    if (!Game()) return state.SkipWithError("the game did not start");
+    const auto [pack, mode] = LargestPack();
+    if (pack.empty()) return state.SkipWithError("no built-in pack");
+    const Value list =
+        Harness::Call("ds_map_find_value", {kvl::Get(kvl::Object(obj::audio_obj), var::trackmap), Value(mode.c_str())});
+    const int track = kvl::Int(Harness::Call("ds_list_find_index", {list, Value(pack.c_str())}));
+    kvl::Set(kvl::Object(obj::game_obj), var::game_mode, Value(mode == "rush" ? 4 : 0));
+    kvl::Set(kvl::Object(obj::audio_obj), var::track, Value(track));
+    CInstance* self = VXKVL_FindInstance(obj::audio_obj);
+    const int maps = LiveStructures(1), lists = LiveStructures(2), stream = NextStream();
+    size_t streams = 0;
+    for (auto _ : state) {
+        kvl::Script(self, self, scr::load_song);
+        state.PauseTiming();
+        streams = size_t(kvl::Int(Harness::Call("ds_map_size", {kvl::Get(kvl::Self(self), var::audio_stream)})));
+        state.ResumeTiming();
+        kvl::Script(self, self, scr::cleanup_audio);
+    }
+    state.SetLabel(pack + ", " + std::to_string(streams) + " streams");
+    if (LiveStructures(1) != maps) return state.SkipWithError("maps leaked");
+    if (LiveStructures(2) != lists) return state.SkipWithError("lists leaked");
+    if (NextStream() != stream) return state.SkipWithError("streams leaked");
+}
+
+}  // namespace
+
+BENCHMARK(BM_LoadAndCleanUpSong)->Unit(benchmark::kMicrosecond)->Iterations(1000)->MeasureProcessCPUTime();
