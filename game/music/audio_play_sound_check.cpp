@@ -3,28 +3,28 @@
 // there, a missing one logged by its name.
 #include "game/music/music_shared.h"
 
+namespace {
+
+// The built-in's answer for a defined sound; undefined, without the call, for an undefined one.
+RValue& Guarded(CInstance* self, CInstance* other, RValue& result, int argc, RValue** args, int builtin)
+{
+    if (music::IsUndefined(kvl::Arg(argc, args, 0))) music::Out(result) = kvl::Undefined();
+    else music::Out(result) = kvl::Call(self, other, builtin, argc, args);
+    return result;
+}
+
+}  // namespace
+
 KVL_SCRIPT(audio_play_sound_check)
 {
     KVL_FRAME();
-    const music::Value& sound = kvl::Arg(argc, args, 0);
-    if (music::IsUndefined(sound)) {
-        music::Out(result) = kvl::Undefined();
-        return result;
-    }
-    music::Out(result) = kvl::Call(self, other, fn::audio_play_sound, argc, args);
-    return result;
+    return Guarded(self, other, result, argc, args, fn::audio_play_sound);
 }
 
 KVL_SCRIPT(audio_sound_gain_check)
 {
     KVL_FRAME();
-    const music::Value& sound = kvl::Arg(argc, args, 0);
-    if (music::IsUndefined(sound)) {
-        music::Out(result) = kvl::Undefined();
-        return result;
-    }
-    music::Out(result) = kvl::Call(self, other, fn::audio_sound_gain, argc, args);
-    return result;
+    return Guarded(self, other, result, argc, args, fn::audio_sound_gain);
 }
 
 KVL_SCRIPT(check_audio_file)
