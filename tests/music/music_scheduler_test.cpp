@@ -186,7 +186,8 @@ TEST(MusicScheduler, MissingNextLoopIsReportedEveryStepAndRushSongsOnlyCount)
 }
 
 // A file of half a second in a loop of one: its voice ends, and the next loop starts at the step
-// after, not at the musical end.
+// after, not at the musical end. The next loop's stream, gone from the song's (a chain changed by
+// hand), is opened when it comes up, with the diagnostic line.
 TEST(MusicScheduler, ShortFileStartsTheNextLoopWhenItEnds)
 {
     MusicGame g;
@@ -197,12 +198,21 @@ TEST(MusicScheduler, ShortFileStartsTheNextLoopWhenItEnds)
                    SongJson({LoopJson("start", "h.ogg", 60, 1, "a"), LoopJson("a", "a.ogg", 60, 1, "a")}),
                    {{"h.ogg", "t440_half"}, {"a.ogg", "t880"}}});
     ASSERT_EQ(g.Load(pack), "");
+    const Value opened = g.Streams().at("a.ogg");
+    MusicGame::Call("audio_destroy_stream", {opened});
+    MusicGame::Call("ds_map_delete", {g.Audio(var::audio_stream), Value("a.ogg")});
     ASSERT_EQ(g.Play(), "");
     ASSERT_TRUE(g.Step());
+    ::testing::internal::CaptureStdout();
     const int steps = StepsToNextLoop(g, 90);
+    const std::string said = ::testing::internal::GetCapturedStdout();
     EXPECT_GE(steps, 30);
     EXPECT_LE(steps, 32);
     EXPECT_EQ(g.AudioText(var::current_loop_name), "a");
+    EXPECT_NE(said.find("NEW STREAM???, a.ogg\n"), std::string::npos) << said;
+    const int stream = g.Streams().at("a.ogg");
+    EXPECT_GE(stream, 300000);
+    EXPECT_TRUE(kvl::Truthy(MusicGame::Call("audio_is_playing", {Value(Voice(g))})));
 }
 
 // A pause as the game makes one: the state saved and set to 0, the position kept, the loop faded

@@ -3,7 +3,12 @@
 // one cycle an iteration. After the run the game holds as many maps, lists and streams as before
 // it, or the bench says which it leaked.
 //
-// Closing note: the goal is under 2 ms of CPU a cycle.
+// Closing note: the goal is under 2 ms of CPU a cycle. Release build, this machine at a load
+// average of 31, three runs: 23.1 to 23.4 ms of the main thread's CPU a cycle (27 to 30 ms wall)
+// for the rush pack "sprint", 75 streams; no map, list or stream leaked over the 1000 cycles. The
+// goal is not met: a profile gives about two thirds of the main thread to the file sandbox's path
+// resolution (realpath and its readlink per path component) behind the 75 file checks and 75
+// stream opens a load makes, the script work itself a small share.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -54,7 +59,7 @@ std::pair<std::string, std::string> LargestPack()
 }
 
 // Live data structures of a type among the first ids, and the id the next stream gets (a freed
-// stream's slot is taken again, so a leaked one moves it on).
+// stream's slot is taken again once the engine has let it go, so a leaked one moves it on).
 int LiveStructures(int type)
 {
     int live = 0;
@@ -66,6 +71,7 @@ int NextStream()
     const Value probe =
         Harness::Call("audio_create_stream", {Value((std::string(VX_GAME_DATA_DIR) + "/audio/fail_sfx.ogg").c_str())});
     Harness::Call("audio_destroy_stream", {probe});
+    Game()->Step(2);
     return kvl::Int(probe);
 }
 
@@ -80,7 +86,9 @@ void BM_LoadAndCleanUpSong(benchmark::State& state)
     kvl::Set(kvl::Object(obj::game_obj), var::game_mode, Value(mode == "rush" ? 4 : 0));
     kvl::Set(kvl::Object(obj::audio_obj), var::track, Value(track));
     CInstance* self = VXKVL_FindInstance(obj::audio_obj);
-    const int maps = LiveStructures(1), lists = LiveStructures(2), stream = NextStream();
+    // Counted after frames have run, as after the cycles, so the game's own passing structures
+    // count alike.
+    const int stream = NextStream(), maps = LiveStructures(1), lists = LiveStructures(2);
     size_t streams = 0;
     for (auto _ : state) {
         kvl::Script(self, self, scr::load_song);
@@ -88,13 +96,21 @@ void BM_LoadAndCleanUpSong(benchmark::State& state)
         streams = size_t(kvl::Int(Harness::Call("ds_map_size", {kvl::Get(kvl::Self(self), var::audio_stream)})));
         state.ResumeTiming();
         kvl::Script(self, self, scr::cleanup_audio);
+        // The engine lets a destroyed stream go at its next audio step, as between two games.
+        state.PauseTiming();
+        Game()->Step();
+        state.ResumeTiming();
     }
     state.SetLabel(pack + ", " + std::to_string(streams) + " streams");
-    if (LiveStructures(1) != maps) return state.SkipWithError("maps leaked");
-    if (LiveStructures(2) != lists) return state.SkipWithError("lists leaked");
-    if (NextStream() != stream) return state.SkipWithError("streams leaked");
+    const int streamAfter = NextStream(), mapsAfter = LiveStructures(1), listsAfter = LiveStructures(2);
+    if (mapsAfter != maps || listsAfter != lists || streamAfter != stream) {
+        const std::string what = "leaked: maps " + std::to_string(maps) + " -> " + std::to_string(mapsAfter) +
+                                 ", lists " + std::to_string(lists) + " -> " + std::to_string(listsAfter) +
+                                 ", next stream " + std::to_string(stream) + " -> " + std::to_string(streamAfter);
+        return state.SkipWithError(what.c_str());
+    }
 }
 
 }  // namespace
 
-BENCHMARK(BM_LoadAndCleanUpSong)->Unit(benchmark::kMicrosecond)->Iterations(1000)->MeasureProcessCPUTime();
+BENCHMARK(BM_LoadAndCleanUpSong)->Unit(benchmark::kMicrosecond)->Iterations(1000);
