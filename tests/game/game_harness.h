@@ -43,10 +43,12 @@ struct Picture {
 
 class Harness {
 public:
+    // Before Start: sounds play on the device that mixes only when the frame pulls it (and no
+    // further), instead of the game running without audio.
+    void PlayAudio() { m_audio = true; }
+
     // Starts the game and runs it to its first frame; false (see Error) when it does not start.
-    // With `audio` the runner opens its audio device (VX_TEST_AUDIO chooses a pull device), else
-    // it runs without audio.
-    bool Start(bool audio = false)
+    bool Start()
     {
         // In TMPDIR when it names a folder (a bench puts the save folder on tmpfs), else /tmp.
         const char* tmp = std::getenv("TMPDIR");
@@ -59,7 +61,8 @@ public:
         setenv("VX_TEST_COLLECT", "1", 1);
         Run_CaptureConsole(&m_console);
         m_args = {"runner", "-game", VX_GAME_FILE, "-headless", "-unpaced"};
-        if (!audio) m_args.push_back("-noaudio");
+        if (m_audio) setenv("VX_TEST_AUDIO", "pull", 1);
+        else m_args.push_back("-noaudio");
         for (std::string& a : m_args) m_argv.push_back(a.data());
         m_argv.push_back(nullptr);
         g_argc = int(m_args.size());
@@ -167,6 +170,7 @@ private:
     std::unique_ptr<RunnerShell> m_shell;
     std::map<int, std::vector<KeyEvent>> m_input;
     int m_frame = 0;
+    bool m_audio = false;
 };
 
 // PNG files as pictures.

@@ -1,8 +1,8 @@
 #pragma once
 // The music test game (game/music_game.json) run in this process by the game harness on the pull
 // device: packs written into its folder by the test, scripts run with the audio controller as
-// self as the game's code runs them, the controller's variables by id, its error log, and the
-// mix the device wrote, searched for tones.
+// self as the game's code runs them, the controller's variables by id, its error log, and what
+// the device mixed, searched for tones.
 #include <unistd.h>
 
 #include <cmath>
@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "runner/audio/audio_device_pull.h"
-#include "tests/audio/device_file.h"
 #include "tests/game/game_harness.h"
 #include "tests/music/music_tones.h"
 
@@ -59,23 +58,21 @@ inline std::string SongJson(const std::vector<std::string>& loops, const std::st
 
 class MusicGame {
 public:
-    // Starts the game with its mix written to a file of this test's own.
-    bool Start(const std::string& tag)
+    // Starts the game on the pull device; what the device mixes each step is kept.
+    bool Start()
     {
-        m_mix = std::string(::testing::TempDir()) + "vx_music_" + tag + "_" + std::to_string(getpid()) + ".raw";
-        setenv("VX_TEST_AUDIO", ("pull:" + m_mix).c_str(), 1);
-        if (!m_game.Start(true)) return false;
+        m_game.PlayAudio();
+        if (!m_game.Start()) return false;
+        m_mixStart = FramesMixed();
         m_audio = kvl::Int(kvl::Get(kvl::Object(obj::audio_obj), var::id));
         return true;
     }
     ~MusicGame()
     {
         for (const std::string& dir : m_packDirs) std::filesystem::remove_all(dir);
-        if (!m_mix.empty()) std::remove(m_mix.c_str());
     }
 
     game_harness::Harness& Harness() { return m_game; }
-    const std::string& MixFile() const { return m_mix; }
     int64_t FramesMixed() const { return Audio_PullDevice() ? Audio_PullDevice()->m_framesMixed : -1; }
 
     // A pack written into the game's music folder and put at the end of a track list; the name is
@@ -134,8 +131,17 @@ public:
         return game_harness::Harness::Call(name, args);
     }
 
-    // Frames run; false once the game has stopped (a script error ends it).
-    bool Step(int n = 1) { return m_game.Step(n); }
+    // Frames run, each one's mix kept (its left channel); false once the game has stopped (a
+    // script error ends it).
+    bool Step(int n = 1)
+    {
+        for (int i = 0; i < n; ++i) {
+            if (!m_game.Step()) return false;
+            if (ALCdevice_pull* pull = Audio_PullDevice())
+                for (size_t k = 0; k < pull->m_last.size(); k += 2) m_mix.push_back(pull->m_last[k]);
+        }
+        return true;
+    }
 
     std::vector<std::string> Log() const
     {
@@ -164,12 +170,16 @@ public:
     std::string Play() { return Run(scr::audio_gameplay_start); }
     void SetState(int s) { SetAudio(var::state, Value(s)); }
 
-    std::vector<float> Mix() const { return test_audio::LeftFloats(test_audio::ReadBytes(m_mix)); }
+    // The left channel of every frame mixed since the start, from its first step on.
+    const std::vector<float>& Mix() const { return m_mix; }
+    // Samples mixed before the first kept one (the frames of the start-up).
+    int64_t MixStart() const { return m_mixStart; }
 
 private:
     game_harness::Harness m_game;
     int m_audio = -1;
-    std::string m_mix;
+    std::vector<float> m_mix;
+    int64_t m_mixStart = 0;
     std::vector<std::string> m_packDirs;
     std::map<std::string, int> m_track;
     Value m_last;

@@ -38,7 +38,7 @@ size_t Count(const std::vector<std::string>& log, const std::string& entry)
 TEST(SongLoading, GainsOfEachFamily)
 {
     MusicGame g;
-    ASSERT_TRUE(g.Start("gains")) << g.Harness().Error();
+    ASSERT_TRUE(g.Start()) << g.Harness().Error();
     struct Case {
         const char* name;
         const char* gain;
@@ -74,7 +74,7 @@ TEST(SongLoading, GainsOfEachFamily)
 TEST(SongLoading, GroupShapesAndOneStreamPerFile)
 {
     MusicGame g;
-    ASSERT_TRUE(g.Start("groups")) << g.Harness().Error();
+    ASSERT_TRUE(g.Start()) << g.Harness().Error();
     const std::string pack = g.AddPack(
         {"groups",
          Groups("\"listed\": [\"dl.ogg\"]", "\"m\": [\"m1.ogg\", \"m2.ogg\", \"m3.ogg\", \"m4.ogg\", \"m5.ogg\"]",
@@ -127,7 +127,7 @@ TEST(SongLoading, GroupShapesAndOneStreamPerFile)
 TEST(SongLoading, StartLoopTempoAndTrackLists)
 {
     MusicGame g;
-    ASSERT_TRUE(g.Start("start")) << g.Harness().Error();
+    ASSERT_TRUE(g.Start()) << g.Harness().Error();
     const std::string nostart =
         g.AddPack({"nostart", SongJson({LoopJson("a", "s.ogg", 60, 1, "a")}), {{"s.ogg", "t440"}}});
     g.SetAudio(var::loop_len, Value(7.5));
@@ -164,7 +164,7 @@ TEST(SongLoading, StartLoopTempoAndTrackLists)
 TEST(AudioLog, KeepsTheFirstAndTheNineNewestWhileTheSoundTestIsOn)
 {
     MusicGame g;
-    ASSERT_TRUE(g.Start("log")) << g.Harness().Error();
+    ASSERT_TRUE(g.Start()) << g.Harness().Error();
     for (int i = 1; i <= 12; ++i)
         ASSERT_EQ(g.Run(scr::log_audio_error, {Value(4), Value(std::to_string(i).c_str())}), "");
     std::vector<std::string> want{"Missing file 1\n\n"};
@@ -197,7 +197,7 @@ TEST(AudioLog, KeepsTheFirstAndTheNineNewestWhileTheSoundTestIsOn)
 TEST(AudioLog, ChecksAndCleanUpTwice)
 {
     MusicGame g;
-    ASSERT_TRUE(g.Start("checks")) << g.Harness().Error();
+    ASSERT_TRUE(g.Start()) << g.Harness().Error();
     ASSERT_EQ(g.Run(scr::audio_check, {kvl::Undefined()}), "");
     EXPECT_FALSE(kvl::Truthy(g.Last()));
     ASSERT_EQ(g.Run(scr::audio_check, {Value(999999)}), "");
@@ -230,7 +230,7 @@ TEST(AudioLog, ChecksAndCleanUpTwice)
 TEST(HostilePacks, PlayWithoutAScriptError)
 {
     MusicGame g;
-    ASSERT_TRUE(g.Start("hostile")) << g.Harness().Error();
+    ASSERT_TRUE(g.Start()) << g.Harness().Error();
     g.Step(70);
     const std::string loop = "\"bpm\": 60, \"length\": 2";
     struct Case {

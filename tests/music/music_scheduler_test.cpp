@@ -34,7 +34,7 @@ int StepsToNextLoop(MusicGame& g, int limit)
 TEST(MusicScheduler, SwitchesWithOneAndAHalfFramesLeftAtSixtyFrames)
 {
     MusicGame g;
-    ASSERT_TRUE(g.Start("switch")) << g.Harness().Error();
+    ASSERT_TRUE(g.Start()) << g.Harness().Error();
     g.Step(70);  // a second of frames: the measured rate reads 60
     // A loop of 1.025 s or 1.026 s in a long file: at 60 frames a second, 25 ms left is 1.5 frames
     // and starts the next loop; 26 ms is more, and the next loop waits a frame.
@@ -68,7 +68,7 @@ TEST(MusicScheduler, SwitchesWithOneAndAHalfFramesLeftAtSixtyFrames)
 TEST(MusicScheduler, ChainFollowsNextAndSectionsAndJoinsWithoutAGap)
 {
     MusicGame g;
-    ASSERT_TRUE(g.Start("chain")) << g.Harness().Error();
+    ASSERT_TRUE(g.Start()) << g.Harness().Error();
     g.Step(70);
     const std::string pack =
         g.AddPack({"chain",
@@ -83,7 +83,7 @@ TEST(MusicScheduler, ChainFollowsNextAndSectionsAndJoinsWithoutAGap)
                     {"e.ogg", "t2640"}}});
     ASSERT_EQ(g.Load(pack), "");
     EXPECT_EQ(g.AudioReal(var::song_section), 0);
-    const int64_t startFrames = g.FramesMixed();
+    const int64_t startFrames = g.FramesMixed() - g.MixStart();
     ASSERT_EQ(g.Play(), "");
 
     // Loop names at each start, the sample of the mix where each one's voice begins (a stream's
@@ -102,7 +102,7 @@ TEST(MusicScheduler, ChainFollowsNextAndSectionsAndJoinsWithoutAGap)
         if (Voice(g) != voice) {
             voice = Voice(g);
             names.push_back(g.AudioText(var::current_loop_name));
-            onsets.push_back(long(g.FramesMixed()));
+            onsets.push_back(long(g.FramesMixed() - g.MixStart()));
             lengths.push_back(g.AudioReal(var::loop_len));
         }
     }
@@ -128,7 +128,7 @@ TEST(MusicScheduler, ChainFollowsNextAndSectionsAndJoinsWithoutAGap)
 
     // The mix: where the tone changes, the new tone sounds from its voice's onset on (within the
     // 10 ms window of the search), and no 10 ms from the first loop to the last outro is silent.
-    const std::vector<float> mix = g.Mix();
+    const std::vector<float>& mix = g.Mix();
     const double level = 0.25 * 0.70710678;
     const std::map<std::string, double> tones{
         {"start", 440}, {"a", 880}, {"b", 1320}, {"middle", 1760}, {"outro", 2200}};
@@ -148,7 +148,7 @@ TEST(MusicScheduler, ChainFollowsNextAndSectionsAndJoinsWithoutAGap)
 TEST(MusicScheduler, MissingNextLoopIsReportedEveryStepAndRushSongsOnlyCount)
 {
     MusicGame g;
-    ASSERT_TRUE(g.Start("missing")) << g.Harness().Error();
+    ASSERT_TRUE(g.Start()) << g.Harness().Error();
     g.Step(70);
     const std::string pack =
         g.AddPack({"nomiddle", SongJson({LoopJson("start", "s.ogg", 60, 1, "start")}), {{"s.ogg", "t440_long"}}});
@@ -191,7 +191,7 @@ TEST(MusicScheduler, MissingNextLoopIsReportedEveryStepAndRushSongsOnlyCount)
 TEST(MusicScheduler, ShortFileStartsTheNextLoopWhenItEnds)
 {
     MusicGame g;
-    ASSERT_TRUE(g.Start("short")) << g.Harness().Error();
+    ASSERT_TRUE(g.Start()) << g.Harness().Error();
     g.Step(70);
     const std::string pack =
         g.AddPack({"short",
@@ -221,7 +221,7 @@ TEST(MusicScheduler, ShortFileStartsTheNextLoopWhenItEnds)
 TEST(MusicScheduler, LoopTimeAfterAPauseComesFromTheRestartedVoice)
 {
     MusicGame g;
-    ASSERT_TRUE(g.Start("pause")) << g.Harness().Error();
+    ASSERT_TRUE(g.Start()) << g.Harness().Error();
     g.Step(70);
     const std::string pack =
         g.AddPack({"pause", SongJson({LoopJson("start", "l.ogg", 60, 8, "start")}), {{"l.ogg", "t440_long"}}});

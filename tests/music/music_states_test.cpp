@@ -28,7 +28,7 @@ bool Playing(int voice) { return kvl::Truthy(MusicGame::Call("audio_is_playing",
 TEST(MusicStates, EndPlaysTheEndLoopOnceAndARushSongNothing)
 {
     MusicGame g;
-    ASSERT_TRUE(g.Start("end")) << g.Harness().Error();
+    ASSERT_TRUE(g.Start()) << g.Harness().Error();
     g.Step(70);
     struct Case {
         const char* name;
@@ -79,7 +79,7 @@ TEST(MusicStates, EndPlaysTheEndLoopOnceAndARushSongNothing)
 TEST(LosingSound, FadesAndBendsTheDyingLoopForFiveSeconds)
 {
     MusicGame g;
-    ASSERT_TRUE(g.Start("lose")) << g.Harness().Error();
+    ASSERT_TRUE(g.Start()) << g.Harness().Error();
     g.Step(70);
     const std::string pack =
         g.AddPack({"lose", SongJson({LoopJson("start", "l.ogg", 60, 9, "start")}), {{"l.ogg", "t440_long"}}});
@@ -123,7 +123,7 @@ TEST(LosingSound, FadesAndBendsTheDyingLoopForFiveSeconds)
 TEST(LosingSound, EndsWithItsVoiceOrALongFrame)
 {
     MusicGame g;
-    ASSERT_TRUE(g.Start("lose_end")) << g.Harness().Error();
+    ASSERT_TRUE(g.Start()) << g.Harness().Error();
     g.Step(70);
     const std::string pack =
         g.AddPack({"lose_end",
@@ -179,7 +179,7 @@ TEST(LosingSound, EndsWithItsVoiceOrALongFrame)
 TEST(MusicStates, ExitDestroysEveryStream)
 {
     MusicGame g;
-    ASSERT_TRUE(g.Start("exit")) << g.Harness().Error();
+    ASSERT_TRUE(g.Start()) << g.Harness().Error();
     g.Step(70);
     const std::string pack = g.AddPack(
         {"exit",

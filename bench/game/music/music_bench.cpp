@@ -26,9 +26,9 @@ Harness* Game()
 {
     static Harness* game = [] {
         setenv("TMPDIR", "/dev/shm", 1);
-        setenv("VX_TEST_AUDIO", "pull", 1);
         auto* g = new Harness;
-        if (!g->Start(true)) {
+        g->PlayAudio();
+        if (!g->Start()) {
             delete g;
             return static_cast<Harness*>(nullptr);
         }
