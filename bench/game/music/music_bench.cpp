@@ -4,7 +4,7 @@
 // it, or the bench says which it leaked.
 //
 // Closing note: the goal is under 2 ms of CPU a cycle. Release build, this machine at a load
-// average of 31, three runs: 23.1 to 23.4 ms of the main thread's CPU a cycle (27 to 30 ms wall)
+// average of 31 to 37, four runs: 21.9 to 23.4 ms of the main thread's CPU a cycle (27 to 45 ms wall)
 // for the rush pack "sprint", 75 streams; no map, list or stream leaked over the 1000 cycles. The
 // goal is not met: a profile gives about two thirds of the main thread to the file sandbox's path
 // resolution (realpath and its readlink per path component) behind the 75 file checks and 75
