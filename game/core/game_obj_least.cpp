@@ -1,8 +1,8 @@
 // game_obj (object 3): the steps of the start-up sequence that the shared services read, in
 // their order, until the whole sequence lives here: the screen size, the frame time, the texts,
-// the settings' defaults, the default palette, the fonts, the text renderer, the event manager, the
-// notification queue and its two listeners; no player selected yet, the game modes' save names and
-// the per-game counters.
+// the settings' defaults, the default palette, the fonts, the text renderer, the event manager,
+// the audio controller, the notification queue and its two listeners; no player selected yet,
+// the game modes' save names and the per-game counters.
 #include "game/game_ids.h"
 #include "game/kvl/kvl.h"
 
@@ -72,6 +72,8 @@ KVL_EVENT(game_obj, Create, 0)
 
     kvl::Call(self, other, fn::instance_create_layer,
               {kvl::Value(0), kvl::Value(0), kvl::Value("Instances"), kvl::Value(int(obj::event_manager_obj))});
+    kvl::Call(self, other, fn::instance_create_layer,
+              {kvl::Value(0), kvl::Value(0), kvl::Value("Instances"), kvl::Value(int(obj::audio_obj))});
     kvl::Set(me, var::notification_list, kvl::Call(self, other, fn::ds_list_create));
     const kvl::Value myId = kvl::Get(me, var::id);
     kvl::Script(
