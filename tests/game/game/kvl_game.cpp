@@ -86,7 +86,9 @@ KVL_EVENT(obj_ctl, Create, 0)
         kvl::Get(mine, var::never_set);
         row += ", never set read";
     } catch (const VXKVLException& e) {
-        row += std::string(", never set: ") + e.what();
+        // The message ends with the object's address, which differs from run to run.
+        const std::string what = e.what();
+        row += ", never set: " + what.substr(0, what.find(" from object"));
     }
     Trace(self, row);
 
