@@ -95,7 +95,8 @@ struct VXRValue : RValue {
     }
 
     // Two plain reals are computed where the code calls; every other pair goes out of line (see
-    // VXRValue_Slow), so that the operands keep their addresses to themselves and stay in registers.
+    // VXRValue_Add and the others), so that the operands keep their addresses to themselves and stay
+    // in registers.
     VXRValue& operator+=(const VXRValue& b)
     {
         return fastOr(b, &VXRValue_Add, [&] { val += b.val; });
