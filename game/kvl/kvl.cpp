@@ -100,10 +100,6 @@ double Real(const RValue& v) { return REAL_RValue_Ex(&v); }
 int32_t Int(const RValue& v) { return INT32_RValue(&v); }
 const char* Text(const RValue& v) { return KIND_RValue(&v) == VALUE_STRING ? VXStringText(&v) : nullptr; }
 
-bool Equal(const RValue& a, const RValue& b) { return VXCompareVal(&a, &b, g_KVLMathEpsilon, true) == 0; }
-bool Less(const RValue& a, const RValue& b) { return VXCompareVal(&a, &b, g_KVLMathEpsilon, true) == -1; }
-bool Greater(const RValue& a, const RValue& b) { return VXCompareVal(&a, &b, g_KVLMathEpsilon, true) == 1; }
-
 Value Call(CInstance* self, CInstance* other, int fn, std::initializer_list<Value> args)
 {
     if (fn < 0 || fn >= FuncCount()) {
@@ -147,12 +143,6 @@ Value Method(PFUNC_VXCScript fn, CInstance* bound)
     return v;
 }
 
-Target Self(CInstance* self) { return Target{Target::kObjectPointer, AsObject(self), -1}; }
-Target Other(CInstance* other) { return Target{Target::kObjectPointer, AsObject(other), -2}; }
-Target Global() { return Target{Target::kObjectPointer, g_pGlobal, -5}; }
-Target Object(int objectIndex) { return Target{Target::kObjectIndex, nullptr, objectIndex}; }
-Target Instance(int instanceId) { return Target{Target::kInstanceId, nullptr, instanceId}; }
-
 Target Of(const RValue& v)
 {
     if (KIND_RValue(&v) == VALUE_OBJECT) return Target{Target::kObjectPointer, v.pObj, -1};
@@ -160,8 +150,6 @@ Target Of(const RValue& v)
     if (n == -5) return Global();
     return n >= TARGET_INSTANCE_BASE ? Instance(n) : Object(n);
 }
-
-int VarId(int v) { return g_Vars[v]->id; }
 
 namespace {
 
@@ -186,11 +174,11 @@ void SetOn(VXObjectBase* obj, int id, int index, Value& value)
 
 }  // namespace
 
-Value Get(const Target& t, int v, int index)
+RValue GetOutOfLine(const Target& t, int v, int index)
 {
     const int id = VarId(v);
     VXObjectBase* obj = Resolve(t, v);
-    if (!obj) return Value::Undefined();
+    if (!obj) return MakeUndefined();
     RValue raw = MakeUnset();
     if (IsBuiltInRow(id)) {
         // A built-in row: its getter, with the instance for an instance row (the global rows
@@ -198,20 +186,20 @@ Value Get(const Target& t, int v, int index)
         if (!Variable_GetBuiltIn_Direct(obj, id, index, &raw)) {
             FREE_RValue(&raw);
             VXError("unable to get the built-in variable %s", g_Vars[v]->pName);
-            return Value::Undefined();
+            return MakeUndefined();
         }
     } else {
         Value target = ObjectValue(obj);
         VXKVL_Variable_GetValue(target, id, index, &raw, false, false);
         target.kind = VALUE_UNDEFINED;  // held no reference
     }
-    return Adopt(raw);
+    return raw;
 }
 
-void Set(const Target& t, int v, const RValue& value, int index)
+void SetOutOfLine(const Target& t, int v, RValue value, int index)
 {
     const int id = VarId(v);
-    // The setters copy what they store; this copy is the call's own.
+    // The setters copy what they store; this copy is the call's own (the value is the caller's).
     Value copy(value);
     if (t.kind == Target::kObjectPointer) {
         if (!t.object) {

@@ -45,9 +45,9 @@ int32_t Int(const RValue& v);
 const char* Text(const RValue& v);
 
 // The one comparison of compiled code: the maths epsilon for numbers; a wrong kind raises.
-bool Equal(const RValue& a, const RValue& b);
-bool Less(const RValue& a, const RValue& b);
-bool Greater(const RValue& a, const RValue& b);
+inline bool Equal(const RValue& a, const RValue& b) { return VXCompareVal(&a, &b, g_KVLMathEpsilon, true) == 0; }
+inline bool Less(const RValue& a, const RValue& b) { return VXCompareVal(&a, &b, g_KVLMathEpsilon, true) == -1; }
+inline bool Greater(const RValue& a, const RValue& b) { return VXCompareVal(&a, &b, g_KVLMathEpsilon, true) == 1; }
 
 // ---- calls ------------------------------------------------------------------------------------
 
@@ -72,20 +72,41 @@ struct Target {
     VXObjectBase* object;
     int number;
 };
-Target Self(CInstance* self);
-Target Other(CInstance* other);
-Target Global();
-Target Object(int objectIndex);
-Target Instance(int instanceId);
+inline Target Self(CInstance* self) { return Target{Target::kObjectPointer, AsObject(self), -1}; }
+inline Target Other(CInstance* other) { return Target{Target::kObjectPointer, AsObject(other), -2}; }
+inline Target Global() { return Target{Target::kObjectPointer, g_pGlobal, -5}; }
+inline Target Object(int objectIndex) { return Target{Target::kObjectIndex, nullptr, objectIndex}; }
+inline Target Instance(int instanceId) { return Target{Target::kInstanceId, nullptr, instanceId}; }
 // A value that holds an instance id, an object index or a struct.
 Target Of(const RValue& v);
 
-// Variable v (var::...), the whole value or one element of an array; a missing one raises the
-// runner's error.
-Value Get(const Target& t, int v, int index = ARRAY_INDEX_NO_INDEX);
-void Set(const Target& t, int v, const RValue& value, int index = ARRAY_INDEX_NO_INDEX);
 // The runner's id of variable v.
-int VarId(int v);
+inline int VarId(int v) { return g_Vars[v]->id; }
+
+// What Get and Set do where the runner's inline paths do not serve, out of line: the value goes
+// and comes by value, so that the caller's own stays out of memory.
+[[gnu::cold, gnu::noinline]] RValue GetOutOfLine(const Target& t, int v, int index);
+[[gnu::cold, gnu::noinline]] void SetOutOfLine(const Target& t, int v, RValue value, int index);
+
+// Variable v (var::...), the whole value or one element of an array; a missing one raises the
+// runner's error. A number of an instance's own variable or float row is read and written where
+// the code calls, as the runner's own compiled accesses are.
+[[gnu::always_inline]] inline Value Get(const Target& t, int v, int index = ARRAY_INDEX_NO_INDEX)
+{
+    RValue raw;
+    if (t.kind != Target::kObjectPointer || !Variable_GetValue_InPlace(t.object, VarId(v), index, &raw)) [[unlikely]]
+        raw = GetOutOfLine(t, v, index);
+    Value r;
+    r.v64 = raw.v64;
+    r.flags = raw.flags;
+    r.kind = raw.kind;
+    return r;
+}
+[[gnu::always_inline]] inline void Set(const Target& t, int v, const RValue& value, int index = ARRAY_INDEX_NO_INDEX)
+{
+    if (t.kind != Target::kObjectPointer || !Variable_SetValue_InPlace(t.object, VarId(v), index, value)) [[unlikely]]
+        SetOutOfLine(t, v, value, index);
+}
 
 // ---- arrays -----------------------------------------------------------------------------------
 

@@ -77,10 +77,10 @@ constexpr unsigned VARIABLE_FIELD_ROWS = BUILTIN_VARIABLE_MAX;
 
 // What compiled code does most, inline where it calls and small enough to stay so: an
 // instance's built-in row that is a float read in place, or a number in one of its own variables
-// that the instance's cache holds. Everything else, the row routines and cache misses included,
-// takes the general form out of line, with the same effect.
-[[gnu::always_inline]] inline bool Variable_GetValue_Direct(VXObjectBase* obj, int id, int index, RValue* result,
-                                                            bool prepare, bool write)
+// that the instance's cache holds. Answers false, having left the result alone, for everything
+// else, which the general form serves with the same effect; what it answers true for is a plain
+// real, so that a caller that sees the kind as a constant has its conversion and release fold away.
+[[gnu::always_inline]] inline bool Variable_GetValue_InPlace(VXObjectBase* obj, int id, int index, RValue* result)
 {
     if (obj && obj->m_objectKind == OBJKIND_INSTANCE) [[likely]] {
         CInstance* inst = static_cast<CInstance*>(obj);
@@ -92,8 +92,7 @@ constexpr unsigned VARIABLE_FIELD_ROWS = BUILTIN_VARIABLE_MAX;
                 return true;
             }
         } else if (index == ARRAY_INDEX_NO_INDEX && inst->OwnVarHit(id)) [[likely]] {
-            // A plain real (no marks in the kind word's high bits): the caller then sees the kind
-            // as a constant and its conversion and release of the result fold away.
+            // A plain real only (no marks in the kind word's high bits).
             const RValue* cell = inst->OwnVarHitCell(id);
             if (cell->kind == VALUE_REAL) [[likely]] {
                 result->val = cell->val;
@@ -103,20 +102,21 @@ constexpr unsigned VARIABLE_FIELD_ROWS = BUILTIN_VARIABLE_MAX;
             }
         }
     }
-    const VariableAccessed read = Variable_GetValue_Direct_Cold(obj, id, index, prepare, write);
-    *result = read.value;
-    return read.ok;
+    return false;
 }
 
-[[gnu::always_inline]] inline bool Variable_SetValue_Direct(VXObjectBase* obj, int id, int index, RValue* value)
+// The write of compiled code that needs no call: a real to a float row stored in place or to x or
+// y (a move), or a number over a number in one of the instance's own variables that its cache
+// holds. Answers false, having changed nothing, for everything else.
+[[gnu::always_inline]] inline bool Variable_SetValue_InPlace(VXObjectBase* obj, int id, int index, const RValue& value)
 {
     if (obj && obj->m_objectKind == OBJKIND_INSTANCE) [[likely]] {
         CInstance* inst = static_cast<CInstance*>(obj);
         const unsigned row = static_cast<unsigned>(id);
         if (row < VARIABLE_FIELD_ROWS) {
             const RVariableField field = g_builtinFields[row];
-            if (KIND_RValue(value) == VALUE_REAL) [[likely]] {
-                const float f = static_cast<float>(value->val);
+            if (KIND_RValue(&value) == VALUE_REAL) [[likely]] {
+                const float f = static_cast<float>(value.val);
                 float* at = Variable_FloatField(inst, field.offset);
                 // The x and y rows name their own axis: one move serves both.
                 if (field.setKind & VARFIELD_SET_MOVES) [[likely]] {
@@ -128,16 +128,34 @@ constexpr unsigned VARIABLE_FIELD_ROWS = BUILTIN_VARIABLE_MAX;
                     return true;
                 }
             }
-        } else if (index == ARRAY_INDEX_NO_INDEX && Variable_HoldsPlainValue(value) && inst->OwnVarHit(id)) [[likely]] {
+        } else if (index == ARRAY_INDEX_NO_INDEX && Variable_HoldsPlainValue(&value) && inst->OwnVarHit(id))
+            [[likely]] {
             // A number written over a number needs no barrier and no release.
             RValue* own = inst->OwnVarHitCell(id);
             if (own->kind == VALUE_REAL || Variable_HoldsPlainValue(own) || KIND_RValue(own) == VALUE_UNSET)
                 [[likely]] {
-                *own = *value;
+                *own = value;
                 return true;
             }
         }
     }
+    return false;
+}
+
+[[gnu::always_inline]] inline bool Variable_GetValue_Direct(VXObjectBase* obj, int id, int index, RValue* result,
+                                                            bool prepare, bool write)
+{
+    if (Variable_GetValue_InPlace(obj, id, index, result)) [[likely]]
+        return true;
+    const VariableAccessed read = Variable_GetValue_Direct_Cold(obj, id, index, prepare, write);
+    *result = read.value;
+    return read.ok;
+}
+
+[[gnu::always_inline]] inline bool Variable_SetValue_Direct(VXObjectBase* obj, int id, int index, RValue* value)
+{
+    if (Variable_SetValue_InPlace(obj, id, index, *value)) [[likely]]
+        return true;
     if (Variable_HoldsPlainValue(value)) {
         // A number goes by value; what the general form leaves of it is handed back.
         const VariableAccessed written = Variable_SetValue_Direct_Cold(obj, id, index, *value);

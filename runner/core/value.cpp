@@ -79,6 +79,24 @@ struct BuilderHolder {
 };
 }  // namespace
 
+namespace {
+
+// The left operand as the value class, computed on in place: it is the caller's copy, which no
+// destructor here releases (a raised error leaves the caller's own as it was).
+template <VXRValue& (VXRValue::*Op)(const RValue&)>
+RValue General(RValue a, RValue b)
+{
+    (static_cast<VXRValue&>(a).*Op)(b);
+    return a;
+}
+
+}  // namespace
+
+RValue VXRValue_Add(RValue a, RValue b) { return General<&VXRValue::generalAdd>(a, b); }
+RValue VXRValue_Sub(RValue a, RValue b) { return General<&VXRValue::generalSub>(a, b); }
+RValue VXRValue_Mul(RValue a, RValue b) { return General<&VXRValue::generalMul>(a, b); }
+RValue VXRValue_Div(RValue a, RValue b) { return General<&VXRValue::generalDiv>(a, b); }
+
 void VXOpError(const char* op, const VXRValue* lhs, const VXRValue* rhs)
 {
     BuilderHolder left, right;

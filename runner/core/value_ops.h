@@ -14,6 +14,14 @@ void VXOpError(const char* op, const VXRValue* lhs, const VXRValue* rhs);
 // The text of a string value's holder, or null.
 const char* VXRValue_Text(const RValue* v);
 
+// The operators' general forms, out of line and by value: the left operand's value comes in (its
+// reference with it) and the result goes out, the right one is only read. A script error raised
+// on the way leaves the caller's operand as it was, holding what it held.
+[[gnu::cold, gnu::noinline]] RValue VXRValue_Add(RValue a, RValue b);
+[[gnu::cold, gnu::noinline]] RValue VXRValue_Sub(RValue a, RValue b);
+[[gnu::cold, gnu::noinline]] RValue VXRValue_Mul(RValue a, RValue b);
+[[gnu::cold, gnu::noinline]] RValue VXRValue_Div(RValue a, RValue b);
+
 struct VXRValue : RValue {
     // Temporaries start unset, as compiled functions expect.
     VXRValue()
@@ -86,14 +94,29 @@ struct VXRValue : RValue {
         return *this;
     }
 
-    VXRValue& operator+=(const VXRValue& b);
+    // Two plain reals are computed where the code calls; every other pair goes out of line (see
+    // VXRValue_Add and the others), so that the operands keep their addresses to themselves and stay
+    // in registers.
+    VXRValue& operator+=(const VXRValue& b)
+    {
+        return fastOr(b, &VXRValue_Add, [&] { val += b.val; });
+    }
     VXRValue& operator+=(int n);
     VXRValue& operator+=(long long n);
     VXRValue& operator+=(double n);
     VXRValue& operator+=(const char* text);
-    VXRValue& operator-=(const VXRValue& b);
-    VXRValue& operator*=(const VXRValue& b);
-    VXRValue& operator/=(const VXRValue& b);
+    VXRValue& operator-=(const VXRValue& b)
+    {
+        return fastOr(b, &VXRValue_Sub, [&] { val -= b.val; });
+    }
+    VXRValue& operator*=(const VXRValue& b)
+    {
+        return fastOr(b, &VXRValue_Mul, [&] { val *= b.val; });
+    }
+    VXRValue& operator/=(const VXRValue& b)
+    {
+        return fastOr(b, &VXRValue_Div, [&] { val /= b.val; });
+    }
     VXRValue& operator%=(const VXRValue& b);
     VXRValue& operator|=(long long n);
     VXRValue& operator++();
@@ -116,6 +139,30 @@ struct VXRValue : RValue {
 
 private:
     VXRValue& assign(const RValue& src);
+    // What compiled code computes with most: two reals with no marks, whose operators need no
+    // dispatch on the kinds (each gives what its real case of the dispatch gives).
+    template <class F>
+    [[gnu::always_inline]] VXRValue& fastOr(const VXRValue& b, RValue (*slow)(RValue, RValue), F real)
+    {
+        if (kind == VALUE_REAL && b.kind == VALUE_REAL) [[likely]] {
+            real();
+            return *this;
+        }
+        const RValue r = slow(*this, b);
+        v64 = r.v64;
+        flags = r.flags;
+        kind = r.kind;
+        return *this;
+    }
+
+public:
+    // The whole dispatch of each operator on the kinds, for the out-of-line forms.
+    VXRValue& generalAdd(const RValue& b);
+    VXRValue& generalSub(const RValue& b);
+    VXRValue& generalMul(const RValue& b);
+    VXRValue& generalDiv(const RValue& b);
+
+private:
     static double realOf(const RValue& b)
     {
         return (b.kind & MASK_KIND_RVALUE) == VALUE_REAL ? b.val : REAL_RValue_Ex(&b);
@@ -236,8 +283,9 @@ inline VXRValue& VXRValue::assign(const RValue& src)
     return *this;
 }
 
-inline VXRValue& VXRValue::operator+=(const VXRValue& b)
+inline VXRValue& VXRValue::generalAdd(const RValue& rb)
 {
+    const VXRValue& b = static_cast<const VXRValue&>(rb);
     switch (Kind()) {
     case VALUE_REAL:
     case VALUE_BOOL:
@@ -378,8 +426,9 @@ inline VXRValue& VXRValue::operator+=(const char* text)
     return *this;
 }
 
-inline VXRValue& VXRValue::operator-=(const VXRValue& b)
+inline VXRValue& VXRValue::generalSub(const RValue& rb)
 {
+    const VXRValue& b = static_cast<const VXRValue&>(rb);
     switch (Kind()) {
     case VALUE_REAL:
     case VALUE_BOOL:
@@ -432,8 +481,9 @@ inline void VXRValue::repeatString(const RValue& b)
     VXFree(buf);
 }
 
-inline VXRValue& VXRValue::operator*=(const VXRValue& b)
+inline VXRValue& VXRValue::generalMul(const RValue& rb)
 {
+    const VXRValue& b = static_cast<const VXRValue&>(rb);
     if ((kind == VALUE_REAL || kind == VALUE_INT32 || kind == VALUE_INT64 || kind == VALUE_BOOL) &&
         b.Kind() == VALUE_STRING) {
         repeatString(b);
@@ -470,8 +520,9 @@ inline VXRValue& VXRValue::operator*=(const VXRValue& b)
     return *this;
 }
 
-inline VXRValue& VXRValue::operator/=(const VXRValue& b)
+inline VXRValue& VXRValue::generalDiv(const RValue& rb)
 {
+    const VXRValue& b = static_cast<const VXRValue&>(rb);
     bool ok;
     switch (Kind()) {
     case VALUE_REAL:

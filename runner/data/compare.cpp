@@ -74,7 +74,12 @@ int StringAgainst(const RValue* s, const RValue* n, uint32_t nk, bool raise, boo
 
 }  // namespace
 
-int VXCompareVal(const RValue* a, const RValue* b, double epsilon, bool raise)
+int VXCompareVal_Values(RValue a, RValue b, double epsilon, bool raise)
+{
+    return VXCompareVal_Any(&a, &b, epsilon, raise);
+}
+
+int VXCompareVal_Any(const RValue* a, const RValue* b, double epsilon, bool raise)
 {
     const uint32_t ka = KIND_RValue(a);
     const uint32_t kb = KIND_RValue(b);

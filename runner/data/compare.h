@@ -10,7 +10,21 @@ extern double theprec;
 
 // 0 equal; -1 left smaller; 1 left greater or merely unequal; -2 undefined against a number or an
 // object. With raise set, failed conversions and illegal array use report through VXError.
-int VXCompareVal(const RValue* a, const RValue* b, double epsilon, bool raise);
+// Two plain reals whose difference is a number are compared where the code calls: compiled code
+// compares numbers most; every other pair takes the general form out of line.
+[[gnu::noinline]] int VXCompareVal_Any(const RValue* a, const RValue* b, double epsilon, bool raise);
+// The general form as the inline one calls it, by value, so that the caller's values keep their
+// addresses to themselves.
+[[gnu::cold, gnu::noinline]] int VXCompareVal_Values(RValue a, RValue b, double epsilon, bool raise);
+[[gnu::always_inline]] inline int VXCompareVal(const RValue* a, const RValue* b, double epsilon, bool raise)
+{
+    if (a->kind == VALUE_REAL && b->kind == VALUE_REAL) [[likely]] {
+        const double d = a->val - b->val;
+        if (d == d) [[likely]]
+            return __builtin_fabs(d) <= epsilon ? 0 : (d >= 0.0 ? 1 : -1);
+    }
+    return VXCompareVal_Values(*a, *b, epsilon, raise);
+}
 
 // Stores |p| as the tolerance and returns it.
 double DS_SetPrecision(double p);

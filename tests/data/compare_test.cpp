@@ -49,12 +49,15 @@ const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 class CompareTable : public DsTest, public ::testing::WithParamInterface<CompareCase> {};
 
+// Both the form compiled code calls, whose reals are compared where it calls, and the general
+// form behind it.
 TEST_P(CompareTable, GivesTheStatedResult)
 {
     const CompareCase& c = GetParam();
     Val a = c.left();
     Val b = c.right();
     EXPECT_EQ(VXCompareVal(a.get(), b.get(), c.epsilon, false), c.expected) << c.name;
+    EXPECT_EQ(VXCompareVal_Any(a.get(), b.get(), c.epsilon, false), c.expected) << c.name;
 }
 
 const CompareCase kCases[] = {
@@ -67,6 +70,11 @@ const CompareCase kCases[] = {
     {"same_infinities", [] { return Real(kInf); }, [] { return Real(kInf); }, 1e-08, 0},
     {"opposite_infinities", [] { return Real(kInf); }, [] { return Real(-kInf); }, 1e-08, 1},
     {"nan_unequal", [] { return Real(kNaN); }, [] { return Real(1.0); }, 1e-08, 1},
+    {"nan_both_eps_zero", [] { return Real(kNaN); }, [] { return Real(kNaN); }, 0.0, 0},
+    {"below_within_eps", [] { return Real(-1e-9); }, [] { return Real(0.0); }, 1e-08, 0},
+    {"below_past_eps", [] { return Real(-1e-7); }, [] { return Real(0.0); }, 1e-08, -1},
+    {"signed_zeros", [] { return Real(-0.0); }, [] { return Real(0.0); }, 0.0, 0},
+    {"negative_eps_equal_reals", [] { return Real(1.0); }, [] { return Real(1.0); }, -1.0, 1},
     {"bool_real", [] { return Bool(true); }, [] { return Real(1.0); }, 1e-08, 0},
     {"flags_ignored", [] { return Flagged(4.0, DS_FLAG_MAP); }, [] { return Real(4.0); }, 1e-08, 0},
     // Real against int32 in single precision; against int64 in double.

@@ -1,15 +1,17 @@
 // The update-loop bench: the writer-made update-loop game run by the real runner, headless and
 // unpaced, for each form at 10,000 and 30,000 placed instances. Each run prints the process CPU
 // time per instance per frame and the time from process start to the first step.
-//   bench_update_loop [--frames N] [--lua DIR]
-// (other arguments, such as the benchmark library's, are ignored). With --lua, the same loop in
-// the Lua script DIR/bunny.lua runs after the vars, gravity and bytecode forms, under each of lua5.4,
-// luajit -joff and luajit that is installed.
+//   bench_update_loop [--frames N] [--rounds R] [--lua DIR]
+// (other arguments, such as the benchmark library's, are ignored). With --lua, the same loops in
+// the Lua script DIR/bunny.lua run in every round beside the forms, under each of lua5.4,
+// luajit -joff and luajit that is installed, and the closing lines give each form's median over
+// the rounds with its ratio to each peer's.
 // UPDATE_LOOP_KEEP set keeps the game files for profiling.
 #include <json-c/json.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -22,8 +24,10 @@
 
 namespace {
 
-// "bytecode" is the vars form with its step as bytecode for the interpreter.
-const char* const kForms[] = {"empty", "vars", "motion", "gravity", "bytecode"};
+// "bytecode" is the vars form with its step as bytecode for the interpreter, "kvl" the same step
+// written as the game's sources write it, through the helper layer.
+const char* const kForms[] = {"empty", "vars", "motion", "gravity", "bytecode", "kvl"};
+constexpr int kFormCount = sizeof kForms / sizeof kForms[0];
 const int kCounts[] = {10000, 30000};
 
 // The base manifest with `count` instances of object `object` placed at scattered points.
@@ -104,29 +108,50 @@ std::string RunGame(const std::string& data, int frames)
     return out.substr(at, out.find('\n', at) - at);
 }
 
-// The same loop in Lua from the script in `luaDir` (bunny.lua), for figures taken in the same
-// minute as the runner's: each interpreter found answers ns per update, or is left out.
-void RunLua(const std::string& luaDir, const char* form, int count, int frames)
+// The number after `key=` in a bench line, or a negative one when the line has none.
+double Field(const std::string& line, const char* key)
 {
-    struct Interpreter {
-        const char* name;
-        std::vector<std::string> command;
-    };
-    const Interpreter interpreters[] = {
-        {"lua5.4", {"lua5.4"}}, {"luajit_interpreter", {"luajit", "-joff"}}, {"luajit", {"luajit"}}};
-    std::string line = std::string("update_loop lua form=") + form + " instances=" + std::to_string(count);
-    for (const Interpreter& in : interpreters) {
-        std::vector<std::string> args = in.command;
-        args.insert(args.end(), {luaDir + "/bunny.lua", std::to_string(count), std::to_string(frames), form});
-        std::string out = RunCapture(args, frames);
-        size_t at = out.find(": ");
-        if (at == std::string::npos) continue;
-        char figure[64];
-        std::snprintf(figure, sizeof figure, " %s_ns=%.2f", in.name, std::atof(out.c_str() + at + 2));
-        line += figure;
-    }
-    std::printf("%s\n", line.c_str());
-    std::fflush(stdout);
+    const std::string k = std::string(" ") + key + "=";
+    size_t at = line.find(k);
+    return at == std::string::npos ? -1 : std::atof(line.c_str() + at + k.size());
+}
+
+struct Interpreter {
+    const char* name;
+    std::vector<std::string> command;
+};
+const Interpreter kInterpreters[] = {
+    {"lua5.4", {"lua5.4"}}, {"luajit_interpreter", {"luajit", "-joff"}}, {"luajit", {"luajit"}}};
+constexpr int kInterpreterCount = sizeof kInterpreters / sizeof kInterpreters[0];
+// The Lua script's two loops: the plain one is the vars form's body (and the bytecode and kvl
+// forms'), the other the gravity form's.
+const char* const kLuaForms[] = {"plain", "gravity"};
+
+// The Lua form whose loop is the runner form's, or null for a form with none.
+const char* LuaFormOf(const char* form)
+{
+    if (!std::strcmp(form, "gravity")) return "gravity";
+    if (!std::strcmp(form, "vars") || !std::strcmp(form, "bytecode") || !std::strcmp(form, "kvl")) return "plain";
+    return nullptr;
+}
+
+// The same loop in Lua from the script in `luaDir` (bunny.lua) under one interpreter: ns per
+// update, or a negative figure when the interpreter is not installed.
+double RunLua(const std::string& luaDir, const Interpreter& in, const char* form, int count, int frames)
+{
+    std::vector<std::string> args = in.command;
+    args.insert(args.end(), {luaDir + "/bunny.lua", std::to_string(count), std::to_string(frames), form});
+    std::string out = RunCapture(args, frames);
+    size_t at = out.find(": ");
+    return at == std::string::npos ? -1 : std::atof(out.c_str() + at + 2);
+}
+
+double Median(std::vector<double> v)
+{
+    if (v.empty()) return -1;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
 }  // namespace
@@ -134,34 +159,79 @@ void RunLua(const std::string& luaDir, const char* form, int count, int frames)
 int main(int argc, char** argv)
 {
     int frames = 1000;
+    int rounds = 3;
     std::string luaDir;
     for (int i = 1; i + 1 < argc; ++i) {
         if (!std::strcmp(argv[i], "--frames")) frames = std::atoi(argv[i + 1]);
+        if (!std::strcmp(argv[i], "--rounds")) rounds = std::max(1, std::atoi(argv[i + 1]));
         if (!std::strcmp(argv[i], "--lua")) luaDir = argv[i + 1];
     }
     char dir[] = "/tmp/update_loop_XXXXXX";
     if (!mkdtemp(dir)) return 1;
     int rc = 0;
-    for (int form = 0; form < 5; ++form) {
-        for (int count : kCounts) {
-            std::string data = std::string(dir) + "/" + kForms[form] + "_" + std::to_string(count) + ".ios", error;
-            if (!BuildGame(form + 1, count, data, error)) {
+    for (int count : kCounts) {
+        std::string data[kFormCount];
+        for (int form = 0; form < kFormCount; ++form) {
+            std::string error;
+            data[form] = std::string(dir) + "/" + kForms[form] + "_" + std::to_string(count) + ".ios";
+            if (!BuildGame(form + 1, count, data[form], error)) {
                 std::fprintf(stderr, "update_loop: %s\n", error.c_str());
                 return 1;
             }
-            std::string line = RunGame(data, frames);
-            if (line.empty()) {
-                std::fprintf(stderr, "update_loop: the %s game at %d printed no figures\n", kForms[form], count);
-                rc = 1;
-            } else {
+        }
+        // Every round runs each form and each peer once, so that a burst of another guest's work
+        // on the shared machine falls on all of them alike; the medians over rounds are compared.
+        std::vector<double> runner[kFormCount];
+        std::vector<double> lua[2][kInterpreterCount];
+        for (int round = 0; round < rounds; ++round) {
+            for (int form = 0; form < kFormCount; ++form) {
+                std::string line = RunGame(data[form], frames);
+                if (line.empty()) {
+                    std::fprintf(stderr, "update_loop: the %s game at %d printed no figures\n", kForms[form], count);
+                    rc = 1;
+                    continue;
+                }
+                std::printf("%s\n", line.c_str());
+                std::fflush(stdout);
+                runner[form].push_back(Field(line, "median_span_ns"));
+            }
+            if (luaDir.empty()) continue;
+            for (int f = 0; f < 2; ++f) {
+                std::string line =
+                    std::string("update_loop lua form=") + kLuaForms[f] + " instances=" + std::to_string(count);
+                for (int i = 0; i < kInterpreterCount; ++i) {
+                    double ns = RunLua(luaDir, kInterpreters[i], kLuaForms[f], count, frames);
+                    if (ns < 0) continue;
+                    lua[f][i].push_back(ns);
+                    char figure[64];
+                    std::snprintf(figure, sizeof figure, " %s_ns=%.2f", kInterpreters[i].name, ns);
+                    line += figure;
+                }
                 std::printf("%s\n", line.c_str());
                 std::fflush(stdout);
             }
-            if (!std::getenv("UPDATE_LOOP_KEEP")) std::remove(data.c_str());
-            // The Lua loop has the vars form's body and the gravity form's.
-            if (!luaDir.empty() && (form == 1 || form == 3 || form == 4))
-                RunLua(luaDir, form == 3 ? "gravity" : "plain", count, frames);
         }
+        // The medians over the rounds, and each runner form against the peers' loop of its body.
+        for (int form = 0; form < kFormCount; ++form) {
+            const double mine = Median(runner[form]);
+            std::string line = std::string("update_loop median form=") + kForms[form] +
+                               " instances=" + std::to_string(count) + " rounds=" + std::to_string(runner[form].size());
+            char figure[96];
+            std::snprintf(figure, sizeof figure, " ns=%.2f", mine);
+            line += figure;
+            const char* luaForm = LuaFormOf(kForms[form]);
+            for (int i = 0; luaForm && i < kInterpreterCount; ++i) {
+                const double peer = Median(lua[std::strcmp(luaForm, "plain") ? 1 : 0][i]);
+                if (peer <= 0 || mine < 0) continue;
+                std::snprintf(figure, sizeof figure, " %s_ns=%.2f ratio_to_%s=%.2f", kInterpreters[i].name, peer,
+                              kInterpreters[i].name, mine / peer);
+                line += figure;
+            }
+            std::printf("%s\n", line.c_str());
+            std::fflush(stdout);
+        }
+        if (!std::getenv("UPDATE_LOOP_KEEP"))
+            for (const std::string& d : data) std::remove(d.c_str());
     }
     if (!std::getenv("UPDATE_LOOP_KEEP")) rmdir(dir);
     else std::printf("games kept in %s\n", dir);

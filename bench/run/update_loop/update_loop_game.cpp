@@ -1,5 +1,5 @@
-// The update loop of the bench, as compiled game code: every form reads and writes its instance
-// through the variable interface compiled code calls (built-in x, y, hspeed, vspeed and the
+// The update loop of the bench, as compiled game code: every form but kvl (update_loop_kvl.cpp)
+// reads and writes its instance through the variable interface compiled code calls (built-in x, y, hspeed, vspeed and the
 // instance variables vx, vy by id). obj_clock times the frames from its begin step and prints one
 // line; the form is the object the room places, the frame count comes from UPDATE_LOOP_FRAMES.
 // Besides the mean over all frames it prints the median of ten equal runs of frames.
@@ -24,7 +24,7 @@ extern SKVLVar* g_Vars[];
 
 namespace {
 
-const char* const kFormNames[] = {"clock", "empty", "vars", "motion", "gravity", "bytecode"};
+const char* const kFormNames[] = {"clock", "empty", "vars", "motion", "gravity", "bytecode", "kvl"};
 
 // The main thread's CPU time, where the step runs: the software rasteriser's own threads, which
 // present every frame, are not the loop's cost.
@@ -93,14 +93,23 @@ void GameEnd(CInstance* self)
     FREE_RValue(&result);
 }
 
-// The loop is the step: the room's drawing is the sprite scene's bench, so it is switched off.
-void NoRoomDrawing(CInstance* self)
+void CallWithNumber(CInstance* self, int fn, double number)
 {
-    RValue off = MakeReal(0);
-    RValue* argv[1] = {&off};
+    RValue arg = MakeReal(number);
+    RValue* argv[1] = {&arg};
     RValue result = MakeUndefined();
-    VXKVL_CallLegacyFunction(self, self, &result, 1, g_Funcs[fn::draw_enable_drawevent]->index, argv);
+    VXKVL_CallLegacyFunction(self, self, &result, 1, g_Funcs[fn]->index, argv);
     FREE_RValue(&result);
+}
+
+// The loop is the step: the room's drawing is the sprite scene's bench, so it is switched off.
+void NoRoomDrawing(CInstance* self) { CallWithNumber(self, fn::draw_enable_drawevent, 0); }
+
+// Headless runs start with the collector off; a game runs with it, so the figure includes it
+// unless UPDATE_LOOP_NO_COLLECTOR asks for the loop alone.
+void CollectorAsAGameRuns(CInstance* self)
+{
+    if (!std::getenv("UPDATE_LOOP_NO_COLLECTOR")) CallWithNumber(self, fn::gc_enable, 1);
 }
 
 int Frames()
@@ -124,6 +133,7 @@ void kvl_Object_obj_clock_Step_1(CInstance* self, CInstance*)
     const int frames = Frames();
     if (g_frame == 0) {
         NoRoomDrawing(self);
+        CollectorAsAGameRuns(self);
         g_firstStep = now;
         g_timedFrom = now;
         g_spanFrom = now;
@@ -133,7 +143,7 @@ void kvl_Object_obj_clock_Step_1(CInstance* self, CInstance*)
     }
     if (g_frame++ < frames) return;
     int form = obj::obj_empty, count = 0;
-    for (int o = obj::obj_empty; o <= obj::obj_bytecode; ++o) {
+    for (int o = obj::obj_empty; o <= obj::obj_kvl; ++o) {
         int n = Object_Lookup(o)->m_Instances.count;
         if (n > count) form = o, count = n;
     }

@@ -66,6 +66,32 @@ KVL_EVENT(obj_ctl, Create, 0)
                     Num(kvl::Get(kvl::Object(obj::obj_parent), var::score)) + " x of 100002 " +
                     Num(kvl::Get(kvl::Instance(100002), var::x)));
 
+    // Self's own numbers and float rows are read and written where the code calls, every other
+    // value out of line: the answers are the runner's either way.
+    const kvl::Target mine = kvl::Self(self);
+    kvl::Set(mine, var::mark, kvl::Value(2.5));  // made out of line, then held by the cache
+    std::string row = "own " + Num(kvl::Get(mine, var::mark));
+    kvl::Set(mine, var::mark, kvl::Value(4));  // a number over a number, in place
+    row += " " + Num(kvl::Get(mine, var::mark));
+    kvl::Set(mine, var::mark, kvl::Value("four"));
+    row += std::string(" ") + kvl::Text(kvl::Get(mine, var::mark));
+    kvl::Set(mine, var::mark, kvl::Value(6));  // a number over the string, which is released
+    row += " " + Num(kvl::Get(mine, var::mark));
+    kvl::Set(mine, var::x, kvl::Value(9.5));
+    kvl::Set(mine, var::hspeed, kvl::Value(-1.5));
+    row += " x " + Num(kvl::Get(mine, var::x)) + " xprevious " + Num(kvl::Get(mine, var::xprevious)) + " speed " +
+           Num(kvl::Get(mine, var::speed)) + " " +
+           std::to_string(kvl::Less(kvl::Get(mine, var::hspeed), kvl::Value(0)));
+    try {
+        kvl::Get(mine, var::never_set);
+        row += ", never set read";
+    } catch (const VXKVLException& e) {
+        // The message ends with the object's address, which differs from run to run.
+        const std::string what = e.what();
+        row += ", never set: " + what.substr(0, what.find(" from object"));
+    }
+    Trace(self, row);
+
     // with over the parent object visits it and its children; other is the caller.
     CInstance* const me = self;
     int visits = 0;
