@@ -8,7 +8,8 @@
 #include "tests/run/debugger_fuzz.h"
 
 // The packets are the only input: there is no compiled game.
-void InitLLVM(SLLVMVars* vars) { *vars = SLLVMVars{}; }
+// Weak: other files of the same test executable may say the same.
+__attribute__((weak)) void InitLLVM(SLLVMVars* vars) { *vars = SLLVMVars{}; }
 
 namespace {
 

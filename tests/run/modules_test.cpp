@@ -38,7 +38,8 @@
 #include "tools/gamedata/chunks.h"
 
 // The game here has no compiled code.
-void InitLLVM(SLLVMVars* vars) { *vars = SLLVMVars{}; }
+// Weak: other files of the same test executable may say the same.
+__attribute__((weak)) void InitLLVM(SLLVMVars* vars) { *vars = SLLVMVars{}; }
 
 namespace {
 
