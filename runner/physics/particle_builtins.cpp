@@ -41,18 +41,18 @@ IBuffer* Buffer(RValue* args, int n)
 }
 
 #define PARTICLE_BUILTIN(fn) void fn(RValue& r, CInstance*, CInstance*, int, RValue* args)
-#define WORLD_OR_RETURN(name)            \
-    CPhysicsWorld* w = World(name);      \
-    if (!w) return;                      \
-    (void)r;                             \
+#define WORLD_OR_RETURN(name)       \
+    CPhysicsWorld* w = World(name); \
+    if (!w) return;                 \
+    (void)r;                        \
     (void)args
 
 // A group query: -1 without a world, else the world's answer (0 for no group).
-#define GROUP_QUERY(fn, name, call)     \
-    PARTICLE_BUILTIN(fn)                \
-    {                                   \
-        Put(r, -1);                     \
-        WORLD_OR_RETURN(name);          \
+#define GROUP_QUERY(fn, name, call)          \
+    PARTICLE_BUILTIN(fn)                     \
+    {                                        \
+        Put(r, -1);                          \
+        WORLD_OR_RETURN(name);               \
         Put(r, double(w->call(I(args, 0)))); \
     }
 
@@ -100,8 +100,9 @@ PARTICLE_BUILTIN(F_PhysicsDestroyParticleRegionPoly)
         for (size_t i = 0; i < points.size(); ++i) points[i] = float(REAL_RValue_Ex(list->GetValue(int(i))));
     }
     if (!w->DeleteParticlePolyRegion(points.data(), int(points.size() / 2)))
-        VXError("physics_particle_delete_region_poly() The region must be a polygon of at least 3 points that "
-                "enclose an area");
+        VXError(
+            "physics_particle_delete_region_poly() The region must be a polygon of at least 3 points that "
+            "enclose an area");
 }
 PARTICLE_BUILTIN(F_PhysicsSetParticleFlags)
 {
@@ -240,13 +241,13 @@ PARTICLE_BUILTIN(F_PhysicsSetParticleGroupFlags)
 GROUP_QUERY(F_PhysicsGetParticleGroupFlags, "physics_particle_get_group_flags", GetParticleGroupFlags)
 
 // The whole system's parameters: -1 without a world.
-#define SYSTEM_GET(fn, name, expr)  \
-    PARTICLE_BUILTIN(fn)            \
-    {                               \
-        Put(r, -1);                 \
-        WORLD_OR_RETURN(name);      \
+#define SYSTEM_GET(fn, name, expr)            \
+    PARTICLE_BUILTIN(fn)                      \
+    {                                         \
+        Put(r, -1);                           \
+        WORLD_OR_RETURN(name);                \
         CParticleSystem& ps = w->Particles(); \
-        Put(r, double(expr));       \
+        Put(r, double(expr));                 \
     }
 SYSTEM_GET(F_PhysicsParticleMaxCount, "physics_particle_max_count", ps.maxCount)
 SYSTEM_GET(F_PhysicsParticleRadius, "physics_particle_radius", ps.radius / w->Scale())

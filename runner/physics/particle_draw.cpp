@@ -12,7 +12,15 @@
 #include "runner/physics/particle_system.h"
 #include "runner/physics/physics_world.h"
 
+void* (*g_pfnParticleVertices)(void* texture, int count) = nullptr;
+
 namespace {
+
+SVertexTex* Vertices(void* texture, int count)
+{
+    if (g_pfnParticleVertices) return static_cast<SVertexTex*>(g_pfnParticleVertices(texture, count));
+    return static_cast<SVertexTex*>(Graphics::AllocVerts(ePrim_TriangleList, texture, kLayoutTexture, count));
+}
 
 struct SFrame {
     TextureSlot* slot = nullptr;
@@ -82,7 +90,7 @@ void CPhysicsWorld::DrawParticles(uint32_t mask, int category, int sprite, int f
     const int total = int(chosen.size()) * 6;
     for (int done = 0; done < total;) {
         const int n = std::min(total - done, perChunk);
-        auto* v = static_cast<SVertexTex*>(Graphics::AllocVerts(ePrim_TriangleList, f.slot->texture, kLayoutTexture, n));
+        auto* v = Vertices(f.slot->texture, n);
         if (!v) return;
         for (int q = 0; q < n / 6; ++q) {
             const size_t i = size_t(chosen[size_t(done / 6 + q)]);
@@ -108,7 +116,7 @@ void CPhysicsWorld::DrawParticlesExt(uint32_t mask, int category, int sprite, in
     const int a = std::clamp(int(alpha * 255.0f), 0, 255);
     const uint32_t c = (uint32_t(colour) & 0xFFFFFFu) | (uint32_t(a) << 24);
     const int total = int(chosen.size()) * 6;
-    auto* v = static_cast<SVertexTex*>(Graphics::AllocVerts(ePrim_TriangleList, f.slot->texture, kLayoutTexture, total));
+    auto* v = Vertices(f.slot->texture, total);
     if (!v) return;
     const bool turned = std::fabs(angle) >= 0.001f;
     const float cs = std::cos(angle), sn = std::sin(angle);

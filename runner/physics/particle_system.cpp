@@ -37,8 +37,8 @@ b2Vec2 Nearest(const b2Vec2& a, const b2Vec2& b, const b2Vec2& p)
 
 // How far p must move, and along which unit normal, to be `reach` clear of the shape's child;
 // false when it already is.
-bool Penetration(const b2Shape* shape, int child, const b2Transform& xf, const b2Vec2& p, float reach,
-                 b2Vec2& normal, float& depth)
+bool Penetration(const b2Shape* shape, int child, const b2Transform& xf, const b2Vec2& p, float reach, b2Vec2& normal,
+                 float& depth)
 {
     const b2Vec2 local = b2MulT(xf, p);
     b2Vec2 n(0.0f, 0.0f);
@@ -119,8 +119,7 @@ float CParticleSystem::ParticleMass() const
     return density * stride * stride;
 }
 
-int CParticleSystem::CreateParticle(uint32_t flags, b2Vec2 position, b2Vec2 velocity, uint32_t colour,
-                                    int64_t userData)
+int CParticleSystem::CreateParticle(uint32_t flags, b2Vec2 position, b2Vec2 velocity, uint32_t colour, int64_t userData)
 {
     if (maxCount > 0 && Count() >= maxCount) return -1;
     m_flags.push_back(flags);
@@ -229,7 +228,8 @@ bool CParticleSystem::JoinGroups(SParticleGroup* a, SParticleGroup* b)
     // from where its particles went (an empty group keeps an empty range).
     for (auto& g : m_groups) g->first = n, g->last = 0;
     for (int i = 0; i < n; ++i)
-        if (SParticleGroup* g = m_group[size_t(i)]) g->first = std::min(g->first, i), g->last = std::max(g->last, i + 1);
+        if (SParticleGroup* g = m_group[size_t(i)])
+            g->first = std::min(g->first, i), g->last = std::max(g->last, i + 1);
     for (auto& g : m_groups)
         if (g->first > g->last) g->first = g->last = 0;
     if (a->Count() == 0) a->first = a->last = b->first;

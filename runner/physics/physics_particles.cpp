@@ -152,8 +152,9 @@ int CPhysicsWorld::EndParticleGroup()
         const int n = poly->m_count;
         for (int i = 0; i < n; ++i) points[i] = poly->m_vertices[i];
         if (!Physics_PolygonAccepted(points, n)) {
-            VXError("physics_particle_group_end() The particle group's polygon must have at least 3 points that "
-                    "enclose an area");
+            VXError(
+                "physics_particle_group_end() The particle group's polygon must have at least 3 points that "
+                "enclose an area");
             return -1;
         }
         poly->Set(points, n);

@@ -191,6 +191,10 @@ private:
 // runner.
 extern void (*g_pfnPhysicsStepObserved)(float seconds);
 
+// Where particle drawing takes its vertices from, for tests of the chunking; unset in the runner,
+// which takes them from the vertex batch.
+extern void* (*g_pfnParticleVertices)(void* texture, int count);
+
 // The instance of a library body, or null.
 inline CInstance* Physics_BodyInstance(const b2Body* body)
 {
