@@ -8,7 +8,9 @@ namespace {
 // Neighbours closer than a diameter push apart once their summed weight passes this (a particle
 // on a lattice of 0.75 diameters has about this much weight from its neighbours at rest).
 constexpr float kMinWeight = 1.0f;
-constexpr float kPressureStrength = 0.05f;
+constexpr float kPressureStrength = 0.02f;
+// Pressure grows with crowding only so far, so a hard landing spreads instead of bursting.
+constexpr float kMaxPressure = 1.0f;
 constexpr float kLatticeStride = 0.75f;
 
 uint64_t CellKey(int32_t cx, int32_t cy)
@@ -353,8 +355,8 @@ void CParticleSystem::Step(float dt, const b2Vec2& gravity, b2World* world)
         if (wallA && wallB) continue;
         b2Vec2& va = m_velocity[size_t(c.a)];
         b2Vec2& vb = m_velocity[size_t(c.b)];
-        const float pa = std::max(0.0f, m_weight[size_t(c.a)] - kMinWeight);
-        const float pb = std::max(0.0f, m_weight[size_t(c.b)] - kMinWeight);
+        const float pa = std::clamp(m_weight[size_t(c.a)] - kMinWeight, 0.0f, kMaxPressure);
+        const float pb = std::clamp(m_weight[size_t(c.b)] - kMinWeight, 0.0f, kMaxPressure);
         float push = kPressureStrength * critical * (pa + pb) * c.weight;
         // Closing speed along the normal is damped; parting is left alone.
         const float closing = b2Dot(vb - va, c.normal);
