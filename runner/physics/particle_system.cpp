@@ -254,10 +254,12 @@ void CParticleSystem::RemoveGroup(SParticleGroup* g)
 void CParticleSystem::Compact()
 {
     const int n = Count();
+    const bool anyDestroyed =
+        std::any_of(m_flags.begin(), m_flags.end(), [](uint32_t f) { return (f & kParticleZombie) != 0; });
     // New index of each group boundary: the particles kept before it.
-    std::vector<int32_t> keptBefore(size_t(n) + 1, 0);
+    std::vector<int32_t> keptBefore(anyDestroyed ? size_t(n) + 1 : 0, 0);
     int kept = 0;
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0; anyDestroyed && i < n; ++i) {
         keptBefore[size_t(i)] = kept;
         if (!(m_flags[size_t(i)] & kParticleZombie)) {
             if (kept != i) {
@@ -271,8 +273,8 @@ void CParticleSystem::Compact()
             ++kept;
         }
     }
-    keptBefore[size_t(n)] = kept;
-    if (kept != n) {
+    if (anyDestroyed) {
+        keptBefore[size_t(n)] = kept;
         m_flags.resize(size_t(kept));
         m_position.resize(size_t(kept));
         m_velocity.resize(size_t(kept));
@@ -282,8 +284,10 @@ void CParticleSystem::Compact()
     }
     std::vector<SParticleGroup*> gone;
     for (auto& g : m_groups) {
-        g->first = keptBefore[size_t(g->first)];
-        g->last = keptBefore[size_t(g->last)];
+        if (anyDestroyed) {
+            g->first = keptBefore[size_t(g->first)];
+            g->last = keptBefore[size_t(g->last)];
+        }
         if (g->deleted || (g->destroyAutomatically && g->Count() == 0)) gone.push_back(g.get());
     }
     for (SParticleGroup* g : gone) {
@@ -298,40 +302,55 @@ void CParticleSystem::FindContacts()
     const float diameter = 2.0f * radius;
     const float inverse = 1.0f / diameter;
     m_cells.resize(size_t(n));
-    for (int i = 0; i < n; ++i)
-        m_cells[size_t(i)] = {
-            CellKey(CellOf(m_position[size_t(i)].x, inverse), CellOf(m_position[size_t(i)].y, inverse)), i};
-    std::sort(m_cells.begin(), m_cells.end());
+    for (int i = 0; i < n; ++i) {
+        const b2Vec2 p = m_position[size_t(i)];
+        m_cells[size_t(i)] = {CellKey(CellOf(p.x, inverse), CellOf(p.y, inverse)), i, p};
+    }
+    std::sort(m_cells.begin(), m_cells.end(),
+              [](const SProxy& l, const SProxy& r) { return l.key < r.key || (l.key == r.key && l.index < r.index); });
     m_contacts.clear();
     m_weight.assign(size_t(n), 0.0f);
     const float d2max = diameter * diameter;
-    auto pair = [&](int a, int b) {
-        const b2Vec2 d = m_position[size_t(b)] - m_position[size_t(a)];
+    auto pair = [&](const SProxy& pa, const SProxy& pb) {
+        const b2Vec2 d = pb.p - pa.p;
         const float d2 = d.LengthSquared();
         if (d2 >= d2max) return;
         const float dist = std::sqrt(d2);
         const float w = 1.0f - dist * inverse;
-        const b2Vec2 normal = dist > 1e-6f * diameter ? (1.0f / dist) * d : b2Vec2(a < b ? 1.0f : -1.0f, 0.0f);
-        m_contacts.push_back({a, b, w, normal});
-        m_weight[size_t(a)] += w;
-        m_weight[size_t(b)] += w;
+        const b2Vec2 normal =
+            dist > 1e-6f * diameter ? (1.0f / dist) * d : b2Vec2(pa.index < pb.index ? 1.0f : -1.0f, 0.0f);
+        m_contacts.push_back({pa.index, pb.index, w, normal});
+        m_weight[size_t(pa.index)] += w;
+        m_weight[size_t(pb.index)] += w;
     };
-    auto lower = [this](uint64_t key) {
-        return std::lower_bound(m_cells.begin(), m_cells.end(), std::pair<uint64_t, int32_t>(key, INT32_MIN));
-    };
-    for (size_t k = 0; k < m_cells.size(); ++k) {
-        const uint64_t key = m_cells[k].first;
-        const int a = m_cells[k].second;
+    const size_t count = m_cells.size();
+    // Cell by cell: the particles of the cell with those after them in it and in the cell below,
+    // and with the three cells of the next column, so each pair is met once.
+    for (size_t first = 0; first < count;) {
+        const uint64_t key = m_cells[first].key;
+        size_t end = first + 1;
+        while (end < count && m_cells[end].key == key) ++end;
         const int32_t cx = int32_t(uint32_t(key >> 32) ^ 0x80000000u);
         const int32_t cy = int32_t(uint32_t(key) ^ 0x80000000u);
-        // The same cell after this one, the cell below, and the three of the next column: each
-        // pair is met once.
-        for (size_t j = k + 1; j < m_cells.size() && m_cells[j].first <= CellKey(cx, cy + 1); ++j)
-            pair(a, m_cells[j].second);
-        for (auto it = lower(CellKey(cx + 1, cy - 1)); it != m_cells.end() && it->first <= CellKey(cx + 1, cy + 1);
-             ++it)
-            pair(a, it->second);
+        size_t below = end;
+        const uint64_t belowKey = CellKey(cx, cy + 1);
+        while (below < count && m_cells[below].key == belowKey) ++below;
+        const uint64_t from = CellKey(cx + 1, cy - 1), to = CellKey(cx + 1, cy + 1);
+        const size_t next = size_t(LowerBound(from) - m_cells.begin());
+        size_t nextEnd = next;
+        while (nextEnd < count && m_cells[nextEnd].key <= to) ++nextEnd;
+        for (size_t k = first; k < end; ++k) {
+            const SProxy& pa = m_cells[k];
+            for (size_t j = k + 1; j < below; ++j) pair(pa, m_cells[j]);
+            for (size_t j = next; j < nextEnd; ++j) pair(pa, m_cells[j]);
+        }
+        first = end;
     }
+}
+
+std::vector<CParticleSystem::SProxy>::const_iterator CParticleSystem::LowerBound(uint64_t key) const
+{
+    return std::lower_bound(m_cells.begin(), m_cells.end(), key, [](const SProxy& l, uint64_t k) { return l.key < k; });
 }
 
 void CParticleSystem::Step(float dt, const b2Vec2& gravity, b2World* world)
@@ -372,8 +391,8 @@ void CParticleSystem::Step(float dt, const b2Vec2& gravity, b2World* world)
     // No particle moves more than a radius a step, so none passes through a fixture.
     const float maxSpeed = radius / dt;
     for (b2Vec2& v : m_velocity) {
-        const float s = v.Length();
-        if (s > maxSpeed) v *= maxSpeed / s;
+        const float s2 = v.LengthSquared();
+        if (s2 > maxSpeed * maxSpeed) v *= maxSpeed / std::sqrt(s2);
     }
     m_next.resize(size_t(n));
     for (int i = 0; i < n; ++i) m_next[size_t(i)] = m_position[size_t(i)] + dt * m_velocity[size_t(i)];
@@ -420,10 +439,8 @@ void CParticleSystem::CollideWithFixtures(float dt, b2World* world)
         const int32_t y0 = CellOf(box.lowerBound.y - reach, inverse), y1 = CellOf(box.upperBound.y + reach, inverse);
         const bool dynamic = body->GetType() == b2_dynamicBody;
         for (int32_t cx = x0; cx <= x1; ++cx) {
-            auto it = std::lower_bound(m_cells.begin(), m_cells.end(),
-                                       std::pair<uint64_t, int32_t>(CellKey(cx, y0), INT32_MIN));
-            for (; it != m_cells.end() && it->first <= CellKey(cx, y1); ++it) {
-                const int i = it->second;
+            for (auto it = LowerBound(CellKey(cx, y0)); it != m_cells.end() && it->key <= CellKey(cx, y1); ++it) {
+                const int i = it->index;
                 if (m_flags[size_t(i)] & kParticleWall) continue;
                 b2Vec2 normal;
                 float depth;

@@ -118,7 +118,13 @@ private:
 
     std::vector<std::unique_ptr<SParticleGroup>> m_groups;
     // Step scratch, kept to spare allocations.
-    std::vector<std::pair<uint64_t, int32_t>> m_cells;
+    struct SProxy {
+        uint64_t key;  // the grid cell, column major
+        int32_t index;
+        b2Vec2 p;
+    };
+    std::vector<SProxy>::const_iterator LowerBound(uint64_t key) const;
+    std::vector<SProxy> m_cells;
     std::vector<SContact> m_contacts;
     std::vector<float> m_weight;
     std::vector<b2Vec2> m_next;
