@@ -42,6 +42,7 @@ void BM_LiquidStep(benchmark::State& state)
     Liquid liquid;
     for (auto _ : state) liquid.particles.Step(kStep, liquid.world.GetGravity(), &liquid.world);
     state.counters["particles"] = double(liquid.particles.Count());
+    state.counters["pairs"] = double(liquid.particles.ContactCount());
     state.SetLabel("ms per step");
 }
 BENCHMARK(BM_LiquidStep)->Unit(benchmark::kMillisecond)->Iterations(300);

@@ -8,10 +8,11 @@ namespace {
 // Neighbours closer than a diameter push apart once their summed weight passes this (a particle
 // on a lattice of 0.75 diameters has about this much weight from its neighbours at rest).
 constexpr float kMinWeight = 1.0f;
-constexpr float kPressureStrength = 0.02f;
+constexpr float kPressureStrength = 0.05f;
 // Pressure grows with crowding only so far, so a hard landing spreads instead of bursting.
-constexpr float kMaxPressure = 1.0f;
+constexpr float kMaxPressure = 3.0f;
 constexpr float kLatticeStride = 0.75f;
+constexpr float kReferenceStep = 1.0f / 60.0f;
 
 uint64_t CellKey(int32_t cx, int32_t cy)
 {
@@ -366,7 +367,9 @@ void CParticleSystem::Step(float dt, const b2Vec2& gravity, b2World* world)
 
     FindContacts();
     const float diameter = 2.0f * radius;
-    const float critical = diameter / dt;
+    // Pressure is an acceleration: a diameter per reference step per step at full weight, so
+    // liquid is as stiff however many sub-steps a world takes.
+    const float critical = diameter / kReferenceStep * (dt / kReferenceStep);
     const float damp = std::clamp(damping, 0.0f, 1.0f) * 0.5f;
     for (const SContact& c : m_contacts) {
         const bool wallA = (m_flags[size_t(c.a)] & kParticleWall) != 0;

@@ -79,6 +79,8 @@ public:
     void Compact();
 
     int Count() const { return int(m_flags.size()); }
+    // Neighbour pairs closer than a diameter at the last step.
+    int ContactCount() const { return int(m_contacts.size()); }
     float ParticleMass() const;
     // Group queries over the group's particles (mass, rotational inertia about its centre,
     // centre of mass, linear and angular velocity).

@@ -27,8 +27,7 @@ TEST(ParticlesGame, TwoThousandParticlesPouredIntoABoxSettleThereAndDrawAsStored
     EXPECT_EQ(r.out.find("Sanitizer"), std::string::npos) << r.out;
     const std::vector<std::string> expected = {
         "2000 particles poured",
-        // One particle ends outside the box: the splash of the landing rows throws it over a wall.
-        "2000 particles, 1999 of them at rest in the box",
+        "2000 particles, 2000 of them at rest in the box",
     };
     EXPECT_EQ(test_process::TraceLines(r.out), expected) << r.out;
 
