@@ -593,7 +593,7 @@ const SRow kRows[] = {
 void InitPhysicsFunctions()
 {
     for (const SRow& row : kRows) Function_Add(row.name, row.fn, row.args, false);
-    // The particle built-ins register here, after these rows, when particles arrive.
+    InitPhysicsParticleFunctions();
 }
 
 int Physics_BuiltinCount() { return int(sizeof kRows / sizeof kRows[0]); }

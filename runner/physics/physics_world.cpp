@@ -13,6 +13,7 @@
 #include "runner/physics/physics_debug.h"
 #include "runner/physics/physics_joint.h"
 #include "runner/physics/physics_object.h"
+#include "runner/physics/particle_system.h"
 
 char CPhysicsWorld::ms_debugTraceMsg[512] = "";
 void (*g_pfnPhysicsStepObserved)(float seconds) = nullptr;
@@ -52,12 +53,15 @@ void CPhysicsWorld::Init()
     for (SPhysicsCategory& c : m_categories) c = SPhysicsCategory();
     m_debugRender = new CPhysicsDebugRender(this);
     m_world->SetDebugDraw(m_debugRender);
+    InitParticles();
 }
 
 // Every body of this world goes with it, whichever room runs: the instances' links are cleared
 // so none reaches a body of a world that is gone, and the joints' wrappers leave the table.
 CPhysicsWorld::~CPhysicsWorld()
 {
+    m_particles->onGroupDestroyed = nullptr;
+    m_groupSlots.clear();
     m_world->SetContactListener(nullptr);
     delete m_listener;
     DestroyBodies();
@@ -98,6 +102,7 @@ void CPhysicsWorld::SubSteps(int framesPerSecond)
         const float step = c > 1.0f ? dt : dt * c;
         if (g_pfnPhysicsStepObserved) g_pfnPhysicsStepObserved(step);
         m_world->Step(step, iterations, iterations);
+        m_particles->Step(step, m_world->GetGravity(), m_world);
     }
 }
 

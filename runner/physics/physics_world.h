@@ -6,6 +6,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include <box2d/box2d.h>
 
@@ -16,6 +18,10 @@ class CPhysicsObject;
 class CPhysicsFixture;
 class CPhysicsJoint;
 class CPhysicsDebugRender;
+class CParticleSystem;
+class IBuffer;
+struct SParticleGroup;
+struct SParticleGroupDefinition;
 
 constexpr int kPhysicsCategories = 32;
 
@@ -93,6 +99,53 @@ public:
 
     void DebugRender(unsigned flags);
 
+    // Particles: positions and lengths in pixels, angles in degrees, colours 0xBBGGRR with alpha
+    // 0 to 1. A group is named by its slot; a slot outside the array or empty names none, which
+    // the group operations ignore and the group queries answer with 0.
+    int CreateParticle(uint32_t flags, float x, float y, float vx, float vy, int colour, float alpha, int category);
+    // False (nothing done) for an index outside the particles.
+    bool DeleteParticle(int index);
+    void DeleteParticleCircleRegion(float x, float y, float radius);
+    void DeleteParticleBoxRegion(float x, float y, float halfWidth, float halfHeight);
+    // The polygon of the first min(count, 8) points (x, y pairs); false when it makes no polygon.
+    bool DeleteParticlePolyRegion(const float* points, int count);
+    void SetParticleFlags(int index, uint32_t flags);
+    void SetParticleCategoryFlags(int category, uint32_t flags);
+    void BeginParticleGroup(uint32_t flags, uint32_t groupFlags, float x, float y, float angle, float vx, float vy,
+                            float angularVelocity, int colour, float alpha, float strength, int category);
+    void ParticleGroupCircle(float radius);
+    void ParticleGroupBox(float halfWidth, float halfHeight);
+    void ParticleGroupPoly();
+    void ParticleGroupAddPoint(float x, float y);
+    // The new group's slot, or -1 when the definition has no shape or its polygon makes none.
+    int EndParticleGroup();
+    int GetFreeParticleGroupSlot();
+    SParticleGroup* GetParticleGroup(int slot) const;
+    int ParticleGroupSlotCount() const { return int(m_groupSlots.size()); }
+    void JoinParticleGroups(int a, int b);
+    void DeleteParticleGroup(int slot);
+    void SetParticleGroupFlags(int slot, uint32_t flags);
+    uint32_t GetParticleGroupFlags(int slot) const;
+    int GetParticleGroupCount(int slot) const;
+    float GetParticleGroupMass(int slot) const;
+    float GetParticleGroupInertia(int slot) const;
+    float GetParticleGroupCentreX(int slot) const;
+    float GetParticleGroupCentreY(int slot) const;
+    float GetParticleGroupVelocityX(int slot) const;
+    float GetParticleGroupVelocityY(int slot) const;
+    float GetParticleGroupOmega(int slot) const;
+    float GetParticleGroupX(int slot) const;
+    float GetParticleGroupY(int slot) const;
+    float GetParticleGroupAngle(int slot) const;
+    void GetParticleData(IBuffer* buffer, int dataFlags);
+    void GetParticleDataParticle(int index, IBuffer* buffer, int dataFlags);
+    void GetParticleDataGroup(int slot, IBuffer* buffer, int dataFlags);
+    void GetParticleData(IBuffer* buffer, int dataFlags, int first, int end);
+    void DrawParticles(uint32_t mask, int category, int sprite, int frame);
+    void DrawParticlesExt(uint32_t mask, int category, int sprite, int frame, float xscale, float yscale, float angle,
+                          int colour, float alpha);
+    CParticleSystem& Particles() { return *m_particles; }
+
     static void SetDebugMode();
     static void SetTraceMsg(const char* text);
 
@@ -112,6 +165,7 @@ public:
 
 private:
     void Init();
+    void InitParticles();
     int FinishJoint(const b2JointDef& def, float frequency, float dampingRatio);
 
     ContactsStack m_contacts;
@@ -128,11 +182,18 @@ private:
     bool m_paused = false;
     bool m_categoriesChanged = false;  // a mask widened since the fixtures were last refiltered
     SPhysicsCategory m_categories[kPhysicsCategories];
+    std::unique_ptr<CParticleSystem> m_particles;
+    std::unique_ptr<SParticleGroupDefinition> m_groupDef;
+    std::vector<SParticleGroup*> m_groupSlots;
 };
 
 // Every library step the world takes (seconds), for tests of the sub-step schedule; unset in the
 // runner.
 extern void (*g_pfnPhysicsStepObserved)(float seconds);
+
+// Where particle drawing takes its vertices from, for tests of the chunking; unset in the runner,
+// which takes them from the vertex batch.
+extern void* (*g_pfnParticleVertices)(void* texture, int count);
 
 // The instance of a library body, or null.
 inline CInstance* Physics_BodyInstance(const b2Body* body)

@@ -1,0 +1,133 @@
+// The particles of one physics world: liquid-like points the world steps with its bodies. The
+// particles live in parallel arrays indexed by particle index; a group owns one contiguous index
+// range, which every operation keeps contiguous.
+//
+// When indices move: destroying particles (singly, in a region, by group, or by writing the
+// zombie flag) only marks them with the zombie flag; they keep their indices and still count
+// until the next step. Each step begins by compacting: the marked particles go, the later ones
+// move down in order, group ranges shrink to match, and every group left empty that is marked to
+// be destroyed automatically (or was deleted) is destroyed, the world told of each. A join moves
+// the merged group's particles to follow the kept group's at once.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include <box2d/box2d.h>
+
+// Particle flags, numbered as scripts pass them.
+constexpr uint32_t kParticleZombie = 1u << 1;  // destroyed at the next compaction
+constexpr uint32_t kParticleWall = 1u << 2;  // never moves
+
+struct SParticleGroup {
+    int32_t first = 0, last = 0;  // the index range [first, last)
+    uint32_t groupFlags = 0;
+    float strength = 1.0f;
+    b2Transform transform;  // where the group was made
+    int64_t userData = 0;
+    bool destroyAutomatically = true;
+    bool deleted = false;  // its particles are marked; it goes at the next compaction
+    int Count() const { return last - first; }
+};
+
+struct SParticleGroupSpec {
+    uint32_t flags = 0;
+    uint32_t groupFlags = 0;
+    b2Vec2 position{0.0f, 0.0f};
+    float angle = 0.0f;
+    b2Vec2 linearVelocity{0.0f, 0.0f};
+    float angularVelocity = 0.0f;
+    uint32_t colour = 0;  // red in the low byte, alpha in the high byte
+    float strength = 1.0f;
+    const b2Shape* shape = nullptr;
+    bool destroyAutomatically = true;
+    int64_t userData = 0;
+};
+
+// The group definition scripts fill before ending a group; the shape stays for later groups
+// until another replaces it.
+struct SParticleGroupDefinition {
+    SParticleGroupSpec spec;
+    std::unique_ptr<b2Shape> shape;
+};
+
+class CParticleSystem {
+public:
+    CParticleSystem();
+    ~CParticleSystem();
+    CParticleSystem(const CParticleSystem&) = delete;
+    CParticleSystem& operator=(const CParticleSystem&) = delete;
+
+    // The new particle's index, or -1 when the maximum count is reached.
+    int CreateParticle(uint32_t flags, b2Vec2 position, b2Vec2 velocity, uint32_t colour, int64_t userData);
+    // The shape filled on a lattice of 0.75 diameters in the group's transform; null without a
+    // shape.
+    SParticleGroup* CreateGroup(const SParticleGroupSpec& spec);
+    // False for an index outside the particles.
+    bool DestroyParticle(int index);
+    // The number of particles marked.
+    int DestroyParticlesInShape(const b2Shape& shape, const b2Transform& xf);
+    void DestroyParticlesInGroup(SParticleGroup* group);
+    // Moves b's particles to follow a's and destroys b; refused (false) for a == b or a null.
+    bool JoinGroups(SParticleGroup* a, SParticleGroup* b);
+
+    // One step of dt seconds: compaction, gravity, pressure and damping between neighbours, then
+    // collision with the fixtures of the world (pushing dynamic bodies back).
+    void Step(float dt, const b2Vec2& gravity, b2World* world);
+    void Compact();
+
+    int Count() const { return int(m_flags.size()); }
+    // Neighbour pairs closer than a diameter at the last step.
+    int ContactCount() const { return int(m_contacts.size()); }
+    float ParticleMass() const;
+    // Group queries over the group's particles (mass, rotational inertia about its centre,
+    // centre of mass, linear and angular velocity).
+    float GroupMass(const SParticleGroup* g) const;
+    float GroupInertia(const SParticleGroup* g) const;
+    b2Vec2 GroupCentre(const SParticleGroup* g) const;
+    b2Vec2 GroupVelocity(const SParticleGroup* g) const;
+    float GroupAngularVelocity(const SParticleGroup* g) const;
+
+    // Called for each group as it is destroyed (by compaction or join), before it is freed.
+    std::function<void(SParticleGroup*)> onGroupDestroyed;
+
+    // Parameters; a maximum count of 0 is no limit.
+    int32_t maxCount = 0;
+    float radius = 1.0f;
+    float density = 1.0f;
+    float damping = 1.0f;
+    float gravityScale = 1.0f;
+
+    std::vector<uint32_t> m_flags;
+    std::vector<b2Vec2> m_position;
+    std::vector<b2Vec2> m_velocity;
+    std::vector<uint32_t> m_colour;
+    std::vector<int64_t> m_userData;
+    std::vector<SParticleGroup*> m_group;
+
+private:
+    struct SContact {
+        int32_t a, b;
+        float weight;
+        b2Vec2 normal;
+    };
+    void Permute(const std::vector<int32_t>& order);
+    void RemoveGroup(SParticleGroup* g);
+    void FindContacts();
+    void CollideWithFixtures(float dt, b2World* world);
+
+    std::vector<std::unique_ptr<SParticleGroup>> m_groups;
+    // Step scratch, kept to spare allocations.
+    struct SProxy {
+        uint64_t key;  // the grid cell, column major
+        int32_t index;
+        b2Vec2 p;
+    };
+    std::vector<SProxy>::const_iterator LowerBound(uint64_t key) const;
+    std::vector<SProxy> m_cells;
+    std::vector<SContact> m_contacts;
+    std::vector<float> m_weight;
+    std::vector<b2Vec2> m_next;
+};
