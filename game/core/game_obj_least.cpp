@@ -1,8 +1,8 @@
 // game_obj (object 3): the steps of the start-up sequence that the shared services read, in
 // their order, until the whole sequence lives here: the screen size, the frame time, the texts,
 // the settings' defaults, the default palette, the fonts, the text renderer, the event manager, the
-// input controller, the notification queue and its two listeners; no player selected yet, an empty
-// profile list, the game modes' save names and the per-game counters.
+// input controller, the notification queue and its two listeners, then the menu controller; no
+// player selected yet, an empty profile list, the game modes' save names and the per-game counters.
 #include "game/game_ids.h"
 #include "game/kvl/kvl.h"
 
@@ -89,6 +89,9 @@ KVL_EVENT(game_obj, Create, 0)
     kvl::Script(self, other, scr::add_listener,
                 {kvl::Value("notification_complete"), myId,
                  kvl::Value(int(scr::handle_complete_notification) + kFunctionIdScriptBase)});
+    // The menus from the first frame, on the warning page, as the title start will make them.
+    kvl::Call(self, other, fn::instance_create_layer,
+              {kvl::Value(0), kvl::Value(0), kvl::Value("Instances"), kvl::Value(int(obj::menu_obj))});
 }
 
 // The frame time in seconds, from the runner's microseconds.

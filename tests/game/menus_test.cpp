@@ -130,6 +130,16 @@ protected:
     }
 };
 
+// Before any test changes them: the start-up made the input and menu controllers.
+TEST(GameStart, TheMenusRunFromTheFirstFrame)
+{
+    EXPECT_EQ(kvl::Int(Harness::Call("instance_number", {Value(int(obj::menu_obj))})), 1);
+    EXPECT_EQ(kvl::Int(Harness::Call("instance_number", {Value(int(obj::input_obj))})), 1);
+    EXPECT_EQ(Page(), 0);
+    EXPECT_EQ(kvl::Real(kvl::Get(kvl::Object(obj::input_obj), var::mode)), 0);
+    EXPECT_EQ(kvl::Int(Harness::Call("ds_list_size", {Profiles()})), 0);
+}
+
 // ---- records ------------------------------------------------------------------------------------
 
 TEST_F(Menus, TheBuildersWriteRecordsWithTheirDefaults)
