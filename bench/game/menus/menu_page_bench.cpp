@@ -2,7 +2,15 @@
 // its draw pass (ornaments, six rows, the marker, two prompts) run as the menu controller runs
 // them, onto a surface, with every text already cached by earlier frames. The goal is under
 // 200 us of CPU a frame.
+//
+// Closing note: release build, this machine (Mesa's software renderer, load 18 on 8 cores; three
+// runs): 284, 312 and 333 us of CPU a frame, over the goal. The input pass alone is 0.16 to 0.26
+// us; the draw pass is eight cached glint_draws (six labels, two prompts), two markers and four
+// ornaments, and a cached draw's cost is mostly the software renderer shading its vertices on the
+// calling thread (the text bench's note), so the frame is bound by the graphics work.
 #include <benchmark/benchmark.h>
+
+#include <chrono>
 
 #include "tests/game/game_harness.h"
 
@@ -35,6 +43,13 @@ void BM_PlayerSelectFrame(benchmark::State& state)
             kvl::Script(menu, menu, scr::standard_list_page_layout);
         }
     }
+    // Beside it, the input pass alone: the page's own work without the graphics'.
+    const auto start = std::chrono::steady_clock::now();
+    constexpr int kInputPasses = 20000;
+    kvl::Set(kvl::Object(obj::menu_obj), var::input_step, kvl::Bool(true));
+    for (int i = 0; i < kInputPasses; ++i) kvl::Script(menu, menu, scr::standard_list_page_layout);
+    state.counters["input_pass_us"] =
+        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() / kInputPasses;
     game_harness::Harness::Call("surface_reset_target", {});
     game_harness::Harness::Call("surface_free", {surface});
 }
