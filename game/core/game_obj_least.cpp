@@ -1,8 +1,9 @@
 // game_obj (object 3): the steps of the start-up sequence that the shared services read, in
 // their order, until the whole sequence lives here: the screen size, the frame time, the texts,
 // the settings' defaults, the default palette, the fonts, the text renderer, the event manager,
-// the audio controller, the notification queue and its two listeners; no player selected yet,
-// the game modes' save names and the per-game counters.
+// the audio controller, the input controller, the notification queue and its two listeners, then
+// the menu controller; no player selected yet, an empty profile list, the game modes' save names
+// and the per-game counters.
 #include "game/game_ids.h"
 #include "game/kvl/kvl.h"
 
@@ -29,6 +30,13 @@ KVL_EVENT(game_obj, Create, 0)
     // No profile until the title page is left.
     kvl::Set(me, var::current_player, kvl::Undefined());
     kvl::Set(me, var::player_data, kvl::Undefined());
+    // The edit and delete pages' choice, apart from the profile whose data is loaded.
+    kvl::Set(me, var::pending_player, kvl::Undefined());
+    // The profiles, without their file yet: an empty list of display names.
+    const kvl::Value profiles = kvl::Call(self, other, fn::ds_map_create);
+    kvl::Call(self, other, fn::ds_map_add_list,
+              {profiles, kvl::Value("player_list"), kvl::Call(self, other, fn::ds_list_create)});
+    kvl::Set(me, var::profile_map, profiles);
     kvl::Set(me, var::delta_t, kvl::Value(1.0 / 60));
     kvl::Set(me, var::width, kvl::Value(320));
     kvl::Set(me, var::height, kvl::Value(180));
@@ -74,6 +82,8 @@ KVL_EVENT(game_obj, Create, 0)
               {kvl::Value(0), kvl::Value(0), kvl::Value("Instances"), kvl::Value(int(obj::event_manager_obj))});
     kvl::Call(self, other, fn::instance_create_layer,
               {kvl::Value(0), kvl::Value(0), kvl::Value("Instances"), kvl::Value(int(obj::audio_obj))});
+    kvl::Call(self, other, fn::instance_create_layer,
+              {kvl::Value(0), kvl::Value(0), kvl::Value("Instances"), kvl::Value(int(obj::input_obj))});
     kvl::Set(me, var::notification_list, kvl::Call(self, other, fn::ds_list_create));
     const kvl::Value myId = kvl::Get(me, var::id);
     kvl::Script(
@@ -82,6 +92,9 @@ KVL_EVENT(game_obj, Create, 0)
     kvl::Script(self, other, scr::add_listener,
                 {kvl::Value("notification_complete"), myId,
                  kvl::Value(int(scr::handle_complete_notification) + kFunctionIdScriptBase)});
+    // The menus from the first frame, on the warning page, as the title start will make them.
+    kvl::Call(self, other, fn::instance_create_layer,
+              {kvl::Value(0), kvl::Value(0), kvl::Value("Instances"), kvl::Value(int(obj::menu_obj))});
 }
 
 // The frame time in seconds, from the runner's microseconds.
