@@ -74,7 +74,7 @@ void CDS_Map_Destroy(void* map) { delete static_cast<CDS_Map*>(map); }
 void CDS_Map::Store(RValue* dest, const RValue* src) { DS_StoreCopy(m_pProxy, DS_TYPE_MAP, this, dest, src); }
 
 // Chains longer than this on average are worth an index: a miss walks the whole chain.
-constexpr int kIndexedChain = 2;
+constexpr int kIndexedChain = 4;
 
 CDS_MapNode* CDS_Map::Find(const RValue* key) const
 {
