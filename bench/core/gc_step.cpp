@@ -2,8 +2,9 @@
 // 10% are replaced every step, with the free thread on as in the runner.
 // Reported: the time of each step's DoGenerationalGC(-1), split into steps
 // that only marked, steps that swept or compacted and steps that completed a
-// collection; the objects reclaimed per second of collector time; and the
-// objects in the table at the end, garbage not yet swept included.
+// collection; the 99th percentile of every step's time; the objects reclaimed
+// per second of collector time; and the objects in the table at the end,
+// garbage not yet swept included, also as a multiple of the live set.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -105,6 +106,8 @@ void BM_CollectorStep(benchmark::State& state)
     double total = 0, markingTime = 0;
     int64_t reclaimed = 0, marked = 0;
     int touchedBefore = g_objectstouched;
+    std::vector<double> steps;
+    steps.reserve(static_cast<size_t>(state.max_iterations));
     for (auto _ : state) {
         w.Mutate();
         const int before = g_slotObjects.m_used;
@@ -115,6 +118,7 @@ void BM_CollectorStep(benchmark::State& state)
         state.SetIterationTime(us / 1e6);
         reclaimed += before - g_slotObjects.m_used;
         total += us;
+        steps.push_back(us);
         if (g_fDidGC) completing.Add(us);
         else if (g_GCstate == 1 && g_GCphase == GC_PHASE_MARK) {
             marking.Add(us);
@@ -135,6 +139,13 @@ void BM_CollectorStep(benchmark::State& state)
     state.counters["collections"] = static_cast<double>(completing.steps);
     state.counters["reclaimed_per_s"] = total > 0 ? reclaimed / (total / 1e6) : 0;
     state.counters["table_objects"] = g_slotObjects.m_used;
+    // Live: the global object, the object container, the holders and one struct per holder slot.
+    state.counters["table_over_live"] = static_cast<double>(g_slotObjects.m_used) / (kLive + kLive / kPerHolder + 2);
+    if (!steps.empty()) {
+        const size_t at = (steps.size() * 99 + 99) / 100 - 1;
+        std::nth_element(steps.begin(), steps.begin() + static_cast<std::ptrdiff_t>(at), steps.end());
+        state.counters["step_p99_us"] = steps[at];
+    }
 }
 
 BENCHMARK(BM_CollectorStep)->Arg(100)->Iterations(600)->UseManualTime()->Unit(benchmark::kMicrosecond);

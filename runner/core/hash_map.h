@@ -234,8 +234,10 @@ private:
     // A large table comes straight from the kernel, already zero, where a zeroing allocator and a
     // clearing here would each write it over first, and its pages are backed ahead on a helper,
     // so the entries spread over it (a room's thousands of ids, say) do not fault page by page on
-    // the thread filling it.
-    static constexpr size_t kFreshTable = 256 * 1024;
+    // the thread filling it. Below a megabyte the kernel's round trip costs more than it saves:
+    // every growth would map fresh pages, fault them in and unmap the old table (a shootdown on
+    // every core the process ran on), where the allocator hands back blocks already backed.
+    static constexpr size_t kFreshTable = 1024 * 1024;
     static Element* AllocTable(int size)
     {
         const size_t bytes = sizeof(Element) * static_cast<size_t>(size);

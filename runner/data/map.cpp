@@ -4,6 +4,7 @@
 
 #include "runner/core/checksum.h"
 #include "runner/core/error.h"
+#include "runner/core/hash_map.h"
 #include "runner/core/memory.h"
 #include "runner/core/ref_string.h"
 #include "runner/core/stream.h"
@@ -72,17 +73,54 @@ void CDS_Map_Destroy(void* map) { delete static_cast<CDS_Map*>(map); }
 
 void CDS_Map::Store(RValue* dest, const RValue* src) { DS_StoreCopy(m_pProxy, DS_TYPE_MAP, this, dest, src); }
 
+// Chains longer than this on average are worth an index: a miss walks the whole chain.
+constexpr int kIndexedChain = 4;
+
 CDS_MapNode* CDS_Map::Find(const RValue* key) const
 {
     uint32_t h = DS_MapHash(key);
+    if (m_index) {
+        // The same-hash list runs oldest first, as the chain does, so the same node matches.
+        CDS_MapNode* const* head = m_index->Find(h);
+        for (CDS_MapNode* n = head ? *head : nullptr; n; n = n->sameHash)
+            if (VXCompareVal(&n->key, key, theprec, false) == 0) return n;
+        return nullptr;
+    }
     for (CDS_MapNode* n = m_buckets[h & (uint32_t)(m_bucketCount - 1)].first; n; n = n->next)
         if (n->hash == h && VXCompareVal(&n->key, key, theprec, false) == 0) return n;
     return nullptr;
 }
 
+void CDS_Map::IndexNode(CDS_MapNode* node)
+{
+    node->sameHash = nullptr;
+    CDS_MapNode** head = m_index->Find(node->hash);
+    if (!head) {
+        m_index->Insert(node->hash, node);
+        return;
+    }
+    CDS_MapNode* tail = *head;
+    while (tail->sameHash) tail = tail->sameHash;
+    tail->sameHash = node;
+}
+
+void CDS_Map::BuildIndex()
+{
+    m_index = new HashIndex();
+    m_index->Reserve(m_count);
+    for (CDS_MapNode* n = FirstNode(); n; n = NextNode(n)) IndexNode(n);
+}
+
+void CDS_Map::DropIndex()
+{
+    delete m_index;
+    m_index = nullptr;
+}
+
 void CDS_Map::Append(uint32_t hash, const RValue* key, const RValue* value)
 {
     CDS_MapNode* n = new CDS_MapNode;
+    n->sameHash = nullptr;
     n->hash = hash;
     n->key = MakeUndefined();
     n->value = MakeUndefined();
@@ -95,6 +133,8 @@ void CDS_Map::Append(uint32_t hash, const RValue* key, const RValue* value)
     else b.first = n;
     b.last = n;
     ++m_count;
+    if (m_index) IndexNode(n);
+    else if (m_count > kIndexedChain * m_bucketCount) BuildIndex();
 }
 
 void CDS_Map::Unlink(CDS_MapNode* node)
@@ -105,6 +145,20 @@ void CDS_Map::Unlink(CDS_MapNode* node)
     if (node->next) node->next->prev = node->prev;
     else b.last = node->prev;
     --m_count;
+    if (!m_index) return;
+    CDS_MapNode** head = m_index->Find(node->hash);
+    if (!head) return;
+    if (*head == node) {
+        if (node->sameHash) *head = node->sameHash;
+        else m_index->Delete(node->hash);
+        return;
+    }
+    for (CDS_MapNode* p = *head; p; p = p->sameHash) {
+        if (p->sameHash == node) {
+            p->sameHash = node->sameHash;
+            return;
+        }
+    }
 }
 
 void CDS_Map::FreeNode(CDS_MapNode* node)
@@ -187,8 +241,9 @@ void CDS_Map::Delete(const RValue* key)
     FreeNode(n);
 }
 
-void CDS_Map::Clear()
+void CDS_Map::FreeAllNodes()
 {
+    DropIndex();
     for (int i = 0; i < m_bucketCount; ++i) {
         CDS_MapNode* n = m_buckets[i].first;
         m_buckets[i].first = m_buckets[i].last = nullptr;
@@ -199,22 +254,18 @@ void CDS_Map::Clear()
         }
     }
     m_count = 0;
+}
+
+void CDS_Map::Clear()
+{
+    FreeAllNodes();
     DS_ProxyDetach(m_pProxy);
 }
 
 void CDS_Map::Assign(const CDS_Map* source)
 {
     if (source == this) return;
-    for (int i = 0; i < m_bucketCount; ++i) {
-        CDS_MapNode* n = m_buckets[i].first;
-        m_buckets[i].first = m_buckets[i].last = nullptr;
-        while (n) {
-            CDS_MapNode* next = n->next;
-            FreeNode(n);
-            n = next;
-        }
-    }
-    m_count = 0;
+    FreeAllNodes();
     if (source->m_pProxy) DS_ProxyEnsure(m_pProxy, DS_TYPE_MAP, this);
     for (CDS_MapNode* n = source->FirstNode(); n; n = source->NextNode(n)) Append(n->hash, &n->key, &n->value);
 }

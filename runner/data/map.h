@@ -6,10 +6,14 @@
 #include "runner/core/value.h"
 
 class DS_GCProxy;
+template <class Key, class Value, int N>
+class CHashMap;
 
 struct CDS_MapNode {
     CDS_MapNode* prev;
     CDS_MapNode* next;
+    // The next newer node of the same hash while the map keeps its hash index.
+    CDS_MapNode* sameHash;
     uint32_t hash;
     RValue key;
     RValue value;
@@ -71,8 +75,14 @@ public:
     DS_GCProxy* m_pProxy = nullptr;
 
 private:
+    using HashIndex = CHashMap<uint32_t, CDS_MapNode*, 4>;
+
     void Append(uint32_t hash, const RValue* key, const RValue* value);
     void Unlink(CDS_MapNode* node);
+    void IndexNode(CDS_MapNode* node);
+    void BuildIndex();
+    void DropIndex();
+    void FreeAllNodes();
     void FreeNode(CDS_MapNode* node);
     void Store(RValue* dest, const RValue* src);
     bool ReadColonForm(const char* text);
@@ -80,6 +90,9 @@ private:
     CDS_MapBucket* m_buckets;
     int32_t m_bucketCount;
     int32_t m_count = 0;
+    // Full hash to the oldest node of that hash, made once the chains grow long (the bucket
+    // count never grows, and the iteration order is the buckets'); null until then.
+    HashIndex* m_index = nullptr;
 };
 
 void CDS_Map_Destroy(void* map);

@@ -1,4 +1,5 @@
 // labels: ds
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -119,6 +120,76 @@ TEST_F(Map, DeleteComparesKeysNotOnlyHashes)
     m.Delete(Str("k15860000").get());
     EXPECT_EQ(m.Find(Str("k97872").get())->value.val, 1.0);
     EXPECT_FALSE(m.Exists(Str("k15860000").get()));
+}
+
+// Far more keys than buckets: lookups go through the hash index while the iteration order stays
+// the buckets' (ascending, oldest first), through deletions made while iterating and re-adds, and
+// two keys of one hash stay apart.
+TEST_F(Map, LongChainsKeepTheirOrderAndFindEveryKey)
+{
+    constexpr uint32_t kBuckets = 4;
+    CDS_Map m(kBuckets);
+    std::vector<std::string> added;
+    auto add = [&](const std::string& k) {
+        ASSERT_TRUE(m.Add(Str(k.c_str()).get(), Str(k.c_str()).get())) << k;
+        added.push_back(k);
+    };
+    add("k15860000");
+    for (int i = 0; i < 200; ++i) add("key" + std::to_string(i));
+    add("k97872");  // same hash as the first key, added long after it
+    auto expected = [&] {
+        std::vector<std::string> order;
+        for (uint32_t b = 0; b < kBuckets; ++b)
+            for (const std::string& k : added)
+                if ((DS_MapHash(Str(k.c_str()).get()) & (kBuckets - 1)) == b) order.push_back(k);
+        return order;
+    };
+    auto everyKeyFindsItself = [&] {
+        for (const std::string& k : added) {
+            CDS_MapNode* n = m.Find(Str(k.c_str()).get());
+            ASSERT_NE(n, nullptr) << k;
+            EXPECT_EQ(TextOf(&n->value), k);
+        }
+    };
+    EXPECT_EQ(KeyTexts(m), expected());
+    everyKeyFindsItself();
+
+    // Delete every third key while walking, and the older key of the shared hash.
+    int at = 0;
+    for (CDS_MapNode* n = m.FirstNode(); n;) {
+        CDS_MapNode* next = m.NextNode(n);
+        const std::string k = TextOf(&n->key);
+        if (at++ % 3 == 0 || k == "k15860000") {
+            m.Delete(Str(k.c_str()).get());
+            added.erase(std::find(added.begin(), added.end(), k));
+        }
+        n = next;
+    }
+    EXPECT_FALSE(m.Exists(Str("k15860000").get()));
+    EXPECT_TRUE(m.Exists(Str("k97872").get()));
+    EXPECT_EQ(m.Size(), static_cast<int>(added.size()));
+    EXPECT_EQ(KeyTexts(m), expected());
+    everyKeyFindsItself();
+
+    add("k15860000");
+    for (int i = 0;; ++i) {  // a key the walk deleted comes back at the end of its bucket
+        const std::string k = "key" + std::to_string(i);
+        if (std::find(added.begin(), added.end(), k) != added.end()) continue;
+        add(k);
+        break;
+    }
+    m.Set(Str("key1").get(), Str("key1").get());  // present or not, its place follows the rule
+    if (std::find(added.begin(), added.end(), "key1") == added.end()) added.push_back("key1");
+    EXPECT_EQ(KeyTexts(m), expected());
+    everyKeyFindsItself();
+
+    CDS_Map copy(kBuckets);
+    copy.Assign(&m);
+    EXPECT_EQ(KeyTexts(copy), expected());
+    m.Clear();
+    EXPECT_EQ(m.Find(Str("key1").get()), nullptr);
+    m.Add(Str("again").get(), Real(1).get());
+    EXPECT_EQ(KeyTexts(m), std::vector<std::string>{"again"});
 }
 
 TEST_F(Map, UndefinedKeyIsItsOwnKey)
