@@ -102,7 +102,7 @@ bool CSprite::LoadFromChunk(const uint8_t* record, const uint8_t* base, const ui
             // Vector and skeleton data have readers of their own; until they are in, such a
             // sprite keeps no frames and draws nothing.
             frameData = false;
-            if (m_kind == SPRITE_KIND_SKELETON) m_numb = kSkeletonFrameCount;
+            if (m_kind == SPRITE_KIND_SKELETON && !LoadSkeletonBlock(r.at, end)) return false;
         }
     } else {
         m_kind = SPRITE_KIND_BITMAP;

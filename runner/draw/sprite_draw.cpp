@@ -50,6 +50,7 @@ void CSprite::Draw(float subimg, float x, float y, float xscale, float yscale, f
                    float alpha)
 {
     if (m_numb <= 0 || (subimg < 0 && m_sequence)) return;
+    if (m_kind == SPRITE_KIND_SKELETON) return DrawSkeletonFrame(subimg, x, y, xscale, yscale, angle, colour, alpha);
     const int frame = WrapFrame(Truncated(std::floor(subimg), m_numb));
     const float r = std::fmax(std::fabs(xscale * float(m_cullRadius)), std::fabs(yscale * float(m_cullRadius)));
     if (Cull(x, y, r)) return;
@@ -73,6 +74,7 @@ void CSprite::DrawSimple(int subimg, float x, float y)
 {
     if (m_numb <= 0 || (subimg < 0 && m_sequence)) return;
     const int frame = WrapFrame(subimg);
+    if (m_kind == SPRITE_KIND_SKELETON) return DrawSkeletonFrame(float(frame), x, y, 1, 1, 0, 0xFFFFFFFF, 1);
     if (Cull(x, y, float(m_cullRadius))) return;
     if (DrawnByOwnRenderer(this)) return;
     if (NineSliceEnabled()) {
@@ -200,6 +202,8 @@ void CSprite::Draw(CInstance* instance)
 {
     SSpriteInstanceView v;
     if (m_numb <= 0 || !ViewOf(instance, &v)) return;
+    if (m_kind == SPRITE_KIND_SKELETON)
+        return DrawSkeletonFor(instance, v.imageIndex, v.x, v.y, v.xscale, v.yscale, v.angle, v.blend, v.alpha);
     // The truncated index, wrapped; a sequence does not stop an instance's own frame.
     const int frame = WrapFrame(Truncated(v.imageIndex, m_numb));
     const float r = std::fmax(std::fabs(v.xscale * float(m_cullRadius)), std::fabs(v.yscale * float(m_cullRadius)));
@@ -225,6 +229,8 @@ void CSprite::DrawSimple(CInstance* instance)
 {
     SSpriteInstanceView v;
     if (!ViewOf(instance, &v)) return;
+    if (m_kind == SPRITE_KIND_SKELETON)
+        return DrawSkeletonFor(instance, v.imageIndex, v.x, v.y, 1, 1, 0, 0xFFFFFFFF, 1);
     if (Cull(v.x, v.y, float(m_cullRadius))) return;
     // The frame count is asked only once the instance is known to be in view.
     if (m_numb <= 0) return;
