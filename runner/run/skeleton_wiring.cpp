@@ -2,6 +2,8 @@
 
 #include "runner/data/ds_native.h"
 #include "runner/draw/skeleton_sprite.h"
+#include "runner/draw/sprite.h"
+#include "runner/gfx/gfx_chunks.h"
 #include "runner/draw/sprite_list.h"
 #include "runner/instance/event.h"
 #include "runner/instance/instance.h"
@@ -31,6 +33,22 @@ CSkeletonInstance* SkeletonOf(CInstance* inst) { return inst ? inst->SkeletonAni
 
 CSprite* SpriteOf(CInstance* inst) { return inst ? Sprite_Data(inst->i_spriteindex) : nullptr; }
 
+const CSkeletonSprite* SkeletonOfSprite(int sprite)
+{
+    const CSprite* s = Sprite_Data(sprite);
+    return s && s->m_kind == SPRITE_KIND_SKELETON ? s->m_skeleton : nullptr;
+}
+int AtlasTextureCount(int sprite)
+{
+    const CSkeletonSprite* k = SkeletonOfSprite(sprite);
+    return k ? k->GetNumAtlasTextures() : 0;
+}
+int AtlasTextureId(int sprite, int n)
+{
+    const CSkeletonSprite* k = SkeletonOfSprite(sprite);
+    return k ? k->GetAtlasTextureID(n) : -1;
+}
+
 }  // namespace
 
 void SkeletonWiring_Install()
@@ -40,4 +58,6 @@ void SkeletonWiring_Install()
     g_SkeletonHooks.roomSpeed = RoomSpeed;
     g_SkeletonHooks.skeletonOf = SkeletonOf;
     g_SkeletonHooks.spriteOf = SpriteOf;
+    g_pfnSkeletonAtlasTextureCount = AtlasTextureCount;
+    g_pfnSkeletonAtlasTextureId = AtlasTextureId;
 }
