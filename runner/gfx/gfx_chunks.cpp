@@ -165,11 +165,12 @@ bool TextureGroupInfo_Load(uint8_t* body, uint32_t size, uint8_t* file)
         g.textures = static_cast<int*>(
             MemoryManager::Alloc(sizeof(int) * size_t(g.numTextures ? g.numTextures : 1), __FILE__, __LINE__, true));
         for (int k = 0; k < count; ++k) g.textures[k] = Value(pages, k);
-        int at = count;
+        int next = count;
         for (int k = 0; k < g.numSpineSprites && atlas > 0; ++k) {
             const int sprite = Value(g.spineSprites, k);
             const int n = g_pfnSkeletonAtlasTextureCount(sprite);
-            for (int t = 0; t < n && at < g.numTextures; ++t) g.textures[at++] = g_pfnSkeletonAtlasTextureId(sprite, t);
+            for (int t = 0; t < n && next < g.numTextures; ++t)
+                g.textures[next++] = g_pfnSkeletonAtlasTextureId(sprite, t);
         }
     }
     if (!ok) TextureGroupInfo_Free();

@@ -4,6 +4,7 @@
 
 #include "runner/core/timing.h"
 #include "runner/draw/skeleton_instance.h"
+#include "runner/draw/skeleton_sprite.h"
 #include "runner/draw/sprite.h"
 #include "runner/draw/sprite_list.h"
 #include "runner/instance/instance.h"

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include "runner/draw/skeleton_sprite.h"
 #include "runner/draw/skeleton_text.h"
@@ -34,7 +35,8 @@ gamedata::SkeletonImage Image(int size)
     const uint8_t ihdr[] = {0, 0, 0, 13, 'I', 'H', 'D', 'R', 0, 0, 0, uint8_t(size), 0, 0, 0, uint8_t(size),
                             8, 6, 0, 0,  0};
     im.bytes.insert(im.bytes.end(), ihdr, ihdr + sizeof ihdr);
-    im.bytes.resize(im.bytes.size() + 4);
+    const uint32_t crc = uint32_t(crc32(0, ihdr + 4, sizeof ihdr - 4));
+    for (int shift = 24; shift >= 0; shift -= 8) im.bytes.push_back(uint8_t(crc >> shift));
     return im;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "runner/data/ds_builtins.h"
 #include "runner/data/ds_handles.h"
 #include "runner/data/ds_native.h"
 #include "runner/draw/skeleton_instance.h"
@@ -39,16 +40,16 @@ std::vector<uint8_t> Page()
     return png;
 }
 
-// A red square of 8 at the root and a green one on an arm 10 to the right that turns a quarter
-// up over a second; a clip ends 10 right of the root, through the middle of the green square.
-const char kJson[] = R"({"bones": [{"name": "root"}, {"name": "arm", "parent": "root", "x": 10}],
+// A red square of 8 at the root and a green one 10 along an arm that turns a quarter up over a
+// second; a clip ends 10 right of the root, through the middle of the green square.
+const char kJson[] = R"({"bones": [{"name": "root"}, {"name": "arm", "parent": "root"}],
   "slots": [{"name": "body", "bone": "root", "attachment": "red", "blend": "additive"},
-            {"name": "clip", "bone": "root"},
+            {"name": "clip", "bone": "root", "attachment": "cut"},
             {"name": "hand", "bone": "arm", "attachment": "green"},
             {"name": "hit", "bone": "root", "attachment": "box"}],
   "skins": [{"name": "default", "attachments": [
     {"slot": "body", "name": "red", "type": "region", "path": "red", "size": [8, 8]},
-    {"slot": "hand", "name": "green", "type": "region", "path": "green", "size": [8, 8]},
+    {"slot": "hand", "name": "green", "type": "region", "path": "green", "x": 10, "size": [8, 8]},
     {"slot": "clip", "name": "cut", "type": "clip", "end": "hand", "vertices": [-30, -30, 10, -30, 10, 30, -30, 30]},
     {"slot": "hit", "name": "box", "type": "box", "vertices": [-4, -4, 4, -4, 4, 4, -4, 4]}]},
     {"name": "other"}],
@@ -65,7 +66,10 @@ protected:
         g_States.SetSamplerState(0, eSS_MinFilter, 0);
         Sprite_Init();
         static bool s_registered = false;
-        if (!s_registered) InitGraphicFunctions();
+        if (!s_registered) {
+            InitGraphicFunctions();
+            InitDataStructuresFunctions();
+        }
         s_registered = true;
         gamedata::SkeletonBlock s;
         s.json = kJson;
@@ -124,7 +128,7 @@ protected:
     CInstance* m_self = nullptr;
 };
 
-constexpr uint32_t kRed = 0xFF0000FF, kGreen = 0xFF00FF00, kBlack = 0xFF000000;
+constexpr uint32_t kRed = 0xFF0000FF, kGreen = 0xFF00FF00, kClear = 0;
 
 TEST_F(SkeletonBuiltins, DrawSkeletonPutsRegionsWhereTheBonesAreAndClips)
 {
@@ -134,13 +138,13 @@ TEST_F(SkeletonBuiltins, DrawSkeletonPutsRegionsWhereTheBonesAreAndClips)
     Named("draw_skeleton", {m_sprite, "turn", "", 0, 8, 16, 1, 1, 0, 0xFFFFFF, 1}, nullptr);
     EXPECT_EQ(At(8, 16), kRed);
     EXPECT_EQ(At(15, 16), kGreen);
-    EXPECT_EQ(At(20, 16), kBlack);
+    EXPECT_EQ(At(20, 16), kClear);
     // Frame 29 of 30: the arm has turned 87 degrees, its square 10 above the root, inside the clip.
     GR_Draw_Clear(0);
     Named("draw_skeleton", {m_sprite, "turn", "", 29, 20, 20, 1, 1, 0, 0xFFFFFF, 1}, nullptr);
     EXPECT_EQ(At(20, 20), kRed);
     EXPECT_EQ(At(20, 10), kGreen);
-    EXPECT_EQ(At(28, 20), kBlack);
+    EXPECT_EQ(At(28, 20), kClear);
 }
 
 TEST_F(SkeletonBuiltins, PerSlotBlendModesApplyDuringTheDrawOnly)
