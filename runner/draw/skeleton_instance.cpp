@@ -453,6 +453,15 @@ const double* Find(const SkeletonBoneValues& in, const char* key)
 void Put(SkeletonBoneValues* out, const char* key, double v) { out->push_back({key, v, std::string(), false}); }
 void PutText(SkeletonBoneValues* out, const char* key, const std::string& t) { out->push_back({key, 0, t, true}); }
 
+void PutPose(SkeletonBoneValues* out, float x, float y, float angle, float xscale, float yscale)
+{
+    Put(out, "x", x);
+    Put(out, "y", y);
+    Put(out, "angle", angle);
+    Put(out, "xscale", xscale);
+    Put(out, "yscale", yscale);
+}
+
 }  // namespace
 
 bool CSkeletonInstance::GetBoneData(const char* bone, SkeletonBoneValues* out) const
@@ -462,11 +471,7 @@ bool CSkeletonInstance::GetBoneData(const char* bone, SkeletonBoneValues* out) c
     const skel::BoneData& d = m_data->bones[size_t(i)];
     out->clear();
     Put(out, "length", d.length);
-    Put(out, "x", d.x);
-    Put(out, "y", d.y);
-    Put(out, "angle", d.rotation);
-    Put(out, "xscale", d.scaleX);
-    Put(out, "yscale", d.scaleY);
+    PutPose(out, d.x, d.y, d.rotation, d.scaleX, d.scaleY);
     PutText(out, "parent", d.parent >= 0 ? m_data->bones[size_t(d.parent)].name : std::string());
     return true;
 }
@@ -491,11 +496,7 @@ bool CSkeletonInstance::GetBoneState(const char* bone, SkeletonBoneValues* out) 
     if (i < 0 || !out) return false;
     const skel::Bone& b = m_skeleton->bones[size_t(i)];
     out->clear();
-    Put(out, "x", b.x);
-    Put(out, "y", b.y);
-    Put(out, "angle", b.rotation);
-    Put(out, "xscale", b.scaleX);
-    Put(out, "yscale", b.scaleY);
+    PutPose(out, b.x, b.y, b.rotation, b.scaleX, b.scaleY);
     Put(out, "worldX", b.worldX);
     Put(out, "worldY", b.worldY);
     Put(out, "worldAngleX", b.WorldRotationX());

@@ -100,19 +100,7 @@ protected:
         g_SpinePerSlotBlendmodes = false;
         DrawWindow::TearDown();
     }
-    Val Call(const char* name, std::initializer_list<Val> args) { return Named(name, args, m_self); }
-    static Val Named(const char* name, std::initializer_list<Val> list, CInstance* self)
-    {
-        int id = -1;
-        if (!Code_Function_Find(name, &id)) ADD_FAILURE() << "no built-in " << name;
-        std::vector<RValue> args;
-        for (const Val& a : list) args.push_back(a.v);
-        Val result;
-        if (id < 0) return result;
-        g_pFunction = &the_functions[id];
-        the_functions[id].f_routine(result.v, self, self, int(args.size()), args.data());
-        return result;
-    }
+    Val Call(const char* name, std::initializer_list<Val> args) { return CallBuiltin(name, args, m_self); }
     std::string Raised(const char* name, std::initializer_list<Val> args)
     {
         try {
@@ -135,13 +123,13 @@ TEST_F(SkeletonBuiltins, DrawSkeletonPutsRegionsWhereTheBonesAreAndClips)
     GR_Draw_Clear(0);
     // Frame 0: the arm points right, its square centred 10 right of the root, the clip cutting
     // it at x 18.
-    Named("draw_skeleton", {m_sprite, "turn", "", 0, 8, 16, 1, 1, 0, 0xFFFFFF, 1}, nullptr);
+    CallBuiltin("draw_skeleton", {m_sprite, "turn", "", 0, 8, 16, 1, 1, 0, 0xFFFFFF, 1}, nullptr);
     EXPECT_EQ(At(8, 16), kRed);
     EXPECT_EQ(At(15, 16), kGreen);
     EXPECT_EQ(At(20, 16), kClear);
     // Frame 29 of 30: the arm has turned 87 degrees, its square 10 above the root, inside the clip.
     GR_Draw_Clear(0);
-    Named("draw_skeleton", {m_sprite, "turn", "", 29, 20, 20, 1, 1, 0, 0xFFFFFF, 1}, nullptr);
+    CallBuiltin("draw_skeleton", {m_sprite, "turn", "", 29, 20, 20, 1, 1, 0, 0xFFFFFF, 1}, nullptr);
     EXPECT_EQ(At(20, 20), kRed);
     EXPECT_EQ(At(20, 10), kGreen);
     EXPECT_EQ(At(28, 20), kClear);
@@ -155,7 +143,7 @@ TEST_F(SkeletonBuiltins, PerSlotBlendModesApplyDuringTheDrawOnly)
     EXPECT_EQ(Call("draw_get_enable_skeleton_blendmodes", {}).v.val, 1);
     // The body is additive: over a blue clear it adds its red.
     GR_Draw_Clear(0xFF0000);
-    Named("draw_skeleton", {m_sprite, "turn", "", 0, 8, 16, 1, 1, 0, 0xFFFFFF, 1}, nullptr);
+    CallBuiltin("draw_skeleton", {m_sprite, "turn", "", 0, 8, 16, 1, 1, 0, 0xFFFFFF, 1}, nullptr);
     EXPECT_EQ(At(8, 16), 0xFFFF00FFu);
     EXPECT_EQ(g_States.GetRenderState(eRS_DestBlend), before);
 }
