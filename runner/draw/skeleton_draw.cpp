@@ -17,9 +17,9 @@
 
 namespace {
 
-Shader* s_SpineCurrUserShader = nullptr;
-int s_SpineTintBlackUniform = -1;
-float s_SpineTintBlackCol[4] = {0, 0, 0, 0};
+Shader* s_tintShader = nullptr;
+int s_tintUniform = -1;
+float s_tintColour[4] = {0, 0, 0, 0};
 // World vertices of the slot being drawn; grows by powers of two, never shrinks.
 std::vector<float> s_transVerts;
 
@@ -192,10 +192,10 @@ void CSkeletonSprite::DrawSkeleton(skel::Skeleton* skeleton, uint32_t colour, fl
     if (g_SpinePerSlotBlendmodes)
         for (int i = 0; i < 4; ++i) saved[i] = g_States.GetRenderState(kBlendStates[i]);
     bool forceUpload = false;
-    if (g_ActiveUserShader != s_SpineCurrUserShader) {
-        s_SpineCurrUserShader = g_ActiveUserShader;
+    if (g_ActiveUserShader != s_tintShader) {
+        s_tintShader = g_ActiveUserShader;
         forceUpload = true;
-        s_SpineTintBlackUniform =
+        s_tintUniform =
             g_ActiveUserShader ? Shader_Get_Uniform_Handle(g_ActiveUserShader, "kv_SpineTintBlackColour") : -1;
     }
     const float dr = float(colour & 0xFF) / 255.0f, dg = float((colour >> 8) & 0xFF) / 255.0f,
@@ -220,15 +220,15 @@ void CSkeletonSprite::DrawSkeleton(skel::Skeleton* skeleton, uint32_t colour, fl
         const skel::Color ac = drawn ? a->color : skel::Color{};
         const skel::Color tint{skeleton->color.r * slot.color.r, skeleton->color.g * slot.color.g,
                                skeleton->color.b * slot.color.b, skeleton->color.a * slot.color.a};
-        if (g_ActiveUserShader && s_SpineTintBlackUniform != -1) {
+        if (g_ActiveUserShader && s_tintUniform != -1) {
             const float dark[3] = {slot.hasDark ? slot.dark.r * dr : 0, slot.hasDark ? slot.dark.g * dg : 0,
                                    slot.hasDark ? slot.dark.b * db : 0};
-            if (forceUpload || dark[0] != s_SpineTintBlackCol[0] || dark[1] != s_SpineTintBlackCol[1] ||
-                dark[2] != s_SpineTintBlackCol[2] || alpha != s_SpineTintBlackCol[3]) {
+            if (forceUpload || dark[0] != s_tintColour[0] || dark[1] != s_tintColour[1] || dark[2] != s_tintColour[2] ||
+                alpha != s_tintColour[3]) {
                 Graphics::Flush();
-                s_SpineTintBlackCol[0] = dark[0], s_SpineTintBlackCol[1] = dark[1], s_SpineTintBlackCol[2] = dark[2];
-                s_SpineTintBlackCol[3] = alpha;
-                Shader_Set_Uniform_FA(s_SpineTintBlackUniform, 4, s_SpineTintBlackCol);
+                s_tintColour[0] = dark[0], s_tintColour[1] = dark[1], s_tintColour[2] = dark[2];
+                s_tintColour[3] = alpha;
+                Shader_Set_Uniform_FA(s_tintUniform, 4, s_tintColour);
                 forceUpload = false;
             }
         }

@@ -12,6 +12,7 @@
 class CInstance;
 class CSprite;
 class CSkeletonInstance;
+class CSkeletonSprite;
 
 // What the skeleton code needs of higher modules; unset, nothing is raised on instances, the room
 // speed is 30 and no instance has a skeleton.
@@ -28,6 +29,8 @@ struct SSkeletonHooks {
     double (*roomSpeed)();
     CSkeletonInstance* (*skeletonOf)(CInstance* instance);  // made on first use for a skeleton sprite
     CSprite* (*spriteOf)(CInstance* instance);
+    // The sprite's skeleton data is about to go: instances posed over it let go of their state.
+    void (*dataGone)(const CSkeletonSprite* sprite);
 };
 extern SSkeletonHooks g_SkeletonHooks;
 

@@ -78,6 +78,7 @@ bool CSprite::LoadSkeletonFromFile(const char* path)
 
 void CSprite::FreeSkeleton()
 {
+    if (m_skeleton && g_SkeletonHooks.dataGone) g_SkeletonHooks.dataGone(m_skeleton);
     delete m_skeleton;
     m_skeleton = nullptr;
 }

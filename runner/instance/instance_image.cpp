@@ -26,10 +26,9 @@ void CInstance::SetSpriteIndex(int sprite)
     if ((sprite < 0) != (i_spriteindex < 0)) Instance_NoteStartWalk();
     i_skelframes = -1.0f;
     i_spriteindex = sprite;
-    if (Sprite_Exists(sprite)) {
-        FreeSkeleton();
-        SkeletonAnimation();
-    }
+    // A sprite that does not exist leaves no skeleton either: the old pose would go on colliding.
+    FreeSkeleton();
+    if (Sprite_Exists(sprite)) SkeletonAnimation();
     SInstanceSpriteInfo info{};
     int frames = g_pfnSpriteInfo(sprite, &info) ? info.frames : 0;
     if (static_cast<int>(i_imageindex) >= frames) SetImageIndexExt(0.0f);

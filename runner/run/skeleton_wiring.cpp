@@ -1,12 +1,14 @@
 #include "runner/run/skeleton_wiring.h"
 
 #include "runner/data/ds_native.h"
+#include "runner/draw/skeleton_instance.h"
 #include "runner/draw/skeleton_sprite.h"
 #include "runner/draw/sprite.h"
 #include "runner/gfx/gfx_chunks.h"
 #include "runner/draw/sprite_list.h"
 #include "runner/instance/event.h"
 #include "runner/instance/instance.h"
+#include "runner/instance/int_hash.h"
 #include "runner/instance/run_state.h"
 #include "runner/run/room.h"
 
@@ -38,6 +40,19 @@ const CSkeletonSprite* SkeletonOfSprite(int sprite)
     const CSprite* s = Sprite_Data(sprite);
     return s && s->m_kind == SPRITE_KIND_SKELETON ? s->m_skeleton : nullptr;
 }
+// Every live instance, active or not, posed over the sprite's data gives its state up; it makes
+// a new one if its sprite is a skeleton sprite again.
+void DataGone(const CSkeletonSprite* sprite)
+{
+    const Hash* ids = CInstance::ms_ID2Instance;
+    if (!ids || !sprite) return;
+    for (int b = 0; b < ids->BucketCount(); ++b)
+        for (const Hash::Node* n = ids->BucketAt(b).head; n; n = n->next) {
+            auto* inst = static_cast<CInstance*>(n->value);
+            if (inst && inst->i_skeleton && inst->i_skeleton->Data() == sprite->Data()) inst->FreeSkeleton();
+        }
+}
+
 int AtlasTextureCount(int sprite)
 {
     const CSkeletonSprite* k = SkeletonOfSprite(sprite);
@@ -58,6 +73,7 @@ void SkeletonWiring_Install()
     g_SkeletonHooks.roomSpeed = RoomSpeed;
     g_SkeletonHooks.skeletonOf = SkeletonOf;
     g_SkeletonHooks.spriteOf = SpriteOf;
+    g_SkeletonHooks.dataGone = DataGone;
     g_pfnSkeletonAtlasTextureCount = AtlasTextureCount;
     g_pfnSkeletonAtlasTextureId = AtlasTextureId;
 }

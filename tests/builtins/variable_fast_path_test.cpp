@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "runner/draw/skeleton_instance.h"
 #include "runner/builtins/misc_builtins.h"
 #include "runner/core/conversions.h"
 #include "runner/core/ref_string.h"
@@ -199,12 +200,8 @@ TEST_F(VariableFastPath, ReadsAgreeWithTheGeneralForm)
              return i;
          },
          [] { return kVar + INSTANCE_VAR_CACHE; }, NO_INDEX},
-        {"array, index given",
-         [this]() -> VXObjectBase* { return SpawnHoldingArray(); },
-         var, 1},
-        {"array, no index",
-         [this]() -> VXObjectBase* { return SpawnHoldingArray(); },
-         var, NO_INDEX},
+        {"array, index given", [this]() -> VXObjectBase* { return SpawnHoldingArray(); }, var, 1},
+        {"array, no index", [this]() -> VXObjectBase* { return SpawnHoldingArray(); }, var, NO_INDEX},
         {"struct's real",
          [this]() -> VXObjectBase* {
              VXObjectBase* s = NewStruct();
@@ -255,9 +252,7 @@ TEST_F(VariableFastPath, ReadsConvertedAndReleasedAgreeWithTheGeneralForms)
         {"own string of no number", holding([] { return Str("seven"); }), var, NO_INDEX},
         {"own undefined", holding([] { return MakeUndefined(); }), var, NO_INDEX},
         {"own variable never set", [this]() -> VXObjectBase* { return Spawn(0); }, var, NO_INDEX},
-        {"array, index given",
-         [this]() -> VXObjectBase* { return SpawnHoldingArray(); },
-         var, 1},
+        {"array, index given", [this]() -> VXObjectBase* { return SpawnHoldingArray(); }, var, 1},
         {"no object", []() -> VXObjectBase* { return nullptr; }, var, NO_INDEX},
     };
     // Each step runs on its own, so that a conversion that raises an error still has its value
@@ -340,10 +335,9 @@ TEST_F(VariableFastPath, WritesAgreeWithTheGeneralForm)
         Instance_AdvancePreviousWalk();
         i->KeepPrevious();
     });
-    // Posed by a skeleton: even a move to where it is reaches the box and the lists. Nothing reads
-    // the pointer on a move, so any mark stands for one.
-    static char skeleton;
-    auto posed = at(10, 20, [](CInstance* i) { i->i_skeleton = &skeleton; });
+    // Posed by a skeleton: even a move to where it is reaches the box and the lists. A skeleton
+    // state without data is enough: a move only asks whether there is one.
+    auto posed = at(10, 20, [](CInstance* i) { i->i_skeleton = new CSkeletonInstance(nullptr); });
     const WriteCase cases[] = {
         {"x, moving", 0, moved, row("x"), NO_INDEX, real(3.5)},
         {"y, moving an instance in collisions", 5, moved, row("y"), NO_INDEX, real(-4)},

@@ -18,6 +18,7 @@
 #include "runner/gfx/image_readers.h"
 #include "runner/instance/instance.h"
 #include "runner/run/graphic_functions.h"
+#include "runner/run/skeleton_wiring.h"
 #include "tests/builtins/builtin_call.h"
 #include "tests/draw/sprite_slot.h"
 #include "tests/gfx/draw_fixture.h"
@@ -208,6 +209,24 @@ TEST_F(SkeletonBuiltins, BoundsArraysAndListErrorsInTheirOrder)
     EXPECT_STREQ(dsListGetValueString(list, 0), "hit");
     EXPECT_STREQ(dsListGetValueString(list, 1), "body");
     DestroyDsList(list);
+}
+
+TEST_F(SkeletonBuiltins, InstancesLetGoOfSkeletonDataThatGoes)
+{
+    SkeletonWiring_Install();
+    // A sprite index that names no sprite leaves no skeleton behind to go on colliding.
+    CInstance* other = CInstance::Alloc(0, 0, 100002, -1, false);
+    other->SetSpriteIndex(m_sprite);
+    ASSERT_NE(other->i_skeleton, nullptr);
+    other->SetSpriteIndex(999);
+    EXPECT_EQ(other->i_skeleton, nullptr);
+    delete other;
+    // Skeleton data that goes takes the instances' poses over it along.
+    ASSERT_NE(m_self->i_skeleton, nullptr);
+    Sprite_Data(m_sprite)->FreeSkeleton();
+    EXPECT_EQ(m_self->i_skeleton, nullptr);
+    EXPECT_EQ(Call("skeleton_animation_get", {}).Text(), "");
+    g_SkeletonHooks = {};
 }
 
 }  // namespace
