@@ -8,8 +8,8 @@
 #include <functional>
 #include <string>
 
-#include "runner/draw/skeleton_instance.h"
 #include "runner/builtins/misc_builtins.h"
+#include "runner/draw/skeleton_instance.h"
 #include "runner/core/conversions.h"
 #include "runner/core/ref_string.h"
 #include "runner/core/strings.h"
@@ -200,8 +200,12 @@ TEST_F(VariableFastPath, ReadsAgreeWithTheGeneralForm)
              return i;
          },
          [] { return kVar + INSTANCE_VAR_CACHE; }, NO_INDEX},
-        {"array, index given", [this]() -> VXObjectBase* { return SpawnHoldingArray(); }, var, 1},
-        {"array, no index", [this]() -> VXObjectBase* { return SpawnHoldingArray(); }, var, NO_INDEX},
+        {"array, index given",
+         [this]() -> VXObjectBase* { return SpawnHoldingArray(); },
+         var, 1},
+        {"array, no index",
+         [this]() -> VXObjectBase* { return SpawnHoldingArray(); },
+         var, NO_INDEX},
         {"struct's real",
          [this]() -> VXObjectBase* {
              VXObjectBase* s = NewStruct();
@@ -252,7 +256,9 @@ TEST_F(VariableFastPath, ReadsConvertedAndReleasedAgreeWithTheGeneralForms)
         {"own string of no number", holding([] { return Str("seven"); }), var, NO_INDEX},
         {"own undefined", holding([] { return MakeUndefined(); }), var, NO_INDEX},
         {"own variable never set", [this]() -> VXObjectBase* { return Spawn(0); }, var, NO_INDEX},
-        {"array, index given", [this]() -> VXObjectBase* { return SpawnHoldingArray(); }, var, 1},
+        {"array, index given",
+         [this]() -> VXObjectBase* { return SpawnHoldingArray(); },
+         var, 1},
         {"no object", []() -> VXObjectBase* { return nullptr; }, var, NO_INDEX},
     };
     // Each step runs on its own, so that a conversion that raises an error still has its value
