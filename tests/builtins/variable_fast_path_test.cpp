@@ -342,8 +342,10 @@ TEST_F(VariableFastPath, WritesAgreeWithTheGeneralForm)
         i->KeepPrevious();
     });
     // Posed by a skeleton: even a move to where it is reaches the box and the lists. A skeleton
-    // state without data is enough: a move only asks whether there is one.
-    auto posed = at(10, 20, [](CInstance* i) { i->i_skeleton = new CSkeletonInstance(nullptr); });
+    // state without data is enough: a move only asks whether there is one. The world's instances
+    // outlive the test unfreed, so one state kept for the whole run serves them all.
+    static CSkeletonInstance s_pose(nullptr);
+    auto posed = at(10, 20, [](CInstance* i) { i->i_skeleton = &s_pose; });
     const WriteCase cases[] = {
         {"x, moving", 0, moved, row("x"), NO_INDEX, real(3.5)},
         {"y, moving an instance in collisions", 5, moved, row("y"), NO_INDEX, real(-4)},
