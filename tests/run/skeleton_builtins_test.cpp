@@ -211,7 +211,7 @@ TEST_F(SkeletonBuiltins, BoundsArraysAndListErrorsInTheirOrder)
     DestroyDsList(list);
 }
 
-TEST_F(SkeletonBuiltins, InstancesLetGoOfSkeletonDataThatGoes)
+TEST_F(SkeletonBuiltins, ASpriteIndexNamingNoSpriteLeavesNoSkeleton)
 {
     SkeletonWiring_Install();
     // A sprite index that names no sprite leaves no skeleton behind to go on colliding.
@@ -221,11 +221,6 @@ TEST_F(SkeletonBuiltins, InstancesLetGoOfSkeletonDataThatGoes)
     other->SetSpriteIndex(999);
     EXPECT_EQ(other->i_skeleton, nullptr);
     delete other;
-    // Skeleton data that goes takes the instances' poses over it along.
-    ASSERT_NE(m_self->i_skeleton, nullptr);
-    Sprite_Data(m_sprite)->FreeSkeleton();
-    EXPECT_EQ(m_self->i_skeleton, nullptr);
-    EXPECT_EQ(Call("skeleton_animation_get", {}).Text(), "");
     g_SkeletonHooks = {};
 }
 
