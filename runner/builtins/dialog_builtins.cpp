@@ -83,10 +83,14 @@ void Highscore_Rows(int y1, int y2, const std::function<void(int, int)>& row)
     for (int place = 1; place <= kHighscorePlaces; ++place, y += step) row(place, y);
 }
 
+SModalDialogHooks g_ModalDialogHooks;
+
 MISC_BUILTIN(F_ShowMessage)
 {
     std::string text = ValueText(&args[0]);
+    if (g_ModalDialogHooks.begin) g_ModalDialogHooks.begin();
     ShowMessage(Caption(), text.c_str());
+    if (g_ModalDialogHooks.end) g_ModalDialogHooks.end();
     IO_Clear();
 }
 

@@ -5,6 +5,14 @@
 
 #include "runner/builtins/misc_internal.h"
 
+// Around a modal message box, which holds the main thread: the debugger link serves from a thread
+// of its own meanwhile. Installed by the debugger's row; unset, nothing happens.
+struct SModalDialogHooks {
+    void (*begin)() = nullptr;
+    void (*end)() = nullptr;
+};
+extern SModalDialogHooks g_ModalDialogHooks;
+
 MISC_BUILTIN(F_ShowMessage);
 MISC_BUILTIN(F_ShowQuestion);
 MISC_BUILTIN(F_ShowMessageAsync);

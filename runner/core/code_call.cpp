@@ -7,6 +7,7 @@
 #include "runner/core/function_table.h"
 #include "runner/core/memory.h"
 #include "runner/core/object_base.h"
+#include "runner/core/profiler.h"
 #include "runner/core/script_ref.h"
 #include "runner/core/statics.h"
 
@@ -110,6 +111,7 @@ RValue* VXKVL_CallLegacyFunction(CInstance* self, CInstance* other, RValue* resu
     RFunction* rec = &the_functions[index];
     FunctionScope scope(rec);
     if (!Function_ArgumentsEnough(rec, argc)) return result;
+    ProfileScope profiled(kProfileKindBuiltin, index);
     rec->f_routine(*result, self, other, argc, arr);
     return result;
 }
@@ -172,6 +174,8 @@ RValue* VXKVL_CallScriptFunction(CInstance* self, CInstance* other, RValue* resu
     FREE_RValue(result);
     *result = MakeReal(0.0);
     PFUNC_VXCScript fn = g_ppScriptArray[index];
+    // The array is by code index, which is what the profiler names a script by.
+    ProfileScope profiled(kProfileKindCode, index);
     if (fn) fn(self, other, *result, argc, args);
     return result;
 }

@@ -6,6 +6,7 @@
 #include "runner/core/error_window.h"
 #include "runner/core/ref_string.h"
 #include "runner/core/memory.h"
+#include "runner/core/profiler.h"
 #include "runner/core/statics.h"
 
 bool g_fVXC = false;
@@ -118,6 +119,7 @@ bool ExecuteIt(CInstance* self, CInstance* other, CCode* code, RValue* result, i
         COPY_RValue(result, &code->m_constant);
         return true;
     }
+    ProfileScope profiled(kProfileKindCode, code->m_index);
     if (code->m_pCompiled && code->m_pCompiled->pFunc) {
         if (code->m_isScript)
             reinterpret_cast<PFUNC_VXCScript>(code->m_pCompiled->pFunc)(self, other, *result, 0, nullptr);

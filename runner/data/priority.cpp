@@ -15,6 +15,17 @@ void CDS_Priority_Destroy(void* queue) { delete static_cast<CDS_Priority*>(queue
 
 void CDS_Priority::Store(RValue* dest, const RValue* src) { DS_StoreCopy(m_pProxy, DS_TYPE_PRIORITY, this, dest, src); }
 
+bool CDS_Priority::ReplaceValueAt(int i, const RValue* value)
+{
+    if (i < 0 || i >= m_count) return false;
+    RValue* slot = &m_pValues[i];
+    RValue old = *slot;
+    *slot = MakeUndefined();
+    Store(slot, value);
+    FREE_RValue(&old);
+    return true;
+}
+
 void CDS_Priority::Grow(int capacity)
 {
     // Both arrays grow together; new slots hold the real 0 (all bytes zero).

@@ -16,6 +16,8 @@ public:
     int Size() const { return m_count; }
     const RValue* ValueAt(int i) const { return (i >= 0 && i < m_count) ? &m_pValues[i] : nullptr; }
     const RValue* PriorityAt(int i) const { return (i >= 0 && i < m_count) ? &m_pPriorities[i] : nullptr; }
+    // The value of entry i in storage order, replaced; its priority stays (false when none).
+    bool ReplaceValueAt(int i, const RValue* value);
 
     void Add(const RValue* value, const RValue* priority);
     // The first entry whose value equals; nothing when none does.

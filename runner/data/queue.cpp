@@ -18,6 +18,17 @@ void CDS_Queue_Destroy(void* queue) { delete static_cast<CDS_Queue*>(queue); }
 
 void CDS_Queue::Store(RValue* dest, const RValue* src) { DS_StoreCopy(m_pProxy, DS_TYPE_QUEUE, this, dest, src); }
 
+bool CDS_Queue::ReplaceFromHead(int i, const RValue* value)
+{
+    if (i < 0 || i >= m_tail - m_head) return false;
+    RValue* slot = &m_pArray[m_head + i];
+    RValue old = *slot;
+    *slot = MakeUndefined();
+    Store(slot, value);
+    FREE_RValue(&old);
+    return true;
+}
+
 void CDS_Queue::Grow(int capacity)
 {
     if (capacity <= m_capacity) return;

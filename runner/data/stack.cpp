@@ -14,6 +14,17 @@ void CDS_Stack_Destroy(void* stack) { delete static_cast<CDS_Stack*>(stack); }
 
 void CDS_Stack::Store(RValue* dest, const RValue* src) { DS_StoreCopy(m_pProxy, DS_TYPE_STACK, this, dest, src); }
 
+bool CDS_Stack::ReplaceFromTop(int depth, const RValue* value)
+{
+    if (depth < 0 || depth >= m_count) return false;
+    RValue* slot = &m_pArray[m_count - 1 - depth];
+    RValue old = *slot;
+    *slot = MakeUndefined();
+    Store(slot, value);
+    FREE_RValue(&old);
+    return true;
+}
+
 void CDS_Stack::FreeArray()
 {
     for (int i = 0; i < m_capacity; ++i) FREE_RValue(&m_pArray[i]);

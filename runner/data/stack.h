@@ -22,6 +22,12 @@ public:
     bool Pop(RValue* out);
     // The top entry, or null when empty.
     const RValue* Top() const { return m_count > 0 ? &m_pArray[m_count - 1] : nullptr; }
+    // The element `depth` places below the top, or null; and its replacement (false when none).
+    const RValue* FromTop(int depth) const
+    {
+        return depth >= 0 && depth < m_count ? &m_pArray[m_count - 1 - depth] : nullptr;
+    }
+    bool ReplaceFromTop(int depth, const RValue* value);
     // Pops into a slot the stack keeps until the next push or clear, for compiled code that
     // takes a reference; null when empty.
     const RValue* PopKept();
@@ -64,6 +70,8 @@ public:
     bool Dequeue(RValue* out);
     const RValue* HeadEntry() const { return m_tail > m_head ? &m_pArray[m_head] : nullptr; }
     const RValue* TailEntry() const { return m_tail > m_head ? &m_pArray[m_tail - 1] : nullptr; }
+    // The entry `i` places from the head, replaced (false when there is none).
+    bool ReplaceFromHead(int i, const RValue* value);
     void Clear();
     void Assign(const CDS_Queue* source);
 

@@ -60,6 +60,7 @@ void CSprite::FreeLocalEntries()
 
 void CSprite::Clear()
 {
+    ClearSWFData();
     // A game-data frame table is only forgotten: its entries belong to the game data.
     FreeLocalEntries();
     FreeBitmaps();

@@ -16,6 +16,7 @@ class CInstance;
 class CSequence;
 class CSkeletonSprite;
 class Sprite_GCProxy;
+struct SVectorData;
 
 struct SSpriteRect {
     int32_t left, top, right, bottom;
@@ -139,6 +140,16 @@ public:
     void Draw(CInstance* instance);
     void DrawSimple(CInstance* instance);
 
+    // Vector sprites (kind 1): the data from `data` up to `end` (false for none or for data that
+    // does not read), the record's part after the kind word, a frame drawn and tiled.
+    bool BuildSWFData(const uint8_t* data, const uint8_t* end, int xorigin, int yorigin);
+    bool LoadVectorRecord(const uint8_t* at, const uint8_t* base, const uint8_t* end);
+    void ClearSWFData();
+    void DrawSWF(int frame, float xorigin, float yorigin, float x, float y, float xscale, float yscale, float angle,
+                 uint32_t colour, float alpha);
+    void DrawSWFTiled(int frame, float x, float y, float xscale, float yscale, bool htile, bool vtile,
+                      float regionLeft, float regionTop, float regionW, float regionH, uint32_t colour, float alpha);
+
     bool IsPrecise() const { return m_preciseCollision; }
     bool IsRotatedRect() const { return m_rotatedRect; }
     bool HasLocalFrames() const { return !m_frames.empty() && m_localEntries; }
@@ -181,6 +192,7 @@ public:
     // The sequence its frames come from, built from that record once the game data is in.
     CSequence* m_frameSequence = nullptr;
     CNineSliceData* m_nineSlice = nullptr;
+    SVectorData* m_vectorData = nullptr;  // owned, kind 1 only
     Sprite_GCProxy* m_gcProxy = nullptr;  // while collection is on and a nine-slice object is held
     int32_t m_bboxMode = BBOX_MODE_AUTOMATIC;
     SSpriteRect m_bbox = {0, 0, 0, 0};

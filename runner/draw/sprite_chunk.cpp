@@ -98,9 +98,12 @@ bool CSprite::LoadFromChunk(const uint8_t* record, const uint8_t* base, const ui
         }
         if (m_kind == SPRITE_KIND_BITMAP) {
             if (newGeneration) frames = r.Word();
+        } else if (m_kind == SPRITE_KIND_VECTOR) {
+            frameData = false;
+            if (!r.ok || !LoadVectorRecord(r.at, base, end)) return false;
         } else {
-            // Vector and skeleton data have readers of their own; until they are in, such a
-            // sprite keeps no frames and draws nothing.
+            // A skeleton sprite's block takes the place of frames; a kind we do not know keeps
+            // no frames and draws nothing.
             frameData = false;
             if (m_kind == SPRITE_KIND_SKELETON && !LoadSkeletonBlock(r.at, end)) return false;
         }

@@ -1,10 +1,11 @@
 // Drawing a sprite: which frame, whether it is off screen, and which renderer gets the call.
-// Vector and skeleton sprites have renderers of their own; until those exist such sprites draw
-// nothing here. Enabled nine-slice settings draw the frame cut into its grid.
+// Vector and skeleton sprites draw through renderers of their own. Enabled nine-slice settings draw
+// the frame cut into its grid.
 #include <cmath>
 
 #include "runner/core/console.h"
 #include "runner/core/error.h"
+#include "runner/core/profiler.h"
 #include "runner/draw/nine_slice.h"
 #include "runner/draw/sprite.h"
 #include "runner/draw/sprite_hooks.h"
@@ -49,11 +50,16 @@ bool CSprite::Cull(float cx, float cy, float radius) const
 void CSprite::Draw(float subimg, float x, float y, float xscale, float yscale, float angle, uint32_t colour,
                    float alpha)
 {
+    ProfileScope profiled(kProfileKindPhase, PROF_SpriteDraw);
     if (m_numb <= 0 || (subimg < 0 && m_sequence)) return;
     if (m_kind == SPRITE_KIND_SKELETON) return DrawSkeletonFrame(subimg, x, y, xscale, yscale, angle, colour, alpha);
     const int frame = WrapFrame(Truncated(std::floor(subimg), m_numb));
     const float r = std::fmax(std::fabs(xscale * float(m_cullRadius)), std::fabs(yscale * float(m_cullRadius)));
     if (Cull(x, y, r)) return;
+    if (m_kind == SPRITE_KIND_VECTOR) {
+        DrawSWF(frame, float(m_xorigin), float(m_yorigin), x, y, xscale, yscale, angle, colour, alpha);
+        return;
+    }
     if (DrawnByOwnRenderer(this)) return;
     if (NineSliceEnabled()) {
         m_nineSlice->Draw(x, y, float(m_width) * xscale, float(m_height) * yscale, angle, colour, alpha, frame, this,
@@ -72,10 +78,15 @@ void CSprite::Draw(float subimg, float x, float y, float xscale, float yscale, f
 
 void CSprite::DrawSimple(int subimg, float x, float y)
 {
+    ProfileScope profiled(kProfileKindPhase, PROF_SpriteDrawSimple);
     if (m_numb <= 0 || (subimg < 0 && m_sequence)) return;
     const int frame = WrapFrame(subimg);
     if (m_kind == SPRITE_KIND_SKELETON) return DrawSkeletonFrame(float(frame), x, y, 1, 1, 0, 0xFFFFFFFF, 1);
     if (Cull(x, y, float(m_cullRadius))) return;
+    if (m_kind == SPRITE_KIND_VECTOR) {
+        DrawSWF(frame, float(m_xorigin), float(m_yorigin), x, y, 1, 1, 0, 0xFFFFFFFF, 1);
+        return;
+    }
     if (DrawnByOwnRenderer(this)) return;
     if (NineSliceEnabled()) {
         m_nineSlice->Draw(x, y, float(m_width), float(m_height), 0, 0xFFFFFFFF, 1, frame, this, false);
@@ -110,6 +121,10 @@ void CSprite::DrawStretched(float subimg, float x, float y, float w, float h, ui
     if (w <= 0 || h <= 0 || m_width <= 0 || m_height <= 0) return;
     if (m_numb <= 0 || (subimg < 0 && m_sequence)) return;
     const int frame = WrapFrame(Truncated(subimg, m_numb));
+    if (m_kind == SPRITE_KIND_VECTOR) {
+        DrawSWF(frame, 0, 0, x, y, w / float(m_width), h / float(m_height), 0, colour, alpha);
+        return;
+    }
     if (DrawnByOwnRenderer(this)) return;
     if (NineSliceEnabled()) {
         m_nineSlice->Draw(x, y, w, h, 0, colour, alpha, frame, this, true);
@@ -174,6 +189,10 @@ void CSprite::DrawTiled(float subimg, float x, float y, float xscale, float ysca
 {
     if (m_numb <= 0 || (subimg < 0 && m_sequence)) return;
     const int frame = WrapFrame(Truncated(subimg, m_numb));
+    if (m_kind == SPRITE_KIND_VECTOR) {
+        DrawSWFTiled(frame, x, y, xscale, yscale, htile, vtile, regionLeft, regionTop, regionW, regionH, colour, alpha);
+        return;
+    }
     if (m_kind != SPRITE_KIND_BITMAP) return;
     if (NineSliceEnabled()) {
         VXError("This function can't be used to draw sprites that have nine-slice drawing enabled");
@@ -200,6 +219,7 @@ bool ViewOf(CInstance* instance, SSpriteInstanceView* v)
 
 void CSprite::Draw(CInstance* instance)
 {
+    ProfileScope profiled(kProfileKindPhase, PROF_SpriteDraw);
     SSpriteInstanceView v;
     if (m_numb <= 0 || !ViewOf(instance, &v)) return;
     if (m_kind == SPRITE_KIND_SKELETON)
@@ -208,6 +228,10 @@ void CSprite::Draw(CInstance* instance)
     const int frame = WrapFrame(Truncated(v.imageIndex, m_numb));
     const float r = std::fmax(std::fabs(v.xscale * float(m_cullRadius)), std::fabs(v.yscale * float(m_cullRadius)));
     if (Cull(v.x, v.y, r)) return;
+    if (m_kind == SPRITE_KIND_VECTOR) {
+        DrawSWF(frame, float(m_xorigin), float(m_yorigin), v.x, v.y, v.xscale, v.yscale, v.angle, v.blend, v.alpha);
+        return;
+    }
     if (DrawnByOwnRenderer(this)) return;
     if (NineSliceEnabled()) {
         m_nineSlice->Draw(v.x, v.y, float(m_width) * v.xscale, float(m_height) * v.yscale, v.angle, v.blend, v.alpha,
@@ -227,6 +251,7 @@ void CSprite::Draw(CInstance* instance)
 
 void CSprite::DrawSimple(CInstance* instance)
 {
+    ProfileScope profiled(kProfileKindPhase, PROF_SpriteDrawSimple);
     SSpriteInstanceView v;
     if (!ViewOf(instance, &v)) return;
     if (m_kind == SPRITE_KIND_SKELETON)
@@ -235,6 +260,10 @@ void CSprite::DrawSimple(CInstance* instance)
     // The frame count is asked only once the instance is known to be in view.
     if (m_numb <= 0) return;
     const int frame = WrapFrame(Truncated(v.imageIndex, m_numb));
+    if (m_kind == SPRITE_KIND_VECTOR) {
+        DrawSWF(frame, float(m_xorigin), float(m_yorigin), v.x, v.y, 1, 1, 0, 0xFFFFFFFF, 1);
+        return;
+    }
     if (DrawnByOwnRenderer(this)) return;
     if (NineSliceEnabled()) {
         m_nineSlice->Draw(v.x, v.y, float(m_width), float(m_height), 0, 0xFFFFFFFF, 1, frame, this, false);

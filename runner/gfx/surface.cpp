@@ -112,6 +112,13 @@ int GR_Surface_Get_Texture(int id)
 
 int GR_Surface_Count() { return int(Table().size()); }
 
+std::vector<RSurface> GR_Surface_List()
+{
+    std::vector<RSurface> list;
+    for (const auto& entry : Table()) list.push_back(entry.second);
+    return list;
+}
+
 void GR_Surface_Free(int id, bool force)
 {
     if (id == g_ApplicationSurface && !force) return;

@@ -2,6 +2,7 @@
 // Surfaces: script-visible drawing targets, each an id naming an off-screen render-target
 // texture, and the target stack through which drawing is sent into one and back out again.
 #include <cstdint>
+#include <vector>
 
 #include "runner/gfx/gl/matrix.h"
 
@@ -48,6 +49,8 @@ bool GR_Texture_Free_Only(int id);
 bool GR_Surface_Resize(int id, int width, int height);
 void GR_Surface_FreeAll();
 int GR_Surface_Count();
+// Every surface in id order (a copy: drawing may change the table).
+std::vector<RSurface> GR_Surface_List();
 
 // Drawing a surface's texture; angles in degrees.
 void GR_Surface_DrawSimple(int id, float x, float y);

@@ -11,6 +11,7 @@
 #include "runner/core/console.h"
 #include "runner/core/error.h"
 #include "runner/core/little_endian.h"
+#include "runner/core/profiler.h"
 #include "runner/core/value.h"
 #include "runner/instance/instance.h"
 #include "runner/instance/run_state.h"
@@ -161,9 +162,11 @@ SEventBatch::SEventBatch(CEvent* ev, int type, int subtype)
       m_savedRelative(Code_Main_GET_Argument_Relative())
 {
     // Only what Code_Execute itself would run: a hooked runner, a script body or a constant
-    // takes the usual path.
+    // takes the usual path. So does every body while profiling, as the profiler counts the code
+    // calls of that path.
     const CCode* code = ev ? ev->m_code : nullptr;
-    if (code && g_pfnEventCodeRun == Code_Execute && code->m_kind != 3 && !code->m_isScript && code->m_pCompiled)
+    if (code && !g_bProfile && g_pfnEventCodeRun == Code_Execute && code->m_kind != 3 && !code->m_isScript &&
+        code->m_pCompiled)
         m_body = reinterpret_cast<PFUNC_VXCEvent>(code->m_pCompiled->pFunc);
     if (!m_body) return;
     Current_Object = ev->m_owner;

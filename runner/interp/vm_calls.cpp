@@ -8,6 +8,7 @@
 #include "runner/core/error.h"
 #include "runner/core/function_table.h"
 #include "runner/core/gc.h"
+#include "runner/core/profiler.h"
 #include "runner/core/ref_string.h"
 #include "runner/core/script_ref.h"
 #include "runner/core/strings.h"
@@ -86,6 +87,7 @@ char* CallBuiltin(VMExec* e, char* sp, int argc, int id)
         return sp;
     }
     RFunction* rec = &the_functions[id];
+    ProfileScope profiled(kProfileKindBuiltin, id);
     return CallNative(e, sp, argc, rec->f_routine, e->self, rec);
 }
 

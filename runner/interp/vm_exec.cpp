@@ -535,18 +535,26 @@ void VM::ExecRelease(VMExec& exec, RValue* result) { RunLoop(exec, result, false
 void VM::ExecDebug(VMExec& exec, RValue* result, bool) { RunLoop(exec, result, true); }
 
 void VM::Exec(CCode* code, VXObjectBase* self, VXObjectBase* other, RValue* result, VXObjectBase* locals, int argc,
-              RValue* args, int, VXObjectBase* argumentsObject)
+              RValue* args, int ignored, VXObjectBase* argumentsObject)
 {
     VMBuffer* buffer = VM_CodeBuffer(code);
     if (!buffer || buffer->m_size <= 0) return;
+    ExecBuffer(code, buffer, self, other, result, locals, argc, args, ignored, argumentsObject);
+}
+
+void VM::ExecBuffer(CCode* code, VMBuffer* buffer, VXObjectBase* self, VXObjectBase* other, RValue* result,
+                    VXObjectBase* locals, int argc, RValue* args, int, VXObjectBase* argumentsObject)
+{
+    const char* codeName = code && code->m_name ? code->m_name : buffer->m_name;
     buffer->convertBuffer();
     if (!buffer->m_valid) {
-        VMError(nullptr, "the bytecode of %s is malformed", code->m_name ? code->m_name : "<code>");
+        VMError(nullptr, "the bytecode of %s is malformed", codeName ? codeName : "<code>");
         return;
     }
-    if (g_fVMTrace) rel_csol->Output("script = %s\n", code->m_name ? code->m_name : "");
+    if (g_fVMTrace) rel_csol->Output("script = %s\n", codeName ? codeName : "");
     if (argc < 0) argc = 0;
-    const int declared = buffer->m_args > code->m_args ? buffer->m_args : code->m_args;
+    const int codeArgs = code ? code->m_args : 0;
+    const int declared = buffer->m_args > codeArgs ? buffer->m_args : codeArgs;
     const int n = argc > declared ? argc : declared;
     VMExec e;
     e.stackBlock = TakeBlock();
@@ -557,8 +565,8 @@ void VM::Exec(CCode* code, VXObjectBase* self, VXObjectBase* other, RValue* resu
     e.tags = reinterpret_cast<uint8_t*>(e.stackBlock + kBlockSize);
     e.tagsOwned = false;
     e.ccode = code;
-    e.name = code->m_name ? code->m_name : buffer->m_name;
-    e.text = code->m_text;
+    e.name = codeName;
+    e.text = code ? code->m_text : nullptr;
     e.self = AsInstance(self);
     e.other = AsInstance(other);
     e.pc = 0;
@@ -649,6 +657,60 @@ VMBreakpoint* VM::GetBreakpoint(const uint32_t* address)
     for (int i = 0; i < VM_MAX_BREAKPOINTS - 1; ++i)
         if (m_breakpoints[i].address == address) return &m_breakpoints[i];
     return nullptr;
+}
+
+void VM::ResetBreakpoints()
+{
+    for (VMBreakpoint& b : m_breakpoints) b = VMBreakpoint{};
+}
+
+bool VM::SetBreakpoint(uint32_t* address, int conditionLength, const uint8_t* condition)
+{
+    if (!address || GetBreakpoint(address)) return false;
+    for (int i = 0; i < VM_MAX_BREAKPOINTS - 1; ++i) {
+        VMBreakpoint& b = m_breakpoints[i];
+        if (b.address) continue;
+        b.address = address;
+        b.covered = *address;
+        b.conditionLength = condition ? conditionLength : 0;
+        b.condition = condition;
+        return true;
+    }
+    return false;
+}
+
+void VM::ClearBreakpoint(const uint32_t* address)
+{
+    if (VMBreakpoint* b = address ? GetBreakpoint(address) : nullptr) *b = VMBreakpoint{};
+}
+
+uint32_t* VM_InstructionAt(uint64_t address)
+{
+    for (VMBuffer* b : CodeBuffers()) {
+        if (!b || !b->m_pBuffer || b->m_size <= 0) continue;
+        const uint64_t base = uint64_t(reinterpret_cast<uintptr_t>(b->m_pBuffer));
+        if (address < base || address >= base + uint64_t(b->m_size)) continue;
+        const int64_t offset = int64_t(address - base);
+        if (offset % 4) return nullptr;
+        // Walk the instructions: an operand word may look like anything and is never patched.
+        int64_t pos = 0;
+        while (pos < offset) {
+            uint32_t w = VM_Load32(b->m_pBuffer + pos);
+            if (VM_IsBreak(w) && w == VM_BREAKPOINT_WORD)
+                if (const VMBreakpoint* held = VM::GetBreakpoint(reinterpret_cast<const uint32_t*>(b->m_pBuffer + pos)))
+                    w = held->covered;
+            pos += VM_InstructionSize(w);
+        }
+        if (pos != offset || offset + 4 > b->m_size) return nullptr;
+        return reinterpret_cast<uint32_t*>(b->m_pBuffer + offset);
+    }
+    return nullptr;
+}
+
+VMBuffer* VM_CodeBufferAt(int codeIndex)
+{
+    auto& list = CodeBuffers();
+    return codeIndex >= 0 && size_t(codeIndex) < list.size() ? list[size_t(codeIndex)] : nullptr;
 }
 
 void VM_SetCodeBuffer(int codeIndex, VMBuffer* buffer)

@@ -81,11 +81,20 @@ namespace VM {
 // the stack. Arguments are read and, on normal completion, written back.
 void Exec(CCode* code, VXObjectBase* self, VXObjectBase* other, RValue* result, VXObjectBase* locals, int argc,
           RValue* args, int ignored, VXObjectBase* argumentsObject);
+// The same over a buffer of its own (a debugger's program); code may be null.
+void ExecBuffer(CCode* code, VMBuffer* buffer, VXObjectBase* self, VXObjectBase* other, RValue* result,
+                VXObjectBase* locals, int argc, RValue* args, int ignored, VXObjectBase* argumentsObject);
 void ExecRelease(VMExec& exec, RValue* result);
 void ExecDebug(VMExec& exec, RValue* result, bool releaseLocals);
 void ClearBreakpointsFromMemory();
 void WriteBreakpointsToMemory();
 VMBreakpoint* GetBreakpoint(const uint32_t* address);
+// The table as the debugger edits it: only entries 0 to 254 are searched or filled. Set keeps an
+// entry already holding the address (and its condition); the condition block becomes the table's.
+// Edits are made while the code holds its own words (the breakpoints lifted).
+void ResetBreakpoints();
+bool SetBreakpoint(uint32_t* address, int conditionLength, const uint8_t* condition);
+void ClearBreakpoint(const uint32_t* address);
 extern VMBreakpoint m_breakpoints[VM_MAX_BREAKPOINTS];
 }  // namespace VM
 
@@ -95,6 +104,11 @@ bool HasKVLExceptionHandler();
 // The bytecode of a code entry: set by the loader from the CODE chunk, by code index.
 void VM_SetCodeBuffer(int codeIndex, VMBuffer* buffer);
 VMBuffer* VM_CodeBuffer(const CCode* code);
+// The buffer of a code index, or null.
+VMBuffer* VM_CodeBufferAt(int codeIndex);
+// The word at the address when it starts an instruction of a loaded code buffer (not an operand,
+// not past the end), else null: the only places a breakpoint may be written.
+uint32_t* VM_InstructionAt(uint64_t address);
 void VM_FreeCodeBuffers();
 
 // An execution error: fatal (a script error) unless errors are suppressed, when the run ends.

@@ -124,6 +124,14 @@ int vxServer::Init(eSocketType kind, int port, int maxClients, bool debugger)
 
 int vxServer::Port() const { return m_main ? m_main->m_port : -1; }
 
+bool vxServer::WaitReadable(int timeoutMs)
+{
+    std::vector<pollfd> fds;
+    for (vxSocket* s : m_clients.slots)
+        if (s && s->m_descriptor >= 0) fds.push_back(pollfd{s->m_descriptor, POLLIN, 0});
+    return !fds.empty() && poll(fds.data(), fds.size(), timeoutMs) > 0;
+}
+
 void vxServer::SetSocketID(int id)
 {
     m_id = id;
@@ -179,6 +187,8 @@ void vxServer::Disconnect(vxSocket* socket)
     socket->Close();
     socket->m_connectionState = kConnClosed;
     if (socket->m_debuggerLink) {
+        if (state >= kConnConnected && m_debugHooks && m_debugHooks->disconnected)
+            m_debugHooks->disconnected(this, socket);
         delete socket;
         return;
     }
@@ -311,6 +321,7 @@ void vxServer::ProcessDataPacket(vxSocket* socket, const uint8_t* data, int leng
         if (!socket->m_debuggerLink)
             ThrowConnectingSocketNetworkEvent(m_id, socket->m_id, socket->m_port, socket->m_otherPort,
                                               socket->m_addressText, true);
+        else if (m_debugHooks && m_debugHooks->connected) m_debugHooks->connected(this, socket);
         return;
     }
     if (SocketKind_IsStream(m_kind) && state == kConnAwaitUpgrade) {
@@ -318,10 +329,13 @@ void vxServer::ProcessDataPacket(vxSocket* socket, const uint8_t* data, int leng
         return;
     }
     if (state == kConnConnected || !SocketKind_IsStream(m_kind)) {
-        // Debugger packets have no reader in this runner yet: on a debugger link they are dropped.
-        if (socket->m_debuggerLink && length >= 8 && ReadLE32(data) == kDebugFrameMagic &&
-            ReadLE32(data + 4) == kDebugFrameHeaderSize)
+        // A debugger link's packets go to the debugger (dropped when there is none), never to scripts.
+        if (socket->m_debuggerLink) {
+            if (length >= 8 && ReadLE32(data) == kDebugFrameMagic && ReadLE32(data + 4) == kDebugFrameHeaderSize &&
+                m_debugHooks && m_debugHooks->packet)
+                m_debugHooks->packet(this, socket, data, length);
             return;
+        }
         socket->SendDataToEvent(length, data);
     }
 }

@@ -33,6 +33,14 @@ struct SClientSet {
     int Add(vxSocket* socket);  // first free slot, -1 when full
 };
 
+// Where a debugger server's links go: each whole debugger packet of a link that has shaken
+// hands, the handshake done, and a link gone after it had shaken hands. Set by the debugger.
+struct SDebugLinkHooks {
+    void (*packet)(vxServer* server, vxSocket* socket, const uint8_t* data, int length) = nullptr;
+    void (*connected)(vxServer* server, vxSocket* socket) = nullptr;
+    void (*disconnected)(vxServer* server, vxSocket* socket) = nullptr;
+};
+
 class vxServer {
 public:
     explicit vxServer(bool raw);
@@ -52,6 +60,10 @@ public:
     void Render() {}
     void Quit() {}
     int Port() const;
+    // Waits up to timeoutMs for any of the server's sockets to become readable (or to hang up).
+    bool WaitReadable(int timeoutMs);
+    // Lets a client go from inside its own read: it leaves the set now and is freed after.
+    void Drop(vxSocket* socket);
 
     vxSocket* m_main = nullptr;
     SClientSet m_clients;
@@ -62,12 +74,11 @@ public:
     eSocketType m_kind = eSocketType_TCP;
     int m_maxClients = 1014;
     int m_clientCount = 0;
+    const SDebugLinkHooks* m_debugHooks = nullptr;
 
 private:
     void Accept();
     void Disconnect(vxSocket* socket);
-    // Lets a client go from inside its own read: it leaves the set now and is freed after.
-    void Drop(vxSocket* socket);
     void Refuse(vxSocket* socket);
 };
 

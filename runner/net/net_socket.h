@@ -32,6 +32,8 @@ constexpr uint32_t kFrameHeaderSize = 12;
 // The debugger link's header: magic, 44, then the length of the whole frame.
 constexpr uint32_t kDebugFrameMagic = 0xBE11C0DE;
 constexpr uint32_t kDebugFrameHeaderSize = 44;
+// The shortest debugger packet: those three words and its command word.
+constexpr uint32_t kDebugPacketHeaderSize = 16;
 
 // The connection states of a socket.
 enum : int {

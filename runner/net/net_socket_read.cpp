@@ -78,7 +78,8 @@ bool vxSocket::UnpackKVS(uint8_t*& cursor, uint8_t*& end, uint8_t*& message, int
         frame = (int64_t)kFrameHeaderSize + third;
     } else if (magic == kDebugFrameMagic && headerSize == kDebugFrameHeaderSize) {
         frame = third;
-        if (frame < (int64_t)kDebugFrameHeaderSize) {
+        // A debugger packet's own header is four words: magic, 44, its length and its command.
+        if (frame < (int64_t)kDebugPacketHeaderSize) {
             dbg_csol->Output("Socket(%d): frame of %lld bytes is shorter than its header; closing.\n", m_id,
                              (long long)frame);
             m_refused = true;

@@ -351,6 +351,11 @@ void RunnerShell::PerformGameStep()
 
 bool (*g_pfnShellMessageStep)() = nullptr;
 
+void Shell_PumpEvents()
+{
+    if (s_current) s_current->PumpEvents();
+}
+
 bool Shell_BeginOwnFrame(int* renderW, int* renderH)
 {
     if (!s_current || !s_current->View().ContextCreated()) return false;

@@ -127,6 +127,9 @@ void WaitForVBlank(int n);
 // view begins rendering and its queued events are read; false, with nothing begun, when no shell
 // runs, its view has no context or the window was closed meanwhile. The render size is the view's.
 bool Shell_BeginOwnFrame(int* renderW, int* renderH);
+// Lets the running shell take the host's pending events (the debugger's serving loop, which holds
+// the main thread while the game is stopped inside code); nothing without a shell.
+void Shell_PumpEvents();
 void Shell_EndOwnFrame();
 // Set while the runner shows its in-window message: each tick then runs this frame in place of
 // the state's work. It answers false once the mode is off.

@@ -4,6 +4,7 @@
 
 #include "runner/core/gc.h"
 #include "runner/core/timing.h"
+#include "runner/run/debug_link.h"
 #include "runner/run/main_loop.h"
 #include "runner/run/run_console.h"
 #include "runner/physics/physics_world.h"
@@ -82,10 +83,17 @@ void ApplyOption(Cursor& c, bool& gameSeen)
     if (t == "-debug") {
         if (!gameSeen) {
             g_DebugMode = true;
+            // Only the command line starts the debugger's server: an options file never does.
+            g_bDebuggerServer = true;
             g_PerfDisplayFlags = 2;
             g_bPhysicsDebugDraw = true;
             CPhysicsWorld::SetDebugMode();
         }
+    } else if (t == "-debugnotoken") g_bDebuggerTokenRequired = false;
+    else if (t == "-debugport") {
+        std::string port;
+        arg(port);
+        g_DebuggerPortOverride = CommandLine_Number(port);
     } else if (t == "-trace") g_bTrace = true;
     else if (t == "-vmtrace") g_bVMTrace = true;
     else if (t == "-ext") g_bExtensionsEnabled = false;
@@ -171,6 +179,9 @@ int CommandLine_Number(const std::string& token)
 void ProcessCommandLine(const char* text)
 {
     g_DebugMode = false;
+    g_bDebuggerServer = false;
+    g_bDebuggerTokenRequired = true;
+    g_DebuggerPortOverride = 0;
     g_bExtensionsEnabled = true;
     g_bRecord = g_bPlayback = false;
     g_fVMUse = true;
@@ -219,7 +230,9 @@ const SOptionHelp kOptionHelp[] = {
     {"-headless", "no error window, no splash, no automatic garbage collection"},
     {"-output <file>", "console output also into the file"},
     {"-debugoutput <file>", "debug console output also into the file"},
-    {"-debug", "debug mode (before -game only)"},
+    {"-debug", "debug mode and the debugger's server on loopback (before -game only)"},
+    {"-debugnotoken", "the debugger's link without its token (a trusted machine only)"},
+    {"-debugport <port>", "the debugger's first port to try (default: the game's)"},
     {"-trace", "interpreter trace"},
     {"-vmtrace", "interpreter debug flag"},
     {"-ext", "extensions disabled"},

@@ -10,6 +10,7 @@
 #include "runner/audio/audio_voices.h"
 #include "runner/core/gc.h"
 #include "runner/core/object_base.h"
+#include "runner/core/profiler.h"
 #include "runner/core/strings.h"
 #include "runner/core/timing.h"
 #include "runner/data/buffer_handles.h"
@@ -32,8 +33,10 @@
 #include "runner/physics/physics_world.h"
 #include "runner/platform/gamepad.h"
 #include "runner/platform/input.h"
+#include "runner/run/debug_link.h"
 #include "runner/run/game_state.h"
 #include "runner/run/camera_wiring.h"
+#include "runner/run/command_line.h"
 #include "runner/run/effect_wiring.h"
 #include "runner/run/header.h"
 #include "runner/run/room.h"
@@ -133,10 +136,18 @@ void ActOnNewRoom(bool notifyDebugger)
         // The new game's instances learn of the pads already plugged in.
         GamePadRestart();
         StartGame();
+        Debug_AddTag(2, "Game restarted");
+        Debug_RestartedTarget();
         break;
     case ROOM_NONE:
         break;
     default:
+        if (g_pServer) {
+            const CRoom* from = Room_Exists(Current_Room) ? Room_Data(Current_Room) : nullptr;
+            const CRoom* to = Room_Exists(New_Room) ? Room_Data(New_Room) : nullptr;
+            Debug_AddTag(2, "Room switch from %s to %s", from && from->m_pName ? from->m_pName : "<null>",
+                         to && to->m_pName ? to->m_pName : "<null>");
+        }
         SwitchRoom(New_Room);
         break;
     }
@@ -197,6 +208,8 @@ int MainLoop_Process()
     g_RoomSpeed = speed;
 
     int64_t budget = pelkNoRate ? 0 : MainLoop_Budget(speed, now, g_lasttime);
+    // The profiler's own time last frame is not the game's: the wait gives it back.
+    if (g_bProfile) budget = std::max<int64_t>(0, budget - g_ProfileCodeTime);
     if (g_bRoomSpeedSync) {
         if (!g_ForceSleepTiming && !g_UseSleepTiming) {
             g_SyncInterval = g_Sync;
@@ -215,6 +228,7 @@ int MainLoop_Process()
             wait = std::max<int64_t>(0, t0 + budget - g_pfnMainLoopClock());
         }
         if (wait > 0) {
+            ProfileScope profiled(kProfileKindPhase, PROF_RoomSpeedSync);
             PerfBlock timing(0xFF804040, "TimingWait");
             g_pfnMainLoopWait(wait);
         }
@@ -233,9 +247,15 @@ int MainLoop_Process()
     {
         // Extension threads reach buffers only between frames.
         MutexGuard bufferLock(*g_pBufferMutex);
-        Audio_Tick();
+        {
+            ProfileScope profiled(kProfileKindPhase, PROF_SoundTick);
+            Audio_Tick();
+        }
         if (!Run_Paused) {
+            const bool profiled = g_bProfile;
+            if (profiled) g_Profiler.BeginStep();
             DoAStep();
+            if (profiled && g_bProfile) g_Profiler.EndStep();
             const int64_t worked = g_pfnMainLoopClock() - now;
             g_curRoomFPS = 1000000.0f / static_cast<float>(std::max<int64_t>(worked, 1));
             ActOnNewRoom(true);
@@ -278,7 +298,10 @@ void DoAStep()
 
     PerfBlock update(0xFF0000FF, "Update");
     Sequences_PerformInstanceEvents(ev_step, ev_step_begin);
-    HandleStep(1);
+    {
+        ProfileScope profiled(kProfileKindPhase, PROF_HandleStep);
+        HandleStep(1);
+    }
     if (Check()) return;
     ProcessNetworking();
     Steam_Process();
@@ -287,42 +310,68 @@ void DoAStep()
         HandleTimeLine();
         if (Check()) return;
     }
-    HandleAlarm();
+    {
+        ProfileScope profiled(kProfileKindPhase, PROF_HandleAlarm);
+        HandleAlarm();
+    }
     if (Check()) return;
     HandleKeyboard();
     if (Check()) return;
     HandleJoystick();
     if (Check()) return;
-    HandleMouse();
+    {
+        ProfileScope profiled(kProfileKindPhase, PROF_HandleMouse);
+        HandleMouse();
+    }
     if (Check()) return;
     Effects_StepRoom();
     Sequences_UpdateRoom();
     Sequences_PerformInstanceEvents(ev_step, ev_step_normal);
-    HandleStep(0);
+    {
+        ProfileScope profiled(kProfileKindPhase, PROF_HandleStep);
+        HandleStep(0);
+    }
     if (Check()) return;
     // What sprites played of their sequences' messages since the last step, after its step events.
     ProcessSpriteMessageEvents();
     ResetSpriteMessageEvents();
     if (Check()) return;
-    bool physics = HandleInstanceMovement(anyPath);
+    bool physics;
+    {
+        ProfileScope profiled(kProfileKindPhase, PROF_HandleInstanceMovement);
+        physics = HandleInstanceMovement(anyPath);
+    }
     if (Check()) return;
-    HandleOther();
+    {
+        ProfileScope profiled(kProfileKindPhase, PROF_HandleOther);
+        HandleOther();
+    }
     if (Check()) return;
     HandleAsyncEvents();
     if (Check()) return;
     if (!physics) {
-        HandleCollision();
+        {
+            ProfileScope profiled(kProfileKindPhase, PROF_HandleCollision);
+            HandleCollision();
+        }
         if (Check()) return;
     }
     Sequences_PerformInstanceEvents(ev_step, ev_step_end);
-    HandleStep(2);
+    {
+        ProfileScope profiled(kProfileKindPhase, PROF_HandleStep);
+        HandleStep(2);
+    }
     if (Check()) return;
-    ParticleSystem_UpdateAll();
+    {
+        ProfileScope profiled(kProfileKindPhase, PROF_ParticleSystem_UpdateAll);
+        ParticleSystem_UpdateAll();
+    }
     update.End();
 
     RemoveMarked();
     if (Draw_Automatic) {
         PerfBlock draw(0xFF00FFFF, "Draw");
+        ProfileScope profiled(kProfileKindPhase, PROF_DrawRoom);
         Draw_Room();
         UpdateActiveLists();
     }
@@ -379,6 +428,7 @@ void ChangeInstanceDepths()
 
 void UpdateActiveLists()
 {
+    ProfileScope profiled(kProfileKindPhase, PROF_UpdateActiveLists);
     ProcessActivateDeactiveLists();
     if (g_InstanceChangeArray.count) ChangeInstanceTypes();
     if (g_InstanceChangeDepth.count) ChangeInstanceDepths();
@@ -518,6 +568,7 @@ bool HandleInstanceMovement(bool anyPath)
     // events of its bodies itself.
     if (CPhysicsWorld* world = Run_Room->m_pPhysics) {
         ++CInstance::ms_CurrentCreateCounter;
+        ProfileScope profiled(kProfileKindPhase, PROF_PhysicsWorldUpdate);
         world->Update(g_isPelk ? int(g_GameTimer.GetFPS()) : Run_Room->m_speed, anyPath);
         return true;
     }
@@ -633,6 +684,8 @@ bool HandleInstanceMovement(bool anyPath)
 
 void MainLoop_Init()
 {
+    // A dump file switches the profiler on; without one only a debugger does.
+    g_Profiler.Init(g_pProfileDumpFile.c_str(), g_pProfileDumpFile.empty() ? 0 : g_ProfileDumpInterval);
     g_lasttime = g_pfnMainLoopClock();
     Fps = 0;
     g_newfps = 0;

@@ -11,6 +11,7 @@
 #include "runner/audio/audio_voices.h"
 #include "runner/gfx/gl/shader_manager.h"
 #include "runner/builtins/builtin_variables.h"
+#include "runner/builtins/dialog_builtins.h"
 #include "runner/builtins/json_builtins.h"
 #include "runner/builtins/json_mapping.h"
 #include "runner/builtins/json_object.h"
@@ -79,6 +80,8 @@
 #include "runner/platform/main_window.h"
 #include "runner/platform/shell.h"
 #include "runner/run/camera_wiring.h"
+#include "runner/run/debug_expression.h"
+#include "runner/run/debug_link.h"
 #include "runner/run/draw_wiring.h"
 #include "runner/run/game_abort.h"
 #include "runner/run/particle_wiring.h"
@@ -125,6 +128,7 @@
 #include "runner/builtins/dialog_queue.h"
 #include "runner/run/effect_wiring.h"
 #include "runner/run/overlay_wiring.h"
+#include "runner/run/profiler_wiring.h"
 #include "runner/run/sequence_rooms.h"
 
 namespace {
@@ -443,6 +447,31 @@ void InterpreterInit()
     g_VMHooks.scriptCode = ScriptCodeEntry;
 }
 
+// The debugger's link: the interpreter runs in its debug form, stops at breakpoints and asks for
+// their conditions only while a debugger is attached.
+void DebuggerInit()
+{
+    g_VMHooks.debuggerActive = [] { return g_pServer != nullptr && DebuggerIsConnected(); };
+    g_VMHooks.debuggerLoop = [] { DebuggerMessageLoop(); };
+    g_VMHooks.conditionHolds = Debug_ExecuteBreakCondition;
+    g_ErrorHooks.debuggerConnected = [] { return g_pServer != nullptr && DebuggerIsConnected(); };
+    g_ErrorHooks.debuggerShowError = Debug_StopOnError;
+    g_ModalDialogHooks.begin = [] {
+        if (!g_pServer || !DebuggerIsConnected()) return;
+        Debug_AddTag(1, "Show modal dialog");
+        DebuggerRunBackgroundMessageLoop();
+    };
+    g_ModalDialogHooks.end = [] {
+        if (DebuggerBackgroundLoopRunning()) DebuggerStopBackgroundMessageLoop();
+    };
+}
+
+void DebuggerFinish()
+{
+    Debug_FreeRemoteInterface();
+    Debug_FreeDummyInstance();
+}
+
 void TimelinesInit()
 {
     g_pfnTimeLineScript = RunTimeLineScript;
@@ -727,6 +756,8 @@ const SModule s_modules[] = {
     {"rooms", RoomsInit, FINALIZE_Room_Main},
     {"assets", AssetsInit, nullptr},
     {"main loop", MainLoopInit, FINALIZE_Run_Main},
+    {"profiler", Profiler_Install, Profiler_Finish},
+    {"debugger", DebuggerInit, DebuggerFinish},
     {"cameras", Cameras_Install, nullptr},
     {"sprite and surface drawing", DrawWiring_Install, nullptr},
     {"particles", Particles_Install, FINALIZE_Particle_Main},

@@ -1,5 +1,6 @@
 #include <cstdio>
 
+#include "runner/core/profiler.h"
 #include "runner/data/ini_file.h"
 #include "runner/platform/paths.h"
 #include "runner/run/command_line.h"
@@ -31,6 +32,8 @@ void Mac_End()
     if (g_GameAborted) Run_AbandonGame();
     else if (!Run_Running) Run_EndGame();
     EndOfGame();
+    // While the code objects that name the report's lines still exist.
+    g_Profiler.ProfileDump();
     Quit();
     RunGame();
     // The next game may lie elsewhere: its prefixes are worked out again.

@@ -13,6 +13,7 @@
 #include "runner/core/constants.h"
 #include "runner/core/console.h"
 #include "runner/core/error.h"
+#include "runner/core/profiler.h"
 #include "runner/core/timing.h"
 #include "runner/data/file_builtins.h"
 #include "runner/data/program_builtins.h"
@@ -29,6 +30,7 @@
 #include "runner/platform/paths.h"
 #include "runner/run/command_line.h"
 #include "runner/run/debug_info.h"
+#include "runner/run/debug_link.h"
 #include "runner/run/graphic_functions.h"
 #include "runner/run/header.h"
 #include "runner/run/input_setup.h"
@@ -231,6 +233,8 @@ bool DoTheWork()
         StartupFail("Failed to load the game: the room order is empty; a game needs a room to start in");
         return false;
     }
+    // The debugger's server, when asked for, listens before the game's first step.
+    Debug_InitRemoteInterface();
     if (!PrepareGame()) return false;
     Run_Start();
     // Once the first room has started, so scripts see it in the game's first steps.
@@ -282,9 +286,23 @@ int Mac_Process()
 {
     // What scripts asked of the display and the application surface during the last frame.
     Graphics_ApplyPendingChanges();
-    GR_D3D_Start_Frame();
-    int speed = MainLoop_Process();
+    g_Profiler.BeginFrame();
+    {
+        ProfileScope profiled(kProfileKindPhase, PROF_Start_Frame);
+        GR_D3D_Start_Frame();
+    }
+    int speed;
+    {
+        ProfileScope profiled(kProfileKindPhase, PROF_Mainloop_Process);
+        speed = MainLoop_Process();
+    }
     IO_Render();
-    GR_D3D_Finish_Frame(true);
+    {
+        ProfileScope profiled(kProfileKindPhase, PROF_End_Frame);
+        GR_D3D_Finish_Frame(true);
+    }
+    g_Profiler.EndFrame();
+    // Paused or running, the debugger is served once a frame, with the frame's profile complete.
+    TickDebugger();
     return speed;
 }

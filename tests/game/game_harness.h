@@ -43,6 +43,10 @@ struct Picture {
 
 class Harness {
 public:
+    // Before Start: sounds play on the device that mixes only when the frame pulls it (and no
+    // further), instead of the game running without audio.
+    void PlayAudio() { m_audio = true; }
+
     // Starts the game and runs it to its first frame; false (see Error) when it does not start.
     bool Start()
     {
@@ -56,7 +60,9 @@ public:
         setenv("VX_TEST_SEED", std::to_string(kSeed).c_str(), 1);
         setenv("VX_TEST_COLLECT", "1", 1);
         Run_CaptureConsole(&m_console);
-        m_args = {"runner", "-game", VX_GAME_FILE, "-headless", "-unpaced", "-noaudio"};
+        m_args = {"runner", "-game", VX_GAME_FILE, "-headless", "-unpaced"};
+        if (m_audio) setenv("VX_TEST_AUDIO", "pull", 1);
+        else m_args.push_back("-noaudio");
         for (std::string& a : m_args) m_argv.push_back(a.data());
         m_argv.push_back(nullptr);
         g_argc = int(m_args.size());
@@ -164,6 +170,7 @@ private:
     std::unique_ptr<RunnerShell> m_shell;
     std::map<int, std::vector<KeyEvent>> m_input;
     int m_frame = 0;
+    bool m_audio = false;
 };
 
 // PNG files as pictures.

@@ -30,6 +30,7 @@
 #include "tools/gamedata/manifest_pieces.h"
 #include "tools/fontsheet/glyph_sheet.h"
 #include "tools/gamedata/texture_group_writer.h"
+#include "tools/gamedata/vector_sprite_writer.h"
 #include "tools/gamedata/wav_writer.h"
 
 namespace gamedata {
@@ -1073,6 +1074,17 @@ SpriteRecord Sprite(json_object* o, size_t index, const BuildContext& c)
         r.bboxTop = int32_t(AsInt(box[1], "bbox top"));
         r.bboxRight = int32_t(AsInt(box[2], "bbox right"));
         r.bboxBottom = int32_t(AsInt(box[3], "bbox bottom"));
+    }
+    // "vector": a source file of the vector sprite writer; its shapes are the sprite's frames.
+    if (std::string source = Text(o, "vector", ""); !source.empty()) {
+        if (r.skeleton) Fail("sprite \"" + r.name + "\" is either a skeleton or a vector sprite");
+        const VectorSprite v = ReadVectorSprite(Resolve(c.m, source));
+        r.vectorData = v.data;
+        r.width = std::max(1, int32_t(v.bounds[1]));
+        r.height = std::max(1, int32_t(v.bounds[3]));
+        r.bboxLeft = int32_t(v.bounds[0]), r.bboxRight = int32_t(v.bounds[1]);
+        r.bboxTop = int32_t(v.bounds[2]), r.bboxBottom = int32_t(v.bounds[3]);
+        return r;
     }
     std::string masks = Text(o, "masks", r.collision == 1 ? "separate" : "none");
     if (masks == "separate") {

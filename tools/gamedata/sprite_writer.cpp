@@ -1,4 +1,5 @@
 #include "tools/gamedata/sprite_writer.h"
+#include "tools/gamedata/vector_sprite_writer.h"
 
 #include <png.h>
 
@@ -41,6 +42,13 @@ void WriteFrameData(ChunkBody& b, const SpriteRecord& s, const ChunkBody* pages,
     }
 }
 
+// The vector record version (below 8: no page entries of its own), then the data.
+void WriteVectorPart(ChunkBody& b, const std::vector<uint8_t>& data)
+{
+    b.I32(kVectorDataVersion);
+    b.Raw(data.data(), data.size());
+}
+
 }  // namespace
 
 std::vector<uint8_t> PackMask(const std::vector<uint8_t>& mask, int width, int height)
@@ -81,14 +89,16 @@ void WriteSprites(GameDataWriter& w, const std::vector<SpriteRecord>& sprites, b
         if (s.versioned) {
             b.I32(-1);
             b.I32(s.version);
-            b.I32(s.skeleton ? 2 : 0);
+            const bool vector = !s.vectorData.empty();
+            b.I32(s.skeleton ? 2 : vector ? 1 : 0);
             if (newGeneration) {
                 b.F32(s.speed);
                 b.I32(s.speedType);
                 if (s.version >= 2) sequenceWord = b.U32(0);  // filled below when it has one
                 if (s.version >= 3) nineSliceWord = b.U32(0);  // filled below when there are settings
-                if (!s.skeleton) b.I32(int32_t(s.entries.size()));
+                if (!s.skeleton && !vector) b.I32(int32_t(s.entries.size()));
             }
+            if (vector) WriteVectorPart(b, s.vectorData);
         } else if (s.skeleton) {
             throw std::runtime_error("skeleton sprite \"" + s.name + "\" needs the versioned form");
         } else {
@@ -97,7 +107,8 @@ void WriteSprites(GameDataWriter& w, const std::vector<SpriteRecord>& sprites, b
             b.I32(int32_t(s.entries.size()));
         }
         if (s.skeleton) WriteSkeletonBlock(b, *s.skeleton);
-        else WriteFrameData(b, s, pages, newGeneration);
+        else if (s.vectorData.empty()) WriteFrameData(b, s, pages, newGeneration);
+        // A vector sprite carries its own data where frames and masks would be.
         if (s.sequence) {
             if (!sequenceWord) throw std::runtime_error("the sequence of sprite \"" + s.name + "\" needs version 2");
             b.Align4();

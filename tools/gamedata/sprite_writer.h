@@ -35,6 +35,8 @@ struct SpriteRecord {
     std::vector<std::vector<uint8_t>> masks;
     // A skeleton sprite (kind 2, versioned form): its skeleton block instead of frames and masks.
     std::shared_ptr<SkeletonBlock> skeleton;
+    // Vector data (a versioned record of kind 1 then carries it instead of frames and masks).
+    std::vector<uint8_t> vectorData;
 };
 
 // The 1-bit rows of one mask: ceil(width / 8) bytes a row, the leftmost pixel in the top bit.
