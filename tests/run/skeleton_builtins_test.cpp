@@ -20,6 +20,7 @@
 #include "runner/run/graphic_functions.h"
 #include "runner/run/skeleton_wiring.h"
 #include "tests/builtins/builtin_call.h"
+#include "tests/core/gc_fixture.h"
 #include "tests/draw/sprite_slot.h"
 #include "tests/gfx/draw_fixture.h"
 #include "tools/gamedata/skeleton_writer.h"
@@ -61,6 +62,7 @@ class SkeletonBuiltins : public DrawWindow {
 protected:
     void SetUp() override
     {
+        m_world.Up();
         DrawWindow::SetUp();
         if (IsSkipped()) return;
         g_States.SetSamplerState(0, eSS_MagFilter, 0);
@@ -100,6 +102,7 @@ protected:
         }
         g_SpinePerSlotBlendmodes = false;
         DrawWindow::TearDown();
+        m_world.Down();
     }
     Val Call(const char* name, std::initializer_list<Val> args) { return CallBuiltin(name, args, m_self); }
     std::string Raised(const char* name, std::initializer_list<Val> args)
@@ -112,6 +115,7 @@ protected:
         return "";
     }
 
+    GCWorldBeside m_world;  // the bounds and slot arrays the built-ins answer with
     std::vector<uint8_t> m_block;
     int m_sprite = -1, m_bitmap = -1;
     CInstance* m_self = nullptr;
