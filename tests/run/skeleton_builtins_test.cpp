@@ -84,11 +84,8 @@ protected:
         gamedata::ChunkBody b(0);
         gamedata::WriteSkeletonBlock(b, s);
         m_block = b.Bytes();
-        CSprite* spr = NewTestSprite();
-        spr->m_kind = SPRITE_KIND_SKELETON;
-        ASSERT_TRUE(spr->LoadSkeletonBlock(m_block.data(), m_block.data() + m_block.size()));
-        ASSERT_TRUE(spr->m_skeleton && spr->m_skeleton->HasData()) << spr->m_skeleton->Error();
-        m_sprite = AddTestSprite(spr);
+        m_sprite = SkeletonSprite();
+        ASSERT_GE(m_sprite, 0);
         std::vector<uint8_t> px(4 * 4 * 4, 0xFF);
         m_bitmap = Sprite_Add_BIN(px.data(), 4, 4, 1, false, false, 0, 0);
         m_self = CInstance::Alloc(16, 16, 100001, -1, false);
@@ -103,6 +100,18 @@ protected:
         g_SpinePerSlotBlendmodes = false;
         DrawWindow::TearDown();
         m_world.Down();
+    }
+    // Another skeleton sprite read from the block; -1 when it does not read.
+    int SkeletonSprite()
+    {
+        CSprite* spr = NewTestSprite();
+        spr->m_kind = SPRITE_KIND_SKELETON;
+        const bool read = spr->LoadSkeletonBlock(m_block.data(), m_block.data() + m_block.size());
+        EXPECT_TRUE(read && spr->m_skeleton && spr->m_skeleton->HasData())
+            << (spr->m_skeleton ? spr->m_skeleton->Error() : "no skeleton");
+        if (read && spr->m_skeleton && spr->m_skeleton->HasData()) return AddTestSprite(spr);
+        delete spr;
+        return -1;
     }
     Val Call(const char* name, std::initializer_list<Val> args) { return CallBuiltin(name, args, m_self); }
     std::string Raised(const char* name, std::initializer_list<Val> args)
@@ -225,6 +234,36 @@ TEST_F(SkeletonBuiltins, ASpriteIndexNamingNoSpriteLeavesNoSkeleton)
     other->SetSpriteIndex(999);
     EXPECT_EQ(other->i_skeleton, nullptr);
     delete other;
+    g_SkeletonHooks = {};
+}
+
+TEST_F(SkeletonBuiltins, DeletingASkeletonSpriteFreesThePosesOverItsData)
+{
+    SkeletonWiring_Install();
+    const int doomed = SkeletonSprite();
+    ASSERT_GE(doomed, 0);
+    // Instances as rooms make them, in the id table; the asleep one is let go of too.
+    CInstance* posed[3];
+    int id = 100010;
+    for (CInstance*& i : posed) {
+        i = CInstance::Alloc(0, 0, id, -1, false);
+        i->SetID(id++, true);
+        i->SetSpriteIndex(doomed);
+        ASSERT_NE(i->i_skeleton, nullptr);
+    }
+    posed[2]->i_flags |= INSTF_DEACTIVATED;
+    m_self->SetID(m_self->i_id, true);
+    ASSERT_NE(m_self->i_skeleton, nullptr);
+    // Posing reads the sprite's data: a state left over it would read freed memory next frame.
+    ASSERT_TRUE(Sprite_Delete(doomed));
+    for (CInstance* i : posed) EXPECT_EQ(i->i_skeleton, nullptr);
+    // An instance posed over another sprite's data keeps its state and its animation.
+    ASSERT_NE(m_self->i_skeleton, nullptr);
+    EXPECT_EQ(Call("skeleton_animation_get", {}).Text(), "turn");
+    // Once its sprite is a skeleton sprite again the instance is posed anew.
+    posed[0]->SetSpriteIndex(m_sprite);
+    EXPECT_NE(posed[0]->i_skeleton, nullptr);
+    for (CInstance* i : posed) delete i;
     g_SkeletonHooks = {};
 }
 
