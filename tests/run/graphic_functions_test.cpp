@@ -38,15 +38,7 @@ const Registered& Registration()
 Val CallNamed(const char* name, std::initializer_list<Val> list)
 {
     Registration();
-    int id = -1;
-    if (!Code_Function_Find(name, &id)) ADD_FAILURE() << "no built-in " << name;
-    std::vector<RValue> args;
-    for (const Val& a : list) args.push_back(a.v);
-    Val result;
-    if (id < 0) return result;
-    g_pFunction = &the_functions[id];
-    the_functions[id].f_routine(result.v, nullptr, nullptr, int(args.size()), args.data());
-    return result;
+    return CallBuiltin(name, list, nullptr);
 }
 
 double NumOf(const char* name, std::initializer_list<Val> args) { return CallNamed(name, args).v.val; }
