@@ -64,6 +64,7 @@ void CSprite::Clear()
     // A game-data frame table is only forgotten: its entries belong to the game data.
     FreeLocalEntries();
     FreeBitmaps();
+    FreeSkeleton();
     m_sequence = nullptr;
     m_frameSequence = nullptr;
     Set_NineSliceData(nullptr);

@@ -14,6 +14,7 @@ class CStream;
 class CNineSliceData;
 class CInstance;
 class CSequence;
+class CSkeletonSprite;
 class Sprite_GCProxy;
 struct SVectorData;
 
@@ -165,6 +166,19 @@ public:
 
     // When set, nothing is culled (room drawing, surfaces and projections set it around draws).
     static bool ms_ignoreCull;
+
+    // Skeleton sprites (kind 2): the skeleton block of a record (false when it is cut short or of
+    // an unknown version), a ".json" path with its atlas beside it, and letting go of the data.
+    bool LoadSkeletonBlock(const uint8_t* block, const uint8_t* end);
+    bool LoadSkeletonFromFile(const char* path);
+    void FreeSkeleton();
+    // Drawing a skeleton sprite: a sub-image wrapped into the animation's frames, and an
+    // instance's pose (the instance set as CSkeletonSprite::ms_drawInstance for the call).
+    void DrawSkeletonFrame(float subimg, float x, float y, float xscale, float yscale, float angle, uint32_t colour,
+                           float alpha);
+    void DrawSkeletonFor(CInstance* instance, float imageIndex, float x, float y, float xscale, float yscale,
+                         float angle, uint32_t colour, float alpha);
+    CSkeletonSprite* m_skeleton = nullptr;  // owned
 
     std::vector<CMask> m_masks;
     std::vector<CBitmap32*> m_bitmaps;  // owned

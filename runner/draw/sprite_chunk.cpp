@@ -102,10 +102,10 @@ bool CSprite::LoadFromChunk(const uint8_t* record, const uint8_t* base, const ui
             frameData = false;
             if (!r.ok || !LoadVectorRecord(r.at, base, end)) return false;
         } else {
-            // Skeleton data has a reader of its own; until it is in, such a sprite keeps no
-            // frames and draws nothing.
+            // A skeleton sprite's block takes the place of frames; a kind we do not know keeps
+            // no frames and draws nothing.
             frameData = false;
-            if (m_kind == SPRITE_KIND_SKELETON) m_numb = kSkeletonFrameCount;
+            if (m_kind == SPRITE_KIND_SKELETON && !LoadSkeletonBlock(r.at, end)) return false;
         }
     } else {
         m_kind = SPRITE_KIND_BITMAP;

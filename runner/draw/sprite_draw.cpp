@@ -1,6 +1,6 @@
 // Drawing a sprite: which frame, whether it is off screen, and which renderer gets the call.
-// Vector sprites draw through their own renderer; skeleton sprites have one of their own too, and
-// until it exists they draw nothing here. Enabled nine-slice settings draw the frame cut into its grid.
+// Vector and skeleton sprites draw through renderers of their own. Enabled nine-slice settings draw
+// the frame cut into its grid.
 #include <cmath>
 
 #include "runner/core/console.h"
@@ -52,6 +52,7 @@ void CSprite::Draw(float subimg, float x, float y, float xscale, float yscale, f
 {
     ProfileScope profiled(kProfileKindPhase, PROF_SpriteDraw);
     if (m_numb <= 0 || (subimg < 0 && m_sequence)) return;
+    if (m_kind == SPRITE_KIND_SKELETON) return DrawSkeletonFrame(subimg, x, y, xscale, yscale, angle, colour, alpha);
     const int frame = WrapFrame(Truncated(std::floor(subimg), m_numb));
     const float r = std::fmax(std::fabs(xscale * float(m_cullRadius)), std::fabs(yscale * float(m_cullRadius)));
     if (Cull(x, y, r)) return;
@@ -80,6 +81,7 @@ void CSprite::DrawSimple(int subimg, float x, float y)
     ProfileScope profiled(kProfileKindPhase, PROF_SpriteDrawSimple);
     if (m_numb <= 0 || (subimg < 0 && m_sequence)) return;
     const int frame = WrapFrame(subimg);
+    if (m_kind == SPRITE_KIND_SKELETON) return DrawSkeletonFrame(float(frame), x, y, 1, 1, 0, 0xFFFFFFFF, 1);
     if (Cull(x, y, float(m_cullRadius))) return;
     if (m_kind == SPRITE_KIND_VECTOR) {
         DrawSWF(frame, float(m_xorigin), float(m_yorigin), x, y, 1, 1, 0, 0xFFFFFFFF, 1);
@@ -220,6 +222,8 @@ void CSprite::Draw(CInstance* instance)
     ProfileScope profiled(kProfileKindPhase, PROF_SpriteDraw);
     SSpriteInstanceView v;
     if (m_numb <= 0 || !ViewOf(instance, &v)) return;
+    if (m_kind == SPRITE_KIND_SKELETON)
+        return DrawSkeletonFor(instance, v.imageIndex, v.x, v.y, v.xscale, v.yscale, v.angle, v.blend, v.alpha);
     // The truncated index, wrapped; a sequence does not stop an instance's own frame.
     const int frame = WrapFrame(Truncated(v.imageIndex, m_numb));
     const float r = std::fmax(std::fabs(v.xscale * float(m_cullRadius)), std::fabs(v.yscale * float(m_cullRadius)));
@@ -250,6 +254,8 @@ void CSprite::DrawSimple(CInstance* instance)
     ProfileScope profiled(kProfileKindPhase, PROF_SpriteDrawSimple);
     SSpriteInstanceView v;
     if (!ViewOf(instance, &v)) return;
+    if (m_kind == SPRITE_KIND_SKELETON)
+        return DrawSkeletonFor(instance, v.imageIndex, v.x, v.y, 1, 1, 0, 0xFFFFFFFF, 1);
     if (Cull(v.x, v.y, float(m_cullRadius))) return;
     // The frame count is asked only once the instance is known to be in view.
     if (m_numb <= 0) return;

@@ -86,8 +86,7 @@ bool CSprite::LoadFromGIFData(const void* bytes, int length, int frames, bool pr
 bool CSprite::LoadFromFile(const char* path, int frames, bool precise, bool transparent, bool smooth, bool, int xorigin,
                            int yorigin, bool keepAlpha)
 {
-    // Skeleton files are read by the skeleton sprites; until they exist a ".json" path is read
-    // as an image, which is where a file without skeleton data ends up anyway.
+    if (LoadSkeletonFromFile(path)) return true;
     Clear();
     if (!path || !g_SpriteHooks.readFile) return false;
     int length = 0;

@@ -11,6 +11,9 @@ int g_NumEmbeddedImages = 0;
 TextureGroupInfo* g_TextureGroupInfo = nullptr;
 int g_NumTextureGroupInfo = 0;
 
+int (*g_pfnSkeletonAtlasTextureCount)(int sprite) = nullptr;
+int (*g_pfnSkeletonAtlasTextureId)(int sprite, int n) = nullptr;
+
 namespace {
 
 uint32_t Word(const uint8_t* p)
@@ -152,12 +155,23 @@ bool TextureGroupInfo_Load(uint8_t* body, uint32_t size, uint8_t* file)
              List(file, Word(r + 12), &g.numSpineSprites, &g.spineSprites) &&
              List(file, Word(r + 16), &g.numFonts, &g.fonts) && List(file, Word(r + 20), &g.numTilesets, &g.tilesets);
         if (!ok) break;
-        // Skeleton sprites would add their atlas textures after the group's own; this runner
-        // has no skeleton sprites, so the group holds its own textures only.
-        g.numTextures = g.numPageTextures = count;
-        g.textures =
-            static_cast<int*>(MemoryManager::Alloc(sizeof(int) * size_t(count ? count : 1), __FILE__, __LINE__, true));
+        // The group's skeleton sprites add their atlas textures after its own, in list order.
+        int atlas = 0;
+        if (g_pfnSkeletonAtlasTextureCount)
+            for (int k = 0; k < g.numSpineSprites; ++k)
+                atlas += g_pfnSkeletonAtlasTextureCount(Value(g.spineSprites, k));
+        g.numPageTextures = count;
+        g.numTextures = count + atlas;
+        g.textures = static_cast<int*>(
+            MemoryManager::Alloc(sizeof(int) * size_t(g.numTextures ? g.numTextures : 1), __FILE__, __LINE__, true));
         for (int k = 0; k < count; ++k) g.textures[k] = Value(pages, k);
+        int next = count;
+        for (int k = 0; k < g.numSpineSprites && atlas > 0; ++k) {
+            const int sprite = Value(g.spineSprites, k);
+            const int n = g_pfnSkeletonAtlasTextureCount(sprite);
+            for (int t = 0; t < n && next < g.numTextures; ++t)
+                g.textures[next++] = g_pfnSkeletonAtlasTextureId(sprite, t);
+        }
     }
     if (!ok) TextureGroupInfo_Free();
     return ok;

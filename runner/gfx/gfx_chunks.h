@@ -33,6 +33,10 @@ EmbeddedImage* EmbeddedImage_Find(const char* name, bool substring);
 void EmbeddedImages_Free();
 
 bool TextureGroupInfo_Load(uint8_t* body, uint32_t size, uint8_t* file);
+// A skeleton sprite's atlas textures, which a group's skeleton sprites add after its own
+// textures; set by the sprite module's set-up (unset, a group holds its own textures only).
+extern int (*g_pfnSkeletonAtlasTextureCount)(int sprite);
+extern int (*g_pfnSkeletonAtlasTextureId)(int sprite, int n);
 // Each group's own texture entries below `count` become the texture id of that page.
 void TextureGroupInfo_RemapIndices(const int* pageIds, int count);
 TextureGroupInfo* TextureGroupInfo_Find(const char* name);

@@ -194,7 +194,14 @@ void UpdateTree()
     while (CInstance* inst = s_dirty_list.head) {
         s_dirty_list.Unlink(inst);
         if (Gone(inst)) continue;
-        // Skeleton poses come with the sprite module; until then the mask gives every box.
+        // A skeleton's pose gives its box when it has bounding polygons; else the mask does.
+        if (inst->i_skeleton) {
+            const SInstanceBBox before = inst->i_bbox;
+            if (inst->ComputeSkeletonBox()) {
+                CollisionUpdate(inst, before);
+                continue;
+            }
+        }
         inst->Compute_BoundingBox(true);
     }
 }

@@ -44,6 +44,8 @@ enum : int {
     ev_no_more_health = 9,
     ev_outside_view0 = 40,
     ev_boundary_view0 = 50,
+    ev_animation_update = 58,  // a skeleton was posed; its bones may be changed before the world transform
+    ev_animation_event = 59,  // a skeleton animation's event fired; event_data holds its map
 };
 // The draw raised when the window changes size; no script constant names it.
 enum : int { ev_window_resize = 65 };

@@ -9,6 +9,7 @@
 #include "runner/core/memory.h"
 #include "runner/core/object_table.h"
 #include "runner/core/value.h"
+#include "runner/draw/skeleton_instance.h"
 #include "runner/instance/active_walk.h"
 #include "runner/instance/instance_move.h"
 #include "runner/instance/int_hash.h"
@@ -221,6 +222,7 @@ CInstance::~CInstance()
     }
     delete i_pathstate;
     i_pathstate = nullptr;
+    FreeSkeleton();
     if (m_tableIndex != -1) g_slotObjects.releaseSlot(m_tableIndex);
     m_tableIndex = -1;
 }
@@ -420,6 +422,10 @@ void CInstance::Assign(const CInstance* src, bool addToObject)
         ps->timelinePosition = s->timelinePosition;
         ps->timelineSpeed = s->timelineSpeed;
     }
+    if (src->i_skeleton) {
+        FreeSkeleton();
+        i_skeleton = new CSkeletonInstance(*src->i_skeleton);
+    }
     i_layerid = src->i_layerid;
 }
 
@@ -470,6 +476,7 @@ void CInstance::PreFree()
         i_disconnected = true;
     }
     if (i_physics && g_pfnInstanceFreePhysics) g_pfnInstanceFreePhysics(this);
+    FreeSkeleton();
     VXObjectBase::PreFree();
 }
 

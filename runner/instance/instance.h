@@ -13,6 +13,7 @@
 class CObjectKV;
 class Hash;
 struct GCContext;
+class CSkeletonInstance;
 class tagIConsole;
 
 // The number of the frame walk that made every instance's previous position its position (it
@@ -152,6 +153,13 @@ public:
     bool Collision_Ellipse(float x1, float y1, float x2, float y2, bool precise);
     bool Collision_Line(float x1, float y1, float x2, float y2, bool precise);
     bool Collision_Instance(CInstance* other, bool precise, bool updateBoxes);
+    // Skeleton sprites: the animation state (made on first use when the sprite is a skeleton
+    // sprite, null otherwise), the box of its pose, and the collision of its bounding polygons
+    // with another instance.
+    CSkeletonInstance* SkeletonAnimation();
+    bool ComputeSkeletonBox();
+    bool Collision_Skeleton(CInstance* other, bool precise);
+    void FreeSkeleton();
 
     // The previous position as scripts and the engine see it.
     bool PreviousStored() const { return i_previouswalk == g_PreviousWalk || i_previouswalk == INSTANCE_PREVIOUS_KEPT; }
@@ -300,7 +308,7 @@ public:
     CInstance* i_activenext = nullptr;
     CInstance* i_activeprev = nullptr;
     void* i_physics = nullptr;
-    void* i_skeleton = nullptr;
+    CSkeletonInstance* i_skeleton = nullptr;  // owned
     VXObjectBase* i_sequenceowner = nullptr;
 
 private:

@@ -1,4 +1,5 @@
 // Sprite and image state of an instance.
+#include "runner/draw/skeleton_instance.h"
 #include "runner/draw/sprite.h"
 #include "runner/draw/sprite_list.h"
 #include "runner/instance/instance.h"
@@ -25,6 +26,9 @@ void CInstance::SetSpriteIndex(int sprite)
     if ((sprite < 0) != (i_spriteindex < 0)) Instance_NoteStartWalk();
     i_skelframes = -1.0f;
     i_spriteindex = sprite;
+    // A sprite that does not exist leaves no skeleton either: the old pose would go on colliding.
+    FreeSkeleton();
+    if (Sprite_Exists(sprite)) SkeletonAnimation();
     SInstanceSpriteInfo info{};
     int frames = g_pfnSpriteInfo(sprite, &info) ? info.frames : 0;
     if (static_cast<int>(i_imageindex) >= frames) SetImageIndexExt(0.0f);
@@ -47,6 +51,18 @@ void CInstance::Set_MaskIndex(int mask)
 float CInstance::GetImageIndex()
 {
     if (m_objectKind != OBJKIND_INSTANCE) return 0.0f;
+    // A skeleton whose animation changed length keeps its place in proportion.
+    if (i_skeleton) {
+        const float n = i_skeleton->FrameCount(Sprite_Data(i_spriteindex), 0);
+        if (n > 0) {
+            if (i_skelframes <= 0) i_skelframes = n;
+            if (i_skelframes != n) {
+                i_imageindex *= n / i_skelframes;
+                i_skeleton->SetLastFrame(i_skeleton->LastFrame() * n / i_skelframes);
+                i_skelframes = n;
+            }
+        }
+    }
     return i_imageindex;
 }
 
@@ -54,6 +70,10 @@ int CInstance::GetImageNumber()
 {
     SInstanceSpriteInfo info{};
     if (!g_pfnSpriteInfo(i_spriteindex, &info)) return 0;
+    if (info.skeleton) {
+        CSkeletonInstance* sk = SkeletonAnimation();
+        return sk ? int(sk->FrameCount(Sprite_Data(i_spriteindex), 0)) : 0;
+    }
     return info.frames;
 }
 

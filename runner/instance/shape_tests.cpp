@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "runner/draw/skeleton_instance.h"
 #include "runner/draw/sprite.h"
 #include "runner/draw/sprite_list.h"
 #include "runner/instance/instance.h"
@@ -20,6 +21,8 @@ CSprite* MaskSprite(const CInstance* inst)
 // Brings the box up to date; false when the instance cannot collide at all.
 bool Prologue(CInstance* inst)
 {
+    // A skeleton's pose gives the box; without bounding polygons the sprite's box stands.
+    inst->ComputeSkeletonBox();
     if (inst->i_flags & INSTF_BBOX_DIRTY) inst->Compute_BoundingBox(true);
     return (inst->i_flags & INSTF_DESTROYED) == 0;
 }
@@ -53,6 +56,8 @@ bool CInstance::Collision_Point(float x, float y, bool precise)
     if (!spr || spr->m_numb <= 0) return false;
     if (spr->IsRotatedRect() && !SeparatingAxisCollisionPoint(this, x, y)) return false;
     if (!precise || !spr->IsPrecise()) return true;
+    if (CSkeletonInstance* sk = i_skeleton)
+        return sk->PointCollision(GetImageIndex(), i_x, i_y, i_imagescalex, i_imagescaley, i_imageangle, x, y);
     return spr->PreciseCollisionPoint(static_cast<int>(i_imageindex), Rect(b), Rnd(i_x), Rnd(i_y), i_imagescalex,
                                       i_imagescaley, i_imageangle, Rnd(x), Rnd(y));
 }
@@ -65,6 +70,9 @@ bool CInstance::Collision_Rectangle(float x1, float y1, float x2, float y2, bool
     if (!spr || spr->m_numb <= 0) return false;
     if (spr->IsRotatedRect() && !SeparatingAxisCollisionBox(this, x1, y1, x2, y2)) return false;
     if (!precise || !(i_flags & INSTF_PRECISE)) return true;
+    if (CSkeletonInstance* sk = i_skeleton)
+        return sk->RectangleCollision(GetImageIndex(), i_x, i_y, i_imagescalex, i_imagescaley, i_imageangle, x1, y1, x2,
+                                      y2);
     SSpriteRect r = {Rnd(std::min(x1, x2)), Rnd(std::min(y1, y2)), Rnd(std::max(x1, x2)), Rnd(std::max(y1, y2))};
     return spr->PreciseCollisionRectangle(static_cast<int>(i_imageindex), Rect(i_bbox), Rnd(i_x), Rnd(i_y),
                                           i_imagescalex, i_imagescaley, i_imageangle, r);
@@ -86,6 +94,8 @@ bool CInstance::Collision_Ellipse(float x1, float y1, float x2, float y2, bool p
     if (!spr || spr->m_numb <= 0) return false;
     if (spr->IsRotatedRect() && !SeparatingAxisCollisionEllipse(this, x1, y1, x2, y2)) return false;
     if (!precise || !(i_flags & INSTF_PRECISE)) return true;
+    if (CSkeletonInstance* sk = i_skeleton)
+        return sk->EllipseCollision(GetImageIndex(), i_x, i_y, i_imagescalex, i_imagescaley, i_imageangle, er);
     return spr->PreciseCollisionEllipse(static_cast<int>(i_imageindex), Rect(b), Rnd(i_x), Rnd(i_y), i_imagescalex,
                                         i_imagescaley, i_imageangle, er);
 }
@@ -117,6 +127,9 @@ bool CInstance::Collision_Line(float x1, float y1, float x2, float y2, bool prec
     if (!spr || spr->m_numb <= 0) return false;
     if (spr->IsRotatedRect() && !SeparatingAxisCollisionLine(this, xa, ya, xb, yb)) return false;
     if (!precise || !(i_flags & INSTF_PRECISE)) return true;
+    if (CSkeletonInstance* sk = i_skeleton)
+        return sk->LineCollision(GetImageIndex(), i_x, i_y, i_imagescalex, i_imagescaley, i_imageangle, float(xa),
+                                 float(ya), float(xb), float(yb));
     return spr->PreciseCollisionLine(static_cast<int>(i_imageindex), Rect(b), Rnd(i_x), Rnd(i_y), i_imagescalex,
                                      i_imagescaley, i_imageangle, Rnd(xa), Rnd(ya), Rnd(xb), Rnd(yb));
 }
@@ -125,6 +138,8 @@ bool CInstance::Collision_Instance(CInstance* other, bool precise, bool updateBo
 {
     if (other == this || !other) return false;
     if ((i_flags | other->i_flags) & INSTF_DESTROYED) return false;
+    if (SkeletonAnimation() && i_maskindex < 0) return Collision_Skeleton(other, precise);
+    if (other->SkeletonAnimation() && other->i_maskindex < 0) return other->Collision_Skeleton(this, precise);
     if (updateBoxes) {
         if (other->i_flags & INSTF_BBOX_DIRTY) other->Compute_BoundingBox(true);
         if (i_flags & INSTF_BBOX_DIRTY) Compute_BoundingBox(true);

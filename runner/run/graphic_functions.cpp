@@ -1,10 +1,10 @@
 #include "runner/run/graphic_functions.h"
 
 #include "runner/builtins/graphics_builtins.h"
+#include "runner/builtins/skeleton_builtins.h"
 #include "runner/run/draw_functions.h"
 
-// The blocks in their fixed order. Blocks whose built-ins the runner does not have yet keep
-// their place here as comments, so the order stays visible: text and skeletons.
+// The blocks in their fixed order.
 void InitGraphicFunctions()
 {
     InitDisplayFunctions();
@@ -19,6 +19,6 @@ void InitGraphicFunctions()
     InitSpriteDrawFunctions();
     InitCornerIdFunction();
     InitSurfaceFunctions();
-    // skeleton_animation_set ... skeleton_find_slot
+    InitSkeletonFunctions();
     InitVectorAAFunctions();
 }

@@ -96,6 +96,7 @@
 #include "runner/run/platform_setup.h"
 #include "runner/run/rom_disk.h"
 #include "runner/run/room_draw.h"
+#include "runner/run/skeleton_wiring.h"
 #include "runner/vm/native_calls.h"
 #include "runner/vm/extension.h"
 #include "runner/vm/extension_main.h"
@@ -368,6 +369,7 @@ void SpritesInit()
     g_SpriteHooks.markInstancesDirty = MarkInstancesAsDirty;
     g_SpriteHooks.newGeneration = SpritesNewGeneration;
     g_SpriteHooks.mathEpsilon = SpritesMathEpsilon;
+    SkeletonWiring_Install();
 }
 
 // Rooms stretch their background slots to the size of the background they show.

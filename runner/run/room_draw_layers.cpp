@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "runner/core/error.h"
+#include "runner/draw/skeleton_sprite.h"
 #include "runner/draw/background.h"
 #include "runner/draw/sprite.h"
 #include "runner/draw/sprite_list.h"
@@ -183,7 +184,10 @@ bool Room_DrawInstance(CInstance* inst, uint32_t drawableMask)
 {
     if (!inst || !inst->i_object || (inst->i_flags & drawableMask) != INSTF_VISIBLE) return false;
     if (inst->i_object->HasEventRecursive(ev_draw, ev_draw_normal)) {
+        // A skeleton drawn by the event (draw_self among others) is this instance's own pose.
+        CSkeletonSprite::ms_drawInstance = inst;
         Perform_Event(inst, inst, ev_draw, ev_draw_normal);
+        CSkeletonSprite::ms_drawInstance = nullptr;
         return true;
     }
     DrawSelf(inst);

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "runner/core/timing.h"
+#include "runner/draw/skeleton_instance.h"
+#include "runner/draw/skeleton_sprite.h"
 #include "runner/draw/sprite.h"
 #include "runner/draw/sprite_list.h"
 #include "runner/instance/instance.h"
@@ -13,15 +15,16 @@
 
 namespace {
 
-constexpr int32_t SPRITE_KIND_SKELETON = 2;
-
-// The frames an animated index wraps at: none for a missing sprite, and one for a skeleton
-// sprite, whose animations come with skeleton data this runner does not load yet.
+// The frames an animated index wraps at: none for a missing sprite; for a skeleton sprite one
+// without data, else the frame count of its first animation.
 float FrameCount(int sprite)
 {
     const CSprite* s = Sprite_Data(sprite);
     if (!s) return 0.0f;
-    if (s->m_kind == SPRITE_KIND_SKELETON) return 1.0f;
+    if (s->m_kind == SPRITE_KIND_SKELETON) {
+        if (!s->m_skeleton || !s->m_skeleton->HasData()) return 1.0f;
+        return CSkeletonInstance(s->m_skeleton).FrameCount(s, 0);
+    }
     return float(s->m_numb);
 }
 

@@ -10,6 +10,7 @@
 #include "runner/core/function_table.h"
 #include "runner/core/memory.h"
 #include "runner/draw/nine_slice.h"
+#include "runner/draw/skeleton_sprite.h"
 #include "runner/draw/sprite.h"
 #include "runner/draw/sprite_list.h"
 #include "runner/gfx/bitmap32.h"
@@ -332,6 +333,24 @@ void Residency(const CSprite* s, bool prefetch)
     }
 }
 
+// A skeleton sprite's atlas textures, each one that exists.
+void SkeletonResidency(const char* name, int index, const CSprite* s, bool prefetch)
+{
+    if (!s->m_skeleton) {
+        if (dbg_csol) dbg_csol->Output("%s: spine sprite does not have skeleton (sprite id %d)\n", name, index);
+        return;
+    }
+    for (int n = 0; n < s->m_skeleton->GetNumAtlasTextures(); ++n) {
+        const TextureSlot* slot = GR_Texture_Get(s->m_skeleton->GetAtlasTextureID(n));
+        if (!slot || !slot->texture) {
+            if (dbg_csol) dbg_csol->Output("%s: spine sprite atlas texture not valid (sprite id %d)\n", name, index);
+            continue;
+        }
+        if (prefetch) Graphics::PrefetchTexture(slot->texture);
+        else Graphics::FlushTexture(slot->texture);
+    }
+}
+
 void PrefetchOne(RValue& result, int argc, RValue* args, bool prefetch)
 {
     const char* name = prefetch ? "sprite_prefetch" : "sprite_flush";
@@ -348,11 +367,8 @@ void PrefetchOne(RValue& result, int argc, RValue* args, bool prefetch)
         if (dbg_csol) dbg_csol->Output("%s: not supported for vector sprites (sprite id %d)\n", name, index);
         return;
     }
-    if (s->m_kind == SPRITE_KIND_SKELETON) {
-        if (dbg_csol) dbg_csol->Output("%s: spine sprite does not have skeleton (sprite id %d)\n", name, index);
-        return;
-    }
     if (!prefetch) Graphics::Flush();
+    if (s->m_kind == SPRITE_KIND_SKELETON) return SkeletonResidency(name, index, s, prefetch);
     Residency(s, prefetch);
     Resource_Real(result, 0);
 }
@@ -383,11 +399,8 @@ void PrefetchMany(RValue& result, int argc, RValue* args, bool prefetch)
             if (dbg_csol) dbg_csol->Output("%s: not supported for vector sprites (sprite id %d)\n", name, index);
             return;
         }
-        if (s->m_kind == SPRITE_KIND_SKELETON) {
-            if (dbg_csol) dbg_csol->Output("%s: spine sprite does not have skeleton (sprite id %d)\n", name, index);
-            continue;
-        }
-        Residency(s, prefetch);
+        if (s->m_kind == SPRITE_KIND_SKELETON) SkeletonResidency(name, index, s, prefetch);
+        else Residency(s, prefetch);
     }
     Resource_Real(result, 0);
 }

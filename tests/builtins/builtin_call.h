@@ -35,19 +35,25 @@ struct Val {
     }
 };
 
+// The built-in of that name called with self as both self and other.
+inline Val CallBuiltin(const char* name, std::initializer_list<Val> list, CInstance* self = nullptr)
+{
+    int id = -1;
+    if (!Code_Function_Find(name, &id)) ADD_FAILURE() << "no built-in " << name;
+    std::vector<RValue> args;
+    for (const Val& a : list) args.push_back(a.v);
+    Val result;
+    if (id < 0) return result;
+    g_pFunction = &the_functions[id];
+    the_functions[id].f_routine(result.v, self, self, (int)args.size(), args.data());
+    return result;
+}
+
 class BuiltinCall : public GCWorld {
 protected:
     static Val Call(const char* name, std::initializer_list<Val> list, CInstance* self = nullptr)
     {
-        int id = -1;
-        if (!Code_Function_Find(name, &id)) ADD_FAILURE() << "no built-in " << name;
-        std::vector<RValue> args;
-        for (const Val& a : list) args.push_back(a.v);
-        Val result;
-        if (id < 0) return result;
-        g_pFunction = &the_functions[id];
-        the_functions[id].f_routine(result.v, self, self, (int)args.size(), args.data());
-        return result;
+        return CallBuiltin(name, list, self);
     }
     static double Num(const char* name, std::initializer_list<Val> args) { return Call(name, args).v.val; }
     static std::string Str(const char* name, std::initializer_list<Val> args) { return Call(name, args).Text(); }

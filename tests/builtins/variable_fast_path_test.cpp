@@ -9,6 +9,7 @@
 #include <string>
 
 #include "runner/builtins/misc_builtins.h"
+#include "runner/draw/skeleton_instance.h"
 #include "runner/core/conversions.h"
 #include "runner/core/ref_string.h"
 #include "runner/core/strings.h"
@@ -340,10 +341,11 @@ TEST_F(VariableFastPath, WritesAgreeWithTheGeneralForm)
         Instance_AdvancePreviousWalk();
         i->KeepPrevious();
     });
-    // Posed by a skeleton: even a move to where it is reaches the box and the lists. Nothing reads
-    // the pointer on a move, so any mark stands for one.
-    static char skeleton;
-    auto posed = at(10, 20, [](CInstance* i) { i->i_skeleton = &skeleton; });
+    // Posed by a skeleton: even a move to where it is reaches the box and the lists. A skeleton
+    // state without data is enough: a move only asks whether there is one. The world's instances
+    // outlive the test unfreed, so one state kept for the whole run serves them all.
+    static CSkeletonInstance s_pose(nullptr);
+    auto posed = at(10, 20, [](CInstance* i) { i->i_skeleton = &s_pose; });
     const WriteCase cases[] = {
         {"x, moving", 0, moved, row("x"), NO_INDEX, real(3.5)},
         {"y, moving an instance in collisions", 5, moved, row("y"), NO_INDEX, real(-4)},

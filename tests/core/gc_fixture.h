@@ -80,3 +80,12 @@ protected:
         for (int i = 0; i < 3; ++i) DoFullGC();
     }
 };
+
+// The collector's world for a fixture that derives from another (a GL window, say): what built-ins
+// hand back (arrays, structs) is the collector's to free, so such a fixture brings it up first and
+// takes it down last.
+struct GCWorldBeside : GCWorld {
+    void Up() { SetUp(); }
+    void Down() { TearDown(); }
+    void TestBody() override {}
+};

@@ -39,13 +39,6 @@ const char* const kInvertPS =
 
 constexpr int kEventDraw = 8, kEventStep = 3;
 
-// The collector's world beside the GL window: the hosts' methods are the collector's to free.
-struct World : GCWorld {
-    void Up() { SetUp(); }
-    void Down() { TearDown(); }
-    void TestBody() override {}
-};
-
 class FilterPass : public DrawWindow {
 protected:
     void SetUp() override
@@ -117,7 +110,7 @@ protected:
     }
     static uint32_t Rgb(int surface, int x, int y) { return Pixel(surface, x, y) >> 8; }
 
-    World m_world;
+    GCWorldBeside m_world;  // the hosts' methods are the collector's to free
     EffectInstance* m_effect = nullptr;
     RValue m_value = MakeUndefined();
     int m_target = -1;

@@ -35,15 +35,7 @@ void RegisterOnce()
 Val CallNamed(const char* name, std::initializer_list<Val> list, CInstance* self = nullptr)
 {
     RegisterOnce();
-    int id = -1;
-    if (!Code_Function_Find(name, &id)) ADD_FAILURE() << "no built-in " << name;
-    std::vector<RValue> args;
-    for (const Val& a : list) args.push_back(a.v);
-    Val result;
-    if (id < 0) return result;
-    g_pFunction = &the_functions[id];
-    the_functions[id].f_routine(result.v, self, self, int(args.size()), args.data());
-    return result;
+    return CallBuiltin(name, list, self);
 }
 
 double NumOf(const char* name, std::initializer_list<Val> args) { return CallNamed(name, args).v.val; }

@@ -38,15 +38,7 @@ const Registered& Registration()
 Val CallNamed(const char* name, std::initializer_list<Val> list)
 {
     Registration();
-    int id = -1;
-    if (!Code_Function_Find(name, &id)) ADD_FAILURE() << "no built-in " << name;
-    std::vector<RValue> args;
-    for (const Val& a : list) args.push_back(a.v);
-    Val result;
-    if (id < 0) return result;
-    g_pFunction = &the_functions[id];
-    the_functions[id].f_routine(result.v, nullptr, nullptr, int(args.size()), args.data());
-    return result;
+    return CallBuiltin(name, list, nullptr);
 }
 
 double NumOf(const char* name, std::initializer_list<Val> args) { return CallNamed(name, args).v.val; }
@@ -66,8 +58,8 @@ TEST(GraphicFunctions, BlocksKeepTheirPlacesAndShareColourFunctions)
     const Registered& r = Registration();
     // Display 15, window 43, screen saving 4, colours 26, shapes 13, coloured shapes 18,
     // primitives 11, asset information 13, text 22, sprite drawing 11, corner ids 1, surfaces 30,
-    // vector edges 3; the skeleton block is not built yet.
-    ASSERT_EQ(r.count, 210);
+    // skeletons 44, vector edges 3.
+    ASSERT_EQ(r.count, 254);
     struct Block {
         int first;
         const char* firstName;
@@ -87,7 +79,8 @@ TEST(GraphicFunctions, BlocksKeepTheirPlacesAndShareColourFunctions)
         {165, "draw_self", 175, "draw_sprite_tiled_ext"},
         {176, "shader_enable_corner_id", 176, "shader_enable_corner_id"},
         {177, "surface_create", 206, "surface_copy_part"},
-        {207, "draw_enable_swf_aa", 209, "draw_get_swf_aa_level"},
+        {207, "skeleton_animation_set", 250, "skeleton_find_slot"},
+        {251, "draw_enable_swf_aa", 253, "draw_get_swf_aa_level"},
     };
     for (const Block& b : blocks) {
         EXPECT_EQ(r.names[size_t(b.first)], b.firstName);

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "runner/draw/skeleton_instance.h"
 #include "runner/core/gc.h"
 #include "runner/instance/collision.h"
 #include "runner/instance/instance.h"
@@ -71,6 +72,7 @@ protected:
         placed.push_back(i);
         return i;
     }
+
 public:
     CInstance* PlaceForTest(int object) { return Place(object); }
 
@@ -134,7 +136,7 @@ TEST_F(MotionPass, EveryMoverEndsAsThePlainVisitLeavesItsTwin)
         {"too small on one axis only", kPlain,
          [](CInstance* t) { t->i_y = -1.0e8f, t->i_hspeed = 0.25f, t->i_vspeed = 1.0f; }},
         {"posed by a skeleton, too small to change the place", kPlain,
-         [](CInstance* t) { t->i_x = 1.0e8f, t->i_hspeed = 1.0f, t->i_skeleton = &t->i_skeleton; }},
+         [](CInstance* t) { t->i_x = 1.0e8f, t->i_hspeed = 1.0f, t->i_skeleton = new CSkeletonInstance(nullptr); }},
         {"a speed that is not a number", kPlain, [nan](CInstance* t) { t->i_hspeed = nan; }},
         {"a place that is not a number", kPlain, [nan](CInstance* t) { t->i_y = nan, t->i_hspeed = 1.0f; }},
         {"an infinite speed", kPlain, [](CInstance* t) { t->i_vspeed = -INFINITY; }},

@@ -1004,6 +1004,16 @@ void AudioDataChunk(json_object* spec, BuildContext& c, uint32_t)
     }
 }
 
+// A skeleton sprite's sources: {"json": file, "atlas": file, "images": [PNG files, one per atlas
+// page], "version": 0 to 3 (3)}.
+SkeletonBlock Skeleton(json_object* k, const BuildContext& c)
+{
+    std::vector<std::string> images;
+    for (json_object* f : Array(k, "images")) images.push_back(Resolve(c.m, AsText(f, "a skeleton page image")));
+    return LoadSkeletonBlock(Resolve(c.m, Text(k, "json", "")), Resolve(c.m, Text(k, "atlas", "")), images,
+                             int32_t(Int(k, "version", 3)));
+}
+
 // Frames are PNG files already placed on texture pages ("entries" name their TPAG entries); the
 // masks and the automatic box are made from the same files' alpha.
 SpriteRecord Sprite(json_object* o, size_t index, const BuildContext& c)
@@ -1048,6 +1058,7 @@ SpriteRecord Sprite(json_object* o, size_t index, const BuildContext& c)
     r.speedType = int32_t(Int(o, "speed_type", 0));
     for (json_object* v : Array(o, "nineslice")) r.nineSlice.push_back(int32_t(AsInt(v, "a nine-slice setting")));
     if (json_object* q = Member(o, "sequence"); !IsNull(q)) r.sequence = std::make_shared<SequenceRecord>(Sequence(q));
+    if (json_object* k = Member(o, "skeleton"); !IsNull(k)) r.skeleton = std::make_shared<SkeletonBlock>(Skeleton(k, c));
     // The box of the visible pixels of every frame, the whole frame when none is visible.
     int l = r.width, t = r.height, rt = -1, bt = -1;
     for (const std::vector<uint8_t>& m : solid)
@@ -1066,6 +1077,7 @@ SpriteRecord Sprite(json_object* o, size_t index, const BuildContext& c)
     }
     // "vector": a source file of the vector sprite writer; its shapes are the sprite's frames.
     if (std::string source = Text(o, "vector", ""); !source.empty()) {
+        if (r.skeleton) Fail("sprite \"" + r.name + "\" is either a skeleton or a vector sprite");
         const VectorSprite v = ReadVectorSprite(Resolve(c.m, source));
         r.vectorData = v.data;
         r.width = std::max(1, int32_t(v.bounds[1]));

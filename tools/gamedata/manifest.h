@@ -52,6 +52,8 @@
 //     {"tag": "SPRT", "sprites": [{"name": "spr", "frames": ["f0.png"], "entries": [0], "origin": [8, 8],
 //                     "collision": 1, "masks": "separate", "bbox_mode": 0, "form": "versioned"}, null]},
 //                     // frames are PNG files on the TPAG entries named; masks and box from their alpha
+//                     // a skeleton sprite has "skeleton": {"json", "atlas", "images": [page PNGs],
+//                     // "version": 3} instead of frames (runner/draw/skel_json.cpp describes the JSON)
 //     {"tag": "ACRV", "curves": [{"name": "c", "channels": [{"name": "x", "type": 0, "iterations": 16,
 //                     "points": [[0, 0], [1, 1, 0, 0, 0, 0]]}]}, null]},   // [x, value, in x, in y, out x, out y]
 //     {"tag": "SEQN", "sequences": [{"name": "s", "loop": 1, "speed": 1, "speed_type": 1, "length": 60,

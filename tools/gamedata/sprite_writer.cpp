@@ -20,6 +20,28 @@ uint32_t PageEntryPosition(const ChunkBody& pages, int32_t index)
                              ", which the TPAG chunk does not have");
 }
 
+// The frame table (page entries) and the packed masks of a bitmap sprite.
+void WriteFrameData(ChunkBody& b, const SpriteRecord& s, const ChunkBody* pages, bool newGeneration)
+{
+    if (!s.versioned || newGeneration)
+        for (int32_t e : s.entries) {
+            if (e < 0) {
+                b.U32(0);
+                continue;
+            }
+            if (!pages)
+                throw std::runtime_error("sprite \"" + s.name + "\" has frames but no TPAG chunk precedes SPRT");
+            b.ChunkRef(pages, PageEntryPosition(*pages, e));
+        }
+    b.I32(int32_t(s.masks.size()));
+    for (const std::vector<uint8_t>& m : s.masks) {
+        if (m.size() != size_t(s.width) * size_t(s.height))
+            throw std::runtime_error("a mask of sprite \"" + s.name + "\" is not width x height");
+        std::vector<uint8_t> packed = PackMask(m, s.width, s.height);
+        b.Raw(packed.data(), packed.size());
+    }
+}
+
 // The vector record version (below 8: no page entries of its own), then the data.
 void WriteVectorPart(ChunkBody& b, const std::vector<uint8_t>& data)
 {
@@ -68,42 +90,27 @@ void WriteSprites(GameDataWriter& w, const std::vector<SpriteRecord>& sprites, b
             b.I32(-1);
             b.I32(s.version);
             const bool vector = !s.vectorData.empty();
-            b.I32(vector ? 1 : 0);
+            b.I32(s.skeleton ? 2 : vector ? 1 : 0);
             if (newGeneration) {
                 b.F32(s.speed);
                 b.I32(s.speedType);
                 if (s.version >= 2) sequenceWord = b.U32(0);  // filled below when it has one
                 if (s.version >= 3) nineSliceWord = b.U32(0);  // filled below when there are settings
-                if (!vector) b.I32(int32_t(s.entries.size()));
+                if (!s.skeleton && !vector) b.I32(int32_t(s.entries.size()));
             }
             if (vector) WriteVectorPart(b, s.vectorData);
+        } else if (s.skeleton) {
+            throw std::runtime_error("skeleton sprite \"" + s.name + "\" needs the versioned form");
         } else {
             // A frame count of 0 would mean "the count follows" in the new generation.
             if (newGeneration && s.entries.empty()) b.I32(0);
             b.I32(int32_t(s.entries.size()));
         }
-        if (!s.vectorData.empty()) {
-            // A vector sprite carries its own data where frames and masks would be.
-        } else if (!s.versioned || newGeneration)
-            for (int32_t e : s.entries) {
-                if (e < 0) {
-                    b.U32(0);
-                    continue;
-                }
-                if (!pages)
-                    throw std::runtime_error("sprite \"" + s.name + "\" has frames but no TPAG chunk precedes SPRT");
-                b.ChunkRef(pages, PageEntryPosition(*pages, e));
-            }
-        if (s.vectorData.empty()) b.I32(int32_t(s.masks.size()));
-        for (const std::vector<uint8_t>& m : s.masks) {
-            if (m.size() != size_t(s.width) * size_t(s.height))
-                throw std::runtime_error("a mask of sprite \"" + s.name + "\" is not width x height");
-            std::vector<uint8_t> packed = PackMask(m, s.width, s.height);
-            b.Raw(packed.data(), packed.size());
-        }
+        if (s.skeleton) WriteSkeletonBlock(b, *s.skeleton);
+        else if (s.vectorData.empty()) WriteFrameData(b, s, pages, newGeneration);
+        // A vector sprite carries its own data where frames and masks would be.
         if (s.sequence) {
-            if (!sequenceWord)
-                throw std::runtime_error("the sequence of sprite \"" + s.name + "\" needs version 2");
+            if (!sequenceWord) throw std::runtime_error("the sequence of sprite \"" + s.name + "\" needs version 2");
             b.Align4();
             b.SetLocalRef(sequenceWord, WriteSequenceRecord(b, *s.sequence));
         }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tools/gamedata/sequence_writer.h"
+#include "tools/gamedata/skeleton_writer.h"
 #include "tools/gamedata/writer.h"
 
 namespace gamedata {
@@ -32,6 +33,8 @@ struct SpriteRecord {
     std::shared_ptr<SequenceRecord> sequence;
     // Each mask width * height bytes, non-zero solid.
     std::vector<std::vector<uint8_t>> masks;
+    // A skeleton sprite (kind 2, versioned form): its skeleton block instead of frames and masks.
+    std::shared_ptr<SkeletonBlock> skeleton;
     // Vector data (a versioned record of kind 1 then carries it instead of frames and masks).
     std::vector<uint8_t> vectorData;
 };
