@@ -183,7 +183,8 @@ TEST_F(GameTextShader, GlyphsShowByTheRevealWindowAndTakeTheBlendColour)
     Uniforms fadingOut = perChar;
     fadingOut.method = -1;
     Uniforms perLine = plain;
-    perLine.method = 2, perLine.smoothness = 1, perLine.window = {1, 1, 1, 1, 1, 1, 1, 1};
+    // The head and tail at line 1; the other windows empty (all ones would be the null window).
+    perLine.method = 2, perLine.smoothness = 1, perLine.window = {1, 1, 0, 0, 0, 0, 0, 0};
     Uniforms nothingYet = perChar;  // the head at the first character, its tail behind it
     nothingYet.window = {0, -1, -1, -1, -1, -1, -1, -1};
     const Case cases[] = {
