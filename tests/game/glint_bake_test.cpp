@@ -14,6 +14,7 @@
 
 #include "game/text/glint_layout.h"
 #include "tests/game/game_harness.h"
+#include "tests/game/text_suite.h"
 #include "tests/game/script_outcome.h"
 
 namespace {
@@ -126,9 +127,7 @@ class GlintBake : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        s_game = new Harness;
-        ASSERT_TRUE(s_game->Start()) << s_game->Error();
-        ASSERT_EQ(game_harness::StartTextRenderer(), "") << s_game->Console();
+        game_harness::StartTextSuite(&s_game);
     }
     static void TearDownTestSuite()
     {

@@ -13,6 +13,7 @@
 
 #include "game/text/glint_layout.h"
 #include "tests/game/game_harness.h"
+#include "tests/game/text_suite.h"
 #include "tests/game/glint_vertices.h"
 #include "tests/game/script_outcome.h"
 
@@ -41,9 +42,7 @@ class GlintEffects : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        s_game = new Harness;
-        ASSERT_TRUE(s_game->Start()) << s_game->Error();
-        ASSERT_EQ(game_harness::StartTextRenderer(), "") << s_game->Console();
+        game_harness::StartTextSuite(&s_game);
     }
     static void TearDownTestSuite()
     {

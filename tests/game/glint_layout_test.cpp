@@ -18,6 +18,7 @@
 #include "runner/core/error.h"
 #include "runner/data/buffer_handles.h"
 #include "tests/game/game_harness.h"
+#include "tests/game/text_suite.h"
 #include "tests/game/glint_vertices.h"
 #include "tests/game/script_outcome.h"
 
@@ -119,9 +120,8 @@ class GlintLayout : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        s_game = new Harness;
-        ASSERT_TRUE(s_game->Start()) << s_game->Error();
-        ASSERT_EQ(game_harness::StartTextRenderer(), "") << s_game->Console();
+        game_harness::StartTextSuite(&s_game);
+        if (HasFatalFailure()) return;
         AddTestFont("tfont");
         AddTestFont("cd");
         AddTestFont("d");

@@ -19,6 +19,7 @@
 #include "runner/core/error.h"
 #include "runner/gfx/gl/vertex_format.h"
 #include "tests/game/game_harness.h"
+#include "tests/game/text_suite.h"
 #include "tests/game/script_outcome.h"
 
 namespace {
@@ -92,9 +93,7 @@ protected:
     static void SetUpTestSuite()
     {
         // The game's controller sets the text renderer up in its create event, as the game does.
-        s_game = new Harness;
-        ASSERT_TRUE(s_game->Start()) << s_game->Error();
-        ASSERT_EQ(game_harness::StartTextRenderer(), "") << s_game->Console();
+        game_harness::StartTextSuite(&s_game);
     }
     static void TearDownTestSuite()
     {

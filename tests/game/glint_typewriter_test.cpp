@@ -12,6 +12,7 @@
 #include "game/text/glint_layout.h"
 #include "runner/core/function_table.h"
 #include "tests/game/game_harness.h"
+#include "tests/game/text_suite.h"
 #include "tests/game/script_outcome.h"
 
 namespace {
@@ -52,9 +53,8 @@ class GlintTypewriter : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        s_game = new Harness;
-        ASSERT_TRUE(s_game->Start()) << s_game->Error();
-        ASSERT_EQ(game_harness::StartTextRenderer(), "") << s_game->Console();
+        game_harness::StartTextSuite(&s_game);
+        if (HasFatalFailure()) return;
         // The game sets the renderer up at its start: its guard taken away for a moment stands for
         // the time before that.
         const Value guard = Global(var::__glint_lcg);
