@@ -13,6 +13,7 @@
 
 #include "runner/core/function_table.h"
 #include "tests/game/game_harness.h"
+#include "tests/game/one_game.h"
 #include "tests/game/script_outcome.h"
 
 namespace {
@@ -22,22 +23,9 @@ using game_harness::Picture;
 using game_harness::RunScript;
 using kvl::Value;
 
-Harness* s_game = nullptr;
-
-class OneGame : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        s_game = new Harness;
-        ASSERT_TRUE(s_game->Start()) << s_game->Error();
-    }
-    void TearDown() override
-    {
-        delete s_game;
-        s_game = nullptr;
-    }
-};
-const auto* const s_environment = ::testing::AddGlobalTestEnvironment(new OneGame);
+// One game for the whole file: every suite shares it.
+Harness*& s_game = game_harness::OneGame::game;
+const bool s_environment = vx_test::FileEnvironment<game_harness::OneGame>(__FILE__);
 
 // The engine's codes of the default keys.
 constexpr int kUp = 38, kDown = 40, kLeft = 37, kRight = 39, kConfirm = 88, kCancel = 90, kEsc = 27;

@@ -21,6 +21,7 @@
 
 #include "game/players/save_signing_key.h"
 #include "tests/game/game_harness.h"
+#include "tests/game/one_game.h"
 #include "tests/support/test_main.h"
 #include "tests/game/players/hmac_peer.h"
 
@@ -30,22 +31,9 @@ using game_harness::Harness;
 using kvl::Value;
 namespace fs = std::filesystem;
 
-Harness* s_game = nullptr;
-
-class OneGame : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        s_game = new Harness;
-        ASSERT_TRUE(s_game->Start()) << s_game->Error();
-    }
-    void TearDown() override
-    {
-        delete s_game;
-        s_game = nullptr;
-    }
-};
-const bool s_environment = vx_test::FileEnvironment<OneGame>(__FILE__);
+// One game for the whole file: every suite shares it.
+Harness*& s_game = game_harness::OneGame::game;
+const bool s_environment = vx_test::FileEnvironment<game_harness::OneGame>(__FILE__);
 
 class Saves : public ::testing::Test {
 protected:

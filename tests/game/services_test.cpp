@@ -17,6 +17,7 @@
 
 #include "runner/core/function_table.h"
 #include "tests/game/game_harness.h"
+#include "tests/game/one_game.h"
 #include "tests/support/test_main.h"
 
 namespace {
@@ -24,23 +25,9 @@ namespace {
 using game_harness::Harness;
 using kvl::Value;
 
-Harness* s_game = nullptr;
-
 // One game for the whole file: every suite shares it.
-class OneGame : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        s_game = new Harness;
-        ASSERT_TRUE(s_game->Start()) << s_game->Error();
-    }
-    void TearDown() override
-    {
-        delete s_game;
-        s_game = nullptr;
-    }
-};
-const bool s_environment = vx_test::FileEnvironment<OneGame>(__FILE__);
+Harness*& s_game = game_harness::OneGame::game;
+const bool s_environment = vx_test::FileEnvironment<game_harness::OneGame>(__FILE__);
 
 class Services : public ::testing::Test {};
 
