@@ -1138,4 +1138,55 @@ TEST_F(Controls, AMinuteOnTheKeyboardLeavesNoRumbleWaiting)
     EXPECT_EQ(s_nonzeroLines[1], 0);
 }
 
+// ---- pictures -----------------------------------------------------------------------------------
+
+constexpr int kTolerance = 8;
+
+// The bottom band of the frame, where the prompts stand.
+game_harness::Picture PromptLine(const game_harness::Picture& frame)
+{
+    game_harness::Picture band;
+    const int top = frame.height * 5 / 6;
+    band.width = frame.width;
+    band.height = frame.height - top;
+    band.rgba.assign(frame.rgba.begin() + ptrdiff_t(top) * frame.width * 4, frame.rgba.end());
+    return band;
+}
+
+// The player-select page's prompt line names keys on the keyboard and shows the icons of the pad
+// in use, by its family.
+TEST_F(Controls, ThePromptLineShowsTheControlsInUse)
+{
+    const Value profiles =
+        Harness::Call("ds_map_find_value", {kvl::Get(GameObj(), var::profile_map), Value("player_list")});
+    Harness::Call("ds_list_clear", {profiles});
+    Harness::Call("ds_list_add", {profiles, Value("Ann")});
+    AsMenu(scr::refresh_profile_menus);
+    kvl::Set(kvl::Object(obj::menu_obj), var::page, Value(3));
+    const struct {
+        const char* name;
+        const char* attach;  // null: the keyboard
+        double mode;
+    } cases[] = {{"controls_prompt_keyboard", nullptr, 0},
+                 {"controls_prompt_family1", "attach:045e:028e", 1},
+                 {"controls_prompt_family2", "attach:054c:05c4", 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.attach) AdoptPad(c.attach);
+        ASSERT_EQ(kvl::Real(kvl::Get(In(), var::mode)), c.mode);
+        Frames(2);
+        std::string report;
+        EXPECT_TRUE(game_harness::MatchesScreen(PromptLine(Harness::Screenshot()), c.name, kTolerance,
+                                                ::testing::TempDir(), &report))
+            << report;
+        Pad("detach");
+        Frames(1);
+        kvl::Set(In(), var::mode, Value(0LL));
+        kvl::Set(In(), var::gamepad_num, Value(-1));
+    }
+    Harness::Call("ds_list_clear", {profiles});
+    AsMenu(scr::refresh_profile_menus);
+    kvl::Set(kvl::Object(obj::menu_obj), var::page, Value(0));
+}
+
 }  // namespace

@@ -225,7 +225,7 @@ TEST_F(GamepadSdl, TheDescriptionNamesTheMakerWhoseIconsDiffer)
     } cases[] = {
         {"Pad Of That Maker", 0x054C, 0x05C4, "Sony Pad Of That Maker"},
         {"Unknown Model", 0x054C, 0x1234, "Sony Unknown Model"},
-        {"SONY Branded Pad", 0x054C, 0x05C4, "SONY Branded Pad"},
+        {"SONY Branded Pad", 0x054C, 0x09CC, "SONY Branded Pad"},
         {"Other Maker Pad", 0x045E, 0x028E, "Other Maker Pad"},
         {"No Ids Pad", 0, 0, "No Ids Pad"},
     };
