@@ -28,7 +28,7 @@ KVL_SCRIPT(apply_remapping)
     const int write = gamepad ? scr::input_set_gamepad_button : scr::input_set_key;
     for (int i = 0, n = kvl::Length(buttons); i < n; ++i) {
         const Value b = kvl::Slot(buttons, i);
-        if (kvl::Real(kvl::Slot(b, 1)) != menu_kind::remap) continue;
+        if (kvl::Real(kvl::Slot(b, 1)) != double(menu_kind::remap)) continue;
         const Value verb = kvl::Slot(b, 2);
         kvl::Script(self, other, scr::input_clear_verb, {verb, kvl::Bool(gamepad)});
         const Value entries = kvl::Slot(b, 3);

@@ -55,7 +55,7 @@ KVL_SCRIPT(check_remapping_conflicts)
     std::vector<RemapButton> remap;
     for (int i = 0, n = kvl::Length(buttons); i < n; ++i) {
         const Value b = kvl::Slot(buttons, i);
-        if (kvl::Real(kvl::Slot(b, 1)) == menu_kind::remap)
+        if (kvl::Real(kvl::Slot(b, 1)) == double(menu_kind::remap))
             remap.push_back({i, kvl::Real(kvl::Slot(b, 2)), kvl::Slot(b, 3)});
     }
     for (const RemapButton& bi : remap)

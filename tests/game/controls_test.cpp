@@ -54,6 +54,9 @@ constexpr double kFrame = 0.016667;
 kvl::Target In() { return kvl::Object(obj::input_obj); }
 kvl::Target GameObj() { return kvl::Object(obj::game_obj); }
 double At(int v, int verb) { return kvl::Real(kvl::Get(In(), v, verb)); }
+double Mode() { return kvl::Real(kvl::Get(In(), var::mode)); }
+double PadInUse() { return kvl::Real(kvl::Get(In(), var::gamepad_num)); }
+double PadType() { return kvl::Real(kvl::Get(In(), var::gamepad_type)); }
 bool IsUndefined(const Value& v) { return KIND_RValue(&v) == VALUE_UNDEFINED || KIND_RValue(&v) == VALUE_UNSET; }
 std::string Str(const Value& v) { return kvl::Text(v) ? kvl::Text(v) : "<not a string>"; }
 
@@ -249,8 +252,8 @@ protected:
 TEST(ControlsStart, TheControllerStartsOnTheKeyboardWithTheDefaultsAndWritesNothing)
 {
     EXPECT_EQ(Count(obj::input_obj), 1);
-    EXPECT_EQ(kvl::Real(kvl::Get(In(), var::mode)), 0);
-    EXPECT_EQ(kvl::Real(kvl::Get(In(), var::gamepad_num)), -1);
+    EXPECT_EQ(Mode(), 0);
+    EXPECT_EQ(PadInUse(), -1);
     EXPECT_EQ(KeyTable(), kDefaultKeys);
     EXPECT_EQ(ButtonTable(), kDefaultButtons);
     EXPECT_EQ(Length(var::check), kVerbs);
@@ -342,7 +345,7 @@ TEST_F(Controls, AVerbHeldOnKeysAndPadReleasedOnOneStaysHeld)
     Frames(1);
     Pad("gp_padl");
     Frames(1);
-    EXPECT_EQ(kvl::Real(kvl::Get(In(), var::mode)), 1);
+    EXPECT_EQ(Mode(), 1);
     EXPECT_EQ(At(var::gp_check, left), 1);
     Frames(2);
     Pad("-gp_padl");
@@ -396,12 +399,12 @@ TEST_F(Controls, APadIsAdoptedByAButtonInTheStepItGoesDown)
 {
     Pad("attach");
     Frames(1);
-    EXPECT_EQ(kvl::Real(kvl::Get(In(), var::mode)), 0) << "a connected pad alone is not adopted";
+    EXPECT_EQ(Mode(), 0) << "a connected pad alone is not adopted";
     Pad("gp_face1");
     Frames(1);
-    EXPECT_EQ(kvl::Real(kvl::Get(In(), var::mode)), 1);
-    EXPECT_EQ(kvl::Real(kvl::Get(In(), var::gamepad_num)), 0);
-    EXPECT_EQ(kvl::Real(kvl::Get(In(), var::gamepad_type)), 1);
+    EXPECT_EQ(Mode(), 1);
+    EXPECT_EQ(PadInUse(), 0);
+    EXPECT_EQ(PadType(), 1);
     // Face 1 is confirm and spin left's second button.
     EXPECT_EQ(Of(confirm).pressed, 1);
     EXPECT_EQ(Of(spin_left).pressed, 1);
@@ -416,7 +419,7 @@ TEST_F(Controls, APadIsAdoptedByItsStickWhichCountsPastAStrictHalf)
     Frames(1);
     Pad("gp_axislh=-1");
     Frames(1);
-    EXPECT_EQ(kvl::Real(kvl::Get(In(), var::mode)), 1);
+    EXPECT_EQ(Mode(), 1);
     EXPECT_EQ(Of(left).pressed, 1);
     EXPECT_EQ(Of(move_left).pressed, 1);
     Pad("gp_axislh=0");
@@ -502,7 +505,7 @@ TEST_F(Controls, AnyKeyOfThePadsFindsTheLowestActivePadAndItsButton)
     Pad("2.gp_start");
     Frames(1);
     EXPECT_EQ(anykey(false), 1);
-    EXPECT_EQ(kvl::Real(kvl::Get(In(), var::gamepad_num)), 1) << "the second pad adopted in its turn";
+    EXPECT_EQ(PadInUse(), 1) << "the second pad adopted in its turn";
     Pad("2.-gp_start");
     Frames(1);
 }
@@ -516,12 +519,12 @@ TEST_F(Controls, ThePadsFamilyComesFromItsDescription)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.attach);
         AdoptPad(c.attach);
-        EXPECT_EQ(kvl::Real(kvl::Get(In(), var::mode)), c.mode);
-        EXPECT_EQ(kvl::Real(kvl::Get(In(), var::gamepad_type)), c.mode);
+        EXPECT_EQ(Mode(), c.mode);
+        EXPECT_EQ(PadType(), c.mode);
         Down(kZ);
         Frames(1);
-        EXPECT_EQ(kvl::Real(kvl::Get(In(), var::mode)), 0);
-        EXPECT_EQ(kvl::Real(kvl::Get(In(), var::gamepad_type)), c.mode) << "kept when the keyboard takes over";
+        EXPECT_EQ(Mode(), 0);
+        EXPECT_EQ(PadType(), c.mode) << "kept when the keyboard takes over";
         Up(kZ);
         Pad("detach");
         Frames(2);
@@ -538,8 +541,8 @@ TEST_F(Controls, AKeyPressLetsThePadGoItsVerbsAndItsMotors)
     EXPECT_NEAR(s_motors[1].right, 0.6, 0.001);
     Down(kX);
     Frames(1);
-    EXPECT_EQ(kvl::Real(kvl::Get(In(), var::mode)), 0);
-    EXPECT_EQ(kvl::Real(kvl::Get(In(), var::gamepad_num)), -1);
+    EXPECT_EQ(Mode(), 0);
+    EXPECT_EQ(PadInUse(), -1);
     Up(kX);
     Frames(2);
     EXPECT_EQ(Of(move_left).check, 0) << "the pad is not read on the keyboard, and its last state is gone";
@@ -581,8 +584,8 @@ TEST_F(Controls, ADisconnectedPadLeavesNoVerbHeldAndStaysAdopted)
     Frames(1);
     EXPECT_EQ(Of(move_left).check, 0);
     EXPECT_EQ(At(var::gp_check_prev, move_left), 0);
-    EXPECT_EQ(kvl::Real(kvl::Get(In(), var::mode)), 1);
-    EXPECT_EQ(kvl::Real(kvl::Get(In(), var::gamepad_num)), 0);
+    EXPECT_EQ(Mode(), 1);
+    EXPECT_EQ(PadInUse(), 0);
     Frames(3);
     EXPECT_EQ(Of(move_left).check, 0);
 }
@@ -1109,7 +1112,7 @@ TEST_F(Controls, OnlyThePadInUseRumbles)
     Pad("attach");
     Frames(1);
     AdoptPad("attach", "2.");
-    ASSERT_EQ(kvl::Real(kvl::Get(In(), var::gamepad_num)), 1);
+    ASSERT_EQ(PadInUse(), 1);
     Rumble(0.6, 0.2, 1);
     Frames(5);
     EXPECT_NEAR(s_motors[2].left, 0.6, 0.001);
@@ -1173,7 +1176,7 @@ TEST_F(Controls, ThePromptLineShowsTheControlsInUse)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.attach) AdoptPad(c.attach);
-        ASSERT_EQ(kvl::Real(kvl::Get(In(), var::mode)), c.mode);
+        ASSERT_EQ(Mode(), c.mode);
         Frames(2);
         std::string report;
         EXPECT_TRUE(game_harness::MatchesScreen(PromptLine(Harness::Screenshot()), c.name, kTolerance,
