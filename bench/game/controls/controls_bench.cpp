@@ -8,7 +8,7 @@
 // Closing note: release build, this machine (load about 43 on 8 cores; three repetitions in one
 // run): the begin step 12.9 to 13.4 us of CPU (mean 13.2), under the goal; the peer 0.112 to
 // 0.119 us (mean 0.115), so the step costs about 115 times the plain merge. Each of the step's
-// 200-odd built-in calls (the pad scan, a query per bound key and button, the arrays' element
+// 130 or so built-in calls (the pad scan, a query per bound key and button, the arrays' element
 // writes) goes through the runner's call table by index with values made and freed, where the
 // peer reads the runner's arrays in place.
 #include <benchmark/benchmark.h>
