@@ -229,6 +229,7 @@ TEST_F(GamepadSdl, TheDescriptionNamesTheMakerWhoseIconsDiffer)
         {"Other Maker Pad", 0x045E, 0x028E, "Other Maker Pad"},
         {"No Ids Pad", 0, 0, "No Ids Pad"},
     };
+    // Each case has ids of its own: SDL keeps the name it first saw for a pair of ids.
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         SDL_Joystick* pad = Attach(c.name, c.vendor, c.product);
