@@ -22,6 +22,7 @@
 #include "game/players/save_signing_key.h"
 #include "tests/game/game_harness.h"
 #include "tests/game/one_game.h"
+#include "tests/game/save_area.h"
 #include "tests/support/test_main.h"
 #include "tests/game/players/hmac_peer.h"
 
@@ -59,28 +60,11 @@ bool IsUndefined(const Value& v) { return KIND_RValue(&v) == VALUE_UNDEFINED; }
 // The save area as the game's relative names reach it.
 std::string Area() { return s_game->SaveFolder() + "/game/"; }
 
-using Bytes = std::optional<std::string>;  // nullopt: no file
+using save_area::Bytes;
+using save_area::Show;
 
-void Lay(const std::string& name, const Bytes& bytes)
-{
-    const std::string path = Area() + name;
-    std::error_code ec;
-    fs::remove(path, ec);
-    if (!bytes) return;
-    fs::create_directories(fs::path(path).parent_path());
-    std::ofstream(path, std::ios::binary) << *bytes;
-}
-
-Bytes Read(const std::string& name)
-{
-    std::ifstream in(Area() + name, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::string Show(const Bytes& b) { return b ? "\"" + *b + "\"" : "<none>"; }
+void Lay(const std::string& name, const Bytes& bytes) { save_area::Lay(Area(), name, bytes); }
+Bytes Read(const std::string& name) { return save_area::Read(Area(), name); }
 
 void SetGame(int v, const Value& value) { kvl::Set(kvl::Object(obj::game_obj), v, value); }
 Value GetGame(int v) { return kvl::Get(kvl::Object(obj::game_obj), v); }
