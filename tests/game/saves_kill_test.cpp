@@ -203,11 +203,15 @@ std::string Lane(const std::string& home, int kills, unsigned seed, long long* c
                             std::to_string(lastSave));
             // The soak levels the plain file with the save before it goes on.
             lastSave = lastPlain = s;
-            // The second step's save follows the first step's settings: from then on the listed
-            // profile's settings are always whole.
-            if (s >= 2 && keys != kSettingsKeys)
+            // A save is first written after the settings a start writes back: from then on the
+            // listed profile's settings are always whole.
+            if (keys != kSettingsKeys) {
+                std::string files;
+                for (const auto& e : fs::recursive_directory_iterator(home))
+                    files += " " + e.path().filename().string();
                 return fail(at + "the settings files hold " + std::to_string(keys) + " of the " +
-                            std::to_string(kSettingsKeys) + " keys");
+                            std::to_string(kSettingsKeys) + " keys (\"" + *opened.start + "\"; files:" + files + ")");
+            }
         }
         if (run == kills) break;
         const int ms = delay(random);

@@ -1,6 +1,6 @@
 // The kill test's soak object. At its creation it does the start-up's player steps (the profile
-// list, the settings without a profile) and restores and loads the listed profile's save, its
-// settings and a plain counter file as the game does before a read; it prints what it found
+// list) and restores and loads the listed profile's save, its settings (written back at once)
+// and a plain counter file as the game does before a read; it prints what it found
 // (the counter of the save, the plain counter, the profile's name, the list's size and how many
 // of the settings keys both files hold) and levels the plain file with the save. Then every step
 // adds 1 to the counter in player_data and saves it, writes it to the plain file through the
@@ -81,8 +81,10 @@ KVL_EVENT(soak_obj, Create, 0)
     own += "_settings.ini";
     if (listed > 0) keys += KeysIn(self, other, own, kPlayerKeyNames, kPlayerKeys);
 
+    // As the start-up and a new profile's selection do: the settings read, then written back.
     kvl::Set(game, var::user_settings, kvl::Call(self, other, fn::NewKVLArray));
     kvl::Script(self, other, scr::load_settings);
+    kvl::Script(self, other, scr::save_settings);
     Value data = kvl::Script(self, other, scr::verify_savefile);
     const Value file = CounterFile();
     kvl::Script(self, other, scr::file_restore, {file});
