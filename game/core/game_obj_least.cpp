@@ -72,7 +72,6 @@ KVL_EVENT(game_obj, Create, 0)
     kvl::SetSlot(font, 2, kvl::Value(int(font::font1)), self);
     kvl::Set(me, var::font, font);
 
-
     // The text renderer: every font asset imported from its glyph description, then the numbers'
     // sprite font.
     kvl::Script(self, other, scr::glint_init, {kvl::Value("data/fonts/"), kvl::Value("font0"), kvl::Bool(true)});

@@ -9,7 +9,8 @@ KVL_SCRIPT(add_player_entry)
     KVL_FRAME();
     const Value& name = kvl::Arg(argc, args, 0);
     if (!IsPlayerName(self, other, name)) {
-        Say(self, other, "add_player_entry: not a name of 1 to 20 characters without control characters; nothing added");
+        Say(self, other,
+            "add_player_entry: not a name of 1 to 20 characters without control characters; nothing added");
         return result;
     }
     kvl::Call(self, other, fn::ds_list_add, {PlayerList(self, other), name});

@@ -8,7 +8,8 @@ using namespace players;
 KVL_SCRIPT(get_highscore)
 {
     KVL_FRAME();
-    const Value mode = argc > 0 && !IsUndefined(kvl::Arg(argc, args, 0)) ? kvl::Arg(argc, args, 0) : Game(var::game_mode);
+    const Value mode =
+        argc > 0 && !IsUndefined(kvl::Arg(argc, args, 0)) ? kvl::Arg(argc, args, 0) : Game(var::game_mode);
     kvl::Script(self, other, scr::initialize_highscore_map);
     const Value data = argc > 1 ? kvl::Arg(argc, args, 1) : Game(var::player_data);
     const Value name = kvl::Get(GameObj(), var::game_mode_save_names, kvl::Int(mode));

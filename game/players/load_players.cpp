@@ -19,13 +19,15 @@ Value ListFile() { return Joined(ProfilesFolder(), "profiles.json"); }
 Value FreshMap(CInstance* self, CInstance* other)
 {
     const Value map = kvl::Call(self, other, fn::ds_map_create);
-    kvl::Call(self, other, fn::ds_map_add_list, {map, Value("player_list"), kvl::Call(self, other, fn::ds_list_create)});
+    kvl::Call(self, other, fn::ds_map_add_list,
+              {map, Value("player_list"), kvl::Call(self, other, fn::ds_list_create)});
     return map;
 }
 
 bool IsMap(CInstance* self, CInstance* other, const Value& v)
 {
-    return Is(self, other, fn::is_numeric, {v}) && kvl::Real(v) >= 0 && Is(self, other, fn::ds_exists, {v, Value(kMapType)});
+    return Is(self, other, fn::is_numeric, {v}) && kvl::Real(v) >= 0 &&
+           Is(self, other, fn::ds_exists, {v, Value(kMapType)});
 }
 
 // The file decoded, when it is a map with a nested list "player_list" (a number that only names
@@ -73,7 +75,8 @@ KVL_SCRIPT(load_players)
             if (kvl::Truthy(kvl::Script(self, other, scr::file_restore, {file}))) {
                 map = Decoded(self, other, file);
                 if (IsUndefined(map)) {
-                    Say(self, other, "load_players: the backup of profiles.json is no player list either; the list starts empty");
+                    Say(self, other,
+                        "load_players: the backup of profiles.json is no player list either; the list starts empty");
                     kvl::Call(self, other, fn::file_delete, {file});
                 }
             }

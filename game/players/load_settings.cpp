@@ -22,11 +22,10 @@ constexpr Slot kGameSlots[] = {{3, "fullscreen", 1}, {10, "game_volume", 1}, {12
 // The profile's slots, in the order they are read and written; "impossible" is read last and
 // written only when set.
 constexpr Slot kPlayerSlots[] = {
-    {0, "color_palette", 0},    {4, "next_block_location", 0}, {1, "preview_opacity", 0.5},
-    {2, "board_shake", 1},      {5, "move_speed", 3},          {6, "bloom_intensity", 1},
-    {7, "ripple_effect", 1},    {8, "particle_effect", 1},     {9, "flashing_effect", 1},
-    {11, "precise_timer", 0},   {13, "rumble", 1},             {14, "kb_das", 0},
-    {15, "gp_das", 4},          {16, "impossible", 0},
+    {0, "color_palette", 0},   {4, "next_block_location", 0}, {1, "preview_opacity", 0.5}, {2, "board_shake", 1},
+    {5, "move_speed", 3},      {6, "bloom_intensity", 1},     {7, "ripple_effect", 1},     {8, "particle_effect", 1},
+    {9, "flashing_effect", 1}, {11, "precise_timer", 0},      {13, "rumble", 1},           {14, "kb_das", 0},
+    {15, "gp_das", 4},         {16, "impossible", 0},
 };
 constexpr int kImpossibleSlot = 16, kSoundTestSlot = 12;
 

@@ -14,7 +14,8 @@ constexpr int kMainPage = 9;
 
 bool IsMap(CInstance* self, CInstance* other, const Value& v)
 {
-    return Is(self, other, fn::is_numeric, {v}) && kvl::Real(v) >= 0 && Is(self, other, fn::ds_exists, {v, Value(kMapType)});
+    return Is(self, other, fn::is_numeric, {v}) && kvl::Real(v) >= 0 &&
+           Is(self, other, fn::ds_exists, {v, Value(kMapType)});
 }
 
 // A ".temp" left by a stop during a save's write becomes the save, the save its backup; one cut
@@ -40,7 +41,8 @@ KVL_SCRIPT(select_player)
     KVL_FRAME();
     const Value& name = kvl::Arg(argc, args, 0);
     if (!IsPlayerName(self, other, name)) {
-        Say(self, other, "select_player: not a name of 1 to 20 characters without control characters; nothing selected");
+        Say(self, other,
+            "select_player: not a name of 1 to 20 characters without control characters; nothing selected");
         return result;
     }
     SetGame(var::current_player, name);

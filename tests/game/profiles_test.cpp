@@ -136,10 +136,12 @@ std::vector<std::string> IniLines(const Bytes& text)
 
 // A player's settings file as save_settings writes the defaults.
 const std::vector<std::pair<std::string, std::string>> kDefaultPlayerKeys = {
-    {"color_palette", "0.000000"}, {"next_block_location", "0.000000"}, {"preview_opacity", "0.500000"},
-    {"board_shake", "1.000000"},   {"move_speed", "3.000000"},          {"bloom_intensity", "1.000000"},
-    {"ripple_effect", "1.000000"}, {"particle_effect", "1.000000"},     {"flashing_effect", "1.000000"},
-    {"precise_timer", "0.000000"}, {"rumble", "1.000000"},              {"kb_das", "0.000000"},
+    {"color_palette", "0.000000"},   {"next_block_location", "0.000000"},
+    {"preview_opacity", "0.500000"}, {"board_shake", "1.000000"},
+    {"move_speed", "3.000000"},      {"bloom_intensity", "1.000000"},
+    {"ripple_effect", "1.000000"},   {"particle_effect", "1.000000"},
+    {"flashing_effect", "1.000000"}, {"precise_timer", "0.000000"},
+    {"rumble", "1.000000"},          {"kb_das", "0.000000"},
     {"gp_das", "4.000000"}};
 
 class Profiles : public ::testing::Test {
@@ -339,8 +341,10 @@ TEST_F(Profiles, ADamagedListFileGivesWayToItsBackupOrAFreshListAndBadEntriesGo)
         {"the list a string", "{ \"player_list\": \"a\" }" + Z, {"Ann", "Bea"}, {}},
         {"the list a number naming another list", "{ \"player_list\": 3 }" + Z, {"Ann", "Bea"}, {}},
         {"an array", "[ \"Ann\" ]" + Z, {"Ann", "Bea"}, {}},
-        {"bad entries", "{ \"player_list\": [ 7, \"\", \"" + std::string(21, 'x') + "\", \"a\\tb\", \"Cy\" ] }" + Z,
-         {"Cy"}, {"Cy"}},
+        {"bad entries",
+         "{ \"player_list\": [ 7, \"\", \"" + std::string(21, 'x') + "\", \"a\\tb\", \"Cy\" ] }" + Z,
+         {"Cy"},
+         {"Cy"}},
     };
     for (const Case& c : cases)
         for (bool backup : {true, false}) {
@@ -531,7 +535,8 @@ TEST_F(Profiles, TheSettingsFilesHoldTheirSlotsByteForByte)
     // No profile: only the game's file and its backup.
     AsMenu(scr::save_settings);
     EXPECT_EQ(Files(), (Names_{"game_settings.ini", "game_settings.ini.backup"}));
-    EXPECT_EQ(IniLines(Read("game_settings.ini")), IniLines(Ini({{"fullscreen", "1.000000"}, {"game_volume", "1.000000"}})));
+    EXPECT_EQ(IniLines(Read("game_settings.ini")),
+              IniLines(Ini({{"fullscreen", "1.000000"}, {"game_volume", "1.000000"}})));
 
     // The sound test written only as 0 or 1; at -1 an old key stays as it was.
     struct Sound {
@@ -595,10 +600,7 @@ protected:
         Profiles::SetUp();
         Make({"Ann"});
     }
-    Value List(const char* mode)
-    {
-        return MapValue(MapValue(Game(var::player_data), "high_scores"), mode);
-    }
+    Value List(const char* mode) { return MapValue(MapValue(Game(var::player_data), "high_scores"), mode); }
     std::vector<double> Ten(const char* mode)
     {
         std::vector<double> out;
@@ -637,7 +639,10 @@ TEST_F(Scores, TenPerModeBestFirstAndOnlyAStrictlyGreaterScoreEnters)
         double score;
         V after;
     } cases[] = {
-        {"500 after the equal ones", {900, 500, 500, 200, 0, 0, 0, 0, 0, 0}, 500, {900, 500, 500, 500, 200, 0, 0, 0, 0, 0}},
+        {"500 after the equal ones",
+         {900, 500, 500, 200, 0, 0, 0, 0, 0, 0},
+         500,
+         {900, 500, 500, 500, 200, 0, 0, 0, 0, 0}},
         {"equal to the tenth", {10, 9, 8, 7, 6, 5, 4, 3, 2, 1}, 1, {10, 9, 8, 7, 6, 5, 4, 3, 2, 1}},
         {"lower than all", {10, 9, 8, 7, 6, 5, 4, 3, 2, 1}, 0.5, {10, 9, 8, 7, 6, 5, 4, 3, 2, 1}},
         {"an unsorted list", {0, 5, 3, 0, 9, 0, 0, 0, 0, 0}, 4, {9, 5, 4, 3, 0, 0, 0, 0, 0, 0}},

@@ -116,8 +116,7 @@ public:
     // Everything the killed process had written.
     void Drain()
     {
-        while (Pump(0) && HasMore()) {
-        }
+        while (Pump(0) && HasMore()) {}
     }
     const std::vector<std::string>& Lines() const { return m_lines; }
 
@@ -263,7 +262,8 @@ TEST(SavesKill, EveryKillLeavesAWholeSignedSaveAndTheNextStartRestoresTheLastCou
         ASSERT_TRUE(mkdtemp(pattern.data()));
         homes[lane] = pattern;
         const int share = kills / lanes + (lane < kills % lanes ? 1 : 0);
-        threads.emplace_back([&, lane, share] { failures[lane] = Lane(homes[lane], share, seed + unsigned(lane), &counters[lane]); });
+        threads.emplace_back(
+            [&, lane, share] { failures[lane] = Lane(homes[lane], share, seed + unsigned(lane), &counters[lane]); });
     }
     for (std::thread& t : threads) t.join();
     const double seconds = std::chrono::duration<double>(Clock::now() - began).count();

@@ -447,10 +447,9 @@ TEST_F(Saves, StatisticsCountAndKeepRecordsBeyondTheEpsilon)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const Value answer =
-            c.higherWins < 0
-                ? Script(c.script, {Value(c.key), Value(c.value)})
-                : Script(c.script, {Value(c.key), Value(c.value), kvl::Bool(c.higherWins != 0)});
+        const Value answer = c.higherWins < 0
+                                 ? Script(c.script, {Value(c.key), Value(c.value)})
+                                 : Script(c.script, {Value(c.key), Value(c.value), kvl::Bool(c.higherWins != 0)});
         EXPECT_EQ(kvl::Truthy(answer), c.updated);
         EXPECT_DOUBLE_EQ(kvl::Real(MapValue(data, c.key)), c.stored);
     }
@@ -490,13 +489,15 @@ TEST_F(Saves, FileSafeNamesAndTheNamesThatMayNameFiles)
     struct Name {
         std::string name;
         bool ok;
-    } names[] = {{"", false},
-                 {std::string(20, 'n'), true},
-                 {std::string(21, 'n'), false},
-                 {"a\tb", false},
-                 {"a\x7f", false},
-                 {"Zo\xC3\xAB", true},
-                 {std::string(10, 'n') + "\xC3\xAB\xC3\xAB\xC3\xAB\xC3\xAB\xC3\xAB\xC3\xAB\xC3\xAB\xC3\xAB\xC3\xAB\xC3\xAB", true}};
+    } names[] = {
+        {"", false},
+        {std::string(20, 'n'), true},
+        {std::string(21, 'n'), false},
+        {"a\tb", false},
+        {"a\x7f", false},
+        {"Zo\xC3\xAB", true},
+        {std::string(10, 'n') + "\xC3\xAB\xC3\xAB\xC3\xAB\xC3\xAB\xC3\xAB\xC3\xAB\xC3\xAB\xC3\xAB\xC3\xAB\xC3\xAB",
+         true}};
     for (const Name& n : names)
         EXPECT_EQ(kvl::Truthy(Script(scr::is_player_name, {Value(n.name.c_str())})), n.ok) << n.name;
     EXPECT_FALSE(kvl::Truthy(Script(scr::is_player_name, {Value(7)})));

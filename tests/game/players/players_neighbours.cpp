@@ -26,12 +26,12 @@ KVL_SCRIPT(check_impossible)
     return result;
 }
 
-#define EMPTY_TEXT(script)                                     \
-    KVL_SCRIPT(script)                                         \
-    {                                                          \
-        KVL_FRAME();                                           \
-        static_cast<kvl::Value&>(result) = kvl::Value("");     \
-        return result;                                         \
+#define EMPTY_TEXT(script)                                 \
+    KVL_SCRIPT(script)                                     \
+    {                                                      \
+        KVL_FRAME();                                       \
+        static_cast<kvl::Value&>(result) = kvl::Value(""); \
+        return result;                                     \
     }
 EMPTY_TEXT(format_number_string)
 EMPTY_TEXT(format_time_string)

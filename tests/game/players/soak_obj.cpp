@@ -18,9 +18,10 @@ using kvl::Value;
 constexpr const char* kNames[] = {"Soak", "Kite"};
 constexpr int kRenameEvery = 10;
 constexpr int kGameKeys = 2, kPlayerKeys = 13;
-constexpr const char* kPlayerKeyNames[] = {"color_palette", "next_block_location", "preview_opacity", "board_shake",
-                                           "move_speed", "bloom_intensity", "ripple_effect", "particle_effect",
-                                           "flashing_effect", "precise_timer", "rumble", "kb_das", "gp_das"};
+constexpr const char* kPlayerKeyNames[] = {
+    "color_palette", "next_block_location", "preview_opacity", "board_shake",   "move_speed", "bloom_intensity",
+    "ripple_effect", "particle_effect",     "flashing_effect", "precise_timer", "rumble",     "kb_das",
+    "gp_das"};
 
 kvl::Target Game() { return kvl::Object(obj::game_obj); }
 
@@ -90,8 +91,7 @@ KVL_EVENT(soak_obj, Create, 0)
     kvl::Script(self, other, scr::file_restore, {file});
     const Value plain = kvl::Script(self, other, scr::load_file_buffer, {file});
     std::string line;
-    const std::string tail =
-        " " + Text(self, other, name) + " " + std::to_string(listed) + " " + std::to_string(keys);
+    const std::string tail = " " + Text(self, other, name) + " " + std::to_string(listed) + " " + std::to_string(keys);
     if (KIND_RValue(&data) == VALUE_UNDEFINED) {
         data = kvl::Call(self, other, fn::ds_map_create);
         kvl::Call(self, other, fn::ds_map_set, {data, Value("counter"), Value(0)});
