@@ -11,7 +11,6 @@ using namespace players;
 
 namespace {
 
-constexpr int kMapType = 1;
 constexpr const char* kFirstPlayer = "P1";
 
 Value ListFile() { return Joined(ProfilesFolder(), "profiles.json"); }
@@ -22,12 +21,6 @@ Value FreshMap(CInstance* self, CInstance* other)
     kvl::Call(self, other, fn::ds_map_add_list,
               {map, Value("player_list"), kvl::Call(self, other, fn::ds_list_create)});
     return map;
-}
-
-bool IsMap(CInstance* self, CInstance* other, const Value& v)
-{
-    return Is(self, other, fn::is_numeric, {v}) && kvl::Real(v) >= 0 &&
-           Is(self, other, fn::ds_exists, {v, Value(kMapType)});
 }
 
 // The file decoded, when it is a map with a nested list "player_list" (a number that only names

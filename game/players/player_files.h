@@ -23,6 +23,14 @@ inline bool Is(CInstance* self, CInstance* other, int fn, std::initializer_list<
     return kvl::Truthy(kvl::Call(self, other, fn, args));
 }
 
+// A number naming a live data-structure map.
+inline bool IsMap(CInstance* self, CInstance* other, const Value& v)
+{
+    constexpr int kMapType = 1;
+    return Is(self, other, fn::is_numeric, {v}) && kvl::Real(v) >= 0 &&
+           Is(self, other, fn::ds_exists, {v, Value(kMapType)});
+}
+
 inline Value Joined(const Value& a, const char* b)
 {
     Value v = a;

@@ -9,14 +9,7 @@ using namespace players;
 
 namespace {
 
-constexpr int kMapType = 1;
 constexpr int kMainPage = 9;
-
-bool IsMap(CInstance* self, CInstance* other, const Value& v)
-{
-    return Is(self, other, fn::is_numeric, {v}) && kvl::Real(v) >= 0 &&
-           Is(self, other, fn::ds_exists, {v, Value(kMapType)});
-}
 
 // A ".temp" left by a stop during a save's write becomes the save, the save its backup; one cut
 // short by the stop is no save at all and goes.
