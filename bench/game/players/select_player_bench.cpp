@@ -9,9 +9,9 @@
 //
 // Closing note: the goal is under 5 ms on tmpfs. Release build, this machine at a load average of
 // 30 to 39 on 8 cores, 200 selections a run, three runs: on tmpfs a median of 2.4, 2.5 and 3.0 ms
-// (means 3.0 to 3.8 ms), within the goal; on disk a median of 8 to 28 ms (means 15 to 27 ms), the
-// list file's two whole writes each waiting for the disk (the file layer syncs a file and its
-// folder before it renames), which is why the list is the one file written on every selection.
+// (means 3.0 to 3.8 ms), within the goal; on disk a median of 8 to 28 ms (means 15 to 27 ms): the
+// profile list, written on every selection through its twins, waits for the disk twice (the file
+// layer syncs a file and its folder before each rename).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
