@@ -1,16 +1,14 @@
 // game_obj (object 3): the steps of the start-up sequence that the shared services read, in
 // their order, until the whole sequence lives here: the screen size, the frame time, the texts,
-// the settings' defaults, the default palette, the fonts, the text renderer, the event manager,
-// the audio controller, the input controller, the notification queue and its two listeners, then
-// the menu controller; no player selected yet, an empty profile list, the game modes' save names
-// and the per-game counters.
+// the game mode, the modes' save names and the per-game counters, the players and their settings
+// (the profile list from its file, no player selected and none pending, the settings read and
+// written back), the default palette previewed and applied, the fonts, the text renderer, the
+// event manager, the audio controller, the input controller, the notification queue and its two
+// listeners, then the menu controller.
 #include "game/game_ids.h"
 #include "game/kvl/kvl.h"
 
 namespace {
-
-// The settings slots' defaults, slot by slot.
-constexpr double kSettingDefaults[] = {0, 0.5, 1, 1, 0, 3, 1, 1, 1, 1, 1, 0, -1, 1, 0, 4, 0};
 
 // The first palette of data/palettes.ini as 0xBBGGRR: background, board, then the four blocks.
 constexpr int kDefaultPalette[] = {0x20100b, 0x4f3023, 0xe8f1f4, 0x3cc9ff, 0xf0c94c, 0x735dff};
@@ -27,16 +25,6 @@ KVL_EVENT(game_obj, Create, 0)
 {
     KVL_FRAME();
     const kvl::Target me = kvl::Self(self);
-    // No profile until the title page is left.
-    kvl::Set(me, var::current_player, kvl::Undefined());
-    kvl::Set(me, var::player_data, kvl::Undefined());
-    // The edit and delete pages' choice, apart from the profile whose data is loaded.
-    kvl::Set(me, var::pending_player, kvl::Undefined());
-    // The profiles, without their file yet: an empty list of display names.
-    const kvl::Value profiles = kvl::Call(self, other, fn::ds_map_create);
-    kvl::Call(self, other, fn::ds_map_add_list,
-              {profiles, kvl::Value("player_list"), kvl::Call(self, other, fn::ds_list_create)});
-    kvl::Set(me, var::profile_map, profiles);
     kvl::Set(me, var::delta_t, kvl::Value(1.0 / 60));
     kvl::Set(me, var::width, kvl::Value(320));
     kvl::Set(me, var::height, kvl::Value(180));
@@ -46,15 +34,35 @@ KVL_EVENT(game_obj, Create, 0)
     kvl::Script(self, other, scr::init_localization, {path, kvl::Value("en-us")});
     kvl::Set(me, var::localized, kvl::Script(self, other, scr::get_localized_struct));
 
-    kvl::Value settings = kvl::Call(self, other, fn::NewKVLArray);
+    // Endless until the mode page picks another.
+    kvl::Set(me, var::game_mode, kvl::Value(1));
+    kvl::Value modes = kvl::Call(self, other, fn::NewKVLArray);
     int slot = 0;
-    for (double d : kSettingDefaults) kvl::SetSlot(settings, slot++, kvl::Value(d), self);
-    kvl::Set(me, var::user_settings, settings);
+    for (const char* name : kModeSaveNames) kvl::SetSlot(modes, slot++, kvl::Value(name), self);
+    kvl::Set(me, var::game_mode_save_names, modes);
+    kvl::Value stats = kvl::Call(self, other, fn::NewKVLArray);
+    for (slot = 0; slot < kGameStats; ++slot) kvl::SetSlot(stats, slot, kvl::Value(0), self);
+    kvl::Set(me, var::game_stats, stats);
 
+    // ---- players and settings, then the palette (in the start-up's order) ----
+    // No profile until the title page is left; the edit and delete pages' choice stays apart from
+    // the profile whose data is loaded.
+    kvl::Set(me, var::current_player, kvl::Undefined());
+    kvl::Set(me, var::player_data, kvl::Undefined());
+    kvl::Set(me, var::pending_player, kvl::Undefined());
+    kvl::Set(me, var::profile_map, kvl::Script(self, other, scr::load_players));
+    kvl::Set(me, var::user_settings, kvl::Call(self, other, fn::NewKVLArray));
+    kvl::Script(self, other, scr::load_settings);
+    kvl::Script(self, other, scr::save_settings);
     kvl::Value color = kvl::Call(self, other, fn::NewKVLArray);
     slot = 0;
     for (int c : kDefaultPalette) kvl::SetSlot(color, slot++, kvl::Value(c), self);
     kvl::Set(me, var::color, color);
+    kvl::Set(me, var::palette_preview, kvl::Value(0));
+    kvl::Set(me, var::palette_previewing, kvl::Bool(false));
+    kvl::Script(self, other, scr::swap_palette);
+    kvl::Script(self, other, scr::apply_palette);
+    // ---- end of players and settings ----
 
     // The numbers' sprite font, the menu font and the notification font.
     kvl::Value font = kvl::Call(self, other, fn::NewKVLArray);
@@ -63,14 +71,6 @@ KVL_EVENT(game_obj, Create, 0)
     kvl::SetSlot(font, 1, kvl::Value(int(font::font0)), self);
     kvl::SetSlot(font, 2, kvl::Value(int(font::font1)), self);
     kvl::Set(me, var::font, font);
-
-    kvl::Value modes = kvl::Call(self, other, fn::NewKVLArray);
-    slot = 0;
-    for (const char* name : kModeSaveNames) kvl::SetSlot(modes, slot++, kvl::Value(name), self);
-    kvl::Set(me, var::game_mode_save_names, modes);
-    kvl::Value stats = kvl::Call(self, other, fn::NewKVLArray);
-    for (slot = 0; slot < kGameStats; ++slot) kvl::SetSlot(stats, slot, kvl::Value(0), self);
-    kvl::Set(me, var::game_stats, stats);
 
     // The text renderer: every font asset imported from its glyph description, then the numbers'
     // sprite font.
