@@ -603,7 +603,8 @@ struct CurrentGuard {
     }
 };
 
-void RunLoop(VMExec& e, RValue* result, bool debug)
+// Inline where a run starts, so that the record stays in registers from its start to the loop.
+[[gnu::always_inline]] inline void RunLoop(VMExec& e, RValue* result, bool debug)
 {
     char* sp = reinterpret_cast<char*>(VM_Frame(&e));
     g_pCurrentExec = &e;
@@ -724,8 +725,8 @@ void VM::ExecBuffer(CCode* code, VMBuffer* buffer, VXObjectBase* self, VXObjectB
     };
     int extra = n - argc;
     ArgsBack back{array, args, argc, &thrown};
-    if (debug) ExecDebug(e, result, false);
-    else ExecRelease(e, result);
+    // ExecDebug or ExecRelease.
+    RunLoop(e, result, debug);
     thrown = false;
     for (int i = 0; i < extra; ++i) FREE_RValue(&array[argc + i]);
     // Nothing to reset when no text went into the nursery since it was last reset.
@@ -845,7 +846,8 @@ bool ExecBytecode(CInstance* self, CInstance* other, CCode* code, RValue* result
 {
     VMBuffer* buffer = VM_CodeBuffer(code);
     if (!buffer || buffer->m_size <= 0) return false;
-    VM::Exec(code, AsObject(self), AsObject(other), result, nullptr, argc, args, 0, nullptr);
+    // VM::Exec with the buffer already found.
+    VM::ExecBuffer(code, buffer, AsObject(self), AsObject(other), result, nullptr, argc, args, 0, nullptr);
     return true;
 }
 

@@ -1,6 +1,7 @@
 // Runs of instructions that bodies of updates are made of, each run by one handler from the slot
 // of its first instruction: a variable of self set from two of them (x += vx), a variable of self
-// compared with a constant and branched on (if x < 0), a variable of self negated in place. A run
+// compared with a constant and branched on (if x < 0), two of those back to back (if x < 0 ||
+// x > 800), a variable of self negated in place. A run
 // handler does what the instructions one after the other would do, and only when every one of
 // them would take its plain path: variables read and written in place as reals, a comparison that
 // has a difference. Otherwise it runs the first instruction alone, and the loop goes on with the
@@ -58,22 +59,61 @@ char* DoSelfArithmetic(uint32_t w, char* sp, const uint8_t* op, VMExec* e)
 
 // push.v self.a; push.d k; cmp.d.v kind; bt/bf label
 constexpr int kCompareBytes = 28;
+enum CompareRun { RUN_NOT_PLAIN, RUN_FELL_THROUGH, RUN_JUMPED };
+
+// The run starting at `at`, `offset` bytes after the running instruction.
+[[gnu::always_inline]] inline CompareRun CompareBranch(VMExec* e, const uint8_t* at, int offset, bool jumpIfHolds)
+{
+    double a;
+    if (!ReadSelf(e, at + 4, &a)) [[unlikely]]
+        return RUN_NOT_PLAIN;
+    const double d = a - VM_Peek<double>(reinterpret_cast<const char*>(at + 12));
+    if (std::isnan(d)) [[unlikely]]
+        return RUN_NOT_PLAIN;
+    g_fInstanceNotFound = false;
+    if (VM_ComparisonHolds(VM_Variant(VM_Load32(at + 20)), d, g_KVLMathEpsilon) != jumpIfHolds) return RUN_FELL_THROUGH;
+    VM_JumpTo(e, e->curInstr + offset + 24 + VM_BranchBytes(VM_Load32(at + 24)));
+    return RUN_JUMPED;
+}
+
 template <bool JumpIfHolds>
 char* DoSelfCompareBranch(uint32_t w, char* sp, const uint8_t* op, VMExec* e)
 {
-    const uint8_t* at = op - 4;
-    double a;
-    if (ReadSelf(e, at + 4, &a)) [[likely]] {
-        const double d = a - VM_Peek<double>(reinterpret_cast<const char*>(at + 12));
-        if (!std::isnan(d)) [[likely]] {
-            g_fInstanceNotFound = false;
-            if (VM_ComparisonHolds(VM_Variant(VM_Load32(at + 20)), d, g_KVLMathEpsilon) == JumpIfHolds)
-                VM_JumpTo(e, e->curInstr + 24 + VM_BranchBytes(VM_Load32(at + 24)));
-            else Past(e, kCompareBytes, 4);
-            return sp;
-        }
+    switch (CompareBranch(e, op - 4, 0, JumpIfHolds)) {
+    case RUN_FELL_THROUGH:
+        Past(e, kCompareBytes, 4);
+        return sp;
+    case RUN_JUMPED:
+        return sp;
+    default:
+        return DoPushSelfVariable(w, sp, op, e);
     }
-    return DoPushSelfVariable(w, sp, op, e);
+}
+
+// Two of them back to back, as a test of a range makes them (if a < lo || a > hi). When the second
+// is not on its plain path, the first is done and the loop goes on at the second's own handler.
+template <bool FirstJumpIfHolds, bool SecondJumpIfHolds>
+char* DoSelfCompareBranchPair(uint32_t w, char* sp, const uint8_t* op, VMExec* e)
+{
+    const uint8_t* at = op - 4;
+    switch (CompareBranch(e, at, 0, FirstJumpIfHolds)) {
+    case RUN_JUMPED:
+        return sp;
+    case RUN_FELL_THROUGH:
+        break;
+    default:
+        return DoPushSelfVariable(w, sp, op, e);
+    }
+    switch (CompareBranch(e, at + kCompareBytes, kCompareBytes, SecondJumpIfHolds)) {
+    case RUN_JUMPED:
+        return sp;
+    case RUN_FELL_THROUGH:
+        Past(e, 2 * kCompareBytes, 8);
+        return sp;
+    default:
+        Past(e, kCompareBytes, 4);
+        return sp;
+    }
 }
 
 // push.v self.a; neg.v; pop.v.v self.c
@@ -118,6 +158,20 @@ struct Words {
     }
 };
 
+// The jump sense of a compare-and-branch run at pos: 1 on true, 0 on false, -1 for no such run.
+int CompareRunAt(const Words& c, int pos)
+{
+    if (!c.SelfVariable(pos, OP_PUSH) || !c.Is(pos + 8, OP_PUSH, 12) || VM_TypeA(c.At(pos + 8)) != eVMT_Double ||
+        !c.Is(pos + 20, OP_SET, 4))
+        return -1;
+    const uint32_t cmp = c.At(pos + 20);
+    const int kind = VM_Variant(cmp);
+    if (kind < 1 || kind > 6 || VM_TypeA(cmp) != eVMT_Double || VM_TypeB(cmp) != eVMT_Variable) return -1;
+    if (c.Is(pos + 24, OP_BT, 4)) return 1;
+    if (c.Is(pos + 24, OP_BF, 4)) return 0;
+    return -1;
+}
+
 VMHandler RunAt(const Words& c, int pos)
 {
     if (!c.SelfVariable(pos, OP_PUSH)) return nullptr;
@@ -126,13 +180,14 @@ VMHandler RunAt(const Words& c, int pos)
         if (c.VariablePair(pos + 16, OP_SUB)) return DoSelfArithmetic<'-'>;
         if (c.VariablePair(pos + 16, OP_MUL)) return DoSelfArithmetic<'*'>;
     }
-    if (c.Is(pos + 8, OP_PUSH, 12) && VM_TypeA(c.At(pos + 8)) == eVMT_Double && c.Is(pos + 20, OP_SET, 4)) {
-        const uint32_t cmp = c.At(pos + 20);
-        const int kind = VM_Variant(cmp);
-        if (kind >= 1 && kind <= 6 && VM_TypeA(cmp) == eVMT_Double && VM_TypeB(cmp) == eVMT_Variable) {
-            if (c.Is(pos + 24, OP_BT, 4)) return DoSelfCompareBranch<true>;
-            if (c.Is(pos + 24, OP_BF, 4)) return DoSelfCompareBranch<false>;
-        }
+    const int first = CompareRunAt(c, pos);
+    if (first >= 0) {
+        static const VMHandler kPairs[2][2] = {
+            {DoSelfCompareBranchPair<false, false>, DoSelfCompareBranchPair<false, true>},
+            {DoSelfCompareBranchPair<true, false>, DoSelfCompareBranchPair<true, true>}};
+        const int second = CompareRunAt(c, pos + kCompareBytes);
+        if (second >= 0) return kPairs[first][second];
+        return first ? DoSelfCompareBranch<true> : DoSelfCompareBranch<false>;
     }
     if (c.Is(pos + 8, OP_NEG, 4) && VM_Variant(c.At(pos + 8)) == 0 && VM_TypeA(c.At(pos + 8)) == eVMT_Variable &&
         c.SelfVariable(pos + 12, OP_POP))

@@ -99,6 +99,17 @@ TEST_F(FastPaths, CompareAndBranchRunsMatchTheGeneralHandlers)
                                             " yes\npush.d 1\npop.v.d self.c\nexit\nyes: push.d 2\npop.v.d self.c\nexit";
                 ExpectSame(program, [&] { Set(AsObject(parent), kA, v); });
             }
+    // A range test: two runs back to back, the second over another variable, either one off its
+    // plain path.
+    const std::string range =
+        "push.v self.a\npush.d 0\ncmp.d.v lt\nbt turn\npush.v self.b\npush.d 800\ncmp.d.v gt\n"
+        "bf done\nturn: push.d 2\npop.v.d self.c\ndone: exit";
+    for (double a : {-1.0, 0.0, 400.0, double(NAN)})
+        for (double b : {-1.0, 800.0, 801.0, double(NAN)})
+            ExpectSame(range, [&] {
+                Set(AsObject(parent), kA, a);
+                Set(AsObject(parent), kB, b);
+            });
     // Infinities on both sides, and two variables.
     ExpectSame("push.v self.a\npush.d inf\ncmp.d.v eq\nbt yes\nexit\nyes: push.d 2\npop.v.d self.c\nexit",
                [&] { Set(AsObject(parent), kA, INFINITY); });
