@@ -1,6 +1,8 @@
 // The global object container and the shut-down release of the global roots.
 #include "runner/core/object_container.h"
 
+#include <vector>
+
 #include "runner/core/gc.h"
 #include "runner/core/gc_internal.h"
 #include "runner/core/value.h"
@@ -8,9 +10,9 @@
 GCObjectContainer* g_pGCObjectContainer = nullptr;
 VXObjectBase* g_pGlobal = nullptr;
 
-GCObjectContainer::GCObjectContainer(int numVars)
-    : VXObjectBase(numVars, VALUE_UNSET), m_members(new CHashMap<VXObjectBase*, VXObjectBase*, 3>())
+GCObjectContainer::GCObjectContainer(int numVars) : VXObjectBase(numVars, VALUE_UNSET), m_members(new MemberMap())
 {
+    for (MemberMap*& m : m_byGeneration) m = new MemberMap();
     m_objFlags = OBJF_EXTENSIBLE;
     GCRegisterNewObject(this);
     m_objectKind = OBJKIND_CONTAINER;
@@ -20,24 +22,71 @@ GCObjectContainer::~GCObjectContainer()
 {
     delete m_members;
     m_members = nullptr;
+    for (MemberMap*& m : m_byGeneration) {
+        delete m;
+        m = nullptr;
+    }
 }
+
+namespace {
+
+int BucketOf(const VXObjectBase* obj)
+{
+    const int g = obj->m_generation;
+    return g < 0 ? 0 : (g < GC_NUM_GENERATIONS ? g : GC_NUM_GENERATIONS - 1);
+}
+
+void ShrinkSparse(GCObjectContainer::MemberMap* m)
+{
+    if (m->m_usedCount * 4 < m->m_tableSize) m->Shrink();
+}
+
+// Members found promoted while a bucket was walked, moved once the walk is over.
+std::vector<VXObjectBase*> s_promoted;
+
+}  // namespace
 
 void GCObjectContainer::AddObject(VXObjectBase* obj)
 {
     m_members->Insert(obj, obj);
+    m_byGeneration[BucketOf(obj)]->Insert(obj, obj);
     DeterminePotentialRoot(this, obj);
 }
 
 void GCObjectContainer::RemoveObject(VXObjectBase* obj)
 {
-    m_members->Delete(obj);
-    if (m_members->m_usedCount * 4 < m_members->m_tableSize) m_members->Shrink();
+    const bool member = m_members->Delete(obj);
+    ShrinkSparse(m_members);
+    if (!member) return;
+    // Its bucket is the one it joined under or one it was moved up to since, never one above its
+    // generation; the lowest that holds it is as good as any for an object added twice.
+    for (int g = 0; g <= BucketOf(obj); ++g) {
+        if (m_byGeneration[g]->Delete(obj)) {
+            ShrinkSparse(m_byGeneration[g]);
+            return;
+        }
+    }
 }
 
 bool GCObjectContainer::Mark4GC(uint32_t* bitmap, int bitCount)
 {
     if (!VXObjectBase::Mark4GC(bitmap, bitCount)) return false;
-    m_members->ForEach([](VXObjectBase* member, VXObjectBase*&) { AddGCRefObj(member, false); });
+    // A collection marks only up to g_MaxGen: members above it are not queued (AddGCRefObj would
+    // refuse them), so their buckets are not walked.
+    const int top = g_MaxGen < GC_NUM_GENERATIONS ? g_MaxGen : GC_NUM_GENERATIONS - 1;
+    for (int b = 0; b <= top; ++b) {
+        MemberMap* bucket = m_byGeneration[b];
+        s_promoted.clear();
+        bucket->ForEach([b](VXObjectBase* member, VXObjectBase*&) {
+            if (BucketOf(member) != b) s_promoted.push_back(member);
+            AddGCRefObj(member, false);
+        });
+        for (VXObjectBase* member : s_promoted) {
+            bucket->Delete(member);
+            m_byGeneration[BucketOf(member)]->Insert(member, member);
+        }
+        if (!s_promoted.empty()) ShrinkSparse(bucket);
+    }
     return true;
 }
 

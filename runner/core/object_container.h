@@ -3,11 +3,18 @@
 // registers it with AddGlobalObject and unregisters it with RemoveGlobalObject.
 #pragma once
 
+#include "runner/core/gc.h"
 #include "runner/core/object_base.h"
 
 class GCObjectContainer : public VXObjectBase {
 public:
-    CHashMap<VXObjectBase*, VXObjectBase*, 3>* m_members;
+    using MemberMap = CHashMap<VXObjectBase*, VXObjectBase*, 3>;
+    MemberMap* m_members;
+    // The members again, each under the generation it had when last looked at (never above the
+    // one it has: generations only rise). A collection queues only the members it may collect,
+    // so a young collection never touches the old ones, however many they are; the rest reach
+    // what young objects they hold through the write barrier, as any old object does.
+    MemberMap* m_byGeneration[GC_NUM_GENERATIONS];
 
     explicit GCObjectContainer(int numVars);
     ~GCObjectContainer() override;

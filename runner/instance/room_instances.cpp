@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "runner/core/object_container.h"
 #include "runner/instance/active_walk.h"
 #include "runner/instance/instance.h"
 
@@ -19,6 +20,9 @@ void MarkCachesStale()
     g_DeactiveListDirty = true;
 }
 
+// An instance in a room's list is a member of the collector's object container for as long as it
+// is in one: the collector then learns of it once, when it joins or leaves, instead of being
+// handed every instance at every marking pass.
 void Unlink(CInstanceRoomList& list, CInstance* inst)
 {
     bool linked = inst->i_activeprev || inst->i_activenext || list.head == inst;
@@ -28,9 +32,12 @@ void Unlink(CInstanceRoomList& list, CInstance* inst)
     (inst->i_activenext ? inst->i_activenext->i_activeprev : list.tail) = inst->i_activeprev;
     inst->i_activenext = inst->i_activeprev = nullptr;
     --list.count;
+    RemoveGlobalObject(inst);
 }
 
-void InsertAfter(CInstanceRoomList& list, CInstance* at, CInstance* inst)
+// Links an instance that is in no list; `joins` is false only where a list is rebuilt from the
+// instances it held, which stay members throughout.
+void InsertAfter(CInstanceRoomList& list, CInstance* at, CInstance* inst, bool joins = true)
 {
     inst->i_activeprev = at;
     inst->i_activenext = at ? at->i_activenext : list.head;
@@ -38,6 +45,7 @@ void InsertAfter(CInstanceRoomList& list, CInstance* at, CInstance* inst)
     (at ? at->i_activenext : list.head) = inst;
     ++list.count;
     MarkCachesStale();
+    if (joins) AddGlobalObject(inst);
 }
 
 }  // namespace
@@ -92,15 +100,15 @@ void SRoomInstances::EndPlacing()
         // after every instance of its depth that came before it, as the search from the tail does.
         std::stable_sort(all.begin(), all.end(),
                          [](const CInstance* a, const CInstance* b) { return a->i_sortdepth < b->i_sortdepth; });
-        for (CInstance* i : all) InsertAfter(m_Active, m_Active.tail, i);
+        for (CInstance* i : all) InsertAfter(m_Active, m_Active.tail, i, false);
     } else {
         // A depth that compares with nothing has no sorted place: the list before stays as it was
         // and the placed ones go in one by one, as they would have.
-        for (size_t n = 0; n < placedFrom; ++n) InsertAfter(m_Active, m_Active.tail, all[n]);
+        for (size_t n = 0; n < placedFrom; ++n) InsertAfter(m_Active, m_Active.tail, all[n], false);
         for (size_t n = placedFrom; n < all.size(); ++n) {
             CInstance* at = m_Active.tail;
             while (at && at->i_sortdepth > all[n]->i_sortdepth) at = at->i_activeprev;
-            InsertAfter(m_Active, at, all[n]);
+            InsertAfter(m_Active, at, all[n], false);
         }
     }
     ++g_ActiveListVersion;

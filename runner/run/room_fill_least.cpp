@@ -5,6 +5,7 @@
 
 #include "runner/core/gc.h"
 #include "runner/core/memory.h"
+#include "runner/core/object_container.h"
 #include "runner/instance/instance.h"
 #include "runner/instance/object.h"
 #include "runner/layer/camera_manager.h"
@@ -55,14 +56,18 @@ void AddInstanceRoots(CGCGeneration* gen, const CRoom* room)
 }
 
 // Every live room's instances are reachable: the running room's, and those a persistent room
-// keeps while it sleeps, which nothing else reaches until the room is entered again. So are the
-// persistent instances on their way from one room to the next.
+// keeps while it sleeps, which nothing else reaches until the room is entered again. An instance
+// in a room's list is a member of the object container while it is there (room_instances.cpp),
+// so the lists are walked here only when there is no container to hold them. The persistent
+// instances on their way from one room to the next are few and handed over each pass.
 void AddRoomRoots(CGCGeneration* gen)
 {
-    if (Run_Room) AddInstanceRoots(gen, Run_Room);
-    const int live = Run_Room_LiveCount();
-    for (int n = 0; n < live; ++n)
-        if (const CRoom* room = Run_Room_Live(n); room && room != Run_Room) AddInstanceRoots(gen, room);
+    if (!g_pGCObjectContainer) {
+        if (Run_Room) AddInstanceRoots(gen, Run_Room);
+        const int live = Run_Room_LiveCount();
+        for (int n = 0; n < live; ++n)
+            if (const CRoom* room = Run_Room_Live(n); room && room != Run_Room) AddInstanceRoots(gen, room);
+    }
     for (int n = 0; n < persnumb; ++n) gen->AddDynamicRoot(persinst[n], true);
     // The instance camera scripts run as belongs to no room list.
     if (CInstance* i = g_CM.GetScriptInstance()) gen->AddDynamicRoot(i, true);

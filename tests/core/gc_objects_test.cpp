@@ -1,5 +1,7 @@
 // labels: gc
 // The object container, weak references and method objects.
+#include <vector>
+
 #include "runner/core/error.h"
 #include "runner/core/script_ref.h"
 #include "runner/core/variable_names.h"
@@ -102,6 +104,45 @@ TEST_F(GCObjectsTest, ContainerShrinksButNotBelowEightEntries)
     AddGlobalObject(objs[0]);  // no container: nothing happens
     g_pGCObjectContainer = c;
     EXPECT_EQ(members->m_usedCount, 0);
+}
+
+// The container files its members by generation and a collection walks only the files it may
+// collect from: the old members are not looked at by a young collection, and a member promoted
+// since it was filed is still kept by every collection that could free it.
+TEST_F(GCObjectsTest, ContainerMembersSurviveEveryCollectionWhateverTheirGeneration)
+{
+    GCObjectContainer* c = g_pGCObjectContainer;
+    std::vector<VXObjectBase*> members;
+    std::vector<CWeakRef*> watched;
+    auto join = [&] {
+        members.push_back(NewStruct());
+        AddGlobalObject(members.back());
+        watched.push_back(Watch(members.back()));
+    };
+    join();
+    // Generations 2 and 3 promote, the others do not: each order leaves some member filed below
+    // the generation it has when the next collection comes.
+    for (int gen : {2, 1, 0, 3, 0, 1, 2, 3, 2, 0, 4, 1, 0}) {
+        join();
+        DoGenerationalGC(gen);
+        for (size_t i = 0; i < members.size(); ++i)
+            ASSERT_EQ(watched[i]->m_target, members[i]) << "member " << i << " lost by a collection of " << gen;
+        for (int g = 0; g < GC_NUM_GENERATIONS; ++g)
+            c->m_byGeneration[g]->ForEach([g](VXObjectBase* m, VXObjectBase*&) { EXPECT_LE(g, m->m_generation); });
+    }
+    ASSERT_GE(members[0]->m_generation, 2);
+    DoGenerationalGC(0);
+    // What a young collection walks holds only what joined young since.
+    EXPECT_EQ(c->m_byGeneration[0]->Find(members[0]), nullptr);
+    c->m_byGeneration[0]->ForEach([](VXObjectBase* m, VXObjectBase*&) { EXPECT_EQ(m->m_generation, 0); });
+
+    RemoveGlobalObject(members[0]);
+    for (int g = 0; g < GC_NUM_GENERATIONS; ++g) EXPECT_EQ(c->m_byGeneration[g]->Find(members[0]), nullptr);
+    CollectEverything();
+    EXPECT_EQ(watched[0]->m_target, nullptr);
+    for (size_t i = 1; i < members.size(); ++i) EXPECT_EQ(watched[i]->m_target, members[i]);
+    for (CWeakRef* w : watched) Unwatch(w);
+    for (size_t i = 1; i < members.size(); ++i) RemoveGlobalObject(members[i]);
 }
 
 TEST_F(GCObjectsTest, MethodObjectKeepsItsScopeSelfAndStatics)

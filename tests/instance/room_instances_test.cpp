@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "instance_fixture.h"
+#include "runner/core/gc.h"
+#include "runner/core/object_container.h"
+#include "runner/core/object_table.h"
 #include "runner/instance/room_instances.h"
 
 namespace {
@@ -88,7 +91,7 @@ TEST_F(PlacingTest, ARemovalWhilePlacingOrdersWhatWasPlacedFirst)
     list.AddActive(a);
     list.AddActive(b);
     list.RemoveActive(a);  // the placing ends here: b stands alone
-    list.AddActive(c);     // and c is searched into place
+    list.AddActive(c);  // and c is searched into place
     list.EndPlacing();
     EXPECT_EQ(list.m_Active.head, b);
     EXPECT_EQ(list.m_Active.tail, c);
@@ -98,6 +101,44 @@ TEST_F(PlacingTest, ARemovalWhilePlacingOrdersWhatWasPlacedFirst)
     delete a;
     delete b;
     delete c;
+}
+
+// While an instance is in one of a room's lists it is a member of the collector's object
+// container, once however the list is reordered, and it leaves the container with the list.
+TEST_F(PlacingTest, AnInstanceInARoomListIsAContainerMemberOnce)
+{
+    MakeObject(0);
+    GCObjectContainer* container = new GCObjectContainer(0);
+    GCObjectContainer* was = g_pGCObjectContainer;
+    g_pGCObjectContainer = container;
+    auto members = [container] { return container->m_members->m_usedCount; };
+    SRoomInstances list;
+    std::vector<CInstance*> made;
+    list.BeginPlacing();
+    // Out of depth order, so the end of the placing rebuilds the list.
+    for (float d : {5.0f, 1.0f, 3.0f, -2.0f}) {
+        CInstance* i = CInstance::Alloc(0, 0, 300000 + int(made.size()), 0, false);
+        i->i_depth = d;
+        list.AddActive(i);
+        made.push_back(i);
+    }
+    list.EndPlacing();
+    EXPECT_EQ(members(), 4);
+    for (CInstance* i : made) EXPECT_NE(container->m_members->Find(i), nullptr);
+    list.RemoveActive(made[0]);
+    list.AddDeactive(made[0]);
+    EXPECT_EQ(members(), 4) << "from one list to the other it stays a member, once";
+    list.RemoveDeactive(made[0]);
+    list.RemoveDeactive(made[0]);  // in no list now: nothing more to leave
+    EXPECT_EQ(container->m_members->Find(made[0]), nullptr);
+    EXPECT_EQ(members(), 3);
+    for (size_t n = 1; n < made.size(); ++n) list.RemoveActive(made[n]);
+    EXPECT_EQ(members(), 0);
+    for (CInstance* i : made) delete i;
+    g_pGCObjectContainer = was;
+    RemoveGCRoot(container);
+    g_slotObjects.releaseSlot(container->m_tableIndex);
+    delete container;
 }
 
 }  // namespace
