@@ -45,7 +45,10 @@ endfunction()
 #   // labels: core tsan      CTest labels (the folder name when absent)
 #   // links: vx_run          further libraries (the module's executable links them all)
 #   // one process per test  each TEST its own CTest test <module>/<base>/<Suite>.<Case>, run
-#                            alone in its own process
+#                            alone in its own process (for state that lives as long as the
+#                            process, or for slow cases that may run side by side)
+#   // shards: N             the file's tests spread over N CTest tests <module>/<base>/shard<i>
+#                            that run side by side
 # A file keeps an executable of its own (test_<module>_<base>_run) when it cannot share one: it
 # was given further sources (a game's compiled tables define names another file's would too), or
 # it registers a global GoogleTest environment itself, which would set up for every file's tests
@@ -104,7 +107,22 @@ function(vx_test_folder_link module)
       endif()
     endforeach()
     set_target_properties(${obj} PROPERTIES VX_TEST_EXECUTABLE ${exe})
+    cmake_language(EVAL CODE
+      "cmake_language(DEFER DIRECTORY \"${CMAKE_SOURCE_DIR}\" CALL vx_test_runtime_dependencies ${obj})")
   endforeach()
+endfunction()
+
+# What a test file's objects were made to wait for (its test games, fixture libraries) is what
+# its tests run, and the executable that runs them waits for it too: CMake lets the objects wait
+# only for a library's own build steps, not for its link, so building tests_<module> alone would
+# leave a fixture library unbuilt. Called once the whole tree is configured, since folders that
+# come later add dependencies to earlier folders' test files.
+function(vx_test_runtime_dependencies obj)
+  get_target_property(deps ${obj} MANUALLY_ADDED_DEPENDENCIES)
+  get_target_property(exe ${obj} VX_TEST_EXECUTABLE)
+  if(deps)
+    add_dependencies(${exe} ${deps})
+  endif()
 endfunction()
 
 function(vx_test_folder module)
@@ -148,6 +166,7 @@ function(vx_test_folder module)
     # "// one process per test": every TEST line of the file is a test of its own, run alone in
     # its own process (for state that lives as long as the process).
     file(STRINGS ${src} per_process LIMIT_COUNT 1 REGEX "^// one process per test")
+    file(STRINGS ${src} shards LIMIT_COUNT 1 REGEX "^// shards: [1-9][0-9]*$")
     if(per_process)
       set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${src})
       file(STRINGS ${src} case_lines REGEX "^TEST(_F)?\\([A-Za-z0-9_]+, [A-Za-z0-9_]+\\)")
@@ -155,6 +174,17 @@ function(vx_test_folder module)
         string(REGEX REPLACE "^TEST(_F)?\\(([A-Za-z0-9_]+), ([A-Za-z0-9_]+)\\).*" "\\2.\\3" case "${line}")
         add_test(NAME ${module}/${base}/${case} COMMAND ${command} --gtest_filter=${case})
         set_tests_properties(${module}/${base}/${case} PROPERTIES LABELS "${labels}" ENVIRONMENT "${env}")
+      endforeach()
+    elseif(shards)
+      # "// shards: N": the file's tests dealt round in their order to N processes that run side
+      # by side, the CTest tests <module>/<base>/shard<i>; for a table of slow cases no TEST line
+      # names one by one.
+      string(REGEX REPLACE "^// shards: " "" shards "${shards}")
+      math(EXPR last "${shards} - 1")
+      foreach(i RANGE ${last})
+        add_test(NAME ${module}/${base}/shard${i} COMMAND ${command})
+        set_tests_properties(${module}/${base}/shard${i} PROPERTIES LABELS "${labels}"
+          ENVIRONMENT "${env};GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${i}")
       endforeach()
     else()
       add_test(NAME ${module}/${base} COMMAND ${command})

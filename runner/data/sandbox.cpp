@@ -1,9 +1,16 @@
 #include "runner/data/sandbox.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
+#ifdef SYS_openat2
+#include <linux/openat2.h>
+#endif
 
+#include <atomic>
 #include <cctype>
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -194,11 +201,60 @@ std::string RealPlace(const std::string& path)
     }
 }
 
+// An absolute name with no ".", ".." or empty part (a trailing "/" allowed): walked without
+// meeting a link, such a name is its own real place.
+bool PlainAbsolute(const std::string& path)
+{
+    if (path.empty() || path[0] != '/') return false;
+    for (size_t i = 1; i < path.size();) {
+        size_t j = path.find('/', i);
+        if (j == std::string::npos) j = path.size();
+        const size_t n = j - i;
+        if (n == 0 || (n == 1 && path[i] == '.') || (n == 2 && path[i] == '.' && path[i + 1] == '.')) return false;
+        i = j + 1;
+    }
+    return true;
+}
+
+enum class Walk { kNoLink, kMissing, kUnknown };
+
+// Lets the kernel walk a whole name in one call that refuses to go through any link: kNoLink
+// when every part exists and none is a link, kMissing when a part is missing and none before it
+// is a link, kUnknown for anything else (a link on the way, a part that is not a folder, no
+// such call), which the full resolution then decides.
+Walk WalkWithoutLinks(const std::string& path)
+{
+#ifdef SYS_openat2
+    static std::atomic<bool> unavailable{false};
+    if (unavailable.load(std::memory_order_relaxed)) return Walk::kUnknown;
+    open_how how{};
+    how.flags = O_PATH | O_CLOEXEC;
+    how.resolve = RESOLVE_NO_SYMLINKS;
+    const long fd = syscall(SYS_openat2, AT_FDCWD, path.c_str(), &how, sizeof how);
+    if (fd >= 0) {
+        close(static_cast<int>(fd));
+        return Walk::kNoLink;
+    }
+    if (errno == ENOENT) return Walk::kMissing;
+    // An older kernel, or a sandbox of the system's that filters the call.
+    if (errno == ENOSYS || errno == EPERM || errno == EINVAL || errno == E2BIG)
+        unavailable.store(true, std::memory_order_relaxed);
+#endif
+    return Walk::kUnknown;
+}
+
 }  // namespace
 
 bool Files_ResolvesInside(const std::string& path, const std::string& folder)
 {
     if (path.empty() || folder.empty()) return false;
+    // The common case costs one walk instead of a lookup per part: a plain name under a plain
+    // folder, with no link anywhere on its way, is where it says, and so is the folder (a prefix
+    // of it); its missing parts are appended as written, as below. Each call walks afresh: a
+    // link made since an earlier call is met here.
+    if (StartsWith(WithSlash(path), WithSlash(folder)) && PlainAbsolute(path) && PlainAbsolute(folder) &&
+        WalkWithoutLinks(path) != Walk::kUnknown)
+        return true;
     const std::string root = RealPlace(folder);
     const std::string place = RealPlace(path);
     return !root.empty() && !place.empty() && StartsWith(WithSlash(place), WithSlash(root));

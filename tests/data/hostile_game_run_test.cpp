@@ -1,4 +1,5 @@
 // labels: files hostile runner
+// shards: 3
 // The runner process on the hostile test game, one case per run: what a hostile script does to
 // instances, the sandbox, archives, decoders and files ends cleanly, under the sanitizers, with
 // nothing outside the sandbox read or written. A run killed at random points of many saves

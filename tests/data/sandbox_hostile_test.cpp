@@ -96,6 +96,79 @@ TEST_F(HostileNames, LinksThatLeadOutAreNeitherReadNorWrittenThrough)
     std::free(alias);
 }
 
+// Each use of a name looks at the disk as it is then: a folder or file that was plain when a
+// name was first used and is a link leading out by the next use is seen, in either folder,
+// whether the rest of the name exists or not.
+TEST_F(HostileNames, ALinkMadeAfterANameWasFirstUsedIsSeenAtTheNextUse)
+{
+    mkdir((save + "dir").c_str(), 0755);
+    mkdir((game + "gdir").c_str(), 0755);
+    Put(save + "dir/f.txt", "first");
+    Put(save + "leaf.txt", "leaf");
+    Put(game + "gdir/a.txt", "asset");
+    Put(game + "gleaf.txt", "asset");
+    Put(outside + "f.txt", "secret");
+    Put(outside + "a.txt", "secret");
+    int n = 0;
+    for (const char* name : {"dir/f.txt", "leaf.txt"}) {
+        uint8_t* bytes = LoadSave::ReadSaveFile(name, &n);
+        EXPECT_NE(bytes, nullptr) << name;
+        std::free(bytes);
+        EXPECT_TRUE(DsNum("file_exists", {Str(name)})) << name;
+    }
+    for (const char* name : {"gdir/a.txt", "gleaf.txt"}) {
+        uint8_t* bytes = LoadSave::ReadBundleFile(name, &n);
+        EXPECT_NE(bytes, nullptr) << name;
+        std::free(bytes);
+    }
+    ASSERT_TRUE(LoadSave::WriteFile("dir/new.txt", "x", 1));
+
+    ASSERT_EQ(std::system(("rm -rf '" + save + "dir' '" + game + "gdir'").c_str()), 0);
+    ASSERT_EQ(std::remove((save + "leaf.txt").c_str()), 0);
+    ASSERT_EQ(std::remove((game + "gleaf.txt").c_str()), 0);
+    ASSERT_EQ(symlink(outside.c_str(), (save + "dir").c_str()), 0);
+    ASSERT_EQ(symlink(outside.c_str(), (game + "gdir").c_str()), 0);
+    ASSERT_EQ(symlink((outside + "f.txt").c_str(), (save + "leaf.txt").c_str()), 0);
+    ASSERT_EQ(symlink((outside + "a.txt").c_str(), (game + "gleaf.txt").c_str()), 0);
+    for (const char* name : {"dir/f.txt", "leaf.txt", "gdir/a.txt", "gleaf.txt"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(LoadSave::ReadSaveFile(name, &n), nullptr);
+        EXPECT_EQ(LoadSave::ReadBundleFile(name, &n), nullptr);
+        EXPECT_FALSE(DsNum("file_exists", {Str(name)}));
+    }
+    for (const char* name : {"dir/new.txt", "dir/sub/deep.txt", "leaf.txt"})
+        EXPECT_FALSE(LoadSave::WriteFile(name, "x", 1)) << name;
+    EXPECT_FALSE(Exists(outside + "new.txt"));
+    EXPECT_FALSE(Exists(outside + "sub"));
+    EXPECT_EQ(Slurp(outside + "f.txt"), "secret");
+}
+
+// Folders reached through a link of their own (a home folder on another disk) keep working:
+// their files are read and written, and a link inside that leads out of them is still refused.
+TEST_F(HostileNames, FoldersReachedThroughALinkAdmitTheirFilesOnly)
+{
+    const std::string linkedSave = root + "/save_link", linkedGame = root + "/game_link";
+    ASSERT_EQ(symlink(save.c_str(), linkedSave.c_str()), 0);
+    ASSERT_EQ(symlink(game.c_str(), linkedGame.c_str()), 0);
+    ASSERT_EQ(symlink((outside + "secret.txt").c_str(), (save + "secret.txt").c_str()), 0);
+    ASSERT_EQ(symlink(outside.c_str(), (game + "gameout").c_str()), 0);
+    Files_SetFolders(linkedGame, linkedGame, linkedSave);
+    int n = 0;
+    uint8_t* mine = LoadSave::ReadSaveFile("mine.txt", &n);
+    ASSERT_NE(mine, nullptr);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(mine), size_t(n)), "mine");
+    std::free(mine);
+    uint8_t* asset = LoadSave::ReadBundleFile("asset.txt", &n);
+    EXPECT_NE(asset, nullptr);
+    std::free(asset);
+    EXPECT_TRUE(LoadSave::WriteFile("sub/new.txt", "x", 1));
+    EXPECT_EQ(Slurp(save + "sub/new.txt"), "x");
+    EXPECT_EQ(LoadSave::ReadSaveFile("secret.txt", &n), nullptr);
+    EXPECT_EQ(LoadSave::ReadBundleFile("gameout/secret.txt", &n), nullptr);
+    EXPECT_FALSE(LoadSave::WriteFile("secret.txt", "x", 1));
+    EXPECT_EQ(Slurp(outside + "secret.txt"), "secret");
+}
+
 // The temporary file of a write has a name of its own: a game's file "slot.sav.tmp" is neither
 // overwritten nor deleted, and a link under any such name is never written through.
 TEST_F(HostileNames, TemporaryNamesAreFreshEveryTime)

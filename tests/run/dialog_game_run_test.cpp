@@ -1,5 +1,6 @@
 // labels: dialogs e2e runner
 // links: X11
+// one process per test
 // The runner's dialogs and error window on a real X display of the test's own: every
 // asynchronous dialog answered by xdotool reaches the game's dialog event while the game goes on,
 // an uncaught error shows the error window (its picture compared with the stored one) until the
@@ -88,6 +89,18 @@ std::string WaitForWindow(const VirtualDisplay& display, const std::string& patt
         if (id.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     return id;
+}
+
+// Waits, up to a minute, until the window is mapped and all its parents are: the X server then
+// delivers the keys sent to it.
+void WaitUntilViewable(const VirtualDisplay& display, const std::string& id)
+{
+    for (int wait = 0; wait < 600; ++wait) {
+        if (Output("DISPLAY=" + display.Name() + " xwininfo -id " + id).find("Map State: IsViewable") !=
+            std::string::npos)
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
 }
 
 // A box's picture: it has drawn itself once it has taken the focus. Then xdotool's `then` runs.
@@ -182,8 +195,8 @@ TEST(DialogGame, ShortcutKeysShowTheAboutAndDebugBoxesOverTheGame)
     saved_pictures::Picture about, debug;
     const std::string window = WaitForWindow(display, "\"Ticker\"");
     if (!window.empty()) {
-        // Keys sent while the window is still being mapped can be lost.
-        std::this_thread::sleep_for(std::chrono::seconds(2));
+        // Keys sent while the window is still being mapped can be lost: they go once it is shown.
+        WaitUntilViewable(display, window);
         const std::string xdo = "DISPLAY=" + display.Name() + " timeout 20 xdotool ";
         Output(xdo + "windowfocus --sync " + window + " key ctrl+shift+a");
         const std::string aboutId = WaitForWindow(display, "\"About Ticker\"");

@@ -1,4 +1,5 @@
 // labels: e2e runner
+// shards: 4
 // Writer-made test games run by the runner process as a player starts it: real start-up, the
 // collector on (no -headless), under the sanitizers of the build. Each checks the trace its
 // compiled code prints.

@@ -1,5 +1,6 @@
 // labels: gamedata
 // links: vx_gamedata_writer
+// shards: 4
 // Hostile game files made with the writer and then spoiled: each is refused with a message or
 // loads cleanly, and either way the loader's own count of work and memory stays under the bound
 // the file's length sets (64 times the length plus 16 MB).
