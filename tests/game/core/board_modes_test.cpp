@@ -1,0 +1,157 @@
+// labels: board game
+// links: vx_game
+// The game modes in the real game headless: their save names, the hardest mode's unlock rule,
+// its unlock shown and saved once, the unlock found when "game_end" is raised, and the play
+// timer, each script called by its generated id between frames.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/game/game_harness.h"
+#include "tests/game/one_game.h"
+#include "tests/support/test_main.h"
+
+namespace {
+
+using game_harness::Harness;
+using kvl::Value;
+
+Harness*& s_game = game_harness::OneGame::game;
+const bool s_environment = vx_test::FileEnvironment<game_harness::OneGame>(__FILE__);
+
+constexpr int kUnlockedSlot = 16;
+
+kvl::Target Game() { return kvl::Object(obj::game_obj); }
+double Num(const Value& v) { return kvl::Real(v); }
+
+Value AsGame(int script, std::initializer_list<Value> args = {})
+{
+    CInstance* self = VXKVL_FindInstance(obj::game_obj);
+    return kvl::Script(self, self, script, args);
+}
+
+int Notifications() { return kvl::Int(Harness::Call("instance_number", {Value(int(obj::notification_obj))})); }
+
+// A player as the unlock rule sees one: the name and the saved unlock.
+void SetPlayer(const Value& name, bool unlocked)
+{
+    kvl::Set(Game(), var::current_player, name);
+    kvl::Set(Game(), var::user_settings, kvl::Bool(unlocked), kUnlockedSlot);
+    kvl::Set(Game(), var::impossible, kvl::Bool(false));
+}
+
+class HardestMode : public ::testing::Test {
+protected:
+    void TearDown() override { SetPlayer(kvl::Undefined(), false); }
+};
+
+TEST_F(HardestMode, TheRuleUnlocksBySettingOrByTheOneExactName)
+{
+    struct {
+        const char* what;
+        Value name;
+        bool unlocked, want;
+    } cases[] = {
+        {"nobody", kvl::Undefined(), false, false},
+        {"the saved unlock", Value("Rook"), true, true},
+        {"the name", Value("fandoweltrumb"), false, true},
+        {"the name with a capital", Value("Fandoweltrumb"), false, false},
+        {"the name in capitals", Value("FANDOWELTRUMB"), false, false},
+        {"the name with a space", Value("fandoweltrumb "), false, false},
+        {"another player", Value("Rook"), false, false},
+    };
+    for (const auto& c : cases) {
+        SetPlayer(c.name, c.unlocked);
+        EXPECT_EQ(kvl::Truthy(AsGame(scr::check_impossible)), c.want) << c.what;
+    }
+}
+
+// The first unlock shows its notification and records the unlock; a later one only offers the
+// mode again, on a game mode page rebuilt with it.
+TEST_F(HardestMode, TheUnlockIsShownOnceAndTheModePageOffersIt)
+{
+    SetPlayer(Value("fandoweltrumb"), false);
+    const int before = Notifications();
+    AsGame(scr::enable_impossible);
+    EXPECT_EQ(Notifications(), before + 1);
+    EXPECT_TRUE(kvl::Truthy(kvl::Get(Game(), var::user_settings, kUnlockedSlot)));
+    EXPECT_TRUE(kvl::Truthy(kvl::Get(Game(), var::impossible)));
+    kvl::Set(Game(), var::impossible, kvl::Bool(false));
+    AsGame(scr::enable_impossible);
+    EXPECT_EQ(Notifications(), before + 1);
+    EXPECT_TRUE(kvl::Truthy(kvl::Get(Game(), var::impossible)));
+    const Value page = kvl::Get(kvl::Object(obj::menu_obj), var::pages, 10);
+    EXPECT_EQ(kvl::Length(kvl::Slot(page, 2)), 6);
+    ASSERT_TRUE(s_game->Step(1));
+}
+
+// "game_end" reaches the controller's listener: a player who meets the rule gets the mode then;
+// one already unlocked, or one who does not, is left alone.
+TEST_F(HardestMode, TheEndOfAGameUnlocksTheModeWhenTheRuleHolds)
+{
+    const int before = Notifications();
+    SetPlayer(Value("Rook"), false);
+    AsGame(scr::notify, {Value("game_end")});
+    EXPECT_FALSE(kvl::Truthy(kvl::Get(Game(), var::impossible)));
+    SetPlayer(Value("Rook"), true);
+    AsGame(scr::notify, {Value("game_end")});
+    EXPECT_FALSE(kvl::Truthy(kvl::Get(Game(), var::impossible)));
+    EXPECT_EQ(Notifications(), before);
+    SetPlayer(Value("fandoweltrumb"), false);
+    AsGame(scr::notify, {Value("game_end")});
+    EXPECT_TRUE(kvl::Truthy(kvl::Get(Game(), var::impossible)));
+    EXPECT_TRUE(kvl::Truthy(kvl::Get(Game(), var::user_settings, kUnlockedSlot)));
+    EXPECT_EQ(Notifications(), before + 1);
+}
+
+// ---- modes and the play timer -----------------------------------------------------------------------
+
+TEST(GameModes, TheModeNameIsItsSaveName)
+{
+    const char* names[] = {"marathon", "endless", "intense", "relaxed", "rush", "impossible"};
+    for (int mode = 0; mode < 6; ++mode) {
+        kvl::Set(Game(), var::game_mode, Value(mode));
+        const Value name = AsGame(scr::get_game_mode_name);
+        EXPECT_STREQ(kvl::Text(name), names[mode]);
+    }
+    kvl::Set(Game(), var::game_mode, Value(1));
+}
+
+// Play time goes to the game's clock and both of the player's statistics, and a call in the same
+// millisecond as the last adds nothing.
+TEST(GameModes, ThePlayTimerAddsTheMillisecondsSinceItsLastCall)
+{
+    const Value data = Harness::Call("ds_map_create", {});
+    kvl::Set(Game(), var::player_data, data);
+    kvl::Set(Game(), var::game_mode, Value(4));
+    kvl::Set(Game(), var::game_stats, Value(0), 0);
+    kvl::Set(Game(), var::last_time, Harness::Global(var::current_time));
+    auto stat = [&](const char* key) { return Num(Harness::Call("ds_map_find_value", {data, Value(key)})); };
+
+    AsGame(scr::update_timer);
+    AsGame(scr::update_timer);
+    EXPECT_EQ(Num(kvl::Get(Game(), var::game_stats, 0)), 0);
+    EXPECT_EQ(stat("time_played"), 0);
+    EXPECT_EQ(stat("time_played_rush"), 0);
+
+    const double before = Num(Harness::Global(var::current_time));
+    ASSERT_TRUE(s_game->Step(30));
+    const double elapsed = Num(Harness::Global(var::current_time)) - before;
+    EXPECT_NEAR(elapsed, 500, 1);
+    AsGame(scr::update_timer);
+    kvl::Set(Game(), var::game_mode, Value(0));
+    ASSERT_TRUE(s_game->Step(6));
+    AsGame(scr::update_timer);
+    const double second = Num(Harness::Global(var::current_time)) - before - elapsed;
+    EXPECT_EQ(Num(kvl::Get(Game(), var::game_stats, 0)), elapsed + second);
+    EXPECT_EQ(stat("time_played"), elapsed + second);
+    EXPECT_EQ(stat("time_played_rush"), elapsed);
+    EXPECT_EQ(stat("time_played_marathon"), second);
+    EXPECT_EQ(Num(kvl::Get(Game(), var::last_time)), Num(Harness::Global(var::current_time)));
+
+    kvl::Set(Game(), var::player_data, kvl::Undefined());
+    kvl::Set(Game(), var::game_mode, Value(1));
+    Harness::Call("ds_map_destroy", {data});
+}
+
+}  // namespace
