@@ -10,10 +10,7 @@
 // runner's direct grid entries), the step without one 50 ns, the controller's step 94 ns.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <string>
-
-#include "tests/game/game_harness.h"
+#include "tests/game/bench_game.h"
 
 void kvl_Object_board_obj_Step_0(CInstance* self, CInstance* other);
 void kvl_Object_game_obj_Step_0(CInstance* self, CInstance* other);
@@ -23,22 +20,6 @@ namespace {
 using kvl::Value;
 
 constexpr int kMainMenuState = 1;
-
-game_harness::Harness* Game()
-{
-    static game_harness::Harness* game = [] {
-        setenv("TMPDIR", "/dev/shm", 1);
-        auto* g = new game_harness::Harness;
-        if (!g->Start()) {
-            delete g;
-            return static_cast<game_harness::Harness*>(nullptr);
-        }
-        static std::string folder = g->SaveFolder();
-        std::atexit([] { std::system(("rm -rf '" + folder + "'").c_str()); });
-        return g;
-    }();
-    return game;
-}
 
 // The board, made once as the gameplay start makes it, with a ripple under way.
 CInstance* Board()
@@ -53,31 +34,22 @@ CInstance* Board()
     return board;
 }
 
-void BM_BoardStepWithAGeneration(benchmark::State& state)
+// The countdown set before each step: 0 runs a generation, a far one only the decay.
+void BoardStep(benchmark::State& state, double countdown)
 {
-    if (!Game()) return state.SkipWithError("the game did not start");
+    if (!game_harness::BenchGame()) return state.SkipWithError("the game did not start");
     CInstance* board = Board();
     for (auto _ : state) {
-        kvl::Set(kvl::Self(board), var::automata_tick, Value(0));
+        kvl::Set(kvl::Self(board), var::automata_tick, Value(countdown));
         kvl_Object_board_obj_Step_0(board, board);
     }
 }
-BENCHMARK(BM_BoardStepWithAGeneration);
-
-void BM_BoardStepWithoutAGeneration(benchmark::State& state)
-{
-    if (!Game()) return state.SkipWithError("the game did not start");
-    CInstance* board = Board();
-    for (auto _ : state) {
-        kvl::Set(kvl::Self(board), var::automata_tick, Value(1e9));
-        kvl_Object_board_obj_Step_0(board, board);
-    }
-}
-BENCHMARK(BM_BoardStepWithoutAGeneration);
+BENCHMARK_CAPTURE(BoardStep, WithAGeneration, 0.0);
+BENCHMARK_CAPTURE(BoardStep, WithoutAGeneration, 1e9);
 
 void BM_ControllerStepOnAnEmptyState(benchmark::State& state)
 {
-    if (!Game()) return state.SkipWithError("the game did not start");
+    if (!game_harness::BenchGame()) return state.SkipWithError("the game did not start");
     CInstance* game = VXKVL_FindInstance(obj::game_obj);
     kvl::Set(kvl::Self(game), var::state, Value(kMainMenuState));
     for (auto _ : state) kvl_Object_game_obj_Step_0(game, game);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -312,6 +313,21 @@ TEST(ControllerScreenshot, AFolderThatCannotBeMadeLeavesNoFileAndPlayGoesOn)
     EXPECT_EQ(s_game->Console().substr(consoleBefore).find("ERROR"), std::string::npos)
         << s_game->Console().substr(consoleBefore);
     std::filesystem::remove(ScreenshotFolder());
+}
+
+// The same with the save folder read-only, where the user's rights hold (not for the superuser,
+// whom they do not stop).
+TEST(ControllerScreenshot, AReadOnlySaveFolderLeavesNoFileAndPlayGoesOn)
+{
+    if (geteuid() == 0) GTEST_SKIP() << "the superuser writes into read-only folders";
+    const std::string saves = s_game->SaveFolder() + "/game";
+    std::filesystem::remove_all(ScreenshotFolder());
+    ASSERT_EQ(chmod(saves.c_str(), 0555), 0);
+    Harness::SetDate(2024, 3, 5, 9, 7, 4);
+    PressScreenshot();
+    ASSERT_TRUE(s_game->Step(5));
+    chmod(saves.c_str(), 0755);
+    EXPECT_FALSE(std::filesystem::exists(ScreenshotFolder()));
 }
 
 }  // namespace
