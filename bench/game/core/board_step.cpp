@@ -8,6 +8,8 @@
 // steps without one. Release build, this machine at a load average of 29, medians of three runs,
 // wall time: the step with a generation 8.0 us (its 232 cells read and written through the
 // runner's direct grid entries), the step without one 50 ns, the controller's step 94 ns.
+// At a load average of 44 to 51 the same figures were 18 us, 109 ns and 211 ns (9.2 us, 50 ns
+// and 92 ns of CPU).
 #include <benchmark/benchmark.h>
 
 #include "tests/game/bench_game.h"

@@ -52,19 +52,20 @@ struct Recorder {
     int moveTo = -1;
     double stateSeen = -1;
     double offsetTo = 0;  // written into the board's shake offset, when above 0
-    bool zeroFrame = false;  // the frame time seen by the others becomes 0
+    int at = 0;  // when it last ran, counted over both
 };
 Recorder s_recorders[2];
+int s_runs = 0;
 
 template <int N>
 void Record(RValue&, CInstance* self, CInstance*, int, RValue*)
 {
     Recorder& r = s_recorders[N];
     ++r.runs;
+    r.at = ++s_runs;
     r.stateSeen = kvl::Real(kvl::Get(kvl::Self(self), var::state));
     if (r.moveTo >= 0) kvl::Set(kvl::Self(self), var::state, Value(r.moveTo));
     if (r.offsetTo > 0) kvl::Set(kvl::Object(obj::board_obj), var::board_offset_x, Value(r.offsetTo));
-    if (r.zeroFrame) kvl::Set(kvl::Self(self), var::delta_t, Value(0));
 }
 
 int RecorderId(int n)
@@ -239,16 +240,24 @@ TEST_F(Controller, TheFrameTimeIsTheRunnersInSecondsWithoutBounds)
     }
 }
 
-// The game's objects run each event in object order: the controller (3) before the board (5),
-// whatever their creation order, so the board's step already sees what this frame's state wrote.
-TEST_F(Controller, TheControllersStepRunsBeforeTheBoardsInOneFrame)
+// The game's objects run each event in object order: the controller (3) before the board (5) and
+// the audio controller (8), so the board's step already sees what this frame's state wrote.
+TEST_F(Controller, TheControllersStepRunsBeforeTheBoardsAndTheAudioControllers)
 {
     Harness::Call("instance_create_layer", {Value(160), Value(160), Value("Blocks"), Value(int(obj::board_obj))});
     kvl::Set(kvl::Object(obj::board_obj), var::board_offset_x, Value(0));
     s_recorders[0].offsetTo = 1;
     kvl::Set(Game(), var::state, Value(5));
+    // The audio controller runs its own state's script the same way: the second recorder there.
+    const kvl::Target audio = kvl::Object(obj::audio_obj);
+    const int audioState = kvl::Int(kvl::Get(audio, var::state));
+    const Value audioScript = kvl::Get(audio, var::states, audioState);
+    kvl::Set(audio, var::states, Value(RecorderId(1)), audioState);
     ASSERT_TRUE(s_game->Step(1));
+    kvl::Set(audio, var::states, audioScript, audioState);
     EXPECT_EQ(s_recorders[0].runs, 1);
+    EXPECT_EQ(s_recorders[1].runs, 1);
+    EXPECT_LT(s_recorders[0].at, s_recorders[1].at);
     EXPECT_NEAR(Num(kvl::Get(kvl::Object(obj::board_obj), var::board_offset_x)), 0.916, 1e-12);
 }
 
