@@ -6,8 +6,6 @@
 #include "game/game_ids.h"
 #include "game/kvl/kvl.h"
 
-#include <string_view>
-
 namespace {
 
 using kvl::Value;
@@ -104,13 +102,17 @@ void RemapPage(const Builder& b, int page, bool gamepad)
     b.Page(page, scr::remap_page_layout, 18);
     const Value p(page);
     b.Run(scr::add_button_page_turn_ext, {p, b.Text("settings_back"), b.Text("settings_back_description"), Value(18)});
-    for (const char* what : {"settings_apply", "settings_reset"}) {
-        Value description = b.Text(what == std::string_view("settings_apply") ? "settings_apply_description"
-                                                                              : "settings_reset_description");
+    const struct {
+        const char* label;
+        const char* description;
+        int script;
+    } kActions[] = {{"settings_apply", "settings_apply_description", scr::apply_remapping},
+                    {"settings_reset", "settings_reset_description", scr::reset_remapping}};
+    for (const auto& a : kActions) {
+        Value description = b.Text(a.description);
         description += Value("\n");
         description += b.Text("mapping_affects_all_profiles");
-        b.Run(scr::add_button_script_ext,
-              {p, b.Text(what), description, Id(scr::menu_action_least), kvl::Bool(gamepad)});
+        b.Run(scr::add_button_script_ext, {p, b.Text(a.label), description, Id(a.script), kvl::Bool(gamepad)});
     }
     for (const Verb& v : kVerbs) {
         if (gamepad && v.verb == 12) continue;
@@ -343,8 +345,23 @@ KVL_SCRIPT(create_settings_menu)
     b.Run(scr::add_button_page_turn_ext,
           {controls, b.Text("settings_map_gamepad"), b.Text("settings_map_gamepad_description"), Value(20)});
 
-    RemapPage(b, 19, false);
-    RemapPage(b, 20, true);
+    kvl::Script(self, other, scr::create_remap_kb_menu);
+    kvl::Script(self, other, scr::create_remap_gp_menu);
+    return result;
+}
+
+// The remap pages, rebuilt from the current bindings when the settings are built and by a reset.
+KVL_SCRIPT(create_remap_kb_menu)
+{
+    KVL_FRAME();
+    RemapPage(Builder{self, other}, 19, false);
+    return result;
+}
+
+KVL_SCRIPT(create_remap_gp_menu)
+{
+    KVL_FRAME();
+    RemapPage(Builder{self, other}, 20, true);
     return result;
 }
 

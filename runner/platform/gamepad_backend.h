@@ -23,8 +23,16 @@ int TranslateGamepadAxisM(int slot, int axis);
 int GamepadPadType(int slot);
 
 // For tests of the whole runner only: the environment variable VX_TEST_GAMEPAD holds a script
-// of "step:action" pairs (actions attach, detach, a, -a, up, centre) that drives a virtual pad
-// through SDL, so a test game reads a pad without hardware. Read once by GamepadInitM.
+// of "step:action" pairs that drives up to two virtual pads through SDL, so a test game reads pads
+// without hardware. Read once by GamepadInitM. Actions address the first pad, or the second with
+// "2." in front: "attach" (or "attach:vvvv:pppp" with the maker's and product's ids in
+// hexadecimal), "detach", a button by its constant's name down ("gp_face1") or up ("-gp_face1"),
+// a left-stick axis at a value ("gp_axislh=0.51", "gp_axislv=-1", rounded toward the centre),
+// and the first forms a, -a, up and centre. Each motor speed SDL hands a pad is written to the
+// console as "test pad N rumble LEFT RIGHT at step S".
 void GamepadTestPad_Start(const char* script);
+// More pairs, their steps counted from the current one (1 is the next step), for a test that
+// runs the runner in its own process.
+void GamepadTestPad_Queue(const char* script);
 void GamepadTestPad_Step();
 void GamepadTestPad_Stop();

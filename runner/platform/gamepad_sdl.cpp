@@ -2,7 +2,9 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
+#include <string>
 
 #include "runner/core/console.h"
 #include "runner/platform/gamepad.h"
@@ -21,6 +23,7 @@ float s_sentLeft[kGamepadSlots], s_sentRight[kGamepadSlots];
 
 constexpr int kGpFirst = 32769;  // gp_face1
 constexpr int kGpAxisFirst = 32785;  // gp_axislh
+constexpr Uint16 kSonyVendor = 0x054C;
 
 // gp_face1 .. gp_padr in order; 21 and 22 are the triggers, which a full pad alone has.
 const int s_buttonOfConstant[16] = {11, 12, 13, 14, 15, 16, 21, 22, 25, 6, 24, 23, 17, 18, 19, 20};
@@ -35,6 +38,22 @@ void CloseSlot(int slot)
     s_sentLeft[slot] = s_sentRight[slot] = 0;
 }
 
+// SDL's name of the pad, with its maker's name in front for the one maker whose pads the game
+// tells apart by a token in the description, which SDL's names do not hold.
+std::string Description(SDL_GameController* c)
+{
+    const char* sdlName = c ? SDL_GameControllerName(c) : nullptr;
+    std::string name = sdlName && *sdlName ? sdlName : "Unrecognised Controller";
+    if (!c) return name;
+    const SDL_GameControllerType type = SDL_GameControllerGetType(c);
+    const bool sony = type == SDL_CONTROLLER_TYPE_PS3 || type == SDL_CONTROLLER_TYPE_PS4 ||
+                      type == SDL_CONTROLLER_TYPE_PS5 || SDL_GameControllerGetVendor(c) == kSonyVendor;
+    std::string lower = name;
+    for (char& ch : lower) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+    if (sony && lower.find("sony") == std::string::npos) name = "Sony " + name;
+    return name;
+}
+
 // The device at index slot of SDL's list now sits in the slot: open it and take its identity.
 void OpenSlot(int slot, KVGamePad* pad)
 {
@@ -44,8 +63,7 @@ void OpenSlot(int slot, KVGamePad* pad)
     if (!s_controller[slot]) s_joystick[slot] = SDL_JoystickOpen(slot);
     SDL_JoystickGUID guid = SDL_JoystickGetDeviceGUID(slot);
     pad->FindMappingFromGUID(guid.data);
-    const char* name = s_controller[slot] ? SDL_GameControllerName(s_controller[slot]) : nullptr;
-    pad->SetDeviceId(name && *name ? name : "Unrecognised Controller");
+    pad->SetDeviceId(Description(s_controller[slot]).c_str());
 }
 
 float Unit(Sint16 v) { return std::clamp(float(v) / 32767.0f, -1.0f, 1.0f); }

@@ -1,8 +1,10 @@
-// A virtual pad for tests of the whole runner: a script of "step:action" pairs from the
-// environment attaches, moves and detaches it through SDL, so a test game reads a pad that
-// goes through the same back end as a real one.
+// Virtual pads for tests of the whole runner: a script of "step:action" pairs from the
+// environment attaches, moves and detaches them through SDL, so a test game reads pads that go
+// through the same back end as real ones, and the motor speeds SDL hands a pad are written to the
+// console by step.
 #include <SDL2/SDL.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -18,54 +20,129 @@ struct SPadAction {
     std::string action;
 };
 
+struct STestPad {
+    int number;  // 1 or 2, as the script names it
+    SDL_Joystick* joystick;
+};
+
+constexpr int kPads = 2;
 std::vector<SPadAction> s_actions;
 int s_step = 0;
-SDL_Joystick* s_pad = nullptr;
+STestPad s_pads[kPads] = {{1, nullptr}, {2, nullptr}};
 
-void Attach()
+// The engine's button constants by name, gp_face1 first, as SDL's controller buttons; the two
+// triggers are axes there.
+struct SButtonName {
+    const char* name;
+    int button;  // an SDL_GameControllerButton, or -1 for a trigger
+    int axis;  // the trigger's SDL_GameControllerAxis
+};
+const SButtonName kButtons[] = {
+    {"gp_face1", SDL_CONTROLLER_BUTTON_A, 0},
+    {"gp_face2", SDL_CONTROLLER_BUTTON_B, 0},
+    {"gp_face3", SDL_CONTROLLER_BUTTON_X, 0},
+    {"gp_face4", SDL_CONTROLLER_BUTTON_Y, 0},
+    {"gp_shoulderl", SDL_CONTROLLER_BUTTON_LEFTSHOULDER, 0},
+    {"gp_shoulderr", SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, 0},
+    {"gp_shoulderlb", -1, SDL_CONTROLLER_AXIS_TRIGGERLEFT},
+    {"gp_shoulderrb", -1, SDL_CONTROLLER_AXIS_TRIGGERRIGHT},
+    {"gp_select", SDL_CONTROLLER_BUTTON_BACK, 0},
+    {"gp_start", SDL_CONTROLLER_BUTTON_START, 0},
+    {"gp_stickl", SDL_CONTROLLER_BUTTON_LEFTSTICK, 0},
+    {"gp_stickr", SDL_CONTROLLER_BUTTON_RIGHTSTICK, 0},
+    {"gp_padu", SDL_CONTROLLER_BUTTON_DPAD_UP, 0},
+    {"gp_padd", SDL_CONTROLLER_BUTTON_DPAD_DOWN, 0},
+    {"gp_padl", SDL_CONTROLLER_BUTTON_DPAD_LEFT, 0},
+    {"gp_padr", SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 0},
+};
+
+int SDLCALL Rumble(void* userdata, Uint16 low, Uint16 high)
 {
-    if (s_pad) return;
+    const STestPad* pad = static_cast<const STestPad*>(userdata);
+    rel_csol->Output("test pad %d rumble %.3f %.3f at step %d\n", pad->number, low / 65535.0, high / 65535.0, s_step);
+    return 0;
+}
+
+void Attach(STestPad& pad, const std::string& ids)
+{
+    if (pad.joystick) return;
     SDL_VirtualJoystickDesc desc;
     std::memset(&desc, 0, sizeof desc);
     desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
     desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
     desc.naxes = SDL_CONTROLLER_AXIS_MAX;
     desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-    desc.name = "Virtual Test Pad";
+    desc.name = pad.number == 1 ? "Virtual Test Pad" : "Second Virtual Test Pad";
+    // ":vvvv:pppp", the maker's and the product's ids in hexadecimal.
+    if (!ids.empty()) {
+        char* end = nullptr;
+        desc.vendor_id = Uint16(std::strtoul(ids.c_str() + 1, &end, 16));
+        if (end && *end == ':') desc.product_id = Uint16(std::strtoul(end + 1, nullptr, 16));
+    }
+    desc.userdata = &pad;
+    desc.Rumble = Rumble;
     int index = SDL_JoystickAttachVirtualEx(&desc);
-    if (index < 0 || !(s_pad = SDL_JoystickOpen(index)))
+    if (index < 0 || !(pad.joystick = SDL_JoystickOpen(index)))
         rel_csol->Output("The test pad could not be attached: %s\n", SDL_GetError());
 }
 
-void Detach()
+void Detach(STestPad& pad)
 {
-    if (!s_pad) return;
-    SDL_JoystickID id = SDL_JoystickInstanceID(s_pad);
-    SDL_JoystickClose(s_pad);
-    s_pad = nullptr;
+    if (!pad.joystick) return;
+    SDL_JoystickID id = SDL_JoystickInstanceID(pad.joystick);
+    SDL_JoystickClose(pad.joystick);
+    pad.joystick = nullptr;
     for (int i = 0; i < SDL_NumJoysticks(); ++i)
         if (SDL_JoystickGetDeviceInstanceID(i) == id) SDL_JoystickDetachVirtual(i);
 }
 
-void Apply(const std::string& action)
+// An axis value -1 to 1 as SDL's, rounded toward the centre so that a value at a threshold
+// never reads past it.
+Sint16 AxisValue(double v)
 {
-    if (action == "attach") return Attach();
-    if (action == "detach") return Detach();
-    if (!s_pad) return;
-    if (action == "a") SDL_JoystickSetVirtualButton(s_pad, SDL_CONTROLLER_BUTTON_A, 1);
-    else if (action == "-a") SDL_JoystickSetVirtualButton(s_pad, SDL_CONTROLLER_BUTTON_A, 0);
-    else if (action == "up") SDL_JoystickSetVirtualAxis(s_pad, SDL_CONTROLLER_AXIS_LEFTY, -32768);
-    else if (action == "centre") SDL_JoystickSetVirtualAxis(s_pad, SDL_CONTROLLER_AXIS_LEFTY, 0);
+    v = std::fmax(-1.0, std::fmin(1.0, v));
+    return Sint16(std::trunc(v * 32767));
+}
+
+bool Button(SDL_Joystick* j, const std::string& name, bool down)
+{
+    for (const SButtonName& b : kButtons) {
+        if (name != b.name) continue;
+        if (b.button >= 0) SDL_JoystickSetVirtualButton(j, b.button, down ? 1 : 0);
+        else SDL_JoystickSetVirtualAxis(j, b.axis, down ? 32767 : 0);
+        return true;
+    }
+    return false;
+}
+
+void Apply(std::string action)
+{
+    STestPad& pad = action.rfind("2.", 0) == 0 ? s_pads[1] : s_pads[0];
+    if (&pad == &s_pads[1]) action.erase(0, 2);
+    if (action.rfind("attach", 0) == 0) return Attach(pad, action.substr(6));
+    if (action == "detach") return Detach(pad);
+    SDL_Joystick* j = pad.joystick;
+    if (!j) return;
+    const bool up = !action.empty() && action[0] == '-';
+    if (Button(j, up ? action.substr(1) : action, !up)) return;
+    const size_t eq = action.find('=');
+    if (eq != std::string::npos &&
+        (action.compare(0, eq, "gp_axislh") == 0 || action.compare(0, eq, "gp_axislv") == 0)) {
+        const int axis = action[eq - 1] == 'h' ? SDL_CONTROLLER_AXIS_LEFTX : SDL_CONTROLLER_AXIS_LEFTY;
+        SDL_JoystickSetVirtualAxis(j, axis, AxisValue(std::atof(action.c_str() + eq + 1)));
+        return;
+    }
+    // The first forms: face button 1 down and up, the left stick all the way up and back.
+    if (action == "a") SDL_JoystickSetVirtualButton(j, SDL_CONTROLLER_BUTTON_A, 1);
+    else if (action == "-a") SDL_JoystickSetVirtualButton(j, SDL_CONTROLLER_BUTTON_A, 0);
+    else if (action == "up") SDL_JoystickSetVirtualAxis(j, SDL_CONTROLLER_AXIS_LEFTY, -32768);
+    else if (action == "centre") SDL_JoystickSetVirtualAxis(j, SDL_CONTROLLER_AXIS_LEFTY, 0);
     else rel_csol->Output("The test pad has no action %s\n", action.c_str());
 }
 
-}  // namespace
-
-void GamepadTestPad_Start(const char* script)
+// "step:action" pairs separated by commas, their steps counted on from `base`.
+void Add(const char* script, int base)
 {
-    s_actions.clear();
-    s_step = 0;
-    if (!script || !*script) return;
     // SDL drops pad presses while no window of the program has focus, and the off-screen window
     // of a test run never gets it.
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
@@ -76,21 +153,41 @@ void GamepadTestPad_Start(const char* script)
         if (end == std::string::npos) end = text.size();
         std::string pair = text.substr(at, end - at);
         size_t colon = pair.find(':');
-        if (colon != std::string::npos) s_actions.push_back({std::atoi(pair.c_str()), pair.substr(colon + 1)});
+        if (colon != std::string::npos) s_actions.push_back({base + std::atoi(pair.c_str()), pair.substr(colon + 1)});
         at = end + 1;
     }
 }
 
+}  // namespace
+
+void GamepadTestPad_Start(const char* script)
+{
+    s_actions.clear();
+    s_step = 0;
+    if (script && *script) Add(script, 0);
+}
+
+void GamepadTestPad_Queue(const char* script)
+{
+    if (script && *script) Add(script, s_step);
+}
+
 void GamepadTestPad_Step()
 {
-    if (s_actions.empty()) return;
     ++s_step;
-    for (const SPadAction& a : s_actions)
-        if (a.step == s_step) Apply(a.action);
+    for (size_t i = 0; i < s_actions.size();) {
+        if (s_actions[i].step == s_step) {
+            const std::string action = s_actions[i].action;
+            s_actions.erase(s_actions.begin() + long(i));
+            Apply(action);
+        } else {
+            ++i;
+        }
+    }
 }
 
 void GamepadTestPad_Stop()
 {
-    Detach();
+    for (STestPad& pad : s_pads) Detach(pad);
     s_actions.clear();
 }

@@ -3,10 +3,12 @@
 // data folder (VX_GAME_FILE, beside the executable as the build lays them), real start-up with the
 // collector collecting (switched back on after -headless), a clock that moves by exactly one frame
 // each frame, a pinned random seed, a temporary save folder, scripted key presses by frame, N
-// frames at a time, variables read and written by generated id, and the frame's picture compared
+// frames at a time (or as the desktop's scancodes through the runner's SDL layer), the test pads
+// driven by frame, variables read and written by generated id, and the frame's picture compared
 // with a stored PNG within a per-channel tolerance.
 //
 // One game per process (the runner's state is global): a test executable makes one Harness.
+#include <SDL2/SDL.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -24,6 +26,7 @@
 #include "runner/gfx/app_surface.h"
 #include "runner/gfx/image_readers.h"
 #include "runner/gfx/surface.h"
+#include "runner/platform/gamepad_backend.h"
 #include "runner/platform/input_view.h"
 #include "runner/platform/paths.h"
 #include "runner/platform/shell.h"
@@ -100,6 +103,13 @@ public:
     // A key (the engine's key codes) pressed before the given frame, and released before another.
     void KeyDownAt(int frame, int key) { m_input[frame].push_back({key, true}); }
     void KeyUpAt(int frame, int key) { m_input[frame].push_back({key, false}); }
+    // The same as the desktop sends it: an SDL scancode that the runner's own layer turns into a
+    // key code.
+    void ScancodeDownAt(int frame, int scancode) { m_input[frame].push_back({scancode, true, true}); }
+    void ScancodeUpAt(int frame, int scancode) { m_input[frame].push_back({scancode, false, true}); }
+    // A test pad action (runner/platform/gamepad_backend.h: "attach", "gp_face1", "-gp_face1",
+    // "gp_axislh=0.51", "2.attach", ...) done in the runner's input step of the given frame.
+    void PadAt(int frame, const std::string& action) { m_pad[frame].push_back(action); }
 
     // Runs n frames; false once the game has ended.
     bool Step(int n = 1)
@@ -107,7 +117,12 @@ public:
         for (int i = 0; i < n; ++i) {
             if (!m_shell || m_shell->State() != kShellRunning) return false;
             if (auto it = m_input.find(m_frame); it != m_input.end())
-                for (const KeyEvent& e : it->second) e.down ? View_KeyDown(e.key, false) : View_KeyUp(e.key);
+                for (const KeyEvent& e : it->second) {
+                    if (e.scancode) PushScancode(e.key, e.down);
+                    else e.down ? View_KeyDown(e.key, false) : View_KeyUp(e.key);
+                }
+            if (auto it = m_pad.find(m_frame); it != m_pad.end())
+                for (const std::string& action : it->second) GamepadTestPad_Queue(("1:" + action).c_str());
             m_shell->Tick();
             ++m_frame;
         }
@@ -167,7 +182,16 @@ private:
     struct KeyEvent {
         int key;
         bool down;
+        bool scancode = false;
     };
+    static void PushScancode(int scancode, bool down)
+    {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.scancode = SDL_Scancode(scancode);
+        SDL_PushEvent(&e);
+    }
     bool Fail(const std::string& why)
     {
         m_error = why;
@@ -181,6 +205,7 @@ private:
     std::unique_ptr<ShellRunner> m_runner;
     std::unique_ptr<RunnerShell> m_shell;
     std::map<int, std::vector<KeyEvent>> m_input;
+    std::map<int, std::vector<std::string>> m_pad;
     int m_frame = 0;
     bool m_audio = false;
 };

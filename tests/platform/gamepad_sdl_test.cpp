@@ -39,11 +39,13 @@ protected:
     }
 
     // A virtual pad with every controller button and axis; its handle sets its values.
-    SDL_Joystick* Attach(const char* name)
+    SDL_Joystick* Attach(const char* name, Uint16 vendor = 0, Uint16 product = 0)
     {
         SDL_VirtualJoystickDesc desc;
         std::memset(&desc, 0, sizeof desc);
         desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+        desc.vendor_id = vendor;
+        desc.product_id = product;
         desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
         desc.naxes = SDL_CONTROLLER_AXIS_MAX;
         desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
@@ -211,3 +213,30 @@ TEST_F(GamepadSdl, EveryPadButtonReachesItsSlotIndex)
 }
 
 }  // namespace
+
+// The game tells one maker's pads apart by the token "sony" in the description, which SDL's names
+// do not hold: that maker's pads carry its name in front; other pads keep SDL's name.
+TEST_F(GamepadSdl, TheDescriptionNamesTheMakerWhoseIconsDiffer)
+{
+    const struct {
+        const char* name;
+        Uint16 vendor, product;
+        const char* description;
+    } cases[] = {
+        {"Pad Of That Maker", 0x054C, 0x05C4, "Sony Pad Of That Maker"},
+        {"Unknown Model", 0x054C, 0x1234, "Sony Unknown Model"},
+        {"SONY Branded Pad", 0x054C, 0x09CC, "SONY Branded Pad"},
+        {"Other Maker Pad", 0x045E, 0x028E, "Other Maker Pad"},
+        {"No Ids Pad", 0, 0, "No Ids Pad"},
+    };
+    // Each case has ids of its own: SDL keeps the name it first saw for a pair of ids.
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SDL_Joystick* pad = Attach(c.name, c.vendor, c.product);
+        GamepadUpdateM();
+        ASSERT_TRUE(GamePad_Slot(0)->Connected());
+        EXPECT_STREQ(GamePad_Slot(0)->Description(), c.description);
+        Detach(pad);
+        GamepadUpdateM();
+    }
+}

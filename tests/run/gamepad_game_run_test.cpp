@@ -105,3 +105,24 @@ TEST(GamepadGame, ThePadsMappingComesFromTheSaveAreasFileOrTheEnvironment)
     EXPECT_NE(r.out.find("mapping " + guid + ",From Env,platform:linux,a:b2,"), std::string::npos) << r.out;
     fs::remove_all(home);
 }
+
+// The test pad as the process runs it: the ids it is attached with decide the description, a
+// second pad takes the next slot, and the motor speeds the game sets reach the pad by step.
+TEST(GamepadGame, TestPadsCarryTheirIdsAndReportTheirMotors)
+{
+    test_process::Result r = RunGame(
+        "VX_TEST_GAMEPAD=2:attach:054c:05c4,3:2.attach:045e:028e VX_GAMEPAD_GAME_RUMBLE=5 VX_GAMEPAD_GAME_STEPS=10");
+    ASSERT_EQ(r.code, 0) << r.out;
+    std::vector<std::string> discovered;
+    for (const std::string& line : test_process::TraceLines(r.out))
+        if (line.find("discovered") != std::string::npos) discovered.push_back(line);
+    const std::vector<std::string> expected = {
+        "step 2: gamepad discovered, pad 0, 'Sony Virtual Test Pad', connected 1",
+        "step 3: gamepad discovered, pad 1, 'Second Virtual Test Pad', connected 1",
+    };
+    EXPECT_EQ(discovered, expected) << r.out;
+    // Set in step 5's events, sent at the start of step 6; stopped in step 7's, sent in step 8.
+    EXPECT_NE(r.out.find("test pad 1 rumble 0.250 0.750 at step 6"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("test pad 1 rumble 0.000 0.000 at step 8"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("test pad 2 rumble"), std::string::npos) << r.out;
+}

@@ -69,6 +69,10 @@ void kvl_Object_obj_pad_Step_0(CInstance* self, CInstance*)
     double axis = Num(self, fn::gamepad_axis_value, {0, gp_axislv});
     if (axis != s_lastAxis) Trace(self, "step %d: left stick vertical %g", s_step, axis);
     s_lastAxis = axis;
+    // VX_GAMEPAD_GAME_RUMBLE names a step that sets slot 0's motors, which stop two steps later.
+    const int rumble = EnvStep("VX_GAMEPAD_GAME_RUMBLE", -1);
+    if (s_step == rumble) Do(self, fn::gamepad_set_vibration, {0, 0.25, 0.75});
+    if (s_step == rumble + 2) Do(self, fn::gamepad_set_vibration, {0, 0, 0});
     if (!s_restarted && s_step == EnvStep("VX_GAMEPAD_GAME_RESTART", -1)) {
         s_restarted = true;
         Trace(self, "step %d: restart", s_step);
