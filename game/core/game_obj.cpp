@@ -12,11 +12,7 @@ namespace {
 
 using kvl::Value;
 
-// The settings slots' defaults, slot by slot, until the settings files are read.
-constexpr double kSettingDefaults[] = {0, 0.5, 1, 1, 0, 3, 1, 1, 1, 1, 1, 0, -1, 1, 0, 4, 0};
-
-// The first palette of data/palettes.ini as 0xBBGGRR: background, board, then the four blocks;
-// the active palette until the palette files are read.
+// The first palette of data/palettes.ini as 0xBBGGRR: background, board, then the four blocks.
 constexpr int kDefaultPalette[] = {0x20100b, 0x4f3023, 0xe8f1f4, 0x3cc9ff, 0xf0c94c, 0x735dff};
 
 // The names the statistics and high scores of each mode are saved under, and the keys of their
@@ -154,29 +150,34 @@ void StatesAndModes(CInstance* self, CInstance* other)
 }
 
 // No profile until the title page is left; the edit and delete pages' choice waits apart from
-// the profile whose data is loaded.
+// the profile whose data is loaded. The settings are read, then written back at once.
 void Player(CInstance* self, CInstance* other)
 {
     const kvl::Target me = kvl::Self(self);
     kvl::Set(me, var::current_player, kvl::Undefined());
     kvl::Set(me, var::player_data, kvl::Undefined());
     kvl::Set(me, var::pending_player, kvl::Undefined());
-    // The profiles, without their file yet: an empty list of display names.
-    const Value profiles = kvl::Call(self, other, fn::ds_map_create);
-    kvl::Call(self, other, fn::ds_map_add_list,
-              {profiles, Value("player_list"), kvl::Call(self, other, fn::ds_list_create)});
-    kvl::Set(me, var::profile_map, profiles);
-    kvl::Set(me, var::user_settings, Array(self, other, kSettingDefaults));
+    kvl::Set(me, var::profile_map, kvl::Script(self, other, scr::load_players));
+    kvl::Set(me, var::user_settings, NewArray(self, other));
+    kvl::Script(self, other, scr::load_settings);
+    kvl::Script(self, other, scr::save_settings);
 }
 
-// The default palette stands until the palette files are read and applied.
+// The default palette stands for the palettes until their files are read: previewed and applied
+// as the settings choose, and the preview left a copy of the colours in use.
 void Palettes(CInstance* self, CInstance* other)
 {
     const kvl::Target me = kvl::Self(self);
     for (int v : {var::palette_names, var::palette_authors, var::palettes}) kvl::Set(me, v, Value(0));
     kvl::Set(me, var::color, Array(self, other, kDefaultPalette));
+    kvl::Set(me, var::palette_preview, Value(0));
     kvl::Set(me, var::palette_previewing, kvl::Bool(false));
-    kvl::Set(me, var::palette_preview, Array(self, other, kDefaultPalette));
+    kvl::Script(self, other, scr::swap_palette);
+    kvl::Script(self, other, scr::apply_palette);
+    const Value color = kvl::Get(me, var::color);
+    Value preview = NewArray(self, other);
+    for (int i = 0, n = kvl::Length(color); i < n; ++i) kvl::SetSlot(preview, i, kvl::Slot(color, i), self);
+    kvl::Set(me, var::palette_preview, preview);
 }
 
 void Fonts(CInstance* self, CInstance* other)

@@ -12,6 +12,8 @@ namespace {
 using kvl::Value;
 
 constexpr int kUnlockedSlot = 16;
+constexpr int kIntense = 2;
+constexpr double kUnlockScore = 4000000;
 const char* const kUnlockName = "fandoweltrumb";
 
 kvl::Target GameObj() { return kvl::Object(obj::game_obj); }
@@ -20,12 +22,16 @@ bool Unlocked() { return kvl::Truthy(kvl::Get(GameObj(), var::user_settings, kUn
 
 }  // namespace
 
+// The intense best score, then the saved unlock, then the exact name.
 KVL_SCRIPT(check_impossible)
 {
     KVL_FRAME();
+    const Value best = kvl::Script(self, other, scr::get_highscore, {Value(kIntense)});
+    const bool scored =
+        kvl::Truthy(kvl::Call(self, other, fn::is_numeric, {best})) && !kvl::Less(best, Value(kUnlockScore));
     const Value player = kvl::Get(GameObj(), var::current_player);
     const char* name = kvl::Text(player);
-    static_cast<Value&>(result) = kvl::Bool(Unlocked() || (name && std::strcmp(name, kUnlockName) == 0));
+    static_cast<Value&>(result) = kvl::Bool(scored || Unlocked() || (name && std::strcmp(name, kUnlockName) == 0));
     return result;
 }
 
@@ -37,6 +43,7 @@ KVL_SCRIPT(enable_impossible)
                                      {kvl::Get(GameObj(), var::localized), Value("notification_impossible_unlock")});
         kvl::Script(self, other, scr::create_notification, {text});
         kvl::Set(GameObj(), var::user_settings, kvl::Bool(true), kUnlockedSlot);
+        kvl::Script(self, other, scr::save_settings);
     }
     kvl::Set(GameObj(), var::impossible, kvl::Bool(true));
     kvl::Script(self, other, scr::create_game_mode_menu);

@@ -1,8 +1,8 @@
 // Until the screens are built: the sixteen page builders write the pages with their buttons, the
-// screens' own layouts do nothing, refresh_profile_menus rebuilds the profile pages and
-// go_to_settings opens the settings page; a button whose action is not built yet runs
-// menu_action_least, which does nothing. A label made from a player's name goes through
-// glint_plain_text, since profiles.json may hold anything.
+// player-delete and edit-select pages run as list pages, the screens' other layouts do nothing,
+// refresh_profile_menus rebuilds the profile pages and go_to_settings opens the settings page; a
+// button whose action is not built yet runs menu_action_least, which does nothing. A label made
+// from a player's name goes through glint_plain_text, since profiles.json may hold anything.
 #include "game/game_ids.h"
 #include "game/kvl/kvl.h"
 
@@ -182,7 +182,7 @@ KVL_SCRIPT(create_player_delete_menu)
     KVL_FRAME();
     const Builder b{self, other};
     b.Page(5, scr::delete_player_page_layout, 3);
-    ProfileButtons(b, 5, "[trash_spr] ", scr::menu_action_least);
+    ProfileButtons(b, 5, "[trash_spr] ", scr::select_delete_player);
     return result;
 }
 
@@ -212,7 +212,7 @@ KVL_SCRIPT(create_confirm_delete_menu)
     Value label = b.Text("menu_delete_profile");
     label += Value(": ");
     label += b.Plain(name);
-    b.Run(scr::add_button_script, {Value(8), label, Id(scr::menu_action_least), name});
+    b.Run(scr::add_button_script, {Value(8), label, Id(scr::delete_player_data), name});
     return result;
 }
 
@@ -394,7 +394,15 @@ KVL_SCRIPT(menu_action_least)
     return result;
 }
 
-// The screens' own layouts, which draw and do nothing yet.
+// The player-delete and edit-select pages, lists of one button per profile, as list pages.
+KVL_SCRIPT(delete_player_page_layout)
+{
+    KVL_FRAME();
+    kvl::Script(self, other, scr::standard_list_page_layout);
+    return result;
+}
+
+// The screens' other layouts, which draw and do nothing yet.
 #define NOTHING_YET(layout) \
     KVL_SCRIPT(layout)      \
     {                       \
@@ -404,7 +412,6 @@ KVL_SCRIPT(menu_action_least)
 NOTHING_YET(warning_page_layout)
 NOTHING_YET(title_page_layout)
 NOTHING_YET(pause_page_layout)
-NOTHING_YET(delete_player_page_layout)
 NOTHING_YET(mainmenu_page_layout)
 NOTHING_YET(game_mode_page_layout)
 NOTHING_YET(music_select_page_layout)

@@ -52,6 +52,8 @@ struct VMExec {
     VXObjectBase* locals = nullptr;
     CCode* ccode = nullptr;
     VMBuffer* buffer = nullptr;
+    // The running buffer's pre-decoded handlers, one per instruction (the interpreter's own).
+    char* (*const* handlers)(uint32_t, char*, const uint8_t*, VMExec*) = nullptr;
     int codeSize = 0;
     int nextInstr = 0;  // the pre-decoded number of the next instruction
     int curInstr = 0;  // byte offset of the instruction running now

@@ -5,6 +5,7 @@
 
 #include "runner/core/memory.h"
 #include "runner/interp/vm_exec.h"
+#include "runner/interp/vm_fast.h"
 
 const int g_paramSize[16] = {8, 4, 4, 8, 4, 4, 4, 4, 0, 0, 0, 0, 0, 0, 0, 0};
 
@@ -44,6 +45,7 @@ VMHandler HandlerFor(uint32_t w, const uint8_t* operand, bool hasOperand)
         if (id >= 100000 && id <= 500000 && id != 499999) return DoCallKVL;
         if (id < 100000) return DoCallLibrary;
     }
+    if (VMHandler fast = VM_FastHandlerFor(w, operand, hasOperand)) return fast;
     return g_instructions[op];
 }
 
@@ -87,9 +89,8 @@ VMBuffer::~VMBuffer()
     m_pBuffer = nullptr;
 }
 
-void VMBuffer::convertBuffer()
+void VMBuffer::decode()
 {
-    if (m_pConvertedBuffer) return;
     auto& cache = DecodeCache();
     auto it = cache.find(m_pBuffer);
     if (it != cache.end() && it->second != this && it->second->m_pConvertedBuffer && it->second->m_size == m_size) {
@@ -121,7 +122,8 @@ void VMBuffer::convertBuffer()
     int n = 0;
     for (int pos = 0; n < count; ++n) {
         const uint32_t w = WordAt(m_pBuffer, pos);
-        const bool hasOperand = (w & VM_OPERAND_FLAG) != 0 && g_paramSize[VM_TypeA(w)] >= 4;
+        // An operand cut off by the end of the code is not read (the buffer is then never run).
+        const bool hasOperand = (w & VM_OPERAND_FLAG) != 0 && g_paramSize[VM_TypeA(w)] >= 4 && size - pos >= 8;
         m_pJumpBuffer[pos / 4] = n;
         m_pConvertedBuffer[n] = HandlerFor(w, m_pBuffer + pos + 4, hasOperand);
         pos += VM_InstructionSize(w);
@@ -136,6 +138,7 @@ void VMBuffer::convertBuffer()
         pos += VM_InstructionSize(w);
     }
     m_valid = whole;
+    if (whole) VM_FuseRuns(this);
 }
 
 void VMBuffer::freeBuffer()

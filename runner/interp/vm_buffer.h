@@ -37,6 +37,10 @@ enum : int {
     OP_POP = 5,
     OP_DUP = 6,
     OP_CONV = 7,
+    OP_MUL = 8,
+    OP_ADD = 12,
+    OP_SUB = 13,
+    OP_NEG = 17,
     OP_SET = 21,
     OP_B = 22,
     OP_BT = 23,
@@ -57,6 +61,8 @@ constexpr uint32_t VM_SINGLE_STEP_WORD = 0xff0f0000u;
 inline int VM_Opcode(uint32_t w) { return int((w >> 24) & 0x1f); }
 inline int VM_TypeA(uint32_t w) { return int((w >> 16) & 0xf); }
 inline int VM_TypeB(uint32_t w) { return int((w >> 20) & 0xf); }
+// The comparison kind or operator variant of a value instruction (bits 8-11).
+inline int VM_Variant(uint32_t w) { return int((w >> 8) & 0xf); }
 inline int VM_Low16(uint32_t w) { return int(int16_t(w & 0xffff)); }
 // The signed word offset of a branch, in bytes.
 inline int VM_BranchBytes(uint32_t w) { return int(int32_t(w << 9) >> 9) * 4; }
@@ -68,7 +74,9 @@ extern const int g_paramSize[16];
 int ParamSizeOnStack(int type);
 // Whether the word is followed by a 4-byte operand at least.
 inline bool VM_HasOperand(uint32_t w) { return (w & VM_OPERAND_FLAG) && g_paramSize[VM_TypeA(w)] >= 4; }
-inline int VM_InstructionSize(uint32_t w) { return 4 + ((w & VM_OPERAND_FLAG) ? g_paramSize[VM_TypeA(w)] : 0); }
+// Without a branch: the loop takes it for every instruction, and whether one has an operand
+// follows no pattern a predictor learns.
+inline int VM_InstructionSize(uint32_t w) { return 4 + (g_paramSize[VM_TypeA(w)] & -int((w >> 30) & 1)); }
 
 extern VMHandler g_instructions[32];
 
@@ -93,8 +101,16 @@ struct VMBuffer {
     // instruction. Known once converted; a broken buffer is never run.
     bool m_valid = false;
 
-    void convertBuffer();
+    // Makes sure the arrays are there (every run and every call or return into the buffer).
+    void convertBuffer()
+    {
+        if (!m_pConvertedBuffer) [[unlikely]]
+            decode();
+    }
     void freeBuffer();
+
+private:
+    void decode();
 };
 
 // Builds bytecode in memory; the size field holds the capacity, the write position what is in.

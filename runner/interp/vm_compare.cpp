@@ -8,6 +8,7 @@
 #include "runner/core/error.h"
 #include "runner/core/object_base.h"
 #include "runner/core/strings.h"
+#include "runner/interp/vm_fast.h"
 #include "runner/interp/vm_handlers.h"
 #include "runner/interp/vm_operands.h"
 #include "runner/script/js_convert.h"
@@ -148,26 +149,6 @@ Outcome Difference(int kind, const VMOperand& l, const VMOperand& r, double eps,
     }
 }
 
-bool Holds(int kind, double d, double eps)
-{
-    switch (kind) {
-    case 1:
-        return d < -eps;
-    case 2:
-        return d <= eps;
-    case 3:
-        return d >= -eps && d <= eps;
-    case 4:
-        return d < -eps || d > eps;
-    case 5:
-        return d >= -eps;
-    case 6:
-        return d > eps;
-    default:
-        return false;
-    }
-}
-
 char* Typed(uint32_t w, char* sp, VMExec* e, int kind)
 {
     VMOperand r, l;
@@ -182,7 +163,7 @@ char* Typed(uint32_t w, char* sp, VMExec* e, int kind)
     bool result;
     switch (Difference(kind, l, r, eps, &d)) {
     case HAS_DIFFERENCE:
-        result = Holds(kind, d, eps);
+        result = VM_ComparisonHolds(kind, d, eps);
         break;
     case ONLY_UNEQUAL_HOLDS:
         result = kind == 4;

@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "runner/core/code_call_entry.h"
@@ -37,12 +38,10 @@ namespace {
 
 constexpr int kBlockSize = 32768;
 
-// Stack blocks of 32 KiB, reused from one run to the next; a run uses the upper 16 KiB.
-std::vector<char*>& FreeBlocks()
-{
-    static std::vector<char*> s_free;
-    return s_free;
-}
+// Stack blocks of 32 KiB, reused from one run to the next; a run uses the upper 16 KiB. A plain
+// global: every run takes one, and a function's static would be tested for being made each time.
+std::vector<char*> s_freeBlocks;
+std::vector<char*>& FreeBlocks() { return s_freeBlocks; }
 
 // A block carries the tags of its stack after it.
 char* TakeBlock()
@@ -60,11 +59,68 @@ void GiveBlock(char* block, bool fromPool)
     else VXFree(block);
 }
 
-std::vector<VMBuffer*>& CodeBuffers()
+// The records of the runs open now, one for each depth of nesting, made once and reused: a run
+// starts from a record reset field by field, where a new one would be cleared as a whole block,
+// which costs more than the stores.
+std::vector<std::unique_ptr<VMExec>> s_records;
+size_t s_openRecords = 0;
+
+// Sets every field of a record for a run of `buffer`, each once: the record is reused, so what a
+// field held before must not matter.
+void StartRecord(VMExec& e, CCode* code, VMBuffer* buffer, const char* name, CInstance* self, CInstance* other,
+                 RValue* result)
 {
-    static std::vector<VMBuffer*> s_buffers;
-    return s_buffers;
+    static_assert(sizeof(VMExec) == 232, "a field added to the record needs its start here");
+    char* block = TakeBlock();
+    e.prev = nullptr;
+    e.stackBase = block + kBlockSize;
+    e.args = nullptr;
+    e.argCount = 0;
+    e.exceptionStack = nullptr;
+    e.pc = 0;
+    e.instruction = 0;
+    e.nestedCalls = 0;
+    e.code = reinterpret_cast<const uint32_t*>(buffer->m_pBuffer);
+    e.self = self;
+    e.other = other;
+    e.next = nullptr;
+    e.stackBlock = block;
+    e.stackLength = VM_STACK_LENGTH;
+    e.stackFromPool = true;
+    e.localsBorrowed = 0;
+    e.locals = nullptr;
+    e.ccode = code;
+    e.buffer = buffer;
+    e.handlers = buffer->m_pConvertedBuffer;
+    e.codeSize = buffer->m_size;
+    e.nextInstr = 0;
+    e.curInstr = 0;
+    e.name = name;
+    e.lineTable = buffer->m_pLineTable;
+    e.text = code ? code->m_text : nullptr;
+    e.failed = false;
+    e.result = result;
+    // Every entry is marked as it is pushed: what the tags held before does not matter.
+    e.tags = reinterpret_cast<uint8_t*>(block + kBlockSize);
+    e.tagsOwned = false;
+    e.liveSp = nullptr;
+    e.liveDepth = 0;
 }
+
+struct RecordLease {
+    VMExec* e;
+    RecordLease()
+    {
+        if (s_openRecords == s_records.size()) s_records.push_back(std::make_unique<VMExec>());
+        e = s_records[s_openRecords++].get();
+    }
+    ~RecordLease() { --s_openRecords; }
+    RecordLease(const RecordLease&) = delete;
+    RecordLease& operator=(const RecordLease&) = delete;
+};
+
+std::vector<VMBuffer*> s_codeBuffers;
+std::vector<VMBuffer*>& CodeBuffers() { return s_codeBuffers; }
 
 int32_t Dist(const VMExec* e, const void* p) { return int32_t(e->stackBase - static_cast<const char*>(p)); }
 char* At(const VMExec* e, int32_t dist) { return e->stackBase - dist; }
@@ -82,6 +138,28 @@ void DropLocals(VXObjectBase* locals)
     RemoveGlobalObject(locals);
     // Nothing keeps a function's locals beyond its call: no method made here captures them.
     VXObjectBase::Free(locals, false);
+}
+
+// An empty frame record, field by field: a block clear of this size is slower than the stores.
+void ClearFrame(VMFrame* f)
+{
+    f->es.check = 0;
+    f->es.head = nullptr;
+    f->callerPC = 0;
+    f->callerArgCount = 0;
+    f->callerFramePos = 0;
+    f->callerLocalsBorrowed = 0;
+    f->callerArgPos = 0;
+    f->returnPos = 0;
+    f->callerSelf = nullptr;
+    f->callerOther = nullptr;
+    f->callerCode = nullptr;
+    f->callerBuffer = nullptr;
+    f->callerLineTable = nullptr;
+    f->callerText = nullptr;
+    f->callerName = nullptr;
+    f->callerLocals = nullptr;
+    f->savedProto = nullptr;
 }
 
 VMFrame* CheckedFrame(VMExec* e, VMFrame* f)
@@ -213,9 +291,8 @@ bool VM_CanPop(VMExec* e, const char* sp, int64_t n)
     return false;
 }
 
-char* VM_Reserve(VMExec* e, char* sp, int64_t n)
+char* VM_Grow(VMExec* e, char* sp, int64_t n)
 {
-    if (sp - (e->stackBase - e->stackLength) >= n + VM_STACK_MARGIN) return sp;
     int64_t length = e->stackLength;
     while (length - (e->stackBase - sp) < n + VM_STACK_MARGIN) length += VM_STACK_GROWTH;
     if (length > (int64_t(64) << 20)) {
@@ -251,6 +328,7 @@ void VM_Enter(VMExec* e, VMBuffer* buffer)
 {
     buffer->convertBuffer();
     e->buffer = buffer;
+    e->handlers = buffer->m_pConvertedBuffer;
     e->lineTable = buffer->m_pLineTable;
     e->code = reinterpret_cast<const uint32_t*>(buffer->m_pBuffer);
     e->codeSize = buffer->m_size;
@@ -300,7 +378,7 @@ char* DoCallScript(CCode* code, int argc, char* sp, VMExec* e, VXObjectBase* loc
     for (int i = 0; i < n; ++i) VM_Mark(e, argsAt + 16 * i, 16, VMTAG_VALUE);
 
     VMFrame* f = reinterpret_cast<VMFrame*>(argsAt - sizeof(VMFrame));
-    std::memset(static_cast<void*>(f), 0, sizeof(VMFrame));
+    ClearFrame(f);
     VM_Mark(e, reinterpret_cast<char*>(f), int(sizeof(VMFrame)), VMTAG_RAW);
     f->es.check = VM_FRAME_MARKER;
     f->callerPC = e->pc;
@@ -438,6 +516,33 @@ bool StepStops(VMExec& e)
     return depth <= g_SingleStepRetCount;
 }
 
+// The release loop's straight run: instructions one after the other through the pre-decoded
+// handlers, until the code ends, an error ends the run or an exception unwinds. The pre-decoding
+// checked that the instructions tile the code and that every jump lands on one, so the program
+// counter needs no check between them; handlers that jump set the next instruction number.
+char* RunStraight(VMExec& e, char* sp)
+{
+    do {
+        if (sp - (e.stackBase - e.stackLength) < VM_STACK_MARGIN) [[unlikely]] {
+            sp = VM_Reserve(&e, sp, 64);
+            if (e.failed) return sp;
+        }
+        const int pc = e.pc;
+        const uint8_t* at = reinterpret_cast<const uint8_t*>(e.code) + pc;
+        const uint32_t word = VM_Load32(at);
+        const VMHandler h = e.handlers[e.nextInstr++];
+        e.curInstr = pc;
+        e.liveSp = sp;
+        e.liveDepth = e.nestedCalls;
+        e.pc = pc + VM_InstructionSize(word);
+        sp = h(word, sp, at + 4, &e);
+        // Tested here so that the common case, no exception, costs no call.
+        if (g_fDoExceptionUnwind) [[unlikely]]
+            return sp;
+    } while (e.pc < e.codeSize);
+    return sp;
+}
+
 // Runs to the end of the outermost function; exceptions a script handler takes resume here.
 char* Loop(VMExec& e, char* sp, bool debug)
 {
@@ -452,29 +557,28 @@ char* Loop(VMExec& e, char* sp, bool debug)
                     continue;
                 }
                 if (!Locate(e)) return sp;
+                if (!debug) {
+                    sp = RunStraight(e, sp);
+                    if (g_fDoExceptionUnwind && !Resume(e, sp)) return sp;
+                    continue;
+                }
                 if (sp - (e.stackBase - e.stackLength) < VM_STACK_MARGIN) {
                     sp = VM_Reserve(&e, sp, 64);
                     if (e.failed) return sp;
                 }
                 const uint8_t* base = reinterpret_cast<const uint8_t*>(e.code);
                 uint32_t word = VM_Load32(base + e.pc);
-                VMHandler h;
-                if (debug) {
-                    g_pCurrentExec = &e;
-                    // A step due here pauses in the debugger first, then runs the instruction.
-                    if (g_VMHooks.debuggerActive && g_VMHooks.debuggerActive() && StepStops(e)) {
-                        g_DoSingleStep = false;
-                        g_DebugStepType = -1;
-                        word = VM_SINGLE_STEP_WORD;
-                    }
-                    h = g_instructions[VM_Opcode(word)];
-                } else {
-                    h = e.buffer->m_pConvertedBuffer[e.nextInstr];
+                g_pCurrentExec = &e;
+                // A step due here pauses in the debugger first, then runs the instruction.
+                if (g_VMHooks.debuggerActive && g_VMHooks.debuggerActive() && StepStops(e)) {
+                    g_DoSingleStep = false;
+                    g_DebugStepType = -1;
+                    word = VM_SINGLE_STEP_WORD;
                 }
+                const VMHandler h = g_instructions[VM_Opcode(word)];
                 ++e.nextInstr;
                 sp = Step(e, sp, h, word);
-                if (debug) g_pCurrentExec = &e;
-                // Tested here so that the common case, no exception, costs no call.
+                g_pCurrentExec = &e;
                 if (g_fDoExceptionUnwind && !Resume(e, sp)) return sp;
             }
         } catch (const VXKVLException& ex) {
@@ -499,7 +603,8 @@ struct CurrentGuard {
     }
 };
 
-void RunLoop(VMExec& e, RValue* result, bool debug)
+// Inline where a run starts, so that the record stays in registers from its start to the loop.
+[[gnu::always_inline]] inline void RunLoop(VMExec& e, RValue* result, bool debug)
 {
     char* sp = reinterpret_cast<char*>(VM_Frame(&e));
     g_pCurrentExec = &e;
@@ -556,22 +661,9 @@ void VM::ExecBuffer(CCode* code, VMBuffer* buffer, VXObjectBase* self, VXObjectB
     const int codeArgs = code ? code->m_args : 0;
     const int declared = buffer->m_args > codeArgs ? buffer->m_args : codeArgs;
     const int n = argc > declared ? argc : declared;
-    VMExec e;
-    e.stackBlock = TakeBlock();
-    e.stackFromPool = true;
-    e.stackLength = VM_STACK_LENGTH;
-    e.stackBase = e.stackBlock + kBlockSize;
-    // Every entry is marked as it is pushed: what the tags held before does not matter.
-    e.tags = reinterpret_cast<uint8_t*>(e.stackBlock + kBlockSize);
-    e.tagsOwned = false;
-    e.ccode = code;
-    e.name = codeName;
-    e.text = code ? code->m_text : nullptr;
-    e.self = AsInstance(self);
-    e.other = AsInstance(other);
-    e.pc = 0;
-    e.result = result;
-    VM_Enter(&e, buffer);
+    RecordLease lease;
+    VMExec& e = *lease.e;
+    StartRecord(e, code, buffer, codeName, AsInstance(self), AsInstance(other), result);
     // The arguments end 16 bytes below the top; a larger count than one stack holds grows it.
     char* sp = e.stackBase - 16;
     e.args = reinterpret_cast<RValue*>(sp);
@@ -594,7 +686,7 @@ void VM::ExecBuffer(CCode* code, VMBuffer* buffer, VXObjectBase* self, VXObjectB
     e.args = array;
     e.argCount = n;
     auto* f = reinterpret_cast<VMFrame*>(reinterpret_cast<char*>(array) - sizeof(VMFrame));
-    std::memset(static_cast<void*>(f), 0, sizeof(VMFrame));
+    ClearFrame(f);
     for (int i = 0; i < n; ++i) VM_Mark(&e, reinterpret_cast<char*>(&array[i]), 16, VMTAG_VALUE);
     f->es.check = VM_FRAME_MARKER;
     f->callerArgCount = n;
@@ -633,11 +725,12 @@ void VM::ExecBuffer(CCode* code, VMBuffer* buffer, VXObjectBase* self, VXObjectB
     };
     int extra = n - argc;
     ArgsBack back{array, args, argc, &thrown};
-    if (debug) ExecDebug(e, result, false);
-    else ExecRelease(e, result);
+    // ExecDebug or ExecRelease.
+    RunLoop(e, result, debug);
     thrown = false;
     for (int i = 0; i < extra; ++i) FREE_RValue(&array[argc + i]);
-    NurseryReset();
+    // Nothing to reset when no text went into the nursery since it was last reset.
+    if (g_pCurrStringNursery != g_pStringNursery) NurseryReset();
 }
 
 void VM::WriteBreakpointsToMemory()
@@ -743,6 +836,8 @@ void VM_FreeCodeBuffers()
     list.clear();
     for (char* b : FreeBlocks()) VXFree(b);
     FreeBlocks().clear();
+    // Only records no run holds.
+    s_records.resize(s_openRecords);
 }
 
 namespace {
@@ -751,7 +846,8 @@ bool ExecBytecode(CInstance* self, CInstance* other, CCode* code, RValue* result
 {
     VMBuffer* buffer = VM_CodeBuffer(code);
     if (!buffer || buffer->m_size <= 0) return false;
-    VM::Exec(code, AsObject(self), AsObject(other), result, nullptr, argc, args, 0, nullptr);
+    // VM::Exec with the buffer already found.
+    VM::ExecBuffer(code, buffer, AsObject(self), AsObject(other), result, nullptr, argc, args, 0, nullptr);
     return true;
 }
 

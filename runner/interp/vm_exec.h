@@ -140,20 +140,61 @@ enum : uint8_t {
     VMTAG_CONT,  // a later word of the entry above
 };
 inline uint8_t* VM_Tag(VMExec* e, const char* p) { return e->tags + ((e->stackBase - p) >> 2) - 1; }
+// The tags of one entry of `words` words as they lie in memory, from its deepest word up to its
+// head: an entry of up to four words is read and written as one number.
+constexpr uint32_t VM_TagRun(uint8_t kind, int words)
+{
+    const uint32_t rest = kind == VMTAG_RAW ? VMTAG_RAW : VMTAG_CONT;
+    uint32_t run = 0;
+    for (int i = 0; i < words - 1; ++i) run |= rest << (8 * i);
+    return run | uint32_t(kind) << (8 * (words - 1));
+}
 inline void VM_Mark(VMExec* e, const char* p, int bytes, uint8_t kind)
 {
     uint8_t* t = VM_Tag(e, p);
-    t[0] = kind;
-    const uint8_t rest = kind == VMTAG_RAW ? VMTAG_RAW : VMTAG_CONT;
-    for (int i = 1; i < bytes / 4; ++i) t[-i] = rest;
+    switch (bytes) {
+    case 4:
+        t[0] = kind;
+        return;
+    case 8: {
+        const uint16_t run = uint16_t(VM_TagRun(kind, 2));
+        std::memcpy(t - 1, &run, 2);
+        return;
+    }
+    case 16: {
+        const uint32_t run = VM_TagRun(kind, 4);
+        std::memcpy(t - 3, &run, 4);
+        return;
+    }
+    default: {
+        t[0] = kind;
+        const uint8_t rest = kind == VMTAG_RAW ? VMTAG_RAW : VMTAG_CONT;
+        for (int i = 1; i < bytes / 4; ++i) t[-i] = rest;
+    }
+    }
 }
 inline bool VM_Holds(VMExec* e, const char* p, int bytes, uint8_t kind)
 {
     const uint8_t* t = VM_Tag(e, p);
-    if (t[0] != kind) return false;
-    for (int i = 1; i < bytes / 4; ++i)
-        if (t[-i] != (kind == VMTAG_RAW ? VMTAG_RAW : VMTAG_CONT)) return false;
-    return true;
+    switch (bytes) {
+    case 4:
+        return t[0] == kind;
+    case 8: {
+        uint16_t run;
+        std::memcpy(&run, t - 1, 2);
+        return run == uint16_t(VM_TagRun(kind, 2));
+    }
+    case 16: {
+        uint32_t run;
+        std::memcpy(&run, t - 3, 4);
+        return run == VM_TagRun(kind, 4);
+    }
+    default:
+        if (t[0] != kind) return false;
+        for (int i = 1; i < bytes / 4; ++i)
+            if (t[-i] != (kind == VMTAG_RAW ? VMTAG_RAW : VMTAG_CONT)) return false;
+        return true;
+    }
 }
 template <typename T>
 inline char* VM_PushRaw(VMExec* e, char* sp, const T& v)
@@ -207,7 +248,13 @@ inline int64_t VM_Depth(VMExec* e, const char* sp) { return reinterpret_cast<con
 // Whether n more bytes can be taken off the operand stack; an error otherwise.
 bool VM_CanPop(VMExec* e, const char* sp, int64_t n);
 // Makes room for n more bytes below sp, growing the stack; answers the (moved) stack pointer.
-char* VM_Reserve(VMExec* e, char* sp, int64_t n);
+char* VM_Grow(VMExec* e, char* sp, int64_t n);
+inline char* VM_Reserve(VMExec* e, char* sp, int64_t n)
+{
+    if (sp - (e->stackBase - e->stackLength) >= n + VM_STACK_MARGIN) [[likely]]
+        return sp;
+    return VM_Grow(e, sp, n);
+}
 
 // The return step: pops the current frame; answers the caller's stack pointer.
 char* PerformReturn(char* sp, VMExec* exec);

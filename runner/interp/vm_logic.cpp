@@ -5,6 +5,7 @@
 
 #include "runner/core/error.h"
 #include "runner/core/strings.h"
+#include "runner/core/value_number.h"
 #include "runner/interp/vm_handlers.h"
 #include "runner/interp/vm_operands.h"
 #include "runner/script/js_convert.h"
@@ -114,7 +115,7 @@ bool ToInteger(RValue* v, bool toUnsigned, double* out, const char* failText)
     const int s = toUnsigned ? F_JS_ToUint32(&n.v, v) : F_JS_ToInt32(&n.v, v);
     if (s == JS_PENDING_EXCEPTION) return false;
     if (s != JS_OK) JSThrowTypeError(failText);
-    *out = VM_NumberOf(n.v);
+    *out = VXNumberOfValue(n.v);
     return true;
 }
 

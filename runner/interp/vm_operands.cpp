@@ -6,6 +6,7 @@
 #include "runner/core/conversions.h"
 #include "runner/core/error.h"
 #include "runner/core/strings.h"
+#include "runner/core/value_number.h"
 #include "runner/script/js_convert.h"
 #include "runner/script/js_throw.h"
 
@@ -303,21 +304,6 @@ const VMKindTexts& VM_KindTexts(const char* op, int marker)
     return n.view;
 }
 
-double VM_NumberOf(const RValue& v)
-{
-    switch (KIND_RValue(&v)) {
-    case VALUE_INT32:
-        return v.v32;
-    case VALUE_INT64:
-        return double(v.v64);
-    case VALUE_REAL:
-    case VALUE_BOOL:
-        return v.val;
-    default:
-        return NAN;
-    }
-}
-
 // ToNumber with the instruction's texts; false when an exception is already pending.
 bool VM_ToNumber(RValue* v, double* out, const char* failText)
 {
@@ -326,10 +312,9 @@ bool VM_ToNumber(RValue* v, double* out, const char* failText)
     const int s = F_JS_ToNumber(&n.v, v);
     if (s == JS_PENDING_EXCEPTION) return false;
     if (s != JS_OK) JSThrowTypeError(failText);
-    *out = VM_NumberOf(n.v);
+    *out = VXNumberOfValue(n.v);
     return true;
 }
-
 
 bool VMBoxedPair::Box(uint32_t w, char* sp, VMExec* e)
 {

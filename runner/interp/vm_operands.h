@@ -86,7 +86,10 @@ bool VM_ReadVariable(VMExec* e, const char* at, VMOperand& o);
 
 // Results of one data type (an int result keeps the low 32 bits).
 inline VMResult VM_DoubleResult(double d) { return {OPT_DOUBLE, d, 0, nullptr, VALUE_REAL}; }
-inline VMResult VM_IntResult(int64_t i) { return {OPT_INT, 0, int64_t(int32_t(uint32_t(uint64_t(i)))), nullptr, VALUE_REAL}; }
+inline VMResult VM_IntResult(int64_t i)
+{
+    return {OPT_INT, 0, int64_t(int32_t(uint32_t(uint64_t(i)))), nullptr, VALUE_REAL};
+}
 inline VMResult VM_LongResult(int64_t i) { return {OPT_LONG, 0, i, nullptr, VALUE_REAL}; }
 inline VMResult VM_BoolResult(bool b) { return {OPT_BOOL, 0, b ? 1 : 0, nullptr, VALUE_BOOL}; }
 
@@ -115,13 +118,11 @@ int32_t VM_Trunc32(double d);
 // (left) before the kind's words, made once and kept.
 const VMKindTexts& VM_KindTexts(const char* op, int marker);
 // The same, looked up once for each place that names them.
-#define VM_TEXTS(op, marker)                                              \
-    ([]() -> const VMKindTexts& {                                         \
-        static const VMKindTexts& kTexts = VM_KindTexts(op, marker);      \
-        return kTexts;                                                    \
+#define VM_TEXTS(op, marker)                                         \
+    ([]() -> const VMKindTexts& {                                    \
+        static const VMKindTexts& kTexts = VM_KindTexts(op, marker); \
+        return kTexts;                                               \
     }())
-
-inline int VM_Variant(uint32_t w) { return int((w >> 8) & 0xf); }
 
 // A script value released when it goes out of scope, also on the way out of an exception.
 struct VMHeld {
@@ -133,8 +134,6 @@ struct VMHeld {
     bool unset() const { return KIND_RValue(&v) == VALUE_UNSET; }
 };
 
-// The number a conversion answered (NaN for anything else).
-double VM_NumberOf(const RValue& v);
 // ToNumber; a failure raises the TypeError of `failText`; false when an exception is pending.
 bool VM_ToNumber(RValue* v, double* out, const char* failText);
 
@@ -149,7 +148,10 @@ struct VMBoxedPair {
 };
 
 inline bool VM_IsNumber(int t) { return t == OPT_DOUBLE || t == OPT_INT || t == OPT_LONG; }
-inline double VM_AsDouble(const VMOperand& o) { return o.type == OPT_DOUBLE || o.type == OPT_FLOAT ? o.d : double(o.i); }
+inline double VM_AsDouble(const VMOperand& o)
+{
+    return o.type == OPT_DOUBLE || o.type == OPT_FLOAT ? o.d : double(o.i);
+}
 inline int64_t VM_AsInt64(const VMOperand& o) { return o.type == OPT_DOUBLE ? VM_Trunc64(o.d) : o.i; }
 
 // A variable's string read as a double for a one-operand instruction: the string is released and

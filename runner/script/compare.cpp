@@ -1,4 +1,5 @@
 // The abstract (==), strict (===) and relational (<) comparisons of the object model.
+#include "runner/core/value_number.h"
 #include "runner/script/js_convert.h"
 #include "runner/script/js_internal.h"
 #include "runner/script/js_throw.h"
@@ -19,21 +20,6 @@ struct Owned {
         v = nv;
     }
 };
-
-double NumericView(const RValue& v)
-{
-    switch (KIND_RValue(&v)) {
-    case VALUE_INT32:
-        return v.v32;
-    case VALUE_INT64:
-        return double(v.v64);
-    case VALUE_REAL:
-    case VALUE_BOOL:
-        return v.val;
-    default:
-        return std::nan("");
-    }
-}
 
 bool IsNumeric(uint32_t k) { return k == VALUE_REAL || k == VALUE_INT32 || k == VALUE_INT64 || k == VALUE_BOOL; }
 
@@ -131,7 +117,7 @@ bool JS_Global_abstractStrictEqualityComparison(const RValue* x, const RValue* y
     switch (ka) {
     case VALUE_REAL:
     case VALUE_BOOL:
-        return x->val == NumericView(*y);
+        return x->val == VXNumberOfValue(*y);
     case VALUE_STRING:
         return kb == VALUE_STRING && std::strcmp(js::TextOf(*x), js::TextOf(*y)) == 0;
     case VALUE_OBJECT:
@@ -177,7 +163,7 @@ int JS_Global_abstractRelationalComparison(RValue* result, RValue* x, RValue* y,
     RValue nx = MakeUndefined(), ny = MakeUndefined();
     F_JS_ToNumber(&nx, &px);
     F_JS_ToNumber(&ny, &py);
-    const double a = NumericView(nx), b = NumericView(ny);
+    const double a = VXNumberOfValue(nx), b = VXNumberOfValue(ny);
     if (std::isnan(a) || std::isnan(b)) {
         *result = MakeUndefined();
         return JS_OK;

@@ -52,14 +52,22 @@ public:
     // further), instead of the game running without audio.
     void PlayAudio() { m_audio = true; }
 
+    // Before Start: the save folder is this one, kept after the game ends, so that a later run
+    // (in another process) starts on what this one left.
+    void KeepSaveFolder(const std::string& folder) { m_keptSaveDir = folder; }
+
     // Starts the game and runs it to its first frame; false (see Error) when it does not start.
     bool Start()
     {
-        // In TMPDIR when it names a folder (a bench puts the save folder on tmpfs), else /tmp.
-        const char* tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp && tmp[0] == '/' ? tmp : "/tmp") + "/vx_game_harness_XXXXXX";
-        if (!mkdtemp(pattern.data())) return Fail("no temporary save folder");
-        m_saveDir = pattern;
+        if (!m_keptSaveDir.empty()) {
+            m_saveDir = m_keptSaveDir;
+        } else {
+            // In TMPDIR when it names a folder (a bench puts the save folder on tmpfs), else /tmp.
+            const char* tmp = std::getenv("TMPDIR");
+            std::string pattern = std::string(tmp && tmp[0] == '/' ? tmp : "/tmp") + "/vx_game_harness_XXXXXX";
+            if (!mkdtemp(pattern.data())) return Fail("no temporary save folder");
+            m_saveDir = pattern;
+        }
         setenv("XDG_DATA_HOME", m_saveDir.c_str(), 1);
         setenv("VX_TEST_CLOCK", std::to_string(kFrameMicroseconds).c_str(), 1);
         setenv("VX_TEST_SEED", std::to_string(kSeed).c_str(), 1);
@@ -97,7 +105,7 @@ public:
         m_runner.reset();
         if (m_host) m_host->Stop();
         Run_CaptureConsole(nullptr);
-        if (!m_saveDir.empty()) std::system(("rm -rf '" + m_saveDir + "'").c_str());
+        if (!m_saveDir.empty() && m_keptSaveDir.empty()) std::system(("rm -rf '" + m_saveDir + "'").c_str());
     }
 
     // A key (the engine's key codes) pressed before the given frame, and released before another.
@@ -198,7 +206,7 @@ private:
         return false;
     }
 
-    std::string m_saveDir, m_console, m_error;
+    std::string m_saveDir, m_keptSaveDir, m_console, m_error;
     std::vector<std::string> m_args;
     std::vector<char*> m_argv;
     std::unique_ptr<IShellHost> m_host;

@@ -1,11 +1,14 @@
 // labels: saves game
 // The players' files survive a kill at any moment: the real runner as a child process on the soak
-// variant of the game (tests/game/players/), whose one object saves the player's map and a plain
-// counter file every step, killed with SIGKILL at moments from a seeded generator, then started
-// again on what the last run left. After each kill one of the save and its twins is whole and
-// verifies; after the next start's restore both files hold the last counter printed or the next,
-// never a fresh save. VX_SAVES_KILLS sets the number of kills (200 by default), VX_SAVES_LANES how
-// many run side by side (4), VX_SAVES_SEED the seed; a failure prints the seed and every kill's time.
+// variant of the game (tests/game/players/), whose one object saves the player's map, a plain
+// counter file, the profile list and both settings files every step and renames its profile
+// between two names every tenth step, killed with SIGKILL at moments from a seeded generator,
+// then started again on what the last run left. After each kill one of the saves and their twins
+// is whole and verifies; after the next start's restore the list is whole and names one of the
+// two profiles, whose save and the plain file hold the last counter printed or the next, never a
+// fresh save, and whose settings files hold every key. VX_SAVES_KILLS sets the number of kills
+// (200 by default), VX_SAVES_LANES how many run side by side (4), VX_SAVES_SEED the seed; a failure
+// prints the seed and every kill's time.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -113,8 +116,7 @@ public:
     // Everything the killed process had written.
     void Drain()
     {
-        while (Pump(0) && HasMore()) {
-        }
+        while (Pump(0) && HasMore()) {}
     }
     const std::vector<std::string>& Lines() const { return m_lines; }
 
@@ -130,11 +132,13 @@ private:
     std::vector<std::string> m_lines;
 };
 
-// The start line ("soak start <save counter> <plain counter>" or "soak start fresh ...") and the
-// last counter printed.
+// The start line ("soak start <save counter> <plain counter> <profile> <listed> <settings keys>",
+// or "soak start fresh ..."), the last counter printed, and whether the profile list was found
+// damaged (the list's reader says so on the console).
 struct RunSeen {
     std::optional<std::string> start;
     long long last = -1;
+    bool damagedList = false;
 };
 
 RunSeen Scan(const std::vector<std::string>& lines)
@@ -143,9 +147,14 @@ RunSeen Scan(const std::vector<std::string>& lines)
     for (const std::string& l : lines) {
         if (l.rfind("soak start ", 0) == 0) seen.start = l.substr(11);
         else if (l.rfind("soak ", 0) == 0) seen.last = std::atoll(l.c_str() + 5);
+        else if (l.rfind("load_players:", 0) == 0) seen.damagedList = true;
     }
     return seen;
 }
+
+// The two profiles the soak renames between, by the file-safe names of their saves.
+constexpr const char* kSaves[] = {"soak.sav", "kite.sav"};
+constexpr int kSettingsKeys = 15;  // the machine's two, the profile's thirteen
 
 // One lane of kills in a save folder of its own: "" when every kill and start held, else what
 // failed, with the lane's seed and kill times.
@@ -163,7 +172,6 @@ std::string Lane(const std::string& home, int kills, unsigned seed, long long* c
     // missing (-1): the counter 0.
     long long lastSave = 0, lastPlain = 0;
     bool saved = false;  // a copy of the save was on disk after a kill
-    fs::path save;
     for (int run = 0; run <= kills; ++run) {
         Child child(home, errFile);
         if (!child.Started()) return fail("the soak game did not start");
@@ -173,8 +181,13 @@ std::string Lane(const std::string& home, int kills, unsigned seed, long long* c
         const RunSeen opened = Scan(child.Lines());
         if (!opened.start) return fail("run " + std::to_string(run) + " printed no start line");
         std::istringstream in(*opened.start);
-        std::string first, plain;
-        in >> first >> plain;
+        std::string first, plain, profile;
+        int listed = -1, keys = -1;
+        in >> first >> plain >> profile >> listed >> keys;
+        const std::string at = "run " + std::to_string(run) + ": ";
+        if (opened.damagedList) return fail(at + "the profile list was found damaged");
+        if (profile != "Soak" && profile != "Kite") return fail(at + "the list names \"" + profile + "\"");
+        if (run > 0 && listed != 1) return fail(at + "the list holds " + std::to_string(listed) + " profiles");
         const long long p = std::max(0LL, std::atoll(plain.c_str()));
         if (p != lastPlain && p != lastPlain + 1)
             return fail("run " + std::to_string(run) + ": the plain file holds " + plain + ", the last printed " +
@@ -189,6 +202,15 @@ std::string Lane(const std::string& home, int kills, unsigned seed, long long* c
                             std::to_string(lastSave));
             // The soak levels the plain file with the save before it goes on.
             lastSave = lastPlain = s;
+            // A save is first written after the settings a start writes back: from then on the
+            // listed profile's settings are always whole.
+            if (keys != kSettingsKeys) {
+                std::string files;
+                for (const auto& e : fs::recursive_directory_iterator(home))
+                    files += " " + e.path().filename().string();
+                return fail(at + "the settings files hold " + std::to_string(keys) + " of the " +
+                            std::to_string(kSettingsKeys) + " keys (\"" + *opened.start + "\"; files:" + files + ")");
+            }
         }
         if (run == kills) break;
         const int ms = delay(random);
@@ -200,17 +222,19 @@ std::string Lane(const std::string& home, int kills, unsigned seed, long long* c
         const RunSeen seen = Scan(child.Lines());
         if (seen.last >= 0) lastSave = lastPlain = seen.last;
 
-        if (save.empty())
-            for (const auto& e : fs::recursive_directory_iterator(home)) {
-                const std::string name = e.path().filename().string();
-                if (name == "soak.sav" || name == "soak.sav.temp" || name == "soak.sav.backup")
-                    save = e.path().parent_path() / "soak.sav";
-            }
-        if (save.empty()) continue;  // killed before its first save
+        // Some copy of a save (of either name) is whole and signed.
+        std::vector<fs::path> copies;
+        for (const auto& e : fs::recursive_directory_iterator(home)) {
+            const std::string name = e.path().filename().string();
+            for (const char* s : kSaves)
+                if (name == s || name == std::string(s) + ".temp" || name == std::string(s) + ".backup")
+                    copies.push_back(e.path());
+        }
+        if (copies.empty()) continue;  // killed before its first save
         saved = true;
-        if (!WholeAndVerified(Read(save)) && !WholeAndVerified(Read(save.string() + ".temp")) &&
-            !WholeAndVerified(Read(save.string() + ".backup")))
-            return fail("after kill " + std::to_string(run) + " no whole signed copy of the save is left");
+        bool whole = false;
+        for (const fs::path& c : copies) whole = whole || WholeAndVerified(Read(c));
+        if (!whole) return fail("after kill " + std::to_string(run) + " no whole signed copy of a save is left");
     }
     *counter = lastSave;
     const std::string err = Read(errFile).value_or("");
@@ -238,7 +262,8 @@ TEST(SavesKill, EveryKillLeavesAWholeSignedSaveAndTheNextStartRestoresTheLastCou
         ASSERT_TRUE(mkdtemp(pattern.data()));
         homes[lane] = pattern;
         const int share = kills / lanes + (lane < kills % lanes ? 1 : 0);
-        threads.emplace_back([&, lane, share] { failures[lane] = Lane(homes[lane], share, seed + unsigned(lane), &counters[lane]); });
+        threads.emplace_back(
+            [&, lane, share] { failures[lane] = Lane(homes[lane], share, seed + unsigned(lane), &counters[lane]); });
     }
     for (std::thread& t : threads) t.join();
     const double seconds = std::chrono::duration<double>(Clock::now() - began).count();

@@ -22,6 +22,7 @@
 #include "game/players/save_signing_key.h"
 #include "tests/game/game_harness.h"
 #include "tests/game/one_game.h"
+#include "tests/game/save_area.h"
 #include "tests/support/test_main.h"
 #include "tests/game/players/hmac_peer.h"
 
@@ -59,28 +60,11 @@ bool IsUndefined(const Value& v) { return KIND_RValue(&v) == VALUE_UNDEFINED; }
 // The save area as the game's relative names reach it.
 std::string Area() { return s_game->SaveFolder() + "/game/"; }
 
-using Bytes = std::optional<std::string>;  // nullopt: no file
+using save_area::Bytes;
+using save_area::Show;
 
-void Lay(const std::string& name, const Bytes& bytes)
-{
-    const std::string path = Area() + name;
-    std::error_code ec;
-    fs::remove(path, ec);
-    if (!bytes) return;
-    fs::create_directories(fs::path(path).parent_path());
-    std::ofstream(path, std::ios::binary) << *bytes;
-}
-
-Bytes Read(const std::string& name)
-{
-    std::ifstream in(Area() + name, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::string Show(const Bytes& b) { return b ? "\"" + *b + "\"" : "<none>"; }
+void Lay(const std::string& name, const Bytes& bytes) { save_area::Lay(Area(), name, bytes); }
+Bytes Read(const std::string& name) { return save_area::Read(Area(), name); }
 
 void SetGame(int v, const Value& value) { kvl::Set(kvl::Object(obj::game_obj), v, value); }
 Value GetGame(int v) { return kvl::Get(kvl::Object(obj::game_obj), v); }
@@ -463,10 +447,9 @@ TEST_F(Saves, StatisticsCountAndKeepRecordsBeyondTheEpsilon)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const Value answer =
-            c.higherWins < 0
-                ? Script(c.script, {Value(c.key), Value(c.value)})
-                : Script(c.script, {Value(c.key), Value(c.value), kvl::Bool(c.higherWins != 0)});
+        const Value answer = c.higherWins < 0
+                                 ? Script(c.script, {Value(c.key), Value(c.value)})
+                                 : Script(c.script, {Value(c.key), Value(c.value), kvl::Bool(c.higherWins != 0)});
         EXPECT_EQ(kvl::Truthy(answer), c.updated);
         EXPECT_DOUBLE_EQ(kvl::Real(MapValue(data, c.key)), c.stored);
     }
@@ -506,13 +489,15 @@ TEST_F(Saves, FileSafeNamesAndTheNamesThatMayNameFiles)
     struct Name {
         std::string name;
         bool ok;
-    } names[] = {{"", false},
-                 {std::string(20, 'n'), true},
-                 {std::string(21, 'n'), false},
-                 {"a\tb", false},
-                 {"a\x7f", false},
-                 {"Zo\xC3\xAB", true},
-                 {std::string(10, 'n') + "\xC3\xAB\xC3\xAB\xC3\xAB\xC3\xAB\xC3\xAB\xC3\xAB\xC3\xAB\xC3\xAB\xC3\xAB\xC3\xAB", true}};
+    } names[] = {
+        {"", false},
+        {std::string(20, 'n'), true},
+        {std::string(21, 'n'), false},
+        {"a\tb", false},
+        {"a\x7f", false},
+        {"Zo\xC3\xAB", true},
+        {std::string(10, 'n') + "\xC3\xAB\xC3\xAB\xC3\xAB\xC3\xAB\xC3\xAB\xC3\xAB\xC3\xAB\xC3\xAB\xC3\xAB\xC3\xAB",
+         true}};
     for (const Name& n : names)
         EXPECT_EQ(kvl::Truthy(Script(scr::is_player_name, {Value(n.name.c_str())})), n.ok) << n.name;
     EXPECT_FALSE(kvl::Truthy(Script(scr::is_player_name, {Value(7)})));

@@ -27,6 +27,13 @@ TEST(BytecodeGame, InterpretedAndCompiledStepsTraceAlikeFor300Frames)
     // The update went both ways across the bounds on the way.
     EXPECT_NE(compiled.back().find("count 300"), std::string::npos) << compiled.back();
     EXPECT_EQ(compiled.back().find("hits 0 "), std::string::npos) << compiled.back();
+    // The second axis turned round at both ends.
+    bool down = false, up = false;
+    for (const std::string& line : compiled) {
+        down |= line.find("vy -2.") != std::string::npos;
+        up |= line.find("vy 2.") != std::string::npos;
+    }
+    EXPECT_TRUE(down && up) << compiled.back();
 }
 
 }  // namespace

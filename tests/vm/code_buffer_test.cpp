@@ -9,6 +9,7 @@
 
 #include "runner/core/memory.h"
 #include "runner/interp/vm_buffer.h"
+#include "runner/interp/vm_fast.h"
 #include "runner/interp/vm_handlers.h"
 #include "runner/interp/vm_lines.h"
 #include "tools/gamedata/bytecode_asm.h"
@@ -29,7 +30,21 @@ TEST(CodeBuffer, PreDecodingPicksTheSpecialisedHandlers)
     };
     const Case cases[] = {
         {"store of a value into a local", {0x4555fff9u, 0xa0000001u}, DoPopLocalVariable},
-        {"store of a value into self", {0x4555ffffu, 0xa0000001u}, DoPop},
+        {"store of a value into self", {0x4555ffffu, 0xa0000001u}, DoPopSelfVariable},
+        {"store of a value into self with an index", {0x4555ffffu, 0x20000001u}, DoPop},
+        {"store of a value into other", {0x4555fffeu, 0xa0000001u}, DoPop},
+        {"read of self", {0x4005ffffu, 0xa0000001u}, DoPushSelfVariable},
+        {"reference read of self", {0x4005ffffu, 0xb0000001u}, DoPush},
+        {"double constant", {0x40000000u, 0, 0}, DoPushConstant8},
+        {"int constant", {0x40020000u, 7}, DoPushConstant4},
+        {"string constant", {0x40060000u, 0}, DoPush},
+        {"add of two values", {0x0c550000u}, DoAddReals},
+        {"add of a double to a value", {0x0c500000u}, DoAddReals},
+        {"add of two ints", {0x0c220000u}, DoAdd},
+        {"standard-conforming add", {0x0c550100u}, DoAdd},
+        {"comparison of a double with a value", {0x15500100u}, DoCompareReals},
+        {"standard-conforming comparison", {0x15550700u}, DoSet},
+        {"negation of a value", {0x11050000u}, DoNegReal},
         {"int to variable", {0x07520000u}, DoConvIntToVariable},
         {"int to variable with bits 8-11 set", {0x07520100u}, DoConv},
         {"script call", {0x59020000u, 100004}, DoCallKVL},
@@ -85,7 +100,7 @@ TEST(CodeBuffer, BuffersOverOneCodeShareTheArraysOfTheOneThatBuiltThem)
     first.freeBuffer();
     VMBuffer third(reinterpret_cast<const uint8_t*>(words.data()), 12, false);
     third.convertBuffer();
-    EXPECT_EQ(third.m_pConvertedBuffer[0], DoPush);
+    EXPECT_EQ(third.m_pConvertedBuffer[0], DoPushConstant4);
 }
 
 TEST(CodeBuffer, WriteBufferGrowsAndKeepsWhatWasWritten)

@@ -1,10 +1,12 @@
 // labels: board game
 // links: vx_game
-// The game modes in the real game headless: their save names, the hardest mode's unlock rule,
-// its unlock shown and saved once, the unlock found when "game_end" is raised, and the play
+// The game modes in the real game headless: their save names, the hardest mode's unlock rule
+// (by score, saved setting or name), its unlock shown and saved once, the unlock found when "game_end" is raised, and the play
 // timer, each script called by its generated id between frames.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "tests/game/game_harness.h"
@@ -30,6 +32,13 @@ Value AsGame(int script, std::initializer_list<Value> args = {})
     return kvl::Script(self, self, script, args);
 }
 
+// The player's settings file as the game wrote it, or "" when it has none.
+std::string SettingsText(const std::string& player)
+{
+    std::ifstream f(s_game->SaveFolder() + "/game/profiles/" + player + "_settings.ini", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
 int Notifications() { return kvl::Int(Harness::Call("instance_number", {Value(int(obj::notification_obj))})); }
 
 // A player as the unlock rule sees one: the name and the saved unlock.
@@ -42,7 +51,11 @@ void SetPlayer(const Value& name, bool unlocked)
 
 class HardestMode : public ::testing::Test {
 protected:
-    void TearDown() override { SetPlayer(kvl::Undefined(), false); }
+    void TearDown() override
+    {
+        SetPlayer(kvl::Undefined(), false);
+        kvl::Set(Game(), var::player_data, kvl::Undefined());
+    }
 };
 
 TEST_F(HardestMode, TheRuleUnlocksBySettingOrByTheOneExactName)
@@ -66,6 +79,43 @@ TEST_F(HardestMode, TheRuleUnlocksBySettingOrByTheOneExactName)
     }
 }
 
+// A save whose intense list holds the given best, or another mode's list.
+Value SaveWithBest(const char* mode, double best)
+{
+    const Value data = Harness::Call("ds_map_create", {});
+    const Value scores = Harness::Call("ds_map_create", {});
+    const Value list = Harness::Call("ds_list_create", {});
+    Harness::Call("ds_list_add", {list, Value(best)});
+    for (int i = 1; i < 10; ++i) Harness::Call("ds_list_add", {list, Value(0)});
+    Harness::Call("ds_map_add_list", {scores, Value(mode), list});
+    Harness::Call("ds_map_add_map", {data, Value("high_scores"), scores});
+    return data;
+}
+
+// The intense best counts from 4,000,000 on; the same score in another mode does not.
+TEST_F(HardestMode, AnIntenseBestOfFourMillionUnlocks)
+{
+    struct {
+        const char* what;
+        const char* mode;
+        double best;
+        bool want;
+    } cases[] = {
+        {"intense 4,000,000", "intense", 4000000, true},
+        {"intense 3,999,999", "intense", 3999999, false},
+        {"marathon 4,000,000", "marathon", 4000000, false},
+        {"rush 9,000,000", "rush", 9000000, false},
+    };
+    for (const auto& c : cases) {
+        const Value data = SaveWithBest(c.mode, c.best);
+        kvl::Set(Game(), var::player_data, data);
+        SetPlayer(Value("Rook"), false);
+        EXPECT_EQ(kvl::Truthy(AsGame(scr::check_impossible)), c.want) << c.what;
+        kvl::Set(Game(), var::player_data, kvl::Undefined());
+        Harness::Call("ds_map_destroy", {data});
+    }
+}
+
 // The first unlock shows its notification and records the unlock; a later one only offers the
 // mode again, on a game mode page rebuilt with it.
 TEST_F(HardestMode, TheUnlockIsShownOnceAndTheModePageOffersIt)
@@ -76,6 +126,8 @@ TEST_F(HardestMode, TheUnlockIsShownOnceAndTheModePageOffersIt)
     EXPECT_EQ(Notifications(), before + 1);
     EXPECT_TRUE(kvl::Truthy(kvl::Get(Game(), var::user_settings, kUnlockedSlot)));
     EXPECT_TRUE(kvl::Truthy(kvl::Get(Game(), var::impossible)));
+    // The unlock is in the player's settings file at once.
+    EXPECT_NE(SettingsText("fandoweltrumb").find("impossible=\"1"), std::string::npos) << SettingsText("fandoweltrumb");
     kvl::Set(Game(), var::impossible, kvl::Bool(false));
     AsGame(scr::enable_impossible);
     EXPECT_EQ(Notifications(), before + 1);

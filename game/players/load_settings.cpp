@@ -1,0 +1,114 @@
+// load_settings and save_settings: game_obj's seventeen settings slots and their two INI files,
+// section "user_settings". "game_settings.ini" holds the machine's slots (full screen, volume,
+// sound test) and is copied to its ".backup" before each write; the selected profile's
+// "profiles/" + file-safe name + "_settings.ini" holds the rest and is moved to its ".backup"
+// before each write. Without a profile the per-player slots are looked up in the game's file.
+#include "game/players/player_files.h"
+
+using namespace players;
+
+namespace {
+
+constexpr const char* kSection = "user_settings";
+
+struct Slot {
+    int slot;
+    const char* key;
+    double fallback;
+};
+
+// The machine's slots, in the order they are read and written.
+constexpr Slot kGameSlots[] = {{3, "fullscreen", 1}, {10, "game_volume", 1}, {12, "soundtest", -1}};
+// The profile's slots, in the order they are read and written; "impossible" is read last and
+// written only when set.
+constexpr Slot kPlayerSlots[] = {
+    {0, "color_palette", 0},   {4, "next_block_location", 0}, {1, "preview_opacity", 0.5}, {2, "board_shake", 1},
+    {5, "move_speed", 3},      {6, "bloom_intensity", 1},     {7, "ripple_effect", 1},     {8, "particle_effect", 1},
+    {9, "flashing_effect", 1}, {11, "precise_timer", 0},      {13, "rumble", 1},           {14, "kb_das", 0},
+    {15, "gp_das", 4},         {16, "impossible", 0},
+};
+constexpr int kImpossibleSlot = 16, kSoundTestSlot = 12;
+
+Value GameFile() { return Joined(kvl::Get(kvl::Global(), var::working_directory), "game_settings.ini"); }
+
+// The selected profile's settings file; undefined without a profile, or for a current player
+// that cannot name a file.
+Value PlayerSettingsFile(CInstance* self, CInstance* other)
+{
+    const Value player = Game(var::current_player);
+    if (IsUndefined(player)) return player;
+    if (!IsPlayerName(self, other, player)) {
+        Say(self, other, "settings: the current player's name cannot name a file; the profile's settings are not kept");
+        return kvl::Undefined();
+    }
+    return PlayerFile(self, other, player, "_settings.ini");
+}
+
+Value SettingsSlot(int slot) { return kvl::Get(GameObj(), var::user_settings, slot); }
+
+void Read(CInstance* self, CInstance* other, const Value& file, const Slot* begin, const Slot* end)
+{
+    kvl::Script(self, other, scr::file_restore, {file});
+    kvl::Call(self, other, fn::ini_open, {file});
+    for (const Slot* s = begin; s != end; ++s) {
+        const Value v = kvl::Call(self, other, fn::ini_read_real, {Value(kSection), Value(s->key), Value(s->fallback)});
+        kvl::Set(GameObj(), var::user_settings, v, s->slot);
+    }
+    kvl::Call(self, other, fn::ini_close);
+}
+
+void Write(CInstance* self, CInstance* other, const Slot& s)
+{
+    kvl::Call(self, other, fn::ini_write_real, {Value(kSection), Value(s.key), SettingsSlot(s.slot)});
+}
+
+bool Holds(const Value& v, double n) { return kvl::Equal(v, Value(n)); }
+
+}  // namespace
+
+KVL_SCRIPT(load_settings)
+{
+    KVL_FRAME();
+    const Value game = GameFile();
+    Read(self, other, game, std::begin(kGameSlots), std::end(kGameSlots));
+    const Value own = PlayerSettingsFile(self, other);
+    Read(self, other, IsUndefined(own) ? game : own, std::begin(kPlayerSlots), std::end(kPlayerSlots));
+    return result;
+}
+
+KVL_SCRIPT(save_settings)
+{
+    KVL_FRAME();
+    const Value own = PlayerSettingsFile(self, other);
+    if (!IsUndefined(own)) {
+        const Value backup = Joined(own, ".backup");
+        DeleteIfThere(self, other, backup);
+        if (Exists(self, other, own)) kvl::Call(self, other, fn::file_rename, {own, backup});
+        kvl::Call(self, other, fn::ini_open, {own});
+        for (const Slot& s : kPlayerSlots)
+            if (s.slot != kImpossibleSlot) Write(self, other, s);
+        if (Holds(SettingsSlot(kImpossibleSlot), 1))
+            kvl::Call(self, other, fn::ini_write_real, {Value(kSection), Value("impossible"), Value(1)});
+        kvl::Call(self, other, fn::ini_close);
+    }
+    const Value game = GameFile();
+    const Value backup = Joined(game, ".backup");
+    DeleteIfThere(self, other, backup);
+    if (Exists(self, other, game)) kvl::Call(self, other, fn::file_copy, {game, backup});
+    kvl::Call(self, other, fn::ini_open, {game});
+    for (const Slot& s : kGameSlots) {
+        // The sound test is written only once it has been switched on or off: -1 means never set.
+        if (s.slot == kSoundTestSlot && !Holds(SettingsSlot(s.slot), 1) && !Holds(SettingsSlot(s.slot), 0)) continue;
+        Write(self, other, s);
+    }
+    kvl::Call(self, other, fn::ini_close);
+    return result;
+}
+
+KVL_GLOBAL_SCRIPT(load_settings)
+{
+    KVL_FRAME();
+    kvl::Set(kvl::Global(), var::load_settings, kvl::Method(&kvl_Script_load_settings, self));
+    kvl::Set(kvl::Global(), var::save_settings, kvl::Method(&kvl_Script_save_settings, self));
+    return result;
+}
