@@ -125,8 +125,15 @@ function(vx_test_runtime_dependencies obj)
   endif()
 endfunction()
 
+# SUBFOLDERS names folders below this one whose test files join the module's (a game subsystem's
+# tests beside the game's own); their files' names must not repeat the module's.
 function(vx_test_folder module)
+  cmake_parse_arguments(T "" "" "SUBFOLDERS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  foreach(sub ${T_SUBFOLDERS})
+    file(GLOB sub_srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${sub}/*_test.cpp)
+    list(APPEND srcs ${sub_srcs})
+  endforeach()
   if(VX_TEST_PCH)
     vx_test_pch_target()
   endif()

@@ -238,9 +238,10 @@ bool SV_CursorSprite(CInstance*, int, RValue* v)
 
 // The clock.
 bool GV_CurrentTime(CInstance*, int, RValue* r) { return PutReal(r, static_cast<double>(Timing_Time() / 1000)); }
+// The local date and time of the wall clock (a test's fixed date when it set one).
 std::tm Now()
 {
-    std::time_t t = std::time(nullptr);
+    std::time_t t = static_cast<std::time_t>(Timing_WallClock());
     std::tm fields{};
     localtime_r(&t, &fields);
     return fields;

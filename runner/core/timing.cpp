@@ -3,6 +3,8 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <ctime>
+
 int64_t g_TimingStart = 0;
 int32_t g_SleepMargin = 10;
 CTimingSource g_GameTimer;
@@ -11,6 +13,9 @@ namespace {
 int64_t g_clockZero = 0;
 int64_t g_fixedFrame = 0;  // microseconds a fixed frame lasts; 0 for the real clock
 int64_t g_fixedNow = 0;
+bool g_fixedDateSet = false;
+int64_t g_fixedDate = 0;  // the date at g_fixedDateAt, in seconds since the epoch
+int64_t g_fixedDateAt = 0;
 
 int64_t timeOfDayUs()
 {
@@ -39,6 +44,19 @@ bool Timing_Fixed() { return g_fixedFrame != 0; }
 void Timing_AdvanceFixedFrame()
 {
     if (g_fixedFrame) g_fixedNow += g_fixedFrame;
+}
+
+void Timing_SetFixedDate(int64_t epochSeconds)
+{
+    g_fixedDateSet = true;
+    g_fixedDate = epochSeconds;
+    g_fixedDateAt = g_fixedNow;
+}
+
+int64_t Timing_WallClock()
+{
+    if (g_fixedFrame && g_fixedDateSet) return g_fixedDate + (g_fixedNow - g_fixedDateAt) / 1000000;
+    return static_cast<int64_t>(std::time(nullptr));
 }
 
 void Timing_Sleep(int64_t us, bool precise)

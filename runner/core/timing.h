@@ -13,6 +13,11 @@ int64_t Timing_Time();
 void Timing_SetFixedFrame(int64_t frameUs);
 bool Timing_Fixed();
 void Timing_AdvanceFixedFrame();
+// The date and time of day, in seconds since the epoch. Under the fixed clock a test may set the
+// date it reads now (`Timing_SetFixedDate`); from then on it moves with the fixed clock, a second
+// per second of frames. Otherwise, and after the real clock is given back, it is the system's.
+void Timing_SetFixedDate(int64_t epochSeconds);
+int64_t Timing_WallClock();
 void Timing_Sleep(int64_t us, bool precise);
 void Timing_Wait(int64_t us, bool precise);
 

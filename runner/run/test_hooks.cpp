@@ -1,6 +1,8 @@
 #include "runner/run/test_hooks.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 #include "runner/core/gc.h"
 #include "runner/core/random.h"
@@ -24,6 +26,23 @@ bool Number(const char* name, long long* out)
     return true;
 }
 
+// A local date and time "YYYY-MM-DD hh:mm:ss" in seconds since the epoch, or false.
+bool LocalDate(const char* text, long long* out)
+{
+    std::tm t{};
+    char tail = 0;
+    if (std::sscanf(text, "%d-%d-%d %d:%d:%d%c", &t.tm_year, &t.tm_mon, &t.tm_mday, &t.tm_hour, &t.tm_min, &t.tm_sec,
+                    &tail) != 6)
+        return false;
+    t.tm_year -= 1900;
+    t.tm_mon -= 1;
+    t.tm_isdst = -1;
+    const std::time_t seconds = std::mktime(&t);
+    if (seconds == std::time_t(-1)) return false;
+    *out = static_cast<long long>(seconds);
+    return true;
+}
+
 }  // namespace
 
 void TestHooks_FromEnvironment()
@@ -32,6 +51,11 @@ void TestHooks_FromEnvironment()
     if (Number("VX_TEST_CLOCK", &n) && n > 0 && n <= 10000000) {
         Timing_SetFixedFrame(n);
         Run_ReleaseOutput("Test clock: %lld microseconds a frame\n", n);
+        const char* date = std::getenv("VX_TEST_DATE");
+        if (date && LocalDate(date, &n)) {
+            Timing_SetFixedDate(n);
+            Run_ReleaseOutput("Test date: %s\n", date);
+        }
     }
     if (Number("VX_TEST_SEED", &n)) {
         g_bRandomPinned = true;

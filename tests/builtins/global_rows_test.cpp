@@ -1,11 +1,13 @@
 // labels: variables
 #include <cmath>
 #include <cstring>
+#include <ctime>
 
 #include "runner/builtins/global_state.h"
 #include "runner/vm/vm_arguments.h"
 #include "runner/core/ref_string.h"
 #include "runner/core/strings.h"
+#include "runner/core/timing.h"
 #include "variables_fixture.h"
 
 class GlobalRows : public VariablesTest {
@@ -100,6 +102,26 @@ TEST_F(GlobalRows, FixedValues)
     std::memcpy(&bits, &r.val, sizeof bits);
     EXPECT_EQ(bits, 0x7FF8000000000000ull);
     EXPECT_EQ(GetNum("infinity"), INFINITY);
+}
+
+// A test's fixed date is what the date rows read, and it moves with the fixed clock; with the
+// real clock given back they read the system's date again.
+TEST_F(GlobalRows, DateRowsReadTheFixedDateAsTheClockMoves)
+{
+    std::tm start{};
+    start.tm_year = 2024 - 1900, start.tm_mon = 2, start.tm_mday = 5, start.tm_hour = 9, start.tm_min = 7;
+    start.tm_sec = 59, start.tm_isdst = -1;
+    Timing_SetFixedFrame(500000);
+    Timing_SetFixedDate(int64_t(std::mktime(&start)));
+    const char* rows[] = {"current_year", "current_month",  "current_day",
+                          "current_hour", "current_minute", "current_second"};
+    const double at[][6] = {{2024, 3, 5, 9, 7, 59}, {2024, 3, 5, 9, 7, 59}, {2024, 3, 5, 9, 8, 0}};
+    for (int frame = 0; frame < 3; ++frame) {
+        for (int i = 0; i < 6; ++i) EXPECT_EQ(GetNum(rows[i]), at[frame][i]) << rows[i] << " at frame " << frame;
+        Timing_AdvanceFixedFrame();
+    }
+    Timing_SetFixedFrame(0);
+    EXPECT_GT(GetNum("current_year"), 2024);
 }
 
 // Argument writes stay inside the argument array the call was given.

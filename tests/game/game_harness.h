@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <string>
@@ -21,6 +22,7 @@
 #include "game/kvl/kvl.h"
 #include "runner/core/function_table.h"
 #include "runner/core/memory.h"
+#include "runner/core/timing.h"
 #include "runner/gfx/app_surface.h"
 #include "runner/gfx/image_readers.h"
 #include "runner/gfx/surface.h"
@@ -135,6 +137,16 @@ public:
         return m_shell->State() == kShellRunning;
     }
     int Frame() const { return m_frame; }
+
+    // The local date and time the game's date variables read from now on, moving with the fixed
+    // clock a second per 60 frames.
+    static void SetDate(int year, int month, int day, int hour, int minute, int second)
+    {
+        std::tm t{};
+        t.tm_year = year - 1900, t.tm_mon = month - 1, t.tm_mday = day;
+        t.tm_hour = hour, t.tm_min = minute, t.tm_sec = second, t.tm_isdst = -1;
+        Timing_SetFixedDate(int64_t(std::mktime(&t)));
+    }
 
     // Variables by generated id, of the global object, an instance or an object's first instance.
     static kvl::Value Global(int v) { return kvl::Get(kvl::Global(), v); }

@@ -67,7 +67,8 @@ TEST_F(GameHarness, TheGeneratedNamesAgreeWithTheGameData)
     }
     EXPECT_EQ(Sprite_Number(), spr::count);
     for (int i = 0; i < spr::count; ++i) EXPECT_STREQ(Sprite_Name(i), spr::names[i]) << i;
-    EXPECT_EQ(Font_Number(), font::count);
+    // The start-up adds one font of its own, the numbers' sprite font, after the assets.
+    EXPECT_EQ(Font_Number(), font::count + 1);
     for (int i = 0; i < font::count; ++i) EXPECT_STREQ(Font_Name(i), font::names[i]) << i;
     for (int i = 0; i < shader::count; ++i) EXPECT_STREQ(Shader_Name(i), shader::names[i]) << i;
     EXPECT_EQ(Room_Number(), room::count);
@@ -151,8 +152,12 @@ TEST_F(GameHarness, TheFrameMatchesTheStoredPictureAndAChangeIsCaught)
     const int id = kvl::Int(made);
     CInstance* bar = CInstance::Find(id);
     ASSERT_NE(bar, nullptr);
-    for (auto [name, value] :
-         {std::pair{"sprite_index", double(spr::bar_spr)}, {"image_xscale", 200.0}, {"image_yscale", 30.0}}) {
+    for (auto [name, value] : {std::pair{"sprite_index", double(spr::bar_spr)},
+                               {"image_xscale", 200.0},
+                               {"image_yscale", 30.0},
+                               // The board's creation centres it; the bar goes back where it was asked for.
+                               {"x", 40.0},
+                               {"y", 60.0}}) {
         RValue v = MakeReal(value);
         ASSERT_TRUE(Variable_SetBuiltIn_Direct(bar, Variable_BuiltIn_Find(name), ARRAY_INDEX_NO_INDEX, &v)) << name;
     }
