@@ -78,7 +78,7 @@ TEST(PacksImport, AnArchiveChosenInTheDialogIsUnpackedAndListedAfterTheRestart)
 
     std::string area;
     for (const auto& e : fs::directory_iterator(home))
-        if (e.is_directory()) area = e.path().string() + "/";
+        if (fs::exists(e.path() / "user_tracklist.json")) area = e.path().string() + "/";
     ASSERT_FALSE(area.empty());
     std::set<std::string> files = FilesBelow(area);
     for (auto it = files.begin(); it != files.end();) it = it->rfind("import_", 0) == 0 ? files.erase(it) : ++it;
