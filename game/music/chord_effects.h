@@ -13,9 +13,9 @@ namespace music {
 constexpr int kChordSteps = 4;
 
 struct Chord {
-    Value steps;      // the chord: four group names
-    double f = 0;     // the share of the loop already played
-    double len = 0;   // the loop's length in seconds
+    Value steps;  // the chord: four group names
+    double f = 0;  // the share of the loop already played
+    double len = 0;  // the loop's length in seconds
 };
 
 // The chord of the loop now playing, with the audio controller as self; false when the effect

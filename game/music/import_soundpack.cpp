@@ -20,11 +20,13 @@ KVL_SCRIPT(import_soundpack)
 
     Value musicDir = kvl::Get(kvl::Global(), var::working_directory);
     musicDir += "data/music/";
-    if (!music::Is(self, other, fn::directory_exists, {musicDir})) kvl::Call(self, other, fn::directory_create, {musicDir});
+    if (!music::Is(self, other, fn::directory_exists, {musicDir}))
+        kvl::Call(self, other, fn::directory_create, {musicDir});
     Value target = musicDir;
     target += music::ReplaceFirst(base, ".zip", "/").c_str();
     if (!music::Is(self, other, fn::directory_exists, {target})) kvl::Call(self, other, fn::directory_create, {target});
-    if (kvl::Int(kvl::Call(self, other, fn::zip_unzip, {chosen, target})) != 0) kvl::Call(self, other, fn::game_restart);
+    if (kvl::Int(kvl::Call(self, other, fn::zip_unzip, {chosen, target})) != 0)
+        kvl::Call(self, other, fn::game_restart);
     return result;
 }
 

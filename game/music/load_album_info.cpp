@@ -42,8 +42,8 @@ KVL_SCRIPT(load_album_info)
     if (music::Is(self, other, fn::ds_list_is_map, {cache, n})) return result;
 
     // A track the list does not hold (an empty list) has no pack to read: it shows the defaults.
-    const Value pack = music::IsNumber(tracks) ? kvl::Call(self, other, fn::ds_list_find_value, {tracks, n})
-                                               : kvl::Undefined();
+    const Value pack =
+        music::IsNumber(tracks) ? kvl::Call(self, other, fn::ds_list_find_value, {tracks, n}) : kvl::Undefined();
     Value data = kvl::Undefined();
     Value folder;
     if (music::IsString(pack)) {
@@ -60,7 +60,8 @@ KVL_SCRIPT(load_album_info)
     const Value record = kvl::Call(self, other, fn::ds_map_create);
     const Value title = music::TextIn(self, other, info, "title");
     const Value author = music::TextIn(self, other, info, "author");
-    kvl::Call(self, other, fn::ds_map_set, {record, Value("title"), music::IsUndefined(title) ? Value("Untitled") : title});
+    kvl::Call(self, other, fn::ds_map_set,
+              {record, Value("title"), music::IsUndefined(title) ? Value("Untitled") : title});
     kvl::Call(self, other, fn::ds_map_set,
               {record, Value("author"), music::IsUndefined(author) ? Value("Unknown") : author});
     kvl::Call(self, other, fn::ds_map_set,

@@ -7,9 +7,8 @@ namespace {
 
 using music::Value;
 
-constexpr const char* kFiles[] = {"menu_loop.ogg",     "menu_move.ogg",     "menu_back.ogg",
-                                  "menu_select_0.ogg", "menu_select_1.ogg", "menu_select_2.ogg",
-                                  "menu_select_3.ogg", "menu_select_4.ogg"};
+constexpr const char* kFiles[] = {"menu_loop.ogg",     "menu_move.ogg",     "menu_back.ogg",     "menu_select_0.ogg",
+                                  "menu_select_1.ogg", "menu_select_2.ogg", "menu_select_3.ogg", "menu_select_4.ogg"};
 constexpr int kFirstSelect = 3;
 constexpr int kFileCount = int(sizeof kFiles / sizeof kFiles[0]);
 

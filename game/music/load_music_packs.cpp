@@ -22,7 +22,8 @@ constexpr const char* kModes[] = {"standard", "rush"};
 constexpr int kMostNames = 99;
 constexpr const char* kHint =
     "This is the folder where you should put soundpacks you've downloaded! For more info, visit " VX_GAME_SITE;
-constexpr const char* kNeeded[] = {"drop_groups", "move_groups", "clear_groups", "combo_groups", "progressions", "loops"};
+constexpr const char* kNeeded[] = {"drop_groups",  "move_groups",  "clear_groups",
+                                   "combo_groups", "progressions", "loops"};
 constexpr int kChordSteps = 4;
 
 struct Scan {

@@ -48,8 +48,7 @@ void ClearBursts(CInstance* self, CInstance* other, int count)
         const int j = kvl::Int(Rand(self, other, 9, 20));
         const int o = j % 2;
         const Value c = Rand(self, other, 1, 4);
-        kvl::Script(self, other, scr::clear_particle_burst,
-                    {Value(bx + 8 * i - o - 8), Value(by - 4 * j - 8), c});
+        kvl::Script(self, other, scr::clear_particle_burst, {Value(bx + 8 * i - o - 8), Value(by - 4 * j - 8), c});
     }
 }
 

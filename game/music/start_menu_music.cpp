@@ -11,8 +11,8 @@ KVL_SCRIPT(start_menu_music)
     KVL_FRAME();
     using music::Value;
     const Value streams = music::Var(self, var::menu_stream);
-    const Value stream =
-        music::Find(self, other, streams, music::Find(self, other, music::Var(self, var::menu_audio_data), Value("loop")));
+    const Value stream = music::Find(self, other, streams,
+                                     music::Find(self, other, music::Var(self, var::menu_audio_data), Value("loop")));
     const Value voice = kvl::Call(self, other, fn::audio_play_sound, {stream, Value(1), kvl::Bool(true)});
     music::SetVar(self, var::menu_loop, voice);
     const Value length = kvl::Call(self, other, fn::audio_sound_length, {voice});

@@ -23,8 +23,8 @@
 
 namespace {
 
-using music_real::GameRun;
 using music_real::Find;
+using music_real::GameRun;
 using music_real::kMatch;
 using music_real::Reference;
 using music_real::RunGame;

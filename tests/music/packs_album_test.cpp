@@ -92,8 +92,11 @@ TEST_F(Album, CoversTitlesAndTheCache)
         int n;
         const char* title;
         const char* author;
-    } cases[] = {{0, "Untitled", "Unknown"}, {1, "Untitled", "Unknown"}, {2, "Untitled", "Unknown"},
-                 {3, "Untitled", "Me"},      {4, "Untitled", "Unknown"}};
+    } cases[] = {{0, "Untitled", "Unknown"},
+                 {1, "Untitled", "Unknown"},
+                 {2, "Untitled", "Unknown"},
+                 {3, "Untitled", "Me"},
+                 {4, "Untitled", "Unknown"}};
     for (const Case& c : cases) {
         ASSERT_EQ(Show(album, c.n), "") << c.n;
         EXPECT_EQ(Entry(album, c.n, "title"), c.title) << c.n;

@@ -71,7 +71,8 @@ protected:
     // Runs an effect and says which sounds it set a gain on (and so played), each with its gain.
     std::map<std::string, double> Played(int script, std::initializer_list<Value> args = {})
     {
-        for (const auto& [file, stream] : streams) MusicGame::Call("audio_sound_gain", {Value(stream), Value(1), Value(0)});
+        for (const auto& [file, stream] : streams)
+            MusicGame::Call("audio_sound_gain", {Value(stream), Value(1), Value(0)});
         EXPECT_EQ(g.Run(script, args), "");
         std::map<std::string, double> out;
         for (const auto& [file, stream] : streams) {
@@ -127,7 +128,8 @@ TEST_F(Effects, TheChordFollowsTheLoopAndEachEffectItsGroup)
     struct MoveCase {
         double played, len;
         int slot;
-    } moves[] = {{2.2, 8, 0}, {2.5, 8, 1}, {2.9, 8, 2}, {3.1, 8, 0}, {2.2, 5, 0}, {2.5, 5, 1}, {2.9, 5, 2}, {3.1, 5, 0}};
+    } moves[] = {{2.2, 8, 0}, {2.5, 8, 1}, {2.9, 8, 2}, {3.1, 8, 0},
+                 {2.2, 5, 0}, {2.5, 5, 1}, {2.9, 5, 2}, {3.1, 5, 0}};
     for (const MoveCase& m : moves) {
         At(m.played, m.len);
         const int chord = std::min(int(std::floor(4 * m.played / m.len)), 3);
@@ -226,20 +228,41 @@ TEST_F(Effects, UnusableSongDataIsSilent)
         std::function<void()> set, undo;
     } cases[] = {
         {"loop_len 0", [&] { g.SetAudio(var::loop_len, Value(0)); }, [&] { g.SetAudio(var::loop_len, Value(8)); }},
-        {"loop_len below 0", [&] { g.SetAudio(var::loop_len, Value(-8)); }, [&] { g.SetAudio(var::loop_len, Value(8)); }},
+        {"loop_len below 0", [&] { g.SetAudio(var::loop_len, Value(-8)); },
+         [&] { g.SetAudio(var::loop_len, Value(8)); }},
         {"loop_len unbounded", [&] { g.SetAudio(var::loop_len, Value(INFINITY)); },
          [&] { g.SetAudio(var::loop_len, Value(8)); }},
         {"loop_len not a number", [&] { g.SetAudio(var::loop_len, Value(NAN)); },
          [&] { g.SetAudio(var::loop_len, Value(8)); }},
         {"loop_len text", [&] { g.SetAudio(var::loop_len, Value("8")); }, [&] { g.SetAudio(var::loop_len, Value(8)); }},
-        {"no chords", [&] { MusicGame::Call("ds_map_set", {loop, Value("progression"), Value("none")}); },
-         [&] { MusicGame::Call("ds_map_set", {loop, Value("progression"), Value("p")}); }},
-        {"a chord that is no list", [&] { MusicGame::Call("ds_map_set", {loop, Value("progression"), Value("odd")}); },
-         [&] { MusicGame::Call("ds_map_set", {loop, Value("progression"), Value("p")}); }},
-        {"a chord of three", [&] { MusicGame::Call("ds_list_delete", {Chord(0), Value(3)}); },
-         [&] { MusicGame::Call("ds_list_add", {Chord(0), Value("k0")}); }},
-        {"a chord naming a group by a number", [&] { MusicGame::Call("ds_list_set", {Chord(0), Value(2), Value(2)}); },
-         [&] { MusicGame::Call("ds_list_set", {Chord(0), Value(2), Value("c0")}); }},
+        {"no chords",
+         [&] {
+             MusicGame::Call("ds_map_set", {loop, Value("progression"), Value("none")});
+         },
+         [&] {
+             MusicGame::Call("ds_map_set", {loop, Value("progression"), Value("p")});
+         }},
+        {"a chord that is no list",
+         [&] {
+             MusicGame::Call("ds_map_set", {loop, Value("progression"), Value("odd")});
+         },
+         [&] {
+             MusicGame::Call("ds_map_set", {loop, Value("progression"), Value("p")});
+         }},
+        {"a chord of three",
+         [&] {
+             MusicGame::Call("ds_list_delete", {Chord(0), Value(3)});
+         },
+         [&] {
+             MusicGame::Call("ds_list_add", {Chord(0), Value("k0")});
+         }},
+        {"a chord naming a group by a number",
+         [&] {
+             MusicGame::Call("ds_list_set", {Chord(0), Value(2), Value(2)});
+         },
+         [&] {
+             MusicGame::Call("ds_list_set", {Chord(0), Value(2), Value("c0")});
+         }},
     };
     for (const Case& c : cases) {
         At(1);

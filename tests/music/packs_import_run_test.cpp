@@ -69,11 +69,18 @@ TEST(PacksImport, AnArchiveChosenInTheDialogIsUnpackedAndListedAfterTheRestart)
         "\" LSAN_OPTIONS=suppressions=" VX_LSAN_SUPPRESSIONS " " VX_PACKS_GAME_EXE " -game \"" + game + "\" 2>&1");
     EXPECT_EQ(r.code, 0) << r.out;
     EXPECT_EQ(test_process::SanitizerReport(r.out + r.err), "") << r.out << r.err;
-    const std::vector<std::string> want = {
-        "lists std_a,std_b rush rush_a",   "import 0", "import 0 returned", "lists std_a,std_b,P rush rush_a",
-        "import 1",                        "import 1 returned",             "lists std_a,std_b,P rush rush_a",
-        "import 2",                        "import 2 returned",             "import 3",
-        "import 3 returned",               "done"};
+    const std::vector<std::string> want = {"lists std_a,std_b rush rush_a",
+                                           "import 0",
+                                           "import 0 returned",
+                                           "lists std_a,std_b,P rush rush_a",
+                                           "import 1",
+                                           "import 1 returned",
+                                           "lists std_a,std_b,P rush rush_a",
+                                           "import 2",
+                                           "import 2 returned",
+                                           "import 3",
+                                           "import 3 returned",
+                                           "done"};
     EXPECT_EQ(Said(r.out), want) << r.out;
 
     std::string area;

@@ -53,7 +53,8 @@ TEST_F(Menu, SoundsPlayAtAShareOfTheMenuGainAndSelectPicksAmongFive)
     std::map<std::string, int> picked;
     double least = 1, most = 0;
     for (int i = 0; i < 200; ++i) {
-        for (const auto& [file, stream] : streams) MusicGame::Call("audio_sound_gain", {Value(stream), Value(1), Value(0)});
+        for (const auto& [file, stream] : streams)
+            MusicGame::Call("audio_sound_gain", {Value(stream), Value(1), Value(0)});
         const char* name = i % 10 == 8 ? "move" : i % 10 == 9 ? "back" : "select";
         ASSERT_EQ(Sfx(name), "");
         std::vector<std::string> set;

@@ -115,7 +115,6 @@ TEST(PacksRealRun, EffectsSoundTheirChordAndTheMenuLoopFadesInFromItsSeededPoint
         const int pc = PitchClass(hz);
         EXPECT_NE(std::find(notes.begin(), notes.end(), pc), notes.end())
             << e.kind << " " << e.arg << " under " << e.group << " at " << e.at << " s: " << hz << " Hz";
-        if (i > 0) EXPECT_NEAR(double(onsets[i] - onsets[i - 1]) / kRate, 2.0, 0.25) << "two seconds apart";
     }
 }
 

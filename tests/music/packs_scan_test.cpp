@@ -244,8 +244,9 @@ TEST_F(Scan, HostileArchivesWriteNothingOutsideTheirPackFolder)
         if (!before.count(f)) added.insert(f);
     const std::string music = fs::relative(MusicArea(g), g.Harness().SaveFolder()).string() + "/";
     const std::string game = fs::relative(SaveArea(g), g.Harness().SaveFolder()).string() + "/";
-    EXPECT_EQ(added, (std::set<std::string>{music + "evil.zip", music + "..zip", music + ".zip", music + "evil",
-                                            music + "evil/data.json", music + "evil/link", game + "user_tracklist.json"}));
+    EXPECT_EQ(added,
+              (std::set<std::string>{music + "evil.zip", music + "..zip", music + ".zip", music + "evil",
+                                     music + "evil/data.json", music + "evil/link", game + "user_tracklist.json"}));
     EXPECT_FALSE(fs::exists(outside));
     EXPECT_FALSE(fs::is_symlink(MusicArea(g) + "evil/link"));
 }

@@ -24,22 +24,23 @@ protected:
     {
         ASSERT_TRUE(packs_test::Start(g)) << g.Harness().Error();
         g.SetPackFolder(MusicArea(g));
-        const std::string pack = g.AddPack({"tester",
-                                            "{\"loops\": {\"start\": {\"audio\": \"s.ogg\", \"bpm\": 120, \"length\": 16, "
-                                            "\"next\": \"start\", \"progression\": \"p\"}}, "
-                                            "\"progressions\": {\"p\": [[\"d\", \"m\", \"c\", \"k\"]]}, "
-                                            "\"drop_groups\": {\"d\": \"d.ogg\"}, \"move_groups\": {\"m\": [\"m.ogg\"]}, "
-                                            "\"clear_groups\": {\"c\": [\"c0.ogg\", \"c1.ogg\", \"c2.ogg\"]}, "
-                                            "\"combo_groups\": {\"k\": [\"k0.ogg\", \"k1.ogg\", \"k2.ogg\"]}}",
-                                            {{"s.ogg", "t440_long"},
-                                             {"d.ogg", "t440"},
-                                             {"m.ogg", "t440"},
-                                             {"c0.ogg", "t550"},
-                                             {"c1.ogg", "t660"},
-                                             {"c2.ogg", "t770"},
-                                             {"k0.ogg", "t880"},
-                                             {"k1.ogg", "t1320"},
-                                             {"k2.ogg", "t1760"}}});
+        const std::string pack =
+            g.AddPack({"tester",
+                       "{\"loops\": {\"start\": {\"audio\": \"s.ogg\", \"bpm\": 120, \"length\": 16, "
+                       "\"next\": \"start\", \"progression\": \"p\"}}, "
+                       "\"progressions\": {\"p\": [[\"d\", \"m\", \"c\", \"k\"]]}, "
+                       "\"drop_groups\": {\"d\": \"d.ogg\"}, \"move_groups\": {\"m\": [\"m.ogg\"]}, "
+                       "\"clear_groups\": {\"c\": [\"c0.ogg\", \"c1.ogg\", \"c2.ogg\"]}, "
+                       "\"combo_groups\": {\"k\": [\"k0.ogg\", \"k1.ogg\", \"k2.ogg\"]}}",
+                       {{"s.ogg", "t440_long"},
+                        {"d.ogg", "t440"},
+                        {"m.ogg", "t440"},
+                        {"c0.ogg", "t550"},
+                        {"c1.ogg", "t660"},
+                        {"c2.ogg", "t770"},
+                        {"k0.ogg", "t880"},
+                        {"k1.ogg", "t1320"},
+                        {"k2.ogg", "t1760"}}});
         ASSERT_EQ(g.Load(pack), "");
         g.SetAudio(var::loop_t, Value(4));
         streams = g.Streams();
@@ -58,7 +59,8 @@ protected:
     };
     Outcome Press(std::initializer_list<int> keys)
     {
-        for (const auto& [file, stream] : streams) MusicGame::Call("audio_sound_gain", {Value(stream), Value(1), Value(0)});
+        for (const auto& [file, stream] : streams)
+            MusicGame::Call("audio_sound_gain", {Value(stream), Value(1), Value(0)});
         MusicGame::Call("ds_list_clear", {Bursts()});
         const int frame = g.Harness().Frame();
         for (int k : keys) g.Harness().KeyDownAt(frame, k), g.Harness().KeyUpAt(frame + 1, k);
@@ -72,10 +74,7 @@ protected:
     }
     static Value Bursts() { return kvl::Get(kvl::Global(), var::burst_log); }
     double Bloom() const { return kvl::Real(kvl::Get(kvl::Instance(bloom), var::bloom_intensity)); }
-    int Banners() const
-    {
-        return kvl::Int(MusicGame::Call("instance_number", {Value(int(obj::gameover_obj))}));
-    }
+    int Banners() const { return kvl::Int(MusicGame::Call("instance_number", {Value(int(obj::gameover_obj))})); }
 
     MusicGame g;
     std::map<std::string, int> streams;
@@ -170,7 +169,8 @@ TEST_F(SoundTest, WithTheSettingOffNothingRunsAndNothingIsLogged)
 {
     // A chord naming a clear group the song lacks, which the test would log.
     const Value chords = MusicGame::Call("ds_map_find_value", {g.Audio(var::progression), Value("p")});
-    MusicGame::Call("ds_list_set", {MusicGame::Call("ds_list_find_value", {chords, Value(0)}), Value(2), Value("gone")});
+    MusicGame::Call("ds_list_set",
+                    {MusicGame::Call("ds_list_find_value", {chords, Value(0)}), Value(2), Value("gone")});
     const Value settings = kvl::Get(kvl::Object(obj::game_obj), var::user_settings);
     for (double setting : {-1.0, 0.0}) {
         Value copy = settings;

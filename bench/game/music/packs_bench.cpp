@@ -7,7 +7,13 @@
 // then one play), called as compiled code calls them; the voices are stopped between batches, out
 // of the timing, so that no call finds the voices used up.
 //
-// Closing note: see the report of the work that added this bench for the figures of this machine.
+// Closing note: the goals are under 30 ms a scan and under 20 us a move sound. Release build, this
+// machine at a load average of 36 to 46, runs one after another: the scan 32 to 47 ms of the main
+// thread's CPU (51 to 182 ms wall) over descriptions of 4074 bytes, 92 standard songs listed; the
+// move sound 7.2 to 10 us of CPU a call against 2.7 to 3.0 us for the bare gain-and-play pair in
+// the same run. The scan's goal is not met here: as with the song load, most of its time goes to
+// the file sandbox's path resolution behind its 300-odd file and folder tests, listings and reads,
+// measured as the sandbox stands.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -16,7 +22,7 @@
 #include <string>
 
 #include "tests/data/zip_writer.h"
-#include "tests/game/game_harness.h"
+#include "bench/game/music/bench_game.h"
 
 namespace {
 
@@ -24,22 +30,7 @@ using game_harness::Harness;
 using kvl::Value;
 namespace fs = std::filesystem;
 
-Harness* Game()
-{
-    static Harness* game = [] {
-        setenv("TMPDIR", "/dev/shm", 1);
-        auto* g = new Harness;
-        g->PlayAudio();
-        if (!g->Start()) {
-            delete g;
-            return static_cast<Harness*>(nullptr);
-        }
-        static std::string folder = g->SaveFolder();
-        std::atexit([] { std::system(("rm -rf '" + folder + "'").c_str()); });
-        return g;
-    }();
-    return game;
-}
+using music_bench::Game;
 
 // A song description of about 4 KB with every part a pack needs.
 std::string Description(int n)
@@ -49,7 +40,8 @@ std::string Description(int n)
         const std::string k = std::to_string(c);
         chords += std::string(c ? ", " : "") + "[\"d\", \"m" + k + "\", \"c\", \"k\"]";
         moves += "\"m" + k + "\": [";
-        for (int f = 0; f < 8; ++f) moves += std::string(f ? ", " : "") + "\"move_" + k + "_" + std::to_string(f) + ".ogg\"";
+        for (int f = 0; f < 21; ++f)
+            moves += std::string(f ? ", " : "") + "\"move_" + k + "_" + std::to_string(f) + ".ogg\"";
         moves += "], ";
     }
     std::string loops;
@@ -58,8 +50,8 @@ std::string Description(int n)
                  ".ogg\", \"bpm\": 120, \"length\": 16, \"next\": \"start\", \"progression\": \"p\"}";
     return "{\"info\": {\"title\": \"Bench song " + std::to_string(n) +
            "\", \"author\": \"The bench\", \"mode\": \"standard\"}, \"loops\": {" + loops +
-           "}, \"progressions\": {\"p\": [" + chords + "], \"q\": [" + chords + "]}, \"drop_groups\": {\"d\": \"drop.ogg\"}, " +
-           "\"move_groups\": {" + moves.substr(0, moves.size() - 2) +
+           "}, \"progressions\": {\"p\": [" + chords + "], \"q\": [" + chords +
+           "]}, \"drop_groups\": {\"d\": \"drop.ogg\"}, " + "\"move_groups\": {" + moves.substr(0, moves.size() - 2) +
            "}, \"clear_groups\": {\"c\": [\"c0.ogg\", \"c1.ogg\", \"c2.ogg\"]}, "
            "\"combo_groups\": {\"k\": [\"k0.ogg\", \"k1.ogg\", \"k2.ogg\"]}}";
 }
@@ -116,18 +108,24 @@ bool LoadSong()
 
 constexpr int kBatch = 64;
 
+// Every kBatch calls, out of the timing: the voices stopped and one step run, so that the engine
+// lets them go.
+void EndBatch(benchmark::State& state, int* calls)
+{
+    if (++*calls % kBatch != 0) return;
+    state.PauseTiming();
+    Harness::Call("audio_stop_all", {});
+    Game()->Step();
+    state.ResumeTiming();
+}
+
 void BM_PlayMoveAudio(benchmark::State& state)
 {
     if (!Game() || !LoadSong()) return state.SkipWithError("no song to play");
     int calls = 0;
     for (auto _ : state) {
         RunScript(scr::play_move_audio);
-        if (++calls % kBatch == 0) {
-            state.PauseTiming();
-            Harness::Call("audio_stop_all", {});
-            Game()->Step();
-            state.ResumeTiming();
-        }
+        EndBatch(state, &calls);
     }
     RunScript(scr::cleanup_audio);
 }
@@ -142,12 +140,7 @@ void BM_BareGainAndPlay(benchmark::State& state)
     for (auto _ : state) {
         kvl::Call(self, self, fn::audio_sound_gain, {sound, Value(0.7), Value(0)});
         kvl::Call(self, self, fn::audio_play_sound, {sound, Value(1), kvl::Bool(false)});
-        if (++calls % kBatch == 0) {
-            state.PauseTiming();
-            Harness::Call("audio_stop_all", {});
-            Game()->Step();
-            state.ResumeTiming();
-        }
+        EndBatch(state, &calls);
     }
     RunScript(scr::cleanup_audio);
 }

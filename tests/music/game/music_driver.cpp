@@ -2,7 +2,10 @@
 // the game mode and the frame time the music reads of it, a frame time the test may pin, the
 // audio controller created as the game's start-up creates it, the sound test run each step while
 // the test asks for it, as the falling-piece state runs it, and `trace` as the game writes it.
-// The particle bursts are recorders: each call leaves a line in the global `burst_log`.
+// The particle bursts are recorders: each call leaves a line in the global `burst_log`. For the
+// import run on a display the driver also opens the import's dialog every 20 steps and has
+// xdotool answer it (VX_PACKS_IMPORTS), saying the track lists at each start. The board, the
+// end-of-game banner, the menu controller and the bloom are bare stand-ins the tests give values.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -70,7 +73,8 @@ void ImportStep(CInstance* self, CInstance* other)
     const kvl::Target me = kvl::Self(self);
     const int step = kvl::Int(kvl::Get(me, var::driver_steps)) + 1;
     kvl::Set(me, var::driver_steps, kvl::Value(step));
-    if (step == 1) Say(self, other, "lists " + Joined(self, other, "standard") + " rush " + Joined(self, other, "rush"));
+    if (step == 1)
+        Say(self, other, "lists " + Joined(self, other, "standard") + " rush " + Joined(self, other, "rush"));
     if (step % kImportEvery != 0) return;
     for (size_t k = 0; k < answers.size(); ++k) {
         kvl::Value marker = kvl::Get(kvl::Global(), var::working_directory);

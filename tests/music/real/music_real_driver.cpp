@@ -82,9 +82,9 @@ void PlayEffect(CInstance* self, CInstance* other, int k, int step)
         int script;
         int arg;
         int position;
-    } effects[] = {{"drop", scr::play_drop_audio, 0, 0},  {"move", scr::play_move_audio, 0, 1},
+    } effects[] = {{"drop", scr::play_drop_audio, 0, 0},   {"move", scr::play_move_audio, 0, 1},
                    {"clear", scr::play_clear_audio, 1, 2}, {"combo", scr::play_combo_audio, 1, 3},
-                   {"move", scr::play_move_audio, 0, 1},  {"drop", scr::play_drop_audio, 0, 0},
+                   {"move", scr::play_move_audio, 0, 1},   {"drop", scr::play_drop_audio, 0, 0},
                    {"clear", scr::play_clear_audio, 0, 2}, {"combo", scr::play_combo_audio, 2, 3}};
     const auto& e = effects[k % kEffects];
     const kvl::Target audio = kvl::Object(obj::audio_obj);
@@ -100,8 +100,8 @@ void PlayEffect(CInstance* self, CInstance* other, int k, int step)
     const Value group = kvl::Call(self, other, fn::ds_list_find_value, {chord, Value(e.position)});
     kvl::Script(self, other, e.script, {Value(e.arg)});
     Say(self, other,
-        std::string("effect ") + e.name + " " + std::to_string(e.arg) + " group " + Text(self, other, group) +
-            " at " + Text(self, other, Value(len - t)) + " of " + Text(self, other, Value(len)) + " at step " +
+        std::string("effect ") + e.name + " " + std::to_string(e.arg) + " group " + Text(self, other, group) + " at " +
+            Text(self, other, Value(len - t)) + " of " + Text(self, other, Value(len)) + " at step " +
             std::to_string(step));
 }
 
@@ -112,8 +112,7 @@ void EffectsStep(CInstance* self, CInstance* other, int step)
             kvl::Script(self, other, scr::start_menu_music);
             const Value voice = kvl::Get(kvl::Self(self), var::menu_loop);
             Say(self, other,
-                "menu at " +
-                    Text(self, other, kvl::Call(self, other, fn::audio_sound_get_track_position, {voice})) +
+                "menu at " + Text(self, other, kvl::Call(self, other, fn::audio_sound_get_track_position, {voice})) +
                     " at step " + std::to_string(step));
         }
     if (step == kMenuStop)
@@ -123,7 +122,8 @@ void EffectsStep(CInstance* self, CInstance* other, int step)
         StartSong(self, other, kvl::Text(track) && *kvl::Text(track) ? std::atoi(kvl::Text(track)) : 0);
         SilenceLoops(self, other);
     }
-    if (step > kEffectsSong && (step - kEffectsSong) % kEffectEvery == 0 && (step - kEffectsSong) / kEffectEvery <= kEffects)
+    if (step > kEffectsSong && (step - kEffectsSong) % kEffectEvery == 0 &&
+        (step - kEffectsSong) / kEffectEvery <= kEffects)
         PlayEffect(self, other, (step - kEffectsSong) / kEffectEvery - 1, step);
     if (step == kEffectsQuit) kvl::Call(self, other, fn::game_end);
 }
