@@ -8,10 +8,9 @@
 // of the timing, so that no call finds the voices used up.
 //
 // Closing note: the goals are under 30 ms a scan and under 20 us a move sound. Release build, this
-// machine at a load average of 36 to 46, runs one after another: the scan 32 to 47 ms of the main
-// thread's CPU (51 to 182 ms wall) over descriptions of 4074 bytes, 92 standard songs listed; the
-// move sound 7.2 to 10 us of CPU a call against 2.7 to 3.0 us for the bare gain-and-play pair in
-// the same run. The scan's goal is not met here: as with the song load, most of its time goes to
+// machine at a load average of 45, two runs: the scan 41 and 47 ms of the main thread's CPU (229
+// and 182 ms wall) over descriptions of 4074 bytes, 92 standard songs listed; the move sound 8.9
+// and 10.0 us of CPU a call against 2.8 us for the bare gain-and-play pair in the same runs. The scan's goal is not met here: as with the song load, most of its time goes to
 // the file sandbox's path resolution behind its 300-odd file and folder tests, listings and reads,
 // measured as the sandbox stands.
 #include <benchmark/benchmark.h>
