@@ -47,19 +47,25 @@ std::vector<Effect> Effects(const GameRun& run, double* menuAt = nullptr)
     return out;
 }
 
-// Where each sound begins: after a stretch of silence (the loops are silenced), the first sample
-// that is not, in order, at most `count` of them.
+// Where each sound begins, in order, at most `count` of them: a 10 ms window at least four times
+// as loud as the loudest of the 100 ms before it (a sound may still ring when the next one starts;
+// the loops are silenced), at least half a second after the last onset.
 std::vector<long> Onsets(const std::vector<float>& mix, long from, size_t count)
 {
+    constexpr long kWindow = kRate / 100;
+    std::vector<double> level;
+    for (long at = std::max(0L, from); at + kWindow <= long(mix.size()); at += kWindow)
+        level.push_back(music_tones::Rms(mix, at, kWindow));
     std::vector<long> out;
-    long quiet = 0;
-    for (long i = from; i < long(mix.size()) && out.size() < count; ++i) {
-        if (std::fabs(mix[size_t(i)]) < 2e-4f) {
-            ++quiet;
-            continue;
+    long last = -kRate;
+    for (size_t w = 10; w < level.size() && out.size() < count; ++w) {
+        double before = 0;
+        for (size_t k = w - 10; k < w; ++k) before = std::max(before, level[k]);
+        const long at = std::max(0L, from) + long(w) * kWindow;
+        if (level[w] > 1e-3 && level[w] > 4 * before && at - last >= kRate / 2) {
+            out.push_back(at);
+            last = at;
         }
-        if (quiet >= kRate / 4 || (out.empty() && quiet >= kRate / 20)) out.push_back(i);
-        quiet = 0;
     }
     return out;
 }
@@ -92,13 +98,16 @@ TEST(PacksRealRun, EffectsSoundTheirChordAndTheMenuLoopFadesInFromItsSeededPoint
     // in over 2.5 s.
     std::vector<float> loop = music_real::Reference(std::string(VX_GAME_DATA_DIR) + "/audio/menu_loop.ogg");
     ASSERT_GT(loop.size(), size_t(kRate));
-    const long seeded = long(menuAt * kRate);
+    // Matched a second in, where the fade barely changes over the match: the samples a second past
+    // the seeded point (the printed point is rounded to 10 ms) a second past the first sound.
+    const long seeded = long(menuAt * kRate) + kRate;
     ASSERT_LT(seeded + music_real::kMatch, long(loop.size()));
     loop.erase(loop.begin(), loop.begin() + seeded);
     long first = 0;
     while (first < long(mix.size()) && std::fabs(mix[size_t(first)]) < 1e-6f) ++first;
-    const auto [at, likeness] = music_real::Find(mix, first - 2048, first + 8192, loop);
+    auto [at, likeness] = music_real::Find(mix, first + kRate - 4096, first + kRate + 8192, loop);
     EXPECT_GT(likeness, 0.9) << "the menu loop from " << menuAt << " s not found";
+    at -= kRate;
     const double early = music_tones::Rms(mix, at, kRate / 2), later = music_tones::Rms(mix, at + kRate, kRate / 2),
                  full = music_tones::Rms(mix, at + 3 * kRate, kRate / 2);
     EXPECT_LT(early * 2, later);
