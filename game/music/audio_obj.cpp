@@ -56,11 +56,21 @@ KVL_EVENT(audio_obj, Create, 0)
         music::SetVar(self, v, kvl::Undefined());
 
     music::SetVar(self, var::menu_gain, Value(0.5));
+    // No menu loop plays yet: the ids name no voice, so a fade or a stop of them does nothing.
+    music::SetVar(self, var::menu_loop, Value(-1));
+    music::SetVar(self, var::menu_loop_stopping, Value(-1));
     kvl::Script(self, other, scr::load_menu_audio);
     Value fail = audioFolder;
     fail += "fail_sfx.ogg";
     music::SetVar(self, var::fail_stream, kvl::Call(self, other, fn::audio_create_stream, {fail}));
     music::SetVar(self, var::error_log, kvl::Call(self, other, fn::ds_list_create));
+}
+
+// The end of the menu loop's fade-out: the voice that faded stops.
+KVL_EVENT(audio_obj, Alarm, 0)
+{
+    KVL_FRAME();
+    kvl::Call(self, other, fn::audio_stop_sound, {music::Var(self, var::menu_loop_stopping)});
 }
 
 KVL_EVENT(audio_obj, Step, 0)

@@ -4,6 +4,7 @@
 // name belongs, or a list where a loop record belongs, must never reach a string or map
 // operation), and the error log's call.
 #include <cmath>
+#include <string>
 #include <string_view>
 
 #include "game/game_ids.h"
@@ -21,10 +22,14 @@ enum AudioError {
     kClearGroupSize = 0,
     kComboGroupSize = 1,
     kDropGroupShape = 2,
+    kMissingAudio = 3,
     kMissingFile = 4,
     kMissingLoop = 5,
+    kMissingMoveGroup = 6,
+    kMissingClearGroup = 7,
     kMissingBpm = 8,
     kMissingLength = 9,
+    kMissingProgression = 10,
 };
 
 inline Value& Out(RValue& result) { return static_cast<Value&>(result); }
@@ -111,6 +116,21 @@ inline bool RushSong(CInstance* self, CInstance* other)
     if (!Exists(self, other, data, kMapType)) return false;
     const Value mode = TextIn(self, other, MapIn(self, other, data, Value("info")), "mode");
     return IsString(mode) && std::string_view(kvl::Text(mode)) == "rush";
+}
+
+// Whether a name can be a pack's folder in the music folder: not empty, "." or "..", and without
+// a separator, so that a pack, or an archive named after it, never reaches outside its own folder
+// or stands for the music folder itself.
+inline bool IsPackName(std::string_view name)
+{
+    return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == std::string_view::npos;
+}
+
+// Text with the first occurrence of `what` replaced by `with`.
+inline std::string ReplaceFirst(std::string text, std::string_view what, std::string_view with)
+{
+    if (const size_t at = text.find(what); at != std::string::npos) text.replace(at, what.size(), with);
+    return text;
 }
 
 inline void LogError(CInstance* self, CInstance* other, int code)

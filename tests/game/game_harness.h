@@ -51,6 +51,8 @@ public:
     // Before Start: sounds play on the device that mixes only when the frame pulls it (and no
     // further), instead of the game running without audio.
     void PlayAudio() { m_audio = true; }
+    // Before Start: a game file of the test's own instead of the build's VX_GAME_FILE.
+    void UseGameFile(const std::string& file) { m_gameFile = file; }
 
     // Before Start: the save folder is this one, kept after the game ends, so that a later run
     // (in another process) starts on what this one left.
@@ -73,7 +75,7 @@ public:
         setenv("VX_TEST_SEED", std::to_string(kSeed).c_str(), 1);
         setenv("VX_TEST_COLLECT", "1", 1);
         Run_CaptureConsole(&m_console);
-        m_args = {"runner", "-game", VX_GAME_FILE, "-headless", "-unpaced"};
+        m_args = {"runner", "-game", m_gameFile, "-headless", "-unpaced"};
         if (m_audio) setenv("VX_TEST_AUDIO", "pull", 1);
         else m_args.push_back("-noaudio");
         for (std::string& a : m_args) m_argv.push_back(a.data());
@@ -206,6 +208,7 @@ private:
         return false;
     }
 
+    std::string m_gameFile = VX_GAME_FILE;
     std::string m_saveDir, m_keptSaveDir, m_console, m_error;
     std::vector<std::string> m_args;
     std::vector<char*> m_argv;

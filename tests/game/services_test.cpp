@@ -307,15 +307,16 @@ TEST_F(Services, EaseFollowsEveryCurveAndIsExactAtTheEnds)
 }
 
 // The bus, with ds_list_add subscribed: each delivery leaves its arguments in the list it names.
+// The listeners are instances of an object whose events do nothing yet.
 class Bus : public Services {
 protected:
     void SetUp() override
     {
         add = Value(FunctionIndex("ds_list_add"));
-        a = Value(kvl::Int(
-            Harness::Call("instance_create_depth", {Value(0), Value(0), Value(0), Value(int(obj::album_obj))})));
-        b = Value(kvl::Int(
-            Harness::Call("instance_create_depth", {Value(0), Value(0), Value(0), Value(int(obj::album_obj))})));
+        a = Value(kvl::Int(Harness::Call("instance_create_depth",
+                                         {Value(0), Value(0), Value(0), Value(int(obj::steam_leaderboards_obj))})));
+        b = Value(kvl::Int(Harness::Call("instance_create_depth",
+                                         {Value(0), Value(0), Value(0), Value(int(obj::steam_leaderboards_obj))})));
         list = Harness::Call("ds_list_create", {});
     }
     void TearDown() override
@@ -353,8 +354,8 @@ TEST_F(Bus, DeliversToEachListenerInOrderWithTheRightArguments)
     Script(scr::notify, {Value("e1"), list, Value(7), Value(8)});
     EXPECT_EQ(Delivered(), (V{7, 8, 7, 8}));
     // A destroyed listener is skipped and kept; the next still runs.
-    Value c(
-        kvl::Int(Harness::Call("instance_create_depth", {Value(0), Value(0), Value(0), Value(int(obj::album_obj))})));
+    Value c(kvl::Int(Harness::Call("instance_create_depth",
+                                   {Value(0), Value(0), Value(0), Value(int(obj::steam_leaderboards_obj))})));
     Script(scr::add_listener, {Value("e1"), c, add, list, Value(9)});
     Harness::Call("instance_destroy", {b});
     Script(scr::add_listener, {Value("e1"), c, add, list, Value(9)});

@@ -75,12 +75,16 @@ public:
     game_harness::Harness& Harness() { return m_game; }
     int64_t FramesMixed() const { return Audio_PullDevice() ? Audio_PullDevice()->m_framesMixed : -1; }
 
+    // Where AddPack writes packs: the game's music folder unless a test names another (its save
+    // folder's, say), ending in "/".
+    void SetPackFolder(const std::string& folder) { m_packFolder = folder; }
+
     // A pack written into the game's music folder and put at the end of a track list; the name is
     // made this process's own, so tests running side by side never share a folder.
     std::string AddPack(const Pack& p, const char* list = "standard")
     {
         const std::string name = p.name + "_" + std::to_string(getpid());
-        const std::string dir = GameDir() + "/data/music/" + name;
+        const std::string dir = (m_packFolder.empty() ? GameDir() + "/data/music/" : m_packFolder) + name;
         std::filesystem::create_directories(dir);
         m_packDirs.push_back(dir);
         std::ofstream(dir + "/data.json") << p.json;
@@ -181,6 +185,7 @@ private:
     std::vector<float> m_mix;
     int64_t m_mixStart = 0;
     std::vector<std::string> m_packDirs;
+    std::string m_packFolder;
     std::map<std::string, int> m_track;
     Value m_last;
 };

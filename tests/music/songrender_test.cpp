@@ -144,8 +144,8 @@ TEST_F(SongrenderTest, UnchangedSourcesComeFromTheCacheAndAChangeRendersOnlyItsG
     ASSERT_EQ(changed.code, 0) << changed.output;
     EXPECT_NE(changed.output.find("1 groups rendered, 13 from the cache"), std::string::npos) << changed.output;
     std::map<std::string, std::string> now = Outputs();
-    EXPECT_NE(now["music/tiny/drop_C.ogg"], made["music/tiny/drop_C.ogg"]);
-    EXPECT_EQ(now["music/tiny/move_C_0.ogg"], made["music/tiny/move_C_0.ogg"]);
+    EXPECT_NE(now["music/tiny/drop_c.ogg"], made["music/tiny/drop_c.ogg"]);
+    EXPECT_EQ(now["music/tiny/move_c_0.ogg"], made["music/tiny/move_c_0.ogg"]);
     // The landing sounds' old render is gone from the cache: it holds what this build uses.
     size_t groups = 0;
     for (const auto& e : fs::directory_iterator(root_ / "cache")) groups += e.is_directory();

@@ -2,6 +2,7 @@
 
 #include <json-c/json.h>
 
+#include <cctype>
 #include <cmath>
 #include <set>
 
@@ -76,10 +77,14 @@ std::string Text(json_object* o)
 
 size_t LoopFrames(const LoopSource& loop) { return size_t(std::llround(60.0 / loop.bpm * loop.beats * kSampleRate)); }
 
+// Lower case, as the runner looks up every name among the game's own files ("drop_G.ogg" is read
+// as "drop_g.ogg"); "sharp" keeps "F#m" apart from "Fm", and a flat's "b" stays apart from the
+// minor's "m".
 std::string FileSafe(const std::string& symbol)
 {
     std::string out;
-    for (char c : symbol) out += c == '#' ? std::string("sharp") : std::string(1, c);
+    for (char c : symbol)
+        out += c == '#' ? std::string("sharp") : std::string(1, char(std::tolower(static_cast<unsigned char>(c))));
     return out;
 }
 

@@ -46,7 +46,7 @@ struct Plan {
 
 // A loop's musical length in frames: 60 / bpm x beats seconds.
 size_t LoopFrames(const LoopSource& loop);
-// A file-name-safe form of a chord symbol ("F#m" -> "Fsharpm").
+// A file-name-safe form of a chord symbol, lower case ("F#m" -> "fsharpm").
 std::string FileSafe(const std::string& symbol);
 
 void PlanPack(const SongSource& song, Plan* plan);

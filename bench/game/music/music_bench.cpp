@@ -15,29 +15,14 @@
 #include <filesystem>
 #include <string>
 
-#include "tests/game/game_harness.h"
+#include "bench/game/music/bench_game.h"
 
 namespace {
 
 using game_harness::Harness;
 using kvl::Value;
 
-Harness* Game()
-{
-    static Harness* game = [] {
-        setenv("TMPDIR", "/dev/shm", 1);
-        auto* g = new Harness;
-        g->PlayAudio();
-        if (!g->Start()) {
-            delete g;
-            return static_cast<Harness*>(nullptr);
-        }
-        static std::string folder = g->SaveFolder();
-        std::atexit([] { std::system(("rm -rf '" + folder + "'").c_str()); });
-        return g;
-    }();
-    return game;
-}
+using music_bench::Game;
 
 // The built-in pack with the most files, and the track list that holds it.
 std::pair<std::string, std::string> LargestPack()

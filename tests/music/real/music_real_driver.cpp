@@ -2,7 +2,12 @@
 // does (the log emptied, load_song in the audio controller, then the intro's end), and says on the
 // console each loop that starts and when the game ends. VX_MUSIC_RUN chooses the run: "standard"
 // moves the song to its middle and outro at set frames and ends the game (audio state 4);
-// "loss" loses the game two seconds in (audio state 3).
+// "loss" loses the game two seconds in (audio state 3); "effects" plays the menu loop from its
+// seeded point, fades it out, then starts track VX_MUSIC_TRACK with its loops silenced and plays
+// the four chord-fitted effects every two seconds, saying each one's chord.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <string>
 
 #include "game/game_ids.h"
@@ -21,6 +26,12 @@ constexpr int kGameEnd = kSongStart + 33 * kSecond;
 constexpr int kStandardQuit = kGameEnd + 12 * kSecond;
 constexpr int kLoss = kSongStart + 2 * kSecond;
 constexpr int kLossQuit = kLoss + 5 * kSecond + 30;
+constexpr int kMenuStart = 10;
+constexpr int kMenuStop = kMenuStart + 4 * kSecond;
+constexpr int kEffectsSong = kMenuStop + 4 * kSecond;
+constexpr int kEffectEvery = 2 * kSecond;
+constexpr int kEffects = 8;
+constexpr int kEffectsQuit = kEffectsSong + (kEffects + 2) * kEffectEvery;
 
 void Say(CInstance* self, CInstance* other, const std::string& line)
 {
@@ -33,17 +44,88 @@ std::string Text(CInstance* self, CInstance* other, const Value& v)
     return kvl::Text(s) ? kvl::Text(s) : "";
 }
 
-void StartSong(CInstance* self, CInstance* other)
+void StartSong(CInstance* self, CInstance* other, int track = 0)
 {
     kvl::Set(kvl::Object(obj::game_obj), var::game_mode, Value(0));
     CInstance* me = self;
     for (kvl::With w(self, other, obj::audio_obj); w.Next();) {
         kvl::Call(self, other, fn::ds_list_clear, {kvl::Get(kvl::Self(self), var::error_log)});
-        kvl::Set(kvl::Self(self), var::track, Value(0));
+        kvl::Set(kvl::Self(self), var::track, Value(track));
         kvl::Script(self, other, scr::load_song);
         Say(self, other, "song " + Text(self, other, kvl::Get(kvl::Self(self), var::track_dir)));
     }
     kvl::Script(me, other, scr::audio_gameplay_start);
+}
+
+// The loops' sounds silenced, so that only the effects reach the device.
+void SilenceLoops(CInstance* self, CInstance* other)
+{
+    const kvl::Target audio = kvl::Object(obj::audio_obj);
+    kvl::Set(audio, var::loop_gain, Value(0));
+    const Value loops = kvl::Get(audio, var::loop), streams = kvl::Get(audio, var::audio_stream);
+    Value key = kvl::Call(self, other, fn::ds_map_find_first, {loops});
+    for (int i = 0, n = kvl::Int(kvl::Call(self, other, fn::ds_map_size, {loops})); i < n; ++i) {
+        const Value record = kvl::Call(self, other, fn::ds_map_find_value, {loops, key});
+        const Value file = kvl::Call(self, other, fn::ds_map_find_value, {record, Value("audio")});
+        const Value stream = kvl::Call(self, other, fn::ds_map_find_value, {streams, file});
+        if (KIND_RValue(&stream) != VALUE_UNDEFINED)
+            kvl::Call(self, other, fn::audio_sound_gain, {stream, Value(0), Value(0)});
+        key = kvl::Call(self, other, fn::ds_map_find_next, {loops, key});
+    }
+}
+
+// Effect k of the run, and the chord the playing loop has reached for it, as the effect finds it.
+void PlayEffect(CInstance* self, CInstance* other, int k, int step)
+{
+    static const struct {
+        const char* name;
+        int script;
+        int arg;
+        int position;
+    } effects[] = {{"drop", scr::play_drop_audio, 0, 0},   {"move", scr::play_move_audio, 0, 1},
+                   {"clear", scr::play_clear_audio, 1, 2}, {"combo", scr::play_combo_audio, 1, 3},
+                   {"move", scr::play_move_audio, 0, 1},   {"drop", scr::play_drop_audio, 0, 0},
+                   {"clear", scr::play_clear_audio, 0, 2}, {"combo", scr::play_combo_audio, 2, 3}};
+    const auto& e = effects[k % kEffects];
+    const kvl::Target audio = kvl::Object(obj::audio_obj);
+    const double len = kvl::Real(kvl::Get(audio, var::loop_len)), t = kvl::Real(kvl::Get(audio, var::loop_t));
+    const Value loop = kvl::Get(audio, var::current_loop);
+    const Value chords = kvl::Call(self, other, fn::ds_map_find_value,
+                                   {kvl::Get(audio, var::progression),
+                                    kvl::Call(self, other, fn::ds_map_find_value, {loop, Value("progression")})});
+    const int n = kvl::Int(kvl::Call(self, other, fn::ds_list_size, {chords}));
+    const double f = (len - t) / len;
+    const int index = std::min(int(std::floor(n * f)), n - 1);
+    const Value chord = kvl::Call(self, other, fn::ds_list_find_value, {chords, Value(index)});
+    const Value group = kvl::Call(self, other, fn::ds_list_find_value, {chord, Value(e.position)});
+    kvl::Script(self, other, e.script, {Value(e.arg)});
+    Say(self, other,
+        std::string("effect ") + e.name + " " + std::to_string(e.arg) + " group " + Text(self, other, group) + " at " +
+            Text(self, other, Value(len - t)) + " of " + Text(self, other, Value(len)) + " at step " +
+            std::to_string(step));
+}
+
+void EffectsStep(CInstance* self, CInstance* other, int step)
+{
+    if (step == kMenuStart)
+        for (kvl::With w(self, other, obj::audio_obj); w.Next();) {
+            kvl::Script(self, other, scr::start_menu_music);
+            const Value voice = kvl::Get(kvl::Self(self), var::menu_loop);
+            Say(self, other,
+                "menu at " + Text(self, other, kvl::Call(self, other, fn::audio_sound_get_track_position, {voice})) +
+                    " at step " + std::to_string(step));
+        }
+    if (step == kMenuStop)
+        for (kvl::With w(self, other, obj::audio_obj); w.Next();) kvl::Script(self, other, scr::stop_menu_music);
+    if (step == kEffectsSong) {
+        const Value track = kvl::Call(self, other, fn::environment_get_variable, {Value("VX_MUSIC_TRACK")});
+        StartSong(self, other, kvl::Text(track) && *kvl::Text(track) ? std::atoi(kvl::Text(track)) : 0);
+        SilenceLoops(self, other);
+    }
+    if (step > kEffectsSong && (step - kEffectsSong) % kEffectEvery == 0 &&
+        (step - kEffectsSong) / kEffectEvery <= kEffects)
+        PlayEffect(self, other, (step - kEffectsSong) / kEffectEvery - 1, step);
+    if (step == kEffectsQuit) kvl::Call(self, other, fn::game_end);
 }
 
 }  // namespace
@@ -64,7 +146,12 @@ KVL_EVENT(music_real_driver, Step, 0)
     const kvl::Target audio = kvl::Object(obj::audio_obj);
     const int step = kvl::Int(kvl::Get(me, var::driver_steps)) + 1;
     kvl::Set(me, var::driver_steps, Value(step));
-    const bool loss = Text(self, other, kvl::Get(me, var::driver_run)) == "loss";
+    const std::string run = Text(self, other, kvl::Get(me, var::driver_run));
+    const bool loss = run == "loss";
+    if (run == "effects") {
+        EffectsStep(self, other, step);
+        return;
+    }
 
     if (step == kSongStart) StartSong(self, other);
     if (step > kSongStart) {
