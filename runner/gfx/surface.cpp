@@ -1,6 +1,7 @@
 // The surface table: records by id, their render-target textures, and drawing and reading them.
 #include "runner/gfx/surface.h"
 
+#include <cmath>
 #include <cstring>
 #include <map>
 
@@ -10,6 +11,7 @@
 #include "runner/gfx/app_surface.h"
 #include "runner/gfx/gl/frame.h"
 #include "runner/gfx/gl/render_target.h"
+#include "runner/gfx/gl/target_copy.h"
 #include "runner/gfx/gl/texture.h"
 #include "runner/gfx/gl/vertex_batch.h"
 #include "runner/gfx/texture_table.h"
@@ -177,6 +179,19 @@ void GR_Surface_DrawStretched(int id, float x, float y, float w, float h, uint32
     const RSurface* s = GR_Surface_Get(id);
     if (!s || w <= 0 || h <= 0 || s->width <= 0 || s->height <= 0) return;
     GR_Texture_Draw(s->texture, 0, 0, x, y, w / float(s->width), h / float(s->height), 0, colour, alpha);
+}
+
+bool GR_Surface_CopyAtOwnSize(int id, float x, float y)
+{
+    const RSurface* s = GR_Surface_Get(id);
+    const TextureSlot* slot = s ? GR_Texture_Get(s->texture) : nullptr;
+    if (!slot || !slot->texture || slot->width != s->width || slot->height != s->height) return false;
+    // The draw's texture coordinates run over the slot's logical size from the texture's corner:
+    // that many texels of the texture itself.
+    const float texelsX = float(slot->width) * slot->uPerPixel * float(slot->texture->width);
+    const float texelsY = float(slot->height) * slot->vPerPixel * float(slot->texture->height);
+    if (std::fabs(texelsX - float(s->width)) > 1e-3f || std::fabs(texelsY - float(s->height)) > 1e-3f) return false;
+    return Graphics::CopyTargetExact(slot->texture, s->width, s->height, x, y);
 }
 
 bool VXKVL_draw_surface_part_ext(int id, float left, float top, float w, float h, float x, float y, float xs, float ys,

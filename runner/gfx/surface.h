@@ -56,6 +56,10 @@ std::vector<RSurface> GR_Surface_List();
 void GR_Surface_DrawSimple(int id, float x, float y);
 void GR_Surface_Draw(int id, float x, float y, float xs, float ys, float angle, uint32_t colour, float alpha);
 void GR_Surface_DrawStretched(int id, float x, float y, float w, float h, uint32_t colour, float alpha);
+// The whole surface at its own size with its top-left at (x, y), copied where a white, opaque
+// draw of it would only move its pixels (see Graphics::CopyTargetExact); false, with nothing
+// done, where the draw is needed.
+bool GR_Surface_CopyAtOwnSize(int id, float x, float y);
 bool VXKVL_draw_surface_part_ext(int id, float left, float top, float w, float h, float x, float y, float xs, float ys,
                                  uint32_t colour, float alpha);
 // A part (left, top, width, height) turned about (x, y), with a colour per corner (top-left,

@@ -62,8 +62,12 @@ void RenderSurface_AspectAdjusted(int surface, int x, int y, int width, int heig
                                eRS_AlphaTestEnable, eRS_StencilEnable})
             Graphics::SetRenderState(s, 0);
     }
-    GR_Surface_DrawStretched(surface, float(x) + area[0], float(y) + area[1], area[2] - area[0], area[3] - area[1],
-                             0xFFFFFF, 1.0f);
+    // Shown at its own size with the states reset, the quad would only move pixels: they are
+    // copied instead, a fraction of the rasteriser's work for the same picture.
+    const float w = area[2] - area[0], h = area[3] - area[1];
+    const bool ownSize = w == float(GR_Surface_Get_Width(surface)) && h == float(GR_Surface_Get_Height(surface));
+    if (!resetStates || !ownSize || !GR_Surface_CopyAtOwnSize(surface, float(x) + area[0], float(y) + area[1]))
+        GR_Surface_DrawStretched(surface, float(x) + area[0], float(y) + area[1], w, h, 0xFFFFFF, 1.0f);
     Graphics::Flush();
     if (resetStates) {
         g_WindowClientX = g_Display_x1 = int(area[0]);

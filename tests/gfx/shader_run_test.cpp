@@ -28,7 +28,8 @@ TEST(ShaderRun, ShadersAreTabledAtStartUp)
     ASSERT_EQ(r.code, 0) << r.out;
     const std::vector<std::string> expected = {
         "shaders 2",
-        // The empty slot takes no index; the program's name is the driver's.
+        // The empty slot takes no index; the program's slot is the shader manager's, which the
+        // built-in programs, built on first use, no longer fill first.
         "0 sh_tint attributes 3 program N built",
         "1 sh_broken attributes 0 program -1 error",
         "find sh_broken 1, sh_missing -1",
@@ -36,7 +37,7 @@ TEST(ShaderRun, ShadersAreTabledAtStartUp)
     };
     std::vector<std::string> trace = TraceLines(r.out);
     for (std::string& line : trace)
-        line = std::regex_replace(line, std::regex("program [1-9][0-9]* built"), "program N built");
+        line = std::regex_replace(line, std::regex("program [0-9]+ built"), "program N built");
     EXPECT_EQ(trace, expected) << r.out;
     EXPECT_EQ(r.out.find("Invalid shader"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("NOGL2"), std::string::npos) << r.out;

@@ -242,6 +242,98 @@ TEST_F(Surfaces, ASurfaceDrawnGeneralTurnsItsPartWithCornerColours)
     EXPECT_GT(At(27, 11) & 0xFF0000, 0x800000u);
 }
 
+// The window's pixels, bottom row first.
+std::vector<uint32_t> WindowPixels(int size)
+{
+    Graphics::Flush();
+    std::vector<uint32_t> p(size_t(size) * size_t(size));
+    g_GL.ReadPixels(0, 0, size, size, GL_RGBA, GL_UNSIGNED_BYTE, p.data());
+    return p;
+}
+
+// A surface shown at its own size with blending and the tests off is copied rather than drawn,
+// and the copy is the draw's picture to the bit, translucent texels and all; wherever the draw
+// would do more than move pixels, nothing is copied and the draw is left to the caller.
+TEST_F(Surfaces, ASurfaceCopiedAtItsOwnSizeIsItsDrawToTheBit)
+{
+    int id = GR_Surface_Create(12, 10, -1);
+    ASSERT_TRUE(VXKVL_surface_set_target_ext(0, id));
+    GR_Draw_Clear_Alpha(0x204080, 0.5f);
+    VXKVL_draw_set_colour(0x0000FF);
+    VXKVL_draw_rectangle(0, 0, 3, 1, false);  // the top rows red, to show the copy upright
+    VXKVL_draw_set_colour(0x00FF00);
+    VXKVL_draw_set_alpha(0.25f);
+    VXKVL_draw_rectangle(6, 4, 11, 9, false);
+    VXKVL_draw_set_alpha(1);
+    VXKVL_draw_set_colour(0xFFFFFF);
+    ASSERT_TRUE(VXKVL_surface_reset_target());
+    auto plain = [] {
+        for (eRenderState st :
+             {eRS_CullMode, eRS_ZEnable, eRS_FogEnable, eRS_AlphaBlendEnable, eRS_AlphaTestEnable, eRS_StencilEnable})
+            g_States.SetRenderState(st, 0);
+        g_States.SetRenderState(eRS_ColorWriteEnable, 15);
+    };
+    struct Case {
+        const char* what;
+        float x, y;
+        void (*before)();
+        bool copied;
+    };
+    const Case cases[] = {
+        {"at the corner", 0, 0, [] {}, true},
+        {"inside the window", 9, 13, [] {}, true},
+        {"within a 512th of a pixel", 5.001f, 3, [] {}, true},
+        {"half a pixel off", 4.5f, 3, [] {}, false},
+        {"partly outside the window", 25, 3, [] {}, false},
+        {"blending on", 3, 3, [] { g_States.SetRenderState(eRS_AlphaBlendEnable, 1); }, false},
+        {"red not written", 3, 3, [] { g_States.SetRenderState(eRS_ColorWriteEnable, 14); }, false},
+        {"a turned world", 3, 3,
+         [] {
+             vxMatrix m;
+             m.SetIdentity();
+             m.m[0] = m.m[5] = 0;
+             m.m[1] = 1;
+             m.m[4] = -1;
+             m.m[12] = 20;
+             Graphics::SetMatrix(eMatrix_World, m.m);
+         },
+         false},
+        {"a scaled world", 3, 3,
+         [] {
+             vxMatrix m;
+             m.SetIdentity();
+             m.m[0] = 2;
+             Graphics::SetMatrix(eMatrix_World, m.m);
+         },
+         false},
+    };
+    vxMatrix identity;
+    identity.SetIdentity();
+    for (const Case& c : cases) {
+        plain();
+        c.before();
+        GR_Draw_Clear(0x808080);
+        GR_Surface_DrawStretched(id, c.x, c.y, 12, 10, 0xFFFFFF, 1);
+        const std::vector<uint32_t> drawn = WindowPixels(kSize);
+        GR_Draw_Clear(0x808080);
+        const bool copied = GR_Surface_CopyAtOwnSize(id, c.x, c.y);
+        EXPECT_EQ(copied, c.copied) << c.what;
+        if (copied) EXPECT_TRUE(WindowPixels(kSize) == drawn) << c.what;
+        Graphics::SetMatrix(eMatrix_World, identity.m);
+    }
+    // The red top rows land at the top of where the surface went.
+    plain();
+    GR_Draw_Clear(0);
+    ASSERT_TRUE(GR_Surface_CopyAtOwnSize(id, 9, 13));
+    EXPECT_EQ(At(9, 13), kRed);
+    EXPECT_EQ(At(9, 22) & 0xFFFFFF, 0x204080u);
+    // The surface onto itself, or one with no texture, is never copied.
+    ASSERT_TRUE(VXKVL_surface_set_target_ext(0, id));
+    EXPECT_FALSE(GR_Surface_CopyAtOwnSize(id, 0, 0));
+    ASSERT_TRUE(VXKVL_surface_reset_target());
+    EXPECT_FALSE(GR_Surface_CopyAtOwnSize(id + 100, 0, 0));
+}
+
 TEST_F(Surfaces, TheApplicationSurfaceCarriesTheApplicationSize)
 {
     int app = GR_Surface_Create(8, 8, -1);

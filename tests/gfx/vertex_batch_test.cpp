@@ -110,7 +110,7 @@ TEST_F(Batch, MergeAndFlushRules)
          1},
         {"a quad of another texture", [] { Quad(&s_texB); }, 3},
         {"a quad of another layout", [] { Quad(&s_texA, kLayoutNormal); }, 3},
-        {"pending shader", [] { Shader_SetM(g_SVS[0]); }, 2},
+        {"pending shader", [] { Shader_SetM(VertexBatch_Program(g_SVS, 0)); }, 2},
     };
     for (const Case& c : cases) {
         g_fake.Clear();
@@ -235,6 +235,23 @@ TEST_F(Batch, VariantChoice)
     // No built-in program takes a handle that names no format, nor an unknown layout.
     EXPECT_EQ(StartShaderBlock(kVertexFormatFlag | 5), nullptr);
     EXPECT_EQ(StartShaderBlock(20), nullptr);
+}
+
+// Start-up compiles no built-in program: each is built the first time a batch needs it, once.
+TEST_F(Batch, BuiltInProgramsAreCompiledOnFirstUse)
+{
+    EXPECT_EQ(g_fake.Count("CreateProgram"), 0u);
+    for (int v = 0; v < 4; ++v) EXPECT_EQ(g_SVS[v], -1) << v;
+    for (int round = 0; round < 2; ++round) {
+        GLSLShader* s = StartShaderBlock(kLayoutColour);
+        EndShaderBlock();
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(s, Shader_Get(g_SVS[0]));
+    }
+    EXPECT_EQ(g_fake.Count("CreateProgram"), 1u);
+    EXPECT_EQ(g_SVS[1], -1);
+    EXPECT_EQ(VertexBatch_Program(g_SVS, 4), -1);
+    EXPECT_EQ(VertexBatch_Program(nullptr, 0), -1);
 }
 
 TEST_F(Batch, MatricesUploadOnlyWhenChanged)
@@ -373,7 +390,10 @@ TEST_F(Batch, NothingReachesGLWithoutAContext)
 
 TEST_F(Batch, CommitBindsThePendingProgramOnce)
 {
-    int slot = g_SV[0];
+    // Built on first use, which binds it: the count starts from no program bound.
+    int slot = VertexBatch_Program(g_SV, 0);
+    BindShader(0);
+    g_fake.Clear();
     Shader_SetM(slot);
     EXPECT_TRUE(g_ShaderDirtyM);
     Graphics::Flush();

@@ -1,6 +1,7 @@
 // The update-loop bench: the writer-made update-loop game run by the real runner, headless and
 // unpaced, for each form at 10,000 and 30,000 placed instances. Each run prints the process CPU
-// time per instance per frame and the time from process start to the first step.
+// time per instance per frame and the time from process start to the first step (the main
+// thread's CPU time and the wall clock's, and of that the room's start).
 //   bench_update_loop [--frames N] [--rounds R] [--lua DIR]
 // (other arguments, such as the benchmark library's, are ignored). With --lua, the same loops in
 // the Lua script DIR/bunny.lua run in every round beside the forms, under each of lua5.4,
@@ -12,6 +13,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -83,6 +85,10 @@ std::string RunCapture(const std::vector<std::string>& args, int frames)
         close(fds[1]);
         setenv("UPDATE_LOOP_FRAMES", std::to_string(frames).c_str(), 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
+        // The game counts its start-up on the wall clock from here, the moment it is started.
+        timespec now;
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        setenv("UPDATE_LOOP_EXEC_NS", std::to_string(int64_t(now.tv_sec) * 1000000000 + now.tv_nsec).c_str(), 1);
         std::vector<char*> argv;
         for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
@@ -181,7 +187,7 @@ int main(int argc, char** argv)
         }
         // Every round runs each form and each peer once, so that a burst of another guest's work
         // on the shared machine falls on all of them alike; the medians over rounds are compared.
-        std::vector<double> runner[kFormCount];
+        std::vector<double> runner[kFormCount], startWall[kFormCount], roomWall[kFormCount];
         std::vector<double> lua[2][kInterpreterCount];
         for (int round = 0; round < rounds; ++round) {
             for (int form = 0; form < kFormCount; ++form) {
@@ -194,6 +200,8 @@ int main(int argc, char** argv)
                 std::printf("%s\n", line.c_str());
                 std::fflush(stdout);
                 runner[form].push_back(Field(line, "median_span_ns"));
+                startWall[form].push_back(Field(line, "start_wall_ms"));
+                roomWall[form].push_back(Field(line, "room_start_wall_ms"));
             }
             if (luaDir.empty()) continue;
             for (int f = 0; f < 2; ++f) {
@@ -217,7 +225,8 @@ int main(int argc, char** argv)
             std::string line = std::string("update_loop median form=") + kForms[form] +
                                " instances=" + std::to_string(count) + " rounds=" + std::to_string(runner[form].size());
             char figure[96];
-            std::snprintf(figure, sizeof figure, " ns=%.2f", mine);
+            std::snprintf(figure, sizeof figure, " ns=%.2f start_wall_ms=%.1f room_start_wall_ms=%.1f", mine,
+                          Median(startWall[form]), Median(roomWall[form]));
             line += figure;
             const char* luaForm = LuaFormOf(kForms[form]);
             for (int i = 0; luaForm && i < kInterpreterCount; ++i) {

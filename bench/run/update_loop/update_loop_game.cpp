@@ -35,8 +35,23 @@ double CpuSeconds()
     return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
 }
 
-double g_gameStart = 0;
-double g_firstStep = 0;
+// The wall clock, in seconds on the clock the bench read when it started the game.
+double WallSeconds()
+{
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
+
+// When the bench started the game (UPDATE_LOOP_EXEC_NS), or a negative figure when not told.
+double ExecSeconds()
+{
+    const char* text = std::getenv("UPDATE_LOOP_EXEC_NS");
+    return text ? double(std::atoll(text)) * 1e-9 : -1;
+}
+
+double g_gameStart = 0, g_gameStartWall = 0;
+double g_firstStep = 0, g_firstStepWall = 0;
 double g_timedFrom = 0;
 int g_frame = 0;
 
@@ -124,6 +139,7 @@ int Frames()
 RValue& kvl_GlobalScript_start(CInstance*, CInstance*, RValue& result, int, RValue**)
 {
     g_gameStart = CpuSeconds();
+    g_gameStartWall = WallSeconds();
     return result;
 }
 
@@ -135,6 +151,7 @@ void kvl_Object_obj_clock_Step_1(CInstance* self, CInstance*)
         NoRoomDrawing(self);
         CollectorAsAGameRuns(self);
         g_firstStep = now;
+        g_firstStepWall = WallSeconds();
         g_timedFrom = now;
         g_spanFrom = now;
     } else if (g_span < kSpans && g_frame == (g_span + 1) * (frames / kSpans)) {
@@ -153,12 +170,14 @@ void kvl_Object_obj_clock_Step_1(CInstance* self, CInstance*)
         std::sort(g_spanSeconds, g_spanSeconds + kSpans);
         median = (g_spanSeconds[kSpans / 2 - 1] + g_spanSeconds[kSpans / 2]) / 2 / (frames / kSpans);
     }
-    char line[320];
+    const double exec = ExecSeconds();
+    char line[400];
     std::snprintf(line, sizeof line,
                   "update_loop form=%s instances=%d frames=%d ns_per_instance_frame=%.2f median_span_ns=%.2f "
-                  "start_to_first_step_ms=%.1f room_start_ms=%.1f",
+                  "start_to_first_step_ms=%.1f room_start_ms=%.1f start_wall_ms=%.1f room_start_wall_ms=%.1f",
                   kFormNames[form], count, frames, (now - g_timedFrom) * 1e9 / (double(count) * frames),
-                  median * 1e9 / count, g_firstStep * 1e3, (g_firstStep - g_gameStart) * 1e3);
+                  median * 1e9 / count, g_firstStep * 1e3, (g_firstStep - g_gameStart) * 1e3,
+                  exec < 0 ? -1.0 : (g_firstStepWall - exec) * 1e3, (g_firstStepWall - g_gameStartWall) * 1e3);
     Print(self, line);
     GameEnd(self);
 }

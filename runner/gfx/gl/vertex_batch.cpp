@@ -304,13 +304,13 @@ GLSLShader* StartShaderBlock(int format)
             int used = g_MaxUsedLights < 0 ? 0 : g_MaxUsedLights > 8 ? 8 : g_MaxUsedLights;
             int group = groups[used];
             lights = 1 << group;
-            id = g_SVN_Lit[v | (group * 4)];
+            id = VertexBatch_Program(g_SVN_Lit, v | (group * 4));
         } else if (mask == 15) {
-            id = g_SVN[v];
+            id = VertexBatch_Program(g_SVN, v);
         } else if (mask == 7) {
-            id = (s_lean & (kLeanWhite | kLeanCut)) && !f ? LeanProgram(v, s_lean) : g_SV[v];
+            id = (s_lean & (kLeanWhite | kLeanCut)) && !f ? LeanProgram(v, s_lean) : VertexBatch_Program(g_SV, v);
         } else if (mask == 3) {
-            id = g_SVS[v];
+            id = VertexBatch_Program(g_SVS, v);
         }
         s = Shader_Get(id);
         if (!s || s->program <= 0) return nullptr;
@@ -548,25 +548,53 @@ char* GenerateShaderVariation(int flags, const char* preamble, const char* commo
 }
 
 namespace {
-void BuildSet(int* ids, int count, const char* vertexBody, const char* pixelBody, bool lit)
-{
-    if (ids[0] != -1) return;
-    for (int v = 0; v < count; ++v) {
-        char* vs = GenerateShaderVariation(v, g_VertexPreamble, g_VertexCommonHeader, vertexBody, lit);
-        char* ps = GenerateShaderVariation(v, g_PixelPreamble, g_PixelCommonHeader, pixelBody, lit);
-        ids[v] = Shader_Add(vs, ps, nullptr, 0, nullptr);
-        VXFree(vs);
-        VXFree(ps);
-    }
-}
+
+// Each set's sources: a program is compiled the first time a batch needs it, so that start-up
+// compiles none of the 28 and a game compiles only the few it draws with.
+struct ProgramSet {
+    int* ids;
+    int count;
+    const char* const* vertexBody;
+    const char* const* pixelBody;
+    bool lit;
+};
+const ProgramSet kProgramSets[] = {
+    {g_SVS, 4, &SVS_VertexShader, &SVS_PixelShader, false},
+    {g_SV, 4, &SV_VertexShader, &SV_PixelShader, false},
+    {g_SVN, 4, &SVN_VertexShader, &SVN_PixelShader, false},
+    {g_SVN_Lit, 16, &SVN_Lit_VertexShader, &SVN_Lit_PixelShader, true},
+};
+
+// Marks a program whose sources did not build, so that it is not tried again every batch.
+constexpr int kProgramFailed = -2;
+
 }  // namespace
+
+int VertexBatch_Program(int* set, int variant)
+{
+    for (const ProgramSet& p : kProgramSets) {
+        if (p.ids != set) continue;
+        if (variant < 0 || variant >= p.count) return -1;
+        int& id = set[variant];
+        if (id == -1) {
+            char* vs = GenerateShaderVariation(variant, g_VertexPreamble, g_VertexCommonHeader, *p.vertexBody, p.lit);
+            char* ps = GenerateShaderVariation(variant, g_PixelPreamble, g_PixelCommonHeader, *p.pixelBody, p.lit);
+            const int built = Shader_Add(vs, ps, nullptr, 0, nullptr);
+            VXFree(vs);
+            VXFree(ps);
+            id = built >= 0 ? built : kProgramFailed;
+        }
+        return id >= 0 ? id : -1;
+    }
+    return -1;
+}
 
 void InitVertexBuilderResources()
 {
-    BuildSet(g_SVS, 4, SVS_VertexShader, SVS_PixelShader, false);
-    BuildSet(g_SV, 4, SV_VertexShader, SV_PixelShader, false);
-    BuildSet(g_SVN, 4, SVN_VertexShader, SVN_PixelShader, false);
-    BuildSet(g_SVN_Lit, 16, SVN_Lit_VertexShader, SVN_Lit_PixelShader, true);
+    // Nothing is compiled here: each program is built on first use (VertexBatch_Program).
+    for (const ProgramSet& p : kProgramSets)
+        for (int v = 0; v < p.count; ++v)
+            if (p.ids[v] == kProgramFailed) p.ids[v] = -1;
 }
 
 void DeleteVertexBuilderResources()

@@ -51,8 +51,11 @@ extern int g_MaxVertCount;
 extern int g_TrianglesDrawn;
 extern int g_numVertexBatches;
 
-// Built-in program ids (-1: not built).
+// Built-in program ids (-1: not built yet), by fog/alpha-test variant (and light group).
 extern int g_SVS[4], g_SV[4], g_SVN[4], g_SVN_Lit[16];
+// The id of a built-in program of one of those four sets, compiled on its first use; -1 when its
+// sources do not build or `set` and `variant` name none.
+int VertexBatch_Program(int* set, int variant);
 // The textured programs' lean forms, by fog/alpha-test variant | kLeanWhite | kLeanCut; built
 // on first use.
 extern int g_SVLean[16];
@@ -109,6 +112,7 @@ inline int FindVBSpace(int) { return 0; }
 
 GLSLShader* StartShaderBlock(int format);
 void EndShaderBlock();
+// Readies the built-in programs, which are compiled on first use rather than here.
 void InitVertexBuilderResources();
 void DeleteVertexBuilderResources();
 inline void FreeVertexBuilderResources() {}

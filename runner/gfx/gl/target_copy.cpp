@@ -1,0 +1,93 @@
+#include "runner/gfx/gl/target_copy.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "runner/gfx/gl/gl_api.h"
+#include "runner/gfx/gl/render_states.h"
+#include "runner/gfx/gl/render_target.h"
+#include "runner/gfx/gl/shader_manager.h"
+#include "runner/gfx/gl/texture.h"
+#include "runner/gfx/gl/transform.h"
+#include "runner/gfx/gl/vertex_batch.h"
+
+namespace {
+
+// How far from a pixel corner a quad's corner may lie and still cover the same pixel centres and
+// sample each texel at its centre to the filter's last bit (a filter weight of 1/256 or less).
+constexpr float kPixelSlack = 1.0f / 512.0f;
+
+bool Whole(float v, int* out)
+{
+    float r = std::nearbyint(v);
+    if (std::fabs(v - r) > kPixelSlack || std::fabs(r) > 1e7f) return false;
+    *out = int(r);
+    return true;
+}
+
+// Where a point of the room lands in the bound framebuffer's pixels; false when it lies outside
+// the depth range (the quad would be clipped away) or behind the eye.
+bool ToPixels(float x, float y, float z, const GLint viewport[4], float* px, float* py)
+{
+    const vxMatrix& m = m_CurrentMatrix[eMatrix_WorldViewProjection];
+    const float cx = x * m[0] + y * m[4] + z * m[8] + m[12];
+    const float cy = x * m[1] + y * m[5] + z * m[9] + m[13];
+    const float cz = x * m[2] + y * m[6] + z * m[10] + m[14];
+    const float cw = x * m[3] + y * m[7] + z * m[11] + m[15];
+    if (!(cw > 0) || cz < -cw || cz > cw) return false;
+    *px = float(viewport[0]) + (cx / cw + 1.0f) * 0.5f * float(viewport[2]);
+    *py = float(viewport[1]) + (cy / cw + 1.0f) * 0.5f * float(viewport[3]);
+    return true;
+}
+
+bool StatesLeavePixelsAlone()
+{
+    if (g_ActiveUserShaderM != -1) return false;
+    for (eRenderState s :
+         {eRS_AlphaBlendEnable, eRS_AlphaTestEnable, eRS_FogEnable, eRS_ZEnable, eRS_StencilEnable, eRS_CullMode})
+        if (g_States.GetRenderState(s) != 0) return false;
+    return g_States.GetRenderState(eRS_ColorWriteEnable) == 15;
+}
+
+}  // namespace
+
+namespace Graphics {
+
+bool CopyTargetExact(Texture* t, int w, int h, float x, float y)
+{
+    if (!t || t->framebuffer <= 0 || t->glName == kNoGLName || t->glName == 0 || w <= 0 || h <= 0 || w > t->width ||
+        h > t->height || !g_GL.BlitFramebufferEXT || !g_GL.GetIntegerv)
+        return false;
+    if (t->framebuffer == g_CurrentFrameBuffer || isTextureBoundAsRenderTarget(t)) return false;
+    Flush();
+    if (!StatesLeavePixelsAlone()) return false;
+    // A copy into a multisampled framebuffer is not allowed; the quad would be resolved later.
+    GLint samples = 0, viewport[4] = {};
+    g_GL.GetIntegerv(GL_SAMPLE_BUFFERS, &samples);
+    if (samples != 0) return false;
+    g_GL.GetIntegerv(GL_VIEWPORT, viewport);
+    // The four corners, so that a turn or a shear of the transform shows as corners off the axes.
+    const float xs[4] = {x, x + float(w), x + float(w), x}, ys[4] = {y, y, y + float(h), y + float(h)};
+    int px[4], py[4];
+    for (int i = 0; i < 4; ++i) {
+        float fx, fy;
+        if (!ToPixels(xs[i], ys[i], GR_Depth, viewport, &fx, &fy) || !Whole(fx, &px[i]) || !Whole(fy, &py[i]))
+            return false;
+    }
+    // Corner 0 takes texel (0, 0), corner 2 texel (w, h); either direction may run backwards.
+    if (px[1] != px[2] || px[0] != px[3] || py[0] != py[1] || py[2] != py[3]) return false;
+    if (std::abs(px[2] - px[0]) != w || std::abs(py[2] - py[0]) != h) return false;
+    const int left = std::min(px[0], px[2]), bottom = std::min(py[0], py[2]);
+    if (left < viewport[0] || bottom < viewport[1] || left + w > viewport[0] + viewport[2] ||
+        bottom + h > viewport[1] + viewport[3])
+        return false;
+    g_GL.BindFramebufferEXT(GL_READ_FRAMEBUFFER_EXT, GLuint(t->framebuffer));
+    g_GL.BindFramebufferEXT(GL_DRAW_FRAMEBUFFER_EXT, GLuint(g_CurrentFrameBuffer));
+    g_GL.BlitFramebufferEXT(0, 0, w, h, px[0], py[0], px[2], py[2], GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    g_GL.BindFramebufferEXT(GL_FRAMEBUFFER_EXT, GLuint(g_CurrentFrameBuffer));
+    GL_NoteFramebufferWrite();
+    return true;
+}
+
+}  // namespace Graphics

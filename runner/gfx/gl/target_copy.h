@@ -1,0 +1,17 @@
+#pragma once
+// A textured quad that would only move a render target's pixels, done as a framebuffer copy:
+// on a software rasteriser a copy of rows costs a fraction of shading every pixel of the quad.
+struct Texture;
+
+namespace Graphics {
+
+// Copies the texels (0, 0) to (w, h) of render-target texture `t` onto the bound framebuffer
+// where a quad from (x, y) to (x + w, y + h) at the current depth, textured with them in white
+// and full alpha, would land through the current transform and viewport. Done only when that
+// quad would put each texel unchanged on one pixel: no program of the game's, blending, alpha
+// test, fog, depth or stencil test and culling off, every channel written, no rotation or scale,
+// pixel-aligned, wholly inside the viewport and the depth range, and `t` not the target itself.
+// Answers whether it copied; when not, nothing was done and the caller draws the quad.
+bool CopyTargetExact(Texture* t, int w, int h, float x, float y);
+
+}  // namespace Graphics
