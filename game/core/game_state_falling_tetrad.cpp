@@ -1,9 +1,12 @@
 // game_state_falling_tetrad(), state 7 of the game controller: the player's spin and side moves
 // of the falling piece. A spin turns the four colours around the diamond and never fails; a side
 // move takes every cell one row down to its lower-left or lower-right neighbour, all of them or
-// none, with keyboard-style auto-repeat. Gravity, the hard drop and the lock are not built yet:
-// until they are, the piece goes down only by side moves.
+// none, with keyboard-style auto-repeat. Gravity (none in the relaxed mode) and the hard drop
+// pull it down two rows a fall, each fall tested alone; a piece that cannot fall rests for its
+// lock delay, a hard-dropped one locks at once, and the lock hands play to the block-hit state.
+// A rush game ends here at its time limit, though never in the step its piece locked.
 #include <algorithm>
+#include <cmath>
 
 #include "game/core/board_geometry.h"
 #include "game/core/piece_steps.h"
@@ -15,7 +18,12 @@ namespace {
 constexpr int kLeft = 2, kRight = 3, kMoveLeft = 4, kMoveRight = 5, kSpinRight = 7, kSpinLeft = 8;
 constexpr int kMoveSpeedSetting = 5, kSoundTestSetting = 12, kKeyboardDas = 14, kPadDas = 15;
 constexpr int kMoveSpeeds = 6;
+constexpr int kHardDrop = 6;
+constexpr int kRelaxed = 3, kRush = 4, kImpossible = 5;
+constexpr int kBlockHit = 8, kGameEnd = 4, kAudioEnd = 4;
 constexpr double kSlackFull = 12;
+constexpr int kImpossibleDropFalls = 16, kFastestLevel = 16, kImpossibleSlowest = 15;
+constexpr double kRushLimitMs = 120000, kDropRipple = -45, kLockRipple = 2;
 
 // The cell each cell takes its colour from, by spin: right turns clockwise, left the other way.
 constexpr int kSpinRightFrom[piece::kCells] = {2, 0, 3, 1};
@@ -86,6 +94,92 @@ void SideMove(CInstance* self, CInstance* other, int dir, int grid, int copy)
     kvl::Script(self, other, scr::movement_particle_burst);
 }
 
+void SetPieceCells(int grid, const Value& tetrad, const Value& v)
+{
+    for (int i = 0; i < piece::kCells; ++i) piece::SetGridAt(grid, piece::CellX(tetrad, i), piece::CellY(tetrad, i), v);
+}
+
+// One fall of two rows, all cells or none: true when it went.
+bool Fall(CInstance* self, CInstance* other, int grid, int copy)
+{
+    const kvl::Target me = kvl::Self(self);
+    const Value tetrad = kvl::Get(me, var::tetrad);
+    Value moved = kvl::Script(self, other, scr::copy_2d_array, {tetrad});
+    SetPieceCells(copy, tetrad, Value(0));
+    const int width = kvl::Int(kvl::Get(kvl::Object(obj::board_obj), var::board_width));
+    bool blocked = false;
+    for (int i = 0; i < piece::kCells; ++i) {
+        const int x = piece::CellX(tetrad, i), y = piece::CellY(tetrad, i), ty = y - 2;
+        if (x >= 0 && x < width && ty >= 0 && kvl::Equal(piece::GridAt(copy, x, ty), Value(0))) {
+            piece::SetGridAt(copy, x, ty, piece::GridAt(grid, x, y));
+            piece::SetCell(moved, i, x, ty, self);
+        } else {
+            blocked = true;
+        }
+    }
+    if (blocked) return false;
+    kvl::Set(me, var::tetrad, moved);
+    piece::CopyGrid(self, other, grid, copy);
+    return true;
+}
+
+void Lock(CInstance* self, CInstance* other, int grid, int copy, int mode)
+{
+    const kvl::Target me = kvl::Self(self);
+    kvl::Set(me, var::dropping, kvl::Bool(false));
+    kvl::Set(me, var::slack, kvl::Bool(false));
+    kvl::Set(me, var::slack_t, Value(kSlackFull));
+    kvl::Set(me, var::drop_timer, Value(1));
+    kvl::Set(me, var::slack_count, Value(mode == kImpossible ? 4 : 10));
+    SetPieceCells(piece::BoardGrid(var::automata_grid), kvl::Get(me, var::tetrad), Value(kLockRipple));
+    kvl::Call(self, other, fn::ds_grid_clear, {Value(piece::BoardGrid(var::future_grid)), Value(0)});
+    piece::CopyGrid(self, other, copy, grid);
+    kvl::Script(self, other, scr::play_drop_audio);
+    kvl::Set(me, var::state, Value(kBlockHit));
+}
+
+// Gravity's falls or the hard drop's, as many as the step is long, each tested alone.
+void Falls(CInstance* self, CInstance* other, int grid, int copy, int mode, double dt)
+{
+    const kvl::Target me = kvl::Self(self);
+    const bool dropping = kvl::Truthy(kvl::Get(me, var::dropping));
+    const int n = mode == kImpossible && dropping ? kImpossibleDropFalls : std::max(1, int(std::floor(dt * 60)));
+    const int level = kvl::Int(kvl::Get(me, var::level));
+    const int speed = mode == kImpossible ? std::clamp(level, kImpossibleSlowest, kFastestLevel)
+                                          : std::clamp(level, 0, kFastestLevel);
+    for (int r = 0; r < n; ++r) {
+        if (dropping) {
+            SetPieceCells(piece::BoardGrid(var::automata_grid), kvl::Get(me, var::tetrad), Value(kDropRipple * dt));
+            Value scored = kvl::Get(me, var::turn_scored);
+            scored += Value(1);
+            kvl::Set(me, var::turn_scored, scored);
+        } else {
+            kvl::Set(me, var::drop_timer, kvl::Get(me, var::fall_spd, speed));
+        }
+        if (Fall(self, other, grid, copy)) continue;
+        if (dropping || kvl::Real(kvl::Get(me, var::slack_t)) <= 0 || kvl::Real(kvl::Get(me, var::slack_count)) <= 0) {
+            Lock(self, other, grid, copy, mode);
+            return;
+        }
+        kvl::Set(me, var::slack, kvl::Bool(true));
+        Value slack = kvl::Get(me, var::slack_t);
+        slack -= Value(dt * 60);
+        kvl::Set(me, var::slack_t, slack);
+        kvl::Set(me, var::drop_timer, Value(0));
+    }
+}
+
+void RushLimit(CInstance* self, CInstance* other)
+{
+    const kvl::Target me = kvl::Self(self);
+    kvl::Script(self, other, scr::notify, {Value("game_end")});
+    kvl::Script(self, other, scr::notify, {Value("rush_end"), kvl::Get(me, var::game_stats, 2)});
+    kvl::Script(self, other, scr::record_score);
+    piece::ShowBanner(self, other);
+    kvl::Set(kvl::Object(obj::audio_obj), var::state, Value(kAudioEnd));
+    kvl::Set(me, var::state, Value(kGameEnd));
+}
+
 }  // namespace
 
 KVL_SCRIPT(game_state_falling_tetrad)
@@ -110,7 +204,24 @@ KVL_SCRIPT(game_state_falling_tetrad)
     }
     if (dir != 0) SideMove(self, other, dir, grid, copy);
 
+    const int mode = kvl::Int(kvl::Get(me, var::game_mode));
+    const double dt = kvl::Real(kvl::Get(me, var::delta_t));
+    Value timer = kvl::Get(me, var::drop_timer);
+    if (mode != kRelaxed) timer -= Value(dt);
+    if (Pressed(kHardDrop) && !kvl::Truthy(kvl::Get(me, var::dropping))) {
+        kvl::Script(self, other, scr::play_move_audio);
+        timer -= Value(dt * 60);
+        const kvl::Target board = kvl::Object(obj::board_obj);
+        kvl::Set(board, var::board_offset_y, Value(std::min(kvl::Real(kvl::Get(board, var::board_offset_y)) + 1, 1.0)));
+        kvl::Set(me, var::dropping, kvl::Bool(true));
+    }
+    kvl::Set(me, var::drop_timer, timer);
+    if (kvl::Real(timer) <= 0 || kvl::Truthy(kvl::Get(me, var::dropping))) Falls(self, other, grid, copy, mode, dt);
+
     kvl::Script(self, other, scr::update_timer);
+    if (mode == kRush && kvl::Real(kvl::Get(me, var::game_stats, 0)) >= kRushLimitMs &&
+        kvl::Int(kvl::Get(me, var::state)) != kBlockHit)
+        RushLimit(self, other);
     piece::PauseTest(self, other);
     if (kvl::Truthy(kvl::Get(me, var::user_settings, kSoundTestSetting)))
         kvl::Script(self, other, scr::perform_soundtest);

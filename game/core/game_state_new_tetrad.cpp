@@ -35,9 +35,7 @@ void EndGame(CInstance* self, CInstance* other, int mode)
     Raise(self, other, {Value("game_end")});
     Raise(self, other, {Value("board_full"), kvl::Get(me, var::game_stats, 1)});
     kvl::Script(self, other, scr::record_score);
-    if (!kvl::Truthy(kvl::Call(self, other, fn::instance_exists, {Value(int(obj::gameover_obj))})))
-        kvl::Call(self, other, fn::instance_create_layer,
-                  {Value(0), Value(0), Value("Instances"), Value(int(obj::gameover_obj))});
+    piece::ShowBanner(self, other);
     kvl::Set(me, var::state, Value(kGameEnd));
     kvl::Set(kvl::Object(obj::audio_obj), var::state, Value(kAudioLose));
 }

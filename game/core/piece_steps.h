@@ -34,6 +34,14 @@ inline void CopyGrid(CInstance* self, CInstance* other, int to, int from)
     kvl::Call(self, other, fn::ds_grid_copy, {kvl::Value(to), kvl::Value(from)});
 }
 
+// The end-of-game banner, one at most.
+inline void ShowBanner(CInstance* self, CInstance* other)
+{
+    if (!kvl::Truthy(kvl::Call(self, other, fn::instance_exists, {kvl::Value(int(obj::gameover_obj))})))
+        kvl::Call(self, other, fn::instance_create_layer,
+                  {kvl::Value(0), kvl::Value(0), kvl::Value("Instances"), kvl::Value(int(obj::gameover_obj))});
+}
+
 // The pause runs only while play goes on: a step that has just ended the game leaves the end's
 // music and state alone, so a finished game is never paused over.
 inline void PauseTest(CInstance* self, CInstance* other)

@@ -137,6 +137,10 @@ protected:
         kvl::Set(Game(), var::game_mode, Value(1));
         kvl::Set(Game(), var::level, Value(0));
         kvl::Set(Game(), var::slack, kvl::Bool(false));
+        kvl::Set(Game(), var::slack_t, Value(12));
+        kvl::Set(Game(), var::dropping, kvl::Bool(false));
+        kvl::Set(Game(), var::drop_timer, Value(1));
+        kvl::Set(Game(), var::game_stats, Value(0), 0);
         kvl::Set(Game(), var::slack_count, Value(10));
         kvl::Set(Game(), var::user_settings, Value(0), 5);
         kvl::Set(Game(), var::user_settings, Value(10), 14);
@@ -148,6 +152,8 @@ protected:
     {
         Verbs();
         kvl::Set(Game(), var::state, Value(1));
+        // The end music needs a song loaded, which no game of these tests started.
+        kvl::Set(kvl::Object(obj::audio_obj), var::state, Value(0));
         AsGame(scr::destroy_board);
         Timing_SetFixedFrame(game_harness::kFrameMicroseconds);
     }
@@ -330,6 +336,8 @@ TEST_F(Pieces, SideMovesGoAllOrNothing)
 // from the value the script leaves.
 std::vector<int> MovesWhileHeld(int verb, int frames, std::map<int, bool> alsoHeld = {})
 {
+    // No gravity: every step down is a side move.
+    kvl::Set(Game(), var::game_mode, Value(3));
     Harness::Call("ds_grid_clear", {kvl::Get(Board(), var::grid), Value(0)});
     PlacePiece(Diamond(3, 24), {1, 2, 3, 4});
     kvl::Set(Game(), var::state, Value(7));
@@ -376,6 +384,113 @@ TEST_F(Pieces, AMoveSpeedOutOfRangeIsHeldToTheTable)
         AsGame(scr::game_state_falling_tetrad);
         EXPECT_EQ(Tetrad()[0][1] != 20, c.repeats) << "setting " << c.setting << " held " << c.held * 60;
     }
+}
+
+// ---- gravity, the hard drop and the lock -----------------------------------------------------------
+
+// One falling step of the given length, as the controller's begin step sets it.
+void FallingStep(double seconds = 1.0 / 60)
+{
+    kvl::Set(Game(), var::delta_t, Value(seconds));
+    AsGame(scr::game_state_falling_tetrad);
+}
+
+void EmptyBoardWithPiece(int y)
+{
+    Harness::Call("ds_grid_clear", {kvl::Get(Board(), var::grid), Value(0)});
+    PlacePiece(Diamond(3, y), {1, 2, 3, 4});
+    kvl::Set(Game(), var::state, Value(7));
+    kvl::Set(Game(), var::dropping, kvl::Bool(false));
+    kvl::Set(Game(), var::slack_t, Value(12));
+    kvl::Set(Game(), var::turn_scored, Value(0));
+}
+
+TEST_F(Pieces, GravityFallsByLevelButNotInTheRelaxedMode)
+{
+    struct {
+        int mode, level;
+        double timer;
+        int steps, rowsDown;
+    } cases[] = {
+        {1, 0, 1, 61, 2},  // a second's wait, then one fall
+        {1, 16, 0, 3, 6},  // a fall every step
+        {3, 16, 1, 60, 0},  // the wait never runs down
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        kvl::Set(Game(), var::game_mode, Value(c.mode));
+        kvl::Set(Game(), var::level, Value(c.level));
+        EmptyBoardWithPiece(20);
+        kvl::Set(Game(), var::drop_timer, Value(c.timer));
+        for (int i = 0; i < c.steps; ++i) FallingStep();
+        EXPECT_EQ(20 - Tetrad()[0][1], c.rowsDown) << "mode " << c.mode << " level " << c.level;
+        EXPECT_EQ(Colours(), (std::array<int, 4>{1, 2, 3, 4}));
+    }
+}
+
+TEST_F(Pieces, AHardDropLocksOnItsFirstBlockedFall)
+{
+    EmptyBoardWithPiece(20);
+    Verbs({{6, true}});
+    FallingStep();
+    Verbs();
+    int steps = 1;
+    while (GameNum(var::state) == 7 && steps < 40) FallingStep(), ++steps;
+    EXPECT_EQ(GameNum(var::state), 8);
+    EXPECT_EQ(Tetrad(), Diamond(3, 0));
+    EXPECT_EQ(GameNum(var::turn_scored), 11) << "ten falls and the blocked one";
+    EXPECT_FALSE(kvl::Truthy(kvl::Get(Game(), var::dropping)));
+    EXPECT_EQ(Cell(var::automata_grid, 3, 0), 2);
+    EXPECT_EQ(Cell(var::future_grid, 3, 0), 0);
+    EXPECT_EQ(Picture(var::grid_copy), Picture());
+
+    // In the impossible mode the drop covers 32 rows in one step.
+    SetUp();
+    kvl::Set(Game(), var::game_mode, Value(5));
+    EmptyBoardWithPiece(26);
+    Verbs({{6, true}});
+    FallingStep();
+    EXPECT_EQ(GameNum(var::state), 8);
+    EXPECT_EQ(Tetrad(), Diamond(3, 0));
+    EXPECT_EQ(GameNum(var::slack_count), 4);
+}
+
+TEST_F(Pieces, ARestingPieceLocksAfterItsDelay)
+{
+    kvl::Set(Game(), var::level, Value(16));
+    EmptyBoardWithPiece(0);
+    kvl::Set(Game(), var::drop_timer, Value(0));
+    int steps = 0;
+    while (GameNum(var::state) == 7 && steps < 40) FallingStep(), ++steps;
+    EXPECT_EQ(steps, 13) << "the first blocked attempt, then twelve sixtieths";
+    // One long frame: several falls tested alone, the piece ending on the floor.
+    SetUp();
+    kvl::Set(Game(), var::level, Value(16));
+    EmptyBoardWithPiece(20);
+    kvl::Set(Game(), var::drop_timer, Value(0));
+    FallingStep(0.5);
+    EXPECT_EQ(Tetrad()[0][1], 0);
+    EXPECT_EQ(GameNum(var::state), 8) << "the delay ran out within the frame";
+}
+
+// The rush limit is not applied in the step whose piece locks, and is in the next one.
+TEST_F(Pieces, TheRushLimitEndsPlayOnTheStepAfterALock)
+{
+    kvl::Set(Game(), var::game_mode, Value(4));
+    kvl::Set(kvl::Object(obj::audio_obj), var::state, Value(0));
+    kvl::Set(Game(), var::game_stats, Value(120000), 0);
+    EmptyBoardWithPiece(0);
+    Verbs({{6, true}});
+    FallingStep();
+    EXPECT_EQ(GameNum(var::state), 8);
+    EXPECT_EQ(Count(obj::gameover_obj), 0);
+    Verbs();
+    PlacePiece(Diamond(3, 20), {1, 2, 3, 4});
+    kvl::Set(Game(), var::state, Value(7));
+    FallingStep();
+    EXPECT_EQ(GameNum(var::state), 4);
+    EXPECT_EQ(Num(kvl::Get(kvl::Object(obj::audio_obj), var::state)), 4);
+    EXPECT_EQ(Count(obj::gameover_obj), 1);
 }
 
 // ---- in the running game ----------------------------------------------------------------------
