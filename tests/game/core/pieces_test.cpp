@@ -515,6 +515,14 @@ TEST_F(Pieces, TheRunningGameSpawnsSpinsAndMovesThePiece)
     EXPECT_EQ(Tetrad(), (Cells{{{4, 25}, {3, 26}, {4, 26}, {4, 27}}}));
     EXPECT_TRUE(kvl::Truthy(kvl::Get(Game(), var::last_fall_left)) == false);
     EXPECT_EQ(GameNum(var::state), 7);
+    // The down arrow hard-drops it to the bottom tip, where it locks.
+    constexpr int kKeyDownArrow = 40;
+    s_game->KeyDownAt(at + 4, kKeyDownArrow);
+    s_game->KeyUpAt(at + 5, kKeyDownArrow);
+    for (int i = 0; i < 30 && GameNum(var::state) == 7; ++i) ASSERT_TRUE(s_game->Step());
+    EXPECT_EQ(GameNum(var::state), 8);
+    EXPECT_EQ(Tetrad(), (Cells{{{4, 1}, {3, 2}, {4, 2}, {4, 3}}}));
+    EXPECT_EQ(Colours(), (std::array<int, 4>{3, 1, 4, 2}));
 }
 
 }  // namespace
