@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "runner/layer/particle_types.h"
 #include "tests/game/game_harness.h"
 #include "tests/game/one_game.h"
 #include "tests/game/save_area.h"
@@ -247,6 +248,46 @@ TEST_F(Palettes, TheBackgroundIsDrawnInTheFirstColour)
         const uint8_t* px = &shot.rgba[0];
         EXPECT_EQ(px[0] | px[1] << 8 | px[2] << 16, colour) << "palette " << palette;
     }
+}
+
+// Every particle type of both holders takes entry 2 for the particles made after; a holder's
+// instances are all tinted, and with no holder nothing else changes.
+TEST_F(Palettes, TheHoldersTypesAreTintedWithTheThirdColour)
+{
+    Load(std::string("[0]\n2=102030\n[1]\n2=a0b0c0\n"), std::string(""));
+    struct Holder {
+        int object;
+        std::vector<int> types;
+    } holders[] = {{obj::block_clear_particle_obj, {var::part1, var::part2}},
+                   {obj::background_particle_obj, {var::part_wave, var::part2, var::part3, var::part4, var::part5}}};
+    std::vector<int> ids, types;
+    for (const Holder& h : holders)
+        for (int copy = 0; copy < 2; ++copy) {
+            const int id =
+                kvl::Int(Harness::Call("instance_create_depth", {Value(0), Value(0), Value(0), Value(h.object)}));
+            ids.push_back(id);
+            for (int v : h.types) {
+                const int type = kvl::Int(Harness::Call("part_type_create", {}));
+                types.push_back(type);
+                Harness::SetOfInstance(id, v, Value(type));
+            }
+        }
+    for (int palette : {1, 0}) {
+        kvl::Set(Game(), var::user_settings, Value(palette), 0);
+        AsGame(scr::swap_palette);
+        AsGame(scr::apply_palette);
+        const int64_t tint = Colours(palette)[2];
+        for (int id : ids) EXPECT_EQ(Int64(Harness::OfInstance(id, var::part_color)), tint) << "instance " << id;
+        for (int type : types) {
+            const RParticleType* t = ParticleType_Get(type);
+            ASSERT_NE(t, nullptr);
+            EXPECT_EQ(t->colourMode, PT_COLOUR_ONE);
+            EXPECT_EQ(int64_t(t->colour[0]), tint) << "type " << type << ", palette " << palette;
+        }
+    }
+    for (int id : ids) Harness::Call("instance_destroy", {Value(id)});
+    for (int type : types) Harness::Call("part_type_destroy", {Value(type)});
+    ASSERT_TRUE(s_game->Step(1));
 }
 
 }  // namespace
