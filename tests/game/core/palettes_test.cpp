@@ -290,4 +290,18 @@ TEST_F(Palettes, TheHoldersTypesAreTintedWithTheThirdColour)
     ASSERT_TRUE(s_game->Step(1));
 }
 
+// The room as the game's second palette draws it, the stored frame taken in that palette.
+TEST_F(Palettes, TheRoomIsDrawnInTheChosenPalette)
+{
+    Load(std::nullopt, std::nullopt);
+    kvl::Set(Game(), var::user_settings, Value(1), 0);
+    AsGame(scr::swap_palette);
+    AsGame(scr::apply_palette);
+    ASSERT_TRUE(s_game->Step(2));
+    std::string report;
+    EXPECT_TRUE(
+        game_harness::MatchesScreen(Harness::Screenshot(), "palette_second_room", 8, ::testing::TempDir(), &report))
+        << report;
+}
+
 }  // namespace
