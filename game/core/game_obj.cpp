@@ -12,9 +12,6 @@ namespace {
 
 using kvl::Value;
 
-// The first palette of data/palettes.ini as 0xBBGGRR: background, board, then the four blocks.
-constexpr int kDefaultPalette[] = {0x20100b, 0x4f3023, 0xe8f1f4, 0x3cc9ff, 0xf0c94c, 0x735dff};
-
 // The names the statistics and high scores of each mode are saved under, and the keys of their
 // display names, in mode order.
 constexpr const char* kModeSaveNames[] = {"marathon", "endless", "intense", "relaxed", "rush", "impossible"};
@@ -163,21 +160,18 @@ void Player(CInstance* self, CInstance* other)
     kvl::Script(self, other, scr::save_settings);
 }
 
-// The default palette stands for the palettes until their files are read: previewed and applied
-// as the settings choose, and the preview left a copy of the colours in use.
+// The palettes are read before the saved choice is previewed and applied, so the game starts with
+// the current player's palette in use.
 void Palettes(CInstance* self, CInstance* other)
 {
     const kvl::Target me = kvl::Self(self);
     for (int v : {var::palette_names, var::palette_authors, var::palettes}) kvl::Set(me, v, Value(0));
-    kvl::Set(me, var::color, Array(self, other, kDefaultPalette));
+    kvl::Script(self, other, scr::load_palettes);
+    kvl::Set(me, var::color, Value(0));
     kvl::Set(me, var::palette_preview, Value(0));
     kvl::Set(me, var::palette_previewing, kvl::Bool(false));
     kvl::Script(self, other, scr::swap_palette);
     kvl::Script(self, other, scr::apply_palette);
-    const Value color = kvl::Get(me, var::color);
-    Value preview = NewArray(self, other);
-    for (int i = 0, n = kvl::Length(color); i < n; ++i) kvl::SetSlot(preview, i, kvl::Slot(color, i), self);
-    kvl::Set(me, var::palette_preview, preview);
 }
 
 void Fonts(CInstance* self, CInstance* other)

@@ -168,10 +168,11 @@ std::string FirstRun(const std::string& folder)
     AsMenu(scr::save_settings);
     CHECK(run.Step(2), "the game stopped");
 
-    const std::vector<std::string> want = {"game_settings.ini",          "game_settings.ini.backup",
-                                           "profiles/profiles.json",     "profiles/profiles.json.backup",
-                                           "profiles/rook.sav",          "profiles/rook.sav.backup",
-                                           "profiles/rook_settings.ini", "profiles/rook_settings.ini.backup"};
+    const std::vector<std::string> want = {"data/music/SOUNDPACKS_GO_HERE.txt", "game_settings.ini",
+                                           "game_settings.ini.backup",          "profiles/profiles.json",
+                                           "profiles/profiles.json.backup",     "profiles/rook.sav",
+                                           "profiles/rook.sav.backup",          "profiles/rook_settings.ini",
+                                           "profiles/rook_settings.ini.backup", "user_palettes.ini"};
     CHECK(run.Files() == want, "the save folder holds " + Join(run.Files()));
     return "";
 }
