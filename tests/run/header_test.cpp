@@ -2,7 +2,12 @@
 // links: vx_gamedata_writer
 #include <cstring>
 
+#include "runner/builtins/builtin_variables.h"
+#include "runner/core/conversions.h"
+#include "runner/core/variable_table.h"
 #include "runner/run/room_order.h"
+#include "runner/run/room_rows.h"
+#include "tools/gamedata/manifest.h"
 #include "tests/run/gamedata_fixture.h"
 
 using gamedata::Tag;
@@ -157,4 +162,39 @@ TEST_F(GameDataTest, HeaderRoomOrderPastTheChunkIsRefused)
     std::memcpy(&f[16 + 32 * 4], &n, 4);
     EXPECT_FALSE(Load(f));
     EXPECT_NE(GameData_Error().find("room order"), std::string::npos) << GameData_Error();
+}
+
+// Data made for debugging reads debug_mode true, which a game may take as leave to reset its test
+// state; only the manifest's release key makes it false.
+TEST_F(GameDataTest, OnlyAReleaseHeaderReadsDebugModeFalse)
+{
+    INITIALIZE_Variable_BuiltIn();
+    RoomRows_Install();
+    const auto debugMode = [] {
+        RVariableRoutine* row = Variable_BuiltIn_Row(Variable_BuiltIn_Find("debug_mode"));
+        RValue r = MakeUndefined();
+        if (!row || !row->f_get_routine(nullptr, 0, &r)) return -1.0;
+        const double d = REAL_RValue_Ex(&r);
+        FREE_RValue(&r);
+        return d;
+    };
+    struct Case {
+        const char* header;
+        double debugMode;
+    } cases[] = {
+        {R"({"tag":"GEN8"})", 1},
+        {R"({"tag":"GEN8","release_header":0})", 1},
+        {R"({"tag":"GEN8","release_header":1})", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.header);
+        SetUp();
+        gamedata::Manifest m;
+        std::string error;
+        ASSERT_TRUE(gamedata::ParseManifest(std::string(R"({"chunks":[)") + c.header + "]}", ".", m, error)) << error;
+        std::vector<uint8_t> bytes;
+        ASSERT_TRUE(gamedata::BuildGameData(m, bytes, error)) << error;
+        ASSERT_TRUE(Load(bytes)) << GameData_Error();
+        EXPECT_EQ(debugMode(), c.debugMode);
+    }
 }

@@ -8,7 +8,7 @@ void WriteHeader(GameDataWriter& w, const HeaderInfo& h)
 {
     ChunkBody& b = w.AddChunk(h.tag);
     b.Zeros(32 * 4);
-    b.PutU32(0, uint32_t(h.debugBuild ? 1 : 0) | uint32_t(h.version & 0xff) << 8);
+    b.PutU32(0, uint32_t(h.releaseHeader ? 1 : 0) | uint32_t(h.version & 0xff) << 8);
     if (!h.configName.empty()) b.SetStringRef(2 * 4, h.configName);
     b.PutU32(3 * 4, h.maxInstanceId);
     b.PutU32(4 * 4, h.maxTileId);

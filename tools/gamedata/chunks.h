@@ -13,7 +13,9 @@ namespace gamedata {
 struct HeaderInfo {
     uint32_t tag = Tag("GEN8");  // GEN7 and GENL are older names of the same record
     int version = 15;  // byte 1 of word 0; above 14 selects the current code layouts
-    bool debugBuild = false;  // byte 0 of word 0
+    // Byte 0 of word 0: 0 (the default) marks data made for debugging, which the runner reports as
+    // debug_mode and games treat as leave to wipe test state; shipped data sets it.
+    bool releaseHeader = false;
     std::string configName = "Default";  // empty writes 0
     uint32_t maxInstanceId = 100000;
     uint32_t maxTileId = 10000000;

@@ -156,7 +156,7 @@ void HeaderChunk(json_object* spec, BuildContext& c, uint32_t tag)
     HeaderInfo h;
     h.tag = tag;
     h.version = int(Int(spec, "version", h.version));
-    h.debugBuild = Int(spec, "debug_build", 0) != 0;
+    h.releaseHeader = Int(spec, "release_header", 0) != 0;
     h.configName = Text(spec, "config", h.configName);
     h.maxInstanceId = uint32_t(Int(spec, "max_instance_id", h.maxInstanceId));
     h.maxTileId = uint32_t(Int(spec, "max_tile_id", h.maxTileId));

@@ -11,6 +11,8 @@
 //   "interpreted": ["kvl_Object_obj_Step_1"],           // functions whose body is their CODE bytecode
 //   "chunks": [                                         // in file order; the header first
 //     {"tag": "GEN8", "version": 15, "project": "game", "room_order": [0], "game_speed": 60, ...},
+//                     // "release_header": 1 marks shipped data; without it the runner's
+//                     // debug_mode reads true (data made for debugging)
 //     {"tag": "TPAG", "entries": [[x, y, w, h, ox, oy, tw, th, uw, uh, texture]],
 //                     "pack": {"width": 1024, "height": 1024}},   // optional: the frames of every
 //                     // sprite without "entries" are packed onto new pages of that size, their
