@@ -19,6 +19,7 @@
 #include "tests/game/game_harness.h"
 #include "tests/game/one_game.h"
 #include "tests/game/script_outcome.h"
+#include "tests/game/game_values.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ double Mode() { return kvl::Real(kvl::Get(In(), var::mode)); }
 double PadInUse() { return kvl::Real(kvl::Get(In(), var::gamepad_num)); }
 double PadType() { return kvl::Real(kvl::Get(In(), var::gamepad_type)); }
 bool IsUndefined(const Value& v) { return KIND_RValue(&v) == VALUE_UNDEFINED || KIND_RValue(&v) == VALUE_UNSET; }
-std::string Str(const Value& v) { return kvl::Text(v) ? kvl::Text(v) : "<not a string>"; }
+using game_values::Str;
 
 std::vector<double> Numbers(const Value& array)
 {

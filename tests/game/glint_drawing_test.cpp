@@ -18,6 +18,7 @@
 #include "tests/game/text_suite.h"
 #include "tests/game/glint_script_values.h"
 #include "tests/game/script_outcome.h"
+#include "tests/game/game_values.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ Harness* s_game = nullptr;
 constexpr int kWidth = 320, kHeight = 180;
 constexpr int kMatrixWorld = 2;
 
-bool Undef(const Value& v) { return KIND_RValue(&v) == VALUE_UNDEFINED || KIND_RValue(&v) == VALUE_UNSET; }
+using game_values::Undef;
 double Now() { return Num(Global(var::current_time)); }
 Value Cache(const char* text) { return RunScript(scr::glint_cache, {Value(text)}).result; }
 int ListSize() { return kvl::Int(Call("ds_list_size", {Global(var::__glint_global_cache_list)})); }

@@ -16,6 +16,7 @@
 #include "tests/game/text_suite.h"
 #include "tests/game/glint_vertices.h"
 #include "tests/game/script_outcome.h"
+#include "tests/game/game_values.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ Harness* s_game = nullptr;
 Value Global(int v) { return Harness::Global(v); }
 Value Call(const char* fn, std::initializer_list<Value> args) { return Harness::Call(fn, args); }
 double Num(const Value& v) { return kvl::Real(v); }
-bool Undef(const Value& v) { return KIND_RValue(&v) == VALUE_UNDEFINED || KIND_RValue(&v) == VALUE_UNSET; }
+using game_values::Undef;
 std::string Text(const Value& v)
 {
     const char* t = kvl::Text(v);

@@ -21,6 +21,7 @@
 #include "tests/game/text_suite.h"
 #include "tests/game/glint_vertices.h"
 #include "tests/game/script_outcome.h"
+#include "tests/game/game_values.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ std::string Text(const Value& v)
     const char* t = kvl::Text(v);
     return t ? t : "<not a string>";
 }
-bool Undef(const Value& v) { return KIND_RValue(&v) == VALUE_UNDEFINED || KIND_RValue(&v) == VALUE_UNSET; }
+using game_values::Undef;
 Value Slot(const Value& a, int i) { return kvl::Slot(a, i); }
 
 Value MakeArray(std::initializer_list<Value> items)

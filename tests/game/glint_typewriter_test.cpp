@@ -14,6 +14,7 @@
 #include "tests/game/game_harness.h"
 #include "tests/game/text_suite.h"
 #include "tests/game/script_outcome.h"
+#include "tests/game/game_values.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ Outcome s_delayBeforeInit, s_eventBeforeInit;
 Value Global(int v) { return Harness::Global(v); }
 Value Call(const char* fn, std::initializer_list<Value> args) { return Harness::Call(fn, args); }
 double Num(const Value& v) { return kvl::Real(v); }
-bool Undef(const Value& v) { return KIND_RValue(&v) == VALUE_UNDEFINED || KIND_RValue(&v) == VALUE_UNSET; }
+using game_values::Undef;
 Value Slot(const Value& a, int i) { return kvl::Slot(a, i); }
 void Write(const Value& a, int i, const Value& v)
 {

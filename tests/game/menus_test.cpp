@@ -15,6 +15,7 @@
 #include "tests/game/game_harness.h"
 #include "tests/game/one_game.h"
 #include "tests/game/script_outcome.h"
+#include "tests/game/game_values.h"
 
 namespace {
 
@@ -32,8 +33,8 @@ constexpr int kUp = 38, kDown = 40, kLeft = 37, kRight = 39, kConfirm = 88, kCan
 constexpr int kWidth = 320, kHeight = 180;
 constexpr int kListType = 2;
 
-bool Undef(const Value& v) { return KIND_RValue(&v) == VALUE_UNDEFINED || KIND_RValue(&v) == VALUE_UNSET; }
-std::string Str(const Value& v) { return kvl::Text(v) ? kvl::Text(v) : "<not a string>"; }
+using game_values::Undef;
+using game_values::Str;
 Value Id(int script) { return Value(script + kFunctionIdScriptBase); }
 int FunctionIndex(const char* name)
 {

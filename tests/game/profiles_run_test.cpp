@@ -18,6 +18,7 @@
 #include "tests/game/child_run.h"
 #include "tests/game/game_harness.h"
 #include "tests/game/save_area.h"
+#include "tests/game/game_values.h"
 
 namespace {
 
@@ -27,8 +28,8 @@ namespace fs = std::filesystem;
 
 constexpr int kUp = 38, kDown = 40, kLeft = 37, kRight = 39, kConfirm = 88, kCancel = 90;
 
-std::string Str(const Value& v) { return kvl::Text(v) ? kvl::Text(v) : "<not a string>"; }
-Value Game(int v) { return kvl::Get(kvl::Object(obj::game_obj), v); }
+using game_values::Str;
+using game_values::Game;
 int Page() { return kvl::Int(kvl::Get(kvl::Object(obj::menu_obj), var::page)); }
 int Selected(int i) { return kvl::Int(kvl::Get(kvl::Object(obj::menu_obj), var::selected, i)); }
 Value AsMenu(int script, std::initializer_list<Value> args = {})

@@ -18,6 +18,7 @@
 #include "tests/game/players/hmac_peer.h"
 #include "tests/game/save_area.h"
 #include "tests/game/script_outcome.h"
+#include "tests/game/game_values.h"
 
 namespace {
 
@@ -34,10 +35,10 @@ constexpr int kUp = 38, kDown = 40, kConfirm = 88, kCancel = 90;
 constexpr int kMapType = 1;
 const std::string Z(1, '\0');
 
-bool Undef(const Value& v) { return KIND_RValue(&v) == VALUE_UNDEFINED || KIND_RValue(&v) == VALUE_UNSET; }
-std::string Str(const Value& v) { return kvl::Text(v) ? kvl::Text(v) : "<not a string>"; }
-Value Game(int v) { return kvl::Get(kvl::Object(obj::game_obj), v); }
-void SetGame(int v, const Value& value) { kvl::Set(kvl::Object(obj::game_obj), v, value); }
+using game_values::Undef;
+using game_values::Str;
+using game_values::Game;
+using game_values::SetGame;
 Value Setting(int slot) { return kvl::Get(kvl::Object(obj::game_obj), var::user_settings, slot); }
 bool Exists(int object) { return kvl::Truthy(Harness::Call("instance_exists", {Value(object)})); }
 int Page() { return kvl::Int(kvl::Get(kvl::Object(obj::menu_obj), var::page)); }

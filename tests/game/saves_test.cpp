@@ -25,6 +25,7 @@
 #include "tests/game/save_area.h"
 #include "tests/support/test_main.h"
 #include "tests/game/players/hmac_peer.h"
+#include "tests/game/game_values.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ using save_area::Show;
 void Lay(const std::string& name, const Bytes& bytes) { save_area::Lay(Area(), name, bytes); }
 Bytes Read(const std::string& name) { return save_area::Read(Area(), name); }
 
-void SetGame(int v, const Value& value) { kvl::Set(kvl::Object(obj::game_obj), v, value); }
+using game_values::SetGame;
 Value GetGame(int v) { return kvl::Get(kvl::Object(obj::game_obj), v); }
 
 Value MapValue(const Value& map, const char* key) { return Harness::Call("ds_map_find_value", {map, Value(key)}); }

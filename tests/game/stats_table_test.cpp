@@ -15,6 +15,7 @@
 #include "tests/game/one_game.h"
 #include "tests/game/players/hmac_peer.h"
 #include "tests/game/save_area.h"
+#include "tests/game/game_values.h"
 
 namespace {
 
@@ -29,10 +30,10 @@ const bool s_environment = vx_test::FileEnvironment<game_harness::OneGame>(__FIL
 constexpr int kMapType = 1;
 const std::string Z(1, '\0');
 
-bool Undef(const Value& v) { return KIND_RValue(&v) == VALUE_UNDEFINED || KIND_RValue(&v) == VALUE_UNSET; }
-std::string Str(const Value& v) { return kvl::Text(v) ? kvl::Text(v) : "<not a string>"; }
-Value Game(int v) { return kvl::Get(kvl::Object(obj::game_obj), v); }
-void SetGame(int v, const Value& value) { kvl::Set(kvl::Object(obj::game_obj), v, value); }
+using game_values::Undef;
+using game_values::Str;
+using game_values::Game;
+using game_values::SetGame;
 Value Call(const char* fn, std::initializer_list<Value> args) { return Harness::Call(fn, args); }
 int Count(int object) { return kvl::Int(Call("instance_number", {Value(object)})); }
 

@@ -14,6 +14,7 @@
 #include "tests/game/game_harness.h"
 #include "tests/game/one_game.h"
 #include "tests/game/save_area.h"
+#include "tests/game/game_values.h"
 #include "tests/support/test_main.h"
 
 namespace {
@@ -32,7 +33,7 @@ constexpr int64_t kDefaults[] = {0x000000, 0x532b1d, 0xffffff, 0x27ecff, 0xffad2
 kvl::Target Game() { return kvl::Object(obj::game_obj); }
 Value GameVar(int v, int index = ARRAY_INDEX_NO_INDEX) { return kvl::Get(Game(), v, index); }
 std::string Root() { return save_area::Root(s_game->SaveFolder()); }
-std::string Str(const Value& v) { return kvl::Text(v) ? kvl::Text(v) : "<not a string>"; }
+using game_values::Str;
 int64_t Int64(const Value& v) { return INT64_RValue(&v); }
 
 Value AsGame(int script, std::initializer_list<Value> args = {})
