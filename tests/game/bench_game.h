@@ -1,26 +1,31 @@
 // The real game for a benchmark: one harness for the process, started at the first call with its
-// save folder on tmpfs, and running until the process ends, when the folder goes with it; null
-// when the game does not start.
+// save folder on tmpfs (and, when that call asks, its audio on the pull device), running until the
+// process ends, when the folder goes with it; null when the game does not start.
 #pragma once
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "tests/game/game_harness.h"
 
 namespace game_harness {
 
-inline Harness* BenchGame()
+inline Harness* BenchGame(bool playAudio = false)
 {
-    static Harness* game = [] {
+    static Harness* game = [playAudio] {
         setenv("TMPDIR", "/dev/shm", 1);
         auto* g = new Harness;
+        if (playAudio) g->PlayAudio();
         if (!g->Start()) {
             delete g;
             return static_cast<Harness*>(nullptr);
         }
         static std::string folder = g->SaveFolder();
-        std::atexit([] { std::system(("rm -rf '" + folder + "'").c_str()); });
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(folder, ec);
+        });
         return g;
     }();
     return game;

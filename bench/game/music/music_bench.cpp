@@ -15,14 +15,15 @@
 #include <filesystem>
 #include <string>
 
-#include "bench/game/music/bench_game.h"
+#include "tests/game/bench_game.h"
 
 namespace {
 
 using game_harness::Harness;
 using kvl::Value;
 
-using music_bench::Game;
+// Every music bench hears its game: audio on the pull device.
+game_harness::Harness* Game() { return game_harness::BenchGame(true); }
 
 // The built-in pack with the most files, and the track list that holds it.
 std::pair<std::string, std::string> LargestPack()

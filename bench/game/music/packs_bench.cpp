@@ -21,7 +21,7 @@
 #include <string>
 
 #include "tests/data/zip_writer.h"
-#include "bench/game/music/bench_game.h"
+#include "tests/game/bench_game.h"
 
 namespace {
 
@@ -29,7 +29,8 @@ using game_harness::Harness;
 using kvl::Value;
 namespace fs = std::filesystem;
 
-using music_bench::Game;
+// Every music bench hears its game: audio on the pull device.
+game_harness::Harness* Game() { return game_harness::BenchGame(true); }
 
 // A song description of about 4 KB with every part a pack needs.
 std::string Description(int n)

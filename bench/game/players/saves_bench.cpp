@@ -16,6 +16,7 @@
 #include <string>
 
 #include "game/players/save_signing_key.h"
+#include "tests/game/bench_game.h"
 #include "tests/game/game_harness.h"
 #include "tests/game/players/hmac_peer.h"
 
@@ -23,22 +24,7 @@ namespace {
 
 using kvl::Value;
 
-game_harness::Harness* Game()
-{
-    static game_harness::Harness* game = [] {
-        setenv("TMPDIR", "/dev/shm", 1);
-        auto* g = new game_harness::Harness;
-        if (!g->Start()) {
-            delete g;
-            return static_cast<game_harness::Harness*>(nullptr);
-        }
-        // The game runs until the process ends; its save folder on tmpfs goes with it.
-        static std::string folder = g->SaveFolder();
-        std::atexit([] { std::system(("rm -rf '" + folder + "'").c_str()); });
-        return g;
-    }();
-    return game;
-}
+game_harness::Harness* Game() { return game_harness::BenchGame(); }
 
 std::string Text2K()
 {

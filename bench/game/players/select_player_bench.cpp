@@ -80,7 +80,8 @@ void BM_SelectPlayer(benchmark::State& state)
     if (!mkdtemp(folder.data())) return state.SkipWithError("no save folder");
     std::string report;
     for (auto _ : state) report = child_run::InChild([&] { return Measure(folder); });
-    std::system(("rm -rf '" + folder + "'").c_str());
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
     if (report.rfind("error", 0) == 0 || report.find(' ') == std::string::npos)
         return state.SkipWithError(report.c_str());
     state.counters["median_ms"] = std::atof(report.c_str());
