@@ -14,50 +14,19 @@
 
 #include "runner/core/function_table.h"
 #include "runner/core/timing.h"
+#include "tests/game/core/board_fixture.h"
 #include "tests/game/game_harness.h"
 #include "tests/game/one_game.h"
 #include "tests/support/test_main.h"
 
 namespace {
 
-using game_harness::Harness;
-using kvl::Value;
+using namespace board_fixture;
 
 Harness*& s_game = game_harness::OneGame::game;
 const bool s_environment = vx_test::FileEnvironment<game_harness::OneGame>(__FILE__);
 
-constexpr int kWidth = 8, kHeight = 29, kWall = 5, kGridType = 5;
-
-kvl::Target Game() { return kvl::Object(obj::game_obj); }
-kvl::Target Board() { return kvl::Object(obj::board_obj); }
-double Num(const Value& v) { return kvl::Real(v); }
-bool Exists(int object) { return kvl::Truthy(Harness::Call("instance_exists", {Value(object)})); }
-
-Value AsGame(int script, std::initializer_list<Value> args = {})
-{
-    CInstance* self = VXKVL_FindInstance(obj::game_obj);
-    return kvl::Script(self, self, script, args);
-}
-Value AsBoard(int script)
-{
-    CInstance* self = VXKVL_FindInstance(obj::board_obj);
-    return kvl::Script(self, self, script);
-}
-
-void MakeBoard()
-{
-    Harness::Call("instance_create_layer", {Value(160), Value(160), Value("Blocks"), Value(int(obj::board_obj))});
-}
-
-double Cell(int grid, int x, int y)
-{
-    return Num(Harness::Call("ds_grid_get", {kvl::Get(Board(), grid), Value(x), Value(y)}));
-}
-void SetCell(int grid, int x, int y, double v)
-{
-    Harness::Call("ds_grid_set", {kvl::Get(Board(), grid), Value(x), Value(y), Value(v)});
-}
-void ClearGrid(int grid, double v = 0) { Harness::Call("ds_grid_clear", {kvl::Get(Board(), grid), Value(v)}); }
+constexpr int kGridType = 5;
 
 // The open columns of each row of the board's grid, as "first-last" runs.
 std::vector<std::string> OpenRuns(int grid)
@@ -162,16 +131,9 @@ TEST_F(BoardField, FormattingKeepsBlocksInsideTheField)
 
 void SetPiece(int x, int y)
 {
-    const std::array<std::array<int, 2>, 4> cells = {{{x, y}, {x, y + 1}, {x + 1, y + 1}, {x, y + 2}}};
-    Value piece = Harness::Call("array_create", {Value(4), Value(0)});
-    for (int i = 0; i < 4; ++i) {
-        Value cell = Harness::Call("array_create", {Value(2), Value(0)});
-        kvl::SetSlot(cell, 0, Value(cells[i][0]), nullptr);
-        kvl::SetSlot(cell, 1, Value(cells[i][1]), nullptr);
-        kvl::SetSlot(piece, i, cell, nullptr);
-        SetCell(var::grid_copy, cells[i][0], cells[i][1], i + 1);
-    }
-    kvl::Set(Game(), var::tetrad, piece);
+    const Cells cells = Diamond(x, y);
+    SetTetrad(cells);
+    for (int i = 0; i < 4; ++i) SetCell(var::grid_copy, cells[i][0], cells[i][1], i + 1);
 }
 
 // The cells of the preview that are not 0, with their colours, row by row.

@@ -14,150 +14,19 @@
 #include <vector>
 
 #include "runner/core/timing.h"
+#include "tests/game/core/piece_fixture.h"
 #include "tests/game/game_harness.h"
 #include "tests/game/one_game.h"
 #include "tests/support/test_main.h"
 
 namespace {
 
-using game_harness::Harness;
-using kvl::Value;
+using namespace board_fixture;
 
 Harness*& s_game = game_harness::OneGame::game;
 const bool s_environment = vx_test::FileEnvironment<game_harness::OneGame>(__FILE__);
 
-constexpr int kWidth = 8, kHeight = 29, kWall = 5, kVerbs = 14;
 constexpr int kLeft = 2, kRight = 3, kMoveLeft = 4, kMoveRight = 5, kSpinRight = 7, kSpinLeft = 8;
-
-kvl::Target Game() { return kvl::Object(obj::game_obj); }
-kvl::Target Board() { return kvl::Object(obj::board_obj); }
-kvl::Target Input() { return kvl::Object(obj::input_obj); }
-double Num(const Value& v) { return kvl::Real(v); }
-double GameNum(int v, int index = ARRAY_INDEX_NO_INDEX) { return Num(kvl::Get(Game(), v, index)); }
-int Count(int object) { return kvl::Int(Harness::Call("instance_number", {Value(object)})); }
-
-Value AsGame(int script)
-{
-    CInstance* self = VXKVL_FindInstance(obj::game_obj);
-    return kvl::Script(self, self, script);
-}
-
-double Cell(int grid, int x, int y)
-{
-    return Num(Harness::Call("ds_grid_get", {kvl::Get(Board(), grid), Value(x), Value(y)}));
-}
-void SetCell(int grid, int x, int y, double v)
-{
-    Harness::Call("ds_grid_set", {kvl::Get(Board(), grid), Value(x), Value(y), Value(v)});
-}
-
-// The board's grid as text, top row first: '.' empty, '#' wall, '1'..'4' a colour.
-std::string Picture(int grid = var::grid)
-{
-    std::string out;
-    for (int y = kHeight - 1; y >= 0; --y) {
-        for (int x = 0; x < kWidth; ++x) {
-            const int c = int(Cell(grid, x, y));
-            out += c == 0 ? '.' : c == kWall ? '#' : char('0' + c);
-        }
-        out += '\n';
-    }
-    return out;
-}
-
-using Cells = std::array<std::array<int, 2>, 4>;
-Cells Tetrad()
-{
-    Cells cells{};
-    const Value t = kvl::Get(Game(), var::tetrad);
-    for (int i = 0; i < 4; ++i)
-        for (int a = 0; a < 2; ++a) cells[i][a] = kvl::Int(kvl::Slot(kvl::Slot(t, i), a));
-    return cells;
-}
-std::array<int, 4> Colours()
-{
-    std::array<int, 4> c{};
-    const Cells t = Tetrad();
-    for (int i = 0; i < 4; ++i) c[i] = int(Cell(var::grid, t[i][0], t[i][1]));
-    return c;
-}
-
-// The piece on the board: its cells in tetrad, its colours in the grid.
-void PlacePiece(const Cells& cells, const std::array<int, 4>& colours)
-{
-    Value piece = Harness::Call("array_create", {Value(4), Value(0)});
-    for (int i = 0; i < 4; ++i) {
-        Value cell = Harness::Call("array_create", {Value(2), Value(0)});
-        kvl::SetSlot(cell, 0, Value(cells[i][0]), nullptr);
-        kvl::SetSlot(cell, 1, Value(cells[i][1]), nullptr);
-        kvl::SetSlot(piece, i, cell, nullptr);
-        SetCell(var::grid, cells[i][0], cells[i][1], colours[i]);
-    }
-    kvl::Set(Game(), var::tetrad, piece);
-}
-Cells Diamond(int x, int y) { return {{{x, y}, {x, y + 1}, {x + 1, y + 1}, {x, y + 2}}}; }
-
-// The input controller's verbs for the step the test runs next.
-void Verbs(std::map<int, bool> pressed = {}, std::map<int, double> held = {})
-{
-    for (int v = 0; v < kVerbs; ++v) {
-        kvl::Set(Input(), var::pressed, kvl::Bool(pressed.count(v) && pressed[v]), v);
-        kvl::Set(Input(), var::hold, Value(held.count(v) ? held[v] : 0.0), v);
-    }
-}
-
-std::vector<double> List(int v)
-{
-    std::vector<double> out;
-    const Value list = kvl::Get(Game(), v);
-    for (int i = 0, n = kvl::Int(Harness::Call("ds_list_size", {list})); i < n; ++i)
-        out.push_back(Num(Harness::Call("ds_list_find_value", {list, Value(i)})));
-    return out;
-}
-void SetQueue(const std::vector<double>& entries)
-{
-    const Value list = kvl::Get(Game(), var::block_queue);
-    Harness::Call("ds_list_clear", {list});
-    for (double e : entries) Harness::Call("ds_list_add", {list, Value(e)});
-}
-
-// Each test: a fresh walled board, no banner, the endless mode at level 0, the verbs released.
-class Pieces : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        AsGame(scr::destroy_board);
-        for (int i = Count(obj::gameover_obj); i > 0; --i)
-            Harness::Call("instance_destroy", {Value(int(obj::gameover_obj))});
-        Harness::Call("instance_create_layer", {Value(160), Value(160), Value("Blocks"), Value(int(obj::board_obj))});
-        // A test player, whose statistics the play timer and the end of play write.
-        static const Value s_data = Harness::Call("ds_map_create", {});
-        kvl::Set(Game(), var::player_data, s_data);
-        kvl::Set(Game(), var::current_player, Value("Rook"));
-        kvl::Set(Game(), var::game_mode, Value(1));
-        kvl::Set(Game(), var::level, Value(0));
-        kvl::Set(Game(), var::slack, kvl::Bool(false));
-        kvl::Set(Game(), var::slack_t, Value(12));
-        kvl::Set(Game(), var::dropping, kvl::Bool(false));
-        kvl::Set(Game(), var::drop_timer, Value(1));
-        kvl::Set(Game(), var::game_stats, Value(0), 0);
-        kvl::Set(Game(), var::slack_count, Value(10));
-        kvl::Set(Game(), var::user_settings, Value(0), 5);
-        kvl::Set(Game(), var::user_settings, Value(10), 14);
-        kvl::Set(Game(), var::state, Value(6));
-        kvl::Set(Input(), var::mode, Value(0));
-        Verbs();
-    }
-    void TearDown() override
-    {
-        Verbs();
-        kvl::Set(Game(), var::state, Value(1));
-        // The end music needs a song loaded, which no game of these tests started.
-        kvl::Set(kvl::Object(obj::audio_obj), var::state, Value(0));
-        AsGame(scr::destroy_board);
-        Timing_SetFixedFrame(game_harness::kFrameMicroseconds);
-    }
-};
 
 // ---- the spawn and the deck ----------------------------------------------------------------------
 
@@ -307,7 +176,7 @@ TEST_F(Pieces, SideMovesGoAllOrNothing)
     };
     for (const auto& c : cases) {
         SetUp();
-        Harness::Call("ds_grid_clear", {kvl::Get(Board(), var::grid), Value(0)});
+        ClearGrid(var::grid);
         if (c.block) SetCell(var::grid, 2, 12, 4);
         PlacePiece(c.from, {1, 2, 3, 4});
         kvl::Set(Game(), var::state, Value(7));
@@ -338,7 +207,7 @@ std::vector<int> MovesWhileHeld(int verb, int frames, std::map<int, bool> alsoHe
 {
     // No gravity: every step down is a side move.
     kvl::Set(Game(), var::game_mode, Value(3));
-    Harness::Call("ds_grid_clear", {kvl::Get(Board(), var::grid), Value(0)});
+    ClearGrid(var::grid);
     PlacePiece(Diamond(3, 24), {1, 2, 3, 4});
     kvl::Set(Game(), var::state, Value(7));
     std::vector<int> moves;
@@ -377,7 +246,7 @@ TEST_F(Pieces, AMoveSpeedOutOfRangeIsHeldToTheTable)
         SetUp();
         kvl::Set(Game(), var::user_settings, Value(c.setting), 5);
         kvl::Set(Game(), var::user_settings, Value(0), 14);
-        Harness::Call("ds_grid_clear", {kvl::Get(Board(), var::grid), Value(0)});
+        ClearGrid(var::grid);
         PlacePiece(Diamond(3, 20), {1, 2, 3, 4});
         kvl::Set(Game(), var::state, Value(7));
         Verbs({}, {{kMoveRight, c.held}});
@@ -397,7 +266,7 @@ void FallingStep(double seconds = 1.0 / 60)
 
 void EmptyBoardWithPiece(int y)
 {
-    Harness::Call("ds_grid_clear", {kvl::Get(Board(), var::grid), Value(0)});
+    ClearGrid(var::grid);
     PlacePiece(Diamond(3, y), {1, 2, 3, 4});
     kvl::Set(Game(), var::state, Value(7));
     kvl::Set(Game(), var::dropping, kvl::Bool(false));
