@@ -15,8 +15,10 @@
 
 #include "runner/core/timing.h"
 #include "tests/game/core/piece_fixture.h"
+#include "tests/game/event_log.h"
 #include "tests/game/game_harness.h"
 #include "tests/game/one_game.h"
+#include "tests/game/script_standins.h"
 #include "tests/support/test_main.h"
 
 namespace {
@@ -27,6 +29,15 @@ Harness*& s_game = game_harness::OneGame::game;
 const bool s_environment = vx_test::FileEnvironment<game_harness::OneGame>(__FILE__);
 
 constexpr int kLeft = 2, kRight = 3, kMoveLeft = 4, kMoveRight = 5, kSpinRight = 7, kSpinLeft = 8;
+
+using game_harness::StandIns;
+
+// The end of play as the event bus tells it.
+game_harness::EventLog& Events()
+{
+    static game_harness::EventLog log({"game_end", "board_full", "endless_end"});
+    return log;
+}
 
 // ---- the spawn and the deck ----------------------------------------------------------------------
 
@@ -96,7 +107,13 @@ TEST_F(Pieces, ABlockedSpawnEndsPlayOrWipesTheRelaxedBoard)
         SetQueue({2, 2, 2, 2, 1, 1, 1, 1});
         SetCell(var::grid, 5, 10, 3);
         SetCell(var::grid, 4, 27, mode % 2 ? kWall : 1);
+        Events().Clear();
         AsGame(scr::game_state_new_tetrad);
+        const std::vector<std::string> told = mode == 3 ? std::vector<std::string>{"board_full"}
+                                              : mode == 1
+                                                  ? std::vector<std::string>{"endless_end", "game_end", "board_full"}
+                                                  : std::vector<std::string>{"game_end", "board_full"};
+        EXPECT_EQ(Events().Names(), told) << "mode " << mode;
         if (mode == 3) {
             EXPECT_EQ(GameNum(var::state), 6);
             EXPECT_EQ(Count(obj::gameover_obj), 0);
@@ -136,7 +153,10 @@ TEST_F(Pieces, SpinsTurnTheColoursAroundTheDiamond)
         PlacePiece(Diamond(3, 12), {1, 2, 3, 4});
         kvl::Set(Game(), var::state, Value(7));
         Verbs(c.pressed);
+        StandIns seen({scr::play_move_audio, scr::movement_particle_burst});
         AsGame(scr::game_state_falling_tetrad);
+        const std::vector<int> once = {scr::play_move_audio, scr::movement_particle_burst};
+        EXPECT_EQ(seen.Order(), c.pressed.empty() ? std::vector<int>{} : once) << "one sound, one burst a spin";
         EXPECT_EQ(Colours(), c.want);
         EXPECT_EQ(Tetrad(), Diamond(3, 12)) << "a spin leaves the cells where they are";
         EXPECT_EQ(GameNum(var::state), 7);
@@ -184,7 +204,11 @@ TEST_F(Pieces, SideMovesGoAllOrNothing)
         kvl::Set(Board(), var::board_offset_x, Value(0));
         const std::string before = Picture();
         Verbs({{c.move, true}, {c.move == kMoveRight ? kRight : kLeft, true}});
+        StandIns seen({scr::play_move_audio, scr::movement_particle_burst});
         AsGame(scr::game_state_falling_tetrad);
+        // The burst shows the attempt; the sound only a move that went.
+        EXPECT_EQ(seen.Count(scr::movement_particle_burst), 1) << c.name;
+        EXPECT_EQ(seen.Count(scr::play_move_audio), c.moves ? 1 : 0) << c.name;
         EXPECT_EQ(Tetrad(), c.to) << c.name;
         EXPECT_EQ(kvl::Truthy(kvl::Get(Game(), var::last_fall_left)), c.move == kMoveLeft) << c.name;
         EXPECT_EQ(Num(kvl::Get(Board(), var::board_offset_x)), c.move == kMoveRight ? 1 : -1) << c.name;
@@ -300,12 +324,15 @@ TEST_F(Pieces, GravityFallsByLevelButNotInTheRelaxedMode)
 TEST_F(Pieces, AHardDropLocksOnItsFirstBlockedFall)
 {
     EmptyBoardWithPiece(20);
+    StandIns seen({scr::play_move_audio, scr::play_drop_audio});
     Verbs({{6, true}});
     FallingStep();
     Verbs();
     int steps = 1;
     while (GameNum(var::state) == 7 && steps < 40) FallingStep(), ++steps;
     EXPECT_EQ(GameNum(var::state), 8);
+    EXPECT_EQ(seen.Order(), (std::vector<int>{scr::play_move_audio, scr::play_drop_audio}))
+        << "the drop's start, the lock";
     EXPECT_EQ(Tetrad(), Diamond(3, 0));
     EXPECT_EQ(GameNum(var::turn_scored), 11) << "ten falls and the blocked one";
     EXPECT_FALSE(kvl::Truthy(kvl::Get(Game(), var::dropping)));

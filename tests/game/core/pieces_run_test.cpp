@@ -1,0 +1,145 @@
+// labels: pieces game
+// links: vx_game
+// Whole games in the real game headless, started as the gameplay start will start them and played
+// only with the default keys (spin, move, hard drop) until the board is full: every frame the
+// piece, the state and the landings follow the turn's order, and the end leaves one banner, the
+// loss sound, the score once among the player's best and the longest endless time. And the move
+// speed read from a player's settings file that holds a value off its table.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/game/core/piece_fixture.h"
+#include "tests/game/one_game.h"
+#include "tests/support/test_main.h"
+
+namespace {
+
+using namespace board_fixture;
+
+Harness*& s_game = game_harness::OneGame::game;
+const bool s_environment = vx_test::FileEnvironment<game_harness::OneGame>(__FILE__);
+
+constexpr int kKeyX = 88, kKeyLeftArrow = 37, kKeyRightArrow = 39, kKeyDownArrow = 40;
+
+using PiecesRun = Pieces;
+
+// As the gameplay start will: the board and the particle holders on their layers, the endless
+// mode, play time from now, the first piece next.
+void StartPlay()
+{
+    AsGame(scr::destroy_board);
+    MakeBoard();
+    for (const auto& [object, layer] : {std::pair{int(obj::block_clear_particle_obj), "ForegroundParticles"},
+                                        std::pair{int(obj::background_particle_obj), "BackgroundParticles"}})
+        Harness::Call("instance_create_layer", {Value(0), Value(0), Value(layer), Value(object)});
+    kvl::Set(Game(), var::game_mode, Value(1));
+    for (int slot = 0; slot < 8; ++slot) kvl::Set(Game(), var::game_stats, Value(0), slot);
+    kvl::Set(Game(), var::last_time, kvl::Get(kvl::Global(), var::current_time));
+    kvl::Set(Game(), var::state, Value(6));
+}
+
+int CountIn(const Value& list, double v)
+{
+    int n = 0;
+    for (int i = 0, size = kvl::Int(Harness::Call("ds_list_size", {list})); i < size; ++i)
+        n += Num(Harness::Call("ds_list_find_value", {list, Value(i)})) == v;
+    return n;
+}
+
+TEST_F(PiecesRun, TheDefaultKeysPlayAnEndlessGameUntilTheBoardIsFull)
+{
+    const int sfx = Count(obj::lose_sfx_obj);
+    StartPlay();
+    // No clears score yet: a score of its own shows whether it is recorded once.
+    constexpr double kScore = 4321;
+    kvl::Set(Game(), var::game_stats, Value(kScore), 2);
+    int state = 6, landings = 0, pieces = 0, waitUntil = 0;
+    double playedBefore = 0;
+    bool toTheLeft = false;
+    // The moves the turn may make, frame by frame.
+    const std::vector<std::pair<int, int>> allowed = {{6, 7}, {7, 8}, {8, 9}, {9, 10}, {10, 6}, {6, 4}};
+    for (int frame = 0; frame < 8000 && state != 4; ++frame) {
+        // A fresh piece at the top: spin it, move it to one side or the other, hard-drop it.
+        const Cells t = Tetrad();
+        if (state == 7 && t[3][1] == kHeight - 1 && s_game->Frame() >= waitUntil) {
+            const int at = s_game->Frame();
+            s_game->KeyDownAt(at, kKeyX), s_game->KeyUpAt(at + 1, kKeyX);
+            const int side = toTheLeft ? kKeyLeftArrow : kKeyRightArrow;
+            s_game->KeyDownAt(at + 2, side), s_game->KeyUpAt(at + 3, side);
+            s_game->KeyDownAt(at + 4, kKeyDownArrow), s_game->KeyUpAt(at + 5, kKeyDownArrow);
+            waitUntil = at + 6;
+            toTheLeft = !toTheLeft;
+            ++pieces;
+        }
+        playedBefore = GameNum(var::game_stats, 0);
+        ASSERT_TRUE(s_game->Step());
+        const int now = int(GameNum(var::state));
+        if (now != state) {
+            bool ok = false;
+            for (const auto& [from, to] : allowed) ok |= from == state && to == now;
+            ASSERT_TRUE(ok) << "state " << state << " to " << now << " at frame " << frame;
+            if (now == 8) ++landings;
+        }
+        // The landing step counts the landing that the lock before it made.
+        EXPECT_EQ(GameNum(var::game_stats, 6), landings - (now == 8 ? 1 : 0)) << "frame " << frame;
+        for (const auto& cell : Tetrad()) {
+            ASSERT_GE(cell[0], 0);
+            ASSERT_LT(cell[0], kWidth);
+            ASSERT_GE(cell[1], 0);
+            ASSERT_LT(cell[1], kHeight);
+        }
+        state = now;
+    }
+    ASSERT_EQ(state, 4) << "the board never filled";
+    EXPECT_GT(landings, 10);
+    EXPECT_EQ(GameNum(var::game_stats, 6), landings);
+    EXPECT_GE(pieces, landings - 1) << "the keys played the pieces";
+    // The loss sound starts in the ending frame; the banner stays, and so does the end.
+    EXPECT_EQ(Count(obj::lose_sfx_obj), sfx + 1);
+    ASSERT_TRUE(s_game->Step());
+    EXPECT_EQ(GameNum(var::state), 4);
+    EXPECT_EQ(Count(obj::gameover_obj), 1);
+    const Value data = kvl::Get(Game(), var::player_data);
+    const Value scores = Harness::Call("ds_map_find_value", {data, Value("high_scores")});
+    const Value endless = Harness::Call("ds_map_find_value", {scores, Value("endless")});
+    EXPECT_EQ(CountIn(endless, kScore), 1);
+    // Kept before the ending step's own time is counted.
+    EXPECT_DOUBLE_EQ(Num(Harness::Call("ds_map_find_value", {data, Value("longest_endless")})), playedBefore);
+    EXPECT_GT(playedBefore, 0);
+    for (int i = Count(obj::lose_sfx_obj); i > sfx; --i)
+        Harness::Call("instance_destroy", {Value(int(obj::lose_sfx_obj))});
+}
+
+// A move speed of 9 in the player's file plays at the fastest repeat, one of -2 at the slowest.
+TEST_F(PiecesRun, AMoveSpeedOffTheTableInTheSettingsFilePlaysAtItsEnd)
+{
+    Value file = kvl::Get(kvl::Global(), var::working_directory);
+    file += "profiles/";
+    file += AsGame(scr::format_player_name, {Value("Rook")});
+    file += "_settings.ini";
+    struct {
+        double setting;
+        double held;  // seconds held past the delay of 0
+        bool repeats;
+    } cases[] = {{9, 3.0 / 60, true}, {9, 1.0 / 60, false}, {-2, 7.0 / 60, false}, {-2, 9.0 / 60, true}};
+    for (const auto& c : cases) {
+        SetUp();
+        Harness::Call("ini_open", {file});
+        Harness::Call("ini_write_real", {Value("user_settings"), Value("move_speed"), Value(c.setting)});
+        Harness::Call("ini_write_real", {Value("user_settings"), Value("kb_das"), Value(0)});
+        Harness::Call("ini_close", {});
+        AsGame(scr::load_settings);
+        ASSERT_EQ(GameNum(var::user_settings, 5), c.setting);
+        ClearGrid(var::grid);
+        PlacePiece(Diamond(3, 20), {1, 2, 3, 4});
+        kvl::Set(Game(), var::state, Value(7));
+        Verbs({}, {{5, c.held}});
+        AsGame(scr::game_state_falling_tetrad);
+        EXPECT_EQ(Tetrad()[0][1] != 20, c.repeats) << "setting " << c.setting << " held " << c.held * 60;
+    }
+}
+
+}  // namespace
