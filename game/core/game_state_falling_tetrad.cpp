@@ -94,36 +94,41 @@ void SideMove(CInstance* self, CInstance* other, int dir, int grid, int copy)
     kvl::Script(self, other, scr::movement_particle_burst);
 }
 
-void SetPieceCells(int grid, const Value& tetrad, const Value& v)
-{
-    for (int i = 0; i < piece::kCells; ++i) piece::SetGridAt(grid, piece::CellX(tetrad, i), piece::CellY(tetrad, i), v);
-}
+// The piece's cells as plain numbers while its falls are tested, written back into `tetrad` once.
+struct Cells {
+    int x[piece::kCells], y[piece::kCells];
+    void Set(int grid, const Value& v) const
+    {
+        for (int i = 0; i < piece::kCells; ++i) piece::SetGridAt(grid, x[i], y[i], v);
+    }
+};
 
-// One fall of two rows, all cells or none: true when it went.
-bool Fall(CInstance* self, CInstance* other, int grid, int copy)
+// One fall of two rows, all cells or none: true when it went. A fall that went copies grid_copy
+// into grid; since the step keeps the two equal until then, that comes down to the cells the fall
+// touched, the piece's own and their targets. A refused one leaves grid_copy as its test left it.
+bool Fall(Cells& cells, int grid, int copy, int width)
 {
-    const kvl::Target me = kvl::Self(self);
-    const Value tetrad = kvl::Get(me, var::tetrad);
-    Value moved = kvl::Script(self, other, scr::copy_2d_array, {tetrad});
-    SetPieceCells(copy, tetrad, Value(0));
-    const int width = kvl::Int(kvl::Get(kvl::Object(obj::board_obj), var::board_width));
+    Value colour[piece::kCells];
+    for (int i = 0; i < piece::kCells; ++i) colour[i] = piece::GridAt(grid, cells.x[i], cells.y[i]);
+    cells.Set(copy, Value(0));
     bool blocked = false;
     for (int i = 0; i < piece::kCells; ++i) {
-        const int x = piece::CellX(tetrad, i), y = piece::CellY(tetrad, i), ty = y - 2;
-        if (x >= 0 && x < width && ty >= 0 && kvl::Equal(piece::GridAt(copy, x, ty), Value(0))) {
-            piece::SetGridAt(copy, x, ty, piece::GridAt(grid, x, y));
-            piece::SetCell(moved, i, x, ty, self);
-        } else {
-            blocked = true;
-        }
+        const int x = cells.x[i], ty = cells.y[i] - 2;
+        if (x >= 0 && x < width && ty >= 0 && kvl::Equal(piece::GridAt(copy, x, ty), Value(0)))
+            piece::SetGridAt(copy, x, ty, colour[i]);
+        else blocked = true;
     }
     if (blocked) return false;
-    kvl::Set(me, var::tetrad, moved);
-    piece::CopyGrid(self, other, grid, copy);
+    for (int i = 0; i < piece::kCells; ++i) {
+        const int x = cells.x[i], y = cells.y[i];
+        piece::SetGridAt(grid, x, y, piece::GridAt(copy, x, y));
+        piece::SetGridAt(grid, x, y - 2, piece::GridAt(copy, x, y - 2));
+    }
+    for (int i = 0; i < piece::kCells; ++i) cells.y[i] -= 2;
     return true;
 }
 
-void Lock(CInstance* self, CInstance* other, int grid, int copy, int mode)
+void Lock(CInstance* self, CInstance* other, int grid, int copy, int mode, const Cells& cells)
 {
     const kvl::Target me = kvl::Self(self);
     kvl::Set(me, var::dropping, kvl::Bool(false));
@@ -131,14 +136,15 @@ void Lock(CInstance* self, CInstance* other, int grid, int copy, int mode)
     kvl::Set(me, var::slack_t, Value(kSlackFull));
     kvl::Set(me, var::drop_timer, Value(1));
     kvl::Set(me, var::slack_count, Value(mode == kImpossible ? 4 : 10));
-    SetPieceCells(piece::BoardGrid(var::automata_grid), kvl::Get(me, var::tetrad), Value(kLockRipple));
+    cells.Set(piece::BoardGrid(var::automata_grid), Value(kLockRipple));
     kvl::Call(self, other, fn::ds_grid_clear, {Value(piece::BoardGrid(var::future_grid)), Value(0)});
     piece::CopyGrid(self, other, copy, grid);
     kvl::Script(self, other, scr::play_drop_audio);
     kvl::Set(me, var::state, Value(kBlockHit));
 }
 
-// Gravity's falls or the hard drop's, as many as the step is long, each tested alone.
+// Gravity's falls or the hard drop's, as many as the step is long, each tested alone; the piece
+// that moved is a new copy.
 void Falls(CInstance* self, CInstance* other, int grid, int copy, int mode, double dt)
 {
     const kvl::Target me = kvl::Self(self);
@@ -147,19 +153,25 @@ void Falls(CInstance* self, CInstance* other, int grid, int copy, int mode, doub
     const int level = kvl::Int(kvl::Get(me, var::level));
     const int speed = mode == kImpossible ? std::clamp(level, kImpossibleSlowest, kFastestLevel)
                                           : std::clamp(level, 0, kFastestLevel);
-    for (int r = 0; r < n; ++r) {
+    const int width = kvl::Int(kvl::Get(kvl::Object(obj::board_obj), var::board_width));
+    const Value tetrad = kvl::Get(me, var::tetrad);
+    Cells cells;
+    for (int i = 0; i < piece::kCells; ++i) cells.x[i] = piece::CellX(tetrad, i), cells.y[i] = piece::CellY(tetrad, i);
+    const int startY = cells.y[0];
+    bool lock = false;
+    for (int r = 0; r < n && !lock; ++r) {
         if (dropping) {
-            SetPieceCells(piece::BoardGrid(var::automata_grid), kvl::Get(me, var::tetrad), Value(kDropRipple * dt));
+            cells.Set(piece::BoardGrid(var::automata_grid), Value(kDropRipple * dt));
             Value scored = kvl::Get(me, var::turn_scored);
             scored += Value(1);
             kvl::Set(me, var::turn_scored, scored);
         } else {
             kvl::Set(me, var::drop_timer, kvl::Get(me, var::fall_spd, speed));
         }
-        if (Fall(self, other, grid, copy)) continue;
+        if (Fall(cells, grid, copy, width)) continue;
         if (dropping || kvl::Real(kvl::Get(me, var::slack_t)) <= 0 || kvl::Real(kvl::Get(me, var::slack_count)) <= 0) {
-            Lock(self, other, grid, copy, mode);
-            return;
+            lock = true;
+            break;
         }
         kvl::Set(me, var::slack, kvl::Bool(true));
         Value slack = kvl::Get(me, var::slack_t);
@@ -167,6 +179,12 @@ void Falls(CInstance* self, CInstance* other, int grid, int copy, int mode, doub
         kvl::Set(me, var::slack_t, slack);
         kvl::Set(me, var::drop_timer, Value(0));
     }
+    if (cells.y[0] != startY) {
+        Value moved = kvl::Script(self, other, scr::copy_2d_array, {tetrad});
+        for (int i = 0; i < piece::kCells; ++i) piece::SetCell(moved, i, cells.x[i], cells.y[i], self);
+        kvl::Set(me, var::tetrad, moved);
+    }
+    if (lock) Lock(self, other, grid, copy, mode, cells);
 }
 
 void RushLimit(CInstance* self, CInstance* other)
