@@ -80,6 +80,18 @@ TEST_F(Pieces, EveryThreePiecesHoldEachColourThreeTimes)
     }
 }
 
+// The pause verb in a spawn step pauses after the spawn, the new piece already on the board.
+TEST_F(Pieces, APauseInASpawnStepComesAfterTheSpawn)
+{
+    SetQueue({1, 2, 3, 4, 4, 3, 2, 1});
+    Verbs({{9, true}});
+    StandIns seen({scr::pause_gameplay}, {scr::update_future_grid});
+    AsGame(scr::game_state_new_tetrad);
+    EXPECT_EQ(seen.Order(), (std::vector<int>{scr::update_future_grid, scr::pause_gameplay}));
+    EXPECT_EQ(GameNum(var::state), 7);
+    EXPECT_EQ(Colours(), (std::array<int, 4>{1, 2, 3, 4}));
+}
+
 TEST_F(Pieces, TheImpossibleModeWaitsByLevel)
 {
     struct {
