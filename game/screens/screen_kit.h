@@ -136,6 +136,13 @@ inline void ProfileButtons(CInstance* self, CInstance* other, int page, const ch
     }
 }
 
+// The result slot of a compiled script, holding its own reference to the value.
+inline RValue& Return(RValue& result, const Value& v)
+{
+    static_cast<Value&>(result) = v;
+    return result;
+}
+
 // A script file's top-level code: the script bound to the global variable of its name.
 #define SCREENS_BIND(script) kvl::Set(kvl::Global(), var::script, kvl::Method(&kvl_Script_##script, self))
 

@@ -112,6 +112,7 @@ void Rows(CInstance* self, CInstance* other, double width)
     for (int i = 0; i < kRows; ++i, y += kRowPitch, striped = !striped) {
         if (i >= n) continue;
         const Value entry = kvl::Call(self, other, fn::ds_list_find_value, {list, Value(i)});
+        if (IsUndefined(entry)) continue;
         if (striped) Bar(self, other, kMargin - 2, y + 3, width - 2 * (kMargin - 2), kRowPitch, Colour(1), 0.5);
         Value left = kvl::Call(self, other, fn::string, {kvl::Slot(entry, 0)});
         left += Value(". ");
@@ -182,8 +183,7 @@ KVL_SCRIPT(check_leaderboard_pagination)
     Value answer = kvl::Call(self, other, fn::NewKVLArray);
     kvl::Call(self, other, fn::array_push, {answer, kvl::Bool(p.up)});
     kvl::Call(self, other, fn::array_push, {answer, kvl::Bool(p.down)});
-    result = answer;
-    return result;
+    return Return(result, answer);
 }
 
 KVL_SCRIPT(draw_leaderboard_nav)

@@ -23,8 +23,9 @@ void SetBoard(int v, const Value& value) { kvl::Set(Board(), v, value); }
 
 Value Texts(std::initializer_list<const char*> keys)
 {
-    Value a = kvl::Call(nullptr, nullptr, fn::NewKVLArray);
-    for (const char* k : keys) kvl::Call(nullptr, nullptr, fn::array_push, {a, Localized(k)});
+    Value a = MakeArray(int(keys.size()));
+    int i = 0;
+    for (const char* k : keys) kvl::SetSlot(a, i++, Localized(k), nullptr);
     return a;
 }
 
@@ -61,11 +62,8 @@ void SetEntries(const std::vector<int>& ranks)
             Harness::Call("ds_list_add", {list, kvl::Undefined()});
             continue;
         }
-        Value e = kvl::Call(nullptr, nullptr, fn::NewKVLArray);
-        kvl::Call(nullptr, nullptr, fn::array_push, {e, Value(rank)});
-        kvl::Call(nullptr, nullptr, fn::array_push, {e, Value(rank % 2 ? "[scale,x]" : "A#B")});
-        kvl::Call(nullptr, nullptr, fn::array_push, {e, Value(std::to_string(rank * 1000).c_str())});
-        Harness::Call("ds_list_add", {list, e});
+        Harness::Call("ds_list_add", {list, MakeArray({Value(rank), Value(rank % 2 ? "[scale,x]" : "A#B"),
+                                                       Value(std::to_string(rank * 1000).c_str())})});
     }
 }
 std::vector<int> Ranks(int first, int n)
@@ -190,9 +188,12 @@ TEST_F(LeaderboardPage, PaginationAndPageMoves)
         SetBoard(var::selected_filter, Value(c.filter));
         SetBoard(var::scroll, Value(c.scroll));
         SetEntries(c.ranks);
-        const Value p = Pagination();
-        EXPECT_EQ(kvl::Truthy(kvl::Slot(p, 0)), c.up);
-        EXPECT_EQ(kvl::Truthy(kvl::Slot(p, 1)), c.down);
+        {
+            // Read before any frame runs: the collector does not see this function's values.
+            const Value p = Pagination();
+            EXPECT_EQ(kvl::Truthy(kvl::Slot(p, 0)), c.up);
+            EXPECT_EQ(kvl::Truthy(kvl::Slot(p, 1)), c.down);
+        }
         // On the page list, a possible move asks for its page; an impossible one does nothing.
         SetBoard(var::selected, Value(2));
         for (int key : {kUp, kDown}) {

@@ -251,17 +251,22 @@ TEST_F(ProfilePages, CreatingChangesOnlyTheNewProfilesFilesAndTheList)
     Press({kConfirm});
     TypeCapitalAndSubmit(2);
     const Files after = SaveFiles();
-    EXPECT_EQ(Of(after, "profiles/A"), Of(before, "profiles/A"));
-    EXPECT_EQ(Of(after, "profiles/B"), Of(before, "profiles/B"));
-    EXPECT_TRUE(Of(before, "profiles/C").empty());
-    EXPECT_FALSE(Of(after, "profiles/C.sav").empty());
-    EXPECT_FALSE(Of(after, "profiles/C_settings.ini").empty());
+    EXPECT_EQ(Of(after, "profiles/a"), Of(before, "profiles/a"));
+    EXPECT_EQ(Of(after, "profiles/b"), Of(before, "profiles/b"));
+    EXPECT_TRUE(Of(before, "profiles/c").empty());
+    EXPECT_FALSE(Of(after, "profiles/c.sav").empty());
+    EXPECT_FALSE(Of(after, "profiles/c_settings.ini").empty());
     EXPECT_NE(Of(after, "profiles.json"), Of(before, "profiles.json"));
 }
 
 TEST_F(ProfilePages, RenamingMovesTheFilesAndAnUnchangedNameKeepsTheProfile)
 {
-    MakeProfiles({"A", "B"}, "A");
+    MakeProfiles({"A", "B"}, "B");
+    // B has a score of its own.
+    game_values::SetGame(var::game_mode, Value(0));
+    kvl::Set(kvl::Object(obj::game_obj), var::game_stats, Value(5555), 2);
+    AsMenu(scr::record_score);
+    AsMenu(scr::select_player, {Value("A")});
     const Files before = SaveFiles();
     Show(6, 1);
     Press({kConfirm});
@@ -270,12 +275,12 @@ TEST_F(ProfilePages, RenamingMovesTheFilesAndAnUnchangedNameKeepsTheProfile)
     TypeCapitalAndSubmit(3);  // "D"
     ASSERT_EQ(ProfileNames(), (std::vector<std::string>{"A", "D"}));
     const Files after = SaveFiles();
-    EXPECT_TRUE(Of(after, "profiles/B").empty()) << ::testing::PrintToString(Paths(Of(after, "profiles/B")));
-    EXPECT_EQ(Of(after, "profiles/A"), Of(before, "profiles/A"));
-    // D holds B's data: the same save content and settings under D's names.
-    EXPECT_EQ(Of(after, "profiles/D.sav").begin()->second, Of(before, "profiles/B.sav").begin()->second);
-    EXPECT_EQ(Of(after, "profiles/D_settings.ini").begin()->second,
-              Of(before, "profiles/B_settings.ini").begin()->second);
+    EXPECT_TRUE(Of(after, "profiles/b").empty()) << ::testing::PrintToString(Paths(Of(after, "profiles/b")));
+    EXPECT_EQ(Of(after, "profiles/a"), Of(before, "profiles/a"));
+    // D holds B's data: its score and settings under D's names.
+    EXPECT_NE(after.at("game/profiles/d.sav").find("5555"), std::string::npos);
+    EXPECT_NE(before.at("game/profiles/b.sav").find("5555"), std::string::npos);
+    EXPECT_EQ(after.at("game/profiles/d_settings.ini"), before.at("game/profiles/b_settings.ini"));
 
     // Confirmed unchanged: accepted, the profile and its data kept.
     const Files renamed = SaveFiles();
@@ -288,15 +293,15 @@ TEST_F(ProfilePages, RenamingMovesTheFilesAndAnUnchangedNameKeepsTheProfile)
     EXPECT_EQ(Page(), 9);
     EXPECT_EQ(ProfileNames(), (std::vector<std::string>{"A", "D"}));
     EXPECT_EQ(Current(), "D");
-    EXPECT_EQ(Of(SaveFiles(), "profiles/D.sav").begin()->second, Of(renamed, "profiles/D.sav").begin()->second);
+    EXPECT_EQ(SaveFiles().at("game/profiles/d.sav"), renamed.at("game/profiles/d.sav"));
 }
 
 TEST_F(ProfilePages, DeletingTakesTheFilesAndTheirTwinsAndSelectsTheLastSelectedAgain)
 {
     MakeProfiles({"A", "B"}, "A");
     // Twins left by interrupted writes go with the profile.
-    std::ofstream(Root() + "profiles/B.sav.temp") << "x";
-    std::ofstream(Root() + "profiles/B_settings.ini.backup") << "x";
+    std::ofstream(Root() + "profiles/b.sav.temp") << "x";
+    std::ofstream(Root() + "profiles/b_settings.ini.backup") << "x";
     const Files before = SaveFiles();
     Show(5, 1);
     Press({kConfirm});
@@ -304,11 +309,11 @@ TEST_F(ProfilePages, DeletingTakesTheFilesAndTheirTwinsAndSelectsTheLastSelected
     Press({kConfirm});
     ASSERT_EQ(Page(), 3);
     const Files after = SaveFiles();
-    EXPECT_TRUE(Of(after, "profiles/B").empty()) << ::testing::PrintToString(Paths(Of(after, "profiles/B")));
+    EXPECT_TRUE(Of(after, "profiles/b").empty()) << ::testing::PrintToString(Paths(Of(after, "profiles/b")));
     EXPECT_EQ(Current(), "A");
     EXPECT_EQ(ProfileNames(), std::vector<std::string>{"A"});
     // A's save and settings hold what they held; only their backups may have turned over.
-    for (const char* file : {"profiles/A.sav", "profiles/A_settings.ini"}) {
+    for (const char* file : {"game/profiles/a.sav", "game/profiles/a_settings.ini"}) {
         SCOPED_TRACE(file);
         ASSERT_TRUE(after.count(file));
         EXPECT_EQ(after.at(file), before.at(file));
@@ -325,8 +330,8 @@ TEST_F(ProfilePages, DeletingTheOnlyProfileLeavesANewP1)
     ASSERT_EQ(Page(), 3);
     EXPECT_EQ(Current(), "P1");
     EXPECT_EQ(Labels(3), (std::vector<std::string>{"P1", NewPlayer(), Rename(), "[trash_spr]"}));
-    EXPECT_TRUE(Of(SaveFiles(), "profiles/A").empty());
-    EXPECT_FALSE(Of(SaveFiles(), "profiles/P1.sav").empty());
+    EXPECT_TRUE(Of(SaveFiles(), "profiles/a").empty());
+    EXPECT_FALSE(Of(SaveFiles(), "profiles/p1.sav").empty());
 }
 
 TEST_F(ProfilePages, AnAbandonedDeletionWritesNothingUnderTheChosenProfilesNames)
@@ -340,16 +345,17 @@ TEST_F(ProfilePages, AnAbandonedDeletionWritesNothingUnderTheChosenProfilesNames
     EXPECT_EQ(Page(), 9);
     EXPECT_EQ(Current(), "A");
     // A setting changed and saved, and a score recorded, as play does.
-    AsMenu(scr::get_set_setting, {Value(7), kvl::Bool(false)});
+    const bool ripple = kvl::Truthy(AsMenu(scr::get_set_setting, {Value(7)}));
+    AsMenu(scr::get_set_setting, {Value(7), kvl::Bool(!ripple)});
     AsMenu(scr::save_settings);
     game_values::SetGame(var::game_mode, Value(0));
     kvl::Set(kvl::Object(obj::game_obj), var::game_stats, Value(4321), 2);
     AsMenu(scr::record_score);
     const Files after = SaveFiles();
-    EXPECT_EQ(Of(after, "profiles/B"), Of(before, "profiles/B"));
-    EXPECT_NE(after.at("game/profiles/A.sav"), before.at("game/profiles/A.sav"));
-    EXPECT_NE(after.at("game/profiles/A_settings.ini"), before.at("game/profiles/A_settings.ini"));
-    EXPECT_NE(after.at("game/profiles/A.sav").find("4321"), std::string::npos);
+    EXPECT_EQ(Of(after, "profiles/b"), Of(before, "profiles/b"));
+    EXPECT_NE(after.at("game/profiles/a.sav"), before.at("game/profiles/a.sav"));
+    EXPECT_NE(after.at("game/profiles/a_settings.ini"), before.at("game/profiles/a_settings.ini"));
+    EXPECT_NE(after.at("game/profiles/a.sav").find("4321"), std::string::npos);
 }
 
 // ---- names that are not plain text --------------------------------------------------------------

@@ -107,6 +107,25 @@ inline void ListProfiles(const std::vector<std::string>& names)
     AsMenu(scr::refresh_profile_menus);
 }
 
+// An array made as the runner makes one, its elements given, or n undefined ones to fill.
+inline Value MakeArray(std::initializer_list<Value> items)
+{
+    Value a = Harness::Call("array_create", {Value(int(items.size()))});
+    int i = 0;
+    for (const Value& v : items) kvl::SetSlot(a, i++, v, nullptr);
+    return a;
+}
+inline Value MakeArray(int n) { return Harness::Call("array_create", {Value(n)}); }
+
+// The statistics object's table, its rows given (arrays of [kind, text, ...]). Written into the
+// object's own array, which the game made, rather than as a new array in its variable.
+inline void SetStatRows(const std::vector<Value>& rows)
+{
+    const Value stat = kvl::Get(kvl::Object(obj::stats_obj), var::stat);
+    Harness::Call("array_resize", {stat, Value(int(rows.size()))});
+    for (size_t i = 0; i < rows.size(); ++i) Harness::Call("array_set", {stat, Value(int(i)), rows[i]});
+}
+
 // Every file of the save folder by its path there, with its bytes.
 using Files = std::map<std::string, std::string>;
 inline Files SaveFiles()
