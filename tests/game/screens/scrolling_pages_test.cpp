@@ -5,6 +5,8 @@
 // the rows' fonts and colours, a score recorded between two visits; the credits' speeds read
 // from the scroll frame by frame, the clamp at the start, the return by itself once the roll has
 // passed the top; and their pictures.
+#include <filesystem>
+
 #include "tests/game/screens/screen_pages.h"
 
 namespace {
@@ -109,7 +111,11 @@ TEST_F(ScrollingPages, LeavingDestroysTheTableAndTheNextVisitReadsAfresh)
     };
     EXPECT_FALSE(holds());
     SetMenu(var::page_scroll, Value(40));
+    // Leaving saves the settings: the player's file is written again.
+    const std::string settings = Game().SaveFolder() + "/game/profiles/a_settings.ini";
+    ASSERT_TRUE(std::filesystem::remove(settings));
     Press({kCancel});
+    EXPECT_TRUE(std::filesystem::exists(settings));
     EXPECT_EQ(Page(), kMainMenu);
     EXPECT_FALSE(Exists(obj::stats_obj));
     EXPECT_EQ(Scroll(), 0);
