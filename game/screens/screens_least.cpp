@@ -1,6 +1,5 @@
-// Until the screens are built: the sixteen page builders write the pages with their buttons, the
-// player-delete and edit-select pages run as list pages, the screens' other layouts do nothing,
-// refresh_profile_menus rebuilds the profile pages and go_to_settings opens the settings page; a
+// Until the screens are built: the page builders still here write their pages with their
+// buttons, the screens' other layouts do nothing and go_to_settings opens the settings page; a
 // button whose action is not built yet runs menu_action_least, which does nothing. A label made
 // from a player's name goes through glint_plain_text, since profiles.json may hold anything.
 #include "game/game_ids.h"
@@ -10,7 +9,6 @@ namespace {
 
 using kvl::Value;
 
-constexpr int kMostProfiles = 6;
 constexpr int kNone = -4;
 constexpr int kSettingsPage = 15;
 
@@ -38,13 +36,6 @@ struct Builder {
         kvl::Script(self, other, scr::create_menu_page, {Value(page), Id(layout), Value(previous)});
     }
     void Run(int script, std::initializer_list<Value> args) const { kvl::Script(self, other, script, args); }
-    Value Profiles() const
-    {
-        return kvl::Call(self, other, fn::ds_map_find_value,
-                         {kvl::Get(GameObj(), var::profile_map), Value("player_list")});
-    }
-    int ProfileCount() const { return kvl::Int(kvl::Call(self, other, fn::ds_list_size, {Profiles()})); }
-    Value Profile(int i) const { return kvl::Call(self, other, fn::ds_list_find_value, {Profiles(), Value(i)}); }
     // A variable of the game controller that its start-up may not set yet.
     Value GameVar(const char* name, int v, const Value& fallback) const
     {
@@ -60,22 +51,6 @@ struct Builder {
     }
     Value Setting(int slot) const { return kvl::Script(self, other, scr::get_set_setting, {Value(slot)}); }
 };
-
-// The pending choice of the edit and delete pages, else the current profile; "" for none.
-Value ChosenName()
-{
-    Value name = kvl::Get(GameObj(), var::pending_player);
-    if (IsUndefined(name)) name = kvl::Get(GameObj(), var::current_player);
-    return IsUndefined(name) ? Value("") : name;
-}
-
-void ProfileButtons(const Builder& b, int page, const char* prefix, int action)
-{
-    for (int i = 0, n = b.ProfileCount(); i < n; ++i) {
-        const Value name = b.Profile(i);
-        b.Run(scr::add_button_script, {Value(page), b.Joined(prefix, b.Plain(name)), Id(action), name});
-    }
-}
 
 void RemapPage(const Builder& b, int page, bool gamepad)
 {
@@ -148,74 +123,6 @@ KVL_SCRIPT(create_pause_menu)
     return result;
 }
 
-KVL_SCRIPT(create_player_select_menu)
-{
-    KVL_FRAME();
-    const Builder b{self, other};
-    b.Page(3, scr::standard_list_page_layout, 9);
-    ProfileButtons(b, 3, "", scr::select_player);
-    const int n = b.ProfileCount();
-    if (n < kMostProfiles)
-        b.Run(scr::add_button_page_turn,
-              {Value(3), b.Joined("[new_player_spr] ", b.Text("menu_new_player")), Value(4)});
-    if (n > 0) {
-        b.Run(scr::add_button_page_turn, {Value(3), b.Joined("[edit_spr] ", b.Text("menu_edit_name")), Value(6)});
-        b.Run(scr::add_button_page_turn, {Value(3), Value("[trash_spr]"), Value(5)});
-    }
-    return result;
-}
-
-// Written directly: the new-player page has no description list.
-KVL_SCRIPT(create_new_player_menu)
-{
-    KVL_FRAME();
-    Value record = kvl::Call(self, other, fn::NewKVLArray);
-    kvl::Call(self, other, fn::array_push, {record, Id(scr::new_player_page_layout)});
-    kvl::Call(self, other, fn::array_push, {record, Value(3)});
-    kvl::Call(self, other, fn::array_push, {record, kvl::Call(self, other, fn::NewKVLArray)});
-    kvl::Set(kvl::Object(obj::menu_obj), var::pages, record, 4);
-    return result;
-}
-
-KVL_SCRIPT(create_player_delete_menu)
-{
-    KVL_FRAME();
-    const Builder b{self, other};
-    b.Page(5, scr::delete_player_page_layout, 3);
-    ProfileButtons(b, 5, "[trash_spr] ", scr::select_delete_player);
-    return result;
-}
-
-KVL_SCRIPT(create_player_edit_select_menu)
-{
-    KVL_FRAME();
-    const Builder b{self, other};
-    b.Page(6, scr::delete_player_page_layout, 3);
-    ProfileButtons(b, 6, "[edit_spr] ", scr::select_edit_player);
-    return result;
-}
-
-KVL_SCRIPT(create_edit_name_menu)
-{
-    KVL_FRAME();
-    Builder{self, other}.Page(7, scr::edit_player_page_layout, 6);
-    return result;
-}
-
-KVL_SCRIPT(create_confirm_delete_menu)
-{
-    KVL_FRAME();
-    const Builder b{self, other};
-    b.Page(8, scr::standard_list_page_layout, 5);
-    b.Run(scr::add_button_page_turn, {Value(8), b.Text("menu_cancel"), Value(5)});
-    const Value name = ChosenName();
-    Value label = b.Text("menu_delete_profile");
-    label += Value(": ");
-    label += b.Plain(name);
-    b.Run(scr::add_button_script, {Value(8), label, Id(scr::delete_player_data), name});
-    return result;
-}
-
 KVL_SCRIPT(create_main_menu)
 {
     KVL_FRAME();
@@ -253,24 +160,6 @@ KVL_SCRIPT(create_music_select_menu)
 {
     KVL_FRAME();
     Builder{self, other}.Page(11, scr::music_select_page_layout, 10);
-    return result;
-}
-
-KVL_SCRIPT(create_credits_menu)
-{
-    KVL_FRAME();
-    Builder{self, other}.Page(12, scr::credits_page_layout, 9);
-    const kvl::Target menu = kvl::Object(obj::menu_obj);
-    kvl::Set(menu, var::game_credits, kvl::Call(self, other, fn::NewKVLArray));
-    kvl::Set(menu, var::page_scroll, Value(0));
-    kvl::Set(menu, var::credits_speed, Value(5));
-    return result;
-}
-
-KVL_SCRIPT(create_stats_menu)
-{
-    KVL_FRAME();
-    Builder{self, other}.Page(13, scr::stats_page_layout, 9);
     return result;
 }
 
@@ -365,16 +254,6 @@ KVL_SCRIPT(create_remap_gp_menu)
     return result;
 }
 
-KVL_SCRIPT(refresh_profile_menus)
-{
-    KVL_FRAME();
-    kvl::Script(self, other, scr::create_player_select_menu);
-    kvl::Script(self, other, scr::create_player_delete_menu);
-    kvl::Script(self, other, scr::create_player_edit_select_menu);
-    kvl::Script(self, other, scr::create_confirm_delete_menu);
-    return result;
-}
-
 // The settings page returns to the page that opened it.
 KVL_SCRIPT(go_to_settings)
 {
@@ -394,14 +273,6 @@ KVL_SCRIPT(menu_action_least)
     return result;
 }
 
-// The player-delete and edit-select pages, lists of one button per profile, as list pages.
-KVL_SCRIPT(delete_player_page_layout)
-{
-    KVL_FRAME();
-    kvl::Script(self, other, scr::standard_list_page_layout);
-    return result;
-}
-
 // The screens' other layouts, which draw and do nothing yet.
 #define NOTHING_YET(layout) \
     KVL_SCRIPT(layout)      \
@@ -415,8 +286,6 @@ NOTHING_YET(pause_page_layout)
 NOTHING_YET(mainmenu_page_layout)
 NOTHING_YET(game_mode_page_layout)
 NOTHING_YET(music_select_page_layout)
-NOTHING_YET(stats_page_layout)
-NOTHING_YET(credits_page_layout)
 NOTHING_YET(endgame_page_layout)
 NOTHING_YET(settings_page_layout)
 NOTHING_YET(remap_page_layout)

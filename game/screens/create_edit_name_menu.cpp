@@ -1,0 +1,24 @@
+// The rename page: the name entry in its editing form, without buttons.
+#include "game/screens/screen_kit.h"
+
+using namespace screens;
+
+namespace {
+
+constexpr int kPage = 7, kBack = 6;
+
+}  // namespace
+
+KVL_SCRIPT(create_edit_name_menu)
+{
+    KVL_FRAME();
+    NewPage(self, other, kPage, scr::edit_player_page_layout, kBack);
+    return result;
+}
+
+KVL_GLOBAL_SCRIPT(create_edit_name_menu)
+{
+    KVL_FRAME();
+    SCREENS_BIND(create_edit_name_menu);
+    return result;
+}

@@ -1,0 +1,24 @@
+// The statistics page: no buttons, its rows made by the statistics object when the page opens.
+#include "game/screens/screen_kit.h"
+
+using namespace screens;
+
+namespace {
+
+constexpr int kPage = 13, kBack = 9;
+
+}  // namespace
+
+KVL_SCRIPT(create_stats_menu)
+{
+    KVL_FRAME();
+    NewPage(self, other, kPage, scr::stats_page_layout, kBack);
+    return result;
+}
+
+KVL_GLOBAL_SCRIPT(create_stats_menu)
+{
+    KVL_FRAME();
+    SCREENS_BIND(create_stats_menu);
+    return result;
+}

@@ -1,0 +1,149 @@
+#pragma once
+// What the screens' scripts share: script ids as buttons store them, the controllers' variables,
+// the verbs and sounds of the menus, page turns and the profile list the player pages are built
+// from.
+#include "game/game_ids.h"
+#include "game/kvl/kvl.h"
+#include "game/menu_kind_ids.h"
+
+namespace screens {
+
+using kvl::Value;
+
+// A page record: [layout script, previous page, buttons, descriptions]; -4 is no previous page.
+enum PageSlot { page_layout = 0, page_previous = 1, page_buttons = 2 };
+constexpr int kNoPage = -4;
+
+enum Verb {
+    verb_up = 0,
+    verb_down = 1,
+    verb_left = 2,
+    verb_right = 3,
+    verb_confirm = 10,
+    verb_cancel = 11,
+    verb_esc = 13
+};
+
+inline bool IsUndefined(const Value& v) { return KIND_RValue(&v) == VALUE_UNDEFINED || KIND_RValue(&v) == VALUE_UNSET; }
+// A script as a button or a page record stores it.
+inline Value Id(int script) { return Value(script + kFunctionIdScriptBase); }
+
+inline kvl::Target Menu() { return kvl::Object(obj::menu_obj); }
+inline kvl::Target GameObj() { return kvl::Object(obj::game_obj); }
+inline Value Game(int v) { return kvl::Get(GameObj(), v); }
+inline Value Colour(int entry) { return kvl::Get(GameObj(), var::color, entry); }
+inline Value Font(int slot) { return kvl::Get(GameObj(), var::font, slot); }
+
+inline bool Pressed(int verb) { return kvl::Truthy(kvl::Get(kvl::Object(obj::input_obj), var::pressed, verb)); }
+inline bool Held(int verb) { return kvl::Truthy(kvl::Get(kvl::Object(obj::input_obj), var::check, verb)); }
+
+// Whole-number halving toward zero, as the layouts place things.
+inline long long Half(const Value& v) { return (long long)kvl::Real(v) / 2; }
+
+inline Value Localized(CInstance* self, CInstance* other, const char* member)
+{
+    return kvl::Call(self, other, fn::variable_struct_get, {Game(var::localized), Value(member)});
+}
+inline Value Joined(Value a, const Value& b)
+{
+    a += b;
+    return a;
+}
+
+inline void Sound(CInstance* self, CInstance* other, const char* name)
+{
+    kvl::Script(self, other, scr::play_menu_sfx, {Value(name)});
+}
+
+inline void NewPage(CInstance* self, CInstance* other, int page, int layout, int previous)
+{
+    kvl::Script(self, other, scr::create_menu_page, {Value(page), Id(layout), Value(previous)});
+}
+
+// The current page's record, as the menu controller runs it.
+inline Value CurrentRecord(const kvl::Target& me)
+{
+    return kvl::Slot(kvl::Get(me, var::pages), kvl::Int(kvl::Get(me, var::page)));
+}
+inline bool InputPass(const kvl::Target& me) { return kvl::Truthy(kvl::Get(me, var::input_step)); }
+
+// A page turn: the page, then row and column back to the first.
+inline void TurnTo(const kvl::Target& me, const Value& page)
+{
+    kvl::Set(me, var::page, page);
+    kvl::Set(me, var::selected, Value(0), 1);
+    kvl::Set(me, var::selected, Value(0), 0);
+}
+
+inline void DrawText(CInstance* self, CInstance* other, double x, double y, const Value& text)
+{
+    kvl::Call(self, other, fn::draw_text, {Value(x), Value(y), text});
+}
+inline void SetColour(CInstance* self, CInstance* other, const Value& colour)
+{
+    kvl::Call(self, other, fn::draw_set_colour, {colour});
+}
+inline void SetFont(CInstance* self, CInstance* other, int slot)
+{
+    kvl::Call(self, other, fn::draw_set_font, {Font(slot)});
+}
+inline void SetHalign(CInstance* self, CInstance* other, int align)
+{
+    kvl::Call(self, other, fn::draw_set_halign, {Value(align)});
+}
+constexpr int kAlignLeft = 0, kAlignCentre = 1, kAlignRight = 2;
+constexpr int kWhite = 0xFFFFFF;
+
+// The instances of an object there are.
+inline bool Exists(CInstance* self, CInstance* other, int object)
+{
+    return kvl::Truthy(kvl::Call(self, other, fn::instance_exists, {Value(object)}));
+}
+inline void CreateOnInstances(CInstance* self, CInstance* other, int object)
+{
+    kvl::Call(self, other, fn::instance_create_layer, {Value(0), Value(0), Value("Instances"), Value(object)});
+}
+
+// The profiles in the order they were added.
+inline Value PlayerList(CInstance* self, CInstance* other)
+{
+    return kvl::Call(self, other, fn::ds_map_find_value, {Game(var::profile_map), Value("player_list")});
+}
+inline int PlayerCount(CInstance* self, CInstance* other)
+{
+    const Value list = PlayerList(self, other);
+    return IsUndefined(list) ? 0 : kvl::Int(kvl::Call(self, other, fn::ds_list_size, {list}));
+}
+inline Value PlayerAt(CInstance* self, CInstance* other, int i)
+{
+    return kvl::Call(self, other, fn::ds_list_find_value, {PlayerList(self, other), Value(i)});
+}
+
+// A label made from a name: profiles.json may hold anything, and the list draws its labels as
+// formatted text, so the name is made inert; the button keeps the name itself.
+inline Value PlainName(CInstance* self, CInstance* other, const Value& name)
+{
+    return kvl::Script(self, other, scr::glint_plain_text, {name});
+}
+
+// One script button per profile, its label the prefix and the name.
+inline void ProfileButtons(CInstance* self, CInstance* other, int page, const char* prefix, int action)
+{
+    for (int i = 0, n = PlayerCount(self, other); i < n; ++i) {
+        const Value name = PlayerAt(self, other, i);
+        kvl::Script(self, other, scr::add_button_script,
+                    {Value(page), Joined(Value(prefix), PlainName(self, other, name)), Id(action), name});
+    }
+}
+
+// The result slot of a compiled script, holding its own reference to the value.
+inline RValue& Return(RValue& result, const Value& v)
+{
+    static_cast<Value&>(result) = v;
+    return result;
+}
+
+// A script file's top-level code: the script bound to the global variable of its name.
+#define SCREENS_BIND(script) kvl::Set(kvl::Global(), var::script, kvl::Method(&kvl_Script_##script, self))
+
+}  // namespace screens
