@@ -40,16 +40,6 @@ struct Cell {
     int x, y;
 };
 
-// Marks a matched group: gone from the board after the pass, and remembered with its colour for
-// the count. A cell shared by several groups is marked the same way each time.
-void Mark(const Codes& codes, const Cell* cells, int n, int copy, int cleared)
-{
-    for (int k = 0; k < n; ++k) {
-        piece::SetGridAt(copy, cells[k].x, cells[k].y, Value(kEmpty));
-        piece::SetGridAt(cleared, cells[k].x, cells[k].y, Value(codes.At(cells[k].x, cells[k].y)));
-    }
-}
-
 bool Same(const Codes& codes, const Cell* cells, int n)
 {
     const double c = codes.At(cells[0].x, cells[0].y);
@@ -59,16 +49,22 @@ bool Same(const Codes& codes, const Cell* cells, int n)
     return true;
 }
 
-// True when any group was found.
+// Every group on the board as the pass found it: its cells gone from the board after the pass,
+// and remembered with their colour for the count. A cell shared by several groups is marked
+// once. True when any group was found.
 bool Search(const Codes& codes, int width, int height, int copy, int cleared)
 {
+    std::vector<char> marked(size_t(width) * height, 0);
+    auto mark = [&](const Cell* cells, int n) {
+        for (int k = 0; k < n; ++k) marked[size_t(cells[k].y) * width + cells[k].x] = 1;
+    };
     bool found = false;
     for (int j = 0; j + 1 < height; ++j) {
         for (int i = 0; i < width; ++i) {
             const Cell diamond[kGroupCells] = {
                 {i, j}, {board::NeighborX(i, j, -1), j + 1}, {board::NeighborX(i, j, 1), j + 1}, {i, j + 2}};
             if (Same(codes, diamond, kGroupCells)) {
-                Mark(codes, diamond, kGroupCells, copy, cleared);
+                mark(diamond, kGroupCells);
                 found = true;
             }
             for (int dir : {-1, 1}) {
@@ -76,12 +72,18 @@ bool Search(const Codes& codes, int width, int height, int copy, int cleared)
                 for (int k = 1; k < 3; ++k)
                     line[k] = {board::NeighborX(line[k - 1].x, line[k - 1].y, dir), line[k - 1].y + 1};
                 if (Same(codes, line, 3)) {
-                    Mark(codes, line, 3, copy, cleared);
+                    mark(line, 3);
                     found = true;
                 }
             }
         }
     }
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            if (!marked[size_t(y) * width + x]) continue;
+            piece::SetGridAt(copy, x, y, Value(kEmpty));
+            piece::SetGridAt(cleared, x, y, Value(codes.At(x, y)));
+        }
     return found;
 }
 

@@ -7,9 +7,6 @@
 // Closing note: the goal is under 100 us a pass (release build).
 #include <benchmark/benchmark.h>
 
-#include <utility>
-#include <vector>
-
 #include "tests/game/bench_game.h"
 
 namespace {
@@ -34,22 +31,34 @@ void BM_ClearPassOnAOneColourBoard(benchmark::State& state)
     CInstance* board = Board();
     CInstance* game = VXKVL_FindInstance(obj::game_obj);
     const Value grid = kvl::Get(kvl::Self(board), var::grid);
-    // A test player for the statistics the pass writes.
+    // A test player for the statistics the pass writes, a song for its sounds and sections, the
+    // bloom at rest; the endless mode, whose sections stay put for the first 299 cells.
     kvl::Set(kvl::Self(game), var::player_data, Harness::Call("ds_map_create", {}));
     kvl::Set(kvl::Self(game), var::game_mode, Value(1));
-    std::vector<std::pair<int, int>> open;
+    CInstance* audio = VXKVL_FindInstance(obj::audio_obj);
+    kvl::Set(kvl::Self(audio), var::track, Value(0));
+    kvl::Script(audio, audio, scr::load_song);
+    kvl::Set(kvl::Object(obj::bloom_obj), var::bloom_intensity, Value(0));
+    // The full board, kept aside and copied in before each pass.
+    const Value full = Harness::Call("ds_grid_create", {Value(kWidth), Value(kHeight)});
+    Harness::Call("ds_grid_copy", {full, grid});
+    int open = 0;
     for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x)
-            if (kvl::Real(Harness::Call("ds_grid_get", {grid, Value(x), Value(y)})) != kWall) open.push_back({x, y});
+        for (int x = 0; x < kWidth; ++x) {
+            if (kvl::Real(Harness::Call("ds_grid_get", {full, Value(x), Value(y)})) == kWall) continue;
+            Harness::Call("ds_grid_set", {full, Value(x), Value(y), Value(2)});
+            ++open;
+        }
     for (auto _ : state) {
         state.PauseTiming();
-        for (const auto& [x, y] : open) Harness::Call("ds_grid_set", {grid, Value(x), Value(y), Value(2)});
+        kvl::Call(game, game, fn::ds_grid_copy, {grid, full});
         kvl::Set(kvl::Self(game), var::combo, Value(0));
+        kvl::Set(kvl::Self(game), var::game_stats, Value(0), 1);
         kvl::Set(kvl::Self(game), var::state, Value(kCheckLines));
         state.ResumeTiming();
         kvl::Script(game, game, scr::game_state_check_lines);
     }
-    state.counters["cells"] = double(open.size());
+    state.counters["cells"] = open;
 }
 BENCHMARK(BM_ClearPassOnAOneColourBoard);
 
