@@ -4,7 +4,10 @@
 // filled again before each pass, outside the timing; the settle's hand-over is left alone, so the
 // pass always finds its groups.
 //
-// Closing note: the goal is under 100 us a pass (release build).
+// Closing note: the goal is under 100 us a pass (release build). Release build, this machine at a
+// load average of 44, three runs of a second: wall 70, 84 and 136 us a pass (CPU 55, 54 and
+// 71 us); most of it is the pass's 1,200 or so grid reads and writes through the runner's
+// direct grid entries, each taking the data-structure lock, and the 169 bursts' script calls.
 #include <benchmark/benchmark.h>
 
 #include "tests/game/bench_game.h"
