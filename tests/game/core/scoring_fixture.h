@@ -1,42 +1,22 @@
 #pragma once
-// What the clear and scoring tests share: the game's objects and variables by id, the board's
-// grids as text pictures (rows top first: '.' empty, '#' wall, '1'..'4' a colour), the board made
-// afresh, a test player's statistics and the controller's lists.
+// What the clear and scoring tests share beside the board's fixture: the audio and bloom
+// controllers, rows of the board's grids as text (top first: '.' empty, '#' wall, '1'..'4' a
+// colour) written anywhere on the board, the board made afresh, a song loaded, a test player's
+// statistics, the controller's lists and captions, and the caption listeners.
 #include <string>
 #include <vector>
 
+#include "tests/game/core/board_fixture.h"
 #include "tests/game/game_harness.h"
 
 namespace scoring {
 
-using game_harness::Harness;
-using kvl::Value;
+using namespace board_fixture;
 
-constexpr int kWidth = 8, kHeight = 29, kWall = 5, kVerbs = 14;
+constexpr int kVerbs = 14;
 
-inline kvl::Target Game() { return kvl::Object(obj::game_obj); }
-inline kvl::Target Board() { return kvl::Object(obj::board_obj); }
-inline kvl::Target Input() { return kvl::Object(obj::input_obj); }
 inline kvl::Target Audio() { return kvl::Object(obj::audio_obj); }
 inline kvl::Target Bloom() { return kvl::Object(obj::bloom_obj); }
-inline double Num(const Value& v) { return kvl::Real(v); }
-inline double GameNum(int v, int index = ARRAY_INDEX_NO_INDEX) { return Num(kvl::Get(Game(), v, index)); }
-inline int Count(int object) { return kvl::Int(Harness::Call("instance_number", {Value(object)})); }
-
-inline Value AsGame(int script, std::initializer_list<Value> args = {})
-{
-    CInstance* self = VXKVL_FindInstance(obj::game_obj);
-    return kvl::Script(self, self, script, args);
-}
-
-inline double Cell(int grid, int x, int y)
-{
-    return Num(Harness::Call("ds_grid_get", {kvl::Get(Board(), grid), Value(x), Value(y)}));
-}
-inline void SetCell(int grid, int x, int y, double v)
-{
-    Harness::Call("ds_grid_set", {kvl::Get(Board(), grid), Value(x), Value(y), Value(v)});
-}
 
 // Rows of a grid from row `top` down, as text.
 inline std::vector<std::string> Rows(int top, int n, int grid = var::grid)
@@ -67,7 +47,7 @@ inline void SetBottom(const std::vector<std::string>& rows) { SetRows(int(rows.s
 inline void FreshBoard()
 {
     AsGame(scr::destroy_board);
-    Harness::Call("instance_create_layer", {Value(160), Value(160), Value("Blocks"), Value(int(obj::board_obj))});
+    MakeBoard();
 }
 
 // The first standard pack's song, loaded as a game's start loads it, at its first section.

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "tests/game/core/scoring_fixture.h"
-#include "tests/game/core/script_standins.h"
+#include "tests/game/event_log.h"
 #include "tests/game/one_game.h"
 #include "tests/support/test_main.h"
 
@@ -78,8 +78,17 @@ void StartMarathonAt440()
     kvl::Set(Game(), var::state, Value(6));
 }
 
+using game_harness::Logged;
+
+game_harness::EventLog& Log()
+{
+    static game_harness::EventLog log({"clear", "combo", "perfect_clear", "scored", "game_end", "finish_marathon"});
+    return log;
+}
+
 struct Turn {
-    std::vector<standins::Call> events;
+    std::vector<std::string> names;
+    std::vector<Logged> events;
     double dropPoints = 0;
     double levelAfter = 0, clearedAfter = 0;
 };
@@ -112,8 +121,11 @@ std::vector<Turn> Play()
             settled.pop_front();
             kvl::Set(Game(), var::state, Value(10));
         }
-        const auto notes = standins::Calls(scr::notify);
-        for (; seen < notes.size(); ++seen) turns.back().events.push_back(notes[seen]);
+        const std::vector<std::string> names = Log().Names();
+        for (; seen < names.size(); ++seen) {
+            turns.back().names.push_back(names[seen]);
+            turns.back().events.push_back(Log().Events()[seen]);
+        }
         // A turn ends in the step that hands play to the next piece, or to the end of the game.
         if ((state == 6 || state == 4) && !turns.back().events.empty()) {
             turns.back().levelAfter = GameNum(var::level);
@@ -126,45 +138,40 @@ std::vector<Turn> Play()
     return turns;
 }
 
-std::vector<std::string> Names(const std::vector<standins::Call>& events)
-{
-    std::vector<std::string> out;
-    for (const auto& e : events) out.push_back(e.Text(0));
-    return out;
-}
+double Arg(const Logged& l, size_t i) { return i < l.numbers.size() ? l.numbers[i] : -999; }
 
 TEST(ScoringRun, AComboOfThreeThenTheFinish)
 {
-    standins::Watch<scr::notify>();
+    Log().Clear();
     StartMarathonAt440();
     std::vector<Turn> turns = Play();
     ASSERT_GE(turns.size(), 3u) << "two turns, and what followed the last";
     ASSERT_EQ(GameNum(var::state), 4);
 
     const Turn& combo = turns[0];
-    EXPECT_EQ(Names(combo.events), (std::vector<std::string>{"clear", "clear", "clear", "combo", "scored"}));
+    EXPECT_EQ(combo.names, (std::vector<std::string>{"clear", "clear", "clear", "combo", "scored"}));
     const double first = combo.dropPoints + 3000 + 4500 + 6000;
     EXPECT_GT(combo.dropPoints, 0) << "the hard drop's points count for the turn";
     for (size_t i = 0; i < 3 && i < combo.events.size(); ++i) {
-        EXPECT_EQ(combo.events[i].Arg(1), 3) << "pass " << i;
-        EXPECT_EQ(combo.events[i].Arg(2), 1500.0 * double(i + 2)) << "pass " << i;
+        EXPECT_EQ(Arg(combo.events[i], 0), 3) << "pass " << i;
+        EXPECT_EQ(Arg(combo.events[i], 1), 1500.0 * double(i + 2)) << "pass " << i;
     }
     if (combo.events.size() == 5) {
-        EXPECT_EQ(combo.events[3].Arg(1), 3);
-        EXPECT_EQ(combo.events[3].Arg(2), first);
-        EXPECT_EQ(combo.events[4].Arg(2), first);
+        EXPECT_EQ(Arg(combo.events[3], 0), 3);
+        EXPECT_EQ(Arg(combo.events[3], 1), first);
+        EXPECT_EQ(Arg(combo.events[4], 1), first);
     }
     EXPECT_EQ(combo.clearedAfter, 449);
     EXPECT_EQ(combo.levelAfter, 14);
 
     const Turn& finish = turns[1];
-    EXPECT_EQ(Names(finish.events), (std::vector<std::string>{"clear", "scored", "game_end", "finish_marathon"}));
+    EXPECT_EQ(finish.names, (std::vector<std::string>{"clear", "scored", "game_end", "finish_marathon"}));
     const double second = finish.dropPoints + 12000;
     ASSERT_GE(finish.events.size(), 4u);
-    EXPECT_EQ(finish.events[0].Arg(1), 4);
-    EXPECT_EQ(finish.events[0].Arg(2), 12000);
-    EXPECT_EQ(finish.events[3].Arg(1), 0);
-    EXPECT_EQ(finish.events[3].Arg(3), first + second);
+    EXPECT_EQ(Arg(finish.events[0], 0), 4);
+    EXPECT_EQ(Arg(finish.events[0], 1), 12000);
+    EXPECT_EQ(Arg(finish.events[3], 0), 0);
+    EXPECT_EQ(Arg(finish.events[3], 2), first + second);
     EXPECT_EQ(finish.clearedAfter, 453);
     EXPECT_EQ(finish.levelAfter, 15);
 
@@ -196,7 +203,6 @@ TEST(ScoringRun, AComboOfThreeThenTheFinish)
     int entered = 0;
     for (int i = 0; i < ListSize(marathon); ++i) entered += Num(ListAt(marathon, i)) == first + second;
     EXPECT_EQ(entered, 1);
-    standins::Reset();
 }
 
 }  // namespace

@@ -7,14 +7,17 @@
 // Then the captions, and the states after play, driven by key presses through the running game.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "runner/core/timing.h"
 #include "tests/game/core/scoring_fixture.h"
-#include "tests/game/core/script_standins.h"
+#include "tests/game/event_log.h"
+#include "tests/game/script_standins.h"
 #include "tests/game/one_game.h"
 #include "tests/support/test_main.h"
 
@@ -29,6 +32,43 @@ const bool s_environment = vx_test::FileEnvironment<game_harness::OneGame>(__FIL
 constexpr int kBx = 144, kBy = 154;  // where the board's creation places it
 constexpr int kMarathon = 0, kEndless = 1, kIntense = 2, kRelaxed = 3, kRush = 4, kImpossible = 5;
 constexpr int kKeyX = 88, kKeyZ = 90;  // spin right, spin left
+
+using game_harness::Logged;
+
+// Every event the core raises, logged by listeners of the test's own.
+game_harness::EventLog& Log()
+{
+    static game_harness::EventLog log({"clear", "combo", "perfect_clear", "scored", "game_end", "finish_marathon"});
+    return log;
+}
+std::vector<Logged> Event(const std::string& name)
+{
+    std::vector<Logged> out;
+    const std::vector<std::string> names = Log().Names();
+    for (size_t i = 0; i < names.size(); ++i)
+        if (names[i] == name) out.push_back(Log().Events()[i]);
+    return out;
+}
+
+// The sounds, bursts, rumble, pause and score recording stood in, the song sections watched.
+std::unique_ptr<game_harness::StandIns> s_standIns;
+void StandIn()
+{
+    s_standIns.reset();
+    s_standIns = std::make_unique<game_harness::StandIns>(
+        std::initializer_list<int>{scr::clear_particle_burst, scr::combo_particle_burst, scr::play_clear_audio,
+                                   scr::play_combo_audio, scr::set_rumble, scr::pause_gameplay, scr::record_score},
+        std::initializer_list<int>{scr::advance_song_section});
+}
+std::vector<Logged> Calls(int script)
+{
+    std::vector<Logged> out;
+    if (s_standIns)
+        for (const Logged& c : s_standIns->Calls())
+            if (c.what == script) out.push_back(c);
+    return out;
+}
+double Arg(const Logged& l, size_t i) { return i < l.numbers.size() ? l.numbers[i] : -999; }
 
 // ---- boards ---------------------------------------------------------------------------------------
 
@@ -94,7 +134,7 @@ class Scoring : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        standins::Reset();
+        s_standIns.reset();
         static const bool s_song = (LoadSong(), true);
         (void)s_song;
         FreshBoard();
@@ -115,19 +155,12 @@ protected:
         kvl::Set(Bloom(), var::bloom_intensity, Value(0));
         kvl::Set(Game(), var::last_time, Harness::Global(var::current_time));
         Verbs();
-        standins::Replace<scr::clear_particle_burst>();
-        standins::Replace<scr::combo_particle_burst>();
-        standins::Replace<scr::play_clear_audio>();
-        standins::Replace<scr::play_combo_audio>();
-        standins::Replace<scr::set_rumble>();
-        standins::Replace<scr::pause_gameplay>();
-        standins::Replace<scr::record_score>();
-        standins::Watch<scr::advance_song_section>();
-        standins::Watch<scr::notify>();
+        StandIn();
+        Log().Clear();
     }
     void TearDown() override
     {
-        standins::Reset();
+        s_standIns.reset();
         Verbs();
         kvl::Set(Game(), var::state, Value(1));
         kvl::Set(Audio(), var::state, Value(0));
@@ -190,7 +223,7 @@ TEST_F(Scoring, GroupsClearByTheRule)
         EXPECT_EQ(GameNum(var::state), c.count ? 9 : 6) << c.name;
         EXPECT_EQ(GameNum(var::drop_timer), c.count ? 2 : 7) << c.name;
         EXPECT_EQ(Ripples(), c.count) << c.name;
-        EXPECT_EQ(standins::Calls(scr::clear_particle_burst).size(), size_t(c.count)) << c.name;
+        EXPECT_EQ(Calls(scr::clear_particle_burst).size(), size_t(c.count)) << c.name;
         for (int y = 0; y < kHeight; ++y)
             for (int x = 0; x < kWidth; ++x) ASSERT_EQ(Cell(var::cleared_grid, x, y), 0) << c.name;
     }
@@ -201,8 +234,7 @@ TEST_F(Scoring, BurstsSitAtTheClearedCells)
 {
     Pass("diamond");
     std::map<std::pair<double, double>, double> bursts;
-    for (const auto& call : standins::Calls(scr::clear_particle_burst))
-        bursts[{call.Arg(0), call.Arg(1)}] = call.Arg(2);
+    for (const auto& call : Calls(scr::clear_particle_burst)) bursts[{Arg(call, 0), Arg(call, 1)}] = Arg(call, 2);
     const std::map<std::pair<double, double>, double> want = {
         {{kBx + 16, kBy - 8}, 2}, {{kBx + 15, kBy - 12}, 2}, {{kBx + 23, kBy - 12}, 2}, {{kBx + 16, kBy - 16}, 2}};
     EXPECT_EQ(bursts, want);
@@ -232,25 +264,25 @@ TEST_F(Scoring, APassScoresByCellsLevelModeAndCombo)
         kvl::Set(Audio(), var::song_section, Value(c.section));
         kvl::Set(Bloom(), var::bloom_intensity, Value(c.bloomBefore));
         Pass(c.board);
-        const auto clear = standins::Event("clear");
+        const auto clear = Event("clear");
         ASSERT_EQ(clear.size(), 1u) << c.board;
-        const double cells = clear[0].Arg(1);
-        EXPECT_EQ(clear[0].Arg(2), c.points) << c.board << " mode " << c.mode;
+        const double cells = Arg(clear[0], 0);
+        EXPECT_EQ(Arg(clear[0], 1), c.points) << c.board << " mode " << c.mode;
         EXPECT_EQ(GameNum(var::turn_scored), c.points) << c.board;
         EXPECT_EQ(GameNum(var::combo), c.comboBefore + 1) << c.board;
         EXPECT_EQ(GameNum(var::game_stats, 1), cells) << c.board;
         EXPECT_EQ(Stat("cleared"), cells) << c.board;
         EXPECT_EQ(Stat(c.mode == kImpossible ? "cleared_impossible" : "cleared_marathon"), cells) << c.board;
-        const auto sound = standins::Calls(scr::play_clear_audio);
+        const auto sound = Calls(scr::play_clear_audio);
         ASSERT_EQ(sound.size(), 1u);
-        EXPECT_EQ(sound[0].Arg(0), c.sizeClass) << c.board;
-        const auto rumble = standins::Calls(scr::set_rumble);
+        EXPECT_EQ(Arg(sound[0], 0), c.sizeClass) << c.board;
+        const auto rumble = Calls(scr::set_rumble);
         ASSERT_EQ(rumble.size(), 1u);
         const double size = cells + c.comboBefore + 1;
-        EXPECT_DOUBLE_EQ(rumble[0].Arg(0), (size - 8) / 10 + c.section / 10) << c.board;
-        EXPECT_DOUBLE_EQ(rumble[0].Arg(1), size / 20 + c.section / 10) << c.board;
-        EXPECT_EQ(rumble[0].Arg(2), 2);
-        EXPECT_EQ(rumble[0].Arg(3), 0.5);
+        EXPECT_DOUBLE_EQ(Arg(rumble[0], 0), (size - 8) / 10 + c.section / 10) << c.board;
+        EXPECT_DOUBLE_EQ(Arg(rumble[0], 1), size / 20 + c.section / 10) << c.board;
+        EXPECT_EQ(Arg(rumble[0], 2), 2);
+        EXPECT_EQ(Arg(rumble[0], 3), 0.5);
         EXPECT_DOUBLE_EQ(Num(kvl::Get(Bloom(), var::bloom_intensity)), c.bloomAfter) << c.board;
     }
 }
@@ -326,31 +358,31 @@ TEST_F(Scoring, ATurnEndsWithItsComboBonusAndEntry)
         kvl::Set(Game(), var::game_stats, Value(100), 2);
         Turn(c.passes);
         const int combo = int(c.passes.size()) - 1;
-        EXPECT_EQ(standins::Events(), c.events) << c.name;
+        EXPECT_EQ(Log().Names(), c.events) << c.name;
         EXPECT_EQ(Numbers(var::score_log), std::vector<double>{c.turn}) << c.name;
         EXPECT_EQ(GameNum(var::game_stats, 2), 100 + c.turn) << c.name;
-        const auto scored = standins::Event("scored");
+        const auto scored = Event("scored");
         ASSERT_EQ(scored.size(), 1u) << c.name;
-        EXPECT_EQ(scored[0].Arg(1), kMarathon);
-        EXPECT_EQ(scored[0].Arg(2), 100 + c.turn) << c.name;
-        const auto comboEvent = standins::Event("combo");
+        EXPECT_EQ(Arg(scored[0], 0), kMarathon);
+        EXPECT_EQ(Arg(scored[0], 1), 100 + c.turn) << c.name;
+        const auto comboEvent = Event("combo");
         EXPECT_EQ(comboEvent.size(), c.comboPoints >= 0 ? 1u : 0u) << c.name;
         if (!comboEvent.empty()) {
-            EXPECT_EQ(comboEvent[0].Arg(1), combo) << c.name;
-            EXPECT_EQ(comboEvent[0].Arg(2), c.comboPoints) << c.name;
+            EXPECT_EQ(Arg(comboEvent[0], 0), combo) << c.name;
+            EXPECT_EQ(Arg(comboEvent[0], 1), c.comboPoints) << c.name;
         }
-        const auto perfect = standins::Event("perfect_clear");
+        const auto perfect = Event("perfect_clear");
         EXPECT_EQ(perfect.size(), c.bonus >= 0 ? 1u : 0u) << c.name;
-        if (!perfect.empty()) EXPECT_EQ(perfect[0].Arg(1), c.bonus) << c.name;
+        if (!perfect.empty()) EXPECT_EQ(Arg(perfect[0], 0), c.bonus) << c.name;
         EXPECT_EQ(Stat("perfect_clear"), c.bonus >= 0 ? 1 : -1) << c.name;
-        const auto sounds = standins::Calls(scr::play_combo_audio);
+        const auto sounds = Calls(scr::play_combo_audio);
         EXPECT_EQ(sounds.size(), c.comboSound >= 0 ? 1u : 0u) << c.name;
-        if (!sounds.empty()) EXPECT_EQ(sounds[0].Arg(0), c.comboSound) << c.name;
+        if (!sounds.empty()) EXPECT_EQ(Arg(sounds[0], 0), c.comboSound) << c.name;
         // The passes' rumbles come first; the turn's, when any, last.
-        const auto rumbles = standins::Calls(scr::set_rumble);
+        const auto rumbles = Calls(scr::set_rumble);
         ASSERT_EQ(rumbles.size(), size_t(combo) + (c.rumble.empty() ? 0 : 1)) << c.name;
         if (!c.rumble.empty())
-            for (size_t i = 0; i < 4; ++i) EXPECT_NEAR(rumbles.back().Arg(i), c.rumble[i], 1e-9) << c.name << " " << i;
+            for (size_t i = 0; i < 4; ++i) EXPECT_NEAR(Arg(rumbles.back(), i), c.rumble[i], 1e-9) << c.name << " " << i;
         // The turn's counters are spent; its records and statistics kept.
         for (int v : {var::combo, var::turn_scored, var::turn_cleared}) EXPECT_EQ(GameNum(v), 0) << c.name;
         EXPECT_EQ(GameNum(var::state), 6) << c.name;
@@ -380,9 +412,9 @@ TEST_F(Scoring, TheComboTiersRaiseTheBloom)
         kvl::Set(Bloom(), var::bloom_intensity, Value(c.before));
         Pass("rest");
         EXPECT_DOUBLE_EQ(Num(kvl::Get(Bloom(), var::bloom_intensity)), c.after) << "combo " << c.combo;
-        const auto bursts = standins::Calls(scr::combo_particle_burst);
+        const auto bursts = Calls(scr::combo_particle_burst);
         ASSERT_EQ(bursts.size(), 1u);
-        EXPECT_EQ(bursts[0].Arg(0), c.particles) << "combo " << c.combo;
+        EXPECT_EQ(Arg(bursts[0], 0), c.particles) << "combo " << c.combo;
     }
 }
 
@@ -419,7 +451,7 @@ TEST_F(Scoring, TheSongSectionFollowsTheClearsOrTheClock)
         kvl::Set(Game(), var::game_stats, Value(c.playMs), 0);
         kvl::Set(Audio(), var::song_section, Value(c.sectionBefore));
         Pass(c.board);
-        EXPECT_EQ(standins::Calls(scr::advance_song_section).size(), c.advances) << c.name;
+        EXPECT_EQ(Calls(scr::advance_song_section).size(), c.advances) << c.name;
         EXPECT_EQ(Num(kvl::Get(Audio(), var::song_section)), c.sectionAfter) << c.name;
     }
 }
@@ -461,21 +493,21 @@ TEST_F(Scoring, TheLevelFollowsTheClearsAndAMarathonFinishesAt450)
         Turn({"diamond", "rest"});
         EXPECT_EQ(GameNum(var::level), c.level) << c.name;
         EXPECT_EQ(GameNum(var::state), c.finishes ? 4 : 6) << c.name;
-        const std::vector<std::string> events = standins::Events();
+        const std::vector<std::string> events = Log().Names();
         const std::string mode = kvl::Text(kvl::Get(Game(), var::game_mode_save_names, c.mode));
         if (!c.finishes) {
             EXPECT_EQ(events, (std::vector<std::string>{"clear", "scored"})) << c.name;
-            EXPECT_TRUE(standins::Calls(scr::record_score).empty()) << c.name;
+            EXPECT_TRUE(Calls(scr::record_score).empty()) << c.name;
             EXPECT_EQ(Count(obj::gameover_obj), 0) << c.name;
             EXPECT_EQ(Stat(("completed_" + mode).c_str()), -1) << c.name;
             continue;
         }
         EXPECT_EQ(events, (std::vector<std::string>{"clear", "scored", "game_end", "finish_marathon"})) << c.name;
-        const auto finish = standins::Event("finish_marathon");
-        EXPECT_EQ(finish[0].Arg(1), c.mode);
-        EXPECT_EQ(finish[0].Arg(2), GameNum(var::game_stats, 0)) << c.name;
-        EXPECT_EQ(finish[0].Arg(3), GameNum(var::game_stats, 2)) << c.name;
-        EXPECT_EQ(standins::Calls(scr::record_score).size(), 1u) << c.name;
+        const auto finish = Event("finish_marathon");
+        EXPECT_EQ(Arg(finish[0], 0), c.mode);
+        EXPECT_EQ(Arg(finish[0], 1), GameNum(var::game_stats, 0)) << c.name;
+        EXPECT_EQ(Arg(finish[0], 2), GameNum(var::game_stats, 2)) << c.name;
+        EXPECT_EQ(Calls(scr::record_score).size(), 1u) << c.name;
         EXPECT_EQ(Stat(("completed_" + mode).c_str()), 1) << c.name;
         EXPECT_EQ(Stat(("fastest_" + mode).c_str()), GameNum(var::game_stats, 0)) << c.name;
         EXPECT_EQ(Num(kvl::Get(Audio(), var::state)), 4) << c.name;
@@ -524,7 +556,7 @@ TEST_F(Scoring, APauseNeverOpensOverAFinishedGame)
             Pass(c.passes[i]);
         }
         EXPECT_EQ(GameNum(var::state), c.state) << c.name;
-        EXPECT_EQ(standins::Calls(scr::pause_gameplay).size(), c.pauses) << c.name;
+        EXPECT_EQ(Calls(scr::pause_gameplay).size(), c.pauses) << c.name;
         if (c.state == 4) EXPECT_EQ(Num(kvl::Get(Audio(), var::state)), 4) << c.name << ": the end music starts";
     }
 }
@@ -592,7 +624,7 @@ std::vector<std::pair<double, double>> Listeners(const char* event)
 // A finished game on screen, in state 4, as the running game steps it.
 void Finished(bool menu)
 {
-    standins::Reset();
+    s_standIns.reset();
     Harness::Call("instance_create_layer", {Value(0), Value(0), Value("Instances"), Value(int(obj::gameover_obj))});
     if (menu) {
         const Value m =
@@ -622,9 +654,16 @@ TEST_F(Scoring, BothSpinsHeldEndTheGameOnce)
     ASSERT_EQ(Count(obj::menu_obj), 1);
     EXPECT_EQ(Num(kvl::Get(kvl::Object(obj::menu_obj), var::page)), 21);
     for (int v : {7, 8}) EXPECT_FALSE(kvl::Truthy(kvl::Get(Input(), var::check, v))) << "verb " << v;
-    const std::vector<std::pair<double, double>> kept = {{other, scr::display_combo + kFunctionIdScriptBase}};
-    EXPECT_EQ(Listeners("combo"), kept);
-    EXPECT_TRUE(Listeners("perfect_clear").empty());
+    // The controller's two caption listeners are gone; another instance's stays (as do the test's
+    // own event logs).
+    const double me = GameNum(var::id);
+    const auto combo = Listeners("combo"), perfect = Listeners("perfect_clear");
+    const std::pair<double, double> mine{me, scr::display_combo + kFunctionIdScriptBase};
+    const std::pair<double, double> theirs{other, scr::display_combo + kFunctionIdScriptBase};
+    const std::pair<double, double> minePerfect{me, scr::display_perfect_clear + kFunctionIdScriptBase};
+    EXPECT_EQ(std::count(combo.begin(), combo.end(), mine), 0);
+    EXPECT_EQ(std::count(combo.begin(), combo.end(), theirs), 1);
+    EXPECT_EQ(std::count(perfect.begin(), perfect.end(), minePerfect), 0);
     // Held on, nothing more happens: the end's state has moved on.
     ASSERT_TRUE(s_game->Step(3));
     EXPECT_EQ(GameNum(var::state), 12);
@@ -664,7 +703,7 @@ TEST_F(Scoring, AMenuAlreadyUpKeepsItsPage)
 
 TEST_F(Scoring, TheExitGoesToTheTitleAndThePauseWaits)
 {
-    standins::Reset();
+    s_standIns.reset();
     kvl::Set(Game(), var::state, Value(5));
     ASSERT_TRUE(s_game->Step());
     EXPECT_EQ(GameNum(var::state), 0);
