@@ -34,8 +34,14 @@ inline Look LookOf(CInstance* self, CInstance* other)
 
 inline Value Setting(const Look& look, int slot) { return kvl::Get(look.game, var::user_settings, slot); }
 
-// The palette entry of a cell code read from a grid: entries 2 to 5 hold codes 1 to 4.
-inline const Value& CodeColour(const Look& look, double code) { return look.color[int(code) + 1]; }
+// The palette entry of a cell code read from a grid: entries 2 to 5 hold codes 1 to 4. A code
+// past the palette meets the runner's own error for the entry, as a script indexing it would.
+inline Value CodeColour(const Look& look, double code)
+{
+    const double entry = code + 1;
+    if (entry >= 0 && entry < kColours) return look.color[int(entry)];
+    return kvl::Get(look.game, var::color, int(entry));
+}
 
 inline void Sprite(const Look& look, int sprite, double frame, double x, double y, double angle, const Value& colour,
                    double alpha)

@@ -20,11 +20,17 @@ public:
     SurfaceCanvas(const SurfaceCanvas&) = delete;
     SurfaceCanvas& operator=(const SurfaceCanvas&) = delete;
 
+    // The target is given back whether the drawing returns or raises a script error.
     template <class F>
     void Draw(F&& draw)
     {
         Harness::Call("surface_set_target", {m_surface});
-        draw();
+        try {
+            draw();
+        } catch (...) {
+            Harness::Call("surface_reset_target", {});
+            throw;
+        }
         Harness::Call("surface_reset_target", {});
     }
     void Clear(double colour)

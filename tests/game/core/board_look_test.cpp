@@ -282,6 +282,14 @@ TEST_F(BoardLook, WallsAreSkipped)
     EXPECT_FALSE(Near(BlockPixel(Draw(), CellAt(7, 14), 1), BlockColour(1), 40));
 }
 
+// A code past the palette (a grid written wrongly) is the runner's error for the entry, not a
+// read past the palette.
+TEST_F(BoardLook, ACodePastThePaletteIsAnError)
+{
+    SetCell(var::future_grid, 3, 14, 7);
+    EXPECT_THROW(Draw(), VXKVLException);
+}
+
 // ---- the next piece and the panel -------------------------------------------------------------------
 
 // The queue's first four cells, bottom, left, right and top, in the corner the setting names; a
