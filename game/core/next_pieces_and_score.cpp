@@ -100,40 +100,38 @@ Panel DrawPanel(const Look& look)
         return panel;
     }
 
+    // Rows 14 pixels apart from the top of the panel; the right column left-aligned, the left one
+    // right-aligned, labels in the label font over figures in the digits font. The figures (with
+    // the gauge) and the labels are each drawn together, since they never overlap, so that the
+    // batch changes texture twice rather than at every row.
     const double ty = kvl::Real(kvl::Get(kvl::Self(look.self), var::y)) - 89;
     const double right = look.cx + kColumn, left = look.cx - kColumn;
-    Colour(look, look.color[2]);
-    SetFont(look, kLabelFont);
-    Text(look, right, ty, Label(look, "board_cleared"));
-    SetFont(look, kDigitsFont);
-    Text(look, right, ty + kRow, cleared);
-
     const double best = kvl::Real(kvl::Get(look.game, var::previous_highscore));
     const double points = kvl::Real(score);
     const bool hasBest = best != kNoBest, newBest = hasBest && points > best;
-    if (hasBest) DrawGauge(look, right - 3, ty + 2 * kRow + 6, points, best, newBest);
+    double time = kvl::Real(kvl::Slot(stats, 0));
+    if (mode == kRushMode) time = std::min(time, kRushLimit);
 
-    SetFont(look, kLabelFont);
-    const Value scoreLabel = Label(look, "board_score");
-    Text(look, right, ty + 2 * kRow, scoreLabel);
-    panel.labelWidth = Width(look, scoreLabel);
+    if (hasBest) DrawGauge(look, right - 3, ty + 2 * kRow + 6, points, best, newBest);
     SetFont(look, kDigitsFont);
+    Colour(look, look.color[2]);
+    Text(look, right, ty + kRow, cleared);
     if (newBest) Colour(look, look.color[3]);
     Text(look, right, ty + 3 * kRow, scoreText);
     panel.scoreWidth = Width(look, scoreText);
-
     Colour(look, look.color[2]);
     Align(look, 2);
+    Text(look, left, ty + kRow, kvl::Script(look.self, look.other, scr::format_time_string, {Value(time)}));
+    Text(look, left, ty + 3 * kRow, kvl::Call(look.self, look.other, fn::string, {kvl::Get(look.game, var::level)}));
+
     SetFont(look, kLabelFont);
     Text(look, left, ty, Label(look, "board_time"));
-    SetFont(look, kDigitsFont);
-    double time = kvl::Real(kvl::Slot(stats, 0));
-    if (mode == kRushMode) time = std::min(time, kRushLimit);
-    Text(look, left, ty + kRow, kvl::Script(look.self, look.other, scr::format_time_string, {Value(time)}));
-    SetFont(look, kLabelFont);
     Text(look, left, ty + 2 * kRow, Label(look, "board_level"));
-    SetFont(look, kDigitsFont);
-    Text(look, left, ty + 3 * kRow, kvl::Call(look.self, look.other, fn::string, {kvl::Get(look.game, var::level)}));
+    Align(look, 0);
+    Text(look, right, ty, Label(look, "board_cleared"));
+    const Value scoreLabel = Label(look, "board_score");
+    Text(look, right, ty + 2 * kRow, scoreLabel);
+    panel.labelWidth = Width(look, scoreLabel);
     return panel;
 }
 

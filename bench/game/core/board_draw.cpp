@@ -76,6 +76,6 @@ void BM_BoardDraw(benchmark::State& state)
     Harness::Call("surface_reset_target", {});
     Harness::Call("surface_free", {surface});
 }
-BENCHMARK(BM_BoardDraw)->MeasureProcessCPUTime();
+BENCHMARK(BM_BoardDraw);
 
 }  // namespace

@@ -624,6 +624,8 @@ protected:
 TEST_F(Overlay, TheVersionAndModeShowOutsideTheLoops)
 {
     ExpectOverlay("", kNoLine, Heading());
+    SetSetting(kSoundTest, Value(1));
+    EXPECT_FALSE(Shows(Draw(), kPalette[2], 200, 0, kW, 30)) << "an empty log draws nothing";
     kvl::Set(Audio(), var::current_loop_name, Value("start"));
     kvl::Set(Audio(), var::next_loop_name, Value("middle"));
     ExpectOverlay("", kNoLine, Heading() + "\nCURRENT: start\nNEXT: middle");
@@ -635,6 +637,8 @@ TEST_F(Overlay, TheErrorLogShowsNewestFirst)
     Harness::Call("ds_list_add", {m_log, Value("one. ")});
     Harness::Call("ds_list_add", {m_log, Value("two. ")});
     ExpectOverlay("two. one. ", kNoLine, Heading());
+    SetSetting(kSoundTest, Value(1));
+    EXPECT_TRUE(Shows(Draw(), kPalette[2], 228, 0, kW, 30));
 }
 
 // The chord now playing by the share of the loop played, the last one at the loop's end; a loop
