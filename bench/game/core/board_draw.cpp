@@ -4,7 +4,13 @@
 // gauge and two captions. The frame time is held at 0 so that the captions keep their life from
 // one draw to the next; the batch is flushed by the surface's reset every 64 draws.
 //
-// Closing note: the goal is under 150 us of CPU for the draw event.
+// Closing note: the goal is under 150 us of CPU for the draw event. Release build, this machine at
+// a load average of 34 to 46 on 8 cores, CPU time of the drawing thread: 90 to 130 us at best,
+// medians of three runs 148 to 200 us (one run at 450 us). About two thirds of it is the software
+// rasteriser taking the batch's vertices at its flushes (the figures and the gauge, then the
+// labels and captions, each drawn together so that the texture changes twice a draw); the game's
+// own calls are the other third. Drawing the panel's labels and figures row by row cost 60 us
+// more; a list allocated per built-in call about 10 us.
 #include <benchmark/benchmark.h>
 
 #include "tests/game/bench_game.h"
