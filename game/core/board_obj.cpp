@@ -1,6 +1,8 @@
 // board_obj (object 5): the playing field. It owns the board's grids, its place on the screen,
 // the shake offsets that decay every step and the background ripple: a damped two-buffer wave over
-// the cells that landings, drops and clears disturb. Its drawing comes with the game's look.
+// the cells that landings, drops and clears disturb. It draws the field, the next piece and the
+// score panel, the captions and the sound test's overlay, in that order, and nothing while paused.
+#include "game/core/board_drawing.h"
 #include "game/core/board_geometry.h"
 #include "game/game_ids.h"
 #include "game/kvl/kvl.h"
@@ -125,6 +127,17 @@ KVL_EVENT(board_obj, Step, 0)
                      kvl::Int(kvl::Get(me, var::board_height)));
     kvl::Set(me, var::automata_grid, prev);
     kvl::Set(me, var::automata_grid_copy, cur);
+}
+
+// Paused, nothing is drawn and the draw state is left as it stands; otherwise each stage sets what
+// it draws with, and the event ends in white at full alpha.
+KVL_EVENT(board_obj, Draw, 0)
+{
+    KVL_FRAME();
+    if (kvl::Truthy(kvl::Get(kvl::Self(self), var::paused))) return;
+    const board_draw::Look look = board_draw::LookOf(self, other);
+    board_draw::DrawPlayfield(look);
+    board_draw::DrawCaptionsAndOverlay(look, board_draw::DrawPanel(look));
 }
 
 // Whatever removes the board (its tear-down, a restart, the game's end) releases its grids;

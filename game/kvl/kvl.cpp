@@ -1,5 +1,6 @@
 #include "game/kvl/kvl.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace kvl {
@@ -8,30 +9,47 @@ namespace {
 
 const Value s_undefined = Value::Undefined();
 
-// The argument pointers of one call, padded with undefined values up to `minimum`.
+// The argument pointers of one call, padded with undefined values up to `minimum`. Calls of up to
+// kInline arguments (nearly all) keep them on the stack: a draw event makes hundreds a frame.
 struct CallArgs {
-    std::vector<RValue*> ptrs;
-    std::vector<RValue> padding;
+    static constexpr int kInline = 16;
+    RValue* inlinePtrs[kInline];
+    RValue inlinePadding[kInline];
+    std::vector<RValue*> morePtrs;
+    std::vector<RValue> morePadding;
+    RValue** ptrs = inlinePtrs;
+    int count = 0;
     CallArgs(std::initializer_list<Value> args, int minimum)
     {
-        for (const Value& a : args) ptrs.push_back(const_cast<Value*>(&a));
+        Reserve(std::max(int(args.size()), minimum));
+        for (const Value& a : args) ptrs[count++] = const_cast<Value*>(&a);
         Pad(minimum);
     }
     CallArgs(int argc, RValue** args, int minimum)
     {
-        for (int i = 0; i < argc; ++i) ptrs.push_back(args[i]);
+        Reserve(std::max(argc, minimum));
+        for (int i = 0; i < argc; ++i) ptrs[count++] = args[i];
         Pad(minimum);
+    }
+    void Reserve(int n)
+    {
+        if (n <= kInline) return;
+        morePtrs.resize(size_t(n));
+        ptrs = morePtrs.data();
     }
     void Pad(int minimum)
     {
-        if (minimum > int(ptrs.size())) {
-            padding.assign(size_t(minimum) - ptrs.size(), MakeUndefined());
-            for (RValue& p : padding) ptrs.push_back(&p);
+        if (minimum <= count) return;
+        RValue* padding = inlinePadding;
+        if (minimum - count > kInline) {
+            morePadding.resize(size_t(minimum - count));
+            padding = morePadding.data();
         }
+        for (int i = 0; count < minimum; ++i) ptrs[count++] = &(padding[i] = MakeUndefined());
     }
-    CallArgs(const CallArgs&) = delete;  // the pointers lead into this object's own padding
-    int Count() const { return int(ptrs.size()); }
-    RValue** Data() { return ptrs.empty() ? nullptr : ptrs.data(); }
+    CallArgs(const CallArgs&) = delete;  // the pointers lead into this object's own storage
+    int Count() const { return count; }
+    RValue** Data() { return count == 0 ? nullptr : ptrs; }
 };
 
 int FuncCount()

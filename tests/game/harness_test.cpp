@@ -146,16 +146,16 @@ TEST_F(GameHarness, GlobalVariablesAreReadAndWrittenById)
 
 TEST_F(GameHarness, TheFrameMatchesTheStoredPictureAndAChangeIsCaught)
 {
-    // A white bar across the Blocks layer, drawn by the room from an instance's sprite.
+    // A white bar across the Blocks layer, drawn by the room from an instance's sprite: an object
+    // with no draw event of its own.
     kvl::Value made = Harness::Call("instance_create_layer", {kvl::Value(40), kvl::Value(60), kvl::Value("Blocks"),
-                                                              kvl::Value(int(obj::board_obj))});
+                                                              kvl::Value(int(obj::block_clear_particle_obj))});
     const int id = kvl::Int(made);
     CInstance* bar = CInstance::Find(id);
     ASSERT_NE(bar, nullptr);
     for (auto [name, value] : {std::pair{"sprite_index", double(spr::bar_spr)},
                                {"image_xscale", 200.0},
                                {"image_yscale", 30.0},
-                               // The board's creation centres it; the bar goes back where it was asked for.
                                {"x", 40.0},
                                {"y", 60.0}}) {
         RValue v = MakeReal(value);

@@ -55,8 +55,8 @@ TEST(BoardRun, TheBoardMadeForPlayRipplesFrameByFrame)
     EXPECT_NEAR(Cell(var::automata_grid, 3, 14), -0.375, 1e-9);
 }
 
-// The window's picture of the frame (a toast over the empty room), which is the room's picture scaled up whole: each of its
-// pixels is a block of the saved one.
+// The window's picture of the frame (a toast over the board the test before made, under the menus),
+// which is the room's picture scaled up whole: each of its pixels is a block of the saved one.
 TEST(BoardRun, TheScreenshotKeySavesTheFrame)
 {
     // Something on the screen: a toast, fully in.
