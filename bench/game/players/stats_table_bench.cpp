@@ -1,0 +1,70 @@
+// stats_obj's create event, the statistics page's table, in the real game headless with six
+// profiles of full saves (a few dozen statistics and six lists of ten high scores each) on tmpfs:
+// every save restored, verified, decoded and checked, the best scores ranked per mode, then the
+// current player's statistics. The page makes the table in one step, so the goal is under 4 ms.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <string>
+
+#include "tests/game/bench_game.h"
+
+namespace {
+
+using kvl::Value;
+
+constexpr int kProfiles = 6;
+
+Value Call(const char* fn, std::initializer_list<Value> args) { return game_harness::Harness::Call(fn, args); }
+
+// Six profiles, each selected, given a full save and saved; false when the saves did not come.
+bool FullSaves()
+{
+    CInstance* menu = VXKVL_FindInstance(obj::menu_obj);
+    CInstance* game = VXKVL_FindInstance(obj::game_obj);
+    if (!menu || !game) return false;
+    const char* modes[] = {"marathon", "endless", "intense", "relaxed", "rush", "impossible"};
+    const char* stats[] = {"games_played", "drops", "time_played", "cleared", "scored", "completed", "fastest"};
+    for (int p = 0; p < kProfiles; ++p) {
+        const std::string name = "Bench " + std::to_string(p);
+        kvl::Script(menu, menu, scr::add_player_entry, {Value(name.c_str())});
+        kvl::Script(menu, menu, scr::select_player, {Value(name.c_str())});
+        kvl::Script(game, game, scr::initialize_highscore_map);
+        const Value data = kvl::Get(kvl::Object(obj::game_obj), var::player_data);
+        for (const char* mode : modes) {
+            const Value list = Call("ds_list_create", {});
+            for (int i = 0; i < 10; ++i) Call("ds_list_add", {list, Value(100000 - i * 997 - p * 31)});
+            Call("ds_map_add_list", {Call("ds_map_find_value", {data, Value("high_scores")}), Value(mode), list});
+            for (const char* stat : stats) {
+                const std::string key = std::string(stat) + "_" + mode;
+                kvl::Script(game, game, scr::increment_stat, {Value(key.c_str()), Value(123456.0)});
+            }
+        }
+        kvl::Script(game, game, scr::save_score);
+    }
+    kvl::Set(kvl::Object(obj::game_obj), var::impossible, kvl::Bool(true));
+    return true;
+}
+
+void BM_StatsTable(benchmark::State& state)
+{
+    game_harness::Harness* game = game_harness::BenchGame();
+    if (!game) return state.SkipWithError("the game did not start");
+    static const bool saves = FullSaves();
+    if (!saves) return state.SkipWithError("no menu controller to select the profiles with");
+    const Value object(int(obj::stats_obj));
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        Call("instance_create_layer", {Value(0), Value(0), Value("Instances"), object});
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        Call("instance_destroy", {object});
+    }
+    // Every mode's list and the statistics: the six profiles' rows were all there.
+    Call("instance_create_layer", {Value(0), Value(0), Value("Instances"), object});
+    const int rows = kvl::Length(kvl::Get(kvl::Object(obj::stats_obj), var::stat));
+    Call("instance_destroy", {object});
+    state.counters["rows"] = rows;
+}
+BENCHMARK(BM_StatsTable)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace
