@@ -7,6 +7,7 @@
 #include <chrono>
 #include <string>
 
+#include "bench/game/players/full_save.h"
 #include "tests/game/bench_game.h"
 
 namespace {
@@ -23,24 +24,11 @@ bool FullSaves()
     CInstance* menu = VXKVL_FindInstance(obj::menu_obj);
     CInstance* game = VXKVL_FindInstance(obj::game_obj);
     if (!menu || !game) return false;
-    const char* modes[] = {"marathon", "endless", "intense", "relaxed", "rush", "impossible"};
-    const char* stats[] = {"games_played", "drops", "time_played", "cleared", "scored", "completed", "fastest"};
     for (int p = 0; p < kProfiles; ++p) {
         const std::string name = "Bench " + std::to_string(p);
         kvl::Script(menu, menu, scr::add_player_entry, {Value(name.c_str())});
         kvl::Script(menu, menu, scr::select_player, {Value(name.c_str())});
-        kvl::Script(game, game, scr::initialize_highscore_map);
-        const Value data = kvl::Get(kvl::Object(obj::game_obj), var::player_data);
-        for (const char* mode : modes) {
-            const Value list = Call("ds_list_create", {});
-            for (int i = 0; i < 10; ++i) Call("ds_list_add", {list, Value(100000 - i * 997 - p * 31)});
-            Call("ds_map_add_list", {Call("ds_map_find_value", {data, Value("high_scores")}), Value(mode), list});
-            for (const char* stat : stats) {
-                const std::string key = std::string(stat) + "_" + mode;
-                kvl::Script(game, game, scr::increment_stat, {Value(key.c_str()), Value(123456.0)});
-            }
-        }
-        kvl::Script(game, game, scr::save_score);
+        players_bench::FillFullSave(p * 31);
     }
     kvl::Set(kvl::Object(obj::game_obj), var::impossible, kvl::Bool(true));
     return true;

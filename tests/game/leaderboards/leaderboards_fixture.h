@@ -123,4 +123,41 @@ inline void EndOfGame(int mode, double played, double score, const std::vector<d
     for (double gain : log) Call("ds_list_add", {list, Value(gain)});
 }
 
+// steam_obj's subscriptions as the event manager holds them, by event in their order.
+inline std::vector<std::string> Subscriptions()
+{
+    std::vector<std::string> out;
+    const Value steam = kvl::Get(kvl::Object(obj::steam_obj), var::id);
+    const Value map = kvl::Get(kvl::Object(obj::event_manager_obj), var::event_map);
+    for (const char* event :
+         {"finish_marathon", "game_end", "combo", "scored", "board_full", "perfect_clear", "endless_end", "rush_end"}) {
+        const Value list = Call("ds_map_find_value", {map, Value(event)});
+        for (int i = 0, n = kvl::Int(Call("ds_list_size", {list})); i < n; ++i) {
+            const Value entry = Call("ds_list_find_value", {list, Value(i)});
+            if (!kvl::Equal(kvl::Slot(entry, 0), steam)) continue;
+            out.push_back(std::string(event) + " " +
+                          std::to_string(kvl::Int(kvl::Slot(entry, 1)) - kFunctionIdScriptBase));
+        }
+    }
+    return out;
+}
+
+// The ten in the order the bus runs them: on one event the achievement check before the upload.
+inline std::vector<std::string> TheTenSubscriptions()
+{
+    const auto s = [](const char* event, int script) { return std::string(event) + " " + std::to_string(script); };
+    return {
+        s("finish_marathon", scr::achievement_check_finish_marathon),
+        s("finish_marathon", scr::leaderboard_check_finish_marathon),
+        s("game_end", scr::achievement_check_time),
+        s("game_end", scr::leaderboard_check_game_end),
+        s("combo", scr::achievement_check_combo),
+        s("scored", scr::achievement_check_scored),
+        s("board_full", scr::achievement_check_boardlock),
+        s("perfect_clear", scr::achievement_check_perfect_clear),
+        s("endless_end", scr::leaderboard_check_finish_endless),
+        s("rush_end", scr::leaderboard_check_finish_rush),
+    };
+}
+
 }  // namespace leaderboards

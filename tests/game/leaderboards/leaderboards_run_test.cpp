@@ -132,6 +132,7 @@ TEST(LeaderboardsRun, WithoutTheLibraryChild)
     game.KeepSaveFolder(folder);
     ASSERT_TRUE(game.Start()) << game.Error();
     EXPECT_FALSE(kvl::Truthy(Call("steam_initialised", {})));
+    EXPECT_EQ(Subscriptions(), TheTenSubscriptions());
     FinishMarathon();
     ASSERT_TRUE(game.Step(30)) << game.Console();
     // No Steam user, so no offline file: no "<digits>.json" among the profiles' files.

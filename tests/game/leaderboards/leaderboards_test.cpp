@@ -509,42 +509,10 @@ TEST(Achievements, EachEventReportsTheNamesItsValuesEarnInOrder)
     Harness::PutScriptBack(scr::steam_get_set_achievement);
 }
 
-// The ten subscriptions of steam_obj as the event manager holds them, by event in their order.
-std::vector<std::string> Subscriptions()
-{
-    std::vector<std::string> out;
-    const Value steam = kvl::Get(kvl::Object(obj::steam_obj), var::id);
-    const Value map = kvl::Get(kvl::Object(obj::event_manager_obj), var::event_map);
-    for (const char* event :
-         {"finish_marathon", "game_end", "combo", "scored", "board_full", "perfect_clear", "endless_end", "rush_end"}) {
-        const Value list = Call("ds_map_find_value", {map, Value(event)});
-        for (int i = 0, n = kvl::Int(Call("ds_list_size", {list})); i < n; ++i) {
-            const Value entry = Call("ds_list_find_value", {list, Value(i)});
-            if (!kvl::Equal(kvl::Slot(entry, 0), steam)) continue;
-            out.push_back(std::string(event) + " " +
-                          std::to_string(kvl::Int(kvl::Slot(entry, 1)) - kFunctionIdScriptBase));
-        }
-    }
-    return out;
-}
-
-std::string Subscription(const char* event, int script) { return std::string(event) + " " + std::to_string(script); }
-
 TEST(SteamObject, ListenersInTheBusOrderBoardNamesAndNoResetForReleaseData)
 {
     EXPECT_EQ(Count(obj::steam_obj), 1);
-    EXPECT_EQ(Subscriptions(), (std::vector<std::string>{
-                                   Subscription("finish_marathon", scr::achievement_check_finish_marathon),
-                                   Subscription("finish_marathon", scr::leaderboard_check_finish_marathon),
-                                   Subscription("game_end", scr::achievement_check_time),
-                                   Subscription("game_end", scr::leaderboard_check_game_end),
-                                   Subscription("combo", scr::achievement_check_combo),
-                                   Subscription("scored", scr::achievement_check_scored),
-                                   Subscription("board_full", scr::achievement_check_boardlock),
-                                   Subscription("perfect_clear", scr::achievement_check_perfect_clear),
-                                   Subscription("endless_end", scr::leaderboard_check_finish_endless),
-                                   Subscription("rush_end", scr::leaderboard_check_finish_rush),
-                               }));
+    EXPECT_EQ(Subscriptions(), TheTenSubscriptions());
     const Value names = kvl::Get(kvl::Object(obj::steam_obj), var::lb_names);
     ASSERT_EQ(kvl::Length(names), 7);
     for (int i = 0; i < 7; ++i) EXPECT_EQ(Str(kvl::Slot(names, i)), kBoards[i]);
