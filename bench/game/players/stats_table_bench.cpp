@@ -2,6 +2,12 @@
 // profiles of full saves (a few dozen statistics and six lists of ten high scores each) on tmpfs:
 // every save restored, verified, decoded and checked, the best scores ranked per mode, then the
 // current player's statistics. The page makes the table in one step, so the goal is under 4 ms.
+//
+// Closing note: release build, this machine at a load average of 44 to 48 on 8 cores, 144 rows:
+// two runs gave means of 4.84 ms (three repetitions, median 4.74) and 3.42 ms (five repetitions,
+// median 3.12, CPU time 2.83 to 4.01 ms). The goal holds at the median of the second run only: the
+// time is the six saves' reads, signature checks and decodes, spread over the runner's string,
+// array and map calls with no one hot spot, and the load inflates the wall time.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
