@@ -20,7 +20,6 @@
 
 #include "game/game_ids.h"
 #include "game/kvl/kvl.h"
-#include "runner/core/code_call.h"
 #include "runner/core/function_table.h"
 #include "runner/core/memory.h"
 #include "runner/core/timing.h"
@@ -169,28 +168,6 @@ public:
         return result;
     }
 
-    // A function of the test's own in a game script's place (by its scr:: id) for every call the
-    // game makes from now on, until PutScriptBack; the game's code calls scripts by id, so this
-    // is what a recording stand-in needs.
-    static void PutScriptInPlace(int script, PFUNC_VXCScript fn)
-    {
-        if (Stand().empty()) {
-            GameCompiled() = g_ScriptHooks.compiled;
-            g_ScriptHooks.compiled = [](int index) {
-                const auto it = Stand().find(index);
-                return it != Stand().end() ? it->second : GameCompiled()(index);
-            };
-        }
-        Stand()[script] = fn;
-        Code_ResetScriptArray();
-    }
-    static void PutScriptBack(int script)
-    {
-        Stand().erase(script);
-        if (Stand().empty() && GameCompiled()) g_ScriptHooks.compiled = GameCompiled();
-        Code_ResetScriptArray();
-    }
-
     // The application surface as the last frame left it.
     static Picture Screenshot() { return SurfacePicture(g_ApplicationSurface); }
 
@@ -212,16 +189,6 @@ public:
     const std::string& Error() const { return m_error; }
 
 private:
-    static std::map<int, PFUNC_VXCScript>& Stand()
-    {
-        static std::map<int, PFUNC_VXCScript> stand;
-        return stand;
-    }
-    static PFUNC_VXCScript (*&GameCompiled())(int)
-    {
-        static PFUNC_VXCScript (*compiled)(int) = nullptr;
-        return compiled;
-    }
     struct KeyEvent {
         int key;
         bool down;

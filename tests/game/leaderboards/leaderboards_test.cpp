@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/game/leaderboards/leaderboards_fixture.h"
+#include "tests/game/script_standins.h"
 
 namespace {
 
@@ -446,18 +447,10 @@ TEST_F(Uploads, TheRetrySendsInBoardOrderDeletesTheFileAndQueuesAgainWhenItCanno
 
 // ---- achievements and listeners --------------------------------------------------------------------
 
-std::vector<std::string> s_reported;
-
-RValue& Record(CInstance*, CInstance*, RValue& result, int argc, RValue** args)
-{
-    s_reported.push_back(argc > 0 ? Str(*static_cast<Value*>(args[0])) : "<no name>");
-    return result;
-}
-
 TEST(Achievements, EachEventReportsTheNamesItsValuesEarnInOrder)
 {
     EXPECT_TRUE(Undef(RunGameScript(scr::steam_get_set_achievement, {Value("PERFECT_CLEAR")})));
-    Harness::PutScriptInPlace(scr::steam_get_set_achievement, &Record);
+    game_harness::StandIns achievements({scr::steam_get_set_achievement});
     struct Case {
         const char* event;
         std::vector<double> args;
@@ -498,15 +491,16 @@ TEST(Achievements, EachEventReportsTheNamesItsValuesEarnInOrder)
                      (c.args.size() > 1 ? std::to_string(c.args[1]) : std::to_string(c.played)));
         // A log that does not add up keeps the upload listeners of the same events quiet.
         EndOfGame(c.mode, c.played, 1, {});
-        s_reported.clear();
+        achievements.Clear();
         std::vector<Value> args{Value(c.event)};
         for (double a : c.args) args.push_back(Value(a));
         if (args.size() == 1) RunGameScript(scr::notify, {args[0]});
         else if (args.size() == 2) RunGameScript(scr::notify, {args[0], args[1]});
         else RunGameScript(scr::notify, {args[0], args[1], args[2]});
-        EXPECT_EQ(s_reported, c.names);
+        std::vector<std::string> reported;
+        for (const game_harness::Logged& l : achievements.Calls()) reported.push_back(l.texts.at(0));
+        EXPECT_EQ(reported, c.names);
     }
-    Harness::PutScriptBack(scr::steam_get_set_achievement);
 }
 
 TEST(SteamObject, ListenersInTheBusOrderBoardNamesAndNoResetForReleaseData)
