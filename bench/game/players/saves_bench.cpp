@@ -68,9 +68,9 @@ void BM_VerifySavefile(benchmark::State& state)
     for (const char* mode : modes) {
         const Value list = game_harness::Harness::Call("ds_list_create", {});
         for (int i = 0; i < 10; ++i) game_harness::Harness::Call("ds_list_add", {list, Value(100000 - i * 997)});
-        game_harness::Harness::Call("ds_map_add_list",
-                                    {game_harness::Harness::Call("ds_map_find_value", {data, Value("high_scores")}),
-                                     Value(mode), list});
+        game_harness::Harness::Call(
+            "ds_map_add_list",
+            {game_harness::Harness::Call("ds_map_find_value", {data, Value("high_scores")}), Value(mode), list});
         for (const char* stat : stats) {
             const std::string key = std::string(stat) + "_" + mode;
             kvl::Script(self, self, scr::increment_stat, {Value(key.c_str()), Value(123456.0)});

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/game/players/full_save.h"
 #include "tests/game/child_run.h"
 #include "tests/game/game_harness.h"
 
@@ -42,20 +43,7 @@ std::string Measure(const std::string& folder)
     CInstance* self = VXKVL_FindInstance(obj::game_obj);
     kvl::Script(menu, menu, scr::add_player_entry, {Value("Bench Player")});
     kvl::Script(menu, menu, scr::select_player, {Value("Bench Player")});
-    kvl::Script(self, self, scr::initialize_highscore_map);
-    const Value data = kvl::Get(kvl::Object(obj::game_obj), var::player_data);
-    const char* modes[] = {"marathon", "endless", "intense", "relaxed", "rush", "impossible"};
-    const char* stats[] = {"games_played", "drops", "time_played", "cleared", "scored", "completed", "fastest"};
-    for (const char* mode : modes) {
-        const Value list = Call("ds_list_create", {});
-        for (int i = 0; i < 10; ++i) Call("ds_list_add", {list, Value(100000 - i * 997)});
-        Call("ds_map_add_list", {Call("ds_map_find_value", {data, Value("high_scores")}), Value(mode), list});
-        for (const char* stat : stats) {
-            const std::string key = std::string(stat) + "_" + mode;
-            kvl::Script(self, self, scr::increment_stat, {Value(key.c_str()), Value(123456.0)});
-        }
-    }
-    kvl::Script(self, self, scr::save_score);
+    players_bench::FillFullSave();
     kvl::Script(self, self, scr::save_settings);
     std::vector<double> ms;
     for (int i = 0; i < kSelections; ++i) {

@@ -190,7 +190,8 @@ TEST(ControllerStart, TheDeckHoldsEachColourThriceAndTheQueueIsItsCopy)
     EXPECT_NE(Num(GameVar(var::block_deck)), Num(GameVar(var::block_queue)));
 }
 
-// Its three listeners, the last one the hardest mode's unlock check on "game_end".
+// Its three listeners, the last one the hardest mode's unlock check on "game_end", each the first
+// of its event (the Steam object, made after the controller, subscribes to "game_end" too).
 TEST(ControllerStart, TheControllerListensAfterTheEventManagerExists)
 {
     const Value map = kvl::Get(kvl::Object(obj::event_manager_obj), var::event_map);
@@ -203,7 +204,7 @@ TEST(ControllerStart, TheControllerListensAfterTheEventManagerExists)
                      {"game_end", scr::check_unlock_impossible}};
     for (const auto& l : listeners) {
         const Value list = Harness::Call("ds_map_find_value", {map, Value(l.event)});
-        ASSERT_EQ(kvl::Int(Harness::Call("ds_list_size", {list})), 1) << l.event;
+        ASSERT_GE(kvl::Int(Harness::Call("ds_list_size", {list})), 1) << l.event;
         const Value entry = Harness::Call("ds_list_find_value", {list, Value(0)});
         EXPECT_EQ(Num(kvl::Slot(entry, 0)), Num(me)) << l.event;
         EXPECT_EQ(Num(kvl::Slot(entry, 1)), l.script + kFunctionIdScriptBase) << l.event;

@@ -1,4 +1,4 @@
-// The screens', menus' and core's scripts that the profile scripts call, for a test game that has
+// The screens', menus' and core's scripts that the players' scripts call, for a test game that has
 // only the players' sources: no page to build, no palette to show, the hardest mode locked, and
 // statistics shown as empty text.
 #include "game/game_ids.h"
@@ -18,6 +18,8 @@ NOTHING(refresh_profile_menus)
 NOTHING(swap_palette)
 NOTHING(apply_palette)
 NOTHING(enable_impossible)
+NOTHING(add_listener)
+NOTHING(create_notification)
 
 KVL_SCRIPT(check_impossible)
 {
