@@ -2,6 +2,13 @@
 // page, in the real game headless: the layout's input pass and its draw pass run as the menu
 // controller runs them, onto a surface, with every text already cached by earlier frames. The
 // goals are under 300 us (remap) and 200 us (settings) of CPU a frame.
+//
+// Closing note: release build, this machine (Mesa's software renderer, load 40 on 8 cores): the
+// remap page 1546 us and the settings page 446 us of CPU a frame, both over their goals. Before
+// the user's locale was kept per thread, every key name's lower-casing loaded the system's locale
+// files: 38553 us and 3631 us in the same conditions. What is left is mostly the text renderer's
+// cached draws and measures (nine rows of up to four entries, each measured and drawn) and the
+// collector freeing the arrays a frame makes.
 #include <benchmark/benchmark.h>
 
 #include "tests/game/bench_game.h"
