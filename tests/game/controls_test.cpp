@@ -868,11 +868,10 @@ TEST_F(Remapping, ApplyIsRefusedWhileConflictsStandThenCopiesThePage)
 
     SetEntry(19, b_spin_right, 0, Value(67));
     ASSERT_EQ(Conflicts(false), Pairs{});
-    // A key held through the step of the press that chose Apply.
+    // The press that chooses Apply on the page, its key still held through that step.
+    kvl::Set(kvl::Object(obj::menu_obj), var::selected, Value(1), 1);
     Down(kX);
     Frames(1);
-    ASSERT_EQ(Of(confirm).check, 1);
-    AsMenu(scr::apply_remapping, {kvl::Bool(false)});
     EXPECT_EQ(Keys(spin_right), (std::vector<double>{67, 75}));
     EXPECT_EQ(Members("keyboard_config.json").at("spin_right"), (std::vector<double>{67, 75}));
     EXPECT_EQ(Count(obj::notification_obj), toasts + 1);

@@ -1,0 +1,61 @@
+// One frame of the keyboard remap page with every verb bound three times, and one of the settings
+// page, in the real game headless: the layout's input pass and its draw pass run as the menu
+// controller runs them, onto a surface, with every text already cached by earlier frames. The
+// goals are under 300 us (remap) and 200 us (settings) of CPU a frame.
+//
+// Closing note: release build, this machine (Mesa's software renderer, load 40 on 8 cores): the
+// remap page 1546 us and the settings page 446 us of CPU a frame, both over their goals. Before
+// the user's locale was kept per thread, every key name's lower-casing loaded the system's locale
+// files: 38553 us and 3631 us in the same conditions. What is left is mostly the text renderer's
+// cached draws and measures (nine rows of up to four entries, each measured and drawn) and the
+// collector freeing the arrays a frame makes.
+#include <benchmark/benchmark.h>
+
+#include "tests/game/bench_game.h"
+
+namespace {
+
+using kvl::Value;
+
+void Frames(benchmark::State& state, int page, int layout)
+{
+    game_harness::Harness* game = game_harness::BenchGame();
+    if (!game) {
+        state.SkipWithError("the game did not start");
+        return;
+    }
+    CInstance* menu = VXKVL_FindInstance(obj::menu_obj);
+    if (page == 19) {
+        // Three codes for every verb of the page: its longest rows.
+        Value keys = kvl::Get(kvl::Object(obj::input_obj), var::key);
+        for (int verb = 0; verb <= 12; ++verb) {
+            Value codes = game_harness::Harness::Call("array_create", {Value(0)});
+            for (int k = 0; k < 3; ++k)
+                game_harness::Harness::Call("array_push", {codes, Value(65 + (verb * 3 + k) % 26)});
+            game_harness::Harness::Call("array_set", {keys, Value(verb), codes});
+        }
+    }
+    kvl::Script(menu, menu, scr::create_settings_menu);
+    kvl::Set(kvl::Object(obj::menu_obj), var::page, Value(page));
+    kvl::Set(kvl::Object(obj::menu_obj), var::selected, Value(0), 0);
+    kvl::Set(kvl::Object(obj::menu_obj), var::selected, Value(page == 19 ? 5 : 0), 1);
+    game->Step(3);
+    const Value surface = game_harness::Harness::Call("surface_create", {Value(320), Value(180)});
+    game_harness::Harness::Call("surface_set_target", {surface});
+    for (auto _ : state) {
+        for (bool input : {true, false}) {
+            kvl::Set(kvl::Object(obj::menu_obj), var::input_step, kvl::Bool(input));
+            kvl::Script(menu, menu, layout);
+        }
+    }
+    game_harness::Harness::Call("surface_reset_target", {});
+    game_harness::Harness::Call("surface_free", {surface});
+}
+
+void BM_RemapPageFrame(benchmark::State& state) { Frames(state, 19, scr::remap_page_layout); }
+void BM_SettingsPageFrame(benchmark::State& state) { Frames(state, 15, scr::settings_page_layout); }
+
+}  // namespace
+
+BENCHMARK(BM_RemapPageFrame)->Iterations(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SettingsPageFrame)->Iterations(2000)->Unit(benchmark::kMicrosecond);
