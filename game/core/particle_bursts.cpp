@@ -16,6 +16,8 @@ constexpr double kClearSpread = 4, kComboSpread = 128;
 
 bool ParticlesOn(const kvl::Target& game) { return kvl::Truthy(kvl::Get(game, var::user_settings, kParticleSetting)); }
 
+// Read only where a holder is there to burst: until a song is loaded the music has no section,
+// and without a holder a burst does nothing at all.
 double SongSection() { return kvl::Real(kvl::Get(kvl::Object(obj::audio_obj), var::song_section)); }
 
 // The holder's emitter over the box, in `shape` with `distribution`; a box of one point puts every
@@ -56,8 +58,8 @@ KVL_SCRIPT(clear_particle_burst)
     if (!ParticlesOn(game)) return result;
     const double x = kvl::Real(kvl::Arg(argc, args, 0)), y = kvl::Real(kvl::Arg(argc, args, 1));
     const Value c = kvl::Get(game, var::color, kvl::Int(kvl::Arg(argc, args, 2)));
-    const double s = SongSection();
     for (kvl::With w(self, other, obj::block_clear_particle_obj); w.Next();) {
+        const double s = SongSection();
         Tint(self, other, var::part2, c);
         Region(self, other, x - kClearSpread, x + kClearSpread, y - kClearSpread, y + kClearSpread, kEllipse,
                kGaussian);
@@ -65,6 +67,7 @@ KVL_SCRIPT(clear_particle_burst)
         Burst(self, other, var::part2, Value(10 + 5 * s));
     }
     for (kvl::With w(self, other, obj::background_particle_obj); w.Next();) {
+        const double s = SongSection();
         Region(self, other, x, x, y, y, kEllipse, kGaussian);
         Burst(self, other, var::part2, Value(30));
         if (s >= 1) Burst(self, other, var::part3, Value(15 * s));
@@ -82,8 +85,8 @@ KVL_SCRIPT(movement_particle_burst)
     KVL_FRAME();
     const kvl::Target game = kvl::Object(obj::game_obj);
     if (!ParticlesOn(game)) return result;
-    const double s = SongSection();
     for (kvl::With w(self, other, obj::background_particle_obj); w.Next();) {
+        const double s = SongSection();
         const Value px = kvl::Call(self, other, fn::random, {kvl::Get(game, var::width)});
         const Value py = kvl::Call(self, other, fn::random, {kvl::Get(game, var::height)});
         const Value c = RandomEntry(self, other, game, 1, 5);

@@ -21,6 +21,8 @@
 namespace {
 
 using game_harness::Harness;
+using game_values::AsGame;
+using game_values::Entry;
 using game_values::Game;
 using game_values::SetGame;
 using kvl::Value;
@@ -41,12 +43,6 @@ void FreeSurfaces()
 }
 Value Camera() { return Harness::Call("view_get_camera", {Value(0)}); }
 void ViewSize(int w, int h) { Harness::Call("camera_set_view_size", {Camera(), Value(w), Value(h)}); }
-
-Value AsGame(int script)
-{
-    CInstance* self = VXKVL_FindInstance(obj::game_obj);
-    return kvl::Script(self, self, script);
-}
 
 // The palette in use with its first colour replaced, the room's background blended with it.
 void FirstColour(uint32_t bgr)

@@ -23,6 +23,8 @@
 namespace {
 
 using game_harness::Harness;
+using game_values::AsGame;
+using game_values::Entry;
 using game_values::Game;
 using game_values::SetGame;
 using kvl::Value;
@@ -37,19 +39,12 @@ int Int(const Value& v) { return kvl::Int(v); }
 int Fg() { return Int(Game(var::foreground_partsys)); }
 int Bg() { return Int(Game(var::background_partsys)); }
 int Count(int system) { return Int(Harness::Call("part_particles_count", {Value(system)})); }
-uint32_t Entry(int k) { return uint32_t(kvl::Int(kvl::Get(kvl::Object(obj::game_obj), var::color, k))); }
 int Of(int instance, int v) { return Int(Harness::OfInstance(instance, v)); }
 RParticleType* Type(int instance, int v) { return ParticleType_Get(Of(instance, v)); }
 uint32_t Tint(int instance, int v) { return Type(instance, v)->colour[0]; }
 const RParticleEmitter& Emitter(int instance)
 {
     return ParticleSystem_Get(Of(instance, var::sys))->emitters[size_t(Of(instance, var::part_emit))];
-}
-
-Value AsGame(int script, std::initializer_list<Value> args = {})
-{
-    CInstance* self = VXKVL_FindInstance(obj::game_obj);
-    return kvl::Script(self, self, script, args);
 }
 
 int Place(int object, const char* layer)

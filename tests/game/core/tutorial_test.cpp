@@ -18,6 +18,8 @@
 namespace {
 
 using game_harness::Harness;
+using game_values::AsGame;
+using game_values::Entry;
 using game_values::Game;
 using game_values::SetGame;
 using kvl::Value;
@@ -37,12 +39,6 @@ double Tick() { return kvl::Real(Game(var::delta_t)) * 60; }
 double EaseOut(double x) { return x <= 0 ? 0 : x >= 1 ? 1 : x * (2 - x); }
 double EaseIn(double x) { return x <= 0 ? 0 : x >= 1 ? 1 : x * x; }
 
-Value AsGame(int script)
-{
-    CInstance* self = VXKVL_FindInstance(obj::game_obj);
-    return kvl::Script(self, self, script);
-}
-
 struct Pixel {
     int r, g, b;
 };
@@ -53,7 +49,6 @@ Pixel At(const game_harness::Picture& p, int x, int y)
 }
 Pixel Colour(uint32_t bgr) { return {int(bgr & 0xff), int(bgr >> 8 & 0xff), int(bgr >> 16 & 0xff)}; }
 bool Near(Pixel a, Pixel b) { return std::abs(a.r - b.r) <= 2 && std::abs(a.g - b.g) <= 2 && std::abs(a.b - b.b) <= 2; }
-uint32_t Entry(int k) { return uint32_t(kvl::Int(kvl::Get(kvl::Object(obj::game_obj), var::color, k))); }
 
 TEST(Tutorial, ARunStartsWithTheRoomsPictureFadingIn)
 {
