@@ -24,6 +24,8 @@
 #include "runner/core/memory.h"
 #include "runner/core/timing.h"
 #include "runner/gfx/app_surface.h"
+#include "runner/gfx/display.h"
+#include "runner/gfx/gl/frame.h"
 #include "runner/gfx/image_readers.h"
 #include "runner/gfx/surface.h"
 #include "runner/platform/gamepad_backend.h"
@@ -170,6 +172,27 @@ public:
 
     // The application surface as the last frame left it.
     static Picture Screenshot() { return SurfacePicture(g_ApplicationSurface); }
+
+    // The application surface at the logical screen's size, as the game's screen ratio keeps it
+    // whatever the window, so that the GUI's space is the view's.
+    static void SurfaceAtView(int width = 320, int height = 180)
+    {
+        Call("surface_resize", {Global(var::application_surface), kvl::Value(width), kvl::Value(height)});
+    }
+
+    // The window as the last frame left it, with what the GUI events drew over the application
+    // surface.
+    static Picture WindowPicture()
+    {
+        Picture p;
+        int w = g_DeviceWidth, h = g_DeviceHeight;
+        uint8_t* px = GR_D3D_Screenshot_Part(0, 0, &w, &h);
+        if (!px) return Picture{};
+        p.width = w, p.height = h;
+        p.rgba.assign(px, px + size_t(w) * size_t(h) * 4);
+        MemoryManager::Free(px);
+        return p;
+    }
 
     // A surface's pixels, whole.
     static Picture SurfacePicture(int surface)

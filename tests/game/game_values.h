@@ -1,7 +1,9 @@
 // Small readings of game values the game's tests share: whether a value is undefined, its text,
-// and the controller's own variables by id.
+// the controller's own variables by id, a script run as the controller and the palette in use.
 #pragma once
 
+#include <cstdint>
+#include <initializer_list>
 #include <string>
 
 #include "game/game_ids.h"
@@ -13,5 +15,13 @@ inline bool Undef(const kvl::Value& v) { return KIND_RValue(&v) == VALUE_UNDEFIN
 inline std::string Str(const kvl::Value& v) { return kvl::Text(v) ? kvl::Text(v) : "<not a string>"; }
 inline kvl::Value Game(int v) { return kvl::Get(kvl::Object(obj::game_obj), v); }
 inline void SetGame(int v, const kvl::Value& value) { kvl::Set(kvl::Object(obj::game_obj), v, value); }
+// A game script run as the controller, as the controller's own events run it.
+inline kvl::Value AsGame(int script, std::initializer_list<kvl::Value> args = {})
+{
+    CInstance* self = VXKVL_FindInstance(obj::game_obj);
+    return kvl::Script(self, self, script, args);
+}
+// Entry k of the palette in use.
+inline uint32_t Entry(int k) { return uint32_t(kvl::Int(kvl::Get(kvl::Object(obj::game_obj), var::color, k))); }
 
 }  // namespace game_values

@@ -542,6 +542,9 @@ TEST_F(LayerBuiltins, IdsThatNameNothingGetEachBuiltinsDefault)
     EXPECT_EQ(ErrorOf("layer_tile_x", {1}).find("\"layer_tile_x\"() - wrong number of arguments"), 0u);
     EXPECT_EQ(ErrorOf("layer_get_all", {1}).find("layer_get_all() - doesn't take any arguments"), 0u);
     EXPECT_EQ(ErrorOf("layer_background_change", {1}).find("layer_background_sprite() - wrong number"), 0u);
+    EXPECT_EQ(ErrorOf("layer_background_get_id", {}).find("layer_background_get_id() - wrong number of arguments"), 0u);
+    EXPECT_EQ(ErrorOf("layer_background_get_id", {1, 2}).find("layer_background_get_id() - wrong number"), 0u);
+    EXPECT_EQ(ErrorOf("layer_background_blend", {1}).find("layer_background_blend() - wrong number of arguments"), 0u);
     EXPECT_EQ(ErrorOf("layer_create", {}).find("layer_create() - must have at least 1 argument"), 0u);
     EXPECT_EQ(ErrorOf("layer_element_move", {1}).find("layer_element_move() - takes two parameters"), 0u);
 }

@@ -2,7 +2,8 @@
 // The room layers game run by the runner process with the collector on: a room with a layer of every
 // type starts with the exact element lists, ends, and starts again the same after another room;
 // a particle system made on the named asset layer sits there, and leaves it when destroyed;
-// the layer variable reads an instance's layer and moves it to another.
+// the layer variable reads an instance's layer and moves it to another; the background layer's
+// element, named like its layer, is found by the layer and tinted.
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@ TEST(RoomLayersGame, RoomLayersStartAndEndCleanlyTwiceAndParticlesReachANamedLay
     const std::vector<std::string> expected = {
         "start room 0:" + fx + " 12@-10:qssll" + rest,
         "100002 on 11, 100003 on 11",
+        "background of back: found, the same by id: yes, of inst: -1, blend 00ff00",
         "end room 0",
         "start room 1: 20@0: dyn@0:i+ 21@10:i+",
         "100004 on 21",

@@ -59,8 +59,10 @@ TEST(BoardRun, TheBoardMadeForPlayRipplesFrameByFrame)
 // which is the room's picture scaled up whole: each of its pixels is a block of the saved one.
 TEST(BoardRun, TheScreenshotKeySavesTheFrame)
 {
-    // Something on the screen: a toast, fully in.
+    // Something on the screen: a toast, fully in. The glow lies over the window and not the room,
+    // so it is off here.
     CInstance* game = VXKVL_FindInstance(obj::game_obj);
+    kvl::Set(kvl::Self(game), var::user_settings, Value(0), 6);
     kvl::Script(game, game, scr::create_notification, {Value("Saved by the screenshot key")});
     ASSERT_TRUE(s_game->Step(90));
     Harness::SetDate(2024, 3, 5, 9, 7, 2);
@@ -90,6 +92,7 @@ TEST(BoardRun, TheScreenshotKeySavesTheFrame)
     std::string report;
     EXPECT_TRUE(game_harness::MatchesScreen(saved, "board_screenshot", kTolerance, ::testing::TempDir(), &report))
         << report;
+    kvl::Set(kvl::Self(game), var::user_settings, Value(1), 6);
     ASSERT_TRUE(s_game->Step(1));
 }
 

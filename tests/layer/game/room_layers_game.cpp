@@ -1,6 +1,7 @@
 // A room with a layer of every type, entered, left for another room and entered again: each
 // start traces the room's layers and where its instances sit, each end what the instances keep.
-// On the second visit a particle system is made on the named asset layer. The other room is
+// On the first visit the background layer's own element is found and tinted; on the second a
+// particle system is made on the named asset layer. The other room is
 // persistent: its instance is bound to its element again when the room is entered again.
 #include <string>
 
@@ -56,6 +57,19 @@ std::string Placement(int id)
            ((inst->i_flags & INSTF_ON_LAYER) ? "" : " off");
 }
 
+// The data's background layer holds an element named like itself, found by the layer's name or
+// id and tinted through it; a layer without one has none.
+void TraceBackground(CInstance* self)
+{
+    const double byName = test_game::Num(self, fn::layer_background_get_id, {"back"});
+    const double byId = test_game::Num(self, fn::layer_background_get_id, {10});
+    test_game::Do(self, fn::layer_background_blend, {byName, 0x00FF00});
+    Trace(self, "background of back: %s, the same by id: %s, of inst: %g, blend %06x",
+          byName >= 0 ? "found" : "missing", byName == byId ? "yes" : "no",
+          test_game::Num(self, fn::layer_background_get_id, {"inst"}),
+          unsigned(test_game::Num(self, fn::layer_background_get_blend, {byName})) & 0xFFFFFFu);
+}
+
 }  // namespace
 
 void kvl_Object_obj_driver_Other_4(CInstance* self, CInstance*)
@@ -63,6 +77,7 @@ void kvl_Object_obj_driver_Other_4(CInstance* self, CInstance*)
     ++g_visits;
     Trace(self, "start room %d:%s", Current_Room, Layers(Run_Room).c_str());
     if (Current_Room == 0) Trace(self, "%s, %s", Placement(100002).c_str(), Placement(100003).c_str());
+    if (Current_Room == 0 && g_visits == 1) TraceBackground(self);
     if (Current_Room == 1) Trace(self, "%s", Placement(100004).c_str());
     if (Current_Room == 0 && g_visits > 1) {
         RValue ps = test_game::Call(self, fn::part_system_create_layer, {"assets", false});

@@ -1,0 +1,225 @@
+// labels: gamelook game
+// links: vx_game
+// The glow in the real game headless on Mesa's software rasteriser: its strength between the
+// palette's minimum and maximum by the first colour's brightness, with and without flashing; the
+// bloom setting at 0 and a palette preview doing nothing at all; surfaces made again at a new view
+// size with the texel size kept; the composite covering a window four times the view; and the
+// window with the glow over a dark and a light palette against stored pictures.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <utility>
+
+#include "tests/game/game_harness.h"
+#include "tests/game/game_values.h"
+#include "tests/game/one_game.h"
+#include "tests/support/test_main.h"
+
+namespace {
+
+using game_harness::Harness;
+using game_values::AsGame;
+using game_values::Entry;
+using game_values::Game;
+using game_values::SetGame;
+using kvl::Value;
+
+Harness*& s_game = game_harness::OneGame::game;
+const bool s_environment = vx_test::FileEnvironment<game_harness::OneGame>(__FILE__);
+
+constexpr int kPaletteSetting = 0, kBloomSetting = 6, kFlashingSetting = 9;
+
+kvl::Target Bloom() { return kvl::Object(obj::bloom_obj); }
+double Num(int v) { return kvl::Real(kvl::Get(Bloom(), v)); }
+void SetNum(int v, double value) { kvl::Set(Bloom(), v, Value(value)); }
+void Setting(int slot, double value) { kvl::Set(kvl::Object(obj::game_obj), var::user_settings, Value(value), slot); }
+bool Exists(int surface) { return kvl::Truthy(Harness::Call("surface_exists", {kvl::Get(Bloom(), surface)})); }
+void FreeSurfaces()
+{
+    for (int s : {var::surf_ping, var::surf_pong}) Harness::Call("surface_free", {kvl::Get(Bloom(), s)});
+}
+Value Camera() { return Harness::Call("view_get_camera", {Value(0)}); }
+void ViewSize(int w, int h) { Harness::Call("camera_set_view_size", {Camera(), Value(w), Value(h)}); }
+
+// The palette in use with its first colour replaced, the room's background blended with it.
+void FirstColour(uint32_t bgr)
+{
+    Value color = Game(var::color);
+    kvl::SetSlot(color, 0, Value(double(bgr)), VXKVL_FindInstance(obj::game_obj));
+    SetGame(var::color, color);
+    Harness::Call("layer_background_blend",
+                  {Harness::Call("layer_background_get_id", {Value("Background")}), Value(double(bgr))});
+}
+uint32_t Grey(int v) { return uint32_t(v) * 0x010101u; }
+
+// Each test leaves the bloom as the game runs it: on, flashing, the data's first palette.
+class Glow : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        Setting(kBloomSetting, 1);
+        Setting(kFlashingSetting, 1);
+        Setting(kPaletteSetting, 0);
+        AsGame(scr::swap_palette);
+        AsGame(scr::apply_palette);
+    }
+};
+
+TEST_F(Glow, TheControllerMakesItWithTheViewsSizeAndItsShadersHandles)
+{
+    EXPECT_EQ(kvl::Int(Harness::Call("instance_number", {Value(int(obj::bloom_obj))})), 1);
+    EXPECT_EQ(Num(var::surf_w), 320);
+    EXPECT_EQ(Num(var::surf_h), 180);
+    EXPECT_EQ(Num(var::texel_w), 1.0 / 320);
+    EXPECT_EQ(Num(var::texel_h), 1.0 / 180);
+    EXPECT_EQ(Num(var::blur), int(shader::blur_shader));
+    EXPECT_EQ(Num(var::bloom_blend_darken), int(shader::bloom_blend_shader));
+    EXPECT_EQ(Num(var::blur_steps), 3);
+    EXPECT_EQ(Num(var::sigma), 0.5);
+    for (int handle : {var::u_blur_steps, var::u_texel_steps, var::u_sigma, var::u_blur_vector, var::u_bloom_texture})
+        EXPECT_GE(Num(handle), 0) << handle;
+    // The first drawn frame makes both surfaces at the view's size.
+    ASSERT_TRUE(s_game->Step(1));
+    EXPECT_TRUE(Exists(var::surf_ping));
+    EXPECT_TRUE(Exists(var::surf_pong));
+    EXPECT_EQ(kvl::Real(Harness::Call("surface_get_width", {kvl::Get(Bloom(), var::surf_ping)})), 320);
+}
+
+// The strength eases 80 % of the way to minimum + pulse × (maximum − minimum) each frame and the
+// pulse decays by 2 %; without flashing it sits at the minimum.
+TEST_F(Glow, TheStrengthFollowsTheFirstColoursBrightness)
+{
+    struct Case {
+        int value;
+        double m, M;
+    } cases[] = {
+        {0, 0.4, 2},
+        {128, 0, 0},  // exactly 128 is dark
+        {129, 0.05, 1.0 / 128 - 0.4},
+        {185, 0.05, 57.0 / 128 - 0.4},  // the maximum below the minimum
+        {186, 0.05, 58.0 / 128 - 0.4},
+        {255, 0.05, 127.0 / 128 - 0.4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        FirstColour(Grey(c.value));
+        ASSERT_EQ(kvl::Real(Harness::Call("color_get_value", {Value(double(Grey(c.value)))})), c.value);
+        Setting(kFlashingSetting, 1);
+        SetNum(var::bloom_actual, 0.3);
+        SetNum(var::bloom_intensity, 0.5);
+        ASSERT_TRUE(s_game->Step(1));
+        EXPECT_NEAR(Num(var::bloom_actual), 0.3 + (c.m + 0.5 * (c.M - c.m) - 0.3) * 0.8, 1e-12);
+        EXPECT_NEAR(Num(var::bloom_intensity), 0.5 * 0.98, 1e-12);
+        Setting(kFlashingSetting, 0);
+        SetNum(var::bloom_actual, 0.3);
+        ASSERT_TRUE(s_game->Step(1));
+        EXPECT_NEAR(Num(var::bloom_actual), c.m, 1e-12) << "clears do not flash";
+    }
+}
+
+TEST_F(Glow, SettingZeroOrAPreviewDoesNothingAtAll)
+{
+    ASSERT_TRUE(s_game->Step(1));
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass == 0 ? "setting 0" : "previewing");
+        if (pass == 0) Setting(kBloomSetting, 0);
+        else SetGame(var::palette_previewing, kvl::Bool(true));
+        SetNum(var::bloom_actual, 0.7);
+        SetNum(var::bloom_intensity, 0.6);
+        ASSERT_TRUE(s_game->Step(2));
+        EXPECT_TRUE(Exists(var::surf_ping)) << "the surfaces it has stay";
+        FreeSurfaces();
+        ASSERT_TRUE(s_game->Step(2));
+        EXPECT_FALSE(Exists(var::surf_ping));
+        EXPECT_FALSE(Exists(var::surf_pong));
+        EXPECT_EQ(Num(var::bloom_actual), 0.7);
+        EXPECT_EQ(Num(var::bloom_intensity), 0.6) << "no decay";
+        Setting(kBloomSetting, 1);
+        SetGame(var::palette_previewing, kvl::Bool(false));
+        ASSERT_TRUE(s_game->Step(1));
+        EXPECT_TRUE(Exists(var::surf_ping));
+        EXPECT_TRUE(Exists(var::surf_pong));
+    }
+}
+
+TEST_F(Glow, FreedSurfacesComeBackAtTheNewViewSizeWithTheTexelSizeKept)
+{
+    ViewSize(400, 200);
+    FreeSurfaces();
+    ASSERT_TRUE(s_game->Step(1));
+    EXPECT_EQ(Num(var::surf_w), 400);
+    EXPECT_EQ(Num(var::surf_h), 200);
+    for (int s : {var::surf_ping, var::surf_pong}) {
+        EXPECT_EQ(kvl::Real(Harness::Call("surface_get_width", {kvl::Get(Bloom(), s)})), 400);
+        EXPECT_EQ(kvl::Real(Harness::Call("surface_get_height", {kvl::Get(Bloom(), s)})), 200);
+    }
+    EXPECT_EQ(Num(var::texel_w), 1.0 / 320);
+    EXPECT_EQ(Num(var::texel_h), 1.0 / 180);
+    ViewSize(320, 180);
+    FreeSurfaces();
+    ASSERT_TRUE(s_game->Step(1));
+    EXPECT_EQ(Num(var::surf_w), 320);
+}
+
+// A window four times the view, the application surface kept at the view's size as the screen
+// ratio keeps it: the glow reaches the window's far corner. (The off-screen display of the tests
+// holds no window wider than 1024, so the view is made a quarter of the 960 x 540 window.)
+TEST_F(Glow, TheCompositeCoversAWindowFourTimesTheView)
+{
+    const Value app = Harness::Global(var::application_surface);
+    const Value w0 = Harness::Call("surface_get_width", {app}), h0 = Harness::Call("surface_get_height", {app});
+    ASSERT_EQ(kvl::Int(Harness::Call("window_get_width", {})), 960);
+    ViewSize(240, 135);
+    Harness::SurfaceAtView(240, 135);
+    FreeSurfaces();
+    FirstColour(0x303030);
+    Setting(kFlashingSetting, 0);  // the strength sits at the minimum, 0.25 for this grey
+    ASSERT_TRUE(s_game->Step(2));
+    const game_harness::Picture on = Harness::WindowPicture();
+    Setting(kBloomSetting, 0);
+    ASSERT_TRUE(s_game->Step(1));
+    const game_harness::Picture off = Harness::WindowPicture();
+    ASSERT_EQ(on.width, 960);
+    ASSERT_EQ(on.height, 540);
+    for (auto [x, y] : {std::pair{0, 0}, std::pair{480, 270}, std::pair{959, 539}, std::pair{959, 0}}) {
+        const size_t i = (size_t(y) * 960 + size_t(x)) * 4;
+        EXPECT_EQ(off.rgba[i], 0x30) << x << "," << y;
+        EXPECT_NEAR(on.rgba[i], 0x30 + 0x30 / 4, 2) << x << "," << y;
+    }
+    ViewSize(320, 180);
+    Harness::Call("surface_resize", {app, w0, h0});
+    FreeSurfaces();
+    ASSERT_TRUE(s_game->Step(1));
+}
+
+// The first screens with the glow over them, the application surface at the view's size as the
+// screen ratio keeps it: added on the dark default palette, darkening on the data's light one (its
+// first colour near white).
+TEST_F(Glow, TheWindowWithTheGlowMatchesTheStoredPictures)
+{
+    constexpr int kLight = 5;
+    struct Case {
+        int palette;
+        const char* name;
+    } cases[] = {{0, "bloom_dark_start"}, {kLight, "bloom_light_start"}};
+    Harness::SurfaceAtView();
+    for (const Case& c : cases) {
+        Setting(kPaletteSetting, c.palette);
+        AsGame(scr::swap_palette);
+        AsGame(scr::apply_palette);
+        const double v = kvl::Real(Harness::Call("color_get_value", {kvl::Slot(Game(var::color), 0)}));
+        ASSERT_EQ(v > 128, c.palette == kLight) << v;
+        kvl::Set(kvl::Object(obj::demo_tutorial_obj), var::state, Value(1));
+        SetNum(var::bloom_actual, 0.15);
+        SetNum(var::bloom_intensity, 0.15);
+        ASSERT_TRUE(s_game->Step(20));
+        std::string report;
+        EXPECT_TRUE(game_harness::MatchesScreen(Harness::WindowPicture(), c.name, 8, ::testing::TempDir(), &report))
+            << report;
+    }
+}
+
+}  // namespace

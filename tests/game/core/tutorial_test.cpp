@@ -1,0 +1,151 @@
+// labels: gamelook game
+// links: vx_game
+// The how-to-play picture in the real game headless: placed by the room, drawn in the palette's
+// fourth colour from the next frame after a palette is applied, frozen and hidden while the game
+// is paused, and, frame by frame, faded in over 180 sixtieths, held until level 2, faded out over
+// 480 and gone.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+
+#include "tests/game/game_harness.h"
+#include "tests/game/game_values.h"
+#include "tests/game/one_game.h"
+#include "tests/support/test_main.h"
+
+namespace {
+
+using game_harness::Harness;
+using game_values::AsGame;
+using game_values::Entry;
+using game_values::Game;
+using game_values::SetGame;
+using kvl::Value;
+
+Harness*& s_game = game_harness::OneGame::game;
+const bool s_environment = vx_test::FileEnvironment<game_harness::OneGame>(__FILE__);
+
+constexpr int kPause = 11;
+constexpr int kX = 23, kY = 22, kW = 112, kH = 72;  // where the picture lies on the logical screen
+
+kvl::Target Tutorial() { return kvl::Object(obj::demo_tutorial_obj); }
+double Num(int v) { return kvl::Real(kvl::Get(Tutorial(), v)); }
+void SetNum(int v, double value) { kvl::Set(Tutorial(), v, Value(value)); }
+int Count() { return kvl::Int(Harness::Call("instance_number", {Value(int(obj::demo_tutorial_obj))})); }
+// One frame's time in sixtieths of a second, as the game measures it.
+double Tick() { return kvl::Real(Game(var::delta_t)) * 60; }
+double EaseOut(double x) { return x <= 0 ? 0 : x >= 1 ? 1 : x * (2 - x); }
+double EaseIn(double x) { return x <= 0 ? 0 : x >= 1 ? 1 : x * x; }
+
+struct Pixel {
+    int r, g, b;
+};
+Pixel At(const game_harness::Picture& p, int x, int y)
+{
+    const uint8_t* px = &p.rgba[(size_t(y) * size_t(p.width) + size_t(x)) * 4];
+    return {px[0], px[1], px[2]};
+}
+Pixel Colour(uint32_t bgr) { return {int(bgr & 0xff), int(bgr >> 8 & 0xff), int(bgr >> 16 & 0xff)}; }
+bool Near(Pixel a, Pixel b) { return std::abs(a.r - b.r) <= 2 && std::abs(a.g - b.g) <= 2 && std::abs(a.b - b.b) <= 2; }
+
+TEST(Tutorial, ARunStartsWithTheRoomsPictureFadingIn)
+{
+    EXPECT_EQ(Count(), 1);
+    EXPECT_EQ(Num(var::state), 0);
+    EXPECT_EQ(Num(var::time_in), 180);
+    EXPECT_EQ(Num(var::ease_in), 2);
+    EXPECT_EQ(Num(var::time_out), 480);
+    EXPECT_EQ(Num(var::ease_out), 1);
+}
+
+// The brightest pixel the picture adds is drawn in entry 3 of the palette in use, and in the new
+// entry 3 the frame after another palette is applied.
+TEST(Tutorial, ItIsDrawnInThePalettesFourthColourFromTheNextFrame)
+{
+    SetNum(var::state, 1);
+    SetGame(var::state, Value(kPause));
+    ASSERT_TRUE(s_game->Step(1));
+    const game_harness::Picture hidden = Harness::Screenshot();
+    SetGame(var::state, Value(0));
+    ASSERT_TRUE(s_game->Step(1));
+    const game_harness::Picture shown = Harness::Screenshot();
+    ASSERT_EQ(shown.width, hidden.width);
+    const int scale = shown.width / 320;
+    ASSERT_GT(scale, 0);
+    int bx = -1, by = -1, best = 0;
+    for (int y = kY * scale; y < (kY + kH) * scale; ++y)
+        for (int x = kX * scale; x < (kX + kW) * scale; ++x) {
+            const Pixel a = At(shown, x, y), b = At(hidden, x, y);
+            const int d = std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+            if (d > best) best = d, bx = x, by = y;
+        }
+    ASSERT_GT(best, 100) << "the picture shows";
+    EXPECT_TRUE(Near(At(shown, bx, by), Colour(Entry(3))));
+
+    kvl::Set(kvl::Object(obj::game_obj), var::user_settings, Value(1), 0);
+    AsGame(scr::swap_palette);
+    AsGame(scr::apply_palette);
+    ASSERT_NE(Entry(3), uint32_t(kvl::Int(kvl::Slot(kvl::Slot(Game(var::palettes), 0), 3))));
+    ASSERT_TRUE(s_game->Step(1));
+    EXPECT_TRUE(Near(At(Harness::Screenshot(), bx, by), Colour(Entry(3))));
+
+    // Paused, it stands still and is not drawn.
+    SetNum(var::state, 0);
+    SetNum(var::t, 50);
+    SetGame(var::state, Value(kPause));
+    ASSERT_TRUE(s_game->Step(1));
+    const double alpha = Num(var::alpha);
+    ASSERT_TRUE(s_game->Step(30));
+    EXPECT_EQ(Num(var::t), 50);
+    EXPECT_EQ(Num(var::alpha), alpha);
+    const Pixel paused = At(Harness::Screenshot(), bx, by);
+    EXPECT_FALSE(Near(paused, Colour(Entry(3))));
+    SetGame(var::state, Value(0));
+    ASSERT_TRUE(s_game->Step(1));
+    EXPECT_EQ(Num(var::t), 50 + Tick()) << "the fade goes on from where it stood";
+
+    kvl::Set(kvl::Object(obj::game_obj), var::user_settings, Value(0), 0);
+    AsGame(scr::swap_palette);
+    AsGame(scr::apply_palette);
+}
+
+TEST(Tutorial, ItFadesInHoldsUntilLevelTwoFadesOutAndGoes)
+{
+    SetGame(var::level, Value(0));
+    SetNum(var::state, 0);
+    SetNum(var::t, 0);
+    const double d = Tick();
+    // Step k of the fade-in draws at the time k - 1 frames in.
+    for (int k = 1; k <= 180; ++k) {
+        ASSERT_TRUE(s_game->Step(1));
+        ASSERT_EQ(Num(var::state), 0) << k;
+        ASSERT_NEAR(Num(var::alpha), EaseOut((k - 1) * d / 180), 1e-9) << k;
+    }
+    EXPECT_NEAR(Num(var::alpha), 1, 1e-4);
+    ASSERT_TRUE(s_game->Step(1));
+    EXPECT_EQ(Num(var::state), 1) << "once more than 180 sixtieths have passed";
+    // However long it takes, it is whole until the game reaches level 2.
+    SetGame(var::level, Value(1));
+    ASSERT_TRUE(s_game->Step(600));
+    EXPECT_EQ(Num(var::state), 1);
+    EXPECT_EQ(Num(var::alpha), 1);
+    SetGame(var::level, Value(2));
+    ASSERT_TRUE(s_game->Step(1));
+    EXPECT_EQ(Num(var::state), 2);
+    EXPECT_EQ(Num(var::t), 0);
+    for (int k = 1; k <= 480; ++k) {
+        ASSERT_TRUE(s_game->Step(1));
+        ASSERT_EQ(Num(var::state), 2) << k;
+        ASSERT_NEAR(Num(var::alpha), 1 - EaseIn((k - 1) * d / 480), 1e-9) << k;
+    }
+    ASSERT_TRUE(s_game->Step(1));
+    EXPECT_EQ(Num(var::state), 3);
+    EXPECT_EQ(Count(), 1);
+    ASSERT_TRUE(s_game->Step(1));
+    EXPECT_EQ(Count(), 0) << "gone the step after its fade-out";
+    SetGame(var::level, Value(0));
+}
+
+}  // namespace
