@@ -1,6 +1,5 @@
-// Until the game's states are built: each of the controller's thirteen state scripts does
-// nothing, so the controller stays in the state it is put in. The menus come up at start-up in
-// the title start's place.
+// Until the game's other states are built: each of these state scripts does nothing, so the
+// controller stays in the state it is put in.
 #include "game/game_ids.h"
 #include "game/kvl/kvl.h"
 
@@ -11,14 +10,9 @@
         return result;     \
     }
 
-KVL_EMPTY_STATE(game_state_title_start)
-KVL_EMPTY_STATE(game_state_mainmenu)
-KVL_EMPTY_STATE(game_state_gameplay_start)
-KVL_EMPTY_STATE(game_state_intro_pause)
 KVL_EMPTY_STATE(game_state_gameplay_end)
 KVL_EMPTY_STATE(game_state_gameplay_exit)
 KVL_EMPTY_STATE(game_state_block_hit)
 KVL_EMPTY_STATE(game_state_block_resolve)
 KVL_EMPTY_STATE(game_state_check_lines)
 KVL_EMPTY_STATE(game_state_pause)
-KVL_EMPTY_STATE(game_state_endgame)
