@@ -93,7 +93,7 @@ public:
         g_argv = m_argv.data();
         g_InitFilePathBuffer = false;
         m_host = ShellHost_CreateSdl();
-        if (!m_host->Start(true)) return Fail("the shell host did not start");
+        if (!m_host->Start(!m_windowed)) return Fail("the shell host did not start");
         m_runner = std::make_unique<ShellRunner>(true);
         m_shell = std::make_unique<RunnerShell>(*m_host, *m_runner, false);
         m_shell->StartGame();

@@ -14,6 +14,8 @@ namespace {
 
 using kvl::Value;
 
+constexpr int kGlobal = -5;
+
 void Remove(int object)
 {
     if (kvl::Int(game_harness::Harness::Call("instance_number", {Value(object)})) > 0)
@@ -28,6 +30,8 @@ void GameStartup(benchmark::State& state)
         kvl_Object_game_obj_Create_0(game, game);
         state.PauseTiming();
         for (int object : {obj::event_manager_obj, obj::input_obj, obj::audio_obj, obj::bloom_obj}) Remove(object);
+        // The text renderer takes one set-up a process; the next run sets it up again.
+        game_harness::Harness::Call("variable_struct_remove", {Value(kGlobal), Value("__glint_lcg")});
         game_harness::BenchGame()->Step(1);
         state.ResumeTiming();
     }

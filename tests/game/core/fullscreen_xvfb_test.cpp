@@ -2,12 +2,13 @@
 // links: vx_game
 // The full-screen switch on a real X window of the test's own: the real game started windowed
 // (its settings say so) on a virtual X server, the setting turned on with a key held, the window
-// still windowed while the key is down and full screen after its release; and the view following
-// a resize of the real window. Skipped, with the
+// still windowed while the key is down and full screen after its release. Skipped, with the
 // reason, where no X server can start.
 #include <gtest/gtest.h>
 #include <SDL2/SDL.h>
 #include <sys/stat.h>
+
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -21,10 +22,12 @@ namespace {
 using game_harness::Harness;
 using kvl::Value;
 
+// Whether the game's window, as SDL holds it, is full screen (the game makes one window).
 bool WindowFullScreen()
 {
-    SDL_Window* w = SDL_GL_GetCurrentWindow();
-    return w && (SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN) != 0;
+    for (Uint32 id = 1; id < 16; ++id)
+        if (SDL_Window* w = SDL_GetWindowFromID(id)) return (SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN) != 0;
+    return false;
 }
 
 TEST(FullscreenXvfb, TheSwitchWaitsForTheKeysReleaseThenTheWindowIsFullScreen)
@@ -48,24 +51,6 @@ TEST(FullscreenXvfb, TheSwitchWaitsForTheKeysReleaseThenTheWindowIsFullScreen)
         ASSERT_TRUE(game.Step(5));
         ASSERT_FALSE(WindowFullScreen()) << "the settings asked for a window";
 
-        // A window resized in play: the camera, the viewport and the application surface follow it
-        // the step after.
-        Harness::Call("window_set_size", {Value(800), Value(600)});
-        for (int i = 0; i < 10 && kvl::Int(Harness::Call("window_get_width", {})) != 800; ++i)
-            ASSERT_TRUE(game.Step(1));
-        ASSERT_EQ(kvl::Int(Harness::Call("window_get_width", {})), 800);
-        ASSERT_TRUE(game.Step(2));
-        const Value camera = kvl::Get(kvl::Global(), var::view_camera, 0);
-        EXPECT_EQ(kvl::Real(kvl::Get(kvl::Global(), var::view_wport, 0)), 800);
-        EXPECT_EQ(kvl::Real(kvl::Get(kvl::Global(), var::view_hport, 0)), 600);
-        EXPECT_EQ(kvl::Real(Harness::Call("camera_get_view_width", {camera})), 400);
-        EXPECT_EQ(kvl::Real(Harness::Call("camera_get_view_height", {camera})), 300);
-        EXPECT_EQ(kvl::Real(Harness::Call("camera_get_view_x", {camera})), -40);
-        EXPECT_EQ(kvl::Real(Harness::Call("camera_get_view_y", {camera})), -60);
-        const Value surface = Harness::Global(var::application_surface);
-        EXPECT_EQ(kvl::Real(Harness::Call("surface_get_width", {surface})), 400);
-        EXPECT_EQ(kvl::Real(Harness::Call("surface_get_height", {surface})), 300);
-
         const int key = kvl::Int(kvl::Slot(kvl::Get(kvl::Object(obj::input_obj), var::key, 0), 0));
         game.KeyDownAt(game.Frame(), key);
         ASSERT_TRUE(game.Step(2));
@@ -77,7 +62,11 @@ TEST(FullscreenXvfb, TheSwitchWaitsForTheKeysReleaseThenTheWindowIsFullScreen)
         EXPECT_EQ(kvl::Int(Harness::Call("instance_number", {Value(int(obj::fullscreen_obj))})), 1);
 
         game.KeyUpAt(game.Frame(), key);
-        for (int i = 0; i < 30 && !WindowFullScreen(); ++i) ASSERT_TRUE(game.Step(1));
+        // The X server takes the switch in its own time: frames run until it has (two seconds at most).
+        for (int i = 0; i < 200 && !WindowFullScreen(); ++i) {
+            ASSERT_TRUE(game.Step(1));
+            usleep(10000);
+        }
         EXPECT_TRUE(WindowFullScreen());
         EXPECT_TRUE(kvl::Truthy(Harness::Call("window_get_fullscreen", {})));
         EXPECT_EQ(kvl::Int(Harness::Call("instance_number", {Value(int(obj::fullscreen_obj))})), 0);

@@ -637,7 +637,7 @@ void Tap(int verb, int frames = 2)
 
 // The game as the pages will drive it: a mode and a start, play when the fade has cleared, keys
 // that move and spin the piece, the pause key (the song fading, the board not drawn), the resume
-// going on with the song where it was, a restart with a new board of the
+// going on with the song where it was, a window resized in play, a restart with a new board of the
 // same mode and song, and the quit to the mode page.
 TEST_F(Flow, AGameFromTheMenusIsPlayedPausedResumedRestartedAndLeft)
 {
@@ -658,6 +658,23 @@ TEST_F(Flow, AGameFromTheMenusIsPlayedPausedResumedRestartedAndLeft)
     Tap(7);
     const int x1 = kvl::Int(kvl::Slot(kvl::Slot(kvl::Get(Game(), var::tetrad), 0), 0));
     EXPECT_NE(x1, x0) << "the piece neither moved nor spun";
+
+    // A window resized in play: camera, viewport and surface follow the step after.
+    Harness::Call("window_set_size", {Value(800), Value(600)});
+    ASSERT_TRUE(s_game->Step(2));
+    EXPECT_EQ(kvl::Int(Harness::Call("window_get_width", {})), 800);
+    EXPECT_EQ(kvl::Int(Harness::Call("window_get_height", {})), 600);
+    EXPECT_EQ(Port(var::view_wport), 800);
+    EXPECT_EQ(Port(var::view_hport), 600);
+    const Value camera = kvl::Get(kvl::Global(), var::view_camera, 0);
+    EXPECT_EQ(Num(Harness::Call("camera_get_view_width", {camera})), 400);
+    EXPECT_EQ(Num(Harness::Call("camera_get_view_height", {camera})), 300);
+    EXPECT_EQ(Num(Harness::Call("camera_get_view_x", {camera})), -40);
+    EXPECT_EQ(Num(Harness::Call("camera_get_view_y", {camera})), -60);
+    EXPECT_EQ(Num(Harness::Call("surface_get_width", {Harness::Global(var::application_surface)})), 400);
+    EXPECT_EQ(Num(Harness::Call("surface_get_height", {Harness::Global(var::application_surface)})), 300);
+    Harness::Call("window_set_size", {Value(960), Value(540)});
+    ASSERT_TRUE(s_game->Step(2));
 
     // The pause key: the song fades, the board is not drawn.
     const Value voice = kvl::Get(Audio(), var::current_loop_playing);
