@@ -36,6 +36,7 @@ constexpr int kGameStats = 8;
 constexpr int kDeckRounds = 3;
 constexpr int kColours = 4;
 constexpr int kScreenshotVerb = 12;
+constexpr int kFullscreenSetting = 3, kVolumeSetting = 10;
 const char* const kDigits = "0123456789,:.";
 
 Value ScriptRef(int script) { return Value(script + kFunctionIdScriptBase); }
@@ -120,6 +121,7 @@ void GameCounters(CInstance* self, CInstance* other)
     for (int v : {var::last_time, var::level, var::start_level, var::combo, var::turn_scored, var::turn_cleared})
         kvl::Set(me, v, Value(0));
     kvl::Set(me, var::combo_list, kvl::Call(self, other, fn::ds_list_create));
+    kvl::Set(me, var::score_recorded, kvl::Bool(false));
 }
 
 void StatesAndModes(CInstance* self, CInstance* other)
@@ -191,6 +193,17 @@ void Fonts(CInstance* self, CInstance* other)
     kvl::Call(self, other, fn::draw_set_font, {kvl::Slot(font, 1)});
 }
 
+// The window as the settings want it, the view scaled to it, and the volume heard as the cube of
+// the setting, which follows loudness more closely than the setting itself.
+void WindowAndVolume(CInstance* self, CInstance* other)
+{
+    const kvl::Target me = kvl::Self(self);
+    kvl::Call(self, other, fn::window_set_fullscreen, {kvl::Get(me, var::user_settings, kFullscreenSetting)});
+    kvl::Script(self, other, scr::update_screen_ratio);
+    const double volume = kvl::Real(kvl::Get(me, var::user_settings, kVolumeSetting));
+    kvl::Call(self, other, fn::audio_set_master_gain, {Value(0), Value(volume * volume * volume)});
+}
+
 }  // namespace
 
 // Every object's pre-create runs only the inherited event.
@@ -221,6 +234,7 @@ KVL_EVENT(game_obj, Create, 0)
     Player(self, other);
     Palettes(self, other);
     Fonts(self, other);
+    WindowAndVolume(self, other);
     for (const auto& [v, layer] : {std::pair{var::foreground_partsys, "ForegroundParticles"},
                                    std::pair{var::background_partsys, "BackgroundParticles"}})
         kvl::Set(me, v, kvl::Call(self, other, fn::part_system_create_layer, {Value(layer), kvl::Bool(true)}));
@@ -231,8 +245,6 @@ KVL_EVENT(game_obj, Create, 0)
     AddListener(self, other, "notification_new", scr::handle_new_notification);
     AddListener(self, other, "notification_complete", scr::handle_complete_notification);
     AddListener(self, other, "game_end", scr::check_unlock_impossible);
-    // The menus from the first frame, on the warning page, as the title start will make them.
-    Create(self, other, obj::menu_obj);
 }
 
 // The frame time in seconds, unbounded, then the screen-ratio check.

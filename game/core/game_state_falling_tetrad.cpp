@@ -192,7 +192,7 @@ void RushLimit(CInstance* self, CInstance* other)
     const kvl::Target me = kvl::Self(self);
     kvl::Script(self, other, scr::notify, {Value("game_end")});
     kvl::Script(self, other, scr::notify, {Value("rush_end"), kvl::Get(me, var::game_stats, 2)});
-    kvl::Script(self, other, scr::record_score);
+    kvl::Script(self, other, scr::record_game_score);
     piece::ShowBanner(self, other);
     kvl::Set(kvl::Object(obj::audio_obj), var::state, Value(kAudioEnd));
     kvl::Set(me, var::state, Value(kGameEnd));

@@ -34,7 +34,7 @@ void EndGame(CInstance* self, CInstance* other, int mode)
     }
     Raise(self, other, {Value("game_end")});
     Raise(self, other, {Value("board_full"), kvl::Get(me, var::game_stats, 1)});
-    kvl::Script(self, other, scr::record_score);
+    kvl::Script(self, other, scr::record_game_score);
     piece::ShowBanner(self, other);
     kvl::Set(me, var::state, Value(kGameEnd));
     kvl::Set(kvl::Object(obj::audio_obj), var::state, Value(kAudioLose));

@@ -119,11 +119,21 @@ public:
         // SDL takes 0 as "no maximum" only for both sides at once; a large bound stands in for one.
         SDL_SetWindowMaximumSize(m_window, maxW > 0 ? maxW : 16384, maxH > 0 ? maxH : 16384);
     }
+    // Headless there is no desktop for a full-screen window to fill: the window keeps its size and
+    // the host only remembers the state, so a game's full-screen setting changes nothing it draws.
     bool SetFullScreen(bool on) override
     {
+        if (m_headless) {
+            m_headlessFullScreen = on;
+            return m_window != nullptr;
+        }
         return m_window && SDL_SetWindowFullscreen(m_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
     }
-    bool IsFullScreen() override { return m_window && (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN) != 0; }
+    bool IsFullScreen() override
+    {
+        if (m_headless) return m_window && m_headlessFullScreen;
+        return m_window && (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN) != 0;
+    }
     bool HasFocus() override { return m_window && (SDL_GetWindowFlags(m_window) & SDL_WINDOW_INPUT_FOCUS) != 0; }
     void WarpMouse(int x, int y) override
     {
@@ -456,6 +466,7 @@ private:
     SDL_GLContext m_context = nullptr;
     bool m_started = false;
     bool m_headless = false;
+    bool m_headlessFullScreen = false;
     std::unique_ptr<Panel> m_panel;
 };
 

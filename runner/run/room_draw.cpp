@@ -188,6 +188,11 @@ void DrawCursor()
 
 }  // namespace
 
+void Draw_Room_PrepareAppSurface()
+{
+    if (g_GraphicsInitialised) PrepareAppSurface();
+}
+
 void Draw_Room()
 {
     CRoom* room = Run_Room;

@@ -87,3 +87,7 @@ void SetGuiView();
 // The room drawing's part of the module table: the surface stack learns of the GUI pass.
 void RoomDraw_Install();
 void RoomDraw_Finish();
+
+// The application surface made (or resized, or freed) as the next frame would, so that a room's
+// creation code already finds it: its size set then is what the first frame draws at.
+void Draw_Room_PrepareAppSurface();

@@ -335,6 +335,7 @@ void StartRoom(int index, bool startingGame)
     FreeCarried();
     if (!(fresh && CollisionTree_EndPlacing(room) && nothingCarried)) RebuildTree(true);
     Draw_Room_SetSize();
+    Draw_Room_PrepareAppSurface();
     CLayerManager::BuildRoomLayerRuntimeData(room, room->m_Deactive.head == nullptr);
     Cameras_StartRoom();
     Particles_StartRoom();

@@ -13,9 +13,11 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/game_ids.h"
@@ -56,6 +58,12 @@ public:
     // Before Start: a game file of the test's own instead of the build's VX_GAME_FILE.
     void UseGameFile(const std::string& file) { m_gameFile = file; }
 
+    // Before Start: a window on the display the environment names instead of none.
+    void Windowed() { m_windowed = true; }
+    // Before Start: runs once the built-ins are registered and before the game data is loaded
+    // and the first room starts (where a test puts its stand-ins for built-ins).
+    void BeforeGameStarts(std::function<void()> f) { m_beforeGame = std::move(f); }
+
     // Before Start: the save folder is this one, kept after the game ends, so that a later run
     // (in another process) starts on what this one left.
     void KeepSaveFolder(const std::string& folder) { m_keptSaveDir = folder; }
@@ -77,7 +85,8 @@ public:
         setenv("VX_TEST_SEED", std::to_string(kSeed).c_str(), 1);
         setenv("VX_TEST_COLLECT", "1", 1);
         Run_CaptureConsole(&m_console);
-        m_args = {"runner", "-game", m_gameFile, "-headless", "-unpaced"};
+        m_args = {"runner", "-game", m_gameFile, "-unpaced"};
+        if (!m_windowed) m_args.push_back("-headless");
         if (m_audio) setenv("VX_TEST_AUDIO", "pull", 1);
         else m_args.push_back("-noaudio");
         for (std::string& a : m_args) m_argv.push_back(a.data());
@@ -86,12 +95,13 @@ public:
         g_argv = m_argv.data();
         g_InitFilePathBuffer = false;
         m_host = ShellHost_CreateSdl();
-        if (!m_host->Start(true)) return Fail("the shell host did not start");
+        if (!m_host->Start(!m_windowed)) return Fail("the shell host did not start");
         m_runner = std::make_unique<ShellRunner>(true);
         m_shell = std::make_unique<RunnerShell>(*m_host, *m_runner, false);
         m_shell->StartGame();
         for (int i = 0; i < 1000 && m_shell->State() != kShellRunning; ++i) {
             if (m_shell->Finished()) return Fail("the game ended during start-up:\n" + m_console);
+            if (m_beforeGame && m_shell->State() > kShellStartup) std::exchange(m_beforeGame, nullptr)();
             m_shell->Tick();
         }
         if (m_shell->State() != kShellRunning) return Fail("the game never reached its frames");
@@ -208,6 +218,9 @@ public:
     }
 
     const std::string& Console() const { return m_console; }
+    // The run's exit status once it has ended, as the process would answer it.
+    int ExitCode() const { return m_shell ? m_shell->ExitCode() : -1; }
+    bool Finished() const { return m_shell && m_shell->Finished(); }
     const std::string& SaveFolder() const { return m_saveDir; }
     const std::string& Error() const { return m_error; }
 
@@ -240,8 +253,10 @@ private:
     std::unique_ptr<RunnerShell> m_shell;
     std::map<int, std::vector<KeyEvent>> m_input;
     std::map<int, std::vector<std::string>> m_pad;
+    std::function<void()> m_beforeGame;
     int m_frame = 0;
     bool m_audio = false;
+    bool m_windowed = false;
 };
 
 // PNG files as pictures.

@@ -1,0 +1,15 @@
+# The game's manifest with its numbers' sprite (index 8) left out, written into OUT beside copies
+# of the manifest's pieces: game data for a start-up whose sprite font has no sprite.
+file(READ ${MANIFEST}/game.json root)
+string(JSON count LENGTH "${root}" chunks)
+math(EXPR last "${count} - 1")
+foreach(i RANGE ${last})
+  string(JSON tag GET "${root}" chunks ${i} tag)
+  if(tag STREQUAL "SPRT")
+    string(JSON root SET "${root}" chunks ${i} sprites 8 "null")
+  endif()
+endforeach()
+file(MAKE_DIRECTORY ${OUT})
+file(GLOB pieces ${MANIFEST}/*.json)
+file(COPY ${pieces} DESTINATION ${OUT})
+file(WRITE ${OUT}/game.json "${root}")
