@@ -108,7 +108,7 @@ void FinishMarathon(CInstance* self, CInstance* other)
     Raise(self, other,
           {Value("finish_marathon"), kvl::Get(me, var::game_mode), kvl::Get(me, var::game_stats, 0),
            kvl::Get(me, var::game_stats, kScoreSlot)});
-    kvl::Script(self, other, scr::record_score);
+    kvl::Script(self, other, scr::record_game_score);
     if (!kvl::Truthy(kvl::Call(self, other, fn::instance_exists, {Value(int(obj::gameover_obj))}))) {
         const Value banner = kvl::Call(self, other, fn::instance_create_layer,
                                        {Value(0), Value(0), Value("Instances"), Value(int(obj::gameover_obj))});
