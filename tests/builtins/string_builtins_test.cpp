@@ -185,10 +185,8 @@ TEST_F(StringBuiltins, CaseFollowsAUserLocaleChangedBetweenCalls)
         const char* setting;
         const char* upper;  // of "abc \xC3\xA9z"
     } cases[] = {
-        {"C.UTF-8", "ABC \xC3\x89Z"},
-        {"C", "ABC \xC3\xA9Z"},
-        {"C.UTF-8", "ABC \xC3\x89Z"},
-        {"no_such_locale.UTF-8", nullptr},  // none made: the thread's own, as it was
+        {"C.UTF-8", "ABC \xC3\x89Z"}, {"C", "ABC \xC3\xA9Z"},
+        {"C.UTF-8", "ABC \xC3\x89Z"}, {"no_such_locale.UTF-8", nullptr},  // none made: the thread's own, as it was
         {"C.UTF-8", "ABC \xC3\x89Z"},
     };
     for (const auto& c : cases) {

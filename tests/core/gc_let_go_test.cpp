@@ -9,15 +9,6 @@ namespace {
 
 class GCLetGoTest : public GCWorld {
 protected:
-    static VXObjectBase* StructInGen(int gen)
-    {
-        const int old = g_NewObjGCgen;
-        g_NewObjGCgen = gen;
-        VXObjectBase* o = NewStruct();
-        g_NewObjGCgen = old;
-        return o;
-    }
-
     // A root in every generation up to its own, as a room's placed instance is.
     static void Place(VXObjectBase* obj)
     {

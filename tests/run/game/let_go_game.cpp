@@ -23,7 +23,8 @@ Value Rows(CInstance* self, int n, int fill)
 
 int NewHolder(CInstance* self)
 {
-    return kvl::Int(kvl::Call(self, self, fn::instance_create_depth, {Value(0), Value(0), Value(0), Value(int(obj::obj_holder))}));
+    return kvl::Int(
+        kvl::Call(self, self, fn::instance_create_depth, {Value(0), Value(0), Value(0), Value(int(obj::obj_holder))}));
 }
 
 }  // namespace
@@ -34,7 +35,8 @@ void kvl_Object_obj_driver_Step_0(CInstance* self, CInstance*)
     const int round = frame / kRoundFrames, at = frame % kRoundFrames;
     if (round == kRounds) {
         const Value rows = kvl::Get(kvl::Instance(g_kept), var::rows);
-        Trace(self, "kept holder: %d rows, the last %d", kvl::Length(rows), kvl::Int(kvl::Slot(rows, kvl::Length(rows) - 1)));
+        Trace(self, "kept holder: %d rows, the last %d", kvl::Length(rows),
+              kvl::Int(kvl::Slot(rows, kvl::Length(rows) - 1)));
         kvl::Call(self, self, fn::game_end);
         return;
     }
