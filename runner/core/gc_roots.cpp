@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "runner/core/gc_internal.h"
+#include "runner/core/gc_let_go.h"
 #include "runner/core/hash_map.h"
 #include "runner/core/memory.h"
 #include "runner/core/object_base.h"
@@ -228,6 +229,18 @@ void RemoveGCRoot(VXObjectBase* obj)
     const int gen = GCEffectiveGeneration(obj);
     const int top = gen < GC_NUM_GENERATIONS ? gen : GC_NUM_GENERATIONS - 1;
     for (int g = 0; g <= top; ++g) g_GCGens[g].RemoveRoot(obj);
+}
+
+// The entries below the object's own generation are not only the root it was: the barrier made
+// them when it was given younger objects, and they are all that keeps those alive while the object
+// waits, unreachable or not, for a collection of its own generation. Dropping them would let a
+// young collection free what it holds, and the collection that frees it would then read that
+// freed memory as it releases its variables. They go as every remembered entry goes: found stale
+// by a collection of the object's generation, or removed by the sweep that frees it.
+void GCLetGoRoot(VXObjectBase* obj)
+{
+    if (!obj) return;
+    for (int g = GCEffectiveGeneration(obj); g < GC_NUM_GENERATIONS; ++g) g_GCGens[g].RemoveRoot(obj);
 }
 
 void PushContextStack(VXObjectBase* obj)

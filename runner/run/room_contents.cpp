@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "runner/core/gc.h"
+#include "runner/core/gc_let_go.h"
 #include "runner/core/hash_map.h"
 #include "runner/core/object_base.h"
 #include "runner/core/populate_ahead.h"
@@ -213,7 +214,7 @@ void CRoom::DeleteInstance(CInstance* inst, bool removeFromCollector)
     const bool deactivated = InDeactiveList(inst);
     if (g_fGarbageCollection) {
         inst->DisconnectFromLists();
-        if (removeFromCollector) RemoveGCRoot(inst);
+        if (removeFromCollector) GCLetGoRoot(inst);
         DropFromListsAndMaps(inst, !deactivated);
     } else {
         DropFromListsAndMaps(inst, !deactivated);
@@ -232,7 +233,7 @@ void CRoom::RemovePersistentInstance(CInstance* inst)
 void CRoom::RemoveDeadInstance(CInstance* inst)
 {
     DropFromListsAndMaps(inst, !InDeactiveList(inst));
-    RemoveGCRoot(inst);
+    GCLetGoRoot(inst);
 }
 
 void CRoom::CleanPersistent()
@@ -307,7 +308,7 @@ void CRoom::ClearInstances()
         RemoveActive(inst);
         if (g_fGarbageCollection) {
             inst->DisconnectFromLists();
-            RemoveGCRoot(inst);
+            GCLetGoRoot(inst);
         } else {
             delete inst;
         }
@@ -323,7 +324,7 @@ void CRoom::ClearDeactiveInstances()
         RemoveDeactive(inst);
         if (g_fGarbageCollection) {
             inst->DisconnectFromLists();
-            RemoveGCRoot(inst);
+            GCLetGoRoot(inst);
         } else {
             delete inst;
         }

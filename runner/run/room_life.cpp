@@ -9,6 +9,7 @@
 #include "runner/core/console.h"
 #include "runner/core/error.h"
 #include "runner/core/gc.h"
+#include "runner/core/gc_let_go.h"
 #include "runner/core/memory.h"
 #include "runner/core/object_base.h"
 #include "runner/instance/collision.h"
@@ -227,7 +228,7 @@ void Room_LetGoInstance(CInstance* inst)
     if (g_fGarbageCollection) {
         // The collector owns the instance: it frees it once nothing reaches it.
         inst->DisconnectFromLists();
-        RemoveGCRoot(inst);
+        GCLetGoRoot(inst);
     } else {
         delete inst;
     }

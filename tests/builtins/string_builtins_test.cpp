@@ -178,6 +178,26 @@ TEST_F(StringBuiltins, CaseFollowsTheUserLocaleWithoutTouchingTheProcessLocale)
     EXPECT_STREQ(setlocale(LC_ALL, nullptr), "C");
 }
 
+// The locale is kept between calls, so a setting changed between them must still be the one used.
+TEST_F(StringBuiltins, CaseFollowsAUserLocaleChangedBetweenCalls)
+{
+    const struct {
+        const char* setting;
+        const char* upper;  // of "abc \xC3\xA9z"
+    } cases[] = {
+        {"C.UTF-8", "ABC \xC3\x89Z"}, {"C", "ABC \xC3\xA9Z"},
+        {"C.UTF-8", "ABC \xC3\x89Z"}, {"no_such_locale.UTF-8", nullptr},  // none made: the thread's own, as it was
+        {"C.UTF-8", "ABC \xC3\x89Z"},
+    };
+    for (const auto& c : cases) {
+        setenv("LC_ALL", c.setting, 1);
+        if (c.upper) EXPECT_EQ(Str("string_upper", {"abc \xC3\xA9z"}), c.upper) << c.setting;
+        else EXPECT_EQ(Str("string_upper", {"abc"}), "ABC") << c.setting;
+    }
+    setenv("LC_ALL", "C.UTF-8", 1);
+    EXPECT_STREQ(setlocale(LC_ALL, nullptr), "C");
+}
+
 TEST_F(StringBuiltins, ByteAtEntryForCompiledCode)
 {
     EXPECT_EQ(VXKVL_StringByteAt("abc", 2), 'b');

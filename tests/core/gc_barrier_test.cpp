@@ -7,15 +7,6 @@ namespace {
 
 class GCBarrierTest : public GCWorld {
 protected:
-    static VXObjectBase* StructInGen(int gen)
-    {
-        const int old = g_NewObjGCgen;
-        g_NewObjGCgen = gen;
-        VXObjectBase* o = NewStruct();
-        g_NewObjGCgen = old;
-        return o;
-    }
-
     // The generations whose root set holds obj, as a bit set.
     static unsigned RootGens(VXObjectBase* obj)
     {

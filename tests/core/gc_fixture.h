@@ -42,6 +42,16 @@ protected:
 
     static VXObjectBase* NewStruct() { return VXObjectBase::Alloc(0, VALUE_UNSET, OBJKIND_STRUCT, false); }
 
+    // A struct born into the given generation.
+    static VXObjectBase* StructInGen(int gen)
+    {
+        const int old = g_NewObjGCgen;
+        g_NewObjGCgen = gen;
+        VXObjectBase* o = NewStruct();
+        g_NewObjGCgen = old;
+        return o;
+    }
+
     // Stores target (or nothing) in variable id of container, with the barrier.
     static void SetObj(VXObjectBase* container, int id, VXObjectBase* target)
     {
