@@ -187,7 +187,7 @@ public:
     // whatever the window, so that the GUI's space is the view's.
     static void SurfaceAtView(int width = 320, int height = 180)
     {
-        Call("surface_resize", {Global(var::application_surface), kvl::Value(width), kvl::Value(height)});
+        Call("surface_resize", {kvl::Value(g_ApplicationSurface), kvl::Value(width), kvl::Value(height)});
     }
 
     // The window as the last frame left it, with what the GUI events drew over the application
