@@ -20,8 +20,10 @@ TEST(PrimitivesRun, PrimitivesSurfacesFormatsAndShadersInTheRunner)
         "format 16777216 stride 24 elements 3",
         "format deleted 1",
         "surface -5x10 -1 0x7 -1",
-        "surface 0 size 32x32 texture 2",  // texture 0 is the game's page, 1 the white texture
-        "graphics 1 set 1 target 0 stack 1 grab taken",
+        // Surface 0 and texture 2 are the application surface's, made as the room starts; texture 0
+        // is the game's page, 1 the white texture.
+        "surface 1 size 32x32 texture 3",
+        "graphics 1 set 1 target 1 stack 1 grab taken",
         "reset: ",
         "resize to 0 0, to 8x4 1 width 8",
         "freed 1",

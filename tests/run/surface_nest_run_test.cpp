@@ -16,8 +16,9 @@ TEST(SurfaceNestGame, NestedSurfacesStayUprightAndTheWhiteTextureOutlivesTheLoad
                                  " -game \"" + VX_SURFACE_NEST_GAME_FILE + "\" 2>&1");
     ASSERT_EQ(r.code, 0) << r.out;
     const std::vector<std::string> expected = {
-        // After the game's two textures, ids 0 and 1.
-        "white texture 2 of 3, 1x1, its record 1",
+        // After the game's two textures, ids 0 and 1; the last is the application surface's, made as
+        // the room starts.
+        "white texture 2 of 4, 1x1, its record 1",
         "white texture draws ffffff",
         "outside a frame, 1 inside: top 0000ff bottom 000000",
         "outside a frame, 2 inside: top 0000ff bottom 000000",

@@ -202,7 +202,12 @@ uint32_t _SetupRenderTargetFBO(Texture* t, int width, int height)
     g_GL.FramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_TEXTURE_2D, t->glName, 0);
     t->framebuffer = int(fb);
     if (t->flags & (kTexWantsDepth | kTexWantsDepth2)) AttachDepthStencil(t, width, height);
-    // A new target starts transparent with far depth, whatever GL left in its memory.
+    // A new target starts transparent with far depth, whatever GL left in its memory. The viewport
+    // and scissor in effect are put back as they were: before the first frame has set a view port
+    // (a surface made while a room starts) the cached one is still empty.
+    GLint viewport[4] = {0, 0, 0, 0}, scissor[4] = {0, 0, 0, 0};
+    g_GL.GetIntegerv(GL_VIEWPORT, viewport);
+    g_GL.GetIntegerv(GL_SCISSOR_BOX, scissor);
     g_GL.Viewport(0, 0, width, height);
     g_GL.Scissor(0, 0, width, height);
     g_GL.ClearColor(0, 0, 0, 0);
@@ -210,8 +215,8 @@ uint32_t _SetupRenderTargetFBO(Texture* t, int width, int height)
     g_GL.Disable(GL_SCISSOR_TEST);
     g_GL.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     g_GL.Enable(GL_SCISSOR_TEST);
-    g_GL.Viewport(old_view_port_x, old_view_port_y, old_view_port_w, old_view_port_h);
-    g_GL.Scissor(old_view_port_x, old_view_port_y, old_view_port_w, old_view_port_h);
+    g_GL.Viewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+    g_GL.Scissor(scissor[0], scissor[1], scissor[2], scissor[3]);
     GLenum status = g_GL.CheckFramebufferStatusEXT(GL_FRAMEBUFFER_EXT);
     if (status != GL_FRAMEBUFFER_COMPLETE_EXT)
         dbg_csol->Output("CreateTexture(): Ooops frame buffer Kaput(1) 0x%04x (%d)\n", status, status);
