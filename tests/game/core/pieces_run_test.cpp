@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tests/game/core/piece_fixture.h"
+#include "tests/game/core/scoring_fixture.h"
 #include "tests/game/one_game.h"
 #include "tests/support/test_main.h"
 
@@ -27,7 +28,7 @@ constexpr int kKeyX = 88, kKeyLeftArrow = 37, kKeyRightArrow = 39, kKeyDownArrow
 using PiecesRun = Pieces;
 
 // As the gameplay start will: the board and the particle holders on their layers, the endless
-// mode, play time from now, the first piece next.
+// mode, the song loaded, play time from now, the first piece next.
 void StartPlay()
 {
     AsGame(scr::destroy_board);
@@ -36,6 +37,7 @@ void StartPlay()
                                         std::pair{int(obj::background_particle_obj), "BackgroundParticles"}})
         Harness::Call("instance_create_layer", {Value(0), Value(0), Value(layer), Value(object)});
     kvl::Set(Game(), var::game_mode, Value(1));
+    scoring::LoadSong();
     for (int slot = 0; slot < 8; ++slot) kvl::Set(Game(), var::game_stats, Value(0), slot);
     kvl::Set(Game(), var::last_time, kvl::Get(kvl::Global(), var::current_time));
     kvl::Set(Game(), var::state, Value(6));
