@@ -119,9 +119,13 @@ protected:
     }
 };
 
-// Before any test changes them: the start-up made the input and menu controllers.
+// Before any test changes them: the start-up made the input controller, and the title start in
+// the first frame the menu controller, once.
 TEST(GameStart, TheMenusRunFromTheFirstFrame)
 {
+    ASSERT_EQ(s_game->Frame(), 0);
+    EXPECT_EQ(kvl::Int(Harness::Call("instance_number", {Value(int(obj::menu_obj))})), 0);
+    ASSERT_TRUE(s_game->Step(1));
     EXPECT_EQ(kvl::Int(Harness::Call("instance_number", {Value(int(obj::menu_obj))})), 1);
     EXPECT_EQ(kvl::Int(Harness::Call("instance_number", {Value(int(obj::input_obj))})), 1);
     EXPECT_EQ(Page(), 0);

@@ -18,6 +18,14 @@ public:
         game = new Harness;
         ASSERT_TRUE(game->Start()) << game->Error();
     }
+    // The game's first frame, where the title start state makes the menus: a test that works on
+    // them starts from there, once per game.
+    static void PastTheFirstFrame()
+    {
+        if (game->Frame() == 0) {
+            ASSERT_TRUE(game->Step(1));
+        }
+    }
     void TearDown() override
     {
         delete game;

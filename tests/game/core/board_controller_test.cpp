@@ -176,9 +176,14 @@ TEST(ControllerStart, EveryVariableHasItsInitialValue)
         EXPECT_TRUE(kvl::Truthy(Harness::Call("part_system_exists", {GameVar(v)}))) << g_Vars[v]->pName;
     EXPECT_GE(Num(GameVar(var::font, 0)), 0);
     EXPECT_EQ(Num(GameVar(var::font, 1)), int(font::font0));
-    // The long-lived controllers, once each.
-    for (int object : {obj::event_manager_obj, obj::input_obj, obj::audio_obj, obj::bloom_obj, obj::menu_obj})
+    // The long-lived controllers, once each; the menus come with the title start, in the first
+    // frame, which then hands over to the main menu.
+    for (int object : {obj::event_manager_obj, obj::input_obj, obj::audio_obj, obj::bloom_obj})
         EXPECT_EQ(kvl::Int(Harness::Call("instance_number", {Value(object)})), 1) << object;
+    EXPECT_EQ(kvl::Int(Harness::Call("instance_number", {Value(int(obj::menu_obj))})), 0);
+    ASSERT_TRUE(s_game->Step(1));
+    EXPECT_EQ(kvl::Int(Harness::Call("instance_number", {Value(int(obj::menu_obj))})), 1);
+    EXPECT_EQ(Num(GameVar(var::state)), 1);
 }
 
 TEST(ControllerStart, TheDeckHoldsEachColourThriceAndTheQueueIsItsCopy)

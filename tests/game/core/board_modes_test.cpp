@@ -51,6 +51,7 @@ void SetPlayer(const Value& name, bool unlocked)
 
 class HardestMode : public ::testing::Test {
 protected:
+    void SetUp() override { game_harness::OneGame::PastTheFirstFrame(); }
     void TearDown() override
     {
         SetPlayer(kvl::Undefined(), false);

@@ -102,12 +102,17 @@ bool AnyVerbPressed()
     return false;
 }
 
-// The listeners of an event on the bus.
+// The game controller's listeners of an event on the bus (the Steam object listens to some too).
 int Listeners(const char* event)
 {
     const Value map = kvl::Get(kvl::Object(obj::event_manager_obj), var::event_map);
     if (!kvl::Truthy(Harness::Call("ds_map_exists", {map, Value(event)}))) return 0;
-    return kvl::Int(Harness::Call("ds_list_size", {Harness::Call("ds_map_find_value", {map, Value(event)})}));
+    const Value list = Harness::Call("ds_map_find_value", {map, Value(event)});
+    const double controller = kvl::Real(kvl::Get(kvl::Object(obj::game_obj), var::id));
+    int n = 0;
+    for (int i = 0, size = kvl::Int(Harness::Call("ds_list_size", {list})); i < size; ++i)
+        n += kvl::Real(kvl::Slot(Harness::Call("ds_list_find_value", {list, Value(i)}), 0)) == controller;
+    return n;
 }
 
 std::vector<double> List(const Value& list)

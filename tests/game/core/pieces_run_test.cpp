@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tests/game/core/piece_fixture.h"
+#include "tests/game/core/scoring_fixture.h"
 #include "tests/game/one_game.h"
 #include "tests/support/test_main.h"
 
@@ -27,7 +28,7 @@ constexpr int kKeyX = 88, kKeyLeftArrow = 37, kKeyRightArrow = 39, kKeyDownArrow
 using PiecesRun = Pieces;
 
 // As the gameplay start will: the board and the particle holders on their layers, the endless
-// mode, play time from now, the first piece next.
+// mode, the song loaded, play time from now, the first piece next.
 void StartPlay()
 {
     AsGame(scr::destroy_board);
@@ -36,6 +37,7 @@ void StartPlay()
                                         std::pair{int(obj::background_particle_obj), "BackgroundParticles"}})
         Harness::Call("instance_create_layer", {Value(0), Value(0), Value(layer), Value(object)});
     kvl::Set(Game(), var::game_mode, Value(1));
+    scoring::LoadSong();
     for (int slot = 0; slot < 8; ++slot) kvl::Set(Game(), var::game_stats, Value(0), slot);
     kvl::Set(Game(), var::last_time, kvl::Get(kvl::Global(), var::current_time));
     kvl::Set(Game(), var::state, Value(6));
@@ -53,14 +55,14 @@ TEST_F(PiecesRun, TheDefaultKeysPlayAnEndlessGameUntilTheBoardIsFull)
 {
     const int sfx = Count(obj::lose_sfx_obj);
     StartPlay();
-    // No clears score yet: a score of its own shows whether it is recorded once.
+    // A score of its own to start from (the clears add to it) shows whether it is recorded once.
     constexpr double kScore = 4321;
     kvl::Set(Game(), var::game_stats, Value(kScore), 2);
     int state = 6, landings = 0, pieces = 0, waitUntil = 0;
     double playedBefore = 0;
     bool toTheLeft = false;
-    // The moves the turn may make, frame by frame.
-    const std::vector<std::pair<int, int>> allowed = {{6, 7}, {7, 8}, {8, 9}, {9, 10}, {10, 6}, {6, 4}};
+    // The moves the turn may make, frame by frame; a clear found settles the board again.
+    const std::vector<std::pair<int, int>> allowed = {{6, 7}, {7, 8}, {8, 9}, {9, 10}, {10, 9}, {10, 6}, {6, 4}};
     for (int frame = 0; frame < 8000 && state != 4; ++frame) {
         // A fresh piece at the top: spin it, move it to one side or the other, hard-drop it.
         const Cells t = Tetrad();
@@ -105,7 +107,9 @@ TEST_F(PiecesRun, TheDefaultKeysPlayAnEndlessGameUntilTheBoardIsFull)
     const Value data = kvl::Get(Game(), var::player_data);
     const Value scores = Harness::Call("ds_map_find_value", {data, Value("high_scores")});
     const Value endless = Harness::Call("ds_map_find_value", {scores, Value("endless")});
-    EXPECT_EQ(CountIn(endless, kScore), 1);
+    const double score = GameNum(var::game_stats, 2);
+    EXPECT_GE(score, kScore);
+    EXPECT_EQ(CountIn(endless, score), 1);
     // Kept before the ending step's own time is counted.
     EXPECT_DOUBLE_EQ(Num(Harness::Call("ds_map_find_value", {data, Value("longest_endless")})), playedBefore);
     EXPECT_GT(playedBefore, 0);

@@ -51,6 +51,7 @@ Value AsMenu(int script, std::initializer_list<Value> args)
 // holders, the counters, the caption listeners, no menu; then the coming colours.
 void StartMarathonAt440()
 {
+    game_harness::OneGame::PastTheFirstFrame();
     AsMenu(scr::add_player_entry, {Value("Rook")});
     AsMenu(scr::select_player, {Value("Rook")});
     for (int i = Count(obj::menu_obj); i > 0; --i) Harness::Call("instance_destroy", {Value(int(obj::menu_obj))});

@@ -148,6 +148,8 @@ protected:
             kvl::Set(Game(), v, Value(0));
         kvl::Set(Game(), var::game_mode, Value(kMarathon));
         kvl::Set(Game(), var::drop_timer, Value(7));
+        // A game not yet recorded, as the gameplay start leaves it.
+        kvl::Set(Game(), var::score_recorded, kvl::Bool(false));
         SetStats();
         for (int v : {var::score_log, var::combo_list}) Harness::Call("ds_list_clear", {kvl::Get(Game(), v)});
         kvl::Set(Audio(), var::song_section, Value(0));

@@ -74,6 +74,7 @@ protected:
     static void SetUpTestSuite() { StartTrace(); }
     void SetUp() override
     {
+        game_harness::OneGame::PastTheFirstFrame();
         // The default bindings on both devices (without a toast in the pictures), and the pages
         // built from them.
         for (int table : {var::key, var::gp_button})
