@@ -190,12 +190,7 @@ void DrawCursor()
 
 void Draw_Room_PrepareAppSurface()
 {
-    if (!g_GraphicsInitialised) return;
-    // Only the surface is made early: until the frame draws, what the room's creation code draws
-    // still goes to the window and is read back from there.
-    const bool drawingToSurface = g_bUsingAppSurface;
-    PrepareAppSurface();
-    g_bUsingAppSurface = drawingToSurface;
+    if (g_GraphicsInitialised) PrepareAppSurface();
 }
 
 void Draw_Room()
