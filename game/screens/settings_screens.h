@@ -7,6 +7,7 @@
 #include "game/game_ids.h"
 #include "game/kvl/kvl.h"
 #include "game/menu_kind_ids.h"
+#include "game/screens/screen_kit.h"
 
 namespace settings_screens {
 
@@ -21,41 +22,24 @@ enum Page {
     pads_page = 20
 };
 constexpr int kMainMenuPage = 9;
-constexpr int kNoPage = -4;
 // A page record: [layout script, back page, buttons, descriptions]; a button [label, kind, ...].
 enum RecordSlot { page_layout = 0, page_back = 1, page_buttons = 2, page_descriptions = 3 };
 enum ButtonSlot { button_label = 0, button_kind = 1, button_target = 2, button_value = 3 };
 
-enum Verb {
-    verb_up = 0,
-    verb_down = 1,
-    verb_left = 2,
-    verb_right = 3,
-    verb_confirm = 10,
-    verb_cancel = 11,
-    verb_esc = 13
-};
+// The verbs, the controllers and the texts as every screen reads them.
+using screens::Colour, screens::Game, screens::GameObj, screens::Held, screens::Id, screens::IsUndefined,
+    screens::kNoPage, screens::Menu, screens::Pressed, screens::Sound;
+using screens::Verb, screens::verb_up, screens::verb_down, screens::verb_left, screens::verb_right,
+    screens::verb_confirm, screens::verb_cancel, screens::verb_esc;
 enum HAlign { fa_left = 0, fa_center = 1, fa_right = 2 };
 
-inline Value Id(int script) { return Value(script + kFunctionIdScriptBase); }
-inline bool IsUndefined(const Value& v) { return KIND_RValue(&v) == VALUE_UNDEFINED || KIND_RValue(&v) == VALUE_UNSET; }
-inline kvl::Target Menu() { return kvl::Object(obj::menu_obj); }
-inline kvl::Target GameObj() { return kvl::Object(obj::game_obj); }
-inline Value Game(int v) { return kvl::Get(GameObj(), v); }
-inline Value Colour(int entry) { return kvl::Get(GameObj(), var::color, entry); }
 inline Value Setting(int slot) { return kvl::Get(GameObj(), var::user_settings, slot); }
-inline bool Pressed(int verb) { return kvl::Truthy(kvl::Get(kvl::Object(obj::input_obj), var::pressed, verb)); }
-inline bool Held(int verb) { return kvl::Truthy(kvl::Get(kvl::Object(obj::input_obj), var::check, verb)); }
 // v truncated toward zero, then halved toward zero.
 inline double Half(double v) { return double((long long)v / 2); }
 
 inline Value Text(CInstance* self, CInstance* other, const char* member)
 {
-    return kvl::Call(self, other, fn::variable_struct_get, {Game(var::localized), Value(member)});
-}
-inline void Sound(CInstance* self, CInstance* other, const char* name)
-{
-    kvl::Script(self, other, scr::play_menu_sfx, {Value(name)});
+    return screens::Localized(self, other, member);
 }
 
 // The current page's record, read afresh: a script a button runs may have built it again.
