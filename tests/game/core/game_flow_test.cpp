@@ -15,6 +15,7 @@
 
 #include "runner/core/function_table.h"
 #include "runner/core/timing.h"
+#include "tests/game/core/scoring_fixture.h"
 #include "tests/game/game_harness.h"
 #include "tests/game/game_values.h"
 #include "tests/game/script_outcome.h"
@@ -47,6 +48,7 @@ const bool s_environment = vx_test::FileEnvironment<FlowGame>(__FILE__);
 
 constexpr int kVerbs = 14, kPauseVerb = 9;
 constexpr int kMainMenu = 1, kGameplayStart = 2, kIntroPause = 3, kGameEnd = 4, kNewTetrad = 6, kFalling = 7;
+constexpr int kBlockHit = 8, kSettle = 9, kCheckLines = 10;
 constexpr int kPause = 11, kEndgame = 12;
 constexpr int kAudioIdle = 0, kAudioGameplay = 2, kAudioExit = 5;
 constexpr int kFrameMs = 16;  // a frame of the fixed clock, to the millisecond below
@@ -335,28 +337,41 @@ TEST_F(Flow, TheIntroPauseWaitsOutTheFadeThenHandsOverToPlay)
 // ---- pause and resume -------------------------------------------------------------------------------
 
 // The pause verb in each play state: the state kept is the one the state's script leaves (block
-// hit has moved on to 9 before it pauses). Rows for states 8 to 10 go here as those states come.
+// hit has moved on to 9 before it pauses; the line check to the settle when it cleared a line, to
+// the next piece when it found none), and a settle goes on with the clock it had.
 TEST_F(Flow, ThePauseVerbInPlayPausesAndTheResumeReturnsToTheKeptState)
 {
     struct {
         int state;
         int script;
         int resumesIn;
+        bool aLine;  // a rising line on the board for the line check to clear
     } rows[] = {
-        {kNewTetrad, scr::game_state_new_tetrad, kFalling},  // the spawn hands over to the fall first
-        {kFalling, scr::game_state_falling_tetrad, kFalling},
+        {kNewTetrad, scr::game_state_new_tetrad, kFalling, false},  // the spawn hands over to the fall first
+        {kFalling, scr::game_state_falling_tetrad, kFalling, false},
+        {kBlockHit, scr::game_state_block_hit, kSettle, false},
+        {kSettle, scr::game_state_block_resolve, kSettle, false},
+        {kCheckLines, scr::game_state_check_lines, kSettle, true},
+        {kCheckLines, scr::game_state_check_lines, kNewTetrad, false},
     };
+    // A song loaded, as a game's start loads it: a clear plays its sounds and a resume reads its
+    // loops.
+    scoring::LoadSong();
     CInstance* game = VXKVL_FindInstance(obj::game_obj);
     for (const auto& row : rows) {
         for (bool menuThere : {false, true}) {
             SetUp();
-            const std::string what = "state " + std::to_string(row.state) + (menuThere ? ", menu there" : "");
+            const std::string what = "state " + std::to_string(row.state) + (row.aLine ? " with a line" : "") +
+                                     (menuThere ? ", menu there" : "");
             CreateOn(obj::board_obj, "Blocks");
             if (menuThere) {
                 CreateOn(obj::menu_obj, "UI");
                 kvl::Set(Menu(), var::page, Value(7));
             }
             if (row.state == kFalling) kvl::Script(game, game, scr::game_state_new_tetrad);
+            if (row.aLine) scoring::SetRows(8, {"...1...#", "...1....", "..1....#"});
+            // A settle part of the way to its next pass.
+            kvl::Set(Game(), var::drop_timer, Value(0.5));
             kvl::Set(Game(), var::state, Value(row.state));
             kvl::Set(Audio(), var::state, Value(kAudioGameplay));
             kvl::Set(Audio(), var::current_loop_playing, kvl::Undefined());
@@ -373,9 +388,10 @@ TEST_F(Flow, ThePauseVerbInPlayPausesAndTheResumeReturnsToTheKeptState)
             EXPECT_EQ(Num(kvl::Get(Menu(), var::page)), menuThere ? 7 : 2) << what;
 
             // The paused game stands still: its state's script does not run.
-            const Value tetrad = kvl::Get(Game(), var::tetrad);
+            const double timer = GameNum(var::drop_timer);
             ASSERT_TRUE(s_game->Step(5));
             EXPECT_EQ(GameNum(var::state), kPause) << what;
+            EXPECT_EQ(GameNum(var::drop_timer), timer) << what;
 
             Verbs({kPauseVerb});
             AsPage(scr::unpause_gameplay);
@@ -386,6 +402,11 @@ TEST_F(Flow, ThePauseVerbInPlayPausesAndTheResumeReturnsToTheKeptState)
             EXPECT_EQ(Count(obj::menu_obj), 0) << what;
             EXPECT_FALSE(AnyVerbPressed()) << what;
             EXPECT_EQ(GameNum(var::last_time), Now()) << what;
+            if (row.resumesIn == kSettle) {
+                // The settle's next step counts on from the kept clock.
+                kvl::Script(game, game, scr::game_state_block_resolve);
+                EXPECT_NEAR(GameNum(var::drop_timer), timer - GameNum(var::delta_t) * 8, 1e-9) << what;
+            }
             kvl::Set(Game(), var::state, Value(kMainMenu));
             kvl::Set(Audio(), var::state, Value(kAudioIdle));
         }
