@@ -15,6 +15,7 @@
 #include "tests/game/game_harness.h"
 #include "tests/game/game_values.h"
 #include "tests/game/one_game.h"
+#include "tests/game/save_area.h"
 #include "tests/game/surface_canvas.h"
 #include "tests/support/test_main.h"
 
@@ -758,6 +759,53 @@ TEST_F(Fixture, TheBoardInAnotherPalette)
 {
     ChoosePalette(Value(1));
     ExpectScreen("board_fixture_second");
+}
+
+// The first palette whose background reads light to the glow (brightness above 128), or -1.
+int LightPalette()
+{
+    const Value palettes = kvl::Get(kvl::Object(obj::game_obj), var::palettes);
+    for (int i = 0; i < kvl::Length(palettes); ++i)
+        if (kvl::Real(Harness::Call("color_get_value", {kvl::Slot(kvl::Slot(palettes, i), 0)})) > 128) return i;
+    return -1;
+}
+
+// The same board with the glow over the window, at a strength held for the frame: added over the
+// dark default palette, darkening over a light one. When the game's data has no light palette the
+// player's palette file in the save folder is given one.
+TEST_F(Fixture, TheBoardWithTheGlowOnADarkAndALightPalette)
+{
+    const std::string root = save_area::Root(s_game->SaveFolder());
+    const save_area::Bytes userFile = save_area::Read(root, "user_palettes.ini");
+    if (LightPalette() < 0) {
+        // The player's sections are read up to the first gap: the new one goes at it.
+        int next = 0;
+        while (userFile && userFile->find("[" + std::to_string(next) + "]") != std::string::npos) ++next;
+        save_area::Lay(root, "user_palettes.ini",
+                       userFile.value_or("") + "[" + std::to_string(next) +
+                           "]\r\nname=\"Light\"\r\n0=\"f4f2ea\"\r\n1=\"d6d0bd\"\r\n2=\"20202c\"\r\n"
+                           "3=\"6b2a7a\"\r\n4=\"165066\"\r\n5=\"9a2318\"\r\n");
+        CInstance* game = VXKVL_FindInstance(obj::game_obj);
+        kvl::Script(game, game, scr::load_palettes);
+    }
+    const int light = LightPalette();
+    ASSERT_GE(light, 0);
+    SetSetting(kBloom, Value(1));
+    Harness::SurfaceAtView();
+    for (const auto& [palette, name] : {std::pair{0, "board_fixture_bloom_dark"}, std::pair{light, "board_fixture_bloom_light"}}) {
+        ChoosePalette(Value(palette));
+        const double v = kvl::Real(Harness::Call("color_get_value", {kvl::Slot(Game(var::color), 0)}));
+        ASSERT_EQ(v > 128, palette == light) << name << ": brightness " << v;
+        kvl::Set(kvl::Object(obj::bloom_obj), var::bloom_actual, Value(0.15));
+        kvl::Set(kvl::Object(obj::bloom_obj), var::bloom_intensity, Value(0.15));
+        ASSERT_TRUE(s_game->Step(1));
+        std::string report;
+        EXPECT_TRUE(game_harness::MatchesScreen(Harness::WindowPicture(), name, 8, ::testing::TempDir(), &report))
+            << report;
+    }
+    save_area::Lay(root, "user_palettes.ini", userFile);
+    CInstance* game = VXKVL_FindInstance(obj::game_obj);
+    kvl::Script(game, game, scr::load_palettes);
 }
 
 }  // namespace
