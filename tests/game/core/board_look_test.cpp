@@ -3,8 +3,8 @@
 // The board's drawing in the real game headless, its draw event run onto a surface between frames
 // and the pixels read back: the field with its shimmer, shake, preview and hidden rule, the next
 // piece in its four corners, the score panel and its gauge, the captions' fades and rises, the
-// sound test's overlay; then a fixture board drawn by the running game in two palettes and
-// compared with the stored pictures.
+// sound test's overlay; then a fixture board drawn by the running game in two palettes, and with
+// the glow over the window on a dark and a light palette, compared with the stored pictures.
 #include <gtest/gtest.h>
 
 #include <array>
