@@ -19,6 +19,7 @@ enum Verb {
     verb_down = 1,
     verb_left = 2,
     verb_right = 3,
+    verb_pause = 9,
     verb_confirm = 10,
     verb_cancel = 11,
     verb_esc = 13
@@ -133,6 +134,20 @@ inline void ProfileButtons(CInstance* self, CInstance* other, int page, const ch
         const Value name = PlayerAt(self, other, i);
         kvl::Script(self, other, scr::add_button_script,
                     {Value(page), Joined(Value(prefix), PlainName(self, other, name)), Id(action), name});
+    }
+}
+
+// Up or down by one row of n, stopping at the first and the last, with the "move" sound either way.
+inline void StepWithoutWrap(CInstance* self, CInstance* other, const kvl::Target& me, int n)
+{
+    const int row = kvl::Int(kvl::Get(me, var::selected, 1));
+    if (Pressed(verb_up)) {
+        Sound(self, other, "move");
+        kvl::Set(me, var::selected, Value(row - 1 < 0 ? 0 : row - 1), 1);
+    } else if (Pressed(verb_down)) {
+        Sound(self, other, "move");
+        // An empty list keeps the highlight on its first place.
+        kvl::Set(me, var::selected, Value(row + 1 > n - 1 ? (n > 0 ? n - 1 : 0) : row + 1), 1);
     }
 }
 
