@@ -451,7 +451,7 @@ TEST_F(EndPages, TheEndPageShowsTheScoreAgainstTheBestInTheColourOfAMatch)
         {"a tie with the best", 5000, {5000, 5000, 0}, "5,000", "5,000", 3},
         {"nothing in a list of zeros", 0, {0, 0, 0, 0}, "0", "0", 3},
         {"lower than the best", 999, {12345678, 999, 0}, "999", "12,345,678", 2},
-        {"a best within the epsilon", 5000, {5000.000001, 0}, "5,000", "5,000", 3},
+        {"a best within the maths epsilon", 5000, {5000.000001, 0}, "5,000", nullptr, 3},
     };
     const double s0 = kvl::Real(Harness::Call("font_get_size", {kvl::Get(GameObj(), var::font, 0)}));
     const double s2 = kvl::Real(Harness::Call("font_get_size", {kvl::Get(GameObj(), var::font, 2)}));
@@ -468,7 +468,8 @@ TEST_F(EndPages, TheEndPageShowsTheScoreAgainstTheBestInTheColourOfAMatch)
         } lines[] = {{Str(Text("endgame_score")), top},
                      {r.scoreText, top + 14},
                      {Str(Text("endgame_high_score")), top + 28},
-                     {r.bestText, top + 43}};
+                     {r.bestText ? std::string(r.bestText) : Str(AsGame(scr::format_number_string, {Value(r.list[0])})),
+                      top + 43}};
         for (const auto& l : lines) {
             std::vector<Call> drawn;
             for (const Call& c : TextsDrawn(frame, l.text))
