@@ -30,10 +30,7 @@ void Input(CInstance* self, CInstance* other, const kvl::Target& me, const Value
 
 void Draw(CInstance* self, CInstance* other, const Value& record)
 {
-    kvl::Script(self, other, scr::draw_menu_diamond, {Value(1)});
-    kvl::Script(self, other, scr::draw_menu_list,
-                {kvl::Slot(record, page_buttons), Value(Half(Game(var::width))), Value(Half(Game(var::height))),
-                 kvl::Undefined()});
+    FramedList(self, other, record, double(Half(Game(var::width))));
     kvl::Script(self, other, scr::draw_menu_btn_prompt, {Value(1), Value(1)});
     kvl::Script(self, other, scr::draw_menu_btn_prompt, {Value(0), Value(1)});
 }
@@ -43,10 +40,7 @@ void Draw(CInstance* self, CInstance* other, const Value& record)
 KVL_SCRIPT(delete_player_page_layout)
 {
     KVL_FRAME();
-    const kvl::Target me = kvl::Self(self);
-    const Value record = CurrentRecord(me);
-    if (InputPass(me)) Input(self, other, me, record);
-    else Draw(self, other, record);
+    RunPasses(self, other, Input, Draw);
     return result;
 }
 

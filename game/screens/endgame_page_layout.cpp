@@ -40,9 +40,7 @@ double FontSize(CInstance* self, CInstance* other, int slot)
 void Draw(CInstance* self, CInstance* other, const Value& record)
 {
     const long long cx = Half(Game(var::width)), cy = Half(Game(var::height));
-    kvl::Script(self, other, scr::draw_menu_diamond, {Value(1)});
-    kvl::Script(self, other, scr::draw_menu_list,
-                {kvl::Slot(record, page_buttons), Value(double(cx - kListShift)), Value(double(cy)), kvl::Undefined()});
+    FramedList(self, other, record, double(cx - kListShift));
     SetColour(self, other, Colour(2));
     const Value score = kvl::Get(GameObj(), var::game_stats, 2);
     Value best = kvl::Script(self, other, scr::get_highscore);
@@ -77,10 +75,7 @@ void Draw(CInstance* self, CInstance* other, const Value& record)
 KVL_SCRIPT(endgame_page_layout)
 {
     KVL_FRAME();
-    const kvl::Target me = kvl::Self(self);
-    const Value record = CurrentRecord(me);
-    if (InputPass(me)) Input(self, other, me, record);
-    else Draw(self, other, record);
+    RunPasses(self, other, Input, Draw);
     return result;
 }
 

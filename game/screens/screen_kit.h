@@ -151,6 +151,25 @@ inline void StepWithoutWrap(CInstance* self, CInstance* other, const kvl::Target
     }
 }
 
+// A page's buttons as a list centred on (x, the screen's middle), inside the menu frame.
+inline void FramedList(CInstance* self, CInstance* other, const Value& record, double x)
+{
+    kvl::Script(self, other, scr::draw_menu_diamond, {Value(1)});
+    kvl::Script(self, other, scr::draw_menu_list,
+                {kvl::Slot(record, page_buttons), Value(x), Value(double(Half(Game(var::height)))), kvl::Undefined()});
+}
+
+// A layout's run on the current page: input(self, other, me, record) in the input pass,
+// draw(self, other, record) in the drawing pass.
+template <class Input, class Draw>
+inline void RunPasses(CInstance* self, CInstance* other, Input input, Draw draw)
+{
+    const kvl::Target me = kvl::Self(self);
+    const Value record = CurrentRecord(me);
+    if (InputPass(me)) input(self, other, me, record);
+    else draw(self, other, record);
+}
+
 // The result slot of a compiled script, holding its own reference to the value.
 inline RValue& Return(RValue& result, const Value& v)
 {

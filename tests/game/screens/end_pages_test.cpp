@@ -102,6 +102,37 @@ int FirstCall(const std::string& name, int fromFrame, const std::string& arg0 = 
     return -1;
 }
 
+// Up on the first row and down past the last: the highlight stays, each press sounds "move".
+void ExpectStopsAtTheEnds()
+{
+    const int from = Game()->Frame();
+    Keys({kUp});
+    EXPECT_EQ(Row(), 0);
+    for (int i = 0; i < 4; ++i) Keys({kDown});
+    EXPECT_EQ(Row(), 3);
+    EXPECT_EQ(Sounds(from), (std::vector<std::string>{"move", "move", "move", "move", "move"}));
+}
+
+// What a page's list drew in a frame: its labels at x (the highlighted one in colour 3, the
+// others in 2), and the prompts on the bottom line.
+struct ListDrawn {
+    int labels = 0, prompts = 0;
+};
+ListDrawn DrawnList(int frame, int page, double x)
+{
+    ListDrawn out;
+    for (const Call& c : Trace::Get().Of("glint_draw", frame)) {
+        if (c.frame != frame) continue;
+        for (int row = 0; row < 4; ++row)
+            if (c.S(2) == Str(kvl::Slot(Button(page, row), 0))) {
+                out.labels += c.N(0) == x;
+                EXPECT_EQ(c.glintColour, kvl::Real(Colour(row == Row() ? 3 : 2))) << c.S(2);
+            }
+        out.prompts += c.N(1) == 160;
+    }
+    return out;
+}
+
 // No toast and no tutorial picture of an earlier game in the pictures.
 void Quiet()
 {
@@ -268,16 +299,11 @@ TEST_F(EndPages, ThePausePageStopsAtItsEndsAndCancelAndEscDoNothing)
 {
     PlayOn(kMarathon);
     Pause();
-    int from = Game()->Frame();
-    Keys({kUp});
-    EXPECT_EQ(Row(), 0);
-    for (int i = 0; i < 4; ++i) Keys({kDown});
-    EXPECT_EQ(Row(), 3);
-    EXPECT_EQ(Sounds(from), (std::vector<std::string>{"move", "move", "move", "move", "move"}));
+    ExpectStopsAtTheEnds();
     // Esc shares its key with the pause verb; given a key of its own, it shows alone.
     CInstance* input = VXKVL_FindInstance(obj::input_obj);
     kvl::Script(input, input, scr::input_set_key, {Value(kKeyQ), Value(kEscVerb), Value(0)});
-    from = Game()->Frame();
+    const int from = Game()->Frame();
     Keys({kKeyZ});
     Keys({kKeyQ});
     kvl::Script(input, input, scr::input_set_key, {Value(kKeyEsc), Value(kEscVerb), Value(0)});
@@ -289,20 +315,9 @@ TEST_F(EndPages, ThePausePageStopsAtItsEndsAndCancelAndEscDoNothing)
     // Drawn: the list centred, the highlighted row in colour 3, the confirm prompt alone.
     Quiet();
     Idle();
-    const int frame = Game()->Frame() - 1;
-    int labels = 0, prompts = 0;
-    for (const Call& c : Trace::Get().Of("glint_draw", frame)) {
-        if (c.frame != frame) continue;
-        for (int row = 0; row < 4; ++row)
-            if (c.S(2) == Str(kvl::Slot(Button(2, row), 0))) {
-                ++labels;
-                EXPECT_EQ(c.N(0), 160) << c.S(2);
-                EXPECT_EQ(c.glintColour, kvl::Real(Colour(row == 3 ? 3 : 2))) << c.S(2);
-            }
-        prompts += c.N(1) == 160;
-    }
-    EXPECT_EQ(labels, 4);
-    EXPECT_EQ(prompts, 1) << "the confirm prompt, and no back prompt";
+    const ListDrawn drawn = DrawnList(Game()->Frame() - 1, 2, 160);
+    EXPECT_EQ(drawn.labels, 4);
+    EXPECT_EQ(drawn.prompts, 1) << "the confirm prompt, and no back prompt";
     EXPECT_TRUE(screen_pages::LooksLike("end_pause_page"));
 }
 
@@ -414,13 +429,8 @@ TEST_F(EndPages, TheOverlayTellsHowTheGameEndedAndInWhichMode)
 TEST_F(EndPages, TheEndPageStopsAtItsEndsAndActsOnTheRowMovedTo)
 {
     FinishedGameOnTheEndPage(2000);
+    ExpectStopsAtTheEnds();
     int from = Game()->Frame();
-    Keys({kUp});
-    EXPECT_EQ(Row(), 0);
-    for (int i = 0; i < 4; ++i) Keys({kDown});
-    EXPECT_EQ(Row(), 3);
-    EXPECT_EQ(Sounds(from), (std::vector<std::string>{"move", "move", "move", "move", "move"}));
-    from = Game()->Frame();
     Keys({kKeyZ});
     Keys({kKeyEsc});
     EXPECT_TRUE(Sounds(from).empty());
@@ -481,16 +491,9 @@ TEST_F(EndPages, TheEndPageShowsTheScoreAgainstTheBestInTheColourOfAMatch)
         }
     }
     // The list drawn left of the centre, the confirm prompt and no back prompt.
-    const int frame = Game()->Frame() - 1;
-    int labels = 0, prompts = 0;
-    for (const Call& c : Trace::Get().Of("glint_draw", frame)) {
-        if (c.frame != frame) continue;
-        for (int row = 0; row < 4; ++row)
-            if (c.S(2) == Str(kvl::Slot(Button(21, row), 0))) labels += c.N(0) == 128;
-        prompts += c.N(1) == 160;
-    }
-    EXPECT_EQ(labels, 4);
-    EXPECT_EQ(prompts, 1);
+    const ListDrawn drawn = DrawnList(Game()->Frame() - 1, 21, 128);
+    EXPECT_EQ(drawn.labels, 4);
+    EXPECT_EQ(drawn.prompts, 1);
     Quiet();
     Idle();
     EXPECT_TRUE(screen_pages::LooksLike("end_page_lower_score"));
