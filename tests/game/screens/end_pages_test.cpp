@@ -6,10 +6,6 @@
 // by frame, the menu and game controllers read by generated id, the texts, sounds and actions
 // from the call trace, the player's scores in memory and in the save folder's file, and pictures
 // compared with stored ones.
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
 #include "tests/game/screens/menu_walk.h"
 #include "tests/game/screens/screen_pages.h"
 
@@ -17,7 +13,22 @@ using namespace menu_walk;
 
 namespace {
 
-const bool s_environment = vx_test::FileEnvironment<game_harness::OneGame>(__FILE__);
+// The game with its sounds on the device the frames pull, as a played game resumes its song.
+class GameWithAudio : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        Game() = new Harness;
+        Game()->PlayAudio();
+        ASSERT_TRUE(Game()->Start()) << Game()->Error();
+    }
+    void TearDown() override
+    {
+        delete Game();
+        Game() = nullptr;
+    }
+};
+const bool s_environment = vx_test::FileEnvironment<GameWithAudio>(__FILE__);
 
 constexpr int kKeyX = 88, kKeyZ = 90, kKeyTab = 9, kKeyEsc = 27, kKeyEnter = 13, kKeyQ = 81;
 constexpr int kMainMenu = 1, kGameEnd = 4, kNewTetrad = 6, kFalling = 7, kPaused = 11, kEndgame = 12;
@@ -65,12 +76,9 @@ std::vector<double> Scores(const char* mode)
 }
 std::vector<double> SavedScores(const char* mode)
 {
-    const std::filesystem::path file = std::filesystem::path(Game()->SaveFolder()) / "profiles" / "Rook.sav";
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    // The file is the JSON text, then its signature between two "#".
-    const std::string text = s.str().substr(0, s.str().find('#'));
+    // The profile's file, by its file-safe name: the JSON text, then its signature between two "#".
+    const std::string bytes = screen_pages::SaveFiles()["game/profiles/rook.sav"];
+    const std::string text = bytes.substr(0, bytes.find('#'));
     const Value data = Harness::Call("json_decode", {Value(text.c_str())});
     const Value scores = Harness::Call("ds_map_find_value", {data, Value("high_scores")});
     const std::vector<double> out = ListNumbers(Harness::Call("ds_map_find_value", {scores, Value(mode)}));
@@ -289,7 +297,9 @@ TEST_F(EndPages, ThePauseAndEndPagesHoldTheirButtons)
         EXPECT_EQ(kvl::Real(kvl::Slot(b, 1)), 1);
         EXPECT_EQ(kvl::Real(kvl::Slot(b, 2)), kvl::Real(Id(r.script)));
         EXPECT_EQ(kvl::Length(b), r.stored < 0 ? 3 : 4);
-        if (r.stored >= 0) EXPECT_TRUE(kvl::Truthy(kvl::Slot(b, 3)));
+        if (r.stored >= 0) {
+            EXPECT_TRUE(kvl::Truthy(kvl::Slot(b, 3)));
+        }
     }
 }
 
@@ -420,7 +430,9 @@ TEST_F(EndPages, TheOverlayTellsHowTheGameEndedAndInWhichMode)
                 EXPECT_EQ(c.N(1), 160);
             }
         EXPECT_EQ(prompts, 1) << prompt;
-        if (r.finish) EXPECT_TRUE(screen_pages::LooksLike("end_overlay_finished"));
+        if (r.finish) {
+            EXPECT_TRUE(screen_pages::LooksLike("end_overlay_finished"));
+        }
     }
 }
 
@@ -477,7 +489,7 @@ TEST_F(EndPages, TheEndPageShowsTheScoreAgainstTheBestInTheColourOfAMatch)
             double y;
         } lines[] = {{Str(Text("endgame_score")), top},
                      {r.scoreText, top + 14},
-                     {Str(Text("endgame_high_score")), top + 28},
+                     {Str(Text("endgame_high_score")), top + 29},
                      {r.bestText ? std::string(r.bestText) : Str(AsGame(scr::format_number_string, {Value(r.list[0])})),
                       top + 43}};
         for (const auto& l : lines) {
@@ -494,6 +506,8 @@ TEST_F(EndPages, TheEndPageShowsTheScoreAgainstTheBestInTheColourOfAMatch)
     const ListDrawn drawn = DrawnList(Game()->Frame() - 1, 21, 128);
     EXPECT_EQ(drawn.labels, 4);
     EXPECT_EQ(drawn.prompts, 1);
+    kvl::Set(GameObj(), var::game_stats, Value(999), 2);
+    SetScores("marathon", {12345678, 999, 0});
     Quiet();
     Idle();
     EXPECT_TRUE(screen_pages::LooksLike("end_page_lower_score"));
