@@ -48,8 +48,8 @@ void Draw(CInstance* self, CInstance* other, const Value& record)
     const Value scoreText = kvl::Script(self, other, scr::format_number_string, {score});
     const Value bestText = kvl::Script(self, other, scr::format_number_string, {best});
     SetHalign(self, other, kAlignLeft);
-    const long long block = (long long)(2 * FontSize(self, other, label_font) + 2 * FontSize(self, other, figures_font)) +
-                            kBlockSpacing;
+    const long long block =
+        (long long)(2 * FontSize(self, other, label_font) + 2 * FontSize(self, other, figures_font)) + kBlockSpacing;
     double y = double(cy - block / 2 + kBlockDrop);
     const double x = double(cx + kScoreLeft);
     if (kvl::Equal(score, best)) SetColour(self, other, Colour(3));

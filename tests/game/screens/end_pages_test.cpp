@@ -54,7 +54,10 @@ std::vector<double> ListNumbers(const Value& list)
         out.push_back(kvl::Real(Harness::Call("ds_list_find_value", {list, Value(i)})));
     return out;
 }
-Value ScoreMap() { return Harness::Call("ds_map_find_value", {kvl::Get(GameObj(), var::player_data), Value("high_scores")}); }
+Value ScoreMap()
+{
+    return Harness::Call("ds_map_find_value", {kvl::Get(GameObj(), var::player_data), Value("high_scores")});
+}
 std::vector<double> Scores(const char* mode)
 {
     return ListNumbers(Harness::Call("ds_map_find_value", {ScoreMap(), Value(mode)}));
@@ -162,7 +165,8 @@ protected:
     static void Leave()
     {
         AsGame(scr::destroy_board);
-        for (int object : {obj::menu_obj, obj::gameover_obj, obj::fade_obj, obj::steam_leaderboards_obj, obj::album_obj})
+        for (int object :
+             {obj::menu_obj, obj::gameover_obj, obj::fade_obj, obj::steam_leaderboards_obj, obj::album_obj})
             DestroyAll(object);
         CInstance* audio = VXKVL_FindInstance(obj::audio_obj);
         kvl::Script(audio, audio, scr::cleanup_audio);
@@ -260,14 +264,10 @@ TEST_F(EndPages, ThePauseAndEndPagesHoldTheirButtons)
         int script;
         int stored;  // -1 none, else a true stored
     } rows[] = {
-        {2, 0, "pausemenu_resume", scr::unpause_gameplay, -1},
-        {2, 1, "menu_settings", scr::go_to_settings, -1},
-        {2, 2, "pausemenu_restart", scr::restart_gameplay, -1},
-        {2, 3, "pausemenu_end", scr::quit_to_menu, -1},
-        {21, 0, "pausemenu_restart", scr::restart_gameplay, -1},
-        {21, 1, "menu_settings", scr::go_to_settings, -1},
-        {21, 2, "endmenu_change_track", scr::quit_to_menu, 1},
-        {21, 3, "endmenu_back_to_menu", scr::quit_to_menu, -1},
+        {2, 0, "pausemenu_resume", scr::unpause_gameplay, -1},   {2, 1, "menu_settings", scr::go_to_settings, -1},
+        {2, 2, "pausemenu_restart", scr::restart_gameplay, -1},  {2, 3, "pausemenu_end", scr::quit_to_menu, -1},
+        {21, 0, "pausemenu_restart", scr::restart_gameplay, -1}, {21, 1, "menu_settings", scr::go_to_settings, -1},
+        {21, 2, "endmenu_change_track", scr::quit_to_menu, 1},   {21, 3, "endmenu_back_to_menu", scr::quit_to_menu, -1},
     };
     for (int page : {2, 21}) {
         EXPECT_EQ(kvl::Length(Buttons(page)), 4) << page;
