@@ -1,8 +1,6 @@
 // The player-list pages (choose the profile to delete or to rename): a centred list whose
 // highlight stops at the ends, confirm acting on the highlighted row, cancel or esc back only
 // when the page has a page to go back to.
-#include <algorithm>
-
 #include "game/screens/screen_kit.h"
 
 using namespace screens;
@@ -13,15 +11,7 @@ void Input(CInstance* self, CInstance* other, const kvl::Target& me, const Value
 {
     const Value buttons = kvl::Slot(record, page_buttons);
     const int n = kvl::Length(buttons);
-    if (Pressed(verb_up)) {
-        Sound(self, other, "move");
-        kvl::Set(me, var::selected, Value(std::max(0, kvl::Int(kvl::Get(me, var::selected, 1)) - 1)), 1);
-    } else if (Pressed(verb_down)) {
-        Sound(self, other, "move");
-        // An empty list keeps the highlight on its first place.
-        kvl::Set(me, var::selected, Value(std::max(0, std::min(n - 1, kvl::Int(kvl::Get(me, var::selected, 1)) + 1))),
-                 1);
-    }
+    StepWithoutWrap(self, other, me, n);
     if (Pressed(verb_confirm)) {
         Sound(self, other, "select");
         const int row = kvl::Int(kvl::Get(me, var::selected, 1));
@@ -40,10 +30,7 @@ void Input(CInstance* self, CInstance* other, const kvl::Target& me, const Value
 
 void Draw(CInstance* self, CInstance* other, const Value& record)
 {
-    kvl::Script(self, other, scr::draw_menu_diamond, {Value(1)});
-    kvl::Script(self, other, scr::draw_menu_list,
-                {kvl::Slot(record, page_buttons), Value(Half(Game(var::width))), Value(Half(Game(var::height))),
-                 kvl::Undefined()});
+    FramedList(self, other, record, double(Half(Game(var::width))));
     kvl::Script(self, other, scr::draw_menu_btn_prompt, {Value(1), Value(1)});
     kvl::Script(self, other, scr::draw_menu_btn_prompt, {Value(0), Value(1)});
 }
@@ -53,10 +40,7 @@ void Draw(CInstance* self, CInstance* other, const Value& record)
 KVL_SCRIPT(delete_player_page_layout)
 {
     KVL_FRAME();
-    const kvl::Target me = kvl::Self(self);
-    const Value record = CurrentRecord(me);
-    if (InputPass(me)) Input(self, other, me, record);
-    else Draw(self, other, record);
+    RunPasses(self, other, Input, Draw);
     return result;
 }
 

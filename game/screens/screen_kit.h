@@ -19,6 +19,7 @@ enum Verb {
     verb_down = 1,
     verb_left = 2,
     verb_right = 3,
+    verb_pause = 9,
     verb_confirm = 10,
     verb_cancel = 11,
     verb_esc = 13
@@ -134,6 +135,39 @@ inline void ProfileButtons(CInstance* self, CInstance* other, int page, const ch
         kvl::Script(self, other, scr::add_button_script,
                     {Value(page), Joined(Value(prefix), PlainName(self, other, name)), Id(action), name});
     }
+}
+
+// Up or down by one row of n, stopping at the first and the last, with the "move" sound either way.
+inline void StepWithoutWrap(CInstance* self, CInstance* other, const kvl::Target& me, int n)
+{
+    const int row = kvl::Int(kvl::Get(me, var::selected, 1));
+    if (Pressed(verb_up)) {
+        Sound(self, other, "move");
+        kvl::Set(me, var::selected, Value(row - 1 < 0 ? 0 : row - 1), 1);
+    } else if (Pressed(verb_down)) {
+        Sound(self, other, "move");
+        // An empty list keeps the highlight on its first place.
+        kvl::Set(me, var::selected, Value(row + 1 > n - 1 ? (n > 0 ? n - 1 : 0) : row + 1), 1);
+    }
+}
+
+// A page's buttons as a list centred on (x, the screen's middle), inside the menu frame.
+inline void FramedList(CInstance* self, CInstance* other, const Value& record, double x)
+{
+    kvl::Script(self, other, scr::draw_menu_diamond, {Value(1)});
+    kvl::Script(self, other, scr::draw_menu_list,
+                {kvl::Slot(record, page_buttons), Value(x), Value(double(Half(Game(var::height)))), kvl::Undefined()});
+}
+
+// A layout's run on the current page: input(self, other, me, record) in the input pass,
+// draw(self, other, record) in the drawing pass.
+template <class Input, class Draw>
+inline void RunPasses(CInstance* self, CInstance* other, Input input, Draw draw)
+{
+    const kvl::Target me = kvl::Self(self);
+    const Value record = CurrentRecord(me);
+    if (InputPass(me)) input(self, other, me, record);
+    else draw(self, other, record);
 }
 
 // The result slot of a compiled script, holding its own reference to the value.

@@ -60,18 +60,6 @@ KVL_SCRIPT(create_title_menu)
     return result;
 }
 
-KVL_SCRIPT(create_pause_menu)
-{
-    KVL_FRAME();
-    const Builder b{self, other};
-    b.Page(2, scr::pause_page_layout);
-    b.Run(scr::add_button_script, {Value(2), b.Text("pausemenu_resume"), Id(scr::menu_action_least)});
-    b.Run(scr::add_button_script, {Value(2), b.Text("menu_settings"), Id(scr::go_to_settings)});
-    b.Run(scr::add_button_script, {Value(2), b.Text("pausemenu_restart"), Id(scr::menu_action_least)});
-    b.Run(scr::add_button_script, {Value(2), b.Text("pausemenu_end"), Id(scr::menu_action_least)});
-    return result;
-}
-
 KVL_SCRIPT(create_main_menu)
 {
     KVL_FRAME();
@@ -112,13 +100,6 @@ KVL_SCRIPT(create_music_select_menu)
     return result;
 }
 
-KVL_SCRIPT(create_endgame_menu)
-{
-    KVL_FRAME();
-    Builder{self, other}.Page(21, scr::endgame_page_layout);
-    return result;
-}
-
 KVL_SCRIPT(menu_action_least)
 {
     KVL_FRAME();
@@ -134,8 +115,6 @@ KVL_SCRIPT(menu_action_least)
     }
 NOTHING_YET(warning_page_layout)
 NOTHING_YET(title_page_layout)
-NOTHING_YET(pause_page_layout)
 NOTHING_YET(mainmenu_page_layout)
 NOTHING_YET(game_mode_page_layout)
 NOTHING_YET(music_select_page_layout)
-NOTHING_YET(endgame_page_layout)

@@ -27,6 +27,23 @@ using kvl::Value;
 
 inline Harness*& Game() { return game_harness::OneGame::game; }
 
+// The file's one game with its sounds on the device the frames pull, so that the master gain is
+// there to read and a paused song resumes.
+class GameWithAudio : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        Game() = new Harness;
+        Game()->PlayAudio();
+        ASSERT_TRUE(Game()->Start()) << Game()->Error();
+    }
+    void TearDown() override
+    {
+        delete Game();
+        Game() = nullptr;
+    }
+};
+
 // The first default key of each verb the pages read.
 constexpr int kUp = 38, kDown = 40, kLeft = 37, kRight = 39, kConfirm = 88, kCancel = 90, kEsc = 27;
 constexpr int kSpinLeft = 90, kPause = 27;

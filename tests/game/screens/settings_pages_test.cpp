@@ -13,21 +13,6 @@ using namespace menu_walk;
 
 namespace {
 
-// The game with its sounds on the device the frames pull, so that the master gain is there to read.
-class GameWithAudio : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        Game() = new Harness;
-        Game()->PlayAudio();
-        ASSERT_TRUE(Game()->Start()) << Game()->Error();
-    }
-    void TearDown() override
-    {
-        delete Game();
-        Game() = nullptr;
-    }
-};
 const bool s_environment = vx_test::FileEnvironment<GameWithAudio>(__FILE__);
 
 constexpr int kTolerance = 2;
