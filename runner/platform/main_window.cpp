@@ -1,6 +1,7 @@
 #include "runner/platform/main_window.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "runner/core/console.h"
 #include "runner/platform/gl_view.h"
@@ -21,6 +22,7 @@ namespace {
 
 IShellHost* s_host = nullptr;
 GLView* s_view = nullptr;
+bool s_windowWasFullScreen = false;  // the window's own state when last looked at
 
 ShellDisplay WindowDisplay()
 {
@@ -46,6 +48,7 @@ void MainWindow_ResetState()
 {
     g_WindowFlags = 2;
     wind_fullscreen = g_CursorHidden = PassedInitialSetup = g_NeedsResizeAfterFullScreen = false;
+    s_windowWasFullScreen = false;
     gMainWindowCursor = 0;
     g_InterpolatePixels = true;
     g_InitialScreenSizeX = g_InitialScreenSizeY = g_WindowWidth = g_WindowHeight = 0;
@@ -201,11 +204,12 @@ void SetMousePosition(int x, int y)
 
 bool SafeToggleFullScreen()
 {
+    fprintf(stderr, "DEBUGFS host=%p flags=%x\n", (void*)s_host, g_WindowFlags);
     if (!s_host || !(g_WindowFlags & kScreenFullScreenAllowed)) return false;
     bool on = !s_host->IsFullScreen();
     if (!on) SetContentSize();
     if (!s_host->SetFullScreen(on)) return false;
-    wind_fullscreen = on;
+    wind_fullscreen = s_windowWasFullScreen = on;
     if (!on && g_NeedsResizeAfterFullScreen) {
         dbg_csol->Output("Call to updateRoomSize as we exited full screen\n");
         UpdateRoomSize();
@@ -214,11 +218,21 @@ bool SafeToggleFullScreen()
     return true;
 }
 
+void Window_FollowDesktopFullScreen()
+{
+    if (!s_host) return;
+    // Only a change of the window's own state counts: a wish of the game's still waiting for the
+    // next reset, or one the options refused, is kept.
+    const bool now = s_host->IsFullScreen();
+    if (now != s_windowWasFullScreen) wind_fullscreen = now;
+    s_windowWasFullScreen = now;
+}
+
 void Window_ExitFullScreen()
 {
     if (s_host && s_host->IsFullScreen() != wind_fullscreen) SafeToggleFullScreen();
     // An error shown over a full-screen game must be seen: leave it whatever the options say.
-    if (s_host && s_host->IsFullScreen() && s_host->SetFullScreen(false)) wind_fullscreen = false;
+    if (s_host && s_host->IsFullScreen() && s_host->SetFullScreen(false)) wind_fullscreen = s_windowWasFullScreen = false;
 }
 
 int Display_Get_Visible_Rects(double x1, double y1, double x2, double y2, double** out)

@@ -60,6 +60,8 @@ void Window_ApplyCursor();
 void Window_SetSizeLimits(int minW, int minH, int maxW, int maxH);
 // Switching is allowed only by the full-screen option; answers whether the window switched.
 bool SafeToggleFullScreen();
+// After the desktop has switched the window into or out of full screen, the flag says so.
+void Window_FollowDesktopFullScreen();
 void Window_ExitFullScreen();
 // Screen rectangles and their overlap with the query rectangle, eight values per screen into a
 // new array the caller deletes; answers the number of screens.

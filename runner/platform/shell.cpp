@@ -189,6 +189,7 @@ void RunnerShell::HandleEvent(const ShellEvent& e)
     case ShellEventKind::Resized:
         // A window the game keeps at its size is still resized by full screen and the desktop.
         dbg_csol->Output("window width = %f, window height = %f\n", double(e.a), double(e.b));
+        Window_FollowDesktopFullScreen();
         if (e.a > 0 && e.b > 0) {
             m_view.Reshape();
             m_runner.WindowResized(e.a, e.b);

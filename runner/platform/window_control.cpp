@@ -4,7 +4,6 @@
 #include "runner/platform/main_window.h"
 
 uint32_t g_WindowColour = 0;
-bool g_WindowFullScreenWish = false;
 int32_t g_DoReset = 0;
 
 namespace {
@@ -101,17 +100,15 @@ void GR_Window_Set_Cursor(int cursor)
 
 int GR_Window_Get_Cursor() { return gMainWindowCursor; }
 
+// The flag answers the wish at once; the window follows it at the next display reset, when the
+// game's options allow the switch.
 void GR_Window_Set_FullScreen(bool on)
 {
-    g_WindowFullScreenWish = on;
+    wind_fullscreen = on;
     g_DoReset = 1;
 }
 
-bool GR_Window_Get_FullScreen()
-{
-    IShellHost* host = MainWindow_Host();
-    return host ? host->IsFullScreen() : wind_fullscreen;
-}
+bool GR_Window_Get_FullScreen() { return wind_fullscreen; }
 
 void GR_Window_Set_Position(int x, int y) { SetWindowPosition(x, y); }
 void GR_Window_Set_Size(int w, int h)
@@ -153,7 +150,7 @@ bool GR_Window_ApplyReset()
     g_DoReset = 0;
     IShellHost* host = MainWindow_Host();
     if (host && s_vsyncWish >= 0) host->SetSwapInterval(s_vsyncWish);
-    if (host && host->IsFullScreen() != g_WindowFullScreenWish) SafeToggleFullScreen();
+    if (host && host->IsFullScreen() != wind_fullscreen) SafeToggleFullScreen();
     return true;
 }
 
@@ -162,7 +159,6 @@ void GR_Window_ResetState()
     s_caption.clear();
     s_captionSet = false;
     g_WindowColour = 0;
-    g_WindowFullScreenWish = false;
     g_DoReset = 0;
     s_vsyncWish = -1;
 }

@@ -6,7 +6,6 @@
 #include <string>
 
 extern uint32_t g_WindowColour;  // 0xBBGGRR; the colour around the game's picture
-extern bool g_WindowFullScreenWish;
 // Set to 1 to have the display reset before the next frame.
 extern int32_t g_DoReset;
 
@@ -22,6 +21,7 @@ void GR_Window_Set_Max_Height(int h);
 // Cursor values: -1 none, 0 the default, -2 downwards the shapes of the cursor constants.
 void GR_Window_Set_Cursor(int cursor);
 int GR_Window_Get_Cursor();
+// Full screen as the game last asked for it (or as the desktop last switched the window).
 void GR_Window_Set_FullScreen(bool on);
 bool GR_Window_Get_FullScreen();
 void GR_Window_Set_Position(int x, int y);

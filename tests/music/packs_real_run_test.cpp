@@ -24,6 +24,9 @@ using music_real::RunGame;
 using music_real::Said;
 
 constexpr int kRate = 48000;
+// Above the effects' highest note: a move sounds up to the root an octave over its octave-5 chord
+// (B6, 1976 Hz), as the loop's second is in its last quarter when the effect is called.
+constexpr double kHighestNote = 2100;
 
 struct Effect {
     std::string kind, group;
@@ -120,7 +123,7 @@ TEST(PacksRealRun, EffectsSoundTheirChordAndTheMenuLoopFadesInFromItsSeededPoint
         const Effect& e = effects[i];
         const std::vector<int> notes = ChordNotes(e.group);
         ASSERT_EQ(notes.size(), 3u) << e.group;
-        const double hz = music_tones::Peak(mix, onsets[i] + kRate / 50, kRate / 10, 100, 1500);
+        const double hz = music_tones::Peak(mix, onsets[i] + kRate / 50, kRate / 10, 100, kHighestNote);
         const int pc = PitchClass(hz);
         EXPECT_NE(std::find(notes.begin(), notes.end(), pc), notes.end())
             << e.kind << " " << e.arg << " under " << e.group << " at " << e.at << " s: " << hz << " Hz";

@@ -1,7 +1,8 @@
 // labels: shell graphics_builtins
 // What scripts change of the main window, against the fake host: the caption reaches the title,
 // size limits of 0 or less are none, cursor values pick the desktop's shapes or hide the pointer,
-// and full screen waits for the display reset between frames.
+// and full screen is read back at once while the window waits for the display reset between
+// frames, following the desktop's own switches.
 #include <gtest/gtest.h>
 
 #include "runner/platform/gl_view.h"
@@ -81,8 +82,9 @@ TEST_F(WindowControl, FullScreenWaitsForTheResetBetweenFrames)
 {
     g_WindowFlags |= kScreenFullScreenAllowed;
     GR_Window_Set_FullScreen(true);
+    // The flag answers the wish at once; the window waits for the reset.
     EXPECT_FALSE(host.fullScreen);
-    EXPECT_FALSE(GR_Window_Get_FullScreen());
+    EXPECT_TRUE(GR_Window_Get_FullScreen());
     EXPECT_TRUE(GR_Window_ApplyReset());
     EXPECT_TRUE(host.fullScreen);
     EXPECT_TRUE(GR_Window_Get_FullScreen());
@@ -99,6 +101,34 @@ TEST_F(WindowControl, FullScreenStaysOffWhenTheGameForbidsIt)
     g_WindowFlags &= ~kScreenFullScreenAllowed;
     GR_Window_Set_FullScreen(true);
     GR_Window_ApplyReset();
+    EXPECT_FALSE(host.fullScreen);
+    // The refused wish is still what the game reads, and no later resize undoes it.
+    EXPECT_TRUE(GR_Window_Get_FullScreen());
+    Window_FollowDesktopFullScreen();
+    EXPECT_TRUE(GR_Window_Get_FullScreen());
+}
+
+TEST_F(WindowControl, TheFlagFollowsTheDesktopsOwnSwitch)
+{
+    g_WindowFlags |= kScreenFullScreenAllowed;
+    // The desktop puts the window into full screen and back: the game reads each.
+    host.fullScreen = true;
+    Window_FollowDesktopFullScreen();
+    EXPECT_TRUE(GR_Window_Get_FullScreen());
+    host.fullScreen = false;
+    Window_FollowDesktopFullScreen();
+    EXPECT_FALSE(GR_Window_Get_FullScreen());
+    // A wish waiting for the reset outlives a resize of the unchanged window.
+    GR_Window_Set_FullScreen(true);
+    Window_FollowDesktopFullScreen();
+    EXPECT_TRUE(GR_Window_Get_FullScreen());
+    EXPECT_TRUE(GR_Window_ApplyReset());
+    EXPECT_TRUE(host.fullScreen);
+    // The runner's own switch is not taken for the desktop's.
+    GR_Window_Set_FullScreen(false);
+    Window_FollowDesktopFullScreen();
+    EXPECT_FALSE(GR_Window_Get_FullScreen());
+    EXPECT_TRUE(GR_Window_ApplyReset());
     EXPECT_FALSE(host.fullScreen);
 }
 

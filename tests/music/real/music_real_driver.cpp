@@ -1,7 +1,9 @@
 // The driver of the real game's music runs, in the game's room: it starts a song as a game start
 // does (the log emptied, load_song in the audio controller, then the intro's end), and says on the
 // console each loop that starts and when the game ends. VX_MUSIC_RUN chooses the run: "standard"
-// moves the song to its middle and outro at set frames and ends the game (audio state 4);
+// moves the song to its middle once its second loop plays and to its outro once the middle plays,
+// and ends the game (audio state 4) a few seconds into the outro, each read from the song's own
+// voices, so that a slow frame rate cannot let the device's clock run a loop further;
 // "loss" loses the game two seconds in (audio state 3); "effects" plays the menu loop from its
 // seeded point, fades it out, then starts track VX_MUSIC_TRACK with its loops silenced and plays
 // the four chord-fitted effects every two seconds, saying each one's chord.
@@ -19,11 +21,16 @@ using kvl::Value;
 
 constexpr int kSongStart = 30;
 constexpr int kSecond = 60;
-constexpr int kFirstAdvance = kSongStart + 15 * kSecond;
-constexpr int kSecondAdvance = kSongStart + 25 * kSecond;
-constexpr int kGameEnd = kSongStart + 33 * kSecond;
+// The song moves on when these loops have begun: the middle follows the start's second loop, the
+// outro the middle's first.
+constexpr const char* kFirstAdvanceAfter = "start_b";
+constexpr const char* kSecondAdvanceAfter = "middle";
+// The game ends this far into the outro's first loop, by its voice's position.
+constexpr double kEndIntoOutro = 3.0;
 // Time enough for a paced device that has fallen behind the frames to play the end loop out.
-constexpr int kStandardQuit = kGameEnd + 12 * kSecond;
+constexpr int kStandardQuit = 12 * kSecond;
+// The step the standard run ended the game in, -1 before (one game a process).
+int s_endedAt = -1;
 constexpr int kLoss = kSongStart + 2 * kSecond;
 constexpr int kLossQuit = kLoss + 5 * kSecond + 30;
 constexpr int kMenuStart = 10;
@@ -154,6 +161,7 @@ KVL_EVENT(music_real_driver, Step, 0)
     }
 
     if (step == kSongStart) StartSong(self, other);
+    std::string started;  // the loop that began since the last step, if one did
     if (step > kSongStart) {
         const Value voice = kvl::Get(audio, var::current_loop_playing);
         if (KIND_RValue(&voice) != VALUE_UNDEFINED && kvl::Int(voice) != kvl::Int(kvl::Get(me, var::driver_voice))) {
@@ -161,8 +169,9 @@ KVL_EVENT(music_real_driver, Step, 0)
             const Value name = kvl::Get(audio, var::current_loop_name);
             const Value record = kvl::Call(self, other, fn::ds_map_find_value, {kvl::Get(audio, var::loop), name});
             const Value file = kvl::Call(self, other, fn::ds_map_find_value, {record, Value("audio")});
+            started = Text(self, other, name);
             Say(self, other,
-                "loop " + Text(self, other, name) + " " + Text(self, other, file) + " " +
+                "loop " + started + " " + Text(self, other, file) + " " +
                     Text(self, other, kvl::Get(audio, var::loop_len)) + " at step " + std::to_string(step));
         }
     }
@@ -174,13 +183,17 @@ KVL_EVENT(music_real_driver, Step, 0)
         if (step == kLossQuit) kvl::Call(self, other, fn::game_end);
         return;
     }
-    if (step == kFirstAdvance || step == kSecondAdvance) kvl::Script(self, other, scr::advance_song_section);
-    if (step == kGameEnd) {
+    if (started == kFirstAdvanceAfter || started == kSecondAdvanceAfter)
+        kvl::Script(self, other, scr::advance_song_section);
+    if (s_endedAt < 0 && Text(self, other, kvl::Get(audio, var::current_loop_name)) == "outro") {
         // Where in its loop the game ends, so the test knows where the end loop begins.
         const Value at =
             kvl::Call(self, other, fn::audio_sound_get_track_position, {kvl::Get(audio, var::current_loop_playing)});
-        Say(self, other, "end after " + Text(self, other, at));
-        kvl::Set(audio, var::state, Value(4));
+        if (kvl::Real(at) >= kEndIntoOutro) {
+            Say(self, other, "end after " + Text(self, other, at) + " at step " + std::to_string(step));
+            kvl::Set(audio, var::state, Value(4));
+            s_endedAt = step;
+        }
     }
-    if (step == kStandardQuit) kvl::Call(self, other, fn::game_end);
+    if (s_endedAt >= 0 && step == s_endedAt + kStandardQuit) kvl::Call(self, other, fn::game_end);
 }
