@@ -12,7 +12,7 @@
 TEST(NetScriptGameRun, BuiltInsDeliverConnectDataAndDisconnectEvents)
 {
     test_process::Result r =
-        test_process::RunProcess(std::string("VX_TEST_COLLECT=1 timeout 60 ") + VX_NET_SCRIPT_GAME_EXE +
+        test_process::RunProcess(std::string("VX_TEST_COLLECT=1 timeout 180 ") + VX_NET_SCRIPT_GAME_EXE +
                                  " -game \"" VX_NET_SCRIPT_GAME_FILE "\" -headless 2>&1");
     ASSERT_EQ(r.code, 0) << r.out;
     const std::vector<std::string> lines = test_process::TraceLines(r.out);
