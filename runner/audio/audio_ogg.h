@@ -75,6 +75,10 @@ struct SOggChannel {
     float m_gain = 1.0f;  // sync groups: the gain the last block ended at
     std::atomic<int64_t> m_length{INT64_MAX};  // frames of the open stream; the overlay reads it too
     uint32_t m_passMask = 1;  // the listener mask of the pass's snapshot
+    uint32_t m_passSeeks = 0;  // the seek requests counted by the pass's snapshot
+    // The seek requests the worker has applied: until it reaches m_seeksAsked the source and the
+    // refill count still belong to the position before the latest seek.
+    std::atomic<uint32_t> m_seeksDone{0};
     float m_passSoundGain = 1.0f;  // sync groups: the sound's gain of the pass's snapshot
 
     // Guarded by the worker's lock: written by the main thread, taken by the worker each pass.
@@ -82,6 +86,7 @@ struct SOggChannel {
     bool m_active = false;
     cAudio_Sound* m_pendingSound = nullptr;
     float m_seekTime = 0.0f;  // seconds, from the play or seek request
+    uint32_t m_seeksAsked = 0;  // seek requests made, counted on
     uint32_t m_listenerMask = 1;
     float m_soundGain = 1.0f;  // sync groups: the sound's gain, copied by the front end's tick
 };
@@ -185,6 +190,8 @@ public:
     int Index() const { return m_index; }
     // Whether a channel still plays or is about to play the sound.
     bool Uses(const cAudio_Sound* sound);
+    // Whether the channel has a seek its worker has not applied yet, and the seconds it asked for.
+    bool SeekPending(int channel, float* seconds);
 
 private:
     void StartChannel(SOggChannel& c, uint8_t command);
@@ -295,6 +302,8 @@ public:
     // The thread of a source slot (started if it was not), or null for a slot outside the table.
     static COggThread* GetThreadForChannel(int sourceIndex, int* channel);
     static SOggChannel* GetOggChannel(int sourceIndex, int syncGroup);
+    // Whether the slot's channel has a seek its decoder thread has not applied yet, and its seconds.
+    static bool SeekPending(int sourceIndex, float* seconds);
     static void Tick(std::vector<CNoise*>& voices);
     // On the pull device: one pass of every decoder thread, then of every group, in order.
     static void RunPasses();

@@ -26,19 +26,25 @@ double OggPosition(const CNoise* voice, cAudio_Sound* sound)
     checkAL("Audio_GetTrackPos");
     SOggChannel* channel = COggAudio::GetOggChannel(voice->m_sourceIndex, -1);
     if (channel == nullptr || sound->m_sampleRate <= 0 || sound->m_channels <= 0) return 0.0;
-    int32_t processed = 0;
-    alGetSourcei(channel->m_source, MIX_BUFFERS_PROCESSED, &processed);
-    const int64_t framesPerBuffer = 16384 / (int64_t(sound->m_channels) * 2);
-    double position =
-        double(framesPerBuffer * (int64_t(channel->m_refills.load(std::memory_order_relaxed)) + processed) +
-               sampleOffset) /
-            double(sound->m_sampleRate) +
-        channel->m_seekTime;
     const double length = sound->m_length;
     // A length the library cannot tell (0) leaves the position as it is: a remainder by 0 would
     // be not-a-number.
-    if (length > 0.0 && position > length) position = voice->m_loop ? std::fmod(position, length) : length;
-    return position;
+    const auto within = [&](double position) {
+        if (length > 0.0 && position > length) return voice->m_loop ? std::fmod(position, length) : length;
+        return position;
+    };
+    // Until the decoder thread has applied a seek, the source and the refills still count from the
+    // position before it: the voice is where it was set.
+    float target = 0.0f;
+    if (COggAudio::SeekPending(voice->m_sourceIndex, &target)) return within(double(target));
+    int32_t processed = 0;
+    alGetSourcei(channel->m_source, MIX_BUFFERS_PROCESSED, &processed);
+    const int64_t framesPerBuffer = 16384 / (int64_t(sound->m_channels) * 2);
+    return within(
+        double(framesPerBuffer * (int64_t(channel->m_refills.load(std::memory_order_relaxed)) + processed) +
+               sampleOffset) /
+            double(sound->m_sampleRate) +
+        channel->m_seekTime);
 }
 
 double VoicePosition(const CNoise* voice)

@@ -168,7 +168,9 @@ void Audio_ResumeAll()
 
 bool Audio_NoiseIsPlaying(CNoise* voice)
 {
-    if (voice == nullptr || !voice->m_active) return false;
+    // A streamed voice told to stop stays active until its decoder thread has closed the channel,
+    // which on a loaded machine may be frames later: it is no longer playing for all that.
+    if (voice == nullptr || !voice->m_active || voice->m_stoppingNow) return false;
     cAudio_Sound* sound = Audio_GetSoundFromID(voice->m_soundId);
     if (sound == nullptr) return false;
     if (Compressed(sound)) return true;

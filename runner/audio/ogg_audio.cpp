@@ -153,6 +153,13 @@ void COggAudio::Seek_Sound(int sourceIndex, float seconds)
     if (COggThread* thread = ThreadOf(sourceIndex, &channel)) thread->Seek_Sound(channel, seconds);
 }
 
+bool COggAudio::SeekPending(int sourceIndex, float* seconds)
+{
+    if (s_threadCount <= 0 || sourceIndex < 0 || sourceIndex >= s_sourceCount) return false;
+    COggThread* thread = s_threads[size_t(sourceIndex % s_threadCount)].get();
+    return thread->Started() && thread->SeekPending(sourceIndex / s_threadCount, seconds);
+}
+
 COggThread* COggAudio::GetThreadForChannel(int sourceIndex, int* channel) { return ThreadOf(sourceIndex, channel); }
 
 SOggChannel* COggAudio::GetOggChannel(int sourceIndex, int syncGroup)

@@ -83,6 +83,16 @@ void COggThread::Seek_Sound(int channel, float seconds)
     MutexGuard guard(m_lock);
     c->m_command |= OGG_CMD_SEEK;
     c->m_seekTime = seconds;
+    ++c->m_seeksAsked;
+}
+
+bool COggThread::SeekPending(int channel, float* seconds)
+{
+    SOggChannel* c = Channel(channel);
+    if (c == nullptr) return false;
+    MutexGuard guard(m_lock);
+    *seconds = c->m_seekTime;
+    return c->m_seeksDone.load(std::memory_order_acquire) != c->m_seeksAsked;
 }
 
 void COggThread::PauseResume_Sound(int channel, bool pause)
@@ -228,6 +238,7 @@ bool COggThread::Pass()
             c.m_sound = c.m_pendingSound;
             c.m_seekPosition = Ogg_SeekMilliseconds(c.m_seekTime);
             c.m_passMask = c.m_listenerMask;
+            c.m_passSeeks = c.m_seeksAsked;
         }
     }
     if (quit) {
@@ -242,7 +253,10 @@ bool COggThread::Pass()
     for (int k = 0; k < m_channelCount; ++k) {
         SOggChannel& c = m_channels[size_t(k)];
         const uint8_t command = m_snapshots[size_t(k)];
-        if (command == 0 && c.m_streamState == OGG_STREAM_CLOSED) continue;
+        if (command == 0 && c.m_streamState == OGG_STREAM_CLOSED) {
+            c.m_seeksDone.store(c.m_passSeeks, std::memory_order_release);
+            continue;
+        }
         const bool play = (command & OGG_CMD_PLAY) != 0;
         if ((command == OGG_CMD_STOP || play) && c.m_stream.IsOpen()) Ogg_CloseChannel(c);
         if (command == OGG_CMD_STOP) {
@@ -256,6 +270,8 @@ bool COggThread::Pass()
         } else if (c.m_streamState != OGG_STREAM_CLOSED) {
             KeepGoing(c);
         }
+        // Whatever the pass made of them, the seeks it took are no longer ahead of the source.
+        c.m_seeksDone.store(c.m_passSeeks, std::memory_order_release);
     }
     return true;
 }

@@ -187,6 +187,30 @@ TEST_F(OggStreamTest, SlotsThreadsAndChannels)
     }
 }
 
+// A script reads a seek or a stop back at once, before the stream's thread has taken it: on a
+// loaded machine the thread may not run for frames.
+TEST_F(OggStreamTest, ASeekAndAStopReadBackBeforeTheirThreadTakesThem)
+{
+    int sound = Asset(Ramp(96000), SOUND_KIND_COMPRESSED);
+    int id = PlayFlat(sound, false);
+    Step(3);
+    ASSERT_GT(Audio_GetTrackPos(id), 0.0);
+    Audio_SetTrackPos(id, 1.0);
+    EXPECT_NEAR(Audio_GetTrackPos(id), 1.0, 1.0 / 48000) << "where it was set, not the old frames counted on";
+    Step();
+    EXPECT_GT(Audio_GetTrackPos(id), 1.0) << "on from the seek once the thread has applied it";
+    EXPECT_LT(Audio_GetTrackPos(id), 1.1);
+
+    CNoise* voice = Voice(id);
+    ASSERT_NE(voice, nullptr);
+    Audio_StopSoundNoise(voice, true);
+    EXPECT_TRUE(voice->m_active) << "the thread has not closed the channel yet";
+    EXPECT_FALSE(Audio_SoundIsPlaying(id));
+    EXPECT_FALSE(Audio_SoundIsPlaying(sound));
+    Step(2);
+    EXPECT_FALSE(voice->m_active);
+}
+
 TEST_F(OggStreamTest, SeekPauseAndStop)
 {
     const oggfixture::Signal ramp = Ramp(96000);

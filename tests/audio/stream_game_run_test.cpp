@@ -46,17 +46,30 @@ test_process::Result RunGame(const std::string& env)
     return r;
 }
 
-// "pos <step> <seconds>" lines.
-std::map<int, double> Positions(const std::string& out)
+// "pos <step> <seconds> <runner clock>" lines: the loop's position at each step, and the runner's
+// clock in seconds as the step read it.
+struct Reading {
+    double seconds = 0;
+    double at = 0;
+};
+
+std::map<int, Reading> Readings(const std::string& out)
 {
-    std::map<int, double> pos;
+    std::map<int, Reading> pos;
     for (const std::string& line : test_process::TraceLines(out)) {
         std::istringstream in(line);
         std::string word;
         int step = 0;
-        double seconds = 0;
-        if (in >> word >> step >> seconds && word == "pos") pos[step] = seconds;
+        Reading r;
+        if (in >> word >> step >> r.seconds >> r.at && word == "pos") pos[step] = r;
     }
+    return pos;
+}
+
+std::map<int, double> Positions(const std::map<int, Reading>& readings)
+{
+    std::map<int, double> pos;
+    for (const auto& [step, r] : readings) pos[step] = r.seconds;
     return pos;
 }
 
@@ -197,12 +210,12 @@ void CheckSoundsInOrder(const std::string& file, bool paced)
 }
 
 // Runs the game, checks what it said, and answers the loop's position at each step.
-std::map<int, double> RunTraced(const std::string& env)
+std::map<int, Reading> RunTraced(const std::string& env)
 {
     auto r = RunGame(env);
     EXPECT_EQ(r.code, 0) << r.out;
     CheckSaid(r.out);
-    std::map<int, double> pos = Positions(r.out);
+    std::map<int, Reading> pos = Readings(r.out);
     EXPECT_EQ(pos.size(), 40u) << r.out;
     return pos;
 }
@@ -228,7 +241,7 @@ TEST_F(StreamGameRun, PlaysLoopsSetsFadesStopsAndDestroys)
 {
     const std::string file = TempFile("stream_game_pull");
     std::remove(file.c_str());
-    std::map<int, double> pos = RunTraced("VX_TEST_AUDIO=pull:" + file);
+    std::map<int, double> pos = Positions(RunTraced("VX_TEST_AUDIO=pull:" + file));
     ASSERT_EQ(pos.size(), 40u);
 
     // A step moves the loop on by a 60th of a second, wrapping at its 0.2 s length, but where it
@@ -249,26 +262,37 @@ TEST_F(StreamGameRun, PlaysLoopsSetsFadesStopsAndDestroys)
     std::remove(file.c_str());
 }
 
-// SDL's disk driver paces the device as a sound card does, 1024 frames a callback, so a position
-// moves by whole callbacks and a step may see none: each step's reading still lies in the loop,
-// never falls but where it wraps or is set, and the loop wraps.
+// SDL's disk driver paces the device as a sound card does, 1024 frames a callback and at least
+// the 21 ms asked for between callbacks, so a position moves by whole callbacks and a step may see
+// none: each step's reading still lies in the loop, never falls but where it wraps or is set, and
+// the loop wraps. A fall is a wrap only where the callbacks that fit in the time since the last
+// reading could carry the position past the loop's end; a loaded machine stretches the steps, and
+// with them the wraps the device may make.
 TEST_F(StreamGameRun, UnderTheDiskDriver)
 {
     const std::string file = TempFile("stream_game_disk");
     std::remove(file.c_str());
-    std::map<int, double> pos = RunTraced("SDL_AUDIODRIVER=disk SDL_DISKAUDIODELAY=21 SDL_DISKAUDIOFILE=" + file);
+    std::map<int, Reading> pos = RunTraced("SDL_AUDIODRIVER=disk SDL_DISKAUDIODELAY=21 SDL_DISKAUDIOFILE=" + file);
     ASSERT_EQ(pos.size(), 40u);
 
+    constexpr double kCallback = 1024.0 / 48000, kCallbackGap = 0.021;
     int wraps = 0, rises = 0;
     for (int step = 2; step <= 40; ++step) {
-        const double moved = pos[step] - (step == 26 ? 0.05 : pos[step - 1]);
-        EXPECT_GE(pos[step], 0.0) << "step " << step;
-        EXPECT_LE(pos[step], 0.2 + 1e-4) << "step " << step;
-        if (moved < -1e-4) ++wraps;
-        else if (moved > 1e-4) ++rises;
+        const double before = step == 26 ? 0.05 : pos[step - 1].seconds;
+        const double moved = pos[step].seconds - before;
+        EXPECT_GE(pos[step].seconds, 0.0) << "step " << step;
+        EXPECT_LE(pos[step].seconds, 0.2 + 1e-4) << "step " << step;
+        if (moved < -1e-4) {
+            ++wraps;
+            const double callbacks = std::floor((pos[step].at - pos[step - 1].at) / kCallbackGap) + 1;
+            EXPECT_GE(before + callbacks * kCallback, 0.2 - 1e-4)
+                << "step " << step << " fell from " << before << " to " << pos[step].seconds << " in "
+                << pos[step].at - pos[step - 1].at << " s, too soon to have wrapped";
+        } else if (moved > 1e-4) {
+            ++rises;
+        }
     }
     EXPECT_GE(wraps, 1);
-    EXPECT_LE(wraps, 4);
     EXPECT_GE(rises, 10);
 
     CheckSoundsInOrder(file, true);

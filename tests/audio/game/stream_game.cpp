@@ -3,7 +3,8 @@
 // its track position traced each step as it rises and wraps, set, faded out and stopped; then the
 // stream destroyed, and the answers of a destroyed stream, a name that tries to climb out of the
 // game's files and an id of no stream at all. Then a buffer sound made from buffer writes, and a
-// play queue fed three buffers whose events say which buffer came back.
+// play queue fed three buffers whose events say which buffer came back. Each step's trace of the
+// position carries the runner's clock, so a test can tell how far the device could have moved.
 #include <string>
 
 #include "tests/run/game/game_trace.h"
@@ -18,6 +19,11 @@ namespace {
 int s_steps = 0;
 int s_stream = -1;
 int s_voice = -1;
+int s_replayStep = -1;
+int s_destroyStep = -1;
+
+// The steps a replay waits at most for the device to have played some of it.
+constexpr int kHeardLimit = 1800;
 
 // A fixed script buffer of `bytes` u8 samples, a ramp starting at `from`, written one by one.
 int Written(CInstance* self, int bytes, int from)
@@ -61,7 +67,10 @@ void kvl_Object_obj_stream_Create_0(CInstance* self, CInstance*)
 void kvl_Object_obj_stream_Step_0(CInstance* self, CInstance*)
 {
     ++s_steps;
-    if (s_steps <= 40) Trace(self, "pos %d %.4f", s_steps, Num(self, fn::audio_sound_get_track_position, {s_voice}));
+    if (s_steps <= 40) {
+        const double at = Num(self, fn::get_timer, {}) / 1e6;
+        Trace(self, "pos %d %.4f %.6f", s_steps, Num(self, fn::audio_sound_get_track_position, {s_voice}), at);
+    }
     switch (s_steps) {
     case 25:
         Do(self, fn::audio_sound_set_track_position, {s_voice, 0.05});
@@ -80,22 +89,34 @@ void kvl_Object_obj_stream_Step_0(CInstance* self, CInstance*)
         Trace(self, "stopped playing %g", Num(self, fn::audio_is_playing, {s_voice}));
         s_voice = int(Num(self, fn::audio_play_sound, {s_stream, 0, 1}));
         Trace(self, "again %s", s_voice > 400000 ? "a voice" : "none");
+        s_replayStep = s_steps;
         break;
-    case 57:
+    default:
+        break;
+    }
+    // The stream is destroyed once the device has played some of the replay: a decoder thread
+    // takes a play when it next runs, which on a loaded machine can be many steps later, and a
+    // destroy before that would stop a replay nobody heard.
+    if (s_replayStep > 0 && s_destroyStep < 0 && s_steps >= s_replayStep + 2 &&
+        (Num(self, fn::audio_sound_get_track_position, {s_voice}) > 0 || s_steps >= s_replayStep + kHeardLimit)) {
+        s_destroyStep = s_steps;
         Trace(self, "destroy %g exists %g", Num(self, fn::audio_destroy_stream, {s_stream}),
               Num(self, fn::audio_exists, {s_stream}));
         Trace(self, "after destroy: voice playing %g, play %g, destroy again %g, destroy 250000 %g",
               Num(self, fn::audio_is_playing, {s_voice}), Num(self, fn::audio_play_sound, {s_stream, 0, 0}),
               Num(self, fn::audio_destroy_stream, {s_stream}), Num(self, fn::audio_destroy_stream, {250000}));
-        break;
-    case 60: {
+        return;
+    }
+    if (s_destroyStep < 0) return;
+    switch (s_steps - s_destroyStep) {
+    case 3: {
         int buffer = Written(self, 1600, 0);
         int sound = int(Num(self, fn::audio_create_buffer_sound, {buffer, 1, 16000, 0, 0, 0}));
         Trace(self, "buffer sound %d length %.3f", sound, Num(self, fn::audio_sound_length, {sound}));
         Trace(self, "buffer sound plays %s", Num(self, fn::audio_play_sound, {sound, 0, 0}) > 400000 ? "yes" : "no");
         break;
     }
-    case 70: {
+    case 13: {
         int queue = int(Num(self, fn::audio_create_play_queue, {1, 16000, 0}));
         for (int k = 0; k < 3; ++k) {
             int buffer = Written(self, 800, 64 * k);
@@ -105,7 +126,7 @@ void kvl_Object_obj_stream_Step_0(CInstance* self, CInstance*)
         Trace(self, "queue %d plays %s", queue, Num(self, fn::audio_play_sound, {queue, 0, 0}) > 400000 ? "yes" : "no");
         break;
     }
-    case 100:
+    case 43:
         test_game::GameEnd(self);
         break;
     default:

@@ -69,6 +69,9 @@ void kvl_Object_obj_server_Create_0(CInstance* self, CInstance*)
     for (int i = 0; i < kPortTries && s_server < 0; ++i) {
         s_server = (int)Num(self, fn::network_create_server, {0, kFirstPort + i, 4});
         if (s_server >= 0) s_port = kFirstPort + i;
+        // The runner's word for a taken port ends without a newline: the line is ended here, or
+        // the next trace would start inside it.
+        else test_game::Print(self, "");
     }
     Trace(self, "server %d %s", s_server, s_server >= 0 ? "listening" : "failed");
 }
