@@ -35,13 +35,6 @@ struct Builder {
         kvl::Script(self, other, scr::create_menu_page, {Value(page), Id(layout), Value(previous)});
     }
     void Run(int script, std::initializer_list<Value> args) const { kvl::Script(self, other, script, args); }
-    // A variable of the game controller that its start-up may not set yet.
-    Value GameVar(const char* name, int v, const Value& fallback) const
-    {
-        const Value game = kvl::Call(self, other, fn::instance_find, {Value(int(obj::game_obj)), Value(0)});
-        if (!kvl::Truthy(kvl::Call(self, other, fn::variable_instance_exists, {game, Value(name)}))) return fallback;
-        return kvl::Get(GameObj(), v);
-    }
 };
 
 }  // namespace
@@ -77,29 +70,6 @@ KVL_SCRIPT(create_main_menu)
     return result;
 }
 
-KVL_SCRIPT(create_game_mode_menu)
-{
-    KVL_FRAME();
-    const Builder b{self, other};
-    b.Page(10, scr::game_mode_page_layout, 9);
-    const struct {
-        const char* label;
-        int mode;
-    } modes[] = {{"mode_marathon", 0}, {"mode_endless", 1}, {"mode_rush", 4}, {"mode_intense", 2}, {"mode_relaxed", 3}};
-    for (const auto& m : modes)
-        b.Run(scr::add_button_script, {Value(10), b.Text(m.label), Id(scr::menu_action_least), Value(m.mode)});
-    if (kvl::Truthy(b.GameVar("impossible", var::impossible, kvl::Bool(false))))
-        b.Run(scr::add_button_script, {Value(10), b.Text("mode_impossible"), Id(scr::menu_action_least), Value(5)});
-    return result;
-}
-
-KVL_SCRIPT(create_music_select_menu)
-{
-    KVL_FRAME();
-    Builder{self, other}.Page(11, scr::music_select_page_layout, 10);
-    return result;
-}
-
 KVL_SCRIPT(menu_action_least)
 {
     KVL_FRAME();
@@ -116,5 +86,3 @@ KVL_SCRIPT(menu_action_least)
 NOTHING_YET(warning_page_layout)
 NOTHING_YET(title_page_layout)
 NOTHING_YET(mainmenu_page_layout)
-NOTHING_YET(game_mode_page_layout)
-NOTHING_YET(music_select_page_layout)
