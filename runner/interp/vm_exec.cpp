@@ -38,14 +38,21 @@ namespace {
 
 constexpr int kBlockSize = 32768;
 
-// Stack blocks of 32 KiB, reused from one run to the next; a run uses the upper 16 KiB. A plain
-// global: every run takes one, and a function's static would be tested for being made each time.
+// Stack blocks of 32 KiB, reused from one run to the next; a run uses the upper 16 KiB. Plain
+// globals: every run takes one, and a function's static would be tested for being made each time.
+// The block given back last waits on its own, so that a run after a run (one instance's event
+// after another's) takes it without the list.
 std::vector<char*> s_freeBlocks;
+char* s_spareBlock = nullptr;
 std::vector<char*>& FreeBlocks() { return s_freeBlocks; }
 
 // A block carries the tags of its stack after it.
 char* TakeBlock()
 {
+    if (char* b = s_spareBlock) [[likely]] {
+        s_spareBlock = nullptr;
+        return b;
+    }
     auto& f = FreeBlocks();
     if (f.empty()) return static_cast<char*>(VXAlloc(kBlockSize + VM_STACK_LENGTH / 4));
     char* b = f.back();
@@ -55,7 +62,9 @@ char* TakeBlock()
 
 void GiveBlock(char* block, bool fromPool)
 {
-    if (fromPool && FreeBlocks().size() < 64) FreeBlocks().push_back(block);
+    if (fromPool && !s_spareBlock) [[likely]]
+        s_spareBlock = block;
+    else if (fromPool && FreeBlocks().size() < 64) FreeBlocks().push_back(block);
     else VXFree(block);
 }
 
@@ -836,6 +845,8 @@ void VM_FreeCodeBuffers()
     list.clear();
     for (char* b : FreeBlocks()) VXFree(b);
     FreeBlocks().clear();
+    VXFree(s_spareBlock);
+    s_spareBlock = nullptr;
     // Only records no run holds.
     s_records.resize(s_openRecords);
 }

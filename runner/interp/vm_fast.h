@@ -24,25 +24,17 @@ inline bool VM_IsSelfVariable(uint32_t word, uint32_t operand)
 }
 inline int VM_SlotOf(uint32_t operand) { return int(operand & 0x07ffffffu); }
 
-// Whether a typed comparison of kind 1 to 6 holds for a difference within the epsilon.
-inline bool VM_ComparisonHolds(int kind, double d, double eps)
+// Whether a typed comparison of kind 1 to 6 holds for a difference within the epsilon: below,
+// within or above it picks one bit of the kind's mask (a difference that is not a number sets
+// none, so that every kind fails). Without branches: the kinds of one loop alternate, and the
+// sides of a difference follow no pattern a predictor learns.
+[[gnu::always_inline]] inline bool VM_ComparisonHolds(int kind, double d, double eps)
 {
-    switch (kind) {
-    case 1:
-        return d < -eps;
-    case 2:
-        return d <= eps;
-    case 3:
-        return d >= -eps && d <= eps;
-    case 4:
-        return d < -eps || d > eps;
-    case 5:
-        return d >= -eps;
-    case 6:
-        return d > eps;
-    default:
-        return false;
-    }
+    // Kinds 1 to 6: <, <=, ==, !=, >=, >; bit 0 below, bit 1 within, bit 2 above.
+    static constexpr uint8_t kMasks[7] = {0, 0b001, 0b011, 0b010, 0b101, 0b110, 0b100};
+    if (unsigned(kind) > 6) return false;
+    const unsigned below = d < -eps, above = d > eps, within = d >= -eps && d <= eps;
+    return (kMasks[kind] & (below | within << 1 | above << 2)) != 0;
 }
 
 // The specialised single-instruction handlers (the runs fall back on the first two).

@@ -1,8 +1,9 @@
 // Runs of instructions that bodies of updates are made of, each run by one handler from the slot
-// of its first instruction: a variable of self set from two of them (x += vx), a variable of self
-// compared with a constant and branched on (if x < 0), two of those back to back (if x < 0 ||
-// x > 800), a variable of self negated in place. A run
-// handler does what the instructions one after the other would do, and only when every one of
+// of its first instruction: a variable of self set from two of them (x += vx), two of those back
+// to back (x += vx; y += vy), a variable of self compared with a constant and branched on
+// (if x < 0), two of those back to back (if x < 0 || x > 800), a variable of self negated in
+// place. A jump from a run onto the outermost function's exit ends the run there. A run handler
+// does what the instructions one after the other would do, and only when every one of
 // them would take its plain path: variables read and written in place as reals, a comparison that
 // has a difference. Otherwise it runs the first instruction alone, and the loop goes on with the
 // others' own handlers, which do the rest with every check and message.
@@ -38,23 +39,58 @@ inline void Past(VMExec* e, int bytes, int count)
     e->nextInstr += count - 1;
 }
 
+// A jump onto the exit of the outermost function ends the run: the loop would only take one
+// more turn to run the exit, which does the same. (A break word over the exit is no exit; the
+// release loop, the only one to run these handlers, never meets one anyway.)
+inline void JumpOrEnd(VMExec* e, int target)
+{
+    if (e->nestedCalls == 0 && target < e->codeSize && VM_Opcode(e->code[target / 4]) == OP_EXIT &&
+        !VM_IsBreak(e->code[target / 4])) {
+        e->pc = e->codeSize;
+        return;
+    }
+    VM_JumpTo(e, target);
+}
+
 // push.v self.a; push.v self.b; <op>.v.v; pop.v.v self.c
 constexpr int kArithmeticBytes = 28;
 template <char Op>
+[[gnu::always_inline]] inline bool SelfArithmetic(VMExec* e, const uint8_t* at)
+{
+    double a, b;
+    if (!ReadSelf(e, at + 4, &a) || !ReadSelf(e, at + 12, &b)) [[unlikely]]
+        return false;
+    const double r = Op == '+' ? a + b : Op == '-' ? a - b : a * b;
+    if (!WriteSelf(e, at + 24, r)) [[unlikely]]
+        return false;
+    g_fInstanceNotFound = false;
+    g_fIndexOutOfRange = false;
+    return true;
+}
+
+template <char Op>
 char* DoSelfArithmetic(uint32_t w, char* sp, const uint8_t* op, VMExec* e)
 {
-    const uint8_t* at = op - 4;
-    double a, b;
-    if (ReadSelf(e, at + 4, &a) && ReadSelf(e, at + 12, &b)) [[likely]] {
-        const double r = Op == '+' ? a + b : Op == '-' ? a - b : a * b;
-        if (WriteSelf(e, at + 24, r)) [[likely]] {
-            g_fInstanceNotFound = false;
-            g_fIndexOutOfRange = false;
-            Past(e, kArithmeticBytes, 4);
-            return sp;
-        }
+    if (SelfArithmetic<Op>(e, op - 4)) [[likely]] {
+        Past(e, kArithmeticBytes, 4);
+        return sp;
     }
     return DoPushSelfVariable(w, sp, op, e);
+}
+
+// Two of them back to back, as the updates of a position make them (x += vx; y += vy). When the
+// second is not on its plain path, the first is done and the loop goes on at the second's own
+// handler.
+template <char First, char Second>
+char* DoSelfArithmeticPair(uint32_t w, char* sp, const uint8_t* op, VMExec* e)
+{
+    const uint8_t* at = op - 4;
+    if (!SelfArithmetic<First>(e, at)) [[unlikely]]
+        return DoPushSelfVariable(w, sp, op, e);
+    if (SelfArithmetic<Second>(e, at + kArithmeticBytes)) [[likely]]
+        Past(e, 2 * kArithmeticBytes, 8);
+    else Past(e, kArithmeticBytes, 4);
+    return sp;
 }
 
 // push.v self.a; push.d k; cmp.d.v kind; bt/bf label
@@ -72,7 +108,7 @@ enum CompareRun { RUN_NOT_PLAIN, RUN_FELL_THROUGH, RUN_JUMPED };
         return RUN_NOT_PLAIN;
     g_fInstanceNotFound = false;
     if (VM_ComparisonHolds(VM_Variant(VM_Load32(at + 20)), d, g_KVLMathEpsilon) != jumpIfHolds) return RUN_FELL_THROUGH;
-    VM_JumpTo(e, e->curInstr + offset + 24 + VM_BranchBytes(VM_Load32(at + 24)));
+    JumpOrEnd(e, e->curInstr + offset + 24 + VM_BranchBytes(VM_Load32(at + 24)));
     return RUN_JUMPED;
 }
 
@@ -172,13 +208,28 @@ int CompareRunAt(const Words& c, int pos)
     return -1;
 }
 
+// The operator of an arithmetic run at pos: 1 add, 2 subtract, 3 multiply, 0 for no such run.
+int ArithmeticRunAt(const Words& c, int pos)
+{
+    if (!c.SelfVariable(pos, OP_PUSH) || !c.SelfVariable(pos + 8, OP_PUSH) || !c.SelfVariable(pos + 20, OP_POP))
+        return 0;
+    if (c.VariablePair(pos + 16, OP_ADD)) return 1;
+    if (c.VariablePair(pos + 16, OP_SUB)) return 2;
+    if (c.VariablePair(pos + 16, OP_MUL)) return 3;
+    return 0;
+}
+
 VMHandler RunAt(const Words& c, int pos)
 {
     if (!c.SelfVariable(pos, OP_PUSH)) return nullptr;
-    if (c.SelfVariable(pos + 8, OP_PUSH) && c.SelfVariable(pos + 20, OP_POP)) {
-        if (c.VariablePair(pos + 16, OP_ADD)) return DoSelfArithmetic<'+'>;
-        if (c.VariablePair(pos + 16, OP_SUB)) return DoSelfArithmetic<'-'>;
-        if (c.VariablePair(pos + 16, OP_MUL)) return DoSelfArithmetic<'*'>;
+    if (const int first = ArithmeticRunAt(c, pos)) {
+        static const VMHandler kSingles[3] = {DoSelfArithmetic<'+'>, DoSelfArithmetic<'-'>, DoSelfArithmetic<'*'>};
+        static const VMHandler kPairs[3][3] = {
+            {DoSelfArithmeticPair<'+', '+'>, DoSelfArithmeticPair<'+', '-'>, DoSelfArithmeticPair<'+', '*'>},
+            {DoSelfArithmeticPair<'-', '+'>, DoSelfArithmeticPair<'-', '-'>, DoSelfArithmeticPair<'-', '*'>},
+            {DoSelfArithmeticPair<'*', '+'>, DoSelfArithmeticPair<'*', '-'>, DoSelfArithmeticPair<'*', '*'>}};
+        const int second = ArithmeticRunAt(c, pos + kArithmeticBytes);
+        return second ? kPairs[first - 1][second - 1] : kSingles[first - 1];
     }
     const int first = CompareRunAt(c, pos);
     if (first >= 0) {

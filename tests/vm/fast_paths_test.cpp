@@ -116,6 +116,52 @@ TEST_F(FastPaths, CompareAndBranchRunsMatchTheGeneralHandlers)
     ExpectSame("push.v self.a\npush.v self.b\ncmp.v.v gt\nbf yes\nexit\nyes: push.d 2\npop.v.d self.c\nexit");
 }
 
+TEST_F(FastPaths, ArithmeticPairsMatchTheGeneralHandlers)
+{
+    // Two runs back to back, every operator pair; then the second off its plain path (a store the
+    // instance refuses, a variable never set, a string), which the first must not be undone by.
+    const std::string x = "self." + X();
+    for (const char* first : {"add", "sub", "mul"})
+        for (const char* second : {"add", "sub", "mul"})
+            ExpectSame("push.v " + x + "\npush.v self.a\n" + first + ".v.v\npop.v.v " + x +
+                       "\npush.v self.c\npush.v self.b\n" + second + ".v.v\npop.v.v self.c\npush.v self.c\nret.v");
+    const std::string id = std::to_string(Variable_BuiltIn_Find("id"));
+    for (const std::string& off :
+         {"push.v self.a\npush.v self.b\nadd.v.v\npop.v.v self." + id,
+          "push.v self.a\npush.v self." + std::to_string(kC + 1) + "\nadd.v.v\npop.v.v self.c",
+          std::string("push.v self.c\npush.v self.b\nsub.v.v\npop.v.v self.c")})
+        ExpectSame("push.v self.a\npush.v self.b\nadd.v.v\npop.v.v self.a\n" + off + "\npush.v self.a\nret.v", [&] {
+            RValue v = MakeUndefined();
+            VXCreateString(&v, "4");
+            Variable_SetValue_Direct(AsObject(parent), kC, NO_INDEX, &v);
+            FREE_RValue(&v);
+        });
+    // A jump onto the second run of a pair runs only that one.
+    const std::string into = "push.v self.a\nb mid\npush.v self.a\npush.v self.b\nadd.v.v\npop.v.v self.a\n"
+                             "mid: push.v self.c\npush.v self.b\nadd.v.v\npop.v.v self.c\npush.v self.c\nret.v";
+    ExpectSame(into);
+    Outcome o = RunWith(
+        into, [] {}, false);
+    EXPECT_EQ(o.a, 3);
+    EXPECT_EQ(o.c, -5);
+    FREE_RValue(&o.result);
+}
+
+TEST_F(FastPaths, AJumpOntoAnExitEndsOnlyTheOutermostFunction)
+{
+    // In a called script the exit returns to the caller, which goes on; outermost it ends the run.
+    const std::string body = "push.v self.a\npush.d 0\ncmp.d.v gt\nbt done\npush.d 2\npop.v.d self.c\ndone: exit";
+    ExpectSame(body);
+    Script(1, Code(body));
+    ExpectSame("call 100001 0\npopz.v\npush.d 7\npop.v.d self.b\npush.v self.b\nret.v");
+    Outcome o = RunWith(
+        "call 100001 0\npopz.v\npush.d 7\npop.v.d self.b\npush.v self.b\nret.v", [] {}, false);
+    EXPECT_EQ(o.error, "");
+    EXPECT_EQ(o.b, 7);
+    EXPECT_EQ(KIND_RValue(&o.result), uint32_t(VALUE_REAL));
+    FREE_RValue(&o.result);
+}
+
 TEST_F(FastPaths, WaysOffThePlainPathsMatchTheGeneralHandlers)
 {
     const std::string sum = "push.v self.a\npush.v self.b\nadd.v.v\npop.v.v self.c\npush.v self.c\nret.v";
