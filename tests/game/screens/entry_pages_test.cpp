@@ -12,9 +12,23 @@ using namespace menu_walk;
 
 namespace {
 
-const bool s_environment = vx_test::FileEnvironment<game_harness::OneGame>(__FILE__);
+// The game with its sounds on the device the frames pull: the menu music needs a device to start on.
+class GameWithSound : public game_harness::OneGame {
+public:
+    void SetUp() override
+    {
+        game = new Harness;
+        game->PlayAudio();
+        ASSERT_TRUE(game->Start()) << game->Error();
+    }
+};
+const bool s_environment = vx_test::FileEnvironment<GameWithSound>(__FILE__);
 
 constexpr int kTolerance = 8;
+// The engine's draw alpha is kept as a byte.
+constexpr double kAlphaStep = 1.0 / 255;
+// Frames run at the harness's fixed 16667 microseconds, a little over a sixtieth, so a fade of n
+// ticks is over after its n-th drawn frame.
 constexpr int kSpinRight = 88;  // the first default key of verb 7, also confirm's
 constexpr int kSpinLeftKey = kSpinLeft;
 
@@ -93,6 +107,9 @@ protected:
         t.Script<scr::start_menu_music>();
         t.Script<scr::load_last_profile>();
         t.Script<scr::zero_input>();
+        // The how-to-play picture fades in over the menus three seconds into the run; the pictures
+        // show the pages alone, whichever of this file's tests run.
+        Harness::Call("instance_destroy", {Value(int(obj::demo_tutorial_obj))});
     }
     static void OneGameStarted() { game_harness::OneGame::PastTheFirstFrame(); }
     void SetUp() override
@@ -133,14 +150,14 @@ TEST_F(EntryPages, TheWarningFadesInWaitsForConfirmHeldAndFadesOut)
         Idle();
         ++frames;
     }
-    EXPECT_EQ(frames, 31);
+    EXPECT_EQ(frames, 30);
     EXPECT_EQ(State(), 2);
     EXPECT_TRUE(Sounds(from).empty());
     // Halfway through the fade-in the title is drawn at half strength, above the body's line.
     const std::string title = Str(Text("photosensitivity_warning_title"));
     const std::vector<Call> mid = TextsDrawn(from + 15, title);
     ASSERT_EQ(mid.size(), 1u);
-    EXPECT_NEAR(mid[0].alpha, 0.5, 1e-3);
+    EXPECT_NEAR(mid[0].alpha, 0.5, kAlphaStep);
     EXPECT_EQ(mid[0].N(0), 160);
     EXPECT_EQ(mid[0].halign, 1);
     EXPECT_EQ(mid[0].colour, kvl::Real(Colour(3)));
@@ -151,16 +168,17 @@ TEST_F(EntryPages, TheWarningFadesInWaitsForConfirmHeldAndFadesOut)
     EXPECT_EQ(body[0].N(3), 12);
     EXPECT_EQ(body[0].N(4), 304);
     EXPECT_EQ(body[0].colour, kvl::Real(Colour(2)));
-    EXPECT_NEAR(body[0].alpha, 0.5, 1e-3);
+    EXPECT_NEAR(body[0].alpha, 0.5, kAlphaStep);
     // Still held: the fade-out starts at once.
     Idle();
     EXPECT_EQ(State(), 3);
     EXPECT_EQ(Sounds(from), std::vector<std::string>{"select"});
     EXPECT_TRUE(Trace::Get().Of("start_menu_music", from).empty());
     // Held through the hand-over: the title starts with no verb held and no spin counting.
-    EXPECT_EQ(StepUntilPage(1, 40), 31);
+    EXPECT_EQ(StepUntilPage(1, 40), 30);
+    // The title's fade-in counted from 0 by its first drawn frame.
     EXPECT_EQ(State(), 1);
-    EXPECT_EQ(Ticks(), 0);
+    EXPECT_NEAR(Ticks(), 1, 1e-3);
     EXPECT_EQ(Row(), 0);
     EXPECT_EQ(Column(), 0);
     EXPECT_FALSE(kvl::Truthy(Input(var::check, 10)));
@@ -205,7 +223,7 @@ TEST_F(EntryPages, TheTitleFadesInAndOneSpinAloneDoesNothing)
 {
     Title(1, 0);
     const int from = Game()->Frame();
-    EXPECT_EQ(StepUntilState(2, 220), 201);
+    EXPECT_EQ(StepUntilState(2, 220), 200);
     EXPECT_NEAR(LogoAlpha(from + 50), 0.5, 1e-3);
     EXPECT_EQ(GlintAlpha(from + 50, Version()), 0);
     EXPECT_NEAR(GlintAlpha(from + 170, Version()), 0.5, 1e-3);
@@ -250,7 +268,7 @@ TEST_F(EntryPages, BothSpinsCutTheTitlesFadeInWithoutResettingItsTimer)
     EXPECT_EQ(GlintAlpha(from, Version()), 0);
     EXPECT_EQ(GlintAlpha(from, SpinPrompt()), 0);
     EXPECT_TRUE(Trace::Get().Of("load_last_profile", from).empty());
-    EXPECT_EQ(StepUntilPage(9, 30), 11);
+    EXPECT_EQ(StepUntilPage(9, 30), 10);
     EXPECT_EQ(Sounds(from), std::vector<std::string>{"select"});
     EXPECT_EQ(State(), 1);
     EXPECT_EQ(Ticks(), 0);
@@ -275,7 +293,7 @@ TEST_F(EntryPages, BothSpinsFromTheShownTitlePlayTheWholeFadeOut)
     Idle();
     EXPECT_EQ(State(), 3);
     EXPECT_EQ(LogoAlpha(from), 1);
-    EXPECT_EQ(StepUntilPage(9, 80), 61);
+    EXPECT_EQ(StepUntilPage(9, 80), 60);
     EXPECT_NEAR(LogoAlpha(from + 15), 0.5, 1e-3);
     EXPECT_EQ(LogoAlpha(from + 40), 0);
     int frames = 0;
