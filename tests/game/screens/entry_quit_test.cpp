@@ -1,8 +1,8 @@
 // labels: screens game
 // links: vx_game
-// The ways out of the game from its entry pages, each in a real game of its own in a child
-// process: esc on the title in each of its states, and the main menu's quit row, end the run with
-// status 0.
+// The entry pages in real games of their own, each in a child process: esc on the title in each
+// of its states, and the main menu's quit row, end the run with status 0; with no sound device the
+// warning still hands over to the title, the menu music starting silently.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -43,6 +43,22 @@ std::string EndsWithStatusZero(int page, int state, int row, int key)
 TEST(EntryQuit, EscOnTheTitleEndsTheRunInEveryState)
 {
     for (int state : {1, 2, 3}) EXPECT_EQ(EndsWithStatusZero(1, state, 0, kEsc), "") << "state " << state;
+}
+
+TEST(EntryQuit, WithNoSoundDeviceTheWarningHandsOverToTheTitle)
+{
+    const std::string report = child_run::InChild([] {
+        Harness game;
+        if (!game.Start()) return "the game did not start: " + game.Error();
+        if (!game.Step(1)) return std::string("the first frame ended the game");
+        SetMenu(var::state, Value(0));
+        const size_t from = game.Console().size();
+        if (!game.Step(3)) return "the game ended:\n" + game.Console().substr(from);
+        if (kvl::Int(kvl::Get(kvl::Object(obj::menu_obj), var::page)) != 1) return std::string("not on the title");
+        const std::string said = game.Console().substr(from);
+        return said.find("ERROR") == std::string::npos ? std::string() : said;
+    });
+    EXPECT_EQ(report, "");
 }
 
 TEST(EntryQuit, TheMainMenusQuitRowEndsTheRun) { EXPECT_EQ(EndsWithStatusZero(9, 1, 5, kConfirm), ""); }
