@@ -27,10 +27,7 @@ const bool s_environment = vx_test::FileEnvironment<GameWithSound>(__FILE__);
 constexpr int kTolerance = 8;
 // The engine's draw alpha is kept as a byte.
 constexpr double kAlphaStep = 1.0 / 255;
-// Frames run at the harness's fixed 16667 microseconds, a little over a sixtieth, so a fade of n
-// ticks is over after its n-th drawn frame.
 constexpr int kSpinRight = 88;  // the first default key of verb 7, also confirm's
-constexpr int kSpinLeftKey = kSpinLeft;
 
 int State() { return kvl::Int(Menu(var::state)); }
 double Ticks() { return kvl::Real(Menu(var::t)); }
@@ -44,7 +41,9 @@ void KeysUp(std::initializer_list<int> keys)
 {
     for (int k : keys) Game()->KeyUpAt(Game()->Frame(), k);
 }
-// Frames until the menu shows `page`, at most `limit`; the number run.
+// Frames until the menu shows `page` (or its page is in `state`), at most `limit`; the number
+// run. Frames run at the harness's fixed 16667 microseconds, a little over a sixtieth, so a fade
+// of n ticks is over after its n-th drawn frame.
 int StepUntilPage(int page, int limit)
 {
     int n = 0;
@@ -99,19 +98,16 @@ class EntryPages : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        OneGameStarted();
+        game_harness::OneGame::PastTheFirstFrame();
         StartTrace();
         Trace& t = Trace::Get();
         t.Builtin<fn::url_open_ext>();
-        t.Builtin(fn::draw_set_alpha);
         t.Script<scr::start_menu_music>();
         t.Script<scr::load_last_profile>();
-        t.Script<scr::zero_input>();
         // The how-to-play picture fades in over the menus three seconds into the run; the pictures
         // show the pages alone, whichever of this file's tests run.
         Harness::Call("instance_destroy", {Value(int(obj::demo_tutorial_obj))});
     }
-    static void OneGameStarted() { game_harness::OneGame::PastTheFirstFrame(); }
     void SetUp() override
     {
         FreshMenu();
@@ -145,13 +141,7 @@ TEST_F(EntryPages, TheWarningFadesInWaitsForConfirmHeldAndFadesOut)
     const int from = Game()->Frame();
     KeysDown({kConfirm});
     // The fade-in: 30 ticks, confirm ignored.
-    int frames = 0;
-    while (State() == 1 && frames < 40) {
-        Idle();
-        ++frames;
-    }
-    EXPECT_EQ(frames, 30);
-    EXPECT_EQ(State(), 2);
+    EXPECT_EQ(StepUntilState(2, 40), 30);
     EXPECT_TRUE(Sounds(from).empty());
     // Halfway through the fade-in the title is drawn at half strength, above the body's line.
     const std::string title = Str(Text("photosensitivity_warning_title"));
@@ -237,7 +227,7 @@ TEST_F(EntryPages, TheTitleFadesInAndOneSpinAloneDoesNothing)
             EXPECT_EQ(c.glintColour, kvl::Real(Colour(1)));
         }
     for (int state : {1, 2}) {
-        for (int key : {kSpinRight, kSpinLeftKey}) {
+        for (int key : {kSpinRight, kSpinLeft}) {
             SCOPED_TRACE(testing::Message() << "state " << state << " key " << key);
             Title(state, 10);
             const int at = Game()->Frame();
@@ -260,7 +250,7 @@ TEST_F(EntryPages, BothSpinsCutTheTitlesFadeInWithoutResettingItsTimer)
 {
     Title(1, 50);
     const int from = Game()->Frame();
-    KeysDown({kSpinRight, kSpinLeftKey});
+    KeysDown({kSpinRight, kSpinLeft});
     Idle();
     EXPECT_EQ(State(), 3);
     EXPECT_NEAR(Ticks(), 51, 1e-2);
@@ -289,7 +279,7 @@ TEST_F(EntryPages, BothSpinsFromTheShownTitlePlayTheWholeFadeOut)
 {
     Title(2, 0);
     const int from = Game()->Frame();
-    KeysDown({kSpinRight, kSpinLeftKey});
+    KeysDown({kSpinRight, kSpinLeft});
     Idle();
     EXPECT_EQ(State(), 3);
     EXPECT_EQ(LogoAlpha(from), 1);
