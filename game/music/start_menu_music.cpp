@@ -18,7 +18,8 @@ KVL_SCRIPT(start_menu_music)
     // Without a sound device nothing plays and the voice has no length to start somewhere in.
     const Value length = kvl::Call(self, other, fn::audio_sound_length, {voice});
     if (music::IsNumber(length))
-        kvl::Call(self, other, fn::audio_sound_set_track_position, {voice, kvl::Call(self, other, fn::random, {length})});
+        kvl::Call(self, other, fn::audio_sound_set_track_position,
+                  {voice, kvl::Call(self, other, fn::random, {length})});
     kvl::Call(self, other, fn::audio_sound_gain, {voice, Value(0), Value(0)});
     kvl::Call(self, other, fn::audio_sound_gain, {voice, music::Var(self, var::menu_gain), Value(kFadeInMs)});
     return result;

@@ -34,9 +34,8 @@ KVL_SCRIPT(create_main_menu)
                 {p, text("menu_discord"), BuiltinId(fn::url_open_ext), Value(VX_COMMUNITY_INVITE), Value("_blank")});
     kvl::Script(self, other, scr::add_button_script, {p, text("menu_quit_game"), Id(scr::quit_game)});
     const Value current = Game(var::current_player);
-    const Value name = IsUndefined(current)
-                           ? current
-                           : PlainName(self, other, kvl::Call(self, other, fn::string, {current}));
+    const Value name =
+        IsUndefined(current) ? current : PlainName(self, other, kvl::Call(self, other, fn::string, {current}));
     kvl::Script(self, other, scr::add_button_page_turn, {p, name, Value(kPlayersPage)});
     return result;
 }

@@ -314,8 +314,8 @@ TEST_F(MainMenu, TheRowsAreTheSixActionsThenThePlayersName)
     struct Row {
         const char* label;
         int kind;
-    } rows[] = {{"mainmenu_start", 0}, {"menu_settings", 1},  {"mainmenu_scores_stats", 0},
-                {"menu_credits", 0},   {"menu_discord", 1},   {"menu_quit_game", 1}};
+    } rows[] = {{"mainmenu_start", 0}, {"menu_settings", 1}, {"mainmenu_scores_stats", 0},
+                {"menu_credits", 0},   {"menu_discord", 1},  {"menu_quit_game", 1}};
     ASSERT_EQ(kvl::Length(Buttons(9)), 7);
     for (int i = 0; i < 6; ++i) {
         EXPECT_EQ(Str(kvl::Slot(Button(9, i), 0)), Str(Text(rows[i].label))) << i;
