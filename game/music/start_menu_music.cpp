@@ -15,8 +15,11 @@ KVL_SCRIPT(start_menu_music)
                                      music::Find(self, other, music::Var(self, var::menu_audio_data), Value("loop")));
     const Value voice = kvl::Call(self, other, fn::audio_play_sound, {stream, Value(1), kvl::Bool(true)});
     music::SetVar(self, var::menu_loop, voice);
+    // Without a sound device nothing plays and the voice has no length to start somewhere in.
     const Value length = kvl::Call(self, other, fn::audio_sound_length, {voice});
-    kvl::Call(self, other, fn::audio_sound_set_track_position, {voice, kvl::Call(self, other, fn::random, {length})});
+    if (music::IsNumber(length))
+        kvl::Call(self, other, fn::audio_sound_set_track_position,
+                  {voice, kvl::Call(self, other, fn::random, {length})});
     kvl::Call(self, other, fn::audio_sound_gain, {voice, Value(0), Value(0)});
     kvl::Call(self, other, fn::audio_sound_gain, {voice, music::Var(self, var::menu_gain), Value(kFadeInMs)});
     return result;

@@ -19,6 +19,8 @@ enum Verb {
     verb_down = 1,
     verb_left = 2,
     verb_right = 3,
+    verb_spin_right = 7,
+    verb_spin_left = 8,
     verb_pause = 9,
     verb_confirm = 10,
     verb_cancel = 11,

@@ -26,11 +26,11 @@ const char* Text(RValue* args, int i)
     return t ? t : "";
 }
 
-// Only these reach the desktop's opener: anything else a script makes could open a local file
-// or start a program.
+// Only web addresses reach the desktop's opener: anything else a script makes could open a local
+// file, a mail composer or another program registered for its scheme.
 bool IsWebAddress(const char* url)
 {
-    for (const char* scheme : {"http:", "https:", "mailto:"})
+    for (const char* scheme : {"http:", "https:"})
         if (strncasecmp(url, scheme, std::strlen(scheme)) == 0) return true;
     return false;
 }
@@ -154,7 +154,7 @@ PLATFORM_BUILTIN(F_Vexo_OpenURL)
         return;
     }
     if (IsWebAddress(url)) OpenURL(url);
-    else dbg_csol->Output("url_open: only http, https and mailto addresses are opened, not %s\n", url);
+    else dbg_csol->Output("url_open: only http and https addresses are opened, not %s\n", url);
 }
 
 PLATFORM_BUILTIN(F_Vexo_OpenURL_ext) { F_Vexo_OpenURL(result, self, other, argc > 0 ? 1 : 0, args); }

@@ -53,12 +53,13 @@ public:
     // The frame number calls are stamped with.
     std::function<int()> frame = [] { return 0; };
 
-    void Builtin(int fn)
+    void Builtin(int fn) { Wrap(fn, &RecordBuiltin); }
+    // A built-in the game also calls through a method value (a button's stored function): such a
+    // call leaves no record of which row it came through, so the wrapper is the built-in's own.
+    template <int FN>
+    void Builtin()
     {
-        const int index = g_Funcs[fn]->index;
-        if (index < 0 || m_builtins.count(index)) return;
-        m_builtins[index] = the_functions[index].f_routine;
-        the_functions[index].f_routine = &RecordBuiltin;
+        Wrap(FN, &RecordBuiltinOf<FN>);
     }
     template <int S>
     void Script()
@@ -137,17 +138,33 @@ private:
         return c;
     }
 
-    static void RecordBuiltin(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args)
+    void Wrap(int fn, TRoutine wrapper)
+    {
+        const int index = g_Funcs[fn]->index;
+        if (index < 0 || m_builtins.count(index)) return;
+        m_builtins[index] = the_functions[index].f_routine;
+        the_functions[index].f_routine = wrapper;
+    }
+    static void Record(RFunction* rec, RValue& result, CInstance* self, CInstance* other, int argc, RValue* args)
     {
         Trace& t = Get();
-        RFunction* rec = g_pFunction;
-        const int index = int(rec - the_functions);
-        const TRoutine real = t.m_builtins[index];
+        const TRoutine real = t.m_builtins[int(rec - the_functions)];
         Call c = t.Begin(rec->f_name);
         for (int i = 0; i < argc; ++i) c.args.push_back(Describe(args[i]));
         t.m_calls.push_back(std::move(c));
+        RFunction* const saved = g_pFunction;
         g_pFunction = rec;
         if (std::string(rec->f_name) != "url_open_ext") real(result, self, other, argc, args);
+        g_pFunction = saved;
+    }
+    static void RecordBuiltin(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args)
+    {
+        Record(g_pFunction, result, self, other, argc, args);
+    }
+    template <int FN>
+    static void RecordBuiltinOf(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args)
+    {
+        Record(&the_functions[g_Funcs[FN]->index], result, self, other, argc, args);
     }
     template <int S>
     static RValue& RecordScript(CInstance* self, CInstance* other, RValue& result, int argc, RValue** args)

@@ -161,6 +161,8 @@ TEST_F(GameHarness, TheFrameMatchesTheStoredPictureAndAChangeIsCaught)
         RValue v = MakeReal(value);
         ASSERT_TRUE(Variable_SetBuiltIn_Direct(bar, Variable_BuiltIn_Find(name), ARRAY_INDEX_NO_INDEX, &v)) << name;
     }
+    // The room alone: the menu's first page would draw its warning over the bar.
+    Harness::Call("instance_destroy", {kvl::Value(int(obj::menu_obj))});
     ASSERT_TRUE(s_game->Step(2));
     game_harness::Picture frame = Harness::Screenshot();
     ASSERT_GT(frame.width, 0);

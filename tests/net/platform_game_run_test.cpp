@@ -26,5 +26,5 @@ TEST(PlatformGameRun, ServicesAnswerAndAQueuedCallbackRuns)
         "paused 0",
     };
     EXPECT_EQ(test_process::TraceLines(r.out), expected) << r.out;
-    EXPECT_NE(r.out.find("url_open: only http, https and mailto addresses are opened"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("url_open: only http and https addresses are opened"), std::string::npos) << r.out;
 }

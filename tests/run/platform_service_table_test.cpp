@@ -152,7 +152,7 @@ TEST_F(PlatformTable, OnlyWebAddressesReachTheOpener)
     } cases[] = {
         {"https://example.org/a?b=1", true, ""},
         {"HTTP://EXAMPLE.ORG", true, ""},
-        {"mailto:someone@example.org", true, ""},
+        {"mailto:someone@example.org", false, ""},
         {"ftp://example.org", false, ""},
         {"javascript:alert(1)", false, ""},
         {"FILE:/etc/passwd", false, "file URI protocol not support."},

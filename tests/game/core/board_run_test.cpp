@@ -63,6 +63,8 @@ TEST(BoardRun, TheScreenshotKeySavesTheFrame)
     // so it is off here.
     CInstance* game = VXKVL_FindInstance(obj::game_obj);
     kvl::Set(kvl::Self(game), var::user_settings, Value(0), 6);
+    // The board as play shows it, with no menu: the first page would draw its warning over it.
+    Harness::Call("instance_destroy", {Value(int(obj::menu_obj))});
     kvl::Script(game, game, scr::create_notification, {Value("Saved by the screenshot key")});
     ASSERT_TRUE(s_game->Step(90));
     Harness::SetDate(2024, 3, 5, 9, 7, 2);

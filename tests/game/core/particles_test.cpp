@@ -307,6 +307,8 @@ TEST_F(Particles, ThePiecesMovesInTheRunningGameScatterMotes)
     constexpr int kKeyX = 88, kKeyLeftArrow = 37, kKeyRightArrow = 39;
     const kvl::Target game = kvl::Object(obj::game_obj);
     Harness::Call("instance_create_layer", {Value(160), Value(160), Value("Blocks"), Value(int(obj::board_obj))});
+    // The gameplay start leaves no menu: the first page would draw its warning over the board.
+    Harness::Call("instance_destroy", {Value(int(obj::menu_obj))});
     // A player, whose statistics the play timer writes.
     kvl::Set(game, var::player_data, Harness::Call("ds_map_create", {}));
     kvl::Set(game, var::current_player, Value("Rook"));
