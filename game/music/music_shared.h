@@ -156,9 +156,11 @@ inline double LoopNumber(CInstance* self, CInstance* other, const Value& record,
 }
 
 // A voice's track position and whether it plays; an id that names no voice reads 0 and false.
+// With audio switched off the built-in answers nothing at all, which reads as 0 too.
 inline double TrackPosition(CInstance* self, CInstance* other, const Value& voice)
 {
-    return kvl::Real(kvl::Call(self, other, fn::audio_sound_get_track_position, {voice}));
+    const Value position = kvl::Call(self, other, fn::audio_sound_get_track_position, {voice});
+    return IsNumber(position) ? kvl::Real(position) : 0.0;
 }
 
 // Plays a sound once at priority 1, as every music voice is started.
