@@ -99,20 +99,27 @@ TEST(PacksRealRun, EffectsSoundTheirChordAndTheMenuLoopFadesInFromItsSeededPoint
 
     // The menu loop: its own samples from the seeded point, louder second by second while it fades
     // in over 2.5 s.
-    std::vector<float> loop = music_real::Reference(std::string(VX_GAME_DATA_DIR) + "/audio/menu_loop.ogg");
-    ASSERT_GT(loop.size(), size_t(kRate));
-    // Matched a second in, where the fade barely changes over the match: the samples a second past
-    // the seeded point (the printed point is rounded to 10 ms) a second past the first sound.
-    const long seeded = long(menuAt * kRate) + kRate;
-    ASSERT_LT(seeded + music_real::kMatch, long(loop.size()));
-    loop.erase(loop.begin(), loop.begin() + seeded);
+    const std::vector<float> whole = music_real::Reference(std::string(VX_GAME_DATA_DIR) + "/audio/menu_loop.ogg");
+    ASSERT_GT(whole.size(), size_t(kRate));
+    // The loop as it plays from the seeded point (the printed point is rounded to 10 ms), round
+    // past its end as often as the checks below reach.
+    const long start = long(menuAt * kRate) % long(whole.size());
+    std::vector<float> played(whole.begin() + start, whole.end());
+    while (played.size() < size_t(4 * kRate + music_real::kMatch)) played.insert(played.end(), whole.begin(), whole.end());
+    // Matched a second in, where the fade barely changes over the match, a second past the first
+    // sound.
+    const std::vector<float> loop(played.begin() + kRate, played.end());
     long first = 0;
     while (first < long(mix.size()) && std::fabs(mix[size_t(first)]) < 1e-6f) ++first;
     auto [at, likeness] = music_real::Find(mix, first + kRate - 4096, first + kRate + 8192, loop);
     EXPECT_GT(likeness, 0.9) << "the menu loop from " << menuAt << " s not found";
     at -= kRate;
-    const double early = music_tones::Rms(mix, at, kRate / 2), later = music_tones::Rms(mix, at + kRate, kRate / 2),
-                 full = music_tones::Rms(mix, at + 3 * kRate, kRate / 2);
+    // The fade's gain at a time: the mix's level over the loop's own level at the same samples, so
+    // that the music's own quiet and loud passages do not pass for the fade.
+    const auto gain = [&](long t) {
+        return music_tones::Rms(mix, at + t, kRate / 2) / std::max(1e-9, music_tones::Rms(played, t, kRate / 2));
+    };
+    const double early = gain(0), later = gain(kRate), full = gain(3 * kRate);
     EXPECT_LT(early * 2, later);
     EXPECT_LT(later * 1.2, full);
 
