@@ -221,7 +221,7 @@ protected:
         RemoveBindingFiles();
         // The menu back at the start of the warning, which takes no key but confirm held through
         // its fade-in: the title after it would end the game on the esc the tests bind and press.
-        if (kvl::Truthy(Harness::Call("instance_exists", {Value(int(obj::menu_obj))}))) {
+        if (Count(obj::menu_obj) > 0) {
             kvl::Set(kvl::Object(obj::menu_obj), var::page, Value(0));
             kvl::Set(kvl::Object(obj::menu_obj), var::state, Value(1));
             kvl::Set(kvl::Object(obj::menu_obj), var::t, Value(0));
