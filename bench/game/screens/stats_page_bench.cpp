@@ -39,6 +39,8 @@ void BM_StatsPageFrame(benchmark::State& state)
         state.SkipWithError("the game did not start");
         return;
     }
+    // The start-up makes the menus in the game's first frame.
+    if (game->Frame() == 0) game->Step(1);
     CInstance* menu = VXKVL_FindInstance(obj::menu_obj);
     // A profile loaded, as the title page leaves the game before the main menu opens this page.
     kvl::Script(menu, menu, scr::load_last_profile);
