@@ -108,6 +108,14 @@ std::string Key(const char* name, int key)
     return out + "\n";
 }
 
+// Keys one after another (in order: the terms of a sum may be worked out in any order).
+std::string Walk(const std::vector<std::pair<const char*, int>>& keys)
+{
+    std::string out;
+    for (const auto& [name, key] : keys) out += Key(name, key);
+    return out;
+}
+
 std::string Lines(const std::vector<std::string>& lines)
 {
     std::string out;
@@ -202,24 +210,24 @@ TEST(LeaderboardPageRun, EveryPageMoveThePaginationAllowsAndNoOther)
 {
     EXPECT_EQ(InGame(false, []() -> std::string {
                   if (!Settled()) return "never loaded\n";
-                  return Key("right", kRight) +
+                  return Walk({{"right", kRight},
                          // The top filter's first page: no way up.
-                         Key("up", kUp) + Key("down", kDown) + Key("up", kUp) +
+                         {"up", kUp}, {"down", kDown}, {"up", kUp},
                          // Around the player: page 0 starts at the player's own row, page -1 above it.
-                         Key("left", kLeft) + Key("left", kLeft) + Key("down", kDown) + Key("right", kRight) +
-                         Key("right", kRight) + Key("up", kUp) + Key("down", kDown) +
+                         {"left", kLeft}, {"left", kLeft}, {"down", kDown}, {"right", kRight},
+                         {"right", kRight}, {"up", kUp}, {"down", kDown},
                          // Friends: every page the same rows, from the first.
-                         Key("left", kLeft) + Key("left", kLeft) + Key("down", kDown) + Key("right", kRight) +
-                         Key("right", kRight) + Key("up", kUp) + Key("down", kDown) +
+                         {"left", kLeft}, {"left", kLeft}, {"down", kDown}, {"right", kRight},
+                         {"right", kRight}, {"up", kUp}, {"down", kDown},
                          // Fewer than ten on the top filter: neither way.
-                         Key("left", kLeft) + Key("left", kLeft) + Key("down", kDown) + Key("right", kRight) +
-                         Key("down", kDown) + Key("right", kRight) + Key("down", kDown) + Key("up", kUp) +
+                         {"left", kLeft}, {"left", kLeft}, {"down", kDown}, {"right", kRight},
+                         {"down", kDown}, {"right", kRight}, {"down", kDown}, {"up", kUp},
                          // Twenty rows: the third page empty, only up from there.
-                         Key("left", kLeft) + Key("down", kDown) + Key("right", kRight) + Key("down", kDown) +
-                         Key("down", kDown) + Key("down", kDown) + Key("up", kUp) +
+                         {"left", kLeft}, {"down", kDown}, {"right", kRight}, {"down", kDown},
+                         {"down", kDown}, {"down", kDown}, {"up", kUp},
                          // No rows at all: page 0 empty, neither way.
-                         Key("left", kLeft) + Key("down", kDown) + Key("right", kRight) + Key("up", kUp) +
-                         Key("down", kDown);
+                         {"left", kLeft}, {"down", kDown}, {"right", kRight}, {"up", kUp},
+                         {"down", kDown},});
               }),
               Lines({
                   "right: focus 2 board 0 filter 0 page 0 sound move ranks 1-10",
@@ -235,11 +243,11 @@ TEST(LeaderboardPageRun, EveryPageMoveThePaginationAllowsAndNoOther)
                   "down: focus 2 board 0 filter 1 page 0 sound move asked Marathon,1,0,9) ranks 15-24",
                   "left: focus 1 board 0 filter 1 page 0 sound move ranks 15-24",
                   "left: focus 0 board 0 filter 1 page 0 sound move ranks 15-24",
-                  "down: focus 0 board 0 filter 2 page 0 sound move asked Marathon,2,FRIENDS) ranks 1-30",
+                  "down: focus 0 board 0 filter 2 page 0 sound move asked Marathon,2,0,0) ranks 1-30",
                   "right: focus 1 board 0 filter 2 page 0 sound move ranks 1-30",
                   "right: focus 2 board 0 filter 2 page 0 sound move ranks 1-30",
                   "up: focus 2 board 0 filter 2 page 0 ranks 1-30",
-                  "down: focus 2 board 0 filter 2 page 1 sound move asked Marathon,2,FRIENDS) ranks 1-30",
+                  "down: focus 2 board 0 filter 2 page 1 sound move asked Marathon,2,0,0) ranks 1-30",
                   "left: focus 1 board 0 filter 2 page 1 sound move ranks 1-30",
                   "left: focus 0 board 0 filter 2 page 1 sound move ranks 1-30",
                   "down: focus 0 board 0 filter 0 page 0 sound move asked Marathon,0,1,10) ranks 1-10",
@@ -272,8 +280,8 @@ TEST(LeaderboardPageRun, BoardsAndFocusWrap)
                                          : "4 filter 0 page 0 sound move asked Marathon Speedrun,0,1,10)";
         EXPECT_EQ(InGame(hardest, []() -> std::string {
                       if (!Settled()) return "never loaded\n";
-                      return Key("up", kUp) + Key("down", kDown) + Key("left", kLeft) + Key("left", kLeft) +
-                             Key("right", kRight) + Key("right", kRight);
+                      return Walk({{"up", kUp}, {"down", kDown}, {"left", kLeft}, {"left", kLeft},
+                             {"right", kRight}, {"right", kRight}});
                   }),
                   Lines({
                       "up: focus 1 board " + last + " ranks 1-1",

@@ -21,34 +21,44 @@ bool FramesUntil(Done done, int limit)
     return done();
 }
 
-// Keys held from the next frame over `frames` frames, then let go.
-inline void HoldFrom(int key, int frames)
+// Keys down from the next frame on, and up again.
+inline void KeysDown(std::initializer_list<int> keys)
 {
-    Game()->KeyDownAt(Game()->Frame(), key);
-    Game()->KeyUpAt(Game()->Frame() + frames, key);
+    for (int k : keys) Game()->KeyDownAt(Game()->Frame(), k);
+}
+inline void KeysUp(std::initializer_list<int> keys)
+{
+    for (int k : keys) Game()->KeyUpAt(Game()->Frame(), k);
 }
 
-// From the first frame to the main menu; false (with the page reached in *why) when it does not
-// get there.
+// From the first frame to the main menu, each key held only until its page has gone (so that no
+// key is still down on the main menu); false, with why in *why, when it does not get there.
 inline bool ToTheMainMenu(std::string* why)
 {
-    if (!FramesUntil([] { return Exists(obj::menu_obj); }, 10)) return *why = "no menus at start-up", false;
-    if (Page() != kWarningPage) return *why = "the start-up opens page " + std::to_string(Page()), false;
-    HoldFrom(kConfirm, 400);
-    if (!FramesUntil([] { return Page() == kTitlePage; }, 600)) return *why = "the warning stays", false;
+    const auto fail = [why](const std::string& what) {
+        *why = what + " (page " + std::to_string(Exists(obj::menu_obj) ? Page() : -1) + ")";
+        return false;
+    };
+    if (!FramesUntil([] { return Exists(obj::menu_obj); }, 10)) return fail("no menus at start-up");
+    if (Page() != kWarningPage) return fail("the start-up opens another page");
+    KeysDown({kConfirm});
+    const bool title = FramesUntil([] { return Page() == kTitlePage; }, 600);
+    KeysUp({kConfirm});
+    if (!title) return fail("the warning stays");
     Game()->Step(2);
-    HoldFrom(kSpinLeft, 120);
-    HoldFrom(kSpinRightKey, 120);
-    if (!FramesUntil([] { return Page() == kMainMenuPage; }, 600)) return *why = "the title stays", false;
+    KeysDown({kSpinLeft, kSpinRightKey});
+    const bool menu = FramesUntil([] { return Page() == kMainMenuPage; }, 600);
+    KeysUp({kSpinLeft, kSpinRightKey});
+    if (!menu) return fail("the title stays");
     const bool released = FramesUntil(
         [] {
-            for (int verb : {7, 8, 10, 11})
+            for (int verb = 0; verb < 14; ++verb)
                 if (kvl::Truthy(kvl::Get(kvl::Object(obj::input_obj), var::check, verb))) return false;
             return true;
         },
-        450);
-    if (!released) return *why = "the title's verbs stay held", false;
-    return Game()->Step(30) || (*why = "the game ended", false);
+        60);
+    if (!released) return fail("a verb stays held");
+    return Game()->Step(30) || fail("the game ended");
 }
 
 }  // namespace menu_walk

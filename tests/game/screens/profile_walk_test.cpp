@@ -309,13 +309,19 @@ TEST(ProfileWalk, FromTheMainMenuThroughEveryProfilePageByVerbsAlone)
 TEST(ProfileWalk, RowsJustOffTheStatisticsPageAndTheCreditsReturnByThemselves)
 {
     FreshMenu();
+    // A profile loaded, as the title leaves the game before the main menu opens this page.
+    AsMenu(scr::load_last_profile);
     Show(kStats);
     Idle(1);
     ASSERT_TRUE(Exists(obj::stats_obj));
-    std::vector<Value> rows;
-    for (int i = 0; i < 12; ++i)
-        rows.push_back(screen_pages::MakeArray({Value(0), Value(("row " + std::to_string(i)).c_str())}));
-    screen_pages::SetStatRows(rows);
+    {
+        // Held here only until the game's own table holds them: the collector sees no value of
+        // this code, so none may outlive the frames to come.
+        std::vector<Value> rows;
+        for (int i = 0; i < 12; ++i)
+            rows.push_back(screen_pages::MakeArray({Value(0), Value(("row " + std::to_string(i)).c_str())}));
+        screen_pages::SetStatRows(rows);
+    }
     // Row i at 28 - scroll + 16 i: scrolled by 44, row 0 is at -16.
     SetMenu(var::page_scroll, Value(28 + 16));
     Idle(1);
