@@ -5,12 +5,13 @@
 // 1.2 times the 40-row one, both under 250 us of CPU; a row off the screen should cost one
 // comparison.
 //
-// Closing note: release build, this machine under a load of 40 to 59 on 8 cores (two runs): CPU a
-// frame 1.86 and 1.99 ms empty, 1.50 and 2.05 ms with 40 rows, 3.14 and 2.13 ms with 400 (ratios
-// 2.1 and 1.04: the load's noise is larger than the rows' cost). Both are over the goal, and the
-// empty table costs as much: the frame is bound by the back prompt, whose key name goes through
-// string_lower, and the runner's case mapping makes and frees a locale on every call (about a
-// third of the samples in newlocale, freelocale and their munmap).
+// Closing note: release build, this machine under a load of 60 to 77 on 8 cores. One run: CPU a
+// frame 428 us empty (the first case, still warming), 189 us with 40 rows, 222 us with 400 (ratio
+// 1.17). Five repetitions in one run (load 60 to 67): medians 95, 211 and 190 us (ratio 0.90),
+// best 36, 168 and 123 us. Both goals are met by the medians; the spread of one size's runs (168
+// to 241 us with 40 rows) is larger than the rows' cost, and the rows on the screen, not the ones
+// off it, make the frame's cost over the empty table's. The case mapping of the back prompt's key
+// name, which once bound the frame, keeps its locale per thread now.
 #include <benchmark/benchmark.h>
 
 #include "tests/game/bench_game.h"
