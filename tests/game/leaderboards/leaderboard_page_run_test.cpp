@@ -294,30 +294,32 @@ TEST(LeaderboardPageRun, BoardsAndFocusWrap)
     }
 }
 
-// The player moves on to another board while the first answer is still on its way: the rows are
-// the later request's, whatever comes after.
+// The player moves on to another board while the first answer is still on its way: whenever that
+// answer comes, the rows shown are never its own, and the later request's fill the page.
 TEST(LeaderboardPageRun, AResultThePlayerMovedOnFromIsLeftUnused)
 {
     EXPECT_EQ(InGame(false, []() -> std::string {
                   if (!Settled()) return "never loaded\n";
                   const size_t log = LogSize();
-                  // Down asks for the endless board, whose first use looks it up first; before
-                  // the next frame the page is back on the marathon and asks again, as its input
-                  // pass does.
+                  // Down asks for the endless board's four rows; before the next frame the page
+                  // is back on the marathon and asks again, as its input pass does.
                   menu_walk::Press({kDown});
                   kvl::Set(Board(), var::selected_board, Value(0));
                   RunGameScript(scr::steam_get_scores);
-                  for (int i = 0; i < 120 && Fake().Pending() > 0; ++i) menu_walk::Idle(1);
-                  menu_walk::Idle(2);
-                  std::string out = Lines(Calls("DownloadLeaderboardEntries(", log));
-                  out += "status " + std::to_string(BoardInt(var::status)) + " board " +
+                  bool stale = false;
+                  for (int i = 0; i < 120 && (Fake().Pending() > 0 || BoardInt(var::status) != loaded); ++i) {
+                      menu_walk::Idle(1);
+                      stale |= Size() == 4;
+                  }
+                  std::vector<std::string> asked = Calls("DownloadLeaderboardEntries(", log);
+                  std::sort(asked.begin(), asked.end());
+                  return Lines(asked) + (stale ? "the endless rows shown\n" : "") + "status " +
+                         std::to_string(BoardInt(var::status)) + " board " +
                          std::to_string(BoardInt(var::selected_board)) + " ranks " + std::to_string(RankAt(0)) + "-" +
-                         std::to_string(RankAt(Size() - 1)) + " first score " +
-                         Str(kvl::Slot(Call("ds_list_find_value", {Entries(), Value(0)}), 2)) + "\n";
-                  return out;
+                         std::to_string(RankAt(Size() - 1)) + "\n";
               }),
-              Lines({"DownloadLeaderboardEntries(Marathon,0,1,10)", "DownloadLeaderboardEntries(Endless,0,1,10)",
-                     "status 1 board 0 ranks 1-10 first score 30,000"}));
+              Lines({"DownloadLeaderboardEntries(Endless,0,1,10)", "DownloadLeaderboardEntries(Marathon,0,1,10)",
+                     "status 1 board 0 ranks 1-10"}));
 }
 
 }  // namespace
