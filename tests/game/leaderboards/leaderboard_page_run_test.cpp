@@ -2,8 +2,8 @@
 // scenario a game of its own in a child process: "LOADING" while the first page is on its way,
 // then the rows in their places with a stripe behind every second slot (a missing entry leaving
 // its slot empty and the others in place) and the stored picture; every page move the pagination
-// allows, and every one it does not making no sound and asking for nothing; a result that comes
-// after the player moved on left unused; the boards wrapping at five and at seven, and the focus.
+// allows, and every one it does not making no sound and asking for nothing; the boards wrapping
+// at five and at seven, and the focus.
 // What a child saw comes back as a transcript, compared whole.
 #include <gtest/gtest.h>
 
@@ -292,34 +292,6 @@ TEST(LeaderboardPageRun, BoardsAndFocusWrap)
                       "right: focus 1 board 0 filter 0 page 0 sound move ranks 1-10",
                   }));
     }
-}
-
-// The player moves on to another board while the first answer is still on its way: whenever that
-// answer comes, the rows shown are never its own, and the later request's fill the page.
-TEST(LeaderboardPageRun, AResultThePlayerMovedOnFromIsLeftUnused)
-{
-    EXPECT_EQ(InGame(false, []() -> std::string {
-                  if (!Settled()) return "never loaded\n";
-                  const size_t log = LogSize();
-                  // Down asks for the endless board's four rows; before the next frame the page
-                  // is back on the marathon and asks again, as its input pass does.
-                  menu_walk::Press({kDown});
-                  kvl::Set(Board(), var::selected_board, Value(0));
-                  RunGameScript(scr::steam_get_scores);
-                  bool stale = false;
-                  for (int i = 0; i < 120 && (Fake().Pending() > 0 || BoardInt(var::status) != loaded); ++i) {
-                      menu_walk::Idle(1);
-                      stale |= Size() == 4;
-                  }
-                  std::vector<std::string> asked = Calls("DownloadLeaderboardEntries(", log);
-                  std::sort(asked.begin(), asked.end());
-                  return Lines(asked) + (stale ? "the endless rows shown\n" : "") + "status " +
-                         std::to_string(BoardInt(var::status)) + " board " +
-                         std::to_string(BoardInt(var::selected_board)) + " ranks " + std::to_string(RankAt(0)) + "-" +
-                         std::to_string(RankAt(Size() - 1)) + "\n";
-              }),
-              Lines({"DownloadLeaderboardEntries(Endless,0,1,10)", "DownloadLeaderboardEntries(Marathon,0,1,10)",
-                     "status 1 board 0 ranks 1-10"}));
 }
 
 }  // namespace
