@@ -75,7 +75,6 @@ CInstance* FullBoard()
         kvl::Set(game, var::game_stats, stats);
         kvl::Set(game, var::turn_scored, Value(345));
         kvl::Set(game, var::previous_highscore, Value(20000));
-        kvl::Set(game, var::state, Value(7));
         kvl::Set(game, var::delta_t, Value(0));
         const Value captions = kvl::Get(game, var::combo_list);
         Harness::Call("ds_list_add", {captions, Caption("2x COMBO", "+1,200", 0.85)});
@@ -89,6 +88,11 @@ void BM_BoardDraw(benchmark::State& state)
 {
     if (!game_harness::BenchGame()) return state.SkipWithError("the game did not start");
     CInstance* board = FullBoard();
+    // A piece falling while it draws; the state is given back, since a frame of the game run in
+    // that state without a piece in play stops it.
+    const kvl::Target game = kvl::Object(obj::game_obj);
+    const Value was = kvl::Get(game, var::state);
+    kvl::Set(game, var::state, Value(7));
     const Value surface = Harness::Call("surface_create", {Value(320), Value(180)});
     int n = 0;
     Harness::Call("surface_set_target", {surface});
@@ -101,6 +105,7 @@ void BM_BoardDraw(benchmark::State& state)
     }
     Harness::Call("surface_reset_target", {});
     Harness::Call("surface_free", {surface});
+    kvl::Set(game, var::state, was);
 }
 BENCHMARK(BM_BoardDraw);
 
