@@ -1,8 +1,6 @@
 // The real game for a benchmark: one harness for the process, started at the first call with its
 // save folder on tmpfs (and, when that call asks, its audio on the pull device), running until the
-// process ends, when the folder goes with it; null when the game does not start. With
-// VX_BENCH_WINDOWED set, the game has a window on the display DISPLAY names (a virtual X server
-// holds windows larger than the off-screen display's 1024 x 768).
+// process ends, when the folder goes with it; null when the game does not start.
 #pragma once
 
 #include <cstdlib>
@@ -19,7 +17,6 @@ inline Harness* BenchGame(bool playAudio = false)
         setenv("TMPDIR", "/dev/shm", 1);
         auto* g = new Harness;
         if (playAudio) g->PlayAudio();
-        if (std::getenv("VX_BENCH_WINDOWED")) g->Windowed();
         if (!g->Start()) {
             delete g;
             return static_cast<Harness*>(nullptr);

@@ -194,9 +194,10 @@ TEST_F(Palettes, AMissingPlayersFileIsWrittenOnce)
 // can write a file over): no template, the game's palettes read, and the next start tries again.
 TEST_F(Palettes, ATemplateThatCannotBeWrittenIsLeftOutAndTriedAgain)
 {
+    save_area::Lay(Root(), kBuiltIn, Sections("b", 2));
     save_area::Lay(Root(), kUser, std::nullopt);
     std::filesystem::create_directory(Root() + kUser);
-    Load(Sections("b", 2), std::nullopt);
+    AsGame(scr::load_palettes);
     EXPECT_EQ(Names(), (std::vector<std::string>{"b0", "b1"}));
     EXPECT_TRUE(std::filesystem::is_directory(Root() + kUser));
     std::filesystem::remove(Root() + kUser);
