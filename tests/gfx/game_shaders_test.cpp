@@ -10,10 +10,12 @@
 // picture flat.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <fstream>
 #include <sstream>
+#include <string>
 #include <vector>
 
 #include "tests/gfx/gl_context.h"
@@ -226,7 +228,8 @@ TEST_F(GameTextShader, AnAnimatedSpriteShowsOnlyTheQuadOfItsCurrentFrame)
     EXPECT_EQ(got, (std::vector<uint32_t>{kShown, kHidden, kShown, kShown}));
 }
 
-// A picture drawn 1:1 through one of the game's pixel shaders with the plain vertex shader.
+// A picture drawn 1:1 through one of the game's pixel shaders, with the plain vertex shader or the
+// shader's own.
 class GamePixelShader : public ::testing::Test {
 protected:
     static constexpr int kSize = 9;
@@ -236,10 +239,10 @@ protected:
         if (m_program) g_GL.DeleteProgram(m_program);
     }
 
-    void Use(const char* pixel)
+    void Use(const char* pixel, const char* vertex = "passthrough.vsh")
     {
         std::string log;
-        m_program = Program("passthrough.vsh", pixel, {"in_Position", "in_Colour", "in_TextureCoord"}, &log);
+        m_program = Program(vertex, pixel, {"in_Position", "in_Colour", "in_TextureCoord"}, &log);
         ASSERT_TRUE(log.empty()) << log;
         g_GL.UseProgram(m_program);
         PixelMatrices(m_program, kSize, kSize);
@@ -249,7 +252,7 @@ protected:
 
     // Draws a kSize x kSize picture (rows top first, 0xAABBGGRR) over the whole target and reads
     // the target back in the same order.
-    std::vector<uint32_t> Draw(const std::vector<uint32_t>& picture)
+    std::vector<uint32_t> Draw(const std::vector<uint32_t>& picture, GLint filter = GL_NEAREST)
     {
         GLuint texture = 0;
         g_GL.GenTextures(1, &texture);
@@ -257,7 +260,7 @@ protected:
         g_GL.BindTexture(GL_TEXTURE_2D, texture);
         g_GL.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kSize, kSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, picture.data());
         for (GLenum p : {GL_TEXTURE_MIN_FILTER, GL_TEXTURE_MAG_FILTER})
-            g_GL.TexParameteri(GL_TEXTURE_2D, p, GL_NEAREST);
+            g_GL.TexParameteri(GL_TEXTURE_2D, p, filter);
         for (GLenum p : {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T}) g_GL.TexParameteri(GL_TEXTURE_2D, p, GL_CLAMP_TO_EDGE);
         g_GL.Viewport(0, 0, kSize, kSize);
         g_GL.ClearColor(0, 0, 0, 0);
@@ -324,36 +327,43 @@ TEST_F(GamePixelShader, TheCoverShaderMapsGreysOntoItsTwoColours)
     EXPECT_NEAR(Channel(got[size_t((kSize - 1) * kSize + 7)], 3), 128, 2);  // the cover's own alpha
 }
 
+// The glow's blur, filtering linearly as the glow draws it: a lit texel spreads along the pass's
+// direction only, each texel d away taking the bell's weight exp(-d^2 / (2 (sigma x steps)^2)) of
+// the whole, none past blur_steps; the steps and sigma of the glow's two pass pairs.
 TEST_F(GamePixelShader, TheBlurSpreadsAlongItsDirectionAndKeepsAFlatPictureFlat)
 {
-    Use("blur.fsh");
-    g_GL.Uniform1f(At("blur_steps"), 3);
-    g_GL.Uniform1f(At("sigma"), 0.5f);
+    Use("blur.fsh", "blur.vsh");
     Set2(At("texel_steps"), 1.0f / kSize, 1.0f / kSize);
     struct Case {
-        float dx, dy;
+        float steps, sigma, dx, dy;
     };
-    const Case cases[] = {{1, 0}, {0, 1}};
+    const Case cases[] = {{3, 0.5f, 1, 0}, {3, 0.5f, 0, 1}, {1.5f, 0.25f, 1, 0}, {4, 1, 0, 1}};
     std::vector<uint32_t> dot(kSize * kSize, 0xFF000000);
     dot[size_t(4 * kSize + 4)] = 0xFFFFFFFF;
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.dx ? "horizontal" : "vertical");
+        SCOPED_TRACE(std::string(c.dx ? "horizontal" : "vertical") + ", steps " + std::to_string(c.steps));
+        g_GL.Uniform1f(At("blur_steps"), c.steps);
+        g_GL.Uniform1f(At("sigma"), c.sigma);
         Set2(At("blur_vector"), c.dx, c.dy);
-        const std::vector<uint32_t> got = Draw(dot);
-        const auto red = [&](int x, int y) { return Channel(got[size_t(y * kSize + x)], 0); };
-        // Light reaches the neighbours along the direction, falling off, and nothing across it.
-        const int along1 = c.dx ? red(5, 4) : red(4, 5), along2 = c.dx ? red(6, 4) : red(4, 6);
-        const int across = c.dx ? red(4, 5) : red(5, 4);
-        EXPECT_GT(along1, 10);
-        EXPECT_GT(along2, 0);
-        EXPECT_LT(along2, along1);
-        EXPECT_LT(along1, red(4, 4));
-        EXPECT_EQ(across, 0);
-        EXPECT_EQ(c.dx ? red(3, 4) : red(4, 3), along1);  // the same either side
+        const std::vector<uint32_t> got = Draw(dot, GL_LINEAR);
+        const double width = c.sigma * std::max(c.steps, 1.0f);
+        double weights[5], total = 0;
+        for (int d = 0; d <= 4; ++d) {
+            weights[d] = d > c.steps ? 0 : std::exp(-d * d / (2 * width * width));
+            total += d ? 2 * weights[d] : weights[d];
+        }
+        for (int d = -4; d <= 4; ++d) {
+            const int x = 4 + (c.dx ? d : 0), y = 4 + (c.dy ? d : 0);
+            EXPECT_NEAR(Channel(got[size_t(y * kSize + x)], 0), 255 * weights[std::abs(d)] / total, 2) << "tap " << d;
+            // Nothing across the direction.
+            if (d) EXPECT_EQ(Channel(got[size_t((c.dx ? 4 + d : 4) * kSize + (c.dx ? 4 : 4 + d))], 0), 0) << d;
+        }
     }
     // A flat picture stays as it was: the weights add up to one.
+    g_GL.Uniform1f(At("blur_steps"), 3);
+    g_GL.Uniform1f(At("sigma"), 0.5f);
     Set2(At("blur_vector"), 1, 0);
-    const std::vector<uint32_t> flat = Draw(std::vector<uint32_t>(kSize * kSize, 0xFF336699));
+    const std::vector<uint32_t> flat = Draw(std::vector<uint32_t>(kSize * kSize, 0xFF336699), GL_LINEAR);
     for (uint32_t p : flat)
         for (int k = 0; k < 4; ++k) EXPECT_NEAR(Channel(p, k), Channel(0xFF336699, k), 1);
 }

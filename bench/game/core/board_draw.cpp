@@ -19,13 +19,16 @@
 // have finished the work the pass handed them; the time is wall time.
 //
 // Closing note: the goal is under 1.5 ms on llvmpipe for a 320 x 180 view in a 1280 x 720 window.
-// The tests' off-screen display holds no window wider than 1024, so the window is 1024 x 576 (the
-// label says so). Release build, this machine at a load average of 21, medians of three runs: 7.8 ms
-// of wall time (0.72 ms of the main thread's CPU), the rasteriser's threads waiting for cores; with
-// the rasteriser on the main thread alone (LP_NUM_THREADS=0) the whole pass is 14 ms of CPU, of
-// which about 8.5 ms is the copy, the passes' fill and the composite over the window without a
-// single blur tap. The blur's taps were 54 ms of it before the blur shader's loop was given a fixed
-// count of four taps either side.
+// The off-screen display holds no window wider than 1024, so the window is 1024 x 576 (the label
+// says so). Release build, this machine at a load average of 77 on 8 cores,
+// medians of three runs, both sides in one session: with the rasteriser on the main thread alone
+// (LP_NUM_THREADS=0, so CPU time is the whole pass's work) 13.4 ms before and 12.7 ms after the
+// blur read each pair of taps in one linear fetch with its weights worked out per corner; with
+// the rasteriser's threads 16.0 ms and 15.2 ms of wall time (0.83 and 0.64 ms of the main
+// thread), the threads waiting for cores. About two thirds of the pass's work is the shaders'
+// fill, most of it the composite over the window (four times the view's pixels, filtered and
+// blended), which the glow cannot draw smaller. Before that, the blur's taps were 54 ms of it
+// until the blur shader's loop was given a fixed count of four taps either side.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -75,7 +78,6 @@ CInstance* FullBoard()
         kvl::Set(game, var::game_stats, stats);
         kvl::Set(game, var::turn_scored, Value(345));
         kvl::Set(game, var::previous_highscore, Value(20000));
-        kvl::Set(game, var::state, Value(7));
         kvl::Set(game, var::delta_t, Value(0));
         const Value captions = kvl::Get(game, var::combo_list);
         Harness::Call("ds_list_add", {captions, Caption("2x COMBO", "+1,200", 0.85)});
@@ -89,6 +91,11 @@ void BM_BoardDraw(benchmark::State& state)
 {
     if (!game_harness::BenchGame()) return state.SkipWithError("the game did not start");
     CInstance* board = FullBoard();
+    // A piece falling while it draws; the state is given back, since a frame of the game run in
+    // that state without a piece in play stops it.
+    const kvl::Target game = kvl::Object(obj::game_obj);
+    const Value was = kvl::Get(game, var::state);
+    kvl::Set(game, var::state, Value(7));
     const Value surface = Harness::Call("surface_create", {Value(320), Value(180)});
     int n = 0;
     Harness::Call("surface_set_target", {surface});
@@ -101,6 +108,7 @@ void BM_BoardDraw(benchmark::State& state)
     }
     Harness::Call("surface_reset_target", {});
     Harness::Call("surface_free", {surface});
+    kvl::Set(game, var::state, was);
 }
 BENCHMARK(BM_BoardDraw);
 

@@ -98,54 +98,63 @@ void page_turn_spr(cairo_t* cr, const char*, int, int, int)
     gameart::Mask(cr, kMark, 7, 0, 0);
 }
 
-// How to play, without words: a falling four-cell piece with the moves around it (left and
-// right, the two spins, the drop) and, below, a row of same-coloured cells bursting.
-void tutorial_spr(cairo_t* cr, const char*, int, int width, int)
+// How to play, without words, in the strip above the warning's text and left of the next piece's
+// top-left place, where no page and no play screen draws: on the left a four-cell piece with its
+// moves (left and right, the two spins, the drop), on the right a pile whose same-coloured
+// diamond bursts. The first columns stay clear of the menu frame's line.
+void tutorial_spr(cairo_t* cr, const char*, int, int, int)
 {
-    const double cx = width / 2.0, cy = 24;
-    auto piece = [&](double x, double y, double level) {
-        const double at[4][2] = {{0, 0}, {-4, 4}, {4, 4}, {0, 8}};
-        for (const auto& p : at) {
-            gameart::Grey(cr, level);
-            Diamond(cr, x + p[0], y + p[1], 3.5);
-            cairo_fill(cr);
-        }
+    // A cell one pixel short of touching its neighbours, so that the four of a piece show.
+    auto cell = [&](double x, double y, double level) {
+        gameart::Grey(cr, level);
+        Diamond(cr, x, y, 3);
+        cairo_fill(cr);
     };
-    piece(cx, cy - 4, 1.0);
-    cairo_set_line_width(cr, 2);
-    gameart::Grey(cr, 0.85);
-    for (int side = -1; side <= 1; side += 2) {
-        const double x = cx + side * 16;
-        cairo_move_to(cr, x, cy);
-        cairo_line_to(cr, x + side * 10, cy);
+    auto piece = [&](double x, double y, double level) {
+        cell(x, y - 4, level);
+        cell(x - 4, y, level);
+        cell(x + 4, y, level);
+        cell(x, y + 4, level);
+    };
+    auto line = [&](double x0, double y0, double x1, double y1) {
+        cairo_move_to(cr, x0, y0);
+        cairo_line_to(cr, x1, y1);
         cairo_stroke(cr);
-        const double head[] = {x + side * 14, cy, x + side * 9, cy - 4, x + side * 9, cy + 4};
+    };
+    const double cx = 20, cy = 16;
+    piece(cx, cy, 1.0);
+    gameart::Grey(cr, 0.85);
+    cairo_set_line_width(cr, 2);
+    for (int side = -1; side <= 1; side += 2) {
+        line(cx + side * 9, cy, cx + side * 12, cy);
+        const double head[] = {cx + side * 16, cy, cx + side * 12, cy - 3, cx + side * 12, cy + 3};
         gameart::Polygon(cr, head, 3);
         cairo_fill(cr);
-        // The spins: quarter arcs above the piece with their heads.
-        cairo_arc(cr, cx, cy, 22, side < 0 ? M_PI * 1.15 : M_PI * 1.6, side < 0 ? M_PI * 1.4 : M_PI * 1.85);
+        // The spins: arcs over the piece.
+        const double from = side < 0 ? M_PI * 1.15 : M_PI * 1.6, to = side < 0 ? M_PI * 1.4 : M_PI * 1.85;
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, cx, cy, 10, from, to);
         cairo_stroke(cr);
     }
-    cairo_move_to(cr, cx, cy + 12);
-    cairo_line_to(cr, cx, cy + 22);
-    cairo_stroke(cr);
-    const double down[] = {cx, cy + 27, cx - 4, cy + 21, cx + 4, cy + 21};
+    line(cx, cy + 9, cx, cy + 12);
+    const double down[] = {cx, cy + 16, cx - 3, cy + 12, cx + 3, cy + 12};
     gameart::Polygon(cr, down, 3);
     cairo_fill(cr);
-    // A cleared row: cells with rays.
-    for (int i = -5; i <= 5; ++i) {
-        const double x = cx + 8 * i, y = 62;
-        piece(x, y - 4, i % 2 ? 0.55 : 0.8);
-        if (i == -1 || i == 1 || i == 3) {
-            gameart::Grey(cr, 1.0);
-            cairo_set_line_width(cr, 1);
-            for (int ray = 0; ray < 4; ++ray) {
-                const double a = M_PI / 4 + ray * M_PI / 2;
-                cairo_move_to(cr, x + 5 * std::cos(a), y + 5 * std::sin(a));
-                cairo_line_to(cr, x + 8 * std::cos(a), y + 8 * std::sin(a));
-                cairo_stroke(cr);
-            }
-        }
+
+    // The pile on the board's staggered cells, rows 4 apart and odd rows shifted by 4.
+    const double pile[][2] = {{46, 28}, {62, 28}, {66, 24}, {46, 20}, {62, 20}, {66, 16}};
+    for (const auto& p : pile) cell(p[0], p[1], 0.45);
+    const double gx = 54, gy = 24;
+    piece(gx, gy, 1.0);
+    gameart::Grey(cr, 1.0);
+    cairo_set_line_width(cr, 1);
+    line(gx, gy - 9, gx, gy - 12);
+    line(gx - 4, gy - 8, gx - 7, gy - 11);
+    line(gx + 4, gy - 8, gx + 7, gy - 11);
+    const double sparks[][2] = {{48, 7}, {54, 5}, {60, 7}};
+    for (const auto& p : sparks) {
+        Diamond(cr, p[0], p[1], 1.2);
+        cairo_fill(cr);
     }
 }
 

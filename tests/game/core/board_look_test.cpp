@@ -414,6 +414,33 @@ TEST_F(BoardLook, TheRelaxedAndRushModesTrimThePanel)
     EXPECT_NE(timeBox(kRush, 90000), twoMinutes);
 }
 
+// The how-to-play picture stands over the play screen's top left corner until the game reaches
+// level 2 (drawn at (23, 22) from its sprite's origin): the board leaves that place empty, with
+// the next piece in every corner and the panel's longest figures, a new best and two captions.
+TEST_F(BoardLook, ThePlayScreenLeavesTheTutorialPicturesPlaceEmpty)
+{
+    auto sprite = [](const char* builtin) { return kvl::Int(Harness::Call(builtin, {Value(int(spr::tutorial_spr))})); };
+    const int x0 = 23 - sprite("sprite_get_xoffset"), y0 = 22 - sprite("sprite_get_yoffset");
+    const int x1 = x0 + sprite("sprite_get_width"), y1 = y0 + sprite("sprite_get_height");
+    ASSERT_TRUE(x0 >= 0 && y0 >= 0 && x1 <= kW && y1 <= kH && x1 - x0 > 32 && y1 - y0 > 16);
+    SetGame(var::game_stats, ArrayOf({Value(5999990), Value(123456), Value(9876543)}));
+    SetGame(var::previous_highscore, Value(1000));
+    SetGame(var::level, Value(13));
+    AddCaption("2x COMBO", "+1,200", 0.85);
+    AddCaption("PERFECT CLEAR", "+5,000", 0.5);
+    for (int mode : {kMarathon, kRush})
+        for (int corner = 0; corner < 4; ++corner) {
+            SetGame(var::game_mode, Value(mode));
+            SetSetting(kNextLocation, Value(corner));
+            const Picture p = Draw();
+            int drawn = 0;
+            for (int y = y0; y < y1; ++y)
+                for (int x = x0; x < x1; ++x) drawn += PixelColour(p, x, y) != 0;
+            EXPECT_EQ(drawn, 0) << "mode " << mode << ", next piece in corner " << corner;
+            EXPECT_TRUE(Shows(p, kPalette[2], 40, 60, 122, 125)) << "the left column is drawn";
+        }
+}
+
 // ---- captions -----------------------------------------------------------------------------------
 
 // The box of a caption's pixels (entry 4, over black) right of the panel, and its brightest blue.

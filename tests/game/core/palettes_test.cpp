@@ -190,6 +190,22 @@ TEST_F(Palettes, AMissingPlayersFileIsWrittenOnce)
     EXPECT_EQ(save_area::Show(save_area::Read(Root(), kUser)), save_area::Show(written));
 }
 
+// A save folder the template cannot be written into (its name taken by a folder, which no user
+// can write a file over): no template, the game's palettes read, and the next start tries again.
+TEST_F(Palettes, ATemplateThatCannotBeWrittenIsLeftOutAndTriedAgain)
+{
+    save_area::Lay(Root(), kBuiltIn, Sections("b", 2));
+    save_area::Lay(Root(), kUser, std::nullopt);
+    std::filesystem::create_directory(Root() + kUser);
+    AsGame(scr::load_palettes);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"b0", "b1"}));
+    EXPECT_TRUE(std::filesystem::is_directory(Root() + kUser));
+    std::filesystem::remove(Root() + kUser);
+    AsGame(scr::load_palettes);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"b0", "b1", "Default Template"}));
+    EXPECT_TRUE(save_area::Read(Root(), kUser));
+}
+
 // ---- choosing and applying ----------------------------------------------------------------------
 
 TEST_F(Palettes, AnIndexOutsideTheListIsResetAndSaved)

@@ -3,16 +3,19 @@
 // The how-to-play picture in the real game headless: placed by the room, drawn in the palette's
 // fourth colour from the next frame after a palette is applied, frozen and hidden while the game
 // is paused, and, frame by frame, faded in over 180 sixtieths, held until level 2, faded out over
-// 480 and gone.
+// 480 and gone; the pages of a new run leave the place of its ink empty.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 #include "tests/game/game_harness.h"
 #include "tests/game/game_values.h"
 #include "tests/game/one_game.h"
+#include "tests/game/surface_canvas.h"
 #include "tests/support/test_main.h"
 
 namespace {
@@ -28,12 +31,13 @@ Harness*& s_game = game_harness::OneGame::game;
 const bool s_environment = vx_test::FileEnvironment<game_harness::OneGame>(__FILE__);
 
 constexpr int kPause = 11;
-constexpr int kX = 23, kY = 22, kW = 112, kH = 72;  // where the picture lies on the logical screen
+constexpr int kX = 23, kY = 22;  // where the picture's top left corner lies on the logical screen
 
 kvl::Target Tutorial() { return kvl::Object(obj::demo_tutorial_obj); }
 double Num(int v) { return kvl::Real(kvl::Get(Tutorial(), v)); }
 void SetNum(int v, double value) { kvl::Set(Tutorial(), v, Value(value)); }
 int Count() { return kvl::Int(Harness::Call("instance_number", {Value(int(obj::demo_tutorial_obj))})); }
+int Size(const char* builtin) { return kvl::Int(Harness::Call(builtin, {Value(int(spr::tutorial_spr))})); }
 // One frame's time in sixtieths of a second, as the game measures it.
 double Tick() { return kvl::Real(Game(var::delta_t)) * 60; }
 double EaseOut(double x) { return x <= 0 ? 0 : x >= 1 ? 1 : x * (2 - x); }
@@ -48,7 +52,10 @@ Pixel At(const game_harness::Picture& p, int x, int y)
     return {px[0], px[1], px[2]};
 }
 Pixel Colour(uint32_t bgr) { return {int(bgr & 0xff), int(bgr >> 8 & 0xff), int(bgr >> 16 & 0xff)}; }
-bool Near(Pixel a, Pixel b) { return std::abs(a.r - b.r) <= 2 && std::abs(a.g - b.g) <= 2 && std::abs(a.b - b.b) <= 2; }
+bool Near(Pixel a, Pixel b, int tolerance = 2)
+{
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
 
 TEST(Tutorial, ARunStartsWithTheRoomsPictureFadingIn)
 {
@@ -75,8 +82,9 @@ TEST(Tutorial, ItIsDrawnInThePalettesFourthColourFromTheNextFrame)
     const int scale = shown.width / 320;
     ASSERT_GT(scale, 0);
     int bx = -1, by = -1, best = 0;
-    for (int y = kY * scale; y < (kY + kH) * scale; ++y)
-        for (int x = kX * scale; x < (kX + kW) * scale; ++x) {
+    const int w = Size("sprite_get_width"), h = Size("sprite_get_height");
+    for (int y = kY * scale; y < (kY + h) * scale; ++y)
+        for (int x = kX * scale; x < (kX + w) * scale; ++x) {
             const Pixel a = At(shown, x, y), b = At(hidden, x, y);
             const int d = std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
             if (d > best) best = d, bx = x, by = y;
@@ -146,6 +154,45 @@ TEST(Tutorial, ItFadesInHoldsUntilLevelTwoFadesOutAndGoes)
     ASSERT_TRUE(s_game->Step(1));
     EXPECT_EQ(Count(), 0) << "gone the step after its fade-out";
     SetGame(var::level, Value(0));
+}
+
+// The pages a new run passes through while the picture is shown, from the warning to the album
+// choice, draw nothing where the picture has ink: read at every fifth frame of their fade-ins
+// and after, without the glow, whose halo is no part of a page.
+TEST(Tutorial, ThePagesOfANewRunDrawNothingUnderThePicture)
+{
+    std::vector<std::pair<int, int>> ink;  // logical pixels the picture covers
+    {
+        game_harness::SurfaceCanvas canvas(320, 180);
+        canvas.Draw([] {
+            Harness::Call("draw_sprite", {Value(int(spr::tutorial_spr)), Value(0), Value(kX), Value(kY)});
+        });
+        const game_harness::Picture p = canvas.Pixels();
+        for (int y = 0; y < 180; ++y)
+            for (int x = 0; x < 320; ++x)
+                if (game_harness::PixelColour(p, x, y) != 0) ink.emplace_back(x, y);
+    }
+    ASSERT_GT(ink.size(), 100u);
+    if (Count() > 0) Harness::Call("instance_destroy", {Value(int(obj::demo_tutorial_obj))});
+    const Value bloom = kvl::Get(kvl::Object(obj::game_obj), var::user_settings, 6);
+    kvl::Set(kvl::Object(obj::game_obj), var::user_settings, Value(0), 6);
+    const kvl::Target menu = kvl::Object(obj::menu_obj);
+    const Pixel background = Colour(Entry(0));
+    for (int page : {0, 1, 9, 10, 11}) {
+        kvl::Set(menu, var::page, Value(page));
+        kvl::Set(menu, var::state, Value(1));
+        kvl::Set(menu, var::t, Value(0));
+        for (int frame = 0; frame < 120; frame += 5) {
+            ASSERT_TRUE(s_game->Step(5));
+            const game_harness::Picture shot = Harness::Screenshot();
+            const int scale = shot.width / 320;
+            int covered = 0;
+            for (const auto& [x, y] : ink)
+                covered += !Near(At(shot, x * scale + scale / 2, y * scale + scale / 2), background, 24);
+            ASSERT_EQ(covered, 0) << "page " << page << ", frame " << frame;
+        }
+    }
+    kvl::Set(kvl::Object(obj::game_obj), var::user_settings, bloom, 6);
 }
 
 }  // namespace
