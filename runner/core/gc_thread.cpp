@@ -8,8 +8,11 @@
 // While a batch is out, the main thread touches neither the batch, the context
 // nor the free-thread lists.
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 
 #include "runner/core/array.h"
 #include "runner/core/array_object.h"
@@ -50,6 +53,28 @@ static int g_ObjectsToDisposeSize = 0;
 static int g_ObjectsToDisposeCapacity = 0;
 
 static CThread* g_pGCThread = nullptr;
+
+// The free thread sleeps here between batches: woken by a handover or a stop, never by polling.
+// Its paced waits are real time whatever the game's clock, since a fixed clock never advances
+// while the main thread is idle and a wait on it would spin a whole core.
+// Never destroyed: a program may end with the thread still waiting on them.
+static std::mutex& s_wakeLock = *new std::mutex;
+static std::condition_variable& s_wake = *new std::condition_variable;
+static bool s_wakeStop = false;
+
+static bool BatchPending()
+{
+    return g_ObjectGCcleanframe.load(std::memory_order_relaxed) < g_ObjectGCbuildframe.load(std::memory_order_acquire);
+}
+
+// Waits up to `us` of real time (none when 0), then, if no batch has come, until one does or
+// the thread is asked to stop.
+static void SleepUntilBatch(int64_t us)
+{
+    std::unique_lock<std::mutex> lock(s_wakeLock);
+    if (us > 0) s_wake.wait_for(lock, std::chrono::microseconds(us), [] { return s_wakeStop; });
+    s_wake.wait(lock, [] { return s_wakeStop || BatchPending(); });
+}
 
 // A moment's pause in a spin, without giving up the processor.
 static inline void CpuRelax()
@@ -206,7 +231,12 @@ void KickOffGCThread()
 {
     if (g_ObjectsToGCSize != 0) {
         g_ObjectsToGCSizeSnapshot = g_ObjectsToGCSize;
-        g_ObjectGCbuildframe.store(g_ObjectGCbuildframe.load(std::memory_order_relaxed) + 1, std::memory_order_release);
+        {
+            std::lock_guard<std::mutex> lock(s_wakeLock);
+            g_ObjectGCbuildframe.store(g_ObjectGCbuildframe.load(std::memory_order_relaxed) + 1,
+                                       std::memory_order_release);
+        }
+        s_wake.notify_one();
     } else {
         g_GCThreadExecutionTime = 0;
     }
@@ -272,9 +302,9 @@ static int GCThreadFunc(CThread* self)
             else
                 wait = static_cast<int64_t>(static_cast<double>(wait) +
                                             static_cast<double>(left - wait) * g_GCThreadFuncWaitBlend);
-            if (wait < 0) wait = 0;
-            Timing_Wait(wait, false);
+            if (wait < 0 || Timing_Fixed()) wait = 0;
         }
+        SleepUntilBatch(first ? 0 : wait);
         first = false;
         prevStart = now;
     }
@@ -301,7 +331,13 @@ void EndGCThread()
     t->m_pMutex->Lock();
     t->RequestStop();
     t->m_pMutex->Unlock();
+    {
+        std::lock_guard<std::mutex> lock(s_wakeLock);
+        s_wakeStop = true;
+    }
+    s_wake.notify_one();
     t->WaitForExit();
+    s_wakeStop = false;
     g_pGCThread = nullptr;
     delete t->m_pMutex;
     delete t;
