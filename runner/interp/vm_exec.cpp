@@ -634,7 +634,8 @@ struct CurrentGuard {
         throw;
     }
     Finish(e, result, sp);
-    VM_ReleaseStack(&e, sp);
+    // Most runs end with nothing left on their stack.
+    if (sp != reinterpret_cast<char*>(VM_Frame(&e))) VM_ReleaseStack(&e, sp);
     GiveBlock(e.stackBlock, e.stackFromPool);
     e.stackBlock = nullptr;
     if (e.tagsOwned) VXFree(e.tags);

@@ -40,16 +40,39 @@ inline void Past(VMExec* e, int bytes, int count)
 }
 
 // A jump onto the exit of the outermost function ends the run: the loop would only take one
-// more turn to run the exit, which does the same. (A break word over the exit is no exit; the
-// release loop, the only one to run these handlers, never meets one anyway.)
-inline void JumpOrEnd(VMExec* e, int target)
+// more turn to run the exit, which does the same. Whether the target is an exit is known when the
+// run is picked (TargetExits), so that a run whose jumps land on an exit half the time and on
+// the next test the other half costs no guess; a break word written over the exit since is no
+// exit (the release loop, the only one to run these handlers, never meets one anyway).
+template <bool TargetExits>
+[[gnu::always_inline]] inline void JumpOrEnd(VMExec* e, int target)
 {
-    if (e->nestedCalls == 0 && target < e->codeSize && VM_Opcode(e->code[target / 4]) == OP_EXIT &&
-        !VM_IsBreak(e->code[target / 4])) {
+    if (TargetExits && e->nestedCalls == 0 && !VM_IsBreak(e->code[target / 4])) [[likely]] {
         e->pc = e->codeSize;
         return;
     }
     VM_JumpTo(e, target);
+}
+
+// What the release loop does between two instructions, done at the end of a run that went its
+// plain way: the next instruction's handler is called from here, as the last thing the run does,
+// so that the call is a jump and each run has a dispatch of its own, which the branch predictor
+// learns apart from the loop's. A run leaves the stack as it found it and raises nothing, so the
+// loop's stack and exception checks hold for the next instruction too. Only forward: a loop
+// through runs goes back through the release loop, so that a chain of runs is as short as the
+// code, in builds that keep every call.
+[[gnu::always_inline]] inline char* ContinueRun(char* sp, VMExec* e)
+{
+    const int pc = e->pc;
+    if (pc >= e->codeSize || pc <= e->curInstr) return sp;
+    const uint8_t* at = reinterpret_cast<const uint8_t*>(e->code) + pc;
+    const uint32_t word = VM_Load32(at);
+    const VMHandler h = e->handlers[e->nextInstr++];
+    e->curInstr = pc;
+    e->liveSp = sp;
+    e->liveDepth = e->nestedCalls;
+    e->pc = pc + VM_InstructionSize(word);
+    return h(word, sp, at + 4, e);
 }
 
 // push.v self.a; push.v self.b; <op>.v.v; pop.v.v self.c
@@ -73,7 +96,7 @@ char* DoSelfArithmetic(uint32_t w, char* sp, const uint8_t* op, VMExec* e)
 {
     if (SelfArithmetic<Op>(e, op - 4)) [[likely]] {
         Past(e, kArithmeticBytes, 4);
-        return sp;
+        return ContinueRun(sp, e);
     }
     return DoPushSelfVariable(w, sp, op, e);
 }
@@ -87,9 +110,11 @@ char* DoSelfArithmeticPair(uint32_t w, char* sp, const uint8_t* op, VMExec* e)
     const uint8_t* at = op - 4;
     if (!SelfArithmetic<First>(e, at)) [[unlikely]]
         return DoPushSelfVariable(w, sp, op, e);
-    if (SelfArithmetic<Second>(e, at + kArithmeticBytes)) [[likely]]
+    if (SelfArithmetic<Second>(e, at + kArithmeticBytes)) [[likely]] {
         Past(e, 2 * kArithmeticBytes, 8);
-    else Past(e, kArithmeticBytes, 4);
+        return ContinueRun(sp, e);
+    }
+    Past(e, kArithmeticBytes, 4);
     return sp;
 }
 
@@ -98,6 +123,7 @@ constexpr int kCompareBytes = 28;
 enum CompareRun { RUN_NOT_PLAIN, RUN_FELL_THROUGH, RUN_JUMPED };
 
 // The run starting at `at`, `offset` bytes after the running instruction.
+template <bool TargetExits>
 [[gnu::always_inline]] inline CompareRun CompareBranch(VMExec* e, const uint8_t* at, int offset, bool jumpIfHolds)
 {
     double a;
@@ -108,19 +134,19 @@ enum CompareRun { RUN_NOT_PLAIN, RUN_FELL_THROUGH, RUN_JUMPED };
         return RUN_NOT_PLAIN;
     g_fInstanceNotFound = false;
     if (VM_ComparisonHolds(VM_Variant(VM_Load32(at + 20)), d, g_KVLMathEpsilon) != jumpIfHolds) return RUN_FELL_THROUGH;
-    JumpOrEnd(e, e->curInstr + offset + 24 + VM_BranchBytes(VM_Load32(at + 24)));
+    JumpOrEnd<TargetExits>(e, e->curInstr + offset + 24 + VM_BranchBytes(VM_Load32(at + 24)));
     return RUN_JUMPED;
 }
 
-template <bool JumpIfHolds>
+template <bool JumpIfHolds, bool TargetExits>
 char* DoSelfCompareBranch(uint32_t w, char* sp, const uint8_t* op, VMExec* e)
 {
-    switch (CompareBranch(e, op - 4, 0, JumpIfHolds)) {
+    switch (CompareBranch<TargetExits>(e, op - 4, 0, JumpIfHolds)) {
     case RUN_FELL_THROUGH:
         Past(e, kCompareBytes, 4);
-        return sp;
+        return ContinueRun(sp, e);
     case RUN_JUMPED:
-        return sp;
+        return ContinueRun(sp, e);
     default:
         return DoPushSelfVariable(w, sp, op, e);
     }
@@ -128,24 +154,24 @@ char* DoSelfCompareBranch(uint32_t w, char* sp, const uint8_t* op, VMExec* e)
 
 // Two of them back to back, as a test of a range makes them (if a < lo || a > hi). When the second
 // is not on its plain path, the first is done and the loop goes on at the second's own handler.
-template <bool FirstJumpIfHolds, bool SecondJumpIfHolds>
+template <bool FirstJumpIfHolds, bool SecondJumpIfHolds, bool FirstExits, bool SecondExits>
 char* DoSelfCompareBranchPair(uint32_t w, char* sp, const uint8_t* op, VMExec* e)
 {
     const uint8_t* at = op - 4;
-    switch (CompareBranch(e, at, 0, FirstJumpIfHolds)) {
+    switch (CompareBranch<FirstExits>(e, at, 0, FirstJumpIfHolds)) {
     case RUN_JUMPED:
-        return sp;
+        return ContinueRun(sp, e);
     case RUN_FELL_THROUGH:
         break;
     default:
         return DoPushSelfVariable(w, sp, op, e);
     }
-    switch (CompareBranch(e, at + kCompareBytes, kCompareBytes, SecondJumpIfHolds)) {
+    switch (CompareBranch<SecondExits>(e, at + kCompareBytes, kCompareBytes, SecondJumpIfHolds)) {
     case RUN_JUMPED:
-        return sp;
+        return ContinueRun(sp, e);
     case RUN_FELL_THROUGH:
         Past(e, 2 * kCompareBytes, 8);
-        return sp;
+        return ContinueRun(sp, e);
     default:
         Past(e, kCompareBytes, 4);
         return sp;
@@ -162,7 +188,7 @@ char* DoSelfNegate(uint32_t w, char* sp, const uint8_t* op, VMExec* e)
         g_fInstanceNotFound = false;
         g_fIndexOutOfRange = false;
         Past(e, kNegateBytes, 3);
-        return sp;
+        return ContinueRun(sp, e);
     }
     return DoPushSelfVariable(w, sp, op, e);
 }
@@ -193,6 +219,13 @@ struct Words {
         return VM_Variant(w) == 0 && VM_TypeA(w) == eVMT_Variable && VM_TypeB(w) == eVMT_Variable;
     }
 };
+
+// Whether the branch of the compare-and-branch run at pos lands on an exit.
+bool CompareRunExits(const Words& c, int pos)
+{
+    const int target = pos + 24 + VM_BranchBytes(c.At(pos + 24));
+    return c.Is(target, OP_EXIT, 4);
+}
 
 // The jump sense of a compare-and-branch run at pos: 1 on true, 0 on false, -1 for no such run.
 int CompareRunAt(const Words& c, int pos)
@@ -233,12 +266,22 @@ VMHandler RunAt(const Words& c, int pos)
     }
     const int first = CompareRunAt(c, pos);
     if (first >= 0) {
-        static const VMHandler kPairs[2][2] = {
-            {DoSelfCompareBranchPair<false, false>, DoSelfCompareBranchPair<false, true>},
-            {DoSelfCompareBranchPair<true, false>, DoSelfCompareBranchPair<true, true>}};
+        // By the jump senses, then by whether each jump lands on an exit.
+#define VM_PAIRS(a, b)                                                                                   \
+    {                                                                                                    \
+        {DoSelfCompareBranchPair<a, b, false, false>, DoSelfCompareBranchPair<a, b, false, true>},       \
+            {DoSelfCompareBranchPair<a, b, true, false>, DoSelfCompareBranchPair<a, b, true, true>},     \
+    }
+        static const VMHandler kPairs[2][2][2][2] = {{VM_PAIRS(false, false), VM_PAIRS(false, true)},
+                                                     {VM_PAIRS(true, false), VM_PAIRS(true, true)}};
+#undef VM_PAIRS
+        static const VMHandler kSingles[2][2] = {
+            {DoSelfCompareBranch<false, false>, DoSelfCompareBranch<false, true>},
+            {DoSelfCompareBranch<true, false>, DoSelfCompareBranch<true, true>}};
+        const bool firstExits = CompareRunExits(c, pos);
         const int second = CompareRunAt(c, pos + kCompareBytes);
-        if (second >= 0) return kPairs[first][second];
-        return first ? DoSelfCompareBranch<true> : DoSelfCompareBranch<false>;
+        if (second >= 0) return kPairs[first][second][firstExits][CompareRunExits(c, pos + kCompareBytes)];
+        return kSingles[first][firstExits];
     }
     if (c.Is(pos + 8, OP_NEG, 4) && VM_Variant(c.At(pos + 8)) == 0 && VM_TypeA(c.At(pos + 8)) == eVMT_Variable &&
         c.SelfVariable(pos + 12, OP_POP))

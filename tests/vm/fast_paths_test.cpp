@@ -190,6 +190,24 @@ TEST_F(FastPaths, WaysOffThePlainPathsMatchTheGeneralHandlers)
     ExpectSame("push.d 1\npush.v self.a\ncmp.d.v lt\nbt yes\nyes: exit");
 }
 
+TEST_F(FastPaths, RunsGoOnIntoTheNextInstructionAsTheLoopWould)
+{
+    // A run hands on to what follows it: another run, a plain instruction, a jump back that
+    // loops through runs five times, and at the end one off its plain path with its error.
+    const std::string loop = "top: push.v self.a\npush.v self.b\nadd.v.v\npop.v.v self.a\n"
+                             "push.v self.c\npush.d 1\nadd.d.v\npop.v.v self.c\n"
+                             "push.v self.c\npush.d 5\ncmp.d.v lt\nbt top\n"
+                             "push.v self.a\nneg.v\npop.v.v self.a\n";
+    ExpectSame(loop + "push.v self.a\nret.v");
+    Outcome o = RunWith(
+        loop + "push.v self.a\nret.v", [] {}, false);
+    EXPECT_EQ(o.error, "");
+    EXPECT_EQ(o.c, 5);
+    EXPECT_EQ(o.a, -(3 + 5 * -5));
+    FREE_RValue(&o.result);
+    ExpectSame(loop + "push.v self.a\npush.v self." + std::to_string(kC + 1) + "\nadd.v.v\npop.v.v self.c\nexit");
+}
+
 TEST_F(FastPaths, AJumpIntoARunRunsTheRestOfIt)
 {
     // The second push of a is the head of a run; the jump lands on the run's second instruction.

@@ -10,6 +10,7 @@
 #include "runner/core/script_ref.h"
 #include "runner/core/statics.h"
 #include "runner/core/variable_table.h"
+#include "runner/script/js_setup.h"
 #include "tests/vm/vm_fixture.h"
 
 namespace {
@@ -44,6 +45,8 @@ TEST_F(Interp, EveryTargetStoresAndReads)
         {"instance value on the stack",
          "push.d 14\nconv.d.v\npush.d 100001\nconv.d.v\npop.v.v -9.a\npush.d 100001\nconv.d.v\npush.v -9.a\nret.v", 14},
         {"static", "push.d 15\npop.v.d static.a\npush.v static.a\nret.v", 15},
+        {"enclosing locals, once the function has them",
+         "push.d 21\npop.v.d local.a\npush.d 22\npop.v.d -12.a\npush.v -12.a\nret.v", 22},
         {"all reads the first instance", "push.d 16\npop.v.d self.c\npush.v all.c\nret.v", 16},
         {"integer store is a real", "push.i 17\npop.v.i self.a\npush.v self.a\nret.v", 17},
         {"long kept by a reference-first store", "push.l 18\npop.v.l self.a\npush.v self.a\nret.v", 18},
@@ -63,6 +66,20 @@ TEST_F(Interp, EveryTargetStoresAndReads)
     // Where the stores landed.
     EXPECT_EQ(Get(AsObject(child), kA), 14);
     EXPECT_EQ(Get(g_pGlobal, kA), 7);
+
+    // The scope chain: with none open a store has nowhere to go; with the global struct as the
+    // innermost scope it lands there.
+    RValue none = Run(Code("push.d 20\npop.v.d scope.a\npush.v scope.a\nret.v"), parent);
+    EXPECT_THAT(lastError, HasSubstr("Variable set failed"));
+    FREE_RValue(&none);
+    VXObjectBase* const scopeHead = g_pScopeHead;
+    g_pScopeHead = g_pGlobal;
+    RValue scoped = Run(Code("push.d 20\npop.v.d scope.b\npush.v scope.b\nret.v"), parent);
+    g_pScopeHead = scopeHead;
+    EXPECT_EQ(lastError, "");
+    EXPECT_EQ(KIND_RValue(&scoped) == VALUE_REAL ? scoped.val : -1, 20);
+    EXPECT_EQ(Get(g_pGlobal, kB), 20);
+    FREE_RValue(&scoped);
 
     // Arguments: the built-in rows and the running function's own array.
     CCode* args = Code(argRead + "");
