@@ -68,10 +68,12 @@ inline ::testing::AssertionResult Drew(int frame, const std::vector<Drawn>& want
     return ::testing::AssertionFailure() << "in frame " << frame << ":" << missing << all;
 }
 
-// The key (or pad icon) text of a verb, as the prompts show it.
+// The key text of a verb, as the prompts show it; run by the game controller, since the overlay
+// shows with no menu.
 inline std::string VerbKey(int verb)
 {
-    return game_values::Str(menu_walk::AsMenu(scr::get_verb_key_string, {Value(verb)}));
+    CInstance* self = VXKVL_FindInstance(obj::game_obj);
+    return game_values::Str(kvl::Script(self, self, scr::get_verb_key_string, {Value(verb)}));
 }
 inline std::string Localised(const char* key) { return game_values::Str(menu_walk::Text(key)); }
 inline double PaletteColour(int k) { return kvl::Real(menu_walk::Colour(k)); }
@@ -81,7 +83,7 @@ inline double PaletteColour(int k) { return kvl::Real(menu_walk::Colour(k)); }
 enum Prompt { back_prompt = 0, confirm_prompt = 1, spins_prompt = 2 };
 inline Drawn PromptDrawn(Prompt p, double alpha = 1)
 {
-    constexpr int kCancel = 11, kConfirm = 10, kSpinLeft = 7, kSpinRight = 8;
+    constexpr int kCancel = 11, kConfirm = 10, kSpinLeft = 8, kSpinRight = 7;
     constexpr double kLine = 160, kLeft = 8, kRight = 312, kMiddle = 160;
     const double colour = PaletteColour(2);
     switch (p) {
