@@ -2,6 +2,15 @@
 // real game headless: the layout's input pass and its draw pass run as the menu controller runs
 // them, onto a surface, with the album's record and every text already cached by earlier frames.
 // The goals are under 200 us (main menu) and 300 us (albums) of CPU a frame.
+//
+// Closing note: release build, this machine (Mesa's software renderer, load 64 to 79 on 8 cores),
+// the real main menu page: main menu 301 to 619 us, albums 230 to 615 us of CPU a frame over
+// runs minutes apart, so the goals are not shown met. A frame makes three GL draws; about two
+// thirds of the main thread's time is the software renderer's work behind them (each glint_draw
+// flushes the batch when it sets its matrix and again when it resets its shader), the rest the
+// text renderer's per-draw calls (its cache key, its matrices as arrays, is_numeric). The free
+// thread spins on a whole core under the harness's fixed clock, whose waits return at once: not
+// counted in this CPU figure, but it slows the frames' wall time on a loaded machine.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
