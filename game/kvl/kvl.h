@@ -105,7 +105,7 @@ inline int VarId(int v) { return g_Vars[v]->id; }
 [[gnu::always_inline]] inline void Set(const Target& t, int v, const RValue& value, int index = ARRAY_INDEX_NO_INDEX)
 {
     if (t.kind != Target::kObjectPointer || !Variable_SetValue_InPlace(t.object, VarId(v), index, value)) [[unlikely]]
-        SetOutOfLine(t, v, value, index);
+        SetOutOfLine(t, v, RValue_Words(value), index);
 }
 
 // ---- arrays -----------------------------------------------------------------------------------

@@ -134,7 +134,10 @@ constexpr unsigned VARIABLE_FIELD_ROWS = BUILTIN_VARIABLE_MAX;
             RValue* own = inst->OwnVarHitCell(id);
             if (own->kind == VALUE_REAL || Variable_HoldsPlainValue(own) || KIND_RValue(own) == VALUE_UNSET)
                 [[likely]] {
-                *own = value;
+                // Word by word: a copy of the whole would keep the caller's value in memory.
+                own->v64 = value.v64;
+                own->flags = value.flags;
+                own->kind = value.kind;
                 return true;
             }
         }

@@ -93,9 +93,21 @@ inline void SET_UNDEFINED(RValue* v)
 // The release goes by value (the value is left undefined whatever the release does to it), so
 // the caller's value keeps its address to itself and one built in registers stays there.
 [[gnu::noinline]] inline void FREE_RValue_Held(RValue v) { FREE_RValue__Pre(&v); }
-inline void FREE_RValue(RValue* v)
+
+// A new value of v's words, for a value passed by value to an out-of-line call: built from the
+// fields, it is made where the call is, so the caller's own value need never be kept in memory
+// for the call (the compiler would otherwise keep it there on every path, to pass it from there).
+[[gnu::always_inline]] inline RValue RValue_Words(const RValue& v)
 {
-    if (RValue_NeedsRelease(v)) FREE_RValue_Held(*v);
+    RValue r;
+    r.v64 = v.v64;
+    r.flags = v.flags;
+    r.kind = v.kind;
+    return r;
+}
+[[gnu::always_inline]] inline void FREE_RValue(RValue* v)
+{
+    if (RValue_NeedsRelease(v)) FREE_RValue_Held(RValue_Words(*v));
     SET_UNDEFINED(v);
 }
 

@@ -57,7 +57,7 @@ struct VXRValue : RValue {
     }
     VXRValue(const RValue& v) { COPY_RValue(this, &v); }
     VXRValue(const VXRValue& v) : RValue() { COPY_RValue(this, &v); }
-    ~VXRValue() { FREE_RValue(this); }
+    [[gnu::always_inline]] ~VXRValue() { FREE_RValue(this); }
 
     static VXRValue Int32(int32_t i)
     {
@@ -148,7 +148,7 @@ private:
             real();
             return *this;
         }
-        const RValue r = slow(*this, b);
+        const RValue r = slow(RValue_Words(*this), RValue_Words(b));
         v64 = r.v64;
         flags = r.flags;
         kind = r.kind;

@@ -23,7 +23,7 @@ extern double theprec;
         if (d == d) [[likely]]
             return __builtin_fabs(d) <= epsilon ? 0 : (d >= 0.0 ? 1 : -1);
     }
-    return VXCompareVal_Values(*a, *b, epsilon, raise);
+    return VXCompareVal_Values(RValue_Words(*a), RValue_Words(*b), epsilon, raise);
 }
 
 // Stores |p| as the tolerance and returns it.
