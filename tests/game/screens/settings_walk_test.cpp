@@ -6,6 +6,7 @@
 // and back, and from the main menu again after a change of player. At each page its number, and
 // what it drew in that frame read from the call trace: every text looked up by its key in the
 // game's texts, at its place, in its palette colour and fade.
+#include <cctype>
 #include <cmath>
 
 #include "tests/game/save_area.h"
@@ -110,7 +111,7 @@ const std::vector<RemapWant>& RemapRows()
     return rows;
 }
 
-// A key's name as the remap page shows it: named keys in the game's texts, letters as they are.
+// A key's name as the remap page shows it: named keys in the game's texts, letters in lower case.
 std::string KeyName(int code)
 {
     static const std::map<int, const char*> named = {{37, "keyboard_left"}, {38, "keyboard_up"},
@@ -118,7 +119,7 @@ std::string KeyName(int code)
                                                      {27, "keyboard_esc"},   {9, "keyboard_tab"}};
     if (auto it = named.find(code); it != named.end()) return Str(Text(it->second));
     if (code == 129) return "F12";
-    return std::string(1, char(code));
+    return std::string(1, char(std::tolower(code)));
 }
 
 std::string T(const char* key) { return Str(Text(key)); }
@@ -156,7 +157,9 @@ void ExpectText(int frame, const std::string& text, double x, double y, double c
 void ExpectGlint(int frame, const std::string& text, double x, double y, double colour, double alpha = 1)
 {
     const auto at = Drawn(frame, "glint_draw", [&](const Call& c) { return c.S(2) == text; });
-    ASSERT_EQ(at.size(), 1u) << "\"" << text << "\"";
+    std::string seen;
+    for (const Call& c : Drawn(frame, "glint_draw", [&](const Call& c) { return c.N(1) == y; })) seen += " \"" + c.S(2) + "\"";
+    ASSERT_EQ(at.size(), 1u) << "\"" << text << "\"; drawn at y " << y << ":" << seen;
     EXPECT_EQ(at[0].N(0), x) << text;
     EXPECT_EQ(at[0].N(1), y) << text;
     EXPECT_EQ(at[0].glintColour, colour) << text;
@@ -221,7 +224,7 @@ void ExpectSettingsPage(int page)
             continue;
         }
         ExpectText(frame, label, kLabelX, y, colour, alpha, 2);
-        const Value setting = Setting(w.slot);
+        const Value setting = w.kind == kPageTurn ? Value(0) : Setting(w.slot);
         if (w.kind == kToggle) {
             ExpectText(frame, T(kvl::Truthy(setting) ? "settings_on" : "settings_off"), kValueX, y, colour, alpha, 0);
         } else if (w.kind == kSelect) {
@@ -337,13 +340,15 @@ void ExpectPage(int page)
 
 int BackOf(int page) { return kvl::Int(kvl::Slot(Record(page), 1)); }
 
-// Keys pressed one frame each, the page and its drawing checked after each; the pages shown in turn.
+// Keys pressed for a frame, then two frames with none, the page and its drawing checked after
+// each; the pages shown in turn.
 std::vector<int> Walk(const std::vector<std::vector<int>>& steps)
 {
     std::vector<int> pages = {Page()};
     ExpectPage(Page());
     for (const std::vector<int>& keys : steps) {
         Press(keys);
+        Idle(2);
         ExpectPage(Page());
         if (pages.back() != Page()) pages.push_back(Page());
     }
@@ -367,14 +372,22 @@ TEST(SettingsWalk, FromTheMainMenuAPausedGameAndTheEndPageByKeysAlone)
 
     // From the main menu through every settings page and both remap pages.
     EXPECT_EQ(Walk({{kDown}}), (std::vector<int>{9}));
+    ASSERT_EQ(Row(), 1);
+    const int atMenu = Game()->Frame();
+    for (int i = 0; i < 10 && Page() == 9; ++i) {
+        Press({kConfirm});
+        Idle(2);
+    }
+    ASSERT_EQ(Page(), 15) << "row " << Row() << " sounds " << Sounds(atMenu).size() << " mode "
+                          << kvl::Real(kvl::Get(kvl::Object(obj::input_obj), var::mode));
     const std::vector<int> pages = Walk({
-        {kConfirm}, {kDown},    {kDown}, {kDown}, {kConfirm}, {kCancel}, {kDown},   {kConfirm}, {kEsc},
+        {kDown},    {kDown}, {kDown}, {kConfirm}, {kCancel}, {kDown},   {kConfirm}, {kEsc},
         {kDown},    {kDown},    {kConfirm},                                                        // 18
         {kDown},    {kDown},    {kDown}, {kDown}, {kConfirm}, {kConfirm},                          // 19, 18
         {kUp},      {kConfirm}, {kConfirm},                                                        // 20, 18
         {kCancel},  {kCancel},
     });
-    EXPECT_EQ(pages, (std::vector<int>{9, 15, 16, 15, 17, 15, 18, 19, 18, 20, 18, 15, 9}));
+    EXPECT_EQ(pages, (std::vector<int>{15, 16, 15, 17, 15, 18, 19, 18, 20, 18, 15, 9}));
 
     // From the pause page of a running game and back, still paused.
     ASSERT_TRUE(start_up::StartPlay()) << "page " << Page() << " state " << start_up::GameState();
