@@ -342,6 +342,7 @@ int BackOf(int page) { return kvl::Int(kvl::Slot(Record(page), 1)); }
 
 // Keys pressed for a frame, then two frames with none, the page and its drawing checked after
 // each; the pages shown in turn.
+std::string g_steps;  // each step's page and row, for a walk that went astray
 std::vector<int> Walk(const std::vector<std::vector<int>>& steps)
 {
     std::vector<int> pages = {Page()};
@@ -349,6 +350,8 @@ std::vector<int> Walk(const std::vector<std::vector<int>>& steps)
     for (const std::vector<int>& keys : steps) {
         Press(keys);
         Idle(2);
+        g_steps += " " + std::to_string(keys.empty() ? 0 : keys[0]) + ">" + std::to_string(Page()) + "/" +
+                   std::to_string(Row());
         ExpectPage(Page());
         if (pages.back() != Page()) pages.push_back(Page());
     }
@@ -381,13 +384,13 @@ TEST(SettingsWalk, FromTheMainMenuAPausedGameAndTheEndPageByKeysAlone)
     ASSERT_EQ(Page(), 15) << "row " << Row() << " sounds " << Sounds(atMenu).size() << " mode "
                           << kvl::Real(kvl::Get(kvl::Object(obj::input_obj), var::mode));
     const std::vector<int> pages = Walk({
-        {kDown},    {kDown}, {kDown}, {kConfirm}, {kCancel}, {kDown},   {kConfirm}, {kEsc},
+        {kDown},    {kDown}, {kDown}, {kConfirm}, {kEsc}, {kDown},   {kConfirm}, {kEsc},
         {kDown},    {kDown},    {kConfirm},                                                        // 18
         {kDown},    {kDown},    {kDown}, {kDown}, {kConfirm}, {kConfirm},                          // 19, 18
         {kUp},      {kConfirm}, {kConfirm},                                                        // 20, 18
         {kCancel},  {kCancel},
     });
-    EXPECT_EQ(pages, (std::vector<int>{15, 16, 15, 17, 15, 18, 19, 18, 20, 18, 15, 9}));
+    EXPECT_EQ(pages, (std::vector<int>{15, 16, 15, 17, 15, 18, 19, 18, 20, 18, 15, 9})) << g_steps;
 
     // From the pause page of a running game and back, still paused.
     ASSERT_TRUE(start_up::StartPlay()) << "page " << Page() << " state " << start_up::GameState();
