@@ -440,7 +440,7 @@ TEST(SettingsWalk, FromTheMainMenuAPausedGameAndTheEndPageByKeysAlone)
     EXPECT_EQ(kvl::Real(Setting(4)), 2);
     EXPECT_EQ(Walk({{kEsc}, {kDown}, {kDown}, {kConfirm}}), (std::vector<int>{17, 15, 18}));
     EXPECT_EQ(kvl::Real(Setting(5)), 5);
-    EXPECT_EQ(Walk({{kEsc}, {kDown}, {kConfirm}}), (std::vector<int>{18, 15, 16}));
+    EXPECT_EQ(Walk({{kEsc}, {kDown}, {kDown}, {kDown}, {kConfirm}}), (std::vector<int>{18, 15, 16}));
     EXPECT_FALSE(kvl::Truthy(Setting(2)));
     EXPECT_EQ(Walk({{kCancel}, {kCancel}}), (std::vector<int>{16, 15, 9}));
 
