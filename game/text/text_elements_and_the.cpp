@@ -2,7 +2,9 @@
 // string and the draw-state values that change its layout. A build that fails part-way leaves
 // nothing behind: no cache entry, no buffer, no map, so the next call builds afresh.
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <iterator>
 
 #include "game/text/glint_layout.h"
 
@@ -85,11 +87,63 @@ void AppendKeyPart(std::string& key, const Value& v)
     key += Str(v);
 }
 
+// A draw-state value as the key last wrote it: `string` gives the same text for the same real,
+// bool or string, so the key's tail is written again only when one of those changed (any other
+// kind is always written afresh).
+struct KeyPart {
+    int kind = -1;
+    uint64_t bits = 0;
+    std::string text;
+};
+
+bool Keeps(const KeyPart& part, const RValue& v)
+{
+    const int kind = KIND_RValue(&v);
+    if (kind != part.kind) return false;
+    if (kind == VALUE_STRING) {
+        const char* t = kvl::Text(v);
+        return t && part.text == t;
+    }
+    if (kind != VALUE_REAL && kind != VALUE_BOOL) return false;
+    const double d = kvl::Real(v);
+    uint64_t bits = 0;
+    std::memcpy(&bits, &d, sizeof bits);
+    return bits == part.bits;
+}
+
+KeyPart Note(const RValue& v)
+{
+    KeyPart part;
+    part.kind = KIND_RValue(&v);
+    if (part.kind == VALUE_STRING) {
+        const char* t = kvl::Text(v);
+        part.text = t ? t : "";
+    } else if (part.kind == VALUE_REAL || part.kind == VALUE_BOOL) {
+        const double d = kvl::Real(v);
+        std::memcpy(&part.bits, &d, sizeof part.bits);
+    } else {
+        part.kind = -1;
+    }
+    return part;
+}
+
 std::string CacheKey(const std::string& text)
 {
-    std::string key = text;
-    for (int v : kKeyVars) AppendKeyPart(key, G(v));
-    return key;
+    static KeyPart parts[std::size(kKeyVars)];
+    static std::string tail;
+    static bool written = false;
+    bool same = written;
+    for (size_t i = 0; i < std::size(kKeyVars) && same; ++i) same = Keeps(parts[i], G(kKeyVars[i]));
+    if (!same) {
+        tail.clear();
+        for (size_t i = 0; i < std::size(kKeyVars); ++i) {
+            const Value v = G(kKeyVars[i]);
+            parts[i] = Note(v);
+            AppendKeyPart(tail, v);
+        }
+        written = true;
+    }
+    return text + tail;
 }
 
 bool IsElement(const Value& v)
@@ -237,13 +291,18 @@ KVL_SCRIPT(glint_cache)
         text = At(text, element_string);
         expires = kvl::Bool(true);
     }
-    const std::string source = Str(text);
+    // `string` of a string is the string itself.
+    const char* plain = IsString(text) ? kvl::Text(text) : nullptr;
+    const std::string source = plain ? std::string(plain) : Str(text);
     const std::string key = CacheKey(source);
     Value map = G(var::__glint_global_cache_map);
-    if (!rebuild && MapHas(map, Value(key.c_str()))) {
+    if (!rebuild) {
+        // The cache holds only elements (arrays): anything else found is no entry.
         Value element = MapGet(map, Value(key.c_str()));
-        EnsureTypewriter(element, name);
-        return Return(result, element);
+        if (IsArray(element)) {
+            EnsureTypewriter(element, name);
+            return Return(result, element);
+        }
     }
 
     bool built = false;

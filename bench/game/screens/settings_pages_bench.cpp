@@ -24,7 +24,15 @@ void Frames(benchmark::State& state, int page, int layout)
         state.SkipWithError("the game did not start");
         return;
     }
+    // The start-up makes the menus a few frames in.
+    for (int i = 0; i < 60 && !kvl::Truthy(game_harness::Harness::Call("instance_exists", {Value(int(obj::menu_obj))}));
+         ++i)
+        game->Step(1);
     CInstance* menu = VXKVL_FindInstance(obj::menu_obj);
+    if (!menu) {
+        state.SkipWithError("the game made no menus");
+        return;
+    }
     if (page == 19) {
         // Three codes for every verb of the page: its longest rows.
         Value keys = kvl::Get(kvl::Object(obj::input_obj), var::key);
