@@ -50,7 +50,7 @@ Answer Replay(const Game& g, const std::string& temp)
 }
 
 // The save folder after the played game: the profile list, the player's signed save, the machine's
-// and the player's settings, each in its format and with its twin, and no half-written ".temp".
+// and the player's settings, each in its format, and no half-written ".temp".
 void SavedAfterPlay(const std::string& save)
 {
     namespace fs = std::filesystem;
@@ -69,11 +69,14 @@ void SavedAfterPlay(const std::string& save)
     EXPECT_NE(json.find("high_scores"), std::string::npos) << json;
     for (const std::string& ini : {game + "/game_settings.ini", game + "/profiles/" + player + "_settings.ini"})
         EXPECT_NE(ReadText(ini).find("[user_settings]"), std::string::npos) << ini;
+    // The files written more than once keep the version before as their twin; the player's
+    // settings, written once in this run, have no earlier version to keep.
     for (const std::string& file : {game + "/profiles/profiles.json", game + "/profiles/" + player + ".sav",
-                                    game + "/game_settings.ini", game + "/profiles/" + player + "_settings.ini"}) {
+                                    game + "/game_settings.ini"})
         EXPECT_TRUE(fs::exists(file + ".backup")) << file << " has no twin";
+    for (const std::string& file : {game + "/profiles/profiles.json", game + "/profiles/" + player + ".sav",
+                                    game + "/game_settings.ini", game + "/profiles/" + player + "_settings.ini"})
         EXPECT_FALSE(fs::exists(file + ".temp")) << file;
-    }
 }
 
 void Check(const Game& g)
