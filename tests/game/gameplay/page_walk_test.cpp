@@ -101,9 +101,26 @@ public:
             ASSERT_TRUE(Until([&] { return Page() == target; }, 120)) << "row " << row << " of page " << page;
             TurnPages(target);
             if (::testing::Test::HasFatalFailure()) return;
-            Tap(kCancel, 10);
-            ASSERT_TRUE(Until([&] { return Page() == page; }, 120)) << "cancel on page " << target;
+            Leave(target, page);
+            if (::testing::Test::HasFatalFailure()) return;
         }
+    }
+
+    // Back from `page` to `to`: by cancel, or where the page keeps cancel for itself (the remap
+    // pages), by its own row that turns back.
+    void Leave(int page, int to)
+    {
+        Tap(kCancel, 10);
+        if (Until([&] { return Page() == to; }, 60)) return;
+        const Value buttons = kvl::Slot(kvl::Slot(menu_walk::Menu(var::pages), page), 2);
+        for (int row = 0, n = kvl::Length(buttons); row < n; ++row) {
+            const Value b = kvl::Slot(buttons, row);
+            if (kvl::Int(kvl::Slot(b, 1)) != menu_kind::page_turn || kvl::Int(kvl::Slot(b, 2)) != to) continue;
+            ToRow(row);
+            Tap(kConfirm, 10);
+            break;
+        }
+        ASSERT_TRUE(Until([&] { return Page() == to; }, 120)) << "no way back from page " << page << " to " << to;
     }
 
     // The open mode of row `r` started from the mode page, paused, then ended from the pause page.
@@ -170,7 +187,9 @@ public:
         // The settings row is a script's, not a page turn.
         ToRow(kSettingsRow);
         Tap(kConfirm, 10);
-        ASSERT_TRUE(Until([] { return Page() == kSettings; }, 60)) << "settings from the main menu";
+        ASSERT_TRUE(Until([] { return Page() == kSettings; }, 60))
+            << "settings from the main menu: page " << Page() << " row " << Row() << " input mode "
+            << kvl::Int(kvl::Get(kvl::Object(obj::input_obj), var::mode));
         TurnPages(kSettings);
         if (::testing::Test::HasFatalFailure()) return;
         Tap(kCancel, 10);

@@ -10,6 +10,8 @@
 // VX_RECORD_GAMEPLAY set a test first makes its recording again (README.md).
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -133,6 +135,27 @@ TEST(RecordedPlay, OneRecordingIsTheSameGameFrameForFrameInTwoProcesses)
     EXPECT_EQ(first.outcome.fields.at("digest"), stored.fields.at("digest"));
     std::filesystem::remove_all(a);
     std::filesystem::remove_all(b);
+}
+
+// The runner started as a player starts it (no -game: the game beside it; no display: SDL's
+// off-screen driver), with nothing but the harness's clock and seed in its environment, replays
+// the endless recording to its quit on the main menu: status 0, the player's files saved, and no
+// sanitizer report.
+TEST(RecordedPlay, TheRunnerAsAPlayerStartsItPlaysTheRecordingToItsQuit)
+{
+    const std::string temp = TempFolder();
+    ASSERT_TRUE(Unsqueeze(kFolder + "/endless.input.gz", temp + "/input.raw"));
+    const std::string command =
+        "cd '" + temp + "' && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_DATA_HOME='" + temp +
+        "/save' VX_TEST_CLOCK=" + std::to_string(game_harness::kFrameMicroseconds) +
+        " VX_TEST_SEED=" + std::to_string(game_harness::kSeed) + " SDL_AUDIODRIVER=dummy LSAN_OPTIONS=suppressions=" +
+        VX_LSAN_SUPPRESSIONS + " '" + VX_RUNNER_EXE + "' -playback input.raw -unpaced -noaudio > run.log 2>&1";
+    const int status = std::system(command.c_str());
+    const std::string log = ReadText(temp + "/run.log");
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status << "\n" << log.substr(log.size() > 4000 ? log.size() - 4000 : 0);
+    EXPECT_EQ(log.find("Sanitizer"), std::string::npos) << log;
+    SavedAfterPlay(temp + "/save");
+    std::filesystem::remove_all(temp);
 }
 
 }  // namespace
