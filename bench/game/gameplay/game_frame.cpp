@@ -10,6 +10,15 @@
 // rasteriser's threads too) beside the wall time.
 // And the start-up to the first drawn frame: each run a fresh process that starts the runner on
 // the game's data headless, as `./x run` does without a display, to the end of its first frame.
+//
+// Closing note: goals under 2 ms of CPU a frame for both scenes, under 300 ms to the first frame.
+// Release build, this machine shared with six other engineers' builds (load average 37 to 63 on
+// 8 cores), one run of 2 s a scene: the main menu 2.47 ms of the main thread's CPU a frame (49.5 ms
+// of the whole process's with the rasteriser's threads, 46.6 ms wall); the gameplay scene 2.81 ms
+// of the main thread's CPU (50.6 ms of the process's, 38.3 ms wall); the start-up to the first
+// frame 6.95 s of wall time, five runs. At that load every figure is stretched several times and
+// the wall times say little; the main thread's CPU is just above the goal, the rasteriser's
+// threads (the glow's passes over a 1280 x 720 window) far over it.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
