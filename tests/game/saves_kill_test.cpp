@@ -1,4 +1,4 @@
-// labels: saves game
+// labels: saves game gameplay
 // The players' files survive a kill at any moment: the real runner as a child process on the soak
 // variant of the game (tests/game/players/), whose one object saves the player's map, a plain
 // counter file, the profile list and both settings files every step and renames its profile

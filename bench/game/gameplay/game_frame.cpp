@@ -1,0 +1,177 @@
+// The game's whole frame (the shell's tick: input, the step, the room's drawing, the glow, the
+// audio the frame mixes, the present) in the real game under the harness of the game's tests, on
+// Mesa's software rasteriser, in a 1280 x 720 window on a virtual X server of the bench's own
+// (headless at the off-screen display's largest window where none starts; the label says which):
+// - the main menu, reached by keys from the warning and the title;
+// - a gameplay scene: a relaxed game (no gravity, so the piece hangs where it spawned) with every
+//   other open cell a block, bloom and particles on, a clear burst every 20 frames, a combo
+//   caption kept on screen, and its song playing on the device the frame pulls.
+// Each is measured twice: CPU time of the main thread, and CPU time of the whole process (the
+// rasteriser's threads too) beside the wall time.
+// And the start-up to the first drawn frame: each run a fresh process that starts the runner on
+// the game's data headless, as `./x run` does without a display, to the end of its first frame.
+//
+// Closing note: goals under 2 ms of CPU a frame for both scenes, under 300 ms to the first frame.
+// Release build, this machine shared with six other engineers' builds (load average 37 to 63 on
+// 8 cores), one run of 2 s a scene: the main menu 2.47 ms of the main thread's CPU a frame (49.5 ms
+// of the whole process's with the rasteriser's threads, 46.6 ms wall); the gameplay scene 2.81 ms
+// of the main thread's CPU (50.6 ms of the process's, 38.3 ms wall); the start-up to the first
+// frame 6.95 s of wall time, five runs. At that load every figure is stretched several times and
+// the wall times say little; the main thread's CPU is just above the goal, the rasteriser's
+// threads (the glow's passes over a 1280 x 720 window) far over it.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cctype>
+#include <memory>
+#include <string>
+
+#include "tests/game/child_run.h"
+#include "tests/game/game_harness.h"
+#include "tests/run/virtual_display.h"
+
+namespace {
+
+using game_harness::Harness;
+using kvl::Value;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kConfirm = 88, kSpinLeft = 90, kSpinRight = 88, kWall = 5;
+constexpr int kTitle = 1, kMainMenu = 9, kFalling = 7;
+constexpr int kBloomSetting = 6, kParticleSetting = 8;
+
+bool HasMenu() { return kvl::Truthy(Harness::Call("instance_exists", {Value(int(obj::menu_obj))})); }
+int Page() { return HasMenu() ? kvl::Int(kvl::Get(kvl::Object(obj::menu_obj), var::page)) : -1; }
+int State() { return kvl::Int(kvl::Get(kvl::Object(obj::game_obj), var::state)); }
+
+template <typename Done>
+bool Until(Harness& game, Done done, int limit)
+{
+    for (int n = 0; n < limit && !done(); ++n)
+        if (!game.Step(1)) break;
+    return done();
+}
+
+// A fresh process each run, from before the runner starts to the end of its first frame; first of
+// the benches, since the process holds no game of its own yet to hand the child.
+void BM_StartupToFirstFrame(benchmark::State& state)
+{
+    for (auto _ : state) {
+        const std::string said = child_run::InChild([] {
+            unsetenv("DISPLAY");
+            const auto began = Clock::now();
+            Harness game;
+            if (!game.Start() || !game.Step(1)) return std::string("error");
+            return std::to_string(std::chrono::duration<double>(Clock::now() - began).count());
+        });
+        if (said.empty() || !std::isdigit(static_cast<unsigned char>(said[0])))
+            return state.SkipWithError(("the game did not start: " + said).c_str());
+        state.SetIterationTime(std::stod(said));
+    }
+}
+BENCHMARK(BM_StartupToFirstFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
+
+std::unique_ptr<test_process::VirtualDisplay> s_display;
+std::string s_where = "headless";
+
+// One game for the process, on the main menu: in a window when a virtual X server starts.
+Harness* MenuGame()
+{
+    static Harness* game = [] {
+        setenv("TMPDIR", "/dev/shm", 1);
+        auto* g = new Harness;
+        g->PlayAudio();
+        if (test_process::Found("Xvfb")) {
+            s_display = std::make_unique<test_process::VirtualDisplay>("1280x720x24");
+            if (s_display->Up()) {
+                setenv("DISPLAY", s_display->Name().c_str(), 1);
+                unsetenv("SDL_VIDEODRIVER");
+                g->Windowed();
+                s_where = "Xvfb";
+            }
+        }
+        if (!g->Start()) return static_cast<Harness*>(nullptr);
+        Harness::Call("window_set_size", {Value(1280), Value(720)});
+        if (!Until(*g, HasMenu, 300)) return static_cast<Harness*>(nullptr);
+        g->KeyDownAt(g->Frame(), kConfirm);
+        g->KeyUpAt(g->Frame() + 400, kConfirm);
+        if (!Until(*g, [] { return Page() == kTitle; }, 900)) return static_cast<Harness*>(nullptr);
+        g->Step(2);
+        g->KeyDownAt(g->Frame(), kSpinLeft);
+        g->KeyDownAt(g->Frame(), kSpinRight);
+        g->KeyUpAt(g->Frame() + 120, kSpinLeft);
+        g->KeyUpAt(g->Frame() + 120, kSpinRight);
+        if (!Until(*g, [] { return Page() == kMainMenu; }, 900)) return static_cast<Harness*>(nullptr);
+        g->Step(200);
+        return g;
+    }();
+    return game;
+}
+
+void Label(benchmark::State& state)
+{
+    state.SetLabel(std::to_string(kvl::Int(Harness::Call("window_get_width", {}))) + "x" +
+                   std::to_string(kvl::Int(Harness::Call("window_get_height", {}))) + " " + s_where);
+}
+
+void BM_MainMenuFrame(benchmark::State& state)
+{
+    Harness* game = MenuGame();
+    if (!game || Page() != kMainMenu) return state.SkipWithError("the main menu was not reached");
+    for (auto _ : state) game->Step(1);
+    Label(state);
+}
+BENCHMARK(BM_MainMenuFrame)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_MainMenuFrame)->Unit(benchmark::kMillisecond)->MinTime(2)->MeasureProcessCPUTime()->UseRealTime();
+
+CInstance* Self() { return VXKVL_FindInstance(obj::game_obj); }
+
+// From the main menu into a relaxed game with its song, its board then filled around the piece.
+bool IntoPlay(Harness& game)
+{
+    static bool ready = [&game] {
+        kvl::Script(Self(), Self(), scr::set_game_mode, {Value(3)});
+        kvl::Script(Self(), Self(), scr::start_gameplay);
+        if (!Until(game, [] { return State() == kFalling; }, 2000)) return false;
+        kvl::Set(kvl::Object(obj::game_obj), var::user_settings, Value(1), kBloomSetting);
+        kvl::Set(kvl::Object(obj::game_obj), var::user_settings, Value(1), kParticleSetting);
+        const Value grid = kvl::Get(kvl::Object(obj::board_obj), var::grid);
+        for (int r = 0; r < 24; ++r)
+            for (int c = 0; c < 8; ++c)
+                if (kvl::Real(Harness::Call("ds_grid_get", {grid, Value(c), Value(r)})) == 0)
+                    Harness::Call("ds_grid_set", {grid, Value(c), Value(r), Value(1 + (c + r) % 4)});
+        game.Step(120);
+        return State() == kFalling;
+    }();
+    return ready;
+}
+
+void KeepTheScene(Harness& game, int n)
+{
+    const Value captions = kvl::Get(kvl::Object(obj::game_obj), var::combo_list);
+    if (kvl::Int(Harness::Call("ds_list_size", {captions})) == 0)
+        kvl::Script(Self(), Self(), scr::display_combo, {Value(3), Value(1200)});
+    if (n % 20 == 0)
+        kvl::Script(Self(), Self(), scr::clear_particle_burst, {Value(150), Value(120), Value(2)});
+    (void)game;
+}
+
+void BM_GameplayFrame(benchmark::State& state)
+{
+    Harness* game = MenuGame();
+    if (!game || !IntoPlay(*game)) return state.SkipWithError("play was not reached");
+    int n = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        KeepTheScene(*game, n++);
+        state.ResumeTiming();
+        game->Step(1);
+    }
+    if (State() != kFalling) state.SkipWithError("the scene did not hold");
+    Label(state);
+}
+BENCHMARK(BM_GameplayFrame)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_GameplayFrame)->Unit(benchmark::kMillisecond)->MinTime(2)->MeasureProcessCPUTime()->UseRealTime();
+
+}  // namespace
