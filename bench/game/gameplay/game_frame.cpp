@@ -118,7 +118,8 @@ void Label(benchmark::State& state)
 void BM_MainMenuFrame(benchmark::State& state)
 {
     Harness* game = MenuGame();
-    if (!game || Page() != kMainMenu) return state.SkipWithError("the main menu was not reached");
+    if (!game || Page() != kMainMenu)
+        return state.SkipWithError(("the main menu was not reached (page " + std::to_string(Page()) + ")").c_str());
     for (auto _ : state) game->Step(1);
     Label(state);
 }
