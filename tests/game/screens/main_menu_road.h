@@ -10,16 +10,6 @@ namespace menu_walk {
 constexpr int kSpinRightKey = 88;
 constexpr int kWarningPage = 0, kTitlePage = 1, kMainMenuPage = 9;
 
-// Frames until `done` holds, at most `limit`; false when the limit came first or the game ended.
-template <typename Done>
-bool FramesUntil(Done done, int limit)
-{
-    for (int n = 0; n < limit; ++n) {
-        if (done()) return true;
-        if (!Game()->Step(1)) return false;
-    }
-    return done();
-}
 
 // Keys down from the next frame on, and up again.
 inline void KeysDown(std::initializer_list<int> keys)
@@ -39,18 +29,18 @@ inline bool ToTheMainMenu(std::string* why)
         *why = what + " (page " + std::to_string(Exists(obj::menu_obj) ? Page() : -1) + ")";
         return false;
     };
-    if (!FramesUntil([] { return Exists(obj::menu_obj); }, 10)) return fail("no menus at start-up");
+    if (!StepUntil([] { return Exists(obj::menu_obj); }, 10)) return fail("no menus at start-up");
     if (Page() != kWarningPage) return fail("the start-up opens another page");
     KeysDown({kConfirm});
-    const bool title = FramesUntil([] { return Page() == kTitlePage; }, 600);
+    const bool title = StepUntil([] { return Page() == kTitlePage; }, 600);
     KeysUp({kConfirm});
     if (!title) return fail("the warning stays");
     Game()->Step(2);
     KeysDown({kSpinLeft, kSpinRightKey});
-    const bool menu = FramesUntil([] { return Page() == kMainMenuPage; }, 600);
+    const bool menu = StepUntil([] { return Page() == kMainMenuPage; }, 600);
     KeysUp({kSpinLeft, kSpinRightKey});
     if (!menu) return fail("the title stays");
-    const bool released = FramesUntil(
+    const bool released = StepUntil(
         [] {
             for (int verb = 0; verb < 14; ++verb)
                 if (kvl::Truthy(kvl::Get(kvl::Object(obj::input_obj), var::check, verb))) return false;

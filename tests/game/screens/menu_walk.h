@@ -27,6 +27,17 @@ using kvl::Value;
 
 inline Harness*& Game() { return game_harness::OneGame::game; }
 
+// Frames until `done` holds, at most `limit`; false when the limit came first or the game ended.
+template <typename Done>
+bool StepUntil(Done done, int limit)
+{
+    for (int n = 0; n < limit; ++n) {
+        if (done()) return true;
+        if (!Game()->Step(1)) return false;
+    }
+    return done();
+}
+
 // The file's one game with its sounds on the device the frames pull, so that the master gain is
 // there to read and a paused song resumes.
 class GameWithAudio : public ::testing::Environment {

@@ -18,16 +18,7 @@ constexpr int kNewTetrad = 6, kFalling = 7, kPaused = 11;
 inline int GameState() { return kvl::Int(kvl::Get(kvl::Object(obj::game_obj), var::state)); }
 inline bool HasMenu() { return menu_walk::Exists(obj::menu_obj); }
 
-// Frames until `done` holds, at most `limit`; false when the limit came first or the game ended.
-template <typename Done>
-bool StepUntil(Done done, int limit)
-{
-    for (int n = 0; n < limit; ++n) {
-        if (done()) return true;
-        if (!Game()->Step(1)) return false;
-    }
-    return done();
-}
+using menu_walk::StepUntil;
 
 // One key held from the next frame over `frames` frames, then let go.
 inline void HoldKey(int key, int frames)

@@ -36,16 +36,6 @@ void Hold(int key, int frames)
     g->KeyUpAt(g->Frame() + frames, key);
 }
 
-// Frames until `done` holds, at most `limit`; false when the limit came first or the game ended.
-template <typename Done>
-bool StepUntil(Done done, int limit)
-{
-    for (int n = 0; n < limit; ++n) {
-        if (done()) return true;
-        if (!Game()->Step(1)) return false;
-    }
-    return done();
-}
 
 // `key` pressed once a frame apart until `done` holds, at most `tries` times.
 template <typename Done>
