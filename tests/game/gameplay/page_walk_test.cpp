@@ -184,12 +184,15 @@ public:
         Seen();
         Hold({kConfirm}, 400);
         ASSERT_TRUE(Until([] { return Page() == kTitle; }, 600)) << "the warning stayed";
+        // Confirm let go once the warning has gone: a pad's button still held from it would give
+        // the main menu no new press.
+        m_d.Up(kConfirm, 0);
         Game()->Step(2);
         Hold({kSpinLeft, kSpinRight}, 120);
         ASSERT_TRUE(Until([] { return Page() == kMainMenu; }, 600)) << "the title stayed";
         Game()->Step(150);
         // The settings row is a script's, not a page turn.
-        if (!m_d.pad) {
+        {
             ToRow(kSettingsRow);
             Tap(kConfirm, 10);
             ASSERT_TRUE(Until([] { return Page() == kSettings; }, 60))
@@ -214,7 +217,7 @@ public:
         // Every page of the menu table but the leaderboards (no screen opens them) and the pages
         // that only a player's name or a deletion opens.
         std::set<int> want = {kWarning, kTitle, kPausePage, 3, 5, 6, 9, 10, 11, 12, 13, kEndPage};
-        if (!m_d.pad) want.insert({15, 16, 17, 18, 19, 20});
+        want.insert({15, 16, 17, 18, 19, 20});
         for (int p : want) EXPECT_TRUE(pages.count(p)) << "page " << p << " was never reached";
         EXPECT_EQ(Game()->Console().find("ERROR"), std::string::npos) << Game()->Console();
     }
@@ -233,10 +236,6 @@ TEST(PageWalk, EveryPageAndEveryOpenModeByTheKeyboard)
 
 TEST(PageWalk, EveryPageAndEveryOpenModeByAGamepad)
 {
-    // The test pad's held confirm passes the warning and its shoulders the title, but its pressed
-    // confirm on the main menu has opened nothing so far; until that is understood the walk stops
-    // here rather than report pages it never reached.
-    GTEST_SKIP() << "the test pad's confirm on the main menu opens no page yet";
     Walk walk(Device{true});
     walk.Everything();
 }
