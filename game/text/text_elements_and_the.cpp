@@ -1,7 +1,6 @@
 // glint_cache: a string of formatted text laid out once into a text element, cached under the
 // string and the draw-state values that change its layout. A build that fails part-way leaves
 // nothing behind: no cache entry, no buffer, no map, so the next call builds afresh.
-#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
@@ -67,26 +66,6 @@ const int kKeyVars[] = {var::glint_state_starting_font,   var::glint_state_start
                         var::glint_state_line_max_height, var::glint_state_max_width,
                         var::glint_state_max_height,      var::glint_state_character_wrap};
 
-// A part of the key as `string` writes it. Every draw builds a key, so the usual values, texts
-// and whole numbers, are written here without a call to the built-in.
-void AppendKeyPart(std::string& key, const Value& v)
-{
-    key += ':';
-    if (const char* t = kvl::Text(v)) {
-        key += t;
-        return;
-    }
-    const int kind = KIND_RValue(&v);
-    if (kind == VALUE_REAL || kind == VALUE_INT32 || kind == VALUE_INT64) {
-        const double d = kvl::Real(v);
-        if (d == std::trunc(d) && std::fabs(d) < 1e15) {
-            key += std::to_string(static_cast<long long>(d));
-            return;
-        }
-    }
-    key += Str(v);
-}
-
 // A draw-state value as the key last wrote it: `string` gives the same text for the same real,
 // bool or string, so the key's tail is written again only when one of those changed (any other
 // kind is always written afresh).
@@ -139,7 +118,7 @@ std::string CacheKey(const std::string& text)
         for (size_t i = 0; i < std::size(kKeyVars); ++i) {
             const Value v = G(kKeyVars[i]);
             parts[i] = Note(v);
-            AppendKeyPart(tail, v);
+            tail += ":" + Str(v);
         }
         written = true;
     }
