@@ -135,9 +135,7 @@ constexpr unsigned VARIABLE_FIELD_ROWS = BUILTIN_VARIABLE_MAX;
             if (own->kind == VALUE_REAL || Variable_HoldsPlainValue(own) || KIND_RValue(own) == VALUE_UNSET)
                 [[likely]] {
                 // Word by word: a copy of the whole would keep the caller's value in memory.
-                own->v64 = value.v64;
-                own->flags = value.flags;
-                own->kind = value.kind;
+                *own = RValue_Words(value);
                 return true;
             }
         }
