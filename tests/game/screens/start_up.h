@@ -4,7 +4,7 @@
 // Each step says false when the game did not get there in generous time.
 #pragma once
 
-#include "tests/game/screens/menu_walk.h"
+#include "tests/game/screens/main_menu_road.h"
 
 namespace start_up {
 
@@ -20,34 +20,12 @@ inline bool HasMenu() { return menu_walk::Exists(obj::menu_obj); }
 
 using menu_walk::StepUntil;
 
-// One key held from the next frame over `frames` frames, then let go.
-inline void HoldKey(int key, int frames)
-{
-    game_harness::Harness* g = Game();
-    g->KeyDownAt(g->Frame(), key);
-    g->KeyUpAt(g->Frame() + frames, key);
-}
-
-// No verb of the menus held any more.
-inline bool VerbsUp()
-{
-    for (int verb : {0, 1, 2, 3, 7, 8, 10, 11, 13})
-        if (kvl::Truthy(kvl::Get(kvl::Object(obj::input_obj), var::check, verb))) return false;
-    return true;
-}
 
 // From the game's first frame to the main menu, its verbs up and its page settled.
 inline bool ToMainMenu()
 {
-    if (!StepUntil([] { return HasMenu(); }, 10) || Page() != kWarning) return false;
-    HoldKey(menu_walk::kConfirm, 400);
-    if (!StepUntil([] { return Page() == kTitle; }, 600)) return false;
-    Game()->Step(2);
-    HoldKey(menu_walk::kSpinLeft, 120);
-    HoldKey(kSpinRight, 120);
-    if (!StepUntil([] { return Page() == kMainMenu; }, 600)) return false;
-    if (!StepUntil(VerbsUp, 450)) return false;
-    return Game()->Step(30);
+    std::string why;
+    return menu_walk::ToTheMainMenu(&why);
 }
 
 // From the main menu's first row: the first mode and album, then play once the opening fade
