@@ -76,10 +76,13 @@ void BM_NineSliceDrawKeptLayout(benchmark::State& state)
     }
     CNineSliceData* n = scene.sprite->m_nineSlice;
     n->GenerateCacheData(400, 300, 0, scene.sprite);
-    for (auto _ : state) {
+    auto frame = [&] {
         n->DrawComplex(0, 0, 400, 300, 0, 0xFFFFFF, 1, 0, scene.sprite, false);
         Graphics::Flush();
-    }
+    };
+    // The first frame builds the program and the driver's code for it: not what a frame costs.
+    frame();
+    for (auto _ : state) frame();
 }
 BENCHMARK(BM_NineSliceDrawKeptLayout);
 

@@ -121,11 +121,14 @@ void BM_SkeletonPoseAndDraw500(benchmark::State& state)
         return;
     }
     int frame = 0;
-    for (auto _ : state) {
+    auto poseAndDraw = [&] {
         PoseAll(scene, ++frame);
         for (auto& inst : scene.instances) scene.sprite.m_skeleton->DrawSkeleton(inst->Skeleton(), 0xFFFFFF, 1);
         Graphics::Flush();
-    }
+    };
+    // The first frame builds the program and the driver's code for it: not what a frame costs.
+    poseAndDraw();
+    for (auto _ : state) poseAndDraw();
     state.counters["bones"] = kBones;
 }
 BENCHMARK(BM_SkeletonPoseAndDraw500)->Unit(benchmark::kMicrosecond);

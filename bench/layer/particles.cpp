@@ -71,11 +71,14 @@ void BM_ParticleDraw(benchmark::State& state)
     GR_D3D_Set_View_Area(0, 0, kSize, kSize, 0);
     int s = Fill();
     Part_CreateTextures(Disk);
-    for (auto _ : state) {
+    auto frame = [&] {
         ParticleSystem_Draw(s);
         Graphics::Flush();
         g_GL.Finish();
-    }
+    };
+    // The first frame builds the program and the driver's code for it: not what a frame costs.
+    frame();
+    for (auto _ : state) frame();
     state.counters["ns_per_particle"] = benchmark::Counter(double(kCount) * double(state.iterations()),
                                                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     FINALIZE_Particle_Main();

@@ -88,14 +88,17 @@ void BM_UpdateAndDraw(benchmark::State& state)
         elements[size_t(i)].m_x = places[size_t(i)].x = float(i % 40) * 16;
         elements[size_t(i)].m_y = places[size_t(i)].y = float(i / 40) * 16;
     }
-    for (auto _ : state) {
+    auto frame = [&] {
         gl.Clear(0, 0, 0, 1);
         for (int i = 0; i < kInstances; ++i)
             SequenceInstance_Update(instances[size_t(i)], 60, false, &places[size_t(i)]);
         for (CLayerSequenceElement& e : elements) DrawLayerSequenceElement(nullptr, nullptr, &e);
         Graphics::Flush();
         g_GL.Finish();
-    }
+    };
+    // The first frame builds the program and the driver's code for it: not what a frame costs.
+    frame();
+    for (auto _ : state) frame();
     benchmark::DoNotOptimize(instances[0]->m_headPosition);
     FINALIZE_Sequence_Main();
     Sprite_Free();
