@@ -15,6 +15,7 @@
 #include "runner/core/array.h"
 #include "runner/core/array_object.h"
 #include "runner/core/gc.h"
+#include "runner/core/memory.h"
 #include "runner/core/object_base.h"
 #include "runner/core/object_container.h"
 #include "runner/core/object_table.h"
@@ -32,6 +33,8 @@ struct World {
 
     World()
     {
+        // The runner's allocator, as the runner sets it up before the first object.
+        MemoryManager::Init();
         g_fGarbageCollection = true;
         for (int g = 0; g < GC_NUM_GENERATIONS; ++g) g_GCGens[g].m_genIndex = g;
         g_NewObjGCgen = 4;
