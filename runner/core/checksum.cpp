@@ -18,12 +18,34 @@ uint32_t CrcEntry(uint32_t i)
 
 inline uint32_t CrcStep(uint32_t reg, unsigned char b) { return (reg >> 8) ^ g_crcTable[(reg ^ b) & 0xFF]; }
 
+// The register after eight more bytes, table k being table 0 advanced by k zero bytes: eight
+// independent lookups a pass where the byte table chains one after another. Same CRC, so every
+// map's hash, and with it every iteration order, stays what it was.
+uint32_t s_slices[8][256];
+
+uint32_t CrcBytes(uint32_t reg, const unsigned char* p, size_t n)
+{
+    for (; n >= 8; p += 8, n -= 8) {
+        const uint32_t a = LE_U32(p) ^ reg;
+        const uint32_t b = LE_U32(p + 4);
+        reg = s_slices[7][a & 0xFF] ^ s_slices[6][(a >> 8) & 0xFF] ^ s_slices[5][(a >> 16) & 0xFF] ^
+              s_slices[4][a >> 24] ^ s_slices[3][b & 0xFF] ^ s_slices[2][(b >> 8) & 0xFF] ^
+              s_slices[1][(b >> 16) & 0xFF] ^ s_slices[0][b >> 24];
+    }
+    for (; n > 0; --n) reg = CrcStep(reg, *p++);
+    return reg;
+}
+
 }  // namespace
 
 void InitFastCRC()
 {
     if (g_crcTableInitialised) return;
     for (uint32_t i = 0; i < 256; ++i) g_crcTable[i] = CrcEntry(i);
+    for (uint32_t i = 0; i < 256; ++i) {
+        s_slices[0][i] = g_crcTable[i];
+        for (int k = 1; k < 8; ++k) s_slices[k][i] = (s_slices[k - 1][i] >> 8) ^ g_crcTable[s_slices[k - 1][i] & 0xFF];
+    }
     g_crcTableInitialised = true;
 }
 
@@ -37,9 +59,7 @@ bool CheckFastCRC()
 uint32_t CalcCRC(const char* text, uint32_t start)
 {
     InitFastCRC();
-    uint32_t reg = start;
-    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) reg = CrcStep(reg, *p);
-    return reg;
+    return CrcBytes(start, reinterpret_cast<const unsigned char*>(text), std::strlen(text));
 }
 
 uint32_t CalcCRC(const char* text) { return CalcCRC(text, 0xFFFFFFFFu); }
@@ -50,15 +70,7 @@ uint32_t CalcCRC(const void* data, int n, uint32_t start)
 {
     if (n <= 0) return start;
     InitFastCRC();
-    const unsigned char* p = static_cast<const unsigned char*>(data);
-    uint32_t reg = start;
-    int i = 0;
-    for (; i + 1 < n; i += 2) {
-        reg = CrcStep(reg, p[i]);
-        reg = CrcStep(reg, p[i + 1]);
-    }
-    if (i < n) reg = CrcStep(reg, p[i]);
-    return reg;
+    return CrcBytes(start, static_cast<const unsigned char*>(data), static_cast<size_t>(n));
 }
 
 uint32_t CalcCRC(const void* data, int n) { return CalcCRC(data, n, 0xFFFFFFFFu); }

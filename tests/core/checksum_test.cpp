@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -73,6 +74,31 @@ TEST(Crc, EmptyInputsAndContinuation)
         EXPECT_EQ(whole, split) << n;
     }
     EXPECT_EQ(CalcCRC("fox", CalcCRC("The quick brown ")), CalcCRC("The quick brown fox"));
+}
+
+// Every length a pass of eight bytes leaves a tail of, at every alignment, against the CRC
+// computed a bit at a time.
+TEST(Crc, EightBytePassesAgreeWithTheBitwiseCrc)
+{
+    auto bitwise = [](const unsigned char* p, int n) {
+        uint32_t reg = 0xFFFFFFFFu;
+        for (int i = 0; i < n; ++i) {
+            reg ^= p[i];
+            for (int b = 0; b < 8; ++b) reg = (reg & 1) ? (reg >> 1) ^ 0xEDB88320u : (reg >> 1);
+        }
+        return reg;
+    };
+    unsigned char bytes[64];
+    for (int i = 0; i < 64; ++i) bytes[i] = static_cast<unsigned char>(i * 151 + 7);
+    for (int offset = 0; offset < 8; ++offset) {
+        for (int n = 0; n <= 40; ++n) {
+            EXPECT_EQ(CalcCRC(bytes + offset, n), bitwise(bytes + offset, n)) << offset << " " << n;
+            std::string text(reinterpret_cast<const char*>(bytes + offset), static_cast<size_t>(n));
+            text.erase(std::remove(text.begin(), text.end(), '\0'), text.end());
+            EXPECT_EQ(CalcCRC_string(text.c_str()),
+                      bitwise(reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size())));
+        }
+    }
 }
 
 TEST(Crc, IntegersHashTheirLittleEndianBytes)
