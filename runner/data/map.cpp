@@ -76,9 +76,10 @@ void CDS_Map::Store(RValue* dest, const RValue* src) { DS_StoreCopy(m_pProxy, DS
 // Chains longer than this on average are worth an index: a miss walks the whole chain.
 constexpr int kIndexedChain = 4;
 
-CDS_MapNode* CDS_Map::Find(const RValue* key) const
+CDS_MapNode* CDS_Map::Find(const RValue* key) const { return Find(key, DS_MapHash(key)); }
+
+CDS_MapNode* CDS_Map::Find(const RValue* key, uint32_t h) const
 {
-    uint32_t h = DS_MapHash(key);
     if (m_index) {
         // The same-hash list runs oldest first, as the chain does, so the same node matches.
         CDS_MapNode* const* head = m_index->Find(h);
@@ -170,8 +171,9 @@ void CDS_Map::FreeNode(CDS_MapNode* node)
 
 bool CDS_Map::Add(const RValue* key, const RValue* value)
 {
-    if (Find(key)) return false;
-    Append(DS_MapHash(key), key, value);
+    const uint32_t h = DS_MapHash(key);
+    if (Find(key, h)) return false;
+    Append(h, key, value);
     return true;
 }
 
@@ -196,10 +198,11 @@ static bool LegalKeyKind(uint32_t k)
 void CDS_Map::Set(const RValue* key, const RValue* value, RValue* previous)
 {
     if (!LegalKeyKind(KIND_RValue(key))) VXError("Illegal key type for ds_map");
-    CDS_MapNode* n = Find(key);
+    const uint32_t h = DS_MapHash(key);
+    CDS_MapNode* n = Find(key, h);
     if (!n) {
         if (previous) COPY_RValue(previous, value);
-        Append(DS_MapHash(key), key, value);
+        Append(h, key, value);
         return;
     }
     // The key takes the latest kind given; the entry keeps its place in the iteration.
@@ -220,9 +223,10 @@ void CDS_Map::Set(const RValue* key, const RValue* value, RValue* previous)
 
 bool CDS_Map::Replace(const RValue* key, const RValue* value)
 {
-    CDS_MapNode* n = Find(key);
+    const uint32_t h = DS_MapHash(key);
+    CDS_MapNode* n = Find(key, h);
     if (!n) {
-        Append(DS_MapHash(key), key, value);
+        Append(h, key, value);
         return false;
     }
     RValue oldValue = n->value;

@@ -77,6 +77,8 @@ public:
 private:
     using HashIndex = CHashMap<uint32_t, CDS_MapNode*, 4>;
 
+    // The key's node given its hash, so that an operation that may add hashes the key once.
+    CDS_MapNode* Find(const RValue* key, uint32_t hash) const;
     void Append(uint32_t hash, const RValue* key, const RValue* value);
     void Unlink(CDS_MapNode* node);
     void IndexNode(CDS_MapNode* node);
