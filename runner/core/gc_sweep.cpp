@@ -153,8 +153,11 @@ bool GCSweepStep(int gen, int64_t deadline, bool unbudgeted)
             for (; i < wordEnd; ++i) {
                 // Each free may have grown the table; read it afresh.
                 VXObjectBase** objects = g_slotObjects.m_objects;
-                // Swept objects lie anywhere in memory: fetch the ones a little ahead.
-                if (i + 16 < end) __builtin_prefetch(objects[i + 16]);
+                // Swept objects lie anywhere in memory: fetch a little ahead the whole header of
+                // each one that is to be freed; a marked one is not read at all.
+                const int ahead = i + 16;
+                if (ahead < end && (ahead >> 5) < g_GCMapSize && !BitSet(g_pGCMap, ahead))
+                    GCPrefetchObject(objects[ahead]);
                 VXObjectBase* o = objects[i];
                 const bool marked = (word >> (i & 31)) & 1u;
                 if (marked || o) ++s_sweepSeen;
