@@ -20,6 +20,7 @@
 
 #include "tests/audio/device_file.h"
 #include "tests/run/process_run.h"
+#include "tests/support/tree_path.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ std::string TempFile(const char* name)
 test_process::Result RunGame(const std::string& env)
 {
     auto r = RunProcess("cd \"" + Folder(VX_OGG_GAME_FILE) + "\" && " + env +
-                        " " VX_OGG_GAME_EXE " -game \"" VX_OGG_GAME_FILE "\" -headless 2>&1");
+                        " " + VX_OGG_GAME_EXE + " -game \"" + VX_OGG_GAME_FILE + "\" -headless 2>&1");
     EXPECT_EQ(r.out.find("Sanitizer"), std::string::npos) << r.out;
     return r;
 }

@@ -20,6 +20,7 @@
 
 #include "tests/audio/device_file.h"
 #include "tests/run/process_run.h"
+#include "tests/support/tree_path.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ std::string SaveHome() { return std::string(::testing::TempDir()) + "vx_stream_h
 test_process::Result RunGame(const std::string& env)
 {
     auto r = RunProcess("cd \"" + Folder(VX_STREAM_GAME_FILE) + "\" && XDG_DATA_HOME=\"" + SaveHome() + "\" " + env +
-                        " " VX_STREAM_GAME_EXE " -game \"" VX_STREAM_GAME_FILE "\" -headless 2>&1");
+                        " " + VX_STREAM_GAME_EXE + " -game \"" + VX_STREAM_GAME_FILE + "\" -headless 2>&1");
     EXPECT_EQ(r.out.find("Sanitizer"), std::string::npos) << r.out;
     return r;
 }
@@ -158,7 +159,7 @@ void CheckSoundsInOrder(const std::string& file, bool paced)
     const std::vector<char> bytes = test_audio::ReadBytes(file);
     const std::vector<int32_t> f = test_audio::Left(bytes, kCentre);
     const std::vector<float> left = test_audio::LeftFloats(bytes);
-    const std::vector<int16_t> loop = test_audio::Reference(VX_OGG_FIXTURES "/stream_loop.ogg");
+    const std::vector<int16_t> loop = test_audio::Reference(std::string(VX_OGG_FIXTURES) + "/stream_loop.ogg");
     ASSERT_EQ(loop.size(), 9600u);
     const auto looped = [&](long i) { return int32_t(loop[size_t(i) % loop.size()]); };
 
@@ -226,7 +227,7 @@ protected:
     void SetUp() override
     {
         std::filesystem::remove_all(SaveHome());
-        std::filesystem::copy_file(VX_OGG_FIXTURES "/stream_loop.ogg", Outside(),
+        std::filesystem::copy_file(std::string(VX_OGG_FIXTURES) + "/stream_loop.ogg", Outside(),
                                    std::filesystem::copy_options::overwrite_existing);
     }
     void TearDown() override
@@ -302,7 +303,7 @@ TEST_F(StreamGameRun, UnderTheDiskDriver)
 TEST_F(StreamGameRun, TheSaveFolderWinsOverTheGamesFiles)
 {
     std::filesystem::create_directories(SaveHome() + "/stream_game");
-    std::filesystem::copy_file(VX_OGG_FIXTURES "/whole.ogg", SaveHome() + "/stream_game/stream_game_loop.ogg");
+    std::filesystem::copy_file(std::string(VX_OGG_FIXTURES) + "/whole.ogg", SaveHome() + "/stream_game/stream_game_loop.ogg");
     auto r = RunGame("VX_TEST_AUDIO=pull");
     ASSERT_EQ(r.code, 0) << r.out;
     EXPECT_NE(r.out.find("trace: stream 300000 type 1, outside -1, voice yes, length 0.3000"), std::string::npos)

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/run/process_run.h"
+#include "tests/support/tree_path.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ std::string TempFile(const char* name)
 test_process::Result RunGame(const std::string& env, const std::string& args = "")
 {
     auto r = RunProcess("cd \"" + Folder(VX_VOICE_GAME_FILE) + "\" && " + env +
-                        " " VX_VOICE_GAME_EXE " -game \"" VX_VOICE_GAME_FILE "\" -headless " + args + " 2>&1");
+                        " " + VX_VOICE_GAME_EXE + " -game \"" + VX_VOICE_GAME_FILE + "\" -headless " + args + " 2>&1");
     EXPECT_EQ(r.out.find("Sanitizer"), std::string::npos) << r.out;
     return r;
 }

@@ -7,6 +7,7 @@
 
 #include "files_fixture.h"
 #include "tests/run/process_run.h"
+#include "tests/support/tree_path.h"
 
 using test_process::RunProcess;
 using test_process::TraceLines;
@@ -17,7 +18,7 @@ TEST_F(AsyncGameRun, AGroupOfSavesIsOneEventAndItsFilesLoadBack)
 {
     const std::string xdg = root + "/xdg";
     test_process::Result r = RunProcess("cd '" + root + "' && XDG_DATA_HOME='" + xdg + "' timeout 60 " +
-                                        std::string(VX_ASYNC_GAME_EXE) + " -game '" VX_ASYNC_GAME_FILE "' 2>&1");
+                                        std::string(VX_ASYNC_GAME_EXE) + " -game '" + VX_ASYNC_GAME_FILE + "' 2>&1");
     ASSERT_EQ(r.code, 0) << r.out;
     const std::vector<std::string> expected = {
         "in the group -1 -1 -1, the group's request 0",

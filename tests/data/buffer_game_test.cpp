@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/run/process_run.h"
+#include "tests/support/tree_path.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ using test_process::TraceLines;
 TEST(BufferGame, WritesReadsAndChecksItsBuffersInTheRunningGame)
 {
     ProcessRun r = RunProcess("timeout 120 " + std::string(VX_BUFFER_GAME_EXE) +
-                              " -game \"" VX_BUFFER_GAME_FILE "\" -headless 2>&1");
+                              " -game \"" + VX_BUFFER_GAME_FILE + "\" -headless 2>&1");
     ASSERT_EQ(r.code, 0) << r.out;
     const std::vector<std::string> expected = {
         "handle 0",         "size 32",

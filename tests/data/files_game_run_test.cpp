@@ -7,6 +7,7 @@
 
 #include "files_fixture.h"
 #include "tests/run/process_run.h"
+#include "tests/support/tree_path.h"
 
 using test_process::RunProcess;
 using test_process::TraceLines;
@@ -17,7 +18,7 @@ TEST_F(FilesGameRun, IniAndHighScoreInTheSaveFolder)
 {
     // The game file lies two folders below the root, so the climbing name would land in it.
     const std::string gameDir = root + "/a/b/";
-    ASSERT_EQ(std::system(("mkdir -p '" + gameDir + "' && cp '" VX_FILES_GAME_FILE "' '" + gameDir + "'").c_str()), 0);
+    ASSERT_EQ(std::system(("mkdir -p '" + gameDir + "' && cp '" + VX_FILES_GAME_FILE + "' '" + gameDir + "'").c_str()), 0);
     // A file the game ships, and one beside its folder that it must not read.
     ASSERT_EQ(std::system(("mkdir -p '" + gameDir + "data'").c_str()), 0);
     Put(gameDir + "data/start_level.csv", "a,b,c\n");

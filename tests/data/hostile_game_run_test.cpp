@@ -19,6 +19,7 @@
 #include "files_fixture.h"
 #include "tests/data/zip_writer.h"
 #include "tests/run/process_run.h"
+#include "tests/support/tree_path.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ protected:
         gameDir = root + "/play/";
         xdg = root + "/xdg";
         saveDir = xdg + "/hostile_game/";
-        ASSERT_EQ(std::system(("mkdir -p '" + gameDir + "' '" + saveDir + "' && cp '" VX_HOSTILE_GAME_FILE "' '" +
+        ASSERT_EQ(std::system(("mkdir -p '" + gameDir + "' '" + saveDir + "' && cp '" + VX_HOSTILE_GAME_FILE + "' '" +
                                gameDir + "'")
                                   .c_str()),
                   0);

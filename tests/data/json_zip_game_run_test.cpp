@@ -9,6 +9,7 @@
 #include "files_fixture.h"
 #include "tests/data/zip_writer.h"
 #include "tests/run/process_run.h"
+#include "tests/support/tree_path.h"
 
 using test_process::RunProcess;
 using test_process::TraceLines;
@@ -18,7 +19,7 @@ using JsonZipGameRun = FilesFixture;
 TEST_F(JsonZipGameRun, UnpacksLevelsAndKeepsProgressAsJson)
 {
     const std::string gameDir = root + "/a/b/";
-    ASSERT_EQ(std::system(("mkdir -p '" + gameDir + "' && cp '" VX_JSON_ZIP_GAME_FILE "' '" + gameDir + "'").c_str()),
+    ASSERT_EQ(std::system(("mkdir -p '" + gameDir + "' && cp '" + VX_JSON_ZIP_GAME_FILE + "' '" + gameDir + "'").c_str()),
               0);
     Put(gameDir + "levels.zip", ZipArchive({
                                     {"lvl/", ""},

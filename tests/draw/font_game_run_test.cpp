@@ -8,11 +8,12 @@
 #include <gtest/gtest.h>
 
 #include "tests/run/process_run.h"
+#include "tests/support/tree_path.h"
 
 TEST(FontRun, TextDrawsWithTheFontOfTheGameData)
 {
     test_process::Result r =
-        test_process::RunProcess(std::string(VX_FONT_GAME_EXE) + " -game \"" VX_FONT_GAME_FILE "\" -headless 2>&1");
+        test_process::RunProcess(std::string(VX_FONT_GAME_EXE) + " -game \"" + VX_FONT_GAME_FILE + "\" -headless 2>&1");
     ASSERT_EQ(r.code, 0) << r.out;
     const std::vector<std::string> expected = {
         "font 0 exists 1: fnt_hud face DejaVu Sans size 12, first 32 last 126, 95 glyphs, entry yes",

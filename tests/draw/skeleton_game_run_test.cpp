@@ -12,6 +12,7 @@
 
 #include "tests/run/process_run.h"
 #include "tests/run/saved_pictures.h"
+#include "tests/support/tree_path.h"
 
 namespace fs = std::filesystem;
 

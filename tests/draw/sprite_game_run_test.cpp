@@ -8,11 +8,12 @@
 #include <gtest/gtest.h>
 
 #include "tests/run/process_run.h"
+#include "tests/support/tree_path.h"
 
 TEST(SpriteRun, SpritesFromTheGameDataCollideByTheirMasks)
 {
     test_process::Result r =
-        test_process::RunProcess(std::string(VX_SPRITE_GAME_EXE) + " -game \"" VX_SPRITE_GAME_FILE "\" 2>&1");
+        test_process::RunProcess(std::string(VX_SPRITE_GAME_EXE) + " -game \"" + VX_SPRITE_GAME_FILE + "\" 2>&1");
     ASSERT_EQ(r.code, 0) << r.out;
     const std::vector<std::string> expected = {
         "sprites 2, spr_box at 1",

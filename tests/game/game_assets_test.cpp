@@ -281,6 +281,7 @@ std::vector<std::string> LookedUpKeys(const std::string& text)
 // The keys the text struct reads, in its order.
 const char* const kKeys[] = {
 #include "game/menus/localised_keys.inc"
+#include "tests/support/tree_path.h"
 };
 
 TEST_F(GameAssets, TheLocalisationTableHoldsEveryKeyInEveryLanguage)

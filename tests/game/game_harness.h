@@ -38,6 +38,7 @@
 #include "runner/run/command_line.h"
 #include "runner/run/run_console.h"
 #include "runner/run/shell_runner.h"
+#include "tests/support/tree_path.h"
 
 namespace game_harness {
 

@@ -21,6 +21,7 @@
 #include "tests/game/game_harness.h"
 #include "tests/game/text_suite.h"
 #include "tests/game/script_outcome.h"
+#include "tests/support/tree_path.h"
 
 namespace {
 

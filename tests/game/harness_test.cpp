@@ -21,6 +21,7 @@
 #include "runner/run/room_table.h"
 #include "runner/run/scripts.h"
 #include "tests/game/game_harness.h"
+#include "tests/support/tree_path.h"
 
 namespace {
 

@@ -31,6 +31,7 @@
 
 #include "game/players/save_signing_key.h"
 #include "tests/game/players/hmac_peer.h"
+#include "tests/support/tree_path.h"
 
 namespace {
 

@@ -26,6 +26,7 @@
 #include "tests/support/test_main.h"
 #include "tests/game/players/hmac_peer.h"
 #include "tests/game/game_values.h"
+#include "tests/support/tree_path.h"
 
 namespace {
 

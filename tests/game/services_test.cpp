@@ -19,6 +19,7 @@
 #include "tests/game/game_harness.h"
 #include "tests/game/one_game.h"
 #include "tests/support/test_main.h"
+#include "tests/support/tree_path.h"
 
 namespace {
 

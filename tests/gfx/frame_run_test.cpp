@@ -9,11 +9,12 @@
 #include <gtest/gtest.h>
 
 #include "tests/run/process_run.h"
+#include "tests/support/tree_path.h"
 
 TEST(FrameRun, HeadlessFramesDrawOnTheOffscreenContext)
 {
     test_process::Result r =
-        test_process::RunProcess(std::string(VX_FRAME_GAME_EXE) + " -game \"" VX_FRAME_GAME_FILE "\" -headless 2>&1");
+        test_process::RunProcess(std::string(VX_FRAME_GAME_EXE) + " -game \"" + VX_FRAME_GAME_FILE + "\" -headless 2>&1");
     ASSERT_EQ(r.code, 0) << r.out;
     const std::vector<std::string> expected = {
         "create region 640x480 graphics 1 scenes 1 open 1 flip 0 pixel 4278190080 shot taken",

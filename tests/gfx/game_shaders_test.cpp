@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "tests/gfx/gl_context.h"
+#include "tests/support/tree_path.h"
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include "tests/net/http_server.h"
 #include "tests/run/process_run.h"
 #include "tests/run/saved_pictures.h"
+#include "tests/support/tree_path.h"
 
 namespace fs = std::filesystem;
 
@@ -29,7 +30,7 @@ TEST(HostileGfxRun, OutOfRangeSurfacesFormatsAndHandDrawnClearsStaySound)
     test_process::Result r =
         test_process::RunProcess("env -u DISPLAY -u WAYLAND_DISPLAY VX_TEST_COLLECT=1 VX_TEST_IMAGE_URL=" + image +
                                  " XDG_DATA_HOME=" + std::string(folder) + " " + VX_HOSTILE_GFX_GAME_EXE +
-                                 " -game \"" VX_HOSTILE_GFX_GAME_FILE "\" -intel 2>&1");
+                                 " -game \"" + VX_HOSTILE_GFX_GAME_FILE + "\" -intel 2>&1");
     ASSERT_EQ(r.code, 0) << r.out;
     EXPECT_EQ(test_process::SanitizerReport(r.out), "") << r.out;
     const std::vector<std::string> expected = {

@@ -17,6 +17,7 @@
 #include "runner/run/rom_disk.h"
 #include "tests/gfx/gl_context.h"
 #include "tests/run/saved_pictures.h"
+#include "tests/support/tree_path.h"
 
 namespace {
 

@@ -9,11 +9,12 @@
 #include <gtest/gtest.h>
 
 #include "tests/run/process_run.h"
+#include "tests/support/tree_path.h"
 
 TEST(PageRun, PagesFromTheGameDataDrawAndReadBack)
 {
     test_process::Result r =
-        test_process::RunProcess(std::string(VX_PAGE_GAME_EXE) + " -game \"" VX_PAGE_GAME_FILE "\" -headless 2>&1");
+        test_process::RunProcess(std::string(VX_PAGE_GAME_EXE) + " -game \"" + VX_PAGE_GAME_FILE + "\" -headless 2>&1");
     ASSERT_EQ(r.code, 0) << r.out;
     const std::vector<std::string> expected = {
         "images 2 whole 1 corner 1",

@@ -9,11 +9,12 @@
 #include <gtest/gtest.h>
 
 #include "tests/run/process_run.h"
+#include "tests/support/tree_path.h"
 
 TEST(PrimitivesRun, PrimitivesSurfacesFormatsAndShadersInTheRunner)
 {
     test_process::Result r =
-        test_process::RunProcess(std::string(VX_PRIMITIVES_GAME_EXE) + " -game \"" VX_PRIMITIVES_GAME_FILE "\" 2>&1");
+        test_process::RunProcess(std::string(VX_PRIMITIVES_GAME_EXE) + " -game \"" + VX_PRIMITIVES_GAME_FILE + "\" 2>&1");
     ASSERT_EQ(r.code, 0) << r.out;
     const std::vector<std::string> expected = {
         "circle steps 24",

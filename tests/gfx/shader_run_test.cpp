@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/run/process_run.h"
+#include "tests/support/tree_path.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ using test_process::TraceLines;
 
 TEST(ShaderRun, ShadersAreTabledAtStartUp)
 {
-    ProcessRun r = RunProcess(std::string(VX_SHADER_GAME_EXE) + " -game \"" VX_SHADER_GAME_FILE "\" -headless 2>&1");
+    ProcessRun r = RunProcess(std::string(VX_SHADER_GAME_EXE) + " -game \"" + VX_SHADER_GAME_FILE + "\" -headless 2>&1");
     ASSERT_EQ(r.code, 0) << r.out;
     const std::vector<std::string> expected = {
         "shaders 2",

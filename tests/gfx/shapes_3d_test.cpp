@@ -20,6 +20,7 @@
 #include "runner/gfx/texture_value.h"
 #include "tests/gfx/gl_context.h"
 #include "tests/run/saved_pictures.h"
+#include "tests/support/tree_path.h"
 
 namespace {
 
@@ -237,7 +238,7 @@ TEST_F(Shapes3D, TheSixShapesDrawnWithDepthAndALight)
     Draw_Color = 0xFFFFFFFF;
 
     const std::vector<uint8_t> got = TopDown();
-    const int off = saved_pictures::CompareWithStored(got, kSize, kSize, VX_GFX_PICTURES "/shapes_3d.png",
+    const int off = saved_pictures::CompareWithStored(got, kSize, kSize, std::string(VX_GFX_PICTURES) + "/shapes_3d.png",
                                                       [](int, int) { return false; });
     EXPECT_EQ(off, 0) << "channels away from the stored picture (see shapes_3d.got.png in the temporary folder)";
     // Texture repeat is back as it was after every shape.

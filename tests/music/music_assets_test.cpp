@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "tests/music/ogg_pcm.h"
+#include "tests/support/tree_path.h"
 
 namespace fs = std::filesystem;
 

@@ -17,6 +17,7 @@
 #include "runner/audio/audio_device_pull.h"
 #include "tests/game/game_harness.h"
 #include "tests/music/music_tones.h"
+#include "tests/support/tree_path.h"
 
 namespace music_test {
 

@@ -20,6 +20,7 @@
 #include "tests/audio/device_file.h"
 #include "tests/music/music_tones.h"
 #include "tests/music/real_run.h"
+#include "tests/support/tree_path.h"
 
 namespace {
 

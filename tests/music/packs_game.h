@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/music/music_game.h"
+#include "tests/support/tree_path.h"
 
 namespace packs_test {
 

@@ -20,6 +20,7 @@
 #include "tests/data/zip_writer.h"
 #include "tests/run/process_run.h"
 #include "tests/run/virtual_display.h"
+#include "tests/support/tree_path.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ TEST(PacksImport, AnArchiveChosenInTheDialogIsUnpackedAndListedAfterTheRestart)
     const test_process::Result r = test_process::RunProcess(
         "cd \"" + game.substr(0, game.find_last_of('/')) + "\" && DISPLAY=" + display.Name() +
         " SDL_AUDIODRIVER=dummy XDG_DATA_HOME=\"" + home + "\" VX_PACKS_IMPORTS=\"" + answers +
-        "\" LSAN_OPTIONS=suppressions=" VX_LSAN_SUPPRESSIONS " " VX_PACKS_GAME_EXE " -game \"" + game + "\" 2>&1");
+        "\" LSAN_OPTIONS=suppressions=" + VX_LSAN_SUPPRESSIONS + " " + VX_PACKS_GAME_EXE + " -game \"" + game + "\" 2>&1");
     EXPECT_EQ(r.code, 0) << r.out;
     EXPECT_EQ(test_process::SanitizerReport(r.out + r.err), "") << r.out << r.err;
     const std::vector<std::string> want = {"lists std_a,std_b rush rush_a",

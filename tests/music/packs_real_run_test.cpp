@@ -16,6 +16,7 @@
 
 #include "tests/music/music_tones.h"
 #include "tests/music/real_run.h"
+#include "tests/support/tree_path.h"
 
 namespace {
 

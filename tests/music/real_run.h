@@ -17,6 +17,7 @@
 
 #include "tests/audio/device_file.h"
 #include "tests/run/process_run.h"
+#include "tests/support/tree_path.h"
 
 namespace music_real {
 
@@ -92,7 +93,7 @@ inline GameRun RunGame(const char* game, const char* which, bool pull = false, c
     auto r = test_process::RunProcess("cd \"" + Folder(game) + "\" && XDG_DATA_HOME=\"" + home + "\" " +
                                       (pull ? "VX_TEST_CLOCK=16667 VX_TEST_AUDIO=pull:" + file
                                             : "SDL_AUDIODRIVER=disk SDL_DISKAUDIODELAY=21 SDL_DISKAUDIOFILE=" + file) +
-                                      " VX_MUSIC_RUN=" + which + " " + env + " " VX_MUSIC_REAL_EXE " -game \"" + game +
+                                      " VX_MUSIC_RUN=" + which + " " + env + " " + VX_MUSIC_REAL_EXE + " -game \"" + game +
                                       "\" -headless 2>&1");
     EXPECT_EQ(r.code, 0) << r.out;
     EXPECT_EQ(test_process::SanitizerReport(r.out + r.err), "") << r.out << r.err;

@@ -13,6 +13,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include "tests/support/tree_path.h"
 
 namespace fs = std::filesystem;
 

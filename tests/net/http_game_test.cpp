@@ -9,6 +9,7 @@
 #include "tests/data/files_fixture.h"
 #include "tests/net/http_server.h"
 #include "tests/run/process_run.h"
+#include "tests/support/tree_path.h"
 
 using test_process::RunProcess;
 using test_process::TraceLines;
@@ -22,7 +23,7 @@ TEST_F(HttpGameRun, EveryAnswerArrivesAsAnAsynchronousEvent)
     const std::string xdg = root + "/xdg";
     test_process::Result r = RunProcess("cd '" + root + "' && timeout 60 env XDG_DATA_HOME='" + xdg +
                                         "' VX_HTTP_GAME_BASE='" + server.Base() + "' VX_HTTP_GAME_CLOSED='" + closed +
-                                        "' " + VX_HTTP_GAME_EXE + " -game '" VX_HTTP_GAME_FILE "' 2>&1");
+                                        "' " + VX_HTTP_GAME_EXE + " -game '" + VX_HTTP_GAME_FILE + "' 2>&1");
     ASSERT_EQ(r.code, 0) << r.out;
     const std::string saveDir = xdg + "/http_game/";
     const std::vector<std::string> expected = {

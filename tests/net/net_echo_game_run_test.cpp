@@ -10,11 +10,12 @@
 #include <gtest/gtest.h>
 
 #include "tests/run/process_run.h"
+#include "tests/support/tree_path.h"
 
 TEST(NetEchoGameRun, ServerAndClientExchangeAThousandMessages)
 {
     test_process::Result r = test_process::RunProcess(std::string("VX_TEST_COLLECT=1 ") + VX_NET_ECHO_GAME_EXE +
-                                                      " -game \"" VX_NET_ECHO_GAME_FILE "\" -headless 2>&1");
+                                                      " -game \"" + VX_NET_ECHO_GAME_FILE + "\" -headless 2>&1");
     ASSERT_EQ(r.code, 0) << r.out;
     // The two connections run side by side: which finishes first is the scheduler's choice.
     const std::vector<std::string> opening = {

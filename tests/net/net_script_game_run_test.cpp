@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/run/process_run.h"
+#include "tests/support/tree_path.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ void RunAndCheck()
 {
     test_process::Result r =
         test_process::RunProcess(std::string("VX_TEST_COLLECT=1 timeout 180 ") + VX_NET_SCRIPT_GAME_EXE +
-                                 " -game \"" VX_NET_SCRIPT_GAME_FILE "\" -headless 2>&1");
+                                 " -game \"" + VX_NET_SCRIPT_GAME_FILE + "\" -headless 2>&1");
     ASSERT_EQ(r.code, 0) << r.out;
     const std::vector<std::string> lines = test_process::TraceLines(r.out);
     const std::vector<std::string> expected = {

@@ -9,12 +9,13 @@
 #include <gtest/gtest.h>
 
 #include "tests/run/process_run.h"
+#include "tests/support/tree_path.h"
 
 TEST(PlatformGameRun, ServicesAnswerAndAQueuedCallbackRuns)
 {
     test_process::Result r = test_process::RunProcess("VX_TEST_COLLECT=1 VX_TEST_CALLBACK='0:from a service thread' " +
                                                       std::string(VX_PLATFORM_GAME_EXE) +
-                                                      " -game \"" VX_PLATFORM_GAME_FILE "\" -headless 2>&1");
+                                                      " -game \"" + VX_PLATFORM_GAME_FILE + "\" -headless 2>&1");
     ASSERT_EQ(r.code, 0) << r.out;
     EXPECT_TRUE(r.err.empty()) << r.err;
     const std::vector<std::string> expected = {

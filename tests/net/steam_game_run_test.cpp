@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/run/process_run.h"
+#include "tests/support/tree_path.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ test_process::Result RunGame(const std::string& exe, const std::string& environm
 {
     const std::string saves = fs::path(exe).parent_path().string() + "/saves";
     return test_process::RunProcess(environment + "VX_TEST_COLLECT=1 XDG_DATA_HOME='" + saves + "' timeout 60 '" + exe +
-                                    "' -game \"" VX_STEAM_GAME_FILE "\" -headless 2>&1");
+                                    "' -game \"" + VX_STEAM_GAME_FILE + "\" -headless 2>&1");
 }
 
 std::string FileText(const fs::path& path)

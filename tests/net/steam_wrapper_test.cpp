@@ -36,6 +36,7 @@
 #include "runner/net/steam_userstats.h"
 #include "tests/net/completed_events.h"
 #include "tests/net/steam_fake/fake_steam_control.h"
+#include "tests/support/tree_path.h"
 
 namespace {
 

@@ -8,11 +8,12 @@
 #include <vector>
 
 #include "tests/run/process_run.h"
+#include "tests/support/tree_path.h"
 
 TEST(ArrayGameRun, ArraysMathAndNumbersFromCompiledCode)
 {
     test_process::Result r =
-        test_process::RunProcess(std::string(VX_ARRAY_GAME_EXE) + " -game \"" VX_ARRAY_GAME_FILE "\" -headless 2>&1");
+        test_process::RunProcess(std::string(VX_ARRAY_GAME_EXE) + " -game \"" + VX_ARRAY_GAME_FILE + "\" -headless 2>&1");
     ASSERT_EQ(r.code, 0) << r.out;
     const std::vector<std::string> expected = {
         "sorted 1,10,9,apple,pear,",

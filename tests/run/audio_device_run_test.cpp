@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/run/process_run.h"
+#include "tests/support/tree_path.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ const char kFallback[] = "Could not initialize audio output device.  Falling bac
 
 std::string Game(const std::string& env, const std::string& args = "")
 {
-    return env + " " VX_MAINLOOP_GAME_EXE " -game \"" VX_MAINLOOP_GAME_FILE "\" -headless " + args + " 2>&1";
+    return env + " " + VX_MAINLOOP_GAME_EXE + " -game \"" + VX_MAINLOOP_GAME_FILE + "\" -headless " + args + " 2>&1";
 }
 
 std::string Folder(const std::string& path) { return path.substr(0, path.find_last_of('/')); }
@@ -76,7 +77,7 @@ TEST(AudioDeviceRun, SoundsOfTheGameAndOfItsAudioGroupReachTheDevice)
     std::remove(file.c_str());
     ProcessRun r = RunProcess("cd \"" + Folder(VX_SOUND_GAME_FILE) +
                               "\" && SDL_AUDIODRIVER=disk SDL_DISKAUDIODELAY=1 " + "SDL_DISKAUDIOFILE=" + file +
-                              " " VX_SOUND_GAME_EXE " -game \"" VX_SOUND_GAME_FILE "\" -headless 2>&1");
+                              " " + VX_SOUND_GAME_EXE + " -game \"" + VX_SOUND_GAME_FILE + "\" -headless 2>&1");
     ASSERT_EQ(r.code, 0) << r.out;
     const char* expected[] = {
         "trace: sounds 3 tone 0 chime 2 group audiogroup_chimes",

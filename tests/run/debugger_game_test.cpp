@@ -14,6 +14,7 @@
 #include "tests/run/debugger_client.h"
 #include "tests/run/process_run.h"
 #include "tools/gamedata/bytecode_asm.h"
+#include "tests/support/tree_path.h"
 
 namespace {
 

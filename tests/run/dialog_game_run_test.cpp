@@ -21,6 +21,7 @@
 #include "tests/run/process_run.h"
 #include "tests/run/saved_pictures.h"
 #include "tests/run/virtual_display.h"
+#include "tests/support/tree_path.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ using test_process::VirtualDisplay;
 
 std::string OnDisplay(const VirtualDisplay& display, const char* exe, const char* file)
 {
-    return "DISPLAY=" + display.Name() + " SDL_AUDIODRIVER=dummy LSAN_OPTIONS=suppressions=" VX_LSAN_SUPPRESSIONS " " +
+    return "DISPLAY=" + display.Name() + " SDL_AUDIODRIVER=dummy LSAN_OPTIONS=suppressions=" + VX_LSAN_SUPPRESSIONS + " " +
            exe + " -game \"" + file + "\"";
 }
 
@@ -211,8 +212,8 @@ TEST(DialogGame, ShortcutKeysShowTheAboutAndDebugBoxesOverTheGame)
     ASSERT_FALSE(window.empty()) << "the game's window never came: " << r.out << r.err;
     EXPECT_EQ(r.code, 0) << r.out << r.err;
     EXPECT_EQ(test_process::TraceLines(r.out), (std::vector<std::string>{"first step", "last step"})) << r.out;
-    ExpectStored(about, VX_WINDOW_PICTURES "/about_box_expected.png", "about_box.png");
-    ExpectStored(debug, VX_WINDOW_PICTURES "/debug_box_expected.png", "debug_box.png");
+    ExpectStored(about, (std::string(VX_WINDOW_PICTURES) + "/about_box_expected.png").c_str(), "about_box.png");
+    ExpectStored(debug, (std::string(VX_WINDOW_PICTURES) + "/debug_box_expected.png").c_str(), "debug_box.png");
 }
 
 TEST(DialogGame, WithoutADisplayTheErrorGoesToStandardError)

@@ -14,6 +14,7 @@
 
 #include "runner/gfx/image_readers.h"
 #include "tests/run/process_run.h"
+#include "tests/support/tree_path.h"
 
 namespace fs = std::filesystem;
 

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/run/process_run.h"
+#include "tests/support/tree_path.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ using test_process::TraceLines;
 
 TEST(DsGameRun, GridStackAndQueueFromCompiledCode)
 {
-    ProcessRun r = RunProcess(std::string(VX_DS_GAME_EXE) + " -game \"" VX_DS_GAME_FILE "\" -headless 2>&1");
+    ProcessRun r = RunProcess(std::string(VX_DS_GAME_EXE) + " -game \"" + VX_DS_GAME_FILE + "\" -headless 2>&1");
     ASSERT_EQ(r.code, 0) << r.out;
     const std::vector<std::string> expected = {
         "grid sum 62 max 11 disk mean 11",

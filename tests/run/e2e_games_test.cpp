@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/run/process_run.h"
+#include "tests/support/tree_path.h"
 
 namespace {
 
@@ -327,7 +328,7 @@ TEST(E2EGames, HelpPrintsTheOptionsAndRunsNothing)
 {
     for (const char* flag : {"--help", "-h"}) {
         test_process::Result r =
-            RunProcess(std::string(VX_ROOMS_GAME_EXE) + " " + flag + " -game \"" VX_ROOMS_GAME_FILE "\"");
+            RunProcess(std::string(VX_ROOMS_GAME_EXE) + " " + flag + " -game \"" + VX_ROOMS_GAME_FILE + "\"");
         EXPECT_EQ(r.code, 0) << flag;
         EXPECT_NE(r.out.find("-headless"), std::string::npos) << flag << r.out;
         // Only options that do something are offered: one game runs a process.

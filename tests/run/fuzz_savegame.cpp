@@ -18,6 +18,7 @@
 #include "runner/run/run_console.h"
 #include "runner/run/startup.h"
 #include "tests/run/savegame_fuzz.h"
+#include "tests/support/tree_path.h"
 
 namespace {
 

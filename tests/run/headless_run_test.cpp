@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/run/process_run.h"
+#include "tests/support/tree_path.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ using test_process::TraceLines;
 
 TEST(HeadlessRun, StepsInFixedOrderAndEndsThroughGameEnd)
 {
-    ProcessRun r = RunProcess(std::string(VX_MAINLOOP_GAME_EXE) + " -game \"" VX_MAINLOOP_GAME_FILE "\" -headless");
+    ProcessRun r = RunProcess(std::string(VX_MAINLOOP_GAME_EXE) + " -game \"" + VX_MAINLOOP_GAME_FILE + "\" -headless");
     ASSERT_EQ(r.code, 0) << r.out;
     const std::vector<std::string> expected = {
         "A create",
@@ -63,7 +64,7 @@ TEST(HeadlessRun, UnusableGameFileExitsWithCodeOne)
 
 TEST(HeadlessRun, LongAndManyTokenCommandLineIsSafe)
 {
-    std::string cmd = std::string(VX_MAINLOOP_GAME_EXE) + " -game \"" VX_MAINLOOP_GAME_FILE "\" -headless";
+    std::string cmd = std::string(VX_MAINLOOP_GAME_EXE) + " -game \"" + VX_MAINLOOP_GAME_FILE + "\" -headless";
     cmd += " -dir " + std::string(9000, 'd');
     for (int i = 0; i < 300; ++i) cmd += " -trace";
     ProcessRun r = RunProcess(cmd);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/run/process_run.h"
+#include "tests/support/tree_path.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ test_process::Result RunHostileGame()
     // A scratch folder as the working directory: built-ins called with a 0 for a name may make files.
     static const std::string dir = ::testing::TempDir() + "vx_hostile_builtins";
     std::string cmd = "mkdir -p \"" + dir + "\" && cd \"" + dir + "\" && HOME=\"" + dir + "\" " +
-                      VX_HOSTILE_BUILTINS_GAME_EXE + " -game \"" VX_HOSTILE_BUILTINS_GAME_FILE "\" -headless 2>&1";
+                      VX_HOSTILE_BUILTINS_GAME_EXE + " -game \"" + VX_HOSTILE_BUILTINS_GAME_FILE + "\" -headless 2>&1";
     return test_process::RunProcess(cmd);
 }
 

@@ -15,6 +15,7 @@
 
 #include "tools/gamedata/chunks.h"
 #include "tools/gamedata/objt_writer.h"
+#include "tests/support/tree_path.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 

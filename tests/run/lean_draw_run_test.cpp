@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/run/process_run.h"
+#include "tests/support/tree_path.h"
 
 TEST(LeanDrawGame, LeanFormsDrawAsBlendingAndBlendingOffLastsAcrossFrames)
 {

@@ -8,12 +8,13 @@
 #include <vector>
 
 #include "tests/run/process_run.h"
+#include "tests/support/tree_path.h"
 
 TEST(LetGoGameRun, DestroyedInstancesKeepTheirNewArraysUntilTheyAreFreed)
 {
     test_process::Result r =
         test_process::RunProcess("VX_TEST_COLLECT=1 timeout 60 " + std::string(VX_LET_GO_GAME_EXE) +
-                                 " -game \"" VX_LET_GO_GAME_FILE "\" -headless 2>&1");
+                                 " -game \"" + VX_LET_GO_GAME_FILE + "\" -headless 2>&1");
     ASSERT_EQ(r.code, 0) << r.out;
     EXPECT_EQ(r.out.find("AddressSanitizer"), std::string::npos) << r.out;
     const std::vector<std::string> expected = {"kept holder: 16 rows, the last 12"};

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/run/process_run.h"
+#include "tests/support/tree_path.h"
 
 using test_process::RunProcess;
 using test_process::TraceLines;
@@ -14,7 +15,7 @@ using test_process::TraceLines;
 TEST(MathGameRun, CoreBuiltinsFromCompiledCode)
 {
     test_process::Result r =
-        RunProcess(std::string(VX_MATH_GAME_EXE) + " -game \"" VX_MATH_GAME_FILE "\" -headless 2>&1");
+        RunProcess(std::string(VX_MATH_GAME_EXE) + " -game \"" + VX_MATH_GAME_FILE + "\" -headless 2>&1");
     ASSERT_EQ(r.code, 0) << r.out;
     const std::vector<std::string> expected = {
         "seeded draws repeat yes", "ascending 1 3 5 7 9", "descending, two deleted 9 3 1",

@@ -26,6 +26,7 @@
 #include "tests/gfx/gl_context.h"
 #include "tests/gfx/text_draw_setup.h"
 #include "tests/run/saved_pictures.h"
+#include "tests/support/tree_path.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 
 #include "tests/data/files_fixture.h"
 #include "tests/run/process_run.h"
+#include "tests/support/tree_path.h"
 
 using test_process::RunProcess;
 using test_process::TraceLines;
@@ -18,7 +19,7 @@ TEST_F(SaveGameRun, TheStepsAfterALoadRepeatTheStepsAfterTheSave)
 {
     const std::string xdg = root + "/xdg";
     test_process::Result r = RunProcess("cd '" + root + "' && XDG_DATA_HOME='" + xdg + "' timeout 120 " +
-                                        std::string(VX_SAVEGAME_GAME_EXE) + " -game '" VX_SAVEGAME_GAME_FILE "' 2>&1");
+                                        std::string(VX_SAVEGAME_GAME_EXE) + " -game '" + VX_SAVEGAME_GAME_FILE + "' 2>&1");
     ASSERT_EQ(r.code, 0) << r.out;
     std::vector<std::string> before, after, notes;
     for (const std::string& line : TraceLines(r.out)) {

@@ -8,11 +8,12 @@
 #include <vector>
 
 #include "tests/run/process_run.h"
+#include "tests/support/tree_path.h"
 
 TEST(StringsGameRun, StringsRegExpsAndDatesFromCompiledCode)
 {
     test_process::Result r = test_process::RunProcess(std::string(VX_STRINGS_GAME_EXE) +
-                                                      " -game \"" VX_STRINGS_GAME_FILE "\" -headless 2>&1");
+                                                      " -game \"" + VX_STRINGS_GAME_FILE + "\" -headless 2>&1");
     ASSERT_EQ(r.code, 0) << r.out;
     const std::vector<std::string> expected = {
         "length 4, charAt(1) EDA0BD, charCodeAt(2) 56832, slice(1,3) F09F9880, indexOf(b) 3",

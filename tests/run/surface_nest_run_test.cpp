@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/run/process_run.h"
+#include "tests/support/tree_path.h"
 
 TEST(SurfaceNestGame, NestedSurfacesStayUprightAndTheWhiteTextureOutlivesTheLoad)
 {

@@ -10,6 +10,7 @@
 #include "runner/gfx/gfx_chunks.h"
 #include "runner/gfx/gl/texture.h"
 #include "tests/run/gamedata_fixture.h"
+#include "tests/support/tree_path.h"
 
 namespace {
 int g_mainRuns = 0;

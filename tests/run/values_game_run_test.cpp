@@ -9,11 +9,12 @@
 #include <vector>
 
 #include "tests/run/process_run.h"
+#include "tests/support/tree_path.h"
 
 TEST(ValuesGameRun, SavedGlobalsScopesAndDumps)
 {
     test_process::Result r =
-        test_process::RunProcess(std::string(VX_VALUES_GAME_EXE) + " -game \"" VX_VALUES_GAME_FILE "\" -headless 2>&1");
+        test_process::RunProcess(std::string(VX_VALUES_GAME_EXE) + " -game \"" + VX_VALUES_GAME_FILE + "\" -headless 2>&1");
     ASSERT_EQ(r.code, 0) << r.out;
     const std::vector<std::string> expected = {
         "saved 40059 bytes, score declared 1",

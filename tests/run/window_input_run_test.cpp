@@ -8,6 +8,7 @@
 
 #include "tests/run/process_run.h"
 #include "tests/run/virtual_display.h"
+#include "tests/support/tree_path.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ TEST(WindowInput, TypingAfterADialogBothShiftsAndAControlClick)
     VirtualDisplay display;
     if (!display.Up()) GTEST_SKIP() << "no virtual X server could start";
     test_process::Result r = test_process::RunProcess(
-        "DISPLAY=" + display.Name() + " SDL_AUDIODRIVER=dummy LSAN_OPTIONS=suppressions=" VX_LSAN_SUPPRESSIONS " " +
+        "DISPLAY=" + display.Name() + " SDL_AUDIODRIVER=dummy LSAN_OPTIONS=suppressions=" + VX_LSAN_SUPPRESSIONS + " " +
         std::string(VX_WINDOW_INPUT_GAME_EXE) + " -game \"" + VX_WINDOW_INPUT_GAME_FILE + "\" 2>&1");
     ASSERT_EQ(r.code, 0) << r.out;
     const std::vector<std::string> expected = {

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/run/process_run.h"
+#include "tests/support/tree_path.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ std::vector<std::string> TraceLines(const std::string& out)
 
 TEST(WiringRun, VariablesWithStructTextAndDisposeInTheRunningRunner)
 {
-    ProcessRun r = RunProcess(std::string(VX_WIRING_GAME_EXE) + " -game \"" VX_WIRING_GAME_FILE "\" 2>&1");
+    ProcessRun r = RunProcess(std::string(VX_WIRING_GAME_EXE) + " -game \"" + VX_WIRING_GAME_FILE + "\" 2>&1");
     ASSERT_EQ(r.code, 0) << r.out;
     const std::vector<std::string> expected = {
         "trace: x 5",  // a built-in variable row, written in create

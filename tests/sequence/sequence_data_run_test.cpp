@@ -13,12 +13,13 @@
 #include <vector>
 
 #include "tests/run/process_run.h"
+#include "tests/support/tree_path.h"
 
 namespace {
 
 std::string GameCommand(const std::string& file)
 {
-    return VX_SEQDATA_GAME_EXE " -game \"" + file + "\" -headless 2>&1";
+    return std::string(VX_SEQDATA_GAME_EXE) + " -game \"" + file + "\" -headless 2>&1";
 }
 
 }  // namespace

@@ -5,11 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "tests/run/process_run.h"
+#include "tests/support/tree_path.h"
 
 TEST(SequenceScriptRun, AScriptBuiltSequencePlaysOnALayer)
 {
     test_process::Result r =
-        test_process::RunProcess(VX_SEQSCRIPT_GAME_EXE " -game \"" VX_SEQSCRIPT_GAME_FILE "\" -headless 2>&1");
+        test_process::RunProcess(std::string(VX_SEQSCRIPT_GAME_EXE) + " -game \"" + VX_SEQSCRIPT_GAME_FILE + "\" -headless 2>&1");
     ASSERT_EQ(r.code, 0) << r.out;
     EXPECT_EQ(r.out.find("Sanitizer"), std::string::npos) << r.out;
     std::vector<std::string> lines = test_process::TraceLines(r.out);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tests/run/process_run.h"
+#include "tests/support/tree_path.h"
 
 TEST(SequenceSpriteRun, ASpritePlayingItsSequenceAnimatesOnLayersTracksAndInstances)
 {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/run/process_run.h"
+#include "tests/support/tree_path.h"
 
 namespace {
 

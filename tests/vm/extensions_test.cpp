@@ -31,6 +31,7 @@
 #include "tests/run/gamedata_fixture.h"
 #include "tests/vm/extension_shapes.h"
 #include "tools/gamedata/extension_writer.h"
+#include "tests/support/tree_path.h"
 
 namespace fs = std::filesystem;
 

@@ -12,6 +12,7 @@
 #include "runner/instance/run_state.h"
 #include "tests/builtins/builtin_call.h"
 #include "tests/vm/extension_shapes.h"
+#include "tests/support/tree_path.h"
 
 using namespace extension_test;
 

@@ -10,6 +10,7 @@
 #include "runner/core/strings.h"
 #include "runner/core/value.h"
 #include "runner/vm/native_calls.h"
+#include "tests/support/tree_path.h"
 
 namespace {
 

@@ -22,6 +22,7 @@
 #include "tests/game/child_run.h"
 #include "tests/game/game_harness.h"
 #include "tests/game/script_outcome.h"
+#include "tests/support/tree_path.h"
 
 namespace {
 

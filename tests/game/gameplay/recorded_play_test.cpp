@@ -20,6 +20,7 @@
 #include "game/players/save_signing_key.h"
 #include "tests/game/gameplay/recorded_games.h"
 #include "tests/game/players/hmac_peer.h"
+#include "tests/support/tree_path.h"
 
 namespace {
 

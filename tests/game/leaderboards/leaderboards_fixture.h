@@ -18,6 +18,7 @@
 #include "tests/game/save_area.h"
 #include "tests/game/script_outcome.h"
 #include "tests/net/steam_fake/fake_steam_control.h"
+#include "tests/support/tree_path.h"
 
 namespace leaderboards {
 

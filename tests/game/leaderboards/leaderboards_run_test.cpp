@@ -17,6 +17,7 @@
 #include "tests/game/child_run.h"
 #include "tests/game/leaderboards/leaderboards_fixture.h"
 #include "tests/run/process_run.h"
+#include "tests/support/tree_path.h"
 
 namespace {
 

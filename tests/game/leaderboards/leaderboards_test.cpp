@@ -11,6 +11,7 @@
 
 #include "tests/game/leaderboards/leaderboards_fixture.h"
 #include "tests/game/script_standins.h"
+#include "tests/support/tree_path.h"
 
 namespace {
 
