@@ -9,15 +9,16 @@
 // pause page (one restarted from it first), and one game played to its end page, left by its last
 // row, its score then among the high scores once; last the pages that
 // only a name or a deletion opens: a new player's name typed on the on-screen keyboard (a letter
-// taken back by cancel, an empty name refused), that player renamed, then deleted after the
-// confirmation's cancel row was taken once. On those pages their texts are checked too.
+// taken back by cancel, an empty name refused), the name that opens the sixth mode, whose game is
+// then started too, that player renamed, then deleted after the confirmation's cancel row was
+// taken once. On those pages their texts are checked too.
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <functional>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "game/menu_kind_ids.h"
 #include "tests/game/screens/drawn_texts.h"
@@ -40,7 +41,9 @@ constexpr int kPlayers = 3, kDeleteChoice = 5, kRenameChoice = 6, kConfirmDelete
 constexpr int kNameRow = 6, kNewPlayerRow = 1;
 constexpr int kSettingsRow = 1, kOpenModes = 5, kPauseRestartRow = 2, kPauseEndRow = 3, kEndBackRow = 3;
 constexpr int kFalling = 7;
-constexpr int kModeOfRow[kOpenModes] = {0, 1, 4, 2, 3};
+constexpr int kModeOfRow[kOpenModes + 1] = {0, 1, 4, 2, 3, 5};
+// A player's name that opens the hardest mode by itself.
+constexpr const char* kUnlockName = "fandoweltrumb";
 
 int Page() { return Exists(obj::menu_obj) ? menu_walk::Page() : -1; }
 int State() { return kvl::Int(kvl::Get(kvl::Object(obj::game_obj), var::state)); }
@@ -209,7 +212,9 @@ public:
         Tap(kConfirm, 20);
         ASSERT_TRUE(Until([] { return Page() == kModes; }, 300)) << "back to the modes from mode row " << r;
         // The finished game's score among the high scores once, however the end page was left.
-        if (toTheEnd) EXPECT_EQ(TimesRecorded("marathon", score), 1) << "score " << score;
+        if (toTheEnd) {
+            EXPECT_EQ(TimesRecorded("marathon", score), 1) << "score " << score;
+        }
         Game()->Step(20);
     }
 
@@ -221,45 +226,56 @@ public:
         EXPECT_EQ(menu_walk::Str(kvl::Get(kvl::Object(obj::onscreen_keyboard_obj), var::str)), typed);
         EXPECT_TRUE(drawn_texts::NameEntryDrawn(Game()->Frame() - 1, typed, highlighted));
     }
-    void Steps(menu_walk::KeyboardSteps s)
+    // The keyboard's cursor moved onto a key, found in the keyboard's own grid.
+    void ToKey(const std::string& key)
     {
-        Taps(kDown, s.down);
-        Taps(kRight, s.right);
+        const Value grid = kvl::Get(kvl::Object(obj::onscreen_keyboard_obj), var::kb_lowercase_array);
+        int row = -1, column = -1;
+        for (int r = 0; r < kvl::Length(grid); ++r)
+            for (int c = 0; c < kvl::Length(kvl::Slot(grid, r)); ++c)
+                if (menu_walk::Str(kvl::Slot(kvl::Slot(grid, r), c)) == key) row = r, column = c;
+        ASSERT_GE(row, 0) << "no key " << key;
+        for (int i = 0; i < 8 && Row() != row; ++i) Tap(Row() < row ? kDown : kUp);
+        for (int i = 0; i < 16 && menu_walk::Column() != column; ++i) Tap(menu_walk::Column() < column ? kRight : kLeft);
+        ASSERT_EQ(Row(), row) << key;
+        ASSERT_EQ(menu_walk::Column(), column) << key;
     }
-    // On the keyboard from its first key: the letter of `column` typed, taken back by cancel and
-    // typed again, then the ok key confirmed; the main menu under the new name.
-    std::string TypeName(int page, const std::string& was, int column)
+    // On the keyboard from its first key: the old name taken back by cancel a letter at a time,
+    // the new one typed (its first letter taken back once and typed again), then the ok key
+    // confirmed; the main menu under the new name.
+    std::string TypeName(int page, const std::string& was, const std::string& name)
     {
-        const char letter[] = {char('a' + column), 0};
         NameEntry(page, was, "1");
-        if (!was.empty()) Tap(kCancel);
+        for (size_t i = 0; i < was.size(); ++i) Tap(kCancel);
         NameEntry(page, "", "1");
-        Steps(menu_walk::ToLetter(column));
-        Tap(kConfirm);
-        NameEntry(page, letter, letter);
-        Tap(kCancel);
-        NameEntry(page, "", letter);
-        Tap(kConfirm);
-        Steps(menu_walk::LetterToOk(column));
-        NameEntry(page, letter, "[ok_icon_spr]");
+        for (size_t i = 0; i < name.size(); ++i) {
+            const std::string letter = name.substr(i, 1);
+            ToKey(letter);
+            Tap(kConfirm);
+            if (i == 0) {
+                NameEntry(page, letter, letter);
+                Tap(kCancel);
+                NameEntry(page, "", letter);
+                Tap(kConfirm);
+            }
+        }
+        ToKey("[ok_icon_spr]");
+        NameEntry(page, name, "[ok_icon_spr]");
         Tap(kConfirm, 10);
         EXPECT_TRUE(Until([] { return Page() == kMainMenu; }, 60)) << "the name entry " << page << " stayed";
         return menu_walk::Str(kvl::Get(kvl::Object(obj::game_obj), var::current_player));
     }
-    // From the main menu to the player selection by the name above its rows.
-    void ToPlayers()
+    // Rows chosen one after another, each with the page it opens; false once one did not.
+    bool Road(std::initializer_list<std::pair<int, int>> rowsAndPages)
     {
-        ASSERT_EQ(Page(), kMainMenu);
-        ToRow(kNameRow);
-        Tap(kConfirm, 10);
-        ASSERT_TRUE(Until([] { return Page() == kPlayers; }, 60));
-    }
-    // A row of the page chosen, and the page it opens.
-    void Choose(int row, int page)
-    {
-        ToRow(row);
-        Tap(kConfirm, 10);
-        ASSERT_TRUE(Until([page] { return Page() == page; }, 60)) << "row " << row << " did not open page " << page;
+        for (const auto& [row, page] : rowsAndPages) {
+            ToRow(row);
+            Tap(kConfirm, 10);
+            EXPECT_TRUE(Until([page = page] { return Page() == page; }, 60))
+                << "row " << row << " did not open page " << page;
+            if (Page() != page) return false;
+        }
+        return true;
     }
     void ExpectConfirmDelete(const std::string& name)
     {
@@ -275,13 +291,9 @@ public:
     {
         menu_walk::StartTrace();
         const std::string first = menu_walk::Str(kvl::Get(kvl::Object(obj::game_obj), var::current_player));
-        ToPlayers();
-        if (::testing::Test::HasFatalFailure()) return;
-        Choose(kNewPlayerRow, kNewPlayer);
-        if (::testing::Test::HasFatalFailure()) return;
+        if (!Road({{kNameRow, kPlayers}, {kNewPlayerRow, kNewPlayer}})) return;
         // The ok key on an empty name is refused with the entry's error line; back to the first key.
-        Taps(kDown, 3);
-        Taps(kRight, 8);
+        ToKey("[ok_icon_spr]");
         Tap(kConfirm);
         NameEntry(kNewPlayer, "", "[ok_icon_spr]");
         const std::string refused = drawn_texts::Localised("newplayer_enter_name");
@@ -289,39 +301,31 @@ public:
         for (const drawn_texts::Drawn& d : drawn_texts::InFrame(Game()->Frame() - 1))
             shown += d.via == "glint_draw" && d.text == refused && d.colour == drawn_texts::PaletteColour(3);
         EXPECT_EQ(shown, 1) << "the error line \"" << refused << "\"";
-        Taps(kUp, 3);
-        Taps(kLeft, 8);
-        const std::string made = TypeName(kNewPlayer, "", 2);
-        ASSERT_EQ(made.size(), 1u);
-        EXPECT_EQ(std::tolower(made[0]), 'c');
+        ToKey("1");
+        // The name that opens the hardest mode: its row on the mode page, and a game of it.
+        EXPECT_EQ(TypeName(kNewPlayer, "", kUnlockName), kUnlockName);
+        EXPECT_TRUE(kvl::Truthy(kvl::Get(kvl::Object(obj::game_obj), var::impossible)));
+        if (!Road({{0, kModes}})) return;
+        EXPECT_EQ(kvl::Length(menu_walk::Buttons(kModes)), kOpenModes + 1);
+        Game()->Step(20);
+        PlayMode(kOpenModes, false);
+        if (::testing::Test::HasFatalFailure()) return;
+        Tap(kCancel, 10);
+        ASSERT_TRUE(Until([] { return Page() == kMainMenu; }, 60)) << "back to the main menu from the modes";
 
         // Renamed: the rename choice lists both players; the entry starts on the old name.
-        ToPlayers();
-        if (::testing::Test::HasFatalFailure()) return;
-        Choose(3, kRenameChoice);
-        if (::testing::Test::HasFatalFailure()) return;
-        Choose(1, kRename);
-        if (::testing::Test::HasFatalFailure()) return;
-        const std::string renamed = TypeName(kRename, made, 3);
-        ASSERT_EQ(renamed.size(), 1u);
-        EXPECT_EQ(std::tolower(renamed[0]), 'd');
+        if (!Road({{kNameRow, kPlayers}, {3, kRenameChoice}, {1, kRename}})) return;
+        const std::string renamed = TypeName(kRename, kUnlockName, "d");
+        EXPECT_EQ(renamed, "d");
 
         // Deleted: the confirmation's cancel row first goes back to the choice, deleting nobody.
-        ToPlayers();
-        if (::testing::Test::HasFatalFailure()) return;
-        Choose(4, kDeleteChoice);
-        if (::testing::Test::HasFatalFailure()) return;
-        Choose(1, kConfirmDelete);
-        if (::testing::Test::HasFatalFailure()) return;
+        if (!Road({{kNameRow, kPlayers}, {4, kDeleteChoice}, {1, kConfirmDelete}})) return;
         ExpectConfirmDelete(renamed);
-        Choose(0, kDeleteChoice);
-        if (::testing::Test::HasFatalFailure()) return;
+        if (!Road({{0, kDeleteChoice}})) return;
         EXPECT_EQ(menu_walk::Str(kvl::Get(kvl::Object(obj::game_obj), var::current_player)), renamed);
-        Choose(1, kConfirmDelete);
-        if (::testing::Test::HasFatalFailure()) return;
+        if (!Road({{1, kConfirmDelete}})) return;
         ExpectConfirmDelete(renamed);
-        Choose(1, kPlayers);
-        if (::testing::Test::HasFatalFailure()) return;
+        if (!Road({{1, kPlayers}})) return;
         EXPECT_EQ(menu_walk::Str(kvl::Get(kvl::Object(obj::game_obj), var::current_player)), first);
         EXPECT_TRUE(drawn_texts::Drew(Game()->Frame() - 1, drawn_texts::ListDrawn(kPlayers, 160)));
         Leave(kPlayers, kMainMenu);
@@ -367,11 +371,11 @@ public:
             PlayMode(r, r == 0);
             if (::testing::Test::HasFatalFailure()) return;
         }
-        pages.erase(kSettings + 100);
         Tap(kCancel, 10);
         ASSERT_TRUE(Until([] { return Page() == kMainMenu; }, 60)) << "back to the main menu from the modes";
         NamePages();
         if (::testing::Test::HasFatalFailure()) return;
+        pages.erase(kSettings + 100);
         // Every page of the menu table but the leaderboards, which no screen opens.
         std::set<int> want = {kWarning, kTitle, kPausePage, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, kEndPage};
         want.insert({15, 16, 17, 18, 19, 20});
