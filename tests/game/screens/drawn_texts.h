@@ -119,4 +119,22 @@ inline std::vector<Drawn> ListDrawn(int page, double x)
     return out;
 }
 
+// The name entry as it shows: the typed name by the engine's text, centred on the screen in the
+// highlight colour, over the on-screen keyboard whose highlighted key (and it alone) the text
+// renderer draws once in the backdrop colour on its box.
+inline ::testing::AssertionResult NameEntryDrawn(int frame, const std::string& typed, const std::string& highlighted)
+{
+    int names = 0, keys = 0;
+    std::string all;
+    for (const Drawn& d : InFrame(frame)) {
+        all += "\n  drew " + Describe(d);
+        if (d.via == "draw_text" && d.text == typed) names += d.x == 160 && d.colour == PaletteColour(3) ? 1 : 100;
+        keys += d.via == "glint_draw" && d.text == highlighted && d.colour == PaletteColour(0);
+    }
+    if (names == 1 && keys == 1) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "in frame " << frame << ": the name \"" << typed << "\" drawn " << names
+                                         << ", the key \"" << highlighted << "\" highlighted " << keys
+                                         << " (100 a name out of place)" << all;
+}
+
 }  // namespace drawn_texts

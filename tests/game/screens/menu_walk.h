@@ -152,4 +152,12 @@ inline void FreshMenu()
     Trace::Get().Clear();
 }
 
+// The on-screen keyboard's road from its first key ("1") to the lower-case letter of `column` in
+// its second row, and from that letter to the ok key at the end of its last row.
+struct KeyboardSteps {
+    int down, right;
+};
+inline KeyboardSteps ToLetter(int column) { return {1, column}; }
+inline KeyboardSteps LetterToOk(int column) { return {2, 8 - column}; }
+
 }  // namespace menu_walk

@@ -11,6 +11,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "tests/game/screens/drawn_texts.h"
 #include "tests/game/screens/main_menu_road.h"
 #include "tests/game/screens/screen_pages.h"
 
@@ -167,31 +168,26 @@ std::vector<Drawn> CreditsTop(double scroll)
             {"The Olvantira runner and its own tools", kCx, top + 10, 2, 1}};
 }
 
-// The name entry: the typed name in colour 3 over the keyboard, whose highlighted key is drawn
-// in colour 0 on its box.
+// The name entry: its page and the keyboard's text, and how both show.
 void ExpectNameEntry(int page, const std::string& typed, const std::string& highlighted)
 {
     ASSERT_EQ(Page(), page);
     ASSERT_TRUE(Exists(obj::onscreen_keyboard_obj));
     EXPECT_EQ(Str(kvl::Get(kvl::Object(obj::onscreen_keyboard_obj), var::str)), typed);
-    const std::vector<Drawn> name = Among(EngineTexts(Last()), {typed});
-    ASSERT_EQ(name.size(), 1u) << typed;
-    EXPECT_EQ(name[0].x, kCx);
-    EXPECT_EQ(name[0].colour, 3);
-    int inZero = 0;
-    for (const Drawn& d : GlintTexts(Last())) inZero += d.colour == 0 && d.text == highlighted;
-    EXPECT_EQ(inZero, 1) << highlighted;
+    EXPECT_TRUE(drawn_texts::NameEntryDrawn(Last(), typed, highlighted));
 }
 
-// On the keyboard from its first key: the lower-case letter of `column` in the second row, then
-// the ok key at the end of the last.
+// On the keyboard from its first key: the lower-case letter of `column` typed, then the ok key.
+void Steps(KeyboardSteps s)
+{
+    Move(kDown, s.down);
+    Move(kRight, s.right);
+}
 void TypeLetter(int column)
 {
-    Move(kDown);
-    Move(kRight, column);
+    Steps(ToLetter(column));
     Confirm();
-    Move(kDown, 2);
-    Move(kRight, 8 - column);
+    Steps(LetterToOk(column));
 }
 
 std::string Current() { return Str(kvl::Get(kvl::Object(obj::game_obj), var::current_player)); }
