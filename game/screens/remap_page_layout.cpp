@@ -8,6 +8,7 @@
 // confirm prompt.
 #include <algorithm>
 #include <string_view>
+#include <vector>
 
 #include "game/screens/settings_screens.h"
 
@@ -185,33 +186,55 @@ void Capture(CInstance* self, CInstance* other)
 
 constexpr int kEntryGap = 16, kEntryLeast = 32, kBoxPad = 4, kBoxRise = 1, kBoxHeight = 17;
 
-// A verb's entries from the value column on; the highlighted one on a box.
-void Entries(CInstance* self, CInstance* other, const Value& entries, int row, bool highlightedRow, double x, double y,
-             double alpha)
+// One entry of a verb's row, placed.
+struct Entry {
+    Value text;
+    double x, y, alpha;
+    Value colour;
+    bool mark;  // the add or the remove mark, an in-line sprite
+};
+
+// A verb's entries from the value column on, placed and coloured; the highlighted one's box is
+// drawn at once, its text kept for the entries' pass.
+void PlaceEntries(CInstance* self, CInstance* other, const Value& entries, int row, bool highlightedRow, double x,
+                  double y, double alpha, std::vector<Entry>& out)
 {
     const kvl::Target me = kvl::Self(self);
     const int col = kvl::Int(kvl::Get(me, var::selected, 0));
     const bool capturing = kvl::Truthy(kvl::Get(me, var::remapping));
     for (int j = 0, n = kvl::Length(entries); j < n; ++j) {
         const Value e = kvl::Slot(entries, j);
-        const Value text = kvl::Text(e) ? e : kvl::Script(self, other, scr::get_key_string, {e});
+        const bool mark = kvl::Text(e) != nullptr;
+        const Value text = mark ? e : kvl::Script(self, other, scr::get_key_string, {e});
         const double tw = kvl::Real(kvl::Script(self, other, scr::glint_get_width, {text}));
         const bool flagged =
             kvl::Truthy(kvl::Script(self, other, scr::get_key_conflict_status, {Value(row), Value(j)}));
-        const Value colour = Colour(flagged ? 5 : 2);
-        kvl::Script(self, other, scr::glint_set_blend, {colour, Value(alpha)});
+        Value colour = Colour(flagged ? 5 : 2);
         if (highlightedRow && j == col) {
             kvl::Call(self, other, fn::draw_sprite_ext,
                       {Value(int(spr::bar_spr)), Value(0), Value(x - kBoxPad), Value(y - kBoxRise),
                        Value(tw + 2 * kBoxPad), Value(kBoxHeight), Value(0), capturing ? Colour(4) : colour, Value(1)});
-            kvl::Script(self, other, scr::glint_set_blend, {Colour(0), Value(alpha)});
+            colour = Colour(0);
         }
         Value drawn("[fa_left]");
         drawn += text;
         drawn += Value(flagged ? "* " : " ");
-        kvl::Script(self, other, scr::glint_draw, {Value(x), Value(y), drawn});
+        out.push_back({drawn, x, y, alpha, colour, mark});
         x += kEntryGap + std::max<double>(kEntryLeast, tw);
     }
+}
+
+// The entries' texts after every label and box: the key names together, then the marks, so the
+// text shader and each texture are taken up once rather than once a row. No two of them overlap,
+// nor any of them a label or a box but its own.
+void DrawEntries(CInstance* self, CInstance* other, const std::vector<Entry>& entries)
+{
+    for (bool marks : {false, true})
+        for (const Entry& e : entries) {
+            if (e.mark != marks) continue;
+            kvl::Script(self, other, scr::glint_set_blend, {e.colour, Value(e.alpha)});
+            kvl::Script(self, other, scr::glint_draw, {Value(e.x), Value(e.y), e.text});
+        }
 }
 
 void Draw(CInstance* self, CInstance* other)
@@ -227,6 +250,7 @@ void Draw(CInstance* self, CInstance* other)
     kvl::Script(self, other, scr::glint_reset);
     kvl::Script(self, other, scr::draw_menu_diamond, {Value(1)});
     kvl::Call(self, other, fn::draw_set_font, {kvl::Get(GameObj(), var::font, 1)});
+    std::vector<Entry> entries;
     for (int i = 0, n = kvl::Length(buttons); i < n; ++i) {
         const double alpha = RowAlpha(i, r);
         if (alpha <= 0) continue;
@@ -241,10 +265,11 @@ void Draw(CInstance* self, CInstance* other)
             if (conflicts && kvl::Equal(kvl::Slot(button, 2), Id(scr::apply_remapping)))
                 kvl::Call(self, other, fn::draw_text, {Value(cx - kValueLeft), Value(y), Value("*Resolve conflicts")});
         } else if (kind == double(menu_kind::remap)) {
-            Entries(self, other, kvl::Slot(button, button_value), i, i == r, cx - kValueLeft, y, alpha);
+            PlaceEntries(self, other, kvl::Slot(button, button_value), i, i == r, cx - kValueLeft, y, alpha, entries);
         }
     }
     kvl::Call(self, other, fn::draw_set_alpha, {Value(1)});
+    DrawEntries(self, other, entries);
 
     Value description = kvl::Slot(kvl::Slot(record, page_descriptions), r);
     if (kvl::Truthy(kvl::Get(me, var::remapping))) description += Value("\n(Press button to remap)");

@@ -204,7 +204,6 @@ void SetMousePosition(int x, int y)
 
 bool SafeToggleFullScreen()
 {
-    fprintf(stderr, "DEBUGFS host=%p flags=%x\n", (void*)s_host, g_WindowFlags);
     if (!s_host || !(g_WindowFlags & kScreenFullScreenAllowed)) return false;
     bool on = !s_host->IsFullScreen();
     if (!on) SetContentSize();

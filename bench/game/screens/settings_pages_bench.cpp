@@ -3,12 +3,17 @@
 // controller runs them, onto a surface, with every text already cached by earlier frames. The
 // goals are under 300 us (remap) and 200 us (settings) of CPU a frame.
 //
-// Closing note: release build, this machine (Mesa's software renderer, load 40 on 8 cores): the
-// remap page 1546 us and the settings page 446 us of CPU a frame, both over their goals. Before
-// the user's locale was kept per thread, every key name's lower-casing loaded the system's locale
-// files: 38553 us and 3631 us in the same conditions. What is left is mostly the text renderer's
-// cached draws and measures (nine rows of up to four entries, each measured and drawn) and the
-// collector freeing the arrays a frame makes.
+// Closing note: release build, this machine (Mesa's software renderer). Most of a frame is the
+// renderer's work behind each draw call, and the dearest part of that is the state it stores
+// whenever the shader or the texture changes between two draws (33 KB written to fresh memory
+// each time). The remap page drew each row's label and then its entries, so every row changed
+// the shader twice and the texture twice: 40 draws and 26 stores a frame. It now draws every
+// label first, then the key names together, then the add and remove marks: 35 draws and 9
+// stores. Alternating runs of both builds at load 30 to 42: the remap page 1137 to 1904 us of
+// CPU (median 1600) before, 999 to 1538 us (median 1160) after; at a lighter load earlier it
+// measured 402 us before. The settings page is unchanged (160 us at that lighter load). Before
+// the user's locale was kept per thread, every key name's lower-casing loaded the system's
+// locale files (38553 us a frame).
 #include <benchmark/benchmark.h>
 
 #include "tests/game/bench_game.h"

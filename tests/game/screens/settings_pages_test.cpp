@@ -351,16 +351,22 @@ TEST_F(Settings, ThePaletteIsPreviewedThenMadeLive)
     const double live0 = kvl::Real(Colour(0));
     auto preview0 = [] { return kvl::Real(kvl::Get(kvl::Object(obj::game_obj), var::palette_preview, 0)); };
     auto palette0 = [](int k) { return kvl::Real(kvl::Slot(kvl::Slot(game_values::Game(var::palettes), k), 0)); };
+    const int last = kvl::Length(names) - 1;
     struct Case {
         const char* what;
-        std::vector<int> then;  // after right on the palette
+        int key;                // right or left on the first palette
+        int previewed;          // the palette it previews
+        std::vector<int> then;  // what follows
         int page;
         bool live;
     } cases[] = {
-        {"right alone only previews", {}, 15, false},
-        {"confirm applies", {kConfirm}, 15, true},
-        {"cancel applies and leaves", {kCancel}, 9, true},
-        {"a page turn applies", {kDown, kConfirm}, 17, true},
+        {"right alone only previews", kRight, 1, {}, 15, false},
+        {"left alone only previews, from the first to the last", kLeft, last, {}, 15, false},
+        {"confirm applies", kRight, 1, {kConfirm}, 15, true},
+        {"confirm applies after left", kLeft, last, {kConfirm}, 15, true},
+        {"cancel applies and leaves", kRight, 1, {kCancel}, 9, true},
+        {"cancel applies after left", kLeft, last, {kCancel}, 9, true},
+        {"a page turn applies", kRight, 1, {kDown, kConfirm}, 17, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -369,19 +375,20 @@ TEST_F(Settings, ThePaletteIsPreviewedThenMadeLive)
         AsMenu(scr::apply_palette);
         AsMenu(scr::create_settings_menu);
         Show(15, 0);
-        Press({kRight});
-        EXPECT_EQ(kvl::Real(Setting(0)), 1);
-        EXPECT_EQ(preview0(), palette0(1));
+        Press({c.key});
+        EXPECT_EQ(kvl::Real(Setting(0)), c.previewed);
+        EXPECT_EQ(preview0(), palette0(c.previewed));
         EXPECT_EQ(kvl::Real(Colour(0)), live0);
         // The preview board drew in the previewed palette before it was applied.
         const int frame = Game()->Frame() - 1;
         bool previewed = false;
         for (const Call& d : Trace::Get().Of("draw_sprite_ext", frame))
-            previewed |= d.frame == frame && d.N(0) == int(spr::settings_preview_back_spr) && d.N(7) == palette0(1);
+            previewed |=
+                d.frame == frame && d.N(0) == int(spr::settings_preview_back_spr) && d.N(7) == palette0(c.previewed);
         EXPECT_TRUE(previewed);
         for (int k : c.then) Press({k});
         EXPECT_EQ(Page(), c.page);
-        EXPECT_EQ(kvl::Real(Colour(0)), c.live ? palette0(1) : live0);
+        EXPECT_EQ(kvl::Real(Colour(0)), c.live ? palette0(c.previewed) : live0);
         Press({});
     }
     Show(15, 0);
@@ -431,12 +438,12 @@ TEST_F(Settings, TheFullScreenToggleHandsTheSwitchToOneApplier)
     Game()->KeyUpAt(Game()->Frame(), kConfirm);
     Idle();
     // The applier switches at the end of the first step with no verb held, then goes.
-    if (!Exists(obj::fullscreen_obj)) {
-        EXPECT_EQ(Trace::Get().Of("window_set_fullscreen", frame).size(), 1u);
-        EXPECT_EQ(kvl::Truthy(Harness::Call("window_get_fullscreen", {})), !window);
-        Harness::Call("window_set_fullscreen", {kvl::Bool(window)});
-    }
+    EXPECT_FALSE(Exists(obj::fullscreen_obj));
+    EXPECT_EQ(Trace::Get().Of("window_set_fullscreen", frame).size(), 1u);
+    EXPECT_EQ(kvl::Truthy(Harness::Call("window_get_fullscreen", {})), !window);
+    Harness::Call("window_set_fullscreen", {kvl::Bool(window)});
     SetSetting(3, kvl::Bool(window));
+    Harness::Call("instance_destroy", {Value(int(obj::fullscreen_obj))});
 }
 
 // ---- drawing ------------------------------------------------------------------------------------

@@ -376,15 +376,15 @@ TEST(SettingsWalk, FromTheMainMenuAPausedGameAndTheEndPageByKeysAlone)
     // From the main menu through every settings page and both remap pages.
     EXPECT_EQ(Walk({{kDown}}), (std::vector<int>{9}));
     ASSERT_EQ(Row(), 1);
+    // Each press is a press of its own: the first confirm opens the settings, and cancel right
+    // after a page has opened takes it back, as esc does.
     const int atMenu = Game()->Frame();
-    for (int i = 0; i < 10 && Page() == 9; ++i) {
-        Press({kConfirm});
-        Idle(2);
-    }
+    Press({kConfirm});
+    Idle(2);
     ASSERT_EQ(Page(), 15) << "row " << Row() << " sounds " << Sounds(atMenu).size() << " mode "
                           << kvl::Real(kvl::Get(kvl::Object(obj::input_obj), var::mode));
     const std::vector<int> pages = Walk({
-        {kDown},    {kDown}, {kDown}, {kConfirm}, {kEsc}, {kDown},   {kConfirm}, {kEsc},
+        {kDown},    {kDown}, {kDown}, {kConfirm}, {kCancel}, {kDown},   {kConfirm}, {kEsc},
         {kDown},    {kDown},    {kConfirm},                                                        // 18
         {kDown},    {kDown},    {kDown}, {kDown}, {kConfirm}, {kConfirm},                          // 19, 18
         {kUp},      {kConfirm}, {kConfirm},                                                        // 20, 18
@@ -443,6 +443,8 @@ TEST(SettingsWalk, FromTheMainMenuAPausedGameAndTheEndPageByKeysAlone)
     EXPECT_EQ(Walk({{kEsc}, {kDown}, {kDown}, {kDown}, {kConfirm}}), (std::vector<int>{18, 15, 16}));
     EXPECT_FALSE(kvl::Truthy(Setting(2)));
     EXPECT_EQ(Walk({{kCancel}, {kCancel}}), (std::vector<int>{16, 15, 9}));
+    // Cancel on the main menu goes back to the title.
+    EXPECT_EQ(Walk({{kCancel}}), (std::vector<int>{9, start_up::kTitle}));
 
     EXPECT_EQ(Game()->Console().substr(console).find("rror"), std::string::npos) << Game()->Console().substr(console);
 }
