@@ -141,16 +141,12 @@ KVL_EVENT(bloom_obj, Draw, 74)
     kvl::Call(self, other, fn::gpu_set_tex_filter, {kvl::Bool(true)});
     MakeSurfaces(self, other);
 
-    // The copy and the blur passes replace what their surface held: blended, each would read back
-    // every pixel of the last frame's picture under it for nothing.
-    kvl::Call(self, other, fn::gpu_set_blendenable, {kvl::Bool(false)});
     kvl::Call(self, other, fn::surface_set_target, {kvl::Get(me, var::surf_ping)});
     kvl::Call(self, other, fn::draw_surface_stretched,
               {kvl::Get(me, var::application_surface), Value(0), Value(0), kvl::Get(me, var::surf_w),
                kvl::Get(me, var::surf_h)});
     kvl::Call(self, other, fn::surface_reset_target);
     Blur(self, other);
-    kvl::Call(self, other, fn::gpu_set_blendenable, {kvl::Bool(true)});
 
     const double v = kvl::Real(kvl::Call(self, other, fn::color_get_value, {kvl::Get(game, var::color, 0)}));
     const bool light = v > kLightFrom;

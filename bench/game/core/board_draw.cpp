@@ -22,17 +22,17 @@
 // The off-screen display holds no window wider than 1024, so the window is 1024 x 576 (the label
 // says so). Release build, this machine at a load average of 29 to 31 on 8 cores, both sides in one
 // run, three rounds each: with the rasteriser's threads (as a player runs it) 10.9 to 11.7 ms of
-// wall time before and 10.9 to 12.5 ms after (0.47 to 0.68 and 0.55 to 0.63 ms of the main thread):
+// wall time before and 9.6 to 13.0 ms after (0.47 to 0.68 and 0.50 to 0.78 ms of the main thread):
 // the threads wait for cores (on a quiet machine the pass measured 2.53 ms); on the main thread
-// alone (LP_NUM_THREADS=0, so CPU time is the pass's whole work) 11.7 to 12.5 ms before and 10.6 to
-// 11.6 ms after the blur's seven taps were read in four linear fetches instead of five and the copy
-// and the blur passes were drawn without blending (they replace their surface). The pass holds no
-// read-back or finish of its own (the one-pixel read is this bench's), the surfaces are made once,
-// and neither the copy nor the passes clear. Split by hand on the main thread alone, most of the
-// work is the four blur passes, each of which samples the surface the pass before drew (about 0.6
-// ms a pass even with a single fetch, against 0.05 ms for a pass whose source was not just drawn);
-// the composite over the window is the smaller part. Before all this, the blur's taps were 54 ms
-// of it until the blur shader's loop was given a fixed count of four taps either side.
+// alone (LP_NUM_THREADS=0, so CPU time is the pass's whole work) 11.7 to 12.5 ms before and 10.8 to
+// 11.5 ms after the blur's seven taps were read in four linear fetches instead of five. The pass
+// holds no read-back or finish of its own (the one-pixel read is this bench's), the surfaces are
+// made once, and neither the copy nor the passes clear. Split by hand on the main thread alone, most
+// of the work is the four blur passes, each of which samples the surface the pass before drew; the
+// composite over the window is the smaller part. Drawing the copy and the passes without blending
+// saved more, but changes the glow wherever the picture is not opaque (the copy blends over the
+// last frame's), so it was left out. Before all this, the blur's taps were 54 ms of it until the
+// blur shader's loop was given a fixed count of four taps either side.
 #include <benchmark/benchmark.h>
 
 #include <string>
