@@ -17,7 +17,7 @@
 
 #include "tests/game/game_harness.h"
 #include "tests/game/game_values.h"
-#include "tests/run/virtual_display.h"
+#include "tests/game/x_window_game.h"
 
 namespace {
 
@@ -32,20 +32,12 @@ void Setting(int slot, double value) { kvl::Set(kvl::Object(obj::game_obj), var:
 TEST(BloomWindow, TheCompositeReachesTheFarCornerOfA1280By720Window)
 {
     if (!test_process::Found("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
-    test_process::VirtualDisplay display("1920x1080x24");
-    if (!display.Up()) GTEST_SKIP() << "no virtual X server could start";
-    setenv("DISPLAY", display.Name().c_str(), 1);
-    unsetenv("SDL_VIDEODRIVER");
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-
-    char pattern[] = "/tmp/vx_bloom_window_XXXXXX";
-    const std::string folder = mkdtemp(pattern);
-    mkdir((folder + "/game").c_str(), 0755);
-    std::ofstream(folder + "/game/game_settings.ini") << "[user_settings]\nfullscreen=\"0\"\n";
+    game_harness::XWindowGame x("1920x1080x24");
+    if (!x.Up()) GTEST_SKIP() << "no virtual X server could start";
     {
         Harness game;
         game.Windowed();
-        game.KeepSaveFolder(folder);
+        game.KeepSaveFolder(x.SaveFolder());
         ASSERT_TRUE(game.Start()) << game.Error();
         ASSERT_TRUE(game.Step(2));
         Harness::Call("window_set_size", {Value(1280), Value(720)});
@@ -79,7 +71,6 @@ TEST(BloomWindow, TheCompositeReachesTheFarCornerOfA1280By720Window)
             EXPECT_NEAR(on.rgba[i], 0x30 + 0x30 / 4, 2) << x << "," << y;
         }
     }
-    std::system(("rm -rf '" + folder + "'").c_str());
 }
 
 }  // namespace
