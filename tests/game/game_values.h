@@ -23,5 +23,15 @@ inline kvl::Value AsGame(int script, std::initializer_list<kvl::Value> args = {}
 }
 // Entry k of the palette in use.
 inline uint32_t Entry(int k) { return uint32_t(kvl::Int(kvl::Get(kvl::Object(obj::game_obj), var::color, k))); }
+// The palette in use with its first colour replaced (BGR), the room's background blended with it
+// as applying a palette blends it.
+inline void SetFirstColour(uint32_t bgr)
+{
+    kvl::Value color = Game(var::color);
+    kvl::SetSlot(color, 0, kvl::Value(double(bgr)), VXKVL_FindInstance(obj::game_obj));
+    SetGame(var::color, color);
+    const kvl::Value background = kvl::Call(nullptr, nullptr, fn::layer_background_get_id, {kvl::Value("Background")});
+    kvl::Call(nullptr, nullptr, fn::layer_background_blend, {background, kvl::Value(double(bgr))});
+}
 
 }  // namespace game_values

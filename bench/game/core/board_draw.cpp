@@ -20,15 +20,19 @@
 //
 // Closing note: the goal is under 1.5 ms on llvmpipe for a 320 x 180 view in a 1280 x 720 window.
 // The off-screen display holds no window wider than 1024, so the window is 1024 x 576 (the label
-// says so). Release build, this machine at a load average of 77 on 8 cores,
-// medians of three runs, both sides in one session: with the rasteriser on the main thread alone
-// (LP_NUM_THREADS=0, so CPU time is the whole pass's work) 13.4 ms before and 12.7 ms after the
-// blur read each pair of taps in one linear fetch with its weights worked out per corner; with
-// the rasteriser's threads 16.0 ms and 15.2 ms of wall time (0.83 and 0.64 ms of the main
-// thread), the threads waiting for cores. About two thirds of the pass's work is the shaders'
-// fill, most of it the composite over the window (four times the view's pixels, filtered and
-// blended), which the glow cannot draw smaller. Before that, the blur's taps were 54 ms of it
-// until the blur shader's loop was given a fixed count of four taps either side.
+// says so). Release build, this machine at a load average of 29 to 31 on 8 cores, both sides in one
+// run, three rounds each: with the rasteriser's threads (as a player runs it) 10.9 to 11.7 ms of
+// wall time before and 9.6 to 13.0 ms after (0.47 to 0.68 and 0.50 to 0.78 ms of the main thread):
+// the threads wait for cores (on a quiet machine the pass measured 2.53 ms); on the main thread
+// alone (LP_NUM_THREADS=0, so CPU time is the pass's whole work) 11.7 to 12.5 ms before and 10.8 to
+// 11.5 ms after the blur's seven taps were read in four linear fetches instead of five. The pass
+// holds no read-back or finish of its own (the one-pixel read is this bench's), the surfaces are
+// made once, and neither the copy nor the passes clear. Split by hand on the main thread alone, most
+// of the work is the four blur passes, each of which samples the surface the pass before drew; the
+// composite over the window is the smaller part. Drawing the copy and the passes without blending
+// saved more, but changes the glow wherever the picture is not opaque (the copy blends over the
+// last frame's), so it was left out. Before all this, the blur's taps were 54 ms of it until the
+// blur shader's loop was given a fixed count of four taps either side.
 #include <benchmark/benchmark.h>
 
 #include <string>

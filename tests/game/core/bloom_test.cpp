@@ -3,8 +3,9 @@
 // The glow in the real game headless on Mesa's software rasteriser: its strength between the
 // palette's minimum and maximum by the first colour's brightness, with and without flashing; the
 // bloom setting at 0 and a palette preview doing nothing at all; surfaces made again at a new view
-// size with the texel size kept; the composite covering a window four times the view; and the
-// window with the glow over a dark and a light palette against stored pictures.
+// size with the texel size kept; and the window with the glow over a dark and a light palette
+// against stored pictures. (The composite over a window four times the view is bloom_window_test,
+// on an X server of its own, since the off-screen display holds no window that large.)
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -44,15 +45,6 @@ void FreeSurfaces()
 Value Camera() { return Harness::Call("view_get_camera", {Value(0)}); }
 void ViewSize(int w, int h) { Harness::Call("camera_set_view_size", {Camera(), Value(w), Value(h)}); }
 
-// The palette in use with its first colour replaced, the room's background blended with it.
-void FirstColour(uint32_t bgr)
-{
-    Value color = Game(var::color);
-    kvl::SetSlot(color, 0, Value(double(bgr)), VXKVL_FindInstance(obj::game_obj));
-    SetGame(var::color, color);
-    Harness::Call("layer_background_blend",
-                  {Harness::Call("layer_background_get_id", {Value("Background")}), Value(double(bgr))});
-}
 uint32_t Grey(int v) { return uint32_t(v) * 0x010101u; }
 
 // Each test leaves the bloom as the game runs it: on, flashing, the data's first palette.
@@ -105,7 +97,7 @@ TEST_F(Glow, TheStrengthFollowsTheFirstColoursBrightness)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
-        FirstColour(Grey(c.value));
+        game_values::SetFirstColour(Grey(c.value));
         ASSERT_EQ(kvl::Real(Harness::Call("color_get_value", {Value(double(Grey(c.value)))})), c.value);
         Setting(kFlashingSetting, 1);
         SetNum(var::bloom_actual, 0.3);
@@ -162,37 +154,6 @@ TEST_F(Glow, FreedSurfacesComeBackAtTheNewViewSizeWithTheTexelSizeKept)
     FreeSurfaces();
     ASSERT_TRUE(s_game->Step(1));
     EXPECT_EQ(Num(var::surf_w), 320);
-}
-
-// A window four times the view, the application surface kept at the view's size as the screen
-// ratio keeps it: the glow reaches the window's far corner. (The off-screen display of the tests
-// holds no window wider than 1024, so the view is made a quarter of the 960 x 540 window.)
-TEST_F(Glow, TheCompositeCoversAWindowFourTimesTheView)
-{
-    const Value app = Harness::Global(var::application_surface);
-    const Value w0 = Harness::Call("surface_get_width", {app}), h0 = Harness::Call("surface_get_height", {app});
-    ASSERT_EQ(kvl::Int(Harness::Call("window_get_width", {})), 960);
-    ViewSize(240, 135);
-    Harness::SurfaceAtView(240, 135);
-    FreeSurfaces();
-    FirstColour(0x303030);
-    Setting(kFlashingSetting, 0);  // the strength sits at the minimum, 0.25 for this grey
-    ASSERT_TRUE(s_game->Step(2));
-    const game_harness::Picture on = Harness::WindowPicture();
-    Setting(kBloomSetting, 0);
-    ASSERT_TRUE(s_game->Step(1));
-    const game_harness::Picture off = Harness::WindowPicture();
-    ASSERT_EQ(on.width, 960);
-    ASSERT_EQ(on.height, 540);
-    for (auto [x, y] : {std::pair{0, 0}, std::pair{480, 270}, std::pair{959, 539}, std::pair{959, 0}}) {
-        const size_t i = (size_t(y) * 960 + size_t(x)) * 4;
-        EXPECT_EQ(off.rgba[i], 0x30) << x << "," << y;
-        EXPECT_NEAR(on.rgba[i], 0x30 + 0x30 / 4, 2) << x << "," << y;
-    }
-    ViewSize(320, 180);
-    Harness::Call("surface_resize", {app, w0, h0});
-    FreeSurfaces();
-    ASSERT_TRUE(s_game->Step(1));
 }
 
 // The first screens with the glow over them, the application surface at the view's size as the

@@ -15,7 +15,7 @@
 #include <string>
 
 #include "tests/game/game_harness.h"
-#include "tests/run/virtual_display.h"
+#include "tests/game/x_window_game.h"
 
 namespace {
 
@@ -33,20 +33,12 @@ bool WindowFullScreen()
 TEST(FullscreenXvfb, TheSwitchWaitsForTheKeysReleaseThenTheWindowIsFullScreen)
 {
     if (!test_process::Found("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
-    test_process::VirtualDisplay display("1280x720x24");
-    if (!display.Up()) GTEST_SKIP() << "no virtual X server could start";
-    setenv("DISPLAY", display.Name().c_str(), 1);
-    unsetenv("SDL_VIDEODRIVER");
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-
-    char pattern[] = "/tmp/vx_fullscreen_XXXXXX";
-    const std::string folder = mkdtemp(pattern);
-    mkdir((folder + "/game").c_str(), 0755);
-    std::ofstream(folder + "/game/game_settings.ini") << "[user_settings]\nfullscreen=\"0\"\n";
+    game_harness::XWindowGame x("1280x720x24");
+    if (!x.Up()) GTEST_SKIP() << "no virtual X server could start";
     {
         Harness game;
         game.Windowed();
-        game.KeepSaveFolder(folder);
+        game.KeepSaveFolder(x.SaveFolder());
         ASSERT_TRUE(game.Start()) << game.Error();
         ASSERT_TRUE(game.Step(5));
         ASSERT_FALSE(WindowFullScreen()) << "the settings asked for a window";
@@ -75,7 +67,6 @@ TEST(FullscreenXvfb, TheSwitchWaitsForTheKeysReleaseThenTheWindowIsFullScreen)
         EXPECT_EQ(kvl::Real(kvl::Get(kvl::Global(), var::view_wport, 0)),
                   kvl::Real(Harness::Call("window_get_width", {})));
     }
-    std::system(("rm -rf '" + folder + "'").c_str());
 }
 
 }  // namespace

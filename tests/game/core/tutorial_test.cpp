@@ -3,7 +3,8 @@
 // The how-to-play picture in the real game headless: placed by the room, drawn in the palette's
 // fourth colour from the next frame after a palette is applied, frozen and hidden while the game
 // is paused, and, frame by frame, faded in over 180 sixtieths, held until level 2, faded out over
-// 480 and gone; the pages of a new run leave the place of its ink empty.
+// 480 and gone; the pages of a new run leave the place of its ink empty, and the remap pages,
+// whose rows run through it, draw over it.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -65,6 +66,62 @@ TEST(Tutorial, ARunStartsWithTheRoomsPictureFadingIn)
     EXPECT_EQ(Num(var::ease_in), 2);
     EXPECT_EQ(Num(var::time_out), 480);
     EXPECT_EQ(Num(var::ease_out), 1);
+}
+
+// The remap pages' rows run through the picture's place, where both their layouts and the picture's
+// are fixed: the room puts the picture on a layer behind the menus' and the board's, so whatever a
+// page draws there shows over it. Each page against itself without the picture, at the pixels of
+// the picture's box that the page keeps still from frame to frame, without the glow, whose halo is
+// no part of the page.
+TEST(Tutorial, TheRemapPagesRowsShowOverThePicture)
+{
+    game_harness::OneGame::PastTheFirstFrame();
+    ASSERT_EQ(Count(), 1);
+    const int x0 = kX - Size("sprite_get_xoffset"), y0 = kY - Size("sprite_get_yoffset");
+    const int x1 = x0 + Size("sprite_get_width"), y1 = y0 + Size("sprite_get_height");
+    const Value bloom = kvl::Get(kvl::Object(obj::game_obj), var::user_settings, 6);
+    kvl::Set(kvl::Object(obj::game_obj), var::user_settings, Value(0), 6);
+    SetNum(var::state, 1);
+    const kvl::Target menu = kvl::Object(obj::menu_obj);
+    const Value page0 = kvl::Get(menu, var::page);
+    const Value picture = Value(int(obj::demo_tutorial_obj));
+    const Pixel background = Colour(Entry(0));
+    for (int page : {19, 20}) {
+        kvl::Set(menu, var::page, Value(page));
+        kvl::Set(menu, var::state, Value(1));
+        kvl::Set(menu, var::t, Value(0));
+        ASSERT_TRUE(s_game->Step(60));
+        Harness::Call("instance_deactivate_object", {picture});
+        ASSERT_TRUE(s_game->Step(1));
+        const game_harness::Picture without = Harness::Screenshot();
+        Harness::Call("instance_activate_object", {picture});
+        ASSERT_TRUE(s_game->Step(1));
+        const game_harness::Picture with = Harness::Screenshot();
+        Harness::Call("instance_deactivate_object", {picture});
+        ASSERT_TRUE(s_game->Step(1));
+        const game_harness::Picture again = Harness::Screenshot();
+        Harness::Call("instance_activate_object", {picture});
+        const int scale = without.width / 320;
+        int ink = 0, covered = 0, shown = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const int sx = x * scale + scale / 2, sy = y * scale + scale / 2;
+                const Pixel page = At(without, sx, sy);
+                if (!Near(page, At(again, sx, sy))) continue;  // the page moves here
+                const bool differs = !Near(At(with, sx, sy), page);
+                if (Near(page, background, 24)) {
+                    shown += differs;
+                    continue;
+                }
+                ++ink;
+                covered += differs;
+            }
+        EXPECT_GT(ink, 20) << "page " << page << ": its rows lie in the picture's place";
+        EXPECT_GT(shown, 100) << "page " << page << ": the picture shows around them";
+        EXPECT_EQ(covered, 0) << "page " << page;
+    }
+    kvl::Set(menu, var::page, page0);
+    kvl::Set(kvl::Object(obj::game_obj), var::user_settings, bloom, 6);
 }
 
 // The brightest pixel the picture adds is drawn in entry 3 of the palette in use, and in the new
