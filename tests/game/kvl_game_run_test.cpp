@@ -37,6 +37,7 @@ TEST(KvlGame, TheHelperLayersTable)
         "array length 3 [0] 11 [2] 30 copy [0] 11",
         "out of range: index out of bounds request 5 maximum size is 3",
         "0.1 + 0.2 = 0.3 1, truth of 0.5 0 of 0.51 1",
+        "comparisons agree 1",
     };
     EXPECT_EQ(TraceLines(r.out), expected) << r.out;
     EXPECT_EQ(r.out.find("Unresolved names"), std::string::npos) << r.out;

@@ -143,5 +143,31 @@ KVL_EVENT(obj_ctl, Create, 0)
     Trace(self, "0.1 + 0.2 = 0.3 " + std::to_string(kvl::Equal(tenth, kvl::Value(0.3))) + ", truth of 0.5 " +
                     std::to_string(kvl::Truthy(kvl::Value(0.5))) + " of 0.51 " +
                     std::to_string(kvl::Truthy(kvl::Value(0.51))));
+    // The helpers decide two reals where the code calls: each must answer what the runner's one
+    // comparison answers, at and around the epsilon's edges, for zeros of either sign, infinities
+    // and NaN, and under an epsilon of any size (math_set_epsilon, here and at zero).
+    const double inf = __builtin_inf(), nan = __builtin_nan("");
+    const double reals[] = {0.0, -0.0, 1e-5, -1e-5, 1.00001, 1.0, 0.99999, 2e-5, 800.0, 800.00001, 799.99999,
+                            -3.5, 1e300, -1e300, inf, -inf, nan, 5e-324};
+    const double epsilons[] = {0.00001, 0.0, 1e-11, 0.5};
+    const int expectedAgreements = int(sizeof epsilons / sizeof epsilons[0] * sizeof reals / sizeof reals[0] *
+                                       sizeof reals / sizeof reals[0]);
+    int agree = 0;
+    std::string differ;
+    for (double e : epsilons) {
+        kvl::Call(self, other, fn::math_set_epsilon, {kvl::Value(e)});
+        for (double a : reals)
+            for (double b : reals) {
+                const kvl::Value va(a), vb(b);
+                const int runner = VXCompareVal_Any(&va, &vb, g_KVLMathEpsilon, true);
+                if (kvl::Less(va, vb) == (runner == -1) && kvl::Equal(va, vb) == (runner == 0) &&
+                    kvl::Greater(va, vb) == (runner == 1))
+                    ++agree;
+                else if (differ.size() < 200)
+                    differ += " " + std::to_string(a) + "~" + std::to_string(b) + "@" + std::to_string(e);
+            }
+    }
+    kvl::Call(self, other, fn::math_set_epsilon, {kvl::Value(0.00001)});
+    Trace(self, "comparisons agree " + std::to_string(agree == expectedAgreements) + differ);
     kvl::Call(self, other, fn::game_end);
 }
