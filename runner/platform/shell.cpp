@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "runner/core/console.h"
+#include "runner/core/startup_times.h"
 #include "runner/gfx/gl/context.h"
 #include "runner/gfx/gl/view_frame.h"
 #include "runner/platform/gestures.h"
@@ -252,10 +253,13 @@ void RunnerShell::CreateMainWindow()
     m_view.SetRenderSize(g_InitialScreenSizeX, g_InitialScreenSizeY);
     SetWindowOptions(m_runner.ScreenFlags());
     ReadRefresh();
+    StartupTimes_End("window and context");
 }
 
 void RunnerShell::SplashFrame(bool splash)
 {
+    // Off screen nobody sees a splash: its frames would only clear and copy the whole window.
+    if (m_host.Headless()) return;
     m_view.BeginRender(splash);
     m_view.EndRender(false, true, nullptr, 0);
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <sys/stat.h>
 
+#include "runner/core/startup_times.h"
 #include "runner/platform/paths.h"
 #include "runner/platform/shell_host.h"
 #include "runner/platform/shell_panel_process.h"
@@ -29,6 +30,8 @@ void ShellRunner::BeginToEnd()
 void ShellRunner::Process()
 {
     Game_RunGuarded([] { Mac_Process(); });
+    if (!m_firstFrameTimed) StartupTimes_End("first frame");
+    m_firstFrameTimed = true;
 }
 void ShellRunner::End()
 {
@@ -87,6 +90,7 @@ void KeepFreedMemory()
 
 int ShellRunner_Main(int argc, char** argv)
 {
+    StartupTimes_Begin();
     PanelProcess_Main(argc, argv);
     if (CommandLine_WantsHelp(argc, argv)) {
         CommandLine_PrintHelp(stdout);
