@@ -44,7 +44,8 @@ TEST_F(ShellCase, WindowedTimelineHoldsTheSplashBeforeTheSecondPhase)
 }
 
 // Under -runTest or headless nobody watches the splash: each of its states takes one tick. A
-// window under -runTest still shows its three splash frames; off screen none is drawn.
+// window under -runTest still shows its three splash frames and the black frame after them; off
+// screen none of them is drawn.
 TEST_F(ShellCase, TestAndHeadlessRunsPassTheSplashAtOnce)
 {
     struct Row {
@@ -66,8 +67,8 @@ TEST_F(ShellCase, TestAndHeadlessRunsPassTheSplashAtOnce)
         EXPECT_EQ(ticksToSecondPhase, 5) << row.runTest << row.headless;
         row.swaps = h.swaps;
     }
-    EXPECT_EQ(rows[0].swaps - rows[1].swaps, 3);
-    EXPECT_GE(rows[1].swaps, 1);  // the second phase's cleared frame is presented all the same
+    EXPECT_EQ(rows[0].swaps - rows[1].swaps, 4);
+    EXPECT_GE(rows[1].swaps, 1);  // the second phase's tick still ends with a swap
 }
 
 TEST_F(ShellCase, CloseEventEndsTheLoopOnceAndQuitCannotMoveItBack)
