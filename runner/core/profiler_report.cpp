@@ -146,10 +146,13 @@ void CProfiler::DumpProfileData()
         Line(f, "%-50s %-12.3f %-12.3f %.3f", name.c_str(), Per(double(m.time), frames) * 0.001,
              Per(double(m.time), double(m.calls)) * 0.001, Per(double(m.calls), frames));
     }
-    // Where the time before the first frame went, phase by phase.
-    Line(f, "%s", "");
-    Line(f, "%-50s %-12s %s", "START-UP PHASE", "WALL MS", "CPU MS");
-    for (int i = 0, n = StartupTimes_Count(); i < n; ++i) {
+    // Where the time before the first frame went, phase by phase, when the runner's start timed it.
+    const int phases = StartupTimes_Count();
+    if (phases > 0) {
+        Line(f, "%s", "");
+        Line(f, "%-50s %-12s %s", "START-UP PHASE", "WALL MS", "CPU MS");
+    }
+    for (int i = 0; i < phases; ++i) {
         const StartupPhase p = StartupTimes_Get(i);
         const std::string name = std::string(p.name) + (p.onOwnThread ? " (own thread)" : "");
         Line(f, "%-50s %-12.1f %.1f", name.c_str(), p.wallMs, p.cpuMs);

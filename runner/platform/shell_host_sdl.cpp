@@ -14,6 +14,9 @@
 
 namespace {
 
+// Whether the GL library is loaded: it stays loaded for the process, so a later host reuses it.
+std::atomic<bool> s_glLoaded{false};
+
 class SdlShellHost : public IShellHost {
 public:
     ~SdlShellHost() override { Stop(); }
@@ -374,30 +377,35 @@ private:
     // window functions, so there it loads at once.
     void LoadGL()
     {
-        static std::atomic<bool> s_glLoaded{false};
         AwaitGL();
         if (s_glLoaded.load()) return;
-        if (!m_headless) {
-            s_glLoaded.store(SDL_GL_LoadLibrary(nullptr) == 0);
-            StartupTimes_End("GL driver");
-            return;
+        if (m_headless) {
+            // SDL's own thread, so that what SDL keeps per thread is freed when it ends.
+            m_glLoading.store(true);
+            m_glLoader = SDL_CreateThread(LoadGLOffMainThread, "GL driver", this);
+            if (m_glLoader) return;
+            m_glLoading.store(false);
         }
-        m_glLoaded.store(false);
-        m_glLoader = std::thread([this] {
-            const double wall = StartupTimes_WallMs(), cpu = StartupTimes_ThreadCpuMs();
-            s_glLoaded.store(SDL_GL_LoadLibrary(nullptr) == 0);
-            StartupTimes_NoteThread("GL driver", StartupTimes_WallMs() - wall, StartupTimes_ThreadCpuMs() - cpu);
-            m_glLoaded.store(true);
-        });
+        s_glLoaded.store(SDL_GL_LoadLibrary(nullptr) == 0);
+        StartupTimes_End("GL driver");
+    }
+    static int LoadGLOffMainThread(void* self)
+    {
+        const double wall = StartupTimes_WallMs(), cpu = StartupTimes_ThreadCpuMs();
+        s_glLoaded.store(SDL_GL_LoadLibrary(nullptr) == 0);
+        StartupTimes_NoteThread("GL driver", StartupTimes_WallMs() - wall, StartupTimes_ThreadCpuMs() - cpu);
+        static_cast<SdlShellHost*>(self)->m_glLoading.store(false);
+        return 0;
     }
     void AwaitGL()
     {
-        if (!m_glLoader.joinable()) return;
-        m_glLoader.join();
+        if (!m_glLoader) return;
+        SDL_WaitThread(m_glLoader, nullptr);
+        m_glLoader = nullptr;
     }
     bool GLReady()
     {
-        if (m_glLoader.joinable() && !m_glLoaded.load()) return false;
+        if (m_glLoading.load()) return false;
         AwaitGL();
         return true;
     }
@@ -507,8 +515,8 @@ private:
     SDL_Cursor* m_cursors[11] = {};
     SDL_GLContext m_context = nullptr;
     bool m_started = false;
-    std::thread m_glLoader;
-    std::atomic<bool> m_glLoaded{true};
+    SDL_Thread* m_glLoader = nullptr;
+    std::atomic<bool> m_glLoading{false};
     bool m_headless = false;
     bool m_headlessFullScreen = false;
     std::unique_ptr<Panel> m_panel;
