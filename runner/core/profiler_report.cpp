@@ -12,6 +12,7 @@
 #include "runner/core/function_table.h"
 #include "runner/core/little_endian.h"
 #include "runner/core/profiler.h"
+#include "runner/core/startup_times.h"
 
 namespace {
 
@@ -144,6 +145,17 @@ void CProfiler::DumpProfileData()
             name = std::string("[") + Profiler_PhaseName(id) + "]";
         Line(f, "%-50s %-12.3f %-12.3f %.3f", name.c_str(), Per(double(m.time), frames) * 0.001,
              Per(double(m.time), double(m.calls)) * 0.001, Per(double(m.calls), frames));
+    }
+    // Where the time before the first frame went, phase by phase, when the runner's start timed it.
+    const int phases = StartupTimes_Count();
+    if (phases > 0) {
+        Line(f, "%s", "");
+        Line(f, "%-50s %-12s %s", "START-UP PHASE", "WALL MS", "CPU MS");
+    }
+    for (int i = 0; i < phases; ++i) {
+        const StartupPhase p = StartupTimes_Get(i);
+        const std::string name = std::string(p.name) + (p.onOwnThread ? " (own thread)" : "");
+        Line(f, "%-50s %-12.1f %.1f", name.c_str(), p.wallMs, p.cpuMs);
     }
     std::fclose(f);
 }

@@ -1,7 +1,5 @@
 #include "runner/net/http_client.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cctype>
@@ -14,6 +12,7 @@
 
 #include "runner/core/input_limits.h"
 #include "runner/data/ds_native.h"
+#include "runner/net/curl_library.h"
 
 struct SHttpJob {
     std::string url;
@@ -108,7 +107,7 @@ int OnProgress(void* user, curl_off_t dltotal, curl_off_t dlnow, curl_off_t, cur
     return 0;
 }
 
-curl_slist* HeaderList(const std::string& text)
+curl_slist* HeaderList(const CurlLibrary& curl, const std::string& text)
 {
     curl_slist* list = nullptr;
     size_t at = 0;
@@ -120,7 +119,7 @@ curl_slist* HeaderList(const std::string& text)
         const size_t sep = line.find(": ");
         if (sep == std::string::npos || line.find(": ", sep + 2) != std::string::npos) continue;
         if (!IsToken(line.substr(0, sep))) continue;
-        if (curl_slist* next = curl_slist_append(list, line.c_str())) list = next;
+        if (curl_slist* next = curl.slist_append(list, line.c_str())) list = next;
     }
     return list;
 }
@@ -149,58 +148,60 @@ void Perform(SHttpJob* job)
         Finish(job, 0, job->url, "", "invalid HTTP method", true);
         return;
     }
-    CURL* c = curl_easy_init();
+    const CurlLibrary* lib = Curl_Library();
+    CURL* c = lib ? lib->easy_init() : nullptr;
     if (!c) {
         Finish(job, 0, job->url, "", "no HTTP client available", true);
         return;
     }
+    const CurlLibrary& curl = *lib;
     STransferRun run{job};
     run.limit = g_InputLimits.maxHttpResponseBytes;
     char error[CURL_ERROR_SIZE] = {};
-    curl_easy_setopt(c, CURLOPT_URL, job->url.c_str());
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(c, CURLOPT_MAXREDIRS, kMaxRedirects);
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, kConnectSeconds);
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, kStallSeconds);
-    curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(run.limit));
-    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, error);
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, OnBody);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &run);
-    curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, OnHeader);
-    curl_easy_setopt(c, CURLOPT_HEADERDATA, &run);
-    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, OnProgress);
-    curl_easy_setopt(c, CURLOPT_XFERINFODATA, &run);
-    curl_slist* headers = HeaderList(job->headerText);
-    if (headers) curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers);
+    curl.easy_setopt(c, CURLOPT_URL, job->url.c_str());
+    curl.easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl.easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl.easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+    curl.easy_setopt(c, CURLOPT_MAXREDIRS, kMaxRedirects);
+    curl.easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl.easy_setopt(c, CURLOPT_CONNECTTIMEOUT, kConnectSeconds);
+    curl.easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl.easy_setopt(c, CURLOPT_LOW_SPEED_TIME, kStallSeconds);
+    curl.easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(run.limit));
+    curl.easy_setopt(c, CURLOPT_ERRORBUFFER, error);
+    curl.easy_setopt(c, CURLOPT_WRITEFUNCTION, OnBody);
+    curl.easy_setopt(c, CURLOPT_WRITEDATA, &run);
+    curl.easy_setopt(c, CURLOPT_HEADERFUNCTION, OnHeader);
+    curl.easy_setopt(c, CURLOPT_HEADERDATA, &run);
+    curl.easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+    curl.easy_setopt(c, CURLOPT_XFERINFOFUNCTION, OnProgress);
+    curl.easy_setopt(c, CURLOPT_XFERINFODATA, &run);
+    curl_slist* headers = HeaderList(curl, job->headerText);
+    if (headers) curl.easy_setopt(c, CURLOPT_HTTPHEADER, headers);
     if (job->hasBody) {
-        curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(job->body.size()));
-        curl_easy_setopt(c, CURLOPT_POSTFIELDS, job->body.data());
+        curl.easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(job->body.size()));
+        curl.easy_setopt(c, CURLOPT_POSTFIELDS, job->body.data());
     }
-    if (job->method == "HEAD") curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
+    if (job->method == "HEAD") curl.easy_setopt(c, CURLOPT_NOBODY, 1L);
     else if (!job->method.empty() && job->method != (job->hasBody ? "POST" : "GET"))
-        curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, job->method.c_str());
+        curl.easy_setopt(c, CURLOPT_CUSTOMREQUEST, job->method.c_str());
 
-    const CURLcode code = curl_easy_perform(c);
+    const CURLcode code = curl.easy_perform(c);
     long status = 0;
-    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+    curl.easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
     const char* effective = nullptr;
-    curl_easy_getinfo(c, CURLINFO_EFFECTIVE_URL, &effective);
+    curl.easy_getinfo(c, CURLINFO_EFFECTIVE_URL, &effective);
     std::string finalUrl = effective ? effective : job->url;
     if (code == CURLE_OK) {
         Finish(job, int(status), std::move(finalUrl), std::move(run.headers), std::move(run.body), false);
     } else {
         std::string why = run.tooLarge || code == CURLE_FILESIZE_EXCEEDED
                               ? "response larger than " + std::to_string(run.limit) + " bytes"
-                              : (*error ? error : curl_easy_strerror(code));
+                              : (*error ? error : curl.easy_strerror(code));
         Finish(job, int(status), std::move(finalUrl), std::move(run.headers), std::move(why), true);
     }
-    if (headers) curl_slist_free_all(headers);
-    curl_easy_cleanup(c);
+    if (headers) curl.slist_free_all(headers);
+    curl.easy_cleanup(c);
 }
 
 void Work()
@@ -221,8 +222,6 @@ void Work()
 
 void Enqueue(std::shared_ptr<SHttpJob> job)
 {
-    static std::once_flag curlReady;
-    std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     SPool& pool = Pool();
     std::lock_guard<std::mutex> lock(pool.lock);
     if (pool.threads.empty()) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "runner/core/console.h"
+#include "runner/core/startup_times.h"
 #include "runner/gfx/gl/context.h"
 #include "runner/gfx/gl/view_frame.h"
 #include "runner/platform/gestures.h"
@@ -252,10 +253,14 @@ void RunnerShell::CreateMainWindow()
     m_view.SetRenderSize(g_InitialScreenSizeX, g_InitialScreenSizeY);
     SetWindowOptions(m_runner.ScreenFlags());
     ReadRefresh();
+    StartupTimes_End("window and context");
 }
 
 void RunnerShell::SplashFrame(bool splash)
 {
+    // Off screen nobody sees a splash: its frames would only clear and copy the whole window, and
+    // the first copy would compile the driver's copying program before the game's first step.
+    if (m_host.Headless()) return;
     m_view.BeginRender(splash);
     m_view.EndRender(false, true, nullptr, 0);
 }
@@ -309,9 +314,12 @@ void RunnerShell::PerformGameStep()
         break;
     case kShellSecondPhase:
         EnterState(kShellRunning);
-        m_view.BeginRender(false);
-        GLFrame_Clear(0, 0, 0, 1);
-        m_view.EndRender(false, true, nullptr, 0);
+        // The black frame between the splash and the game, where there is a window to show it.
+        if (!m_host.Headless()) {
+            m_view.BeginRender(false);
+            GLFrame_Clear(0, 0, 0, 1);
+            m_view.EndRender(false, true, nullptr, 0);
+        }
         m_runner.BeginToEnd();
         if (m_runner.ExitCode()) {
             m_exitCode = m_runner.ExitCode();

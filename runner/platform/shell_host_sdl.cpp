@@ -1,16 +1,21 @@
 // The shell's host over SDL2: the one place outside the audio devices that calls SDL.
 #include <SDL2/SDL.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
 #include "runner/core/console.h"
+#include "runner/core/startup_times.h"
 #include "runner/platform/input_keys_sdl.h"
 #include "runner/platform/shell_host.h"
 #include "runner/platform/shell_panel_process.h"
 #include "runner/platform/shell_prompt_sdl.h"
 
 namespace {
+
+// Whether the GL library is loaded: it stays loaded for the process, so a later host reuses it.
+std::atomic<bool> s_glLoaded{false};
 
 class SdlShellHost : public IShellHost {
 public:
@@ -34,17 +39,16 @@ public:
         m_started = true;
         // Fingers are read as fingers; SDL's own mouse made of the first one would count twice.
         SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-        // The GL library stays loaded for the life of the process: unloading it takes the
-        // driver with it, whose allocations the leak checker could then no longer place.
-        static bool s_glLoaded = false;
-        if (!s_glLoaded) s_glLoaded = SDL_GL_LoadLibrary(nullptr) == 0;
         const char* driver = SDL_GetCurrentVideoDriver();
         m_headless = driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
+        StartupTimes_End("video");
+        LoadGL();
         return true;
     }
 
     void Stop() override
     {
+        AwaitGL();
         // A panel nobody will answer any more closes with the game.
         if (m_panel) {
             PanelProcess_Stop(m_panel->pid);
@@ -60,6 +64,8 @@ public:
 
     bool CreateWindow(const std::string& title, int w, int h, bool highDpi) override
     {
+        AwaitGL();
+        StartupTimes_End("waiting for the GL driver");
         Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
         if (highDpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
         m_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
@@ -224,6 +230,9 @@ public:
 
     bool PollEvent(ShellEvent* out) override
     {
+        // Nothing of the window exists while the driver loads, and SDL's video is the loader's
+        // until then: the events wait in SDL's queue.
+        if (!GLReady()) return false;
         SDL_Event e;
         for (;;) {
             PollPanelProcess();
@@ -360,6 +369,47 @@ public:
     }
 
 private:
+    // The GL library stays loaded for the life of the process: unloading it takes the driver with
+    // it, whose allocations the leak checker could then no longer place. Loading it (the driver,
+    // its compiler, the rasteriser's set-up) is most of a start-up's time; off screen it runs on a
+    // thread while the runner reads its command line, sets up its modules and reads the game
+    // file, none of which touches SDL's video. A display's driver shares its connection with the
+    // window functions, so there it loads at once.
+    void LoadGL()
+    {
+        AwaitGL();
+        if (s_glLoaded.load()) return;
+        if (m_headless) {
+            // SDL's own thread, so that what SDL keeps per thread is freed when it ends.
+            m_glLoading.store(true);
+            m_glLoader = SDL_CreateThread(LoadGLOffMainThread, "GL driver", this);
+            if (m_glLoader) return;
+            m_glLoading.store(false);
+        }
+        s_glLoaded.store(SDL_GL_LoadLibrary(nullptr) == 0);
+        StartupTimes_End("GL driver");
+    }
+    static int LoadGLOffMainThread(void* self)
+    {
+        const double wall = StartupTimes_WallMs(), cpu = StartupTimes_ThreadCpuMs();
+        s_glLoaded.store(SDL_GL_LoadLibrary(nullptr) == 0);
+        StartupTimes_NoteThread("GL driver", StartupTimes_WallMs() - wall, StartupTimes_ThreadCpuMs() - cpu);
+        static_cast<SdlShellHost*>(self)->m_glLoading.store(false);
+        return 0;
+    }
+    void AwaitGL()
+    {
+        if (!m_glLoader) return;
+        SDL_WaitThread(m_glLoader, nullptr);
+        m_glLoader = nullptr;
+    }
+    bool GLReady()
+    {
+        if (m_glLoading.load()) return false;
+        AwaitGL();
+        return true;
+    }
+
     struct Panel {
         ShellPanelKind kind = ShellPanelKind::Message;
         ShellPanelDone done;
@@ -465,6 +515,8 @@ private:
     SDL_Cursor* m_cursors[11] = {};
     SDL_GLContext m_context = nullptr;
     bool m_started = false;
+    SDL_Thread* m_glLoader = nullptr;
+    std::atomic<bool> m_glLoading{false};
     bool m_headless = false;
     bool m_headlessFullScreen = false;
     std::unique_ptr<Panel> m_panel;

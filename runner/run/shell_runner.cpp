@@ -1,10 +1,16 @@
 #include "runner/run/shell_runner.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <malloc.h>
 #include <string>
 #include <sys/stat.h>
 
+#include "runner/core/startup_times.h"
 #include "runner/platform/paths.h"
 #include "runner/platform/shell_host.h"
 #include "runner/platform/shell_panel_process.h"
@@ -29,6 +35,8 @@ void ShellRunner::BeginToEnd()
 void ShellRunner::Process()
 {
     Game_RunGuarded([] { Mac_Process(); });
+    if (!m_firstFrameTimed) StartupTimes_End("first frame");
+    m_firstFrameTimed = true;
 }
 void ShellRunner::End()
 {
@@ -83,16 +91,40 @@ void KeepFreedMemory()
     mallopt(M_MMAP_THRESHOLD, kMapThreshold);
 }
 
+// A start fills tens of megabytes of fresh heap (the game data's assets, a room's instances and
+// their maps), and each 4 KB page of it faults in on first touch, on a virtual machine at a cost
+// that outweighs what is written there. The heap is grown once by a large step and that stretch
+// is offered to the kernel for huge pages, so it faults in 2 MB at a time where the kernel allows
+// it; memory is still taken only as it is touched. Under an allocator that does not use the
+// program break (a sanitizer's), nothing is asked.
+void GrowHeapInLargePages()
+{
+    constexpr size_t kStep = 64u << 20;
+    constexpr size_t kProbe = 1u << 20;
+    constexpr uintptr_t kHugePage = 2u << 20;
+    mallopt(M_TOP_PAD, int(kStep));
+    void* probe = std::malloc(kProbe);
+    const uintptr_t at = reinterpret_cast<uintptr_t>(probe);
+    const uintptr_t end = reinterpret_cast<uintptr_t>(sbrk(0));
+    if (probe && at < end && end - at <= kStep + 2 * kProbe) {
+        const uintptr_t from = (at + kHugePage - 1) & ~(kHugePage - 1);
+        if (from < end) madvise(reinterpret_cast<void*>(from), end - from, MADV_HUGEPAGE);
+    }
+    std::free(probe);
+}
+
 }  // namespace
 
 int ShellRunner_Main(int argc, char** argv)
 {
+    StartupTimes_Begin();
     PanelProcess_Main(argc, argv);
     if (CommandLine_WantsHelp(argc, argv)) {
         CommandLine_PrintHelp(stdout);
         return 0;
     }
     KeepFreedMemory();
+    GrowHeapInLargePages();
     g_argc = argc;
     g_argv = argv;
     bool named = HasArgument(argc, argv, "-game");

@@ -29,6 +29,7 @@ public:
 private:
     bool m_hasGame;
     bool m_ended = false;
+    bool m_firstFrameTimed = false;
 };
 
 // The process entry: the shell on the real host over the runner; answers the exit code.

@@ -14,6 +14,7 @@
 #include "runner/core/console.h"
 #include "runner/core/error.h"
 #include "runner/core/profiler.h"
+#include "runner/core/startup_times.h"
 #include "runner/core/timing.h"
 #include "runner/data/file_builtins.h"
 #include "runner/data/program_builtins.h"
@@ -101,6 +102,7 @@ void Mac_Startup()
 bool Init()
 {
     Modules_Init();
+    StartupTimes_End("modules");
     return true;
 }
 
@@ -176,6 +178,7 @@ void BeginToEnd()
         }
         Run_DebugOutput("Create Window\n");
         g_bGetResolution = false;
+        StartupTimes_End("game file");
         return;
     }
     Run_DebugOutput("Init Graphics\n");
@@ -189,6 +192,7 @@ void BeginToEnd()
     GR_D3D_Start_Frame();
     Run_DebugOutput("Part Create Textures\n");
     Particles_CreateTextures();
+    StartupTimes_End("graphics");
     Run_DebugOutput("Debug Init Remote Interface\n");
     Run_DebugOutput("VM Init\n");
     Run_DebugOutput("Create Load Form\n");
@@ -228,6 +232,7 @@ bool DoTheWork()
         Script_Free();
         return false;
     }
+    StartupTimes_End("load");
     // Without a first room the main loop would run with nothing to end it.
     if (g_RoomOrder.empty()) {
         StartupFail("Failed to load the game: the room order is empty; a game needs a room to start in");
@@ -236,7 +241,9 @@ bool DoTheWork()
     // The debugger's server, when asked for, listens before the game's first step.
     Debug_InitRemoteInterface();
     if (!PrepareGame()) return false;
+    StartupTimes_End("prepare");
     Run_Start();
+    StartupTimes_End("room start");
     // Once the first room has started, so scripts see it in the game's first steps.
     Sound_ReportSystemStatus();
     return true;

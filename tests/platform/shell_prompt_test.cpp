@@ -21,6 +21,9 @@ protected:
     {
         s_host = ShellHost_CreateSdl().release();
         s_up = s_host->Start(true);
+        // Off screen the host loads the GL driver on a thread of its own until it makes its
+        // window; the panels make windows with SDL after that, as they do in the runner.
+        if (s_up && s_host->CreateWindow("prompt test", 16, 16, false)) s_host->DestroyWindow();
     }
     static void TearDownTestSuite()
     {

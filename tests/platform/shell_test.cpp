@@ -43,13 +43,16 @@ TEST_F(ShellCase, WindowedTimelineHoldsTheSplashBeforeTheSecondPhase)
     EXPECT_GE(host.swaps, 3);  // every running frame is presented
 }
 
-// Under -runTest or headless nobody watches the splash: each of its states takes one tick.
+// Under -runTest or headless nobody watches the splash: each of its states takes one tick. A
+// window under -runTest still shows its three splash frames and the black frame after them; off
+// screen none of them is drawn.
 TEST_F(ShellCase, TestAndHeadlessRunsPassTheSplashAtOnce)
 {
     struct Row {
         bool runTest, headless;
-    } rows[] = {{true, false}, {false, true}};
-    for (const Row& row : rows) {
+        int swaps;
+    } rows[] = {{true, false, 0}, {false, true, 0}};
+    for (Row& row : rows) {
         FakeShellHost h;
         h.headless = row.headless;
         FakeRunner r(h);
@@ -62,7 +65,10 @@ TEST_F(ShellCase, TestAndHeadlessRunsPassTheSplashAtOnce)
         }
         // Start-up, three splash states and the second phase.
         EXPECT_EQ(ticksToSecondPhase, 5) << row.runTest << row.headless;
+        row.swaps = h.swaps;
     }
+    EXPECT_EQ(rows[0].swaps - rows[1].swaps, 4);
+    EXPECT_GE(rows[1].swaps, 1);  // the second phase's tick still ends with a swap
 }
 
 TEST_F(ShellCase, CloseEventEndsTheLoopOnceAndQuitCannotMoveItBack)

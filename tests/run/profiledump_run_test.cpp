@@ -4,6 +4,7 @@
 // with the calls each made per frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -78,4 +79,19 @@ TEST(ProfileDumpRun, ReportCoversTheFramesPhasesScriptsAndBuiltins)
     for (const auto& row : rows) EXPECT_EQ(Columns(lines, row.name), row.columns) << row.name << "\n" << text;
     // Nothing the tables do not name.
     EXPECT_EQ(text.find("<?>"), std::string::npos) << text;
+    // After the table, the start-up's phases in the order they ran, the GL driver's among them
+    // (off screen it loads on a thread of its own while the game file is read).
+    const auto table = std::find(lines.begin(), lines.end(),
+                                 "START-UP PHASE                                     WALL MS      CPU MS");
+    ASSERT_NE(table, lines.end()) << text;
+    std::vector<std::string> phases, ownThread;
+    for (auto at = table + 1; at != lines.end(); ++at) {
+        const std::string name = at->substr(0, at->find_last_not_of(' ', 50) + 1);
+        (name.find("(own thread)") == std::string::npos ? phases : ownThread).push_back(name);
+    }
+    const std::vector<std::string> want = {"before main", "video",   "modules", "game file",  "waiting for the GL driver",
+                                           "window and context", "graphics", "load", "prepare", "room start",
+                                           "first frame"};
+    EXPECT_EQ(phases, want) << text;
+    EXPECT_EQ(ownThread, std::vector<std::string>{"GL driver (own thread)"}) << text;
 }

@@ -6,12 +6,14 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <ctime>
 
 #include "runner/builtins/variable_access.h"
 #include "runner/core/array.h"
 #include "runner/core/conversions.h"
 #include "runner/core/code_call.h"
+#include "runner/core/startup_times.h"
 #include "runner/core/strings.h"
 #include "runner/core/value.h"
 #include "runner/instance/instance.h"
@@ -178,7 +180,8 @@ void kvl_Object_obj_clock_Step_1(CInstance* self, CInstance*)
                   kFormNames[form], count, frames, (now - g_timedFrom) * 1e9 / (double(count) * frames),
                   median * 1e9 / count, g_firstStep * 1e3, (g_firstStep - g_gameStart) * 1e3,
                   exec < 0 ? -1.0 : (g_firstStepWall - exec) * 1e3, (g_firstStepWall - g_gameStartWall) * 1e3);
-    Print(self, line);
+    // Where the start-up went: each phase's wall and CPU ms, the first frame's among them.
+    Print(self, (std::string(line) + " phases=" + StartupTimes_Line()).c_str());
     GameEnd(self);
 }
 
