@@ -186,6 +186,8 @@ TEST_F(HostileGame, KilledAtRandomPointsOfManySavesTheFileIsAlwaysWhole)
         const int waitMs = std::uniform_int_distribution<int>(0, 400)(random);
         const int before = firstByte();
         const std::string game = gameDir + "hostile_game.ios";
+        // Made whole before the fork: the child may only exec.
+        const char* const exe = VX_HOSTILE_GAME_EXE;
         pid_t pid = fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
@@ -194,7 +196,7 @@ TEST_F(HostileGame, KilledAtRandomPointsOfManySavesTheFileIsAlwaysWhole)
             setenv("VX_HOSTILE_CASE", "save", 1);
             setenv("XDG_DATA_HOME", xdg.c_str(), 1);
             if (!freopen("/dev/null", "w", stdout) || !freopen("/dev/null", "w", stderr)) _exit(127);
-            execl(VX_HOSTILE_GAME_EXE, VX_HOSTILE_GAME_EXE, "-game", game.c_str(), "-headless",
+            execl(exe, exe, "-game", game.c_str(), "-headless",
                   static_cast<char*>(nullptr));
             _exit(127);
         }

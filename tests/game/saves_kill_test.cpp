@@ -69,6 +69,9 @@ public:
     {
         int out[2];
         if (pipe(out) != 0) return;
+        // Made whole before the fork: the child of a process with threads may only exec.
+        const char* const exe = VX_SOAK_EXE;
+        const char* const game = VX_SOAK_FILE;
         m_pid = fork();
         if (m_pid == 0) {
             dup2(out[1], 1);
@@ -77,7 +80,7 @@ public:
             close(out[0]);
             close(out[1]);
             setenv("XDG_DATA_HOME", saveHome.c_str(), 1);
-            execl(VX_SOAK_EXE, VX_SOAK_EXE, "-game", VX_SOAK_FILE, "-headless", "-unpaced", "-noaudio",
+            execl(exe, exe, "-game", game, "-headless", "-unpaced", "-noaudio",
                   static_cast<char*>(nullptr));
             _exit(127);
         }

@@ -4,6 +4,7 @@
 // alike and share their compiler-cache entries; they are made whole here, against the build
 // tree this executable was linked into. Included into every test file, so kept light.
 #include <cstddef>
+#include <cstdlib>
 #include <map>
 #include <mutex>
 #include <string>
@@ -12,10 +13,12 @@
 
 namespace vx_test {
 
-// The nearest folder above this executable that holds CMakeCache.txt.
+// The nearest folder above this executable that holds CMakeCache.txt, or, for a copy of a test
+// run from outside the tree, the folder VX_BUILD_TREE names.
 inline const std::string& BuildTreeRoot()
 {
     static const std::string root = [] {
+        if (const char* named = std::getenv("VX_BUILD_TREE"); named && *named) return std::string(named);
         char exe[4096];
         ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
         std::string dir = n > 0 ? std::string(exe, static_cast<size_t>(n)) : std::string();

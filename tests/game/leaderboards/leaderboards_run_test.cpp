@@ -152,7 +152,8 @@ TEST(LeaderboardsRun, WithoutTheLibrary)
     const std::string saves = (bare / "saves").string();
     fs::create_directories(saves);
     const test_process::Result r =
-        test_process::RunProcess("VX_LEADERBOARDS_WITHOUT_LIBRARY='" + saves + "' timeout 120 '" + exe.string() +
+        test_process::RunProcess("VX_LEADERBOARDS_WITHOUT_LIBRARY='" + saves + "' VX_BUILD_TREE='" +
+                                 vx_test::BuildTreeRoot() + "' timeout 120 '" + exe.string() +
                                  "' --gtest_filter=LeaderboardsRun.WithoutTheLibraryChild 2>&1");
     EXPECT_EQ(r.code, 0) << r.out;
     EXPECT_NE(r.out.find("SteamInit failed: Error loading libsteam_api.so"), std::string::npos) << r.out;
