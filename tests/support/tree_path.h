@@ -44,8 +44,9 @@ inline const char* TreePath(const char* relative)
     if (added) {
         std::string path = BuildTreeRoot();
         std::string rest = relative;
-        while (rest.compare(0, 3, "../") == 0 && path.rfind('/') != std::string::npos && path.rfind('/') > 0) {
-            path.resize(path.rfind('/'));
+        for (size_t up = path.rfind('/'); rest.starts_with("../") && up != std::string::npos && up > 0;
+             up = path.rfind('/')) {
+            path.resize(up);
             rest.erase(0, 3);
         }
         it->second = rest.empty() ? path : path + "/" + rest;
