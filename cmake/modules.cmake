@@ -68,6 +68,9 @@ function(vx_test_pch_target)
   # SDL's flags define _REENTRANT (nothing to glibc now), and a header precompiled without it is
   # refused where it is defined: every test defines it, so that one header serves them all.
   target_compile_definitions(vx_test_pch PRIVATE _REENTRANT)
+  # A precompiled header serves only compiles with its own optimisation level (__OPTIMIZE__ changes
+  # what the system headers declare).
+  target_compile_options(vx_test_pch PRIVATE ${VX_TEST_FILE_OPTIONS})
 endfunction()
 
 # The entry every test executable shares.
@@ -125,6 +128,27 @@ function(vx_test_runtime_dependencies obj)
   endif()
 endfunction()
 
+# The slow tests' times in a measured run (tests/test_costs.txt, "seconds name" lines): CTest
+# starts the costliest first when it has no times of its own yet (a fresh clone, CI), so that a
+# long test does not start late and hold the whole run up alone.
+function(vx_test_cost test)
+  get_property(loaded GLOBAL PROPERTY VX_TEST_COSTS_LOADED)
+  if(NOT loaded)
+    set(table ${CMAKE_SOURCE_DIR}/tests/test_costs.txt)
+    file(STRINGS ${table} lines REGEX "^[0-9.]+ ")
+    foreach(line ${lines})
+      string(REGEX MATCH "^([0-9.]+) (.+)$" whole "${line}")
+      set_property(GLOBAL PROPERTY "VX_TEST_COST ${CMAKE_MATCH_2}" ${CMAKE_MATCH_1})
+    endforeach()
+    set_property(GLOBAL PROPERTY VX_TEST_COSTS_LOADED ON)
+    set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${table})
+  endif()
+  get_property(cost GLOBAL PROPERTY "VX_TEST_COST ${test}")
+  if(cost)
+    set_tests_properties(${test} PROPERTIES COST ${cost})
+  endif()
+endfunction()
+
 # SUBFOLDERS names folders below this one whose test files join the module's (a game subsystem's
 # tests beside the game's own); their files' names must not repeat the module's.
 function(vx_test_folder module)
@@ -155,6 +179,7 @@ function(vx_test_folder module)
       set(labels ${module})
     endif()
     add_library(${obj} OBJECT ${src})
+    target_compile_options(${obj} PRIVATE ${VX_TEST_FILE_OPTIONS})
     target_link_libraries(${obj} PRIVATE vx_${module} ${links} GTest::gtest GTest::gmock Threads::Threads)
     set_property(DIRECTORY APPEND PROPERTY VX_TEST_OBJECTS ${obj})
     file(STRINGS ${src} global_env LIMIT_COUNT 1 REGEX "AddGlobalTestEnvironment")
@@ -181,6 +206,7 @@ function(vx_test_folder module)
         string(REGEX REPLACE "^TEST(_F)?\\(([A-Za-z0-9_]+), ([A-Za-z0-9_]+)\\).*" "\\2.\\3" case "${line}")
         add_test(NAME ${module}/${base}/${case} COMMAND ${command} --gtest_filter=${case})
         set_tests_properties(${module}/${base}/${case} PROPERTIES LABELS "${labels}" ENVIRONMENT "${env}")
+        vx_test_cost(${module}/${base}/${case})
       endforeach()
     elseif(shards)
       # "// shards: N": the file's tests dealt round in their order to N processes that run side
@@ -192,10 +218,12 @@ function(vx_test_folder module)
         add_test(NAME ${module}/${base}/shard${i} COMMAND ${command})
         set_tests_properties(${module}/${base}/shard${i} PROPERTIES LABELS "${labels}"
           ENVIRONMENT "${env};GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${i}")
+        vx_test_cost(${module}/${base}/shard${i})
       endforeach()
     else()
       add_test(NAME ${module}/${base} COMMAND ${command})
       set_tests_properties(${module}/${base} PROPERTIES LABELS "${labels}" ENVIRONMENT "${env}")
+      vx_test_cost(${module}/${base})
     endif()
   endforeach()
 endfunction()
