@@ -250,22 +250,31 @@ void Draw(CInstance* self, CInstance* other)
     kvl::Script(self, other, scr::glint_reset);
     kvl::Script(self, other, scr::draw_menu_diamond, {Value(1)});
     kvl::Call(self, other, fn::draw_set_font, {kvl::Get(GameObj(), var::font, 1)});
+    // The sprites of every row (the highlight's mark, page-turn marks, the highlighted entry's box),
+    // then the labels, then the entries' texts.
     std::vector<Entry> entries;
-    for (int i = 0, n = kvl::Length(buttons); i < n; ++i) {
-        const double alpha = RowAlpha(i, r);
-        if (alpha <= 0) continue;
-        const Value button = kvl::Slot(buttons, i);
-        const double y = top + kRowStep * i;
-        const Value colour = Colour(i == r ? 3 : 2);
-        RowLabel(self, other, kvl::Slot(button, button_label), cx, y, i == r, colour, alpha);
-        const double kind = kvl::Real(kvl::Slot(button, button_kind));
-        if (kind == double(menu_kind::page_turn)) {
-            PageTurnMark(self, other, cx - kValueLeft, y, colour, alpha);
-        } else if (kind == double(menu_kind::script)) {
-            if (conflicts && kvl::Equal(kvl::Slot(button, 2), Id(scr::apply_remapping)))
-                kvl::Call(self, other, fn::draw_text, {Value(cx - kValueLeft), Value(y), Value("*Resolve conflicts")});
-        } else if (kind == double(menu_kind::remap)) {
-            PlaceEntries(self, other, kvl::Slot(button, button_value), i, i == r, cx - kValueLeft, y, alpha, entries);
+    for (bool sprites : {true, false}) {
+        for (int i = 0, n = kvl::Length(buttons); i < n; ++i) {
+            const double alpha = RowAlpha(i, r);
+            if (alpha <= 0) continue;
+            const Value button = kvl::Slot(buttons, i);
+            const double y = top + kRowStep * i;
+            const Value colour = Colour(i == r ? 3 : 2);
+            const double kind = kvl::Real(kvl::Slot(button, button_kind));
+            if (!sprites) {
+                RowLabel(self, other, kvl::Slot(button, button_label), cx, y, colour, alpha);
+                if (kind == double(menu_kind::script) && conflicts &&
+                    kvl::Equal(kvl::Slot(button, 2), Id(scr::apply_remapping)))
+                    kvl::Call(self, other, fn::draw_text,
+                              {Value(cx - kValueLeft), Value(y), Value("*Resolve conflicts")});
+                continue;
+            }
+            if (i == r) RowMarker(self, other, kvl::Slot(button, button_label), cx, y, alpha);
+            if (kind == double(menu_kind::page_turn))
+                PageTurnMark(self, other, cx - kValueLeft, y, colour, alpha);
+            else if (kind == double(menu_kind::remap))
+                PlaceEntries(self, other, kvl::Slot(button, button_value), i, i == r, cx - kValueLeft, y, alpha,
+                             entries);
         }
     }
     kvl::Call(self, other, fn::draw_set_alpha, {Value(1)});

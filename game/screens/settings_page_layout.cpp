@@ -114,28 +114,34 @@ void Input(CInstance* self, CInstance* other)
     }
 }
 
-// The value beside a row's label, by the button's kind.
-void RowValue(CInstance* self, CInstance* other, const Value& button, double x, double y, const Value& colour,
-              double alpha)
+// The three passes of the list.
+enum Pass { sprites, outlines, texts };
+
+// What of a row's value the pass draws, by the button's kind: a page turn's mark, a slider's bar
+// and knob, a toggle's or a select's text.
+void RowValue(CInstance* self, CInstance* other, Pass pass, const Value& button, double x, double y,
+              const Value& colour, double alpha)
 {
     const double kind = kvl::Real(kvl::Slot(button, button_kind));
-    if (kind == double(menu_kind::toggle)) {
-        const Value texts = kvl::Slot(button, 4);
+    if (pass == texts && kind == double(menu_kind::toggle)) {
+        const Value words = kvl::Slot(button, 4);
         kvl::Call(self, other, fn::draw_text,
-                  {Value(x), Value(y), kvl::Slot(texts, kvl::Truthy(kvl::Slot(button, button_value)) ? 1 : 0)});
-    } else if (kind == double(menu_kind::select)) {
+                  {Value(x), Value(y), kvl::Slot(words, kvl::Truthy(kvl::Slot(button, button_value)) ? 1 : 0)});
+    } else if (pass == texts && kind == double(menu_kind::select)) {
         kvl::Call(self, other, fn::draw_text,
                   {Value(x), Value(y), kvl::Slot(kvl::Slot(button, 4), kvl::Int(kvl::Slot(button, button_value)))});
-    } else if (kind == double(menu_kind::slider)) {
+    } else if (pass == outlines && kind == double(menu_kind::slider)) {
         constexpr int kBar = 96, kBarDrop = 7;
         const double by = y + kBarDrop;
         const double lo = kvl::Real(kvl::Slot(button, 4)), hi = kvl::Real(kvl::Slot(button, 5));
         const double kx = x + kBar * (kvl::Real(kvl::Slot(button, button_value)) - lo) / (hi - lo);
         const Value filled = kvl::Bool(false);
+        kvl::Call(self, other, fn::draw_set_colour, {colour});
+        kvl::Call(self, other, fn::draw_set_alpha, {Value(alpha)});
         kvl::Call(self, other, fn::draw_rectangle, {Value(x), Value(by), Value(x + kBar), Value(by + 1), filled});
         kvl::Call(self, other, fn::draw_rectangle,
                   {Value(kx - 1), Value(by - 3), Value(kx + 1), Value(by + 4), filled});
-    } else if (kind == double(menu_kind::page_turn)) {
+    } else if (pass == sprites && kind == double(menu_kind::page_turn)) {
         PageTurnMark(self, other, x, y, colour, alpha);
     }
 }
@@ -197,14 +203,16 @@ void Draw(CInstance* self, CInstance* other)
 
     kvl::Script(self, other, scr::draw_menu_diamond, {Value(1)});
     kvl::Call(self, other, fn::draw_set_font, {kvl::Get(GameObj(), var::font, 1)});
-    for (int i = 0, n = kvl::Length(buttons); i < n; ++i) {
-        const double alpha = RowAlpha(i, sel);
-        if (alpha > 0) {
+    for (Pass pass : {sprites, outlines, texts}) {
+        for (int i = 0, n = kvl::Length(buttons); i < n; ++i) {
+            const double alpha = RowAlpha(i, sel);
+            if (alpha <= 0) continue;
             const Value button = kvl::Slot(buttons, i);
             const double y = top + kRowStep * i;
             const Value colour = Colour(i == sel ? 3 : 2);
-            RowLabel(self, other, kvl::Slot(button, button_label), anchor, y, i == sel, colour, alpha);
-            RowValue(self, other, button, anchor - kValueLeft, y, colour, alpha);
+            if (pass == sprites && i == sel) RowMarker(self, other, kvl::Slot(button, button_label), anchor, y, alpha);
+            if (pass == texts) RowLabel(self, other, kvl::Slot(button, button_label), anchor, y, colour, alpha);
+            RowValue(self, other, pass, button, anchor - kValueLeft, y, colour, alpha);
         }
         kvl::Call(self, other, fn::draw_set_alpha, {Value(1)});
     }

@@ -65,22 +65,31 @@ inline double ListTop(int highlighted)
     return Half(kvl::Real(Game(var::height))) - kRowStep * highlighted - kRowRise;
 }
 
-// The label right-aligned before the anchor, the highlighted one marked on its left.
-inline void RowLabel(CInstance* self, CInstance* other, const Value& label, double anchor, double y, bool highlighted,
+// Both lists draw their rows in passes, every row's sprites first and every row's texts after,
+// so that the sprites' texture and the font's are each taken up once a frame rather than once a
+// row (a change of texture between two draws is the dearest part of a draw for the renderer).
+// No sprite or outline of a row overlaps a text of the list (a remap entry's box lies under its
+// own entry, which is drawn later still), so the pixels are those of a row-by-row drawing.
+
+// The label right-aligned before the anchor.
+inline void RowLabel(CInstance* self, CInstance* other, const Value& label, double anchor, double y,
                      const Value& colour, double alpha)
 {
     kvl::Call(self, other, fn::draw_set_colour, {colour});
     kvl::Call(self, other, fn::draw_set_halign, {Value(fa_right)});
     kvl::Call(self, other, fn::draw_set_alpha, {Value(alpha)});
     kvl::Call(self, other, fn::draw_text, {Value(anchor - kLabelLeft), Value(y), label});
-    if (highlighted) {
-        const Value box = kvl::Script(self, other, scr::glint_get_bbox, {Value(0), Value(0), label});
-        const double width = kvl::Real(kvl::Slot(box, 2)) - kvl::Real(kvl::Slot(box, 0));
-        kvl::Call(self, other, fn::draw_sprite_ext,
-                  {Value(int(spr::block_spr)), Value(kMarkerFrame), Value(anchor - kLabelLeft - width - kMarkerGap),
-                   Value(y + kMarkerDrop), Value(1), Value(1), Value(0), Colour(4), Value(alpha)});
-    }
     kvl::Call(self, other, fn::draw_set_halign, {Value(fa_left)});
+}
+
+// The highlighted row's mark, on the left of its label.
+inline void RowMarker(CInstance* self, CInstance* other, const Value& label, double anchor, double y, double alpha)
+{
+    const Value box = kvl::Script(self, other, scr::glint_get_bbox, {Value(0), Value(0), label});
+    const double width = kvl::Real(kvl::Slot(box, 2)) - kvl::Real(kvl::Slot(box, 0));
+    kvl::Call(self, other, fn::draw_sprite_ext,
+              {Value(int(spr::block_spr)), Value(kMarkerFrame), Value(anchor - kLabelLeft - width - kMarkerGap),
+               Value(y + kMarkerDrop), Value(1), Value(1), Value(0), Colour(4), Value(alpha)});
 }
 
 inline void PageTurnMark(CInstance* self, CInstance* other, double x, double y, const Value& colour, double alpha)

@@ -1,8 +1,11 @@
 #include "runner/core/thread_locale.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -12,17 +15,30 @@ const char* const kLocaleVariables[] = {
     "LC_MEASUREMENT", "LC_MESSAGES",  "LC_MONETARY", "LC_NAME",  "LC_NUMERIC",
     "LC_PAPER",       "LC_TELEPHONE", "LC_TIME",     "LANG",     "LOCPATH"};
 
-std::string SettingKey()
+bool LocaleVariable(const char* entry, size_t nameLength)
 {
-    std::string key;
-    for (const char* name : kLocaleVariables) {
-        // A separator no value holds, so that no two settings give one key; unset differs from empty.
-        const char* v = std::getenv(name);
-        key += v ? '=' : '-';
-        if (v) key += v;
+    for (const char* name : kLocaleVariables)
+        if (std::strlen(name) == nameLength && std::memcmp(name, entry, nameLength) == 0) return true;
+    return false;
+}
+
+// The setting's variables as the environment holds them, in its order, taken in one walk of the
+// environment: the key is taken at every case mapping (a page of key names makes twenty a
+// frame), and a getenv for each variable walked it fifteen times. Every entry of a variable is
+// kept, so any change to the one getenv finds changes the key.
+void SettingKey(std::string& key)
+{
+    key.clear();
+    for (char** e = environ; e && *e; ++e) {
+        const char* entry = *e;
+        // Every variable of the setting starts with an L.
+        if (entry[0] != 'L') continue;
+        const char* eq = std::strchr(entry, '=');
+        if (!eq || !LocaleVariable(entry, size_t(eq - entry))) continue;
+        key += entry;
+        // A separator no value holds, so that no two settings give one key.
         key += '\x1f';
     }
-    return key;
 }
 
 // Making a locale costs far more than a case mapping, so each thread keeps the one it made until
@@ -46,13 +62,15 @@ struct ThreadLocale {
     }
     locale_t Current()
     {
-        std::string now = SettingKey();
+        // The thread's own buffer: taking the key allocates nothing once it has grown.
+        static thread_local std::string now;
+        SettingKey(now);
         if (made && now == key) return locale;
         if (locale) {
             if (open > 0) retired.push_back(locale);
             else freelocale(locale);
         }
-        key = std::move(now);
+        key = now;
         locale = newlocale(LC_ALL_MASK, "", (locale_t)0);
         made = true;
         return locale;

@@ -4,16 +4,25 @@
 // goals are under 300 us (remap) and 200 us (settings) of CPU a frame.
 //
 // Closing note: release build, this machine (Mesa's software renderer). Most of a frame is the
-// renderer's work behind each draw call, and the dearest part of that is the state it stores
-// whenever the shader or the texture changes between two draws (33 KB written to fresh memory
-// each time). The remap page drew each row's label and then its entries, so every row changed
-// the shader twice and the texture twice: 40 draws and 26 stores a frame. It now draws every
-// label first, then the key names together, then the add and remove marks: 35 draws and 9
-// stores. Alternating runs of both builds at load 30 to 42: the remap page 1137 to 1904 us of
-// CPU (median 1600) before, 999 to 1538 us (median 1160) after; at a lighter load earlier it
-// measured 402 us before. The settings page is unchanged (160 us at that lighter load). Before
-// the user's locale was kept per thread, every key name's lower-casing loaded the system's
-// locale files (38553 us a frame).
+// renderer's work behind each draw call (about 30 000 instructions a draw on the main thread),
+// and the dearest part of that is the state it stores whenever the shader or the texture changes
+// between two draws (33 KB written to fresh memory each time). The remap page drew each row's
+// label and then its entries, so every row changed the shader twice and the texture twice: 40
+// draws and 26 stores a frame. It now draws every label first, then the key names together, then
+// the add and remove marks: 35 draws and 9 stores. Both lists now also draw every row's sprites
+// (the highlight's mark, page-turn marks, the entry box) before every row's text, so the font's
+// texture and the sprites' are each taken up once: the remap page 33 draws, the settings page 6
+// instead of 14. And the case mapping of each key name no longer reads the fifteen locale
+// variables one getenv at a time (15 walks of the environment, 7 000 instructions a key name).
+// Instructions a frame (callgrind, main thread, the frames alone): remap page 2.77 M before,
+// 2.64 M with the locale key, 2.59 M with the passes; settings page 1.47 M before, 1.07 M after.
+// CPU a frame, both builds alternating four times at load 44 to 48: remap 458 to 565 us before,
+// 389 to 523 us after; settings 206 to 275 us before, 143 to 171 us after. The rest of the remap
+// page is its 29 text draws (20 one-letter key names, 7 marks, the prompt): each has its own
+// world transform, blend colour and typewriter time, and the text shader reads the element's own
+// coordinates (the wave effect's phase), so two of them cannot become one draw without changing
+// what either draws. Before the user's locale was kept per thread, every key name's lower-casing
+// loaded the system's locale files (38553 us a frame).
 #include <benchmark/benchmark.h>
 
 #include "tests/game/bench_game.h"
