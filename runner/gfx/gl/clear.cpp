@@ -4,6 +4,7 @@
 #include "runner/gfx/gl/render_target.h"
 #include "runner/gfx/gl/shader_manager.h"
 #include "runner/gfx/gl/transform.h"
+#include "runner/gfx/gl/view_colour.h"
 #include "runner/gfx/gl/vertex_batch.h"
 #include "runner/gfx/graphics_perf.h"
 
@@ -85,6 +86,7 @@ void NormalClear(unsigned colour, int stencil, int flags)
     }
     g_States.Flush();
     GL_NoteFramebufferWrite();
+    if (mask & GL_COLOR_BUFFER_BIT) GLViewColour_BeforeWrite();
     // A clear while a smaller viewport is set stays inside its scissor rectangle.
     if (ViewportCoversTarget()) {
         g_GL.Disable(GL_SCISSOR_TEST);

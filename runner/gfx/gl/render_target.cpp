@@ -9,6 +9,7 @@
 #include "runner/gfx/gl/gl_api.h"
 #include "runner/gfx/gl/texture.h"
 #include "runner/gfx/gl/vertex_batch.h"
+#include "runner/gfx/gl/view_colour.h"
 #include "runner/gfx/display.h"
 
 namespace {
@@ -188,6 +189,7 @@ uint32_t _SetupRenderTargetFBO(Texture* t, int width, int height)
     if (!t || t->glName == kNoGLName || t->glName == 0) return 0;
     // What is drawn into it is not known to the CPU.
     t->alphaKind = kAlphaMixed;
+    GLViewColour_BeforeTextureChange(t->glName);
     g_GL.BindTexture(GL_TEXTURE_2D, t->glName);
     SetLastTextureDirty();
     g_GL.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -287,6 +289,8 @@ bool SetRenderTarget(int slot, Texture* t)
     }
     RenderBufferEntry& e = Current();
     if (e.framebuffer == 0 || e.framebuffer == int(g_defaultFramebuffer)) return true;
+    // Drawn into through this framebuffer, the texture's own pixels are needed as they are.
+    GLViewColour_BeforeTextureChange(t->glName);
     g_GL.FramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, GLenum(GL_COLOR_ATTACHMENT0_EXT + slot), GL_TEXTURE_2D, t->glName,
                                  0);
     e.attachments[slot] = int(t->glName);

@@ -11,6 +11,7 @@
 #include "runner/gfx/gl/gl_api.h"
 #include "runner/gfx/gl/render_states.h"
 #include "runner/gfx/gl/render_target.h"
+#include "runner/gfx/gl/view_colour.h"
 #include "runner/gfx/gl/quad_cull.h"
 #include "runner/gfx/gl/shader_manager.h"
 #include "runner/gfx/gl/texture.h"
@@ -380,6 +381,7 @@ bool DrawVertices(int prim, int count, const uint8_t* data, int format)
             g_GL.VertexAttribPointer(GLuint(s->texcoordAttrib), 2, GL_FLOAT, GL_FALSE, stride,
                                      data + (normal ? 28 : 16));
     }
+    GLViewColour_BeforeWrite();
     if (s_lean & kLeanNoBlend) g_GL.Disable(GL_BLEND);
     g_GL.DrawArrays(mode, 0, count);
     GL_NoteFramebufferWrite();
