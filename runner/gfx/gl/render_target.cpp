@@ -6,6 +6,7 @@
 #include "runner/core/memory.h"
 #include "runner/gfx/gl/context.h"
 #include "runner/gfx/gl/frame.h"
+#include "runner/gfx/gl/depth_stencil_clean.h"
 #include "runner/gfx/gl/gl_api.h"
 #include "runner/gfx/gl/texture.h"
 #include "runner/gfx/gl/vertex_batch.h"
@@ -216,6 +217,7 @@ uint32_t _SetupRenderTargetFBO(Texture* t, int width, int height)
     g_GL.ClearDepth(1.0);
     g_GL.Disable(GL_SCISSOR_TEST);
     g_GL.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    GLDepthStencil_Forget(fb);
     g_GL.Enable(GL_SCISSOR_TEST);
     g_GL.Viewport(viewport[0], viewport[1], viewport[2], viewport[3]);
     g_GL.Scissor(scissor[0], scissor[1], scissor[2], scissor[3]);

@@ -6,6 +6,7 @@
 #include "runner/core/console.h"
 #include "runner/core/memory.h"
 #include "runner/gfx/gl/context.h"
+#include "runner/gfx/gl/depth_stencil_clean.h"
 #include "runner/gfx/gl/gl_api.h"
 #include "runner/gfx/gl/render_states.h"
 #include "runner/gfx/gl/render_target.h"
@@ -288,6 +289,7 @@ void DeleteGL(Texture* t)
     if (t->width > 0 && t->height > 0) t->glName = kNoGLName;
     if (t->framebuffer > 0) {
         GLuint fb = GLuint(t->framebuffer);
+        GLDepthStencil_Forget(fb);
         g_GL.DeleteFramebuffersEXT(1, &fb);
     }
     for (int* rb : {&t->depthBuffer, &t->stencilBuffer})

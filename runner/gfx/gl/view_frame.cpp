@@ -1,5 +1,6 @@
 #include "runner/gfx/gl/view_frame.h"
 
+#include "runner/gfx/gl/depth_stencil_clean.h"
 #include "runner/gfx/gl/gl_api.h"
 #include "runner/gfx/gl/render_states.h"
 #include "runner/gfx/gl/render_target.h"
@@ -24,6 +25,7 @@ void GLFrame_Begin(int deviceW, int deviceH, bool clear)
     g_GL.ClearColor(0, 0, 0, 1);
     if (clear) {
         GLViewColour_BeforeWrite();
+        GLDepthStencil_ForgetBound();
         g_GL.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         GL_NoteFramebufferWrite();
     }
@@ -84,6 +86,7 @@ void GLFrame_Clear(float r, float g, float b, float a)
     g_GL.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     g_GL.ClearColor(r, g, b, a);
     GLViewColour_BeforeWrite();
+    GLDepthStencil_ForgetBound();
     g_GL.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     GL_NoteFramebufferWrite();
 }

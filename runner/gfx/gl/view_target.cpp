@@ -2,6 +2,7 @@
 #include <cstring>
 #include <vector>
 
+#include "runner/gfx/gl/depth_stencil_clean.h"
 #include "runner/gfx/gl/gl_api.h"
 #include "runner/gfx/gl/render_target.h"
 #include "runner/gfx/gl/texture.h"
@@ -16,6 +17,7 @@ void GLRenderTarget::release()
 {
     if (m_framebuffer) {
         GLViewColour_BeforeFramebufferDelete(m_framebuffer);
+        GLDepthStencil_Forget(m_framebuffer);
         g_GL.DeleteFramebuffersEXT(1, &m_framebuffer);
     }
     if (m_depth) g_GL.DeleteRenderbuffersEXT(1, &m_depth);
