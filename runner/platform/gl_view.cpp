@@ -157,7 +157,7 @@ bool GLView::EndRender(bool flip, bool sleepTiming, void (*waitForBlank)(int), i
         // of a room that draws nothing several times what its step does.
         presented = g_WatchedFramebufferWritten || !m_windowShowsTarget;
         if (presented) {
-            GLFrame_PresentTarget(m_primary->renderBuffer(), g_DeviceWidth, g_DeviceHeight);
+            GLFrame_PresentTarget(m_primary->renderBuffer(), g_DeviceWidth, g_DeviceHeight, m_windowKeepsFrames);
             g_WatchedFramebufferWritten = false;
             m_windowShowsTarget = m_windowKeepsFrames;
         }

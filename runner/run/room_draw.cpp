@@ -236,17 +236,28 @@ void Draw_Room()
     GR_D3D_Set_View_Area(0, 0, float(g_DeviceWidth), float(g_DeviceHeight), 0);
     float scaleX = g_DisplayScaleX, scaleY = g_DisplayScaleY;
     g_DisplayScaleX = g_DisplayScaleY = 1.0f;
-    if (clearFirst && !cleared) ClearWithWindowColour();
+    // With nothing to draw before it, the present's own copy may replace every pixel the window
+    // colour would have filled: that clear waits for the present to tell, its depth and stencil
+    // part (which the GUI draws over) is made now.
+    const bool presented = g_Application_Surface_Autodraw && g_bUsingAppSurface;
+    const bool colourPutOff =
+        clearFirst && !cleared && presented && StackSP == 0 && DrawEventPassIsEmpty(ev_draw, ev_draw_post);
+    if (colourPutOff) Graphics::Clear(0, 1.0f, 0, eClear_DepthStencil);
+    else if (clearFirst && !cleared) ClearWithWindowColour();
 
     ExecuteDrawEvent(&device, ev_draw, ev_draw_post);
     if (StackSP != 0) {
+        if (colourPutOff) ClearWithWindowColour();
         VXError("Unbalanced surface stack. You MUST use surface_reset_target() for each set.");
         return;
     }
     g_DisplayScaleX = scaleX;
     g_DisplayScaleY = scaleY;
     if (g_isPelk) GR_3D_Set_Depth(0);
-    if (g_Application_Surface_Autodraw && g_bUsingAppSurface)
+    if (colourPutOff)
+        RenderSurface_AspectAdjustedOverClear(g_ApplicationSurface, 0, 0, g_DeviceWidth, g_DeviceHeight,
+                                              g_KeepAspectRatio, true, GR_Window_Get_Color());
+    else if (presented)
         RenderSurface_AspectAdjusted(g_ApplicationSurface, 0, 0, g_DeviceWidth, g_DeviceHeight, g_KeepAspectRatio,
                                      false, true);
 

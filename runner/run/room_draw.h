@@ -59,6 +59,9 @@ void ExecuteDrawEvent(const tagVXRECT* rect, int type, int subtype);
 // The same without depths, clearing with the window colour before the first event when asked;
 // true when it cleared.
 bool ExecutePreDrawEvent(const tagVXRECT* rect, int type, int subtype, bool clearFirst);
+// True when a pass of this draw subtype would run nothing: no object has the event and no layer
+// script can answer it.
+bool DrawEventPassIsEmpty(int type, int subtype);
 
 // Layers from the deepest; each visible one wrapped in its hooks, its elements drawn by kind.
 void DrawRoomLayers(const tagVXRECT* rect);
@@ -75,6 +78,10 @@ void Layer_DropScriptInstance();
 // Presenting a surface into a window area, keeping its aspect ratio when asked.
 void RenderSurface_AspectAdjusted(int surface, int x, int y, int width, int height, bool keepAspect, bool,
                                   bool resetStates);
+// The same, for a window whose colour was left uncleared: the clear with that colour is made first
+// unless the surface's own pixels are about to replace every pixel of the window.
+void RenderSurface_AspectAdjustedOverClear(int surface, int x, int y, int width, int height, bool keepAspect,
+                                           bool resetStates, uint32_t clearColour);
 // The area a W x H image takes in a w x h window: left, top, right, bottom.
 void Room_AspectArea(float imageW, float imageH, float w, float h, bool keepAspect, float out[4]);
 

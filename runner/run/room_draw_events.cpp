@@ -161,6 +161,17 @@ bool RunPass(const tagVXRECT* rect, int type, int subtype, bool setDepth, bool c
 
 void ExecuteDrawEvent(const tagVXRECT* rect, int type, int subtype) { RunPass(rect, type, subtype, true, false); }
 
+bool DrawEventPassIsEmpty(int type, int subtype)
+{
+    const CRoom* room = Run_Room;
+    if (!room) return true;
+    if (room->m_layerCount == 0)
+        return type >= 0 && type < OBJ_LIST_TYPES && subtype >= 0 && subtype < OBJ_LIST_SUBTYPES &&
+               obj_numb_event[type][subtype] < 1;
+    CInstance* single = nullptr;
+    return QuickTest(type, subtype, &single) == Quick::Stop;
+}
+
 bool ExecutePreDrawEvent(const tagVXRECT* rect, int type, int subtype, bool clearFirst)
 {
     return RunPass(rect, type, subtype, false, clearFirst);

@@ -5,6 +5,7 @@
 
 #include "runner/gfx/app_surface.h"
 #include "runner/gfx/display.h"
+#include "runner/gfx/draw_primitives.h"
 #include "runner/gfx/gl/context.h"
 #include "runner/gfx/gl/device.h"
 #include "runner/gfx/gl/frame.h"
@@ -49,25 +50,50 @@ void Room_AspectArea(float imageW, float imageH, float w, float h, bool keepAspe
     }
 }
 
-void RenderSurface_AspectAdjusted(int surface, int x, int y, int width, int height, bool keepAspect, bool,
-                                  bool resetStates)
+namespace {
+
+// clearColour, when given, is a window colour clear that was put off until now: it is made
+// before anything is drawn, unless the surface's pixels are copied over the whole window.
+void PresentSurface(int surface, int x, int y, int width, int height, bool keepAspect, bool resetStates,
+                    const uint32_t* clearColour)
 {
     Graphics::Flush();
-    if (GR_Surface_Get_Texture(surface) < 0) return;
+    if (GR_Surface_Get_Texture(surface) < 0) {
+        if (clearColour) GR_Draw_Clear(*clearColour);
+        return;
+    }
     float area[4];
     Room_AspectArea(float(GR_Surface_Get_Width(surface)), float(GR_Surface_Get_Height(surface)), float(width),
                     float(height), keepAspect, area);
-    if (resetStates) {
-        for (eRenderState s : {eRS_CullMode, eRS_ZEnable, eRS_Lighting, eRS_FogEnable, eRS_AlphaBlendEnable,
-                               eRS_AlphaTestEnable, eRS_StencilEnable})
-            Graphics::SetRenderState(s, 0);
-    }
     // Shown at its own size with the states reset, the quad would only move pixels: they are
     // copied instead, a fraction of the rasteriser's work for the same picture.
+    const float left = float(x) + area[0], top = float(y) + area[1];
     const float w = area[2] - area[0], h = area[3] - area[1];
     const bool ownSize = w == float(GR_Surface_Get_Width(surface)) && h == float(GR_Surface_Get_Height(surface));
-    if (!resetStates || !ownSize || !GR_Surface_CopyAtOwnSize(surface, float(x) + area[0], float(y) + area[1]))
-        GR_Surface_DrawStretched(surface, float(x) + area[0], float(y) + area[1], w, h, 0xFFFFFF, 1.0f);
+    const bool wholeWindow = left == 0 && top == 0 && w == float(g_DeviceWidth) && h == float(g_DeviceHeight);
+    if (clearColour && !(resetStates && ownSize && wholeWindow)) {
+        GR_Draw_Clear(*clearColour);
+        clearColour = nullptr;
+    }
+    auto resetTheStates = [] {
+        // Set through the cache, so that the copy below sees them off as the quad would draw with
+        // them; the game's own come back afterwards.
+        g_States.SaveStates();
+        for (eRenderState s : {eRS_CullMode, eRS_ZEnable, eRS_Lighting, eRS_FogEnable, eRS_AlphaBlendEnable,
+                               eRS_AlphaTestEnable, eRS_StencilEnable})
+            g_States.SetRenderState(s, 0);
+    };
+    if (resetStates) resetTheStates();
+    const bool copied = resetStates && ownSize && GR_Surface_CopyAtOwnSize(surface, left, top);
+    if (!copied) {
+        if (clearColour) {
+            // The clear that was put off is made with the game's states, as it would have been.
+            if (resetStates) g_States.RestoreStates();
+            GR_Draw_Clear(*clearColour);
+            if (resetStates) resetTheStates();
+        }
+        GR_Surface_DrawStretched(surface, left, top, w, h, 0xFFFFFF, 1.0f);
+    }
     Graphics::Flush();
     if (resetStates) {
         g_WindowClientX = g_Display_x1 = int(area[0]);
@@ -75,9 +101,24 @@ void RenderSurface_AspectAdjusted(int surface, int x, int y, int width, int heig
         g_Display_x2 = int(area[2]);
         g_Display_y1 = 0;
         g_Display_y2 = g_DeviceHeight;
-        // The states set above went straight to GL: the game's own go out again for the GUI.
+        // Whatever the copy or the quad left in GL, the game's own states go out again for the GUI.
+        g_States.RestoreStates();
         g_States.Force();
     }
+}
+
+}  // namespace
+
+void RenderSurface_AspectAdjusted(int surface, int x, int y, int width, int height, bool keepAspect, bool,
+                                  bool resetStates)
+{
+    PresentSurface(surface, x, y, width, height, keepAspect, resetStates, nullptr);
+}
+
+void RenderSurface_AspectAdjustedOverClear(int surface, int x, int y, int width, int height, bool keepAspect,
+                                           bool resetStates, uint32_t clearColour)
+{
+    PresentSurface(surface, x, y, width, height, keepAspect, resetStates, &clearColour);
 }
 
 void CalcGUITransformMat(vxMatrix& view, vxMatrix& screenToGUI, float& scaleX, float& scaleY, float& offsetX,

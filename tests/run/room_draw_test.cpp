@@ -9,7 +9,10 @@
 #include <vector>
 
 #include "runner/core/gc.h"
+#include "runner/core/memory.h"
 #include "runner/gfx/app_surface.h"
+#include "runner/gfx/gl/render_states.h"
+#include "runner/gfx/gl/view_colour.h"
 #include "runner/instance/instance.h"
 #include "runner/instance/object.h"
 #include "runner/layer/draw_room_state.h"
@@ -264,6 +267,59 @@ TEST(RoomDrawPresent, TheSurfaceKeepsItsAspectInTheMiddleWhenAsked)
         float area[4];
         Room_AspectArea(c.imageW, c.imageH, c.w, c.h, c.keep, area);
         for (int k = 0; k < 4; ++k) EXPECT_FLOAT_EQ(area[k], c.area[k]) << c.imageW << "x" << c.imageH << " " << k;
+    }
+}
+
+// The present under the game's own states (blending on, as a game starts) into the view's
+// target: a surface of the target's size is copied over all of it, and the copy waits for the
+// window; one shown with bars fills them with the window colour whose clear was put off until
+// the present. Either way the surface's pixels replace what the target held, and the game's
+// states are the cache's again afterwards.
+using RoomDrawPresentTarget = DrawWindow;
+
+TEST_F(RoomDrawPresentTarget, TheSurfaceReplacesTheTargetAndTheBarsTakeTheWindowColour)
+{
+    struct Case {
+        const char* what;
+        int w, h;
+        bool waits;
+    } cases[] = {
+        {"the target's size", kSize, kSize, true},
+        {"half its height, kept in aspect", kSize, kSize / 2, false},
+    };
+    constexpr uint32_t kRed = 0xFF0000FFu, kBlue = 0xFFFF0000u;
+    for (const Case& c : cases) {
+        GLRenderTarget target(kSize, kSize);
+        ASSERT_TRUE(target.isOk());
+        pushRenderBufferStack();
+        bindFBO(int(target.renderBuffer()), kSize, kSize);
+        GL_WatchFramebuffer(int(target.renderBuffer()));
+        GR_Draw_Clear(0x00FF00);  // what the target held: never to be seen again
+        const int surface = GR_Surface_Create(c.w, c.h, -1);
+        ASSERT_TRUE(VXKVL_surface_set_target_ext(0, surface));
+        GR_Draw_Clear(kRed);
+        ASSERT_TRUE(VXKVL_surface_reset_target());
+        g_States.SetRenderState(eRS_AlphaBlendEnable, 1);
+        Graphics::Flush();
+
+        RenderSurface_AspectAdjustedOverClear(surface, 0, 0, kSize, kSize, true, true, 0xFFFF0000u);
+        EXPECT_EQ(GLViewColour_HeldElsewhere(), c.waits) << c.what;
+        EXPECT_EQ(g_States.GetRenderState(eRS_AlphaBlendEnable), 1u) << c.what;
+        // Read as the runner reads the window: through the frame's grab.
+        auto targetAt = [](int x, int y) {
+            int w = 1, h = 1;
+            uint8_t* p = GR_D3D_Screenshot_Part(x, y, &w, &h);
+            uint32_t v = p ? uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24 : 0;
+            MemoryManager::Free(p);
+            return v;
+        };
+        EXPECT_EQ(targetAt(16, 16), kRed) << c.what;
+        EXPECT_EQ(targetAt(16, 2), c.h == kSize ? kRed : kBlue) << c.what;
+
+        popRenderBufferStack();
+        bindFBO(0, -1, -1);
+        GL_WatchFramebuffer(-1);
+        GR_Surface_Free(surface, true);
     }
 }
 

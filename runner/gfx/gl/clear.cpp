@@ -1,9 +1,11 @@
+#include "runner/gfx/gl/depth_stencil_clean.h"
 #include "runner/gfx/gl/frame.h"
 #include "runner/gfx/gl/gl_api.h"
 #include "runner/gfx/gl/render_states.h"
 #include "runner/gfx/gl/render_target.h"
 #include "runner/gfx/gl/shader_manager.h"
 #include "runner/gfx/gl/transform.h"
+#include "runner/gfx/gl/view_colour.h"
 #include "runner/gfx/gl/vertex_batch.h"
 #include "runner/gfx/graphics_perf.h"
 
@@ -83,16 +85,23 @@ void NormalClear(unsigned colour, int stencil, int flags)
         g_GL.ClearStencil(stencil);
         mask |= GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
     }
+    const bool whole = ViewportCoversTarget();
+    // Depth and stencil that nothing has touched since such a clear are left as they are.
+    const GLbitfield depthStencil = GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
+    const unsigned framebuffer = (mask & depthStencil) ? GLDepthStencil_Bound() : 0;
+    if ((mask & depthStencil) && whole && stencil == 0 && GLDepthStencil_IsClear(framebuffer)) mask &= ~depthStencil;
     g_States.Flush();
     GL_NoteFramebufferWrite();
+    if (mask & GL_COLOR_BUFFER_BIT) GLViewColour_BeforeWrite();
     // A clear while a smaller viewport is set stays inside its scissor rectangle.
-    if (ViewportCoversTarget()) {
+    if (mask && whole) {
         g_GL.Disable(GL_SCISSOR_TEST);
         g_GL.Clear(mask);
         g_GL.Enable(GL_SCISSOR_TEST);
-    } else {
+    } else if (mask) {
         g_GL.Clear(mask);
     }
+    if (mask & depthStencil) GLDepthStencil_NoteCleared(framebuffer, whole && stencil == 0);
     g_States.RestoreStates();
 }
 

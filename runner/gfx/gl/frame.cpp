@@ -8,6 +8,7 @@
 #include "runner/gfx/gl/gl_api.h"
 #include "runner/gfx/gl/transform.h"
 #include "runner/gfx/gl/vertex_batch.h"
+#include "runner/gfx/gl/view_colour.h"
 #include "runner/gfx/display.h"
 
 bool g_GraphicsInitialised = false;
@@ -93,6 +94,7 @@ uint8_t* GrabScreenRect(int, int, int x, int y, int* w, int* h)
     size_t row = size_t(*w) * 4;
     auto* scratch = static_cast<uint8_t*>(MemoryManager::Alloc(row * size_t(*h), __FILE__, __LINE__, true));
     auto* out = static_cast<uint8_t*>(MemoryManager::Alloc(row * size_t(*h), __FILE__, __LINE__, true));
+    GLViewColour_BeforeRead();
     g_GL.PixelStorei(GL_PACK_ALIGNMENT, 1);
     g_GL.ReadPixels(x, g_DeviceHeight - y - *h, *w, *h, GL_RGBA, GL_UNSIGNED_BYTE, scratch);
     // GL hands rows bottom first; callers want the image as it is seen.

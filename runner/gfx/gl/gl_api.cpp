@@ -1,6 +1,7 @@
 #include "runner/gfx/gl/gl_api.h"
 
 #include "runner/core/console.h"
+#include "runner/gfx/gl/depth_stencil_clean.h"
 
 GLApi g_GL{};
 namespace {
@@ -23,6 +24,7 @@ bool GL_LoadFunctions(GLProcLookup lookup)
 #undef VX_GL_LOAD
     g_GL = complete ? table : GLApi{};
     s_loaded = complete;
+    GLDepthStencil_ForgetAll();
     return complete;
 }
 
@@ -30,6 +32,7 @@ void GL_ClearFunctions()
 {
     g_GL = GLApi{};
     s_loaded = false;
+    GLDepthStencil_ForgetAll();
 }
 
 bool GL_Loaded() { return s_loaded; }

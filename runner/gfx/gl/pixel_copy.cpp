@@ -9,6 +9,7 @@
 #include "runner/gfx/gl/texture.h"
 #include "runner/gfx/gl/transform.h"
 #include "runner/gfx/gl/vertex_batch.h"
+#include "runner/gfx/gl/view_colour.h"
 #include "runner/gfx/image_readers.h"
 #include "runner/gfx/texture_table.h"
 
@@ -104,6 +105,7 @@ void Surface_SetRect(const uint8_t* pixels, Texture* t, int x, int y, int w, int
     int vh = y + h > t->height ? t->height - (y > 0 ? y : 0) : h + (y < 0 ? y : 0);
     if (vw <= 0 || vh <= 0) return;
     t->alphaKind = kAlphaMixed;
+    GLViewColour_BeforeTextureChange(t->glName);
     g_GL.BindTexture(GL_TEXTURE_2D, t->glName);
     SetLastTextureDirty();
     g_GL.PixelStorei(GL_UNPACK_ALIGNMENT, 4);

@@ -35,6 +35,7 @@ const uint32_t s_samplerDefaults[eSS_MAX] = {1, 1, 1, 1, 1, FloatBits(0.0f), Flo
 RenderStateManager g_States;
 
 bool g_ZEnable = false;
+bool g_StencilEnable = false;
 bool g_AlphaTestEnable = false;
 bool g_FogState = false;
 bool g_LightingEnable = false;
@@ -322,7 +323,8 @@ void SetRenderState(eRenderState state, uint32_t value)
         g_GL.ColorMask((value & 1) != 0, (value & 2) != 0, (value & 4) != 0, (value & 8) != 0);
         break;
     case eRS_StencilEnable:
-        EnableIf(GL_STENCIL_TEST, value != 0);
+        g_StencilEnable = value != 0;
+        EnableIf(GL_STENCIL_TEST, g_StencilEnable);
         break;
     case eRS_StencilFail:
     case eRS_StencilZFail:

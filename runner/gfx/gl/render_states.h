@@ -146,6 +146,7 @@ extern RenderStateManager g_States;
 // What the flush left in force; the built-in programs read these (fog, alpha test, lighting) and
 // the blend and stencil calls are made from the stored GL values.
 extern bool g_ZEnable;
+extern bool g_StencilEnable;
 extern bool g_AlphaTestEnable;
 extern bool g_FogState;
 extern bool g_LightingEnable;

@@ -6,9 +6,11 @@
 #include "runner/core/memory.h"
 #include "runner/gfx/gl/context.h"
 #include "runner/gfx/gl/frame.h"
+#include "runner/gfx/gl/depth_stencil_clean.h"
 #include "runner/gfx/gl/gl_api.h"
 #include "runner/gfx/gl/texture.h"
 #include "runner/gfx/gl/vertex_batch.h"
+#include "runner/gfx/gl/view_colour.h"
 #include "runner/gfx/display.h"
 
 namespace {
@@ -188,6 +190,7 @@ uint32_t _SetupRenderTargetFBO(Texture* t, int width, int height)
     if (!t || t->glName == kNoGLName || t->glName == 0) return 0;
     // What is drawn into it is not known to the CPU.
     t->alphaKind = kAlphaMixed;
+    GLViewColour_BeforeTextureChange(t->glName);
     g_GL.BindTexture(GL_TEXTURE_2D, t->glName);
     SetLastTextureDirty();
     g_GL.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -214,6 +217,7 @@ uint32_t _SetupRenderTargetFBO(Texture* t, int width, int height)
     g_GL.ClearDepth(1.0);
     g_GL.Disable(GL_SCISSOR_TEST);
     g_GL.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    GLDepthStencil_Forget(fb);
     g_GL.Enable(GL_SCISSOR_TEST);
     g_GL.Viewport(viewport[0], viewport[1], viewport[2], viewport[3]);
     g_GL.Scissor(scissor[0], scissor[1], scissor[2], scissor[3]);
@@ -287,6 +291,8 @@ bool SetRenderTarget(int slot, Texture* t)
     }
     RenderBufferEntry& e = Current();
     if (e.framebuffer == 0 || e.framebuffer == int(g_defaultFramebuffer)) return true;
+    // Drawn into through this framebuffer, the texture's own pixels are needed as they are.
+    GLViewColour_BeforeTextureChange(t->glName);
     g_GL.FramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, GLenum(GL_COLOR_ATTACHMENT0_EXT + slot), GL_TEXTURE_2D, t->glName,
                                  0);
     e.attachments[slot] = int(t->glName);

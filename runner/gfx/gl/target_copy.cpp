@@ -11,6 +11,7 @@
 #include "runner/gfx/gl/texture.h"
 #include "runner/gfx/gl/transform.h"
 #include "runner/gfx/gl/vertex_batch.h"
+#include "runner/gfx/gl/view_colour.h"
 
 namespace {
 
@@ -82,10 +83,16 @@ bool CopyTargetExact(Texture* t, int w, int h, float x, float y)
     if (left < viewport[0] || bottom < viewport[1] || left + w > viewport[0] + viewport[2] ||
         bottom + h > viewport[1] + viewport[3])
         return false;
-    g_GL.BindFramebufferEXT(GL_READ_FRAMEBUFFER_EXT, GLuint(t->framebuffer));
-    g_GL.BindFramebufferEXT(GL_DRAW_FRAMEBUFFER_EXT, GLuint(g_CurrentFrameBuffer));
-    g_GL.BlitFramebufferEXT(0, 0, w, h, px[0], py[0], px[2], py[2], GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    g_GL.BindFramebufferEXT(GL_FRAMEBUFFER_EXT, GLuint(g_CurrentFrameBuffer));
+    // Over the whole of the view's target, the copy can wait for the window to take it at once.
+    const int src[4] = {0, 0, w, h}, dst[4] = {px[0], py[0], px[2], py[2]};
+    if (!GLViewColour_PutOffCopy(GLuint(t->framebuffer), GLuint(t->glName), g_CurrFBOWidth, g_CurrFBOHeight, src,
+                                 dst)) {
+        GLViewColour_BeforeWrite();
+        g_GL.BindFramebufferEXT(GL_READ_FRAMEBUFFER_EXT, GLuint(t->framebuffer));
+        g_GL.BindFramebufferEXT(GL_DRAW_FRAMEBUFFER_EXT, GLuint(g_CurrentFrameBuffer));
+        g_GL.BlitFramebufferEXT(0, 0, w, h, px[0], py[0], px[2], py[2], GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        g_GL.BindFramebufferEXT(GL_FRAMEBUFFER_EXT, GLuint(g_CurrentFrameBuffer));
+    }
     GL_NoteFramebufferWrite();
     return true;
 }

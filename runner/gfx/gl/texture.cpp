@@ -6,10 +6,12 @@
 #include "runner/core/console.h"
 #include "runner/core/memory.h"
 #include "runner/gfx/gl/context.h"
+#include "runner/gfx/gl/depth_stencil_clean.h"
 #include "runner/gfx/gl/gl_api.h"
 #include "runner/gfx/gl/render_states.h"
 #include "runner/gfx/gl/render_target.h"
 #include "runner/gfx/gl/vertex_batch.h"
+#include "runner/gfx/gl/view_colour.h"
 #include "runner/gfx/texture_debug.h"
 #include "runner/gfx/image_readers.h"
 
@@ -278,6 +280,8 @@ void ForgetStages(Texture* t)
 void DeleteGL(Texture* t)
 {
     t->alphaKind = kAlphaMixed;
+    if (t->glName != kNoGLName && t->glName != 0) GLViewColour_BeforeTextureChange(t->glName);
+    if (t->framebuffer > 0) GLViewColour_BeforeFramebufferDelete(unsigned(t->framebuffer));
     if (t->glName != kNoGLName && t->glName != 0) {
         GLuint name = t->glName;
         g_GL.DeleteTextures(1, &name);
@@ -285,6 +289,7 @@ void DeleteGL(Texture* t)
     if (t->width > 0 && t->height > 0) t->glName = kNoGLName;
     if (t->framebuffer > 0) {
         GLuint fb = GLuint(t->framebuffer);
+        GLDepthStencil_Forget(fb);
         g_GL.DeleteFramebuffersEXT(1, &fb);
     }
     for (int* rb : {&t->depthBuffer, &t->stencilBuffer})
@@ -689,6 +694,7 @@ bool UpdateRegion(Texture* t, int x, int y, int width, int height)
         std::memcpy(rows + size_t(r) * size_t(w) * 4,
                     t->cpuPixels + (size_t(y0 + r) * size_t(t->width) + size_t(x0)) * 4, size_t(w) * 4);
     InvalidateTextureState();
+    GLViewColour_BeforeTextureChange(t->glName);
     g_GL.BindTexture(GL_TEXTURE_2D, t->glName);
     SetLastTextureDirty();
     g_GL.TexSubImage2D(GL_TEXTURE_2D, 0, x0, y0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rows);

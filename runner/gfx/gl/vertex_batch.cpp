@@ -8,9 +8,11 @@
 #include "runner/gfx/gl/context.h"
 #include "runner/gfx/gl/builtin_shaders.h"
 #include "runner/gfx/lights.h"
+#include "runner/gfx/gl/depth_stencil_clean.h"
 #include "runner/gfx/gl/gl_api.h"
 #include "runner/gfx/gl/render_states.h"
 #include "runner/gfx/gl/render_target.h"
+#include "runner/gfx/gl/view_colour.h"
 #include "runner/gfx/gl/quad_cull.h"
 #include "runner/gfx/gl/shader_manager.h"
 #include "runner/gfx/gl/texture.h"
@@ -380,6 +382,8 @@ bool DrawVertices(int prim, int count, const uint8_t* data, int format)
             g_GL.VertexAttribPointer(GLuint(s->texcoordAttrib), 2, GL_FLOAT, GL_FALSE, stride,
                                      data + (normal ? 28 : 16));
     }
+    GLViewColour_BeforeWrite();
+    GLDepthStencil_BeforeDraw(g_ZEnable, g_StencilEnable);
     if (s_lean & kLeanNoBlend) g_GL.Disable(GL_BLEND);
     g_GL.DrawArrays(mode, 0, count);
     GL_NoteFramebufferWrite();

@@ -1,8 +1,10 @@
 #include "runner/gfx/gl/view_frame.h"
 
+#include "runner/gfx/gl/depth_stencil_clean.h"
 #include "runner/gfx/gl/gl_api.h"
 #include "runner/gfx/gl/render_states.h"
 #include "runner/gfx/gl/render_target.h"
+#include "runner/gfx/gl/view_colour.h"
 
 namespace {
 
@@ -22,6 +24,8 @@ void GLFrame_Begin(int deviceW, int deviceH, bool clear)
     g_GL.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     g_GL.ClearColor(0, 0, 0, 1);
     if (clear) {
+        GLViewColour_BeforeWrite();
+        GLDepthStencil_ForgetBound();
         g_GL.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         GL_NoteFramebufferWrite();
     }
@@ -40,15 +44,21 @@ void GLFrame_End(int deviceW, int deviceH)
     g_GL.Flush();
 }
 
-void GLFrame_PresentTarget(unsigned framebuffer, int viewW, int viewH)
+void GLFrame_PresentTarget(unsigned framebuffer, int viewW, int viewH, bool windowKeepsFrames)
 {
     if (!GL_Loaded() || !framebuffer || viewW <= 0 || viewH <= 0) return;
+    // The target's colour may still be held by the surface last copied over all of it: the
+    // window takes it from there.
+    unsigned from = framebuffer;
+    int src[4], dst[4];
+    if (!GLViewColour_PresentFrom(framebuffer, viewW, viewH, windowKeepsFrames, &from, src, dst)) return;
     // Rows copied as they are, where a quad over the window would shade every pixel: on a
     // software rasteriser that is most of what an empty frame costs.
-    g_GL.BindFramebufferEXT(GL_READ_FRAMEBUFFER_EXT, framebuffer);
+    g_GL.BindFramebufferEXT(GL_READ_FRAMEBUFFER_EXT, from);
     g_GL.BindFramebufferEXT(GL_DRAW_FRAMEBUFFER_EXT, 0);
     g_GL.Disable(GL_SCISSOR_TEST);
-    g_GL.BlitFramebufferEXT(0, 0, viewW, viewH, 0, 0, viewW, viewH, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    g_GL.BlitFramebufferEXT(src[0], src[1], src[2], src[3], dst[0], dst[1], dst[2], dst[3], GL_COLOR_BUFFER_BIT,
+                            GL_NEAREST);
     g_GL.BindFramebufferEXT(GL_FRAMEBUFFER_EXT, GLuint(g_CurrentFrameBuffer));
     GL_NoteFramebufferWrite();
 }
@@ -75,6 +85,8 @@ void GLFrame_Clear(float r, float g, float b, float a)
     if (!GL_Loaded()) return;
     g_GL.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     g_GL.ClearColor(r, g, b, a);
+    GLViewColour_BeforeWrite();
+    GLDepthStencil_ForgetBound();
     g_GL.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     GL_NoteFramebufferWrite();
 }
@@ -83,6 +95,7 @@ uint32_t GLFrame_ReadPixel(int x, int y)
 {
     if (!GL_Loaded()) return 0;
     uint8_t p[4] = {};
+    GLViewColour_BeforeRead();
     g_GL.Finish();
     g_GL.PixelStorei(GL_PACK_ALIGNMENT, 1);
     g_GL.ReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);

@@ -33,5 +33,6 @@ unsigned GLFrame_SplashUpload(const uint8_t* rgba, int w, int h);
 void GLFrame_SplashDraw(unsigned texture, int texW, int texH, int viewW, int viewH);
 void GLFrame_SplashFree(unsigned texture);
 // Copies the view's render target (its framebuffer) over the whole of the window's; the
-// framebuffer the render-target stack names is bound again afterwards.
-void GLFrame_PresentTarget(unsigned framebuffer, int viewW, int viewH);
+// framebuffer the render-target stack names is bound again afterwards. windowKeepsFrames: the
+// window is single-buffered, so that it goes on holding the target's pixels after the copy.
+void GLFrame_PresentTarget(unsigned framebuffer, int viewW, int viewH, bool windowKeepsFrames = false);

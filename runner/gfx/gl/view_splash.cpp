@@ -1,8 +1,10 @@
 // The splash: one textured quad drawn with a program of its own, built on first use and kept.
+#include "runner/gfx/gl/depth_stencil_clean.h"
 #include "runner/gfx/gl/gl_api.h"
 #include "runner/gfx/gl/render_states.h"
 #include "runner/gfx/gl/render_target.h"
 #include "runner/gfx/gl/texture.h"
+#include "runner/gfx/gl/view_colour.h"
 #include "runner/gfx/gl/shader_manager.h"
 #include "runner/gfx/gl/view_frame.h"
 
@@ -101,6 +103,8 @@ void DrawTexturedQuad(unsigned texture, const float pos[8], const float uv[8], i
     g_GL.EnableVertexAttribArray(1);
     g_GL.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, pos);
     g_GL.VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 0, uv);
+    GLViewColour_BeforeWrite();
+    GLDepthStencil_ForgetBound();
     g_GL.DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     GL_NoteFramebufferWrite();
     g_GL.DisableVertexAttribArray(0);

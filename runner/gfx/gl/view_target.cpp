@@ -2,9 +2,11 @@
 #include <cstring>
 #include <vector>
 
+#include "runner/gfx/gl/depth_stencil_clean.h"
 #include "runner/gfx/gl/gl_api.h"
 #include "runner/gfx/gl/render_target.h"
 #include "runner/gfx/gl/texture.h"
+#include "runner/gfx/gl/view_colour.h"
 #include "runner/gfx/image_readers.h"
 
 GLRenderTarget::GLRenderTarget(double width, double height) : m_width(width), m_height(height) { create(); }
@@ -13,7 +15,11 @@ GLRenderTarget::~GLRenderTarget() { release(); }
 
 void GLRenderTarget::release()
 {
-    if (m_framebuffer) g_GL.DeleteFramebuffersEXT(1, &m_framebuffer);
+    if (m_framebuffer) {
+        GLViewColour_BeforeFramebufferDelete(m_framebuffer);
+        GLDepthStencil_Forget(m_framebuffer);
+        g_GL.DeleteFramebuffersEXT(1, &m_framebuffer);
+    }
     if (m_depth) g_GL.DeleteRenderbuffersEXT(1, &m_depth);
     if (m_texture) g_GL.DeleteTextures(1, &m_texture);
     m_framebuffer = m_depth = m_texture = 0;
@@ -60,6 +66,7 @@ void GLRenderTarget::unbindRenderTarget()
 void GLRenderTarget::bindTexture()
 {
     if (!bOk) return;
+    GLViewColour_Settle();
     g_GL.BindTexture(GL_TEXTURE_2D, m_texture);
     SetLastTextureDirty(0);
 }
@@ -77,6 +84,7 @@ bool GLRenderTarget::saveToPNGNamed(const char* name) const
     if (!bOk || w <= 0 || h <= 0) return false;
     size_t row = size_t(w) * 4;
     std::vector<uint8_t> gl(row * size_t(h)), image(row * size_t(h));
+    GLViewColour_BeforeRead();
     g_GL.PixelStorei(GL_PACK_ALIGNMENT, 1);
     g_GL.ReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, gl.data());
     // GL's rows start at the bottom; the file's at the top.

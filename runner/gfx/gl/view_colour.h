@@ -1,0 +1,34 @@
+#pragma once
+// Where the colour of the view's target (the watched framebuffer) is held. A surface copied over
+// the whole target need not be copied there at once: the window can take it straight from the
+// surface at the frame's end, one full-window copy instead of two. And once shown in a window
+// that keeps its frames, the window holds the same pixels as the target. Until the target is
+// next read or drawn into, or the surface or window holding its colour is drawn into or
+// dropped, the copy waits; each of those asks first, and the copy is made then.
+//
+// Every hook costs one test while the target holds its own colour, as it does unless a frame
+// put a copy off.
+
+// The framebuffer bound for drawing is about to take colour (a draw, a colour clear, a copy).
+void GLViewColour_BeforeWrite();
+// The framebuffer bound for reading is about to be read back.
+void GLViewColour_BeforeRead();
+// The pixels of a GL texture are about to change or the texture to go.
+void GLViewColour_BeforeTextureChange(unsigned texture);
+// A framebuffer is about to be deleted.
+void GLViewColour_BeforeFramebufferDelete(unsigned framebuffer);
+
+// A copy of the rectangle (sx0, sy0)-(sx1, sy1) of a surface's framebuffer onto (dx0, dy0)-
+// (dx1, dy1) of the bound framebuffer, rows as they are (neither scaled nor filtered): put off
+// and true when the bound framebuffer is the view's target of w x h and the copy covers it all;
+// false, with nothing done, otherwise.
+bool GLViewColour_PutOffCopy(unsigned framebuffer, unsigned texture, int w, int h, const int src[4], const int dst[4]);
+// Where the copy of the view's target over the whole of its w x h window is to come from: the
+// framebuffer and the two rectangles; false when the window already shows those pixels. Once
+// copied, a window that keeps its frames holds the target's colour too.
+bool GLViewColour_PresentFrom(unsigned target, int w, int h, bool windowKeepsFrames, unsigned* from, int src[4],
+                              int dst[4]);
+// The target's colour made its own again.
+void GLViewColour_Settle();
+// True while the target's colour waits elsewhere (for tests).
+bool GLViewColour_HeldElsewhere();
