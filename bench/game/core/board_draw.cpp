@@ -33,8 +33,33 @@
 // saved more, but changes the glow wherever the picture is not opaque (the copy blends over the
 // last frame's), so it was left out. Before all this, the blur's taps were 54 ms of it until the
 // blur shader's loop was given a fixed count of four taps either side.
+//
+// Where the time goes, measured later. At this window the screen ratio makes the view 341 x 192
+// (1024 / 3), so the copy and the four passes draw 65,472 pixels each (18 tiles of the
+// rasteriser's 64 x 64) and the composite 589,824. Instructions per draw, the six draws made alone
+// with the game's shaders on the same rasteriser at these sizes (callgrind, LP_NUM_THREADS=0; in
+// this bench the pass's blur draws average 8.0 M each): the copy 4 M, each blur pass 9.3 M (143 a
+// pixel: some 40 to rasterise, blend and write, 20 for each of the five linear fetches), the
+// composite 30 M (52 a pixel: 22 to rasterise and write, 6 to add, the rest the linear fetch); the
+// whole pass about 72 M, which at this machine's 4.7 G a second is 15 ms on one core and 2.5 ms on
+// the six rasteriser threads that six cores give, as measured. The main thread's own work is under
+// 3 % of it, but it waits for a thread hand-over at each draw. So the figure is the rasteriser's
+// throughput: 1.5 ms on six cores would need about 42 M, and the composite, whose size and
+// filtering the window and the pass fix, is 30 M of it alone. Tried and dropped, each measured by
+// instructions: two linear fetches for the first pair and four for the second (the blur's test
+// takes taps to four steps, which needs five fetches in one program; the rasteriser runs a branch
+// on a uniform whichever way it goes, and a loop that stops early is 10 % dearer than the five
+// fetches, as a fetch inside a loop costs much more); the fetch places worked out per corner (the
+// varyings cost more than the adds they save); the weights worked out per pixel. Without linear
+// filtering a fetch costs a third, but the passes' taps and the composite need it. The window's
+// depth buffer costs the composite 2.6 M, the surfaces' the passes 0.3 M.
+// The one-pixel read that ends each pass does not wait for the composite, which nothing later in
+// the pass needs (drawn alone and read so, it measured 28 us with the threads against 3.7 ms on the
+// main thread alone); the next pass's copy into the surface the composite reads waits for it, so
+// the pass's figure holds it all the same.
 #include <benchmark/benchmark.h>
 
+#include <initializer_list>
 #include <string>
 
 #include "runner/core/memory.h"
@@ -122,10 +147,13 @@ void Finish()
     if (uint8_t* px = GR_D3D_Screenshot_Part(0, 0, &w, &h)) MemoryManager::Free(px);
 }
 
-void BM_BloomPass(benchmark::State& state)
+// The real game with its window at the size the glow's cases ask for, the application surface at the
+// view's size and two frames drawn, so that the glow's surfaces exist; the label says which window
+// the off-screen display gave. Null when the game did not start.
+Harness* GlowGame(benchmark::State& state)
 {
     Harness* game = game_harness::BenchGame();
-    if (!game) return state.SkipWithError("the game did not start");
+    if (!game) return nullptr;
     Harness::Call("window_set_size", {Value(1280), Value(720)});
     game->Step(1);
     Harness::SurfaceAtView();
@@ -133,6 +161,12 @@ void BM_BloomPass(benchmark::State& state)
     // The off-screen display may hold a smaller window than asked for: the label says which.
     state.SetLabel(std::to_string(kvl::Int(Harness::Call("window_get_width", {}))) + "x" +
                    std::to_string(kvl::Int(Harness::Call("window_get_height", {}))) + " window");
+    return game;
+}
+
+void BM_BloomPass(benchmark::State& state)
+{
+    if (!GlowGame(state)) return state.SkipWithError("the game did not start");
     CInstance* bloom = VXKVL_FindInstance(obj::bloom_obj);
     for (auto _ : state) {
         kvl_Object_bloom_obj_Draw_74(bloom, bloom);
@@ -140,6 +174,54 @@ void BM_BloomPass(benchmark::State& state)
     }
 }
 BENCHMARK(BM_BloomPass)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+// Two of the pass's draws alone, made with the same built-ins on the glow's own surfaces, to show
+// where its time goes: 0 the copy of the application surface, 1 one blur pass (the second pair's
+// horizontal one). Each ends with a one-pixel read of the surface it drew into, which waits for it.
+// The composite is left out: a read of the window does not wait for a draw that no later draw
+// depends on, so alone it would measure nothing; in the whole pass the next copy waits for it.
+void BM_GlowDraw(benchmark::State& state)
+{
+    if (!GlowGame(state)) return state.SkipWithError("the game did not start");
+    CInstance* bloom = VXKVL_FindInstance(obj::bloom_obj);
+    kvl_Object_bloom_obj_Draw_74(bloom, bloom);
+    Finish();
+    const kvl::Target me = kvl::Object(obj::bloom_obj);
+    const Value ping = kvl::Get(me, var::surf_ping), pong = kvl::Get(me, var::surf_pong);
+    // Called as the game's code calls the built-ins, by id.
+    const auto call = [bloom](int f, std::initializer_list<Value> args = {}) {
+        return kvl::Call(bloom, bloom, f, args);
+    };
+    const Value blur(int(shader::blur_shader));
+    const auto uniform = [&](const char* name) { return call(fn::shader_get_uniform, {blur, Value(name)}); };
+    const Value steps = uniform("blur_steps"), sigma = uniform("sigma"), texel = uniform("texel_steps"),
+                vector = uniform("blur_vector");
+    call(fn::gpu_set_tex_filter, {kvl::Bool(true)});
+    for (auto _ : state) {
+        switch (state.range(0)) {
+        case 0:
+            call(fn::surface_set_target, {ping});
+            call(fn::draw_surface_stretched, {Value(g_ApplicationSurface), Value(0), Value(0),
+                                              kvl::Get(me, var::surf_w), kvl::Get(me, var::surf_h)});
+            call(fn::surface_reset_target);
+            Harness::Call("surface_getpixel", {ping, Value(0), Value(0)});
+            break;
+        default:
+            call(fn::shader_set, {blur});
+            call(fn::shader_set_uniform_f, {steps, Value(3)});
+            call(fn::shader_set_uniform_f, {sigma, Value(0.5)});
+            call(fn::shader_set_uniform_f, {texel, kvl::Get(me, var::texel_w), kvl::Get(me, var::texel_h)});
+            call(fn::shader_set_uniform_f, {vector, Value(1), Value(0)});
+            call(fn::surface_set_target, {pong});
+            call(fn::draw_surface, {ping, Value(0), Value(0)});
+            call(fn::surface_reset_target);
+            call(fn::shader_reset);
+            Harness::Call("surface_getpixel", {pong, Value(0), Value(0)});
+        }
+    }
+    call(fn::gpu_set_tex_filter, {kvl::Bool(false)});
+}
+BENCHMARK(BM_GlowDraw)->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 // The one-pixel read alone, which the pass's figure includes.
 void BM_WindowRead(benchmark::State& state)
