@@ -54,13 +54,14 @@ std::vector<std::string> Answers()
     }
 }
 
-// Keys for the open dialog, sent from the background once its window is there; xdotool is not
-// this build's program, so the sanitizer runtime stays out of it.
+// Keys for the open dialog, sent from the background once its window is shown (a window found by
+// its name before it is mapped refuses the focus, and the keys were lost); xdotool is not this
+// build's program, so the sanitizer runtime stays out of it.
 void Answer(const std::string& answer)
 {
     const std::string keys = answer == "-" ? "key Escape" : "type --delay 20 '" + answer + "' && xdotool key Return";
     const std::string command =
-        "(export ASAN_OPTIONS=detect_leaks=0; unset LD_PRELOAD; w=$(xdotool search --sync --name '^Open' | head -1) "
+        "(export ASAN_OPTIONS=detect_leaks=0; unset LD_PRELOAD; w=$(xdotool search --sync --onlyvisible --name '^Open' | head -1) "
         "&& xdotool windowfocus --sync $w && sleep 0.6 && xdotool " +
         keys + ") >/dev/null 2>&1 &";
     if (std::system(command.c_str()) != 0) std::fprintf(stderr, "xdotool could not start\n");

@@ -35,7 +35,7 @@ void Xdo(const std::string& args)
 }
 
 // The game's own window, by the name its data gives it.
-std::string GameWindow() { return "search --sync --name 'Window Input Game'"; }
+std::string GameWindow() { return "search --sync --onlyvisible --name 'Window Input Game'"; }
 
 std::string KeyboardString(CInstance* self)
 {
@@ -73,7 +73,7 @@ void kvl_Object_obj_typist_Step_0(CInstance* self, CInstance*)
         // another process once the dialog's window is there, and none of it reaches the game.
         std::system(
             "(export ASAN_OPTIONS=detect_leaks=0; unset LD_PRELOAD; "
-            "xdotool search --sync --name 'Your name' windowfocus --sync type --delay 30 ab && "
+            "xdotool search --sync --onlyvisible --name 'Your name' windowfocus --sync type --delay 30 ab && "
             "xdotool key Return) >/dev/null 2>&1 &");
         test_game::Do(self, kGetStringAsync, {"Your name", ""});
         Next();
