@@ -95,6 +95,8 @@ void CGCGeneration::AddRoot(VXObjectBase* obj)
 {
     if (!obj) return;
     obj->m_objFlags |= OBJF_GC_ROOT_ENTRY;
+    // The sweep that frees it must take it out of the root maps.
+    g_slotObjects.ForgetPlain(obj->m_tableIndex);
     m_roots->Insert(obj, obj);
 }
 

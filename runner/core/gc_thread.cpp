@@ -286,8 +286,12 @@ static int GCThreadFunc(CThread* self)
                     MemoryBatchLock lock;
                     const int end =
                         i + kLockedRun < g_ObjectsToGCSizeSnapshot ? i + kLockedRun : g_ObjectsToGCSizeSnapshot;
-                    for (; i < end; ++i)
-                        VXObjectBase::ThreadFree(g_pObjectsToGC[i / kBatchChunk][i % kBatchChunk], false, &g_GCContext);
+                    for (; i < end; ++i) {
+                        VXObjectBase* o = g_pObjectsToGC[i / kBatchChunk][i % kBatchChunk];
+                        // The sweep gave the index back without reading a plain object.
+                        o->m_tableIndex = -1;
+                        VXObjectBase::ThreadFree(o, false, &g_GCContext);
+                    }
                 }
                 for (int k = 0; k < 64; ++k) CpuRelax();
             }
