@@ -288,8 +288,8 @@ static int GCThreadFunc(CThread* self)
                         i + kLockedRun < g_ObjectsToGCSizeSnapshot ? i + kLockedRun : g_ObjectsToGCSizeSnapshot;
                     for (; i < end; ++i) {
                         VXObjectBase* o = g_pObjectsToGC[i / kBatchChunk][i % kBatchChunk];
-                        // The sweep gave the index back without reading a plain object.
-                        o->m_tableIndex = -1;
+                        // The sweep gave a plain object's index back without touching the object.
+                        if (o->m_tableIndex != -1) o->m_tableIndex = -1;
                         VXObjectBase::ThreadFree(o, false, &g_GCContext);
                     }
                 }
