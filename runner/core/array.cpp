@@ -10,6 +10,7 @@
 #include "runner/core/gc.h"
 #include "runner/core/gc_internal.h"
 #include "runner/core/memory.h"
+#include "runner/core/object_table.h"
 #include "runner/core/value.h"
 
 int64_t g_CurrentArrayOwner = 0;
@@ -32,6 +33,7 @@ RefDynamicArrayOfRValue::RefDynamicArrayOfRValue()
 {
     m_objectKind = OBJKIND_ARRAY;
     GCRegisterNewObject(this);
+    if (g_fGarbageCollection) g_slotObjects.NotePlain(m_tableIndex, m_generation);
 }
 
 RefDynamicArrayOfRValue::~RefDynamicArrayOfRValue()

@@ -209,26 +209,95 @@ static inline void PrefetchAhead(int at)
 }
 
 // Elements an array queues per grey-list entry.
-constexpr int kArraySlice = 32;
+constexpr int kArraySlice = 256;
 
-// Marks a short array whole; a long one is marked and queues its elements a
-// slice per entry. A store into the array meanwhile goes through the barrier
-// like a store into any marked object. Answers the elements looked at.
+static inline bool HoldsObject(const RValue* v)
+{
+    const uint32_t k = KIND_RValue(v);
+    return (k == VALUE_ARRAY || k == VALUE_OBJECT || k == VALUE_ACCESSOR) && v->ptr != nullptr;
+}
+
+// What a value of an array reaches that this collection must still mark: not queued, not
+// marked in this epoch, and of a collected generation (as AddGCRefObj decides).
+static inline VXObjectBase* Unmarked(const RValue* v)
+{
+    if (!HoldsObject(v)) return nullptr;
+    auto* o = static_cast<VXObjectBase*>(v->ptr);
+    if ((o->m_objFlags & OBJF_MARK_QUEUED) ||
+        static_cast<uint32_t>(o->m_markStamp) >= static_cast<uint32_t>(VXObjectBase::ms_currentCounter) ||
+        o->m_generation > g_MaxGen)
+        return nullptr;
+    return o;
+}
+
+// Marks the objects a run of an array's values holds that are not marked yet. Queued one by
+// one, each would be marked alone later, its header, variable map, the map's table and its
+// value cells each a miss found through the one before. Here every stage fetches the next link
+// for the whole run and the following stage reads it, so the run's misses overlap. Arrays among
+// them are queued: a long one is marked a slice at a time. readable and fresh are as for
+// GCQueueValues. Answers the values looked at.
+static int MarkValues(RValue* values, int count, int readable, bool fresh, int size)
+{
+    constexpr int kAhead = 32;
+    auto ahead = [values](int i) {
+        if (HoldsObject(&values[i])) GCPrefetchMarkLine(values[i].ptr, kVXObjectGCLine);
+    };
+    if (fresh)
+        for (int i = 0; i < kAhead && i < readable; ++i) ahead(i);
+    VXObjectBase* found[kArraySlice];
+    int n = 0;
+    for (int i = 0; i < count; ++i) {
+        if (i + kAhead < readable) ahead(i + kAhead);
+        VXObjectBase* o = Unmarked(&values[i]);
+        if (!o) continue;
+        if (o->m_objectKind == OBJKIND_ARRAY || n == kArraySlice) {
+            AddGCRefObj(o, false);
+            continue;
+        }
+        // The rest of the header (its virtual table, prototype and inline values) and the
+        // variable map; the map pointer lies in the line just read.
+        GCPrefetchObject(o);
+        if (o->m_valueMap) __builtin_prefetch(o->m_valueMap);
+        found[n++] = o;
+    }
+    for (int k = 0; k < n; ++k) {
+        if (const VXVarMap* map = found[k]->m_valueMap) {
+            const char* table = reinterpret_cast<const char*>(map->m_table);
+            const int bytes = map->m_tableSize * static_cast<int>(sizeof(*map->m_table));
+            for (int b = 0; b < bytes && b < 256; b += 64) __builtin_prefetch(table + b);
+        }
+    }
+    for (int k = 0; k < n; ++k) {
+        const VXVarMap* map = found[k]->m_valueMap;
+        if (map && map->m_usedCount <= 4)
+            for (int i = 0; i < map->m_tableSize; ++i)
+                if (map->m_table[i].hash > 0) __builtin_prefetch(map->m_table[i].v);
+    }
+    int work = count;
+    for (int k = 0; k < n; ++k) {
+        VXObjectBase* o = found[k];
+        // As a queued entry without leave to pass g_MaxGen; the same object twice in the run is
+        // marked once.
+        g_IgnoreGen = false;
+        o->Mark4GC(g_pGCMap, size);
+        const VXVarMap* map = o->m_valueMap;
+        work += (map ? map->m_usedCount : 0) + static_cast<int>(o->m_slotCapacity);
+    }
+    return work;
+}
+
+// Marks an array and its elements, a long one a slice per grey-list entry. A store into the
+// array meanwhile goes through the barrier like a store into any marked object. Answers the
+// values looked at.
 static int MarkArraySlice(const GCRefEntry& e, int size)
 {
     auto* a = static_cast<RefDynamicArrayOfRValue*>(e.obj);
     const int from = e.resumeAt;
-    if (from == 0) {
-        if (a->m_length <= kArraySlice) {
-            a->Mark4GC(g_pGCMap, size);
-            return a->m_length;
-        }
-        if (!a->VXObjectBase::Mark4GC(g_pGCMap, size)) return 0;
-    }
+    if (from == 0 && !a->VXObjectBase::Mark4GC(g_pGCMap, size)) return 0;
     const int end = a->m_length < from + kArraySlice ? a->m_length : from + kArraySlice;
-    GCQueueValues(a->m_pArray + from, end - from);
+    const int work = MarkValues(a->m_pArray + from, end - from, a->m_length - from, from == 0, size);
     if (end < a->m_length) GCQueueArrayRest(a, end);
-    return end - from;
+    return work;
 }
 
 // Marks one grey-list entry; answers the values it looked at.

@@ -1,6 +1,7 @@
 // Collector internals shared by its own source files only.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 class VXObjectBase;
@@ -38,8 +39,21 @@ void GCFinishOpenReclaim();
 // Queues the elements of an already marked array from resumeAt on, as a
 // later entry of the grey list.
 void GCQueueArrayRest(VXObjectBase* array, int resumeAt);
-// Queues the objects and arrays held by count values.
-void GCQueueValues(RValue* values, int count);
+// Queues the objects and arrays held by count values. readable (at least count) values lie at
+// values: those past count are only fetched ahead for the run that follows, which is not fresh
+// (a run that begins a walk of the values is).
+void GCQueueValues(RValue* values, int count, int readable, bool fresh);
+inline void GCQueueValues(RValue* values, int count) { GCQueueValues(values, count, count, true); }
+
+// Starts fetching the line of the object at p that tells whether it is queued or marked, and
+// its generation and table index (kVXObjectGCLine of object_base.h): all that reaching an
+// already marked object reads. Fetching its whole header instead would triple the lines in
+// flight for nothing, and the memory system serves lines, not objects.
+inline void GCPrefetchMarkLine(const void* p, size_t lineOffset)
+{
+    if (!p) return;
+    __builtin_prefetch(static_cast<const char*>(p) + lineOffset);
+}
 
 // Starts fetching the object at p (any address: a prefetch never faults).
 // The header the collector reads spans three cache lines.

@@ -95,6 +95,8 @@ void CGCGeneration::AddRoot(VXObjectBase* obj)
 {
     if (!obj) return;
     obj->m_objFlags |= OBJF_GC_ROOT_ENTRY;
+    // The sweep that frees it must take it out of the root maps.
+    g_slotObjects.ForgetPlain(obj->m_tableIndex);
     m_roots->Insert(obj, obj);
 }
 
@@ -305,12 +307,20 @@ void AddGCRefRValue(RValue* v)
 
 void GCQueueArrayRest(VXObjectBase* array, int resumeAt) { PushGCRef(array, false, resumeAt); }
 
-void GCQueueValues(RValue* values, int count)
+void GCQueueValues(RValue* values, int count, int readable, bool fresh)
 {
-    // Queuing reads each value's object: fetch those a little ahead.
-    constexpr int kAhead = 16;
+    // Queuing reads each value's object: fetch those a little ahead, past the
+    // end of this run when more values follow it, so that the next run of a
+    // long array finds its first values on their way.
+    constexpr int kAhead = 32;
+    // Only values that hold an object: a number's bits would send the fetch anywhere.
+    auto ahead = [values](int i) {
+        if (HoldsCollectable(&values[i])) GCPrefetchMarkLine(values[i].ptr, kVXObjectGCLine);
+    };
+    if (fresh)
+        for (int i = 0; i < kAhead && i < readable; ++i) ahead(i);
     for (int i = 0; i < count; ++i) {
-        if (i + kAhead < count) GCPrefetchObject(values[i + kAhead].ptr);
+        if (i + kAhead < readable) ahead(i + kAhead);
         AddGCRefRValue(&values[i]);
     }
 }

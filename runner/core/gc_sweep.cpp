@@ -122,6 +122,35 @@ static void FreeUnmarked(VXObjectBase* o, int i, int gen, bool checkSlot, CGCGen
     ++g.m_objectsCollected;
 }
 
+// A plain object (kSlotPlain) on its way to the free thread: nothing of it is read here, so the
+// sweep's cost does not grow with the cache misses of the objects it frees.
+static inline void FreePlain(VXObjectBase* o, int i, CGCGeneration& g)
+{
+    g_slotObjects.releaseSlot(i);
+    AddObjectToGCFreeList(o);
+    ++g.m_objectsCollected;
+}
+
+// Frees the unmarked object o at index i when it belongs to the collected generations, from its
+// table entry alone when the entry says it is plain and the free thread takes it.
+static inline void SweepOne(VXObjectBase* o, int i, int gen, bool plainFree, bool checkSlot, CGCGeneration& g)
+{
+    const uint8_t info = g_slotObjects.m_info[i];
+    if (plainFree && (info & kSlotPlain)) {
+        if ((info & kSlotGenMask) <= gen) FreePlain(o, i, g);
+    } else if (o->m_generation <= gen) {
+        FreeUnmarked(o, i, gen, checkSlot, g);
+    }
+}
+
+// Starts fetching the object at index i when the sweep will read it.
+static inline void PrefetchForSweep(int i, int end, bool plainFree)
+{
+    if (i >= end || (i >> 5) >= g_GCMapSize || BitSet(g_pGCMap, i)) return;
+    if (plainFree && (g_slotObjects.m_info[i] & kSlotPlain)) return;
+    GCPrefetchObject(g_slotObjects.m_objects[i]);
+}
+
 void GCBeginSweep(int gen, int live)
 {
     g_GCGens[gen].m_objectsCollected = 0;
@@ -140,30 +169,30 @@ bool GCSweepStep(int gen, int64_t deadline, bool unbudgeted)
     const int lastWord = (end - 1) >> 5;
     int i = g_GCsweepcursor;
     int sinceClock = 0;
+    const bool plainFree = GCFreeThreadInUse();
     // Whole words first, counting what they hold, until every object of the
     // table has been seen: past that point the range holds nothing more.
     while (!s_sweepStopped && (i >> 5) < lastWord) {
         const int w = i >> 5;
         const uint32_t word = g_pGCMap[w];
         const int wordEnd = (w + 1) << 5;
-        if (word == 0xffffffffu) {
-            s_sweepSeen += wordEnd - i;
-            i = wordEnd;
-        } else {
-            for (; i < wordEnd; ++i) {
-                // Each free may have grown the table; read it afresh.
-                VXObjectBase** objects = g_slotObjects.m_objects;
-                // Swept objects lie anywhere in memory: fetch a little ahead the whole header of
-                // each one that is to be freed; a marked one is not read at all.
-                const int ahead = i + 16;
-                if (ahead < end && (ahead >> 5) < g_GCMapSize && !BitSet(g_pGCMap, ahead))
-                    GCPrefetchObject(objects[ahead]);
-                VXObjectBase* o = objects[i];
-                const bool marked = (word >> (i & 31)) & 1u;
-                if (marked || o) ++s_sweepSeen;
-                if (!marked && o && o->m_generation <= gen) FreeUnmarked(o, i, gen, true, g);
-            }
+        // The bits from i on: the marked ones are counted at once, the others looked at.
+        const uint32_t from = ~0u << (i & 31);
+        s_sweepSeen += __builtin_popcount(word & from);
+        uint32_t unmarked = ~word & from;
+        while (unmarked) {
+            const int k = (w << 5) + __builtin_ctz(unmarked);
+            unmarked &= unmarked - 1;
+            // Swept objects lie anywhere in memory: fetch a little ahead the header of each one
+            // the sweep will read; a marked or plain one is not read at all.
+            PrefetchForSweep(k + 16, end, plainFree);
+            // Each free may have grown the table; read it afresh.
+            VXObjectBase* o = g_slotObjects.m_objects[k];
+            if (!o) continue;
+            ++s_sweepSeen;
+            SweepOne(o, k, gen, plainFree, true, g);
         }
+        i = wordEnd;
         if (s_sweepSeen >= s_sweepLive) s_sweepStopped = true;
         g_GCsweepcursor = i;
         sinceClock += 32;
@@ -178,7 +207,7 @@ bool GCSweepStep(int gen, int64_t deadline, bool unbudgeted)
     }
     for (; i < end; ++i) {
         VXObjectBase* o = g_slotObjects.m_objects[i];
-        if (o && !BitSet(g_pGCMap, i) && o->m_generation <= gen) FreeUnmarked(o, i, gen, false, g);
+        if (o && !BitSet(g_pGCMap, i)) SweepOne(o, i, gen, plainFree, false, g);
     }
     g_GCsweepcursor = end;
     return true;
@@ -254,14 +283,17 @@ bool GCCompactStep(int gen, int64_t deadline, bool unbudgeted)
         // Every index between the last placed and k is free: objects below k
         // have been placed at or below it, and new objects keep out of the range.
         const int l = s_compactLast + 1;
+        const uint8_t info = t.m_info[k];
         if (l < k) {
             o->m_tableIndex = l;
             t.m_objects[l] = o;
             t.m_objects[k] = nullptr;
+            t.m_info[k] = 0;
             s_compactLast = l;
         } else {
             s_compactLast = k;
         }
+        if (info & kSlotPlain) t.NotePlain(o->m_tableIndex, o->m_generation);
         g_GCGens[o->m_generation].UpdateRange(o->m_tableIndex);
     }
     // The free-index stack names indices the move has reused.

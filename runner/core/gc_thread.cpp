@@ -286,8 +286,12 @@ static int GCThreadFunc(CThread* self)
                     MemoryBatchLock lock;
                     const int end =
                         i + kLockedRun < g_ObjectsToGCSizeSnapshot ? i + kLockedRun : g_ObjectsToGCSizeSnapshot;
-                    for (; i < end; ++i)
-                        VXObjectBase::ThreadFree(g_pObjectsToGC[i / kBatchChunk][i % kBatchChunk], false, &g_GCContext);
+                    for (; i < end; ++i) {
+                        VXObjectBase* o = g_pObjectsToGC[i / kBatchChunk][i % kBatchChunk];
+                        // The sweep gave a plain object's index back without touching the object.
+                        if (o->m_tableIndex != -1) o->m_tableIndex = -1;
+                        VXObjectBase::ThreadFree(o, false, &g_GCContext);
+                    }
                 }
                 for (int k = 0; k < 64; ++k) CpuRelax();
             }

@@ -96,14 +96,14 @@ VXObjectBase::VXObjectBase(int numVars, int newValueKind)
       m_valueMap(nullptr),
       m_weakRefList(nullptr),
       m_weakRefCount(0),
-      m_slotCount(static_cast<uint32_t>(numVars)),
+      m_generation(0),
       m_objFlags(OBJF_EXTENSIBLE),
       m_slotCapacity(static_cast<uint32_t>(numVars)),
-      m_vmWord(0),
-      m_markStamp(0),
-      m_generation(0),
-      m_birthStamp(ms_currentCounter),
       m_tableIndex(-1),
+      m_markStamp(0),
+      m_slotCount(static_cast<uint32_t>(numVars)),
+      m_birthStamp(ms_currentCounter),
+      m_vmWord(0),
       m_objectKind(OBJKIND_STRUCT),
       m_newValueKind(newValueKind),
       m_mapWord(0)
@@ -179,6 +179,11 @@ VXObjectBase* VXObjectBase::Alloc(unsigned numVars, int newValueKind, int kind, 
     obj->m_objFlags = OBJF_EXTENSIBLE | (obj->m_objFlags & OBJF_GC_ROOT_ENTRY);
     if (g_fGarbageCollection) {
         GC_UpdateRange(obj->m_generation, obj->m_tableIndex);
+        // A method is freed at once on the main thread; any other base object in no root map and
+        // without weak references needs nothing there but its table index.
+        if (kind != OBJKIND_SCRIPTREF && !(obj->m_objFlags & OBJF_GC_ROOT_ENTRY) && !obj->m_weakRefList &&
+            IsPlainBase(obj))
+            g_slotObjects.NotePlain(obj->m_tableIndex, obj->m_generation);
         GCNoteBirth(obj);
     }
     return obj;
@@ -470,6 +475,8 @@ void VXObjectBase::AddNull(const char* name, int flags)
 
 void VXObjectBase::AddWeakReference(CWeakRef* ref)
 {
+    // The sweep must now clear the references when it frees the object.
+    g_slotObjects.ForgetPlain(m_tableIndex);
     m_weakRefList = static_cast<CWeakRef**>(VXRealloc(m_weakRefList, sizeof(CWeakRef*) * (m_weakRefCount + 1)));
     m_weakRefList[m_weakRefCount++] = ref;
 }

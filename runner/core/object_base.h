@@ -22,6 +22,7 @@
 // references only when it answers true (newly marked).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "runner/core/hash_map.h"
@@ -104,15 +105,19 @@ public:
     VXDefineOwnPropertyHook m_defineOwnHook;
     VXVarMap* m_valueMap;
     CWeakRef** m_weakRefList;
+    // What the collector reads of an object it finds through a reference (is it queued or
+    // marked, its generation and table index) and of one it frees lies from m_weakRefCount to
+    // m_markStamp: one cache line of an object that starts on a line bound, so an already
+    // marked object costs its collector a single line.
     uint32_t m_weakRefCount;
-    uint32_t m_slotCount;
+    int32_t m_generation;
     uint32_t m_objFlags;
     uint32_t m_slotCapacity;
-    uint32_t m_vmWord;
-    int32_t m_markStamp;
-    int32_t m_generation;
-    int32_t m_birthStamp;
     int32_t m_tableIndex;
+    int32_t m_markStamp;
+    uint32_t m_slotCount;
+    int32_t m_birthStamp;
+    uint32_t m_vmWord;
     int32_t m_objectKind;
     int32_t m_newValueKind;
     // Zero whenever the variable map is made; nothing reads it (holders of cells hear of cells
@@ -192,6 +197,14 @@ private:
     }
     RValue* AddTarget(const char* name);  // the cell an Add writes, or null
 };
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+// The start of the collector's line (see m_weakRefCount).
+inline constexpr size_t kVXObjectGCLine = offsetof(VXObjectBase, m_weakRefCount);
+static_assert(kVXObjectGCLine / 64 == (offsetof(VXObjectBase, m_markStamp) + sizeof(int32_t) - 1) / 64,
+              "the fields the collector reads of a reached object share one cache line");
+#pragma GCC diagnostic pop
 
 // Whether freeing a plain struct runs its "dispose" method (initially true).
 extern bool g_ShouldDispose;

@@ -13,6 +13,8 @@ VXSlot<T>::VXSlot(int initialSize)
     m_size = initialSize;
     m_objects = static_cast<T**>(VXAlloc(sizeof(T*) * static_cast<size_t>(initialSize)));
     std::memset(m_objects, 0, sizeof(T*) * static_cast<size_t>(initialSize));
+    m_info = static_cast<uint8_t*>(VXAlloc(static_cast<size_t>(initialSize)));
+    std::memset(m_info, 0, static_cast<size_t>(initialSize));
     m_freeIndices = static_cast<int32_t*>(VXAlloc(sizeof(int32_t) * static_cast<size_t>(initialSize)));
     // Smallest index on top, so the first objects receive 0, 1, 2 ...
     for (int i = 0; i < initialSize; ++i) m_freeIndices[i] = initialSize - 1 - i;
@@ -23,8 +25,10 @@ template <class T>
 VXSlot<T>::~VXSlot()
 {
     VXFree(m_objects);
+    VXFree(m_info);
     VXFree(m_freeIndices);
     m_objects = nullptr;
+    m_info = nullptr;
     m_freeIndices = nullptr;
     m_size = m_used = m_freeCount = m_searchHint = 0;
 }
@@ -39,6 +43,8 @@ int VXSlot<T>::allocSlot(T* obj)
         const int newSize = (m_size + excl) * 3 / 2;
         m_objects = static_cast<T**>(VXRealloc(m_objects, sizeof(T*) * static_cast<size_t>(newSize)));
         std::memset(m_objects + m_size, 0, sizeof(T*) * static_cast<size_t>(newSize - m_size));
+        m_info = static_cast<uint8_t*>(VXRealloc(m_info, static_cast<size_t>(newSize)));
+        std::memset(m_info + m_size, 0, static_cast<size_t>(newSize - m_size));
         m_freeIndices = static_cast<int32_t*>(VXRealloc(m_freeIndices, sizeof(int32_t) * static_cast<size_t>(newSize)));
         for (int i = newSize - 1; i >= m_size; --i) m_freeIndices[m_freeCount++] = i;
         m_size = newSize;
@@ -76,6 +82,7 @@ int VXSlot<T>::allocSlot(T* obj)
             }
     }
     m_objects[result] = obj;
+    m_info[result] = 0;
     m_searchHint = result;
     ++m_used;
     return result;
@@ -90,6 +97,8 @@ void VXSlot<T>::Reserve(int more)
     const int added = newSize - m_size;
     m_objects = static_cast<T**>(VXRealloc(m_objects, sizeof(T*) * static_cast<size_t>(newSize)));
     std::memset(m_objects + m_size, 0, sizeof(T*) * static_cast<size_t>(added));
+    m_info = static_cast<uint8_t*>(VXRealloc(m_info, static_cast<size_t>(newSize)));
+    std::memset(m_info + m_size, 0, static_cast<size_t>(added));
     m_freeIndices = static_cast<int32_t*>(VXRealloc(m_freeIndices, sizeof(int32_t) * static_cast<size_t>(newSize)));
     // The new indices go beneath the free ones already on the stack, smallest nearest the top: the
     // free ones are still handed out first, and the new ones after them in ascending order.
@@ -105,6 +114,7 @@ void VXSlot<T>::releaseSlot(int index)
     // Objects freed after the table itself (static destruction at exit) have nothing to release.
     if (index < 0 || index >= m_size) return;
     m_objects[index] = nullptr;
+    m_info[index] = 0;
     // The stack has room for every index, so a push never overflows unless an index is released
     // twice; refuse that rather than write past the storage.
     if (m_freeCount < m_size) m_freeIndices[m_freeCount++] = index;

@@ -9,10 +9,19 @@
 
 class VXObjectBase;
 
+// What the sweep may know of an index without reading its object (VXSlot::m_info): the object
+// is plain (a base object or an array, no weak references, in no root map), so freeing it needs
+// nothing of the main thread but its table index, and its generation is kSlotGenMask's bits. An
+// entry without the plain bit tells nothing: the sweep reads the object. Whatever could make an
+// object need more (a root entry, a weak reference) clears the bit first.
+constexpr uint8_t kSlotPlain = 0x80;
+constexpr uint8_t kSlotGenMask = 0x07;
+
 template <class T>
 class VXSlot {
 public:
     T** m_objects = nullptr;  // null entries are free
+    uint8_t* m_info = nullptr;  // one byte per entry, see kSlotPlain
     int32_t m_size = 0;
     int32_t m_used = 0;
     int32_t m_searchHint = 0;  // the index most recently handed out
@@ -31,6 +40,15 @@ public:
     // Callers release an index only when it is not -1.
     void releaseSlot(int index);
     T* Get(int index) const { return (index >= 0 && index < m_size) ? m_objects[index] : nullptr; }
+    // The object at index is plain, of generation gen; or no longer known to be (index may be -1).
+    void NotePlain(int index, int gen)
+    {
+        if (index >= 0 && index < m_size) m_info[index] = static_cast<uint8_t>(kSlotPlain | (gen & kSlotGenMask));
+    }
+    void ForgetPlain(int index)
+    {
+        if (index >= 0 && index < m_size) m_info[index] = 0;
+    }
 };
 
 extern template class VXSlot<VXObjectBase>;

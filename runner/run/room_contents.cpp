@@ -6,6 +6,7 @@
 #include "runner/core/gc_let_go.h"
 #include "runner/core/hash_map.h"
 #include "runner/core/object_base.h"
+#include "runner/core/object_table.h"
 #include "runner/core/populate_ahead.h"
 #include "runner/instance/collision.h"
 #include "runner/instance/event.h"
@@ -76,6 +77,7 @@ void Room_NoteCollectorRoot(SRoomRootRun& run, VXObjectBase* obj)
     // Read and marked now, while the object is fresh in the cache, as CGCGeneration::AddRoot
     // marks it; the tables are filled later from the pointers alone.
     obj->m_objFlags |= OBJF_GC_ROOT_ENTRY;
+    g_slotObjects.ForgetPlain(obj->m_tableIndex);
     const int gen = GCEffectiveGeneration(obj);
     const int top = gen < GC_NUM_GENERATIONS ? gen : GC_NUM_GENERATIONS - 1;
     run.objs[run.count] = obj;

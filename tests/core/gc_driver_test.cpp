@@ -202,6 +202,52 @@ TEST_F(GCDriverTest, FreeThreadReleasesSweptObjectsIntoThePools)
     EndGCThread();
 }
 
+// With the free thread the sweep frees a plain object from its table entry alone; what that
+// entry cannot tell it still reads from the object: a generation a promotion changed, weak
+// references to clear, root maps to leave.
+TEST_F(GCDriverTest, SweepForTheFreeThreadKeepsWhatTheTableEntryCannotTell)
+{
+    StartGCThread();
+    auto reclaim = [] {
+        WaitForGCThread();
+        ResetObjectGCList();
+    };
+    VXObjectBase* below = NewStruct();
+    VXObjectBase* promoted = NewStruct();
+    SetObj(g_pGlobal, 0, promoted);
+    SetObj(g_pGlobal, 1, below);
+    DoGenerationalGC(2);
+    reclaim();
+    ASSERT_EQ(promoted->m_generation, 1);
+    ASSERT_LT(below->m_tableIndex, promoted->m_tableIndex);
+    // A young object in the hole below it puts it inside a young collection's range.
+    SetObj(g_pGlobal, 1, nullptr);
+    DoGenerationalGC(1);
+    reclaim();
+    SetObj(g_pGlobal, 1, NewStruct());
+    SetObj(g_pGlobal, 0, nullptr);
+    const int promotedIndex = promoted->m_tableIndex;
+    ASSERT_LT(GetObj(g_pGlobal, 1)->m_tableIndex, promotedIndex);
+
+    CWeakRef* watch = Watch(NewStruct());
+    VXObjectBase* holder = StructInGen(3);
+    SetObj(holder, 0, NewStruct());
+    ASSERT_TRUE(g_GCGens[0].IsRoot(holder));
+
+    DoGenerationalGC(0);
+    reclaim();
+    EXPECT_EQ(g_slotObjects.m_objects[promotedIndex], promoted) << "generation 1 survives a young collection";
+    EXPECT_EQ(watch->Target(), nullptr);
+    DoGenerationalGC(1);
+    reclaim();
+    EXPECT_EQ(g_slotObjects.m_objects[promotedIndex], nullptr);
+    DoGenerationalGC(3);
+    reclaim();
+    for (int g = 0; g < GC_NUM_GENERATIONS; ++g) EXPECT_FALSE(g_GCGens[g].IsRoot(holder)) << g;
+    Unwatch(watch);
+    EndGCThread();
+}
+
 }  // namespace
 
 namespace {
