@@ -6,6 +6,7 @@
 // typed here. Semantics are the runner's own: a string added to a number is the runner's error,
 // truth is above 0.5, comparisons use the maths epsilon.
 #include <initializer_list>
+#include <type_traits>
 
 #include "runner/run/compiled_interface.h"
 
@@ -102,6 +103,16 @@ Target Of(const RValue& v);
 
 // The runner's id of variable v.
 inline int VarId(int v) { return g_Vars[v]->id; }
+// The same for a variable named by its enumerator (var::...): the game's own variables keep the
+// ids their records are given (game_ids.h's IdBeforeLoad), so where the code names one its id is
+// a constant, and only a name the runner resolved at load is read from the tables.
+template <class V>
+    requires std::is_enum_v<V>
+[[gnu::always_inline]] inline int VarId(V v)
+{
+    const int fixed = IdBeforeLoad(v);
+    return fixed >= KVL_GAME_VARIABLE_BASE ? fixed : g_Vars[v]->id;
+}
 
 // What Get and Set do where the runner's inline paths do not serve, out of line: the value goes
 // and comes by value, so that the caller's own stays out of memory.
@@ -111,7 +122,8 @@ inline int VarId(int v) { return g_Vars[v]->id; }
 // Variable v (var::...), the whole value or one element of an array; a missing one raises the
 // runner's error. A number of an instance's own variable or float row is read and written where
 // the code calls, as the runner's own compiled accesses are.
-[[gnu::always_inline]] inline Value Get(const Target& t, int v, int index = ARRAY_INDEX_NO_INDEX)
+template <class V>
+[[gnu::always_inline]] inline Value Get(const Target& t, V v, int index = ARRAY_INDEX_NO_INDEX)
 {
     RValue raw;
     if (t.kind != Target::kObjectPointer || !Variable_GetValue_InPlace(t.object, VarId(v), index, &raw)) [[unlikely]]
@@ -122,7 +134,8 @@ inline int VarId(int v) { return g_Vars[v]->id; }
     r.kind = raw.kind;
     return r;
 }
-[[gnu::always_inline]] inline void Set(const Target& t, int v, const RValue& value, int index = ARRAY_INDEX_NO_INDEX)
+template <class V>
+[[gnu::always_inline]] inline void Set(const Target& t, V v, const RValue& value, int index = ARRAY_INDEX_NO_INDEX)
 {
     if (t.kind != Target::kObjectPointer || !Variable_SetValue_InPlace(t.object, VarId(v), index, value)) [[unlikely]]
         SetOutOfLine(t, v, RValue_Words(value), index);
