@@ -22,7 +22,7 @@
 #include "game_ids.h"
 
 extern SKVLFuncRef* g_Funcs[];
-extern SKVLVar* g_Vars[];
+extern SKVLVar* const g_Vars[];
 
 namespace {
 
