@@ -88,16 +88,19 @@ Value Method(PFUNC_VXCScript fn, CInstance* bound);
 
 // Whose variable: self or other (the instances passed in), the global object, the first
 // instance of an object (or of its descendants) or an instance by id.
+// Sixteen bytes, so that it goes to the out-of-line halves of Get and Set in two registers: a
+// target passed by address would be kept in memory at every access.
 struct Target {
     enum Kind { kObjectPointer, kObjectIndex, kInstanceId } kind;
-    VXObjectBase* object;
     int number;
+    VXObjectBase* object;
 };
-inline Target Self(CInstance* self) { return Target{Target::kObjectPointer, AsObject(self), -1}; }
-inline Target Other(CInstance* other) { return Target{Target::kObjectPointer, AsObject(other), -2}; }
-inline Target Global() { return Target{Target::kObjectPointer, g_pGlobal, -5}; }
-inline Target Object(int objectIndex) { return Target{Target::kObjectIndex, nullptr, objectIndex}; }
-inline Target Instance(int instanceId) { return Target{Target::kInstanceId, nullptr, instanceId}; }
+static_assert(sizeof(Target) == 16, "a target fits two registers");
+inline Target Self(CInstance* self) { return Target{Target::kObjectPointer, -1, AsObject(self)}; }
+inline Target Other(CInstance* other) { return Target{Target::kObjectPointer, -2, AsObject(other)}; }
+inline Target Global() { return Target{Target::kObjectPointer, -5, g_pGlobal}; }
+inline Target Object(int objectIndex) { return Target{Target::kObjectIndex, objectIndex, nullptr}; }
+inline Target Instance(int instanceId) { return Target{Target::kInstanceId, instanceId, nullptr}; }
 // A value that holds an instance id, an object index or a struct.
 Target Of(const RValue& v);
 
@@ -116,8 +119,8 @@ template <class V>
 
 // What Get and Set do where the runner's inline paths do not serve, out of line: the value goes
 // and comes by value, so that the caller's own stays out of memory.
-[[gnu::cold, gnu::noinline]] RValue GetOutOfLine(const Target& t, int v, int index);
-[[gnu::cold, gnu::noinline]] void SetOutOfLine(const Target& t, int v, RValue value, int index);
+[[gnu::cold, gnu::noinline]] RValue GetOutOfLine(Target t, int v, int index);
+[[gnu::cold, gnu::noinline]] void SetOutOfLine(Target t, int v, RValue value, int index);
 
 // Variable v (var::...), the whole value or one element of an array; a missing one raises the
 // runner's error. A number of an instance's own variable or float row is read and written where
