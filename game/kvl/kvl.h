@@ -47,15 +47,16 @@ const char* Text(const RValue& v);
 
 // The one comparison of compiled code: the maths epsilon for numbers; a wrong kind raises.
 // Two plain reals whose difference is a number are decided where the code calls (see
-// VXCompareVal): Less and Greater with only the compares their own outcome needs.
+// VXCompareVal): Less and Greater with only the compares their own outcome needs, and the false
+// outcome, which a bound's test gives most often, with one.
 inline bool Equal(const RValue& a, const RValue& b) { return VXCompareVal(&a, &b, g_KVLMathEpsilon, true) == 0; }
 [[gnu::always_inline]] inline bool Less(const RValue& a, const RValue& b)
 {
     if (a.kind == VALUE_REAL && b.kind == VALUE_REAL) [[likely]] {
         const double d = a.val - b.val;
-        // Below zero it is smaller unless within the epsilon; from zero up it is equal or greater.
-        if (d < 0.0) return d < -g_KVLMathEpsilon;
+        // From zero up it is equal or greater; below zero it is smaller unless within the epsilon.
         if (d >= 0.0) return false;
+        if (d < 0.0) return d < -g_KVLMathEpsilon;
     }
     return VXCompareVal_Values(RValue_Words(a), RValue_Words(b), g_KVLMathEpsilon, true) == -1;
 }
@@ -63,9 +64,9 @@ inline bool Equal(const RValue& a, const RValue& b) { return VXCompareVal(&a, &b
 {
     if (a.kind == VALUE_REAL && b.kind == VALUE_REAL) [[likely]] {
         const double d = a.val - b.val;
-        // From zero up it is greater unless within the epsilon; below zero it is equal or smaller.
-        if (d >= 0.0) return d > g_KVLMathEpsilon;
+        // Below zero it is equal or smaller; from zero up it is greater unless within the epsilon.
         if (d < 0.0) return false;
+        if (d >= 0.0) return d > g_KVLMathEpsilon;
     }
     return VXCompareVal_Values(RValue_Words(a), RValue_Words(b), g_KVLMathEpsilon, true) == 1;
 }
