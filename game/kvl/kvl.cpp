@@ -163,7 +163,7 @@ Value Method(PFUNC_VXCScript fn, CInstance* bound)
 
 Target Of(const RValue& v)
 {
-    if (KIND_RValue(&v) == VALUE_OBJECT) return Target{Target::kObjectPointer, v.pObj, -1};
+    if (KIND_RValue(&v) == VALUE_OBJECT) return Target{Target::kObjectPointer, -1, v.pObj};
     int n = INT32_RValue(&v);
     if (n == -5) return Global();
     return n >= TARGET_INSTANCE_BASE ? Instance(n) : Object(n);
@@ -192,7 +192,7 @@ void SetOn(VXObjectBase* obj, int id, int index, Value& value)
 
 }  // namespace
 
-RValue GetOutOfLine(const Target& t, int v, int index)
+RValue GetOutOfLine(Target t, int v, int index)
 {
     const int id = VarId(v);
     VXObjectBase* obj = Resolve(t, v);
@@ -214,7 +214,7 @@ RValue GetOutOfLine(const Target& t, int v, int index)
     return raw;
 }
 
-void SetOutOfLine(const Target& t, int v, RValue value, int index)
+void SetOutOfLine(Target t, int v, RValue value, int index)
 {
     const int id = VarId(v);
     // The setters copy what they store; this copy is the call's own (the value is the caller's).

@@ -6,6 +6,7 @@
 // typed here. Semantics are the runner's own: a string added to a number is the runner's error,
 // truth is above 0.5, comparisons use the maths epsilon.
 #include <initializer_list>
+#include <type_traits>
 
 #include "runner/run/compiled_interface.h"
 
@@ -46,15 +47,16 @@ const char* Text(const RValue& v);
 
 // The one comparison of compiled code: the maths epsilon for numbers; a wrong kind raises.
 // Two plain reals whose difference is a number are decided where the code calls (see
-// VXCompareVal): Less and Greater with only the compares their own outcome needs.
+// VXCompareVal): Less and Greater with only the compares their own outcome needs, and the false
+// outcome, which a bound's test gives most often, with one.
 inline bool Equal(const RValue& a, const RValue& b) { return VXCompareVal(&a, &b, g_KVLMathEpsilon, true) == 0; }
 [[gnu::always_inline]] inline bool Less(const RValue& a, const RValue& b)
 {
     if (a.kind == VALUE_REAL && b.kind == VALUE_REAL) [[likely]] {
         const double d = a.val - b.val;
-        // Below zero it is smaller unless within the epsilon; from zero up it is equal or greater.
-        if (d < 0.0) return d < -g_KVLMathEpsilon;
+        // From zero up it is equal or greater; below zero it is smaller unless within the epsilon.
         if (d >= 0.0) return false;
+        if (d < 0.0) return d < -g_KVLMathEpsilon;
     }
     return VXCompareVal_Values(RValue_Words(a), RValue_Words(b), g_KVLMathEpsilon, true) == -1;
 }
@@ -62,9 +64,9 @@ inline bool Equal(const RValue& a, const RValue& b) { return VXCompareVal(&a, &b
 {
     if (a.kind == VALUE_REAL && b.kind == VALUE_REAL) [[likely]] {
         const double d = a.val - b.val;
-        // From zero up it is greater unless within the epsilon; below zero it is equal or smaller.
-        if (d >= 0.0) return d > g_KVLMathEpsilon;
+        // Below zero it is equal or smaller; from zero up it is greater unless within the epsilon.
         if (d < 0.0) return false;
+        if (d >= 0.0) return d > g_KVLMathEpsilon;
     }
     return VXCompareVal_Values(RValue_Words(a), RValue_Words(b), g_KVLMathEpsilon, true) == 1;
 }
@@ -87,31 +89,45 @@ Value Method(PFUNC_VXCScript fn, CInstance* bound);
 
 // Whose variable: self or other (the instances passed in), the global object, the first
 // instance of an object (or of its descendants) or an instance by id.
+// Sixteen bytes, so that it goes to the out-of-line halves of Get and Set in two registers: a
+// target passed by address would be kept in memory at every access.
 struct Target {
     enum Kind { kObjectPointer, kObjectIndex, kInstanceId } kind;
-    VXObjectBase* object;
     int number;
+    VXObjectBase* object;
 };
-inline Target Self(CInstance* self) { return Target{Target::kObjectPointer, AsObject(self), -1}; }
-inline Target Other(CInstance* other) { return Target{Target::kObjectPointer, AsObject(other), -2}; }
-inline Target Global() { return Target{Target::kObjectPointer, g_pGlobal, -5}; }
-inline Target Object(int objectIndex) { return Target{Target::kObjectIndex, nullptr, objectIndex}; }
-inline Target Instance(int instanceId) { return Target{Target::kInstanceId, nullptr, instanceId}; }
+static_assert(sizeof(Target) == 16, "a target fits two registers");
+inline Target Self(CInstance* self) { return Target{Target::kObjectPointer, -1, AsObject(self)}; }
+inline Target Other(CInstance* other) { return Target{Target::kObjectPointer, -2, AsObject(other)}; }
+inline Target Global() { return Target{Target::kObjectPointer, -5, g_pGlobal}; }
+inline Target Object(int objectIndex) { return Target{Target::kObjectIndex, objectIndex, nullptr}; }
+inline Target Instance(int instanceId) { return Target{Target::kInstanceId, instanceId, nullptr}; }
 // A value that holds an instance id, an object index or a struct.
 Target Of(const RValue& v);
 
 // The runner's id of variable v.
 inline int VarId(int v) { return g_Vars[v]->id; }
+// The same for a variable named by its enumerator (var::...): the game's own variables keep the
+// ids their records are given (game_ids.h's IdBeforeLoad), so where the code names one its id is
+// a constant, and only a name the runner resolved at load is read from the tables.
+template <class V>
+    requires std::is_enum_v<V>
+[[gnu::always_inline]] inline int VarId(V v)
+{
+    const int fixed = IdBeforeLoad(v);
+    return fixed >= KVL_GAME_VARIABLE_BASE ? fixed : g_Vars[v]->id;
+}
 
 // What Get and Set do where the runner's inline paths do not serve, out of line: the value goes
 // and comes by value, so that the caller's own stays out of memory.
-[[gnu::cold, gnu::noinline]] RValue GetOutOfLine(const Target& t, int v, int index);
-[[gnu::cold, gnu::noinline]] void SetOutOfLine(const Target& t, int v, RValue value, int index);
+[[gnu::cold, gnu::noinline]] RValue GetOutOfLine(Target t, int v, int index);
+[[gnu::cold, gnu::noinline]] void SetOutOfLine(Target t, int v, RValue value, int index);
 
 // Variable v (var::...), the whole value or one element of an array; a missing one raises the
 // runner's error. A number of an instance's own variable or float row is read and written where
 // the code calls, as the runner's own compiled accesses are.
-[[gnu::always_inline]] inline Value Get(const Target& t, int v, int index = ARRAY_INDEX_NO_INDEX)
+template <class V>
+[[gnu::always_inline]] inline Value Get(const Target& t, V v, int index = ARRAY_INDEX_NO_INDEX)
 {
     RValue raw;
     if (t.kind != Target::kObjectPointer || !Variable_GetValue_InPlace(t.object, VarId(v), index, &raw)) [[unlikely]]
@@ -122,7 +138,8 @@ inline int VarId(int v) { return g_Vars[v]->id; }
     r.kind = raw.kind;
     return r;
 }
-[[gnu::always_inline]] inline void Set(const Target& t, int v, const RValue& value, int index = ARRAY_INDEX_NO_INDEX)
+template <class V>
+[[gnu::always_inline]] inline void Set(const Target& t, V v, const RValue& value, int index = ARRAY_INDEX_NO_INDEX)
 {
     if (t.kind != Target::kObjectPointer || !Variable_SetValue_InPlace(t.object, VarId(v), index, value)) [[unlikely]]
         SetOutOfLine(t, v, RValue_Words(value), index);

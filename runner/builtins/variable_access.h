@@ -115,7 +115,8 @@ constexpr unsigned VARIABLE_FIELD_ROWS = BUILTIN_VARIABLE_MAX;
         const unsigned row = static_cast<unsigned>(id);
         if (row < VARIABLE_FIELD_ROWS) {
             const RVariableField field = g_builtinFields[row];
-            if (KIND_RValue(&value) == VALUE_REAL) [[likely]] {
+            // The whole kind word: a real with marks goes to the general form, which stores it alike.
+            if (value.kind == VALUE_REAL) [[likely]] {
                 const float f = static_cast<float>(value.val);
                 float* at = Variable_FloatField(inst, field.offset);
                 // The x and y rows name their own axis: one move serves both.

@@ -30,6 +30,6 @@
 #include "runner/run/game_builtins.h"
 
 // The compiled game's tables, defined by the tables tools/gamedata generates from its manifest.
-extern SKVLVar* g_Vars[];
+extern SKVLVar* const g_Vars[];
 extern SKVLFuncRef* g_Funcs[];
 extern SKVLFunction g_KVLFuncs[];

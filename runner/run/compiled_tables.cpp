@@ -26,7 +26,7 @@ void LLVM_SizeVariables()
     // compiled variable's id, so it gets the compiled one instead.
     if (SKVLVar** vars = g_pLLVMVars->ppVars)
         for (; *vars; ++vars)
-            if ((*vars)->id >= 100000) Load_VariableEntry((*vars)->pName, (*vars)->id);
+            if ((*vars)->id >= KVL_GAME_VARIABLE_BASE) Load_VariableEntry((*vars)->pName, (*vars)->id);
 }
 
 namespace {
@@ -59,7 +59,7 @@ void LLVM_ResolveTables()
             if (v->id < 0) {
                 if (Variable_BuiltIn_Find(v->pName) < 0) NoteUnresolved("variable", v->pName);
                 v->id = Load_VariableEntry(v->pName, v->id);
-            } else if (v->id < 100000) {
+            } else if (v->id < KVL_GAME_VARIABLE_BASE) {
                 // Below 100000 the id would index before the start of the name table.
                 GameData_Fail("compiled game variable %s has id %d, below the game's id range", v->pName, v->id);
                 return;

@@ -14,9 +14,11 @@ using PFUNC_KVLEvent = void (*)(CInstance* self, CInstance* other);
 // How a table entry stores either kind; the name's prefix says which it is.
 using PFUNC_KVL = void (*)();
 
+// Record ids from here up are the game's own variables, which the load keeps as they are.
+constexpr int32_t KVL_GAME_VARIABLE_BASE = 100000;
 struct SKVLVar {
     const char* pName;
-    int32_t id;  // 100000 and up: the game's own; below 0: resolved by name at load
+    int32_t id;  // KVL_GAME_VARIABLE_BASE and up: the game's own; below 0: resolved by name at load
 };
 struct SKVLFuncRef {
     const char* pName;

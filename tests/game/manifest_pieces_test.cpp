@@ -65,7 +65,9 @@ TEST_F(ManifestPieces, MergeInOrderWithScriptsFirstAndObjectsAtTheirIndices)
     for (const char* line :
          {"    show_debug_message = 0,", "    new_ = 1,", "    count_ = 2,", "    grid = 0,", "    score = 2,",
           "    game_obj = 0,", "    board_obj = 2,", "    helper = 0,", "    other = 1,", "    bar_spr = 0,",
-          "inline constexpr int count = 3;", "\"game_obj\", nullptr, \"board_obj\""})
+          "inline constexpr int count = 3;", "\"game_obj\", nullptr, \"board_obj\"",
+          // The ids the tables give the variables, by the same index: constants where the code names one.
+          "inline constexpr int ids[] = {100000, -1, 100001, };"})
         EXPECT_NE(ids.find(line), std::string::npos) << line << "\n" << ids;
 }
 

@@ -35,7 +35,7 @@ RValue& kvl_Script_greet(CInstance*, CInstance*, RValue& result, int, RValue**)
 void kvl_Object_obj_player_Create_0(CInstance*, CInstance*) { ++g_creates; }
 
 extern SKVLFuncRef* g_Funcs[];
-extern SKVLVar* g_Vars[];
+extern SKVLVar* const g_Vars[];
 
 TEST_F(GameDataTest, TestGameLoadsAndRunsItsScripts)
 {

@@ -67,7 +67,9 @@ std::string EmitCompiledTables(const Manifest& m)
         o << "SKVLLink s_link" << i << " = {" << Quoted(m.functions[i]) << ", " << 100000 + i << "};\n";
     o << "void* s_stackHead = nullptr;\n}  // namespace\n\n";
 
-    o << "SKVLVar* g_Vars[] = {";
+    // The array is never written (the load writes the records it points to), so compiled code that
+    // reads a record through it may have the record's address as a constant.
+    o << "extern SKVLVar* const g_Vars[] = {";
     for (size_t i = 0; i < m.variables.size(); ++i) o << "&s_var" << i << ", ";
     o << "nullptr};\n";
     o << "SKVLFuncRef* g_Funcs[] = {";
@@ -89,7 +91,7 @@ std::string EmitCompiledTables(const Manifest& m)
       << "    v->nGlobalVariables = " << m.variables.size() << ";\n"
       << "    v->nInstanceVariables = " << m.variables.size() << ";\n"
       << "    v->nFunctions = " << m.functions.size() << ";\n"
-      << "    v->ppVars = g_Vars;\n"
+      << "    v->ppVars = const_cast<SKVLVar**>(g_Vars);\n"
       << "    v->ppFuncs = g_Funcs;\n"
       << "    v->pFunctions = g_KVLFuncs;\n"
       << "    v->pStackHead = &s_stackHead;\n"

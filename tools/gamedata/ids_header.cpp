@@ -60,12 +60,14 @@ std::string Spelling(const std::string& name)
     return out;
 }
 
-// One namespace: an enum of the present names at their indices, the names by index (null for an
-// empty slot) and the count.
-void Emit(std::ostringstream& o, const char* ns, const char* what, const std::vector<std::string>& names)
+// One namespace: an enum of the present names at their indices (named `enumName` when given), the
+// names by index (null for an empty slot) and the count.
+void Emit(std::ostringstream& o, const char* ns, const char* what, const std::vector<std::string>& names,
+          const char* enumName = nullptr)
 {
     std::set<std::string> seen;
-    o << "// " << what << ", by index.\nnamespace " << ns << " {\nenum : int {\n";
+    o << "// " << what << ", by index.\nnamespace " << ns << " {\nenum " << (enumName ? enumName : "")
+      << (enumName ? " " : "") << ": int {\n";
     for (size_t i = 0; i < names.size(); ++i) {
         if (names[i].empty()) continue;
         const std::string n = Spelling(names[i]);
@@ -89,7 +91,22 @@ void Emit(std::ostringstream& o, const char* ns, const char* what, const std::ve
         o << "\", ";
     }
     if (names.empty()) o << "nullptr";
-    o << "};\n}  // namespace " << ns << "\n\n";
+    o << "};\n";
+    if (!enumName) o << "}  // namespace " << ns << "\n\n";
+}
+
+// The rest of the variables' namespace: the id each variable's record holds before load. The game's
+// own (100000 and up) keep theirs through the load, so compiled code may use them as constants;
+// -1 is a name the runner resolves at load. The helper layer finds IdBeforeLoad by the type of the
+// enumerator it is given.
+void EmitVariableIds(std::ostringstream& o, const std::vector<ManifestVariable>& variables)
+{
+    if (!variables.empty()) {
+        o << "inline constexpr int ids[] = {";
+        for (const ManifestVariable& v : variables) o << v.id << ", ";
+        o << "};\nconstexpr int IdBeforeLoad(Name v) { return ids[v]; }\n";
+    }
+    o << "}  // namespace var\n\n";
 }
 
 json_object* Member(json_object* o, const char* key)
@@ -131,7 +148,8 @@ std::string EmitIdsHeader(const Manifest& m)
         Emit(o, "fn", "Built-ins the compiled code calls", m.builtins);
         std::vector<std::string> vars;
         for (const ManifestVariable& v : m.variables) vars.push_back(v.name);
-        Emit(o, "var", "Variables", vars);
+        Emit(o, "var", "Variables", vars, "Name");
+        EmitVariableIds(o, m.variables);
         Emit(o, "obj", "Objects", ChunkNames(chunks, "OBJT", "objects"));
         Emit(o, "scr", "Scripts", ChunkNames(chunks, "SCPT", "scripts"));
         Emit(o, "room", "Rooms", ChunkNames(chunks, "ROOM", "rooms"));

@@ -22,7 +22,7 @@
 #include "game_ids.h"
 
 extern SKVLFuncRef* g_Funcs[];
-extern SKVLVar* g_Vars[];
+extern SKVLVar* const g_Vars[];
 
 namespace {
 
@@ -74,7 +74,13 @@ double Random01()
     return double(g_seed) / 4294967296.0;
 }
 
-inline int Var(int v) { return g_Vars[v]->id; }
+// The id of variable v as compiled code has it: the game's own variables keep the ids the tables
+// give them, so those are constants where the code names them; a built-in's is read from the
+// tables, where the load put it.
+[[gnu::always_inline]] inline int Var(int v)
+{
+    return var::ids[v] >= KVL_GAME_VARIABLE_BASE ? var::ids[v] : g_Vars[v]->id;
+}
 
 // Generated code writes each access out where it stands, so these are always inline too.
 [[gnu::always_inline]] inline double Get(CInstance* self, int v)

@@ -11,7 +11,7 @@
 
 using test_game::Trace;
 
-extern SKVLVar* g_Vars[];
+extern SKVLVar* const g_Vars[];
 
 namespace {
 

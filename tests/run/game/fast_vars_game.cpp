@@ -16,7 +16,7 @@
 #include "tests/run/game/instance_vars.h"
 #include "game_ids.h"
 
-extern SKVLVar* g_Vars[];
+extern SKVLVar* const g_Vars[];
 
 using test_game::Trace;
 

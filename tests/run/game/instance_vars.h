@@ -5,7 +5,7 @@
 #include "runner/core/value.h"
 #include "runner/instance/instance.h"
 
-extern SKVLVar* g_Vars[];
+extern SKVLVar* const g_Vars[];
 
 namespace test_game {
 

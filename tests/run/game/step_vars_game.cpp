@@ -7,7 +7,7 @@
 #include "tests/run/game/game_trace.h"
 #include "game_ids.h"
 
-extern SKVLVar* g_Vars[];
+extern SKVLVar* const g_Vars[];
 
 using test_game::Do;
 using test_game::Trace;

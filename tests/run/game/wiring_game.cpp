@@ -20,7 +20,7 @@
 #include "runner/run/compiled_tables.h"
 #include "tests/run/game/game_trace.h"
 
-extern SKVLVar* g_Vars[];
+extern SKVLVar* const g_Vars[];
 
 namespace {
 
