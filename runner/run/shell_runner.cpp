@@ -32,8 +32,6 @@ void ShellRunner::BeginToEnd()
 void ShellRunner::Process()
 {
     Game_RunGuarded([] { Mac_Process(); });
-    if (!m_firstFrameTimed) StartupTimes_End("first frame");
-    m_firstFrameTimed = true;
 }
 void ShellRunner::End()
 {
