@@ -20,6 +20,12 @@
 // Earlier runs at loads 37 to 63 gave 2.0 to 3.2 ms of the main thread's CPU for either scene. The
 // main thread is at the goal; the rasteriser's threads (the glow's passes over the whole window)
 // are ten times over it, and at that load every wall time is stretched several times.
+// The start-up, later, interleaved with the build before the start-up's work (load average 42 on
+// 16 cores, four runs of five each): 271-308 ms to the first frame presented, where the build
+// before took 271-303 ms, so within the noise; the label's phases (means, CPU of the main thread):
+// the first frame 85-92 ms, half of it the driver compiling its programs for the first draws and
+// the present, the room's start 15 ms, the load 12 ms, the window and context 9 ms, and the GL
+// driver's 35 ms on its own thread, which the main thread waits out (50-73 ms wall).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
