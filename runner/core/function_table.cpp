@@ -3,6 +3,8 @@
 #include <atomic>
 #include <cstring>
 #include <mutex>
+#include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "runner/core/code_call.h"
@@ -47,6 +49,43 @@ int32_t RecordOfRoutine(TRoutine routine)
     return it == map->end() ? -1 : it->second;
 }
 
+// Name -> index of the first record of that name. The loader resolves every name the compiled game
+// calls, a few thousand against a few thousand records: a scan of the table for each was most of
+// the load's own time. Kept up to date as records are added, so that a lookup between two adds
+// costs no rebuild.
+struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+};
+using NameIndex = std::unordered_map<std::string, int32_t, NameHash, std::equal_to<>>;
+std::mutex s_byNameLock;
+NameIndex* s_byName = nullptr;
+
+NameIndex& NamesLocked()
+{
+    if (!s_byName) {
+        s_byName = new NameIndex();
+        s_byName->reserve(size_t(the_numb));
+        for (int32_t i = 0; i < the_numb; ++i) s_byName->emplace(the_functions[i].f_name, i);
+    }
+    return *s_byName;
+}
+
+int32_t RecordOfName(const char* name)
+{
+    std::lock_guard<std::mutex> lock(s_byNameLock);
+    auto& names = NamesLocked();
+    auto it = names.find(std::string_view(name));
+    return it == names.end() ? -1 : it->second;
+}
+
+void ForgetNames()
+{
+    std::lock_guard<std::mutex> lock(s_byNameLock);
+    delete s_byName;
+    s_byName = nullptr;
+}
+
 }  // namespace
 
 bool Function_Add(const char* name, TRoutine function, int argc, bool /*flag*/)
@@ -66,6 +105,10 @@ bool Function_Add(const char* name, TRoutine function, int argc, bool /*flag*/)
     rec->f_routine = function;
     rec->f_argnumb = argc;
     rec->f_usage = -1;
+    {
+        std::lock_guard<std::mutex> lock(s_byNameLock);
+        if (s_byName) s_byName->emplace(rec->f_name, the_numb - 1);
+    }
     ForgetRoutines();
     return true;
 }
@@ -73,13 +116,10 @@ bool Function_Add(const char* name, TRoutine function, int argc, bool /*flag*/)
 void Function_Replace(const char* name, TRoutine function)
 {
     if (!name) return;
-    for (int32_t i = 0; i < the_numb; ++i) {
-        if (strcmp(the_functions[i].f_name, name) == 0) {
-            the_functions[i].f_routine = function;
-            ForgetRoutines();
-            return;
-        }
-    }
+    const int32_t i = RecordOfName(name);
+    if (i < 0) return;
+    the_functions[i].f_routine = function;
+    ForgetRoutines();
 }
 
 bool Code_Function_Find(const char* name, int* id)
@@ -100,13 +140,10 @@ bool Code_Function_Find(const char* name, int* id)
             return true;
         }
     }
-    for (int32_t i = 0; i < the_numb; ++i) {
-        if (strcmp(the_functions[i].f_name, name) == 0) {
-            *id = i;
-            return true;
-        }
-    }
-    return false;
+    const int32_t i = RecordOfName(name);
+    if (i < 0) return false;
+    *id = i;
+    return true;
 }
 
 int Function_GetArguments(int id)
@@ -134,6 +171,7 @@ void FINALIZE_Code_Function()
     the_capacity = 0;
     g_pFunction = nullptr;
     ForgetRoutines();
+    ForgetNames();
 }
 
 bool Function_ArgumentsEnough(const RFunction* rec, int argc)

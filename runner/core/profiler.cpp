@@ -68,29 +68,40 @@ int64_t MonotonicNs()
 }
 
 // The profiler reads the clock three times a profiled call, so it reads the processor's cycle
-// counter where there is one, scaled to microseconds by a measure against the system clock made
-// once. Its readings start well above 0, which marks a frame not measured.
+// counter where there is one, scaled to microseconds by a measure against the system clock over
+// at least 2 ms. The measure begins when the profiler is set up and ends at its first reading,
+// which then waits only for what is left of the 2 ms: a start that never profiles (most of them)
+// does not spin for it. Its readings start well above 0, which marks a frame not measured.
 struct SCycleClock {
+    int64_t beganNs = 0;
     uint64_t baseTicks = 0;
     uint64_t usPerTick32 = 0;  // microseconds a tick, times 2^32
+    bool began = false;
     bool ready = false;
 
+    void Begin()
+    {
+        beganNs = MonotonicNs();
+#if defined(__x86_64__) || defined(__i386__)
+        baseTicks = __rdtsc();
+#endif
+        began = true;
+    }
     void Calibrate()
     {
+        if (!began) Begin();
 #if defined(__x86_64__) || defined(__i386__)
-        const int64_t n0 = MonotonicNs();
-        const uint64_t c0 = __rdtsc();
         int64_t n1;
         do n1 = MonotonicNs();
-        while (n1 - n0 < 2000000);
+        while (n1 - beganNs < 2000000);
         const uint64_t c1 = __rdtsc();
-        baseTicks = c0;
-        usPerTick32 = c1 > c0 ? uint64_t(double(n1 - n0) / 1000.0 / double(c1 - c0) * 4294967296.0) : 0;
+        usPerTick32 = c1 > baseTicks ? uint64_t(double(n1 - beganNs) / 1000.0 / double(c1 - baseTicks) * 4294967296.0) : 0;
 #endif
         ready = true;
     }
-    int64_t Now() const
+    int64_t Now()
     {
+        if (!ready) Calibrate();
 #if defined(__x86_64__) || defined(__i386__)
         if (usPerTick32 > 0) return kStart + int64_t((unsigned __int128)(__rdtsc() - baseTicks) * usPerTick32 >> 32);
 #endif
@@ -130,7 +141,7 @@ void CProfiler::Init(const char* file, int interval)
     m_initialised = true;
     // A fixed test clock makes the measures follow the frames; otherwise the profiler's own.
     m_runnerClock = Timing_Fixed();
-    if (!m_runnerClock && !m_pfnClock && !s_cycleClock.ready) s_cycleClock.Calibrate();
+    if (!m_runnerClock && !m_pfnClock && !s_cycleClock.began) s_cycleClock.Begin();
     m_enabled = false;
     m_paused = false;
     m_inFrame = false;

@@ -9,8 +9,10 @@
 // block is carved a helper thread makes the next one and touches its pages, and a room about to
 // place thousands asks it for every block they take at once: the room finds each next block
 // ready, or waits for the one the helper is at, and a game of a few hundred never starts the
-// helper. A block needed while the helper makes none is made then, untouched, so the making
-// thread faults in its pages as it carves them. The collector's free thread may release
+// helper. A block needed while the helper makes none is made then, untouched and in small pages,
+// so the making thread faults in only the pages it carves: a game's first few hundred instances
+// would otherwise pay for a whole huge page's zeroing on the thread that starts the room. The
+// collector's free thread may release
 // instances, so the pool is guarded. The
 // guard is the allocator's own lock: the free thread holds that lock while it releases
 // instances, and the pool allocates under its guard, so a lock of its own would be taken in the
@@ -57,7 +59,7 @@ constexpr size_t kSlotsPerBlock = kBlock / kSlot;
 // page already faulted in small pages stays so, while a fresh block advised before its first touch
 // takes one huge page, zeroed once by the kernel. The leak checker is told to look inside the
 // block, as it would inside allocated ones. Null when the kernel has none to give.
-char* FreshBlock(bool touch)
+char* FreshBlock(bool touch, bool huge)
 {
     void* map = mmap(nullptr, 2 * kBlock, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (map == MAP_FAILED) return nullptr;
@@ -65,19 +67,19 @@ char* FreshBlock(bool touch)
     char* block = reinterpret_cast<char*>((reinterpret_cast<uintptr_t>(start) + kBlock - 1) & ~(kBlock - 1));
     if (block > start) munmap(start, size_t(block - start));
     if (block + kBlock < start + 2 * kBlock) munmap(block + kBlock, size_t(start + 2 * kBlock - (block + kBlock)));
-    madvise(block, kBlock, MADV_HUGEPAGE);
+    if (huge) madvise(block, kBlock, MADV_HUGEPAGE);
     if (touch)
         for (size_t at = 0; at < kBlock; at += 4096) static_cast<volatile char*>(block)[at] = 0;
     VX_LEAK_ROOT(block, kBlock);
     return block;
 }
 
-// On the making thread, when the helper has none ready and is making none: untouched, so each
-// page is faulted in as the slots reach it. The allocator is the last resort: it zeroes what it
+// On the making thread, when the helper has none ready and is making none: untouched and in small
+// pages, so each page is faulted in as the slots reach it and no further. The allocator is the last resort: it zeroes what it
 // hands out, a second pass over memory the kernel zeroed already.
 char* BlockNow()
 {
-    if (char* block = FreshBlock(false)) return block;
+    if (char* block = FreshBlock(false, false)) return block;
     return static_cast<char*>(::operator new(kBlock, std::align_val_t(kBlock)));
 }
 
@@ -110,7 +112,7 @@ void MakeBlocksAhead()
     for (;;) {
         a.asked.wait(guard, [&] { return a.wanted > 0; });
         guard.unlock();
-        char* block = FreshBlock(true);
+        char* block = FreshBlock(true, true);
         guard.lock();
         if (block) a.ready[a.readyCount++] = block;
         // Out of memory: what is still wanted is made when it is needed, as it can be.

@@ -3,9 +3,12 @@
 #include "runner/net/steam.h"
 
 #include <dlfcn.h>
+#include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "runner/core/console.h"
@@ -97,12 +100,26 @@ std::string BesidePath(const std::string& path)
     return (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + kSteamLibraryName;
 }
 
+// Why the last candidate did not open, as the dynamic loader words it.
+std::string s_openError;
+
 // Opens one candidate; on success the entry points are taken, and a library without all of them
-// is closed again.
+// is closed again. A file that is not there is not handed to the loader at all: the loader takes
+// its lock even to fail, and at start-up that lock is held throughout the GL driver's load on
+// another thread.
 bool OpenLibrary(const std::string& path)
 {
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0) {
+        s_openError = path + ": cannot open shared object file: " + std::strerror(errno);
+        return false;
+    }
     g_pSteamLib = dlopen(path.c_str(), RTLD_LAZY);
-    if (!g_pSteamLib) return false;
+    if (!g_pSteamLib) {
+        const char* error = dlerror();
+        s_openError = error ? error : "";
+        return false;
+    }
     if (!InitFunctions()) {
         dbg_csol->Output("Refusing %s: it lacks entry points the runner calls\n", path.c_str());
         dlclose(g_pSteamLib);
@@ -197,7 +214,7 @@ bool LoadSteamLib()
     const std::string exePath = BesidePath(GetExeName());
     if (OpenLibrary(exePath)) return g_pSteamLib != nullptr;
     dbg_csol->Output("Error: Failed to load libsteam_api.so from  %s\n", exePath.c_str());
-    if (const char* error = dlerror()) dbg_csol->Output("dlerror:%s\n", error);
+    if (!s_openError.empty()) dbg_csol->Output("dlerror:%s\n", s_openError.c_str());
 
     if (g_pFilePrePend.empty()) {
         dbg_csol->Output("GameName not set at this point\n");
@@ -215,8 +232,8 @@ bool LoadSteamLib()
         return false;
     }
     if (OpenLibrary(gamePath)) return g_pSteamLib != nullptr;
-    const char* error = dlerror();
-    dbg_csol->Output("Error: Failed to load libsteam_api.so: %s\n", error ? error : gamePath.c_str());
+    dbg_csol->Output("Error: Failed to load libsteam_api.so: %s\n",
+                     s_openError.empty() ? gamePath.c_str() : s_openError.c_str());
     g_pSteamErrorMsg = kLoadError;
     return false;
 }

@@ -11,6 +11,11 @@ enum GamepadPadType { kPadTypeNone = 0, kPadTypeStandard = 1, kPadTypeExtended =
 
 // Starts SDL's controller support and makes the four slots, all disconnected.
 void GamepadInitM();
+// Starts SDL's controller support alone, ahead of GamepadInitM (which then finds it started); false
+// when SDL has none to give. The shell's host calls it before it loads the GL driver on a thread of
+// its own: the controller's start opens and looks into libraries, which would wait for the
+// driver's whole load to end if the two met.
+bool GamepadStartSdl();
 // Brings the slots up to date with the devices; once a step at its start.
 void GamepadUpdateM();
 // Destroys the slots; the slot count becomes 0.

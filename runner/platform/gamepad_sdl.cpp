@@ -108,6 +108,21 @@ void Rumble(int slot, const KVGamePad* pad)
 
 }  // namespace
 
+bool GamepadStartSdl()
+{
+    if (s_started) return true;
+    // The pads are read once a step, in GamepadUpdateM. Left on, SDL would also update them
+    // in every event pump: a second look for plugged devices each frame (a poll of each
+    // hot-plug socket) whose values the step's own update replaces before anything reads them.
+    SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+        rel_csol->Output("Gamepads are not available: %s\n", SDL_GetError());
+        return false;
+    }
+    s_started = true;
+    return true;
+}
+
 void GamepadInitM()
 {
     SetGamePadCount(kGamepadSlots);
@@ -120,17 +135,7 @@ void GamepadInitM()
         s_padType[i] = kPadTypeNone;
         CloseSlot(i);
     }
-    if (!s_started) {
-        // The pads are read once a step, in GamepadUpdateM. Left on, SDL would also update them
-        // in every event pump: a second look for plugged devices each frame (a poll of each
-        // hot-plug socket) whose values the step's own update replaces before anything reads them.
-        SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, "0");
-        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
-            rel_csol->Output("Gamepads are not available: %s\n", SDL_GetError());
-            return;
-        }
-        s_started = true;
-    }
+    if (!GamepadStartSdl()) return;
     GamepadTestPad_Start(std::getenv("VX_TEST_GAMEPAD"));
 }
 

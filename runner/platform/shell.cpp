@@ -356,6 +356,12 @@ void RunnerShell::PerformGameStep()
     if (m_state >= kShellUnused && m_view.ContextCreated())
         m_view.EndRender(g_fFlip || stepState == kShellSecondPhase, m_runner.SleepTiming(), ::WaitForVBlank,
                          m_runner.SyncInterval());
+    // The start-up ends with the first frame presented: its present compiles the driver's copying
+    // program, a share of the first frame that the frame routine alone would leave out.
+    if (stepState == kShellRunning && !m_firstFrameTimed) {
+        StartupTimes_End("first frame");
+        m_firstFrameTimed = true;
+    }
 }
 
 bool (*g_pfnShellMessageStep)() = nullptr;

@@ -114,6 +114,7 @@ private:
     int64_t m_entered = 0;
     bool m_minimised = false;
     bool m_singleStep = false;
+    bool m_firstFrameTimed = false;
     int m_exitCode = 0;
     float m_refresh = 60.0f;
     int64_t m_vsyncOrigin = 0;

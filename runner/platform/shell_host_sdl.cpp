@@ -7,6 +7,7 @@
 
 #include "runner/core/console.h"
 #include "runner/core/startup_times.h"
+#include "runner/platform/gamepad_backend.h"
 #include "runner/platform/input_keys_sdl.h"
 #include "runner/platform/shell_host.h"
 #include "runner/platform/shell_panel_process.h"
@@ -380,6 +381,10 @@ private:
         AwaitGL();
         if (s_glLoaded.load()) return;
         if (m_headless) {
+            // The driver's load holds the dynamic loader's lock throughout, and the runner's own
+            // start meanwhile would otherwise open the controllers' libraries and wait on it:
+            // those open first.
+            GamepadStartSdl();
             // SDL's own thread, so that what SDL keeps per thread is freed when it ends.
             m_glLoading.store(true);
             m_glLoader = SDL_CreateThread(LoadGLOffMainThread, "GL driver", this);

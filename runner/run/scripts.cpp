@@ -1,7 +1,10 @@
 #include "runner/run/scripts.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
+#include <unordered_map>
 
 #include "runner/core/code_call.h"
 #include "runner/run/game_data.h"
@@ -58,6 +61,28 @@ bool CScript::Compile()
 
 namespace {
 
+// Name -> the highest index of a script of that name, for the lookups by name that the loader makes
+// for every name the compiled game calls; a scan of the table for each cost the load more than the
+// rest of it.
+struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+};
+using NameIndex = std::unordered_map<std::string, int, NameHash, std::equal_to<>>;
+
+// Never destroyed, so that a table freed late in the process's end still finds it.
+NameIndex& ByName()
+{
+    static NameIndex* index = new NameIndex;
+    return *index;
+}
+
+int IndexOfName(std::string_view name)
+{
+    auto it = ByName().find(name);
+    return it == ByName().end() ? -1 : it->second;
+}
+
 bool CodeList(uint8_t* body, uint32_t size, const char* what, const uint8_t** list, int* count)
 {
     int64_t n = GameData_ListCount(body, size, what);
@@ -73,6 +98,7 @@ void DestroyTable()
     Script_Main_items.clear();
     Script_Main_names.clear();
     Script_Main_number = 0;
+    ByName().clear();
 }
 
 }  // namespace
@@ -154,6 +180,7 @@ bool Script_Load(uint8_t* body, uint32_t size, uint8_t* file)
         }
         Script_Main_items[size_t(i)] = script;
         Script_Main_names[size_t(i)] = script->m_pName;
+        ByName()[Script_Main_names[size_t(i)]] = int(i);
     }
     return true;
 }
@@ -194,23 +221,12 @@ const char* Script_Id_Name(int id)
     return name;
 }
 
-int Script_Find(const char* name)
-{
-    for (int i = Script_Main_number - 1; i >= 0; --i)
-        if (Script_Main_items[size_t(i)] && Script_Main_names[size_t(i)] == name) return i;
-    return -1;
-}
+int Script_Find(const char* name) { return IndexOfName(name); }
 
 int Script_Find_Id(const char* name)
 {
-    char prefixed[1024];
-    std::snprintf(prefixed, sizeof prefixed, "kvl_Script_%s", name);
-    for (int i = Script_Main_number - 1; i >= 0; --i) {
-        if (!Script_Main_items[size_t(i)]) continue;
-        const std::string& n = Script_Main_names[size_t(i)];
-        if (n == prefixed || n == name) return 100000 + i;
-    }
-    return -1;
+    const int i = std::max(IndexOfName(std::string("kvl_Script_") + name), IndexOfName(name));
+    return i >= 0 ? 100000 + i : -1;
 }
 
 CScript* Script_FindCallVXC(PFUNC_KVL function)

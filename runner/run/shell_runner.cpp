@@ -1,8 +1,5 @@
 #include "runner/run/shell_runner.h"
 
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -35,8 +32,6 @@ void ShellRunner::BeginToEnd()
 void ShellRunner::Process()
 {
     Game_RunGuarded([] { Mac_Process(); });
-    if (!m_firstFrameTimed) StartupTimes_End("first frame");
-    m_firstFrameTimed = true;
 }
 void ShellRunner::End()
 {
@@ -83,34 +78,15 @@ bool HasArgument(int argc, char** argv, const char* name)
 // defaults the allocator hands those back to the system each time and the next frame faults the
 // pages in afresh, a large share of the main thread's frame; freed memory is kept for reuse
 // instead, and blocks of that size come from the heap rather than from maps of their own.
+// The heap is left in small pages: a huge page is zeroed whole at its first touch, and the start's
+// scattered first touches (the shaders' compilation, the textures, the game's own tables) cost
+// far more so, on a virtual machine above all, than the small pages they would have touched.
 void KeepFreedMemory()
 {
     constexpr int kTrimThreshold = 256 << 20;
     constexpr int kMapThreshold = 32 << 20;
     mallopt(M_TRIM_THRESHOLD, kTrimThreshold);
     mallopt(M_MMAP_THRESHOLD, kMapThreshold);
-}
-
-// A start fills tens of megabytes of fresh heap (the game data's assets, a room's instances and
-// their maps), and each 4 KB page of it faults in on first touch, on a virtual machine at a cost
-// that outweighs what is written there. The heap is grown once by a large step and that stretch
-// is offered to the kernel for huge pages, so it faults in 2 MB at a time where the kernel allows
-// it; memory is still taken only as it is touched. Under an allocator that does not use the
-// program break (a sanitizer's), nothing is asked.
-void GrowHeapInLargePages()
-{
-    constexpr size_t kStep = 64u << 20;
-    constexpr size_t kProbe = 1u << 20;
-    constexpr uintptr_t kHugePage = 2u << 20;
-    mallopt(M_TOP_PAD, int(kStep));
-    void* probe = std::malloc(kProbe);
-    const uintptr_t at = reinterpret_cast<uintptr_t>(probe);
-    const uintptr_t end = reinterpret_cast<uintptr_t>(sbrk(0));
-    if (probe && at < end && end - at <= kStep + 2 * kProbe) {
-        const uintptr_t from = (at + kHugePage - 1) & ~(kHugePage - 1);
-        if (from < end) madvise(reinterpret_cast<void*>(from), end - from, MADV_HUGEPAGE);
-    }
-    std::free(probe);
 }
 
 }  // namespace
@@ -124,7 +100,6 @@ int ShellRunner_Main(int argc, char** argv)
         return 0;
     }
     KeepFreedMemory();
-    GrowHeapInLargePages();
     g_argc = argc;
     g_argv = argv;
     bool named = HasArgument(argc, argv, "-game");

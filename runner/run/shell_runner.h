@@ -29,7 +29,6 @@ public:
 private:
     bool m_hasGame;
     bool m_ended = false;
-    bool m_firstFrameTimed = false;
 };
 
 // The process entry: the shell on the real host over the runner; answers the exit code.

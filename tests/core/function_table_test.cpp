@@ -103,6 +103,30 @@ TEST_F(FunctionTable, LookupRules)
     for (const Args& a : args) EXPECT_EQ(Function_GetArguments(a.id), a.expect) << a.id;
 }
 
+// Lookups go through an index built at the first one: records added after it, and a table emptied
+// and filled again, are seen as a scan of the table would see them.
+TEST_F(FunctionTable, LookupsBetweenAddsSeeTheTableAsItIsNow)
+{
+    int id = -2;
+    Function_Add("early", F_Nop, 0, false);
+    ASSERT_TRUE(Code_Function_Find("early", &id));
+    EXPECT_FALSE(Code_Function_Find("late", &id));
+    Function_Add("late", F_Nop, 0, false);
+    Function_Add("early", F_Other, 3, false);  // a duplicate after the index was built
+    ASSERT_TRUE(Code_Function_Find("late", &id));
+    EXPECT_EQ(id, 1);
+    ASSERT_TRUE(Code_Function_Find("early", &id));
+    EXPECT_EQ(id, 0);
+    Function_Replace("late", F_Other);
+    EXPECT_EQ(the_functions[1].f_routine, F_Other);
+
+    FINALIZE_Code_Function();
+    EXPECT_FALSE(Code_Function_Find("early", &id));
+    Function_Add("late", F_Nop, 0, false);
+    ASSERT_TRUE(Code_Function_Find("late", &id));
+    EXPECT_EQ(id, 0);
+}
+
 TEST_F(FunctionTable, ReplaceAndRecordAccess)
 {
     Function_Add("a", F_Nop, 1, false);

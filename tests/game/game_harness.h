@@ -11,6 +11,7 @@
 #include <SDL2/SDL.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <functional>
@@ -100,7 +101,11 @@ public:
         m_runner = std::make_unique<ShellRunner>(true);
         m_shell = std::make_unique<RunnerShell>(*m_host, *m_runner, false);
         m_shell->StartGame();
-        for (int i = 0; i < 1000 && m_shell->State() != kShellRunning; ++i) {
+        // In a window the splash is shown for its 3.4 s of wall time, however fast the ticks: a
+        // count of ticks alone ran out before it on a quiet machine.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(m_windowed ? 120 : 0);
+        for (int i = 0; (i < 1000 || std::chrono::steady_clock::now() < deadline) && m_shell->State() != kShellRunning;
+             ++i) {
             if (m_shell->Finished()) return Fail("the game ended during start-up:\n" + m_console);
             if (m_beforeGame && m_shell->State() > kShellStartup) std::exchange(m_beforeGame, nullptr)();
             m_shell->Tick();

@@ -119,6 +119,21 @@ TEST_F(ScriptsTest, TableQueriesAndNamePrefixes)
     EXPECT_EQ(Script_Find_Id("nope"), -1);
 }
 
+// The names are found through an index of the loaded table: a table loaded again, or freed,
+// answers for what it holds now.
+TEST_F(ScriptsTest, NamesAnswerForTheTableLoadedLast)
+{
+    ASSERT_TRUE(LoadScripts({{true, "kvl_Script_a", 0}, {true, "kvl_Script_b", 0}})) << GameData_Error();
+    EXPECT_EQ(Script_Find_Id("a"), 100000);
+    ASSERT_TRUE(LoadScripts({{true, "kvl_Script_b", 0}})) << GameData_Error();
+    EXPECT_EQ(Script_Find_Id("a"), -1);
+    EXPECT_EQ(Script_Find_Id("b"), 100000);
+    EXPECT_EQ(Script_Find("kvl_Script_b"), 0);
+    Script_Free();
+    EXPECT_EQ(Script_Find_Id("b"), -1);
+    EXPECT_EQ(Script_Find("kvl_Script_b"), -1);
+}
+
 TEST_F(ScriptsTest, CompiledTablesAreResolvedAfterTheWalk)
 {
     AddBuiltin("first");

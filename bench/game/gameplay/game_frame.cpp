@@ -20,13 +20,26 @@
 // Earlier runs at loads 37 to 63 gave 2.0 to 3.2 ms of the main thread's CPU for either scene. The
 // main thread is at the goal; the rasteriser's threads (the glow's passes over the whole window)
 // are ten times over it, and at that load every wall time is stretched several times.
+// The start-up, later, interleaved with the build before the start-up's work (load average 42 on
+// 16 cores, four runs of five each): 271-308 ms to the first frame presented, where the build
+// before took 271-303 ms, so within the noise; the label's phases (means, CPU of the main thread):
+// the first frame 85-92 ms, half of it the driver compiling its programs for the first draws and
+// the present, the room's start 15 ms, the load 12 ms, the window and context 9 ms, and the GL
+// driver's 35 ms on its own thread, which the main thread waits out (50-73 ms wall).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "runner/core/startup_times.h"
 #include "tests/game/child_run.h"
 #include "tests/game/game_harness.h"
 #include "tests/run/virtual_display.h"
@@ -54,27 +67,52 @@ bool Until(Harness& game, Done done, int limit)
 }
 
 // A fresh process each run, from before the runner starts to the end of its first frame; first of
-// the benches, since the process holds no game of its own yet to hand the child.
+// the benches, since the process holds no game of its own yet to hand the child. The label gives
+// each start-up phase's mean over the runs (wall/CPU ms of the main thread, the GL driver's on its
+// own thread), as the runner's -profiledump report names them.
 void BM_StartupToFirstFrame(benchmark::State& state)
 {
+    std::map<std::string, std::pair<double, double>> sums;
+    std::vector<std::string> order;
+    int runs = 0;
     for (auto _ : state) {
         const std::string said = child_run::InChild([] {
             unsetenv("DISPLAY");
             const auto began = Clock::now();
+            StartupTimes_Begin();
             Harness game;
             if (!game.Start() || !game.Step(1)) return std::string("error");
-            return std::to_string(std::chrono::duration<double>(Clock::now() - began).count());
+            return std::to_string(std::chrono::duration<double>(Clock::now() - began).count()) + " " +
+                   StartupTimes_Line();
         });
         if (said.empty() || !std::isdigit(static_cast<unsigned char>(said[0])))
             return state.SkipWithError(("the game did not start: " + said).c_str());
         state.SetIterationTime(std::stod(said));
+        std::istringstream phases(said.substr(said.find(' ') + 1));
+        for (std::string p; phases >> p;) {
+            const size_t eq = p.find('='), slash = p.find('/');
+            if (eq == std::string::npos || slash == std::string::npos) continue;
+            const std::string name = p.substr(0, eq);
+            if (!sums.count(name)) order.push_back(name);
+            sums[name].first += std::atof(p.c_str() + eq + 1);
+            sums[name].second += std::atof(p.c_str() + slash + 1);
+        }
+        ++runs;
     }
+    std::string label;
+    char figure[48];
+    for (const std::string& name : order) {
+        std::snprintf(figure, sizeof figure, "=%.1f/%.1f", sums[name].first / runs, sums[name].second / runs);
+        label += (label.empty() ? "" : " ") + name + figure;
+    }
+    state.SetLabel(label);
 }
 BENCHMARK(BM_StartupToFirstFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 
 std::unique_ptr<test_process::VirtualDisplay> s_display;
 std::string s_where = "headless";
+std::string s_startError;  // why the menu's game did not start, with the end of its console
 
 // One game for the process, on the main menu: in a window when a virtual X server starts.
 Harness* MenuGame()
@@ -92,7 +130,13 @@ Harness* MenuGame()
                 s_where = "Xvfb";
             }
         }
-        if (!g->Start()) return static_cast<Harness*>(nullptr);
+        if (!g->Start()) {
+            // The error and the console's end, which says where the start stopped.
+            const std::string& console = g->Console();
+            s_startError = g->Error().substr(0, g->Error().find('\n')) + "; the console ends: " +
+                           console.substr(console.size() > 600 ? console.size() - 600 : 0);
+            return static_cast<Harness*>(nullptr);
+        }
         Harness::Call("window_set_size", {Value(1280), Value(720)});
         if (!Until(*g, HasMenu, 300)) return static_cast<Harness*>(nullptr);
         // Each key held until its page has gone, whatever the frames its fade takes.
@@ -123,7 +167,10 @@ void BM_MainMenuFrame(benchmark::State& state)
 {
     Harness* game = MenuGame();
     if (!game || Page() != kMainMenu)
-        return state.SkipWithError(("the main menu was not reached (page " + std::to_string(Page()) + ")").c_str());
+        return state.SkipWithError(
+            ("the main menu was not reached (page " + std::to_string(Page()) + ")" +
+             (s_startError.empty() ? std::string() : ": the game did not start in " + s_where + ": " + s_startError))
+                .c_str());
     for (auto _ : state) game->Step(1);
     Label(state);
 }
