@@ -413,16 +413,32 @@ TEST(DebuggerGame, ADebuggerAttachesBreaksWatchesStepsAndRestarts)
     EndGame(c, g);
 }
 
-TEST(DebuggerGame, ATakenPortMovesTheServerToTheNext)
+// A listener on the loopback port, or -1 when the port is taken.
+int Listen(int port)
 {
-    const int taken = test_debugger::FreePort();
     const int fd = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in a{};
     a.sin_family = AF_INET;
-    a.sin_port = htons(uint16_t(taken));
+    a.sin_port = htons(uint16_t(port));
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
-    ASSERT_EQ(listen(fd, 1), 0);
+    if (bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 && listen(fd, 1) == 0) return fd;
+    close(fd);
+    return -1;
+}
+
+TEST(DebuggerGame, ATakenPortMovesTheServerToTheNext)
+{
+    // A taken port whose next is free: a free port's neighbour lies in the range of the machine's
+    // outgoing connections, and another process had it now and then.
+    int taken = 0, fd = -1;
+    for (int tries = 0; tries < 50 && fd < 0; ++tries) {
+        taken = test_debugger::FreePort();
+        const int next = Listen(taken + 1);
+        if (next < 0) continue;
+        close(next);
+        fd = Listen(taken);
+    }
+    ASSERT_GE(fd, 0) << "no free pair of ports";
     Game g({"-debugnotoken"}, taken);
     close(fd);
     EXPECT_EQ(g.port, taken + 1) << g.process.Output();
