@@ -3,13 +3,13 @@
 #include <atomic>
 #include <cstring>
 #include <mutex>
-#include <string>
 #include <string_view>
 #include <unordered_map>
 
 #include "runner/core/code_call.h"
 #include "runner/core/error.h"
 #include "runner/core/memory.h"
+#include "runner/core/name_map.h"
 
 RFunction* the_functions = nullptr;
 int32_t the_numb = 0;
@@ -53,11 +53,7 @@ int32_t RecordOfRoutine(TRoutine routine)
 // calls, a few thousand against a few thousand records: a scan of the table for each was most of
 // the load's own time. Kept up to date as records are added, so that a lookup between two adds
 // costs no rebuild.
-struct NameHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
-};
-using NameIndex = std::unordered_map<std::string, int32_t, NameHash, std::equal_to<>>;
+using NameIndex = NameMap<int32_t>;
 std::mutex s_byNameLock;
 NameIndex* s_byName = nullptr;
 

@@ -211,17 +211,11 @@ static inline void PrefetchAhead(int at)
 // Elements an array queues per grey-list entry.
 constexpr int kArraySlice = 256;
 
-static inline bool HoldsObject(const RValue* v)
-{
-    const uint32_t k = KIND_RValue(v);
-    return (k == VALUE_ARRAY || k == VALUE_OBJECT || k == VALUE_ACCESSOR) && v->ptr != nullptr;
-}
-
 // What a value of an array reaches that this collection must still mark: not queued, not
 // marked in this epoch, and of a collected generation (as AddGCRefObj decides).
 static inline VXObjectBase* Unmarked(const RValue* v)
 {
-    if (!HoldsObject(v)) return nullptr;
+    if (!GCHoldsCollectable(v)) return nullptr;
     auto* o = static_cast<VXObjectBase*>(v->ptr);
     if ((o->m_objFlags & OBJF_MARK_QUEUED) ||
         static_cast<uint32_t>(o->m_markStamp) >= static_cast<uint32_t>(VXObjectBase::ms_currentCounter) ||
@@ -239,15 +233,12 @@ static inline VXObjectBase* Unmarked(const RValue* v)
 static int MarkValues(RValue* values, int count, int readable, bool fresh, int size)
 {
     constexpr int kAhead = 32;
-    auto ahead = [values](int i) {
-        if (HoldsObject(&values[i])) GCPrefetchMarkLine(values[i].ptr, kVXObjectGCLine);
-    };
     if (fresh)
-        for (int i = 0; i < kAhead && i < readable; ++i) ahead(i);
+        for (int i = 0; i < kAhead && i < readable; ++i) GCPrefetchHeld(&values[i]);
     VXObjectBase* found[kArraySlice];
     int n = 0;
     for (int i = 0; i < count; ++i) {
-        if (i + kAhead < readable) ahead(i + kAhead);
+        if (i + kAhead < readable) GCPrefetchHeld(&values[i + kAhead]);
         VXObjectBase* o = Unmarked(&values[i]);
         if (!o) continue;
         if (o->m_objectKind == OBJKIND_ARRAY || n == kArraySlice) {

@@ -4,8 +4,9 @@
 #include <cstddef>
 #include <cstdint>
 
-class VXObjectBase;
-struct RValue;
+#include "runner/core/object_base.h"
+#include "runner/core/value.h"
+
 struct GCContext;
 
 // Microseconds on a monotonic clock; budgets and pacing only compare differences.
@@ -53,6 +54,20 @@ inline void GCPrefetchMarkLine(const void* p, size_t lineOffset)
 {
     if (!p) return;
     __builtin_prefetch(static_cast<const char*>(p) + lineOffset);
+}
+
+// Whether a value holds an object the collector reaches: an array, a struct or an accessor.
+inline bool GCHoldsCollectable(const RValue* v)
+{
+    const uint32_t k = KIND_RValue(v);
+    return (k == VALUE_ARRAY || k == VALUE_OBJECT || k == VALUE_ACCESSOR) && v->ptr != nullptr;
+}
+
+// Starts fetching the collector's line of the object a value holds, for a walk of values that
+// reaches it a little later; a number's bits would send the fetch anywhere, so only objects.
+inline void GCPrefetchHeld(const RValue* v)
+{
+    if (GCHoldsCollectable(v)) GCPrefetchMarkLine(v->ptr, kVXObjectGCLine);
 }
 
 // Starts fetching the object at p (any address: a prefetch never faults).

@@ -294,15 +294,9 @@ void AddGCRefObj(VXObjectBase* obj, bool ignoreGeneration)
     PushGCRef(obj, ignoreGeneration, 0);
 }
 
-static inline bool HoldsCollectable(const RValue* v)
-{
-    const uint32_t k = KIND_RValue(v);
-    return (k == VALUE_ARRAY || k == VALUE_OBJECT || k == VALUE_ACCESSOR) && v->ptr != nullptr;
-}
-
 void AddGCRefRValue(RValue* v)
 {
-    if (HoldsCollectable(v)) AddGCRefObj(static_cast<VXObjectBase*>(v->ptr), false);
+    if (GCHoldsCollectable(v)) AddGCRefObj(static_cast<VXObjectBase*>(v->ptr), false);
 }
 
 void GCQueueArrayRest(VXObjectBase* array, int resumeAt) { PushGCRef(array, false, resumeAt); }
@@ -313,14 +307,10 @@ void GCQueueValues(RValue* values, int count, int readable, bool fresh)
     // end of this run when more values follow it, so that the next run of a
     // long array finds its first values on their way.
     constexpr int kAhead = 32;
-    // Only values that hold an object: a number's bits would send the fetch anywhere.
-    auto ahead = [values](int i) {
-        if (HoldsCollectable(&values[i])) GCPrefetchMarkLine(values[i].ptr, kVXObjectGCLine);
-    };
     if (fresh)
-        for (int i = 0; i < kAhead && i < readable; ++i) ahead(i);
+        for (int i = 0; i < kAhead && i < readable; ++i) GCPrefetchHeld(&values[i]);
     for (int i = 0; i < count; ++i) {
-        if (i + kAhead < readable) ahead(i + kAhead);
+        if (i + kAhead < readable) GCPrefetchHeld(&values[i + kAhead]);
         AddGCRefRValue(&values[i]);
     }
 }
@@ -333,7 +323,7 @@ void ResetGCRefs()
 
 void RVALUE_GC(RValue* v, uint32_t*, int)
 {
-    if (HoldsCollectable(v)) AddGCRefObj(static_cast<VXObjectBase*>(v->ptr), false);
+    if (GCHoldsCollectable(v)) AddGCRefObj(static_cast<VXObjectBase*>(v->ptr), false);
 }
 
 void RVALUE_GC_THISONLY(RValue* v, uint32_t* bitmap, int bitCount)

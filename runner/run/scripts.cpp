@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <cstring>
 #include <string_view>
-#include <unordered_map>
 
 #include "runner/core/code_call.h"
+#include "runner/core/name_map.h"
 #include "runner/run/game_data.h"
 #include "runner/run/run_console.h"
 
@@ -64,11 +64,7 @@ namespace {
 // Name -> the highest index of a script of that name, for the lookups by name that the loader makes
 // for every name the compiled game calls; a scan of the table for each cost the load more than the
 // rest of it.
-struct NameHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
-};
-using NameIndex = std::unordered_map<std::string, int, NameHash, std::equal_to<>>;
+using NameIndex = NameMap<int>;
 
 // Never destroyed, so that a table freed late in the process's end still finds it.
 NameIndex& ByName()
