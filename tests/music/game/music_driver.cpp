@@ -13,6 +13,7 @@
 
 #include "game/game_ids.h"
 #include "game/kvl/kvl.h"
+#include "tests/support/xdotool_shell.h"
 
 namespace {
 
@@ -61,9 +62,8 @@ void Answer(const std::string& answer)
 {
     const std::string keys = answer == "-" ? "key Escape" : "type --delay 20 '" + answer + "' && xdotool key Return";
     const std::string command =
-        "(export ASAN_OPTIONS=detect_leaks=0; unset LD_PRELOAD; w=$(xdotool search --sync --onlyvisible --name '^Open' | head -1) "
-        "&& xdotool windowfocus --sync $w && sleep 0.6 && xdotool " +
-        keys + ") >/dev/null 2>&1 &";
+        "(export ASAN_OPTIONS=detect_leaks=0; unset LD_PRELOAD; " + test_xdo::FindShown("^Open") +
+        " && xdotool windowfocus --sync $w && sleep 0.6 && xdotool " + keys + ") >/dev/null 2>&1 &";
     if (std::system(command.c_str()) != 0) std::fprintf(stderr, "xdotool could not start\n");
 }
 

@@ -8,6 +8,7 @@
 
 #include "runner/builtins/variable_access.h"
 #include "tests/run/game/game_trace.h"
+#include "tests/support/xdotool_shell.h"
 
 using test_game::Trace;
 
@@ -22,7 +23,7 @@ bool g_waiting = false;
 
 // Finds the text panel by its name (its prompt and what is typed), or the desktop's box, whose
 // name xdotool cannot read, by the window list.
-std::string Panel(const std::string& name) { return "w=$(xdotool search --sync --onlyvisible --name '" + name + "' | head -1)"; }
+std::string Panel(const std::string& name) { return test_xdo::FindShown(name); }
 const std::string kBox =
     "until w=$(xwininfo -root -children | grep '\"Dialog Game\"' | awk '{print $1}' | head -1); [ -n \"$w\" ]; "
     "do sleep 0.1; done";

@@ -10,6 +10,7 @@
 
 #include "runner/builtins/variable_access.h"
 #include "tests/run/game/game_trace.h"
+#include "tests/support/xdotool_shell.h"
 
 using test_game::Trace;
 
@@ -34,8 +35,14 @@ void Xdo(const std::string& args)
     if (std::system(command.c_str()) != 0) std::fprintf(stderr, "xdotool failed: %s\n", args.c_str());
 }
 
-// The game's own window, by the name its data gives it.
-std::string GameWindow() { return "search --sync --onlyvisible --name 'Window Input Game'"; }
+// Runs xdotool's commands on the game's own window, found by the name its data gives it.
+void XdoOnGameWindow(const std::string& args)
+{
+    const std::string command = "(export ASAN_OPTIONS=detect_leaks=0; unset LD_PRELOAD; " +
+                                test_xdo::FindShown("Window Input Game") + " && xdotool " + args + ") >/dev/null 2>&1";
+    if (std::system(command.c_str()) != 0)
+        std::fprintf(stderr, "xdotool failed on the game's window: %s\n", args.c_str());
+}
 
 std::string KeyboardString(CInstance* self)
 {
@@ -71,16 +78,15 @@ void kvl_Object_obj_typist_Step_0(CInstance* self, CInstance*)
         if (!Waited(30)) return;
         // The dialog opens in a window of its own while the game goes on; the answer is typed from
         // another process once the dialog's window is there, and none of it reaches the game.
-        std::system(
-            "(export ASAN_OPTIONS=detect_leaks=0; unset LD_PRELOAD; "
-            "xdotool search --sync --onlyvisible --name 'Your name' windowfocus --sync type --delay 30 ab && "
-            "xdotool key Return) >/dev/null 2>&1 &");
+        std::system(("(export ASAN_OPTIONS=detect_leaks=0; unset LD_PRELOAD; " + test_xdo::FindShown("Your name") +
+                     " && xdotool windowfocus --sync $w type --delay 30 ab && xdotool key Return) >/dev/null 2>&1 &")
+                        .c_str());
         test_game::Do(self, kGetStringAsync, {"Your name", ""});
         Next();
         return;
     case 1:
         if (!g_answered && !Waited(1800)) return;
-        Xdo(GameWindow() + " windowfocus --sync");
+        XdoOnGameWindow("windowfocus --sync $w");
         Xdo("type --delay 30 xyz");
         Next();
         return;
@@ -107,7 +113,7 @@ void kvl_Object_obj_typist_Step_0(CInstance* self, CInstance*)
         Trace(self, "both let go: shift %d, left %d, right %d", Held(self, kShift), Held(self, kLShift),
               Held(self, kRShift));
         g_rightPresses = g_leftPresses = 0;
-        Xdo(GameWindow() + " mousemove --window %1 40 40");
+        XdoOnGameWindow("mousemove --window $w 40 40");
         // Held for steps: the step reads which buttons are down, not every change between.
         Xdo("keydown Control_L mousedown 1");
         Next();
