@@ -1,6 +1,7 @@
 // The real game for a benchmark: one harness for the process, started at the first call with its
-// save folder on tmpfs (and, when that call asks, its audio on the pull device), running until the
-// process ends, when the folder goes with it; null when the game does not start.
+// save folder on tmpfs (and, when that call asks, its audio on the pull device, or a window on the
+// display the environment names), running until the process ends, when the folder goes with it;
+// null when the game does not start.
 #pragma once
 
 #include <cstdlib>
@@ -11,12 +12,13 @@
 
 namespace game_harness {
 
-inline Harness* BenchGame(bool playAudio = false)
+inline Harness* BenchGame(bool playAudio = false, bool windowed = false)
 {
-    static Harness* game = [playAudio] {
+    static Harness* game = [playAudio, windowed] {
         setenv("TMPDIR", "/dev/shm", 1);
         auto* g = new Harness;
         if (playAudio) g->PlayAudio();
+        if (windowed) g->Windowed();
         if (!g->Start()) {
             delete g;
             return static_cast<Harness*>(nullptr);

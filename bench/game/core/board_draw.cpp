@@ -19,8 +19,9 @@
 // have finished the work the pass handed them; the time is wall time.
 //
 // Closing note: the goal is under 1.5 ms on llvmpipe for a 320 x 180 view in a 1280 x 720 window.
-// The off-screen display holds no window wider than 1024, so the window is 1024 x 576 (the label
-// says so). Release build, this machine at a load average of 29 to 31 on 8 cores, both sides in one
+// The off-screen display holds no window wider than 1024, so the window was 1024 x 576 (the label
+// says so) in the figures below; the bench now runs in a window of that size on a virtual X server
+// of its own when Xvfb is there. Release build, this machine at a load average of 29 to 31 on 8 cores, both sides in one
 // run, three rounds each: with the rasteriser's threads (as a player runs it) 10.9 to 11.7 ms of
 // wall time before and 9.6 to 13.0 ms after (0.47 to 0.68 and 0.50 to 0.78 ms of the main thread):
 // the threads wait for cores (on a quiet machine the pass measured 2.53 ms); on the main thread
@@ -34,7 +35,7 @@
 // last frame's), so it was left out. Before all this, the blur's taps were 54 ms of it until the
 // blur shader's loop was given a fixed count of four taps either side.
 //
-// Where the time goes, measured later. At this window the screen ratio makes the view 341 x 192
+// Where the time goes, measured later. At the 1024 x 576 window the screen ratio made the view 341 x 192
 // (1024 / 3), so the copy and the four passes draw 65,472 pixels each (18 tiles of the
 // rasteriser's 64 x 64) and the composite 589,824. Instructions per draw, the six draws made alone
 // with the game's shaders on the same rasteriser at these sizes (callgrind, LP_NUM_THREADS=0; in
@@ -59,12 +60,15 @@
 // the pass's figure holds it all the same.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <initializer_list>
+#include <memory>
 #include <string>
 
 #include "runner/core/memory.h"
 #include "runner/gfx/gl/frame.h"
 #include "tests/game/bench_game.h"
+#include "tests/run/virtual_display.h"
 
 void kvl_Object_board_obj_Draw_0(CInstance* self, CInstance* other);
 void kvl_Object_bloom_obj_Draw_74(CInstance* self, CInstance* other);
@@ -75,6 +79,22 @@ using game_harness::Harness;
 using kvl::Value;
 
 constexpr int kWall = 5;
+
+// The game for every case: in a window on a virtual X server of the bench's own, which holds the
+// glow's 1280 x 720 window as the off-screen display cannot; headless when no server starts.
+Harness* Game()
+{
+    static std::unique_ptr<test_process::VirtualDisplay> display;
+    static const bool windowed = [] {
+        if (!test_process::Found("Xvfb")) return false;
+        display = std::make_unique<test_process::VirtualDisplay>("1280x720x24");
+        if (!display->Up()) return false;
+        setenv("DISPLAY", display->Name().c_str(), 1);
+        unsetenv("SDL_VIDEODRIVER");
+        return true;
+    }();
+    return game_harness::BenchGame(false, windowed);
+}
 
 Value Grid(int v) { return kvl::Get(kvl::Object(obj::board_obj), v); }
 Value Caption(const char* first, const char* second, double life)
@@ -118,7 +138,7 @@ CInstance* FullBoard()
 
 void BM_BoardDraw(benchmark::State& state)
 {
-    if (!game_harness::BenchGame()) return state.SkipWithError("the game did not start");
+    if (!Game()) return state.SkipWithError("the game did not start");
     CInstance* board = FullBoard();
     // A piece falling while it draws; the state is given back, since a frame of the game run in
     // that state without a piece in play stops it.
@@ -152,7 +172,7 @@ void Finish()
 // the off-screen display gave. Null when the game did not start.
 Harness* GlowGame(benchmark::State& state)
 {
-    Harness* game = game_harness::BenchGame();
+    Harness* game = Game();
     if (!game) return nullptr;
     Harness::Call("window_set_size", {Value(1280), Value(720)});
     game->Step(1);
@@ -226,7 +246,7 @@ BENCHMARK(BM_GlowDraw)->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMicrosec
 // The one-pixel read alone, which the pass's figure includes.
 void BM_WindowRead(benchmark::State& state)
 {
-    if (!game_harness::BenchGame()) return state.SkipWithError("the game did not start");
+    if (!Game()) return state.SkipWithError("the game did not start");
     for (auto _ : state) Finish();
 }
 BENCHMARK(BM_WindowRead)->UseRealTime()->Unit(benchmark::kMicrosecond);
