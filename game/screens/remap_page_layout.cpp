@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "game/screens/settings_screens.h"
@@ -222,11 +223,33 @@ private:
     mutable bool read_[6] = {};
 };
 
+// The entries' widths within one draw pass: the same key name or mark on several rows is measured
+// once. Nothing the pass does between two measures changes the text renderer's state or fonts.
+class Widths {
+public:
+    double operator()(CInstance* self, CInstance* other, const Value& text)
+    {
+        const char* t = kvl::Text(text);
+        if (!t) return Measure(self, other, text);
+        auto [at, added] = known_.try_emplace(t, 0.0);
+        if (added) at->second = Measure(self, other, text);
+        return at->second;
+    }
+
+private:
+    static double Measure(CInstance* self, CInstance* other, const Value& text)
+    {
+        return kvl::Real(kvl::Script(self, other, scr::glint_get_width, {text}));
+    }
+    std::unordered_map<std::string, double> known_;
+};
+
 // A verb's entries from the value column on, placed and coloured; the highlighted one's box is
 // drawn at once, its text kept for the entries' pass. With no conflict listed no entry is flagged,
 // so the status is asked only while the list holds one.
-void PlaceEntries(CInstance* self, CInstance* other, const Palette& palette, bool conflicts, const Value& entries,
-                  int row, bool highlightedRow, double x, double y, double alpha, std::vector<Entry>& out)
+void PlaceEntries(CInstance* self, CInstance* other, const Palette& palette, Widths& widths, bool conflicts,
+                  const Value& entries, int row, bool highlightedRow, double x, double y, double alpha,
+                  std::vector<Entry>& out)
 {
     const kvl::Target me = kvl::Self(self);
     const int col = kvl::Int(kvl::Get(me, var::selected, 0));
@@ -235,7 +258,7 @@ void PlaceEntries(CInstance* self, CInstance* other, const Palette& palette, boo
         const Value e = kvl::Slot(entries, j);
         const bool mark = kvl::Text(e) != nullptr;
         const Value text = mark ? e : kvl::Script(self, other, scr::get_key_string, {e});
-        const double tw = kvl::Real(kvl::Script(self, other, scr::glint_get_width, {text}));
+        const double tw = widths(self, other, text);
         const bool flagged =
             conflicts &&
             kvl::Truthy(kvl::Script(self, other, scr::get_key_conflict_status, {Value(row), Value(j)}));
@@ -282,6 +305,7 @@ void Draw(CInstance* self, CInstance* other)
     // The sprites of every row (the highlight's mark, page-turn marks, the highlighted entry's box),
     // then the labels, then the entries' texts.
     std::vector<Entry> entries;
+    Widths widths;
     for (bool sprites : {true, false}) {
         for (int i = 0, n = kvl::Length(buttons); i < n; ++i) {
             const double alpha = RowAlpha(i, r);
@@ -302,7 +326,7 @@ void Draw(CInstance* self, CInstance* other)
             if (kind == double(menu_kind::page_turn))
                 PageTurnMark(self, other, cx - kValueLeft, y, colour, alpha);
             else if (kind == double(menu_kind::remap))
-                PlaceEntries(self, other, palette, conflicts, kvl::Slot(button, button_value), i, i == r,
+                PlaceEntries(self, other, palette, widths, conflicts, kvl::Slot(button, button_value), i, i == r,
                              cx - kValueLeft, y, alpha, entries);
         }
     }
