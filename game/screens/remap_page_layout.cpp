@@ -7,7 +7,9 @@
 // entries as key names or pad icons with conflicts marked, the description panel and the
 // confirm prompt.
 #include <algorithm>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "game/screens/settings_screens.h"
@@ -194,10 +196,60 @@ struct Entry {
     bool mark;  // the add or the remove mark, an in-line sprite
 };
 
+// An entry's text as drawn: left-aligned, the conflict mark after it. A key name is joined here
+// in one string; anything else the runner's addition joins, as it would have.
+Value Drawn(const Value& text, bool flagged)
+{
+    const char* mark = flagged ? "* " : " ";
+    if (const char* t = kvl::Text(text)) return Value((std::string("[fa_left]") + t + mark).c_str());
+    Value drawn("[fa_left]");
+    drawn += text;
+    drawn += Value(mark);
+    return drawn;
+}
+
+// The palette's colours, each read once a frame (at its first use) rather than at every row and
+// entry.
+class Palette {
+public:
+    const Value& operator[](int k) const
+    {
+        if (!read_[k]) colour_[k] = Colour(k), read_[k] = true;
+        return colour_[k];
+    }
+
+private:
+    mutable Value colour_[6];
+    mutable bool read_[6] = {};
+};
+
+// The entries' widths within one draw pass: the same key name or mark on several rows is measured
+// once. Nothing the pass does between two measures changes the text renderer's state or fonts.
+class Widths {
+public:
+    double operator()(CInstance* self, CInstance* other, const Value& text)
+    {
+        const char* t = kvl::Text(text);
+        if (!t) return Measure(self, other, text);
+        auto [at, added] = known_.try_emplace(t, 0.0);
+        if (added) at->second = Measure(self, other, text);
+        return at->second;
+    }
+
+private:
+    static double Measure(CInstance* self, CInstance* other, const Value& text)
+    {
+        return kvl::Real(kvl::Script(self, other, scr::glint_get_width, {text}));
+    }
+    std::unordered_map<std::string, double> known_;
+};
+
 // A verb's entries from the value column on, placed and coloured; the highlighted one's box is
-// drawn at once, its text kept for the entries' pass.
-void PlaceEntries(CInstance* self, CInstance* other, const Value& entries, int row, bool highlightedRow, double x,
-                  double y, double alpha, std::vector<Entry>& out)
+// drawn at once, its text kept for the entries' pass. With no conflict listed no entry is flagged,
+// so the status is asked only while the list holds one.
+void PlaceEntries(CInstance* self, CInstance* other, const Palette& palette, Widths& widths, bool conflicts,
+                  const Value& entries, int row, bool highlightedRow, double x, double y, double alpha,
+                  std::vector<Entry>& out)
 {
     const kvl::Target me = kvl::Self(self);
     const int col = kvl::Int(kvl::Get(me, var::selected, 0));
@@ -206,20 +258,19 @@ void PlaceEntries(CInstance* self, CInstance* other, const Value& entries, int r
         const Value e = kvl::Slot(entries, j);
         const bool mark = kvl::Text(e) != nullptr;
         const Value text = mark ? e : kvl::Script(self, other, scr::get_key_string, {e});
-        const double tw = kvl::Real(kvl::Script(self, other, scr::glint_get_width, {text}));
+        const double tw = widths(self, other, text);
         const bool flagged =
+            conflicts &&
             kvl::Truthy(kvl::Script(self, other, scr::get_key_conflict_status, {Value(row), Value(j)}));
-        Value colour = Colour(flagged ? 5 : 2);
+        Value colour = palette[flagged ? 5 : 2];
         if (highlightedRow && j == col) {
             kvl::Call(self, other, fn::draw_sprite_ext,
                       {Value(int(spr::bar_spr)), Value(0), Value(x - kBoxPad), Value(y - kBoxRise),
-                       Value(tw + 2 * kBoxPad), Value(kBoxHeight), Value(0), capturing ? Colour(4) : colour, Value(1)});
-            colour = Colour(0);
+                       Value(tw + 2 * kBoxPad), Value(kBoxHeight), Value(0), capturing ? palette[4] : colour,
+                       Value(1)});
+            colour = palette[0];
         }
-        Value drawn("[fa_left]");
-        drawn += text;
-        drawn += Value(flagged ? "* " : " ");
-        out.push_back({drawn, x, y, alpha, colour, mark});
+        out.push_back({Drawn(text, flagged), x, y, alpha, colour, mark});
         x += kEntryGap + std::max<double>(kEntryLeast, tw);
     }
 }
@@ -246,6 +297,7 @@ void Draw(CInstance* self, CInstance* other)
     const double w = kvl::Real(Game(var::width));
     const double cx = Half(w), top = ListTop(r);
     const bool conflicts = kvl::Int(kvl::Call(self, other, fn::ds_list_size, {kvl::Get(me, var::remap_conflicts)})) > 0;
+    const Palette palette;
 
     kvl::Script(self, other, scr::glint_reset);
     kvl::Script(self, other, scr::draw_menu_diamond, {Value(1)});
@@ -253,13 +305,14 @@ void Draw(CInstance* self, CInstance* other)
     // The sprites of every row (the highlight's mark, page-turn marks, the highlighted entry's box),
     // then the labels, then the entries' texts.
     std::vector<Entry> entries;
+    Widths widths;
     for (bool sprites : {true, false}) {
         for (int i = 0, n = kvl::Length(buttons); i < n; ++i) {
             const double alpha = RowAlpha(i, r);
             if (alpha <= 0) continue;
             const Value button = kvl::Slot(buttons, i);
             const double y = top + kRowStep * i;
-            const Value colour = Colour(i == r ? 3 : 2);
+            const Value& colour = palette[i == r ? 3 : 2];
             const double kind = kvl::Real(kvl::Slot(button, button_kind));
             if (!sprites) {
                 RowLabel(self, other, kvl::Slot(button, button_label), cx, y, colour, alpha);
@@ -273,8 +326,8 @@ void Draw(CInstance* self, CInstance* other)
             if (kind == double(menu_kind::page_turn))
                 PageTurnMark(self, other, cx - kValueLeft, y, colour, alpha);
             else if (kind == double(menu_kind::remap))
-                PlaceEntries(self, other, kvl::Slot(button, button_value), i, i == r, cx - kValueLeft, y, alpha,
-                             entries);
+                PlaceEntries(self, other, palette, widths, conflicts, kvl::Slot(button, button_value), i, i == r,
+                             cx - kValueLeft, y, alpha, entries);
         }
     }
     kvl::Call(self, other, fn::draw_set_alpha, {Value(1)});

@@ -62,8 +62,11 @@ KVL_SCRIPT(glint_reset)
     SetG(var::glint_state_box_halign, Value(0));
     SetG(var::glint_state_box_valign, Value(0));
     SetG(var::glint_state_box_align_page, kvl::Bool(false));
-    for (int i = 0; i < kAnimationParameters; ++i)
-        kvl::Script(self, other, scr::glint_set_animation, {Value(i), Value(kAnimationDefaults[i])});
+    // What twenty calls of glint_set_animation store, written into the array once (the menus reset
+    // the state every frame).
+    Value animation = G(var::glint_state_anim_array);
+    for (int i = 0; i < kAnimationParameters; ++i) kvl::SetSlot(animation, i, Value(kAnimationDefaults[i]), self);
+    SetG(var::glint_state_anim_array, animation);
     return Return(result, kvl::Undefined());
 }
 

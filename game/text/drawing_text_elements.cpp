@@ -178,11 +178,15 @@ KVL_SCRIPT(glint_draw)
     const double x = Num(kvl::Arg(argc, args, 0)), y = Num(kvl::Arg(argc, args, 1));
     Step s;
     s.name = argc > 3 && !IsUndefined(kvl::Arg(argc, args, 3)) ? kvl::Arg(argc, args, 3) : Value("default");
-    // 2. The element.
-    s.element = kvl::Script(self, other, scr::glint_cache, {kvl::Arg(argc, args, 2), s.name});
-    if (IsUndefined(s.element)) return Return(result, kvl::Undefined());
-    // 3. State and page.
-    s.state = MapGet(At(s.element, element_typewriters), s.name);
+    // 2. The element, and 3. its state: a text drawn before is found here, any other goes to
+    // glint_cache.
+    s.element = CachedElement(kvl::Arg(argc, args, 2), s.name, &s.state);
+    if (IsUndefined(s.element)) {
+        s.element = kvl::Script(self, other, scr::glint_cache, {kvl::Arg(argc, args, 2), s.name});
+        if (IsUndefined(s.element)) return Return(result, kvl::Undefined());
+        s.state = MapGet(At(s.element, element_typewriters), s.name);
+    }
+    // 3. The page.
     s.page = At(At(s.element, element_pages), kvl::Int(At(s.state, typewriter_page)));
     // 4. The frame clock: the animation time moves once a frame, however often the text is drawn.
     s.now = Num(kvl::Get(kvl::Global(), var::current_time));

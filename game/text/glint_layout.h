@@ -155,6 +155,11 @@ void PlaceSprite(Build& b, const Value& sprite, double startImage, double speed,
 void CharacterDelay(Build& b, double code);
 void EndOfText(Build& b);
 void FinishPages(Build& b);  // extents, alignment, vertical placement and the vertex buffers
-void EnsureTypewriter(const Value& element, const Value& name);
+// The element's typewriter state under the name, made when it has none.
+Value EnsureTypewriter(const Value& element, const Value& name);
+// What glint_cache answers for a text it holds already (a cached string, or a live element),
+// with the typewriter state under the name ensured and given in `state`; undefined when
+// glint_cache has more to do (a build, a rebuild, an error), which the caller then calls.
+Value CachedElement(const Value& text, const Value& name, Value* state);
 
 }  // namespace glint

@@ -35,7 +35,12 @@ inline bool IsString(const RValue& v) { return KIND_RValue(&v) == VALUE_STRING; 
 inline bool IsArray(const RValue& v) { return KIND_RValue(&v) == VALUE_ARRAY; }
 // A number of any kind is_real accepts: the real alone.
 inline bool IsReal(const RValue& v) { return KIND_RValue(&v) == VALUE_REAL; }
-inline bool IsNumber(const RValue& v) { return kvl::Truthy(Fn(fn::is_numeric, {Value(v)})); }
+// The kinds is_numeric accepts, tested here: the call was a built-in call per glyph and per draw.
+inline bool IsNumber(const RValue& v)
+{
+    const uint32_t k = KIND_RValue(&v);
+    return k == VALUE_REAL || k == VALUE_INT32 || k == VALUE_INT64 || k == VALUE_BOOL;
+}
 
 // The text `string` gives for any value.
 inline std::string Str(const RValue& v)

@@ -20,11 +20,19 @@ double Optional(int argc, RValue** args, int i)
     return Given(argc, args, i) ? kvl::Real(kvl::Arg(argc, args, i)) : 0;
 }
 
+// The element of a text as glint_cache gives it, under the default typewriter.
+Value Cached(CInstance* self, CInstance* other, const Value& text)
+{
+    Value state;
+    Value element = CachedElement(text, Value("default"), &state);
+    return IsUndefined(element) ? kvl::Script(self, other, scr::glint_cache, {text}) : element;
+}
+
 // The element's size, or a page's when one is named; 0 without an element or for a page it lacks.
 Value Size(CInstance* self, CInstance* other, int argc, RValue** args, int elementSlot, int pageSlot)
 {
     const bool paged = argc > 1 && !IsUndefined(kvl::Arg(argc, args, 1));
-    Value element = kvl::Script(self, other, scr::glint_cache, {kvl::Arg(argc, args, 0)});
+    Value element = Cached(self, other, kvl::Arg(argc, args, 0));
     if (IsUndefined(element)) return Value(0);
     if (!paged) return At(element, elementSlot);
     const Value pages = At(element, element_pages);
@@ -60,7 +68,7 @@ KVL_SCRIPT(glint_get_bbox)
     const double mr = Optional(argc, args, 5), mb = Optional(argc, args, 6);
     const Value name = Given(argc, args, 7) ? kvl::Arg(argc, args, 7) : Value("default");
 
-    Value element = kvl::Script(self, other, scr::glint_cache, {kvl::Arg(argc, args, 2)});
+    Value element = Cached(self, other, kvl::Arg(argc, args, 2));
     if (IsUndefined(element)) return Return(result, NewArray(kBoxSlots, Value(0)));
 
     double l, r, w, h;

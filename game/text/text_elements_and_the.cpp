@@ -239,6 +239,27 @@ bool BuildElement(Build& b, const std::string& text, const std::string& key, con
 
 }  // namespace
 
+namespace glint {
+
+Value CachedElement(const Value& text, const Value& name, Value* state)
+{
+    if (IsArray(text)) {
+        if (!IsElement(text) || kvl::Truthy(At(text, element_freed))) return kvl::Undefined();
+        *state = EnsureTypewriter(text, name);
+        return text;
+    }
+    // `string` of a string is the string itself.
+    const char* plain = IsString(text) ? kvl::Text(text) : nullptr;
+    const std::string key = CacheKey(plain ? std::string(plain) : Str(text));
+    // The cache holds only elements (arrays): anything else found is no entry.
+    Value element = MapGet(G(var::__glint_global_cache_map), Value(key.c_str()));
+    if (!IsArray(element)) return kvl::Undefined();
+    *state = EnsureTypewriter(element, name);
+    return element;
+}
+
+}  // namespace glint
+
 KVL_SCRIPT(glint_cache)
 {
     KVL_FRAME();
@@ -249,6 +270,9 @@ KVL_SCRIPT(glint_cache)
     if (IsUndefined(name)) name = Value("default");
     if (IsUndefined(expires)) expires = kvl::Bool(true);
     const bool frozen = !IsUndefined(freeze) && kvl::Truthy(freeze);
+    Value state;
+    Value held = CachedElement(text, name, &state);
+    if (!IsUndefined(held)) return Return(result, held);
 
     Build b;
     b.freeze = frozen;
@@ -258,10 +282,6 @@ KVL_SCRIPT(glint_cache)
         if (!IsElement(text)) {
             Error("Glint:\nArray is not a valid Glint text element\n ", false);
             return Return(result, kvl::Undefined());
-        }
-        if (!kvl::Truthy(At(text, element_freed))) {
-            EnsureTypewriter(text, name);
-            return Return(result, text);
         }
         rebuild = true;
         b.element = text;
@@ -274,16 +294,6 @@ KVL_SCRIPT(glint_cache)
     const char* plain = IsString(text) ? kvl::Text(text) : nullptr;
     const std::string source = plain ? std::string(plain) : Str(text);
     const std::string key = CacheKey(source);
-    Value map = G(var::__glint_global_cache_map);
-    if (!rebuild) {
-        // The cache holds only elements (arrays): anything else found is no entry.
-        Value element = MapGet(map, Value(key.c_str()));
-        if (IsArray(element)) {
-            EnsureTypewriter(element, name);
-            return Return(result, element);
-        }
-    }
-
     bool built = false;
     try {
         built = BuildElement(b, source, key, expires, rebuild);

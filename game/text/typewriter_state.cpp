@@ -4,10 +4,12 @@
 
 namespace glint {
 
-void EnsureTypewriter(const Value& element, const Value& name)
+Value EnsureTypewriter(const Value& element, const Value& name)
 {
     Value map = At(element, element_typewriters);
-    if (MapHas(map, name)) return;
+    // One look-up where a state is kept; a name kept with some other value stays as it is.
+    Value kept = MapGet(map, name);
+    if (IsArray(kept) || MapHas(map, name)) return kept;
     Value state = NewArray(kTypewriterSlots);
     auto now = [] { return kvl::Get(kvl::Global(), var::current_time); };
     const int events = kvl::Length(At(element, element_event_characters));
@@ -19,6 +21,7 @@ void EnsureTypewriter(const Value& element, const Value& name)
         NewArray(events, kvl::Bool(false))};
     for (int i = 0; i < kTypewriterSlots; ++i) Put(state, i, slots[i]);
     MapSet(map, name, state);
+    return state;
 }
 
 }  // namespace glint

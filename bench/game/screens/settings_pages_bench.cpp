@@ -23,6 +23,20 @@
 // coordinates (the wave effect's phase), so two of them cannot become one draw without changing
 // what either draws. Before the user's locale was kept per thread, every key name's lower-casing
 // loaded the system's locale files (38553 us a frame).
+//
+// Later, instructions a frame (callgrind, main thread, the timed loop alone): remap page 2.59 M
+// before, 2.31 M after; settings page 1.070 M before, 1.066 M after. What went: a second look-up
+// of each drawn text's typewriter state, an is_numeric call at every draw, twenty script calls in
+// every glint_reset, two runner string additions per entry, the conflict status asked of an empty
+// list and a palette colour read at every row and entry, and the same entry text measured again
+// on every row (once a pass now). Of the remap frame's 2.31 M, 1.05 M is the renderer's flushes
+// (29 text draws at about 19 000 instructions each, the batched labels and description at about
+// 156 000 each, the state stored at each of the seven changes of texture or shader); most of the
+// rest is the text renderer's look-ups through the game's interface: each text's cache key reads
+// eight globals out of line (about 170 instructions each) and each look-up is a map call. The
+// settings page's frame is almost all the renderer's draws (its triangles' set-up). CPU a frame,
+// both builds alternating four times at load 16 to 18: remap 400 to 452 us before, 350 to 459 us
+// after; settings 142 to 246 us before, 127 to 208 us after.
 #include <benchmark/benchmark.h>
 
 #include "tests/game/bench_game.h"
