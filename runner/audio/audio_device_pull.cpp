@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "runner/audio/audio_hardware.h"
 #include "runner/audio/mixer.h"
 #include "runner/core/console.h"
 
@@ -52,6 +53,7 @@ void ALCdevice_pull::PullStep(double stepsPerSecond)
 
 ALCdevice_pull* Audio_PullDevice()
 {
+    SoundHardware_AwaitDevice();
     ALCcontext_struct* context = alcGetCurrentContext();
     return context ? dynamic_cast<ALCdevice_pull*>(alcGetContextsDevice(context)) : nullptr;
 }

@@ -178,6 +178,7 @@ static void BeginCollection(int gen)
         QueueRoot(r);
     }
     for (VXObjectBase* r : s_stale) roots->Delete(r);
+    if (!s_stale.empty()) GCRootMapsLostEntries();
 }
 
 // Marking an object reads it, its variable map, the map's table and the

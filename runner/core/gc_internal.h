@@ -33,6 +33,9 @@ bool GCSweepStep(int gen, int64_t deadline, bool unbudgeted);
 void GCFinishSweep();
 // Promotion (root maps at once) and compaction of the object table (in steps).
 void GCBeginCompaction(int gen);
+// Every removal of entries from a generation's root map says so here (see gc_roots.cpp): what the
+// write barrier knows it has remembered holds only while no map has lost an entry.
+void GCRootMapsLostEntries();
 bool GCCompactStep(int gen, int64_t deadline, bool unbudgeted);
 // Completes a collection whose sweep or compaction is still open, so that
 // nothing is left half freed or half promoted; nothing when none is.

@@ -65,8 +65,28 @@ CGCGeneration::CGCGeneration()
 {
 }
 
+namespace {
+
+// A run of stores of young objects into one old container (a room adding its thousands of
+// instances to the global object container) would put that container into the same root maps at
+// every store, each time a probe of a large map that finds it there already. The container the
+// barrier last remembered, and the generations it remembered it in, are known to be there for as
+// long as no root map has lost an entry since.
+struct SLastRemembered {
+    VXObjectBase* container = nullptr;
+    int from = 0, to = 0;
+    uint64_t losses = 0;
+};
+SLastRemembered s_lastRemembered;
+uint64_t s_rootMapLosses = 0;
+
+}  // namespace
+
+void GCRootMapsLostEntries() { ++s_rootMapLosses; }
+
 CGCGeneration::~CGCGeneration()
 {
+    GCRootMapsLostEntries();
     delete m_roots;
     m_roots = nullptr;
     VXFree(m_dynamicRoots);
@@ -77,6 +97,7 @@ CGCGeneration::~CGCGeneration()
 void CGCGeneration::Reset()
 {
     m_dynamicRootCount = 0;
+    GCRootMapsLostEntries();
     m_roots->Clear();
     m_minIndex = INT32_MAX;
     m_maxIndex = -1;
@@ -100,7 +121,10 @@ void CGCGeneration::AddRoot(VXObjectBase* obj)
     m_roots->Insert(obj, obj);
 }
 
-void CGCGeneration::RemoveRoot(VXObjectBase* obj) { m_roots->Delete(obj); }
+void CGCGeneration::RemoveRoot(VXObjectBase* obj)
+{
+    if (m_roots->Delete(obj)) GCRootMapsLostEntries();
+}
 
 bool CGCGeneration::IsRoot(VXObjectBase* obj) const { return m_roots->FindPosition(obj) >= 0; }
 
@@ -221,7 +245,10 @@ void DeterminePotentialRoot(VXObjectBase* container, VXObjectBase* stored)
     // staying a root until a promotion.
     if (g_GCstate == 1 && !queued && InExaminedRange(stored) && !MarkedThisEpoch(stored) && g <= g_GCcollectinggen)
         AddGCRefObj(stored, false);
+    const SLastRemembered& last = s_lastRemembered;
+    if (last.container == container && last.losses == s_rootMapLosses && last.from <= g && cg <= last.to) return;
     for (int i = g; i < cg; ++i) g_GCGens[i].AddRoot(container);
+    s_lastRemembered = {container, g, cg, s_rootMapLosses};
 }
 
 void RemoveGCRoot(VXObjectBase* obj)

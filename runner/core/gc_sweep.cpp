@@ -247,6 +247,7 @@ void GCBeginCompaction(int gen)
         for (int e = 0; e < roots->m_tableSize; ++e) {
             if (roots->m_table[e].hash > 0) g_GCGens[g + 1].AddRoot(roots->m_table[e].k);
         }
+        GCRootMapsLostEntries();
         roots->Clear();
     }
     int lo = INT32_MAX, hi = -1;

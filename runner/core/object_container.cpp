@@ -53,6 +53,14 @@ void GCObjectContainer::AddObject(VXObjectBase* obj)
     DeterminePotentialRoot(this, obj);
 }
 
+void GCObjectContainer::Reserve(int more)
+{
+    if (more <= 0) return;
+    m_members->Reserve(m_members->GetUsedCount() + more);
+    // New objects are of the youngest generation.
+    m_byGeneration[0]->Reserve(m_byGeneration[0]->GetUsedCount() + more);
+}
+
 void GCObjectContainer::RemoveObject(VXObjectBase* obj)
 {
     const bool member = m_members->Delete(obj);
@@ -105,6 +113,11 @@ void GCObjectContainer::ThreadFree(bool keepMap, GCContext* ctx)
 void AddGlobalObject(VXObjectBase* obj)
 {
     if (g_pGCObjectContainer) g_pGCObjectContainer->AddObject(obj);
+}
+
+void ReserveGlobalObjects(int more)
+{
+    if (g_pGCObjectContainer) g_pGCObjectContainer->Reserve(more);
 }
 
 void RemoveGlobalObject(VXObjectBase* obj)

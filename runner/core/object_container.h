@@ -21,6 +21,8 @@ public:
 
     void AddObject(VXObjectBase* obj);
     void RemoveObject(VXObjectBase* obj);
+    // Room for `more` new members beside those there, so adding them never grows the tables.
+    void Reserve(int more);
 
     bool Mark4GC(uint32_t* bitmap, int bitCount) override;
     void Free(bool keepMap) override;
@@ -32,3 +34,5 @@ extern GCObjectContainer* g_pGCObjectContainer;
 
 void AddGlobalObject(VXObjectBase* obj);
 void RemoveGlobalObject(VXObjectBase* obj);
+// Before `more` new objects are added at once (a room placing its instances).
+void ReserveGlobalObjects(int more);

@@ -401,9 +401,13 @@ void RunnerShell::Tick()
         m_host.WaitEvent(kMinimisedWaitMs);
         return;
     }
+    const int before = m_state;
     PerformGameStep();
-    // The running state paces itself in the runner's frame; the others would spin.
-    if (m_state != kShellRunning && m_state != kShellTerminated) m_host.SleepMicros(kIdleSleepUs);
+    // The running state paces itself in the runner's frame; the others would spin while they
+    // wait. A state just entered is looked at once: off screen the splash's states pass in one
+    // tick each, and a sleep after each put milliseconds between the start and the first step.
+    if (m_state == before && m_state != kShellRunning && m_state != kShellTerminated)
+        m_host.SleepMicros(kIdleSleepUs);
 }
 
 int RunnerShell::Run()

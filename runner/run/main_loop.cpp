@@ -11,6 +11,7 @@
 #include "runner/core/gc.h"
 #include "runner/core/object_base.h"
 #include "runner/core/profiler.h"
+#include "runner/core/startup_times.h"
 #include "runner/core/strings.h"
 #include "runner/core/timing.h"
 #include "runner/data/buffer_handles.h"
@@ -252,6 +253,13 @@ int MainLoop_Process()
             Audio_Tick();
         }
         if (!Run_Paused) {
+            // The start-up's road ends where the game's first step begins; what the first frame
+            // draws and presents after it is a phase of its own.
+            static bool s_firstStepTimed = false;
+            if (!s_firstStepTimed) {
+                s_firstStepTimed = true;
+                StartupTimes_End("to the first step");
+            }
             const bool profiled = g_bProfile;
             if (profiled) g_Profiler.BeginStep();
             DoAStep();

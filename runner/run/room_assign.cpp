@@ -6,6 +6,7 @@
 #include "runner/core/code_call_entry.h"
 #include "runner/core/gc.h"
 #include "runner/core/memory.h"
+#include "runner/core/object_container.h"
 #include "runner/core/object_table.h"
 #include "runner/core/populate_ahead.h"
 #include "runner/instance/collision.h"
@@ -42,8 +43,9 @@ R** CopyRecords(R* const* source, int n)
 }
 
 // Sizes the tables placing fills for `count` more instances, once: the instance pool, the
-// object table, the id table, the layers' element lookups and the youngest generation's roots (see
-// Room_AddCollectorRoot).
+// object table, the id table, the layers' element lookups, the youngest generation's roots (see
+// Room_AddCollectorRoot) and the global object container that every listed instance joins, whose
+// two tables otherwise doubled a dozen times on the way to a room of tens of thousands.
 void ReserveForPlacing(CRoom* room, int count)
 {
     if (count <= 0) return;
@@ -54,6 +56,7 @@ void ReserveForPlacing(CRoom* room, int count)
     if (g_fGarbageCollection) {
         auto* roots = g_GCGens[0].m_roots;
         roots->Reserve(roots->GetUsedCount() + count);
+        ReserveGlobalObjects(count);
     }
 }
 

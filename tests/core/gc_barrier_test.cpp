@@ -42,6 +42,45 @@ TEST_F(GCBarrierTest, StoresIntoOlderContainersMakeRoots)
     }
 }
 
+// The barrier skips a store into the container it remembered last, in generations it remembered
+// it in: a container that lost its entries since, or that rose above them, is remembered again.
+TEST_F(GCBarrierTest, RepeatedStoresIntoOneContainerKeepItRemembered)
+{
+    enum Between { kNothing, kRootRemoved, kGenerationReset, kContainerRose, kOtherContainer };
+    struct Case {
+        const char* what;
+        Between between;
+        int secondStoredGen;
+        unsigned containerRoots;  // after the second store
+    };
+    const Case cases[] = {
+        {"a second young object", kNothing, 0, 0b00111},
+        {"an older stored object, inside the remembered span", kNothing, 2, 0b00111},
+        {"its entries removed", kRootRemoved, 0, 0b00111},
+        {"the youngest root map emptied", kGenerationReset, 0, 0b00111},
+        {"the container one generation older", kContainerRose, 0, 0b01111},
+        {"another container remembered between", kOtherContainer, 0, 0b00111},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        VXObjectBase* container = StructInGen(3);
+        SetObj(container, 0, StructInGen(0));
+        ASSERT_EQ(RootGens(container), 0b00111u);
+        VXObjectBase* other = StructInGen(2);
+        switch (c.between) {
+        case kNothing: break;
+        case kRootRemoved: RemoveGCRoot(container); break;
+        case kGenerationReset: g_GCGens[0].Reset(); break;
+        case kContainerRose: container->m_generation = 4; break;
+        case kOtherContainer: SetObj(other, 0, StructInGen(0)); break;
+        }
+        SetObj(container, 1, StructInGen(c.secondStoredGen));
+        EXPECT_EQ(RootGens(container), c.containerRoots);
+        RemoveGCRoot(container);
+        RemoveGCRoot(other);
+    }
+}
+
 TEST_F(GCBarrierTest, DisabledCollectorRecordsNothing)
 {
     VXObjectBase* container = StructInGen(4);

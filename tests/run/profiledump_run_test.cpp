@@ -91,7 +91,7 @@ TEST(ProfileDumpRun, ReportCoversTheFramesPhasesScriptsAndBuiltins)
     }
     const std::vector<std::string> want = {"before main", "video",   "modules", "game file",  "waiting for the GL driver",
                                            "window and context", "graphics", "load", "prepare", "room start",
-                                           "first frame"};
+                                           "to the first step", "first frame"};
     EXPECT_EQ(phases, want) << text;
     EXPECT_EQ(ownThread, std::vector<std::string>{"GL driver (own thread)"}) << text;
 }
