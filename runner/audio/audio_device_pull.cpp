@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "runner/audio/audio_hardware.h"
 #include "runner/audio/mixer.h"
 #include "runner/core/console.h"
 
@@ -53,7 +52,6 @@ void ALCdevice_pull::PullStep(double stepsPerSecond)
 
 ALCdevice_pull* Audio_PullDevice()
 {
-    SoundHardware_AwaitDevice();
     ALCcontext_struct* context = alcGetCurrentContext();
     return context ? dynamic_cast<ALCdevice_pull*>(alcGetContextsDevice(context)) : nullptr;
 }

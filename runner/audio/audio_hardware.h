@@ -10,16 +10,9 @@ uint32_t alutCreateBufferFromFileImage(const void* data, int32_t length);
 
 class SoundHardware {
 public:
-    // Starts opening the output device on a thread of its own; SoundHardware_AwaitDevice waits
-    // for it to be open (or to have failed).
     void Init();
     void Quit();
     float m_masterVolume = 1.0f;
 };
 
 extern SoundHardware* g_pSoundHardware;
-
-// Waits until the output device that Init began opening is open or has failed, so that the
-// mixer has its current context. Everything that uses the mixer first calls it; it returns at
-// once when nothing is being opened.
-void SoundHardware_AwaitDevice();

@@ -85,7 +85,6 @@ bool cAudio_Sound::LoadFromChunk(const uint8_t* entry, const uint8_t* file)
 void cAudio_Sound::Prepare(int group)
 {
     if (g_fNoAudio || m_pAudioData == nullptr) return;
-    SoundHardware_AwaitDevice();
     if (g_AudioGroups.Count() > 0) {
         if (m_group != group) return;
     } else {

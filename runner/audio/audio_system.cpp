@@ -72,7 +72,6 @@ void Audio_Init()
         g_pSoundHardware = new SoundHardware();
         g_pSoundHardware->Init();
     }
-    SoundHardware_AwaitDevice();
     if (g_fNoAudio) {
         g_UseNewAudio = false;
         return;

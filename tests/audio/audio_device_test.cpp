@@ -187,29 +187,6 @@ TEST(AudioDeviceTest, UnknownDriverFallsBackToTheSilentDeviceWhichKeepsMixing)
     EXPECT_FALSE(alutExit());
 }
 
-// The hardware's bring-up opens the device on a thread of its own: whoever waits for it finds
-// the context current, and a shut-down that comes before the opening is over waits for it and
-// closes what it opened, whichever comes first.
-TEST(AudioDeviceTest, HardwareOpensItsDeviceBesideAndEveryUseWaitsForIt)
-{
-    UseDriver("no-such-driver");  // the silent device: sure to open on any machine
-    for (bool awaited : {true, false}) {
-        SCOPED_TRACE(awaited ? "awaited before the end" : "ended at once");
-        SoundHardware hardware;
-        hardware.Init();
-        if (awaited) {
-            SoundHardware_AwaitDevice();
-            ALCcontext_struct* context = alcGetCurrentContext();
-            ASSERT_NE(context, nullptr);
-            EXPECT_NE(dynamic_cast<ALCdevice_null*>(alcGetContextsDevice(context)), nullptr);
-        }
-        hardware.Quit();
-        EXPECT_EQ(alcGetCurrentContext(), nullptr) << "the device opened after the end was not closed";
-        // Nothing is left pending: a wait now returns at once, and the device can open again.
-        SoundHardware_AwaitDevice();
-    }
-}
-
 TEST(AudioDeviceTest, CaptureFromAFileGivesItsSamples)
 {
     std::string in = TempPath("vx_disk_in.raw");
