@@ -84,12 +84,18 @@ TEST_F(FloatFieldRows, OnlyInstanceRowsAreMarked)
 TEST_F(FloatFieldRows, FieldsNamedWhereCompiledAreTheRowsMarks)
 {
     ASSERT_TRUE(g_instanceFieldsMarked);
+    CInstance* probe = Spawn(0);
     for (int f = 0; f < INSTANCE_FIELD_COUNT; ++f) {
         const char* name = kInstanceFieldNames[f];
         const int row = Row(name);
         ASSERT_GE(row, 0) << name;
-        EXPECT_EQ(g_builtinFields[row].offset, kInstanceFields[f].offset) << name;
         EXPECT_EQ(g_builtinFields[row].setKind, kInstanceFields[f].setKind) << name;
+        // What the field's place reads is what the row's getter reads, after its setter wrote it.
+        RValue v = MakeReal(0.25 + f);
+        ASSERT_TRUE(builtin_variables[row].f_set_routine(probe, NO_INDEX, &v)) << name;
+        RValue read = MakeUnset();
+        ASSERT_TRUE(Variable_GetField_InPlace(probe, f, &read)) << name;
+        EXPECT_EQ(read.val, ByRoutine(probe, row)) << name;
     }
     CInstance* inst = Spawn(0);
     const int x = Row("x");
