@@ -175,7 +175,7 @@ namespace {
 // runner's error when there is none).
 VXObjectBase* Resolve(const Target& t, int v)
 {
-    if (t.kind == Target::kObjectPointer) {
+    if (t.ByPointer()) {
         if (!t.object) VXError("no instance for the variable %s", g_Vars[v]->pName);
         return t.object;
     }
@@ -219,7 +219,7 @@ void SetOutOfLine(Target t, int v, RValue value, int index)
     const int id = VarId(v);
     // The setters copy what they store; this copy is the call's own (the value is the caller's).
     Value copy(value);
-    if (t.kind == Target::kObjectPointer) {
+    if (t.ByPointer()) {
         if (!t.object) {
             VXError("no instance to write variable %s of", g_Vars[v]->pName);
             return;

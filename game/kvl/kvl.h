@@ -91,14 +91,23 @@ Value Method(PFUNC_VXCScript fn, CInstance* bound);
 // instance of an object (or of its descendants) or an instance by id.
 // Sixteen bytes, so that it goes to the out-of-line halves of Get and Set in two registers: a
 // target passed by address would be kept in memory at every access.
+// An instance passed in (self or other) is told apart where the target is made, so that a
+// function's accesses through it test neither its kind nor the fields' marks again.
 struct Target {
-    enum Kind { kObjectPointer, kObjectIndex, kInstanceId } kind;
+    enum Kind { kInstance, kObjectPointer, kObjectIndex, kInstanceId } kind;
     int number;
     VXObjectBase* object;
+    // An object given by pointer, an instance or not.
+    bool ByPointer() const { return kind <= kObjectPointer; }
 };
 static_assert(sizeof(Target) == 16, "a target fits two registers");
-inline Target Self(CInstance* self) { return Target{Target::kObjectPointer, -1, AsObject(self)}; }
-inline Target Other(CInstance* other) { return Target{Target::kObjectPointer, -2, AsObject(other)}; }
+[[gnu::always_inline]] inline Target PassedIn(CInstance* inst, int number)
+{
+    VXObjectBase* obj = AsObject(inst);
+    return Target{Variable_FieldsInPlace(obj) ? Target::kInstance : Target::kObjectPointer, number, obj};
+}
+[[gnu::always_inline]] inline Target Self(CInstance* self) { return PassedIn(self, -1); }
+[[gnu::always_inline]] inline Target Other(CInstance* other) { return PassedIn(other, -2); }
 inline Target Global() { return Target{Target::kObjectPointer, -5, g_pGlobal}; }
 inline Target Object(int objectIndex) { return Target{Target::kObjectIndex, objectIndex, nullptr}; }
 inline Target Instance(int instanceId) { return Target{Target::kInstanceId, instanceId, nullptr}; }
@@ -111,7 +120,7 @@ inline int VarId(int v) { return g_Vars[v]->id; }
 // ids their records are given (game_ids.h's IdBeforeLoad), so where the code names one its id is
 // a constant, and only a name the runner resolved at load is read from the tables.
 template <class V>
-    requires std::is_enum_v<V>
+requires std::is_enum_v<V>
 [[gnu::always_inline]] inline int VarId(V v)
 {
     const int fixed = IdBeforeLoad(v);
@@ -123,6 +132,14 @@ template <class V>
 [[gnu::cold, gnu::noinline]] RValue GetOutOfLine(Target t, int v, int index);
 [[gnu::cold, gnu::noinline]] void SetOutOfLine(Target t, int v, RValue value, int index);
 
+// The instance's float field that variable v is, by its position in the runner's list of them,
+// or -1: where the code names a built-in such as x by its enumerator, game_ids.h's
+// FieldBeforeLoad says so, and the access is the field's own, with no row read.
+inline int FieldOf(int) { return -1; }
+template <class V>
+requires std::is_enum_v<V>
+[[gnu::always_inline]] inline int FieldOf(V v) { return FieldBeforeLoad(v); }
+
 // Variable v (var::...), the whole value or one element of an array; a missing one raises the
 // runner's error. A number of an instance's own variable or float row is read and written where
 // the code calls, as the runner's own compiled accesses are.
@@ -130,8 +147,15 @@ template <class V>
 [[gnu::always_inline]] inline Value Get(const Target& t, V v, int index = ARRAY_INDEX_NO_INDEX)
 {
     RValue raw;
-    if (t.kind != Target::kObjectPointer || !Variable_GetValue_InPlace(t.object, VarId(v), index, &raw)) [[unlikely]]
-        raw = GetOutOfLine(t, v, index);
+    const int field = FieldOf(v);
+    if (t.kind == Target::kInstance && field >= 0) [[likely]]
+        raw = Variable_GetInstanceField(static_cast<CInstance*>(t.object), field);
+    else if (t.kind == Target::kInstance
+                 ? Variable_GetInstanceValue_InPlace(static_cast<CInstance*>(t.object), VarId(v), index, &raw)
+                 : t.kind == Target::kObjectPointer &&
+                       (field >= 0 ? Variable_GetField_InPlace(t.object, field, &raw)
+                                   : Variable_GetValue_InPlace(t.object, VarId(v), index, &raw))) [[likely]] {
+    } else raw = GetOutOfLine(t, v, index);
     Value r;
     r.v64 = raw.v64;
     r.flags = raw.flags;
@@ -141,8 +165,17 @@ template <class V>
 template <class V>
 [[gnu::always_inline]] inline void Set(const Target& t, V v, const RValue& value, int index = ARRAY_INDEX_NO_INDEX)
 {
-    if (t.kind != Target::kObjectPointer || !Variable_SetValue_InPlace(t.object, VarId(v), index, value)) [[unlikely]]
-        SetOutOfLine(t, v, RValue_Words(value), index);
+    const int field = FieldOf(v);
+    if (t.kind == Target::kInstance) [[likely]] {
+        CInstance* inst = static_cast<CInstance*>(t.object);
+        if (field >= 0 ? Variable_SetInstanceField_InPlace(inst, field, value)
+                       : Variable_SetInstanceValue_InPlace(inst, VarId(v), index, value)) [[likely]]
+            return;
+    } else if (t.kind == Target::kObjectPointer &&
+               (field >= 0 ? Variable_SetField_InPlace(t.object, field, value)
+                           : Variable_SetValue_InPlace(t.object, VarId(v), index, value)))
+        return;
+    SetOutOfLine(t, v, RValue_Words(value), index);
 }
 
 // ---- arrays -----------------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "runner/core/value.h"
 #include "runner/core/variable_table.h"
 #include "runner/instance/instance.h"
+#include "runner/instance/instance_fields.h"
 #include "runner/instance/instance_move.h"
 
 struct VXRValue;
@@ -80,68 +81,111 @@ constexpr unsigned VARIABLE_FIELD_ROWS = BUILTIN_VARIABLE_MAX;
 // that the instance's cache holds. Answers false, having left the result alone, for everything
 // else, which the general form serves with the same effect; what it answers true for is a plain
 // real, so that a caller that sees the kind as a constant has its conversion and release fold away.
-[[gnu::always_inline]] inline bool Variable_GetValue_InPlace(VXObjectBase* obj, int id, int index, RValue* result)
+[[gnu::always_inline]] inline bool Variable_GetInstanceValue_InPlace(CInstance* inst, int id, int index, RValue* result)
 {
-    if (obj && obj->m_objectKind == OBJKIND_INSTANCE) [[likely]] {
-        CInstance* inst = static_cast<CInstance*>(obj);
-        const unsigned row = static_cast<unsigned>(id);
-        if (row < VARIABLE_FIELD_ROWS) {
-            const unsigned offset = g_builtinFields[row].offset;
-            if (offset != 0) [[likely]] {
-                *result = MakeReal(*Variable_FloatField(inst, offset));
-                return true;
-            }
-        } else if (index == ARRAY_INDEX_NO_INDEX && inst->OwnVarHit(id)) [[likely]] {
-            // A plain real only (no marks in the kind word's high bits).
-            const RValue* cell = inst->OwnVarHitCell(id);
-            if (cell->kind == VALUE_REAL) [[likely]] {
-                result->val = cell->val;
-                result->flags = cell->flags;
-                result->kind = VALUE_REAL;
-                return true;
-            }
+    const unsigned row = static_cast<unsigned>(id);
+    if (row < VARIABLE_FIELD_ROWS) {
+        const unsigned offset = g_builtinFields[row].offset;
+        if (offset != 0) [[likely]] {
+            *result = MakeReal(*Variable_FloatField(inst, offset));
+            return true;
+        }
+    } else if (index == ARRAY_INDEX_NO_INDEX && inst->OwnVarHit(id)) [[likely]] {
+        // A plain real only (no marks in the kind word's high bits).
+        const RValue* cell = inst->OwnVarHitCell(id);
+        if (cell->kind == VALUE_REAL) [[likely]] {
+            result->val = cell->val;
+            result->flags = cell->flags;
+            result->kind = VALUE_REAL;
+            return true;
         }
     }
+    return false;
+}
+[[gnu::always_inline]] inline bool Variable_GetValue_InPlace(VXObjectBase* obj, int id, int index, RValue* result)
+{
+    if (obj && obj->m_objectKind == OBJKIND_INSTANCE) [[likely]]
+        return Variable_GetInstanceValue_InPlace(static_cast<CInstance*>(obj), id, index, result);
     return false;
 }
 
 // The write of compiled code that needs no call: a real to a float row stored in place or to x or
 // y (a move), or a number over a number in one of the instance's own variables that its cache
 // holds. Answers false, having changed nothing, for everything else.
-[[gnu::always_inline]] inline bool Variable_SetValue_InPlace(VXObjectBase* obj, int id, int index, const RValue& value)
+[[gnu::always_inline]] inline bool Variable_SetInstanceValue_InPlace(CInstance* inst, int id, int index,
+                                                                     const RValue& value)
 {
-    if (obj && obj->m_objectKind == OBJKIND_INSTANCE) [[likely]] {
-        CInstance* inst = static_cast<CInstance*>(obj);
-        const unsigned row = static_cast<unsigned>(id);
-        if (row < VARIABLE_FIELD_ROWS) {
-            const RVariableField field = g_builtinFields[row];
-            // The whole kind word: a real with marks goes to the general form, which stores it alike.
-            if (value.kind == VALUE_REAL) [[likely]] {
-                const float f = static_cast<float>(value.val);
-                float* at = Variable_FloatField(inst, field.offset);
-                // The x and y rows name their own axis: one move serves both.
-                if (field.setKind & VARFIELD_SET_MOVES) [[likely]] {
-                    Instance_MoveAxisTo(inst, at, f);
-                    return true;
-                }
-                if (field.setKind == VARFIELD_SET_PLAIN) {
-                    *at = f;
-                    return true;
-                }
+    const unsigned row = static_cast<unsigned>(id);
+    if (row < VARIABLE_FIELD_ROWS) {
+        const RVariableField field = g_builtinFields[row];
+        // The whole kind word: a real with marks goes to the general form, which stores it alike.
+        if (value.kind == VALUE_REAL) [[likely]] {
+            const float f = static_cast<float>(value.val);
+            float* at = Variable_FloatField(inst, field.offset);
+            // The x and y rows name their own axis: one move serves both.
+            if (field.setKind & VARFIELD_SET_MOVES) [[likely]] {
+                Instance_MoveAxisTo(inst, at, f);
+                return true;
             }
-        } else if (index == ARRAY_INDEX_NO_INDEX && Variable_HoldsPlainValue(&value) && inst->OwnVarHit(id))
-            [[likely]] {
-            // A number written over a number needs no barrier and no release.
-            RValue* own = inst->OwnVarHitCell(id);
-            if (own->kind == VALUE_REAL || Variable_HoldsPlainValue(own) || KIND_RValue(own) == VALUE_UNSET)
-                [[likely]] {
-                // Word by word: a copy of the whole would keep the caller's value in memory.
-                *own = RValue_Words(value);
+            if (field.setKind == VARFIELD_SET_PLAIN) {
+                *at = f;
                 return true;
             }
         }
+    } else if (index == ARRAY_INDEX_NO_INDEX && Variable_HoldsPlainValue(&value) && inst->OwnVarHit(id)) [[likely]] {
+        // A number written over a number needs no barrier and no release.
+        RValue* own = inst->OwnVarHitCell(id);
+        if (own->kind == VALUE_REAL || Variable_HoldsPlainValue(own) || KIND_RValue(own) == VALUE_UNSET) [[likely]] {
+            // Word by word: a copy of the whole would keep the caller's value in memory.
+            *own = RValue_Words(value);
+            return true;
+        }
     }
     return false;
+}
+[[gnu::always_inline]] inline bool Variable_SetValue_InPlace(VXObjectBase* obj, int id, int index, const RValue& value)
+{
+    if (obj && obj->m_objectKind == OBJKIND_INSTANCE) [[likely]]
+        return Variable_SetInstanceValue_InPlace(static_cast<CInstance*>(obj), id, index, value);
+    return false;
+}
+
+// The same two for a built-in float field that the code names where it is compiled (its position
+// in kInstanceFieldNames, a constant there): no row is read, only whether the rows still hold
+// their marks, and a write the field takes through its routine is left to the general form. The
+// Instance forms are for an instance whose kind and marks the caller has tested already (see
+// Variable_FieldsInPlace).
+[[gnu::always_inline]] inline bool Variable_FieldsInPlace(const VXObjectBase* obj)
+{
+    return obj && obj->m_objectKind == OBJKIND_INSTANCE && g_instanceFieldsMarked;
+}
+[[gnu::always_inline]] inline RValue Variable_GetInstanceField(CInstance* inst, int field)
+{
+    return MakeReal(*Variable_FloatField(inst, kInstanceFields[field].offset));
+}
+[[gnu::always_inline]] inline bool Variable_SetInstanceField_InPlace(CInstance* inst, int field, const RValue& value)
+{
+    const SInstanceField f = kInstanceFields[field];
+    // The whole kind word: a real with marks goes to the general form, which stores it alike.
+    if (f.setKind == VARFIELD_SET_ROUTINE || value.kind != VALUE_REAL) return false;
+    const float to = static_cast<float>(value.val);
+    float* at = Variable_FloatField(inst, f.offset);
+    if (f.setKind & VARFIELD_SET_MOVES) Instance_MoveAxisTo(inst, at, to);
+    else *at = to;
+    return true;
+}
+[[gnu::always_inline]] inline bool Variable_GetField_InPlace(VXObjectBase* obj, int field, RValue* result)
+{
+    if (Variable_FieldsInPlace(obj)) [[likely]] {
+        *result = Variable_GetInstanceField(static_cast<CInstance*>(obj), field);
+        return true;
+    }
+    return false;
+}
+[[gnu::always_inline]] inline bool Variable_SetField_InPlace(VXObjectBase* obj, int field, const RValue& value)
+{
+    if (kInstanceFields[field].setKind == VARFIELD_SET_ROUTINE) return false;
+    return Variable_FieldsInPlace(obj) && Variable_SetInstanceField_InPlace(static_cast<CInstance*>(obj), field, value);
 }
 
 [[gnu::always_inline]] inline bool Variable_GetValue_Direct(VXObjectBase* obj, int id, int index, RValue* result,

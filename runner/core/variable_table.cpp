@@ -8,6 +8,7 @@
 
 RVariableRoutine builtin_variables[BUILTIN_VARIABLE_MAX];
 RVariableField g_builtinFields[BUILTIN_VARIABLE_MAX];
+bool g_instanceFieldsMarked = false;
 int builtin_numb = 0;
 int g_nStartGlobalVariables = 0;
 CHashMap<const char*, int, 7>* g_builtinVarLookup = nullptr;
@@ -15,6 +16,38 @@ CHashMap<const char*, int, 7>* g_builtinVarLookup = nullptr;
 namespace {
 
 void DefaultShowMessage(const char* text) { dbg_csol->Output("%s\n", text); }
+
+// The position of name in kInstanceFieldNames, or -1.
+int InstanceFieldOf(const char* name)
+{
+    for (int f = 0; name && f < INSTANCE_FIELD_COUNT; ++f)
+        if (!std::strcmp(kInstanceFieldNames[f], name)) return f;
+    return -1;
+}
+
+// Which of the fields' rows hold their marks; g_instanceFieldsMarked is all of them.
+bool g_fieldMarked[INSTANCE_FIELD_COUNT];
+
+void NoteFieldMark(int f, bool marked)
+{
+    g_fieldMarked[f] = marked;
+    bool all = true;
+    for (bool m : g_fieldMarked) all = all && m;
+    g_instanceFieldsMarked = all;
+}
+
+// A row's marks are gone: compiled code no longer takes the field of its name as known.
+void DropFieldMark(const char* name)
+{
+    const int f = InstanceFieldOf(name);
+    if (f >= 0) NoteFieldMark(f, false);
+}
+
+void DropAllFieldMarks()
+{
+    for (bool& marked : g_fieldMarked) marked = false;
+    g_instanceFieldsMarked = false;
+}
 
 CHashMap<const char*, int, 7>& Lookup()
 {
@@ -39,6 +72,8 @@ void Variable_BuiltIn_Add(const char* name, PFN_VariableAccess getter, PFN_Varia
     row.f_set_routine = setter;
     row.f_canset = setter != nullptr;
     g_builtinFields[builtin_numb] = RVariableField{};
+    // The name now finds this unmarked row.
+    DropFieldMark(row.name);
     // Keyed by the row's own copy, which lives as long as the map entry does.
     CHashMap<const char*, int, 7>& map = Lookup();
     if (int* existing = map.Find(row.name)) *existing = builtin_numb;
@@ -53,6 +88,10 @@ void Variable_BuiltIn_MarkFloatField(const char* name, int offset, uint8_t setKi
     if (!r || offset <= 0 || offset > UINT16_MAX) return;
     g_builtinFields[row].offset = static_cast<uint16_t>(offset);
     g_builtinFields[row].setKind = r->f_set_routine ? setKind : uint8_t(VARFIELD_SET_ROUTINE);
+    // Compiled code takes the mark as its own table gives it: a read-only row written through its
+    // routine would differ from what it was compiled to do.
+    const int f = InstanceFieldOf(name);
+    if (f >= 0) NoteFieldMark(f, g_builtinFields[row].setKind == setKind);
 }
 
 void Variable_BuiltIn_SetRoutines(int row, PFN_VariableAccess getter, PFN_VariableAccess setter)
@@ -63,6 +102,7 @@ void Variable_BuiltIn_SetRoutines(int row, PFN_VariableAccess getter, PFN_Variab
     r->f_set_routine = setter;
     r->f_canset = setter != nullptr;
     g_builtinFields[row] = RVariableField{};
+    DropFieldMark(r->name);
 }
 
 int Variable_BuiltIn_Find(const char* name)
@@ -94,6 +134,7 @@ void Variable_BuiltIn_Clear()
         row = RVariableRoutine{};
     }
     for (RVariableField& field : g_builtinFields) field = RVariableField{};
+    DropAllFieldMarks();
     builtin_numb = 0;
 }
 
@@ -104,6 +145,7 @@ void FINALIZE_Variable_Main()
         row = RVariableRoutine{};
     }
     for (RVariableField& field : g_builtinFields) field = RVariableField{};
+    DropAllFieldMarks();
     builtin_numb = 0;
     // The keys were the rows' copies: the map must not outlive them.
     if (g_builtinVarLookup) g_builtinVarLookup->Init();

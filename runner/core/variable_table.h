@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "runner/core/hash_map.h"
+#include "runner/core/instance_field_names.h"
 
 struct RValue;
 class CInstance;
@@ -45,6 +46,12 @@ constexpr int BUILTIN_VARIABLE_RANGE = 10000;  // ids below this name rows
 
 extern RVariableRoutine builtin_variables[BUILTIN_VARIABLE_MAX];
 extern RVariableField g_builtinFields[BUILTIN_VARIABLE_MAX];
+// Whether every row named in kInstanceFieldNames holds the marks the instance module gave it,
+// which compiled code that names one of those variables takes as known where it is compiled (the
+// marks, and what clears them, as for g_builtinFields). One word for all, so that a function's
+// accesses read it once; a bool, so that no store of a field or of a variable's words can be one
+// to it.
+extern bool g_instanceFieldsMarked;
 extern int builtin_numb;
 extern int g_nStartGlobalVariables;
 extern CHashMap<const char*, int, 7>* g_builtinVarLookup;

@@ -19,6 +19,11 @@ float Snap(float v)
 
 void CInstance::SetPosition(float x, float y) { Instance_MoveTo(this, x, y); }
 
+bool Instance_StaysPut(const CInstance* inst)
+{
+    return inst->i_x == inst->i_x && inst->i_y == inst->i_y && !inst->i_skeleton;
+}
+
 void CInstance::Compute_Speed2()
 {
     float rad = i_direction * kPi / 180.0f;

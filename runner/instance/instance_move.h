@@ -73,13 +73,20 @@ inline bool Instance_TakesPartInCollisions(const CInstance* inst) { return (inst
     Instance_NoteMoved(inst);
 }
 
+// Whether a move to where the instance is changes nothing: both axes are numbers and no skeleton
+// poses it.
+[[gnu::cold, gnu::noinline]] bool Instance_StaysPut(const CInstance* inst);
+
 // Instance_MoveTo on one axis, the other kept: axis is &inst->i_x or &inst->i_y. It is to where it
 // is when the axis already holds the value and the kept one is a number (a NaN never equals
 // itself, so Instance_MoveTo would move); given the first, testing both axes tests the kept one.
 [[gnu::always_inline]] inline void Instance_MoveAxisTo(CInstance* inst, float* axis, float to)
 {
-    if (to == *axis && inst->i_x == inst->i_x && inst->i_y == inst->i_y && !inst->i_skeleton) [[unlikely]]
-        return;
+    // The axis's own test first and the rest out of line: a write that changes it, the common case,
+    // then costs one compare, where the tests together were merged into more.
+    if (to == *axis) [[unlikely]] {
+        if (Instance_StaysPut(inst)) return;
+    }
     inst->NotePreviousBeforeMove();
     *axis = to;
     Instance_NoteMoved(inst);

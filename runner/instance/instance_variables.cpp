@@ -10,6 +10,7 @@
 #include "runner/core/value.h"
 #include "runner/core/variable_table.h"
 #include "runner/instance/instance.h"
+#include "runner/instance/instance_fields.h"
 #include "runner/instance/run_state.h"
 #include "runner/instance/object.h"
 #include "runner/instance/room_instances.h"
@@ -642,35 +643,8 @@ void InitLocalVariables(void (*add)(const char* name, PFN_VariableAccess getter,
     for (const SBuiltinVariableRow& row : g_InstanceVariableRows) add(row.name, row.getter, row.setter, false);
 }
 
-// The offsets are those of plain float members; the class has no virtual base, so they are fixed.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Winvalid-offsetof"
 void InitLocalVariableFields(void (*mark)(const char* name, int offset, uint8_t setKind))
 {
-    struct SField {
-        const char* name;
-        int offset;
-        uint8_t setKind;
-    };
-    static const SField kFields[] = {
-        {"x", int(offsetof(CInstance, i_x)), VARFIELD_SET_X},
-        {"y", int(offsetof(CInstance, i_y)), VARFIELD_SET_Y},
-        {"xstart", int(offsetof(CInstance, i_xstart)), VARFIELD_SET_PLAIN},
-        {"ystart", int(offsetof(CInstance, i_ystart)), VARFIELD_SET_PLAIN},
-        {"hspeed", int(offsetof(CInstance, i_hspeed)), VARFIELD_SET_ROUTINE},
-        {"vspeed", int(offsetof(CInstance, i_vspeed)), VARFIELD_SET_ROUTINE},
-        {"direction", int(offsetof(CInstance, i_direction)), VARFIELD_SET_ROUTINE},
-        {"speed", int(offsetof(CInstance, i_speed)), VARFIELD_SET_ROUTINE},
-        {"friction", int(offsetof(CInstance, i_friction)), VARFIELD_SET_ROUTINE},
-        {"gravity", int(offsetof(CInstance, i_gravity)), VARFIELD_SET_ROUTINE},
-        {"gravity_direction", int(offsetof(CInstance, i_gravitydir)), VARFIELD_SET_PLAIN},
-        {"depth", int(offsetof(CInstance, i_depth)), VARFIELD_SET_ROUTINE},
-        {"image_xscale", int(offsetof(CInstance, i_imagescalex)), VARFIELD_SET_ROUTINE},
-        {"image_yscale", int(offsetof(CInstance, i_imagescaley)), VARFIELD_SET_ROUTINE},
-        {"image_angle", int(offsetof(CInstance, i_imageangle)), VARFIELD_SET_ROUTINE},
-        {"image_alpha", int(offsetof(CInstance, i_imagealpha)), VARFIELD_SET_ROUTINE},
-        {"image_speed", int(offsetof(CInstance, i_imagespeed)), VARFIELD_SET_PLAIN},
-    };
-    for (const SField& f : kFields) mark(f.name, f.offset, f.setKind);
+    for (int f = 0; f < INSTANCE_FIELD_COUNT; ++f)
+        mark(kInstanceFieldNames[f], kInstanceFields[f].offset, kInstanceFields[f].setKind);
 }
-#pragma GCC diagnostic pop

@@ -3,7 +3,9 @@
 // variable interface compiled code calls: what that gives must be what the row's own getter and
 // setter give, and a row whose routines were replaced is no longer taken in place.
 #include <cmath>
+#include <cstring>
 
+#include "runner/builtins/builtin_variables.h"
 #include "runner/builtins/variable_access.h"
 #include "runner/core/variable_table.h"
 #include "variables_fixture.h"
@@ -74,6 +76,54 @@ TEST_F(FloatFieldRows, OnlyInstanceRowsAreMarked)
         EXPECT_LT(row, g_nStartGlobalVariables) << "row " << row << " is marked but is not an instance row";
     }
     EXPECT_GE(marked, 2);  // x and y at least
+}
+
+// Compiled code that names x takes its field's place from the list of fields where it is compiled,
+// not from the row: the list must say what the rows' marks say, and a row given other routines
+// must take every access of those names back to the row.
+TEST_F(FloatFieldRows, FieldsNamedWhereCompiledAreTheRowsMarks)
+{
+    ASSERT_TRUE(g_instanceFieldsMarked);
+    CInstance* probe = Spawn(0);
+    for (int f = 0; f < INSTANCE_FIELD_COUNT; ++f) {
+        const char* name = kInstanceFieldNames[f];
+        const int row = Row(name);
+        ASSERT_GE(row, 0) << name;
+        EXPECT_EQ(g_builtinFields[row].setKind, kInstanceFields[f].setKind) << name;
+        // What the field's place reads is what the row's getter reads, after its setter wrote it.
+        RValue v = MakeReal(0.25 + f);
+        ASSERT_TRUE(builtin_variables[row].f_set_routine(probe, NO_INDEX, &v)) << name;
+        RValue read = MakeUnset();
+        ASSERT_TRUE(Variable_GetField_InPlace(probe, f, &read)) << name;
+        EXPECT_EQ(read.val, ByRoutine(probe, row)) << name;
+    }
+    CInstance* inst = Spawn(0);
+    const int x = Row("x");
+    int xField = -1;
+    for (int f = 0; f < INSTANCE_FIELD_COUNT; ++f)
+        if (!std::strcmp(kInstanceFieldNames[f], "x")) xField = f;
+    ASSERT_GE(xField, 0);
+    // A write by the field moves the instance as one by the row does.
+    inst->i_flags &= ~INSTF_BBOX_DIRTY;
+    ASSERT_TRUE(Variable_SetField_InPlace(inst, xField, MakeReal(6.5)));
+    EXPECT_EQ(GetReal(inst, x), 6.5);
+    EXPECT_NE(inst->i_flags & INSTF_BBOX_DIRTY, 0u);
+    RValue read = MakeUnset();
+    ASSERT_TRUE(Variable_GetField_InPlace(inst, xField, &read));
+    EXPECT_EQ(read.val, 6.5);
+    // Not an instance: the general form's to serve.
+    EXPECT_FALSE(Variable_GetField_InPlace(nullptr, xField, &read));
+
+    RVariableRoutine& r = builtin_variables[x];
+    const PFN_VariableAccess get = r.f_get_routine, set = r.f_set_routine;
+    Variable_BuiltIn_SetRoutines(x, get, set);
+    EXPECT_FALSE(g_instanceFieldsMarked);
+    EXPECT_FALSE(Variable_GetField_InPlace(inst, xField, &read));
+    EXPECT_FALSE(Variable_SetField_InPlace(inst, xField, MakeReal(1)));
+    EXPECT_EQ(inst->i_x, 6.5f);
+    // Marking the rows again, as the table's start does, gives the fields back.
+    INITIALIZE_Variable_BuiltIn();
+    EXPECT_TRUE(g_instanceFieldsMarked);
 }
 
 TEST_F(FloatFieldRows, OtherKindsOfValueAndReplacedRoutinesTakeTheRoutines)

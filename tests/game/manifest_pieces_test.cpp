@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 
+#include "runner/core/instance_field_names.h"
 #include "tools/gamedata/manifest.h"
 
 namespace {
@@ -62,6 +63,13 @@ TEST_F(ManifestPieces, MergeInOrderWithScriptsFirstAndObjectsAtTheirIndices)
     EXPECT_TRUE(gamedata::BuildGameData(m, data, error)) << error;
 
     const std::string ids = gamedata::EmitIdsHeader(m);
+    // x, resolved by name, is one of the instance's float fields: its place in the runner's list.
+    int xField = -1;
+    for (int f = 0; f < INSTANCE_FIELD_COUNT; ++f)
+        if (std::string(kInstanceFieldNames[f]) == "x") xField = f;
+    ASSERT_GE(xField, 0);
+    const std::string fields = "inline constexpr int fields[] = {-1, " + std::to_string(xField) + ", -1, };";
+    EXPECT_NE(ids.find(fields), std::string::npos) << fields << "\n" << ids;
     for (const char* line :
          {"    show_debug_message = 0,", "    new_ = 1,", "    count_ = 2,", "    grid = 0,", "    score = 2,",
           "    game_obj = 0,", "    board_obj = 2,", "    helper = 0,", "    other = 1,", "    bar_spr = 0,",

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "runner/core/instance_field_names.h"
 #include "tools/gamedata/manifest.h"
 
 namespace gamedata {
@@ -95,6 +96,14 @@ void Emit(std::ostringstream& o, const char* ns, const char* what, const std::ve
     if (!enumName) o << "}  // namespace " << ns << "\n\n";
 }
 
+// The position of name in the runner's list of the instance's float fields, or -1.
+int InstanceField(const std::string& name)
+{
+    for (int f = 0; f < INSTANCE_FIELD_COUNT; ++f)
+        if (name == kInstanceFieldNames[f]) return f;
+    return -1;
+}
+
 // The rest of the variables' namespace: the id each variable's record holds before load. The game's
 // own (100000 and up) keep theirs through the load, so compiled code may use them as constants;
 // -1 is a name the runner resolves at load. The helper layer finds IdBeforeLoad by the type of the
@@ -105,6 +114,11 @@ void EmitVariableIds(std::ostringstream& o, const std::vector<ManifestVariable>&
         o << "inline constexpr int ids[] = {";
         for (const ManifestVariable& v : variables) o << v.id << ", ";
         o << "};\nconstexpr int IdBeforeLoad(Name v) { return ids[v]; }\n";
+        // A name the runner resolves that is one of the instance's float fields: its position in
+        // the runner's list of them, so that compiled code reaches the field where it names it.
+        o << "inline constexpr int fields[] = {";
+        for (const ManifestVariable& v : variables) o << (v.id < 0 ? InstanceField(v.name) : -1) << ", ";
+        o << "};\nconstexpr int FieldBeforeLoad(Name v) { return fields[v]; }\n";
     }
     o << "}  // namespace var\n\n";
 }

@@ -82,11 +82,29 @@ double Random01()
     return var::ids[v] >= KVL_GAME_VARIABLE_BASE ? var::ids[v] : g_Vars[v]->id;
 }
 
-// Generated code writes each access out where it stands, so these are always inline too.
-[[gnu::always_inline]] inline double Get(CInstance* self, int v)
+// Generated code writes each access out where it stands, so these are always inline too. A
+// built-in float field named where the code is compiled (game_ids.h's FieldBeforeLoad) is
+// reached as the field, and the general form by the id is out of line, as generated code would
+// place it.
+[[gnu::cold, gnu::noinline]] RValue GetByRow(CInstance* self, int v)
 {
     RValue r = MakeUnset();
     Variable_GetValue_Direct(self, Var(v), ARRAY_INDEX_NO_INDEX, &r, false, false);
+    return r;
+}
+
+[[gnu::cold, gnu::noinline]] void SetByRow(CInstance* self, int v, double value)
+{
+    RValue r = MakeReal(value);
+    Variable_SetValue_Direct(self, Var(v), ARRAY_INDEX_NO_INDEX, &r);
+}
+
+[[gnu::always_inline]] inline double Get(CInstance* self, int v)
+{
+    RValue r = MakeUnset();
+    const int field = var::FieldBeforeLoad(var::Name(v));
+    if (field < 0) Variable_GetValue_Direct(self, Var(v), ARRAY_INDEX_NO_INDEX, &r, false, false);
+    else if (!Variable_GetField_InPlace(self, field, &r)) [[unlikely]] r = GetByRow(self, v);
     double d = REAL_RValue_Ex(&r);
     FREE_RValue(&r);
     return d;
@@ -95,7 +113,9 @@ double Random01()
 [[gnu::always_inline]] inline void Set(CInstance* self, int v, double value)
 {
     RValue r = MakeReal(value);
-    Variable_SetValue_Direct(self, Var(v), ARRAY_INDEX_NO_INDEX, &r);
+    const int field = var::FieldBeforeLoad(var::Name(v));
+    if (field < 0) Variable_SetValue_Direct(self, Var(v), ARRAY_INDEX_NO_INDEX, &r);
+    else if (!Variable_SetField_InPlace(self, field, r)) [[unlikely]] SetByRow(self, v, value);
 }
 
 void Print(CInstance* self, const char* text)
