@@ -1,5 +1,7 @@
 #include "runner/gfx/gl/gl_trace.h"
 
+#include "runner/gfx/gl/view_colour.h"
+
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -348,6 +350,8 @@ std::string WindowDigest()
     Trace& t = *s_trace;
     const Size s = TargetSize(0);
     if (s.w <= 0 || s.h <= 0) return "";
+    // A window whose copy waits for a look is looked at here.
+    GLViewColour_PresentNow();
     std::string pixels(size_t(s.w) * size_t(s.h) * 4, '\0');
     GLint read = 0, align = 4;
     t.real.GetIntegerv(GL_READ_FRAMEBUFFER_BINDING_EXT, &read);
