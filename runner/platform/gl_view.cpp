@@ -5,6 +5,7 @@
 #include "runner/gfx/gl/gl_api.h"
 #include "runner/gfx/gl/render_target.h"
 #include "runner/gfx/gl/vertex_batch.h"
+#include "runner/gfx/gl/view_colour.h"
 #include "runner/gfx/gl/view_frame.h"
 #include "runner/gfx/image_readers.h"
 #include "runner/platform/paths.h"
@@ -157,7 +158,12 @@ bool GLView::EndRender(bool flip, bool sleepTiming, void (*waitForBlank)(int), i
         // of a room that draws nothing several times what its step does.
         presented = g_WatchedFramebufferWritten || !m_windowShowsTarget;
         if (presented) {
-            GLFrame_PresentTarget(m_primary->renderBuffer(), g_DeviceWidth, g_DeviceHeight, m_windowKeepsFrames);
+            // Off screen nobody sees the window: its copy waits until something reads it.
+            if (m_host.Headless())
+                GLViewColour_PutOffPresent(m_primary->renderBuffer(), g_DeviceWidth, g_DeviceHeight,
+                                           m_windowKeepsFrames);
+            else
+                GLFrame_PresentTarget(m_primary->renderBuffer(), g_DeviceWidth, g_DeviceHeight, m_windowKeepsFrames);
             g_WatchedFramebufferWritten = false;
             m_windowShowsTarget = m_windowKeepsFrames;
         }

@@ -10,6 +10,7 @@
 #include "runner/gfx/gl/device.h"
 #include "runner/gfx/gl/frame.h"
 #include "runner/gfx/gl/render_states.h"
+#include "runner/gfx/gl/target_copy.h"
 #include "runner/gfx/gl/transform.h"
 #include "runner/gfx/gl/vertex_batch.h"
 #include "runner/gfx/surface.h"
@@ -53,7 +54,8 @@ void Room_AspectArea(float imageW, float imageH, float w, float h, bool keepAspe
 namespace {
 
 // clearColour, when given, is a window colour clear that was put off until now: it is made
-// before anything is drawn, unless the surface's pixels are copied over the whole window.
+// before anything is drawn, unless the surface's pixels are copied or drawn over every pixel of
+// the window.
 void PresentSurface(int surface, int x, int y, int width, int height, bool keepAspect, bool resetStates,
                     const uint32_t* clearColour)
 {
@@ -71,7 +73,9 @@ void PresentSurface(int surface, int x, int y, int width, int height, bool keepA
     const float w = area[2] - area[0], h = area[3] - area[1];
     const bool ownSize = w == float(GR_Surface_Get_Width(surface)) && h == float(GR_Surface_Get_Height(surface));
     const bool wholeWindow = left == 0 && top == 0 && w == float(g_DeviceWidth) && h == float(g_DeviceHeight);
-    if (clearColour && !(resetStates && ownSize && wholeWindow)) {
+    // Over the whole window with the states reset, the copy or the quad may write every pixel the
+    // clear would: whether it does is known once the states are.
+    if (clearColour && !(resetStates && wholeWindow)) {
         GR_Draw_Clear(*clearColour);
         clearColour = nullptr;
     }
@@ -86,6 +90,9 @@ void PresentSurface(int surface, int x, int y, int width, int height, bool keepA
     if (resetStates) resetTheStates();
     const bool copied = resetStates && ownSize && GR_Surface_CopyAtOwnSize(surface, left, top);
     if (!copied) {
+        // A stretched quad that writes every pixel hides the clear: one pass over the window less
+        // in a frame drawn at a multiple of the surface's size.
+        if (clearColour && Graphics::QuadOverwritesTarget(left, top, w, h)) clearColour = nullptr;
         if (clearColour) {
             // The clear that was put off is made with the game's states, as it would have been.
             if (resetStates) g_States.RestoreStates();

@@ -178,4 +178,50 @@ TEST_F(ViewColour, OnlyACopyOverTheWholeTargetWaits)
     }
 }
 
+// Off screen the present of a frame waits until the window is looked at: read, drawn into, or its
+// target deleted, each of which finds the frame there; the next frame's drawing drops it, so that
+// frames nobody looks at cost no copy into the window and a read still sees the last frame.
+TEST_F(ViewColour, APresentPutOffIsMadeWhenTheWindowIsLookedAt)
+{
+    struct Case {
+        const char* what;
+        void (*look)(Frame& frame);
+        uint32_t point;  // what the look leaves at (3, 20) over the frame's own colour
+    };
+    const Case cases[] = {
+        {"read", [](Frame&) {}, 0},
+        {"drawn into",
+         [](Frame&) {
+             VXKVL_draw_set_colour(0xFFFFFF);
+             VXKVL_draw_point(3, 20);
+             Graphics::Flush();
+         },
+         kWhite & 0xFFFFFF},
+        {"its target deleted", [](Frame& frame) { frame.target.reset(); }, 0},
+    };
+    for (const Case& c : cases) {
+        Frame frame{std::make_unique<GLRenderTarget>(double(kSize), double(kSize))};
+        GR_Draw_Clear(0x808080);  // the window before
+        const uint64_t before = g_FramebufferWrites;
+        // Two frames nobody looks at, then a third; each is the target cleared to one colour.
+        for (uint32_t colour : {0x0000FFu, 0x00FF00u, 0xFF0000u}) {
+            frame.Begin();
+            GR_Draw_Clear(colour);
+            Graphics::Flush();
+            EXPECT_FALSE(GLViewColour_PresentWaits()) << c.what << ": dropped by the next frame";
+            popRenderBufferStack();
+            bindFBO(0, -1, -1);
+            GLViewColour_PutOffPresent(frame.target->renderBuffer(), kSize, kSize, GLFrame_WindowKeepsFrames());
+            EXPECT_TRUE(GLViewColour_PresentWaits()) << c.what;
+        }
+        EXPECT_EQ(g_FramebufferWrites - before, 3u) << c.what << ": the three clears and no present";
+        c.look(frame);
+        std::vector<uint32_t> want(size_t(kSize) * kSize, 0xFF0000u);
+        if (c.point) want[20 * kSize + 3] = c.point;
+        EXPECT_TRUE(BoundPixels(kSize) == want) << c.what << ": the window shows the last frame";
+        EXPECT_FALSE(GLViewColour_PresentWaits()) << c.what;
+        GL_WatchFramebuffer(-1);
+    }
+}
+
 }  // namespace

@@ -273,8 +273,9 @@ TEST(RoomDrawPresent, TheSurfaceKeepsItsAspectInTheMiddleWhenAsked)
 // The present under the game's own states (blending on, as a game starts) into the view's
 // target: a surface of the target's size is copied over all of it, and the copy waits for the
 // window; one shown with bars fills them with the window colour whose clear was put off until
-// the present. Either way the surface's pixels replace what the target held, and the game's
-// states are the cache's again afterwards.
+// the present; one stretched over all of it is drawn without that clear, which it would hide,
+// unless the game writes only some channels. Either way the surface's pixels replace what the
+// target held, and the game's states are the cache's again afterwards.
 using RoomDrawPresentTarget = DrawWindow;
 
 TEST_F(RoomDrawPresentTarget, TheSurfaceReplacesTheTargetAndTheBarsTakeTheWindowColour)
@@ -283,9 +284,13 @@ TEST_F(RoomDrawPresentTarget, TheSurfaceReplacesTheTargetAndTheBarsTakeTheWindow
         const char* what;
         int w, h;
         bool waits;
+        uint32_t channels;  // the game's colour write mask
+        uint64_t writes;    // the target's: the window colour's clear, the copy or the quad
     } cases[] = {
-        {"the target's size", kSize, kSize, true},
-        {"half its height, kept in aspect", kSize, kSize / 2, false},
+        {"the target's size", kSize, kSize, true, 15, 1},
+        {"half its height, kept in aspect", kSize, kSize / 2, false, 15, 2},
+        {"a quarter of its size, stretched", kSize / 2, kSize / 2, false, 15, 1},
+        {"a quarter of its size, stretched, all but alpha written", kSize / 2, kSize / 2, false, 7, 2},
     };
     constexpr uint32_t kRed = 0xFF0000FFu, kBlue = 0xFFFF0000u;
     for (const Case& c : cases) {
@@ -300,11 +305,15 @@ TEST_F(RoomDrawPresentTarget, TheSurfaceReplacesTheTargetAndTheBarsTakeTheWindow
         GR_Draw_Clear(kRed);
         ASSERT_TRUE(VXKVL_surface_reset_target());
         g_States.SetRenderState(eRS_AlphaBlendEnable, 1);
+        g_States.SetRenderState(eRS_ColorWriteEnable, c.channels);
         Graphics::Flush();
 
+        const uint64_t writes = g_FramebufferWrites;
         RenderSurface_AspectAdjustedOverClear(surface, 0, 0, kSize, kSize, true, true, 0xFFFF0000u);
+        EXPECT_EQ(g_FramebufferWrites - writes, c.writes) << c.what;
         EXPECT_EQ(GLViewColour_HeldElsewhere(), c.waits) << c.what;
         EXPECT_EQ(g_States.GetRenderState(eRS_AlphaBlendEnable), 1u) << c.what;
+        g_States.SetRenderState(eRS_ColorWriteEnable, 15);
         // Read as the runner reads the window: through the frame's grab.
         auto targetAt = [](int x, int y) {
             int w = 1, h = 1;
@@ -314,7 +323,7 @@ TEST_F(RoomDrawPresentTarget, TheSurfaceReplacesTheTargetAndTheBarsTakeTheWindow
             return v;
         };
         EXPECT_EQ(targetAt(16, 16), kRed) << c.what;
-        EXPECT_EQ(targetAt(16, 2), c.h == kSize ? kRed : kBlue) << c.what;
+        EXPECT_EQ(targetAt(16, 2), c.w == c.h ? kRed : kBlue) << c.what;
 
         popRenderBufferStack();
         bindFBO(0, -1, -1);

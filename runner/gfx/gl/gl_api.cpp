@@ -2,6 +2,7 @@
 
 #include "runner/core/console.h"
 #include "runner/gfx/gl/depth_stencil_clean.h"
+#include "runner/gfx/gl/gl_trace.h"
 
 GLApi g_GL{};
 namespace {
@@ -25,6 +26,7 @@ bool GL_LoadFunctions(GLProcLookup lookup)
     g_GL = complete ? table : GLApi{};
     s_loaded = complete;
     GLDepthStencil_ForgetAll();
+    if (complete) GLTrace_Install(lookup);
     return complete;
 }
 

@@ -97,4 +97,32 @@ bool CopyTargetExact(Texture* t, int w, int h, float x, float y)
     return true;
 }
 
+bool QuadOverwritesTarget(float x, float y, float w, float h)
+{
+    const int tw = g_CurrFBOWidth, th = g_CurrFBOHeight;
+    if (tw <= 0 || th <= 0 || !g_GL.GetIntegerv) return false;
+    Flush();
+    if (!StatesLeavePixelsAlone()) return false;
+    GLint viewport[4] = {}, scissor = 0;
+    g_GL.GetIntegerv(GL_VIEWPORT, viewport);
+    if (viewport[0] != 0 || viewport[1] != 0 || viewport[2] != tw || viewport[3] != th) return false;
+    g_GL.GetIntegerv(GL_SCISSOR_TEST, &scissor);
+    if (scissor) {
+        GLint box[4] = {};
+        g_GL.GetIntegerv(GL_SCISSOR_BOX, box);
+        if (box[0] > 0 || box[1] > 0 || box[0] + box[2] < tw || box[1] + box[3] < th) return false;
+    }
+    const float xs[4] = {x, x + w, x + w, x}, ys[4] = {y, y, y + h, y + h};
+    int px[4], py[4];
+    for (int i = 0; i < 4; ++i) {
+        float fx, fy;
+        if (!ToPixels(xs[i], ys[i], GR_Depth, viewport, &fx, &fy) || !Whole(fx, &px[i]) || !Whole(fy, &py[i]))
+            return false;
+    }
+    // An upright rectangle, either way round, on the target's four edges.
+    if (px[1] != px[2] || px[0] != px[3] || py[0] != py[1] || py[2] != py[3]) return false;
+    return std::min(px[0], px[2]) == 0 && std::max(px[0], px[2]) == tw && std::min(py[0], py[2]) == 0 &&
+           std::max(py[0], py[2]) == th;
+}
+
 }  // namespace Graphics

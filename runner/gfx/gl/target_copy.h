@@ -14,4 +14,12 @@ namespace Graphics {
 // Answers whether it copied; when not, nothing was done and the caller draws the quad.
 bool CopyTargetExact(Texture* t, int w, int h, float x, float y);
 
+// Whether a quad from (x, y) to (x + w, y + h) at the current depth, drawn in the game's
+// textured form with nothing of the game's in force (no program of its own, blending, alpha
+// test, fog, depth or stencil test or culling, every channel written), writes every pixel of
+// the bound framebuffer: through the current transform its corners fall on the target's
+// corners and the viewport and scissor box hold all of it. A clear of that target just before
+// such a quad is never seen.
+bool QuadOverwritesTarget(float x, float y, float w, float h);
+
 }  // namespace Graphics

@@ -2,6 +2,7 @@
 
 #include "runner/gfx/gl/gl_api.h"
 #include "runner/gfx/gl/render_target.h"
+#include "runner/gfx/gl/view_frame.h"
 
 namespace {
 
@@ -16,6 +17,15 @@ struct State {
 };
 
 State s_state;
+
+// The present that waits for the window to be looked at.
+struct Present {
+    bool waits = false;
+    unsigned target = 0;
+    int w = 0, h = 0;
+    bool windowKeepsFrames = false;
+};
+Present s_present;
 
 GLint Bound(GLenum which)
 {
@@ -69,8 +79,38 @@ void GLViewColour_Settle()
 
 bool GLViewColour_HeldElsewhere() { return Holding(); }
 
+void GLViewColour_PutOffPresent(unsigned target, int w, int h, bool windowKeepsFrames)
+{
+    s_present = {target != 0 && w > 0 && h > 0, target, w, h, windowKeepsFrames};
+}
+
+void GLViewColour_PresentNow()
+{
+    if (!s_present.waits || !g_GL.GetIntegerv) return;
+    const Present p = s_present;
+    s_present.waits = false;
+    // Made from inside another call: the bindings and the scissor come back as they were.
+    const GLint read = Bound(GL_READ_FRAMEBUFFER_BINDING_EXT), draw = Bound(GL_DRAW_FRAMEBUFFER_BINDING_EXT);
+    GLint scissor = 0;
+    g_GL.GetIntegerv(GL_SCISSOR_TEST, &scissor);
+    // The window comes to show the target: no change of the target's for the view to show.
+    const bool written = g_WatchedFramebufferWritten;
+    GLFrame_PresentTarget(p.target, p.w, p.h, p.windowKeepsFrames);
+    g_WatchedFramebufferWritten = written;
+    g_GL.BindFramebufferEXT(GL_READ_FRAMEBUFFER_EXT, GLuint(read));
+    g_GL.BindFramebufferEXT(GL_DRAW_FRAMEBUFFER_EXT, GLuint(draw));
+    if (scissor) g_GL.Enable(GL_SCISSOR_TEST);
+}
+
+bool GLViewColour_PresentWaits() { return s_present.waits; }
+
 void GLViewColour_BeforeWrite()
 {
+    if (s_present.waits && g_GL.GetIntegerv) {
+        const GLint draw = Bound(GL_DRAW_FRAMEBUFFER_BINDING_EXT);
+        if (draw == 0) GLViewColour_PresentNow();
+        else if (unsigned(draw) == s_present.target) s_present.waits = false;
+    }
     if (!Holding()) return;
     const GLint draw = Bound(GL_DRAW_FRAMEBUFFER_BINDING_EXT);
     if (unsigned(draw) == s_state.target || (s_state.held == Held::Surface && unsigned(draw) == s_state.framebuffer) ||
@@ -80,6 +120,7 @@ void GLViewColour_BeforeWrite()
 
 void GLViewColour_BeforeRead()
 {
+    if (s_present.waits && g_GL.GetIntegerv && Bound(GL_READ_FRAMEBUFFER_BINDING_EXT) == 0) GLViewColour_PresentNow();
     if (Holding() && unsigned(Bound(GL_READ_FRAMEBUFFER_BINDING_EXT)) == s_state.target) GLViewColour_Settle();
 }
 
@@ -90,6 +131,8 @@ void GLViewColour_BeforeTextureChange(unsigned texture)
 
 void GLViewColour_BeforeFramebufferDelete(unsigned framebuffer)
 {
+    // The window keeps the target's last frame.
+    if (s_present.waits && framebuffer != 0 && framebuffer == s_present.target) GLViewColour_PresentNow();
     if (!Holding() || framebuffer == 0) return;
     // The target's own colour goes with it: nothing to take back.
     if (framebuffer == s_state.target) s_state.held = Held::Target;

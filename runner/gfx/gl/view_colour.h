@@ -28,6 +28,17 @@ bool GLViewColour_PutOffCopy(unsigned framebuffer, unsigned texture, int w, int 
 // copied, a window that keeps its frames holds the target's colour too.
 bool GLViewColour_PresentFrom(unsigned target, int w, int h, bool windowKeepsFrames, unsigned* from, int src[4],
                               int dst[4]);
+// A window nobody sees (an off-screen one) need not take each frame: the present of the target
+// over the whole of its w x h window is put off until the window is read or drawn into, or the
+// target is deleted, and is made then with the target's pixels of that moment. The next frame's
+// first write into the target drops it instead, as that frame's present will replace it: a
+// frame's target is only written inside the frame, so a frame whose window nobody reads costs no
+// copy into the window, and a read of the window still sees the last frame presented.
+void GLViewColour_PutOffPresent(unsigned target, int w, int h, bool windowKeepsFrames);
+// The present put off, made now (nothing when none waits).
+void GLViewColour_PresentNow();
+// True while a present waits (for tests).
+bool GLViewColour_PresentWaits();
 // The target's colour made its own again.
 void GLViewColour_Settle();
 // True while the target's colour waits elsewhere (for tests).

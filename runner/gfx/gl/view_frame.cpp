@@ -2,6 +2,7 @@
 
 #include "runner/gfx/gl/depth_stencil_clean.h"
 #include "runner/gfx/gl/gl_api.h"
+#include "runner/gfx/gl/gl_trace.h"
 #include "runner/gfx/gl/render_states.h"
 #include "runner/gfx/gl/render_target.h"
 #include "runner/gfx/gl/view_colour.h"
@@ -42,6 +43,7 @@ void GLFrame_End(int deviceW, int deviceH)
     // Handed on, not waited for: the swap keeps the order, a read of pixels waits by itself, and
     // a wait here would hold the next step until the rasteriser had drawn this frame.
     g_GL.Flush();
+    GLTrace_EndFrame();
 }
 
 void GLFrame_PresentTarget(unsigned framebuffer, int viewW, int viewH, bool windowKeepsFrames)
