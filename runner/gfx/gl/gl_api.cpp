@@ -2,6 +2,7 @@
 
 #include "runner/core/console.h"
 #include "runner/gfx/gl/depth_stencil_clean.h"
+#include "runner/gfx/gl/vertex_batch.h"
 
 GLApi g_GL{};
 namespace {
@@ -25,6 +26,7 @@ bool GL_LoadFunctions(GLProcLookup lookup)
     g_GL = complete ? table : GLApi{};
     s_loaded = complete;
     GLDepthStencil_ForgetAll();
+    VertexBatch_ForgetArrays();
     return complete;
 }
 
@@ -33,6 +35,7 @@ void GL_ClearFunctions()
     g_GL = GLApi{};
     s_loaded = false;
     GLDepthStencil_ForgetAll();
+    VertexBatch_ForgetArrays();
 }
 
 bool GL_Loaded() { return s_loaded; }
