@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "runner/gfx/gl/gl_api.h"
+#include "runner/gfx/gl/vertex_batch.h"
 
 struct FakeGL {
     std::vector<std::string> calls;
@@ -70,6 +71,7 @@ inline void InstallFakeGL()
     VX_GL_FUNCTIONS(VX_FAKE_SET)
 #undef VX_FAKE_SET
     g_fake = FakeGL{};
+    VertexBatch_ForgetArrays();
     g_GL.Enable = [](GLenum c) { Rec("Enable", long(c)); };
     g_GL.Disable = [](GLenum c) { Rec("Disable", long(c)); };
     g_GL.FrontFace = [](GLenum m) { Rec("FrontFace", long(m)); };
@@ -81,6 +83,8 @@ inline void InstallFakeGL()
     g_GL.StencilOp = [](GLenum a, GLenum b, GLenum c) { Rec("StencilOp", long(a), long(b), long(c)); };
     g_GL.DrawArrays = [](GLenum m, GLint f, GLsizei n) { Rec("DrawArrays", long(m), long(f), long(n)); };
     g_GL.UseProgram = [](GLuint p) { Rec("UseProgram", long(p)); };
+    g_GL.EnableVertexAttribArray = [](GLuint i) { Rec("EnableVertexAttribArray", long(i)); };
+    g_GL.DisableVertexAttribArray = [](GLuint i) { Rec("DisableVertexAttribArray", long(i)); };
     g_GL.CreateShader = [](GLenum) -> GLuint {
         Rec("CreateShader");
         return g_fake.nextName++;

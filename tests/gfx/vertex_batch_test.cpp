@@ -125,6 +125,46 @@ TEST_F(Batch, MergeAndFlushRules)
     }
 }
 
+// The attribute arrays stay on from one batch to the next of the same layout; a batch switches
+// off only what the last one had and it lacks (an array left on would be read through a pointer
+// the batch no longer sets), the scene's end switches off the rest, and a new context starts
+// with none noted on.
+TEST_F(Batch, AttributeArraysChangeOnlyWithTheLayout)
+{
+    const auto arrays = [] {
+        std::vector<std::string> a;
+        for (const std::string& c : g_fake.calls)
+            if (c.find("VertexAttribArray") != std::string::npos) a.push_back(c);
+        return a;
+    };
+    // The fake's programs take position, normal, colour and texture coordinates at 0 to 3.
+    struct Step {
+        const char* what;
+        void (*draw)();
+        std::vector<std::string> calls;
+    } steps[] = {
+        {"first textured batch", [] { Quad(&s_texA); },
+         {"EnableVertexAttribArray 0", "EnableVertexAttribArray 2", "EnableVertexAttribArray 3"}},
+        {"textured again, another texture", [] { Quad(&s_texB); }, {}},
+        {"coloured", [] { Quad(nullptr, kLayoutColour); }, {"DisableVertexAttribArray 3"}},
+        {"with normals", [] { Quad(nullptr, kLayoutNormal); },
+         {"EnableVertexAttribArray 1", "EnableVertexAttribArray 3"}},
+        {"the scene's end", [] { VertexBatch_ArraysOff(); },
+         {"DisableVertexAttribArray 0", "DisableVertexAttribArray 1", "DisableVertexAttribArray 2",
+          "DisableVertexAttribArray 3"}},
+        {"textured after the end", [] { Quad(&s_texA); },
+         {"EnableVertexAttribArray 0", "EnableVertexAttribArray 2", "EnableVertexAttribArray 3"}},
+        {"a new context", [] { InstallFakeGL(); Quad(&s_texA); },
+         {"EnableVertexAttribArray 0", "EnableVertexAttribArray 2", "EnableVertexAttribArray 3"}},
+    };
+    for (const Step& step : steps) {
+        g_fake.Clear();
+        step.draw();
+        Graphics::Flush();
+        EXPECT_EQ(arrays(), step.calls) << step.what;
+    }
+}
+
 TEST_F(Batch, LineStripsAndFansAreNeverMerged)
 {
     Warm();

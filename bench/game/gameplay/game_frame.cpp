@@ -26,6 +26,17 @@
 // the first frame 85-92 ms, half of it the driver compiling its programs for the first draws and
 // the present, the room's start 15 ms, the load 12 ms, the window and context 9 ms, and the GL
 // driver's 35 ms on its own thread, which the main thread waits out (50-73 ms wall).
+// Where the main thread's CPU goes (perf, the main thread's samples, 16 cores shared, load 7-55):
+// two thirds to three quarters in the GL driver, the rest the step, the game's scripts, the audio
+// mix and the collector. Of the driver's share, a third to a half is the kernel waking the
+// rasteriser's threads: each frame hands them nine scenes (the application surface, the view's
+// target, the glow's copy and its four passes, its composite, the present), two wake-ups a scene,
+// and a wake-up's cost swings with the machine's load, which is most of the spread below. The main
+// menu makes 19 draws a frame (9 of them text, each with its own uniforms), the gameplay scene 10
+// to 12; the gameplay scene's step and scripts cost more. Switching the batch's attribute arrays
+// on and off at every draw (126 calls a menu frame) is gone. Interleaved runs of the build before
+// and after that (four each, load 7-15): the main menu 1.44-2.12 ms (mean 1.79) against 1.60-2.28
+// (mean 1.98), the gameplay scene 1.83-2.07 (mean 1.94) against 1.95-2.25 (mean 2.08).
 #include <benchmark/benchmark.h>
 
 #include <chrono>

@@ -3,6 +3,7 @@
 #include "runner/core/console.h"
 #include "runner/gfx/gl/depth_stencil_clean.h"
 #include "runner/gfx/gl/gl_trace.h"
+#include "runner/gfx/gl/vertex_batch.h"
 
 GLApi g_GL{};
 namespace {
@@ -26,6 +27,7 @@ bool GL_LoadFunctions(GLProcLookup lookup)
     g_GL = complete ? table : GLApi{};
     s_loaded = complete;
     GLDepthStencil_ForgetAll();
+    VertexBatch_ForgetArrays();
     if (complete) GLTrace_Install(lookup);
     return complete;
 }
@@ -35,6 +37,7 @@ void GL_ClearFunctions()
     g_GL = GLApi{};
     s_loaded = false;
     GLDepthStencil_ForgetAll();
+    VertexBatch_ForgetArrays();
 }
 
 bool GL_Loaded() { return s_loaded; }

@@ -33,6 +33,7 @@ void SceneEnd()
     GraphicsPerf::EndFrame();
     if (g_GraphicsInitialised) {
         Flush();
+        VertexBatch_ArraysOff();
         ResetVBuffers();
         if (g_UsingGL2 == 1) g_GL.ActiveTexture(GL_TEXTURE0);
     }

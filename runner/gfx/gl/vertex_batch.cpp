@@ -86,14 +86,26 @@ GLenum Mode(int prim)
     }
 }
 
-GLuint s_enabled[16];
-int s_enabledCount = 0;
+// The attribute arrays switched on in GL, a bit per location, and those the batch being drawn
+// takes. A batch switches on what it takes and off what the last one took and it does not, so
+// that a run of batches of one layout leaves the driver's vertex layout as it was: a software
+// rasteriser builds its vertex fetch again at every change. The scene's end switches all off.
+uint32_t s_arraysOn = 0;
+uint32_t s_arraysWanted = 0;
 
 void EnableAttrib(int location)
 {
-    if (location < 0 || s_enabledCount >= 16) return;
-    g_GL.EnableVertexAttribArray(GLuint(location));
-    s_enabled[s_enabledCount++] = GLuint(location);
+    if (location < 0 || location >= 32) return;
+    s_arraysWanted |= 1u << location;
+}
+
+void SyncArrays()
+{
+    for (uint32_t on = s_arraysWanted & ~s_arraysOn; on; on &= on - 1)
+        g_GL.EnableVertexAttribArray(GLuint(__builtin_ctz(on)));
+    for (uint32_t off = s_arraysOn & ~s_arraysWanted; off; off &= off - 1)
+        g_GL.DisableVertexAttribArray(GLuint(__builtin_ctz(off)));
+    s_arraysOn = s_arraysWanted;
 }
 
 int LayoutMask(int format, const VertexFormat* f)
@@ -280,7 +292,7 @@ int VertexBatch_LeanForm(const SVertexTex* v, int count, const Texture* texture)
 
 GLSLShader* StartShaderBlock(int format)
 {
-    s_enabledCount = 0;
+    s_arraysWanted = 0;
     s_blockShader = nullptr;
     const VertexFormat* f = nullptr;
     if (format & kVertexFormatFlag) {
@@ -338,15 +350,22 @@ GLSLShader* StartShaderBlock(int format)
         if (mask & 2) EnableAttrib(s->colourAttrib);
         if (mask & 4) EnableAttrib(s->texcoordAttrib);
     }
+    SyncArrays();
     s_blockShader = s;
     return s;
 }
 
-void EndShaderBlock()
+// The arrays stay on for the next batch, which most often takes the same ones.
+void EndShaderBlock() { s_arraysWanted = 0; }
+
+void VertexBatch_ArraysOff()
 {
-    for (int i = 0; i < s_enabledCount; ++i) g_GL.DisableVertexAttribArray(s_enabled[i]);
-    s_enabledCount = 0;
+    if (g_GL.DisableVertexAttribArray)
+        for (uint32_t off = s_arraysOn; off; off &= off - 1) g_GL.DisableVertexAttribArray(GLuint(__builtin_ctz(off)));
+    s_arraysOn = s_arraysWanted = 0;
 }
+
+void VertexBatch_ForgetArrays() { s_arraysOn = s_arraysWanted = 0; }
 
 namespace {
 

@@ -112,6 +112,11 @@ inline int FindVBSpace(int) { return 0; }
 
 GLSLShader* StartShaderBlock(int format);
 void EndShaderBlock();
+// Switches off the attribute arrays the batches left on, before GL is used past them (the
+// scene's end, a quad of the shell's own).
+void VertexBatch_ArraysOff();
+// A new context (or none) has every array off: the batch's note of them is dropped, no GL called.
+void VertexBatch_ForgetArrays();
 // Readies the built-in programs, which are compiled on first use rather than here.
 void InitVertexBuilderResources();
 void DeleteVertexBuilderResources();

@@ -6,6 +6,7 @@
 #include "runner/gfx/gl/texture.h"
 #include "runner/gfx/gl/view_colour.h"
 #include "runner/gfx/gl/shader_manager.h"
+#include "runner/gfx/gl/vertex_batch.h"
 #include "runner/gfx/gl/view_frame.h"
 
 namespace {
@@ -95,6 +96,7 @@ void DrawTexturedQuad(unsigned texture, const float pos[8], const float uv[8], i
     g_GL.Disable(GL_BLEND);
     g_GL.Disable(GL_SCISSOR_TEST);
     g_GL.BindBuffer(GL_ARRAY_BUFFER, 0);
+    VertexBatch_ArraysOff();
     g_GL.UseProgram(s_program);
     g_GL.ActiveTexture(GL_TEXTURE0);
     g_GL.BindTexture(GL_TEXTURE_2D, texture);
