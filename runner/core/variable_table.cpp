@@ -16,7 +16,7 @@ namespace {
 
 void DefaultShowMessage(const char* text) { dbg_csol->Output("%s\n", text); }
 
-CHashMap<const char*, int, 7>& Lookup()
+CHashMap<const char*, int, 7>& TableLookup()
 {
     if (!g_builtinVarLookup) g_builtinVarLookup = new CHashMap<const char*, int, 7>();
     return *g_builtinVarLookup;
@@ -40,7 +40,7 @@ void Variable_BuiltIn_Add(const char* name, PFN_VariableAccess getter, PFN_Varia
     row.f_canset = setter != nullptr;
     g_builtinFields[builtin_numb] = RVariableField{};
     // Keyed by the row's own copy, which lives as long as the map entry does.
-    CHashMap<const char*, int, 7>& map = Lookup();
+    CHashMap<const char*, int, 7>& map = TableLookup();
     if (int* existing = map.Find(row.name)) *existing = builtin_numb;
     else map.Insert(row.name, builtin_numb);
     ++builtin_numb;
@@ -88,7 +88,7 @@ RVariableRoutine* Variable_BuiltIn_Row(int row)
 
 void Variable_BuiltIn_Clear()
 {
-    Lookup().Init();
+    TableLookup().Init();
     for (RVariableRoutine& row : builtin_variables) {
         if (row.name) VXStrFree(row.name);
         row = RVariableRoutine{};
