@@ -1,10 +1,10 @@
-# VX_UNITY_BATCH: in the sanitized debug trees a runner module's sources and the game's are
-# compiled in batches of this many, each batch one translation unit (a unity build). Each source
-# alone spends a third to a half of its compile on the same headers and on emitting, instrumented,
-# the same inline functions; a batch does that once. A changed source recompiles its batch only.
-# 0 compiles every source alone, as the release tree does (a unity build changes what link-time
-# optimisation is given nothing, but the release tree keeps the form its benches measured).
-if(VX_SANITIZE AND CMAKE_BUILD_TYPE STREQUAL "Debug")
+# VX_UNITY_BATCH: in the sanitized GCC debug trees (the test trees) a runner module's sources and
+# the game's compile in batches of this many, each batch one translation unit (a unity build). A
+# source alone spent a third to a half of its compile on the same headers and on emitting the same
+# instrumented inline functions; a batch does that once. A changed source recompiles its batch.
+# 0 compiles every source alone: the release tree's default, which keeps the form its benches
+# measured, and the clang fuzz build's, whose compiler the batches were not tried with.
+if(VX_SANITIZE AND CMAKE_BUILD_TYPE STREQUAL "Debug" AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   set(vx_unity_default 8)
 else()
   set(vx_unity_default 0)

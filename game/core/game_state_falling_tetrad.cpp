@@ -216,7 +216,7 @@ KVL_SCRIPT(game_state_falling_tetrad)
     const double repeat = kvl::Real(kvl::Get(me, var::move_spd, MoveSpeed(me)));
     if (HeldFor(kMoveRight) + HeldFor(kMoveLeft) > repeat + das) {
         dir = int(HeldFor(kMoveRight) > 0) - int(HeldFor(kMoveLeft) > 0);
-        // HeldFor back to the delay, so the next repeat comes one interval later.
+        // Held back to the delay, so the next repeat comes one interval later.
         if (dir > 0) kvl::Set(kvl::Object(obj::input_obj), var::hold, Value(das), kMoveRight);
         if (dir < 0) kvl::Set(kvl::Object(obj::input_obj), var::hold, Value(das), kMoveLeft);
     }

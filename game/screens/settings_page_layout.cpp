@@ -1,4 +1,4 @@
-// settings_page_layout, the layout of the four settings pages. InputSettingsPage: the highlight moves with
+// settings_page_layout, the layout of the four settings pages. Input: the highlight moves with
 // wrapping, the highlighted toggle, select or slider changes its setting at once (the volume and
 // the palette's preview follow, full screen once no verb is held), confirm acts, cancel and esc
 // always save both settings files and go back with the previewed palette made the one in use.

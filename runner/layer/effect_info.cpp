@@ -163,7 +163,7 @@ bool EffectInfo::SetupFromJson(const char* text, std::string* error)
     // The terminating zero is handed over too, so a bare literal at the end is complete.
     root.p = json_tokener_parse_ex(tok, source.c_str(), int(source.size()) + 1);
     json_tokener_error jerr = json_tokener_get_error(tok);
-    // JsonText left after the value (or a value cut short) is not a definition either.
+    // Text left after the value (or a value cut short) is not a definition either.
     size_t end = json_tokener_get_parse_end(tok);
     json_tokener_free(tok);
     while (end < source.size() && std::strchr(" \t\r\n", source[end])) ++end;

@@ -120,7 +120,7 @@ void JS_Number_prototype_toString(RValue& result, CInstance* self, CInstance*, i
     if (radix < 2 || radix > 36)
         JSThrowRangeError("Number.prototype.toString radix must be between 2 and 36 inclusive.");
     if (std::isnan(value)) {
-        SetText(result, "NumberNaN");
+        SetText(result, "NaN");
         return;
     }
     if (std::isinf(value)) {
@@ -149,7 +149,7 @@ void JS_Number_prototype_toFixed(RValue& result, CInstance* self, CInstance*, in
         JSThrowRangeError("Number.prototype.toFixed fraction digits should be >= 1 and <= 20");
     const double value = ThisNumber(self);
     if (std::isnan(value)) {
-        SetText(result, "NumberNaN");
+        SetText(result, "NaN");
         return;
     }
     if (std::fabs(value) >= 1e21) {
@@ -168,7 +168,7 @@ void JS_Number_prototype_toExponential(RValue& result, CInstance* self, CInstanc
         JSThrowRangeError("Number.prototype.toExponential fraction digits should be >= 1 and <= 20");
     const double value = ThisNumber(self);
     if (std::isnan(value)) {
-        SetText(result, "NumberNaN");
+        SetText(result, "NaN");
         return;
     }
     char text[256];
@@ -189,7 +189,7 @@ void JS_Number_prototype_toPrecision(RValue& result, CInstance* self, CInstance*
     p = std::isinf(p) ? p : std::trunc(p);
     if (!(p >= 1 && p <= 20)) JSThrowRangeError(kRange);
     if (std::isnan(value)) {
-        SetText(result, "NumberNaN");
+        SetText(result, "NaN");
         return;
     }
     const int precision = int(p);
@@ -228,7 +228,7 @@ void JS_NumberObjectSetup()
     proto->Add("constructor", static_cast<VXObjectBase*>(ctor), 0);
     ctor->Add("MAX_VALUE", std::numeric_limits<double>::max(), 0);
     ctor->Add("MIN_VALUE", std::numeric_limits<double>::denorm_min(), 0);
-    ctor->Add("NumberNaN", NumberNaN(), 0);
+    ctor->Add("NaN", NumberNaN(), 0);
     ctor->Add("NEGATIVE_INFINITY", -std::numeric_limits<double>::infinity(), 0);
     ctor->Add("POSITIVE_INFINITY", std::numeric_limits<double>::infinity(), 0);
     {
