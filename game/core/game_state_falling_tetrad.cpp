@@ -152,7 +152,7 @@ void Falls(CInstance* self, CInstance* other, int grid, int copy, int mode, doub
     const int n = mode == kTetradImpossible && dropping ? kImpossibleDropFalls : std::max(1, int(std::floor(dt * 60)));
     const int level = kvl::Int(kvl::Get(me, var::level));
     const int speed = mode == kTetradImpossible ? std::clamp(level, kImpossibleSlowest, kFastestLevel)
-                                          : std::clamp(level, 0, kFastestLevel);
+                                                : std::clamp(level, 0, kFastestLevel);
     const int width = kvl::Int(kvl::Get(kvl::Object(obj::board_obj), var::board_width));
     const Value tetrad = kvl::Get(me, var::tetrad);
     Cells cells;

@@ -38,7 +38,10 @@ double Width(const Look& look, const Value& text)
     return kvl::Real(kvl::Call(look.self, look.other, fn::string_width, {text}));
 }
 
-void LookColour(const Look& look, const Value& colour) { kvl::Call(look.self, look.other, fn::draw_set_colour, {colour}); }
+void LookColour(const Look& look, const Value& colour)
+{
+    kvl::Call(look.self, look.other, fn::draw_set_colour, {colour});
+}
 void Align(const Look& look, int halign) { kvl::Call(look.self, look.other, fn::draw_set_halign, {Value(halign)}); }
 
 void Bar(const Look& look, double x, double y, double height, const Value& colour)

@@ -21,7 +21,10 @@ constexpr double kRushMs = 120000;
 
 kvl::Target Audio() { return kvl::Object(obj::audio_obj); }
 kvl::Target Bloom() { return kvl::Object(obj::bloom_obj); }
-double ScoreNum(const kvl::Target& t, int v, int index = ARRAY_INDEX_NO_INDEX) { return kvl::Real(kvl::Get(t, v, index)); }
+double ScoreNum(const kvl::Target& t, int v, int index = ARRAY_INDEX_NO_INDEX)
+{
+    return kvl::Real(kvl::Get(t, v, index));
+}
 double Section() { return ScoreNum(Audio(), var::song_section); }
 
 bool MarathonType(int mode) { return mode == kMarathon || mode == kIntense || mode == kImpossible; }

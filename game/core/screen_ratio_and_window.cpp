@@ -60,8 +60,8 @@ KVL_SCRIPT(update_screen_ratio)
     // it has a real size.
     const double ww = std::max(WindowWidth(self, other), 1), wh = std::max(WindowHeight(self, other), 1);
     const double br = bw / bh, wr = ww / wh;
-    const double m =
-        RatioNum(kvl::Script(self, other, scr::get_min_resolution_multiplier, {Value(bw), Value(bh), Value(ww), Value(wh)}));
+    const double m = RatioNum(
+        kvl::Script(self, other, scr::get_min_resolution_multiplier, {Value(bw), Value(bh), Value(ww), Value(wh)}));
     kvl::Set(game, var::prev_window_width, Value(ww));
     kvl::Set(game, var::prev_window_height, Value(wh));
     double vw, vh;

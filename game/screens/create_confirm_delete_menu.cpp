@@ -19,7 +19,8 @@ KVL_SCRIPT(create_confirm_delete_menu)
     Value name = Game(var::pending_player);
     if (IsUndefined(name)) name = Value("");
     const Value page(kConfirmDeletePage);
-    kvl::Script(self, other, scr::add_button_page_turn, {page, Localized(self, other, "menu_cancel"), Value(kConfirmDeleteBack)});
+    kvl::Script(self, other, scr::add_button_page_turn,
+                {page, Localized(self, other, "menu_cancel"), Value(kConfirmDeleteBack)});
     Value label = Localized(self, other, "menu_delete_profile");
     label += Value(": ");
     label += PlainName(self, other, name);

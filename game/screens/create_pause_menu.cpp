@@ -22,7 +22,8 @@ KVL_SCRIPT(create_pause_menu)
                 {"pausemenu_restart", scr::restart_gameplay},
                 {"pausemenu_end", scr::quit_to_menu}};
     for (const auto& r : rows)
-        kvl::Script(self, other, scr::add_button_script, {Value(kPausePage), Localized(self, other, r.label), Id(r.action)});
+        kvl::Script(self, other, scr::add_button_script,
+                    {Value(kPausePage), Localized(self, other, r.label), Id(r.action)});
     return result;
 }
 

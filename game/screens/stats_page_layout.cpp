@@ -15,7 +15,7 @@ constexpr double kStepPerSixtieth = 2;
 enum Kind { kind_heading = 0, kind_label = 1, kind_score = 4 };
 
 void StatsPageInput(CInstance* self, CInstance* other, const kvl::Target& me, const Value& record, int n, double height,
-           double step)
+                    double step)
 {
     const double scroll = kvl::Real(kvl::Get(me, var::page_scroll));
     if (Held(verb_up)) kvl::Set(me, var::page_scroll, Value(std::max(0.0, scroll - step)));
@@ -52,7 +52,7 @@ void DrawRow(CInstance* self, CInstance* other, const Value& row, double cx, dou
 }
 
 void StatsPageDraw(CInstance* self, CInstance* other, const kvl::Target& me, const Value& rows, int n, double width,
-          double height)
+                   double height)
 {
     kvl::Script(self, other, scr::draw_menu_diamond, {Value(1)});
     SetHalign(self, other, kAlignCentre);

@@ -62,7 +62,8 @@ void Step(CInstance* self, CInstance* other, int by, const Paging& paging)
     SetBoard(var::status, Value(status_reload));
 }
 
-void SteamLeaderboardsInput(CInstance* self, CInstance* other, const kvl::Target& me, const Value& record, const Paging& paging)
+void SteamLeaderboardsInput(CInstance* self, CInstance* other, const kvl::Target& me, const Value& record,
+                            const Paging& paging)
 {
     if (Pressed(verb_up)) Step(self, other, -1, paging);
     else if (Pressed(verb_down)) Step(self, other, 1, paging);

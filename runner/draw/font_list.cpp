@@ -101,7 +101,8 @@ bool Font_Load(uint8_t* chunk, uint32_t size, uint8_t* base, const uint8_t* end,
         uint32_t nameAt;
         std::memcpy(&nameAt, record, 4);
         const uint8_t* n = nameAt && base + nameAt < end ? base + nameAt : nullptr;
-        s_fontNames[i] = new std::string(n && std::memchr(n, 0, size_t(end - n)) ? reinterpret_cast<const char*>(n) : "");
+        s_fontNames[i] =
+            new std::string(n && std::memchr(n, 0, size_t(end - n)) ? reinterpret_cast<const char*>(n) : "");
     }
     return true;
 }

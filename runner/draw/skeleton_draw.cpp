@@ -297,7 +297,8 @@ bool CSkeletonSprite::PointInMesh(const skel::Skeleton& s, const skel::Slot& slo
     for (size_t t = 0; t + 2 < a.triangles.size(); t += 3) {
         const float* p[3] = {&w[a.triangles[t] * 2u], &w[a.triangles[t + 1] * 2u], &w[a.triangles[t + 2] * 2u]};
         if (EdgeCross(p[0][0], p[0][1], p[1][0], p[1][1], x, y) > 0 &&
-            EdgeCross(p[1][0], p[1][1], p[2][0], p[2][1], x, y) > 0 && EdgeCross(p[2][0], p[2][1], p[0][0], p[0][1], x, y) > 0)
+            EdgeCross(p[1][0], p[1][1], p[2][0], p[2][1], x, y) > 0 &&
+            EdgeCross(p[2][0], p[2][1], p[0][0], p[0][1], x, y) > 0)
             return true;
     }
     return false;

@@ -38,7 +38,10 @@ bool SystemLayerInfo(int layer, int* depth, bool* dynamic, const char** name)
     *name = nullptr;
     return layer != -1 && g_ParticleLayerHooks.layerInfo && g_ParticleLayerHooks.layerInfo(layer, depth, dynamic, name);
 }
-int SystemTargetLayer(int layer) { return g_ParticleLayerHooks.targetLayer ? g_ParticleLayerHooks.targetLayer(layer) : 0; }
+int SystemTargetLayer(int layer)
+{
+    return g_ParticleLayerHooks.targetLayer ? g_ParticleLayerHooks.targetLayer(layer) : 0;
+}
 
 void Reset(RParticleSystem* s)
 {

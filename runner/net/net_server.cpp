@@ -331,8 +331,8 @@ void vxServer::ProcessDataPacket(vxSocket* socket, const uint8_t* data, int leng
     if (state == kConnConnected || !SocketKind_IsStream(m_kind)) {
         // A debugger link's packets go to the debugger (dropped when there is none), never to scripts.
         if (socket->m_debuggerLink) {
-            if (length >= 8 && ServerReadLE32(data) == kDebugFrameMagic && ServerReadLE32(data + 4) == kDebugFrameHeaderSize &&
-                m_debugHooks && m_debugHooks->packet)
+            if (length >= 8 && ServerReadLE32(data) == kDebugFrameMagic &&
+                ServerReadLE32(data + 4) == kDebugFrameHeaderSize && m_debugHooks && m_debugHooks->packet)
                 m_debugHooks->packet(this, socket, data, length);
             return;
         }

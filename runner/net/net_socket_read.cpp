@@ -72,7 +72,8 @@ bool vxSocket::UnpackKVS(uint8_t*& cursor, uint8_t*& end, uint8_t*& message, int
         cursor = end;
         return true;
     }
-    uint32_t magic = SocketReadLE32(cursor), headerSize = SocketReadLE32(cursor + 4), third = SocketReadLE32(cursor + 8);
+    uint32_t magic = SocketReadLE32(cursor), headerSize = SocketReadLE32(cursor + 4),
+             third = SocketReadLE32(cursor + 8);
     int64_t frame;
     if (magic == kFrameMagic && headerSize == kFrameHeaderSize) {
         frame = (int64_t)kFrameHeaderSize + third;

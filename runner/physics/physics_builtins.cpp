@@ -437,7 +437,7 @@ void F_PhysicsSetRestitution(RValue& r, CInstance* self, CInstance*, int, RValue
 // ---- joints ----
 
 #define JOINT_PREAMBLE(name)                   \
-    PutReal(r, -1);                                \
+    PutReal(r, -1);                            \
     CPhysicsObject *a = nullptr, *b = nullptr; \
     CPhysicsWorld* w = nullptr;                \
     if (!JointBodies(name, args, self, other, a, b, w)) return;
@@ -445,46 +445,54 @@ void F_PhysicsSetRestitution(RValue& r, CInstance* self, CInstance*, int, RValue
 void F_PhysicsJointDistanceCreate(RValue& r, CInstance* self, CInstance* other, int, RValue* args)
 {
     JOINT_PREAMBLE("physics_joint_distance_create")
-    PutReal(r, w->CreateDistanceJoint(a, b, ArgFloat(args, 2), ArgFloat(args, 3), ArgFloat(args, 4), ArgFloat(args, 5), B(args, 6)));
+    PutReal(r, w->CreateDistanceJoint(a, b, ArgFloat(args, 2), ArgFloat(args, 3), ArgFloat(args, 4), ArgFloat(args, 5),
+                                      B(args, 6)));
 }
 void F_PhysicsJointRopeCreate(RValue& r, CInstance* self, CInstance* other, int, RValue* args)
 {
     JOINT_PREAMBLE("physics_joint_rope_create")
-    PutReal(r, w->CreateRopeJoint(a, b, ArgFloat(args, 2), ArgFloat(args, 3), ArgFloat(args, 4), ArgFloat(args, 5), ArgFloat(args, 6), B(args, 7)));
+    PutReal(r, w->CreateRopeJoint(a, b, ArgFloat(args, 2), ArgFloat(args, 3), ArgFloat(args, 4), ArgFloat(args, 5),
+                                  ArgFloat(args, 6), B(args, 7)));
 }
 void F_PhysicsJointRevoluteCreate(RValue& r, CInstance* self, CInstance* other, int, RValue* args)
 {
     JOINT_PREAMBLE("physics_joint_revolute_create")
-    PutReal(r, w->CreateRevoluteJoint(a, b, ArgFloat(args, 2), ArgFloat(args, 3), ArgFloat(args, 4) * kBuiltinDegToRad, ArgFloat(args, 5) * kBuiltinDegToRad,
-                                  B(args, 6), ArgFloat(args, 7), ArgFloat(args, 8), B(args, 9), B(args, 10)));
+    PutReal(r, w->CreateRevoluteJoint(a, b, ArgFloat(args, 2), ArgFloat(args, 3), ArgFloat(args, 4) * kBuiltinDegToRad,
+                                      ArgFloat(args, 5) * kBuiltinDegToRad, B(args, 6), ArgFloat(args, 7),
+                                      ArgFloat(args, 8), B(args, 9), B(args, 10)));
 }
 void F_PhysicsJointPrismaticCreate(RValue& r, CInstance* self, CInstance* other, int, RValue* args)
 {
     JOINT_PREAMBLE("physics_joint_prismatic_create")
-    PutReal(r, w->CreatePrismaticJoint(a, b, ArgFloat(args, 2), ArgFloat(args, 3), ArgFloat(args, 4), ArgFloat(args, 5), ArgFloat(args, 6), ArgFloat(args, 7),
-                                   B(args, 8), ArgFloat(args, 9), ArgFloat(args, 10), B(args, 11), B(args, 12)));
+    PutReal(r, w->CreatePrismaticJoint(a, b, ArgFloat(args, 2), ArgFloat(args, 3), ArgFloat(args, 4), ArgFloat(args, 5),
+                                       ArgFloat(args, 6), ArgFloat(args, 7), B(args, 8), ArgFloat(args, 9),
+                                       ArgFloat(args, 10), B(args, 11), B(args, 12)));
 }
 void F_PhysicsJointPulleyCreate(RValue& r, CInstance* self, CInstance* other, int, RValue* args)
 {
     JOINT_PREAMBLE("physics_joint_pulley_create")
-    PutReal(r, w->CreatePulleyJoint(a, b, ArgFloat(args, 2), ArgFloat(args, 3), ArgFloat(args, 4), ArgFloat(args, 5), ArgFloat(args, 6), ArgFloat(args, 7),
-                                ArgFloat(args, 8), ArgFloat(args, 9), ArgFloat(args, 10), B(args, 11)));
+    PutReal(r, w->CreatePulleyJoint(a, b, ArgFloat(args, 2), ArgFloat(args, 3), ArgFloat(args, 4), ArgFloat(args, 5),
+                                    ArgFloat(args, 6), ArgFloat(args, 7), ArgFloat(args, 8), ArgFloat(args, 9),
+                                    ArgFloat(args, 10), B(args, 11)));
 }
 void F_PhysicsJointWheelCreate(RValue& r, CInstance* self, CInstance* other, int, RValue* args)
 {
     JOINT_PREAMBLE("physics_joint_wheel_create")
-    PutReal(r, w->CreateWheelJoint(a, b, ArgFloat(args, 2), ArgFloat(args, 3), ArgFloat(args, 4), ArgFloat(args, 5), B(args, 6), ArgFloat(args, 7), ArgFloat(args, 8),
-                               ArgFloat(args, 9), ArgFloat(args, 10), B(args, 11)));
+    PutReal(r, w->CreateWheelJoint(a, b, ArgFloat(args, 2), ArgFloat(args, 3), ArgFloat(args, 4), ArgFloat(args, 5),
+                                   B(args, 6), ArgFloat(args, 7), ArgFloat(args, 8), ArgFloat(args, 9),
+                                   ArgFloat(args, 10), B(args, 11)));
 }
 void F_PhysicsJointWeldCreate(RValue& r, CInstance* self, CInstance* other, int, RValue* args)
 {
     JOINT_PREAMBLE("physics_joint_weld_create")
-    PutReal(r, w->CreateWeldJoint(a, b, ArgFloat(args, 2), ArgFloat(args, 3), ArgFloat(args, 4), ArgFloat(args, 5), ArgFloat(args, 6), B(args, 7)));
+    PutReal(r, w->CreateWeldJoint(a, b, ArgFloat(args, 2), ArgFloat(args, 3), ArgFloat(args, 4), ArgFloat(args, 5),
+                                  ArgFloat(args, 6), B(args, 7)));
 }
 void F_PhysicsJointFrictionCreate(RValue& r, CInstance* self, CInstance* other, int, RValue* args)
 {
     JOINT_PREAMBLE("physics_joint_friction_create")
-    PutReal(r, w->CreateFrictionJoint(a, b, ArgFloat(args, 2), ArgFloat(args, 3), ArgFloat(args, 4), ArgFloat(args, 5), B(args, 6)));
+    PutReal(r, w->CreateFrictionJoint(a, b, ArgFloat(args, 2), ArgFloat(args, 3), ArgFloat(args, 4), ArgFloat(args, 5),
+                                      B(args, 6)));
 }
 void F_PhysicsJointGearCreate(RValue& r, CInstance* self, CInstance* other, int, RValue* args)
 {

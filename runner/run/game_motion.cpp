@@ -191,11 +191,15 @@ void F_MoveTowardsPoint(RValue&, CInstance* self, CInstance*, int, RValue* args)
     self->SetSpeed(MotionFloat(args, 2));
 }
 
-void F_MoveSnap(RValue&, CInstance* self, CInstance*, int, RValue* args) { Command_Snap(self, MotionFloat(args, 0), MotionFloat(args, 1)); }
+void F_MoveSnap(RValue&, CInstance* self, CInstance*, int, RValue* args)
+{
+    Command_Snap(self, MotionFloat(args, 0), MotionFloat(args, 1));
+}
 
 void F_PlaceSnapped(RValue& result, CInstance* self, CInstance*, int, RValue* args)
 {
-    result = MakeReal(IsGameInstance(self) && Command_IsSnapped(self, MotionFloat(args, 0), MotionFloat(args, 1)) ? 1.0 : 0.0);
+    result = MakeReal(
+        IsGameInstance(self) && Command_IsSnapped(self, MotionFloat(args, 0), MotionFloat(args, 1)) ? 1.0 : 0.0);
 }
 
 void F_MoveRandom(RValue&, CInstance* self, CInstance*, int, RValue* args)
@@ -235,7 +239,9 @@ void F_MoveBounceAll(RValue&, CInstance* self, CInstance*, int, RValue* args)
 
 void F_PathStart(RValue&, CInstance* self, CInstance*, int, RValue* args)
 {
-    if (IsGameInstance(self)) self->Assign_Path(MotionInt(args, 0), MotionFloat(args, 1), 1.0f, 0.0f, !MotionBool(args, 3), MotionInt(args, 2));
+    if (IsGameInstance(self))
+        self->Assign_Path(MotionInt(args, 0), MotionFloat(args, 1), 1.0f, 0.0f, !MotionBool(args, 3),
+                          MotionInt(args, 2));
 }
 
 void F_PathEnd(RValue&, CInstance* self, CInstance*, int, RValue*)

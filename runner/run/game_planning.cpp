@@ -188,23 +188,27 @@ bool Motion_Potential_Path(CInstance* self, CPath* path, float gx, float gy, flo
 
 void F_MpLinearStep(RValue& result, CInstance* self, CInstance*, int, RValue* args)
 {
-    Put(result, Motion_Linear_Step(self, PlanFloat(args, 0), PlanFloat(args, 1), PlanFloat(args, 2), TARGET_ALL, PlanBool(args, 3)));
+    Put(result, Motion_Linear_Step(self, PlanFloat(args, 0), PlanFloat(args, 1), PlanFloat(args, 2), TARGET_ALL,
+                                   PlanBool(args, 3)));
 }
 void F_MpLinearStepObject(RValue& result, CInstance* self, CInstance*, int, RValue* args)
 {
-    Put(result, Motion_Linear_Step(self, PlanFloat(args, 0), PlanFloat(args, 1), PlanFloat(args, 2), PlanInt(args, 3), true));
+    Put(result,
+        Motion_Linear_Step(self, PlanFloat(args, 0), PlanFloat(args, 1), PlanFloat(args, 2), PlanInt(args, 3), true));
 }
 void F_MpLinearPath(RValue& result, CInstance* self, CInstance*, int, RValue* args)
 {
     CPath* path = nullptr;
     if (!ArgPath(args, &path)) return;
-    Put(result, Motion_Linear_Path(self, path, PlanFloat(args, 1), PlanFloat(args, 2), PlanFloat(args, 3), TARGET_ALL, PlanBool(args, 4)));
+    Put(result, Motion_Linear_Path(self, path, PlanFloat(args, 1), PlanFloat(args, 2), PlanFloat(args, 3), TARGET_ALL,
+                                   PlanBool(args, 4)));
 }
 void F_MpLinearPathObject(RValue& result, CInstance* self, CInstance*, int, RValue* args)
 {
     CPath* path = nullptr;
     if (!ArgPath(args, &path)) return;
-    Put(result, Motion_Linear_Path(self, path, PlanFloat(args, 1), PlanFloat(args, 2), PlanFloat(args, 3), PlanInt(args, 4), true));
+    Put(result, Motion_Linear_Path(self, path, PlanFloat(args, 1), PlanFloat(args, 2), PlanFloat(args, 3),
+                                   PlanInt(args, 4), true));
 }
 void F_MpPotentialSettings(RValue&, CInstance*, CInstance*, int, RValue* args)
 {
@@ -212,22 +216,25 @@ void F_MpPotentialSettings(RValue&, CInstance*, CInstance*, int, RValue* args)
 }
 void F_MpPotentialStep(RValue& result, CInstance* self, CInstance*, int, RValue* args)
 {
-    Put(result, Motion_Potential_Step(self, PlanFloat(args, 0), PlanFloat(args, 1), PlanFloat(args, 2), TARGET_ALL, PlanBool(args, 3)));
+    Put(result, Motion_Potential_Step(self, PlanFloat(args, 0), PlanFloat(args, 1), PlanFloat(args, 2), TARGET_ALL,
+                                      PlanBool(args, 3)));
 }
 void F_MpPotentialStepObject(RValue& result, CInstance* self, CInstance*, int, RValue* args)
 {
-    Put(result, Motion_Potential_Step(self, PlanFloat(args, 0), PlanFloat(args, 1), PlanFloat(args, 2), PlanInt(args, 3), true));
+    Put(result, Motion_Potential_Step(self, PlanFloat(args, 0), PlanFloat(args, 1), PlanFloat(args, 2),
+                                      PlanInt(args, 3), true));
 }
 void F_MpPotentialPath(RValue& result, CInstance* self, CInstance*, int, RValue* args)
 {
     CPath* path = nullptr;
     if (!ArgPath(args, &path)) return;
-    Put(result,
-        Motion_Potential_Path(self, path, PlanFloat(args, 1), PlanFloat(args, 2), PlanFloat(args, 3), PlanFloat(args, 4), TARGET_ALL, PlanBool(args, 5)));
+    Put(result, Motion_Potential_Path(self, path, PlanFloat(args, 1), PlanFloat(args, 2), PlanFloat(args, 3),
+                                      PlanFloat(args, 4), TARGET_ALL, PlanBool(args, 5)));
 }
 void F_MpPotentialPathObject(RValue& result, CInstance* self, CInstance*, int, RValue* args)
 {
     CPath* path = nullptr;
     if (!ArgPath(args, &path)) return;
-    Put(result, Motion_Potential_Path(self, path, PlanFloat(args, 1), PlanFloat(args, 2), PlanFloat(args, 3), PlanFloat(args, 4), PlanInt(args, 5), true));
+    Put(result, Motion_Potential_Path(self, path, PlanFloat(args, 1), PlanFloat(args, 2), PlanFloat(args, 3),
+                                      PlanFloat(args, 4), PlanInt(args, 5), true));
 }

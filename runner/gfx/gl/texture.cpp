@@ -211,7 +211,8 @@ void MakeGPUCopy(Texture* t, bool reset, int mode)
             dbg_csol->Output("FAILED: PowerVR texture data cannot be decoded here\n");
             break;
         default:
-            dbg_csol->Output("FAILED: Unknown texture format. %08x\n", t->sourceLength >= 4 ? TextureWord(t->source) : 0u);
+            dbg_csol->Output("FAILED: Unknown texture format. %08x\n",
+                             t->sourceLength >= 4 ? TextureWord(t->source) : 0u);
             break;
         }
     } else {
