@@ -1,3 +1,87 @@
+# VX_UNITY_BATCH: in the sanitized GCC debug trees (the test trees) a runner module's sources and
+# the game's compile in batches of this many, each batch one translation unit (a unity build). A
+# source alone spent a third to a half of its compile on the same headers and on emitting the same
+# instrumented inline functions; a batch does that once. A changed source recompiles its batch.
+# 0 compiles every source alone: the release tree's default, which keeps the form its benches
+# measured, and the clang fuzz build's, whose compiler the batches were not tried with.
+if(VX_SANITIZE AND CMAKE_BUILD_TYPE STREQUAL "Debug" AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  set(vx_unity_default 8)
+else()
+  set(vx_unity_default 0)
+endif()
+set(VX_UNITY_BATCH ${vx_unity_default} CACHE STRING "sources per unity batch of the runner's modules and the game (0: none)")
+
+# vx_unity_groups(TARGET): the target's own sources compiled in batches of VX_UNITY_BATCH, each
+# batch from one folder only (a game subsystem's files never meet another's), in the folder's
+# sorted order; generated sources compile alone. A batch is a file of the build tree that includes
+# its sources by their paths in the checkout (CMake's own unity files name them by absolute path,
+# which would key ccache on the checkout's folder). The files of a batch share one set of
+# file-local names: two files of one folder never give a static function or a name of their
+# anonymous namespaces the same name, nor one a name another file calls.
+function(vx_unity_groups target)
+  if(NOT VX_UNITY_BATCH)
+    return()
+  endif()
+  get_target_property(srcs ${target} SOURCES)
+  get_target_property(dir ${target} SOURCE_DIR)
+  set(folders)
+  foreach(src ${srcs})
+    get_filename_component(abs ${src} ABSOLUTE BASE_DIR ${dir})
+    if(NOT abs MATCHES "\\.cpp$" OR NOT abs MATCHES "^${CMAKE_SOURCE_DIR}/"
+       OR abs MATCHES "^${CMAKE_BINARY_DIR}/")
+      continue()
+    endif()
+    get_filename_component(folder ${abs} DIRECTORY)
+    file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${folder})
+    string(MAKE_C_IDENTIFIER "${rel}" key)
+    # A file's using-directives hold for every file after it in its batch: only files with the
+    # same ones share a batch.
+    file(STRINGS ${abs} usings REGEX "^using namespace ")
+    if(usings)
+      string(MD5 hash "${usings}")
+      string(SUBSTRING ${hash} 0 6 hash)
+      string(APPEND key "_${hash}")
+    endif()
+    list(APPEND folders ${key})
+    list(APPEND "files_${key}" ${abs})
+  endforeach()
+  if(NOT folders)
+    return()
+  endif()
+  list(REMOVE_DUPLICATES folders)
+  set(batches)
+  foreach(key ${folders})
+    set(files ${files_${key}})
+    list(SORT files)
+    list(LENGTH files count)
+    set(first 0)
+    set(batch 0)
+    while(first LESS count)
+      list(SUBLIST files ${first} ${VX_UNITY_BATCH} part)
+      set(content "// A unity batch of ${target} (see vx_unity_groups in cmake/modules.cmake).\n")
+      foreach(src ${part})
+        file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${src})
+        string(APPEND content "#include \"${rel}\"\n")
+      endforeach()
+      set(out ${CMAKE_CURRENT_BINARY_DIR}/unity/${target}/${key}_${batch}.cpp)
+      # Written only when its list changes, so that a configure run rebuilds nothing.
+      file(CONFIGURE OUTPUT ${out} CONTENT "${content}")
+      set_source_files_properties(${part} TARGET_DIRECTORY ${target} PROPERTIES HEADER_FILE_ONLY ON)
+      list(APPEND batches ${out})
+      math(EXPR first "${first} + ${VX_UNITY_BATCH}")
+      math(EXPR batch "${batch} + 1")
+    endwhile()
+  endforeach()
+  # Batches an earlier configure run wrote and this one did not (a folder with fewer files now).
+  file(GLOB written ${CMAKE_CURRENT_BINARY_DIR}/unity/${target}/*.cpp)
+  foreach(old ${written})
+    if(NOT old IN_LIST batches)
+      file(REMOVE ${old})
+    endif()
+  endforeach()
+  target_sources(${target} PRIVATE ${batches})
+endfunction()
+
 # vx_module(NAME [DEPS lib...]): a library vx_NAME from every .cpp under the module folder
 # except main.cpp files, which belong to executables. Static in the release tree, where link-time
 # inlining folds the modules together; shared where VX_SHARED_MODULES is on (the test trees), so
@@ -28,6 +112,7 @@ function(vx_module name)
     else()
       add_library(vx_${name} STATIC ${srcs})
     endif()
+    vx_unity_groups(vx_${name})
     target_link_libraries(vx_${name} PUBLIC ${M_DEPS})
   else()
     add_library(vx_${name} INTERFACE)

@@ -18,7 +18,7 @@ constexpr int kNormal = 0, kAdd = 1;  // blend modes
 constexpr double kBlurSteps = 3, kSigma = 0.5;
 constexpr double kPulse = 0.15, kEaseToTarget = 0.8, kPulseDecay = 0.02;
 constexpr double kLightFrom = 128;  // a first colour brighter than this makes the palette light
-constexpr int kWhite = 0xFFFFFF;
+constexpr int kBloomWhite = 0xFFFFFF;
 
 Value Camera(CInstance* self) { return kvl::Get(kvl::Self(self), var::view_camera, 0); }
 Value ViewWidth(CInstance* self, CInstance* other)
@@ -90,7 +90,7 @@ void Composite(CInstance* self, CInstance* other, double alpha)
 {
     kvl::Call(self, other, fn::draw_surface_stretched_ext,
               {kvl::Get(kvl::Self(self), var::surf_ping), Value(0), Value(0), ViewWidth(self, other),
-               ViewHeight(self, other), Value(kWhite), Value(alpha)});
+               ViewHeight(self, other), Value(kBloomWhite), Value(alpha)});
 }
 
 }  // namespace

@@ -19,14 +19,14 @@ constexpr double kCaptionSeconds = 4;
 // Captions pushed in one frame share a life; each after the first waits this much longer.
 constexpr double kQueuedLife = 0.3;
 constexpr double kRise = 48;
-constexpr int kEaseOut = 2, kEaseInOut = 3;
+constexpr int kCaptionEaseOut = 2, kEaseInOut = 3;
 constexpr double kLogWidth = 92;
 
 Value Call(const Look& look, int fn, std::initializer_list<Value> args)
 {
     return kvl::Call(look.self, look.other, fn, args);
 }
-double Ease(const Look& look, double t, int type)
+double CaptionEase(const Look& look, double t, int type)
 {
     return kvl::Real(kvl::Script(look.self, look.other, scr::ease, {Value(t), Value(type)}));
 }
@@ -41,8 +41,8 @@ bool AtLeast(double a, double b) { return !(b - a > g_KVLMathEpsilon); }
 // above 1 is a caption still waiting its turn, unseen.
 double CaptionAlpha(const Look& look, double life)
 {
-    if (AtMost(life, 0.8)) return Ease(look, life / 0.8, kEaseInOut);
-    if (AtLeast(life, 0.9)) return 1 - Ease(look, (life - 0.9) / 0.1, kEaseInOut);
+    if (AtMost(life, 0.8)) return CaptionEase(look, life / 0.8, kEaseInOut);
+    if (AtLeast(life, 0.9)) return 1 - CaptionEase(look, (life - 0.9) / 0.1, kEaseInOut);
     return 1;
 }
 
@@ -69,7 +69,7 @@ void DrawCaptions(const Look& look, const board_draw::Panel& panel)
         double life = kvl::Real(last);
         Call(look, fn::draw_set_alpha, {Value(CaptionAlpha(look, life))});
         board_draw::SetFont(look, board_draw::kLabelFont);
-        const double rise = Ease(look, 1 - life, kEaseOut) * kRise;
+        const double rise = CaptionEase(look, 1 - life, kCaptionEaseOut) * kRise;
         Call(look, fn::draw_text, {Value(ax), Value(ay - rise), kvl::Slot(e, 0)});
         Call(look, fn::draw_text, {Value(ax), Value(ay + 8 - rise), kvl::Slot(e, 1)});
         life -= dt / kCaptionSeconds;

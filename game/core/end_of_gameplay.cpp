@@ -13,7 +13,7 @@ constexpr int kSpinRight = 7, kSpinLeft = 8;
 constexpr int kEndgame = 12, kTitleStart = 0, kEndgamePage = 21;
 
 bool Held(int verb) { return kvl::Truthy(kvl::Get(kvl::Object(obj::input_obj), var::check, verb)); }
-bool Exists(CInstance* self, CInstance* other, int object)
+bool EndOfExists(CInstance* self, CInstance* other, int object)
 {
     return kvl::Truthy(kvl::Call(self, other, fn::instance_exists, {Value(object)}));
 }
@@ -33,13 +33,13 @@ KVL_SCRIPT(game_state_gameplay_end)
     if (!Held(kSpinRight) || !Held(kSpinLeft)) return result;
     // The held verbs are used up here, so the page that opens does not take them too.
     kvl::Script(self, other, scr::zero_input);
-    if (Exists(self, other, obj::gameover_obj))
+    if (EndOfExists(self, other, obj::gameover_obj))
         kvl::Call(self, other, fn::instance_destroy, {Value(int(obj::gameover_obj))});
     kvl::Set(kvl::Self(self), var::state, Value(kEndgame));
     kvl::Script(self, other, scr::destroy_board);
     RemoveListener(self, other, "combo", scr::display_combo);
     RemoveListener(self, other, "perfect_clear", scr::display_perfect_clear);
-    if (!Exists(self, other, obj::menu_obj)) {
+    if (!EndOfExists(self, other, obj::menu_obj)) {
         const Value menu = kvl::Call(self, other, fn::instance_create_layer,
                                      {Value(0), Value(0), Value("UI"), Value(int(obj::menu_obj))});
         kvl::Set(kvl::Of(menu), var::page, Value(kEndgamePage));

@@ -36,7 +36,7 @@ constexpr int kGameStats = 8;
 constexpr int kDeckRounds = 3;
 constexpr int kColours = 4;
 constexpr int kScreenshotVerb = 12;
-constexpr int kFullscreenSetting = 3, kVolumeSetting = 10;
+constexpr int kGameFullscreenSetting = 3, kVolumeSetting = 10;
 const char* const kDigits = "0123456789,:.";
 
 Value ScriptRef(int script) { return Value(script + kFunctionIdScriptBase); }
@@ -198,7 +198,7 @@ void Fonts(CInstance* self, CInstance* other)
 void WindowAndVolume(CInstance* self, CInstance* other)
 {
     const kvl::Target me = kvl::Self(self);
-    kvl::Call(self, other, fn::window_set_fullscreen, {kvl::Get(me, var::user_settings, kFullscreenSetting)});
+    kvl::Call(self, other, fn::window_set_fullscreen, {kvl::Get(me, var::user_settings, kGameFullscreenSetting)});
     kvl::Script(self, other, scr::update_screen_ratio);
     const double volume = kvl::Real(kvl::Get(me, var::user_settings, kVolumeSetting));
     kvl::Call(self, other, fn::audio_set_master_gain, {Value(0), Value(volume * volume * volume)});

@@ -15,11 +15,11 @@ using kvl::Value;
 
 namespace {
 
-constexpr int kLeft = 2, kRight = 3, kMoveLeft = 4, kMoveRight = 5, kSpinRight = 7, kSpinLeft = 8;
+constexpr int kLeft = 2, kRight = 3, kMoveLeft = 4, kMoveRight = 5, kTetradSpinRight = 7, kTetradSpinLeft = 8;
 constexpr int kMoveSpeedSetting = 5, kSoundTestSetting = 12, kKeyboardDas = 14, kPadDas = 15;
 constexpr int kMoveSpeeds = 6;
 constexpr int kHardDrop = 6;
-constexpr int kRelaxed = 3, kRush = 4, kImpossible = 5;
+constexpr int kRelaxed = 3, kRush = 4, kTetradImpossible = 5;
 constexpr int kBlockHit = 8, kGameEnd = 4, kAudioEnd = 4;
 constexpr double kSlackFull = 12;
 constexpr int kImpossibleDropFalls = 16, kFastestLevel = 16, kImpossibleSlowest = 15;
@@ -30,7 +30,7 @@ constexpr int kSpinRightFrom[piece::kCells] = {2, 0, 3, 1};
 constexpr int kSpinLeftFrom[piece::kCells] = {1, 3, 0, 2};
 
 bool Pressed(int verb) { return kvl::Truthy(kvl::Get(kvl::Object(obj::input_obj), var::pressed, verb)); }
-double Held(int verb) { return kvl::Real(kvl::Get(kvl::Object(obj::input_obj), var::hold, verb)); }
+double HeldFor(int verb) { return kvl::Real(kvl::Get(kvl::Object(obj::input_obj), var::hold, verb)); }
 
 void Spin(CInstance* self, CInstance* other, const int* from, int grid, int copy)
 {
@@ -135,7 +135,7 @@ void Lock(CInstance* self, CInstance* other, int grid, int copy, int mode, const
     kvl::Set(me, var::slack, kvl::Bool(false));
     kvl::Set(me, var::slack_t, Value(kSlackFull));
     kvl::Set(me, var::drop_timer, Value(1));
-    kvl::Set(me, var::slack_count, Value(mode == kImpossible ? 4 : 10));
+    kvl::Set(me, var::slack_count, Value(mode == kTetradImpossible ? 4 : 10));
     cells.Set(piece::BoardGrid(var::automata_grid), Value(kLockRipple));
     kvl::Call(self, other, fn::ds_grid_clear, {Value(piece::BoardGrid(var::future_grid)), Value(0)});
     piece::CopyGrid(self, other, copy, grid);
@@ -149,10 +149,10 @@ void Falls(CInstance* self, CInstance* other, int grid, int copy, int mode, doub
 {
     const kvl::Target me = kvl::Self(self);
     const bool dropping = kvl::Truthy(kvl::Get(me, var::dropping));
-    const int n = mode == kImpossible && dropping ? kImpossibleDropFalls : std::max(1, int(std::floor(dt * 60)));
+    const int n = mode == kTetradImpossible && dropping ? kImpossibleDropFalls : std::max(1, int(std::floor(dt * 60)));
     const int level = kvl::Int(kvl::Get(me, var::level));
-    const int speed = mode == kImpossible ? std::clamp(level, kImpossibleSlowest, kFastestLevel)
-                                          : std::clamp(level, 0, kFastestLevel);
+    const int speed = mode == kTetradImpossible ? std::clamp(level, kImpossibleSlowest, kFastestLevel)
+                                                : std::clamp(level, 0, kFastestLevel);
     const int width = kvl::Int(kvl::Get(kvl::Object(obj::board_obj), var::board_width));
     const Value tetrad = kvl::Get(me, var::tetrad);
     Cells cells;
@@ -207,15 +207,15 @@ KVL_SCRIPT(game_state_falling_tetrad)
     const int grid = piece::BoardGrid(var::grid), copy = piece::BoardGrid(var::grid_copy);
     piece::CopyGrid(self, other, copy, grid);
 
-    if (Pressed(kSpinRight)) Spin(self, other, kSpinRightFrom, grid, copy);
-    else if (Pressed(kSpinLeft)) Spin(self, other, kSpinLeftFrom, grid, copy);
+    if (Pressed(kTetradSpinRight)) Spin(self, other, kSpinRightFrom, grid, copy);
+    else if (Pressed(kTetradSpinLeft)) Spin(self, other, kSpinLeftFrom, grid, copy);
 
     const bool keyboard = kvl::Int(kvl::Get(kvl::Object(obj::input_obj), var::mode)) == 0;
     const double das = kvl::Real(kvl::Get(me, var::user_settings, keyboard ? kKeyboardDas : kPadDas)) / 60;
     int dir = int(Pressed(kMoveRight)) - int(Pressed(kMoveLeft));
     const double repeat = kvl::Real(kvl::Get(me, var::move_spd, MoveSpeed(me)));
-    if (Held(kMoveRight) + Held(kMoveLeft) > repeat + das) {
-        dir = int(Held(kMoveRight) > 0) - int(Held(kMoveLeft) > 0);
+    if (HeldFor(kMoveRight) + HeldFor(kMoveLeft) > repeat + das) {
+        dir = int(HeldFor(kMoveRight) > 0) - int(HeldFor(kMoveLeft) > 0);
         // Held back to the delay, so the next repeat comes one interval later.
         if (dir > 0) kvl::Set(kvl::Object(obj::input_obj), var::hold, Value(das), kMoveRight);
         if (dir < 0) kvl::Set(kvl::Object(obj::input_obj), var::hold, Value(das), kMoveLeft);

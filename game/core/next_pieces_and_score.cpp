@@ -38,7 +38,10 @@ double Width(const Look& look, const Value& text)
     return kvl::Real(kvl::Call(look.self, look.other, fn::string_width, {text}));
 }
 
-void Colour(const Look& look, const Value& colour) { kvl::Call(look.self, look.other, fn::draw_set_colour, {colour}); }
+void LookColour(const Look& look, const Value& colour)
+{
+    kvl::Call(look.self, look.other, fn::draw_set_colour, {colour});
+}
 void Align(const Look& look, int halign) { kvl::Call(look.self, look.other, fn::draw_set_halign, {Value(halign)}); }
 
 void Bar(const Look& look, double x, double y, double height, const Value& colour)
@@ -114,12 +117,12 @@ Panel DrawPanel(const Look& look)
 
     if (hasBest) DrawGauge(look, right - 3, ty + 2 * kRow + 6, points, best, newBest);
     SetFont(look, kDigitsFont);
-    Colour(look, look.color[2]);
+    LookColour(look, look.color[2]);
     Text(look, right, ty + kRow, cleared);
-    if (newBest) Colour(look, look.color[3]);
+    if (newBest) LookColour(look, look.color[3]);
     Text(look, right, ty + 3 * kRow, scoreText);
     panel.scoreWidth = Width(look, scoreText);
-    Colour(look, look.color[2]);
+    LookColour(look, look.color[2]);
     Align(look, 2);
     Text(look, left, ty + kRow, kvl::Script(look.self, look.other, scr::format_time_string, {Value(time)}));
     Text(look, left, ty + 3 * kRow, kvl::Call(look.self, look.other, fn::string, {kvl::Get(look.game, var::level)}));

@@ -15,14 +15,14 @@ constexpr int kPausePage = 2, kModePage = 10, kMusicSelectPage = 11;
 constexpr int kFadeMs = 100;
 constexpr int kMapType = 1;
 
-bool Exists(CInstance* self, CInstance* other, int object)
+bool PauseResumeExists(CInstance* self, CInstance* other, int object)
 {
     return kvl::Truthy(kvl::Call(self, other, fn::instance_exists, {Value(object)}));
 }
 
 void DestroyMenus(CInstance* self, CInstance* other)
 {
-    if (!Exists(self, other, obj::menu_obj)) return;
+    if (!PauseResumeExists(self, other, obj::menu_obj)) return;
     for (kvl::With w(self, other, obj::menu_obj); w.Next();) kvl::Call(self, other, fn::instance_destroy);
 }
 
@@ -119,7 +119,7 @@ KVL_SCRIPT(pause_gameplay)
             kvl::Set(me, var::pause_position, Value(0));
         }
     }
-    if (!Exists(self, other, obj::menu_obj)) {
+    if (!PauseResumeExists(self, other, obj::menu_obj)) {
         const Value menu = kvl::Call(self, other, fn::instance_create_layer,
                                      {Value(0), Value(0), Value("UI"), Value(int(obj::menu_obj))});
         kvl::Set(kvl::Of(menu), var::page, Value(kPausePage));

@@ -21,8 +21,11 @@ constexpr double kRushMs = 120000;
 
 kvl::Target Audio() { return kvl::Object(obj::audio_obj); }
 kvl::Target Bloom() { return kvl::Object(obj::bloom_obj); }
-double Num(const kvl::Target& t, int v, int index = ARRAY_INDEX_NO_INDEX) { return kvl::Real(kvl::Get(t, v, index)); }
-double Section() { return Num(Audio(), var::song_section); }
+double ScoreNum(const kvl::Target& t, int v, int index = ARRAY_INDEX_NO_INDEX)
+{
+    return kvl::Real(kvl::Get(t, v, index));
+}
+double Section() { return ScoreNum(Audio(), var::song_section); }
 
 bool MarathonType(int mode) { return mode == kMarathon || mode == kIntense || mode == kImpossible; }
 
@@ -46,14 +49,14 @@ void Add(CInstance* self, CInstance* other, const Value& name, const Value& amou
 
 void AddToSlot(const kvl::Target& me, int slot, double amount)
 {
-    kvl::Set(me, var::game_stats, Value(Num(me, var::game_stats, slot) + amount), slot);
+    kvl::Set(me, var::game_stats, Value(ScoreNum(me, var::game_stats, slot) + amount), slot);
 }
 
 // The game's best of one turn kept in its slot, and in the player's statistic.
 void Best(CInstance* self, CInstance* other, int slot, double value, const char* stat)
 {
     const kvl::Target me = kvl::Self(self);
-    const double best = std::max(Num(me, var::game_stats, slot), value);
+    const double best = std::max(ScoreNum(me, var::game_stats, slot), value);
     kvl::Set(me, var::game_stats, Value(best), slot);
     kvl::Script(self, other, scr::update_stat, {Value(stat), Value(best)});
 }
@@ -76,7 +79,7 @@ void ComboFeedback(CInstance* self, CInstance* other, double combo)
         if (combo < t.minCombo) continue;
         kvl::Script(self, other, scr::play_combo_audio, {Value(t.sound)});
         const double s = Section();
-        const double bloom = Num(Bloom(), var::bloom_intensity);
+        const double bloom = ScoreNum(Bloom(), var::bloom_intensity);
         kvl::Set(Bloom(), var::bloom_intensity, Value(std::min(t.bloomCap, bloom + (t.bloomBase + 2 * s) / 16)));
         kvl::Script(self, other, scr::combo_particle_burst, {Value((t.particles + t.particlesPerSection * s) * 10)});
         kvl::Script(
@@ -92,8 +95,8 @@ void PerfectClear(CInstance* self, CInstance* other, double combo)
     const kvl::Target me = kvl::Self(self);
     if (kvl::Real(piece::GridAt(piece::BoardGrid(var::grid_copy), 3, 0)) != 0) return;
     kvl::Script(self, other, scr::combo_particle_burst, {Value((5 + 3 * Section()) * 10)});
-    const double bonus = 10000 * (Num(me, var::level) + 1) * std::min(4.0, combo);
-    kvl::Set(me, var::turn_scored, Value(Num(me, var::turn_scored) + bonus));
+    const double bonus = 10000 * (ScoreNum(me, var::level) + 1) * std::min(4.0, combo);
+    kvl::Set(me, var::turn_scored, Value(ScoreNum(me, var::turn_scored) + bonus));
     Add(self, other, Value("perfect_clear"), Value(1));
     Raise(self, other, {Value("perfect_clear"), Value(bonus)});
 }
@@ -125,14 +128,14 @@ namespace score {
 void ScorePass(CInstance* self, CInstance* other, int cells)
 {
     const kvl::Target me = kvl::Self(self);
-    const double combo = Num(me, var::combo) + 1;
+    const double combo = ScoreNum(me, var::combo) + 1;
     kvl::Set(me, var::combo, Value(combo));
     const double base = 100 * std::pow(cells - 2, 2);
     const int mode = kvl::Int(kvl::Get(me, var::game_mode));
-    const double level = Num(me, var::level) + (mode == kImpossible ? kImpossibleLevels : 0);
+    const double level = ScoreNum(me, var::level) + (mode == kImpossible ? kImpossibleLevels : 0);
     // The first clearing pass of a turn counts double, the second triple, the later ones four times.
     const double points = (base + base * level) * std::min(4.0, combo + 1);
-    kvl::Set(me, var::turn_scored, Value(Num(me, var::turn_scored) + points));
+    kvl::Set(me, var::turn_scored, Value(ScoreNum(me, var::turn_scored) + points));
     AddToSlot(me, kClearedSlot, cells);
     Add(self, other, Value("cleared"), Value(cells));
     Add(self, other, ModeStat(self, other, "cleared_"), Value(cells));
@@ -143,7 +146,7 @@ void ScorePass(CInstance* self, CInstance* other, int cells)
     kvl::Script(self, other, scr::set_rumble,
                 {Value((size - 8) / 10 + s / 10), Value(size / 20 + s / 10), Value(2), Value(0.5)});
     kvl::Script(self, other, scr::play_clear_audio, {Value(size > 8 ? 2 : size > 4 ? 1 : 0)});
-    const double bloom = Num(Bloom(), var::bloom_intensity);
+    const double bloom = ScoreNum(Bloom(), var::bloom_intensity);
     kvl::Set(Bloom(), var::bloom_intensity, Value(std::min(1.0, bloom + (cells + 2 * s) / 16)));
 }
 
@@ -153,7 +156,7 @@ void SongSections(CInstance* self, CInstance* other, const Value& clearedBefore)
     const int mode = kvl::Int(kvl::Get(me, var::game_mode));
     const Value total = kvl::Get(me, var::game_stats, kClearedSlot);
     if (mode == kRush) {
-        const double section = std::floor(4 * Num(me, var::game_stats, 0) / kRushMs) - 1;
+        const double section = std::floor(4 * ScoreNum(me, var::game_stats, 0) / kRushMs) - 1;
         kvl::Set(Audio(), var::song_section, Value(std::clamp(section, 0.0, 2.0)));
         return;
     }
@@ -167,7 +170,7 @@ void SongSections(CInstance* self, CInstance* other, const Value& clearedBefore)
 void EndTurn(CInstance* self, CInstance* other)
 {
     const kvl::Target me = kvl::Self(self);
-    const double combo = Num(me, var::combo);
+    const double combo = ScoreNum(me, var::combo);
     if (combo > 1) Raise(self, other, {Value("combo"), Value(combo), kvl::Get(me, var::turn_scored)});
     ComboFeedback(self, other, combo);
     PerfectClear(self, other, combo);
@@ -179,7 +182,7 @@ void EndTurn(CInstance* self, CInstance* other)
     Add(self, other, Value("scored"), scored);
     Add(self, other, ModeStat(self, other, "scored_"), scored);
     Best(self, other, kMostPointsSlot, kvl::Real(scored), "max_clear_score");
-    Best(self, other, kMostClearedSlot, Num(me, var::turn_cleared), "max_clear");
+    Best(self, other, kMostClearedSlot, ScoreNum(me, var::turn_cleared), "max_clear");
     Best(self, other, kLongestComboSlot, combo, "max_combo_length");
     if (combo > 1) {
         AddToSlot(me, kCombosSlot, 1);
@@ -188,15 +191,15 @@ void EndTurn(CInstance* self, CInstance* other)
 
     const int mode = kvl::Int(kvl::Get(me, var::game_mode));
     if (mode != kRelaxed) {
-        const double byCells = std::floor(Num(me, var::game_stats, kClearedSlot) / kCellsPerLevel);
-        const double start = Num(me, var::start_level);
+        const double byCells = std::floor(ScoreNum(me, var::game_stats, kClearedSlot) / kCellsPerLevel);
+        const double start = ScoreNum(me, var::start_level);
         // The median of the three.
         const double level = std::max(std::min(start, byCells), std::min(std::max(start, byCells), kTopLevel));
         kvl::Set(me, var::level, Value(level));
     }
     for (int v : {var::combo, var::turn_scored, var::turn_cleared}) kvl::Set(me, v, Value(0));
     kvl::Set(me, var::state, Value(kNewPiece));
-    if (MarathonType(mode) && Num(me, var::game_stats, kClearedSlot) >= kFinishCells) FinishMarathon(self, other);
+    if (MarathonType(mode) && ScoreNum(me, var::game_stats, kClearedSlot) >= kFinishCells) FinishMarathon(self, other);
 }
 
 }  // namespace score

@@ -16,7 +16,7 @@ using kvl::Value;
 // The largest side the application surface accepts.
 constexpr double kMaxView = 8192;
 
-double Num(const Value& v) { return kvl::Real(v); }
+double RatioNum(const Value& v) { return kvl::Real(v); }
 
 int WindowWidth(CInstance* self, CInstance* other) { return kvl::Int(kvl::Call(self, other, fn::window_get_width)); }
 int WindowHeight(CInstance* self, CInstance* other) { return kvl::Int(kvl::Call(self, other, fn::window_get_height)); }
@@ -45,8 +45,8 @@ void FreeBloomSurfaces(CInstance* self, CInstance* other)
 KVL_SCRIPT(get_min_resolution_multiplier)
 {
     KVL_FRAME();
-    const double bw = Num(kvl::Arg(argc, args, 0)), bh = Num(kvl::Arg(argc, args, 1));
-    const double ww = Num(kvl::Arg(argc, args, 2)), wh = Num(kvl::Arg(argc, args, 3));
+    const double bw = RatioNum(kvl::Arg(argc, args, 0)), bh = RatioNum(kvl::Arg(argc, args, 1));
+    const double ww = RatioNum(kvl::Arg(argc, args, 2)), wh = RatioNum(kvl::Arg(argc, args, 3));
     static_cast<Value&>(result) = Value(std::max(1.0, std::floor(std::min(ww / bw, wh / bh))));
     return result;
 }
@@ -55,13 +55,13 @@ KVL_SCRIPT(update_screen_ratio)
 {
     KVL_FRAME();
     const kvl::Target game = kvl::Object(obj::game_obj);
-    const double bw = Num(kvl::Get(game, var::width)), bh = Num(kvl::Get(game, var::height));
+    const double bw = RatioNum(kvl::Get(game, var::width)), bh = RatioNum(kvl::Get(game, var::height));
     // A window reporting no size counts as one pixel, so the update runs again each step until
     // it has a real size.
     const double ww = std::max(WindowWidth(self, other), 1), wh = std::max(WindowHeight(self, other), 1);
     const double br = bw / bh, wr = ww / wh;
-    const double m =
-        Num(kvl::Script(self, other, scr::get_min_resolution_multiplier, {Value(bw), Value(bh), Value(ww), Value(wh)}));
+    const double m = RatioNum(
+        kvl::Script(self, other, scr::get_min_resolution_multiplier, {Value(bw), Value(bh), Value(ww), Value(wh)}));
     kvl::Set(game, var::prev_window_width, Value(ww));
     kvl::Set(game, var::prev_window_height, Value(wh));
     double vw, vh;
@@ -93,8 +93,8 @@ KVL_SCRIPT(check_screen_ratio)
 {
     KVL_FRAME();
     const kvl::Target game = kvl::Object(obj::game_obj);
-    if (WindowWidth(self, other) != Num(kvl::Get(game, var::prev_window_width)) ||
-        WindowHeight(self, other) != Num(kvl::Get(game, var::prev_window_height)))
+    if (WindowWidth(self, other) != RatioNum(kvl::Get(game, var::prev_window_width)) ||
+        WindowHeight(self, other) != RatioNum(kvl::Get(game, var::prev_window_height)))
         kvl::Script(self, other, scr::update_screen_ratio);
     return result;
 }

@@ -8,16 +8,16 @@ namespace {
 
 using kvl::Value;
 
-constexpr int kMainMenu = 1, kGameplayStart = 2, kIntroPause = 3, kNewTetrad = 6;
-constexpr int kMusicSelectPage = 11;
-constexpr int kIntense = 2, kIntenseLevel = 15;
+constexpr int kStartMainMenu = 1, kStartGameplay = 2, kIntroPause = 3, kNewTetrad = 6;
+constexpr int kStartMusicSelectPage = 11;
+constexpr int kStartIntense = 2, kIntenseLevel = 15;
 constexpr int kFadeClearing = 3;
 constexpr int kGameStats = 8;
 constexpr int kListType = 2;
 
 Value ScriptRef(int script) { return Value(script + kFunctionIdScriptBase); }
 
-bool Exists(CInstance* self, CInstance* other, int object)
+bool StartExists(CInstance* self, CInstance* other, int object)
 {
     return kvl::Truthy(kvl::Call(self, other, fn::instance_exists, {Value(object)}));
 }
@@ -57,7 +57,7 @@ void Counters(CInstance* self, CInstance* other)
     kvl::Call(self, other, fn::ds_list_clear, {log});
     kvl::Set(me, var::previous_highscore, kvl::Script(self, other, scr::get_highscore));
     kvl::Set(me, var::last_time, kvl::Get(kvl::Global(), var::current_time));
-    const int start = kvl::Int(kvl::Get(me, var::game_mode)) == kIntense ? kIntenseLevel : 0;
+    const int start = kvl::Int(kvl::Get(me, var::game_mode)) == kStartIntense ? kIntenseLevel : 0;
     kvl::Set(me, var::start_level, Value(start));
     kvl::Set(me, var::level, Value(start));
     kvl::Set(me, var::combo, Value(0));
@@ -74,9 +74,9 @@ void Counters(CInstance* self, CInstance* other)
 KVL_SCRIPT(game_state_title_start)
 {
     KVL_FRAME();
-    if (!Exists(self, other, obj::menu_obj)) CreateOn(self, other, obj::menu_obj, "Instances");
+    if (!StartExists(self, other, obj::menu_obj)) CreateOn(self, other, obj::menu_obj, "Instances");
     kvl::Script(self, other, scr::zero_input);
-    kvl::Set(kvl::Self(self), var::state, Value(kMainMenu));
+    kvl::Set(kvl::Self(self), var::state, Value(kStartMainMenu));
     return result;
 }
 
@@ -102,11 +102,11 @@ KVL_SCRIPT(game_state_gameplay_start)
     Value perMode("games_played_");
     perMode += kvl::Script(self, other, scr::get_game_mode_name);
     Stat(self, other, perMode);
-    if (!Exists(self, other, obj::block_clear_particle_obj))
+    if (!StartExists(self, other, obj::block_clear_particle_obj))
         CreateOn(self, other, obj::block_clear_particle_obj, "ForegroundParticles");
-    if (!Exists(self, other, obj::background_particle_obj))
+    if (!StartExists(self, other, obj::background_particle_obj))
         CreateOn(self, other, obj::background_particle_obj, "BackgroundParticles");
-    if (!Exists(self, other, obj::board_obj)) CreateOn(self, other, obj::board_obj, "Blocks", w / 2, 160);
+    if (!StartExists(self, other, obj::board_obj)) CreateOn(self, other, obj::board_obj, "Blocks", w / 2, 160);
     ParticlesOn(self, other);
     Counters(self, other);
     // Registering again replaces the earlier registration, so restarts never add a second one.
@@ -125,7 +125,7 @@ KVL_SCRIPT(game_state_gameplay_start)
 KVL_SCRIPT(game_state_intro_pause)
 {
     KVL_FRAME();
-    if (Exists(self, other, obj::fade_obj)) return result;
+    if (StartExists(self, other, obj::fade_obj)) return result;
     const kvl::Target me = kvl::Self(self);
     kvl::Set(me, var::last_time, kvl::Get(kvl::Global(), var::current_time));
     kvl::Script(self, other, scr::audio_gameplay_start);
@@ -138,7 +138,7 @@ KVL_SCRIPT(set_game_mode)
 {
     KVL_FRAME();
     kvl::Set(kvl::Object(obj::game_obj), var::game_mode, kvl::Arg(argc, args, 0));
-    kvl::Set(kvl::Object(obj::menu_obj), var::page, Value(kMusicSelectPage));
+    kvl::Set(kvl::Object(obj::menu_obj), var::page, Value(kStartMusicSelectPage));
     return result;
 }
 
@@ -146,11 +146,11 @@ KVL_SCRIPT(set_game_mode)
 KVL_SCRIPT(start_gameplay)
 {
     KVL_FRAME();
-    kvl::Set(kvl::Object(obj::game_obj), var::state, Value(kGameplayStart));
+    kvl::Set(kvl::Object(obj::game_obj), var::state, Value(kStartGameplay));
     kvl::Script(self, other, scr::zero_input);
-    if (Exists(self, other, obj::menu_obj))
+    if (StartExists(self, other, obj::menu_obj))
         for (kvl::With w(self, other, obj::menu_obj); w.Next();) kvl::Call(self, other, fn::instance_destroy);
-    if (!Exists(self, other, obj::fade_obj))
+    if (!StartExists(self, other, obj::fade_obj))
         kvl::Script(self, other, scr::create_fade,
                     {Value(120), Value(2), Value(120), Value(1), kvl::Get(kvl::Object(obj::game_obj), var::color, 0)});
     kvl::Set(kvl::Object(obj::fade_obj), var::state, Value(kFadeClearing));

@@ -157,7 +157,7 @@ void Key(CInstance* self, CInstance* other, const Value& key, double x, double y
     kvl::Script(self, other, scr::glint_draw, {Value(x), Value(y), key});
 }
 
-void Draw(CInstance* self, CInstance* other, const Value& keys)
+void DrawEntryLayout(CInstance* self, CInstance* other, const Value& keys)
 {
     const kvl::Target me = kvl::Self(self);
     kvl::Script(self, other, scr::draw_menu_diamond, {Value(1)});
@@ -220,7 +220,7 @@ KVL_SCRIPT(__player_name_entry_layout)
     EnsureKeyboard(self, other);
     const Value keys = Keys();
     if (kvl::Truthy(kvl::Get(kvl::Self(self), var::input_step))) Input(self, other, edit, keys);
-    else Draw(self, other, keys);
+    else DrawEntryLayout(self, other, keys);
     return result;
 }
 

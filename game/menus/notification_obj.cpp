@@ -7,7 +7,7 @@ namespace {
 
 using kvl::Value;
 
-enum : int { kQueued = 0, kSlidingIn = 1, kShown = 2, kSlidingOut = 3, kFinished = 4 };
+enum : int { kQueued = 0, kSlidingIn = 1, kShown = 2, kSlidingOut = 3, kNotificationFinished = 4 };
 
 constexpr int kNotificationFont = 2;
 
@@ -92,10 +92,10 @@ KVL_EVENT(notification_obj, Step, 0)
         offset *= width;
         kvl::Set(me, var::x_offset, Negated(offset));
         if (Advance(self, var::to_off_time)) {
-            kvl::Set(me, var::state, Value(kFinished));
+            kvl::Set(me, var::state, Value(kNotificationFinished));
             kvl::Set(me, var::t, Value(0));
         }
-    } else if (kvl::Equal(state, Value(kFinished))) {
+    } else if (kvl::Equal(state, Value(kNotificationFinished))) {
         kvl::Script(self, other, scr::notify, {Value("notification_complete")});
         kvl::Call(self, other, fn::instance_destroy);
     } else {

@@ -8,7 +8,7 @@ namespace {
 using kvl::Value;
 
 // The game controller's entry of the notification font.
-constexpr int kNotificationFont = 2;
+constexpr int kNotifyFont = 2;
 // A toast's phase that starts its slide-in.
 constexpr int kStart = 1;
 
@@ -25,7 +25,7 @@ KVL_SCRIPT(create_notification)
     for (kvl::With w(self, other, id); w.Next();) {
         const kvl::Target me = kvl::Self(self);
         kvl::Set(me, var::txt, kvl::Arg(argc, args, 0));
-        kvl::Call(self, other, fn::draw_set_font, {kvl::Get(kvl::Object(obj::game_obj), var::font, kNotificationFont)});
+        kvl::Call(self, other, fn::draw_set_font, {kvl::Get(kvl::Object(obj::game_obj), var::font, kNotifyFont)});
         Value width = kvl::Call(self, other, fn::string_width, {kvl::Get(me, var::txt)});
         width += kvl::Get(me, var::x_padding);
         width += kvl::Get(me, var::x_padding);

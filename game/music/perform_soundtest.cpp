@@ -10,7 +10,7 @@ namespace {
 
 using music::Value;
 
-constexpr int kSoundTestSlot = 12;
+constexpr int kPerformSoundTestSlot = 12;
 constexpr int kEnter = 13;
 constexpr int kDigitOne = 49;
 constexpr int kLastSection = 2;
@@ -65,7 +65,7 @@ KVL_SCRIPT(perform_soundtest)
 {
     KVL_FRAME();
     const Value settings = kvl::Get(kvl::Self(self), var::user_settings);
-    if (!(kvl::Real(kvl::Slot(settings, kSoundTestSlot)) > 0.5)) return result;
+    if (!(kvl::Real(kvl::Slot(settings, kPerformSoundTestSlot)) > 0.5)) return result;
     int key = -1;
     for (int k : {kEnter, kDigitOne, kDigitOne + 1, kDigitOne + 2, kDigitOne + 3, kDigitOne + 4, kDigitOne + 5})
         if (music::Is(self, other, fn::keyboard_check_pressed, {Value(k)})) {

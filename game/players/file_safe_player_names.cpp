@@ -9,7 +9,7 @@ namespace {
 
 using kvl::Value;
 
-Value& Out(RValue& result) { return static_cast<Value&>(result); }
+Value& FileSafeOut(RValue& result) { return static_cast<Value&>(result); }
 
 // The 24 characters a file name may not hold as they are, in the order they are replaced, each
 // by the capital letter of its place (A to X): lower-casing comes first, so no capital is left.
@@ -36,7 +36,7 @@ KVL_SCRIPT(format_player_name)
         safe = kvl::Call(self, other, fn::string_replace_all, {safe, Value(from), Value(letter)});
         ++letter[0];
     }
-    Out(result) = safe;
+    FileSafeOut(result) = safe;
     return result;
 }
 
@@ -46,7 +46,7 @@ KVL_SCRIPT(is_player_name)
 {
     KVL_FRAME();
     const Value& name = kvl::Arg(argc, args, 0);
-    Out(result) = kvl::Bool(false);
+    FileSafeOut(result) = kvl::Bool(false);
     const char* text = kvl::Text(name);
     if (!text) return result;
     const int length = kvl::Int(kvl::Call(self, other, fn::string_length, {name}));
@@ -54,7 +54,7 @@ KVL_SCRIPT(is_player_name)
     // In UTF-8 the bytes below 128 are the characters themselves.
     for (const char* p = text; *p; ++p)
         if (static_cast<unsigned char>(*p) < 32 || *p == 127) return result;
-    Out(result) = kvl::Bool(true);
+    FileSafeOut(result) = kvl::Bool(true);
     return result;
 }
 

@@ -8,12 +8,12 @@ namespace {
 
 using kvl::Value;
 
-Value& Out(RValue& result) { return static_cast<Value&>(result); }
+Value& HmacSha1Out(RValue& result) { return static_cast<Value&>(result); }
 
 constexpr int kBlock = 64;
 constexpr int kDigest = 20;
 constexpr int kBufferFixed = 0;
-constexpr int kBufferU8 = 1;
+constexpr int kHmacBufferU8 = 1;
 constexpr int kBufferText = 13;
 constexpr int kSeekStart = 0;
 constexpr int kInnerPad = 0x36;
@@ -40,7 +40,7 @@ KVL_SCRIPT(hex_string_byte)
         kvl::Call(self, other, fn::ord, {kvl::Call(self, other, fn::string_char_at, {hex, Value(2 * index + 2)})}));
     int value = Digit(lo);
     value += Digit(hi) << 4;
-    Out(result) = Value(value);
+    HmacSha1Out(result) = Value(value);
     return result;
 }
 
@@ -50,7 +50,7 @@ KVL_SCRIPT(sha1_string_utf8_hmac)
     const Value& key = kvl::Arg(argc, args, 0);
     const Value& message = kvl::Arg(argc, args, 1);
     const int m = kvl::Int(kvl::Call(self, other, fn::string_byte_length, {message}));
-    const Value fixed(kBufferFixed), one(1), u8(kBufferU8), text(kBufferText);
+    const Value fixed(kBufferFixed), one(1), u8(kHmacBufferU8), text(kBufferText);
     const Value keyBlock = kvl::Call(self, other, fn::buffer_create, {Value(kBlock), fixed, one});
     const Value inner = kvl::Call(self, other, fn::buffer_create, {Value(kBlock + m), fixed, one});
     const Value outer = kvl::Call(self, other, fn::buffer_create, {Value(kBlock + kDigest), fixed, one});
@@ -78,7 +78,7 @@ KVL_SCRIPT(sha1_string_utf8_hmac)
     for (int i = 0; i < kDigest; ++i)
         kvl::Call(self, other, fn::buffer_write,
                   {outer, u8, kvl::Script(self, other, scr::hex_string_byte, {innerDigest, Value(i)})});
-    Out(result) = kvl::Call(self, other, fn::buffer_sha1, {outer, Value(0), Value(kBlock + kDigest)});
+    HmacSha1Out(result) = kvl::Call(self, other, fn::buffer_sha1, {outer, Value(0), Value(kBlock + kDigest)});
     kvl::Call(self, other, fn::buffer_delete, {keyBlock});
     kvl::Call(self, other, fn::buffer_delete, {inner});
     kvl::Call(self, other, fn::buffer_delete, {outer});

@@ -12,12 +12,12 @@ namespace {
 
 using kvl::Value;
 
-Value& Out(RValue& result) { return static_cast<Value&>(result); }
+Value& SignedSaveOut(RValue& result) { return static_cast<Value&>(result); }
 
 constexpr int kSignatureLength = 40;
 constexpr int kMapType = 1;
 
-kvl::Target GameObj() { return kvl::Object(obj::game_obj); }
+kvl::Target SignedSaveGameObj() { return kvl::Object(obj::game_obj); }
 
 bool IsUndefined(const Value& v) { return KIND_RValue(&v) == VALUE_UNDEFINED; }
 
@@ -130,9 +130,9 @@ Value Verified(CInstance* self, CInstance* other, const Value& content)
 KVL_SCRIPT(save_score)
 {
     KVL_FRAME();
-    const Value file = SaveFileOf(self, other, kvl::Get(GameObj(), var::current_player), "save_score");
+    const Value file = SaveFileOf(self, other, kvl::Get(SignedSaveGameObj(), var::current_player), "save_score");
     if (IsUndefined(file)) return result;
-    const Value data = kvl::Get(GameObj(), var::player_data);
+    const Value data = kvl::Get(SignedSaveGameObj(), var::player_data);
     kvl::Call(self, other, fn::ds_map_set, {data, Value("v"), Value(1)});
     Value folder = kvl::Get(kvl::Global(), var::working_directory);
     folder += "/profiles/";
@@ -156,12 +156,12 @@ KVL_SCRIPT(file_get_verified)
 {
     KVL_FRAME();
     const Value& file = kvl::Arg(argc, args, 0);
-    Out(result) = kvl::Undefined();
+    SignedSaveOut(result) = kvl::Undefined();
     if (!Is(self, other, fn::file_exists, {file})) return result;
     // A file that cannot be loaded reads as the number -1, whose text fails the signature.
     const Value content =
         kvl::Call(self, other, fn::string, {kvl::Script(self, other, scr::load_file_buffer, {file})});
-    Out(result) = Verified(self, other, content);
+    SignedSaveOut(result) = Verified(self, other, content);
     return result;
 }
 
@@ -169,19 +169,19 @@ KVL_SCRIPT(file_get_verified_encoded)
 {
     KVL_FRAME();
     const Value& file = kvl::Arg(argc, args, 0);
-    Out(result) = kvl::Undefined();
+    SignedSaveOut(result) = kvl::Undefined();
     if (!Is(self, other, fn::file_exists, {file})) return result;
     const Value loaded = kvl::Call(self, other, fn::string, {kvl::Script(self, other, scr::load_file_buffer, {file})});
-    Out(result) = Verified(self, other, kvl::Call(self, other, fn::base64_decode, {loaded}));
+    SignedSaveOut(result) = Verified(self, other, kvl::Call(self, other, fn::base64_decode, {loaded}));
     return result;
 }
 
 KVL_SCRIPT(verify_savefile)
 {
     KVL_FRAME();
-    const Value player = argc > 0 ? Value(*args[0]) : kvl::Get(GameObj(), var::current_player);
+    const Value player = argc > 0 ? Value(*args[0]) : kvl::Get(SignedSaveGameObj(), var::current_player);
     const Value file = SaveFileOf(self, other, player, "verify_savefile");
-    Out(result) = kvl::Undefined();
+    SignedSaveOut(result) = kvl::Undefined();
     if (IsUndefined(file)) return result;
     kvl::Script(self, other, scr::file_restore, {file});
     Value data = Usable(self, other, kvl::Script(self, other, scr::file_get_verified, {file}));
@@ -191,14 +191,14 @@ KVL_SCRIPT(verify_savefile)
         if (kvl::Truthy(kvl::Script(self, other, scr::file_restore, {file})))
             data = Usable(self, other, kvl::Script(self, other, scr::file_get_verified, {file}));
     }
-    Out(result) = data;
+    SignedSaveOut(result) = data;
     return result;
 }
 
 KVL_SCRIPT(update_save_version)
 {
     KVL_FRAME();
-    const Value data = kvl::Get(GameObj(), var::player_data);
+    const Value data = kvl::Get(SignedSaveGameObj(), var::player_data);
     const Value v("v");
     if (IsUndefined(kvl::Call(self, other, fn::ds_map_find_value, {data, v})))
         kvl::Call(self, other, fn::ds_map_set, {data, v, Value(0)});
@@ -214,9 +214,9 @@ KVL_SCRIPT(update_save_version)
 KVL_SCRIPT(initialize_highscore_map)
 {
     KVL_FRAME();
-    if (IsUndefined(kvl::Get(GameObj(), var::player_data)))
-        kvl::Set(GameObj(), var::player_data, kvl::Call(self, other, fn::ds_map_create));
-    const Value data = kvl::Get(GameObj(), var::player_data);
+    if (IsUndefined(kvl::Get(SignedSaveGameObj(), var::player_data)))
+        kvl::Set(SignedSaveGameObj(), var::player_data, kvl::Call(self, other, fn::ds_map_create));
+    const Value data = kvl::Get(SignedSaveGameObj(), var::player_data);
     const Value key("high_scores");
     if (!Is(self, other, fn::ds_map_exists, {data, key}))
         kvl::Call(self, other, fn::ds_map_add_map, {data, key, kvl::Call(self, other, fn::ds_map_create)});

@@ -7,11 +7,11 @@ namespace {
 
 using kvl::Value;
 
-Value& Out(RValue& result) { return static_cast<Value&>(result); }
+Value& StatisticsUpdatesOut(RValue& result) { return static_cast<Value&>(result); }
 
 Value PlayerData() { return kvl::Get(kvl::Object(obj::game_obj), var::player_data); }
 
-bool IsUndefined(const Value& v) { return KIND_RValue(&v) == VALUE_UNDEFINED; }
+bool StatisticsUpdatesIsUndefined(const Value& v) { return KIND_RValue(&v) == VALUE_UNDEFINED; }
 
 }  // namespace
 
@@ -23,14 +23,14 @@ KVL_SCRIPT(increment_stat)
     const Value data = PlayerData();
     Value current = kvl::Call(self, other, fn::ds_map_find_value, {data, key});
     bool updated = false;
-    if (IsUndefined(current)) {
+    if (StatisticsUpdatesIsUndefined(current)) {
         kvl::Call(self, other, fn::ds_map_set, {data, key, amount});
     } else {
         current += amount;
         kvl::Call(self, other, fn::ds_map_set, {data, key, current});
         updated = true;
     }
-    Out(result) = kvl::Bool(updated);
+    StatisticsUpdatesOut(result) = kvl::Bool(updated);
     return result;
 }
 
@@ -43,14 +43,14 @@ KVL_SCRIPT(update_stat)
     const Value data = PlayerData();
     const Value current = kvl::Call(self, other, fn::ds_map_find_value, {data, key});
     bool updated = false;
-    if (IsUndefined(current)) {
+    if (StatisticsUpdatesIsUndefined(current)) {
         kvl::Call(self, other, fn::ds_map_set, {data, key, value});
     } else if (higherWins ? kvl::Greater(value, current) : kvl::Less(value, current)) {
         // Greater and Less hold the maths epsilon: a record must be beaten by more than it.
         kvl::Call(self, other, fn::ds_map_set, {data, key, value});
         updated = true;
     }
-    Out(result) = kvl::Bool(updated);
+    StatisticsUpdatesOut(result) = kvl::Bool(updated);
     return result;
 }
 
@@ -64,7 +64,7 @@ KVL_SCRIPT(recalculate_clear_total)
         Value key("cleared_");
         key += kvl::Slot(names, i);
         const Value v = kvl::Call(self, other, fn::ds_map_find_value, {data, key});
-        if (!IsUndefined(v)) total += v;
+        if (!StatisticsUpdatesIsUndefined(v)) total += v;
     }
     kvl::Call(self, other, fn::ds_map_set, {data, Value("cleared"), total});
     return result;

@@ -11,7 +11,7 @@ using namespace players;
 namespace {
 
 constexpr int kModes = 6;
-constexpr int kRelaxed = 3, kHardest = 5;
+constexpr int kRelaxed = 3, kStatsHardest = 5;
 constexpr int kHeading = 0, kLabel = 1, kValue = 2, kSpacer = 3, kProfileScore = 4;
 
 // One line of the statistics section: its label's keys ("" for a single-key label), the save's
@@ -147,7 +147,7 @@ void Scores(CInstance* self, CInstance* other, Table& t, const Value& ranking, b
 {
     t.Row(kHeading, t.Localized("stats_scores"));
     for (int m = 0; m < kModes; ++m) {
-        if (m == kRelaxed || (m == kHardest && !hardest)) continue;
+        if (m == kRelaxed || (m == kStatsHardest && !hardest)) continue;
         t.Row(kLabel, kvl::Get(GameObj(), var::game_mode_names, m));
         const Value list =
             kvl::Call(self, other, fn::ds_map_find_value, {ranking, kvl::Get(GameObj(), var::game_mode_save_names, m)});

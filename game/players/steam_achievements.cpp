@@ -8,8 +8,8 @@ using namespace players;
 
 namespace {
 
-constexpr int kPlayTime = 0, kScore = 2;
-constexpr int kMarathon = 0, kEndless = 1, kIntense = 2, kHardest = 5;
+constexpr int kPlayTime = 0, kAchievementScore = 2;
+constexpr int kAchievementMarathon = 0, kAchievementEndless = 1, kAchievementIntense = 2, kAchievementHardest = 5;
 
 // A name and the least value (or, for the times below a mark, the value just out of reach) that
 // earns it.
@@ -52,9 +52,9 @@ KVL_SCRIPT(achievement_check_finish_marathon)
     KVL_FRAME();
     const Value& mode = kvl::Arg(argc, args, 0);
     const Value& time = kvl::Arg(argc, args, 1);
-    if (kvl::Equal(mode, Value(kMarathon))) Report(self, other, "FINISH_MARATHON");
-    else if (kvl::Equal(mode, Value(kIntense))) Report(self, other, "FINISH_INTENSE");
-    else if (kvl::Equal(mode, Value(kHardest))) Report(self, other, "FINISH_IMPOSSIBLE");
+    if (kvl::Equal(mode, Value(kAchievementMarathon))) Report(self, other, "FINISH_MARATHON");
+    else if (kvl::Equal(mode, Value(kAchievementIntense))) Report(self, other, "FINISH_INTENSE");
+    else if (kvl::Equal(mode, Value(kAchievementHardest))) Report(self, other, "FINISH_IMPOSSIBLE");
     for (const Mark& m : kFastTimes)
         if (kvl::Less(time, Value(m.value))) Report(self, other, m.name);
     return result;
@@ -63,7 +63,7 @@ KVL_SCRIPT(achievement_check_finish_marathon)
 KVL_SCRIPT(achievement_check_time)
 {
     KVL_FRAME();
-    if (!kvl::Equal(Game(var::game_mode), Value(kEndless))) return result;
+    if (!kvl::Equal(Game(var::game_mode), Value(kAchievementEndless))) return result;
     AtLeast(self, other, kvl::Get(GameObj(), var::game_stats, kPlayTime), kEndlessTimes);
     return result;
 }
@@ -80,8 +80,8 @@ KVL_SCRIPT(achievement_check_scored)
     KVL_FRAME();
     const Value& mode = kvl::Arg(argc, args, 0);
     const Value& score = kvl::Arg(argc, args, 1);
-    if (kvl::Equal(mode, Value(kMarathon))) AtLeast(self, other, score, kMarathonScores);
-    else if (kvl::Equal(mode, Value(kIntense))) AtLeast(self, other, score, kIntenseScores);
+    if (kvl::Equal(mode, Value(kAchievementMarathon))) AtLeast(self, other, score, kMarathonScores);
+    else if (kvl::Equal(mode, Value(kAchievementIntense))) AtLeast(self, other, score, kIntenseScores);
     return result;
 }
 

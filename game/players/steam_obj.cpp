@@ -12,7 +12,7 @@ using namespace players;
 namespace {
 
 // Steam's own board names, never localised, in the order the offline queue is sent.
-constexpr const char* kBoards[] = {
+constexpr const char* kSteamBoards[] = {
     "Marathon", "Endless", "Intense", "Rush", "Marathon Speedrun", "Impossible", "Impossible Speedrun"};
 
 struct Subscription {
@@ -116,7 +116,7 @@ KVL_EVENT(steam_obj, Create, 0)
     const kvl::Target me = kvl::Self(self);
     kvl::Set(me, var::score_get, kvl::Undefined());
     Value names = kvl::Call(self, other, fn::NewKVLArray);
-    for (const char* board : kBoards) kvl::Call(self, other, fn::array_push, {names, Value(board)});
+    for (const char* board : kSteamBoards) kvl::Call(self, other, fn::array_push, {names, Value(board)});
     kvl::Set(me, var::lb_names, names);
     if (kvl::Truthy(kvl::Call(self, other, fn::steam_initialised)))
         kvl::Script(self, other, scr::steam_update_offline_score);

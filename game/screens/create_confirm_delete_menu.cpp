@@ -8,18 +8,19 @@ using namespace screens;
 
 namespace {
 
-constexpr int kPage = 8, kBack = 5;
+constexpr int kConfirmDeletePage = 8, kConfirmDeleteBack = 5;
 
 }  // namespace
 
 KVL_SCRIPT(create_confirm_delete_menu)
 {
     KVL_FRAME();
-    NewPage(self, other, kPage, scr::standard_list_page_layout, kBack);
+    NewPage(self, other, kConfirmDeletePage, scr::standard_list_page_layout, kConfirmDeleteBack);
     Value name = Game(var::pending_player);
     if (IsUndefined(name)) name = Value("");
-    const Value page(kPage);
-    kvl::Script(self, other, scr::add_button_page_turn, {page, Localized(self, other, "menu_cancel"), Value(kBack)});
+    const Value page(kConfirmDeletePage);
+    kvl::Script(self, other, scr::add_button_page_turn,
+                {page, Localized(self, other, "menu_cancel"), Value(kConfirmDeleteBack)});
     Value label = Localized(self, other, "menu_delete_profile");
     label += Value(": ");
     label += PlainName(self, other, name);

@@ -7,7 +7,7 @@ using namespace screens;
 
 namespace {
 
-constexpr int kPage = 12, kBack = 9;
+constexpr int kCreditsMenuPage = 12, kCreditsBack = 9;
 constexpr int kIdleSpeed = 5;
 
 enum Kind { heading = 0, line = 1 };
@@ -121,7 +121,7 @@ static_assert(sizeof kRoll / sizeof kRoll[0] == 95, "the roll's length is what i
 KVL_SCRIPT(create_credits_menu)
 {
     KVL_FRAME();
-    NewPage(self, other, kPage, scr::credits_page_layout, kBack);
+    NewPage(self, other, kCreditsMenuPage, scr::credits_page_layout, kCreditsBack);
     const kvl::Target menu = Menu();
     kvl::Set(menu, var::game_credits, kvl::Call(self, other, fn::NewKVLArray));
     kvl::Set(menu, var::page_scroll, Value(0));

@@ -5,14 +5,14 @@ using namespace screens;
 
 namespace {
 
-constexpr int kPage = 7, kBack = 6;
+constexpr int kEditNamePage = 7, kEditNameBack = 6;
 
 }  // namespace
 
 KVL_SCRIPT(create_edit_name_menu)
 {
     KVL_FRAME();
-    NewPage(self, other, kPage, scr::edit_player_page_layout, kBack);
+    NewPage(self, other, kEditNamePage, scr::edit_player_page_layout, kEditNameBack);
     return result;
 }
 

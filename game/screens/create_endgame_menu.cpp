@@ -6,16 +6,16 @@ using namespace screens;
 
 namespace {
 
-constexpr int kPage = 21;
+constexpr int kEndgamePage = 21;
 
 }  // namespace
 
 KVL_SCRIPT(create_endgame_menu)
 {
     KVL_FRAME();
-    NewPage(self, other, kPage, scr::endgame_page_layout, kNoPage);
+    NewPage(self, other, kEndgamePage, scr::endgame_page_layout, kNoPage);
     const auto label = [&](const char* key) { return Localized(self, other, key); };
-    const Value page(kPage);
+    const Value page(kEndgamePage);
     kvl::Script(self, other, scr::add_button_script, {page, label("pausemenu_restart"), Id(scr::restart_gameplay)});
     kvl::Script(self, other, scr::add_button_script, {page, label("menu_settings"), Id(scr::go_to_settings)});
     // The track that was playing comes up highlighted on the music page.

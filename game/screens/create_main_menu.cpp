@@ -12,7 +12,7 @@ using namespace screens;
 
 namespace {
 
-constexpr int kPage = 9, kBack = 1;
+constexpr int kMainPage = 9, kMainBack = 1;
 constexpr int kModePage = 10, kStatsPage = 13, kCreditsPage = 12, kPlayersPage = 3;
 
 // A built-in as a button stores it: by its function id, as a script by its own.
@@ -23,8 +23,8 @@ Value BuiltinId(int builtin) { return Value(g_Funcs[builtin]->index); }
 KVL_SCRIPT(create_main_menu)
 {
     KVL_FRAME();
-    NewPage(self, other, kPage, scr::mainmenu_page_layout, kBack);
-    const Value p(kPage);
+    NewPage(self, other, kMainPage, scr::mainmenu_page_layout, kMainBack);
+    const Value p(kMainPage);
     const auto text = [&](const char* key) { return Localized(self, other, key); };
     kvl::Script(self, other, scr::add_button_page_turn, {p, text("mainmenu_start"), Value(kModePage)});
     kvl::Script(self, other, scr::add_button_script, {p, text("menu_settings"), Id(scr::go_to_settings)});

@@ -6,7 +6,7 @@ using namespace screens;
 
 namespace {
 
-constexpr int kPage = 4, kBack = 3;
+constexpr int kNewPlayerPage = 4, kNewPlayerBack = 3;
 
 }  // namespace
 
@@ -15,9 +15,9 @@ KVL_SCRIPT(create_new_player_menu)
     KVL_FRAME();
     Value record = kvl::Call(self, other, fn::NewKVLArray);
     kvl::Call(self, other, fn::array_push, {record, Id(scr::new_player_page_layout)});
-    kvl::Call(self, other, fn::array_push, {record, Value(kBack)});
+    kvl::Call(self, other, fn::array_push, {record, Value(kNewPlayerBack)});
     kvl::Call(self, other, fn::array_push, {record, kvl::Call(self, other, fn::NewKVLArray)});
-    kvl::Set(Menu(), var::pages, record, kPage);
+    kvl::Set(Menu(), var::pages, record, kNewPlayerPage);
     return result;
 }
 

@@ -6,14 +6,14 @@ using namespace screens;
 
 namespace {
 
-constexpr int kPage = 2;
+constexpr int kPausePage = 2;
 
 }  // namespace
 
 KVL_SCRIPT(create_pause_menu)
 {
     KVL_FRAME();
-    NewPage(self, other, kPage, scr::pause_page_layout, kNoPage);
+    NewPage(self, other, kPausePage, scr::pause_page_layout, kNoPage);
     const struct {
         const char* label;
         int action;
@@ -22,7 +22,8 @@ KVL_SCRIPT(create_pause_menu)
                 {"pausemenu_restart", scr::restart_gameplay},
                 {"pausemenu_end", scr::quit_to_menu}};
     for (const auto& r : rows)
-        kvl::Script(self, other, scr::add_button_script, {Value(kPage), Localized(self, other, r.label), Id(r.action)});
+        kvl::Script(self, other, scr::add_button_script,
+                    {Value(kPausePage), Localized(self, other, r.label), Id(r.action)});
     return result;
 }
 

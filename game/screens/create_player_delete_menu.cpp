@@ -5,15 +5,15 @@ using namespace screens;
 
 namespace {
 
-constexpr int kPage = 5, kBack = 3;
+constexpr int kPlayerDeletePage = 5, kPlayerDeleteBack = 3;
 
 }  // namespace
 
 KVL_SCRIPT(create_player_delete_menu)
 {
     KVL_FRAME();
-    NewPage(self, other, kPage, scr::delete_player_page_layout, kBack);
-    ProfileButtons(self, other, kPage, "[trash_spr] ", scr::select_delete_player);
+    NewPage(self, other, kPlayerDeletePage, scr::delete_player_page_layout, kPlayerDeleteBack);
+    ProfileButtons(self, other, kPlayerDeletePage, "[trash_spr] ", scr::select_delete_player);
     return result;
 }
 

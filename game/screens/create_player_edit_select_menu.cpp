@@ -5,15 +5,15 @@ using namespace screens;
 
 namespace {
 
-constexpr int kPage = 6, kBack = 3;
+constexpr int kPlayerEditSelectPage = 6, kPlayerEditSelectBack = 3;
 
 }  // namespace
 
 KVL_SCRIPT(create_player_edit_select_menu)
 {
     KVL_FRAME();
-    NewPage(self, other, kPage, scr::delete_player_page_layout, kBack);
-    ProfileButtons(self, other, kPage, "[edit_spr] ", scr::select_edit_player);
+    NewPage(self, other, kPlayerEditSelectPage, scr::delete_player_page_layout, kPlayerEditSelectBack);
+    ProfileButtons(self, other, kPlayerEditSelectPage, "[edit_spr] ", scr::select_edit_player);
     return result;
 }
 

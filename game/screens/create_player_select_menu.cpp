@@ -7,7 +7,7 @@ using namespace screens;
 
 namespace {
 
-constexpr int kPage = 3, kBack = 9;
+constexpr int kPlayerSelectPage = 3, kPlayerSelectBack = 9;
 constexpr int kNewPlayerPage = 4, kDeletePage = 5, kRenamePage = 6;
 // The new-player row is offered only while there are fewer profiles than this.
 constexpr int kMostProfiles = 6;
@@ -17,10 +17,10 @@ constexpr int kMostProfiles = 6;
 KVL_SCRIPT(create_player_select_menu)
 {
     KVL_FRAME();
-    NewPage(self, other, kPage, scr::standard_list_page_layout, kBack);
-    ProfileButtons(self, other, kPage, "", scr::select_player);
+    NewPage(self, other, kPlayerSelectPage, scr::standard_list_page_layout, kPlayerSelectBack);
+    ProfileButtons(self, other, kPlayerSelectPage, "", scr::select_player);
     const int n = PlayerCount(self, other);
-    const Value page(kPage);
+    const Value page(kPlayerSelectPage);
     if (n < kMostProfiles)
         kvl::Script(self, other, scr::add_button_page_turn,
                     {page, Joined(Value("[new_player_spr] "), Localized(self, other, "menu_new_player")),

@@ -5,14 +5,14 @@ using namespace screens;
 
 namespace {
 
-constexpr int kPage = 13, kBack = 9;
+constexpr int kStatsPage = 13, kStatsBack = 9;
 
 }  // namespace
 
 KVL_SCRIPT(create_stats_menu)
 {
     KVL_FRAME();
-    NewPage(self, other, kPage, scr::stats_page_layout, kBack);
+    NewPage(self, other, kStatsPage, scr::stats_page_layout, kStatsBack);
     return result;
 }
 

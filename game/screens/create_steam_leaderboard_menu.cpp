@@ -6,14 +6,14 @@ using namespace screens;
 
 namespace {
 
-constexpr int kPage = 14, kBack = 9;
+constexpr int kSteamLeaderboardPage = 14, kSteamLeaderboardBack = 9;
 
 }  // namespace
 
 KVL_SCRIPT(create_steam_leaderboard_menu)
 {
     KVL_FRAME();
-    NewPage(self, other, kPage, scr::steam_leaderboards_layout, kBack);
+    NewPage(self, other, kSteamLeaderboardPage, scr::steam_leaderboards_layout, kSteamLeaderboardBack);
     return result;
 }
 

@@ -5,14 +5,14 @@ using namespace screens;
 
 namespace {
 
-constexpr int kPage = 1;
+constexpr int kTitlePage = 1;
 
 }  // namespace
 
 KVL_SCRIPT(create_title_menu)
 {
     KVL_FRAME();
-    NewPage(self, other, kPage, scr::title_page_layout, kNoPage);
+    NewPage(self, other, kTitlePage, scr::title_page_layout, kNoPage);
     return result;
 }
 

@@ -5,14 +5,14 @@ using namespace screens;
 
 namespace {
 
-constexpr int kPage = 0;
+constexpr int kWarningPage = 0;
 
 }  // namespace
 
 KVL_SCRIPT(create_warning_menu)
 {
     KVL_FRAME();
-    NewPage(self, other, kPage, scr::warning_page_layout, kNoPage);
+    NewPage(self, other, kWarningPage, scr::warning_page_layout, kNoPage);
     return result;
 }
 

@@ -7,7 +7,7 @@ using namespace screens;
 
 namespace {
 
-void Input(CInstance* self, CInstance* other, const kvl::Target& me, const Value& record)
+void DeletePlayerInput(CInstance* self, CInstance* other, const kvl::Target& me, const Value& record)
 {
     const Value buttons = kvl::Slot(record, page_buttons);
     const int n = kvl::Length(buttons);
@@ -28,7 +28,7 @@ void Input(CInstance* self, CInstance* other, const kvl::Target& me, const Value
     }
 }
 
-void Draw(CInstance* self, CInstance* other, const Value& record)
+void DeletePlayerDraw(CInstance* self, CInstance* other, const Value& record)
 {
     FramedList(self, other, record, double(Half(Game(var::width))));
     kvl::Script(self, other, scr::draw_menu_btn_prompt, {Value(1), Value(1)});
@@ -40,7 +40,7 @@ void Draw(CInstance* self, CInstance* other, const Value& record)
 KVL_SCRIPT(delete_player_page_layout)
 {
     KVL_FRAME();
-    RunPasses(self, other, Input, Draw);
+    RunPasses(self, other, DeletePlayerInput, DeletePlayerDraw);
     return result;
 }
 

@@ -13,7 +13,7 @@ constexpr int kListShift = 32, kScoreLeft = 32, kBlockDrop = 16;
 constexpr int kLabelStep = 14, kFigureStep = 15, kBlockSpacing = 28 + 16;
 enum FontSlot { figures_font = 0, label_font = 2 };
 
-void Input(CInstance* self, CInstance* other, const kvl::Target& me, const Value& record)
+void InputEndgamePage(CInstance* self, CInstance* other, const kvl::Target& me, const Value& record)
 {
     const Value buttons = kvl::Slot(record, page_buttons);
     StepWithoutWrap(self, other, me, kvl::Length(buttons));
@@ -37,7 +37,7 @@ double FontSize(CInstance* self, CInstance* other, int slot)
     return kvl::Real(kvl::Call(self, other, fn::font_get_size, {Font(slot)}));
 }
 
-void Draw(CInstance* self, CInstance* other, const Value& record)
+void DrawEndgamePage(CInstance* self, CInstance* other, const Value& record)
 {
     const long long cx = Half(Game(var::width)), cy = Half(Game(var::height));
     FramedList(self, other, record, double(cx - kListShift));
@@ -75,7 +75,7 @@ void Draw(CInstance* self, CInstance* other, const Value& record)
 KVL_SCRIPT(endgame_page_layout)
 {
     KVL_FRAME();
-    RunPasses(self, other, Input, Draw);
+    RunPasses(self, other, InputEndgamePage, DrawEndgamePage);
     return result;
 }
 

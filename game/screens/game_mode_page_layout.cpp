@@ -13,7 +13,7 @@ namespace {
 constexpr int kNameRise = 48, kDescriptionRise = 36, kBestCaptionDrop = 20, kBestDrop = 36;
 constexpr int kHighlightFrame = 0;
 
-void Input(CInstance* self, CInstance* other, const kvl::Target& me, const Value& record, int n)
+void GameModeInput(CInstance* self, CInstance* other, const kvl::Target& me, const Value& record, int n)
 {
     const int at = kvl::Int(kvl::Get(me, var::selected, 1));
     if (Pressed(verb_left) || Pressed(verb_right)) {
@@ -61,7 +61,7 @@ void Icons(CInstance* self, CInstance* other, int at, int n, double cx, double c
     }
 }
 
-void Draw(CInstance* self, CInstance* other, const kvl::Target& me, const Value& record, int n)
+void GameModeDraw(CInstance* self, CInstance* other, const kvl::Target& me, const Value& record, int n)
 {
     const double cx = double(Half(Game(var::width))), cy = double(Half(Game(var::height)));
     const int at = kvl::Int(kvl::Get(me, var::selected, 1));
@@ -94,8 +94,8 @@ KVL_SCRIPT(game_mode_page_layout)
     const kvl::Target me = kvl::Self(self);
     const Value record = CurrentRecord(me);
     const int n = kvl::Length(kvl::Slot(record, page_buttons));
-    if (InputPass(me)) Input(self, other, me, record, n);
-    else Draw(self, other, me, record, n);
+    if (InputPass(me)) GameModeInput(self, other, me, record, n);
+    else GameModeDraw(self, other, me, record, n);
     return result;
 }
 

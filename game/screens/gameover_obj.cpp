@@ -9,7 +9,7 @@ namespace {
 
 constexpr int kTitleTop = 8, kModeLeft = 4, kModeTop = 0;
 constexpr int kPressPrompt = 2;
-enum FontSlot { title_font = 1, mode_font = 2 };
+enum GameoverFontSlot { title_font = 1, mode_font = 2 };
 
 }  // namespace
 

@@ -10,7 +10,7 @@ using namespace screens;
 
 namespace {
 
-void Draw(CInstance* self, CInstance* other, const Value& record)
+void MainmenuPageDraw(CInstance* self, CInstance* other, const Value& record)
 {
     kvl::Script(self, other, scr::draw_menu_diamond, {Value(1)});
     kvl::Script(self, other, scr::draw_main_menu_list,
@@ -28,7 +28,7 @@ KVL_SCRIPT(mainmenu_page_layout)
     KVL_FRAME();
     const kvl::Target me = kvl::Self(self);
     if (InputPass(me)) kvl::Script(self, other, scr::standard_list_page_layout);
-    else Draw(self, other, CurrentRecord(me));
+    else MainmenuPageDraw(self, other, CurrentRecord(me));
     return result;
 }
 

@@ -125,7 +125,7 @@ void Caption(CInstance* self, CInstance* other, double x, double y, int colour, 
     kvl::Script(self, other, scr::glint_draw, {Value(x), Value(y), Plain(self, other, text)});
 }
 
-void Draw(CInstance* self, CInstance* other, const kvl::Target& me, int count)
+void MusicSelectDraw(CInstance* self, CInstance* other, const kvl::Target& me, int count)
 {
     if (kvl::Int(kvl::Get(me, var::state)) == state_entered) kvl::Set(me, var::state, Value(state_browsing));
     const double cx = double(Half(Game(var::width))), cy = double(Half(Game(var::height)));
@@ -164,7 +164,7 @@ KVL_SCRIPT(music_select_page_layout)
     const int count = kvl::Int(kvl::Call(self, other, fn::ds_list_size, {Albums(self, other)}));
     if (count > 0 && !Exists(self, other, obj::album_obj)) CreateOnInstances(self, other, obj::album_obj);
     if (!InputPass(me)) {
-        Draw(self, other, me, count);
+        MusicSelectDraw(self, other, me, count);
         return result;
     }
     const int state = kvl::Int(kvl::Get(me, var::state));

@@ -11,7 +11,7 @@ namespace {
 constexpr int kPage = 2;
 constexpr int kPausedState = 11;
 
-void Input(CInstance* self, CInstance* other, const kvl::Target& me, const Value& record)
+void InputPausePage(CInstance* self, CInstance* other, const kvl::Target& me, const Value& record)
 {
     const Value buttons = kvl::Slot(record, page_buttons);
     StepWithoutWrap(self, other, me, kvl::Length(buttons));
@@ -29,7 +29,7 @@ void Input(CInstance* self, CInstance* other, const kvl::Target& me, const Value
     kvl::Script(self, other, scr::unpause_gameplay);
 }
 
-void Draw(CInstance* self, CInstance* other, const Value& record)
+void DrawPausePage(CInstance* self, CInstance* other, const Value& record)
 {
     FramedList(self, other, record, double(Half(Game(var::width))));
     kvl::Script(self, other, scr::glint_set_blend, {Colour(2), Value(1)});
@@ -41,7 +41,7 @@ void Draw(CInstance* self, CInstance* other, const Value& record)
 KVL_SCRIPT(pause_page_layout)
 {
     KVL_FRAME();
-    RunPasses(self, other, Input, Draw);
+    RunPasses(self, other, InputPausePage, DrawPausePage);
     return result;
 }
 

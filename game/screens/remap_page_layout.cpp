@@ -288,7 +288,7 @@ void DrawEntries(CInstance* self, CInstance* other, const std::vector<Entry>& en
         }
 }
 
-void Draw(CInstance* self, CInstance* other)
+void RemapPageDraw(CInstance* self, CInstance* other)
 {
     const kvl::Target me = kvl::Self(self);
     const Value record = CurrentRecord();
@@ -346,7 +346,7 @@ KVL_SCRIPT(remap_page_layout)
 {
     KVL_FRAME();
     const kvl::Target me = kvl::Self(self);
-    if (!kvl::Truthy(kvl::Get(me, var::input_step))) Draw(self, other);
+    if (!kvl::Truthy(kvl::Get(me, var::input_step))) RemapPageDraw(self, other);
     else if (kvl::Truthy(kvl::Get(me, var::remapping))) Capture(self, other);
     else Navigate(self, other);
     return result;

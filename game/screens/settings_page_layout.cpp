@@ -71,7 +71,7 @@ void Change(CInstance* self, CInstance* other, const Value& button)
     }
 }
 
-void Input(CInstance* self, CInstance* other)
+void InputSettingsPage(CInstance* self, CInstance* other)
 {
     const kvl::Target me = kvl::Self(self);
     const Value record = CurrentRecord();
@@ -193,7 +193,7 @@ Value Description(CInstance* self, CInstance* other, const Value& record, int ro
     return text;
 }
 
-void Draw(CInstance* self, CInstance* other)
+void DrawSettingsPage(CInstance* self, CInstance* other)
 {
     const Value record = CurrentRecord();
     const Value buttons = kvl::Slot(record, page_buttons);
@@ -232,8 +232,8 @@ void Draw(CInstance* self, CInstance* other)
 KVL_SCRIPT(settings_page_layout)
 {
     KVL_FRAME();
-    if (kvl::Truthy(kvl::Get(kvl::Self(self), var::input_step))) Input(self, other);
-    else Draw(self, other);
+    if (kvl::Truthy(kvl::Get(kvl::Self(self), var::input_step))) InputSettingsPage(self, other);
+    else DrawSettingsPage(self, other);
     return result;
 }
 

@@ -14,8 +14,8 @@ constexpr int kRowPitch = 16, kListTop = 28, kColumnGap = 2;
 constexpr double kStepPerSixtieth = 2;
 enum Kind { kind_heading = 0, kind_label = 1, kind_score = 4 };
 
-void Input(CInstance* self, CInstance* other, const kvl::Target& me, const Value& record, int n, double height,
-           double step)
+void StatsPageInput(CInstance* self, CInstance* other, const kvl::Target& me, const Value& record, int n, double height,
+                    double step)
 {
     const double scroll = kvl::Real(kvl::Get(me, var::page_scroll));
     if (Held(verb_up)) kvl::Set(me, var::page_scroll, Value(std::max(0.0, scroll - step)));
@@ -51,8 +51,8 @@ void DrawRow(CInstance* self, CInstance* other, const Value& row, double cx, dou
     DrawText(self, other, cx, y, kvl::Slot(row, 1));
 }
 
-void Draw(CInstance* self, CInstance* other, const kvl::Target& me, const Value& rows, int n, double width,
-          double height)
+void StatsPageDraw(CInstance* self, CInstance* other, const kvl::Target& me, const Value& rows, int n, double width,
+                   double height)
 {
     kvl::Script(self, other, scr::draw_menu_diamond, {Value(1)});
     SetHalign(self, other, kAlignCentre);
@@ -80,8 +80,8 @@ KVL_SCRIPT(stats_page_layout)
     const Value rows = kvl::Get(kvl::Object(obj::stats_obj), var::stat);
     const Value record = CurrentRecord(me);
     const int n = kvl::Length(rows);
-    if (InputPass(me)) Input(self, other, me, record, n, height, dt * 60 * kStepPerSixtieth);
-    else Draw(self, other, me, rows, n, width, height);
+    if (InputPass(me)) StatsPageInput(self, other, me, record, n, height, dt * 60 * kStepPerSixtieth);
+    else StatsPageDraw(self, other, me, rows, n, width, height);
     return result;
 }
 

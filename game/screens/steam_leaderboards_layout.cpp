@@ -11,7 +11,7 @@ namespace {
 
 enum Status { status_loading = 0, status_loaded = 1, status_failed = 2, status_reload = 3 };
 enum Focus { focus_filter = 0, focus_board = 1, focus_pages = 2 };
-constexpr int kRows = 10, kRowPitch = 10, kFirstRow = 56, kMargin = 16, kHeadingY = 43, kMessageY = 96;
+constexpr int kRows = 10, kBoardRowPitch = 10, kFirstRow = 56, kMargin = 16, kHeadingY = 43, kMessageY = 96;
 constexpr int kNavY = 20, kNavSpacing = 48, kNavHeight = 40, kNavEdge = 2;
 constexpr int kMarkerFrame = 0, kPagesFrame = 1, kFirstFilterFrame = 2, kFirstBoardFrame = 5;
 
@@ -62,7 +62,8 @@ void Step(CInstance* self, CInstance* other, int by, const Paging& paging)
     SetBoard(var::status, Value(status_reload));
 }
 
-void Input(CInstance* self, CInstance* other, const kvl::Target& me, const Value& record, const Paging& paging)
+void SteamLeaderboardsInput(CInstance* self, CInstance* other, const kvl::Target& me, const Value& record,
+                            const Paging& paging)
 {
     if (Pressed(verb_up)) Step(self, other, -1, paging);
     else if (Pressed(verb_down)) Step(self, other, 1, paging);
@@ -109,11 +110,11 @@ void Rows(CInstance* self, CInstance* other, double width)
     SetColour(self, other, Colour(2));
     double y = kFirstRow;
     bool striped = false;
-    for (int i = 0; i < kRows; ++i, y += kRowPitch, striped = !striped) {
+    for (int i = 0; i < kRows; ++i, y += kBoardRowPitch, striped = !striped) {
         if (i >= n) continue;
         const Value entry = kvl::Call(self, other, fn::ds_list_find_value, {list, Value(i)});
         if (IsUndefined(entry)) continue;
-        if (striped) Bar(self, other, kMargin - 2, y + 3, width - 2 * (kMargin - 2), kRowPitch, Colour(1), 0.5);
+        if (striped) Bar(self, other, kMargin - 2, y + 3, width - 2 * (kMargin - 2), kBoardRowPitch, Colour(1), 0.5);
         Value left = kvl::Call(self, other, fn::string, {kvl::Slot(entry, 0)});
         left += Value(". ");
         left += kvl::Call(self, other, fn::string, {kvl::Slot(entry, 1)});
@@ -124,7 +125,7 @@ void Rows(CInstance* self, CInstance* other, double width)
     }
 }
 
-void Draw(CInstance* self, CInstance* other, double width)
+void SteamLeaderboardsDraw(CInstance* self, CInstance* other, double width)
 {
     const double cx = double((long long)width / 2);
     SetHalign(self, other, kAlignCentre);
@@ -171,8 +172,8 @@ KVL_SCRIPT(steam_leaderboards_layout)
     if (!Exists(self, other, obj::steam_leaderboards_obj)) return result;
     const Value record = CurrentRecord(me);
     const Paging paging = Pagination(self, other);
-    if (InputPass(me)) Input(self, other, me, record, paging);
-    else Draw(self, other, width);
+    if (InputPass(me)) SteamLeaderboardsInput(self, other, me, record, paging);
+    else SteamLeaderboardsDraw(self, other, width);
     return result;
 }
 

@@ -16,7 +16,7 @@ constexpr double kLogoTicks = 100, kPromptFrom = 140, kPromptTicks = 60, kEntryT
 constexpr double kFadeOutTicks = 30, kLeaveTicks = 60;
 constexpr int kVersionX = 4, kVersionY = 0;
 
-void Input(CInstance* self, CInstance* other, const kvl::Target& me)
+void TitlePageInput(CInstance* self, CInstance* other, const kvl::Target& me)
 {
     const int phase = PhaseOf(me);
     if (Held(verb_spin_right) && Held(verb_spin_left) && (phase == phase_entering || phase == phase_shown)) {
@@ -50,7 +50,7 @@ Alphas Fades(CInstance* self, CInstance* other, const kvl::Target& me)
     return a;
 }
 
-void Draw(CInstance* self, CInstance* other, const kvl::Target& me)
+void TitlePageDraw(CInstance* self, CInstance* other, const kvl::Target& me)
 {
     const Alphas a = Fades(self, other, me);
     const Value ink = Colour(2);
@@ -73,8 +73,8 @@ KVL_SCRIPT(title_page_layout)
 {
     KVL_FRAME();
     const kvl::Target me = kvl::Self(self);
-    if (InputPass(me)) Input(self, other, me);
-    else Draw(self, other, me);
+    if (InputPass(me)) TitlePageInput(self, other, me);
+    else TitlePageDraw(self, other, me);
     return result;
 }
 

@@ -14,7 +14,7 @@ constexpr int kTitlePage = 1;
 constexpr double kFadeTicks = 30;
 constexpr int kRise = 24, kLineSeparation = 12, kSideMargin = 16;
 
-void Input(CInstance* self, CInstance* other, const kvl::Target& me)
+void InputWarningPage(CInstance* self, CInstance* other, const kvl::Target& me)
 {
     if (Held(verb_confirm) && PhaseOf(me) == phase_shown) {
         Sound(self, other, "select");
@@ -41,7 +41,7 @@ double Fade(CInstance* self, CInstance* other, const kvl::Target& me)
     return a;
 }
 
-void Draw(CInstance* self, CInstance* other, const kvl::Target& me)
+void DrawWarningPage(CInstance* self, CInstance* other, const kvl::Target& me)
 {
     const double a = Fade(self, other, me);
     const double width = kvl::Real(Game(var::width));
@@ -68,8 +68,8 @@ KVL_SCRIPT(warning_page_layout)
 {
     KVL_FRAME();
     const kvl::Target me = kvl::Self(self);
-    if (InputPass(me)) Input(self, other, me);
-    else Draw(self, other, me);
+    if (InputPass(me)) InputWarningPage(self, other, me);
+    else DrawWarningPage(self, other, me);
     return result;
 }
 

@@ -28,7 +28,7 @@ std::vector<uint32_t> CodePoints(const std::string& s)
     return out;
 }
 
-double RealOf(const std::string& text) { return kvl::Real(Fn(fn::real, {Value(text.c_str())})); }
+double CommandRealOf(const std::string& text) { return kvl::Real(Fn(fn::real, {Value(text.c_str())})); }
 
 void TypewriterEvent(Build& b)
 {
@@ -56,11 +56,11 @@ void InlineSprite(Build& b)
     }
     double start = 0, speed = 0.1;
     if (b.tagParameterCount == 2) {
-        start = RealOf(b.parameters[1]);
+        start = CommandRealOf(b.parameters[1]);
         speed = 0;
     } else if (b.tagParameterCount > 2) {
-        start = RealOf(b.parameters[1]);
-        speed = RealOf(b.parameters[2]);
+        start = CommandRealOf(b.parameters[1]);
+        speed = CommandRealOf(b.parameters[2]);
     }
     if (speed >= 4) {
         Debug("Glint: Image speed cannot be more than 4.0 (" + Str(Value(speed)) + ")");
@@ -92,7 +92,7 @@ void DecimalColour(Build& b, const std::vector<uint32_t>& chars)
             Debug("Glint: WARNING! Could not decode [" + b.commandName + "], ensure it is a positive integer");
             return;
         }
-    b.currentColour = RealOf(b.commandName.substr(2));
+    b.currentColour = CommandRealOf(b.commandName.substr(2));
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ const char* const kUniforms[] = {
 const int kUniformVars[] = {var::__glint_uniform_time,          var::__glint_uniform_colour_blend,
                             var::__glint_uniform_tw_method,     var::__glint_uniform_tw_window_array,
                             var::__glint_uniform_tw_smoothness, var::__glint_uniform_data_fields};
-constexpr int kAssetSprite = 1, kAssetFont = 7;
+constexpr int kInitAssetSprite = 1, kInitAssetFont = 7;
 constexpr int kMaxScannedFonts = 999;
 
 int AssetType(const Value& name) { return kvl::Int(Fn(fn::asset_get_type, {name})); }
@@ -39,13 +39,13 @@ std::string DefaultFont(const Value& font)
     if (IsString(font)) {
         std::string name = kvl::Text(font);
         int type = AssetType(font);
-        if (name.empty() || type == kAssetFont || type == kAssetSprite) return name;
+        if (name.empty() || type == kInitAssetFont || type == kInitAssetSprite) return name;
         Error("Glint:\nThe default font \"" + name + "\" could not be found in the project.\n ", true);
         return "";
     }
     if (IsNumber(font)) {
         Value fontName = Fn(fn::font_get_name, {font});
-        if (IsString(fontName) && AssetType(fontName) == kAssetFont) {
+        if (IsString(fontName) && AssetType(fontName) == kInitAssetFont) {
             Error("Glint:\nThe default font should be defined using its name as a string.\n(Input was \"" + Str(font) +
                       "\", which might be font \"" + Str(fontName) + "\")\n ",
                   false);

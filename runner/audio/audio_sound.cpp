@@ -19,14 +19,14 @@ std::vector<cAudio_Sound*> mStreamSounds;
 
 namespace {
 
-uint32_t U32(const uint8_t* p)
+uint32_t SoundU32(const uint8_t* p)
 {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
-int32_t I32(const uint8_t* p) { return int32_t(U32(p)); }
+int32_t I32(const uint8_t* p) { return int32_t(SoundU32(p)); }
 float F32(const uint8_t* p)
 {
-    uint32_t bits = U32(p);
+    uint32_t bits = SoundU32(p);
     float f;
     std::memcpy(&f, &bits, 4);
     return f;
@@ -59,7 +59,7 @@ void cAudio_Sound::FreeALBuffer()
 bool cAudio_Sound::LoadFromChunk(const uint8_t* entry, const uint8_t* file)
 {
     free(m_pFileName);
-    m_pFileName = Copy(At(file, U32(entry + 12)));
+    m_pFileName = Copy(At(file, SoundU32(entry + 12)));
     m_gain = F32(entry + 20);
     m_pitch = 1.0f;
     m_group = I32(entry + 28);
@@ -90,7 +90,7 @@ void cAudio_Sound::Prepare(int group)
     } else {
         m_group = 0;
     }
-    uint32_t length = U32(m_pAudioData);
+    uint32_t length = SoundU32(m_pAudioData);
     const uint8_t* bytes = m_pAudioData + 4;
     if (m_streamed) {
         free(m_pResolvedPath);
@@ -111,7 +111,7 @@ void cAudio_Sound::Prepare(int group)
 
 bool Audio_Load(uint8_t* body, uint32_t, uint8_t* file)
 {
-    uint32_t count = U32(body);
+    uint32_t count = SoundU32(body);
     // A second game data file in one process replaces the first one's assets and groups; a group
     // still loading finishes first, since its thread prepares the old assets.
     g_AudioGroups.Finalise();
@@ -119,24 +119,24 @@ bool Audio_Load(uint8_t* body, uint32_t, uint8_t* file)
     mSounds.assign(count, nullptr);
     mSoundNames.assign(count, nullptr);
     for (uint32_t i = 0; i < count; ++i) {
-        uint32_t offset = U32(body + 4 + 4 * i);
+        uint32_t offset = SoundU32(body + 4 + 4 * i);
         if (offset == 0) continue;
         const uint8_t* entry = file + offset;
         auto* sound = new cAudio_Sound();
         sound->LoadFromChunk(entry, file);
         mSounds[i] = sound;
         free(mSoundNames[i]);
-        mSoundNames[i] = Copy(At(file, U32(entry)));
+        mSoundNames[i] = Copy(At(file, SoundU32(entry)));
     }
     return true;
 }
 
 bool Audio_WAVs(uint8_t* body, uint32_t, uint8_t* file, int group)
 {
-    uint32_t count = U32(body);
+    uint32_t count = SoundU32(body);
     auto dataOf = [&](int32_t index) -> const uint8_t* {
         if (index < 0 || uint32_t(index) >= count) return nullptr;
-        uint32_t offset = U32(body + 4 + 4 * uint32_t(index));
+        uint32_t offset = SoundU32(body + 4 + 4 * uint32_t(index));
         return offset ? file + offset : nullptr;
     };
     bool noGroups = g_AudioGroups.Count() == 0;

@@ -11,8 +11,8 @@
 
 namespace {
 
-bool IsQueueId(int id) { return id >= QUEUE_SOUND_BASE && id < STREAM_SOUND_BASE; }
-bool Compressed(const cAudio_Sound* sound) { return sound && (sound->m_streamed || sound->m_compressed); }
+bool IsQueueVoice(int id) { return id >= QUEUE_SOUND_BASE && id < STREAM_SOUND_BASE; }
+bool IsCompressedSound(const cAudio_Sound* sound) { return sound && (sound->m_streamed || sound->m_compressed); }
 
 int32_t SourceState(const CNoise* voice)
 {
@@ -42,14 +42,14 @@ void Voice_MakeInactive(CNoise* voice)
     voice->m_stoppingNow = false;
     if (voice->m_pEmitter) voice->m_pEmitter->RemoveNoiseFromEmitter(voice);
     // Queued buffers go back to their queue, reporting as shut down; a plain buffer is detached.
-    if (IsQueueId(voice->m_soundId)) Audio_Unqueue_Processed_Buffers(voice, voice->m_soundId, true);
+    if (IsQueueVoice(voice->m_soundId)) Audio_Unqueue_Processed_Buffers(voice, voice->m_soundId, true);
     if (uint32_t source = Audio_VoiceSource(voice)) alSourcei(source, MIX_BUFFER, 0);
 }
 
 void Audio_StopSoundNoise(CNoise* voice, bool immediate)
 {
     if (voice == nullptr || g_fNoAudio) return;
-    if (!voice->m_active && !IsQueueId(voice->m_soundId)) return;
+    if (!voice->m_active && !IsQueueVoice(voice->m_soundId)) return;
     const uint32_t source = Audio_VoiceSource(voice);
     if (!immediate) {
         if (voice->m_stopCountdown != 0) return;
@@ -60,7 +60,7 @@ void Audio_StopSoundNoise(CNoise* voice, bool immediate)
         return;
     }
     voice->m_stoppingNow = true;
-    if (Compressed(Audio_GetSoundFromID(voice->m_soundId))) {
+    if (IsCompressedSound(Audio_GetSoundFromID(voice->m_soundId))) {
         // The front end reports the channel finished, and the voice ends then.
         COggAudio::Stop_Sound(voice->m_sourceIndex);
         return;
@@ -84,7 +84,7 @@ void Audio_StopSound(int id)
         return;
     }
     for (CNoise* v : playingsounds)
-        if (v->m_soundId == id && !v->m_stoppingNow && v->m_stopCountdown == 0 && (v->m_active || IsQueueId(id)))
+        if (v->m_soundId == id && !v->m_stoppingNow && v->m_stopCountdown == 0 && (v->m_active || IsQueueVoice(id)))
             Audio_StopSoundNoise(v, false);
 }
 
@@ -118,7 +118,7 @@ void Audio_PauseSoundNoise(CNoise* voice)
     if (voice == nullptr || !voice->m_active || g_fNoAudio) return;
     cAudio_Sound* sound = Audio_GetSoundFromID(voice->m_soundId);
     if (sound == nullptr) return;
-    if (Compressed(sound)) {
+    if (IsCompressedSound(sound)) {
         COggAudio::Pause_Sound(voice->m_sourceIndex);
     } else if (SourceState(voice) == MIX_PLAYING) {
         alSourcePause(Audio_VoiceSource(voice));
@@ -132,7 +132,7 @@ void Audio_ResumeSoundNoise(CNoise* voice)
     if (voice == nullptr || !voice->m_active || g_fNoAudio) return;
     cAudio_Sound* sound = Audio_GetSoundFromID(voice->m_soundId);
     if (sound == nullptr) return;
-    if (Compressed(sound)) {
+    if (IsCompressedSound(sound)) {
         COggAudio::Resume_Sound(voice->m_sourceIndex, voice);
     } else if (SourceState(voice) == MIX_PAUSED) {
         alcSetListenerMask(voice->m_listenerMask);
@@ -173,7 +173,7 @@ bool Audio_NoiseIsPlaying(CNoise* voice)
     if (voice == nullptr || !voice->m_active || voice->m_stoppingNow) return false;
     cAudio_Sound* sound = Audio_GetSoundFromID(voice->m_soundId);
     if (sound == nullptr) return false;
-    if (Compressed(sound)) return true;
+    if (IsCompressedSound(sound)) return true;
     int32_t state = SourceState(voice);
     return state == MIX_PLAYING || state == MIX_PAUSED;
 }
@@ -186,7 +186,7 @@ bool Audio_NoiseIsPaused(CNoise* voice)
 bool Audio_NoiseIsPlayingOgg(CNoise* voice)
 {
     if (g_fNoAudio || voice == nullptr) return false;
-    return Compressed(Audio_GetSoundFromID(voice->m_soundId));
+    return IsCompressedSound(Audio_GetSoundFromID(voice->m_soundId));
 }
 
 bool Audio_SoundIsPlaying(int id)

@@ -20,8 +20,8 @@ int32_t g_NoiseHandleIndex = BASE_SOUND_INDEX + 1;
 
 namespace {
 
-bool Compressed(const cAudio_Sound* sound) { return sound && (sound->m_streamed || sound->m_compressed); }
-bool IsQueueId(int id) { return id >= QUEUE_SOUND_BASE && id < STREAM_SOUND_BASE; }
+bool SoundIsCompressed(const cAudio_Sound* sound) { return sound && (sound->m_streamed || sound->m_compressed); }
+bool IsQueueSound(int id) { return id >= QUEUE_SOUND_BASE && id < STREAM_SOUND_BASE; }
 
 // Prints a pending mixer error with one of the play paths' messages.
 void ReportError(const char* format)
@@ -94,7 +94,7 @@ CNoise* Audio_GetSoundSourceToPlay(int soundId, double priority)
 {
     if (g_fNoAudio) return nullptr;
     cAudio_Sound* sound = Audio_GetSoundFromID(soundId);
-    const bool compressed = Compressed(sound);
+    const bool compressed = SoundIsCompressed(sound);
     if (sound != nullptr && sound->m_isQueue)
         for (CNoise* v : playingsounds)
             if (v->m_stopCountdown == 0 && v->m_soundId == soundId) return v;
@@ -102,7 +102,7 @@ CNoise* Audio_GetSoundSourceToPlay(int soundId, double priority)
     for (CNoise* v : playingsounds) {
         uint32_t source = Audio_VoiceSource(v);
         // Only ids of the queue range can name a play queue; others need no look-up here.
-        cAudio_Sound* playing = IsQueueId(v->m_soundId) ? Audio_GetSoundFromID(v->m_soundId) : nullptr;
+        cAudio_Sound* playing = IsQueueSound(v->m_soundId) ? Audio_GetSoundFromID(v->m_soundId) : nullptr;
         if (playing != nullptr && playing->m_isQueue) {
             int32_t queued = 0;
             alGetSourcei(source, MIX_BUFFERS_QUEUED, &queued);
@@ -143,7 +143,7 @@ bool Audio_StartSoundNoise(cAudio_Sound* sound, CNoise* voice)
     if (sound->m_isQueue) {
         alcSetListenerMask(voice->m_listenerMask);
         alSourcePlay(source);
-    } else if (Compressed(sound)) {
+    } else if (SoundIsCompressed(sound)) {
         if (sound->m_streamed && sound->m_pResolvedPath == nullptr && sound->m_pFileName != nullptr &&
             g_AudioHooks.bundlePath != nullptr) {
             char path[1024];
@@ -174,7 +174,7 @@ bool Audio_StartSoundNoise(cAudio_Sound* sound, CNoise* voice)
         }
     }
     voice->m_stoppingNow = false;
-    voice->m_ogg = Compressed(sound);
+    voice->m_ogg = SoundIsCompressed(sound);
     voice->m_active = true;
     return true;
 }

@@ -26,7 +26,7 @@ RefDynamicArrayOfRValue* ArrayOf(RValue* args, int argc, int n)
     return IsArrayValue(v) ? v->pRefArray : nullptr;
 }
 
-RValue* Followed(RValue* v) { return KIND_RValue(v) == VALUE_PTR && v->ptr ? static_cast<RValue*>(v->ptr) : v; }
+RValue* FollowedArray(RValue* v) { return KIND_RValue(v) == VALUE_PTR && v->ptr ? static_cast<RValue*>(v->ptr) : v; }
 
 bool Immutable(RefDynamicArrayOfRValue* a) { return (a->m_flags & ARRAY_FLAG_IMMUTABLE) != 0; }
 
@@ -96,7 +96,7 @@ void F_ArrayHeight2D(RValue& r, CInstance*, CInstance*, int argc, RValue* a)
 
 void F_ArrayGet(RValue& r, CInstance*, CInstance*, int argc, RValue* a)
 {
-    RValue* v = argc > 0 ? Followed(&a[0]) : nullptr;
+    RValue* v = argc > 0 ? FollowedArray(&a[0]) : nullptr;
     if (!v || !IsArrayValue(v)) {
         uint32_t k = v ? v->kind : VALUE_UNSET;
         VXError("array_get :: argument 0 is not an array %d(%08x)", k, k);
@@ -133,7 +133,7 @@ namespace {
 // The checks the single-element writers share; answers the array value or null after the error.
 RValue* WriterTarget(const char* name, int argc, RValue* a)
 {
-    RValue* v = argc > 0 ? Followed(&a[0]) : nullptr;
+    RValue* v = argc > 0 ? FollowedArray(&a[0]) : nullptr;
     if (argc != 3 || !v || !IsArrayValue(v) || !v->pRefArray) {
         if (v && IsArrayValue(v)) VXError("%s :: takes 3 arguments", name);
         else VXError("%s :: argument 0 is not an array", name);
@@ -162,7 +162,7 @@ void F_ArraySetPre(RValue& r, CInstance*, CInstance*, int argc, RValue* a)
 
 void F_ArraySetPost(RValue& r, CInstance*, CInstance*, int argc, RValue* a)
 {
-    RValue* v = argc > 0 ? Followed(&a[0]) : nullptr;
+    RValue* v = argc > 0 ? FollowedArray(&a[0]) : nullptr;
     if (argc < 3 || !v || !IsArrayValue(v) || !v->pRefArray) {
         VXError("array_set_post :: argument 0 is not an array");
         return;

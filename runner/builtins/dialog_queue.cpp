@@ -73,8 +73,8 @@ void RemoveDialogAndKick(SDialog* dialog)
 
 SDialog* Dialog(HTTP_REQ_CONTEXT* req) { return static_cast<SDialog*>(req->m_pUserData); }
 
-void PutText(CDS_Map* map, const char* key, const std::string& text) { map->Add(key, 0, text.c_str()); }
-void PutReal(CDS_Map* map, const char* key, double v) { map->Add(key, v, nullptr); }
+void PutMapText(CDS_Map* map, const char* key, const std::string& text) { map->Add(key, 0, text.c_str()); }
+void PutMapReal(CDS_Map* map, const char* key, double v) { map->Add(key, v, nullptr); }
 
 int Finish(SDialog* d, CDS_Map* map, int* mapIndex)
 {
@@ -87,10 +87,10 @@ int InputResult(HTTP_REQ_CONTEXT* req, void*, int* mapIndex)
 {
     SDialog* d = Dialog(req);
     auto* map = new CDS_Map();
-    PutReal(map, "id", d->id);
-    PutText(map, "result", d->answer);
-    PutReal(map, "value", DialogLeadingNumber(d->answer.c_str()));
-    PutReal(map, "status", d->status);
+    PutMapReal(map, "id", d->id);
+    PutMapText(map, "result", d->answer);
+    PutMapReal(map, "value", DialogLeadingNumber(d->answer.c_str()));
+    PutMapReal(map, "status", d->status);
     return Finish(d, map, mapIndex);
 }
 
@@ -98,8 +98,8 @@ int MessageResult(HTTP_REQ_CONTEXT* req, void*, int* mapIndex)
 {
     SDialog* d = Dialog(req);
     auto* map = new CDS_Map();
-    PutReal(map, "id", d->id);
-    PutReal(map, "status", 1);
+    PutMapReal(map, "id", d->id);
+    PutMapReal(map, "status", 1);
     return Finish(d, map, mapIndex);
 }
 
@@ -112,10 +112,10 @@ int LoginResult(HTTP_REQ_CONTEXT* req, void*, int* mapIndex)
     size_t n = size_t(d->length);
     std::string name = d->answer.substr(0, std::min(n, d->answer.size()));
     std::string password = n < d->answer.size() ? d->answer.substr(n + 1) : std::string();
-    PutReal(map, "id", d->id);
-    PutText(map, "username", name);
-    PutText(map, "password", password);
-    PutReal(map, "status", d->status);
+    PutMapReal(map, "id", d->id);
+    PutMapText(map, "username", name);
+    PutMapText(map, "password", password);
+    PutMapReal(map, "status", d->status);
     return Finish(d, map, mapIndex);
 }
 

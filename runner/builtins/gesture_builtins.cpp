@@ -9,7 +9,7 @@
 
 namespace {
 
-void PutReal(RValue& result, double v)
+void PutGestureReal(RValue& result, double v)
 {
     FREE_RValue(&result);
     result = MakeReal(v);
@@ -29,17 +29,17 @@ MISC_BUILTIN(F_GestureRotateTime) { g_GestureRotateTriggerTime = Micros(args); }
 MISC_BUILTIN(F_GestureRotateAngle) { g_GestureRotateTriggerAngle = VXGetFloat(args, 0); }
 MISC_BUILTIN(F_GestureTapCount) { g_GestureUseTapCount = VXGetBool(args, 0); }
 
-MISC_BUILTIN(F_GestureGetDragTime) { PutReal(result, double(g_GestureDragTriggerTime) / 1000000.0); }
-MISC_BUILTIN(F_GestureGetDragDistance) { PutReal(result, g_GestureDragTriggerDistance); }
-MISC_BUILTIN(F_GestureGetFlickSpeed) { PutReal(result, g_GestureFlickTriggerSpeed); }
-MISC_BUILTIN(F_GestureGetDoubleTapTime) { PutReal(result, double(g_GestureDoubleTapTriggerTime) / 1000000.0); }
-MISC_BUILTIN(F_GestureGetDoubleTapDistance) { PutReal(result, g_GestureDoubleTapTriggerDistance); }
-MISC_BUILTIN(F_GestureGetPinchDistance) { PutReal(result, g_GesturePinchTriggerDistance); }
-MISC_BUILTIN(F_GestureGetPinchAngleTowards) { PutReal(result, g_GesturePinchPointAngleTowardsThreshold); }
-MISC_BUILTIN(F_GestureGetPinchAngleAway) { PutReal(result, g_GesturePinchPointAngleAwayThreshold); }
-MISC_BUILTIN(F_GestureGetRotateTime) { PutReal(result, double(g_GestureRotateTriggerTime) / 1000000.0); }
-MISC_BUILTIN(F_GestureGetRotateAngle) { PutReal(result, g_GestureRotateTriggerAngle); }
-MISC_BUILTIN(F_GestureGetTapCount) { PutReal(result, g_GestureUseTapCount ? 1 : 0); }
+MISC_BUILTIN(F_GestureGetDragTime) { PutGestureReal(result, double(g_GestureDragTriggerTime) / 1000000.0); }
+MISC_BUILTIN(F_GestureGetDragDistance) { PutGestureReal(result, g_GestureDragTriggerDistance); }
+MISC_BUILTIN(F_GestureGetFlickSpeed) { PutGestureReal(result, g_GestureFlickTriggerSpeed); }
+MISC_BUILTIN(F_GestureGetDoubleTapTime) { PutGestureReal(result, double(g_GestureDoubleTapTriggerTime) / 1000000.0); }
+MISC_BUILTIN(F_GestureGetDoubleTapDistance) { PutGestureReal(result, g_GestureDoubleTapTriggerDistance); }
+MISC_BUILTIN(F_GestureGetPinchDistance) { PutGestureReal(result, g_GesturePinchTriggerDistance); }
+MISC_BUILTIN(F_GestureGetPinchAngleTowards) { PutGestureReal(result, g_GesturePinchPointAngleTowardsThreshold); }
+MISC_BUILTIN(F_GestureGetPinchAngleAway) { PutGestureReal(result, g_GesturePinchPointAngleAwayThreshold); }
+MISC_BUILTIN(F_GestureGetRotateTime) { PutGestureReal(result, double(g_GestureRotateTriggerTime) / 1000000.0); }
+MISC_BUILTIN(F_GestureGetRotateAngle) { PutGestureReal(result, g_GestureRotateTriggerAngle); }
+MISC_BUILTIN(F_GestureGetTapCount) { PutGestureReal(result, g_GestureUseTapCount ? 1 : 0); }
 
 }  // namespace
 

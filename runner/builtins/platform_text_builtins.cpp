@@ -20,7 +20,7 @@
 
 namespace {
 
-const char* Text(RValue* args, int i)
+const char* PlatformText(RValue* args, int i)
 {
     const char* t = VXGetString(args, i);
     return t ? t : "";
@@ -138,7 +138,7 @@ PLATFORM_BUILTIN(F_Vexo_OpenURL)
         VXError("Illegal argument type");
         return;
     }
-    const char* url = Text(args, 0);
+    const char* url = PlatformText(args, 0);
     const char* colon = std::strchr(url, ':');
     if (!colon || colon == url + 1) {
         // A file name, or a drive letter: only what the save area or the game's files hold, and
@@ -162,7 +162,7 @@ PLATFORM_BUILTIN(F_Vexo_OpenURL_full) { F_Vexo_OpenURL(result, self, other, argc
 
 PLATFORM_BUILTIN(F_Vexo_Base64Encode)
 {
-    const char* text = Text(args, 0);
+    const char* text = PlatformText(args, 0);
     size_t n = std::strlen(text);
     std::vector<char> out(4 * ((n + 2) / 3) + 1, '\0');
     base64_encode(text, n, out.data());
@@ -173,28 +173,28 @@ PLATFORM_BUILTIN(F_Vexo_Base64Decode)
 {
     // Characters outside the alphabet are skipped and the first "=" ends the data.
     std::string clean;
-    for (const char* p = Text(args, 0); *p && *p != '='; ++p)
+    for (const char* p = PlatformText(args, 0); *p && *p != '='; ++p)
         if (std::isalnum(static_cast<unsigned char>(*p)) || *p == '+' || *p == '/') clean += *p;
     std::vector<unsigned char> out(3 * clean.size() / 4 + 4, 0);
     base64_decode(clean.c_str(), out.size(), out.data(), true);
     Platform_SetText(result, reinterpret_cast<const char*>(out.data()));
 }
 
-PLATFORM_BUILTIN(F_Vexo_MD5Utf8) { Platform_SetText(result, DigestOfText(Text(args, 0), false, false)); }
-PLATFORM_BUILTIN(F_Vexo_MD5Unicode) { Platform_SetText(result, DigestOfText(Text(args, 0), false, true)); }
-PLATFORM_BUILTIN(F_Vexo_MD5File) { Platform_SetText(result, DigestOfFile(Text(args, 0), false)); }
-PLATFORM_BUILTIN(F_Vexo_SHA1Utf8) { Platform_SetText(result, DigestOfText(Text(args, 0), true, false)); }
-PLATFORM_BUILTIN(F_Vexo_SHA1Unicode) { Platform_SetText(result, DigestOfText(Text(args, 0), true, true)); }
-PLATFORM_BUILTIN(F_Vexo_SHA1File) { Platform_SetText(result, DigestOfFile(Text(args, 0), true)); }
+PLATFORM_BUILTIN(F_Vexo_MD5Utf8) { Platform_SetText(result, DigestOfText(PlatformText(args, 0), false, false)); }
+PLATFORM_BUILTIN(F_Vexo_MD5Unicode) { Platform_SetText(result, DigestOfText(PlatformText(args, 0), false, true)); }
+PLATFORM_BUILTIN(F_Vexo_MD5File) { Platform_SetText(result, DigestOfFile(PlatformText(args, 0), false)); }
+PLATFORM_BUILTIN(F_Vexo_SHA1Utf8) { Platform_SetText(result, DigestOfText(PlatformText(args, 0), true, false)); }
+PLATFORM_BUILTIN(F_Vexo_SHA1Unicode) { Platform_SetText(result, DigestOfText(PlatformText(args, 0), true, true)); }
+PLATFORM_BUILTIN(F_Vexo_SHA1File) { Platform_SetText(result, DigestOfFile(PlatformText(args, 0), true)); }
 
 PLATFORM_BUILTIN(F_Vexo_AnalyticsEventExt)
 {
-    std::string event = argc > 0 ? Text(args, 0) : "";
+    std::string event = argc > 0 ? PlatformText(args, 0) : "";
     std::vector<SKeyValueNumber> pairs;
     bool malformed = false;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (KIND_RValue(&args[i]) == VALUE_STRING && KIND_RValue(&args[i + 1]) == VALUE_REAL)
-            pairs.push_back({Text(args, i), args[i + 1].val});
+            pairs.push_back({PlatformText(args, i), args[i + 1].val});
         else malformed = true;
     }
     if (malformed) {

@@ -77,14 +77,14 @@ CSprite* SkeletonSpriteArg(RValue* args, int n, const char* message)
     return s;
 }
 
-const char* Text(RValue* args, int n) { return VXGetString(args, n); }
+const char* SkeletonText(RValue* args, int n) { return VXGetString(args, n); }
 
 SKELETON_BUILTIN(F_SkeletonAnimationSet)
 {
     CSkeletonInstance* sk = Own(self);
     SetReal(result, sk ? 1 : 0);
     if (!sk) return;
-    if (!sk->SelectAnimation(Text(args, 0))) {
+    if (!sk->SelectAnimation(SkeletonText(args, 0))) {
         self->i_imageindex = 0;
         sk->SetImageIndex(0, 0);
     }
@@ -103,7 +103,7 @@ SKELETON_BUILTIN(F_SkeletonAnimationSetExt)
     SetReal(result, sk ? 1 : -1);
     if (!sk) return;
     const int track = VXGetInt32(args, 1);
-    if (!sk->SelectAnimationExt(Text(args, 0), track) && track == 0) {
+    if (!sk->SelectAnimationExt(SkeletonText(args, 0), track) && track == 0) {
         self->i_imageindex = 0;
         sk->SetImageIndex(0, 0);
     }
@@ -113,19 +113,19 @@ SKELETON_BUILTIN(F_SkeletonAnimationMix)
 {
     CSkeletonInstance* sk = Own(self);
     SetReal(result, sk ? 1 : -1);
-    if (sk) sk->SetAnimationMix(Text(args, 0), Text(args, 1), VXGetFloat(args, 2));
+    if (sk) sk->SetAnimationMix(SkeletonText(args, 0), SkeletonText(args, 1), VXGetFloat(args, 2));
 }
 
 SKELETON_BUILTIN(F_SkeletonAnimationGetDuration)
 {
     CSkeletonInstance* sk = Own(self);
-    SetReal(result, sk ? sk->GetDuration(Text(args, 0)) : 0);
+    SetReal(result, sk ? sk->GetDuration(SkeletonText(args, 0)) : 0);
 }
 
 SKELETON_BUILTIN(F_SkeletonAnimationGetFrames)
 {
     CSkeletonInstance* sk = Own(self);
-    SetReal(result, sk ? sk->GetFrames(Text(args, 0)) : 0);
+    SetReal(result, sk ? sk->GetFrames(SkeletonText(args, 0)) : 0);
 }
 
 SKELETON_BUILTIN(F_SkeletonAnimationClear)
@@ -150,7 +150,7 @@ SKELETON_BUILTIN(F_SkeletonAnimationGetEventFrames)
 {
     CSkeletonInstance* sk = Own(self);
     std::vector<float> frames;
-    if (sk) frames = sk->GetAnimationEventFrames(Text(args, 0), Text(args, 1));
+    if (sk) frames = sk->GetAnimationEventFrames(SkeletonText(args, 0), SkeletonText(args, 1));
     if (frames.empty()) {
         CreateArray(&result, 1, -1.0);
         return;
@@ -163,7 +163,7 @@ SKELETON_BUILTIN(F_SkeletonSkinSet)
 {
     CSkeletonInstance* sk = Own(self);
     SetReal(result, sk ? 1 : -1);
-    if (sk) sk->SelectSkin(Text(args, 0));
+    if (sk) sk->SelectSkin(SkeletonText(args, 0));
 }
 
 SKELETON_BUILTIN(F_SkeletonSkinGet)
@@ -177,9 +177,9 @@ SKELETON_BUILTIN(F_SkeletonAttachmentSet)
     CSkeletonInstance* sk = Own(self);
     SetReal(result, sk ? 1 : -1);
     if (!sk) return;
-    const std::string slot = Text(args, 0);
+    const std::string slot = SkeletonText(args, 0);
     if (KIND_RValue(&args[1]) == VALUE_STRING) {
-        const std::string name = Text(args, 1);
+        const std::string name = SkeletonText(args, 1);
         sk->SetAttachment(slot.c_str(), name.c_str(), false);
         return;
     }
@@ -199,7 +199,7 @@ SKELETON_BUILTIN(F_SkeletonAttachmentSet)
 SKELETON_BUILTIN(F_SkeletonAttachmentGet)
 {
     CSkeletonInstance* sk = Own(self);
-    SetText(result, sk ? sk->GetAttachment(Text(args, 0)) : std::string());
+    SetText(result, sk ? sk->GetAttachment(SkeletonText(args, 0)) : std::string());
 }
 
 void CreateFromSprite(RValue& result, CInstance* self, RValue* args, uint32_t colour, float alpha)
@@ -207,7 +207,7 @@ void CreateFromSprite(RValue& result, CInstance* self, RValue* args, uint32_t co
     CSkeletonInstance* sk = Own(self);
     SetReal(result, -1);
     if (!sk) return;
-    const std::string name = Text(args, 0);
+    const std::string name = SkeletonText(args, 0);
     const int index = VXGetInt32(args, 1);
     const int frame = VXGetInt32(args, 2);
     const CSprite* spr = Sprite_Exists(index) ? Sprite_Data(index) : nullptr;
@@ -244,7 +244,7 @@ void BoneMap(RValue& result, CInstance* self, RValue* args, BoneOp op)
     CSkeletonInstance* sk = Own(self);
     SetReal(result, -1);
     if (!sk) return;
-    const std::string bone = Text(args, 0);
+    const std::string bone = SkeletonText(args, 0);
     const int handle = VXGetInt32(args, 1);
     DS_AutoMutex lock;
     CDS_Map* map = GetDsMap(handle);
@@ -280,7 +280,7 @@ SKELETON_BUILTIN(F_SkeletonSlotColourSet)
     CSkeletonInstance* sk = Own(self);
     SetReal(result, sk ? 1 : -1);
     if (!sk) return;
-    const std::string slot = Text(args, 0);
+    const std::string slot = SkeletonText(args, 0);
     sk->SetSlotColour(slot.c_str(), uint32_t(VXGetInt32(args, 1)));
     sk->SetSlotAlpha(slot.c_str(), VXGetFloat(args, 2));
 }
@@ -288,13 +288,13 @@ SKELETON_BUILTIN(F_SkeletonSlotColourSet)
 SKELETON_BUILTIN(F_SkeletonSlotColourGet)
 {
     CSkeletonInstance* sk = Own(self);
-    SetReal(result, sk ? double(sk->GetSlotColour(Text(args, 0))) : -1);
+    SetReal(result, sk ? double(sk->GetSlotColour(SkeletonText(args, 0))) : -1);
 }
 
 SKELETON_BUILTIN(F_SkeletonSlotAlphaGet)
 {
     CSkeletonInstance* sk = Own(self);
-    SetReal(result, sk ? sk->GetSlotAlpha(Text(args, 0)) : -1);
+    SetReal(result, sk ? sk->GetSlotAlpha(SkeletonText(args, 0)) : -1);
 }
 
 SKELETON_BUILTIN(F_SkeletonSlotDataInstance)
@@ -372,7 +372,7 @@ struct DrawArgs {
 
 DrawArgs ReadDraw(RValue* args, CSprite* sprite, bool realFrame)
 {
-    DrawArgs d{sprite, Text(args, 1), Text(args, 2), 0, 0, 0, 0, 0, 0, 0, 0};
+    DrawArgs d{sprite, SkeletonText(args, 1), SkeletonText(args, 2), 0, 0, 0, 0, 0, 0, 0, 0};
     d.frame = realFrame ? VXGetFloat(args, 3) : float(VXGetInt32(args, 3));
     d.x = VXGetFloat(args, 4);
     d.y = VXGetFloat(args, 5);
@@ -438,7 +438,7 @@ SKELETON_BUILTIN(F_DrawSkeletonCollision)
     SetReal(result, -1);
     CSprite* spr = SkeletonSprite(VXGetInt32(args, 0));
     if (!spr) return;
-    const std::string animation = Text(args, 1);
+    const std::string animation = SkeletonText(args, 1);
     const float frame = float(VXGetInt32(args, 2));
     const float x = VXGetFloat(args, 3), y = VXGetFloat(args, 4), xs = VXGetFloat(args, 5), ys = VXGetFloat(args, 6);
     const float angle = VXGetFloat(args, 7);

@@ -49,7 +49,7 @@ void DropAllFieldMarks()
     g_instanceFieldsMarked = false;
 }
 
-CHashMap<const char*, int, 7>& Lookup()
+CHashMap<const char*, int, 7>& TableLookup()
 {
     if (!g_builtinVarLookup) g_builtinVarLookup = new CHashMap<const char*, int, 7>();
     return *g_builtinVarLookup;
@@ -75,7 +75,7 @@ void Variable_BuiltIn_Add(const char* name, PFN_VariableAccess getter, PFN_Varia
     // The name now finds this unmarked row.
     DropFieldMark(row.name);
     // Keyed by the row's own copy, which lives as long as the map entry does.
-    CHashMap<const char*, int, 7>& map = Lookup();
+    CHashMap<const char*, int, 7>& map = TableLookup();
     if (int* existing = map.Find(row.name)) *existing = builtin_numb;
     else map.Insert(row.name, builtin_numb);
     ++builtin_numb;
@@ -128,7 +128,7 @@ RVariableRoutine* Variable_BuiltIn_Row(int row)
 
 void Variable_BuiltIn_Clear()
 {
-    Lookup().Init();
+    TableLookup().Init();
     for (RVariableRoutine& row : builtin_variables) {
         if (row.name) VXStrFree(row.name);
         row = RVariableRoutine{};

@@ -22,7 +22,7 @@ IBuffer* ArgBuffer(RValue* args, int n)
     return b;
 }
 
-void SetReal(RValue& result, double d)
+void SetBufferReal(RValue& result, double d)
 {
     FREE_RValue(&result);
     result = MakeReal(d);
@@ -30,7 +30,7 @@ void SetReal(RValue& result, double d)
 
 BUFFER_BUILTIN(F_BufferCreate)
 {
-    SetReal(result, -1);
+    SetBufferReal(result, -1);
     int size = VXGetInt32(args, 0);
     int format = VXGetInt32(args, 1);
     int alignment = VXGetInt32(args, 2);
@@ -43,7 +43,7 @@ BUFFER_BUILTIN(F_BufferCreate)
         VXError("buffer_create: Illegal alignment size %d", alignment);
         return;
     }
-    SetReal(result, CreateBuffer(size, format, alignment));
+    SetBufferReal(result, CreateBuffer(size, format, alignment));
 }
 
 BUFFER_BUILTIN(F_BufferDelete)
@@ -60,13 +60,13 @@ BUFFER_BUILTIN(F_BufferDelete)
 
 BUFFER_BUILTIN(F_BufferWrite)
 {
-    SetReal(result, -1);
-    if (IBuffer* b = ArgBuffer(args, 0)) SetReal(result, b->Write(VXGetInt32(args, 1), &args[2]));
+    SetBufferReal(result, -1);
+    if (IBuffer* b = ArgBuffer(args, 0)) SetBufferReal(result, b->Write(VXGetInt32(args, 1), &args[2]));
 }
 
 BUFFER_BUILTIN(F_BufferRead)
 {
-    SetReal(result, 0);
+    SetBufferReal(result, 0);
     IBuffer* b = ArgBuffer(args, 0);
     if (!b) return;
     RValue v = MakeUndefined();
@@ -95,13 +95,13 @@ BUFFER_BUILTIN(F_BufferPeek)
 
 BUFFER_BUILTIN(F_BufferSeek)
 {
-    SetReal(result, -1);
-    if (IBuffer* b = ArgBuffer(args, 0)) SetReal(result, b->Seek(VXGetInt32(args, 1), VXGetInt32(args, 2)));
+    SetBufferReal(result, -1);
+    if (IBuffer* b = ArgBuffer(args, 0)) SetBufferReal(result, b->Seek(VXGetInt32(args, 1), VXGetInt32(args, 2)));
 }
 
 BUFFER_BUILTIN(F_BufferSave)
 {
-    SetReal(result, 0);
+    SetBufferReal(result, 0);
     if (IBuffer* b = ArgBuffer(args, 0)) b->Save(VXGetString(args, 1), 0, -1);
 }
 
@@ -112,7 +112,7 @@ BUFFER_BUILTIN(F_BufferSaveExt)
 
 BUFFER_BUILTIN(F_BufferLoad)
 {
-    SetReal(result, -1);
+    SetBufferReal(result, -1);
     const char* file = VXGetString(args, 0);
     int handle = AllocBuffer();
     IBuffer* b = new Buffer_Standard();
@@ -129,7 +129,7 @@ BUFFER_BUILTIN(F_BufferLoad)
         rel_csol->Output("ERROR!!! :: Failed to open file: %s for buffer_load()\n", file);
         return;
     }
-    SetReal(result, handle);
+    SetBufferReal(result, handle);
 }
 
 BUFFER_BUILTIN(F_BufferLoadExt)
@@ -145,7 +145,7 @@ BUFFER_BUILTIN(F_BufferLoadPartial)
 
 BUFFER_BUILTIN(F_BufferCopy)
 {
-    SetReal(result, 0);
+    SetBufferReal(result, 0);
     int source = VXGetInt32(args, 0);
     int destination = VXGetInt32(args, 3);
     IBuffer* s = GetIBuffer(source);
@@ -192,14 +192,14 @@ BUFFER_BUILTIN(F_BufferExists)
 
 BUFFER_BUILTIN(F_BufferGetType)
 {
-    SetReal(result, -1);
-    if (IBuffer* b = QuietBuffer(&args[0])) SetReal(result, b->format);
+    SetBufferReal(result, -1);
+    if (IBuffer* b = QuietBuffer(&args[0])) SetBufferReal(result, b->format);
 }
 
 BUFFER_BUILTIN(F_BufferGetAlignment)
 {
-    SetReal(result, -1);
-    if (IBuffer* b = QuietBuffer(&args[0])) SetReal(result, b->alignment);
+    SetBufferReal(result, -1);
+    if (IBuffer* b = QuietBuffer(&args[0])) SetBufferReal(result, b->alignment);
 }
 
 BUFFER_BUILTIN(F_BufferFill)
@@ -210,14 +210,14 @@ BUFFER_BUILTIN(F_BufferFill)
 
 BUFFER_BUILTIN(F_BufferGetSize)
 {
-    SetReal(result, -1);
-    if (IBuffer* b = ArgBuffer(args, 0)) SetReal(result, b->size);
+    SetBufferReal(result, -1);
+    if (IBuffer* b = ArgBuffer(args, 0)) SetBufferReal(result, b->size);
 }
 
 BUFFER_BUILTIN(F_BufferTell)
 {
-    SetReal(result, -1);
-    if (IBuffer* b = ArgBuffer(args, 0)) SetReal(result, b->position);
+    SetBufferReal(result, -1);
+    if (IBuffer* b = ArgBuffer(args, 0)) SetBufferReal(result, b->position);
 }
 
 BUFFER_BUILTIN(F_BufferResize)
@@ -259,7 +259,7 @@ BUFFER_BUILTIN(F_BufferBase64Encode)
 
 BUFFER_BUILTIN(F_BufferBase64Decode)
 {
-    SetReal(result, -1);
+    SetBufferReal(result, -1);
     const char* text = VXGetString(args, 0);
     int handle = AllocBuffer();
     IBuffer* b = new Buffer_Standard();
@@ -275,7 +275,7 @@ BUFFER_BUILTIN(F_BufferBase64Decode)
         FreeIBuffer(handle);
         return;
     }
-    SetReal(result, handle);
+    SetBufferReal(result, handle);
 }
 
 BUFFER_BUILTIN(F_BufferBase64DecodeExt)
@@ -283,7 +283,7 @@ BUFFER_BUILTIN(F_BufferBase64DecodeExt)
     if (IBuffer* b = ArgBuffer(args, 0)) b->Base64decode(VXGetString(args, 1), VXGetInt32(args, 2), -1);
 }
 
-BUFFER_BUILTIN(F_BufferSizeof) { SetReal(result, IBuffer::SizeOf(VXGetInt32(args, 0))); }
+BUFFER_BUILTIN(F_BufferSizeof) { SetBufferReal(result, IBuffer::SizeOf(VXGetInt32(args, 0))); }
 
 BUFFER_BUILTIN(F_BufferGetAddress)
 {
@@ -343,12 +343,12 @@ void WrapPacked(RValue& result, IBuffer* source, uint8_t* bytes, int length)
     bool fast = source->format == eBuffer_Format_Fast;
     int handle = AllocateIBuffer(bytes, length, !fast, source->format, source->alignment);
     if (fast) VXFree(bytes);
-    SetReal(result, handle);
+    SetBufferReal(result, handle);
 }
 
 BUFFER_BUILTIN(F_BufferCompress)
 {
-    SetReal(result, -1);
+    SetBufferReal(result, -1);
     IBuffer* b = GetIBuffer(VXGetInt32(args, 0));
     if (!b) {
         VXError("Error in buffer_compress(): Illegal Buffer Index");
@@ -361,7 +361,7 @@ BUFFER_BUILTIN(F_BufferCompress)
 
 BUFFER_BUILTIN(F_BufferDecompress)
 {
-    SetReal(result, -1);
+    SetBufferReal(result, -1);
     IBuffer* b = GetIBuffer(VXGetInt32(args, 0));
     if (!b) {
         VXError("Error in buffer_decompress(): Illegal Buffer Index");

@@ -8,7 +8,7 @@
 namespace {
 
 // Brings an offset into [0, size) of a wrap block.
-int64_t IntoBlock(int64_t offset, int64_t size)
+int64_t ClampIntoBlock(int64_t offset, int64_t size)
 {
     offset %= size;
     return offset < 0 ? offset + size : offset;
@@ -52,7 +52,7 @@ int IBuffer::Write(const void* bytes, int elementSize, int count)
     }
     if (format == eBuffer_Format_Wrap) {
         if (size <= 0) return 0;
-        int64_t at = IntoBlock(position, size);
+        int64_t at = ClampIntoBlock(position, size);
         int64_t left = n;
         while (left > 0) {
             int64_t piece = std::min(left, size - at);
@@ -82,7 +82,7 @@ int IBuffer::Read(void* bytes, int elementSize, int count)
     uint8_t* dst = static_cast<uint8_t*>(bytes);
     if (format == eBuffer_Format_Wrap) {
         if (size <= 0) return 0;
-        int64_t at = IntoBlock(position, size);
+        int64_t at = ClampIntoBlock(position, size);
         int64_t left = n;
         while (left > 0) {
             int64_t piece = std::min(left, size - at);

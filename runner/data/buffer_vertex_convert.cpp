@@ -12,7 +12,7 @@
 
 namespace {
 
-void SetReal(RValue& result, double d)
+void SetConvertedReal(RValue& result, double d)
 {
     FREE_RValue(&result);
     result = MakeReal(d);
@@ -61,7 +61,7 @@ VertexFormat* VertexRange(const Buffer_Vertex* vb, const char* p, int start, int
 
 BUFFER_BUILTIN(F_BufferCreateFromVertexBuffer)
 {
-    SetReal(result, -1);
+    SetConvertedReal(result, -1);
     const char* p = "buffer_create_from_vertex_buffer: ";
     Buffer_Vertex* vb = Readable(args, p, "Specified vertex buffer doesn't exist.",
                                  "Can't create buffer from frozen vertex buffer.",
@@ -82,12 +82,12 @@ BUFFER_BUILTIN(F_BufferCreateFromVertexBuffer)
     }
     if (n > 0) std::memcpy(b->data, vb->data, size_t(n));
     b->usedSize = int(n);  // the copied vertices are its contents
-    SetReal(result, handle);
+    SetConvertedReal(result, handle);
 }
 
 BUFFER_BUILTIN(F_BufferCreateFromVertexBufferExt)
 {
-    SetReal(result, -1);
+    SetConvertedReal(result, -1);
     const char* p = "buffer_create_from_vertex_buffer_ext: ";
     Buffer_Vertex* vb = Readable(args, p, "Specified vertex buffer doesn't exist.",
                                  "Can't create buffer from frozen vertex buffer.",
@@ -113,7 +113,7 @@ BUFFER_BUILTIN(F_BufferCreateFromVertexBufferExt)
     }
     if (n > 0) std::memcpy(b->data, vb->data + from, size_t(n));
     b->usedSize = int(n);
-    SetReal(result, handle);
+    SetConvertedReal(result, handle);
 }
 
 BUFFER_BUILTIN(F_BufferCopyFromVertexBuffer)

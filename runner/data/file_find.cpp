@@ -47,7 +47,7 @@ void Collect(const std::string& pattern, const std::string& root)
         if (std::find(s_names.begin(), s_names.end(), name) == s_names.end()) s_names.push_back(name);
 }
 
-void Return(RValue& result, const std::string& text) { VXCreateString(&result, text.c_str()); }
+void ReturnFound(RValue& result, const std::string& text) { VXCreateString(&result, text.c_str()); }
 
 FIND_BUILTIN(F_FileFindFirst)
 {
@@ -60,11 +60,11 @@ FIND_BUILTIN(F_FileFindFirst)
         Collect(LoadSave::BundleFileName(mask), g_pFilePrePend.empty() ? g_pWorkingDirectory : g_pFilePrePend);
     }
     if (s_names.empty()) {
-        Return(result, "");
+        ReturnFound(result, "");
         return;
     }
     s_searching = true;
-    Return(result, s_names[0]);
+    ReturnFound(result, s_names[0]);
 }
 
 FIND_BUILTIN(F_FileFindNext)
@@ -72,10 +72,10 @@ FIND_BUILTIN(F_FileFindNext)
     (void)args;
     if (!s_searching || s_current + 1 >= s_names.size()) {
         if (s_searching) s_current = s_names.size();
-        Return(result, "");
+        ReturnFound(result, "");
         return;
     }
-    Return(result, s_names[++s_current]);
+    ReturnFound(result, s_names[++s_current]);
 }
 
 FIND_BUILTIN(F_FileFindClose)

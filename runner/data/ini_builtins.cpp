@@ -14,7 +14,7 @@ namespace {
 
 #define INI_BUILTIN(name) void name(RValue& result, CInstance*, CInstance*, int, RValue* args)
 
-const char* StringOrNull(RValue* args, int n)
+const char* IniStringOrNull(RValue* args, int n)
 {
     return (args[n].kind & MASK_KIND_RVALUE) == VALUE_STRING ? VXStringText(&args[n]) : nullptr;
 }
@@ -59,13 +59,13 @@ void SetRealText(const char* section, const char* key, double value)
 INI_BUILTIN(F_IniOpen)
 {
     (void)result;
-    VXKVL_ini_open(StringOrNull(args, 0));
+    VXKVL_ini_open(IniStringOrNull(args, 0));
 }
 
 INI_BUILTIN(F_IniOpenFromString)
 {
     (void)result;
-    VXKVL_ini_open_from_string(StringOrNull(args, 0));
+    VXKVL_ini_open_from_string(IniStringOrNull(args, 0));
 }
 
 INI_BUILTIN(F_IniClose)

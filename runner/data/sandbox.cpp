@@ -56,7 +56,7 @@ std::string BundleCase(const std::string& s)
     return out;
 }
 
-int Store(char* destination, int size, const std::string& text)
+int StoreText(char* destination, int size, const std::string& text)
 {
     if (size <= 0) return 0;
     size_t n = text.size() < static_cast<size_t>(size - 1) ? text.size() : static_cast<size_t>(size - 1);
@@ -312,13 +312,13 @@ std::string BundleFileName(const char* name)
 
 int _GetSaveFileName(char* destination, int size, const char* name)
 {
-    Store(destination, size, SaveFileName(name));
+    StoreText(destination, size, SaveFileName(name));
     return name ? 0 : -1;
 }
 
 int _GetBundleFileName(char* destination, int size, const char* name)
 {
-    Store(destination, size, BundleFileName(name));
+    StoreText(destination, size, BundleFileName(name));
     return name ? 0 : -1;
 }
 

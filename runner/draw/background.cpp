@@ -23,7 +23,7 @@ namespace {
 constexpr float kPi = 3.1415927f;
 float Radians(float degrees) { return degrees * kPi / 180.0f; }
 
-int32_t I32(const uint8_t* p) { return int32_t(LE_U32(p)); }
+int32_t BackgroundI32(const uint8_t* p) { return int32_t(LE_U32(p)); }
 
 // w x h opaque pixels of a 0xBBGGRR colour, red in the first byte as every upload reads it.
 std::vector<uint8_t> ColourPixels(int w, int h, uint32_t colour)
@@ -120,20 +120,20 @@ bool CBackground::LoadFromChunk(const uint8_t* record, const uint8_t* base, bool
     const uint32_t entryAt = LE_U32(record + 16);
     m_tpe = entryAt ? reinterpret_cast<VXTPageEntry*>(const_cast<uint8_t*>(base) + entryAt) : nullptr;
     if (m_tpe) m_width = m_tpe->originalWidth, m_height = m_tpe->originalHeight;
-    m_transparent = I32(record + 4) != 0;
-    m_smooth = I32(record + 8) != 0;
-    m_preload = I32(record + 12) != 0;
+    m_transparent = BackgroundI32(record + 4) != 0;
+    m_smooth = BackgroundI32(record + 8) != 0;
+    m_preload = BackgroundI32(record + 12) != 0;
     m_framesPerTile = m_tileCount = 0;
     m_frameTime = 0;
     m_tileIds = nullptr;
-    if (newGeneration && I32(record + 20) >= 2) {
-        m_tileWidth = I32(record + 24);
-        m_tileHeight = I32(record + 28);
-        m_hBorder = I32(record + 32);
-        m_vBorder = I32(record + 36);
-        m_tileColumns = I32(record + 40);
-        m_framesPerTile = I32(record + 44);
-        m_tileCount = I32(record + 48);
+    if (newGeneration && BackgroundI32(record + 20) >= 2) {
+        m_tileWidth = BackgroundI32(record + 24);
+        m_tileHeight = BackgroundI32(record + 28);
+        m_hBorder = BackgroundI32(record + 32);
+        m_vBorder = BackgroundI32(record + 36);
+        m_tileColumns = BackgroundI32(record + 40);
+        m_framesPerTile = BackgroundI32(record + 44);
+        m_tileCount = BackgroundI32(record + 48);
         m_frameTime = int64_t(uint64_t(LE_U32(record + 56)) | uint64_t(LE_U32(record + 60)) << 32);
         m_tileIds = reinterpret_cast<const int32_t*>(record + 64);
     }

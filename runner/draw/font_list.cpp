@@ -17,16 +17,16 @@ extern FT_Library g_FreeTypeLibrary;
 namespace {
 
 std::vector<CFontKV*> s_items;
-std::vector<std::string*> s_names;
+std::vector<std::string*> s_fontNames;
 
 bool Valid(int index) { return index >= 0 && index < int(s_items.size()); }
 
-void DeleteAll()
+void DeleteAllFonts()
 {
     for (CFontKV* f : s_items) delete f;
-    for (std::string* n : s_names) delete n;
+    for (std::string* n : s_fontNames) delete n;
     s_items.clear();
-    s_names.clear();
+    s_fontNames.clear();
 }
 
 // Appends a made font: its index, or -1 (the font destroyed) when it is not valid.
@@ -40,7 +40,7 @@ int Append(CFontKV* font)
     s_items.push_back(font);
     char name[32];
     std::snprintf(name, sizeof name, "__newfont%d", index);
-    s_names.push_back(new std::string(name));
+    s_fontNames.push_back(new std::string(name));
     return index;
 }
 
@@ -78,7 +78,7 @@ void Font_Init()
         FT_Error e = FT_Init_FreeType(&g_FreeTypeLibrary);
         if (e) dbg_csol->Output("Error while initialising FreeType %d\n", int(e));
     }
-    DeleteAll();
+    DeleteAllFonts();
 }
 
 bool Font_Load(uint8_t* chunk, uint32_t size, uint8_t* base, const uint8_t* end, int version)
@@ -87,9 +87,9 @@ bool Font_Load(uint8_t* chunk, uint32_t size, uint8_t* base, const uint8_t* end,
     uint32_t count;
     std::memcpy(&count, chunk, 4);
     if (uint64_t(count) * 4 + 4 > size) count = (size - 4) / 4;
-    DeleteAll();
+    DeleteAllFonts();
     s_items.assign(count, nullptr);
-    s_names.assign(count, nullptr);
+    s_fontNames.assign(count, nullptr);
     for (uint32_t i = 0; i < count; ++i) {
         uint32_t offset;
         std::memcpy(&offset, chunk + 4 + 4 * size_t(i), 4);
@@ -101,7 +101,8 @@ bool Font_Load(uint8_t* chunk, uint32_t size, uint8_t* base, const uint8_t* end,
         uint32_t nameAt;
         std::memcpy(&nameAt, record, 4);
         const uint8_t* n = nameAt && base + nameAt < end ? base + nameAt : nullptr;
-        s_names[i] = new std::string(n && std::memchr(n, 0, size_t(end - n)) ? reinterpret_cast<const char*>(n) : "");
+        s_fontNames[i] =
+            new std::string(n && std::memchr(n, 0, size_t(end - n)) ? reinterpret_cast<const char*>(n) : "");
     }
     return true;
 }
@@ -112,14 +113,14 @@ bool Font_Exists(int index) { return Valid(index) && s_items[size_t(index)] != n
 
 const char* Font_Name(int index)
 {
-    if (!Font_Exists(index) || !s_names[size_t(index)]) return "<undefined>";
-    return s_names[size_t(index)]->c_str();
+    if (!Font_Exists(index) || !s_fontNames[size_t(index)]) return "<undefined>";
+    return s_fontNames[size_t(index)]->c_str();
 }
 
 int Font_Find(const char* name)
 {
     for (size_t i = 0; name && i < s_items.size(); ++i)
-        if (s_items[i] && s_names[i] && *s_names[i] == name) return int(i);
+        if (s_items[i] && s_fontNames[i] && *s_fontNames[i] == name) return int(i);
     return -1;
 }
 
@@ -161,9 +162,9 @@ bool Font_Delete(int index)
 {
     if (!Font_Exists(index)) return false;
     delete s_items[size_t(index)];
-    delete s_names[size_t(index)];
+    delete s_fontNames[size_t(index)];
     s_items[size_t(index)] = nullptr;
-    s_names[size_t(index)] = nullptr;
+    s_fontNames[size_t(index)] = nullptr;
     return true;
 }
 
@@ -176,7 +177,7 @@ void Font_FreeTextures()
 void FINALIZE_Font_Main()
 {
     Font_FreeTextures();
-    DeleteAll();
+    DeleteAllFonts();
     if (g_FreeTypeLibrary) FT_Done_FreeType(g_FreeTypeLibrary);
     g_FreeTypeLibrary = nullptr;
 }

@@ -7,7 +7,7 @@ namespace skel {
 
 namespace {
 
-constexpr float kDegRad = 3.14159265358979f / 180.0f;
+constexpr float kPoseDegRad = 3.14159265358979f / 180.0f;
 constexpr float kRadDeg = 180.0f / 3.14159265358979f;
 
 bool s_yDown = false;
@@ -69,7 +69,7 @@ void Skeleton::UpdateWorldTransform()
 {
     const float flip = s_yDown ? -1.0f : 1.0f;
     for (Bone& b : bones) {
-        const float r = b.rotation * kDegRad;
+        const float r = b.rotation * kPoseDegRad;
         const float cs = std::cos(r), sn = std::sin(r);
         const float la = cs * b.scaleX, lb = -sn * b.scaleY, lc = sn * b.scaleX, ld = cs * b.scaleY;
         b.appliedRotation = b.rotation;

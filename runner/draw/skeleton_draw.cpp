@@ -65,7 +65,7 @@ void PickSkin(CSkeletonInstance& inst, const char* skin)
     s->SetSlotsToSetupPose();
 }
 
-float Cross(float ax, float ay, float bx, float by, float px, float py)
+float EdgeCross(float ax, float ay, float bx, float by, float px, float py)
 {
     return (bx - ax) * (py - ay) - (by - ay) * (px - ax);
 }
@@ -285,7 +285,7 @@ bool CSkeletonSprite::PointInRegion(const skel::Skeleton& s, const skel::Slot& s
     // Corners in the runtime's order; in y-down world space the inside is on the positive side.
     const int edges[4][2] = {{0, 1}, {2, 3}, {1, 2}, {3, 0}};
     for (const auto& e : edges)
-        if (!(Cross(c[e[0] * 2], c[e[0] * 2 + 1], c[e[1] * 2], c[e[1] * 2 + 1], x, y) > 0)) return false;
+        if (!(EdgeCross(c[e[0] * 2], c[e[0] * 2 + 1], c[e[1] * 2], c[e[1] * 2 + 1], x, y) > 0)) return false;
     return true;
 }
 
@@ -296,8 +296,9 @@ bool CSkeletonSprite::PointInMesh(const skel::Skeleton& s, const skel::Slot& slo
     skel::ComputeWorldVertices(s, slot, a, w.data());
     for (size_t t = 0; t + 2 < a.triangles.size(); t += 3) {
         const float* p[3] = {&w[a.triangles[t] * 2u], &w[a.triangles[t + 1] * 2u], &w[a.triangles[t + 2] * 2u]};
-        if (Cross(p[0][0], p[0][1], p[1][0], p[1][1], x, y) > 0 &&
-            Cross(p[1][0], p[1][1], p[2][0], p[2][1], x, y) > 0 && Cross(p[2][0], p[2][1], p[0][0], p[0][1], x, y) > 0)
+        if (EdgeCross(p[0][0], p[0][1], p[1][0], p[1][1], x, y) > 0 &&
+            EdgeCross(p[1][0], p[1][1], p[2][0], p[2][1], x, y) > 0 &&
+            EdgeCross(p[2][0], p[2][1], p[0][0], p[0][1], x, y) > 0)
             return true;
     }
     return false;
@@ -312,7 +313,7 @@ bool CSkeletonSprite::PointInBoundingBox(const skel::Skeleton& s, const skel::Sl
     if (n < 3) return false;
     for (size_t k = 0; k < n; ++k) {
         const size_t j = (k + 1) % n;
-        if (!(Cross(w[k * 2], w[k * 2 + 1], w[j * 2], w[j * 2 + 1], x, y) < 0)) return false;
+        if (!(EdgeCross(w[k * 2], w[k * 2 + 1], w[j * 2], w[j * 2 + 1], x, y) < 0)) return false;
     }
     return true;
 }

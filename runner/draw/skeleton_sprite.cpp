@@ -66,7 +66,7 @@ public:
     }
 };
 
-uint32_t Word(const uint8_t* p)
+uint32_t SkeletonWord(const uint8_t* p)
 {
     uint32_t v;
     std::memcpy(&v, p, 4);
@@ -126,7 +126,7 @@ CSkeletonSprite::CSkeletonSprite(const uint8_t* data, int jsonLength, int atlasL
     const uint8_t* at = data + jsonLength + atlasLength;
     for (int i = 0; i < textureCount; ++i) {
         if (end - at < 12) break;
-        const uint32_t w = Word(at), h = Word(at + 4), size = Word(at + 8);
+        const uint32_t w = SkeletonWord(at), h = SkeletonWord(at + 4), size = SkeletonWord(at + 8);
         if (uint64_t(end - at - 12) < size) break;
         loader->staged.push_back({at + 12, size, w, h});
         at += 12 + size;

@@ -14,9 +14,9 @@
 
 namespace {
 
-constexpr float kPi = 3.1415927f;
+constexpr float kDrawPi = 3.1415927f;
 
-float Radians(float degrees) { return degrees * kPi / 180.0f; }
+float Radians(float degrees) { return degrees * kDrawPi / 180.0f; }
 
 void Report(const char* form, const CSprite* s) { dbg_csol->Output(form, s->m_name ? s->m_name : ""); }
 

@@ -16,7 +16,7 @@ constexpr int kMaxSide = 16384;
 
 uint32_t Colour(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16; }
 
-void Put(uint8_t* p, uint32_t colour)
+void PutPixel(uint8_t* p, uint32_t colour)
 {
     p[0] = uint8_t(colour), p[1] = uint8_t(colour >> 8), p[2] = uint8_t(colour >> 16), p[3] = 255;
 }
@@ -40,7 +40,7 @@ CBitmap32::CBitmap32(int w, int h)
 
 CBitmap32::CBitmap32(int w, int h, uint32_t colour) : CBitmap32(w, h)
 {
-    for (size_t i = 0; i < m_pixels.size(); i += 4) Put(&m_pixels[i], colour);
+    for (size_t i = 0; i < m_pixels.size(); i += 4) PutPixel(&m_pixels[i], colour);
 }
 
 CBitmap32::CBitmap32(int w, int h, uint32_t colour1, uint32_t colour2, int kind) : CBitmap32(w, h)
@@ -71,10 +71,10 @@ CBitmap32::CBitmap32(int w, int h, uint32_t colour1, uint32_t colour2, int kind)
                 t = double(std::min(y, H - 1 - y)) / (0.5 * H);
                 break;
             default:
-                Put(p, 0);
+                PutPixel(p, 0);
                 continue;
             }
-            Put(p, Blend(colour1, colour2, t));
+            PutPixel(p, Blend(colour1, colour2, t));
         }
     if (kind != 3) return;
     // Ever smaller ellipses, each in the colour of its step, over the ones before.
@@ -85,7 +85,7 @@ CBitmap32::CBitmap32(int w, int h, uint32_t colour1, uint32_t colour2, int kind)
         for (int y = i; y <= H - 1 - i; ++y)
             for (int x = i; x <= W - 1 - i; ++x) {
                 double dx = (double(x) - 0.5 * W) / rx, dy = (double(y) - 0.5 * H) / ry;
-                if (dx * dx + dy * dy <= 1.0) Put(&m_pixels[(size_t(y) * size_t(W) + size_t(x)) * 4], c);
+                if (dx * dx + dy * dy <= 1.0) PutPixel(&m_pixels[(size_t(y) * size_t(W) + size_t(x)) * 4], c);
             }
     }
 }

@@ -12,7 +12,7 @@ float g_circle_cos[68], g_circle_sin[68];
 namespace {
 
 // A hundredth of a pixel, so that a coordinate on a pixel edge falls inside the pixel after it.
-constexpr float kOffset = 0.01f;
+constexpr float kShapeOffset = 0.01f;
 
 uint32_t WithAlpha(uint32_t c) { return GR_Color_To_D3DColor(c, Draw_Alpha); }
 
@@ -64,7 +64,7 @@ void Quad(const Box& b, const uint32_t c[4], bool outline)
 void Rectangle(float x1, float y1, float x2, float y2, const uint32_t c[4], bool outline)
 {
     if (outline) {
-        x1 += kOffset, y1 += kOffset, x2 += kOffset, y2 += kOffset;
+        x1 += kShapeOffset, y1 += kShapeOffset, x2 += kShapeOffset, y2 += kShapeOffset;
     } else {
         // The second corner's pixel is part of a filled rectangle.
         x2 += 1.0f, y2 += 1.0f;
@@ -84,7 +84,7 @@ void VXKVL_draw_point(float x, float y) { VXKVL_draw_point_ext(x, y, Draw_Color 
 
 void VXKVL_draw_point_ext(float x, float y, uint32_t c)
 {
-    if (SVertex* v = Plain(ePrim_PointList, 1)) Put(v[0], x + kOffset, y + kOffset, WithAlpha(c));
+    if (SVertex* v = Plain(ePrim_PointList, 1)) Put(v[0], x + kShapeOffset, y + kShapeOffset, WithAlpha(c));
 }
 
 void GR_Draw_Line(float x1, float y1, float x2, float y2)
@@ -96,8 +96,8 @@ void GR_Draw_Line_Ext(float x1, float y1, float x2, float y2, uint32_t c1, uint3
 {
     SVertex* v = Plain(ePrim_LineList, 2);
     if (!v) return;
-    Put(v[0], x1 + kOffset, y1 + kOffset, WithAlpha(c1));
-    Put(v[1], x2 + kOffset, y2 + kOffset, WithAlpha(c2));
+    Put(v[0], x1 + kShapeOffset, y1 + kShapeOffset, WithAlpha(c1));
+    Put(v[1], x2 + kShapeOffset, y2 + kShapeOffset, WithAlpha(c2));
 }
 
 void GR_Draw_Line_Width(float x1, float y1, float x2, float y2, float w)
@@ -107,7 +107,7 @@ void GR_Draw_Line_Width(float x1, float y1, float x2, float y2, float w)
 
 void GR_Draw_Line_Width_Ext(float x1, float y1, float x2, float y2, float w, uint32_t c1, uint32_t c2)
 {
-    x1 += kOffset, y1 += kOffset, x2 += kOffset, y2 += kOffset;
+    x1 += kShapeOffset, y1 += kShapeOffset, x2 += kShapeOffset, y2 += kShapeOffset;
     float len = std::sqrt((x2 - x1) * (x2 - x1) + (y2 - y1) * (y2 - y1));
     // No direction to widen along.
     if (len == 0.0f) return;
@@ -132,9 +132,9 @@ void GR_Draw_Triangle_Ext(float x1, float y1, float x2, float y2, float x3, floa
 {
     SVertexTex* v = Textured(outline ? ePrim_LineStrip : ePrim_TriangleList, outline ? 4 : 3);
     if (!v) return;
-    Put(v[0], x1 + kOffset, y1 + kOffset, WithAlpha(c1));
-    Put(v[1], x2 + kOffset, y2 + kOffset, WithAlpha(c2));
-    Put(v[2], x3 + kOffset, y3 + kOffset, WithAlpha(c3));
+    Put(v[0], x1 + kShapeOffset, y1 + kShapeOffset, WithAlpha(c1));
+    Put(v[1], x2 + kShapeOffset, y2 + kShapeOffset, WithAlpha(c2));
+    Put(v[2], x3 + kShapeOffset, y3 + kShapeOffset, WithAlpha(c3));
     if (outline) v[3] = v[0];
 }
 
@@ -216,7 +216,7 @@ void GR_Draw_Button(float x1, float y1, float x2, float y2, bool up)
 {
     uint32_t light = WithAlpha(0xFFFFFF), dark = WithAlpha(0x808080);
     uint32_t first = up ? light : dark, second = up ? dark : light;
-    float ax1 = x1 + kOffset, ay1 = y1 + kOffset, ax2 = x2 + kOffset, ay2 = y2 + kOffset;
+    float ax1 = x1 + kShapeOffset, ay1 = y1 + kShapeOffset, ax2 = x2 + kShapeOffset, ay2 = y2 + kShapeOffset;
     if (SVertexTex* v = Textured(ePrim_TriangleList, 3)) {
         Put(v[0], ax1, ay1, first);
         Put(v[1], ax2, ay1, first);

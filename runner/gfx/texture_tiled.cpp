@@ -14,7 +14,7 @@ bool (*g_pfnTileCamera3D)() = nullptr;
 
 namespace {
 
-TextureSlot* Live(int id)
+TextureSlot* LiveTiledSlot(int id)
 {
     TextureSlot* s = GR_Texture_Get(id);
     return s && s->inUse && s->texture ? s : nullptr;
@@ -63,7 +63,7 @@ bool GR_Texture_Draw_Tiled(int id, float xo, float yo, float x, float y, float x
                            float regionLeft, float regionTop, float regionW, float regionH, uint32_t colour,
                            float alpha)
 {
-    TextureSlot* s = Live(id);
+    TextureSlot* s = LiveTiledSlot(id);
     if (!s) return false;
     const float fw = float(s->width) * xs, fh = float(s->height) * ys;
     if (!(fw >= 1.0f && fh >= 1.0f && fw < 2147483647.0f && fh < 2147483647.0f)) return false;
@@ -93,7 +93,7 @@ bool GR_Texture_Draw_Tiled(int id, float xo, float yo, float x, float y, float x
 bool GR_Texture_Draw_Tiled(VXTPageEntry* e, float xo, float yo, float x, float y, float xs, float ys, bool htile,
                            bool vtile, float, float, float, float, uint32_t colour, float alpha)
 {
-    TextureSlot* s = e ? Live(int(e->tp)) : nullptr;
+    TextureSlot* s = e ? LiveTiledSlot(int(e->tp)) : nullptr;
     if (!s) return false;
     if (xs < 1e-4f || ys < 1e-4f) return false;
     if (g_pfnTileCamera3D && g_pfnTileCamera3D()) htile = vtile = false;

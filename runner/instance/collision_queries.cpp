@@ -30,7 +30,7 @@ struct SQuery {
     CInstance* found;
 };
 
-bool Gone(const CInstance* inst) { return (inst->i_flags & (INSTF_DESTROYED | INSTF_DEACTIVATED)) != 0; }
+bool QueryGone(const CInstance* inst) { return (inst->i_flags & (INSTF_DESTROYED | INSTF_DEACTIVATED)) != 0; }
 
 bool Matches(const CInstance* inst, int target)
 {
@@ -71,7 +71,7 @@ bool Take(SQuery& q, CInstance* inst)
 
 bool Skip(const SQuery& q, const CInstance* inst)
 {
-    if (Gone(inst) || !IsGameInstance(inst)) return true;
+    if (QueryGone(inst) || !IsGameInstance(inst)) return true;
     if (q.shape == Shape::Place) return inst == q.self;
     return q.notme && inst == q.self;
 }
@@ -128,7 +128,7 @@ void SearchTree(SQuery& q)
 
 void BringIn(CInstance* inst)
 {
-    if (Gone(inst) || (inst->i_flags & INSTF_IN_TREE)) return;
+    if (QueryGone(inst) || (inst->i_flags & INSTF_IN_TREE)) return;
     if (inst->i_flags & INSTF_BBOX_DIRTY) inst->Compute_BoundingBox(false);
     CollisionInsert(inst);
 }

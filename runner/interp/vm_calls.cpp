@@ -130,7 +130,7 @@ char* CallById(VMExec* e, char* sp, int argc, int id)
     return CallExtension(e, sp, argc, id - kFunctionIdExtensionBase);
 }
 
-bool IsNumber(const RValue& v)
+bool IsCallNumber(const RValue& v)
 {
     const uint32_t k = KIND_RValue(&v);
     return k == VALUE_REAL || k == VALUE_INT32 || k == VALUE_INT64 || k == VALUE_BOOL;
@@ -147,9 +147,9 @@ char* CallValue(VMExec* e, char* sp, int argc)
     sp += 32;
     CInstance* self = nullptr;
     if (KIND_RValue(&selfValue) == VALUE_OBJECT) self = AsInstance(selfValue.pObj);
-    else if (IsNumber(selfValue)) self = VXKVL_FindInstance(INT32_RValue(&selfValue));
+    else if (IsCallNumber(selfValue)) self = VXKVL_FindInstance(INT32_RValue(&selfValue));
     FREE_RValue(&selfValue);
-    if (IsNumber(fn)) {
+    if (IsCallNumber(fn)) {
         const int i = INT32_RValue(&fn);
         if (i >= 0 && i < the_numb) {
             RFunction* rec = &the_functions[i];

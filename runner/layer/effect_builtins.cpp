@@ -14,7 +14,7 @@
 
 namespace {
 
-bool Count(int argc, int want, const char* name)
+bool EffectCount(int argc, int want, const char* name)
 {
     if (argc == want) return true;
     VXError("%s() - wrong number of arguments", name);
@@ -34,7 +34,7 @@ FX_BUILTIN(F_FXCreate)
 {
     (void)self, (void)other;
     result = MakeReal(-1);
-    if (!Count(argc, 1, "fx_create")) return;
+    if (!EffectCount(argc, 1, "fx_create")) return;
     EffectInstance* e = g_EffectsManager.CreateNewEffectInstance(VXGetString(args, 0), false);
     if (!e) return;
     result.pObj = e;
@@ -46,7 +46,7 @@ FX_BUILTIN(F_FXGetName)
 {
     (void)self, (void)other;
     result = MakeReal(-1);
-    if (!Count(argc, 1, "fx_get_name")) return;
+    if (!EffectCount(argc, 1, "fx_get_name")) return;
     EffectInstance* e = Effect(args, "fx_get_name() - parameter should be an FX object");
     if (!e) return;
     VXCreateString(&result, e->m_info ? e->m_info->name.c_str() : "");
@@ -56,7 +56,7 @@ FX_BUILTIN(F_FXGetParameterNames)
 {
     (void)self, (void)other;
     result = MakeReal(-1);
-    if (!Count(argc, 1, "fx_get_parameter_names")) return;
+    if (!EffectCount(argc, 1, "fx_get_parameter_names")) return;
     EffectInstance* e = Effect(args, "fx_get_parameter_names() - parameter should be an FX object");
     if (e) e->GetParamNames(&result);
 }
@@ -65,7 +65,7 @@ FX_BUILTIN(F_FXGetParameter)
 {
     (void)self, (void)other;
     result = MakeReal(-1);
-    if (!Count(argc, 2, "fx_get_parameter")) return;
+    if (!EffectCount(argc, 2, "fx_get_parameter")) return;
     EffectInstance* e = Effect(args, "fx_get_parameter() - first parameter should be an FX object");
     if (!e) return;
     if (RValue* v = e->GetParamVar(VXGetString(args, 1))) COPY_RValue(&result, v);
@@ -75,7 +75,7 @@ FX_BUILTIN(F_FXGetParameters)
 {
     (void)self, (void)other;
     result = MakeReal(-1);
-    if (!Count(argc, 1, "fx_get_parameters")) return;
+    if (!EffectCount(argc, 1, "fx_get_parameters")) return;
     EffectInstance* e = Effect(args, "fx_get_parameters() - parameter should be an FX object");
     if (e) e->GetParamVars(&result);
 }
@@ -112,7 +112,7 @@ FX_BUILTIN(F_FXSetParameters)
 {
     (void)self, (void)other;
     result = MakeReal(-1);
-    if (!Count(argc, 2, "fx_set_parameters")) return;
+    if (!EffectCount(argc, 2, "fx_set_parameters")) return;
     EffectInstance* e = Effect(args, "fx_set_parameters() - first parameter should be an FX object");
     if (!e) return;
     VXObjectBase* values = KIND_RValue(&args[1]) == VALUE_OBJECT ? args[1].pObj : nullptr;
@@ -127,7 +127,7 @@ FX_BUILTIN(F_LayerSetFX)
 {
     (void)self, (void)other;
     result = MakeReal(-1);
-    if (!Count(argc, 2, "layer_set_fx")) return;
+    if (!EffectCount(argc, 2, "layer_set_fx")) return;
     if (!IsRValueAnEffect(&args[1])) {
         VXError("layer_set_fx() - second parameter should be an FX object");
         return;
@@ -139,7 +139,7 @@ FX_BUILTIN(F_LayerGetFX)
 {
     (void)self, (void)other;
     result = MakeReal(-1);
-    if (!Count(argc, 1, "layer_get_fx")) return;
+    if (!EffectCount(argc, 1, "layer_get_fx")) return;
     RValue* effect = nullptr;
     if (g_EffectLayerAccess.getEffect && g_EffectLayerAccess.getEffect(&args[0], &effect) && IsRValueAnEffect(effect))
         COPY_RValue(&result, effect);
@@ -149,7 +149,7 @@ FX_BUILTIN(F_LayerClearFX)
 {
     (void)self, (void)other;
     result = MakeReal(-1);
-    if (!Count(argc, 1, "layer_clear_fx")) return;
+    if (!EffectCount(argc, 1, "layer_clear_fx")) return;
     if (g_EffectLayerAccess.clearEffect) g_EffectLayerAccess.clearEffect(&args[0]);
 }
 

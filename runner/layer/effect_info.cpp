@@ -30,7 +30,7 @@ json_object* Member(json_object* o, const char* key)
 
 bool IsArray(json_object* v) { return v && json_object_is_type(v, json_type_array); }
 
-std::string Text(json_object* o, const char* key)
+std::string JsonText(json_object* o, const char* key)
 {
     json_object* v = Member(o, key);
     if (!v || json_object_is_type(v, json_type_null)) return "";
@@ -121,9 +121,9 @@ int32_t ParamType(const std::string& t)
 
 bool ReadParam(EffectParameterInfo& p, json_object* o)
 {
-    p.name = Text(o, "name");
-    p.displayName = Text(o, "displayname");
-    p.type = ParamType(Text(o, "type"));
+    p.name = JsonText(o, "name");
+    p.displayName = JsonText(o, "displayname");
+    p.type = ParamType(JsonText(o, "type"));
     int64_t elements = Int(o, "elements"), arraySize = Int(o, "arraysize");
     // Negative counts mean no values; counts past the bound are refused.
     if (elements < 0) elements = 0;
@@ -135,7 +135,7 @@ bool ReadParam(EffectParameterInfo& p, json_object* o)
     ReadValues(p.minimum, p, o, "min", nullptr);
     ReadValues(p.maximum, p, o, "max", nullptr);
     if (p.type == EFFECT_PARAM_SAMPLER) {
-        std::string options = Text(o, "options");
+        std::string options = JsonText(o, "options");
         size_t start = 0;
         while (start <= options.size()) {
             size_t bar = options.find('|', start);
@@ -173,9 +173,9 @@ bool EffectInfo::SetupFromJson(const char* text, std::string* error)
     }
     if (!root.p) return true;  // "null": a root that is not an object
     if (!json_object_is_type(root.p, json_type_object)) return true;
-    name = Text(root.p, "name");
-    displayName = Text(root.p, "displayname");
-    std::string type = Text(root.p, "type");
+    name = JsonText(root.p, "name");
+    displayName = JsonText(root.p, "displayname");
+    std::string type = JsonText(root.p, "type");
     if (type == "filter") {
         kind = EFFECT_KIND_FILTER;
         shaderOrScript = name + "_shader";

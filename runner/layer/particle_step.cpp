@@ -8,10 +8,10 @@
 
 namespace {
 
-constexpr float kRad = 3.14159265f / 180.0f;
+constexpr float kStepRad = 3.14159265f / 180.0f;
 
 // A triangle wave over [0, 4) with values in [-1, 1].
-float Tri(float m) { return (m > 2 ? 4 - m : m) - 1; }
+float StepTri(float m) { return (m > 2 ? 4 - m : m) - 1; }
 
 // How many particles a spawn number makes: n, or for -n one with a chance of 1 in n.
 int SpawnCount(int n)
@@ -27,7 +27,7 @@ float VectorToDirection(float vx, float vy)
     if (vx == 0) {
         d = vy > 0 ? 270.0f : 90.0f;
     } else {
-        float a = std::atan2(vy, vx) / kRad;
+        float a = std::atan2(vy, vx) / kStepRad;
         d = a > 0 ? 360 - a : -a;
     }
     return d - 360.0f * std::floor(d / 360.0f);
@@ -87,8 +87,8 @@ void HandleMotionAndShape(RParticleSystem* s)
         if (!t) continue;
         if (t != last) {
             last = t;
-            gx = t->gravity * std::cos(t->gravityDir * kRad);
-            gy = t->gravity * std::sin(t->gravityDir * kRad);
+            gx = t->gravity * std::cos(t->gravityDir * kStepRad);
+            gy = t->gravity * std::sin(t->gravityDir * kStepRad);
         }
         p.xprev = p.x;
         p.yprev = p.y;
@@ -96,14 +96,14 @@ void HandleMotionAndShape(RParticleSystem* s)
         p.direction += t->dirIncr;
         p.angle += t->angIncr;
         if (t->gravity != 0) {
-            float vx = p.speed * std::cos(p.direction * kRad) + gx;
-            float vy = -p.speed * std::sin(p.direction * kRad) - gy;
+            float vx = p.speed * std::cos(p.direction * kStepRad) + gx;
+            float vy = -p.speed * std::sin(p.direction * kStepRad) - gy;
             p.speed = std::sqrt(vx * vx + vy * vy);
             p.direction = VectorToDirection(vx, vy);
         }
-        float w1 = Tri(float((p.age + 3 * p.phase) % 24) / 6.0f);
-        float w2 = Tri(float((p.age + 4 * p.phase) % 20) / 5.0f);
-        float d = (p.direction + w1 * t->dirWiggle) * kRad;
+        float w1 = StepTri(float((p.age + 3 * p.phase) % 24) / 6.0f);
+        float w2 = StepTri(float((p.age + 4 * p.phase) % 20) / 5.0f);
+        float d = (p.direction + w1 * t->dirWiggle) * kStepRad;
         float sp = p.speed + w2 * t->speedWiggle;
         p.x += std::cos(d) * sp;
         p.y -= std::sin(d) * sp;

@@ -15,30 +15,33 @@ namespace {
 // The layer names persistent systems sat on when their room ended, by system slot.
 std::vector<std::string> s_persistentLayerNames;
 
-int AddAtDepth(int depth, int system)
+int SystemAddAtDepth(int depth, int system)
 {
     return g_ParticleLayerHooks.addAtDepth ? g_ParticleLayerHooks.addAtDepth(depth, system) : -1;
 }
-int AddToLayer(int layer, int system)
+int SystemAddToLayer(int layer, int system)
 {
     return g_ParticleLayerHooks.addToLayer ? g_ParticleLayerHooks.addToLayer(layer, system) : -1;
 }
-void RemoveElement(int element)
+void SystemRemoveElement(int element)
 {
     if (element != -1 && g_ParticleLayerHooks.removeElement) g_ParticleLayerHooks.removeElement(element);
 }
-int ElementLayer(int element)
+int SystemElementLayer(int element)
 {
     return element != -1 && g_ParticleLayerHooks.elementLayer ? g_ParticleLayerHooks.elementLayer(element) : -1;
 }
-bool LayerInfo(int layer, int* depth, bool* dynamic, const char** name)
+bool SystemLayerInfo(int layer, int* depth, bool* dynamic, const char** name)
 {
     *depth = 0;
     *dynamic = false;
     *name = nullptr;
     return layer != -1 && g_ParticleLayerHooks.layerInfo && g_ParticleLayerHooks.layerInfo(layer, depth, dynamic, name);
 }
-int TargetLayer(int layer) { return g_ParticleLayerHooks.targetLayer ? g_ParticleLayerHooks.targetLayer(layer) : 0; }
+int SystemTargetLayer(int layer)
+{
+    return g_ParticleLayerHooks.targetLayer ? g_ParticleLayerHooks.targetLayer(layer) : 0;
+}
 
 void Reset(RParticleSystem* s)
 {
@@ -77,7 +80,7 @@ int ParticleSystem_Create(int layer, bool persistent)
     bool layered = Particle_Layered();
     int where = layer == -1 ? 1 : 0;
     if (layered && layer != -1) {
-        where = TargetLayer(layer);
+        where = SystemTargetLayer(layer);
         if (where == 0) return -1;
     }
     size_t slot = 0;
@@ -87,7 +90,7 @@ int ParticleSystem_Create(int layer, bool persistent)
     int id = int(slot);
     if (layered) {
         // A layer of another room cannot hold the system now: it waits at depth 0 in this one.
-        int element = layer == -1 || where == 2 ? AddAtDepth(0, id) : AddToLayer(layer, id);
+        int element = layer == -1 || where == 2 ? SystemAddAtDepth(0, id) : SystemAddToLayer(layer, id);
         if (layer != -1 && where == 1 && element == -1) {
             delete s;
             if (slot + 1 == g_ParticleSystems.size()) g_ParticleSystems.pop_back();
@@ -98,7 +101,7 @@ int ParticleSystem_Create(int layer, bool persistent)
         int depth;
         bool dynamic;
         const char* name;
-        if (layer != -1 && LayerInfo(layer, &depth, &dynamic, &name)) s->depth = float(depth);
+        if (layer != -1 && SystemLayerInfo(layer, &depth, &dynamic, &name)) s->depth = float(depth);
     }
     g_ParticleSystems[slot] = s;
     return id;
@@ -113,9 +116,9 @@ void ParticleSystem_Clear(int id, bool relayer)
     int depth;
     bool dynamic;
     const char* name;
-    if (LayerInfo(ElementLayer(s->element), &depth, &dynamic, &name) && depth == 0) return;
-    RemoveElement(s->element);
-    s->element = AddAtDepth(0, id);
+    if (SystemLayerInfo(SystemElementLayer(s->element), &depth, &dynamic, &name) && depth == 0) return;
+    SystemRemoveElement(s->element);
+    s->element = SystemAddAtDepth(0, id);
 }
 
 void ParticleSystem_Destroy(int id)
@@ -123,7 +126,7 @@ void ParticleSystem_Destroy(int id)
     RParticleSystem* s = ParticleSystem_Get(id);
     if (!s) return;
     Reset(s);
-    if (Particle_Layered()) RemoveElement(s->element);
+    if (Particle_Layered()) SystemRemoveElement(s->element);
     delete s;
     g_ParticleSystems[size_t(id)] = nullptr;
     g_ParticleDepthChange.erase(std::remove(g_ParticleDepthChange.begin(), g_ParticleDepthChange.end(), id),
@@ -141,7 +144,7 @@ void ParticleSystem_DestroyAll()
 int ParticleSystem_GetLayer(int id)
 {
     RParticleSystem* s = ParticleSystem_Get(id);
-    return s ? ElementLayer(s->element) : -1;
+    return s ? SystemElementLayer(s->element) : -1;
 }
 
 void ParticleSystem_Layer(int id, int layer)
@@ -150,15 +153,15 @@ void ParticleSystem_Layer(int id, int layer)
     if (!s || !Particle_Layered()) return;
     // The removed element's id stays until a new element replaces it: a system sent to another
     // room's layer is drawn nowhere until its room ends.
-    RemoveElement(s->element);
-    if (TargetLayer(layer) == 1) {
-        s->element = AddToLayer(layer, id);
+    SystemRemoveElement(s->element);
+    if (SystemTargetLayer(layer) == 1) {
+        s->element = SystemAddToLayer(layer, id);
         int depth;
         bool dynamic;
         const char* name;
-        if (LayerInfo(layer, &depth, &dynamic, &name)) s->depth = float(depth);
+        if (SystemLayerInfo(layer, &depth, &dynamic, &name)) s->depth = float(depth);
     }
-    if (s->element == -1) s->element = AddAtDepth(int(s->depth), id);
+    if (s->element == -1) s->element = SystemAddAtDepth(int(s->depth), id);
 }
 
 void ParticleSystem_DrawOrder(int id, bool oldToNew)
@@ -197,8 +200,8 @@ void ParticleSystem_ChangeDepth(int id)
 {
     RParticleSystem* s = ParticleSystem_Get(id);
     if (!s || !Particle_Layered()) return;
-    RemoveElement(s->element);
-    s->element = AddAtDepth(int(s->depth), id);
+    SystemRemoveElement(s->element);
+    s->element = SystemAddAtDepth(int(s->depth), id);
 }
 
 void ParticleSystem_ChangeDepths()
@@ -273,8 +276,8 @@ void ParticleSystem_RemoveAllFromLayers()
         if (!s) continue;
         int layer = -1;
         if (s->element != -1) {
-            layer = ElementLayer(s->element);
-            RemoveElement(s->element);
+            layer = SystemElementLayer(s->element);
+            SystemRemoveElement(s->element);
             s->element = -1;
         }
         if (s->destroyAtRoomEnd) {
@@ -285,7 +288,7 @@ void ParticleSystem_RemoveAllFromLayers()
         int depth;
         bool dynamic;
         const char* name;
-        if (LayerInfo(layer, &depth, &dynamic, &name) && !dynamic && name) s_persistentLayerNames[i] = name;
+        if (SystemLayerInfo(layer, &depth, &dynamic, &name) && !dynamic && name) s_persistentLayerNames[i] = name;
     }
 }
 
@@ -303,8 +306,8 @@ void ParticleSystem_AddAllToLayers()
             if (layer == -1 && g_ParticleLayerHooks.createLayer)
                 layer = g_ParticleLayerHooks.createLayer(name.c_str(), int(s->depth));
         }
-        int element = layer != -1 ? AddToLayer(layer, int(i)) : -1;
-        if (element == -1) element = AddAtDepth(int(s->depth), int(i));
+        int element = layer != -1 ? SystemAddToLayer(layer, int(i)) : -1;
+        if (element == -1) element = SystemAddAtDepth(int(s->depth), int(i));
         s->element = element;
     }
     s_persistentLayerNames.clear();

@@ -12,7 +12,7 @@
 
 namespace {
 
-uint32_t ReadLE32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | ((uint32_t)p[3] << 24); }
+uint32_t ServerReadLE32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | ((uint32_t)p[3] << 24); }
 
 void WriteLE32(uint8_t* p, uint32_t v)
 {
@@ -307,8 +307,8 @@ void vxServer::ProcessDataPacket(vxSocket* socket, const uint8_t* data, int leng
 {
     const int state = socket->m_connectionState;
     if (SocketKind_IsStream(m_kind) && state == kConnAwaitAnswer) {
-        if (length < 12 || ReadLE32(data) != kHandshakeAnswer1 || ReadLE32(data + 4) != kHandshakeAnswer2 ||
-            ReadLE32(data + 8) != 16) {
+        if (length < 12 || ServerReadLE32(data) != kHandshakeAnswer1 || ServerReadLE32(data + 4) != kHandshakeAnswer2 ||
+            ServerReadLE32(data + 8) != 16) {
             dbg_csol->Output("ERROR: login failed\n");
             Drop(socket);
             return;
@@ -331,8 +331,8 @@ void vxServer::ProcessDataPacket(vxSocket* socket, const uint8_t* data, int leng
     if (state == kConnConnected || !SocketKind_IsStream(m_kind)) {
         // A debugger link's packets go to the debugger (dropped when there is none), never to scripts.
         if (socket->m_debuggerLink) {
-            if (length >= 8 && ReadLE32(data) == kDebugFrameMagic && ReadLE32(data + 4) == kDebugFrameHeaderSize &&
-                m_debugHooks && m_debugHooks->packet)
+            if (length >= 8 && ServerReadLE32(data) == kDebugFrameMagic &&
+                ServerReadLE32(data + 4) == kDebugFrameHeaderSize && m_debugHooks && m_debugHooks->packet)
                 m_debugHooks->packet(this, socket, data, length);
             return;
         }

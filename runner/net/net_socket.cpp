@@ -25,7 +25,7 @@ PFN_ReliableFilter g_pfnReliableUDPFilter = nullptr;
 
 namespace {
 
-void WriteLE32(uint8_t* p, uint32_t v)
+void SocketWriteLE32(uint8_t* p, uint32_t v)
 {
     p[0] = uint8_t(v);
     p[1] = uint8_t(v >> 8);
@@ -267,9 +267,9 @@ int vxSocket::SendPacket(const void* data, int length)
     if (m_descriptor < 0) return -1;
     // Header and payload leave in one send, the payload from where it lies.
     uint8_t header[kFrameHeaderSize];
-    WriteLE32(header, kFrameMagic);
-    WriteLE32(header + 4, kFrameHeaderSize);
-    WriteLE32(header + 8, (uint32_t)length);
+    SocketWriteLE32(header, kFrameMagic);
+    SocketWriteLE32(header + 4, kFrameHeaderSize);
+    SocketWriteLE32(header + 8, (uint32_t)length);
     iovec parts[2] = {{header, sizeof header}, {const_cast<void*>(data), (size_t)length}};
     msghdr m{};
     m.msg_iov = parts;
@@ -291,9 +291,9 @@ int vxSocket::SendUDPPacket(const char* host, int port, const void* data, int le
     }
     size_t total = (size_t)length + kFrameHeaderSize;
     if (m_send.size() < total) m_send.resize(total);
-    WriteLE32(m_send.data(), kFrameMagic);
-    WriteLE32(m_send.data() + 4, kFrameHeaderSize);
-    WriteLE32(m_send.data() + 8, (uint32_t)length);
+    SocketWriteLE32(m_send.data(), kFrameMagic);
+    SocketWriteLE32(m_send.data() + 4, kFrameHeaderSize);
+    SocketWriteLE32(m_send.data() + 8, (uint32_t)length);
     if (length) std::memcpy(m_send.data() + kFrameHeaderSize, data, (size_t)length);
     int rc = SendTo(host, port, m_send.data(), (int)total);
     return rc < 0 ? rc : (int)total;

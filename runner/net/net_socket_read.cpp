@@ -14,7 +14,7 @@
 
 namespace {
 
-uint32_t ReadLE32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | ((uint32_t)p[3] << 24); }
+uint32_t SocketReadLE32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | ((uint32_t)p[3] << 24); }
 
 // The first eight bytes of each header form: its magic and its header size.
 constexpr uint8_t kFramePrefix[8] = {0xDE, 0xC0, 0xAD, 0xDE, 12, 0, 0, 0};
@@ -72,7 +72,8 @@ bool vxSocket::UnpackKVS(uint8_t*& cursor, uint8_t*& end, uint8_t*& message, int
         cursor = end;
         return true;
     }
-    uint32_t magic = ReadLE32(cursor), headerSize = ReadLE32(cursor + 4), third = ReadLE32(cursor + 8);
+    uint32_t magic = SocketReadLE32(cursor), headerSize = SocketReadLE32(cursor + 4),
+             third = SocketReadLE32(cursor + 8);
     int64_t frame;
     if (magic == kFrameMagic && headerSize == kFrameHeaderSize) {
         frame = (int64_t)kFrameHeaderSize + third;
@@ -190,9 +191,9 @@ void vxSocket::SendDataToEvent(int length, const uint8_t* data)
     if (length) std::memcpy(m_event.data(), data, (size_t)length);
     const uint8_t* payload = m_event.data();
     int size = length;
-    if (length >= (int)kFrameHeaderSize && ReadLE32(payload) == kFrameMagic &&
-        ReadLE32(payload + 4) == kFrameHeaderSize) {
-        uint32_t claimed = ReadLE32(payload + 8);
+    if (length >= (int)kFrameHeaderSize && SocketReadLE32(payload) == kFrameMagic &&
+        SocketReadLE32(payload + 4) == kFrameHeaderSize) {
+        uint32_t claimed = SocketReadLE32(payload + 8);
         // A datagram may claim more than it carries: only what came is delivered.
         uint32_t carried = (uint32_t)(length - (int)kFrameHeaderSize);
         size = (int)(claimed < carried ? claimed : carried);

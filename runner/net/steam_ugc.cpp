@@ -22,7 +22,7 @@
 namespace {
 
 ISteamUGC* Ugc() { return g_SteamContext ? g_SteamContext->m_pSteamUGC : nullptr; }
-ISteamRemoteStorage* Storage() { return g_SteamContext ? g_SteamContext->m_pSteamRemoteStorage : nullptr; }
+ISteamRemoteStorage* UgcStorage() { return g_SteamContext ? g_SteamContext->m_pSteamRemoteStorage : nullptr; }
 AppId_t AppId()
 {
     ISteamUtils* utils = g_SteamContext ? g_SteamContext->m_pSteamUtils : nullptr;
@@ -345,7 +345,7 @@ double Steam_Ugc_Download(UGCHandle_t file, const char* fileName)
         return -1;
     }
     const int id = Steam_TakeRequestId();
-    (new CUGCDownloadResultHandler(id, fileName))->Bind(Storage()->UGCDownloadToLocation(file, dest.c_str(), 0));
+    (new CUGCDownloadResultHandler(id, fileName))->Bind(UgcStorage()->UGCDownloadToLocation(file, dest.c_str(), 0));
     return id;
 }
 

@@ -27,9 +27,9 @@ constexpr int kNameSize = 128;
 constexpr int kMaxDetailBytes = kLeaderboardMaxDetails * 4;
 
 ISteamUserStats* UserStats() { return g_SteamContext ? g_SteamContext->m_pSteamUserStats : nullptr; }
-ISteamFriends* Friends() { return g_SteamContext ? g_SteamContext->m_pSteamFriends : nullptr; }
+ISteamFriends* StatFriends() { return g_SteamContext ? g_SteamContext->m_pSteamFriends : nullptr; }
 
-bool LoggedOn()
+bool StatsLoggedOn()
 {
     ISteamUser* user = g_SteamContext ? g_SteamContext->m_pSteamUser : nullptr;
     return user && UserStats() && user->BLoggedOn();
@@ -176,12 +176,12 @@ void RemoveLBRequests(const char* name)
 // ---- handlers: one per call, each deleting itself once its result is in; the ones still
 // pending at shut-down are deleted then ----
 
-CSteamPendingHandler* s_liveHandlers = nullptr;
+CSteamPendingHandler* s_liveStatHandlers = nullptr;
 
 class CLeaderboardHandler : public CSteamPendingHandler {
 public:
-    CLeaderboardHandler() : CSteamPendingHandler(s_liveHandlers) {}
-    static void DeleteAll() { CSteamPendingHandler::DeleteAll(s_liveHandlers); }
+    CLeaderboardHandler() : CSteamPendingHandler(s_liveStatHandlers) {}
+    static void DeleteAll() { CSteamPendingHandler::DeleteAll(s_liveStatHandlers); }
 };
 
 void SendLBRequests();
@@ -407,7 +407,7 @@ bool GetLeaderboardHandleCreate(const char* name, SteamLeaderboard_t* handle, in
 
 double StartDownload(const char* name, int32_t kind, int32_t start, int32_t end)
 {
-    if (!LoggedOn()) {
+    if (!StatsLoggedOn()) {
         dbg_csol->Output("Download scores failed: must be logged on\n");
         return -1;
     }
@@ -471,7 +471,7 @@ std::string Base64Of(const SLBDetails& details)
 std::string EntriesText(const SLBDownloadData& d)
 {
     std::string text = "{\n\"entries\": [\n";
-    ISteamFriends* friends = Friends();
+    ISteamFriends* friends = StatFriends();
     for (int i = 0; i < d.entryCount; ++i) {
         const LeaderboardEntry_t& e = d.entries[i];
         text += "{ \"name\":\"" + expand_escapes(friends ? friends->GetFriendPersonaName(e.user) : nullptr);
@@ -547,7 +547,7 @@ private:
     CCallback<UserStatCallbacks, UserStatsReceived_t> m_received{this, &UserStatCallbacks::OnUserStatsReceived};
 };
 
-UserStatCallbacks* s_callbacks = nullptr;
+UserStatCallbacks* s_statCallbacks = nullptr;
 
 // A successful change waits to be stored by the next step.
 double Changed(bool ok)
@@ -652,7 +652,7 @@ double Steam_UserStats_ResetAllStatsAndAchievements()
 
 double Steam_UserStats_CreateLeaderboard(const char* name, double sortMethod, double displayType)
 {
-    if (!LoggedOn()) {
+    if (!StatsLoggedOn()) {
         dbg_csol->Output("Create leaderboard failed: must be logged on\n");
         return 0;
     }
@@ -663,7 +663,7 @@ double Steam_UserStats_CreateLeaderboard(const char* name, double sortMethod, do
 
 double Steam_UserStats_UploadScore(const char* name, double score, int bufferIndex, bool forceUpdate)
 {
-    if (!LoggedOn()) {
+    if (!StatsLoggedOn()) {
         dbg_csol->Output("Upload score failed: must be logged on\n");
         return -1;
     }
@@ -703,7 +703,7 @@ double Steam_UserStats_DownloadFriendsScores(const char* name)
 
 void Steam_UserStats_Init()
 {
-    s_callbacks = new UserStatCallbacks();
+    s_statCallbacks = new UserStatCallbacks();
     s_boards.clear();
     s_boards.reserve(64);
     g_bStatsReady = false;
@@ -721,8 +721,8 @@ void Steam_UserStats_Process()
 
 void Steam_UserStats_Shutdown()
 {
-    delete s_callbacks;
-    s_callbacks = nullptr;
+    delete s_statCallbacks;
+    s_statCallbacks = nullptr;
     CLeaderboardHandler::DeleteAll();
     std::vector<SLeaderboardInfo>().swap(s_boards);
     // The requests' pending contexts stay in the request list, which frees them.

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr float kDegToRad = 3.14159265358979f / 180.0f;
+constexpr float kBodyDegToRad = 3.14159265358979f / 180.0f;
 
 b2BodyType TypeFor(const CPhysicsFixture* fixture)
 {
@@ -53,7 +53,7 @@ int CPhysicsWorld::CreateBody(CPhysicsFixture* fixture, CInstance* instance, flo
     }
     const int slot = BuildCollisionBits(instance->i_objindex);
     const b2BodyType type = TypeFor(fixture);
-    const float theta = instance->i_imageangle * -kDegToRad;
+    const float theta = instance->i_imageangle * -kBodyDegToRad;
     b2Vec2 s;
     ApplyVisualOffset(theta, b2Vec2(offsetX * m_scale, offsetY * m_scale), s);
 

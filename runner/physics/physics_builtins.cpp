@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr float kDegToRad = 3.14159265358979f / 180.0f;
+constexpr float kBuiltinDegToRad = 3.14159265358979f / 180.0f;
 constexpr int kFirstInstanceId = 100000;
 
 const char* const kNoRoom = "No room is available to create a physics world for";
@@ -36,14 +36,14 @@ const char* const kNoJoint = "A joint does not exist";
 
 void Report(const char* text) { VXError("%s", text); }
 
-void Put(RValue& r, double v)
+void PutReal(RValue& r, double v)
 {
     r.kind = VALUE_REAL;
     r.val = v;
 }
 
 // A quantity from a script: a number that is not finite would reach the library's assertions.
-float F(RValue* args, int n)
+float ArgFloat(RValue* args, int n)
 {
     const float v = VXGetFloat(args, n);
     if (!Physics_Finite(v)) {
@@ -52,24 +52,24 @@ float F(RValue* args, int n)
     }
     return v;
 }
-int I(RValue* args, int n) { return VXGetInt32(args, n); }
+int ArgInt(RValue* args, int n) { return VXGetInt32(args, n); }
 bool B(RValue* args, int n) { return VXGetBool(args, n); }
 
 CPhysicsFixture* Fixture(RValue* args, int n)
 {
-    CPhysicsFixture* f = CPhysicsFixtureFactory::FindFixture(unsigned(I(args, n)));
+    CPhysicsFixture* f = CPhysicsFixtureFactory::FindFixture(unsigned(ArgInt(args, n)));
     if (!f) Report(kNoFixture);
     return f;
 }
 
 CPhysicsJoint* Joint(RValue* args, int n)
 {
-    CPhysicsJoint* j = CPhysicsJointFactory::FindJoint(unsigned(I(args, n)));
+    CPhysicsJoint* j = CPhysicsJointFactory::FindJoint(unsigned(ArgInt(args, n)));
     if (!j) Report(kNoJoint);
     return j;
 }
 
-CPhysicsWorld* World()
+CPhysicsWorld* CurrentWorld()
 {
     CPhysicsWorld* w = Physics_RoomWorld();
     if (!w) Report(kNoWorld);
@@ -77,7 +77,7 @@ CPhysicsWorld* World()
 }
 
 // A world is needed for the shape; without one the built-in does nothing more.
-CPhysicsWorld* ShapeWorld() { return World(); }
+CPhysicsWorld* ShapeWorld() { return CurrentWorld(); }
 
 CPhysicsObject* Body(CInstance* self)
 {
@@ -124,9 +124,9 @@ CInstance* OneInstance(int arg, CInstance* self, CInstance* other)
 bool JointBodies(const char* name, RValue* args, CInstance* self, CInstance* other, CPhysicsObject*& a,
                  CPhysicsObject*& b, CPhysicsWorld*& world)
 {
-    CInstance* ia = OneInstance(I(args, 0), self, other);
+    CInstance* ia = OneInstance(ArgInt(args, 0), self, other);
     if (!ia) return false;
-    CInstance* ib = OneInstance(I(args, 1), self, other);
+    CInstance* ib = OneInstance(ArgInt(args, 1), self, other);
     if (!ib) return false;
     a = Physics_ObjectOf(ia);
     b = Physics_ObjectOf(ib);
@@ -147,7 +147,7 @@ bool JointBodies(const char* name, RValue* args, CInstance* self, CInstance* oth
 
 void F_PhysicsWorldCreate(RValue& r, CInstance*, CInstance*, int, RValue* args)
 {
-    const float scale = F(args, 0);
+    const float scale = ArgFloat(args, 0);
     CPhysicsWorld** slot = g_PhysicsHooks.roomWorldSlot ? g_PhysicsHooks.roomWorldSlot() : nullptr;
     if (!slot) return Report(kNoRoom);
     if (!(scale > 0.0f)) return VXError("physics_world_create: the pixel to metre scale must be above 0");
@@ -161,29 +161,29 @@ void F_PhysicsWorldCreate(RValue& r, CInstance*, CInstance*, int, RValue* args)
 
 void F_PhysicsWorldGravity(RValue&, CInstance*, CInstance*, int, RValue* args)
 {
-    const float x = F(args, 0), y = F(args, 1);
+    const float x = ArgFloat(args, 0), y = ArgFloat(args, 1);
     if (!Physics_RoomExists()) return Report(kNoRoom);
-    if (CPhysicsWorld* w = World()) w->SetGravity(x, y);
+    if (CPhysicsWorld* w = CurrentWorld()) w->SetGravity(x, y);
 }
 
 void F_PhysicsWorldUpdateSpeed(RValue&, CInstance*, CInstance*, int, RValue* args)
 {
-    const int speed = I(args, 0);
+    const int speed = ArgInt(args, 0);
     if (!Physics_RoomExists()) return Report(kNoRoom);
-    if (CPhysicsWorld* w = World()) w->SetUpdateSpeed(speed);
+    if (CPhysicsWorld* w = CurrentWorld()) w->SetUpdateSpeed(speed);
 }
 
 void F_PhysicsWorldUpdateIterations(RValue&, CInstance*, CInstance*, int, RValue* args)
 {
-    const int n = I(args, 0);
+    const int n = ArgInt(args, 0);
     if (!Physics_RoomExists()) return Report(kNoRoom);
-    if (CPhysicsWorld* w = World()) w->SetIterations(n);
+    if (CPhysicsWorld* w = CurrentWorld()) w->SetIterations(n);
 }
 
 void F_PhysicsWorldDrawDebug(RValue&, CInstance*, CInstance*, int, RValue* args)
 {
     const unsigned flags = VXGetUint32(args, 0);
-    if (CPhysicsWorld* w = World()) w->DebugRender(flags);
+    if (CPhysicsWorld* w = CurrentWorld()) w->DebugRender(flags);
 }
 
 void F_PhysicsPauseEnable(RValue&, CInstance*, CInstance*, int, RValue* args)
@@ -196,7 +196,7 @@ void F_PhysicsPauseEnable(RValue&, CInstance*, CInstance*, int, RValue* args)
 
 void F_PhysicsFixtureCreate(RValue& r, CInstance*, CInstance*, int, RValue*)
 {
-    Put(r, CPhysicsFixtureFactory::CreateFixture()->m_id);
+    PutReal(r, CPhysicsFixtureFactory::CreateFixture()->m_id);
 }
 
 void F_PhysicsFixtureSetKinematic(RValue&, CInstance*, CInstance*, int, RValue* args)
@@ -209,22 +209,22 @@ void F_PhysicsFixtureSetAwake(RValue&, CInstance*, CInstance*, int, RValue* args
 }
 void F_PhysicsFixtureSetDensity(RValue&, CInstance*, CInstance*, int, RValue* args)
 {
-    if (CPhysicsFixture* f = Fixture(args, 0)) f->m_def.density = F(args, 1);
+    if (CPhysicsFixture* f = Fixture(args, 0)) f->m_def.density = ArgFloat(args, 1);
 }
 void F_PhysicsFixtureSetRestitution(RValue&, CInstance*, CInstance*, int, RValue* args)
 {
-    if (CPhysicsFixture* f = Fixture(args, 0)) f->m_def.restitution = F(args, 1);
+    if (CPhysicsFixture* f = Fixture(args, 0)) f->m_def.restitution = ArgFloat(args, 1);
 }
 void F_PhysicsFixtureSetFriction(RValue&, CInstance*, CInstance*, int, RValue* args)
 {
     if (CPhysicsFixture* f = Fixture(args, 0)) {
-        const float v = F(args, 1);
+        const float v = ArgFloat(args, 1);
         f->m_def.friction = v < 0.0f ? 0.0f : v;
     }
 }
 void F_PhysicsFixtureSetCollisionGroup(RValue&, CInstance*, CInstance*, int, RValue* args)
 {
-    if (CPhysicsFixture* f = Fixture(args, 0)) f->m_def.filter.groupIndex = int16_t(I(args, 1));
+    if (CPhysicsFixture* f = Fixture(args, 0)) f->m_def.filter.groupIndex = int16_t(ArgInt(args, 1));
 }
 void F_PhysicsFixtureSetSensor(RValue&, CInstance*, CInstance*, int, RValue* args)
 {
@@ -232,31 +232,31 @@ void F_PhysicsFixtureSetSensor(RValue&, CInstance*, CInstance*, int, RValue* arg
 }
 void F_PhysicsFixtureSetLinearDamping(RValue&, CInstance*, CInstance*, int, RValue* args)
 {
-    if (CPhysicsFixture* f = Fixture(args, 0)) f->m_linearDamping = F(args, 1);
+    if (CPhysicsFixture* f = Fixture(args, 0)) f->m_linearDamping = ArgFloat(args, 1);
 }
 void F_PhysicsFixtureSetAngularDamping(RValue&, CInstance*, CInstance*, int, RValue* args)
 {
-    if (CPhysicsFixture* f = Fixture(args, 0)) f->m_angularDamping = F(args, 1);
+    if (CPhysicsFixture* f = Fixture(args, 0)) f->m_angularDamping = ArgFloat(args, 1);
 }
 void F_PhysicsFixtureSetCircleShape(RValue&, CInstance*, CInstance*, int, RValue* args)
 {
     CPhysicsFixture* f = Fixture(args, 0);
     if (!f) return;
-    const float radius = F(args, 1);
+    const float radius = ArgFloat(args, 1);
     if (CPhysicsWorld* w = ShapeWorld()) f->SetCircleShape(radius * w->Scale());
 }
 void F_PhysicsFixtureSetBoxShape(RValue&, CInstance*, CInstance*, int, RValue* args)
 {
     CPhysicsFixture* f = Fixture(args, 0);
     if (!f) return;
-    const float hw = F(args, 1), hh = F(args, 2);
+    const float hw = ArgFloat(args, 1), hh = ArgFloat(args, 2);
     if (CPhysicsWorld* w = ShapeWorld()) f->SetBoxShape(hw * w->Scale(), hh * w->Scale());
 }
 void F_PhysicsFixtureSetEdgeShape(RValue&, CInstance*, CInstance*, int, RValue* args)
 {
     CPhysicsFixture* f = Fixture(args, 0);
     if (!f) return;
-    const float x1 = F(args, 1), y1 = F(args, 2), x2 = F(args, 3), y2 = F(args, 4);
+    const float x1 = ArgFloat(args, 1), y1 = ArgFloat(args, 2), x2 = ArgFloat(args, 3), y2 = ArgFloat(args, 4);
     if (CPhysicsWorld* w = ShapeWorld()) {
         const float s = w->Scale();
         f->SetEdgeShape(x1 * s, y1 * s, x2 * s, y2 * s);
@@ -274,7 +274,7 @@ void F_PhysicsFixtureAddPoint(RValue&, CInstance*, CInstance*, int, RValue* args
 {
     CPhysicsFixture* f = Fixture(args, 0);
     if (!f) return;
-    const float x = F(args, 1), y = F(args, 2);
+    const float x = ArgFloat(args, 1), y = ArgFloat(args, 2);
     CPhysicsWorld* w = ShapeWorld();
     if (!w) return;
     if (!f->AddShapePoint(x * w->Scale(), y * w->Scale())) Report(kBadPoint);
@@ -282,14 +282,14 @@ void F_PhysicsFixtureAddPoint(RValue&, CInstance*, CInstance*, int, RValue* args
 
 void Bind(RValue& r, CInstance* self, CInstance* other, RValue* args, float ox, float oy)
 {
-    Put(r, -1);
+    PutReal(r, -1);
     CPhysicsFixture* f = Fixture(args, 0);
     if (!f) return;
     CPhysicsWorld* w = Physics_RoomWorld();
     if (!w) return Report(kNoBindWorld);
-    for (CInstance* inst : Targets(I(args, 1), self, other)) {
+    for (CInstance* inst : Targets(ArgInt(args, 1), self, other)) {
         const int index = w->CreateBody(f, inst, ox, oy, false);
-        if (index >= 0) Put(r, index);
+        if (index >= 0) PutReal(r, index);
     }
 }
 void F_PhysicsFixtureBind(RValue& r, CInstance* self, CInstance* other, int, RValue* args)
@@ -298,11 +298,11 @@ void F_PhysicsFixtureBind(RValue& r, CInstance* self, CInstance* other, int, RVa
 }
 void F_PhysicsFixtureBindExt(RValue& r, CInstance* self, CInstance* other, int, RValue* args)
 {
-    Bind(r, self, other, args, F(args, 2), F(args, 3));
+    Bind(r, self, other, args, ArgFloat(args, 2), ArgFloat(args, 3));
 }
 void F_PhysicsFixtureDelete(RValue&, CInstance*, CInstance*, int, RValue* args)
 {
-    CPhysicsFixtureFactory::DestroyFixture(unsigned(I(args, 0)));
+    CPhysicsFixtureFactory::DestroyFixture(unsigned(ArgInt(args, 0)));
 }
 
 // ---- self's body ----
@@ -312,60 +312,60 @@ bool BodyAndWorld(CInstance* self, CPhysicsObject*& o, CPhysicsWorld*& w)
 {
     o = Body(self);
     if (!o) return false;
-    w = World();
+    w = CurrentWorld();
     return w != nullptr;
 }
 
 void F_PhysicsApplyForce(RValue&, CInstance* self, CInstance*, int, RValue* args)
 {
-    const float x = F(args, 0), y = F(args, 1), fx = F(args, 2), fy = F(args, 3);
+    const float x = ArgFloat(args, 0), y = ArgFloat(args, 1), fx = ArgFloat(args, 2), fy = ArgFloat(args, 3);
     CPhysicsObject* o;
     CPhysicsWorld* w;
     if (BodyAndWorld(self, o, w)) o->ApplyForce(x * w->Scale(), y * w->Scale(), fx, fy);
 }
 void F_PhysicsApplyImpulse(RValue&, CInstance* self, CInstance*, int, RValue* args)
 {
-    const float x = F(args, 0), y = F(args, 1), ix = F(args, 2), iy = F(args, 3);
+    const float x = ArgFloat(args, 0), y = ArgFloat(args, 1), ix = ArgFloat(args, 2), iy = ArgFloat(args, 3);
     CPhysicsObject* o;
     CPhysicsWorld* w;
     if (BodyAndWorld(self, o, w)) o->ApplyImpulse(x * w->Scale(), y * w->Scale(), ix, iy);
 }
 void F_PhysicsApplyLocalForce(RValue&, CInstance* self, CInstance*, int, RValue* args)
 {
-    const float x = F(args, 0), y = F(args, 1), fx = F(args, 2), fy = F(args, 3);
+    const float x = ArgFloat(args, 0), y = ArgFloat(args, 1), fx = ArgFloat(args, 2), fy = ArgFloat(args, 3);
     CPhysicsObject* o;
     CPhysicsWorld* w;
     if (BodyAndWorld(self, o, w)) o->ApplyLocalForce(x * w->Scale(), y * w->Scale(), fx, fy);
 }
 void F_PhysicsApplyLocalImpulse(RValue&, CInstance* self, CInstance*, int, RValue* args)
 {
-    const float x = F(args, 0), y = F(args, 1), ix = F(args, 2), iy = F(args, 3);
+    const float x = ArgFloat(args, 0), y = ArgFloat(args, 1), ix = ArgFloat(args, 2), iy = ArgFloat(args, 3);
     CPhysicsObject* o;
     CPhysicsWorld* w;
     if (BodyAndWorld(self, o, w)) o->ApplyLocalImpulse(x * w->Scale(), y * w->Scale(), ix, iy);
 }
 void F_PhysicsApplyAngularImpulse(RValue&, CInstance* self, CInstance*, int, RValue* args)
 {
-    const float impulse = F(args, 0);
+    const float impulse = ArgFloat(args, 0);
     CPhysicsObject* o;
     CPhysicsWorld* w;
     if (BodyAndWorld(self, o, w)) o->ApplyAngularImpulse(impulse);
 }
 void F_PhysicsApplyTorque(RValue&, CInstance* self, CInstance*, int, RValue* args)
 {
-    const float torque = F(args, 0);
+    const float torque = ArgFloat(args, 0);
     if (CPhysicsObject* o = Body(self)) o->ApplyTorque(torque);
 }
 void F_PhysicsMassProperties(RValue&, CInstance* self, CInstance*, int, RValue* args)
 {
-    const float mass = F(args, 0), cx = F(args, 1), cy = F(args, 2), inertia = F(args, 3);
+    const float mass = ArgFloat(args, 0), cx = ArgFloat(args, 1), cy = ArgFloat(args, 2), inertia = ArgFloat(args, 3);
     CPhysicsObject* o;
     CPhysicsWorld* w;
     if (BodyAndWorld(self, o, w)) o->SetMass(mass, cx * w->Scale(), cy * w->Scale(), inertia);
 }
 void F_PhysicsDrawDebug(RValue&, CInstance* self, CInstance*, int, RValue*)
 {
-    CPhysicsWorld* w = World();
+    CPhysicsWorld* w = CurrentWorld();
     if (!w) return;
     CPhysicsObject* o = self ? Physics_ObjectOf(self) : nullptr;
     if (!o || !o->m_pBody) return;
@@ -374,31 +374,31 @@ void F_PhysicsDrawDebug(RValue&, CInstance* self, CInstance*, int, RValue*)
 }
 void F_PhysicsTestOverlap(RValue& r, CInstance* self, CInstance* other, int, RValue* args)
 {
-    Put(r, 0);
-    const float x = F(args, 0), y = F(args, 1), angle = F(args, 2);
+    PutReal(r, 0);
+    const float x = ArgFloat(args, 0), y = ArgFloat(args, 1), angle = ArgFloat(args, 2);
     CPhysicsObject* o;
     CPhysicsWorld* w;
     if (!BodyAndWorld(self, o, w)) return;
-    const int target = I(args, 3);
+    const int target = ArgInt(args, 3);
     std::vector<CInstance*> list = target == -1 ? std::vector<CInstance*>{self} : Targets(target, self, other);
     for (CInstance* inst : list)
-        if (w->TestOverlap(self, inst, x * w->Scale(), y * w->Scale(), angle * kDegToRad)) return Put(r, 1);
+        if (w->TestOverlap(self, inst, x * w->Scale(), y * w->Scale(), angle * kBuiltinDegToRad)) return PutReal(r, 1);
 }
 void F_PhysicsRemoveFixture(RValue& r, CInstance* self, CInstance* other, int, RValue* args)
 {
-    Put(r, -1);
+    PutReal(r, -1);
     CPhysicsWorld* w = Physics_RoomWorld();
     if (!w) return Report(kNoBindWorld);
-    const int index = I(args, 1);
-    for (CInstance* inst : Targets(I(args, 0), self, other))
-        if (CPhysicsObject* o = Physics_ObjectOf(inst); o && o->m_pBody) Put(r, o->RemoveFixture(index) ? 1 : 0);
+    const int index = ArgInt(args, 1);
+    for (CInstance* inst : Targets(ArgInt(args, 0), self, other))
+        if (CPhysicsObject* o = Physics_ObjectOf(inst); o && o->m_pBody) PutReal(r, o->RemoveFixture(index) ? 1 : 0);
 }
 
 void GetMaterial(RValue& r, CInstance* self, RValue* args, float (CPhysicsObject::*get)(int) const)
 {
-    Put(r, -1);
-    const int index = I(args, 0);
-    if (CPhysicsObject* o = Body(self)) Put(r, (o->*get)(index));
+    PutReal(r, -1);
+    const int index = ArgInt(args, 0);
+    if (CPhysicsObject* o = Body(self)) PutReal(r, (o->*get)(index));
 }
 void F_PhysicsGetFriction(RValue& r, CInstance* self, CInstance*, int, RValue* args)
 {
@@ -414,30 +414,30 @@ void F_PhysicsGetRestitution(RValue& r, CInstance* self, CInstance*, int, RValue
 }
 void F_PhysicsSetFriction(RValue& r, CInstance* self, CInstance*, int, RValue* args)
 {
-    Put(r, 0);
-    const int index = I(args, 0);
-    const float v = F(args, 1);
+    PutReal(r, 0);
+    const int index = ArgInt(args, 0);
+    const float v = ArgFloat(args, 1);
     if (CPhysicsObject* o = Body(self)) o->SetFriction(index, v < 0.0f ? 0.0f : v);
 }
 void F_PhysicsSetDensity(RValue& r, CInstance* self, CInstance*, int, RValue* args)
 {
-    Put(r, 0);
-    const int index = I(args, 0);
-    const float v = F(args, 1);
+    PutReal(r, 0);
+    const int index = ArgInt(args, 0);
+    const float v = ArgFloat(args, 1);
     if (CPhysicsObject* o = Body(self)) o->SetDensity(index, v);
 }
 void F_PhysicsSetRestitution(RValue& r, CInstance* self, CInstance*, int, RValue* args)
 {
-    Put(r, 0);
-    const int index = I(args, 0);
-    const float v = F(args, 1);
+    PutReal(r, 0);
+    const int index = ArgInt(args, 0);
+    const float v = ArgFloat(args, 1);
     if (CPhysicsObject* o = Body(self)) o->SetRestitution(index, v);
 }
 
 // ---- joints ----
 
 #define JOINT_PREAMBLE(name)                   \
-    Put(r, -1);                                \
+    PutReal(r, -1);                            \
     CPhysicsObject *a = nullptr, *b = nullptr; \
     CPhysicsWorld* w = nullptr;                \
     if (!JointBodies(name, args, self, other, a, b, w)) return;
@@ -445,53 +445,61 @@ void F_PhysicsSetRestitution(RValue& r, CInstance* self, CInstance*, int, RValue
 void F_PhysicsJointDistanceCreate(RValue& r, CInstance* self, CInstance* other, int, RValue* args)
 {
     JOINT_PREAMBLE("physics_joint_distance_create")
-    Put(r, w->CreateDistanceJoint(a, b, F(args, 2), F(args, 3), F(args, 4), F(args, 5), B(args, 6)));
+    PutReal(r, w->CreateDistanceJoint(a, b, ArgFloat(args, 2), ArgFloat(args, 3), ArgFloat(args, 4), ArgFloat(args, 5),
+                                      B(args, 6)));
 }
 void F_PhysicsJointRopeCreate(RValue& r, CInstance* self, CInstance* other, int, RValue* args)
 {
     JOINT_PREAMBLE("physics_joint_rope_create")
-    Put(r, w->CreateRopeJoint(a, b, F(args, 2), F(args, 3), F(args, 4), F(args, 5), F(args, 6), B(args, 7)));
+    PutReal(r, w->CreateRopeJoint(a, b, ArgFloat(args, 2), ArgFloat(args, 3), ArgFloat(args, 4), ArgFloat(args, 5),
+                                  ArgFloat(args, 6), B(args, 7)));
 }
 void F_PhysicsJointRevoluteCreate(RValue& r, CInstance* self, CInstance* other, int, RValue* args)
 {
     JOINT_PREAMBLE("physics_joint_revolute_create")
-    Put(r, w->CreateRevoluteJoint(a, b, F(args, 2), F(args, 3), F(args, 4) * kDegToRad, F(args, 5) * kDegToRad,
-                                  B(args, 6), F(args, 7), F(args, 8), B(args, 9), B(args, 10)));
+    PutReal(r, w->CreateRevoluteJoint(a, b, ArgFloat(args, 2), ArgFloat(args, 3), ArgFloat(args, 4) * kBuiltinDegToRad,
+                                      ArgFloat(args, 5) * kBuiltinDegToRad, B(args, 6), ArgFloat(args, 7),
+                                      ArgFloat(args, 8), B(args, 9), B(args, 10)));
 }
 void F_PhysicsJointPrismaticCreate(RValue& r, CInstance* self, CInstance* other, int, RValue* args)
 {
     JOINT_PREAMBLE("physics_joint_prismatic_create")
-    Put(r, w->CreatePrismaticJoint(a, b, F(args, 2), F(args, 3), F(args, 4), F(args, 5), F(args, 6), F(args, 7),
-                                   B(args, 8), F(args, 9), F(args, 10), B(args, 11), B(args, 12)));
+    PutReal(r, w->CreatePrismaticJoint(a, b, ArgFloat(args, 2), ArgFloat(args, 3), ArgFloat(args, 4), ArgFloat(args, 5),
+                                       ArgFloat(args, 6), ArgFloat(args, 7), B(args, 8), ArgFloat(args, 9),
+                                       ArgFloat(args, 10), B(args, 11), B(args, 12)));
 }
 void F_PhysicsJointPulleyCreate(RValue& r, CInstance* self, CInstance* other, int, RValue* args)
 {
     JOINT_PREAMBLE("physics_joint_pulley_create")
-    Put(r, w->CreatePulleyJoint(a, b, F(args, 2), F(args, 3), F(args, 4), F(args, 5), F(args, 6), F(args, 7),
-                                F(args, 8), F(args, 9), F(args, 10), B(args, 11)));
+    PutReal(r, w->CreatePulleyJoint(a, b, ArgFloat(args, 2), ArgFloat(args, 3), ArgFloat(args, 4), ArgFloat(args, 5),
+                                    ArgFloat(args, 6), ArgFloat(args, 7), ArgFloat(args, 8), ArgFloat(args, 9),
+                                    ArgFloat(args, 10), B(args, 11)));
 }
 void F_PhysicsJointWheelCreate(RValue& r, CInstance* self, CInstance* other, int, RValue* args)
 {
     JOINT_PREAMBLE("physics_joint_wheel_create")
-    Put(r, w->CreateWheelJoint(a, b, F(args, 2), F(args, 3), F(args, 4), F(args, 5), B(args, 6), F(args, 7), F(args, 8),
-                               F(args, 9), F(args, 10), B(args, 11)));
+    PutReal(r, w->CreateWheelJoint(a, b, ArgFloat(args, 2), ArgFloat(args, 3), ArgFloat(args, 4), ArgFloat(args, 5),
+                                   B(args, 6), ArgFloat(args, 7), ArgFloat(args, 8), ArgFloat(args, 9),
+                                   ArgFloat(args, 10), B(args, 11)));
 }
 void F_PhysicsJointWeldCreate(RValue& r, CInstance* self, CInstance* other, int, RValue* args)
 {
     JOINT_PREAMBLE("physics_joint_weld_create")
-    Put(r, w->CreateWeldJoint(a, b, F(args, 2), F(args, 3), F(args, 4), F(args, 5), F(args, 6), B(args, 7)));
+    PutReal(r, w->CreateWeldJoint(a, b, ArgFloat(args, 2), ArgFloat(args, 3), ArgFloat(args, 4), ArgFloat(args, 5),
+                                  ArgFloat(args, 6), B(args, 7)));
 }
 void F_PhysicsJointFrictionCreate(RValue& r, CInstance* self, CInstance* other, int, RValue* args)
 {
     JOINT_PREAMBLE("physics_joint_friction_create")
-    Put(r, w->CreateFrictionJoint(a, b, F(args, 2), F(args, 3), F(args, 4), F(args, 5), B(args, 6)));
+    PutReal(r, w->CreateFrictionJoint(a, b, ArgFloat(args, 2), ArgFloat(args, 3), ArgFloat(args, 4), ArgFloat(args, 5),
+                                      B(args, 6)));
 }
 void F_PhysicsJointGearCreate(RValue& r, CInstance* self, CInstance* other, int, RValue* args)
 {
-    Put(r, -1);
-    CInstance* ia = OneInstance(I(args, 0), self, other);
+    PutReal(r, -1);
+    CInstance* ia = OneInstance(ArgInt(args, 0), self, other);
     if (!ia) return;
-    CInstance* ib = OneInstance(I(args, 1), self, other);
+    CInstance* ib = OneInstance(ArgInt(args, 1), self, other);
     if (!ib) return;
     CPhysicsObject* a = Physics_ObjectOf(ia);
     CPhysicsObject* b = Physics_ObjectOf(ib);
@@ -503,9 +511,9 @@ void F_PhysicsJointGearCreate(RValue& r, CInstance* self, CInstance* other, int,
     if (!j1) return;
     CPhysicsJoint* j2 = Joint(args, 3);
     if (!j2) return;
-    CPhysicsWorld* w = World();
+    CPhysicsWorld* w = CurrentWorld();
     if (!w) return;
-    Put(r, w->CreateGearJoint(a, b, j1, j2, F(args, 4)));
+    PutReal(r, w->CreateGearJoint(a, b, j1, j2, ArgFloat(args, 4)));
 }
 void F_PhysicsJointEnableMotor(RValue&, CInstance*, CInstance*, int, RValue* args)
 {
@@ -513,25 +521,25 @@ void F_PhysicsJointEnableMotor(RValue&, CInstance*, CInstance*, int, RValue* arg
 }
 void F_PhysicsJointGetValue(RValue& r, CInstance*, CInstance*, int, RValue* args)
 {
-    if (CPhysicsJoint* j = Joint(args, 0)) Put(r, j->GetValue(I(args, 1)));
+    if (CPhysicsJoint* j = Joint(args, 0)) PutReal(r, j->GetValue(ArgInt(args, 1)));
 }
 void F_PhysicsJointSetValue(RValue&, CInstance*, CInstance*, int, RValue* args)
 {
-    if (CPhysicsJoint* j = Joint(args, 0)) j->SetValue(I(args, 1), F(args, 2));
+    if (CPhysicsJoint* j = Joint(args, 0)) j->SetValue(ArgInt(args, 1), ArgFloat(args, 2));
 }
 void F_PhysicsJointDelete(RValue&, CInstance*, CInstance*, int, RValue* args)
 {
-    const int id = I(args, 0);
-    if (CPhysicsWorld* w = World()) w->DeleteJoint(id);
+    const int id = ArgInt(args, 0);
+    if (CPhysicsWorld* w = CurrentWorld()) w->DeleteJoint(id);
 }
 
-struct SRow {
+struct SPhysicsRow {
     const char* name;
     TRoutine fn;
     int args;
 };
 
-const SRow kRows[] = {
+const SPhysicsRow kRows[] = {
     {"physics_world_create", F_PhysicsWorldCreate, 1},
     {"physics_world_gravity", F_PhysicsWorldGravity, 2},
     {"physics_world_update_speed", F_PhysicsWorldUpdateSpeed, 1},
@@ -592,7 +600,7 @@ const SRow kRows[] = {
 
 void InitPhysicsFunctions()
 {
-    for (const SRow& row : kRows) Function_Add(row.name, row.fn, row.args, false);
+    for (const SPhysicsRow& row : kRows) Function_Add(row.name, row.fn, row.args, false);
     InitPhysicsParticleFunctions();
 }
 

@@ -6,7 +6,7 @@
 #include "runner/physics/physics_world.h"
 
 namespace {
-constexpr float kDegToRad = 3.14159265358979f / 180.0f;
+constexpr float kObjectDegToRad = 3.14159265358979f / 180.0f;
 }
 
 CPhysicsObject::CPhysicsObject(CPhysicsWorld* world, b2Body* body)
@@ -57,7 +57,7 @@ void CPhysicsObject::SetPosition(float x, float y)
 void CPhysicsObject::SetRotation(float degrees)
 {
     if (!Physics_Finite(degrees)) return;
-    m_pBody->SetTransform(m_pBody->GetPosition(), degrees * kDegToRad);
+    m_pBody->SetTransform(m_pBody->GetPosition(), degrees * kObjectDegToRad);
     m_pBody->SetAwake(true);
 }
 
@@ -72,7 +72,7 @@ void CPhysicsObject::SetLinearVelocity(float vx, float vy)
 void CPhysicsObject::SetAngularVelocity(float degreesPerSecond)
 {
     if (!Physics_Finite(degreesPerSecond)) return;
-    m_pBody->SetAngularVelocity(degreesPerSecond * kDegToRad);
+    m_pBody->SetAngularVelocity(degreesPerSecond * kObjectDegToRad);
     m_pBody->SetAwake(true);
 }
 

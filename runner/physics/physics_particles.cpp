@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
+constexpr float kParticlesPi = 3.14159265358979f;
 constexpr int kMaxPolygonPoints = 8;
 
 // Red in the low byte, the alpha byte int(alpha x 255) in the high byte.
@@ -102,9 +102,9 @@ void CPhysicsWorld::BeginParticleGroup(uint32_t flags, uint32_t groupFlags, floa
     s.flags = flags;
     s.groupFlags = groupFlags;
     s.position.Set(x * m_scale, y * m_scale);
-    s.angle = angle * -kPi / 180.0f;
+    s.angle = angle * -kParticlesPi / 180.0f;
     s.linearVelocity.Set(vx * m_scale, vy * m_scale);
-    s.angularVelocity = angularVelocity * kPi / 180.0f;
+    s.angularVelocity = angularVelocity * kParticlesPi / 180.0f;
     s.colour = PackColour(colour, alpha);
     s.strength = strength;
     s.destroyAutomatically = true;
@@ -241,7 +241,7 @@ float CPhysicsWorld::GetParticleGroupVelocityY(int slot) const
 }
 float CPhysicsWorld::GetParticleGroupOmega(int slot) const
 {
-    return m_particles->GroupAngularVelocity(GetParticleGroup(slot)) * 180.0f / kPi;
+    return m_particles->GroupAngularVelocity(GetParticleGroup(slot)) * 180.0f / kParticlesPi;
 }
 float CPhysicsWorld::GetParticleGroupX(int slot) const
 {
@@ -256,7 +256,7 @@ float CPhysicsWorld::GetParticleGroupY(int slot) const
 float CPhysicsWorld::GetParticleGroupAngle(int slot) const
 {
     const SParticleGroup* g = GetParticleGroup(slot);
-    return g ? g->transform.q.GetAngle() * 180.0f / kPi : 0.0f;
+    return g ? g->transform.q.GetAngle() * 180.0f / kParticlesPi : 0.0f;
 }
 
 void CPhysicsWorld::GetParticleData(IBuffer* buffer, int dataFlags)

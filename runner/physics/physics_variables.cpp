@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr float kPi = 3.1415927f;
+constexpr float kVariablesPi = 3.1415927f;
 
 // The step rate that speeds are counted in.
 float StepRate()
@@ -78,7 +78,7 @@ int Physics_GetVariable(CInstance* inst, int variable, int index, double* value)
     const b2Vec2 p = b->GetPosition(), v = b->GetLinearVelocity();
     switch (variable) {
     case PHYV_ROTATION:
-        *value = b->GetAngle() * 180.0f / kPi;
+        *value = b->GetAngle() * 180.0f / kVariablesPi;
         break;
     case PHYV_POSITION_X:
         *value = p.x / s;
@@ -87,7 +87,7 @@ int Physics_GetVariable(CInstance* inst, int variable, int index, double* value)
         *value = p.y / s;
         break;
     case PHYV_ANGULAR_VELOCITY:
-        *value = b->GetAngularVelocity() * 180.0f / kPi;
+        *value = b->GetAngularVelocity() * 180.0f / kVariablesPi;
         break;
     case PHYV_LINEAR_VELOCITY_X:
         *value = v.x / s;

@@ -17,7 +17,7 @@ namespace {
 // Self and other may be structs (with, methods): only a game instance is ever live.
 bool Live(const CInstance* inst) { return IsGameInstance(inst) && inst->IsActive(); }
 
-CInstance* AsInstance(VXObjectBase* obj)
+CInstance* LookupInstance(VXObjectBase* obj)
 {
     return obj && obj->m_objectKind == OBJKIND_INSTANCE ? static_cast<CInstance*>(obj) : nullptr;
 }
@@ -89,7 +89,7 @@ CInstance* Command_InstanceFurthest(int target, float x, float y)
 bool VXKVL_instance_exists(CInstance* self, CInstance* other, int target)
 {
     for (WithObjIterator it(target, self, other, false); *it; it.Next())
-        if (Live(AsInstance(*it))) return true;
+        if (Live(LookupInstance(*it))) return true;
     return false;
 }
 
@@ -114,7 +114,7 @@ void VXKVL_instance_destroy(CInstance* self, CInstance* other, int argc, RValue*
     }
     const bool events = argc >= 2 ? VXGetBool(args, 1) : true;
     for (WithObjIterator it(VXGetInt32(args, 0), self, other, false); *it; it.Next()) {
-        CInstance* inst = AsInstance(*it);
+        CInstance* inst = LookupInstance(*it);
         if (!Live(inst)) continue;
         if (events) Command_Destroy(inst);
         else Game_DestroyQuietly(inst);
@@ -128,7 +128,7 @@ void F_InstanceFind(RValue& result, CInstance* self, CInstance* other, int, RVal
     int n = VXGetInt32(args, 1);
     CInstance* found = nullptr;
     for (WithObjIterator it(VXGetInt32(args, 0), self, other, false); *it && n >= 0; it.Next()) {
-        CInstance* inst = AsInstance(*it);
+        CInstance* inst = LookupInstance(*it);
         if (!Live(inst)) continue;
         if (n-- == 0) found = inst;
     }

@@ -17,10 +17,10 @@
 
 namespace {
 
-constexpr float kPi = 3.1415927f;
+constexpr float kMotionPi = 3.1415927f;
 
 float Near(float v) { return std::nearbyint(v); }
-float Rad(float degrees) { return degrees * kPi / 180.0f; }
+float Rad(float degrees) { return degrees * kMotionPi / 180.0f; }
 
 bool Free(CInstance* self, float x, float y, bool all)
 {
@@ -29,9 +29,9 @@ bool Free(CInstance* self, float x, float y, bool all)
 
 int StepLimit(float maximum) { return maximum <= 0.0f ? 1000 : static_cast<int>(Near(maximum)); }
 
-float F(RValue* args, int n) { return VXGetFloat(args, n); }
-int I(RValue* args, int n) { return VXGetInt32(args, n); }
-bool B(RValue* args, int n) { return VXGetBool(args, n); }
+float MotionFloat(RValue* args, int n) { return VXGetFloat(args, n); }
+int MotionInt(RValue* args, int n) { return VXGetInt32(args, n); }
+bool MotionBool(RValue* args, int n) { return VXGetBool(args, n); }
 
 }  // namespace
 
@@ -175,67 +175,73 @@ void VXKVL_motion_set(CInstance* self, float direction, float speed)
 
 void F_MotionSet(RValue&, CInstance* self, CInstance*, int, RValue* args)
 {
-    VXKVL_motion_set(self, F(args, 0), F(args, 1));
+    VXKVL_motion_set(self, MotionFloat(args, 0), MotionFloat(args, 1));
 }
 
 void F_MotionAdd(RValue&, CInstance* self, CInstance*, int, RValue* args)
 {
-    if (IsGameInstance(self)) self->AddTo_Speed(F(args, 0), F(args, 1));
+    if (IsGameInstance(self)) self->AddTo_Speed(MotionFloat(args, 0), MotionFloat(args, 1));
 }
 
 void F_MoveTowardsPoint(RValue&, CInstance* self, CInstance*, int, RValue* args)
 {
     if (!IsGameInstance(self)) return;
-    self->SetHspeed(F(args, 0) - self->i_x);
-    self->SetVspeed(F(args, 1) - self->i_y);
-    self->SetSpeed(F(args, 2));
+    self->SetHspeed(MotionFloat(args, 0) - self->i_x);
+    self->SetVspeed(MotionFloat(args, 1) - self->i_y);
+    self->SetSpeed(MotionFloat(args, 2));
 }
 
-void F_MoveSnap(RValue&, CInstance* self, CInstance*, int, RValue* args) { Command_Snap(self, F(args, 0), F(args, 1)); }
+void F_MoveSnap(RValue&, CInstance* self, CInstance*, int, RValue* args)
+{
+    Command_Snap(self, MotionFloat(args, 0), MotionFloat(args, 1));
+}
 
 void F_PlaceSnapped(RValue& result, CInstance* self, CInstance*, int, RValue* args)
 {
-    result = MakeReal(IsGameInstance(self) && Command_IsSnapped(self, F(args, 0), F(args, 1)) ? 1.0 : 0.0);
+    result = MakeReal(
+        IsGameInstance(self) && Command_IsSnapped(self, MotionFloat(args, 0), MotionFloat(args, 1)) ? 1.0 : 0.0);
 }
 
 void F_MoveRandom(RValue&, CInstance* self, CInstance*, int, RValue* args)
 {
-    Command_MoveRandom(self, I(args, 0), I(args, 1));
+    Command_MoveRandom(self, MotionInt(args, 0), MotionInt(args, 1));
 }
 
 void F_MoveWrap(RValue&, CInstance* self, CInstance*, int, RValue* args)
 {
-    Command_Wrap(self, B(args, 0), B(args, 1), F(args, 2));
+    Command_Wrap(self, MotionBool(args, 0), MotionBool(args, 1), MotionFloat(args, 2));
 }
 
 void F_MoveContactSolid(RValue&, CInstance* self, CInstance*, int, RValue* args)
 {
-    Command_MoveContact(self, F(args, 0), F(args, 1), false);
+    Command_MoveContact(self, MotionFloat(args, 0), MotionFloat(args, 1), false);
 }
 void F_MoveContactAll(RValue&, CInstance* self, CInstance*, int, RValue* args)
 {
-    Command_MoveContact(self, F(args, 0), F(args, 1), true);
+    Command_MoveContact(self, MotionFloat(args, 0), MotionFloat(args, 1), true);
 }
 void F_MoveOutsideSolid(RValue&, CInstance* self, CInstance*, int, RValue* args)
 {
-    Command_MoveOutside(self, F(args, 0), F(args, 1), false);
+    Command_MoveOutside(self, MotionFloat(args, 0), MotionFloat(args, 1), false);
 }
 void F_MoveOutsideAll(RValue&, CInstance* self, CInstance*, int, RValue* args)
 {
-    Command_MoveOutside(self, F(args, 0), F(args, 1), true);
+    Command_MoveOutside(self, MotionFloat(args, 0), MotionFloat(args, 1), true);
 }
 void F_MoveBounceSolid(RValue&, CInstance* self, CInstance*, int, RValue* args)
 {
-    Command_Bounce(self, B(args, 0), false);
+    Command_Bounce(self, MotionBool(args, 0), false);
 }
 void F_MoveBounceAll(RValue&, CInstance* self, CInstance*, int, RValue* args)
 {
-    Command_Bounce(self, B(args, 0), true);
+    Command_Bounce(self, MotionBool(args, 0), true);
 }
 
 void F_PathStart(RValue&, CInstance* self, CInstance*, int, RValue* args)
 {
-    if (IsGameInstance(self)) self->Assign_Path(I(args, 0), F(args, 1), 1.0f, 0.0f, !B(args, 3), I(args, 2));
+    if (IsGameInstance(self))
+        self->Assign_Path(MotionInt(args, 0), MotionFloat(args, 1), 1.0f, 0.0f, !MotionBool(args, 3),
+                          MotionInt(args, 2));
 }
 
 void F_PathEnd(RValue&, CInstance* self, CInstance*, int, RValue*)

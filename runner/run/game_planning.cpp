@@ -17,7 +17,7 @@ SPotentialSettings g_PotentialSettings;
 
 namespace {
 
-constexpr float kPi = 3.1415927f;
+constexpr float kPlanPi = 3.1415927f;
 
 bool SpotFree(CInstance* self, float x, float y, int obj, bool checkAll)
 {
@@ -29,7 +29,7 @@ float DirectionTo(float x1, float y1, float x2, float y2)
 {
     const float dx = x2 - x1, dy = y2 - y1;
     if (dx != 0.0f) {
-        const float a = std::atan2(dy, dx) * 180.0f / kPi;
+        const float a = std::atan2(dy, dx) * 180.0f / kPlanPi;
         return a <= 0.0f ? -a : 360.0f - a;
     }
     return dy > 0.0f ? 270.0f : (dy < 0.0f ? 90.0f : 0.0f);
@@ -51,7 +51,7 @@ bool TryDir(CInstance* self, float b, float step, int obj, bool checkAll)
     float t = std::fabs(c - b);
     if (t > 180.0f) t = 360.0f - t;
     if (t > g_PotentialSettings.maxRotation) return false;
-    const float r = b * kPi / 180.0f, cx = std::cos(r), sy = -std::sin(r);
+    const float r = b * kPlanPi / 180.0f, cx = std::cos(r), sy = -std::sin(r);
     const float ahead = g_PotentialSettings.ahead * step;
     if (!SpotFree(self, self->i_x + ahead * cx, self->i_y + ahead * sy, obj, checkAll)) return false;
     const float nx = self->i_x + step * cx, ny = self->i_y + step * sy;
@@ -80,14 +80,14 @@ void StartPath(CPath* path)
     path->SetClosed(false);
 }
 
-float F(RValue* args, int n) { return VXGetFloat(args, n); }
-int I(RValue* args, int n) { return VXGetInt32(args, n); }
-bool B(RValue* args, int n) { return VXGetBool(args, n); }
+float PlanFloat(RValue* args, int n) { return VXGetFloat(args, n); }
+int PlanInt(RValue* args, int n) { return VXGetInt32(args, n); }
+bool PlanBool(RValue* args, int n) { return VXGetBool(args, n); }
 
 // The path named by argument 0, or null after the error for a missing one.
 bool ArgPath(RValue* args, CPath** path)
 {
-    const int index = I(args, 0);
+    const int index = PlanInt(args, 0);
     if (!Path_Exists(index)) {
         VXError("Trying to assign to a non-existing path.");
         return false;
@@ -188,46 +188,53 @@ bool Motion_Potential_Path(CInstance* self, CPath* path, float gx, float gy, flo
 
 void F_MpLinearStep(RValue& result, CInstance* self, CInstance*, int, RValue* args)
 {
-    Put(result, Motion_Linear_Step(self, F(args, 0), F(args, 1), F(args, 2), TARGET_ALL, B(args, 3)));
+    Put(result, Motion_Linear_Step(self, PlanFloat(args, 0), PlanFloat(args, 1), PlanFloat(args, 2), TARGET_ALL,
+                                   PlanBool(args, 3)));
 }
 void F_MpLinearStepObject(RValue& result, CInstance* self, CInstance*, int, RValue* args)
 {
-    Put(result, Motion_Linear_Step(self, F(args, 0), F(args, 1), F(args, 2), I(args, 3), true));
+    Put(result,
+        Motion_Linear_Step(self, PlanFloat(args, 0), PlanFloat(args, 1), PlanFloat(args, 2), PlanInt(args, 3), true));
 }
 void F_MpLinearPath(RValue& result, CInstance* self, CInstance*, int, RValue* args)
 {
     CPath* path = nullptr;
     if (!ArgPath(args, &path)) return;
-    Put(result, Motion_Linear_Path(self, path, F(args, 1), F(args, 2), F(args, 3), TARGET_ALL, B(args, 4)));
+    Put(result, Motion_Linear_Path(self, path, PlanFloat(args, 1), PlanFloat(args, 2), PlanFloat(args, 3), TARGET_ALL,
+                                   PlanBool(args, 4)));
 }
 void F_MpLinearPathObject(RValue& result, CInstance* self, CInstance*, int, RValue* args)
 {
     CPath* path = nullptr;
     if (!ArgPath(args, &path)) return;
-    Put(result, Motion_Linear_Path(self, path, F(args, 1), F(args, 2), F(args, 3), I(args, 4), true));
+    Put(result, Motion_Linear_Path(self, path, PlanFloat(args, 1), PlanFloat(args, 2), PlanFloat(args, 3),
+                                   PlanInt(args, 4), true));
 }
 void F_MpPotentialSettings(RValue&, CInstance*, CInstance*, int, RValue* args)
 {
-    Motion_Potential_Settings(F(args, 0), F(args, 1), F(args, 2), B(args, 3));
+    Motion_Potential_Settings(PlanFloat(args, 0), PlanFloat(args, 1), PlanFloat(args, 2), PlanBool(args, 3));
 }
 void F_MpPotentialStep(RValue& result, CInstance* self, CInstance*, int, RValue* args)
 {
-    Put(result, Motion_Potential_Step(self, F(args, 0), F(args, 1), F(args, 2), TARGET_ALL, B(args, 3)));
+    Put(result, Motion_Potential_Step(self, PlanFloat(args, 0), PlanFloat(args, 1), PlanFloat(args, 2), TARGET_ALL,
+                                      PlanBool(args, 3)));
 }
 void F_MpPotentialStepObject(RValue& result, CInstance* self, CInstance*, int, RValue* args)
 {
-    Put(result, Motion_Potential_Step(self, F(args, 0), F(args, 1), F(args, 2), I(args, 3), true));
+    Put(result, Motion_Potential_Step(self, PlanFloat(args, 0), PlanFloat(args, 1), PlanFloat(args, 2),
+                                      PlanInt(args, 3), true));
 }
 void F_MpPotentialPath(RValue& result, CInstance* self, CInstance*, int, RValue* args)
 {
     CPath* path = nullptr;
     if (!ArgPath(args, &path)) return;
-    Put(result,
-        Motion_Potential_Path(self, path, F(args, 1), F(args, 2), F(args, 3), F(args, 4), TARGET_ALL, B(args, 5)));
+    Put(result, Motion_Potential_Path(self, path, PlanFloat(args, 1), PlanFloat(args, 2), PlanFloat(args, 3),
+                                      PlanFloat(args, 4), TARGET_ALL, PlanBool(args, 5)));
 }
 void F_MpPotentialPathObject(RValue& result, CInstance* self, CInstance*, int, RValue* args)
 {
     CPath* path = nullptr;
     if (!ArgPath(args, &path)) return;
-    Put(result, Motion_Potential_Path(self, path, F(args, 1), F(args, 2), F(args, 3), F(args, 4), I(args, 5), true));
+    Put(result, Motion_Potential_Path(self, path, PlanFloat(args, 1), PlanFloat(args, 2), PlanFloat(args, 3),
+                                      PlanFloat(args, 4), PlanInt(args, 5), true));
 }

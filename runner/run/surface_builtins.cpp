@@ -23,7 +23,7 @@ namespace {
 
 #define SURFACE_BUILTIN(name) void name(RValue& result, CInstance*, CInstance*, int argc, RValue* args)
 
-constexpr uint32_t kWhite = 0xFFFFFF;
+constexpr uint32_t kSurfaceWhite = 0xFFFFFF;
 
 void SetReal(RValue& result, double d)
 {
@@ -196,7 +196,7 @@ SURFACE_BUILTIN(F_DrawSurfaceStretched)
     int id = VXGetInt32(args, 0);
     if (!Exists(id)) return;
     GR_Surface_DrawStretched(id, VXGetFloat(args, 1), VXGetFloat(args, 2), VXGetFloat(args, 3), VXGetFloat(args, 4),
-                             kWhite, GR_Draw_Get_Alpha());
+                             kSurfaceWhite, GR_Draw_Get_Alpha());
 }
 
 SURFACE_BUILTIN(F_DrawSurfaceStretchedExt)
@@ -212,7 +212,7 @@ SURFACE_BUILTIN(F_DrawSurfacePart)
 {
     (void)result, (void)argc;
     VXKVL_draw_surface_part_ext(VXGetInt32(args, 0), VXGetFloat(args, 1), VXGetFloat(args, 2), VXGetFloat(args, 3),
-                                VXGetFloat(args, 4), VXGetFloat(args, 5), VXGetFloat(args, 6), 1, 1, kWhite,
+                                VXGetFloat(args, 4), VXGetFloat(args, 5), VXGetFloat(args, 6), 1, 1, kSurfaceWhite,
                                 GR_Draw_Get_Alpha());
 }
 
@@ -248,7 +248,7 @@ SURFACE_BUILTIN(F_DrawSurfaceTiled)
     if (!Run_Room) return;
     int id = VXGetInt32(args, 0);
     if (!Exists(id)) return;
-    DrawTiled(id, VXGetFloat(args, 1), VXGetFloat(args, 2), 1, 1, kWhite, GR_Draw_Get_Alpha());
+    DrawTiled(id, VXGetFloat(args, 1), VXGetFloat(args, 2), 1, 1, kSurfaceWhite, GR_Draw_Get_Alpha());
 }
 
 SURFACE_BUILTIN(F_DrawSurfaceTiledExt)
@@ -347,7 +347,7 @@ void Surface_Copy(int dest, float x, float y, int source, float xs, float ys, fl
     g_States.SetRenderState(eRS_AlphaBlendEnable, 0);
     g_States.SetRenderState(eRS_ZEnable, 0);
     const RSurface* s = GR_Surface_Get(source);
-    GR_Texture_Draw_Part(s->texture, xs, ys, ws, hs, x, y, 1, 1, 0, kWhite, 1.0f);
+    GR_Texture_Draw_Part(s->texture, xs, ys, ws, hs, x, y, 1, 1, 0, kSurfaceWhite, 1.0f);
     // The states are pending until the batch is flushed: draw before they are restored.
     Graphics::Flush();
     g_States.RestoreStates();

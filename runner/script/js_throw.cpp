@@ -8,14 +8,14 @@ bool g_fThrownExceptionUnwinding = false;
 
 namespace {
 
-struct Owned {
+struct OwnedThrow {
     RValue v = MakeUndefined();
-    ~Owned() { FREE_RValue(&v); }
+    ~OwnedThrow() { FREE_RValue(&v); }
 };
 
 [[noreturn]] void ThrowNative(const char* name, VXObjectBase* proto, const char* message)
 {
-    Owned text, err;
+    OwnedThrow text, err;
     VXCreateString(&text.v, message);
     NativeErrorCall(name, proto, err.v, nullptr, nullptr, 1, &text.v);
     throw VXKVLException(message, err.v);

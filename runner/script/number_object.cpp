@@ -19,7 +19,7 @@
 
 namespace {
 
-double NaN()
+double NumberNaN()
 {
     uint64_t bits = 0x7fffffffffffffffULL;
     double d;
@@ -42,7 +42,7 @@ double PrimitiveOf(VXObjectBase* obj)
     case VALUE_INT64:
         return double(v.v64);
     default:
-        return NaN();
+        return NumberNaN();
     }
 }
 
@@ -228,7 +228,7 @@ void JS_NumberObjectSetup()
     proto->Add("constructor", static_cast<VXObjectBase*>(ctor), 0);
     ctor->Add("MAX_VALUE", std::numeric_limits<double>::max(), 0);
     ctor->Add("MIN_VALUE", std::numeric_limits<double>::denorm_min(), 0);
-    ctor->Add("NaN", NaN(), 0);
+    ctor->Add("NaN", NumberNaN(), 0);
     ctor->Add("NEGATIVE_INFINITY", -std::numeric_limits<double>::infinity(), 0);
     ctor->Add("POSITIVE_INFINITY", std::numeric_limits<double>::infinity(), 0);
     {

@@ -20,9 +20,9 @@
 
 namespace {
 
-struct Owned {
+struct OwnedValue {
     RValue v = MakeUndefined();
-    ~Owned() { FREE_RValue(&v); }
+    ~OwnedValue() { FREE_RValue(&v); }
 };
 
 constexpr uint32_t kAllOwn = 0;
@@ -40,7 +40,7 @@ std::vector<std::string> OwnNames(VXObjectBase* obj, uint32_t filter)
 {
     std::vector<std::string> names;
     VXObject_PropertyNameIterator it(obj, filter);
-    Owned name;
+    OwnedValue name;
     while (it.Next(&name.v)) names.push_back(js::TextOf(name.v));
     return names;
 }
@@ -53,7 +53,7 @@ void ReadOwn(VXObjectBase* obj, const char* name, RValue* view)
 }
 
 // ToString of a name argument into holder; answers false when an exception is pending.
-bool NameOf(RValue* arg, Owned* holder, const char* failure)
+bool NameOf(RValue* arg, OwnedValue* holder, const char* failure)
 {
     RValue undef = MakeUndefined();
     int status = F_JS_ToString(&holder->v, arg != nullptr ? arg : &undef);
@@ -119,7 +119,7 @@ void DefineProperties(VXObjectBase* target, RValue* properties)
     VXObjectBase* props = properties->pObj;
     std::vector<std::unique_ptr<TDescriptorPair>> list;
     for (const std::string& name : OwnNames(props, kEnumerableOwn)) {
-        Owned value;
+        OwnedValue value;
         value.v = MakeUnset();
         F_JS_Object_Get(props, &value.v, name.c_str());
         if (js::IsUnset(value.v)) continue;
@@ -171,7 +171,7 @@ void GetPrototypeOf(RValue& result, CInstance*, CInstance*, int argc, RValue* ar
 void GetOwnPropertyDescriptor(RValue& result, CInstance*, CInstance*, int argc, RValue* args)
 {
     VXObjectBase* obj = ObjectArgument(argc, args);
-    Owned name;
+    OwnedValue name;
     if (!NameOf(argc > 1 ? &args[1] : nullptr, &name, "Could not convert property name to a string")) return;
     RValue desc;
     ReadOwn(obj, js::TextOf(name.v), &desc);
@@ -205,9 +205,9 @@ void Create(RValue& result, CInstance*, CInstance*, int argc, RValue* args)
 void DefineProperty(RValue& result, CInstance*, CInstance*, int argc, RValue* args)
 {
     VXObjectBase* obj = ObjectArgument(argc, args);
-    Owned name;
+    OwnedValue name;
     if (!NameOf(argc > 1 ? &args[1] : nullptr, &name, "NoMessage")) return;
-    Owned desc;
+    OwnedValue desc;
     if (argc < 3 || F_JS_ToPropertyDescriptor(&desc.v, &args[2]) != JS_OK) JSThrowTypeError("NoMessage");
     VXDefineOwnPropertyHook define = JS_EffectiveDefineHook(obj);
     int answer = define != nullptr ? define(obj, js::TextOf(name.v), &desc.v, true)
@@ -282,7 +282,7 @@ void ProtoToLocaleString(RValue& result, CInstance* self, CInstance*, int, RValu
     JS_GetProperty(obj, &fn, "toString");
     if (js::IsUnset(fn) || !js::IsObject(fn)) JSThrowTypeError("NoMessage");
     if (!JS_IsCallable(&fn)) JSThrowTypeError("NoMessage");
-    Owned keep;
+    OwnedValue keep;
     COPY_RValue(&keep.v, &fn);  // the call may overwrite the cell it came from
     FREE_RValue(&result);
     Call_ScriptRef(obj, obj, &result, static_cast<CScriptRef*>(keep.v.pObj), 0, nullptr);
@@ -292,7 +292,7 @@ void ProtoValueOf(RValue& result, CInstance* self, CInstance*, int, RValue*) { R
 
 void ProtoHasOwnProperty(RValue& result, CInstance* self, CInstance*, int argc, RValue* args)
 {
-    Owned name;
+    OwnedValue name;
     if (!NameOf(argc > 0 ? &args[0] : nullptr, &name, "NoMessage")) return;
     RValue own;
     ReadOwn(AsObject(self), js::TextOf(name.v), &own);
@@ -314,7 +314,7 @@ void ProtoIsPrototypeOf(RValue& result, CInstance* self, CInstance*, int argc, R
 
 void ProtoPropertyIsEnumerable(RValue& result, CInstance* self, CInstance*, int argc, RValue* args)
 {
-    Owned name;
+    OwnedValue name;
     if (!NameOf(argc > 0 ? &args[0] : nullptr, &name, "NoMessage")) return;
     RValue own;
     ReadOwn(AsObject(self), js::TextOf(name.v), &own);
@@ -349,7 +349,7 @@ JSNativeFn g_JSObjectConstructorNatives[JS_OBJECT_CTOR_COUNT] = {
 void F_JSObjectCall(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args)
 {
     if (argc > 0 && KIND_RValue(&args[0]) != VALUE_NULL && KIND_RValue(&args[0]) != VALUE_UNDEFINED) {
-        Owned converted;
+        OwnedValue converted;
         F_JSToObject(converted.v, self, other, 1, args);
         if (!js::IsObject(converted.v)) JSThrowTypeError("NoMessage");
         FREE_RValue(&result);
@@ -369,7 +369,7 @@ void F_JSObjectConstructor_Internal(RValue& result, CInstance*, CInstance*, int 
         case VALUE_INT32:
         case VALUE_INT64:
         case VALUE_BOOL: {
-            Owned converted;
+            OwnedValue converted;
             if (F_JS_ToObject(&converted.v, &args[0]) != JS_OK)
                 JSThrowTypeError("Could not convert argument to new Object");
             FREE_RValue(&result);

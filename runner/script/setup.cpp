@@ -23,7 +23,7 @@ void (*g_StandardSetups[JS_STD_COUNT])() = {};
 
 constexpr uint32_t kHidden = 0;
 constexpr uint32_t kEnumerableOnly = ERV_Enumerable;
-constexpr uint32_t kMethod = ERV_Configurable | ERV_Writable;
+constexpr uint32_t kSetupMethod = ERV_Configurable | ERV_Writable;
 
 void AddFunction(VXObjectBase* target, const char* name, JSNativeFn fn, int length, uint32_t attrs)
 {
@@ -34,7 +34,7 @@ void AddFunction(VXObjectBase* target, const char* name, JSNativeFn fn, int leng
 void SetPrototypeSlot(VXObjectBase* fn, VXObjectBase* proto)
 {
     GCContextGuard ctx(fn);
-    RValue value = js::ObjectValue(proto, kMethod);
+    RValue value = js::ObjectValue(proto, kSetupMethod);
     js::StoreCell(fn->InternalGetVXVar(0), value);
 }
 
@@ -55,10 +55,10 @@ void JS_FunctionSetup()
     CScriptRef* proto = JS_NewFunctionObject();
     JS_Standard_Builtin_Function_Prototype = proto;
     proto->m_classTag = "[[Function]]";
-    AddFunction(proto, "toString", JS_Function_prototype_toString, 0, kMethod);
-    AddFunction(proto, "apply", JS_Function_prototype_apply, 1, kMethod);
-    AddFunction(proto, "call", JS_Function_prototype_call, 1, kMethod);
-    AddFunction(proto, "bind", JS_Function_prototype_bind, 1, kMethod);
+    AddFunction(proto, "toString", JS_Function_prototype_toString, 0, kSetupMethod);
+    AddFunction(proto, "apply", JS_Function_prototype_apply, 1, kSetupMethod);
+    AddFunction(proto, "call", JS_Function_prototype_call, 1, kSetupMethod);
+    AddFunction(proto, "bind", JS_Function_prototype_bind, 1, kSetupMethod);
     proto->m_builtin = JS_Function_prototype_Call;
     proto->Add("length", 0, int(kHidden));
 
@@ -76,12 +76,12 @@ void JS_GlobalObjectSetup()
     global->Add("undefined", undef, int(kHidden));
     global->Add("NaN", std::numeric_limits<double>::quiet_NaN(), int(kHidden));
     global->Add("Infinity", std::numeric_limits<double>::infinity(), int(kHidden));
-    AddFunction(global, "isNaN", F_JS_IsNaN, 0, kMethod);
-    AddFunction(global, "isFinite", F_JS_IsFinite, 0, kMethod);
-    AddFunction(global, "parseInt", JS_Global_parseInt, 0, kMethod);
-    AddFunction(global, "parseFloat", JS_Global_parseFloat, 0, kMethod);
+    AddFunction(global, "isNaN", F_JS_IsNaN, 0, kSetupMethod);
+    AddFunction(global, "isFinite", F_JS_IsFinite, 0, kSetupMethod);
+    AddFunction(global, "parseInt", JS_Global_parseInt, 0, kSetupMethod);
+    AddFunction(global, "parseFloat", JS_Global_parseFloat, 0, kSetupMethod);
     for (const char* name : {"decodeURI", "decodeURIComponent", "encodeURI", "encodeURIComponent"})
-        AddFunction(global, name, JS_Global_unimplemented, 0, kMethod);
+        AddFunction(global, name, JS_Global_unimplemented, 0, kSetupMethod);
     JS_PrepareObject(global, g_VXJSStandardBuiltInObjectPrototype, "Object");
 
     VXObjectBase* kv = VXObjectBase::Alloc(0, VALUE_UNSET, OBJKIND_STRUCT, false);
@@ -126,11 +126,11 @@ void JS_ObjectSetup()
     CScriptRef* ctor = JS_SetupFunction(F_JSObjectCall, 0, false);
     g_JSObjectConstructor = js::ObjectValue(ctor);
 
-    proto->Add("constructor", static_cast<VXObjectBase*>(ctor), int(kMethod));
+    proto->Add("constructor", static_cast<VXObjectBase*>(ctor), int(kSetupMethod));
     static const char* const kProtoNames[JS_OBJECT_PROTO_COUNT] = {
         "toString", "toLocaleString", "valueOf", "hasOwnProperty", "isPrototypeOf", "propertyIsEnumerable"};
     for (int i = 0; i < JS_OBJECT_PROTO_COUNT; ++i)
-        AddFunction(proto, kProtoNames[i], g_JSObjectPrototypeNatives[i], 0, kMethod);
+        AddFunction(proto, kProtoNames[i], g_JSObjectPrototypeNatives[i], 0, kSetupMethod);
     JS_PrepareObject(proto, nullptr, "[[Object]]");
     g_VXJSStandardBuiltInObjectPrototype = proto;
     JS_Standard_Builtin_Function_Prototype->m_protoObject = proto;
@@ -155,7 +155,7 @@ void JS_ObjectSetup()
         {"keys", 1},
     };
     for (int i = 0; i < JS_OBJECT_CTOR_COUNT; ++i)
-        AddFunction(ctor, kCtorFns[i].name, g_JSObjectConstructorNatives[i], kCtorFns[i].length, kMethod);
+        AddFunction(ctor, kCtorFns[i].name, g_JSObjectConstructorNatives[i], kCtorFns[i].length, kSetupMethod);
     ctor->m_constructFn = F_JSObjectConstructor_Internal;
     SetPrototypeSlot(ctor, proto);
     g_pGlobal->Add("Object", static_cast<VXObjectBase*>(ctor), int(kHidden));

@@ -14,7 +14,7 @@ namespace {
 // tells a prototype that is not an object apart.
 bool HasInstanceYes(VXObjectBase* fn, RValue* value) { return HasInstance(fn, value) == 1; }
 
-void StoreAccessorSlot(VXObjectBase* acc, int slot, VXObjectBase* fn)
+void StoreAccessorFunction(VXObjectBase* acc, int slot, VXObjectBase* fn)
 {
     RValue* cell = acc->InternalGetVXVar(slot);
     cell->pObj = fn;
@@ -41,8 +41,8 @@ VXObjectBase* JS_SetupProperty(JSNativeFn getter, JSNativeFn setter)
 {
     VXObjectBase* acc = JS_NewAccessorObject();
     GCContextGuard ctx(acc);
-    StoreAccessorSlot(acc, 0, JS_SetupFunction(getter, 0, false));
-    StoreAccessorSlot(acc, 1, JS_SetupFunction(setter, 0, false));
+    StoreAccessorFunction(acc, 0, JS_SetupFunction(getter, 0, false));
+    StoreAccessorFunction(acc, 1, JS_SetupFunction(setter, 0, false));
     return acc;
 }
 
@@ -64,8 +64,8 @@ VXObjectBase* JS_SetupBuiltinProperty(JSBuiltinVarFn getter, JSBuiltinVarFn sett
 {
     VXObjectBase* acc = JS_NewAccessorObject();
     GCContextGuard ctx(acc);
-    if (getter != nullptr) StoreAccessorSlot(acc, 0, JS_SetupBuiltinAccessorFunction(getter, 0));
-    if (setter != nullptr) StoreAccessorSlot(acc, 1, JS_SetupBuiltinAccessorFunction(setter, 1));
+    if (getter != nullptr) StoreAccessorFunction(acc, 0, JS_SetupBuiltinAccessorFunction(getter, 0));
+    if (setter != nullptr) StoreAccessorFunction(acc, 1, JS_SetupBuiltinAccessorFunction(setter, 1));
     return acc;
 }
 

@@ -18,8 +18,8 @@ const SSeqElementPlace* s_element = nullptr;
 // Walks through nested sequences stop here: a sequence reaching itself would never end.
 constexpr int kWalkLimit = 32;
 
-constexpr uint32_t kPosition = 0x4000, kScale = 0x8000, kRotation = 0x100 | 0x80000;
-constexpr uint32_t kColourMultiply = 0x400 | 0x100000, kImageSpeed = 0x20000, kImageIndex = 0x40000;
+constexpr uint32_t kPosition = 0x4000, kScale = 0x8000, kDriveRotation = 0x100 | 0x80000;
+constexpr uint32_t kColourMultiply = 0x400 | 0x100000, kDriveImageSpeed = 0x20000, kDriveImageIndex = 0x40000;
 constexpr uint32_t kMovedByScript = 1u << 14, kScaledByScript = 1u << 15, kTurnedByScript = 1u << 19;
 
 bool OnWalk(const CSequence* sequence)
@@ -256,7 +256,7 @@ void HandleInstanceTrack(CSequence* sequence, CSequenceInstance* instance, Track
             p.x = m[12], p.y = m[13];
             p.setPosition = (bits & kPosition) || (el.changeMask & kMovedByScript) || el.layerx != 0 || el.layery != 0;
             p.angle = angle;
-            p.setAngle = (bits & kRotation) || (el.changeMask & kTurnedByScript);
+            p.setAngle = (bits & kDriveRotation) || (el.changeMask & kTurnedByScript);
             p.scalex = sx, p.scaley = sy;
             p.setScale = (bits & kScale) || (el.changeMask & kScaledByScript);
             const bool white = (el.blend & 0xFFFFFF) == 0xFFFFFF;
@@ -270,11 +270,11 @@ void HandleInstanceTrack(CSequence* sequence, CSequenceInstance* instance, Track
                 p.blend = blend;
                 p.alpha = e.colourMultiply[3] * el.alpha;
             }
-            p.setImageSpeed = (bits & kImageSpeed) != 0;
+            p.setImageSpeed = (bits & kDriveImageSpeed) != 0;
             p.imageSpeed = e.imageSpeed;
             p.frameOffset = e.imageSpeedDistance;
             p.outerSpeed = sequence->m_playbackSpeed;
-            p.setImageIndex = (bits & kImageIndex) != 0;
+            p.setImageIndex = (bits & kDriveImageIndex) != 0;
             p.imageIndex = e.imageIndex;
         }
         if (hooks.placeInstance) hooks.placeInstance(info->m_instanceId, p);

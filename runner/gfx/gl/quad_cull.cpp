@@ -31,7 +31,7 @@ inline float Held(float v, float lo, float hi) { return v < lo ? lo : v > hi ? h
 
 // The columns (or rows) whose pixel centres lie inside [lo, hi] for certain, or that the range
 // may reach at all, within 0..size-1. Undefined ends make nothing certain and everything reachable.
-Span Inside(float lo, float hi, int size)
+Span InsideSpan(float lo, float hi, int size)
 {
     if (!(lo == lo && hi == hi)) return Span{1, 0};
     lo = Held(lo, -2.0f, float(size) + 2.0f);
@@ -347,7 +347,7 @@ int QuadCull_Remove(SVertexTex* v, int count, const float* m, int vw, int vh, co
             ++culled;
             continue;
         }
-        if (covers) s_coverage.Mark(Inside(cover[0], cover[1], vw), Inside(cover[2], cover[3], vh));
+        if (covers) s_coverage.Mark(InsideSpan(cover[0], cover[1], vw), InsideSpan(cover[2], cover[3], vh));
     }
     if (!culled) return count;
     int to = 0;

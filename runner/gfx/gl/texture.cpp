@@ -33,7 +33,7 @@ constexpr uint32_t kTagPVR = 0x21525650u;
 
 enum class Form { Unknown, PNG, Raw, PVR };
 
-uint32_t Word(const uint8_t* p)
+uint32_t TextureWord(const uint8_t* p)
 {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
@@ -42,10 +42,10 @@ Form FormOf(const Texture* t)
 {
     if (!t->source) return Form::Unknown;
     uint32_t n = t->sourceLength;
-    uint32_t first = n >= 4 ? Word(t->source) : 0;
+    uint32_t first = n >= 4 ? TextureWord(t->source) : 0;
     if (n >= 8 && first == kTagPNG) return Form::PNG;
     if (n >= 16 && first == kTagRaw) return Form::Raw;
-    if (n >= 48 && Word(t->source + 44) == kTagPVR) return Form::PVR;
+    if (n >= 48 && TextureWord(t->source + 44) == kTagPVR) return Form::PVR;
     return Form::Unknown;
 }
 
@@ -167,7 +167,7 @@ void LoadTextureFromPNG(Texture* t, int mode)
 void LoadRaw(Texture* t, int mode)
 {
     const uint8_t* b = t->source;
-    uint32_t w = Word(b + 4), h = Word(b + 8), kind = Word(b + 12);
+    uint32_t w = TextureWord(b + 4), h = TextureWord(b + 8), kind = TextureWord(b + 12);
     uint64_t need = 16 + uint64_t(w) * h * (kind == 1 ? 2 : 4);
     if (w == 0 || h == 0 || w > 0x7fff || h > 0x7fff || need > t->sourceLength) {
         dbg_csol->Output("FAILED: raw texture %ux%u does not fit its %u bytes\n", w, h, t->sourceLength);
@@ -204,14 +204,15 @@ void MakeGPUCopy(Texture* t, bool reset, int mode)
             LoadRaw(t, mode);
             break;
         case Form::PVR:
-            t->width = int(Word(t->source + 8));
-            t->height = int(Word(t->source + 4));
+            t->width = int(TextureWord(t->source + 8));
+            t->height = int(TextureWord(t->source + 4));
             t->format = eTextureFormat_A8R8G8B8;
             // This runner carries no PowerVR decoder: the texture stays without a GPU copy.
             dbg_csol->Output("FAILED: PowerVR texture data cannot be decoded here\n");
             break;
         default:
-            dbg_csol->Output("FAILED: Unknown texture format. %08x\n", t->sourceLength >= 4 ? Word(t->source) : 0u);
+            dbg_csol->Output("FAILED: Unknown texture format. %08x\n",
+                             t->sourceLength >= 4 ? TextureWord(t->source) : 0u);
             break;
         }
     } else {
@@ -338,13 +339,13 @@ void SetTextureInfo(Texture* t)
         break;
     }
     case Form::Raw:
-        t->width = int(Word(t->source + 4) & 0x7fff);
-        t->height = int(Word(t->source + 8) & 0x7fff);
-        t->format = Word(t->source + 12) == 1 ? eTextureFormat_A4R4G4B4 : eTextureFormat_A8R8G8B8;
+        t->width = int(TextureWord(t->source + 4) & 0x7fff);
+        t->height = int(TextureWord(t->source + 8) & 0x7fff);
+        t->format = TextureWord(t->source + 12) == 1 ? eTextureFormat_A4R4G4B4 : eTextureFormat_A8R8G8B8;
         break;
     case Form::PVR:
-        t->width = int(Word(t->source + 8) & 0x7fff);
-        t->height = int(Word(t->source + 4) & 0x7fff);
+        t->width = int(TextureWord(t->source + 8) & 0x7fff);
+        t->height = int(TextureWord(t->source + 4) & 0x7fff);
         t->format = eTextureFormat_A8R8G8B8;
         break;
     default:
@@ -454,8 +455,8 @@ uint8_t* GetCPUSideTextureData(Texture* t, bool* decoded, int* width, int* heigh
             *decoded = out != nullptr;
             break;
         case Form::Raw: {
-            uint32_t rw = Word(t->source + 4), rh = Word(t->source + 8);
-            if (Word(t->source + 12) != 1 && rw <= 0x7fff && rh <= 0x7fff &&
+            uint32_t rw = TextureWord(t->source + 4), rh = TextureWord(t->source + 8);
+            if (TextureWord(t->source + 12) != 1 && rw <= 0x7fff && rh <= 0x7fff &&
                 16 + uint64_t(rw) * rh * 4 <= t->sourceLength) {
                 out = const_cast<uint8_t*>(t->source + 16);
                 w = int(rw), h = int(rh);
