@@ -42,6 +42,20 @@ bool ToPixels(float x, float y, float z, const GLint viewport[4], float* px, flo
     return true;
 }
 
+// The quad (x, y, w, h)'s four corners in whole pixels of the viewport, corner 0 at (x, y) and
+// corner 2 at (x + w, y + h): false unless each lands on a pixel's edge and they make an upright
+// rectangle, so that a turn or a shear of the transform shows as corners off the axes.
+bool UprightPixelCorners(float x, float y, float w, float h, const GLint viewport[4], int px[4], int py[4])
+{
+    const float xs[4] = {x, x + w, x + w, x}, ys[4] = {y, y, y + h, y + h};
+    for (int i = 0; i < 4; ++i) {
+        float fx, fy;
+        if (!ToPixels(xs[i], ys[i], GR_Depth, viewport, &fx, &fy) || !Whole(fx, &px[i]) || !Whole(fy, &py[i]))
+            return false;
+    }
+    return px[1] == px[2] && px[0] == px[3] && py[0] == py[1] && py[2] == py[3];
+}
+
 bool StatesLeavePixelsAlone()
 {
     if (g_ActiveUserShaderM != -1) return false;
@@ -68,16 +82,9 @@ bool CopyTargetExact(Texture* t, int w, int h, float x, float y)
     g_GL.GetIntegerv(GL_SAMPLE_BUFFERS, &samples);
     if (samples != 0) return false;
     g_GL.GetIntegerv(GL_VIEWPORT, viewport);
-    // The four corners, so that a turn or a shear of the transform shows as corners off the axes.
-    const float xs[4] = {x, x + float(w), x + float(w), x}, ys[4] = {y, y, y + float(h), y + float(h)};
-    int px[4], py[4];
-    for (int i = 0; i < 4; ++i) {
-        float fx, fy;
-        if (!ToPixels(xs[i], ys[i], GR_Depth, viewport, &fx, &fy) || !Whole(fx, &px[i]) || !Whole(fy, &py[i]))
-            return false;
-    }
     // Corner 0 takes texel (0, 0), corner 2 texel (w, h); either direction may run backwards.
-    if (px[1] != px[2] || px[0] != px[3] || py[0] != py[1] || py[2] != py[3]) return false;
+    int px[4], py[4];
+    if (!UprightPixelCorners(x, y, float(w), float(h), viewport, px, py)) return false;
     if (std::abs(px[2] - px[0]) != w || std::abs(py[2] - py[0]) != h) return false;
     const int left = std::min(px[0], px[2]), bottom = std::min(py[0], py[2]);
     if (left < viewport[0] || bottom < viewport[1] || left + w > viewport[0] + viewport[2] ||
@@ -112,15 +119,9 @@ bool QuadOverwritesTarget(float x, float y, float w, float h)
         g_GL.GetIntegerv(GL_SCISSOR_BOX, box);
         if (box[0] > 0 || box[1] > 0 || box[0] + box[2] < tw || box[1] + box[3] < th) return false;
     }
-    const float xs[4] = {x, x + w, x + w, x}, ys[4] = {y, y, y + h, y + h};
-    int px[4], py[4];
-    for (int i = 0; i < 4; ++i) {
-        float fx, fy;
-        if (!ToPixels(xs[i], ys[i], GR_Depth, viewport, &fx, &fy) || !Whole(fx, &px[i]) || !Whole(fy, &py[i]))
-            return false;
-    }
     // An upright rectangle, either way round, on the target's four edges.
-    if (px[1] != px[2] || px[0] != px[3] || py[0] != py[1] || py[2] != py[3]) return false;
+    int px[4], py[4];
+    if (!UprightPixelCorners(x, y, w, h, viewport, px, py)) return false;
     return std::min(px[0], px[2]) == 0 && std::max(px[0], px[2]) == tw && std::min(py[0], py[2]) == 0 &&
            std::max(py[0], py[2]) == th;
 }
