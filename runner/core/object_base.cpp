@@ -281,7 +281,11 @@ RValue* VXObjectBase::InternalNewVXVar(int id)
 
 RValue* VXObjectBase::InternalReadVXVar(int id)
 {
-    if (!m_valueMap) AllocVars();
+    // A map just made holds nothing to find (an instance's first variable is looked for so).
+    if (!m_valueMap) {
+        AllocVars();
+        return nullptr;
+    }
     return FindInMap(m_valueMap, id);
 }
 

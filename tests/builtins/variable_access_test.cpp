@@ -1,6 +1,7 @@
 // labels: variables
 #include <cmath>
 
+#include "runner/core/strings.h"
 #include "variables_fixture.h"
 
 namespace {
@@ -272,4 +273,37 @@ TEST_F(DirectAccess, ANativePropertyOnThePrototypeTakesTheWrite)
     SetReal(s, kVar + 1, 2);
     EXPECT_EQ(GetReal(proto, kVar + 1), 1);
     EXPECT_EQ(GetReal(s, kVar + 1), 2);
+}
+
+// A variable's first write keeps the value's words as they come, on an instance and a struct alike
+// (its kind, a mark above the kind, flags and payload); a string's first write holds a reference
+// of its own.
+TEST_F(DirectAccess, FirstWritesKeepTheValueWhole)
+{
+    RValue marked = MakeReal(2.5);
+    marked.kind |= 1u << 24;
+    const RValue values[] = {MakeReal(-1.5), MakeInt32(-7), MakeInt64(int64_t(1) << 40), MakeBool(true),
+                             MakeUndefined(), marked};
+    for (int onStruct = 0; onStruct < 2; ++onStruct) {
+        int id = kVar;
+        for (const RValue& value : values) {
+            VXObjectBase* obj = onStruct ? static_cast<VXObjectBase*>(NewStruct()) : Spawn(0);
+            RValue v = value;
+            ASSERT_TRUE(Variable_SetValue_Direct(obj, ++id, NO_INDEX, &v));
+            RValue* cell = obj->InternalReadVXVar(id);
+            ASSERT_NE(cell, nullptr) << onStruct << " kind " << value.kind;
+            EXPECT_EQ(cell->kind, value.kind);
+            EXPECT_EQ(cell->flags, value.flags);
+            EXPECT_EQ(cell->v64, value.v64) << onStruct << " kind " << value.kind;
+        }
+        VXObjectBase* obj = onStruct ? static_cast<VXObjectBase*>(NewStruct()) : Spawn(0);
+        RValue text = MakeUndefined();
+        VXCreateString(&text, "kept");
+        ASSERT_TRUE(Variable_SetValue_Direct(obj, kVar, NO_INDEX, &text));
+        FREE_RValue(&text);
+        RValue* cell = obj->InternalReadVXVar(kVar);
+        ASSERT_NE(cell, nullptr);
+        ASSERT_EQ(KIND_RValue(cell), VALUE_STRING);
+        EXPECT_STREQ(VXStringText(cell), "kept");
+    }
 }
