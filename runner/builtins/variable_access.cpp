@@ -202,14 +202,8 @@ bool Variable_SetValue_Direct_Any(VXObjectBase* obj, int id, int index, RValue* 
         VXError("unable to set built in variable %s\n", Variable_BuiltIn_Find_Name(id));
         return false;
     }
-    const bool plain = index == ARRAY_INDEX_NO_INDEX && HoldsPlainValue(value);
     // Nothing between this look and the store adds a variable: its answer stands.
     RValue* slot = OwnSlot(obj, id);
-    // A number written over a number needs no barrier and no release.
-    if (plain && slot && (HoldsPlainValue(slot) || KIND_RValue(slot) == VALUE_UNSET)) {
-        *slot = *value;
-        return true;
-    }
     if (!slot && obj->m_protoObject) {
         RValue* inherited = OwnSlot(obj->m_protoObject, id);
         // A native property on the prototype takes the write through its setter.
@@ -217,14 +211,13 @@ bool Variable_SetValue_Direct_Any(VXObjectBase* obj, int id, int index, RValue* 
             inherited->pObj->m_objectKind == OBJKIND_NATIVE_PROPERTY)
             slot = inherited;
     }
-    if (!slot) {
-        slot = NewSlot(obj, id);
-        // A new cell holds nothing to release or to call a setter of, and a number needs no
-        // barrier: the store is a copy (as a Create event's first writes of its variables are).
-        if (plain && (HoldsPlainValue(slot) || KIND_RValue(slot) == VALUE_UNSET)) {
-            *slot = *value;
-            return true;
-        }
+    if (!slot) slot = NewSlot(obj, id);
+    // A number written over a number, or into a new cell (as a Create event's first writes of its
+    // variables are), needs no barrier, no release and no setter: the store is a copy.
+    if (index == ARRAY_INDEX_NO_INDEX && HoldsPlainValue(value) &&
+        (HoldsPlainValue(slot) || KIND_RValue(slot) == VALUE_UNSET)) {
+        *slot = *value;
+        return true;
     }
     // The context is the barrier's: only a value that holds an object needs it.
     PushContextStack(obj);
