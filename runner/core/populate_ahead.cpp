@@ -127,9 +127,9 @@ void* Memory_AllocFreshBacked(size_t bytes)
     const uintptr_t at = reinterpret_cast<uintptr_t>(m);
     const uintptr_t from = (at + kHugePage - 1) & ~uintptr_t(kHugePage - 1);
     if (from > at) munmap(m, from - at);
-    if (at + kHugePage > from) munmap(reinterpret_cast<void*>(from + whole), at + kHugePage - from);
+    munmap(reinterpret_cast<void*>(from + whole), at + kHugePage - from);
     void* p = reinterpret_cast<void*>(from);
-    // Where huge pages cannot be had, the small ones are backed now, for the same reason.
+    // A kernel that refuses the advice backs the small pages now instead, for the same reason.
     if (madvise(p, whole, MADV_HUGEPAGE) != 0) madvise(p, bytes, MADV_POPULATE_WRITE);
     return p;
 }
