@@ -232,17 +232,19 @@ public:
 
 private:
     // A large table comes straight from the kernel, already zero, where a zeroing allocator and a
-    // clearing here would each write it over first, and its pages are backed ahead on a helper,
-    // so the entries spread over it (a room's thousands of ids, say) do not fault page by page on
-    // the thread filling it. Below a megabyte the kernel's round trip costs more than it saves:
-    // every growth would map fresh pages, fault them in and unmap the old table (a shootdown on
-    // every core the process ran on), where the allocator hands back blocks already backed.
+    // clearing here would each write it over first, and in huge pages, so the entries spread
+    // over it (a room's thousands of ids, say) do not fault page by page on the thread filling it
+    // (a helper backing small pages ahead is outrun from the first entries, whose probes read
+    // pages all over the table). Below a megabyte the kernel's round trip costs more than it
+    // saves: every growth would map fresh pages, fault them in and unmap the old table (a
+    // shootdown on every core the process ran on), where the allocator hands back blocks already
+    // backed.
     static constexpr size_t kFreshTable = 1024 * 1024;
     static Element* AllocTable(int size)
     {
         const size_t bytes = sizeof(Element) * static_cast<size_t>(size);
         if (bytes >= kFreshTable) {
-            void* p = Memory_AllocFresh(bytes);
+            void* p = Memory_AllocFreshBacked(bytes);
             if (!p) throw std::bad_alloc();
             return static_cast<Element*>(p);
         }
@@ -253,7 +255,7 @@ private:
     static void FreeTable(Element* t, int size)
     {
         const size_t bytes = sizeof(Element) * static_cast<size_t>(size);
-        if (bytes >= kFreshTable) Memory_FreeFresh(t, bytes);
+        if (bytes >= kFreshTable) Memory_FreeFreshBacked(t, bytes);
         else if (t) ::operator delete(static_cast<void*>(t));
     }
 

@@ -98,6 +98,8 @@ size_t Memory_PopulatesDone() { return g_done.load(std::memory_order_acquire); }
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 void* Memory_AllocFresh(size_t bytes) { return std::calloc(1, bytes); }
+void* Memory_AllocFreshBacked(size_t bytes) { return std::calloc(1, bytes); }
+void Memory_FreeFreshBacked(void* p, size_t) { std::free(p); }
 void Memory_FreeFresh(void* p, size_t) { std::free(p); }
 #else
 void* Memory_AllocFresh(size_t bytes)
@@ -106,6 +108,34 @@ void* Memory_AllocFresh(size_t bytes)
     if (p == MAP_FAILED) return nullptr;
     Memory_PopulateAhead(p, bytes);
     return p;
+}
+namespace {
+
+constexpr size_t kHugePage = size_t(2) << 20;
+
+size_t WholeHugePages(size_t bytes) { return (bytes + kHugePage - 1) & ~(kHugePage - 1); }
+
+}  // namespace
+
+void* Memory_AllocFreshBacked(size_t bytes)
+{
+    // Whole huge pages on a huge page's boundary: one fault each, instead of one or two for every
+    // small page of it.
+    const size_t whole = WholeHugePages(bytes);
+    void* m = mmap(nullptr, whole + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (m == MAP_FAILED) return nullptr;
+    const uintptr_t at = reinterpret_cast<uintptr_t>(m);
+    const uintptr_t from = (at + kHugePage - 1) & ~uintptr_t(kHugePage - 1);
+    if (from > at) munmap(m, from - at);
+    munmap(reinterpret_cast<void*>(from + whole), at + kHugePage - from);
+    void* p = reinterpret_cast<void*>(from);
+    // A kernel that refuses the advice backs the small pages now instead, for the same reason.
+    if (madvise(p, whole, MADV_HUGEPAGE) != 0) madvise(p, bytes, MADV_POPULATE_WRITE);
+    return p;
+}
+void Memory_FreeFreshBacked(void* p, size_t bytes)
+{
+    if (p) munmap(p, WholeHugePages(bytes));
 }
 void Memory_FreeFresh(void* p, size_t bytes)
 {

@@ -16,6 +16,14 @@ void Memory_PopulateAhead(void* from, size_t bytes);
 // Sanitizer builds take it from the system allocator, where the checkers see it.
 void* Memory_AllocFresh(size_t bytes);
 void Memory_FreeFresh(void* p, size_t bytes);
+// The same in whole huge pages where the kernel has them (its small pages backed at once where
+// not), for memory written all over at once, a hash table filled at scattered places. Backed
+// ahead in small pages, most would be read first by the thread filling it before the helper
+// reached them, mapped to the kernel's shared zero page and then copied at the first write: a
+// second fault, with a flush of every core's address cache. Given back by Memory_FreeFreshBacked
+// with the same size.
+void* Memory_AllocFreshBacked(size_t bytes);
+void Memory_FreeFreshBacked(void* p, size_t bytes);
 
 // Requests queued so far, and those the helper has finished (or dropped once the kernel refused),
 // for tests.

@@ -1,7 +1,6 @@
 #include "runner/data/zip_extract.h"
 
 #include <sys/stat.h>
-#include <zip.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -14,6 +13,7 @@
 #include "runner/core/input_limits.h"
 #include "runner/data/sandbox.h"
 #include "runner/data/whole_file.h"
+#include "runner/data/zip_library.h"
 
 namespace {
 
@@ -34,15 +34,15 @@ bool LeavesFolder(const std::string& name)
 
 // The entry's bytes, as many as arrived; false when the entry cannot be opened or its bytes are
 // damaged (the library checks each entry's checksum as it reads it to the end).
-bool ReadEntry(zip_t* archive, zip_uint64_t index, zip_uint64_t size, std::vector<uint8_t>* out)
+bool ReadEntry(const ZipLibrary& zip, zip_t* archive, zip_uint64_t index, zip_uint64_t size, std::vector<uint8_t>* out)
 {
-    zip_file_t* file = zip_fopen_index(archive, index, 0);
+    zip_file_t* file = zip.fopen_index(archive, index, 0);
     if (!file) return false;
     out->assign(size, 0);
     zip_uint64_t got = 0;
     bool damaged = false;
     while (got < size) {
-        zip_int64_t n = zip_fread(file, out->data() + got, size - got);
+        zip_int64_t n = zip.fread(file, out->data() + got, size - got);
         if (n < 0) {
             damaged = true;
             break;
@@ -51,7 +51,7 @@ bool ReadEntry(zip_t* archive, zip_uint64_t index, zip_uint64_t size, std::vecto
         if (zip_uint64_t(n) < size - got) std::printf("read underflow detected\n");
         got += zip_uint64_t(n);
     }
-    zip_fclose(file);
+    zip.fclose(file);
     out->resize(got);
     return !damaged;
 }
@@ -69,7 +69,8 @@ void StoreName(char* names, int slotLength, int i, const std::string& path)
 int Command_Unzip(const char* archivePath, const char* destFolder, int nameSlots, int slotLength, char* names)
 {
     int error = 0;
-    zip_t* archive = archivePath ? zip_open(archivePath, 0, &error) : nullptr;
+    const ZipLibrary* zip = Zip_Library();
+    zip_t* archive = archivePath && zip ? zip->open(archivePath, 0, &error) : nullptr;
     if (!archive) {
         dbg_csol->Output("Unable to open %s for decompression\n", archivePath ? archivePath : "");
         return 0;
@@ -84,17 +85,17 @@ int Command_Unzip(const char* archivePath, const char* destFolder, int nameSlots
                                  : archiveBytes * std::max<int64_t>(g_InputLimits.maxUnzipRatio, 1);
     const int64_t cap = std::min(g_InputLimits.maxUnzipBytes, ratioCap);
     int64_t total = 0;
-    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    const zip_int64_t count = zip->get_num_entries(archive, 0);
     const int n = count > 0 ? int(count) : 0;
     for (int i = 0; i < n; ++i) {
-        const char* entryName = zip_get_name(archive, zip_uint64_t(i), ZIP_FL_UNCHANGED);
+        const char* entryName = zip->get_name(archive, zip_uint64_t(i), ZIP_FL_UNCHANGED);
         const std::string name = entryName ? entryName : "";
         std::string path = dest + "/" + name;
         if (path.size() > size_t(kMaxPath)) path.resize(kMaxPath);
         if (i < nameSlots) StoreName(names, slotLength, i, path);
         zip_stat_t st;
-        zip_stat_init(&st);
-        if (zip_stat_index(archive, zip_uint64_t(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)) continue;
+        zip->stat_init(&st);
+        if (zip->stat_index(archive, zip_uint64_t(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)) continue;
         // Folders and empty files carry no bytes and are not created.
         if (st.size == 0 || LeavesFolder(name)) continue;
         if (st.size > kUnzipMaxEntryBytes) {
@@ -105,12 +106,12 @@ int Command_Unzip(const char* archivePath, const char* destFolder, int nameSlots
             // Nothing past the cap is read or written; what came before it stays.
             dbg_csol->Output("UNZIP: %s unpacks to more than %lld bytes; extraction stopped at entry %s\n", archivePath,
                              static_cast<long long>(cap), name.c_str());
-            zip_discard(archive);
+            zip->discard(archive);
             return i;
         }
         total += int64_t(st.size);
         std::vector<uint8_t> data;
-        if (!ReadEntry(archive, zip_uint64_t(i), st.size, &data)) {
+        if (!ReadEntry(*zip, archive, zip_uint64_t(i), st.size, &data)) {
             // Damaged bytes are worse than none: the file is left as it was.
             dbg_csol->Output("UNZIP: entry %s cannot be read\n", name.c_str());
             continue;
@@ -121,7 +122,7 @@ int Command_Unzip(const char* archivePath, const char* destFolder, int nameSlots
         }
         zip_uint8_t system = 0;
         zip_uint32_t attributes = 0;
-        if (zip_file_get_external_attributes(archive, zip_uint64_t(i), 0, &system, &attributes) == 0) {
+        if (zip->file_get_external_attributes(archive, zip_uint64_t(i), 0, &system, &attributes) == 0) {
             unsigned mode = (attributes >> 16) & 0777;
             if (mode != 0) {
                 std::string written = LoadSave::SaveFileName(path.c_str());
@@ -129,6 +130,6 @@ int Command_Unzip(const char* archivePath, const char* destFolder, int nameSlots
             }
         }
     }
-    zip_discard(archive);
+    zip->discard(archive);
     return n;
 }
