@@ -1,6 +1,7 @@
 // labels: gl room_draw
 // links: EGL
-// Quads of a list that later quads of the same list hide are left out before drawing: crowded
+// Quads of a list that later quads of the same list hide are left out before drawing, and the kept
+// quads of a binary-alpha texture narrowed to their opaque texels: crowded
 // lists drawn with that on and with it off leave every pixel of the target the same, for opaque and
 // binary-alpha textures, sub-pixel and off-target placement, scaling, flips, both corner orders,
 // turned quads and repeating texture coordinates; and nothing is left out under states where a
@@ -37,6 +38,7 @@ struct Scene {
     eRenderState state;  // set for the scene, then put back
     uint32_t value;
     bool expectCulled;
+    bool expectNarrowed;  // some kept quads lose see-through edges
 };
 
 class HiddenQuads : public ::testing::Test {
@@ -124,24 +126,28 @@ TEST_F(HiddenQuads, LeavingHiddenQuadsOutLeavesEveryPixelAsDrawingThemDoes)
 {
     const Scene scenes[] = {
         {"opaque, crowded, sub-pixel and off the target", kOpaque, 900, 6, 20, false, false, 0, 1, false, false,
-         eRS_None, 0, true},
+         eRS_None, 0, true, false},
         {"opaque, wide quads over several words of a row", kOpaque, 60, 40, 150, true, false, 0, 1, false, false,
-         eRS_None, 0, true},
-        {"bordered, scaled, flipped", kBordered, 900, 4, 30, true, false, 0, 1, false, false, eRS_None, 0, true},
+         eRS_None, 0, true, false},
+        {"bordered, scaled, flipped", kBordered, 900, 4, 30, true, false, 0, 1, false, false, eRS_None, 0, true, true},
         {"bordered, part of the texture", kBordered, 900, 6, 24, true, false, 0.125f, 0.625f, false, false, eRS_None, 0,
+         true, false},
+        {"bordered, turned quads among them", kBordered, 900, 6, 24, true, true, 0, 1, false, false, eRS_None, 0, true,
          true},
-        {"bordered, turned quads among them", kBordered, 900, 6, 24, true, true, 0, 1, false, false, eRS_None, 0, true},
         {"bordered, repeating past the edge", kBordered, 900, 8, 30, true, false, -0.5f, 1.5f, false, true, eRS_None, 0,
-         false},
+         false, false},
         {"bordered, clamped past the edge", kBordered, 900, 8, 30, true, false, -0.5f, 1.5f, false, false, eRS_None, 0,
-         true},
+         true, false},
         {"translucent texels, blending off", kMixed, 900, 6, 20, false, false, 0, 1, false, false, eRS_AlphaBlendEnable,
-         0, true},
-        {"translucent texels, blended", kMixed, 900, 6, 20, false, false, 0, 1, false, false, eRS_None, 0, false},
-        {"bordered, filtered", kBordered, 900, 6, 20, false, false, 0, 1, true, false, eRS_None, 0, false},
-        {"opaque, depth tested", kOpaque, 900, 6, 20, false, false, 0, 1, false, false, eRS_ZEnable, 1, false},
-        {"opaque, faces culled", kOpaque, 900, 6, 20, false, false, 0, 1, false, false, eRS_CullMode, eCull_CW, false},
-        {"opaque, additive", kOpaque, 900, 6, 20, false, false, 0, 1, false, false, eRS_DestBlend, eBlend_One, false},
+         0, true, false},
+        {"translucent texels, blended", kMixed, 900, 6, 20, false, false, 0, 1, false, false, eRS_None, 0, false,
+         false},
+        {"bordered, filtered", kBordered, 900, 6, 20, false, false, 0, 1, true, false, eRS_None, 0, false, false},
+        {"opaque, depth tested", kOpaque, 900, 6, 20, false, false, 0, 1, false, false, eRS_ZEnable, 1, false, false},
+        {"opaque, faces culled", kOpaque, 900, 6, 20, false, false, 0, 1, false, false, eRS_CullMode, eCull_CW, false,
+         false},
+        {"opaque, additive", kOpaque, 900, 6, 20, false, false, 0, 1, false, false, eRS_DestBlend, eBlend_One, false,
+         false},
     };
     for (const Scene& s : scenes) {
         Texture* t = Make(s.texture);
@@ -156,11 +162,12 @@ TEST_F(HiddenQuads, LeavingHiddenQuadsOutLeavesEveryPixelAsDrawingThemDoes)
         for (bool cull : {false, true}) {
             g_QuadCullEnabled = cull;
             m_gl.Clear(0.2f, 0.3f, 0.4f, 1.0f);
-            int before = g_QuadsCulled, drawn = g_TrianglesDrawn;
+            int before = g_QuadsCulled, drawn = g_TrianglesDrawn, narrowed = g_QuadsNarrowed;
             Draw(s, t);
             EXPECT_EQ(g_TrianglesDrawn - drawn, s.quads * 6) << s.what << ": hidden quads still count as drawn";
             if (cull) {
                 EXPECT_EQ(g_QuadsCulled > before, s.expectCulled) << s.what;
+                EXPECT_EQ(g_QuadsNarrowed > narrowed, s.expectNarrowed) << s.what;
             }
             (cull ? got : want) = Pixels();
         }

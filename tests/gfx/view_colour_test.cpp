@@ -10,6 +10,8 @@
 
 #include "runner/core/memory.h"
 #include "runner/gfx/gl/render_states.h"
+#include "runner/gfx/gl/surface_spare.h"
+#include "runner/gfx/gl/texture.h"
 #include "runner/gfx/gl/view_colour.h"
 #include "runner/gfx/gl/view_frame.h"
 #include "tests/gfx/draw_fixture.h"
@@ -90,10 +92,21 @@ TEST_F(ViewColour, ACopyPutOffIsWhatTheWindowAndTheTargetShow)
     };
     const Case cases[] = {
         {"nothing more", [](int) {}, false, false},
+        // Cleared whole, the surface draws on into its second storage: the first keeps the copy.
         {"the surface cleared blue",
          [](int s) {
              VXKVL_surface_set_target_ext(0, s);
              GR_Draw_Clear(0xFF0000);
+             VXKVL_surface_reset_target();
+         },
+         false, false},
+        // Drawn over in part, it needs its pixels where they are: the copy is made first.
+        {"a point drawn into the surface",
+         [](int s) {
+             VXKVL_surface_set_target_ext(0, s);
+             VXKVL_draw_set_colour(0xFFFFFF);
+             VXKVL_draw_point(3, 20);
+             Graphics::Flush();
              VXKVL_surface_reset_target();
          },
          false, true},
@@ -220,6 +233,142 @@ TEST_F(ViewColour, APresentPutOffIsMadeWhenTheWindowIsLookedAt)
         if (c.point) want[20 * kSize + 3] = c.point;
         EXPECT_TRUE(BoundPixels(kSize) == want) << c.what << ": the window shows the last frame";
         EXPECT_FALSE(GLViewColour_PresentWaits()) << c.what;
+        GL_WatchFramebuffer(-1);
+    }
+}
+
+// Off screen, the frame after a surface was copied over the whole target begins by clearing that
+// surface whole: the surface draws on into its second storage instead of the first being copied
+// into the target, and whatever looks at the target or the window afterwards still finds the
+// frame presented, while the surface itself (drawn, sampled, read) is the new frame.
+struct OffscreenFrames : Frame {
+    void EndPutOff()
+    {
+        Graphics::Flush();
+        popRenderBufferStack();
+        bindFBO(0, -1, -1);
+        GLViewColour_PutOffPresent(target->renderBuffer(), int(target->width()), int(target->height()),
+                                   GLFrame_WindowKeepsFrames());
+    }
+};
+
+// The surface cleared whole to `colour` with a white point at (x, 5), each frame's own mark, or
+// none for a negative x.
+void PaintFrame(int surface, uint32_t colour, int x)
+{
+    ASSERT_TRUE(VXKVL_surface_set_target_ext(0, surface));
+    GR_Draw_Clear(colour);
+    VXKVL_draw_set_colour(0xFFFFFF);
+    if (x >= 0) VXKVL_draw_point(float(x), 5);
+    Graphics::Flush();
+    ASSERT_TRUE(VXKVL_surface_reset_target());
+}
+
+// What PaintFrame leaves in a surface of size x size, top row first.
+std::vector<uint32_t> FramePixels(uint32_t colour, int x, int size)
+{
+    std::vector<uint32_t> out(size_t(size) * size_t(size), colour);
+    if (x >= 0) out[size_t(5 * size + x)] = 0xFFFFFF;
+    return out;
+}
+
+Texture* SurfaceTexture(int surface) { return GR_Texture_Get_Surface(GR_Surface_Get_Texture(surface)); }
+
+TEST_F(ViewColour, FramesOffScreenCostNoCopyOfTheSurfaceTheTargetWaitsFor)
+{
+    OffscreenFrames frames;
+    frames.target = std::make_unique<GLRenderTarget>(double(kSize), double(kSize));
+    ASSERT_TRUE(frames.target->isOk());
+    const int surface = GR_Surface_Create(kSize, kSize, -1);
+    const int scratch = GR_Surface_Create(kSize, kSize, -1);
+    const uint32_t colours[] = {0x0000FF, 0x00FF00, 0xFF0000, 0x00FFFF};
+    for (int i = 0; i < 4; ++i) {
+        frames.Begin();
+        // No mark: the surface drawn as a texture below is the first thing sampled since its clear,
+        // by a stage that last held it in the frame before.
+        PaintFrame(surface, colours[i], -1);
+        if (i > 0) {
+            EXPECT_TRUE(GLViewColour_HeldElsewhere()) << i << ": the last frame still waits in the surface's storage";
+            EXPECT_TRUE(GLSurfaceSpare_Has(SurfaceTexture(surface))) << i;
+        }
+        EXPECT_TRUE(Colours(GR_Surface_Screenshot_Part(surface, 0, 0, kSize, kSize), kSize) ==
+                    FramePixels(colours[i], -1, kSize))
+            << i << ": the surface read";
+        ASSERT_TRUE(VXKVL_surface_set_target_ext(0, scratch));
+        PlainStates();
+        GR_Surface_DrawSimple(surface, 0, 0);
+        Graphics::Flush();
+        ASSERT_TRUE(VXKVL_surface_reset_target());
+        EXPECT_TRUE(Colours(GR_Surface_Screenshot_Part(scratch, 0, 0, kSize, kSize), kSize) ==
+                    FramePixels(colours[i], -1, kSize))
+            << i << ": the surface sampled";
+        PlainStates();
+        ASSERT_TRUE(GR_Surface_CopyAtOwnSize(surface, 0, 0));
+        frames.EndPutOff();
+    }
+    EXPECT_TRUE(BoundPixels(kSize) == FramePixels(colours[3], -1, kSize)) << "the window shows the last frame";
+    const Texture* texture = SurfaceTexture(surface);
+    GR_Surface_Free(surface, true);
+    GR_Surface_Free(scratch, true);
+    EXPECT_FALSE(GLSurfaceSpare_Has(texture)) << "its second storage goes with it";
+    GL_WatchFramebuffer(-1);
+}
+
+TEST_F(ViewColour, ALookAfterTheSurfaceWasClearedFindsTheFramePresented)
+{
+    constexpr uint32_t kBefore = 0x0000FF, kAfter = 0x00FF00;
+    struct Case {
+        const char* what;
+        void (*look)(int surface);  // inside the second frame, after the surface's clear
+        int after;  // what the window shows of the second frame's surface: none, all, or all but column 0
+    };
+    const Case cases[] = {
+        {"nothing", [](int) {}, 0},
+        {"the target read back", [](int) { BoundPixels(kSize); }, 0},
+        {"the surface freed", [](int s) { GR_Surface_Free(s, true); }, 0},
+        {"the surface resized", [](int s) { GR_Surface_Resize(s, kSize / 2, kSize / 2); }, 0},
+        {"the surface copied over the target", [](int s) { GR_Surface_CopyAtOwnSize(s, 0, 0); }, 1},
+        // Drawn as a texture: the stage that held its first storage takes the second.
+        {"the surface drawn off the corner", [](int s) { GR_Surface_DrawSimple(s, 1, 0); }, 2},
+    };
+    for (const Case& c : cases) {
+        OffscreenFrames frames;
+        frames.target = std::make_unique<GLRenderTarget>(double(kSize), double(kSize));
+        const int surface = GR_Surface_Create(kSize, kSize, -1);
+        const int scratch = GR_Surface_Create(kSize, kSize, -1);
+        frames.Begin();
+        PaintFrame(surface, kBefore, 3);
+        // Sampled once, so that a stage remembers its texture.
+        ASSERT_TRUE(VXKVL_surface_set_target_ext(0, scratch));
+        PlainStates();
+        GR_Surface_DrawSimple(surface, 1, 0);
+        Graphics::Flush();
+        ASSERT_TRUE(VXKVL_surface_reset_target());
+        PlainStates();
+        ASSERT_TRUE(GR_Surface_CopyAtOwnSize(surface, 0, 0));
+        frames.EndPutOff();
+
+        // No mark: the look is the first draw since the clear to sample anything.
+        frames.Begin();
+        PaintFrame(surface, kAfter, -1);
+        EXPECT_TRUE(GLViewColour_HeldElsewhere()) << c.what;
+        PlainStates();
+        c.look(surface);
+        frames.EndPutOff();
+
+        const std::vector<uint32_t> after = FramePixels(kAfter, -1, kSize);
+        std::vector<uint32_t> want = c.after == 1 ? after : FramePixels(kBefore, 3, kSize);
+        if (c.after == 2)
+            for (size_t i = 0; i < want.size(); ++i)
+                if (i % kSize != 0) want[i] = after[i - 1];
+        EXPECT_TRUE(BoundPixels(kSize) == want) << c.what << ": the window";
+        if (GR_Surface_Exists(surface) && GR_Surface_Get_Width(surface) == kSize) {
+            EXPECT_TRUE(Colours(GR_Surface_Screenshot_Part(surface, 0, 0, kSize, kSize), kSize) ==
+                        FramePixels(kAfter, -1, kSize))
+                << c.what << ": the surface";
+        }
+        if (GR_Surface_Exists(surface)) GR_Surface_Free(surface, true);
+        GR_Surface_Free(scratch, true);
         GL_WatchFramebuffer(-1);
     }
 }

@@ -86,6 +86,9 @@ void NormalClear(unsigned colour, int stencil, int flags)
         mask |= GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
     }
     const bool whole = ViewportCoversTarget();
+    // Before the bound framebuffer is asked about its depth and stencil: a surface whose last
+    // pixels the view waits for is cleared in its second storage.
+    if ((mask & GL_COLOR_BUFFER_BIT) && whole) GLViewColour_BeforeWholeWrite();
     // Depth and stencil that nothing has touched since such a clear are left as they are.
     const GLbitfield depthStencil = GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
     const unsigned framebuffer = (mask & depthStencil) ? GLDepthStencil_Bound() : 0;

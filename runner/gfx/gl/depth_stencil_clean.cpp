@@ -36,6 +36,14 @@ void GLDepthStencil_ForgetBound()
 
 void GLDepthStencil_ForgetAll() { s_clear.clear(); }
 
+void GLDepthStencil_Rename(unsigned from, unsigned to)
+{
+    const bool clear = GLDepthStencil_IsClear(from);
+    GLDepthStencil_Forget(from);
+    GLDepthStencil_Forget(to);
+    if (clear) s_clear.push_back(to);
+}
+
 void GLDepthStencil_BeforeDraw(bool depthTest, bool stencilTest)
 {
     if (depthTest || stencilTest) GLDepthStencil_ForgetBound();

@@ -19,3 +19,5 @@ void GLDepthStencil_NoteCleared(unsigned framebuffer, bool wholeToDefaults);
 void GLDepthStencil_Forget(unsigned framebuffer);
 void GLDepthStencil_ForgetBound();
 void GLDepthStencil_ForgetAll();
+// The depth and stencil drawn through one framebuffer are drawn through another from now on.
+void GLDepthStencil_Rename(unsigned from, unsigned to);

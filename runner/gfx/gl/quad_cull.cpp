@@ -1,6 +1,7 @@
 #include "runner/gfx/gl/quad_cull.h"
 
 #include "runner/gfx/gl/gl_api.h"
+#include "runner/gfx/gl/render_states.h"
 #include "runner/gfx/gl/texture.h"
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 
 bool g_QuadCullEnabled = true;
 int g_QuadsCulled = 0;
+int g_QuadsNarrowed = 0;
 
 namespace {
 
@@ -279,15 +281,22 @@ struct Axis {
     }
 };
 
+// The texture coordinates follow the rectangle, u along x and v along y, over a texel area and
+// a pixel area that are not empty.
+bool FollowsRectangle(const SVertexTex* q, const Placed& p)
+{
+    const SVertexTex &c0 = q[0], &c1 = q[1], &c2 = q[2], &c3 = q[4];
+    bool fits = p.across ? c1.u == c2.u && c3.u == c0.u && c1.v == c0.v && c3.v == c2.v
+                         : c1.u == c0.u && c3.u == c2.u && c1.v == c2.v && c3.v == c0.v;
+    return fits && c0.u != c2.u && c0.v != c2.v && p.x[0] != p.x[2] && p.y[0] != p.y[2];
+}
+
 // For a quad of a cut texture: the pixels it may write (reach) and those it surely writes
 // (cover), within its rectangle; false when the texture says nothing of them.
 bool CutSpans(const SVertexTex* q, const Placed& p, const Texture* t, float (&reach)[4], float (&cover)[4])
 {
-    const SVertexTex &c0 = q[0], &c1 = q[1], &c2 = q[2], &c3 = q[4];
-    // The texture coordinates must follow the rectangle: u along x, v along y.
-    bool fits = p.across ? c1.u == c2.u && c3.u == c0.u && c1.v == c0.v && c3.v == c2.v
-                         : c1.u == c0.u && c3.u == c2.u && c1.v == c2.v && c3.v == c0.v;
-    if (!fits || c0.u == c2.u || c0.v == c2.v || p.x[0] == p.x[2] || p.y[0] == p.y[2]) return false;
+    if (!FollowsRectangle(q, p)) return false;
+    const SVertexTex &c0 = q[0], &c2 = q[2];
     Axis ax{c0.u, c2.u, p.x[0], p.x[2], t->width, t->wrapU == GL_CLAMP_TO_EDGE};
     Axis ay{c0.v, c2.v, p.y[0], p.y[2], t->height, t->wrapV == GL_CLAMP_TO_EDGE};
     int cf, cl, rf, rl;
@@ -315,6 +324,73 @@ bool CutSpans(const SVertexTex* q, const Placed& p, const Texture* t, float (&re
         cover[i] = Held(cover[i], lo[i], hi[i]);
     }
     return true;
+}
+
+// Whether a texel edge at pixel p keeps clear of every pixel centre: a quad whose texel edges
+// all do samples the same texel at each centre however its corners are rounded.
+bool ClearOfCentres(float p) { return std::fabs(p - 0.5f - std::nearbyint(p - 0.5f)) >= kSlack; }
+
+// The fractions [f0, f1] of one axis of a quad inside which its opaque texels first..last lie,
+// or false when the axis cannot be narrowed so that every centre samples the texel it did.
+bool OpaqueFractions(const Axis& ax, int first, int last, float* f0, float* f1)
+{
+    // Clamped or repeated texels lie elsewhere than the straight run of the coordinate says.
+    if (!(std::min(ax.a, ax.b) >= 0.0f && std::max(ax.a, ax.b) <= 1.0f)) return false;
+    // The quad's own edges too: a side left where it was is still worked out anew.
+    if (!ClearOfCentres(ax.pa) || !ClearOfCentres(ax.pb)) return false;
+    const float scale = ax.Scale();
+    for (int k = first; k <= last + 1; ++k)
+        if (!ClearOfCentres(ax.pa + (float(k) - ax.a * float(ax.size)) * scale)) return false;
+    const float span = (ax.b - ax.a) * float(ax.size);
+    const float g0 = (float(first) - ax.a * float(ax.size)) / span,
+                g1 = (float(last + 1) - ax.a * float(ax.size)) / span;
+    *f0 = std::max(0.0f, std::min(g0, g1));
+    *f1 = std::min(1.0f, std::max(g0, g1));
+    return *f0 < *f1;
+}
+
+// A kept quad of a cut texture narrowed to the box round its opaque texels: what lies outside
+// it samples only see-through texels, whose fragments the cut throws away, so the quad writes
+// the same pixels with fewer fragments shaded. Only a quad of one colour and depth whose texel
+// edges all keep clear of the pixel centres is narrowed, so that every centre it still covers
+// samples the texel it did and the interpolated colour is the same.
+void Narrow(SVertexTex* q, const Placed& p, const Texture* t)
+{
+    // Fog follows the corners' places, which the narrowed quad would blend between anew.
+    if (g_FogState || !p.inDepth || !FollowsRectangle(q, p)) return;
+    if (std::memcmp(&q[3], &q[2], sizeof *q) != 0 || std::memcmp(&q[5], &q[0], sizeof *q) != 0) return;
+    const SVertexTex &c0 = q[0], &c1 = q[1], &c2 = q[2], &c3 = q[4];
+    if (c1.colour != c0.colour || c2.colour != c0.colour || c3.colour != c0.colour || c1.z != c0.z || c2.z != c0.z ||
+        c3.z != c0.z)
+        return;
+    Axis ax{c0.u, c2.u, p.x[0], p.x[2], t->width, t->wrapU == GL_CLAMP_TO_EDGE};
+    Axis ay{c0.v, c2.v, p.y[0], p.y[2], t->height, t->wrapV == GL_CLAMP_TO_EDGE};
+    int cf, cl, rf, rl;
+    if (!ax.Sampled(&cf, &cl) || !ay.Sampled(&rf, &rl)) return;
+    const TexelBoxes& b = BoxesOf(t, cf, cl, rf, rl);
+    float fx0, fx1, fy0, fy1;
+    if (b.bc0 > b.bc1 || !OpaqueFractions(ax, b.bc0, b.bc1, &fx0, &fx1) ||
+        !OpaqueFractions(ay, b.br0, b.br1, &fy0, &fy1))
+        return;
+    if (fx0 == 0.0f && fx1 == 1.0f && fy0 == 0.0f && fy1 == 1.0f) return;
+    // The corners beside corner 0 along x and along y, in the vertices' own space.
+    const SVertexTex& bx = p.across ? c1 : c3;
+    const SVertexTex& by = p.across ? c3 : c1;
+    auto at = [&](float fx, float fy) {
+        SVertexTex v = c0;
+        v.x = c0.x + fx * (bx.x - c0.x) + fy * (by.x - c0.x);
+        v.y = c0.y + fx * (bx.y - c0.y) + fy * (by.y - c0.y);
+        v.u = c0.u + fx * (c2.u - c0.u);
+        v.v = c0.v + fy * (c2.v - c0.v);
+        return v;
+    };
+    const SVertexTex n0 = at(fx0, fy0), n2 = at(fx1, fy1);
+    const SVertexTex nx = at(fx1, fy0), ny = at(fx0, fy1);
+    q[0] = q[5] = n0;
+    q[2] = q[3] = n2;
+    q[1] = p.across ? nx : ny;
+    q[4] = p.across ? ny : nx;
+    ++g_QuadsNarrowed;
 }
 
 Coverage s_coverage;
@@ -348,6 +424,7 @@ int QuadCull_Remove(SVertexTex* v, int count, const float* m, int vw, int vh, co
             continue;
         }
         if (covers) s_coverage.Mark(InsideSpan(cover[0], cover[1], vw), InsideSpan(cover[2], cover[3], vh));
+        if (cut) Narrow(v + size_t(i) * 6, p, cut);
     }
     if (!culled) return count;
     int to = 0;

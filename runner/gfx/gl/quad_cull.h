@@ -10,6 +10,8 @@
 extern bool g_QuadCullEnabled;
 // Quads left out since start-up, for tests and profiling.
 extern int g_QuadsCulled;
+// Quads of a cut texture narrowed to their opaque texels since start-up, likewise.
+extern int g_QuadsNarrowed;
 
 // Removes the hidden quads from `count` vertices of a triangle list, drawn by `wvp` (the 16 floats
 // of the world-view-projection matrix) into a viewport of vw x vh pixels; returns the vertices
@@ -17,6 +19,8 @@ extern int g_QuadsCulled;
 // where the first ends and ending where the first starts, on an axis-aligned rectangle of the
 // target. Anything else is drawn as it is and hides nothing. The caller checks that every fragment
 // of the list overwrites its pixel, or, with `cut`, that the list samples that binary-alpha
-// texture by nearest texel and writes exactly where the texel is opaque.
+// texture by nearest texel and writes exactly where the texel is opaque; each quad of such a list
+// that is kept is then narrowed where it can be to the box round the opaque texels it samples, so
+// that its see-through edges cost no fragments.
 struct Texture;
 int QuadCull_Remove(SVertexTex* vertices, int count, const float* wvp, int vw, int vh, const Texture* cut);

@@ -136,6 +136,18 @@ void bindFBO(int framebuffer, int width, int height)
     _UpdateActiveDrawBuffers();
 }
 
+void GL_RenameFramebuffer(int from, int to)
+{
+    EnsureStack();
+    for (int level = 0; level <= g_RenderBufferTop; ++level)
+        if (g_RenderBufferStack[level].framebuffer == from) g_RenderBufferStack[level].framebuffer = to;
+    if (g_CurrentFrameBuffer != from) return;
+    g_CurrentFrameBuffer = to;
+    NoteBind(__FILE__, __LINE__);
+    DBG_BIND_FRAMEBUFFER(to);
+    _UpdateActiveDrawBuffers();
+}
+
 void _UpdateActiveDrawBuffers()
 {
     const RenderBufferEntry& e = Current();

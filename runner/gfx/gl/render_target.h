@@ -46,6 +46,9 @@ RenderBufferEntry topRenderBufferStack();
 void bindFBO(int framebuffer, int width, int height);
 void _UpdateActiveDrawBuffers();
 void DBG_BIND_FRAMEBUFFER(int framebuffer);
+// What was drawn through one framebuffer goes through another: each level of the stack naming it
+// names the other, bound again when it is the current one.
+void GL_RenameFramebuffer(int from, int to);
 struct Texture;
 
 // Builds the framebuffer of a render-target texture that has its GL texture: colour at point 0

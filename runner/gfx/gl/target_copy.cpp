@@ -92,8 +92,7 @@ bool CopyTargetExact(Texture* t, int w, int h, float x, float y)
         return false;
     // Over the whole of the view's target, the copy can wait for the window to take it at once.
     const int src[4] = {0, 0, w, h}, dst[4] = {px[0], py[0], px[2], py[2]};
-    if (!GLViewColour_PutOffCopy(GLuint(t->framebuffer), GLuint(t->glName), g_CurrFBOWidth, g_CurrFBOHeight, src,
-                                 dst)) {
+    if (!GLViewColour_PutOffCopy(t, g_CurrFBOWidth, g_CurrFBOHeight, src, dst)) {
         GLViewColour_BeforeWrite();
         g_GL.BindFramebufferEXT(GL_READ_FRAMEBUFFER_EXT, GLuint(t->framebuffer));
         g_GL.BindFramebufferEXT(GL_DRAW_FRAMEBUFFER_EXT, GLuint(g_CurrentFrameBuffer));

@@ -10,6 +10,7 @@
 #include "runner/gfx/gl/gl_api.h"
 #include "runner/gfx/gl/render_states.h"
 #include "runner/gfx/gl/render_target.h"
+#include "runner/gfx/gl/surface_spare.h"
 #include "runner/gfx/gl/vertex_batch.h"
 #include "runner/gfx/gl/view_colour.h"
 #include "runner/gfx/texture_debug.h"
@@ -281,6 +282,8 @@ void ForgetStages(Texture* t)
 void DeleteGL(Texture* t)
 {
     t->alphaKind = kAlphaMixed;
+    // Its second storage draws through the same depth and stencil buffers: it goes first.
+    GLSurfaceSpare_Drop(t);
     if (t->glName != kNoGLName && t->glName != 0) GLViewColour_BeforeTextureChange(t->glName);
     if (t->framebuffer > 0) GLViewColour_BeforeFramebufferDelete(unsigned(t->framebuffer));
     if (t->glName != kNoGLName && t->glName != 0) {
@@ -671,6 +674,7 @@ void FreeTexture(Texture* t)
         g_pLastTexture = nullptr;
     }
     ForgetStages(t);
+    GLSurfaceSpare_Drop(t);
     if (g_UsingGL2 == 1) DeleteGL(t);
     MemoryManager::Free(t->cpuBlock);
     MemoryManager::Free(t->opaqueBits);

@@ -2,6 +2,8 @@
 
 #include "runner/gfx/gl/gl_api.h"
 #include "runner/gfx/gl/render_target.h"
+#include "runner/gfx/gl/surface_spare.h"
+#include "runner/gfx/gl/texture.h"
 #include "runner/gfx/gl/view_frame.h"
 
 namespace {
@@ -13,6 +15,8 @@ struct State {
     unsigned target = 0;  // the watched framebuffer the colour was held for
     int w = 0, h = 0;
     unsigned framebuffer = 0, texture = 0;  // the surface's, while it holds the colour
+    // The surface drawing through them, none once it draws into its second storage instead.
+    Texture* surface = nullptr;
     int src[4] = {}, dst[4] = {};
 };
 
@@ -118,6 +122,19 @@ void GLViewColour_BeforeWrite()
         GLViewColour_Settle();
 }
 
+void GLViewColour_BeforeWholeWrite()
+{
+    if (!Holding() || s_state.held != Held::Surface || !s_state.surface || !g_GL.GetIntegerv) return;
+    Texture* surface = s_state.surface;
+    if (unsigned(Bound(GL_DRAW_FRAMEBUFFER_BINDING_EXT)) != s_state.framebuffer ||
+        unsigned(g_CurrentFrameBuffer) != s_state.framebuffer ||
+        unsigned(surface->framebuffer) != s_state.framebuffer || surface->glName != s_state.texture)
+        return;
+    unsigned framebuffer = 0, texture = 0;
+    // The names the surface gave up are the ones held: no longer any surface's to draw into.
+    if (GLSurfaceSpare_Swap(surface, &framebuffer, &texture)) s_state.surface = nullptr;
+}
+
 void GLViewColour_BeforeRead()
 {
     if (s_present.waits && g_GL.GetIntegerv && Bound(GL_READ_FRAMEBUFFER_BINDING_EXT) == 0) GLViewColour_PresentNow();
@@ -139,9 +156,11 @@ void GLViewColour_BeforeFramebufferDelete(unsigned framebuffer)
     else if (s_state.held == Held::Surface && framebuffer == s_state.framebuffer) GLViewColour_Settle();
 }
 
-bool GLViewColour_PutOffCopy(unsigned framebuffer, unsigned texture, int w, int h, const int src[4], const int dst[4])
+bool GLViewColour_PutOffCopy(Texture* surface, int w, int h, const int src[4], const int dst[4])
 {
-    if (g_WatchedFramebuffer <= 0 || framebuffer == 0 || w <= 0 || h <= 0 || !g_GL.GetIntegerv) return false;
+    if (!surface || surface->framebuffer <= 0 || g_WatchedFramebuffer <= 0 || w <= 0 || h <= 0 || !g_GL.GetIntegerv)
+        return false;
+    const unsigned framebuffer = unsigned(surface->framebuffer), texture = surface->glName;
     const unsigned target = unsigned(g_WatchedFramebuffer);
     if (unsigned(Bound(GL_DRAW_FRAMEBUFFER_BINDING_EXT)) != target || framebuffer == target) return false;
     const int left = dst[0] < dst[2] ? dst[0] : dst[2], right = dst[0] < dst[2] ? dst[2] : dst[0];
@@ -160,6 +179,7 @@ bool GLViewColour_PutOffCopy(unsigned framebuffer, unsigned texture, int w, int 
     s_state.target = target;
     s_state.w = w, s_state.h = h;
     s_state.framebuffer = framebuffer, s_state.texture = texture;
+    s_state.surface = surface;
     for (int i = 0; i < 4; ++i) s_state.src[i] = src[i], s_state.dst[i] = dst[i];
     return true;
 }

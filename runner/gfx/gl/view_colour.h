@@ -9,8 +9,14 @@
 // Every hook costs one test while the target holds its own colour, as it does unless a frame
 // put a copy off.
 
+struct Texture;
+
 // The framebuffer bound for drawing is about to take colour (a draw, a colour clear, a copy).
 void GLViewColour_BeforeWrite();
+// The framebuffer bound for drawing is about to take new colour over every pixel (a whole clear
+// with every channel written). A surface whose pixels the target waits for draws on into its
+// second storage (surface_spare.h) and the first keeps them: its next frame costs no copy.
+void GLViewColour_BeforeWholeWrite();
 // The framebuffer bound for reading is about to be read back.
 void GLViewColour_BeforeRead();
 // The pixels of a GL texture are about to change or the texture to go.
@@ -22,7 +28,7 @@ void GLViewColour_BeforeFramebufferDelete(unsigned framebuffer);
 // (dx1, dy1) of the bound framebuffer, rows as they are (neither scaled nor filtered): put off
 // and true when the bound framebuffer is the view's target of w x h and the copy covers it all;
 // false, with nothing done, otherwise.
-bool GLViewColour_PutOffCopy(unsigned framebuffer, unsigned texture, int w, int h, const int src[4], const int dst[4]);
+bool GLViewColour_PutOffCopy(Texture* surface, int w, int h, const int src[4], const int dst[4]);
 // Where the copy of the view's target over the whole of its w x h window is to come from: the
 // framebuffer and the two rectangles; false when the window already shows those pixels. Once
 // copied, a window that keeps its frames holds the target's colour too.
