@@ -7,6 +7,7 @@
 #include "runner/core/memory.h"
 #include "runner/gfx/gl/context.h"
 #include "runner/gfx/gl/builtin_shaders.h"
+#include "runner/gfx/gl/clip_cull.h"
 #include "runner/gfx/lights.h"
 #include "runner/gfx/gl/depth_stencil_clean.h"
 #include "runner/gfx/gl/gl_api.h"
@@ -503,6 +504,17 @@ void Flush()
             FragmentsOverwrite()) {
             // The hidden quads still count as drawn, as they would had they been sent.
             int left = DropHiddenQuads();
+            g_TrianglesDrawn += g_CurrentVertexCount - left;
+            g_CurrentVertexCount = left;
+        }
+        if (g_UsingGL2 == 1 && g_LastPrimType == ePrim_TriangleList && g_ActiveUserShaderM == -1 &&
+            (g_LastVertexFormat == kLayoutColour || g_LastVertexFormat == kLayoutTexture ||
+             g_LastVertexFormat == kLayoutNormal)) {
+            // A built-in program places each vertex by the matrix alone, so what lies beyond a
+            // side of the view is known here; it counts as drawn, as it would have been. After
+            // the hidden quads, which are found only where every quad is still six vertices.
+            int left = ClipCull_Remove(SrcVerts, g_CurrentVertexCount, g_LastVertexSize,
+                                       m_CurrentMatrix[eMatrix_WorldViewProjection].m);
             g_TrianglesDrawn += g_CurrentVertexCount - left;
             g_CurrentVertexCount = left;
         }
