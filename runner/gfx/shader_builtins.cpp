@@ -156,10 +156,19 @@ GFX_BUILTIN(F_Shader_Set_Uniform_F_Array)
         VXError("Illegal array count");
         return;
     }
-    // Four zeros after the values, so an upload rounded up to whole vectors reads no garbage.
-    std::vector<float> v(size_t(a->m_length) + 4, 0.0f);
-    for (int i = 0; i < a->m_length; ++i) v[size_t(i)] = float(REAL_RValue_Ex(&a->m_pArray[i]));
-    Shader_Set_Uniform_FA(VXGetInt32(args, 0), a->m_length, v.data());
+    // Four zeros after the values, so an upload rounded up to whole vectors reads no garbage. The
+    // usual few dozen values, set at every draw, go on the stack rather than to the allocator.
+    constexpr int kOnStack = 64;
+    float small[kOnStack + 4];
+    std::vector<float> large;
+    float* v = small;
+    if (a->m_length > kOnStack) {
+        large.assign(size_t(a->m_length) + 4, 0.0f);
+        v = large.data();
+    }
+    for (int i = 0; i < a->m_length; ++i) v[i] = float(REAL_RValue_Ex(&a->m_pArray[i]));
+    for (int i = a->m_length; i < a->m_length + 4; ++i) v[i] = 0.0f;
+    Shader_Set_Uniform_FA(VXGetInt32(args, 0), a->m_length, v);
 }
 
 GFX_BUILTIN(F_Shader_Set_Uniform_Matrix)

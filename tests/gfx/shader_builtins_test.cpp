@@ -5,6 +5,8 @@
 // flush. Handles are checked, and texture queries take the one texture resolver.
 #include <vector>
 
+#include "runner/core/array.h"
+#include "runner/core/array_object.h"
 #include "runner/core/function_table.h"
 #include "runner/core/strings.h"
 #include "runner/gfx/gfx_builtins.h"
@@ -116,6 +118,58 @@ TEST_F(ShaderBuiltins, HandlesAreCheckedAndUniformsFound)
                   Call("shader_set_uniform_f_array", {MakeReal(0), MakeReal(1)});
               }),
               "Illegal argument type");
+}
+
+// A script array reaches a uniform array whole, however long, and each upload replaces the last:
+// the colour is read from its 3rd, 70th and 80th values.
+TEST_F(ShaderBuiltins, ArraysOfAnyLengthReachTheUniform)
+{
+    const char* ps =
+        "#version 120\n"
+        "uniform float u_vals[80];\n"
+        "void main() { gl_FragColor = vec4(u_vals[2], u_vals[69], u_vals[79], 1.0); }\n";
+    const char* sources[8] = {nullptr, nullptr, kVS, ps};
+    const void* extra[6] = {};
+    const uint32_t lengths[4] = {};
+    Shader* s = AddShader("sh_array", 0, sources, extra, lengths, 0, nullptr);
+    Shader_Load(s);
+    ASSERT_GE(s->program, 0) << (s->error ? s->error : "");
+    int handle = -1;
+    for (int i = 0; i < g_ShaderTotal; ++i)
+        if (GetShader(i) == s) handle = i;
+    RValue name = MakeUndefined();
+    VXCreateString(&name, "u_vals");
+    const double uniform = Call("shader_get_uniform", {MakeReal(handle), name});
+    FREE_RValue(&name);
+    ASSERT_GE(uniform, 0);
+    struct Case {
+        const char* what;
+        int length;
+        std::vector<int> ones;  // the values that are 1, the rest 0
+        uint32_t want;
+    };
+    const Case cases[] = {
+        {"three values", 3, {2}, kRed},
+        {"all eighty", 80, {69, 79}, 0xFFFFFF00u},
+        {"seventy, after eighty: the rest stays", 70, {2}, 0xFFFF00FFu},
+    };
+    VXKVL_shader_set(handle);
+    for (const Case& c : cases) {
+        RValue array = MakeUndefined();
+        array.kind = VALUE_ARRAY;
+        array.pRefArray = ARRAY_RefAlloc();
+        for (int i = c.length - 1; i >= 0; --i) {
+            RValue v = MakeReal(0);
+            for (int one : c.ones) v.val = one == i ? 1 : v.val;
+            SET_RValue(&array, &v, nullptr, i);
+        }
+        Call("shader_set_uniform_f_array", {MakeReal(uniform), array});
+        VXKVL_draw_rectangle(0, 0, 7, 7, false);
+        Graphics::Flush();
+        EXPECT_EQ(At(3, 3), c.want) << c.what;
+        array.pRefArray->Free(false);
+    }
+    VXKVL_shader_reset();
 }
 
 TEST_F(ShaderBuiltins, TexelSizesComeFromTheResolvedTexture)

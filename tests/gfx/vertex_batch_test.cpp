@@ -165,6 +165,61 @@ TEST_F(Batch, AttributeArraysChangeOnlyWithTheLayout)
     }
 }
 
+// Arrays are pointed again only where they move: a run of batches from the batch storage points
+// them once; a draw from a buffer object, the scene's end and a new context each leave the next
+// batch to point them all again, so that none reads through what another pointed.
+TEST_F(Batch, ArrayPointersChangeOnlyWhereTheyMove)
+{
+    Warm();
+    const auto pointers = [] {
+        int n = 0;
+        for (const std::string& c : g_fake.calls) n += c == "VertexAttribPointer";
+        return n;
+    };
+    static VertexBuffer s_vb;
+    const bool vbos = g_SupportVBOs;
+    g_SupportVBOs = true;
+    s_vb.Init(kLayoutTexture, 6, 0);
+    struct Step {
+        const char* what;
+        void (*draw)();
+        int pointed;
+    } steps[] = {
+        {"first textured batch", [] { Quad(&s_texA); }, 3},
+        {"textured again, another texture", [] { Quad(&s_texB); }, 0},
+        {"coloured: another stride", [] { Quad(nullptr, kLayoutColour); }, 2},
+        {"textured again: the coordinates' array stayed", [] { Quad(&s_texA); }, 2},
+        {"textured after the scene's end",
+         [] {
+             VertexBatch_ArraysOff();
+             Quad(&s_texA);
+         },
+         3},
+        {"textured in a new context",
+         [] {
+             InstallFakeGL();
+             Quad(&s_texA);
+         },
+         3},
+        {"from a buffer object",
+         [] { Graphics::DrawArrayFromVB(ePrim_TriangleList, 6, 0, kLayoutTexture, &s_texA, &s_vb); }, 3},
+        {"textured after the buffer object", [] { Quad(&s_texA); }, 3},
+        {"the same buffer object twice",
+         [] {
+             Graphics::DrawArrayFromVB(ePrim_TriangleList, 6, 0, kLayoutTexture, &s_texA, &s_vb);
+             Graphics::DrawArrayFromVB(ePrim_TriangleList, 6, 0, kLayoutTexture, &s_texA, &s_vb);
+         },
+         6},
+    };
+    for (const Step& step : steps) {
+        g_fake.Clear();
+        step.draw();
+        Graphics::Flush();
+        EXPECT_EQ(pointers(), step.pointed) << step.what;
+    }
+    g_SupportVBOs = vbos;
+}
+
 TEST_F(Batch, LineStripsAndFansAreNeverMerged)
 {
     Warm();

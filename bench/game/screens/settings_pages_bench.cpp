@@ -37,6 +37,30 @@
 // settings page's frame is almost all the renderer's draws (its triangles' set-up). CPU a frame,
 // both builds alternating four times at load 16 to 18: remap 400 to 452 us before, 350 to 459 us
 // after; settings 142 to 246 us before, 127 to 208 us after.
+//
+// Why each text draw is a draw of its own: the text renderer draws a text as the world matrix set
+// to the text's place, its shader set, six uniform uploads (animation time, reveal method,
+// smoothness, reveal windows, blend colour, effect fields), its vertices copied into the batch and
+// the shader reset. The upload calls and the reset each flush, but the batch is empty at the
+// uploads; what sends the vertices is the reset. Even kept open, no two of the page's 29 text
+// draws could share one: each has its own world matrix, and the key names of a row have the row's
+// own blend colour (its fade). The shader reads the vertices in the text's own coordinates (the
+// wave effect's phase along x), so the runner cannot move them into place itself and leave the
+// matrix as it was. Texture, blend and program are not the cause: the twenty key names share all
+// three, and the driver stores new fragment state only at the frame's seven changes of texture or
+// program. What the runner did waste, and no longer does: the hidden-quad cull kept what it found
+// of only 16 glyph blocks, so the settings page's description was analysed texel by texel every
+// frame (about 145 000 instructions); the labels' batch, its top row scrolled off the view, went
+// through the clipper triangle by triangle (the triangles wholly off the view are left out now);
+// every draw pointed its four attribute arrays again to the same place; each float array upload
+// was converted into a new vector. Instructions a frame (callgrind, main thread, the timed loop
+// alone): remap page 2.270 M before, 2.167 M after; settings page 1.062 M before, 0.903 M after.
+// CPU a frame, both builds alternating twelve times at load 15 to 20: remap 347 to 496 us before
+// (median 427), 296 to 452 us after (377); settings 111 to 257 us before (188), 104 to 226 us after
+// (178). Neither goal is met firmly at that load. What is left of the remap frame is mostly the
+// text renderer's own calls (each text's cache key reads eight globals, about 190 instructions
+// each; a map look-up; 14 runner calls a text) and the driver's work behind each of the 29 draws
+// (about 14 000 instructions each, the seven stores of fragment state about 37 000 each).
 #include <benchmark/benchmark.h>
 
 #include "tests/game/bench_game.h"

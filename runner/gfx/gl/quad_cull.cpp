@@ -224,15 +224,29 @@ void Analyse(const Texture* t, TexelBoxes* b)
     }
 }
 
-TexelBoxes s_boxes[16];
-int s_nextBox = 0;
+// The blocks already analysed, two to each set chosen by a hash of the texture's contents stamp
+// and the block. A text draws the same few dozen glyph blocks frame after frame; a table that
+// held fewer than a page's distinct glyphs would analyse each of them again at every draw, texel
+// by texel.
+constexpr int kBoxSets = 512;
+TexelBoxes s_boxes[kBoxSets][2];
+uint8_t s_older[kBoxSets];  // the way a miss of the set replaces
 
 const TexelBoxes& BoxesOf(const Texture* t, int c0, int c1, int r0, int r1)
 {
-    for (const TexelBoxes& b : s_boxes)
-        if (b.stamp == t->opaqueStamp && b.c0 == c0 && b.c1 == c1 && b.r0 == r0 && b.r1 == r1) return b;
-    TexelBoxes& b = s_boxes[s_nextBox];
-    s_nextBox = (s_nextBox + 1) % 16;
+    uint32_t h = t->opaqueStamp * 0x9E3779B1u;
+    for (int k : {c0, c1, r0, r1}) h = (h ^ uint32_t(k)) * 0x85EBCA77u;
+    const uint32_t set = (h >> 16) % kBoxSets;
+    for (int way = 0; way < 2; ++way) {
+        const TexelBoxes& b = s_boxes[set][way];
+        if (b.stamp == t->opaqueStamp && b.c0 == c0 && b.c1 == c1 && b.r0 == r0 && b.r1 == r1) {
+            s_older[set] = uint8_t(1 - way);
+            return b;
+        }
+    }
+    const int way = s_older[set];
+    s_older[set] = uint8_t(1 - way);
+    TexelBoxes& b = s_boxes[set][way];
     b.stamp = t->opaqueStamp;
     b.c0 = c0;
     b.c1 = c1;

@@ -7,6 +7,7 @@
 #include "runner/core/memory.h"
 #include "runner/gfx/gl/context.h"
 #include "runner/gfx/gl/builtin_shaders.h"
+#include "runner/gfx/gl/clip_cull.h"
 #include "runner/gfx/lights.h"
 #include "runner/gfx/gl/depth_stencil_clean.h"
 #include "runner/gfx/gl/gl_api.h"
@@ -106,6 +107,40 @@ void SyncArrays()
     for (uint32_t off = s_arraysOn & ~s_arraysWanted; off; off &= off - 1)
         g_GL.DisableVertexAttribArray(GLuint(__builtin_ctz(off)));
     s_arraysOn = s_arraysWanted;
+}
+
+// Where each attribute's array was last pointed in client memory, so that a run of batches drawn
+// from the batch storage does not point them again: each pointing costs the driver a new look at
+// the array, even to the same place. An array pointed into a buffer object is not kept (a buffer
+// deleted and made again may come back under the same name, without its arrays), and whatever else
+// points arrays makes the batch forget them all.
+struct ArrayPointer {
+    const void* at;
+    GLint size;
+    GLenum type;
+    GLboolean normalised;
+    GLsizei stride;
+    bool known;
+};
+ArrayPointer s_pointers[32];
+
+void ForgetPointers()
+{
+    for (ArrayPointer& p : s_pointers) p.known = false;
+}
+
+// `client`: `at` is an address in memory, not an offset into the bound buffer.
+void PointArray(GLuint location, GLint size, GLenum type, GLboolean normalised, GLsizei stride, const void* at,
+                bool client)
+{
+    if (location < 32) {
+        ArrayPointer& p = s_pointers[location];
+        if (client && p.known && p.at == at && p.size == size && p.type == type && p.normalised == normalised &&
+            p.stride == stride)
+            return;
+        p = ArrayPointer{at, size, type, normalised, stride, client};
+    }
+    g_GL.VertexAttribPointer(location, size, type, normalised, stride, at);
 }
 
 int LayoutMask(int format, const VertexFormat* f)
@@ -363,9 +398,14 @@ void VertexBatch_ArraysOff()
     if (g_GL.DisableVertexAttribArray)
         for (uint32_t off = s_arraysOn; off; off &= off - 1) g_GL.DisableVertexAttribArray(GLuint(__builtin_ctz(off)));
     s_arraysOn = s_arraysWanted = 0;
+    ForgetPointers();
 }
 
-void VertexBatch_ForgetArrays() { s_arraysOn = s_arraysWanted = 0; }
+void VertexBatch_ForgetArrays()
+{
+    s_arraysOn = s_arraysWanted = 0;
+    ForgetPointers();
+}
 
 namespace {
 
@@ -380,26 +420,26 @@ bool DrawVertices(int prim, int count, const uint8_t* data, int format)
     if (g_UsingGL2 != 1) return false;
     GLSLShader* s = StartShaderBlock(format);
     if (!s) return false;
+    const bool client = data != nullptr;
     if (const VertexFormat* f = s_blockFormat; (format & kVertexFormatFlag) && f) {
         int locations[kMaxElements];
         MatchUserFormat(s, f, locations);
         for (int i = 0; i < f->count; ++i) {
             if (locations[i] < 0) continue;
-            g_GL.VertexAttribPointer(GLuint(locations[i]), f->native[i].components, GLenum(f->native[i].glType),
-                                     f->native[i].normalised, f->byteSize, data + f->elements[i].offset);
+            PointArray(GLuint(locations[i]), f->native[i].components, GLenum(f->native[i].glType),
+                       f->native[i].normalised, f->byteSize, data + f->elements[i].offset, client);
         }
     } else {
         bool normal = format == kLayoutNormal;
         GLsizei stride = format;
-        if (s->posAttrib >= 0) g_GL.VertexAttribPointer(GLuint(s->posAttrib), 3, GL_FLOAT, GL_FALSE, stride, data);
+        if (s->posAttrib >= 0) PointArray(GLuint(s->posAttrib), 3, GL_FLOAT, GL_FALSE, stride, data, client);
         if (normal && s->normalAttrib >= 0)
-            g_GL.VertexAttribPointer(GLuint(s->normalAttrib), 3, GL_FLOAT, GL_FALSE, stride, data + 12);
+            PointArray(GLuint(s->normalAttrib), 3, GL_FLOAT, GL_FALSE, stride, data + 12, client);
         if (s->colourAttrib >= 0)
-            g_GL.VertexAttribPointer(GLuint(s->colourAttrib), 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                                     data + (normal ? 24 : 12));
+            PointArray(GLuint(s->colourAttrib), 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, data + (normal ? 24 : 12),
+                       client);
         if (format != kLayoutColour && s->texcoordAttrib >= 0)
-            g_GL.VertexAttribPointer(GLuint(s->texcoordAttrib), 2, GL_FLOAT, GL_FALSE, stride,
-                                     data + (normal ? 28 : 16));
+            PointArray(GLuint(s->texcoordAttrib), 2, GL_FLOAT, GL_FALSE, stride, data + (normal ? 28 : 16), client);
     }
     GLViewColour_BeforeWrite();
     GLDepthStencil_BeforeDraw(g_ZEnable, g_StencilEnable);
@@ -503,6 +543,17 @@ void Flush()
             FragmentsOverwrite()) {
             // The hidden quads still count as drawn, as they would had they been sent.
             int left = DropHiddenQuads();
+            g_TrianglesDrawn += g_CurrentVertexCount - left;
+            g_CurrentVertexCount = left;
+        }
+        if (g_UsingGL2 == 1 && g_LastPrimType == ePrim_TriangleList && g_ActiveUserShaderM == -1 &&
+            (g_LastVertexFormat == kLayoutColour || g_LastVertexFormat == kLayoutTexture ||
+             g_LastVertexFormat == kLayoutNormal)) {
+            // A built-in program places each vertex by the matrix alone, so what lies beyond a
+            // side of the view is known here; it counts as drawn, as it would have been. After
+            // the hidden quads, which are found only where every quad is still six vertices.
+            int left = ClipCull_Remove(SrcVerts, g_CurrentVertexCount, g_LastVertexSize,
+                                       m_CurrentMatrix[eMatrix_WorldViewProjection].m);
             g_TrianglesDrawn += g_CurrentVertexCount - left;
             g_CurrentVertexCount = left;
         }
