@@ -9,9 +9,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "runner/core/memory.h"
+#include "runner/gfx/gl/gl_api.h"
 #include "runner/gfx/gl/gl_trace.h"
 #include "tests/gfx/draw_fixture.h"
 
@@ -35,7 +38,8 @@ class GLTraceWindow : public DrawWindow {
 protected:
     void SetUp() override
     {
-        m_path = ::testing::TempDir() + "gl_trace_" + std::to_string(getpid()) + ".txt";
+        m_path = ::testing::TempDir() + "gl_trace_" + std::to_string(getpid()) + "_" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt";
         setenv("VX_GL_TRACE", m_path.c_str(), 1);
         setenv("VX_GL_TRACE_FRAMES", "1-1", 1);
         setenv("VX_GL_TRACE_PICTURES", "1", 1);
@@ -89,6 +93,68 @@ TEST_F(GLTraceWindow, FramesWriteTheirTotalsAListedFrameItsCallsAndTheWindowsDig
     unsetenv("VX_GL_TRACE");
     ASSERT_TRUE(m_gl.Create(kSize, kSize)) << m_gl.Error();
     EXPECT_FALSE(GLTrace_On());
+}
+
+// The passes a frame makes for the rasteriser: a run of work into one target, ended by a change
+// of target, a read or a flush; a framebuffer copy is a pass of its own. Work into a target bound
+// again with nothing drawn elsewhere between stays in its pass.
+TEST_F(GLTraceWindow, FramesCountThePassesTheirTargetsMake)
+{
+    ASSERT_TRUE(GLTrace_On());
+    const int surface = GR_Surface_Create(kSize / 2, kSize / 2, -1);
+    GLTrace_EndFrame();
+    struct Case {
+        const char* what;
+        void (*frame)(int surface);
+        int passes;
+    };
+    const Case cases[] = {
+        {"two draws into the window",
+         [](int) {
+             VXKVL_draw_rectangle(0, 0, 3, 3, false);
+             Graphics::Flush();
+             VXKVL_draw_rectangle(5, 5, 9, 9, false);
+             Graphics::Flush();
+         },
+         1},
+        {"the surface between two draws into the window, and a target bound again with nothing drawn",
+         [](int s) {
+             VXKVL_draw_rectangle(0, 0, 3, 3, false);
+             VXKVL_surface_set_target_ext(0, s);
+             VXKVL_draw_rectangle(0, 0, 3, 3, false);
+             VXKVL_surface_reset_target();
+             VXKVL_surface_set_target_ext(0, s);
+             VXKVL_draw_rectangle(5, 5, 9, 9, false);
+             VXKVL_surface_reset_target();
+             VXKVL_draw_rectangle(5, 5, 9, 9, false);
+             Graphics::Flush();
+         },
+         3},
+        {"a read and a flush",
+         [](int) {
+             VXKVL_draw_rectangle(0, 0, 3, 3, false);
+             int w = 1, h = 1;
+             MemoryManager::Free(GR_D3D_Screenshot_Part(0, 0, &w, &h));
+             VXKVL_draw_rectangle(5, 5, 9, 9, false);
+             Graphics::Flush();
+             g_GL.Flush();
+             VXKVL_draw_rectangle(0, 0, 3, 3, false);
+             Graphics::Flush();
+         },
+         3},
+    };
+    for (const Case& c : cases) {
+        c.frame(surface);
+        GLTrace_EndFrame();
+    }
+    std::vector<std::string> frames;
+    for (const std::string& line : Lines(m_path))
+        if (line.rfind("frame ", 0) == 0) frames.push_back(line);
+    ASSERT_EQ(frames.size(), 1u + std::size(cases)) << m_path;
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_NE(frames[1 + i].find("made; " + std::to_string(cases[i].passes) + " passes"), std::string::npos)
+            << cases[i].what << ": " << frames[1 + i];
+    GR_Surface_Free(surface, true);
 }
 
 }  // namespace

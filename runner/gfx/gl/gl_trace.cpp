@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -24,12 +25,13 @@ struct Size {
 // The frame's totals; fragments are kept per target size ("WxH"), the window's as "window".
 struct Totals {
     int64_t draws = 0, fragments = 0, clears = 0, cleared = 0, blits = 0, blitted = 0, uploads = 0, uploaded = 0,
-            reads = 0, read = 0, texturesMade = 0, targetsMade = 0;
+            reads = 0, read = 0, texturesMade = 0, targetsMade = 0, passes = 0;
     std::map<std::string, std::pair<int64_t, int64_t>> byTarget;  // draws, fragments
 };
 
 struct Trace {
     GLApi real{};
+    std::string path;
     FILE* out = nullptr;
     int first = -1, last = -2;  // frames listed call by call
     bool pictures = false;      // each frame's window read back and its digest written
@@ -47,11 +49,42 @@ struct Trace {
     bool blend = false, scissor = false, depth = false, stencil = false;
     GLenum blendS = GL_ONE, blendD = GL_ZERO, blendSA = GL_ONE, blendDA = GL_ZERO;
     int scissorBox[4] = {};
+    // The rasteriser's pass being filled: the framebuffer it draws into and the textures its draws
+    // sampled. A software rasteriser bins a frame's work per target and hands it to its threads
+    // when the target changes, when something is copied or read, uploaded into a texture the pass
+    // uses, or flushed; each hand-over wakes them.
+    bool passOpen = false;
+    GLuint passFb = 0;
+    std::set<GLuint> passTextures;
 };
 
 Trace* s_trace = nullptr;
 
 bool Listed() { return s_trace->frame >= s_trace->first && s_trace->frame <= s_trace->last; }
+
+void EndPass()
+{
+    s_trace->passOpen = false;
+    s_trace->passTextures.clear();
+}
+
+// Work into the draw framebuffer: a new pass where the last one drew elsewhere or was handed over.
+void PassFor(GLuint fb)
+{
+    Trace& t = *s_trace;
+    if (!t.passOpen || t.passFb != fb) {
+        EndPass();
+        ++t.totals.passes;
+        t.passOpen = true;
+        t.passFb = fb;
+    }
+}
+
+// An upload into a texture the pass samples hands the pass over first.
+void BeforeUpload()
+{
+    if (s_trace->passOpen && s_trace->passTextures.count(s_trace->bound[s_trace->unit])) EndPass();
+}
 
 // In a listed frame each call is timed alone: the rasteriser finishes what came before, then the
 // call, so the microseconds are that call's own (wall time, on all the rasteriser's threads).
@@ -170,6 +203,7 @@ void TexImage2D(GLenum target, GLint level, GLint internal, GLsizei w, GLsizei h
 {
     if (target == GL_TEXTURE_2D && level == 0) s_trace->textures[s_trace->bound[s_trace->unit]] = {w, h};
     if (pixels) ++s_trace->totals.uploads, s_trace->totals.uploaded += int64_t(w) * h;
+    BeforeUpload();
     if (Listed())
         std::fprintf(s_trace->out, "  texture %u %dx%d level %d%s\n", s_trace->bound[s_trace->unit], w, h, level,
                      pixels ? " uploaded" : "");
@@ -179,6 +213,7 @@ void TexSubImage2D(GLenum target, GLint level, GLint x, GLint y, GLsizei w, GLsi
                    const void* pixels)
 {
     ++s_trace->totals.uploads, s_trace->totals.uploaded += int64_t(w) * h;
+    BeforeUpload();
     if (Listed()) std::fprintf(s_trace->out, "  upload %u %dx%d at %d,%d\n", s_trace->bound[s_trace->unit], w, h, x, y);
     s_trace->real.TexSubImage2D(target, level, x, y, w, h, f, t, pixels);
 }
@@ -226,18 +261,23 @@ void Clear(GLbitfield mask)
         pixels = x1 > x0 && y1 > y0 ? int64_t(x1 - x0) * (y1 - y0) : 0;
     }
     ++s_trace->totals.clears, s_trace->totals.cleared += pixels;
+    PassFor(s_trace->drawFb);
     Timed timed;
     s_trace->real.Clear(mask);
     if (Listed())
-        std::fprintf(s_trace->out, "  clear %s%s%son %s: %lld pixels%s, %lld us\n", mask & GL_COLOR_BUFFER_BIT ? "colour " : "",
+        std::fprintf(s_trace->out, "  clear %s%s%son %s: %lld pixels%s, pass %lld, %lld us\n", mask & GL_COLOR_BUFFER_BIT ? "colour " : "",
                      mask & GL_DEPTH_BUFFER_BIT ? "depth " : "", mask & GL_STENCIL_BUFFER_BIT ? "stencil " : "",
                      TargetName(s_trace->drawFb).c_str(), static_cast<long long>(pixels),
-                     s_trace->scissor ? " (scissored)" : "", timed.Micros());
+                     s_trace->scissor ? " (scissored)" : "", static_cast<long long>(s_trace->totals.passes),
+                     timed.Micros());
 }
 
 void DrawArrays(GLenum mode, GLint first, GLsizei count)
 {
     GLuint samples = 0;
+    PassFor(s_trace->drawFb);
+    for (int unit = 0; unit < 8; ++unit)
+        if (s_trace->bound[unit]) s_trace->passTextures.insert(s_trace->bound[unit]);
     Timed timed;
     if (s_trace->query) s_trace->beginQuery(GL_SAMPLES_PASSED, s_trace->query);
     s_trace->real.DrawArrays(mode, first, count);
@@ -257,10 +297,10 @@ void DrawArrays(GLenum mode, GLint first, GLsizei count)
         s_trace->real.GetIntegerv(GL_VIEWPORT, v);
         std::fprintf(s_trace->out,
                      "  draw on %s (viewport %d,%d %dx%d): %u fragments, %d vertices (mode %u), program %u, "
-                     "texture %u %dx%d, blend %s%s%s%s, %lld us\n",
+                     "texture %u %dx%d, blend %s%s%s%s, pass %lld, %lld us\n",
                      target.c_str(), v[0], v[1], v[2], v[3], samples, count, mode, s_trace->program, tex, ts.w, ts.h,
                      BlendText().c_str(), s_trace->scissor ? ", scissor" : "", s_trace->depth ? ", depth test" : "",
-                     s_trace->stencil ? ", stencil test" : "", micros);
+                     s_trace->stencil ? ", stencil test" : "", static_cast<long long>(s_trace->totals.passes), micros);
     }
 }
 
@@ -269,6 +309,9 @@ void BlitFramebufferEXT(GLint sx0, GLint sy0, GLint sx1, GLint sy1, GLint dx0, G
 {
     const int64_t pixels = int64_t(dx1 > dx0 ? dx1 - dx0 : dx0 - dx1) * (dy1 > dy0 ? dy1 - dy0 : dy0 - dy1);
     ++s_trace->totals.blits, s_trace->totals.blitted += pixels;
+    // A framebuffer copy is drawn by the driver in a pass of its own, with a target of its own.
+    EndPass();
+    ++s_trace->totals.passes;
     Timed timed;
     s_trace->real.BlitFramebufferEXT(sx0, sy0, sx1, sy1, dx0, dy0, dx1, dy1, mask, filter);
     if (Listed())
@@ -277,9 +320,21 @@ void BlitFramebufferEXT(GLint sx0, GLint sy0, GLint sx1, GLint sy1, GLint dx0, G
                      dy0, dx1, dy1, static_cast<long long>(pixels), timed.Micros());
 }
 
+void Flush()
+{
+    EndPass();
+    s_trace->real.Flush();
+}
+void Finish()
+{
+    EndPass();
+    s_trace->real.Finish();
+}
+
 void ReadPixels(GLint x, GLint y, GLsizei w, GLsizei h, GLenum f, GLenum t, void* out)
 {
     ++s_trace->totals.reads, s_trace->totals.read += int64_t(w) * h;
+    EndPass();
     if (Listed()) std::fprintf(s_trace->out, "  read %s %dx%d\n", TargetName(s_trace->readFb).c_str(), w, h);
     s_trace->real.ReadPixels(x, y, w, h, f, t, out);
 }
@@ -290,8 +345,15 @@ void GLTrace_Install(GLProcLookup lookup)
 {
     const char* path = std::getenv("VX_GL_TRACE");
     if (!path || !*path || !lookup) return;
+    // A context made with the setting naming another file writes there from then on.
+    if (s_trace && s_trace->path != path) {
+        std::fclose(s_trace->out);
+        delete s_trace;
+        s_trace = nullptr;
+    }
     if (!s_trace) {
         s_trace = new Trace;
+        s_trace->path = path;
         s_trace->out = std::fopen(path, "w");
         if (!s_trace->out) {
             delete s_trace;
@@ -336,6 +398,8 @@ void GLTrace_Install(GLProcLookup lookup)
     VX_TRACE_WRAP(DrawArrays)
     VX_TRACE_WRAP(BlitFramebufferEXT)
     VX_TRACE_WRAP(ReadPixels)
+    VX_TRACE_WRAP(Flush)
+    VX_TRACE_WRAP(Finish)
 #undef VX_TRACE_WRAP
 }
 
@@ -378,7 +442,8 @@ void GLTrace_EndFrame()
     const std::string digest = t.pictures ? WindowDigest() : "";
     std::fprintf(t.out,
                  "frame %d: %lld draws, %lld fragments;%s; %lld clears %lld pixels; %lld copies %lld pixels; "
-                 "%lld uploads %lld pixels; %lld reads %lld pixels; %lld textures and %lld targets made%s\n",
+                 "%lld uploads %lld pixels; %lld reads %lld pixels; %lld textures and %lld targets made; "
+                 "%lld passes%s\n",
                  t.frame, static_cast<long long>(n.draws), static_cast<long long>(n.fragments),
                  [&] {
                      std::string s;
@@ -390,8 +455,11 @@ void GLTrace_EndFrame()
                  static_cast<long long>(n.clears), static_cast<long long>(n.cleared), static_cast<long long>(n.blits),
                  static_cast<long long>(n.blitted), static_cast<long long>(n.uploads),
                  static_cast<long long>(n.uploaded), static_cast<long long>(n.reads), static_cast<long long>(n.read),
-                 static_cast<long long>(n.texturesMade), static_cast<long long>(n.targetsMade), digest.c_str());
+                 static_cast<long long>(n.texturesMade), static_cast<long long>(n.targetsMade),
+                 static_cast<long long>(n.passes), digest.c_str());
     std::fflush(t.out);
+    // The present hands the last pass over.
+    EndPass();
     t.totals = Totals{};
     ++t.frame;
 }
