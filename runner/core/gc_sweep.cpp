@@ -262,10 +262,12 @@ void GCBeginCompaction(int gen)
     s_compactLast = lo - 1;
     s_compactCursor = lo;
     s_compactHi = hi;
-    // Objects made while the compaction is open must not land where it places
-    // the ones it moves.
+    // Objects made while the compaction is open must not land where it places the ones it moves:
+    // anywhere below its cursor. Ahead of it they are moved, and promoted, like the others; keeping
+    // them out of the whole range instead put them above it, where the next range began, so that
+    // the range and the table crept up at every compaction.
     g_GCreservedstart = lo <= hi ? lo : 0;
-    g_GCreservedend = lo <= hi ? hi + 1 : 0;
+    g_GCreservedend = g_GCreservedstart;
 }
 
 bool GCCompactStep(int gen, int64_t deadline, bool unbudgeted)
@@ -275,14 +277,17 @@ bool GCCompactStep(int gen, int64_t deadline, bool unbudgeted)
     for (; s_compactCursor <= s_compactHi; ++s_compactCursor) {
         if (!unbudgeted && ++sinceClock >= kReclaimChunk) {
             sinceClock = 0;
-            if (GCTimeNow() > deadline) return false;
+            if (GCTimeNow() > deadline) {
+                g_GCreservedend = s_compactCursor;
+                return false;
+            }
         }
         const int k = s_compactCursor;
         VXObjectBase* o = t.m_objects[k];
         if (!o) continue;
         if (o->m_generation < gen - 1) ++o->m_generation;
         // Every index between the last placed and k is free: objects below k
-        // have been placed at or below it, and new objects keep out of the range.
+        // have been placed at or below it, and new objects keep out of what the cursor passed.
         const int l = s_compactLast + 1;
         const uint8_t info = t.m_info[k];
         if (l < k) {
@@ -297,8 +302,12 @@ bool GCCompactStep(int gen, int64_t deadline, bool unbudgeted)
         if (info & kSlotPlain) t.NotePlain(o->m_tableIndex, o->m_generation);
         g_GCGens[o->m_generation].UpdateRange(o->m_tableIndex);
     }
-    // The free-index stack names indices the move has reused.
+    // The free-index stack names indices the move has reused. The search for free ones goes on
+    // from just past the objects placed, not from where the last object made meanwhile landed:
+    // new ones taken from higher up would lift the young generations' range, and the table, at
+    // every compaction.
     t.m_freeCount = 0;
+    if (s_compactLast + 1 < t.m_size) t.m_searchHint = s_compactLast + 1;
     return true;
 }
 
