@@ -21,6 +21,8 @@ int64_t g_GCsweepbudget = 500;
 static int s_sweepLive = 0;
 static int s_sweepSeen = 0;
 static bool s_sweepStopped = false;
+// Unmarked objects of older generations the open sweep has passed and kept.
+static int s_sweepKeptOlder = 0;
 // What a main-thread sweep defers until every swept object has been freed.
 static GCContext s_sweepContext = {};
 
@@ -138,8 +140,11 @@ static inline void SweepOne(VXObjectBase* o, int i, int gen, bool plainFree, boo
     const uint8_t info = g_slotObjects.m_info[i];
     if (plainFree && (info & kSlotPlain)) {
         if ((info & kSlotGenMask) <= gen) FreePlain(o, i, g);
+        else ++s_sweepKeptOlder;
     } else if (o->m_generation <= gen) {
         FreeUnmarked(o, i, gen, checkSlot, g);
+    } else {
+        ++s_sweepKeptOlder;
     }
 }
 
@@ -159,7 +164,10 @@ void GCBeginSweep(int gen, int live)
     s_sweepLive = live;
     s_sweepSeen = 0;
     s_sweepStopped = false;
+    s_sweepKeptOlder = 0;
 }
+
+int GCSweepKeptOlder() { return s_sweepKeptOlder; }
 
 bool GCSweepStep(int gen, int64_t deadline, bool unbudgeted)
 {
@@ -180,6 +188,9 @@ bool GCSweepStep(int gen, int64_t deadline, bool unbudgeted)
         const uint32_t from = ~0u << (i & 31);
         s_sweepSeen += __builtin_popcount(word & from);
         uint32_t unmarked = ~word & from;
+        // A word costs a read, and each unmarked object a look at its entry; free indices cost
+        // next to nothing.
+        GCPaceAddWork(1);
         while (unmarked) {
             const int k = (w << 5) + __builtin_ctz(unmarked);
             unmarked &= unmarked - 1;
@@ -190,6 +201,7 @@ bool GCSweepStep(int gen, int64_t deadline, bool unbudgeted)
             VXObjectBase* o = g_slotObjects.m_objects[k];
             if (!o) continue;
             ++s_sweepSeen;
+            GCPaceAddWork(1);
             SweepOne(o, k, gen, plainFree, true, g);
         }
         i = wordEnd;
@@ -205,6 +217,7 @@ bool GCSweepStep(int gen, int64_t deadline, bool unbudgeted)
         g_GCsweepcursor = end;
         return true;
     }
+    GCPaceAddWork((end - i + 31) / 32);
     for (; i < end; ++i) {
         VXObjectBase* o = g_slotObjects.m_objects[i];
         if (o && !BitSet(g_pGCMap, i)) SweepOne(o, i, gen, plainFree, false, g);
@@ -275,9 +288,10 @@ bool GCCompactStep(int gen, int64_t deadline, bool unbudgeted)
     VXSlot<VXObjectBase>& t = g_slotObjects;
     int sinceClock = 0;
     for (; s_compactCursor <= s_compactHi; ++s_compactCursor) {
-        if (!unbudgeted && ++sinceClock >= kReclaimChunk) {
+        if (++sinceClock >= kReclaimChunk) {
             sinceClock = 0;
-            if (GCTimeNow() > deadline) {
+            GCPaceAddWork(kReclaimChunk / 32);
+            if (!unbudgeted && GCTimeNow() > deadline) {
                 g_GCreservedend = s_compactCursor;
                 return false;
             }
@@ -285,6 +299,8 @@ bool GCCompactStep(int gen, int64_t deadline, bool unbudgeted)
         const int k = s_compactCursor;
         VXObjectBase* o = t.m_objects[k];
         if (!o) continue;
+        // Each object is read and most are moved.
+        GCPaceAddWork(1);
         if (o->m_generation < gen - 1) ++o->m_generation;
         // Every index between the last placed and k is free: objects below k
         // have been placed at or below it, and new objects keep out of what the cursor passed.

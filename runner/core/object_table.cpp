@@ -87,6 +87,7 @@ int VXSlot<T>::allocSlot(T* obj)
     m_info[result] = 0;
     m_searchHint = result;
     ++m_used;
+    ++m_allocated;
     return result;
 }
 
