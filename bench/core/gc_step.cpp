@@ -4,7 +4,9 @@
 // that only marked, steps that swept or compacted and steps that completed a
 // collection; the 99th percentile of every step's time; the objects reclaimed
 // per second of collector time; and the objects in the table at the end,
-// garbage not yet swept included, also as a multiple of the live set.
+// garbage not yet swept included, also as a multiple of the live set, with the
+// largest and the mean such multiple over the measured steps and the table's
+// entries (its size, free ones included) at the end as a multiple too.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -111,6 +113,9 @@ void BM_CollectorStep(benchmark::State& state)
     int touchedBefore = g_objectstouched;
     std::vector<double> steps;
     steps.reserve(static_cast<size_t>(state.max_iterations));
+    // Live: the global object, the object container, the holders and one struct per holder slot.
+    const double live = kLive + kLive / kPerHolder + 2;
+    double usedMax = 0, usedSum = 0;
     for (auto _ : state) {
         w.Mutate();
         const int before = g_slotObjects.m_used;
@@ -131,6 +136,8 @@ void BM_CollectorStep(benchmark::State& state)
             markingTime += us;
         } else reclaiming.Add(us);
         touchedBefore = g_objectstouched;
+        usedMax = std::max(usedMax, static_cast<double>(g_slotObjects.m_used));
+        usedSum += g_slotObjects.m_used;
     }
     state.counters["marked_per_s"] = markingTime > 0 ? marked / (markingTime / 1e6) : 0;
     state.counters["marking_step_max_us"] = marking.max;
@@ -142,8 +149,10 @@ void BM_CollectorStep(benchmark::State& state)
     state.counters["collections"] = static_cast<double>(completing.steps);
     state.counters["reclaimed_per_s"] = total > 0 ? reclaimed / (total / 1e6) : 0;
     state.counters["table_objects"] = g_slotObjects.m_used;
-    // Live: the global object, the object container, the holders and one struct per holder slot.
-    state.counters["table_over_live"] = static_cast<double>(g_slotObjects.m_used) / (kLive + kLive / kPerHolder + 2);
+    state.counters["table_over_live"] = static_cast<double>(g_slotObjects.m_used) / live;
+    state.counters["table_over_live_max"] = usedMax / live;
+    state.counters["table_over_live_mean"] = steps.empty() ? 0 : usedSum / static_cast<double>(steps.size()) / live;
+    state.counters["table_entries_over_live"] = static_cast<double>(g_slotObjects.m_size) / live;
     if (!steps.empty()) {
         const size_t at = (steps.size() * 99 + 99) / 100 - 1;
         std::nth_element(steps.begin(), steps.begin() + static_cast<std::ptrdiff_t>(at), steps.end());

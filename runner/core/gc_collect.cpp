@@ -105,6 +105,20 @@ static void QueueRoot(VXObjectBase* r)
     AddGCRefObj(r, true);
 }
 
+// A marking step whose cycle owes work (gc_pace.cpp) goes on for up to this many of its budgets.
+// Unbounded, paying the debt held steps for many milliseconds; bounded so, a marking step stays
+// shorter than a reclaiming one (g_GCsweepbudget, 500 us), even with the sweep it may begin, and a
+// cycle that cannot pay in time still finishes sooner than on its budget alone.
+constexpr int64_t kOwedBudgets = 3;
+
+// Whether a budgeted marking or dispose pass stops here: its budget is spent and the cycle owes no
+// work for the objects made since it began, or the step has had kOwedBudgets budgets.
+static bool PassMustStop(int64_t deadline)
+{
+    const int64_t now = GCTimeNow();
+    return now > deadline && (now > s_passStart + kOwedBudgets * g_GC_opt_targetframeexectime || !GCPaceOwed());
+}
+
 // Sweep and, for generation 2 and older, promotion with compaction, from
 // wherever the previous step left them. Answers whether the collection is complete.
 static bool Reclaim(int gen, bool unbudgeted)
@@ -132,6 +146,9 @@ static bool Reclaim(int gen, bool unbudgeted)
 static void CompleteCollection(int gen, int frame)
 {
     g_GCphase = GC_PHASE_MARK;
+    // Objects born during the cycle are left out: what of them is live is not known yet, and
+    // counting them dead errs towards the faster pace.
+    GCPaceEndCycle(static_cast<int64_t>(g_objectstouched) + GCSweepKeptOlder());
     UpdateStatistics(gen, frame, GCTimeNow());
 }
 
@@ -148,6 +165,7 @@ static void BeginCollection(int gen)
     }
     g_GCrangestart = lo == INT32_MAX ? 0 : lo;
     g_GCrangeend = hi + 1;
+    GCPaceBeginCycle(gen, g_GCrangeend - g_GCrangestart);
     ResetGCRefs();
     s_disposeCursor = -1;
     s_disposedAny = false;
@@ -301,9 +319,10 @@ static int MarkEntry(const GCRefEntry& e, int size)
     return (map ? map->m_usedCount : 0) + static_cast<int>(e.obj->m_slotCapacity);
 }
 
-// Marks from the grey list; answers false when the deadline passed first.
-// The clock is read after every chunk of work, counting the values an entry
-// looked at as well as the entry: one array can hold thousands.
+// Marks from the grey list; answers false when the pass stopped first (see
+// PassMustStop). The clock is read after every
+// chunk of work, counting the values an entry looked at as well as the entry:
+// one array can hold thousands.
 static bool DrainGreyList(int size, int64_t deadline, bool unbudgeted, CGCGeneration& G)
 {
     int work = 0;
@@ -314,14 +333,15 @@ static bool DrainGreyList(int size, int64_t deadline, bool unbudgeted, CGCGenera
         if (e.ignoreGeneration) g_IgnoreGen = true;
         // The bitmap is sized at the start of the pass; objects born since
         // are marked at birth or lie outside the examined range.
-        work += 1 + MarkEntry(e, size);
+        const int done = 1 + MarkEntry(e, size);
+        work += done;
+        GCPaceAddWork(done);
         e.obj->m_objFlags &= ~OBJF_MARK_QUEUED;
         ++g_consideringGCRef;
         if (unbudgeted || work < nextCheck) continue;
         nextCheck = work + g_GCrefchunksize;
-        const int64_t now = GCTimeNow();
-        if (now > deadline) {
-            G.m_traversalTime += now - s_passStart;
+        if (PassMustStop(deadline)) {
+            G.m_traversalTime += GCTimeNow() - s_passStart;
             return false;
         }
     }
@@ -340,11 +360,11 @@ static bool DisposePass(int gen, int size, int64_t deadline, bool unbudgeted, CG
     int seenSinceClock = 0;
     for (; s_disposeCursor < g_GCrangeend && s_disposeCursor < g_slotObjects.m_size; ++s_disposeCursor) {
         const int i = s_disposeCursor;
-        if (!unbudgeted && ++seenSinceClock >= kDisposeChunk) {
+        if (++seenSinceClock >= kDisposeChunk) {
             seenSinceClock = 0;
-            const int64_t now = GCTimeNow();
-            if (now > deadline) {
-                G.m_traversalTime += now - s_passStart;
+            GCPaceAddWork(kDisposeChunk);
+            if (!unbudgeted && PassMustStop(deadline)) {
+                G.m_traversalTime += GCTimeNow() - s_passStart;
                 return false;
             }
         }
@@ -517,6 +537,7 @@ void DoGenerationalGC(int gen)
         gen = g_GenToCollect;
     }
     MarkAndSweepGen(gen, g_GCframe, unbudgeted);
+    GCPaceEndStep();
     if (g_GCstate == 1) return;
     g_GenToCollect = ChooseNextGeneration();
     ++g_GCframe;
@@ -554,5 +575,6 @@ void ResetGC()
     }
     g_GenToCollect = 0;
     g_GCframe = 0;
+    GCPaceReset();
     for (auto& g : g_GCGens) g.Reset();
 }

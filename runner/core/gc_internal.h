@@ -21,6 +21,20 @@ bool GCRunDispose(VXObjectBase* obj);
 // arrays and returns its value cells to the pool (main thread).
 void GCProcessContext(GCContext& ctx);
 
+// The pace of the collection in progress (gc_pace.cpp). A cycle begins over the examined range of
+// rangeSlots indices; the work its passes do (entries and values marked, indices swept, compacted
+// or looked at for a dispose) is added as it is done; GCPaceOwed tells whether the cycle still owes
+// work for the objects made since it began, which a marking step pays past its time budget, up to
+// what a reclaiming step may take.
+void GCPaceBeginCycle(int gen, int rangeSlots);
+void GCPaceAddWork(int64_t units);
+bool GCPaceOwed();
+// live: the objects the cycle found live (marked, or of older generations its sweep passed).
+void GCPaceEndCycle(int64_t live);
+// At the end of every step, so that the next cycle pays for what is made before it begins.
+void GCPaceEndStep();
+void GCPaceReset();
+
 // Whether any object could have a dispose function: the names exist at all.
 bool GCDisposeNamesExist();
 // The sweep of the collection of gen over the examined range; live is the
@@ -31,6 +45,8 @@ void GCBeginSweep(int gen, int live);
 void GCNoteSweepBirth(VXObjectBase* obj);
 bool GCSweepStep(int gen, int64_t deadline, bool unbudgeted);
 void GCFinishSweep();
+// The unmarked objects of older generations the last sweep kept.
+int GCSweepKeptOlder();
 // Promotion (root maps at once) and compaction of the object table (in steps).
 void GCBeginCompaction(int gen);
 // Every removal of entries from a generation's root map says so here (see gc_roots.cpp): what the

@@ -21,6 +21,8 @@ int64_t g_GCsweepbudget = 500;
 static int s_sweepLive = 0;
 static int s_sweepSeen = 0;
 static bool s_sweepStopped = false;
+// Unmarked objects of older generations the open sweep has passed and kept.
+static int s_sweepKeptOlder = 0;
 // What a main-thread sweep defers until every swept object has been freed.
 static GCContext s_sweepContext = {};
 
@@ -138,8 +140,11 @@ static inline void SweepOne(VXObjectBase* o, int i, int gen, bool plainFree, boo
     const uint8_t info = g_slotObjects.m_info[i];
     if (plainFree && (info & kSlotPlain)) {
         if ((info & kSlotGenMask) <= gen) FreePlain(o, i, g);
+        else ++s_sweepKeptOlder;
     } else if (o->m_generation <= gen) {
         FreeUnmarked(o, i, gen, checkSlot, g);
+    } else {
+        ++s_sweepKeptOlder;
     }
 }
 
@@ -159,7 +164,10 @@ void GCBeginSweep(int gen, int live)
     s_sweepLive = live;
     s_sweepSeen = 0;
     s_sweepStopped = false;
+    s_sweepKeptOlder = 0;
 }
+
+int GCSweepKeptOlder() { return s_sweepKeptOlder; }
 
 bool GCSweepStep(int gen, int64_t deadline, bool unbudgeted)
 {
@@ -180,6 +188,9 @@ bool GCSweepStep(int gen, int64_t deadline, bool unbudgeted)
         const uint32_t from = ~0u << (i & 31);
         s_sweepSeen += __builtin_popcount(word & from);
         uint32_t unmarked = ~word & from;
+        // A word costs a read, and each unmarked object a look at its entry; free indices cost
+        // next to nothing.
+        GCPaceAddWork(1);
         while (unmarked) {
             const int k = (w << 5) + __builtin_ctz(unmarked);
             unmarked &= unmarked - 1;
@@ -190,6 +201,7 @@ bool GCSweepStep(int gen, int64_t deadline, bool unbudgeted)
             VXObjectBase* o = g_slotObjects.m_objects[k];
             if (!o) continue;
             ++s_sweepSeen;
+            GCPaceAddWork(1);
             SweepOne(o, k, gen, plainFree, true, g);
         }
         i = wordEnd;
@@ -205,6 +217,7 @@ bool GCSweepStep(int gen, int64_t deadline, bool unbudgeted)
         g_GCsweepcursor = end;
         return true;
     }
+    GCPaceAddWork((end - i + 31) / 32);
     for (; i < end; ++i) {
         VXObjectBase* o = g_slotObjects.m_objects[i];
         if (o && !BitSet(g_pGCMap, i)) SweepOne(o, i, gen, plainFree, false, g);
@@ -262,10 +275,12 @@ void GCBeginCompaction(int gen)
     s_compactLast = lo - 1;
     s_compactCursor = lo;
     s_compactHi = hi;
-    // Objects made while the compaction is open must not land where it places
-    // the ones it moves.
+    // Objects made while the compaction is open must not land where it places the ones it moves:
+    // anywhere below its cursor. Ahead of it they are moved, and promoted, like the others; keeping
+    // them out of the whole range instead put them above it, where the next range began, so that
+    // the range and the table crept up at every compaction.
     g_GCreservedstart = lo <= hi ? lo : 0;
-    g_GCreservedend = lo <= hi ? hi + 1 : 0;
+    g_GCreservedend = g_GCreservedstart;
 }
 
 bool GCCompactStep(int gen, int64_t deadline, bool unbudgeted)
@@ -273,16 +288,22 @@ bool GCCompactStep(int gen, int64_t deadline, bool unbudgeted)
     VXSlot<VXObjectBase>& t = g_slotObjects;
     int sinceClock = 0;
     for (; s_compactCursor <= s_compactHi; ++s_compactCursor) {
-        if (!unbudgeted && ++sinceClock >= kReclaimChunk) {
+        if (++sinceClock >= kReclaimChunk) {
             sinceClock = 0;
-            if (GCTimeNow() > deadline) return false;
+            GCPaceAddWork(kReclaimChunk / 32);
+            if (!unbudgeted && GCTimeNow() > deadline) {
+                g_GCreservedend = s_compactCursor;
+                return false;
+            }
         }
         const int k = s_compactCursor;
         VXObjectBase* o = t.m_objects[k];
         if (!o) continue;
+        // Each object is read and most are moved.
+        GCPaceAddWork(1);
         if (o->m_generation < gen - 1) ++o->m_generation;
         // Every index between the last placed and k is free: objects below k
-        // have been placed at or below it, and new objects keep out of the range.
+        // have been placed at or below it, and new objects keep out of what the cursor passed.
         const int l = s_compactLast + 1;
         const uint8_t info = t.m_info[k];
         if (l < k) {
@@ -297,8 +318,12 @@ bool GCCompactStep(int gen, int64_t deadline, bool unbudgeted)
         if (info & kSlotPlain) t.NotePlain(o->m_tableIndex, o->m_generation);
         g_GCGens[o->m_generation].UpdateRange(o->m_tableIndex);
     }
-    // The free-index stack names indices the move has reused.
+    // The free-index stack names indices the move has reused. The search for free ones goes on
+    // from just past the objects placed, not from where the last object made meanwhile landed:
+    // new ones taken from higher up would lift the young generations' range, and the table, at
+    // every compaction.
     t.m_freeCount = 0;
+    if (s_compactLast + 1 < t.m_size) t.m_searchHint = s_compactLast + 1;
     return true;
 }
 

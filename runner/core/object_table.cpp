@@ -40,7 +40,9 @@ int VXSlot<T>::allocSlot(T* obj)
     const int rangeEnd = g_GCreservedend;
     const int excl = std::max(0, rangeEnd - rangeStart);
     if (m_used >= m_size - excl) {
-        const int newSize = (m_size + excl) * 3 / 2;
+        // The reserved range lies within the table: growing by it again as well would compound at
+        // every compaction that finds the table full, however few objects it holds.
+        const int newSize = std::max(m_size * 3 / 2, m_used + excl + 1);
         m_objects = static_cast<T**>(VXRealloc(m_objects, sizeof(T*) * static_cast<size_t>(newSize)));
         std::memset(m_objects + m_size, 0, sizeof(T*) * static_cast<size_t>(newSize - m_size));
         m_info = static_cast<uint8_t*>(VXRealloc(m_info, static_cast<size_t>(newSize)));
@@ -85,6 +87,7 @@ int VXSlot<T>::allocSlot(T* obj)
     m_info[result] = 0;
     m_searchHint = result;
     ++m_used;
+    ++m_allocated;
     return result;
 }
 
@@ -93,7 +96,7 @@ void VXSlot<T>::Reserve(int more)
 {
     const int excl = std::max(0, g_GCreservedend - g_GCreservedstart);
     if (more <= 0 || m_used + more < m_size - excl) return;
-    const int newSize = std::max(m_used + more + excl + 1, (m_size + excl) * 3 / 2);
+    const int newSize = std::max(m_used + more + excl + 1, m_size * 3 / 2);
     const int added = newSize - m_size;
     m_objects = static_cast<T**>(VXRealloc(m_objects, sizeof(T*) * static_cast<size_t>(newSize)));
     std::memset(m_objects + m_size, 0, sizeof(T*) * static_cast<size_t>(added));

@@ -27,6 +27,8 @@ public:
     int32_t m_searchHint = 0;  // the index most recently handed out
     int32_t* m_freeIndices = nullptr;
     int32_t m_freeCount = 0;
+    // Indices handed out since the start: the collector pays its work in proportion to it.
+    int64_t m_allocated = 0;
 
     explicit VXSlot(int initialSize);
     ~VXSlot();

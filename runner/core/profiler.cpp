@@ -20,8 +20,6 @@ constexpr size_t kStackStart = 10;
 constexpr size_t kStackGrowth = 10;
 constexpr size_t kNodesStart = 128;
 constexpr size_t kStreamStart = 32768;
-constexpr uint32_t kIdMask = 0x0FFFFFFFu;
-constexpr uint32_t kWireKindStep = 100000;
 
 const char* const kPhaseNames[PROF_PhaseCount] = {
     "HandleCollision",
@@ -200,7 +198,7 @@ void CProfiler::BeginFrame()
 
 int CProfiler::FindOrCreateChild(int kind, int id)
 {
-    const uint32_t key = uint32_t(kind) << 28 | (uint32_t(id) & kIdMask);
+    const uint32_t key = uint32_t(kind) << 28 | (uint32_t(id) & kProfileIdMask);
     int last = -1;
     for (int at = m_nodes[size_t(m_currentNode)].child; at >= 0; at = m_nodes[size_t(at)].sibling) {
         if (m_nodes[size_t(at)].key == key) return at;
@@ -288,7 +286,7 @@ void CProfiler::EndFrame()
         m_streamWords.push_back(uint32_t(n));
         if (n > 1) {
             for (SProfileNode& node : m_nodes) {
-                m_streamWords.push_back((node.key & kIdMask) + (node.key >> 28) * kWireKindStep);
+                m_streamWords.push_back((node.key & kProfileIdMask) + (node.key >> 28) * kProfileWireKindStep);
                 m_streamWords.push_back(uint32_t(node.frameTime));
                 node.frameTime = 0;
                 m_streamWords.push_back(uint32_t(node.sibling) << 16 | (uint32_t(node.child) & 0xFFFFu));

@@ -13,6 +13,10 @@
 constexpr int kProfileKindBuiltin = 0;  // id: index in the built-in function table
 constexpr int kProfileKindCode = 1;  // id: code index
 constexpr int kProfileKindPhase = 6;  // id: one of EProfilePhase
+// The id's bits of a key, and the step between kinds in the ids the debugger is sent (kind * step
+// + id).
+constexpr uint32_t kProfileIdMask = 0x0FFFFFFFu;
+constexpr uint32_t kProfileWireKindStep = 100000;
 
 // Engine phases by id; the report prints them by the names of Profiler_PhaseName.
 enum EProfilePhase : int {

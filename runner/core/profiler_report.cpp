@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr uint32_t kIdMask = 0x0FFFFFFFu;
-constexpr uint32_t kWireKindStep = 100000;
 constexpr size_t kLineLimit = 1021;
 
 void PutU32(std::vector<uint8_t>& out, uint32_t v)
@@ -34,7 +32,7 @@ void PutF32(std::vector<uint8_t>& out, float f)
     PutU32(out, u);
 }
 
-uint32_t WireId(uint32_t key) { return (key & kIdMask) + (key >> 28) * kWireKindStep; }
+uint32_t WireId(uint32_t key) { return (key & kProfileIdMask) + (key >> 28) * kProfileWireKindStep; }
 
 // One line of the report: at most kLineLimit characters, then a newline.
 void Line(FILE* f, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
@@ -136,7 +134,7 @@ void CProfiler::DumpProfileData()
     Line(f, "%-50s %-12s %-12s %s", "CALL", "MS/FRAME", "MS/CALL", "CALLS/FRAME");
     for (const SMerged& m : items) {
         const int kind = int(m.key >> 28);
-        const int id = int(m.key & kIdMask);
+        const int id = int(m.key & kProfileIdMask);
         std::string name = "<?>";
         if (kind == kProfileKindBuiltin && id < m_builtinCount && id < the_numb) name = the_functions[id].f_name;
         else if (kind == kProfileKindCode && id < int(m_codeNames.size()) && !m_codeNames[size_t(id)].empty())

@@ -188,4 +188,67 @@ TEST_F(GCIncrementalTest, ElementsMovedWithinALongArrayBeingMarkedSurvive)
     for (int i = 0; i < kLength; ++i) EXPECT_NE(watches[i]->Target(), nullptr) << "element object " << i << " freed";
 }
 
+TEST_F(GCIncrementalTest, CompactionsWithObjectsMadeMeanwhileKeepTheTableNearTheLiveSet)
+{
+    // Structs held by arrays, a share of them replaced before every step of each compaction: the
+    // new objects are made while the compaction is open, the old ones are garbage for the next.
+    constexpr int kArrays = 8, kPerArray = 500, kLive = kArrays * kPerArray;
+    // kChurn structs replaced before each compaction step, kPerCycle at most in a cycle.
+    constexpr int kChurn = 50, kPerCycle = 1000, kCycles = 16;
+    std::vector<RefDynamicArrayOfRValue*> arrays;
+    for (int a = 0; a < kArrays; ++a) arrays.push_back(HeldStructs(1 + a, kPerArray));
+    std::vector<double> values(kLive, 0);
+    double serial = 0;
+    auto replace = [&](int i) {
+        RefDynamicArrayOfRValue* a = arrays[static_cast<size_t>(i / kPerArray)];
+        VXObjectBase* s = NewStruct();
+        *s->InternalGetVXVar(0) = MakeReal(++serial);
+        values[static_cast<size_t>(i)] = serial;
+        RValue* e = &a->m_pArray[i % kPerArray];
+        FREE_RValue(e);
+        e->pObj = s;
+        e->flags = 0;
+        e->kind = VALUE_OBJECT;
+        DeterminePotentialRoot(a, s);
+    };
+    for (int i = 0; i < kLive; ++i) replace(i);
+    uint32_t rng = 12345;
+    // The highest index in use: were the objects made during a compaction kept out of its whole
+    // range, they would go above it, the next range would reach up to them, and the table, or its
+    // part in use, would creep up at every compaction.
+    auto highestUsed = [] {
+        int hi = -1;
+        for (int i = 0; i < g_slotObjects.m_size; ++i)
+            if (g_slotObjects.m_objects[i]) hi = i;
+        return hi;
+    };
+    int compactSteps = 0, sizeAfterWarmUp = 0;
+    for (int cycle = 0; cycle < kCycles; ++cycle) {
+        SCOPED_TRACE(cycle);
+        g_GenToCollect = 3;
+        ASSERT_TRUE(StepUntil(GC_PHASE_COMPACT));
+        for (int made = 0; g_GCstate == 1; made += kChurn) {
+            for (int k = 0; k < kChurn && made < kPerCycle; ++k) {
+                rng = rng * 1103515245u + 12345u;
+                replace(static_cast<int>((rng >> 8) % kLive));
+            }
+            DoGenerationalGC(-1);
+            ++compactSteps;
+        }
+        if (cycle == 3) sizeAfterWarmUp = g_slotObjects.m_size;
+    }
+    EXPECT_GT(compactSteps, 4 * kCycles) << "the compactions did not spread over steps; the case was not reached";
+    // What a cycle leaves: the live set and the structs replaced during its compaction.
+    const int left = g_slotObjects.m_used;
+    EXPECT_LE(highestUsed(), 3 * left) << "objects in the table " << left;
+    EXPECT_EQ(g_slotObjects.m_size, sizeAfterWarmUp) << "the table grew in a steady state";
+    for (int i = 0; i < kLive; ++i) {
+        VXObjectBase* s = arrays[static_cast<size_t>(i / kPerArray)]->m_pArray[i % kPerArray].pObj;
+        ASSERT_EQ(g_slotObjects.Get(s->m_tableIndex), s) << "slot " << i << " holds a freed struct";
+        const RValue* v = s->InternalReadVXVar(0);
+        ASSERT_NE(v, nullptr) << "slot " << i;
+        ASSERT_EQ(v->val, values[static_cast<size_t>(i)]) << "slot " << i;
+    }
+}
+
 }  // namespace
