@@ -14,11 +14,11 @@
 #include "runner/gfx/gl/vertex_batch.h"
 #include "runner/gfx/display.h"
 #include "tests/gfx/gl_context.h"
+#include "tests/gfx/colours.h"
 
 namespace {
 
 constexpr int kSize = 32;
-constexpr uint32_t kRed = 0xFF0000FFu;
 
 uint32_t PixelAt(const uint8_t* block, int w, int x, int y)
 {

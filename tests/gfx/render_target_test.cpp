@@ -20,11 +20,12 @@
 #include "runner/gfx/display.h"
 #include "tests/gfx/gl_context.h"
 #include "tests/gfx/gl_fake.h"
+#include "tests/gfx/colours.h"
 
 namespace {
 
 constexpr int kSize = 32;
-constexpr uint32_t kRed = 0xFF0000FFu, kGreen = 0xFF00FF00u, kClear = 0x00000000u;
+constexpr uint32_t kClear = 0x00000000u;
 
 void ResetStack()
 {
