@@ -24,8 +24,8 @@ using namespace gamedata;
 
 namespace {
 
-std::string s_console;
-void Sink(const char* text, bool) { s_console += text; }
+std::string s_deviceConsole;
+void Sink(const char* text, bool) { s_deviceConsole += text; }
 
 std::string TempPath(const char* name) { return std::string(::testing::TempDir()) + name; }
 
@@ -171,13 +171,13 @@ TEST(AudioDeviceTest, WavPlaysThroughASourceIntoTheDiskDriversFile)
 TEST(AudioDeviceTest, UnknownDriverFallsBackToTheSilentDeviceWhichKeepsMixing)
 {
     UseDriver("no-such-driver");
-    s_console.clear();
+    s_deviceConsole.clear();
     g_pConsoleSink = Sink;
     ASSERT_TRUE(alutInit(nullptr, nullptr));
     g_pConsoleSink = nullptr;
-    EXPECT_NE(s_console.find("Could not initialize audio output device.  Falling back to use dummy output.\n"),
+    EXPECT_NE(s_deviceConsole.find("Could not initialize audio output device.  Falling back to use dummy output.\n"),
               std::string::npos)
-        << s_console;
+        << s_deviceConsole;
     auto* silent = dynamic_cast<ALCdevice_null*>(alcGetContextsDevice(alcGetCurrentContext()));
     ASSERT_NE(silent, nullptr);
     EXPECT_EQ(silent->m_frequency, 48000);

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr float kHalf = 0.70710677f;
+constexpr float kPanHalf = 0.70710677f;
 
 SMixingParams ParamsAt(MixerFixture& mixer, float x, float y, float z, bool pan = true)
 {
@@ -31,10 +31,10 @@ TEST(MixerPanning, GainsPerOutputChannel)
     const float spreadStereo = 1.0f / std::sqrt(2.0f);
     const float spread51 = 1.0f / std::sqrt(6.0f);
     const PanCase cases[] = {
-        {"ahead", MIX_FORMAT_STEREO_FLOAT32, 0, 0, -5, {kHalf, kHalf}},
+        {"ahead", MIX_FORMAT_STEREO_FLOAT32, 0, 0, -5, {kPanHalf, kPanHalf}},
         {"right", MIX_FORMAT_STEREO_FLOAT32, 3, 0, 0, {0, 1}},
         {"left", MIX_FORMAT_STEREO_FLOAT32, -3, 0, 0, {1, 0}},
-        {"behind", MIX_FORMAT_STEREO_FLOAT32, 0, 0, 2, {kHalf, kHalf}},
+        {"behind", MIX_FORMAT_STEREO_FLOAT32, 0, 0, 2, {kPanHalf, kPanHalf}},
         {"at the listener", MIX_FORMAT_STEREO_FLOAT32, 0, 0, 0, {spreadStereo, spreadStereo}},
         {"mono anywhere", MIX_FORMAT_MONO16, 4, 0, 1, {1}},
         {"mono at the listener", MIX_FORMAT_MONO16, 0, 0, 0, {1}},
@@ -47,7 +47,7 @@ TEST(MixerPanning, GainsPerOutputChannel)
          0,
          {0, std::cos(60.0f / 80.0f * 1.5707964f), 0, 1, 0, std::sin(60.0f / 80.0f * 1.5707964f)}},
         {"5.1 at the listener", MIX_FORMAT_51CHN32, 0, 0, 0, {spread51, spread51, spread51, 1, spread51, spread51}},
-        {"quad behind", MIX_FORMAT_QUAD32, 0, 0, 1, {0, 0, kHalf, kHalf}},
+        {"quad behind", MIX_FORMAT_QUAD32, 0, 0, 1, {0, 0, kPanHalf, kPanHalf}},
     };
     for (const PanCase& c : cases) {
         MixerFixture mixer(c.deviceFormat);
@@ -62,8 +62,8 @@ TEST(MixerPanning, GainsPerOutputChannel)
 TEST(MixerPanning, HalfwayBetweenSpeakersIsExact)
 {
     MixerFixture mixer;
-    EXPECT_EQ(mixer.device.m_panning[0][SPEAKER_FRONT_LEFT], kHalf);
-    EXPECT_EQ(mixer.device.m_panning[0][SPEAKER_FRONT_RIGHT], kHalf);
+    EXPECT_EQ(mixer.device.m_panning[0][SPEAKER_FRONT_LEFT], kPanHalf);
+    EXPECT_EQ(mixer.device.m_panning[0][SPEAKER_FRONT_RIGHT], kPanHalf);
     EXPECT_EQ(mixer.device.m_panning[384][SPEAKER_FRONT_LEFT], 1.0f);
     // Constant power round the whole ring.
     for (int k = 0; k < kPanningEntries; ++k) {
@@ -90,8 +90,8 @@ TEST(MixerPanning, ListenerOrientationTurnsTheScene)
     alListenerfv(MIX_ORIENTATION, orientation);
     alListener3f(MIX_POSITION, 10, 0, 0);
     SMixingParams ahead = ParamsAt(mixer, 12, 0, 0);
-    EXPECT_NEAR(ahead.gains[0], kHalf, 1e-6f);
-    EXPECT_NEAR(ahead.gains[1], kHalf, 1e-6f);
+    EXPECT_NEAR(ahead.gains[0], kPanHalf, 1e-6f);
+    EXPECT_NEAR(ahead.gains[1], kPanHalf, 1e-6f);
     SMixingParams right = ParamsAt(mixer, 10, 0, 1);
     EXPECT_NEAR(right.gains[0], 0.0f, 1e-6f);
     EXPECT_NEAR(right.gains[1], 1.0f, 1e-6f);

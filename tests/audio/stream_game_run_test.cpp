@@ -30,18 +30,18 @@ constexpr double kStep = 1.0 / 60;
 // The game's sounds are mono, panned to the centre: each channel carries them at cos 45°.
 constexpr double kCentre = 0.70710678118654752;
 
-std::string Folder(const std::string& path) { return path.substr(0, path.find_last_of('/')); }
+std::string FolderOf(const std::string& path) { return path.substr(0, path.find_last_of('/')); }
 
-std::string TempFile(const char* name)
+std::string StreamTempFile(const char* name)
 {
     return std::string(::testing::TempDir()) + "vx_" + name + "_" + std::to_string(getpid()) + ".raw";
 }
 
 std::string SaveHome() { return std::string(::testing::TempDir()) + "vx_stream_home_" + std::to_string(getpid()); }
 
-test_process::Result RunGame(const std::string& env)
+test_process::Result RunStreamGame(const std::string& env)
 {
-    auto r = RunProcess("cd \"" + Folder(VX_STREAM_GAME_FILE) + "\" && XDG_DATA_HOME=\"" + SaveHome() + "\" " + env +
+    auto r = RunProcess("cd \"" + FolderOf(VX_STREAM_GAME_FILE) + "\" && XDG_DATA_HOME=\"" + SaveHome() + "\" " + env +
                         " " + VX_STREAM_GAME_EXE + " -game \"" + VX_STREAM_GAME_FILE + "\" -headless 2>&1");
     EXPECT_EQ(r.out.find("Sanitizer"), std::string::npos) << r.out;
     return r;
@@ -213,7 +213,7 @@ void CheckSoundsInOrder(const std::string& file, bool paced)
 // Runs the game, checks what it said, and answers the loop's position at each step.
 std::map<int, Reading> RunTraced(const std::string& env)
 {
-    auto r = RunGame(env);
+    auto r = RunStreamGame(env);
     EXPECT_EQ(r.code, 0) << r.out;
     CheckSaid(r.out);
     std::map<int, Reading> pos = Readings(r.out);
@@ -235,12 +235,12 @@ protected:
         std::filesystem::remove_all(SaveHome());
         std::filesystem::remove(Outside());
     }
-    static std::string Outside() { return Folder(Folder(VX_STREAM_GAME_FILE)) + "/stream_outside.ogg"; }
+    static std::string Outside() { return FolderOf(FolderOf(VX_STREAM_GAME_FILE)) + "/stream_outside.ogg"; }
 };
 
 TEST_F(StreamGameRun, PlaysLoopsSetsFadesStopsAndDestroys)
 {
-    const std::string file = TempFile("stream_game_pull");
+    const std::string file = StreamTempFile("stream_game_pull");
     std::remove(file.c_str());
     std::map<int, double> pos = Positions(RunTraced("VX_TEST_AUDIO=pull:" + file));
     ASSERT_EQ(pos.size(), 40u);
@@ -271,7 +271,7 @@ TEST_F(StreamGameRun, PlaysLoopsSetsFadesStopsAndDestroys)
 // with them the wraps the device may make.
 TEST_F(StreamGameRun, UnderTheDiskDriver)
 {
-    const std::string file = TempFile("stream_game_disk");
+    const std::string file = StreamTempFile("stream_game_disk");
     std::remove(file.c_str());
     std::map<int, Reading> pos = RunTraced("SDL_AUDIODRIVER=disk SDL_DISKAUDIODELAY=21 SDL_DISKAUDIOFILE=" + file);
     ASSERT_EQ(pos.size(), 40u);
@@ -304,7 +304,7 @@ TEST_F(StreamGameRun, TheSaveFolderWinsOverTheGamesFiles)
 {
     std::filesystem::create_directories(SaveHome() + "/stream_game");
     std::filesystem::copy_file(std::string(VX_OGG_FIXTURES) + "/whole.ogg", SaveHome() + "/stream_game/stream_game_loop.ogg");
-    auto r = RunGame("VX_TEST_AUDIO=pull");
+    auto r = RunStreamGame("VX_TEST_AUDIO=pull");
     ASSERT_EQ(r.code, 0) << r.out;
     EXPECT_NE(r.out.find("trace: stream 300000 type 1, outside -1, voice yes, length 0.3000"), std::string::npos)
         << r.out;

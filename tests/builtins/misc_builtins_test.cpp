@@ -198,7 +198,7 @@ TEST_F(MiscBuiltins, AlarmsAndEventsNeedAnInstanceAndAnObject)
 }
 
 // Whether the struct has a variable of that name.
-bool Has(const Val& v, const char* name)
+bool HasMember(const Val& v, const char* name)
 {
     if (KIND_RValue(&v.v) != VALUE_OBJECT || !v.v.pObj) return false;
     int slot = Code_Variable_Find_Slot_From_Name(nullptr, name);
@@ -232,15 +232,15 @@ TEST_F(MiscBuiltins, DebugCommandsActOnTheFirstNameTheyBeginWith)
     g_ForceBreakOnError = false;
     g_TargetMultithreadedGC = false;
 
-    EXPECT_TRUE(Has(Call("debug_event", {"DumpMemory"}), "totalUsed"));
-    EXPECT_FALSE(Has(Call("debug_event", {"Dump"}), "totalUsed"));  // too short to name a command
+    EXPECT_TRUE(HasMember(Call("debug_event", {"DumpMemory"}), "totalUsed"));
+    EXPECT_FALSE(HasMember(Call("debug_event", {"Dump"}), "totalUsed"));  // too short to name a command
 
     s_printed.clear();
     Val report = Call("debug_event", {"ResourceCounts"});
     for (const char* key : {"listCount", "listMaxIndex", "mapCount", "mapMaxIndex", "queueCount", "queueMaxIndex",
                             "gridCount", "gridMaxIndex", "priorityCount", "priorityMaxIndex", "stackCount",
                             "stackMaxIndex", "mpGridCount", "mpGridMaxIndex", "bufferCount", "bufferMaxIndex"})
-        EXPECT_TRUE(Has(report, key)) << key;
+        EXPECT_TRUE(HasMember(report, key)) << key;
     ASSERT_FALSE(s_printed.empty());
     EXPECT_EQ(s_printed[0], "Resource Counts\n");
 }

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int kVar = VARIABLE_ID_BASE + 11;
+constexpr int kFastVar = VARIABLE_ID_BASE + 11;
 constexpr int kOther = VARIABLE_ID_BASE + 12;
 constexpr uint32_t kHighMark = 1u << 24;  // a mark other modules put above the kind
 
@@ -67,12 +67,12 @@ protected:
         Object_Lookup(5)->m_flags |= OBJFLAG_COLLISION_EVENTS;
     }
 
-    // An instance whose variable kVar is an array, its element 1 set to 5.
+    // An instance whose variable kFastVar is an array, its element 1 set to 5.
     CInstance* SpawnHoldingArray()
     {
         CInstance* i = Spawn(0);
         RValue v = MakeReal(5);
-        Variable_SetValue_Direct_Any(i, kVar, 1, &v);
+        Variable_SetValue_Direct_Any(i, kFastVar, 1, &v);
         return i;
     }
 
@@ -123,7 +123,7 @@ protected:
                 inst->PreviousY(),
                 (inst->i_flags & INSTF_BBOX_DIRTY) != 0,
                 CollisionInDirtyList(inst),
-                Read(inst, kVar, NO_INDEX, true),
+                Read(inst, kFastVar, NO_INDEX, true),
                 Read(inst, kOther, NO_INDEX, true)};
     }
 
@@ -161,7 +161,7 @@ struct ReadCase {
 TEST_F(VariableFastPath, ReadsAgreeWithTheGeneralForm)
 {
     auto row = [](const char* name) { return [name] { return Variable_BuiltIn_Find(name); }; };
-    auto var = [] { return kVar; };
+    auto var = [] { return kFastVar; };
     auto inst = [this](double x) {
         return [this, x]() -> VXObjectBase* {
             CInstance* i = Spawn(0);
@@ -173,7 +173,7 @@ TEST_F(VariableFastPath, ReadsAgreeWithTheGeneralForm)
     auto holding = [this](std::function<RValue()> value) {
         return [this, value]() -> VXObjectBase* {
             CInstance* i = Spawn(0);
-            Put(i, kVar, value());
+            Put(i, kFastVar, value());
             return i;
         };
     };
@@ -195,21 +195,17 @@ TEST_F(VariableFastPath, ReadsAgreeWithTheGeneralForm)
         {"own variable sharing a cache entry",
          [this]() -> VXObjectBase* {
              CInstance* i = Spawn(0);
-             Put(i, kVar, MakeReal(1));
-             Put(i, kVar + INSTANCE_VAR_CACHE, MakeReal(2));
+             Put(i, kFastVar, MakeReal(1));
+             Put(i, kFastVar + INSTANCE_VAR_CACHE, MakeReal(2));
              return i;
          },
-         [] { return kVar + INSTANCE_VAR_CACHE; }, NO_INDEX},
-        {"array, index given",
-         [this]() -> VXObjectBase* { return SpawnHoldingArray(); },
-         var, 1},
-        {"array, no index",
-         [this]() -> VXObjectBase* { return SpawnHoldingArray(); },
-         var, NO_INDEX},
+         [] { return kFastVar + INSTANCE_VAR_CACHE; }, NO_INDEX},
+        {"array, index given", [this]() -> VXObjectBase* { return SpawnHoldingArray(); }, var, 1},
+        {"array, no index", [this]() -> VXObjectBase* { return SpawnHoldingArray(); }, var, NO_INDEX},
         {"struct's real",
          [this]() -> VXObjectBase* {
              VXObjectBase* s = NewStruct();
-             Put(s, kVar, MakeReal(6));
+             Put(s, kFastVar, MakeReal(6));
              return s;
          },
          var, NO_INDEX},
@@ -234,12 +230,12 @@ TEST_F(VariableFastPath, ReadsAgreeWithTheGeneralForm)
 TEST_F(VariableFastPath, ReadsConvertedAndReleasedAgreeWithTheGeneralForms)
 {
     auto row = [](const char* name) { return [name] { return Variable_BuiltIn_Find(name); }; };
-    auto var = [] { return kVar; };
+    auto var = [] { return kFastVar; };
     auto holding = [this](std::function<RValue()> value) {
         return [this, value]() -> VXObjectBase* {
             CInstance* i = Spawn(0);
             i->SetPosition(5, 6);
-            Put(i, kVar, value());
+            Put(i, kFastVar, value());
             return i;
         };
     };
@@ -287,8 +283,8 @@ TEST_F(VariableFastPath, ReadsConvertedAndReleasedAgreeWithTheGeneralForms)
         for (double d : {cold, warm})
             EXPECT_TRUE((std::isnan(d) && std::isnan(expected)) || d == expected)
                 << c.what << ": " << d << " vs " << expected;
-        if (obj && c.id() == kVar && c.index == NO_INDEX) {
-            const RValue* cell = static_cast<CInstance*>(obj)->OwnVar(kVar);
+        if (obj && c.id() == kFastVar && c.index == NO_INDEX) {
+            const RValue* cell = static_cast<CInstance*>(obj)->OwnVar(kFastVar);
             if (cell && KIND_RValue(cell) == VALUE_STRING) {
                 EXPECT_EQ(cell->pRefString->count(), 1) << c.what << ": the reads' references were not all released";
             }
@@ -309,16 +305,16 @@ struct WriteCase {
 TEST_F(VariableFastPath, WritesAgreeWithTheGeneralForm)
 {
     auto row = [](const char* name) { return [name] { return Variable_BuiltIn_Find(name); }; };
-    auto var = [] { return kVar; };
+    auto var = [] { return kFastVar; };
     auto real = [](double d) { return [d] { return MakeReal(d); }; };
     auto nothing = [](VXObjectBase*) {};
     // The instance has read and written the variable: its cache holds the cell.
     auto cached = [](std::function<RValue()> value) {
         return [value](VXObjectBase* obj) {
-            Put(obj, kVar, value());
+            Put(obj, kFastVar, value());
             Put(obj, kOther, MakeReal(1));
             RValue r = MakeUnset();
-            Variable_GetValue_Direct(obj, kVar, NO_INDEX, &r, false, false);
+            Variable_GetValue_Direct(obj, kFastVar, NO_INDEX, &r, false, false);
             FREE_RValue(&r);
         };
     };

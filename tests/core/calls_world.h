@@ -1,6 +1,8 @@
 // The runtime these tests run in: a global object that roots the object container, and at
 // the end a shut-down collection, so that every struct, method and error struct the tests made
-// is freed (the leak checker sees what is left).
+// is freed (the leak checker sees what is left). Each file that runs in it registers it for its
+// own tests (FileEnvironment<CallsWorld>(__FILE__)): a header included once in a unity batch of
+// several files could register only one of them.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -37,6 +39,3 @@ public:
         ResetGC();
     }
 };
-
-// Set up for the files that include this header only, not for the other files of their executable.
-static const bool s_callsWorld = vx_test::FileEnvironment<CallsWorld>(__BASE_FILE__);

@@ -19,6 +19,8 @@
 
 namespace {
 
+const bool s_codeCallWorld = vx_test::FileEnvironment<CallsWorld>(__FILE__);
+
 CInstance* g_seenSelf = nullptr;
 CInstance* g_seenOther = nullptr;
 int g_seenArgc = -1;

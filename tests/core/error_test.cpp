@@ -25,6 +25,8 @@
 
 namespace {
 
+const bool s_errorWorld = vx_test::FileEnvironment<CallsWorld>(__FILE__);
+
 class RecordingWindow final : public IErrorWindow {
 public:
     std::vector<std::string> shown;

@@ -13,16 +13,18 @@
 
 namespace {
 
+const bool s_functionTableWorld = vx_test::FileEnvironment<CallsWorld>(__FILE__);
+
 void F_Nop(RValue&, CInstance*, CInstance*, int, RValue*) {}
 void F_Other(RValue&, CInstance*, CInstance*, int, RValue*) {}
 
 // Adds its two real arguments and remembers who called it.
 std::string g_seenName;
-int g_seenArgc = -1;
+int g_tableSeenArgc = -1;
 void F_Add2(RValue& result, CInstance*, CInstance*, int argc, RValue* args)
 {
     g_seenName = g_pFunction ? g_pFunction->f_name : "";
-    g_seenArgc = argc;
+    g_tableSeenArgc = argc;
     result = MakeReal(args[0].val + args[1].val);
 }
 void F_Throws(RValue&, CInstance*, CInstance*, int, RValue*) { VXError("boom in %s", g_pFunction->f_name); }
@@ -176,7 +178,7 @@ TEST_F(FunctionTable, LegacyCallByIndex)
     EXPECT_EQ(KIND_RValue(&result), VALUE_REAL);
     EXPECT_DOUBLE_EQ(result.val, 3.75);
     EXPECT_EQ(g_seenName, "add2");
-    EXPECT_EQ(g_seenArgc, 2);
+    EXPECT_EQ(g_tableSeenArgc, 2);
     EXPECT_EQ(g_pFunction, &outer);  // restored
 
     result = MakeInt32(5);
@@ -222,7 +224,7 @@ TEST_F(FunctionTable, ShortCallsAreRefusedBeforeTheBuiltInRuns)
         {1, 0, ""},
     };
     for (const auto& c : cases) {
-        g_seenArgc = -1;
+        g_tableSeenArgc = -1;
         RValue result = MakeUndefined();
         std::string error;
         try {
@@ -232,7 +234,7 @@ TEST_F(FunctionTable, ShortCallsAreRefusedBeforeTheBuiltInRuns)
         }
         EXPECT_EQ(error, c.error) << c.index << "/" << c.argc;
         if (*c.error) {
-            EXPECT_EQ(g_seenArgc, -1) << "the built-in ran";
+            EXPECT_EQ(g_tableSeenArgc, -1) << "the built-in ran";
         }
     }
     EXPECT_TRUE(Function_RoutineArgumentsEnough(F_Add2, 1));  // add2_again takes 1
@@ -240,7 +242,7 @@ TEST_F(FunctionTable, ShortCallsAreRefusedBeforeTheBuiltInRuns)
     // add2_again reads its second argument past its count of one: undefined, a real of 0 here.
     RValue result = MakeUndefined();
     VXKVL_CallLegacyFunction(nullptr, nullptr, &result, 1, 2, args);
-    EXPECT_EQ(g_seenArgc, 1);
+    EXPECT_EQ(g_tableSeenArgc, 1);
     EXPECT_EQ(KIND_RValue(&result), VALUE_REAL);
     g_pFunction = nullptr;
 }

@@ -77,7 +77,7 @@ struct Reader {
     }
 };
 
-std::string ReadFile(const std::string& path)
+std::string ReadReport(const std::string& path)
 {
     std::ifstream in(path);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -359,7 +359,7 @@ TEST_F(ProfilerReportTest, ReportMergesCallsAcrossTheTreeAndSortsByTime)
         " 0.007        0.010        0.667\n"
         "scr_four                                           0.007        0.010        0.667\n"
         "<?>                                                0.000        0.000        0.333\n";
-    EXPECT_EQ(ReadFile(file), expected);
+    EXPECT_EQ(ReadReport(file), expected);
     // The report leaves the data in place.
     EXPECT_EQ(p.Frames(), 3);
 }
@@ -368,13 +368,13 @@ TEST_F(ProfilerReportTest, PeriodicReportsFollowTheInterval)
 {
     p.Init(file.c_str(), 2);
     OneFrame(p, 10);  // the first frame end starts the interval at 1000
-    EXPECT_TRUE(ReadFile(file).empty());
+    EXPECT_TRUE(ReadReport(file).empty());
     Work(2000000 - 40);  // 2 s after the first frame end, not more
     OneFrame(p, 10);
-    EXPECT_TRUE(ReadFile(file).empty());
+    EXPECT_TRUE(ReadReport(file).empty());
     Work(1);
     OneFrame(p, 10);
-    EXPECT_NE(ReadFile(file).find("Frame Count:                   3\n"), std::string::npos);
+    EXPECT_NE(ReadReport(file).find("Frame Count:                   3\n"), std::string::npos);
 }
 
 TEST_F(ProfilerReportTest, FileThatCannotBeOpenedSkipsTheReport)

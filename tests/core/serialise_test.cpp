@@ -17,6 +17,8 @@
 
 namespace {
 
+const bool s_serialiseWorld = vx_test::FileEnvironment<CallsWorld>(__FILE__);
+
 // A growable little-endian byte buffer; reads past the end fail.
 class VecBuffer final : public IValueBytes {
 public:

@@ -18,39 +18,39 @@ namespace {
 
 using gamedata::SpriteRecord;
 
-struct Built {
+struct BuiltSprites {
     std::vector<uint8_t> file;
     uint32_t sprtAt = 0, sprtSize = 0, tpagAt = 0;
 };
 
-uint32_t U32(const uint8_t* p)
+uint32_t SpriteU32(const uint8_t* p)
 {
     uint32_t v;
     std::memcpy(&v, p, 4);
     return v;
 }
 
-Built Build(const std::vector<SpriteRecord>& sprites, bool newGeneration)
+BuiltSprites BuildSprites(const std::vector<SpriteRecord>& sprites, bool newGeneration)
 {
     gamedata::GameDataWriter w;
     gamedata::WriteTexturePages(w, {{0, 0, 4, 4, 0, 0, 4, 4, 4, 4, 0}, {4, 0, 4, 4, 0, 0, 4, 4, 4, 4, 0}});
     gamedata::WriteSprites(w, sprites, newGeneration);
-    Built b;
+    BuiltSprites b;
     b.file = w.Finish();
-    for (uint32_t at = 8; at + 8 <= b.file.size(); at += 8 + U32(&b.file[at + 4])) {
-        if (std::memcmp(&b.file[at], "SPRT", 4) == 0) b.sprtAt = at + 8, b.sprtSize = U32(&b.file[at + 4]);
+    for (uint32_t at = 8; at + 8 <= b.file.size(); at += 8 + SpriteU32(&b.file[at + 4])) {
+        if (std::memcmp(&b.file[at], "SPRT", 4) == 0) b.sprtAt = at + 8, b.sprtSize = SpriteU32(&b.file[at + 4]);
         if (std::memcmp(&b.file[at], "TPAG", 4) == 0) b.tpagAt = at + 8;
     }
     return b;
 }
 
-bool Load(Built& b, bool newGeneration)
+bool LoadSprites(BuiltSprites& b, bool newGeneration)
 {
     uint8_t* base = b.file.data();
     return Sprite_Load(base + b.sprtAt, b.sprtSize, base, base + b.file.size(), newGeneration);
 }
 
-SpriteRecord Record(const char* name, int frames, int masks)
+SpriteRecord SpriteOf(const char* name, int frames, int masks)
 {
     SpriteRecord r;
     r.name = name;
@@ -91,14 +91,14 @@ TEST_F(SpriteChunk, RecordFormsReadAsWritten)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        SpriteRecord r = Record("spr_a", c.frames, c.masks);
+        SpriteRecord r = SpriteOf("spr_a", c.frames, c.masks);
         r.versioned = c.versioned;
         r.version = c.version;
         r.speed = 12.5f;
         r.speedType = 1;
         r.collision = 2;
-        Built b = Build({r, Record("spr_b", 1, 1)}, c.newGeneration);
-        ASSERT_TRUE(Load(b, c.newGeneration));
+        BuiltSprites b = BuildSprites({r, SpriteOf("spr_b", 1, 1)}, c.newGeneration);
+        ASSERT_TRUE(LoadSprites(b, c.newGeneration));
         ASSERT_EQ(Sprite_Number(), 2);
         CSprite* s = Sprite_Data(0);
         ASSERT_NE(s, nullptr);
@@ -117,7 +117,7 @@ TEST_F(SpriteChunk, RecordFormsReadAsWritten)
         // The frame table points at the page chunk's entries, in place.
         for (int i = 0; i < s->m_numb; ++i)
             EXPECT_EQ(reinterpret_cast<uint8_t*>(s->GetTPE(i)),
-                      b.file.data() + U32(&b.file[b.tpagAt + 4 + 4 * (i % 2)]));
+                      b.file.data() + SpriteU32(&b.file[b.tpagAt + 4 + 4 * (i % 2)]));
         // The next record was found where the writer put it: the words before were read exactly.
         EXPECT_STREQ(Sprite_Name(1), "spr_b");
         EXPECT_EQ(Sprite_Find("spr_a"), 0);
@@ -138,10 +138,10 @@ TEST_F(SpriteChunk, PackedMasksKeepTheirBitOrder)
     EXPECT_EQ(packed[3], 0x80);
     EXPECT_EQ(packed[4], 0x80);
 
-    SpriteRecord r = Record("spr", 3, 0);
+    SpriteRecord r = SpriteOf("spr", 3, 0);
     r.masks = {mask};
-    Built b = Build({r}, true);
-    ASSERT_TRUE(Load(b, true));
+    BuiltSprites b = BuildSprites({r}, true);
+    ASSERT_TRUE(LoadSprites(b, true));
     CSprite* s = Sprite_Data(0);
     EXPECT_FALSE(s->m_separateMasks);  // three frames, one mask for all
     s->UnpackWADMask();
@@ -154,8 +154,9 @@ TEST_F(SpriteChunk, ZeroOffsetLeavesAnEmptySlot)
 {
     SpriteRecord gap;
     gap.present = false;
-    Built b = Build({Record("a", 1, 0), Record("b", 1, 0), Record("c", 1, 0), gap, Record("e", 1, 0)}, true);
-    ASSERT_TRUE(Load(b, true));
+    BuiltSprites b =
+        BuildSprites({SpriteOf("a", 1, 0), SpriteOf("b", 1, 0), SpriteOf("c", 1, 0), gap, SpriteOf("e", 1, 0)}, true);
+    ASSERT_TRUE(LoadSprites(b, true));
     EXPECT_FALSE(Sprite_Exists(3));
     EXPECT_STREQ(Sprite_Name(3), "<undefined>");
     EXPECT_EQ(Sprite_Data(4)->m_index, 4);
@@ -164,20 +165,20 @@ TEST_F(SpriteChunk, ZeroOffsetLeavesAnEmptySlot)
 
 TEST_F(SpriteChunk, CullingRadiusReachesTheFarthestCorner)
 {
-    SpriteRecord r = Record("spr", 1, 0);
+    SpriteRecord r = SpriteOf("spr", 1, 0);
     r.width = r.height = 10;
     r.xorigin = r.yorigin = 0;
-    Built b = Build({r}, true);
-    ASSERT_TRUE(Load(b, true));
+    BuiltSprites b = BuildSprites({r}, true);
+    ASSERT_TRUE(LoadSprites(b, true));
     EXPECT_EQ(Sprite_Data(0)->m_cullRadius, 15);  // ceil(sqrt(200))
 }
 
 TEST_F(SpriteChunk, RecordsRunningPastTheDataAreRefused)
 {
-    SpriteRecord r = Record("spr", 2, 2);
-    Built b = Build({r}, true);
+    SpriteRecord r = SpriteOf("spr", 2, 2);
+    BuiltSprites b = BuildSprites({r}, true);
     // Cut the file inside the record's masks: the reader must not take them.
-    const uint32_t record = U32(&b.file[b.sprtAt + 4]);
+    const uint32_t record = SpriteU32(&b.file[b.sprtAt + 4]);
     uint8_t* base = b.file.data();
     EXPECT_FALSE(Sprite_Load(base + b.sprtAt, b.sprtSize, base, base + record + 80, true));
     EXPECT_FALSE(Sprite_Exists(0));

@@ -27,8 +27,8 @@ using game_harness::Harness;
 using kvl::Value;
 namespace fs = std::filesystem;
 
-Harness*& s_game = game_harness::OneGame::game;
-const bool s_environment = vx_test::FileEnvironment<game_harness::OneGame>(__FILE__);
+using game_harness::s_game;
+const bool s_controlsEnvironment = vx_test::FileEnvironment<game_harness::OneGame>(__FILE__);
 
 enum Verb {
     up,
@@ -54,7 +54,7 @@ constexpr double kFrame = 0.016667;
 
 kvl::Target In() { return kvl::Object(obj::input_obj); }
 kvl::Target GameObj() { return kvl::Object(obj::game_obj); }
-double At(int v, int verb) { return kvl::Real(kvl::Get(In(), v, verb)); }
+double ControlsAt(int v, int verb) { return kvl::Real(kvl::Get(In(), v, verb)); }
 double Mode() { return kvl::Real(kvl::Get(In(), var::mode)); }
 double PadInUse() { return kvl::Real(kvl::Get(In(), var::gamepad_num)); }
 double PadType() { return kvl::Real(kvl::Get(In(), var::gamepad_type)); }
@@ -100,7 +100,8 @@ struct State {
 };
 State Of(int verb)
 {
-    return {At(var::check, verb), At(var::pressed, verb), At(var::released, verb), At(var::hold, verb)};
+    return {ControlsAt(var::check, verb), ControlsAt(var::pressed, verb), ControlsAt(var::released, verb),
+            ControlsAt(var::hold, verb)};
 }
 
 // ---- the motor speeds the test pads receive, from the runner's console --------------------------
@@ -354,7 +355,7 @@ TEST_F(Controls, AVerbHeldOnKeysAndPadReleasedOnOneStaysHeld)
     Pad("gp_padl");
     Frames(1);
     EXPECT_EQ(Mode(), 1);
-    EXPECT_EQ(At(var::gp_check, left), 1);
+    EXPECT_EQ(ControlsAt(var::gp_check, left), 1);
     Frames(2);
     Pad("-gp_padl");
     Frames(1);
@@ -434,7 +435,7 @@ TEST_F(Controls, APadIsAdoptedByItsStickWhichCountsPastAStrictHalf)
     Frames(1);
     EXPECT_EQ(Of(move_left).released, 1);
 
-    // At the threshold (the nearest the pad's axis holds) the stick is no direction.
+    // ControlsAt the threshold (the nearest the pad's axis holds) the stick is no direction.
     Pad("gp_axislv=0.5");
     Frames(1);
     EXPECT_NEAR(kvl::Real(Harness::Call("gamepad_axis_value", {Value(0), Value(32786)})), 0.5, 1e-4);
@@ -555,8 +556,8 @@ TEST_F(Controls, AKeyPressLetsThePadGoItsVerbsAndItsMotors)
     Frames(2);
     EXPECT_EQ(Of(move_left).check, 0) << "the pad is not read on the keyboard, and its last state is gone";
     for (int v = 0; v < kVerbs; ++v) {
-        EXPECT_EQ(At(var::gp_check, v), 0);
-        EXPECT_EQ(At(var::gp_check_prev, v), 0);
+        EXPECT_EQ(ControlsAt(var::gp_check, v), 0);
+        EXPECT_EQ(ControlsAt(var::gp_check_prev, v), 0);
     }
     EXPECT_EQ(s_motors[1].left, 0);
     EXPECT_EQ(s_motors[1].right, 0);
@@ -577,7 +578,7 @@ TEST_F(Controls, ZeroInputUnderAHeldButtonGivesNoNewPress)
     Frames(1);
     EXPECT_EQ(Of(confirm).check, 1);
     EXPECT_EQ(Of(confirm).pressed, 0);
-    EXPECT_EQ(At(var::gp_pressed, confirm), 0);
+    EXPECT_EQ(ControlsAt(var::gp_pressed, confirm), 0);
     Pad("-gp_face1");
     Frames(1);
 }
@@ -591,7 +592,7 @@ TEST_F(Controls, ADisconnectedPadLeavesNoVerbHeldAndStaysAdopted)
     Pad("detach");
     Frames(1);
     EXPECT_EQ(Of(move_left).check, 0);
-    EXPECT_EQ(At(var::gp_check_prev, move_left), 0);
+    EXPECT_EQ(ControlsAt(var::gp_check_prev, move_left), 0);
     EXPECT_EQ(Mode(), 1);
     EXPECT_EQ(PadInUse(), 0);
     Frames(3);

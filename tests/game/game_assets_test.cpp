@@ -24,19 +24,19 @@ namespace {
 using game_harness::Harness;
 using kvl::Value;
 
-Harness* s_game = nullptr;
+Harness* s_assetsGame = nullptr;
 
 class GameAssets : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        s_game = new Harness;
-        ASSERT_TRUE(s_game->Start()) << s_game->Error();
+        s_assetsGame = new Harness;
+        ASSERT_TRUE(s_assetsGame->Start()) << s_assetsGame->Error();
     }
     static void TearDownTestSuite()
     {
-        delete s_game;
-        s_game = nullptr;
+        delete s_assetsGame;
+        s_assetsGame = nullptr;
     }
 };
 
@@ -48,7 +48,7 @@ std::string ReadText(const std::string& path)
     return ss.str();
 }
 
-std::string Str(const kvl::Value& v)
+std::string GameAssetsStr(const kvl::Value& v)
 {
     const char* t = kvl::Text(v);
     return t ? t : "";
@@ -167,7 +167,7 @@ TEST_F(GameAssets, EveryShaderCompilesWithTheUniformsItsUsersAsk)
     ASSERT_EQ(shader::count, int(std::size(cases)));
     for (const Case& c : cases) {
         SCOPED_TRACE(shader::names[c.shader]);
-        EXPECT_TRUE(kvl::Truthy(Harness::Call("shader_is_compiled", {Value(c.shader)}))) << s_game->Console();
+        EXPECT_TRUE(kvl::Truthy(Harness::Call("shader_is_compiled", {Value(c.shader)}))) << s_assetsGame->Console();
         for (const char* u : c.uniforms)
             EXPECT_GE(kvl::Int(Harness::Call("shader_get_uniform", {Value(c.shader), Value(u)})), 0) << u;
         for (const char* s : c.samplers)
@@ -211,7 +211,8 @@ bool DecodeDescription(const std::string& path, std::map<uint32_t, DecodedGlyph>
     const auto member = [](const Value& m, const char* key) {
         return Harness::Call("ds_map_find_value", {m, Value(key)});
     };
-    *family = Str(member(map, "fontName")) + "." + Str(Harness::Call("string", {member(map, "size")}));
+    *family =
+        GameAssetsStr(member(map, "fontName")) + "." + GameAssetsStr(Harness::Call("string", {member(map, "size")}));
     const Value glyphs = member(map, "glyphs");
     if (!kvl::Truthy(Harness::Call("ds_exists", {glyphs, Value(1)}))) return false;
     const int n = kvl::Int(Harness::Call("ds_map_size", {glyphs}));
@@ -220,7 +221,7 @@ bool DecodeDescription(const std::string& path, std::map<uint32_t, DecodedGlyph>
         const Value g = Harness::Call("ds_map_find_value", {glyphs, key});
         const auto num = [&](const char* k) { return kvl::Int(member(g, k)); };
         const uint32_t code = uint32_t(num("character"));
-        if (std::to_string(code) != Str(key)) return false;  // keyed by its own code
+        if (std::to_string(code) != GameAssetsStr(key)) return false;  // keyed by its own code
         (*out)[code] = DecodedGlyph{num("x"), num("y"), num("w"), num("h"), num("offset"), num("shift")};
         key = Harness::Call("ds_map_find_next", {glyphs, key});
     }
@@ -297,9 +298,9 @@ TEST_F(GameAssets, TheLocalisationTableHoldsEveryKeyInEveryLanguage)
         std::vector<std::string> cells;
         for (int x = 1; x < w; ++x) {
             const Value cell = Harness::Call("ds_grid_get", {grid, Value(x), Value(y)});
-            cells.push_back(Str(cell));
+            cells.push_back(GameAssetsStr(cell));
         }
-        const std::string key = Str(Harness::Call("ds_grid_get", {grid, Value(0), Value(y)}));
+        const std::string key = GameAssetsStr(Harness::Call("ds_grid_get", {grid, Value(0), Value(y)}));
         EXPECT_FALSE(rows.count(key)) << "key given twice: " << key;
         rows[key] = cells;
     }
@@ -341,14 +342,15 @@ TEST_F(GameAssets, EveryPaletteKeepsItsBlocksReadableOnTheBoard)
     int count = 0;
     std::set<std::string> names;
     for (; kvl::Truthy(Harness::Call("ini_section_exists", {Value(count)})); ++count) {
-        const std::string name = Str(Harness::Call("ini_read_string", {Value(count), Value("name"), Value("")}));
+        const std::string name =
+            GameAssetsStr(Harness::Call("ini_read_string", {Value(count), Value("name"), Value("")}));
         SCOPED_TRACE(name);
         EXPECT_FALSE(name.empty());
         EXPECT_TRUE(names.insert(name).second);
         double rgb[6][3];
         for (int e = 0; e < 6; ++e) {
-            const std::string hex =
-                Str(Harness::Call("ini_read_string", {Value(count), Value(std::to_string(e).c_str()), Value("")}));
+            const std::string hex = GameAssetsStr(
+                Harness::Call("ini_read_string", {Value(count), Value(std::to_string(e).c_str()), Value("")}));
             ASSERT_EQ(hex.size(), 6u) << e;
             const long v = std::stol(hex, nullptr, 16);
             for (int k = 0; k < 3; ++k) rgb[e][k] = double((v >> (16 - 8 * k)) & 0xFF) / 255.0;

@@ -29,26 +29,26 @@ using game_harness::Harness;
 using kvl::Value;
 using namespace glint;
 
-Harness* s_game = nullptr;
+Harness* s_glintLayoutGame = nullptr;
 
 using game_harness::Outcome;
 using game_harness::RunScript;
 
-Value Global(int v) { return Harness::Global(v); }
+Value GlintLayoutGlobal(int v) { return Harness::Global(v); }
 void SetGlobal(int v, const Value& value) { kvl::Set(kvl::Global(), v, value); }
-Value Call(const char* fn, std::initializer_list<Value> args) { return Harness::Call(fn, args); }
-double Num(const Value& v) { return kvl::Real(v); }
-std::string Text(const Value& v)
+Value GlintLayoutCall(const char* fn, std::initializer_list<Value> args) { return Harness::Call(fn, args); }
+double GlintLayoutNum(const Value& v) { return kvl::Real(v); }
+std::string GlintLayoutText(const Value& v)
 {
     const char* t = kvl::Text(v);
     return t ? t : "<not a string>";
 }
 using game_values::Undef;
-Value Slot(const Value& a, int i) { return kvl::Slot(a, i); }
+Value GlintLayoutSlot(const Value& a, int i) { return kvl::Slot(a, i); }
 
-Value MakeArray(std::initializer_list<Value> items)
+Value GlintLayoutMakeArray(std::initializer_list<Value> items)
 {
-    Value a = Call("array_create", {Value(int(items.size()))});
+    Value a = GlintLayoutCall("array_create", {Value(int(items.size()))});
     int i = 0;
     for (const Value& v : items) {
         Value copy(v);
@@ -61,35 +61,36 @@ Value MakeArray(std::initializer_list<Value> items)
 // texture of the game's font0; the glyph map form, or the array form from `lowest` up.
 void AddTestFont(const char* name, int lowest = 0)
 {
-    Value font0 = Call("ds_map_find_value", {Global(var::__glint_font_data), Value("font0")});
-    Value a = kvl::Slot(Slot(font0, font_glyph_array), 'A' - 32);
-    Value texture = Slot(a, glyph_texture);
+    Value font0 = GlintLayoutCall("ds_map_find_value", {GlintLayoutGlobal(var::__glint_font_data), Value("font0")});
+    Value a = kvl::Slot(GlintLayoutSlot(font0, font_glyph_array), 'A' - 32);
+    Value texture = GlintLayoutSlot(a, glyph_texture);
     auto glyph = [&](int code) {
         double w = code == 'W' ? 16 : 10;
-        return MakeArray({Value(std::string(1, char(code)).c_str()), Value(code), Value(w), Value(20), Value(0),
-                         Value(0), Value(w), texture, Value(0.0), Value(0.0), Value(0.25), Value(0.5)});
+        return GlintLayoutMakeArray({Value(std::string(1, char(code)).c_str()), Value(code), Value(w), Value(20),
+                                     Value(0), Value(0), Value(w), texture, Value(0.0), Value(0.0), Value(0.25),
+                                     Value(0.5)});
     };
     Value record;
     if (lowest == 0) {
-        Value map = Call("ds_map_create", {});
-        for (int c = 32; c < 127; ++c) Call("ds_map_set", {map, Value(c), glyph(c)});
-        Call("ds_map_set", {map, Value(233), glyph(233)});
-        Call("ds_map_set", {map, Value(0x1F600), glyph('?')});
-        record = MakeArray({Value(name), Value(""), Value::Undefined(), Value(0), map, Value::Undefined(), Value(32),
-                           Value(0x1F600), Value(10), Value(""), Value(0)});
+        Value map = GlintLayoutCall("ds_map_create", {});
+        for (int c = 32; c < 127; ++c) GlintLayoutCall("ds_map_set", {map, Value(c), glyph(c)});
+        GlintLayoutCall("ds_map_set", {map, Value(233), glyph(233)});
+        GlintLayoutCall("ds_map_set", {map, Value(0x1F600), glyph('?')});
+        record = GlintLayoutMakeArray({Value(name), Value(""), Value::Undefined(), Value(0), map, Value::Undefined(),
+                                       Value(32), Value(0x1F600), Value(10), Value(""), Value(0)});
     } else {
         // Codes from `lowest` to 57, or to 90 from 32 with a hole at "B".
         const int highest = lowest == 32 ? 90 : 57;
-        Value array = Call("array_create", {Value(highest + 1 - lowest)});
+        Value array = GlintLayoutCall("array_create", {Value(highest + 1 - lowest)});
         for (int c = lowest; c <= highest; ++c) {
             if (c == 'B' && lowest == 32) continue;
             Value g = glyph(c);
             SET_RValue_Array(&array, &g, nullptr, c - lowest);
         }
-        record = MakeArray({Value(name), Value(""), Value::Undefined(), Value(0), Value::Undefined(), array,
-                           Value(lowest), Value(highest), Value(10), Value(""), Value(0)});
+        record = GlintLayoutMakeArray({Value(name), Value(""), Value::Undefined(), Value(0), Value::Undefined(), array,
+                                       Value(lowest), Value(highest), Value(10), Value(""), Value(0)});
     }
-    Call("ds_map_set", {Global(var::__glint_font_data), Value(name), record});
+    GlintLayoutCall("ds_map_set", {GlintLayoutGlobal(var::__glint_font_data), Value(name), record});
 }
 
 Outcome Cache(const Value& text, std::initializer_list<Value> more = {})
@@ -110,8 +111,8 @@ Outcome Cache(const std::string& text, std::initializer_list<Value> more = {})
 }
 Outcome Cache(const char* text, std::initializer_list<Value> more = {}) { return Cache(Value(text), more); }
 
-Value Page(const Value& e, int p) { return Slot(Slot(e, element_pages), p); }
-Value Line(const Value& e, int p, int l) { return Slot(Slot(Page(e, p), page_lines), l); }
+Value Page(const Value& e, int p) { return GlintLayoutSlot(GlintLayoutSlot(e, element_pages), p); }
+Value Line(const Value& e, int p, int l) { return GlintLayoutSlot(GlintLayoutSlot(Page(e, p), page_lines), l); }
 using game_harness::AllVertices;
 using game_harness::BatchCount;
 using game_harness::Vertices;
@@ -121,7 +122,7 @@ class GlintLayout : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        game_harness::StartTextSuite(&s_game);
+        game_harness::StartTextSuite(&s_glintLayoutGame);
         if (HasFatalFailure()) return;
         AddTestFont("tfont");
         AddTestFont("cd");
@@ -131,8 +132,8 @@ protected:
     }
     static void TearDownTestSuite()
     {
-        delete s_game;
-        s_game = nullptr;
+        delete s_glintLayoutGame;
+        s_glintLayoutGame = nullptr;
     }
     void SetUp() override
     {
@@ -142,15 +143,19 @@ protected:
     void TearDown() override
     {
         RunScript(scr::glint_reset);
-        EXPECT_EQ(s_game->Console().find("ERROR: AddressSanitizer"), std::string::npos);
+        EXPECT_EQ(s_glintLayoutGame->Console().find("ERROR: AddressSanitizer"), std::string::npos);
     }
-    static size_t CacheSize() { return size_t(Num(Call("ds_list_size", {Global(var::__glint_global_cache_list)}))); }
+    static size_t CacheSize()
+    {
+        return size_t(
+            GlintLayoutNum(GlintLayoutCall("ds_list_size", {GlintLayoutGlobal(var::__glint_global_cache_list)})));
+    }
     // Console text printed while f runs.
     static std::string ConsoleOf(const std::function<void()>& f)
     {
-        size_t before = s_game->Console().size();
+        size_t before = s_glintLayoutGame->Console().size();
         f();
-        return s_game->Console().substr(before);
+        return s_glintLayoutGame->Console().substr(before);
     }
 };
 
@@ -164,8 +169,9 @@ TEST_F(GlintLayout, TheCacheKeysEightDrawStateValues)
     EXPECT_EQ(again.result.pRefArray, first.result.pRefArray);
     EXPECT_EQ(CacheSize(), size) << "a hit builds nothing";
     EXPECT_EQ(Cache(first.result).result.pRefArray, first.result.pRefArray) << "a live element is returned";
-    EXPECT_TRUE(Undef(Slot(first.result, 15)) && Undef(Slot(first.result, 16)));
-    EXPECT_EQ(Text(Slot(first.result, element_cache_key)), "cached text:tfont:16777215:0:-1:-1:-1:-1:0");
+    EXPECT_TRUE(Undef(GlintLayoutSlot(first.result, 15)) && Undef(GlintLayoutSlot(first.result, 16)));
+    EXPECT_EQ(GlintLayoutText(GlintLayoutSlot(first.result, element_cache_key)),
+              "cached text:tfont:16777215:0:-1:-1:-1:-1:0");
 
     struct Change {
         int var;
@@ -185,7 +191,7 @@ TEST_F(GlintLayout, TheCacheKeysEightDrawStateValues)
         {var::glint_state_box_halign, Value(2), false},
     };
     for (const Change& c : changes) {
-        Value was = Global(c.var);
+        Value was = GlintLayoutGlobal(c.var);
         SetGlobal(c.var, c.value);
         Outcome o = Cache("cached text");
         EXPECT_EQ(o.error, "") << c.var;
@@ -197,10 +203,11 @@ TEST_F(GlintLayout, TheCacheKeysEightDrawStateValues)
     Value one = Cache("ab").result;
     SetGlobal(var::glint_state_starting_font, Value("d"));
     Value two = Cache("abc").result;
-    EXPECT_NE(Text(Slot(one, element_cache_key)), Text(Slot(two, element_cache_key)));
+    EXPECT_NE(GlintLayoutText(GlintLayoutSlot(one, element_cache_key)),
+              GlintLayoutText(GlintLayoutSlot(two, element_cache_key)));
 
-    Value short25 = Call("array_create", {Value(25)});
-    Value wrongVersion = Call("array_create", {Value(26)});
+    Value short25 = GlintLayoutCall("array_create", {Value(25)});
+    Value wrongVersion = GlintLayoutCall("array_create", {Value(26)});
     Value version("6.0.10");
     SET_RValue_Array(&wrongVersion, &version, nullptr, 1);
     for (const Value& bad : {short25, wrongVersion}) {
@@ -234,12 +241,14 @@ Scanned ScanOf(const std::string& text)
     s.error = o.error;
     if (!o.error.empty()) return s;
     Value e = o.result;
-    s.characters = Num(Slot(e, element_character_count));
-    Value names = Slot(e, element_event_names), arguments = Slot(e, element_event_arguments);
+    s.characters = GlintLayoutNum(GlintLayoutSlot(e, element_character_count));
+    Value names = GlintLayoutSlot(e, element_event_names), arguments = GlintLayoutSlot(e, element_event_arguments);
     for (int i = 0; i < kvl::Length(names); ++i) {
-        std::string ev = Text(Slot(names, i)) + "@" + std::to_string(int(Num(Slot(Slot(e, element_event_characters), i))));
-        Value a = Slot(arguments, i);
-        for (int k = 0; k < kvl::Length(a); ++k) ev += "," + Text(Slot(a, k));
+        std::string ev =
+            GlintLayoutText(GlintLayoutSlot(names, i)) + "@" +
+            std::to_string(int(GlintLayoutNum(GlintLayoutSlot(GlintLayoutSlot(e, element_event_characters), i))));
+        Value a = GlintLayoutSlot(arguments, i);
+        for (int k = 0; k < kvl::Length(a); ++k) ev += "," + GlintLayoutText(GlintLayoutSlot(a, k));
         s.events.push_back(ev);
     }
     if (BatchCount(e, 0) > 0) {
@@ -257,8 +266,8 @@ Scanned ScanOf(const std::string& text)
 TEST_F(GlintLayout, TheScanAndItsCommands)
 {
     // An event with arguments, and a name both an event and a font.
-    Call("ds_map_set", {Global(var::__glint_autotype_events), Value("bell"), Value(0)});
-    Call("ds_map_set", {Global(var::__glint_autotype_events), Value("cd"), Value(0)});
+    GlintLayoutCall("ds_map_set", {GlintLayoutGlobal(var::__glint_autotype_events), Value("bell"), Value(0)});
+    GlintLayoutCall("ds_map_set", {GlintLayoutGlobal(var::__glint_autotype_events), Value("cd"), Value(0)});
     struct Case {
         const char* text;
         const char* error;  // a part of the error raised, "" for none
@@ -318,19 +327,22 @@ TEST_F(GlintLayout, TheScanAndItsCommands)
     // Registered character delays become "delay" events at the index after the character, the
     // non-breaking space's under the space's code; a line feed's at the next character.
     SetGlobal(var::__glint_character_delay, kvl::Bool(true));
-    Value delays = Global(var::__glint_character_delay_map);
-    Call("ds_map_set", {delays, Value(32), Value(100)});
-    Call("ds_map_set", {delays, Value(46), Value(300)});
-    Call("ds_map_set", {delays, Value(10), Value(50)});
+    Value delays = GlintLayoutGlobal(var::__glint_character_delay_map);
+    GlintLayoutCall("ds_map_set", {delays, Value(32), Value(100)});
+    GlintLayoutCall("ds_map_set", {delays, Value(46), Value(300)});
+    GlintLayoutCall("ds_map_set", {delays, Value(10), Value(50)});
     Value delayed = Cache("a b.\nc[nbsp]").result;
     std::vector<std::string> got;
-    for (int i = 0; i < kvl::Length(Slot(delayed, element_event_names)); ++i)
-        got.push_back(Text(Slot(Slot(delayed, element_event_names), i)) + "@" +
-                      std::to_string(int(Num(Slot(Slot(delayed, element_event_characters), i)))) + "," +
-                      std::to_string(int(Num(Slot(Slot(Slot(delayed, element_event_arguments), i), 0)))));
+    for (int i = 0; i < kvl::Length(GlintLayoutSlot(delayed, element_event_names)); ++i)
+        got.push_back(GlintLayoutText(GlintLayoutSlot(GlintLayoutSlot(delayed, element_event_names), i)) + "@" +
+                      std::to_string(
+                          int(GlintLayoutNum(GlintLayoutSlot(GlintLayoutSlot(delayed, element_event_characters), i)))) +
+                      "," +
+                      std::to_string(int(GlintLayoutNum(
+                          GlintLayoutSlot(GlintLayoutSlot(GlintLayoutSlot(delayed, element_event_arguments), i), 0)))));
     EXPECT_EQ(got, (std::vector<std::string>{"delay@2,100", "delay@4,300", "delay@4,50", "delay@6,100"}));
     SetGlobal(var::__glint_character_delay, kvl::Bool(false));
-    Call("ds_map_clear", {delays});
+    GlintLayoutCall("ds_map_clear", {delays});
 
     // [scale,2] doubles the glyph; [wave] sets its bit only inside.
     EXPECT_EQ(ScanOf("[scale,2]a").scale, 20);
@@ -367,12 +379,12 @@ TEST_F(GlintLayout, TheVertexFieldsOfGlyphsAndSprites)
     } decodes[] = {{"\xC3\xA9", 1}, {"\xF0\x9F\x98\x80", 1}, {"\xA9", 1}, {"\xE2\x82\xAC", 1}};
     for (const Decode& d : decodes) {
         Value el = Cache(d.text).result;
-        EXPECT_EQ(Num(Slot(el, element_character_count)), d.characters) << d.text;
+        EXPECT_EQ(GlintLayoutNum(GlintLayoutSlot(el, element_character_count)), d.characters) << d.text;
     }
     // The array form: a code above its range draws the question mark; a hole draws nothing,
     // counts nothing, and the pen still moves by the previous advance.
     e = Cache("[tarray]A{B?").result;
-    EXPECT_EQ(Num(Slot(e, element_character_count)), 3);
+    EXPECT_EQ(GlintLayoutNum(GlintLayoutSlot(e, element_character_count)), 3);
     v = Vertices(e);
     ASSERT_EQ(v.size(), 18u);
     EXPECT_EQ(v[6].x, 10) << "{ above the range is drawn as ?";
@@ -386,9 +398,9 @@ TEST_F(GlintLayout, TheVertexFieldsOfGlyphsAndSprites)
 
     // In-line sprites: a static one writes one quad with the word 64; an animated one of three
     // frames at 0.5 writes three with 2,097,344 and on, effect bit 0 set and the cycle bit clear.
-    Value spr = Call("asset_get_index", {Value("block_spr")});
-    ASSERT_GE(Num(spr), 0);
-    int frames = int(Num(Call("sprite_get_number", {spr})));
+    Value spr = GlintLayoutCall("asset_get_index", {Value("block_spr")});
+    ASSERT_GE(GlintLayoutNum(spr), 0);
+    int frames = int(GlintLayoutNum(GlintLayoutCall("sprite_get_number", {spr})));
     e = Cache("[block_spr,1]").result;
     ASSERT_EQ(BatchCount(e, 0), 1);
     v = Vertices(e);
@@ -399,10 +411,10 @@ TEST_F(GlintLayout, TheVertexFieldsOfGlyphsAndSprites)
     EXPECT_EQ(v[0].nx, 80040);
     EXPECT_EQ(v[1].nx, -80040);
     // A sprite hides a colour of the same name.
-    Call("ds_map_set", {Global(var::__glint_colours), Value("block_spr"), Value(255)});
+    GlintLayoutCall("ds_map_set", {GlintLayoutGlobal(var::__glint_colours), Value("block_spr"), Value(255)});
     EXPECT_EQ(BatchCount(Cache("[block_spr,2]x").result, 0) >= 1, true);
-    EXPECT_EQ(Num(Slot(Cache("[block_spr,2]").result, element_character_count)), 1);
-    Call("ds_map_delete", {Global(var::__glint_colours), Value("block_spr")});
+    EXPECT_EQ(GlintLayoutNum(GlintLayoutSlot(Cache("[block_spr,2]").result, element_character_count)), 1);
+    GlintLayoutCall("ds_map_delete", {GlintLayoutGlobal(var::__glint_colours), Value("block_spr")});
     EXPECT_EQ(v[0].colour, 0xFFFFFFFFu);
     if (frames >= 3) {
         e = Cache("[cycle,1,2][block_spr,0,0.5]").result;
@@ -427,29 +439,29 @@ TEST_F(GlintLayout, LinesWrapsAndPages)
     } cases[] = {
         {"empty", "", -1, -1, 0, -1, false, 1, 1, 0,
          [](const Value& e) {
-             EXPECT_EQ(Num(Slot(Line(e, 0, 0), line_last)), -1);
-             EXPECT_EQ(Num(Slot(Page(e, 0), page_last)), -1);
+             EXPECT_EQ(GlintLayoutNum(GlintLayoutSlot(Line(e, 0, 0), line_last)), -1);
+             EXPECT_EQ(GlintLayoutNum(GlintLayoutSlot(Page(e, 0), page_last)), -1);
              EXPECT_EQ(BatchCount(e, 0), 0);
-             EXPECT_EQ(Num(Slot(e, element_valign)), 0);
+             EXPECT_EQ(GlintLayoutNum(GlintLayoutSlot(e, element_valign)), 0);
          }},
         {"spaces only", "   ", -1, -1, 0, -1, false, 1, 1, 3,
          [](const Value& e) {
              EXPECT_EQ(BatchCount(e, 0), 0);
-             EXPECT_EQ(Num(Slot(Line(e, 0, 0), line_width)), 30);
+             EXPECT_EQ(GlintLayoutNum(GlintLayoutSlot(Line(e, 0, 0), line_width)), 30);
          }},
         {"line feed", "AB\nCD", -1, -1, 0, -1, false, 2, 1, 4,
          [](const Value& e) {
-             EXPECT_EQ(Num(Slot(Line(e, 0, 1), line_first)), 2);
-             EXPECT_EQ(Num(Slot(Line(e, 0, 0), line_last)), 1);
+             EXPECT_EQ(GlintLayoutNum(GlintLayoutSlot(Line(e, 0, 1), line_first)), 2);
+             EXPECT_EQ(GlintLayoutNum(GlintLayoutSlot(Line(e, 0, 0), line_last)), 1);
          }},
         {"carriage return and line feed", "A\r\nB", -1, -1, 0, -1, false, 2, 1, 2, nullptr},
         {"carriage return", "A\rB", -1, -1, 0, -1, false, 2, 1, 2, nullptr},
         {"number sign", "A#B", -1, -1, 0, -1, false, 2, 1, 2, nullptr},
         {"word wrap at 100", "AAAA BBBBBB", 100, -1, 0, -1, false, 2, 1, 11,
          [](const Value& e) {
-             EXPECT_EQ(Num(Slot(Line(e, 0, 0), line_width)), 40);
-             EXPECT_EQ(Num(Slot(Line(e, 0, 0), line_last)), 4);
-             EXPECT_EQ(Num(Slot(Line(e, 0, 1), line_first)), 5);
+             EXPECT_EQ(GlintLayoutNum(GlintLayoutSlot(Line(e, 0, 0), line_width)), 40);
+             EXPECT_EQ(GlintLayoutNum(GlintLayoutSlot(Line(e, 0, 0), line_last)), 4);
+             EXPECT_EQ(GlintLayoutNum(GlintLayoutSlot(Line(e, 0, 1), line_first)), 5);
              std::vector<Vertex> v = Vertices(e);
              ASSERT_EQ(v.size(), 60u);
              // The first B was placed at 50 and moved to 0, its line part one up.
@@ -462,8 +474,8 @@ TEST_F(GlintLayout, LinesWrapsAndPages)
              std::vector<Vertex> v = Vertices(e);
              ASSERT_EQ(v.size(), 72u);
              EXPECT_EQ(v[60].x, 0) << "K starts the second line";
-             EXPECT_EQ(Num(Slot(Line(e, 0, 0), line_last)), 9);
-             EXPECT_EQ(Num(Slot(Line(e, 0, 1), line_first)), 10);
+             EXPECT_EQ(GlintLayoutNum(GlintLayoutSlot(Line(e, 0, 0), line_last)), 9);
+             EXPECT_EQ(GlintLayoutNum(GlintLayoutSlot(Line(e, 0, 1), line_first)), 10);
              EXPECT_EQ(v[60].z, 10001);
              EXPECT_EQ(v[66].x, 10);
          }},
@@ -474,20 +486,20 @@ TEST_F(GlintLayout, LinesWrapsAndPages)
              EXPECT_EQ(v[12].x, 30) << "C stays: every glyph is a word start";
              EXPECT_EQ(v[12].z, 3000);
              EXPECT_EQ(v[18].x, 0) << "D starts the second line";
-             EXPECT_EQ(Num(Slot(Line(e, 0, 0), line_last)), 3);
-             EXPECT_EQ(Num(Slot(Line(e, 0, 1), line_first)), 4);
+             EXPECT_EQ(GlintLayoutNum(GlintLayoutSlot(Line(e, 0, 0), line_last)), 3);
+             EXPECT_EQ(GlintLayoutNum(GlintLayoutSlot(Line(e, 0, 1), line_first)), 4);
          }},
         {"height 50 breaks the third line", "A\nB\nC", -1, 50, 20, -1, false, 3, 2, 3,
          [](const Value& e) {
-             EXPECT_EQ(Num(Slot(Page(e, 0), page_lines_count)), 2);
-             EXPECT_EQ(Num(Slot(Page(e, 0), page_height)), 40);
+             EXPECT_EQ(GlintLayoutNum(GlintLayoutSlot(Page(e, 0), page_lines_count)), 2);
+             EXPECT_EQ(GlintLayoutNum(GlintLayoutSlot(Page(e, 0), page_height)), 40);
              std::vector<Vertex> v = Vertices(e, 1);
              ASSERT_EQ(v.size(), 6u);
              EXPECT_EQ(int(v[0].z) % 1000, 0);
          }},
         {"page command", "AB[/page]CD", -1, -1, 0, -1, false, 2, 2, 4,
          [](const Value& e) {
-             EXPECT_EQ(Num(Slot(Page(e, 1), page_first)), 2);
+             EXPECT_EQ(GlintLayoutNum(GlintLayoutSlot(Page(e, 1), page_first)), 2);
              EXPECT_EQ(Vertices(e, 1).size(), 12u);
          }},
         {"centred extents", "[fa_center]WWWWWWWWWW\nWWWWWWWWWW", -1, -1, 0, -1, false, 2, 1, 20, nullptr},
@@ -527,14 +539,14 @@ TEST_F(GlintLayout, LinesWrapsAndPages)
         Outcome o = Cache(c.text);
         ASSERT_EQ(o.error, "") << c.what;
         const Value& e = o.result;
-        EXPECT_EQ(Num(Slot(e, element_line_count)), c.lines) << c.what;
-        EXPECT_EQ(Num(Slot(e, element_page_count)), c.pages) << c.what;
-        EXPECT_EQ(Num(Slot(e, element_character_count)), c.characters) << c.what;
+        EXPECT_EQ(GlintLayoutNum(GlintLayoutSlot(e, element_line_count)), c.lines) << c.what;
+        EXPECT_EQ(GlintLayoutNum(GlintLayoutSlot(e, element_page_count)), c.pages) << c.what;
+        EXPECT_EQ(GlintLayoutNum(GlintLayoutSlot(e, element_character_count)), c.characters) << c.what;
         if (std::string(c.what) == "centred extents") {
             // Two centred lines of 160: -80 .. 80.
-            EXPECT_EQ(Num(Slot(e, element_left)), -80);
-            EXPECT_EQ(Num(Slot(e, element_right)), 80);
-            EXPECT_EQ(Num(Slot(e, element_width)), 160);
+            EXPECT_EQ(GlintLayoutNum(GlintLayoutSlot(e, element_left)), -80);
+            EXPECT_EQ(GlintLayoutNum(GlintLayoutSlot(e, element_right)), 80);
+            EXPECT_EQ(GlintLayoutNum(GlintLayoutSlot(e, element_width)), 160);
             EXPECT_EQ(Vertices(e)[0].x, -80);
         }
         if (c.check) {
@@ -546,8 +558,8 @@ TEST_F(GlintLayout, LinesWrapsAndPages)
     RunScript(scr::glint_reset);
     SetGlobal(var::glint_state_starting_font, Value("tfont"));
     Value e = Cache("[fa_center]AAAAAAAAAA\nAAAAAA").result;
-    EXPECT_EQ(Num(Slot(e, element_left)), -50);
-    EXPECT_EQ(Num(Slot(e, element_right)), 50);
+    EXPECT_EQ(GlintLayoutNum(GlintLayoutSlot(e, element_left)), -50);
+    EXPECT_EQ(GlintLayoutNum(GlintLayoutSlot(e, element_right)), 50);
     std::vector<Vertex> v = Vertices(e);
     ASSERT_EQ(v.size(), 96u);
     EXPECT_EQ(v[60].x, -30);
@@ -560,29 +572,33 @@ TEST_F(GlintLayout, AFreedElementIsRebuiltInPlaceAndTheFlagsActOnlyWhenBuilding)
     // Expiry false and freeze true at the build: the vertex buffers are frozen.
     Value frozen = kvl::Script(nullptr, nullptr, scr::glint_cache,
                                {Value("frozen text"), Value::Undefined(), kvl::Bool(false), kvl::Bool(true)});
-    EXPECT_FALSE(kvl::Truthy(Slot(frozen, element_expires)));
-    Value vb = Slot(Slot(Slot(Page(frozen, 0), page_batches), 0), batch_vertex_buffer);
-    EXPECT_EQ(Num(Call("vertex_get_number", {vb})), 6 * 10) << "ten glyphs; the space has no quad";
+    EXPECT_FALSE(kvl::Truthy(GlintLayoutSlot(frozen, element_expires)));
+    Value vb = GlintLayoutSlot(GlintLayoutSlot(GlintLayoutSlot(Page(frozen, 0), page_batches), 0), batch_vertex_buffer);
+    EXPECT_EQ(GlintLayoutNum(GlintLayoutCall("vertex_get_number", {vb})), 6 * 10)
+        << "ten glyphs; the space has no quad";
     Value again = kvl::Script(nullptr, nullptr, scr::glint_cache,
                               {Value("frozen text"), Value::Undefined(), kvl::Bool(true), kvl::Bool(false)});
     EXPECT_EQ(again.pRefArray, frozen.pRefArray);
-    EXPECT_FALSE(kvl::Truthy(Slot(frozen, element_expires))) << "a hit changes no flag";
+    EXPECT_FALSE(kvl::Truthy(GlintLayoutSlot(frozen, element_expires))) << "a hit changes no flag";
 
     // Freed as the flush does: its map and buffers gone, marked freed; passed back, the same
     // array is laid out again under its own snapshot and the caller's state comes back.
-    Value batches = Slot(Page(e, 0), page_batches);
-    for (int t = 0; t < kvl::Length(batches); ++t) Call("vertex_delete_buffer", {Slot(Slot(batches, t), batch_vertex_buffer)});
-    Call("ds_map_destroy", {Slot(e, element_typewriters)});
-    Call("ds_map_delete", {Global(var::__glint_global_cache_map), Slot(e, element_cache_key)});
+    Value batches = GlintLayoutSlot(Page(e, 0), page_batches);
+    for (int t = 0; t < kvl::Length(batches); ++t)
+        GlintLayoutCall("vertex_delete_buffer", {GlintLayoutSlot(GlintLayoutSlot(batches, t), batch_vertex_buffer)});
+    GlintLayoutCall("ds_map_destroy", {GlintLayoutSlot(e, element_typewriters)});
+    GlintLayoutCall("ds_map_delete",
+                    {GlintLayoutGlobal(var::__glint_global_cache_map), GlintLayoutSlot(e, element_cache_key)});
     Value freed = kvl::Bool(true);
     SET_RValue_Array(&e, &freed, nullptr, element_freed);
     SetGlobal(var::glint_state_max_width, Value(5));
     Value rebuilt = Cache(e).result;
     EXPECT_EQ(rebuilt.pRefArray, e.pRefArray);
-    EXPECT_FALSE(kvl::Truthy(Slot(e, element_freed)));
-    EXPECT_TRUE(kvl::Truthy(Slot(e, element_expires)));
-    EXPECT_EQ(Num(Slot(e, element_line_count)), 1) << "laid out under its snapshot, with no max width";
-    EXPECT_EQ(Num(Global(var::glint_state_max_width)), 5) << "the caller's draw state is back";
+    EXPECT_FALSE(kvl::Truthy(GlintLayoutSlot(e, element_freed)));
+    EXPECT_TRUE(kvl::Truthy(GlintLayoutSlot(e, element_expires)));
+    EXPECT_EQ(GlintLayoutNum(GlintLayoutSlot(e, element_line_count)), 1)
+        << "laid out under its snapshot, with no max width";
+    EXPECT_EQ(GlintLayoutNum(GlintLayoutGlobal(var::glint_state_max_width)), 5) << "the caller's draw state is back";
     EXPECT_EQ(Vertices(e).size(), 24u);
     SetGlobal(var::glint_state_max_width, Value(-1));
     EXPECT_EQ(Cache("kept").result.pRefArray, e.pRefArray) << "registered again under its key";
@@ -591,30 +607,34 @@ TEST_F(GlintLayout, AFreedElementIsRebuiltInPlaceAndTheFlagsActOnlyWhenBuilding)
 TEST_F(GlintLayout, TypewriterStatesPerName)
 {
     Value e = Cache("typed", {Value::Undefined()}).result;
-    Value states = Slot(e, element_typewriters);
-    Value state = Call("ds_map_find_value", {states, Value("default")});
+    Value states = GlintLayoutSlot(e, element_typewriters);
+    Value state = GlintLayoutCall("ds_map_find_value", {states, Value("default")});
     ASSERT_EQ(kvl::Length(state), kTypewriterSlots);
-    EXPECT_EQ(Text(Slot(state, 0)), "Tracking");
-    EXPECT_EQ(Num(Slot(state, 1)), 0);
-    EXPECT_EQ(Num(Slot(state, 2)), -1);
-    EXPECT_EQ(Num(Slot(state, 7)), 0);
-    EXPECT_EQ(Num(Slot(state, 10)), -1);
-    EXPECT_EQ(kvl::Length(Slot(state, 6)), 8);
-    EXPECT_EQ(kvl::Length(Slot(state, 26)), 0);
-    const double now = Num(Global(var::current_time));
-    EXPECT_NEAR(Num(Slot(state, 21)), now, 1000);
+    EXPECT_EQ(GlintLayoutText(GlintLayoutSlot(state, 0)), "Tracking");
+    EXPECT_EQ(GlintLayoutNum(GlintLayoutSlot(state, 1)), 0);
+    EXPECT_EQ(GlintLayoutNum(GlintLayoutSlot(state, 2)), -1);
+    EXPECT_EQ(GlintLayoutNum(GlintLayoutSlot(state, 7)), 0);
+    EXPECT_EQ(GlintLayoutNum(GlintLayoutSlot(state, 10)), -1);
+    EXPECT_EQ(kvl::Length(GlintLayoutSlot(state, 6)), 8);
+    EXPECT_EQ(kvl::Length(GlintLayoutSlot(state, 26)), 0);
+    const double now = GlintLayoutNum(GlintLayoutGlobal(var::current_time));
+    EXPECT_NEAR(GlintLayoutNum(GlintLayoutSlot(state, 21)), now, 1000);
     // A later call leaves the state as changed; a second name is its own.
     Value paused = kvl::Bool(true);
     SET_RValue_Array(&state, &paused, nullptr, 16);
     Cache("typed", {Value("default")});
     Cache(e, {Value("other")});
-    EXPECT_TRUE(kvl::Truthy(Slot(Call("ds_map_find_value", {states, Value("default")}), 16)));
-    Value other = Call("ds_map_find_value", {states, Value("other")});
+    EXPECT_TRUE(kvl::Truthy(GlintLayoutSlot(GlintLayoutCall("ds_map_find_value", {states, Value("default")}), 16)));
+    Value other = GlintLayoutCall("ds_map_find_value", {states, Value("other")});
     ASSERT_EQ(kvl::Length(other), kTypewriterSlots);
-    EXPECT_FALSE(kvl::Truthy(Slot(other, 16)));
+    EXPECT_FALSE(kvl::Truthy(GlintLayoutSlot(other, 16)));
     // An element with events gets one done flag per event.
     Value withEvents = Cache("a[pause]b[pause]").result;
-    EXPECT_EQ(kvl::Length(Slot(Call("ds_map_find_value", {Slot(withEvents, element_typewriters), Value("default")}), 26)), 2);
+    EXPECT_EQ(
+        kvl::Length(GlintLayoutSlot(
+            GlintLayoutCall("ds_map_find_value", {GlintLayoutSlot(withEvents, element_typewriters), Value("default")}),
+            26)),
+        2);
 }
 
 TEST_F(GlintLayout, AFailedBuildLeavesNothingAndTheNextBuildsAfresh)
@@ -625,19 +645,22 @@ TEST_F(GlintLayout, AFailedBuildLeavesNothingAndTheNextBuildsAfresh)
         SetGlobal(var::__glint_sprite_whitelist, kvl::Bool(std::string(text) == "[block_spr]"));
         size_t cached = CacheSize();
         // The handles the build takes next: a map and buffers made now show where they start.
-        Value probeMap = Call("ds_map_create", {});
-        Value probeBuffer = Call("buffer_create", {Value(1), Value(1), Value(1)});
-        Call("ds_map_destroy", {probeMap});
-        Call("buffer_delete", {probeBuffer});
+        Value probeMap = GlintLayoutCall("ds_map_create", {});
+        Value probeBuffer = GlintLayoutCall("buffer_create", {Value(1), Value(1), Value(1)});
+        GlintLayoutCall("ds_map_destroy", {probeMap});
+        GlintLayoutCall("buffer_delete", {probeBuffer});
         Outcome first = Cache(text);
         EXPECT_NE(first.error, "") << text;
         EXPECT_EQ(CacheSize(), cached) << text << ": the element is out of the list";
-        EXPECT_FALSE(kvl::Truthy(Call("ds_map_exists", {Global(var::__glint_global_cache_map),
-                                                         Value((std::string(text) + ":tfont:16777215:0:-1:-1:-1:-1:0").c_str())})))
+        EXPECT_FALSE(kvl::Truthy(
+            GlintLayoutCall("ds_map_exists", {GlintLayoutGlobal(var::__glint_global_cache_map),
+                                              Value((std::string(text) + ":tfont:16777215:0:-1:-1:-1:-1:0").c_str())})))
             << text;
         for (int k = 0; k < 4; ++k) {
-            EXPECT_FALSE(kvl::Truthy(Call("ds_exists", {Value(Num(probeMap) + k), Value(1)}))) << text << " map " << k;
-            EXPECT_FALSE(kvl::Truthy(Call("buffer_exists", {Value(Num(probeBuffer) + k)}))) << text << " buffer " << k;
+            EXPECT_FALSE(kvl::Truthy(GlintLayoutCall("ds_exists", {Value(GlintLayoutNum(probeMap) + k), Value(1)})))
+                << text << " map " << k;
+            EXPECT_FALSE(kvl::Truthy(GlintLayoutCall("buffer_exists", {Value(GlintLayoutNum(probeBuffer) + k)})))
+                << text << " buffer " << k;
         }
         Outcome second = Cache(text);
         EXPECT_NE(second.error, "") << text << ": built afresh, failing the same way";
@@ -649,12 +672,12 @@ TEST_F(GlintLayout, AFailedBuildLeavesNothingAndTheNextBuildsAfresh)
 TEST_F(GlintLayout, PlainTextActsOnNothing)
 {
     Value plain = kvl::Script(nullptr, nullptr, scr::glint_plain_text, {Value("[scale,x]#[pause]\x01")});
-    EXPECT_EQ(Text(plain), "[[scale,x] [[pause] ");
-    Outcome o = Cache(Text(plain));
+    EXPECT_EQ(GlintLayoutText(plain), "[[scale,x] [[pause] ");
+    Outcome o = Cache(GlintLayoutText(plain));
     ASSERT_EQ(o.error, "");
-    EXPECT_EQ(Num(Slot(o.result, element_line_count)), 1);
-    EXPECT_EQ(kvl::Length(Slot(o.result, element_event_names)), 0);
-    EXPECT_EQ(Num(Slot(o.result, element_character_count)), 18);
+    EXPECT_EQ(GlintLayoutNum(GlintLayoutSlot(o.result, element_line_count)), 1);
+    EXPECT_EQ(kvl::Length(GlintLayoutSlot(o.result, element_event_names)), 0);
+    EXPECT_EQ(GlintLayoutNum(GlintLayoutSlot(o.result, element_character_count)), 18);
 }
 
 // The game's fonts and an icon sprite laid out and drawn as they stand: a wrapped, centred and
@@ -669,37 +692,39 @@ TEST_F(GlintLayout, AParagraphDrawsAsStored)
     Outcome paragraph = Cache("[pin_center]Stack the [c_yellow]falling blocks[/c] to the beat: press "
                               "[ok_icon_spr] and [#4cc9f0]clear[/c] four in a row!");
     ASSERT_EQ(paragraph.error, "");
-    EXPECT_GE(Num(Slot(paragraph.result, element_line_count)), 3);
+    EXPECT_GE(GlintLayoutNum(GlintLayoutSlot(paragraph.result, element_line_count)), 3);
     SetGlobal(var::glint_state_max_width, Value(-1));
     Value plain = kvl::Script(nullptr, nullptr, scr::glint_plain_text, {Value("[scale,x]#[pause]")});
-    Outcome outside = Cache(Text(plain));
+    Outcome outside = Cache(GlintLayoutText(plain));
     ASSERT_EQ(outside.error, "");
 
-    const Value surface = Call("surface_create", {Value(160), Value(96)});
+    const Value surface = GlintLayoutCall("surface_create", {Value(160), Value(96)});
     ASSERT_GE(kvl::Int(surface), 0);
-    Call("surface_set_target", {surface});
-    Call("draw_clear", {Value(0x201008)});
-    Call("shader_set", {Value(int(shader::shd_glint_effects))});
+    GlintLayoutCall("surface_set_target", {surface});
+    GlintLayoutCall("draw_clear", {Value(0x201008)});
+    GlintLayoutCall("shader_set", {Value(int(shader::shd_glint_effects))});
     const auto submit = [](const Value& element, double x, double y) {
-        Call("matrix_set", {Value(kMatrixWorld), Call("matrix_build", {Value(x), Value(y), Value(0), Value(0), Value(0), Value(0),
-                                                            Value(1), Value(1), Value(0)})});
-        Value batches = Slot(Page(element, 0), page_batches);
+        GlintLayoutCall(
+            "matrix_set",
+            {Value(kMatrixWorld), GlintLayoutCall("matrix_build", {Value(x), Value(y), Value(0), Value(0), Value(0),
+                                                                   Value(0), Value(1), Value(1), Value(0)})});
+        Value batches = GlintLayoutSlot(Page(element, 0), page_batches);
         for (int t = 0; t < kvl::Length(batches); ++t)
-            Call("vertex_submit", {Slot(Slot(batches, t), batch_vertex_buffer), Value(4),
-                                   Slot(Slot(batches, t), batch_texture)});
+            GlintLayoutCall("vertex_submit", {GlintLayoutSlot(GlintLayoutSlot(batches, t), batch_vertex_buffer),
+                                              Value(4), GlintLayoutSlot(GlintLayoutSlot(batches, t), batch_texture)});
     };
     submit(paragraph.result, 8, 8);
     submit(outside.result, 8, 76);
-    Call("shader_reset", {Value(0)});
-    Call("matrix_set", {Value(kMatrixWorld), Call("matrix_build_identity", {})});
-    Call("surface_reset_target", {});
+    GlintLayoutCall("shader_reset", {Value(0)});
+    GlintLayoutCall("matrix_set", {Value(kMatrixWorld), GlintLayoutCall("matrix_build_identity", {})});
+    GlintLayoutCall("surface_reset_target", {});
     game_harness::Picture p;
     p.width = 160, p.height = 96;
     uint8_t* px = GR_Surface_Screenshot_Part(kvl::Int(surface), 0, 0, 160, 96);
     ASSERT_NE(px, nullptr);
     p.rgba.assign(px, px + 160 * 96 * 4);
     MemoryManager::Free(px);
-    Call("surface_free", {surface});
+    GlintLayoutCall("surface_free", {surface});
 
     std::string report;
     EXPECT_TRUE(game_harness::MatchesScreen(p, "glint_paragraph", 8, ::testing::TempDir(), &report)) << report;

@@ -29,35 +29,41 @@ using game_harness::Harness;
 using kvl::Value;
 using namespace glint;
 
-Harness* s_game = nullptr;
+Harness* s_glintSetupGame = nullptr;
 
 using game_harness::Outcome;
 using game_harness::RunScript;
 
-Value Global(int v) { return Harness::Global(v); }
-Value Call(const char* fn, std::initializer_list<Value> args) { return Harness::Call(fn, args); }
-double Num(const Value& v) { return kvl::Real(v); }
-std::string Text(const Value& v)
+Value GlintSetupGlobal(int v) { return Harness::Global(v); }
+Value GlintSetupCall(const char* fn, std::initializer_list<Value> args) { return Harness::Call(fn, args); }
+double GlintSetupNum(const Value& v) { return kvl::Real(v); }
+std::string GlintSetupText(const Value& v)
 {
     const char* t = kvl::Text(v);
     return t ? t : "<not a string>";
 }
 bool IsUndefined(const Value& v) { return KIND_RValue(&v) == VALUE_UNDEFINED; }
-Value Font(const char* name) { return Call("ds_map_find_value", {Global(var::__glint_font_data), Value(name)}); }
-void Forget(const char* name) { Call("ds_map_delete", {Global(var::__glint_font_data), Value(name)}); }
+Value GlintSetupFont(const char* name)
+{
+    return GlintSetupCall("ds_map_find_value", {GlintSetupGlobal(var::__glint_font_data), Value(name)});
+}
+void Forget(const char* name)
+{
+    GlintSetupCall("ds_map_delete", {GlintSetupGlobal(var::__glint_font_data), Value(name)});
+}
 Value Glyph(const Value& font, int code)
 {
     Value array = kvl::Slot(font, font_glyph_array);
-    if (!IsUndefined(array)) return kvl::Slot(array, code - int(Num(kvl::Slot(font, font_min_code))));
-    return Call("ds_map_find_value", {kvl::Slot(font, font_glyph_map), Value(code)});
+    if (!IsUndefined(array)) return kvl::Slot(array, code - int(GlintSetupNum(kvl::Slot(font, font_min_code))));
+    return GlintSetupCall("ds_map_find_value", {kvl::Slot(font, font_glyph_map), Value(code)});
 }
 
 // A glyph description in the save folder, which the game reads before its data folder.
 void WriteDescription(const std::string& file, const std::string& json)
 {
-    Value f = Call("file_text_open_write", {Value(("data/fonts/" + file).c_str())});
-    Call("file_text_write_string", {f, Value(json.c_str())});
-    Call("file_text_close", {f});
+    Value f = GlintSetupCall("file_text_open_write", {Value(("data/fonts/" + file).c_str())});
+    GlintSetupCall("file_text_write_string", {f, Value(json.c_str())});
+    GlintSetupCall("file_text_close", {f});
 }
 
 std::string GlyphJson(int code, int x = 0)
@@ -94,24 +100,24 @@ protected:
     static void SetUpTestSuite()
     {
         // The game's controller sets the text renderer up in its create event, as the game does.
-        game_harness::StartTextSuite(&s_game);
+        game_harness::StartTextSuite(&s_glintSetupGame);
     }
     static void TearDownTestSuite()
     {
-        delete s_game;
-        s_game = nullptr;
+        delete s_glintSetupGame;
+        s_glintSetupGame = nullptr;
     }
     void TearDown() override
     {
         RunScript(scr::glint_reset);
-        EXPECT_EQ(s_game->Console().find("ERROR: AddressSanitizer"), std::string::npos);
+        EXPECT_EQ(s_glintSetupGame->Console().find("ERROR: AddressSanitizer"), std::string::npos);
     }
 };
 
 TEST_F(Glint, InitFillsEveryRegistry)
 {
-    Value colours = Global(var::__glint_colours);
-    Value effects = Global(var::__glint_effects), closing = Global(var::__glint_effects_slash);
+    Value colours = GlintSetupGlobal(var::__glint_colours);
+    Value effects = GlintSetupGlobal(var::__glint_effects), closing = GlintSetupGlobal(var::__glint_effects_slash);
     struct Spot {
         Value map;
         const char* key;
@@ -124,65 +130,67 @@ TEST_F(Glint, InitFillsEveryRegistry)
         {effects, "jitter", 8},         {closing, "/wave", 1},
         {closing, "/cycle", 7},         {closing, "/jitter", 8},
     };
-    for (const Spot& s : spots) EXPECT_EQ(Num(Call("ds_map_find_value", {s.map, Value(s.key)})), s.want) << s.key;
-    EXPECT_EQ(Num(Call("ds_map_size", {colours})), 22);
-    EXPECT_EQ(Num(Call("ds_map_size", {effects})), 8);
+    for (const Spot& s : spots)
+        EXPECT_EQ(GlintSetupNum(GlintSetupCall("ds_map_find_value", {s.map, Value(s.key)})), s.want) << s.key;
+    EXPECT_EQ(GlintSetupNum(GlintSetupCall("ds_map_size", {colours})), 22);
+    EXPECT_EQ(GlintSetupNum(GlintSetupCall("ds_map_size", {effects})), 8);
 
-    Value events = Global(var::__glint_autotype_events);
+    Value events = GlintSetupGlobal(var::__glint_autotype_events);
     for (const char* e : {"pause", "delay"}) {
-        EXPECT_TRUE(kvl::Truthy(Call("ds_map_exists", {events, Value(e)}))) << e;
-        EXPECT_TRUE(IsUndefined(Call("ds_map_find_value", {events, Value(e)}))) << e;
+        EXPECT_TRUE(kvl::Truthy(GlintSetupCall("ds_map_exists", {events, Value(e)}))) << e;
+        EXPECT_TRUE(IsUndefined(GlintSetupCall("ds_map_find_value", {events, Value(e)}))) << e;
     }
 
-    Value hex = Global(var::__glint_hex_array);
+    Value hex = GlintSetupGlobal(var::__glint_hex_array);
     EXPECT_EQ(kvl::Length(hex), 55);
     struct Digit {
         char c;
         double want;
     } digits[] = {{'0', 0}, {'9', 9}, {':', 0}, {'@', 0}, {'A', 10}, {'F', 15}, {'G', 0}, {'a', 10}, {'f', 15}};
-    for (const Digit& d : digits) EXPECT_EQ(Num(kvl::Slot(hex, d.c - 48)), d.want) << d.c;
+    for (const Digit& d : digits) EXPECT_EQ(GlintSetupNum(kvl::Slot(hex, d.c - 48)), d.want) << d.c;
 
     // The text format is 36 bytes a vertex; every uniform of the text shader is found.
-    const VertexFormat* text = GetVertexFormat(int(Num(Global(var::__glint_vertex_format))));
-    const VertexFormat* pass = GetVertexFormat(int(Num(Global(var::__glint_passthrough_vertex_format))));
+    const VertexFormat* text = GetVertexFormat(int(GlintSetupNum(GlintSetupGlobal(var::__glint_vertex_format))));
+    const VertexFormat* pass =
+        GetVertexFormat(int(GlintSetupNum(GlintSetupGlobal(var::__glint_passthrough_vertex_format))));
     ASSERT_TRUE(text && pass);
     EXPECT_EQ(text->byteSize, 36);
     EXPECT_EQ(pass->byteSize, 20);
     for (int u :
          {var::__glint_uniform_time, var::__glint_uniform_colour_blend, var::__glint_uniform_tw_method,
           var::__glint_uniform_tw_window_array, var::__glint_uniform_tw_smoothness, var::__glint_uniform_data_fields})
-        EXPECT_GE(Num(Global(u)), 0) << u;
+        EXPECT_GE(GlintSetupNum(GlintSetupGlobal(u)), 0) << u;
 
-    EXPECT_EQ(Text(Global(var::__glint_font_directory)), "data/fonts/");
-    EXPECT_EQ(Text(Global(var::__glint_default_font)), "font0");
-    EXPECT_EQ(kvl::Length(Global(var::__glint_window_array_null)), 8);
+    EXPECT_EQ(GlintSetupText(GlintSetupGlobal(var::__glint_font_directory)), "data/fonts/");
+    EXPECT_EQ(GlintSetupText(GlintSetupGlobal(var::__glint_default_font)), "font0");
+    EXPECT_EQ(kvl::Length(GlintSetupGlobal(var::__glint_window_array_null)), 8);
 }
 
 TEST_F(Glint, TheGamesFontsAreImportedFromTheirDescriptions)
 {
     for (const char* name : {"font0", "font1"}) {
-        Value font = Font(name);
+        Value font = GlintSetupFont(name);
         ASSERT_EQ(kvl::Length(font), kFontSlots) << name;
-        EXPECT_EQ(Text(kvl::Slot(font, font_name)), name);
-        EXPECT_EQ(Text(kvl::Slot(font, font_path)), std::string("data/fonts/") + name + ".vx");
+        EXPECT_EQ(GlintSetupText(kvl::Slot(font, font_name)), name);
+        EXPECT_EQ(GlintSetupText(kvl::Slot(font, font_path)), std::string("data/fonts/") + name + ".vx");
         Value kind = kvl::Slot(font, font_kind);
         EXPECT_EQ(KIND_RValue(&kind), unsigned(VALUE_INT64));
-        EXPECT_EQ(Num(kvl::Slot(font, font_kind)), 0);
+        EXPECT_EQ(GlintSetupNum(kvl::Slot(font, font_kind)), 0);
         // Codes 32 to 255, all present: the array form.
-        EXPECT_EQ(Num(kvl::Slot(font, font_min_code)), 32);
-        EXPECT_EQ(Num(kvl::Slot(font, font_max_code)), 255);
+        EXPECT_EQ(GlintSetupNum(kvl::Slot(font, font_min_code)), 32);
+        EXPECT_EQ(GlintSetupNum(kvl::Slot(font, font_max_code)), 255);
         EXPECT_TRUE(IsUndefined(kvl::Slot(font, font_glyph_map)));
         Value a = Glyph(font, 'A');
         ASSERT_EQ(kvl::Length(a), kGlyphSlots);
-        EXPECT_EQ(Text(kvl::Slot(a, glyph_character)), "A");
-        EXPECT_GT(Num(kvl::Slot(a, glyph_width)), 0);
-        EXPECT_GT(Num(kvl::Slot(a, glyph_u1)), Num(kvl::Slot(a, glyph_u0)));
-        EXPECT_GT(Num(kvl::Slot(a, glyph_v1)), Num(kvl::Slot(a, glyph_v0)));
-        EXPECT_LE(Num(kvl::Slot(a, glyph_u1)), 1);
+        EXPECT_EQ(GlintSetupText(kvl::Slot(a, glyph_character)), "A");
+        EXPECT_GT(GlintSetupNum(kvl::Slot(a, glyph_width)), 0);
+        EXPECT_GT(GlintSetupNum(kvl::Slot(a, glyph_u1)), GlintSetupNum(kvl::Slot(a, glyph_u0)));
+        EXPECT_GT(GlintSetupNum(kvl::Slot(a, glyph_v1)), GlintSetupNum(kvl::Slot(a, glyph_v0)));
+        EXPECT_LE(GlintSetupNum(kvl::Slot(a, glyph_u1)), 1);
     }
-    Value families = Global(var::__glint_font_family_map);
-    Value sans = Call("ds_map_find_value", {families, Value("DejaVu Sans.7")});
-    EXPECT_EQ(Text(Call("ds_map_find_value", {sans, Value("Bold")})), "font0");
+    Value families = GlintSetupGlobal(var::__glint_font_family_map);
+    Value sans = GlintSetupCall("ds_map_find_value", {families, Value("DejaVu Sans.7")});
+    EXPECT_EQ(GlintSetupText(GlintSetupCall("ds_map_find_value", {sans, Value("Bold")})), "font0");
 }
 
 // The glyph images of "A" and "g" of the menu font and "7" of the numbers' sprite font, as the
@@ -191,48 +199,49 @@ TEST_F(Glint, TheGamesFontsAreImportedFromTheirDescriptions)
 TEST_F(Glint, TheGlyphImagesMatchTheStoredPicture)
 {
     constexpr int kWidth = 48, kHeight = 24;
-    const Value surface = Call("surface_create", {Value(kWidth), Value(kHeight)});
-    ASSERT_TRUE(kvl::Truthy(Call("surface_set_target", {surface})));
-    Call("draw_clear_alpha", {Value(0), Value(1)});
+    const Value surface = GlintSetupCall("surface_create", {Value(kWidth), Value(kHeight)});
+    ASSERT_TRUE(kvl::Truthy(GlintSetupCall("surface_set_target", {surface})));
+    GlintSetupCall("draw_clear_alpha", {Value(0), Value(1)});
     const struct {
         const char* font;
         int code;
     } glyphs[] = {{"font0", 'A'}, {"font0", 'g'}, {"thin_numbers_spr", '7'}};
     double x = 2;
     for (const auto& c : glyphs) {
-        Value g = Glyph(Font(c.font), c.code);
+        Value g = Glyph(GlintSetupFont(c.font), c.code);
         ASSERT_EQ(kvl::Length(g), kGlyphSlots) << c.font << " " << char(c.code);
-        const double w = Num(kvl::Slot(g, glyph_width)), h = Num(kvl::Slot(g, glyph_height));
+        const double w = GlintSetupNum(kvl::Slot(g, glyph_width)), h = GlintSetupNum(kvl::Slot(g, glyph_height));
         ASSERT_GT(w, 0);
         ASSERT_GT(h, 0);
         // A glyph's coordinates are the page's; the primitives read them within the page entry
         // they are given, so they are taken into that entry's frame first.
         const Value texture = kvl::Slot(g, glyph_texture);
-        const Value region = Call("texture_get_uvs", {texture});
-        const double left = Num(kvl::Slot(region, 0)), top = Num(kvl::Slot(region, 1));
-        const double across = Num(kvl::Slot(region, 2)) - left, down = Num(kvl::Slot(region, 3)) - top;
+        const Value region = GlintSetupCall("texture_get_uvs", {texture});
+        const double left = GlintSetupNum(kvl::Slot(region, 0)), top = GlintSetupNum(kvl::Slot(region, 1));
+        const double across = GlintSetupNum(kvl::Slot(region, 2)) - left,
+                     down = GlintSetupNum(kvl::Slot(region, 3)) - top;
         ASSERT_GT(across, 0);
         ASSERT_GT(down, 0);
-        const double u0 = (Num(kvl::Slot(g, glyph_u0)) - left) / across;
-        const double v0 = (Num(kvl::Slot(g, glyph_v0)) - top) / down;
-        const double u1 = (Num(kvl::Slot(g, glyph_u1)) - left) / across;
-        const double v1 = (Num(kvl::Slot(g, glyph_v1)) - top) / down;
-        Call("draw_primitive_begin_texture", {Value(5), texture});  // a triangle strip
-        Call("draw_vertex_texture", {Value(x), Value(2), Value(u0), Value(v0)});
-        Call("draw_vertex_texture", {Value(x + w), Value(2), Value(u1), Value(v0)});
-        Call("draw_vertex_texture", {Value(x), Value(2 + h), Value(u0), Value(v1)});
-        Call("draw_vertex_texture", {Value(x + w), Value(2 + h), Value(u1), Value(v1)});
-        Call("draw_primitive_end", {});
+        const double u0 = (GlintSetupNum(kvl::Slot(g, glyph_u0)) - left) / across;
+        const double v0 = (GlintSetupNum(kvl::Slot(g, glyph_v0)) - top) / down;
+        const double u1 = (GlintSetupNum(kvl::Slot(g, glyph_u1)) - left) / across;
+        const double v1 = (GlintSetupNum(kvl::Slot(g, glyph_v1)) - top) / down;
+        GlintSetupCall("draw_primitive_begin_texture", {Value(5), texture});  // a triangle strip
+        GlintSetupCall("draw_vertex_texture", {Value(x), Value(2), Value(u0), Value(v0)});
+        GlintSetupCall("draw_vertex_texture", {Value(x + w), Value(2), Value(u1), Value(v0)});
+        GlintSetupCall("draw_vertex_texture", {Value(x), Value(2 + h), Value(u0), Value(v1)});
+        GlintSetupCall("draw_vertex_texture", {Value(x + w), Value(2 + h), Value(u1), Value(v1)});
+        GlintSetupCall("draw_primitive_end", {});
         x += w + 3;
     }
-    Call("surface_reset_target", {});
+    GlintSetupCall("surface_reset_target", {});
     game_harness::Picture frame;
-    uint8_t* px = GR_Surface_Screenshot_Part(int(Num(surface)), 0, 0, kWidth, kHeight);
+    uint8_t* px = GR_Surface_Screenshot_Part(int(GlintSetupNum(surface)), 0, 0, kWidth, kHeight);
     ASSERT_NE(px, nullptr);
     frame.width = kWidth, frame.height = kHeight;
     frame.rgba.assign(px, px + size_t(kWidth) * kHeight * 4);
     MemoryManager::Free(px);
-    Call("surface_free", {surface});
+    GlintSetupCall("surface_free", {surface});
 
     const std::string stored = std::string(VX_GAME_SCREENS) + "/glint_glyphs.png";
     const std::string out = ::testing::TempDir() + "glint_setup";
@@ -244,24 +253,25 @@ TEST_F(Glint, TheGlyphImagesMatchTheStoredPicture)
 
 TEST_F(Glint, ASecondInitIsRefusedAndChangesNothing)
 {
-    double lcg = Num(Global(var::__glint_lcg));
-    Value fonts = Global(var::__glint_font_data);
-    double fontCount = Num(Call("ds_map_size", {fonts}));
+    double lcg = GlintSetupNum(GlintSetupGlobal(var::__glint_lcg));
+    Value fonts = GlintSetupGlobal(var::__glint_font_data);
+    double fontCount = GlintSetupNum(GlintSetupCall("ds_map_size", {fonts}));
     const int registries[] = {var::__glint_colours, var::__glint_effects, var::__glint_effects_slash,
                               var::__glint_autotype_events, var::__glint_font_family_map, var::__glint_vertex_format};
     std::vector<double> handles;
-    for (int r : registries) handles.push_back(Num(Global(r)));
+    for (int r : registries) handles.push_back(GlintSetupNum(GlintSetupGlobal(r)));
     RunScript(scr::glint_set_blend, {Value(255), Value(0.5)});
     Outcome again = RunScript(scr::glint_init, {Value("elsewhere"), Value("font1"), kvl::Bool(true)});
     EXPECT_NE(again.error.find("glint_init() should not be called twice!"), std::string::npos) << again.error;
-    EXPECT_EQ(Num(Global(var::__glint_lcg)), lcg);
-    EXPECT_EQ(Num(Global(var::__glint_font_data)), Num(fonts));
-    EXPECT_EQ(Num(Call("ds_map_size", {fonts})), fontCount);
-    for (size_t i = 0; i < handles.size(); ++i) EXPECT_EQ(Num(Global(registries[i])), handles[i]) << i;
-    EXPECT_EQ(Num(Call("ds_map_size", {Global(var::__glint_colours)})), 22);
-    EXPECT_EQ(Text(Global(var::__glint_font_directory)), "data/fonts/");
-    EXPECT_EQ(Text(Global(var::__glint_default_font)), "font0");
-    EXPECT_EQ(Num(Global(var::glint_state_colour)), 255);
+    EXPECT_EQ(GlintSetupNum(GlintSetupGlobal(var::__glint_lcg)), lcg);
+    EXPECT_EQ(GlintSetupNum(GlintSetupGlobal(var::__glint_font_data)), GlintSetupNum(fonts));
+    EXPECT_EQ(GlintSetupNum(GlintSetupCall("ds_map_size", {fonts})), fontCount);
+    for (size_t i = 0; i < handles.size(); ++i)
+        EXPECT_EQ(GlintSetupNum(GlintSetupGlobal(registries[i])), handles[i]) << i;
+    EXPECT_EQ(GlintSetupNum(GlintSetupCall("ds_map_size", {GlintSetupGlobal(var::__glint_colours)})), 22);
+    EXPECT_EQ(GlintSetupText(GlintSetupGlobal(var::__glint_font_directory)), "data/fonts/");
+    EXPECT_EQ(GlintSetupText(GlintSetupGlobal(var::__glint_default_font)), "font0");
+    EXPECT_EQ(GlintSetupNum(GlintSetupGlobal(var::glint_state_colour)), 255);
 }
 
 TEST_F(Glint, TheDrawStateRoundTrips)
@@ -270,12 +280,13 @@ TEST_F(Glint, TheDrawStateRoundTrips)
                                                     0.1, 1,  0.5, 0.2, 0.3, 255, 255,  0.8, 1.2,  0.4};
     Value state = RunScript(scr::glint_get_state).result;
     ASSERT_EQ(kvl::Length(state), kStateSlots);
-    EXPECT_EQ(Text(kvl::Slot(state, state_starting_font)), "font0");
+    EXPECT_EQ(GlintSetupText(kvl::Slot(state, state_starting_font)), "font0");
     const double defaults[] = {0, 16777215, 0, 1, 1, 0, 16777215, 1, -1, -1, -1, -1, 0, 0, 0, 0};
-    for (int i = 1; i < state_anim_array; ++i) EXPECT_EQ(Num(kvl::Slot(state, i)), defaults[i]) << "slot " << i;
+    for (int i = 1; i < state_anim_array; ++i)
+        EXPECT_EQ(GlintSetupNum(kvl::Slot(state, i)), defaults[i]) << "slot " << i;
     Value copy = kvl::Slot(state, state_anim_array);
     ASSERT_EQ(kvl::Length(copy), kAnimationParameters);
-    for (int i = 0; i < kAnimationParameters; ++i) EXPECT_EQ(Num(kvl::Slot(copy, i)), animation[i]) << i;
+    for (int i = 0; i < kAnimationParameters; ++i) EXPECT_EQ(GlintSetupNum(kvl::Slot(copy, i)), animation[i]) << i;
 
     // Slot 16 is left out only for a truthy argument.
     struct Skip {
@@ -288,19 +299,19 @@ TEST_F(Glint, TheDrawStateRoundTrips)
     // The snapshot is independent of the live array, and applying it twice gives the same state.
     RunScript(scr::glint_set_animation, {Value(3), Value(99)});
     RunScript(scr::glint_set_transform, {Value(2), Value(3), Value(45)});
-    EXPECT_EQ(Num(kvl::Slot(copy, 3)), 2);
+    EXPECT_EQ(GlintSetupNum(kvl::Slot(copy, 3)), 2);
     for (int pass = 0; pass < 2; ++pass) {
         RunScript(scr::glint_set_state, {state});
-        EXPECT_EQ(Num(kvl::Slot(Global(var::glint_state_anim_array), 3)), 2);
-        EXPECT_EQ(Num(Global(var::glint_state_xscale)), 1);
+        EXPECT_EQ(GlintSetupNum(kvl::Slot(GlintSetupGlobal(var::glint_state_anim_array), 3)), 2);
+        EXPECT_EQ(GlintSetupNum(GlintSetupGlobal(var::glint_state_xscale)), 1);
     }
     RunScript(scr::glint_set_animation, {Value(3), Value(99)});
     RunScript(scr::glint_set_state, {RunScript(scr::glint_get_state, {kvl::Bool(true)}).result});
-    EXPECT_EQ(Num(kvl::Slot(Global(var::glint_state_anim_array), 3)), 99)
+    EXPECT_EQ(GlintSetupNum(kvl::Slot(GlintSetupGlobal(var::glint_state_anim_array), 3)), 99)
         << "an undefined slot 16 keeps the parameters";
     // Writing past the end lengthens the live array; a snapshot still copies 20.
     RunScript(scr::glint_set_animation, {Value(25.7), Value(1)});
-    EXPECT_EQ(kvl::Length(Global(var::glint_state_anim_array)), 26);
+    EXPECT_EQ(kvl::Length(GlintSetupGlobal(var::glint_state_anim_array)), 26);
     EXPECT_EQ(kvl::Length(kvl::Slot(RunScript(scr::glint_get_state).result, state_anim_array)), kAnimationParameters);
 }
 
@@ -457,15 +468,15 @@ TEST_F(Glint, SettersLeaveOrStore)
         }
         if (c.error) EXPECT_NE(o.error.find(c.error), std::string::npos) << c.what << ": " << o.error;
         else EXPECT_EQ(o.error, "") << c.what;
-        Value now = Global(c.global);
+        Value now = GlintSetupGlobal(c.global);
         if (c.keep == -2) {
             EXPECT_TRUE(IsUndefined(now)) << c.what;
         } else if (IsUndefined(c.want)) {
-            EXPECT_EQ(Num(now), c.keep) << c.what;
+            EXPECT_EQ(GlintSetupNum(now), c.keep) << c.what;
         } else if (kvl::Text(c.want)) {
-            EXPECT_EQ(Text(now), Text(c.want)) << c.what;
+            EXPECT_EQ(GlintSetupText(now), GlintSetupText(c.want)) << c.what;
         } else {
-            EXPECT_EQ(Num(now), Num(c.want)) << c.what;
+            EXPECT_EQ(GlintSetupNum(now), GlintSetupNum(c.want)) << c.what;
         }
     }
 }
@@ -485,40 +496,44 @@ TEST_F(Glint, DescriptionsImportInTheirForm)
         {"6 holes of 10", ObjectForm(Codes(32, 41, {33, 34, 35, 36, 37, 38})), false, 32, 41},
         {"list form", ListForm(Codes(32, 41, {33, 34, 35, 36, 37})), true, 32, 41},
     };
-    Value texture = Call("font_get_texture", {Value(int(font::font1))});
-    double tw = Num(Call("texture_get_texel_width", {texture})), th = Num(Call("texture_get_texel_height", {texture}));
-    Value region = Call("font_get_uvs", {Value(int(font::font1)), kvl::Undefined()});
+    Value texture = GlintSetupCall("font_get_texture", {Value(int(font::font1))});
+    double tw = GlintSetupNum(GlintSetupCall("texture_get_texel_width", {texture})),
+           th = GlintSetupNum(GlintSetupCall("texture_get_texel_height", {texture}));
+    Value region = GlintSetupCall("font_get_uvs", {Value(int(font::font1)), kvl::Undefined()});
     for (const Case& c : cases) {
         Forget("font1");
         WriteDescription("t.vx", c.json);
         Outcome o = RunScript(scr::glint_add_font, {Value("font1"), Value("t.vx")});
         ASSERT_EQ(o.error, "") << c.what;
-        Value f = Font("font1");
+        Value f = GlintSetupFont("font1");
         EXPECT_EQ(IsUndefined(kvl::Slot(f, font_glyph_array)), !c.arrayForm) << c.what;
         EXPECT_EQ(IsUndefined(kvl::Slot(f, font_glyph_map)), c.arrayForm) << c.what;
-        EXPECT_EQ(Num(kvl::Slot(f, font_min_code)), c.lo) << c.what;
-        EXPECT_EQ(Num(kvl::Slot(f, font_max_code)), c.hi) << c.what;
-        EXPECT_EQ(Text(kvl::Slot(f, font_family)), "Test.9") << c.what;
+        EXPECT_EQ(GlintSetupNum(kvl::Slot(f, font_min_code)), c.lo) << c.what;
+        EXPECT_EQ(GlintSetupNum(kvl::Slot(f, font_max_code)), c.hi) << c.what;
+        EXPECT_EQ(GlintSetupText(kvl::Slot(f, font_family)), "Test.9") << c.what;
         // A hole has no glyph; a present code is its description's, slot by slot.
         if (c.arrayForm && c.hi == 41) EXPECT_TRUE(IsUndefined(Glyph(f, 33))) << c.what;
         Value g = Glyph(f, 32);
         ASSERT_EQ(kvl::Length(g), kGlyphSlots) << c.what;
         const double want[] = {32, 3, 4, 1, 0, 5};
-        for (int s = glyph_code; s <= glyph_advance; ++s) EXPECT_EQ(Num(kvl::Slot(g, s)), want[s - 1]) << c.what << s;
-        EXPECT_DOUBLE_EQ(Num(kvl::Slot(g, glyph_u0)), 32 * tw + Num(kvl::Slot(region, 0))) << c.what;
-        EXPECT_DOUBLE_EQ(Num(kvl::Slot(g, glyph_v1)), (2 + 4) * th + Num(kvl::Slot(region, 1))) << c.what;
-        EXPECT_EQ(Text(kvl::Slot(g, glyph_character)), " ");
+        for (int s = glyph_code; s <= glyph_advance; ++s)
+            EXPECT_EQ(GlintSetupNum(kvl::Slot(g, s)), want[s - 1]) << c.what << s;
+        EXPECT_DOUBLE_EQ(GlintSetupNum(kvl::Slot(g, glyph_u0)), 32 * tw + GlintSetupNum(kvl::Slot(region, 0)))
+            << c.what;
+        EXPECT_DOUBLE_EQ(GlintSetupNum(kvl::Slot(g, glyph_v1)), (2 + 4) * th + GlintSetupNum(kvl::Slot(region, 1)))
+            << c.what;
+        EXPECT_EQ(GlintSetupText(kvl::Slot(g, glyph_character)), " ");
     }
     // With a texture argument, its region and texture stand for the font's.
     Forget("font1");
-    Value other = Call("font_get_texture", {Value(int(font::font0))});
-    Value otherRegion = Call("texture_get_uvs", {other});
+    Value other = GlintSetupCall("font_get_texture", {Value(int(font::font0))});
+    Value otherRegion = GlintSetupCall("texture_get_uvs", {other});
     WriteDescription("t.vx", ObjectForm({32, 65}));
     ASSERT_EQ(RunScript(scr::glint_add_font, {Value("font1"), Value("t.vx"), other}).error, "");
-    Value g = Glyph(Font("font1"), 65);
-    EXPECT_EQ(Num(kvl::Slot(g, glyph_texture)), Num(other));
-    double otw = Num(Call("texture_get_texel_width", {other}));
-    EXPECT_DOUBLE_EQ(Num(kvl::Slot(g, glyph_u0)), 65 * otw + Num(kvl::Slot(otherRegion, 0)));
+    Value g = Glyph(GlintSetupFont("font1"), 65);
+    EXPECT_EQ(GlintSetupNum(kvl::Slot(g, glyph_texture)), GlintSetupNum(other));
+    double otw = GlintSetupNum(GlintSetupCall("texture_get_texel_width", {other}));
+    EXPECT_DOUBLE_EQ(GlintSetupNum(kvl::Slot(g, glyph_u0)), 65 * otw + GlintSetupNum(kvl::Slot(otherRegion, 0)));
     // A second import of a registered name is refused.
     EXPECT_NE(RunScript(scr::glint_add_font, {Value("font1")}).error.find("has already been defined"),
               std::string::npos);
@@ -560,10 +575,10 @@ TEST_F(Glint, MalformedDescriptionsAreRefusedAndImportOnceCorrected)
         Outcome o = RunScript(scr::glint_add_font, {Value("font1"), Value("bad.vx")});
         EXPECT_NE(o.error.find(c.error), std::string::npos) << c.what << ": " << o.error;
         EXPECT_NE(o.error.find("data/fonts/bad.vx"), std::string::npos) << c.what << ": " << o.error;
-        EXPECT_TRUE(IsUndefined(Font("font1"))) << c.what << ": no record remains";
+        EXPECT_TRUE(IsUndefined(GlintSetupFont("font1"))) << c.what << ": no record remains";
         WriteDescription("bad.vx", ObjectForm({32, 65}, "Fixed"));
         EXPECT_EQ(RunScript(scr::glint_add_font, {Value("font1"), Value("bad.vx")}).error, "") << c.what;
-        EXPECT_EQ(kvl::Length(Glyph(Font("font1"), 65)), kGlyphSlots) << c.what;
+        EXPECT_EQ(kvl::Length(Glyph(GlintSetupFont("font1"), 65)), kGlyphSlots) << c.what;
     }
 }
 
@@ -572,23 +587,24 @@ TEST_F(Glint, TheDigitSpriteFont)
     Forget("thin_numbers_spr");
     ASSERT_EQ(RunScript(scr::glint_add_spritefont, {Value("thin_numbers_spr"), Value("0123456789,:."), Value(1)}).error,
               "");
-    Value f = Font("thin_numbers_spr");
-    EXPECT_EQ(Num(kvl::Slot(f, font_kind)), 1);
-    EXPECT_EQ(Text(kvl::Slot(f, font_map_string)), "0123456789,:.");
+    Value f = GlintSetupFont("thin_numbers_spr");
+    EXPECT_EQ(GlintSetupNum(kvl::Slot(f, font_kind)), 1);
+    EXPECT_EQ(GlintSetupText(kvl::Slot(f, font_map_string)), "0123456789,:.");
     Value sprite(int(spr::thin_numbers_spr));
-    double w = Num(Call("sprite_get_width", {sprite})), h = Num(Call("sprite_get_height", {sprite}));
+    double w = GlintSetupNum(GlintSetupCall("sprite_get_width", {sprite})),
+           h = GlintSetupNum(GlintSetupCall("sprite_get_height", {sprite}));
     for (char c : std::string("0123456789,:.")) {
         Value g = Glyph(f, c);
         ASSERT_EQ(kvl::Length(g), kGlyphSlots) << c;
-        EXPECT_EQ(Num(kvl::Slot(g, glyph_advance)), Num(kvl::Slot(g, glyph_width)) + 1) << c;
-        EXPECT_LE(Num(kvl::Slot(g, glyph_width)), w) << c;
-        EXPECT_GT(Num(kvl::Slot(g, glyph_width)), 0) << c;
-        EXPECT_LE(Num(kvl::Slot(g, glyph_height)), h) << c;
+        EXPECT_EQ(GlintSetupNum(kvl::Slot(g, glyph_advance)), GlintSetupNum(kvl::Slot(g, glyph_width)) + 1) << c;
+        EXPECT_LE(GlintSetupNum(kvl::Slot(g, glyph_width)), w) << c;
+        EXPECT_GT(GlintSetupNum(kvl::Slot(g, glyph_width)), 0) << c;
+        EXPECT_LE(GlintSetupNum(kvl::Slot(g, glyph_height)), h) << c;
     }
     Value space = Glyph(f, 32);
-    EXPECT_EQ(Num(kvl::Slot(space, glyph_width)), w + 1);
-    EXPECT_EQ(Num(kvl::Slot(space, glyph_advance)), w + 2);
-    EXPECT_EQ(Num(kvl::Slot(space, glyph_height)), h);
+    EXPECT_EQ(GlintSetupNum(kvl::Slot(space, glyph_width)), w + 1);
+    EXPECT_EQ(GlintSetupNum(kvl::Slot(space, glyph_advance)), w + 2);
+    EXPECT_EQ(GlintSetupNum(kvl::Slot(space, glyph_height)), h);
 
     struct Case {
         const char* what;
@@ -625,35 +641,35 @@ TEST_F(Glint, TheDigitSpriteFont)
             continue;
         }
         ASSERT_EQ(o.error, "") << c.what;
-        Value map = kvl::Slot(Font("thin_numbers_spr"), font_glyph_map);
-        EXPECT_EQ(Num(Call("ds_map_size", {map})), c.glyphs) << c.what;
+        Value map = kvl::Slot(GlintSetupFont("thin_numbers_spr"), font_glyph_map);
+        EXPECT_EQ(GlintSetupNum(GlintSetupCall("ds_map_size", {map})), c.glyphs) << c.what;
     }
     // The space width given is the space's width and advance.
     Forget("thin_numbers_spr");
     ASSERT_EQ(RunScript(scr::glint_add_spritefont, {Value("thin_numbers_spr"), Value("01"), Value(1), Value(9)}).error,
               "");
-    Value spaced = Glyph(Font("thin_numbers_spr"), 32);
-    EXPECT_EQ(Num(kvl::Slot(spaced, glyph_width)), 9);
-    EXPECT_EQ(Num(kvl::Slot(spaced, glyph_advance)), 9);
+    Value spaced = Glyph(GlintSetupFont("thin_numbers_spr"), 32);
+    EXPECT_EQ(GlintSetupNum(kvl::Slot(spaced, glyph_width)), 9);
+    EXPECT_EQ(GlintSetupNum(kvl::Slot(spaced, glyph_advance)), 9);
 }
 
 // Two sprite-made fonts of known extents, built by hand in the registry.
 Value HandFont(const char* name, std::vector<std::vector<double>> glyphs)
 {
-    Value map = Call("ds_map_create", {});
-    Value record = Call("array_create", {Value(kFontSlots), kvl::Undefined()});
+    Value map = GlintSetupCall("ds_map_create", {});
+    Value record = GlintSetupCall("array_create", {Value(kFontSlots), kvl::Undefined()});
     kvl::SetSlot(record, font_name, Value(name), nullptr);
     kvl::SetSlot(record, font_kind, Value(1LL), nullptr);
     kvl::SetSlot(record, font_glyph_map, map, nullptr);
     for (const auto& g : glyphs) {
-        Value glyph = Call("array_create", {Value(kGlyphSlots), Value(0)});
+        Value glyph = GlintSetupCall("array_create", {Value(kGlyphSlots), Value(0)});
         kvl::SetSlot(glyph, glyph_code, Value(g[0]), nullptr);
         kvl::SetSlot(glyph, glyph_height, Value(g[1]), nullptr);
         kvl::SetSlot(glyph, glyph_y_offset, Value(g[2]), nullptr);
         kvl::SetSlot(glyph, glyph_advance, Value(10), nullptr);
-        Call("ds_map_set", {map, Value(g[0]), glyph});
+        GlintSetupCall("ds_map_set", {map, Value(g[0]), glyph});
     }
-    Call("ds_map_set", {Global(var::__glint_font_data), Value(name), record});
+    GlintSetupCall("ds_map_set", {GlintSetupGlobal(var::__glint_font_data), Value(name), record});
     return record;
 }
 
@@ -688,37 +704,37 @@ TEST_F(Glint, CombiningCentresAndCopies)
             o.error = e.what();
         }
         ASSERT_EQ(o.error, "") << c.name;
-        EXPECT_EQ(Num(kvl::Slot(Glyph(Font(c.name), c.code), glyph_y_offset)), c.y) << c.name;
+        EXPECT_EQ(GlintSetupNum(kvl::Slot(Glyph(GlintSetupFont(c.name), c.code), glyph_y_offset)), c.y) << c.name;
     }
     // A bad input leaves no font, so a corrected call can take the name.
     Outcome bad = RunScript(scr::glint_combine_fonts, {Value("c5"), Value("tall"), Value("missing")});
     EXPECT_NE(bad.error.find("\"missing\" doesn't exist"), std::string::npos) << bad.error;
-    EXPECT_TRUE(IsUndefined(Font("c5")));
+    EXPECT_TRUE(IsUndefined(GlintSetupFont("c5")));
     EXPECT_EQ(RunScript(scr::glint_combine_fonts, {Value("c5"), Value("tall")}).error, "");
     EXPECT_NE(RunScript(scr::glint_combine_fonts, {Value("c5"), Value("tall")}).error.find("already exists as a font"),
               std::string::npos);
     // Copies are independent both ways.
     RunScript(scr::glint_set_glyph_property, {Value("c1"), Value("A"), Value(glyph_advance), Value(7)});
-    EXPECT_EQ(Num(kvl::Slot(Glyph(Font("tall"), 65), glyph_advance)), 10);
+    EXPECT_EQ(GlintSetupNum(kvl::Slot(Glyph(GlintSetupFont("tall"), 65), glyph_advance)), 10);
     RunScript(scr::glint_set_glyph_property, {Value("tall"), Value("B"), Value(glyph_advance), Value(8)});
-    EXPECT_EQ(Num(kvl::Slot(Glyph(Font("c1"), 66), glyph_advance)), 10);
+    EXPECT_EQ(GlintSetupNum(kvl::Slot(Glyph(GlintSetupFont("c1"), 66), glyph_advance)), 10);
 }
 
 TEST_F(Glint, GlyphPropertiesAndColours)
 {
     HandFont("props", {{65, 10, 0}});
     // Relative twice: 12 then 14; the record every reader holds is the one changed.
-    Value held = Glyph(Font("props"), 65);
+    Value held = Glyph(GlintSetupFont("props"), 65);
     RunScript(scr::glint_set_glyph_property, {Value("props"), Value("A"), Value(glyph_advance), Value(10)});
-    EXPECT_EQ(Num(RunScript(scr::glint_set_glyph_property,
-                            {Value("props"), Value("Ab"), Value(glyph_advance), Value(2), kvl::Bool(true)})
-                      .result),
+    EXPECT_EQ(GlintSetupNum(RunScript(scr::glint_set_glyph_property,
+                                      {Value("props"), Value("Ab"), Value(glyph_advance), Value(2), kvl::Bool(true)})
+                                .result),
               12);
-    EXPECT_EQ(Num(RunScript(scr::glint_set_glyph_property,
-                            {Value("props"), Value("A"), Value(glyph_advance), Value(2), kvl::Bool(true)})
-                      .result),
+    EXPECT_EQ(GlintSetupNum(RunScript(scr::glint_set_glyph_property,
+                                      {Value("props"), Value("A"), Value(glyph_advance), Value(2), kvl::Bool(true)})
+                                .result),
               14);
-    EXPECT_EQ(Num(kvl::Slot(held, glyph_advance)), 14);
+    EXPECT_EQ(GlintSetupNum(kvl::Slot(held, glyph_advance)), 14);
     struct Refusal {
         Value font, character, property;
         const char* error;
@@ -742,7 +758,7 @@ TEST_F(Glint, GlyphPropertiesAndColours)
                   .error.find("not found for font"),
               std::string::npos);
 
-    Value colours = Global(var::__glint_colours);
+    Value colours = GlintSetupGlobal(var::__glint_colours);
     struct Colour {
         const char* name;
         std::vector<Value> args;
@@ -760,8 +776,8 @@ TEST_F(Glint, GlyphPropertiesAndColours)
         Value r;
         VXKVL_CallScriptFunction(nullptr, nullptr, &r, int(argv.size()), kFunctionIdScriptBase + scr::glint_add_color,
                                  argv.data());
-        if (c.want < 0) EXPECT_FALSE(kvl::Truthy(Call("ds_map_exists", {colours, Value(c.name)}))) << c.name;
-        else EXPECT_EQ(Num(Call("ds_map_find_value", {colours, Value(c.name)})), c.want) << c.name;
+        if (c.want < 0) EXPECT_FALSE(kvl::Truthy(GlintSetupCall("ds_map_exists", {colours, Value(c.name)}))) << c.name;
+        else EXPECT_EQ(GlintSetupNum(GlintSetupCall("ds_map_find_value", {colours, Value(c.name)})), c.want) << c.name;
     }
     EXPECT_NE(RunScript(scr::glint_add_color, {Value("s"), Value("12")}).error.find("24-bit integers"),
               std::string::npos);
@@ -779,8 +795,8 @@ namespace {
 TEST_F(Glint, SetUpAgainTheDirectoryTakesItsSeparatorAndTheScanSkipsRunTimeFonts)
 {
     const Value sprite(int(spr::thin_numbers_spr));
-    const Value made = Call("font_add_sprite", {sprite, Value(48), Value(1), Value(1)});
-    ASSERT_EQ(Text(Call("font_get_name", {made})).rfind("__newfont", 0), 0u);
+    const Value made = GlintSetupCall("font_add_sprite", {sprite, Value(48), Value(1), Value(1)});
+    ASSERT_EQ(GlintSetupText(GlintSetupCall("font_get_name", {made})).rfind("__newfont", 0), 0u);
     auto again = [](const Value& dir, bool scan) {
         kvl::Set(kvl::Global(), var::__glint_lcg, Value(MakeUnset()));
         return RunScript(scr::glint_init, {dir, Value("font0"), kvl::Bool(scan)});
@@ -794,21 +810,22 @@ TEST_F(Glint, SetUpAgainTheDirectoryTakesItsSeparatorAndTheScanSkipsRunTimeFonts
         Outcome o = again(Value(d.given), false);
         ASSERT_EQ(o.error, "") << d.given;
         EXPECT_TRUE(kvl::Truthy(o.result)) << d.given;
-        EXPECT_EQ(Text(Global(var::__glint_font_directory)), d.kept) << d.given;
-        EXPECT_EQ(Num(Call("ds_map_size", {Global(var::__glint_font_data)})), 0) << d.given;
+        EXPECT_EQ(GlintSetupText(GlintSetupGlobal(var::__glint_font_directory)), d.kept) << d.given;
+        EXPECT_EQ(GlintSetupNum(GlintSetupCall("ds_map_size", {GlintSetupGlobal(var::__glint_font_data)})), 0)
+            << d.given;
     }
     ASSERT_EQ(again(Value("data/fonts/"), true).error, "");
-    Value fonts = Global(var::__glint_font_data);
-    EXPECT_EQ(Num(Call("ds_map_size", {fonts})), 2);
-    for (const char* name : {"font0", "font1"}) EXPECT_EQ(kvl::Length(Font(name)), kFontSlots) << name;
-    EXPECT_FALSE(kvl::Truthy(Call("ds_map_exists", {fonts, Call("font_get_name", {made})})));
-    EXPECT_FALSE(kvl::Truthy(Global(var::__glint_autoscanning)));
+    Value fonts = GlintSetupGlobal(var::__glint_font_data);
+    EXPECT_EQ(GlintSetupNum(GlintSetupCall("ds_map_size", {fonts})), 2);
+    for (const char* name : {"font0", "font1"}) EXPECT_EQ(kvl::Length(GlintSetupFont(name)), kFontSlots) << name;
+    EXPECT_FALSE(kvl::Truthy(GlintSetupCall("ds_map_exists", {fonts, GlintSetupCall("font_get_name", {made})})));
+    EXPECT_FALSE(kvl::Truthy(GlintSetupGlobal(var::__glint_autoscanning)));
     // A font without its glyph description is refused with the file named.
-    const std::string name = Text(Call("font_get_name", {made}));
+    const std::string name = GlintSetupText(GlintSetupCall("font_get_name", {made}));
     Outcome lacking = RunScript(scr::glint_add_font, {Value(name.c_str())});
     EXPECT_NE(lacking.error.find("Could not find \"data/fonts/" + name + ".vx\""), std::string::npos) << lacking.error;
-    EXPECT_TRUE(IsUndefined(Font(name.c_str())));
-    Call("font_delete", {made});
+    EXPECT_TRUE(IsUndefined(GlintSetupFont(name.c_str())));
+    GlintSetupCall("font_delete", {made});
     ASSERT_EQ(RunScript(scr::glint_add_spritefont, {Value("thin_numbers_spr"), Value("0123456789,:."), Value(1)}).error,
               "");
 }

@@ -27,19 +27,19 @@ namespace {
 
 using game_harness::Harness;
 
-Harness* s_game = nullptr;
+Harness* s_harnessGame = nullptr;
 
 class GameHarness : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        s_game = new Harness;
-        ASSERT_TRUE(s_game->Start()) << s_game->Error();
+        s_harnessGame = new Harness;
+        ASSERT_TRUE(s_harnessGame->Start()) << s_harnessGame->Error();
     }
     static void TearDownTestSuite()
     {
-        delete s_game;
-        s_game = nullptr;
+        delete s_harnessGame;
+        s_harnessGame = nullptr;
     }
 };
 
@@ -54,8 +54,8 @@ TEST_F(GameHarness, StartsItsRoomWithTheEightLayersAndEveryNameResolved)
     EXPECT_TRUE(kvl::Truthy(Harness::Call("instance_exists", {kvl::Value(int(obj::game_obj))})));
     // The game's list of unresolved names is empty: every built-in and variable its code names
     // is one the runner has.
-    EXPECT_EQ(LLVM_UnresolvedCount(), 0) << s_game->Console();
-    EXPECT_EQ(s_game->Console().find("Unresolved names"), std::string::npos) << s_game->Console();
+    EXPECT_EQ(LLVM_UnresolvedCount(), 0) << s_harnessGame->Console();
+    EXPECT_EQ(s_harnessGame->Console().find("Unresolved names"), std::string::npos) << s_harnessGame->Console();
 }
 
 TEST_F(GameHarness, TheGeneratedNamesAgreeWithTheGameData)
@@ -89,7 +89,7 @@ TEST_F(GameHarness, AnInstanceMadeThroughTheInterfaceStepsAndIsReadById)
     Harness::SetOfInstance(id, var::hspeed, kvl::Value(2));
     Harness::SetOfInstance(id, var::board_width, kvl::Value(8));
     Harness::SetOfInstance(id, var::paused, kvl::Bool(false));
-    ASSERT_TRUE(s_game->Step(10));
+    ASSERT_TRUE(s_harnessGame->Step(10));
     EXPECT_DOUBLE_EQ(kvl::Real(Harness::OfInstance(id, var::x)), 164);
     EXPECT_DOUBLE_EQ(kvl::Real(Harness::OfInstance(id, var::y)), 154);
     EXPECT_DOUBLE_EQ(kvl::Real(Harness::OfInstance(id, var::board_width)), 8);
@@ -97,15 +97,15 @@ TEST_F(GameHarness, AnInstanceMadeThroughTheInterfaceStepsAndIsReadById)
     // By object index: the first board_obj is this one.
     EXPECT_DOUBLE_EQ(kvl::Real(kvl::Get(kvl::Object(obj::board_obj), var::board_width)), 8);
     Harness::Call("instance_destroy", {kvl::Value(id)});
-    ASSERT_TRUE(s_game->Step(1));
+    ASSERT_TRUE(s_harnessGame->Step(1));
     EXPECT_FALSE(kvl::Truthy(Harness::Call("instance_exists", {kvl::Value(id)})));
 }
 
 TEST_F(GameHarness, TheClockMovesOneFrameAFrameAndTheSeedIsPinned)
 {
-    ASSERT_TRUE(s_game->Step(1));
+    ASSERT_TRUE(s_harnessGame->Step(1));
     const double t0 = kvl::Real(Harness::Call("get_timer", {}));
-    ASSERT_TRUE(s_game->Step(3));
+    ASSERT_TRUE(s_harnessGame->Step(3));
     EXPECT_DOUBLE_EQ(kvl::Real(Harness::Call("get_timer", {})) - t0, 3.0 * game_harness::kFrameMicroseconds);
     int row = Variable_BuiltIn_Find("delta_time");
     ASSERT_GE(row, 0);
@@ -121,27 +121,27 @@ TEST_F(GameHarness, TheClockMovesOneFrameAFrameAndTheSeedIsPinned)
 TEST_F(GameHarness, ScriptedKeysReachTheStepsOfTheirFrames)
 {
     constexpr int kKeyA = 65;
-    const int at = s_game->Frame() + 2;
-    s_game->KeyDownAt(at, kKeyA);
-    s_game->KeyUpAt(at + 3, kKeyA);
+    const int at = s_harnessGame->Frame() + 2;
+    s_harnessGame->KeyDownAt(at, kKeyA);
+    s_harnessGame->KeyUpAt(at + 3, kKeyA);
     auto held = [] { return kvl::Truthy(Harness::Call("keyboard_check", {kvl::Value(kKeyA)})); };
     auto pressed = [] { return kvl::Truthy(Harness::Call("keyboard_check_pressed", {kvl::Value(kKeyA)})); };
-    ASSERT_TRUE(s_game->Step(2));
+    ASSERT_TRUE(s_harnessGame->Step(2));
     EXPECT_FALSE(held());
-    ASSERT_TRUE(s_game->Step(1));
+    ASSERT_TRUE(s_harnessGame->Step(1));
     EXPECT_TRUE(held());
     EXPECT_TRUE(pressed());
-    ASSERT_TRUE(s_game->Step(1));
+    ASSERT_TRUE(s_harnessGame->Step(1));
     EXPECT_TRUE(held());
     EXPECT_FALSE(pressed());
-    ASSERT_TRUE(s_game->Step(2));
+    ASSERT_TRUE(s_harnessGame->Step(2));
     EXPECT_FALSE(held());
 }
 
 TEST_F(GameHarness, GlobalVariablesAreReadAndWrittenById)
 {
     kvl::Set(kvl::Global(), var::board_height, kvl::Value(29));
-    ASSERT_TRUE(s_game->Step(1));
+    ASSERT_TRUE(s_harnessGame->Step(1));
     EXPECT_DOUBLE_EQ(kvl::Real(Harness::Global(var::board_height)), 29);
 }
 
@@ -164,7 +164,7 @@ TEST_F(GameHarness, TheFrameMatchesTheStoredPictureAndAChangeIsCaught)
     }
     // The room alone: the menu's first page would draw its warning over the bar.
     Harness::Call("instance_destroy", {kvl::Value(int(obj::menu_obj))});
-    ASSERT_TRUE(s_game->Step(2));
+    ASSERT_TRUE(s_harnessGame->Step(2));
     game_harness::Picture frame = Harness::Screenshot();
     ASSERT_GT(frame.width, 0);
 

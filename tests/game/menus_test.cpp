@@ -25,11 +25,11 @@ using game_harness::RunScript;
 using kvl::Value;
 
 // One game for the whole file: every suite shares it.
-Harness*& s_game = game_harness::OneGame::game;
-const bool s_environment = vx_test::FileEnvironment<game_harness::OneGame>(__FILE__);
+using game_harness::s_game;
+const bool s_menusEnvironment = vx_test::FileEnvironment<game_harness::OneGame>(__FILE__);
 
 // The engine's codes of the default keys.
-constexpr int kUp = 38, kDown = 40, kLeft = 37, kRight = 39, kConfirm = 88, kCancel = 90, kEsc = 27;
+constexpr int kMenusUp = 38, kMenusDown = 40, kMenusLeft = 37, kRight = 39, kConfirm = 88, kCancel = 90, kEsc = 27;
 constexpr int kWidth = 320, kHeight = 180;
 constexpr int kListType = 2;
 
@@ -44,28 +44,28 @@ int FunctionIndex(const char* name)
 }
 
 bool Exists(int object) { return kvl::Truthy(Harness::Call("instance_exists", {Value(object)})); }
-CInstance* MenuInstance() { return VXKVL_FindInstance(obj::menu_obj); }
+CInstance* MenusMenuInstance() { return VXKVL_FindInstance(obj::menu_obj); }
 Value Menu(int v) { return kvl::Get(kvl::Object(obj::menu_obj), v); }
 int Selected(int i) { return kvl::Int(kvl::Get(kvl::Object(obj::menu_obj), var::selected, i)); }
 int Page() { return kvl::Int(Menu(var::page)); }
 Value Keyboard(int v) { return kvl::Get(kvl::Object(obj::onscreen_keyboard_obj), v); }
 void SetKeyboard(int v, const Value& value) { kvl::Set(kvl::Object(obj::onscreen_keyboard_obj), v, value); }
 Value GameVar(int v) { return kvl::Get(kvl::Object(obj::game_obj), v); }
-Value Localized(const char* member)
+Value MenusLocalized(const char* member)
 {
     return Harness::Call("variable_struct_get", {GameVar(var::localized), Value(member)});
 }
 Value Record(int page) { return kvl::Slot(Menu(var::pages), page); }
-Value Buttons(int page) { return kvl::Slot(Record(page), 2); }
+Value MenusButtons(int page) { return kvl::Slot(Record(page), 2); }
 
 // A script run as the menu controller runs it.
-Value AsMenu(int script, std::initializer_list<Value> args = {})
+Value MenusAsMenu(int script, std::initializer_list<Value> args = {})
 {
-    CInstance* self = MenuInstance();
+    CInstance* self = MenusMenuInstance();
     return kvl::Script(self, self, script, args);
 }
 
-void Show(int page, int column = 0, int row = 0)
+void MenusShow(int page, int column = 0, int row = 0)
 {
     kvl::Set(kvl::Object(obj::menu_obj), var::page, Value(page));
     kvl::Set(kvl::Object(obj::menu_obj), var::selected, Value(column), 0);
@@ -73,7 +73,7 @@ void Show(int page, int column = 0, int row = 0)
 }
 
 // Keys that go down before the next frame and up before the one after; then that frame runs.
-void Press(const std::vector<int>& keys)
+void MenusPress(const std::vector<int>& keys)
 {
     for (int k : keys) {
         s_game->KeyDownAt(s_game->Frame(), k);
@@ -82,18 +82,18 @@ void Press(const std::vector<int>& keys)
     ASSERT_TRUE(s_game->Step(1));
 }
 
-Value Profiles() { return Harness::Call("ds_map_find_value", {GameVar(var::profile_map), Value("player_list")}); }
+Value ProfileList() { return Harness::Call("ds_map_find_value", {GameVar(var::profile_map), Value("player_list")}); }
 void SetProfiles(std::initializer_list<const char*> names)
 {
-    Harness::Call("ds_list_clear", {Profiles()});
-    for (const char* n : names) Harness::Call("ds_list_add", {Profiles(), Value(n)});
-    AsMenu(scr::refresh_profile_menus);
+    Harness::Call("ds_list_clear", {ProfileList()});
+    for (const char* n : names) Harness::Call("ds_list_add", {ProfileList(), Value(n)});
+    MenusAsMenu(scr::refresh_profile_menus);
 }
 std::vector<std::string> ProfileNames()
 {
     std::vector<std::string> names;
-    const int n = kvl::Int(Harness::Call("ds_list_size", {Profiles()}));
-    for (int i = 0; i < n; ++i) names.push_back(Str(Harness::Call("ds_list_find_value", {Profiles(), Value(i)})));
+    const int n = kvl::Int(Harness::Call("ds_list_size", {ProfileList()}));
+    for (int i = 0; i < n; ++i) names.push_back(Str(Harness::Call("ds_list_find_value", {ProfileList(), Value(i)})));
     return names;
 }
 
@@ -107,15 +107,15 @@ protected:
         kvl::Set(kvl::Object(obj::input_obj), var::mode, Value(0));
         kvl::Set(kvl::Object(obj::game_obj), var::pending_player, kvl::Undefined());
         kvl::Set(kvl::Object(obj::game_obj), var::current_player, kvl::Undefined());
-        Harness::Call("ds_list_clear", {Profiles()});
+        Harness::Call("ds_list_clear", {ProfileList()});
         Harness::Call("instance_create_layer", {Value(0), Value(0), Value("Instances"), Value(int(obj::menu_obj))});
         ASSERT_TRUE(Exists(obj::menu_obj));
     }
     // A list page of its own on page 3: the labels given, page turns to page 0.
     void ListPage(std::initializer_list<const char*> labels, int previous = 9)
     {
-        AsMenu(scr::create_menu_page, {Value(3), Id(scr::standard_list_page_layout), Value(previous)});
-        for (const char* l : labels) AsMenu(scr::add_button_page_turn, {Value(3), Value(l), Value(0)});
+        MenusAsMenu(scr::create_menu_page, {Value(3), Id(scr::standard_list_page_layout), Value(previous)});
+        for (const char* l : labels) MenusAsMenu(scr::add_button_page_turn, {Value(3), Value(l), Value(0)});
     }
 };
 
@@ -130,22 +130,22 @@ TEST(GameStart, TheMenusRunFromTheFirstFrame)
     EXPECT_EQ(kvl::Int(Harness::Call("instance_number", {Value(int(obj::input_obj))})), 1);
     EXPECT_EQ(Page(), 0);
     EXPECT_EQ(kvl::Real(kvl::Get(kvl::Object(obj::input_obj), var::mode)), 0);
-    EXPECT_EQ(kvl::Int(Harness::Call("ds_list_size", {Profiles()})), 0);
+    EXPECT_EQ(kvl::Int(Harness::Call("ds_list_size", {ProfileList()})), 0);
 }
 
 // ---- records ------------------------------------------------------------------------------------
 
 TEST_F(Menus, TheBuildersWriteRecordsWithTheirDefaults)
 {
-    AsMenu(scr::create_menu_page, {Value(7), Id(scr::edit_player_page_layout)});
+    MenusAsMenu(scr::create_menu_page, {Value(7), Id(scr::edit_player_page_layout)});
     EXPECT_EQ(kvl::Real(kvl::Slot(Record(7), 1)), -4);
     EXPECT_EQ(kvl::Length(Record(7)), 4);
-    AsMenu(scr::create_menu_page, {Value(7), Id(scr::edit_player_page_layout), kvl::Undefined()});
+    MenusAsMenu(scr::create_menu_page, {Value(7), Id(scr::edit_player_page_layout), kvl::Undefined()});
     EXPECT_EQ(kvl::Real(kvl::Slot(Record(7), 1)), -4);
 
-    AsMenu(scr::create_menu_page, {Value(15), Id(scr::settings_page_layout), Value(9)});
-    AsMenu(scr::add_button_page_turn_ext, {Value(15), kvl::Undefined(), kvl::Undefined(), Value(17)});
-    Value turn = kvl::Slot(Buttons(15), 0);
+    MenusAsMenu(scr::create_menu_page, {Value(15), Id(scr::settings_page_layout), Value(9)});
+    MenusAsMenu(scr::add_button_page_turn_ext, {Value(15), kvl::Undefined(), kvl::Undefined(), Value(17)});
+    Value turn = kvl::Slot(MenusButtons(15), 0);
     EXPECT_EQ(Str(kvl::Slot(turn, 0)), "");
     const Value kind = kvl::Slot(turn, 1);
     EXPECT_EQ(KIND_RValue(&kind), VALUE_INT64);
@@ -155,9 +155,9 @@ TEST_F(Menus, TheBuildersWriteRecordsWithTheirDefaults)
     EXPECT_EQ(Str(kvl::Slot(kvl::Slot(Record(15), 3), 0)), "");
 
     // Script buttons keep exactly the arguments after the script.
-    AsMenu(scr::add_button_script, {Value(15), Value("none"), Id(scr::select_player)});
-    AsMenu(scr::add_button_script, {Value(15), Value("two"), Id(scr::select_player), Value(4), Value("x")});
-    const Value none = kvl::Slot(Buttons(15), 1), two = kvl::Slot(Buttons(15), 2);
+    MenusAsMenu(scr::add_button_script, {Value(15), Value("none"), Id(scr::select_player)});
+    MenusAsMenu(scr::add_button_script, {Value(15), Value("two"), Id(scr::select_player), Value(4), Value("x")});
+    const Value none = kvl::Slot(MenusButtons(15), 1), two = kvl::Slot(MenusButtons(15), 2);
     EXPECT_EQ(kvl::Length(none), 3);
     EXPECT_EQ(kvl::Real(kvl::Slot(none, 1)), 1);
     ASSERT_EQ(kvl::Length(two), 5);
@@ -166,27 +166,27 @@ TEST_F(Menus, TheBuildersWriteRecordsWithTheirDefaults)
 
     // A toggle's texts in the language of the moment; a slider's default range; select and
     // toggle kinds as the records number them.
-    AsMenu(scr::add_button_toggle, {Value(15), Value("t"), Value(3)});
-    AsMenu(scr::add_button_slider, {Value(15), Value("s"), Value(10), kvl::Undefined(), kvl::Undefined()});
-    AsMenu(scr::add_button_select_ext, {Value(15), Value("c"), Value("about c"), Value(4), Value(0)});
-    const Value toggle = kvl::Slot(Buttons(15), 3), slider = kvl::Slot(Buttons(15), 4),
-                select = kvl::Slot(Buttons(15), 5);
+    MenusAsMenu(scr::add_button_toggle, {Value(15), Value("t"), Value(3)});
+    MenusAsMenu(scr::add_button_slider, {Value(15), Value("s"), Value(10), kvl::Undefined(), kvl::Undefined()});
+    MenusAsMenu(scr::add_button_select_ext, {Value(15), Value("c"), Value("about c"), Value(4), Value(0)});
+    const Value toggle = kvl::Slot(MenusButtons(15), 3), slider = kvl::Slot(MenusButtons(15), 4),
+                select = kvl::Slot(MenusButtons(15), 5);
     EXPECT_EQ(kvl::Real(kvl::Slot(toggle, 1)), 2);
-    EXPECT_EQ(Str(kvl::Slot(kvl::Slot(toggle, 4), 0)), Str(Localized("settings_off")));
-    EXPECT_EQ(Str(kvl::Slot(kvl::Slot(toggle, 4), 1)), Str(Localized("settings_on")));
+    EXPECT_EQ(Str(kvl::Slot(kvl::Slot(toggle, 4), 0)), Str(MenusLocalized("settings_off")));
+    EXPECT_EQ(Str(kvl::Slot(kvl::Slot(toggle, 4), 1)), Str(MenusLocalized("settings_on")));
     EXPECT_EQ(kvl::Real(kvl::Slot(toggle, 3)), kvl::Real(kvl::Get(kvl::Object(obj::game_obj), var::user_settings, 3)));
     EXPECT_EQ(kvl::Real(kvl::Slot(slider, 1)), 4);
     EXPECT_EQ(kvl::Real(kvl::Slot(slider, 4)), 0);
     EXPECT_EQ(kvl::Real(kvl::Slot(slider, 5)), 1);
     EXPECT_EQ(kvl::Real(kvl::Slot(select, 1)), 3);
     // Plain and _ext builders mixed: one description per _ext button only.
-    EXPECT_EQ(kvl::Length(Buttons(15)), 6);
+    EXPECT_EQ(kvl::Length(MenusButtons(15)), 6);
     ASSERT_EQ(kvl::Length(kvl::Slot(Record(15), 3)), 2);
     EXPECT_EQ(Str(kvl::Slot(kvl::Slot(Record(15), 3), 1)), "about c");
 
     // A page built again starts empty.
-    AsMenu(scr::create_menu_page, {Value(15), Id(scr::settings_page_layout), Value(9)});
-    EXPECT_EQ(kvl::Length(Buttons(15)), 0);
+    MenusAsMenu(scr::create_menu_page, {Value(15), Id(scr::settings_page_layout), Value(9)});
+    EXPECT_EQ(kvl::Length(MenusButtons(15)), 0);
     EXPECT_EQ(kvl::Length(kvl::Slot(Record(15), 3)), 0);
 }
 
@@ -204,14 +204,14 @@ TEST_F(Menus, RemapEntriesCopyTheCodesAndAddTheMarks)
         {{65, 66}, {"65", "66", "[plus_spr]", "[trash_spr]"}},
         {{65, 66, 67}, {"65", "66", "67", "[trash_spr]"}},
     };
-    AsMenu(scr::create_menu_page, {Value(19), Id(scr::remap_page_layout), Value(18)});
+    MenusAsMenu(scr::create_menu_page, {Value(19), Id(scr::remap_page_layout), Value(18)});
     int n = 0;
     for (const Case& c : cases) {
         Value codes = Harness::Call("array_create", {Value(0)});
         for (int code : c.codes) Harness::Call("array_push", {codes, Value(code)});
         Harness::Call("array_set", {keys, Value(12), codes});
-        AsMenu(scr::add_remap_button, {Value(19), Value("r"), Value("d"), Value(12)});
-        const Value button = kvl::Slot(Buttons(19), n++);
+        MenusAsMenu(scr::add_remap_button, {Value(19), Value("r"), Value("d"), Value(12)});
+        const Value button = kvl::Slot(MenusButtons(19), n++);
         EXPECT_EQ(kvl::Real(kvl::Slot(button, 1)), 5);
         const Value entries = kvl::Slot(button, 3);
         std::vector<std::string> got;
@@ -243,8 +243,8 @@ TEST_F(Menus, TheControllerStartsOnPageZeroWithEveryPageButFourteen)
     EXPECT_EQ(kvl::Length(Record(4)), 3);
     EXPECT_EQ(kvl::Length(Record(20)), 4);
     // The gamepad remap page has no screenshot button: back, apply, reset and twelve verbs.
-    EXPECT_EQ(kvl::Length(Buttons(20)), 15);
-    EXPECT_EQ(kvl::Length(Buttons(19)), 16);
+    EXPECT_EQ(kvl::Length(MenusButtons(20)), 15);
+    EXPECT_EQ(kvl::Length(MenusButtons(19)), 16);
 }
 
 TEST_F(Menus, ACreationMakesAConflictListAndItsEndFreesIt)
@@ -260,10 +260,10 @@ TEST_F(Menus, ACreationMakesAConflictListAndItsEndFreesIt)
 TEST_F(Menus, APageTurnedInTheBeginStepIsDrawnThatFrame)
 {
     // Page 3's first button turns to page 4, whose layout makes the keyboard on its first pass.
-    Show(3);
+    MenusShow(3);
     ASSERT_TRUE(s_game->Step(1));
     EXPECT_FALSE(Exists(obj::onscreen_keyboard_obj));
-    Press({kConfirm});
+    MenusPress({kConfirm});
     EXPECT_EQ(Page(), 4);
     EXPECT_TRUE(Exists(obj::onscreen_keyboard_obj));
 }
@@ -278,57 +278,57 @@ TEST_F(Menus, TheListPageMovesWrapsAndActsByFrame)
         std::vector<int> keys;
         int page, wantRow;
     } cases[] = {
-        {"up on row 0 wraps to the last", 3, 0, {kUp}, 3, 2},
-        {"down on the last row wraps to the first", 3, 2, {kDown}, 3, 0},
-        {"one button stays on row 0 going up", 1, 0, {kUp}, 3, 0},
-        {"one button stays on row 0 going down", 1, 0, {kDown}, 3, 0},
-        {"up with down: only up", 3, 1, {kUp, kDown}, 3, 0},
+        {"up on row 0 wraps to the last", 3, 0, {kMenusUp}, 3, 2},
+        {"down on the last row wraps to the first", 3, 2, {kMenusDown}, 3, 0},
+        {"one button stays on row 0 going up", 1, 0, {kMenusUp}, 3, 0},
+        {"one button stays on row 0 going down", 1, 0, {kMenusDown}, 3, 0},
+        {"up with down: only up", 3, 1, {kMenusUp, kMenusDown}, 3, 0},
         {"confirm with cancel: only confirm", 3, 1, {kConfirm, kCancel}, 11, 0},
         {"cancel goes back to the previous page", 3, 2, {kCancel}, 9, 0},
         {"esc goes back too", 3, 2, {kEsc}, 9, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        AsMenu(scr::create_menu_page, {Value(3), Id(scr::standard_list_page_layout), Value(9)});
+        MenusAsMenu(scr::create_menu_page, {Value(3), Id(scr::standard_list_page_layout), Value(9)});
         // Page turns to page 0 (and to 10 for the first row, to tell a move from a confirm).
         for (int i = 0; i < c.buttons; ++i)
-            AsMenu(scr::add_button_page_turn, {Value(3), Value("row"), Value(i == 0 ? 0 : 10 + i)});
-        Show(3, 0, c.row);
-        Press(c.keys);
+            MenusAsMenu(scr::add_button_page_turn, {Value(3), Value("row"), Value(i == 0 ? 0 : 10 + i)});
+        MenusShow(3, 0, c.row);
+        MenusPress(c.keys);
         EXPECT_EQ(Page(), c.page);
         EXPECT_EQ(Selected(1), c.wantRow);
     }
     // A move and a confirm in one step act on the newly selected row; the turn resets selected.
-    AsMenu(scr::create_menu_page, {Value(3), Id(scr::standard_list_page_layout), Value(9)});
-    for (int target : {0, 11, 12}) AsMenu(scr::add_button_page_turn, {Value(3), Value("row"), Value(target)});
-    Show(3, 2, 0);
-    Press({kDown, kConfirm});
+    MenusAsMenu(scr::create_menu_page, {Value(3), Id(scr::standard_list_page_layout), Value(9)});
+    for (int target : {0, 11, 12}) MenusAsMenu(scr::add_button_page_turn, {Value(3), Value("row"), Value(target)});
+    MenusShow(3, 2, 0);
+    MenusPress({kMenusDown, kConfirm});
     EXPECT_EQ(Page(), 11);
     EXPECT_EQ(Selected(0), 0);
     EXPECT_EQ(Selected(1), 0);
     // Back with no previous page changes nothing.
-    AsMenu(scr::create_menu_page, {Value(3), Id(scr::standard_list_page_layout), Value(-4)});
-    AsMenu(scr::add_button_page_turn, {Value(3), Value("a"), Value(0)});
-    AsMenu(scr::add_button_page_turn, {Value(3), Value("b"), Value(0)});
-    Show(3, 1, 1);
-    Press({kCancel});
+    MenusAsMenu(scr::create_menu_page, {Value(3), Id(scr::standard_list_page_layout), Value(-4)});
+    MenusAsMenu(scr::add_button_page_turn, {Value(3), Value("a"), Value(0)});
+    MenusAsMenu(scr::add_button_page_turn, {Value(3), Value("b"), Value(0)});
+    MenusShow(3, 1, 1);
+    MenusPress({kCancel});
     EXPECT_EQ(Page(), 3);
     EXPECT_EQ(Selected(1), 1);
 }
 
 TEST_F(Menus, ConfirmOnSettingButtonsChangesNothing)
 {
-    AsMenu(scr::create_menu_page, {Value(3), Id(scr::standard_list_page_layout), Value(9)});
-    AsMenu(scr::add_button_toggle, {Value(3), Value("t"), Value(3)});
-    AsMenu(scr::add_button_select, {Value(3), Value("c"), Value(4), Value(0)});
-    AsMenu(scr::add_button_slider, {Value(3), Value("s"), Value(10)});
-    AsMenu(scr::add_remap_button, {Value(3), Value("r"), Value("d"), Value(0)});
+    MenusAsMenu(scr::create_menu_page, {Value(3), Id(scr::standard_list_page_layout), Value(9)});
+    MenusAsMenu(scr::add_button_toggle, {Value(3), Value("t"), Value(3)});
+    MenusAsMenu(scr::add_button_select, {Value(3), Value("c"), Value(4), Value(0)});
+    MenusAsMenu(scr::add_button_slider, {Value(3), Value("s"), Value(10)});
+    MenusAsMenu(scr::add_remap_button, {Value(3), Value("r"), Value("d"), Value(0)});
     for (int row = 0; row < 4; ++row) {
-        Show(3, 0, row);
-        Press({kConfirm});
+        MenusShow(3, 0, row);
+        MenusPress({kConfirm});
         EXPECT_EQ(Page(), 3) << "row " << row;
         EXPECT_EQ(Selected(1), row);
-        EXPECT_EQ(kvl::Length(kvl::Slot(Buttons(3), row)), row == 2 ? 6 : row == 3 ? 4 : 5);
+        EXPECT_EQ(kvl::Length(kvl::Slot(MenusButtons(3), row)), row == 2 ? 6 : row == 3 ? 4 : 5);
     }
 }
 
@@ -343,18 +343,18 @@ TEST_F(Menus, ScriptButtonsCallTheirMethodWithExactlyTheStoredValues)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(3 + 1 + c.values) + " slots");
         const Value list = Harness::Call("ds_list_create", {});
-        AsMenu(scr::create_menu_page, {Value(3), Id(scr::standard_list_page_layout), Value(9)});
+        MenusAsMenu(scr::create_menu_page, {Value(3), Id(scr::standard_list_page_layout), Value(9)});
         std::vector<Value> args = {Value(3), Value("call"), Value(add), list};
         for (int i = 0; i < c.values; ++i) args.push_back(Value(100 + i));
         Value button = Harness::Call("array_create", {Value(0)});
         for (Value v : {Value("call"), Value(1LL), Value(add)}) Harness::Call("array_push", {button, v});
         for (size_t i = 3; i < args.size(); ++i) Harness::Call("array_push", {button, args[i]});
-        Harness::Call("array_push", {Buttons(3), button});
-        Show(3);
+        Harness::Call("array_push", {MenusButtons(3), button});
+        MenusShow(3);
         // The runner's ds_list_add refuses a call with the list alone, which stops the game; the
         // call itself is made, with no value to add.
         if (c.values == 0) RunScript(scr::execute_button_script, {button});
-        else Press({kConfirm});
+        else MenusPress({kConfirm});
         const int size = kvl::Int(Harness::Call("ds_list_size", {list}));
         EXPECT_EQ(size, c.called ? c.values : 0);
         for (int i = 0; i < size; ++i)
@@ -362,10 +362,10 @@ TEST_F(Menus, ScriptButtonsCallTheirMethodWithExactlyTheStoredValues)
         Harness::Call("ds_list_destroy", {list});
     }
     // Three slots: the keyboard's backspace, which makes the keyboard.
-    AsMenu(scr::create_menu_page, {Value(3), Id(scr::standard_list_page_layout), Value(9)});
-    AsMenu(scr::add_button_script, {Value(3), Value("bksp"), Id(scr::__onscreen_keyboard_backspace)});
-    Show(3);
-    Press({kConfirm});
+    MenusAsMenu(scr::create_menu_page, {Value(3), Id(scr::standard_list_page_layout), Value(9)});
+    MenusAsMenu(scr::add_button_script, {Value(3), Value("bksp"), Id(scr::__onscreen_keyboard_backspace)});
+    MenusShow(3);
+    MenusPress({kConfirm});
     EXPECT_TRUE(Exists(obj::onscreen_keyboard_obj));
     // Two slots call nothing and raise nothing.
     Value shortButton = Harness::Call("array_create", {Value(0)});
@@ -380,30 +380,31 @@ TEST_F(Menus, ScriptButtonsCallTheirMethodWithExactlyTheStoredValues)
 
 TEST_F(Menus, APageWithoutButtonsOnlyGoesBack)
 {
-    AsMenu(scr::create_menu_page, {Value(3), Id(scr::standard_list_page_layout), Value(9)});
-    Show(3);
-    for (int key : {kUp, kDown, kConfirm}) {
-        Press({key});
+    MenusAsMenu(scr::create_menu_page, {Value(3), Id(scr::standard_list_page_layout), Value(9)});
+    MenusShow(3);
+    for (int key : {kMenusUp, kMenusDown, kConfirm}) {
+        MenusPress({key});
         EXPECT_EQ(Page(), 3);
         EXPECT_EQ(Selected(1), 0);
     }
-    Press({kCancel});
+    MenusPress({kCancel});
     EXPECT_EQ(Page(), 9);
 }
 
 TEST_F(Menus, PlayerNamesAreLabelsOfPlainText)
 {
     SetProfiles({"A#B", "[scale,x]"});
-    Show(3, 0, 1);
+    MenusShow(3, 0, 1);
     ASSERT_TRUE(s_game->Step(2)) << s_game->Console();
-    EXPECT_EQ(Str(kvl::Slot(kvl::Slot(Buttons(3), 0), 0)), "A B");
-    EXPECT_EQ(Str(kvl::Slot(kvl::Slot(Buttons(3), 1), 0)), "[[scale,x]");
+    EXPECT_EQ(Str(kvl::Slot(kvl::Slot(MenusButtons(3), 0), 0)), "A B");
+    EXPECT_EQ(Str(kvl::Slot(kvl::Slot(MenusButtons(3), 1), 0)), "[[scale,x]");
     // One line each, as tall as any one-line label.
     const double line = kvl::Real(RunScript(scr::glint_get_height, {Value("A")}).result);
     for (int i = 0; i < 2; ++i)
-        EXPECT_EQ(kvl::Real(RunScript(scr::glint_get_height, {kvl::Slot(kvl::Slot(Buttons(3), i), 0)}).result), line);
+        EXPECT_EQ(kvl::Real(RunScript(scr::glint_get_height, {kvl::Slot(kvl::Slot(MenusButtons(3), i), 0)}).result),
+                  line);
     // The select buttons still carry the names as they are.
-    EXPECT_EQ(Str(kvl::Slot(kvl::Slot(Buttons(3), 0), 3)), "A#B");
+    EXPECT_EQ(Str(kvl::Slot(kvl::Slot(MenusButtons(3), 0), 3)), "A#B");
 }
 
 // ---- name entry ---------------------------------------------------------------------------------
@@ -413,7 +414,7 @@ protected:
     void SetUp() override
     {
         Menus::SetUp();
-        Show(4);
+        MenusShow(4);
         ASSERT_TRUE(s_game->Step(1));
         ASSERT_TRUE(Exists(obj::onscreen_keyboard_obj));
     }
@@ -426,7 +427,7 @@ protected:
     void Submit()
     {
         At(8, 3);
-        Press({kConfirm});
+        MenusPress({kConfirm});
     }
     std::string Typed() { return Str(Keyboard(var::str)); }
 };
@@ -438,16 +439,16 @@ TEST_F(NameEntry, TheCursorIsClampedIntoTheGridByTheDrawPass)
         int column, row, key, wantColumn, wantRow;
     } cases[] = {
         {"right at a row's end stays", 12, 0, kRight, 12, 0},
-        {"left at a row's start stays", 0, 2, kLeft, 0, 2},
-        {"down from row 0 column 12 lands on column 11", 12, 0, kDown, 11, 1},
-        {"up again stays on column 11", 11, 1, kUp, 11, 0},
-        {"down from row 2 column 12 lands on the ok key", 12, 2, kDown, 8, 3},
-        {"down from the last row stays", 3, 3, kDown, 3, 3},
+        {"left at a row's start stays", 0, 2, kMenusLeft, 0, 2},
+        {"down from row 0 column 12 lands on column 11", 12, 0, kMenusDown, 11, 1},
+        {"up again stays on column 11", 11, 1, kMenusUp, 11, 0},
+        {"down from row 2 column 12 lands on the ok key", 12, 2, kMenusDown, 8, 3},
+        {"down from the last row stays", 3, 3, kMenusDown, 3, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         At(c.column, c.row);
-        Press({c.key});
+        MenusPress({c.key});
         EXPECT_EQ(Selected(0), c.wantColumn);
         EXPECT_EQ(Selected(1), c.wantRow);
     }
@@ -458,28 +459,28 @@ TEST_F(NameEntry, TheCursorIsClampedIntoTheGridByTheDrawPass)
 TEST_F(NameEntry, KeysTypeSwitchCapsAndDelete)
 {
     At(0, 1);
-    Press({kConfirm});
+    MenusPress({kConfirm});
     EXPECT_EQ(Typed(), "a");
     At(12, 2);
-    Press({kConfirm});
+    MenusPress({kConfirm});
     EXPECT_TRUE(kvl::Truthy(Keyboard(var::caps)));
     At(0, 1);
-    Press({kConfirm});
+    MenusPress({kConfirm});
     EXPECT_EQ(Typed(), "aA");
     At(12, 2);
-    Press({kConfirm});
+    MenusPress({kConfirm});
     EXPECT_FALSE(kvl::Truthy(Keyboard(var::caps)));
     At(6, 3);
-    Press({kConfirm});
+    MenusPress({kConfirm});
     EXPECT_EQ(Typed(), "aA ");
     At(12, 0);
-    Press({kConfirm});
+    MenusPress({kConfirm});
     EXPECT_EQ(Typed(), "aA");
     // Cancel deletes; on an empty name it changes nothing and never leaves the page.
-    Press({kCancel});
-    Press({kEsc});
+    MenusPress({kCancel});
+    MenusPress({kEsc});
     EXPECT_EQ(Typed(), "");
-    Press({kCancel});
+    MenusPress({kCancel});
     EXPECT_EQ(Typed(), "");
     EXPECT_EQ(Page(), 4);
 }
@@ -503,7 +504,7 @@ TEST_F(NameEntry, ATwentyFirstCharacterIsCutInItsOwnFrameInTheWarningColour)
 {
     Type("abcdefghijklmnopqrst");
     At(0, 1);
-    Press({kConfirm});
+    MenusPress({kConfirm});
     EXPECT_EQ(Typed(), "abcdefghijklmnopqrst");
     // The name box stands above y 60; the warning colour is drawn nowhere else on this page.
     EXPECT_GT(CountColour(Harness::Screenshot(), 4, 30, 62), 20);
@@ -516,13 +517,13 @@ TEST_F(NameEntry, SubmitsAreCheckedByTheFileSafeForm)
 {
     // Empty.
     Submit();
-    EXPECT_EQ(Str(Keyboard(var::error_message)), Str(Localized("newplayer_enter_name")));
+    EXPECT_EQ(Str(Keyboard(var::error_message)), Str(MenusLocalized("newplayer_enter_name")));
     EXPECT_EQ(kvl::Real(Keyboard(var::error_t)), 119);
     // Differing only in case from a profile.
     SetProfiles({"Alice"});
     Type("aLICE");
     Submit();
-    EXPECT_EQ(Str(Keyboard(var::error_message)), Str(Localized("newplayer_too_similar")));
+    EXPECT_EQ(Str(Keyboard(var::error_message)), Str(MenusLocalized("newplayer_too_similar")));
     EXPECT_EQ(ProfileNames(), std::vector<std::string>{"Alice"});
     EXPECT_EQ(Page(), 4);
     // The error is drawn 121 times, then gone.
@@ -540,7 +541,7 @@ TEST_F(NameEntry, SubmitsAreCheckedByTheFileSafeForm)
     EXPECT_EQ(Page(), 9);
     EXPECT_FALSE(Exists(obj::onscreen_keyboard_obj));
     // The player-select page was rebuilt with the new profile.
-    EXPECT_EQ(Str(kvl::Slot(kvl::Slot(Buttons(3), 1), 0)), "Bob");
+    EXPECT_EQ(Str(kvl::Slot(kvl::Slot(MenusButtons(3), 1), 0)), "Bob");
 }
 
 TEST_F(NameEntry, AnEditMayChangeOnlyTheCaseOfItsOwnName)
@@ -548,13 +549,13 @@ TEST_F(NameEntry, AnEditMayChangeOnlyTheCaseOfItsOwnName)
     SetProfiles({"Alice", "Bob"});
     kvl::Set(kvl::Object(obj::game_obj), var::current_player, Value("Alice"));
     // The edit page's choice is pending while Alice's data stays loaded.
-    AsMenu(scr::select_edit_player, {Value("Bob")});
+    MenusAsMenu(scr::select_edit_player, {Value("Bob")});
     EXPECT_EQ(Page(), 7);
     EXPECT_EQ(Typed(), "Bob");
     EXPECT_EQ(Str(GameVar(var::current_player)), "Alice");
     Type("alice");
     Submit();
-    EXPECT_EQ(Str(Keyboard(var::error_message)), Str(Localized("newplayer_too_similar")));
+    EXPECT_EQ(Str(Keyboard(var::error_message)), Str(MenusLocalized("newplayer_too_similar")));
     EXPECT_EQ(Page(), 7);
     Type("BOB");
     Submit();
@@ -580,7 +581,7 @@ public:
     void Draw(int script, std::initializer_list<Value> args)
     {
         Harness::Call("surface_set_target", {m_surface});
-        AsMenu(script, args);
+        MenusAsMenu(script, args);
         Harness::Call("surface_reset_target", {});
     }
     Picture Pixels() const { return Harness::SurfacePicture(kvl::Int(m_surface)); }
@@ -625,8 +626,8 @@ TEST_F(Menus, SelectionMarkersFollowTheAlignment)
 {
     const Value buttons = Labels({"WIDE LABEL"});
     const double w = [&] {
-        AsMenu(scr::glint_set_box_align, {Value(0), Value(0)});
-        const Value box = AsMenu(scr::glint_get_bbox, {Value(0), Value(0), Value("WIDE LABEL")});
+        MenusAsMenu(scr::glint_set_box_align, {Value(0), Value(0)});
+        const Value box = MenusAsMenu(scr::glint_get_bbox, {Value(0), Value(0), Value("WIDE LABEL")});
         return kvl::Real(kvl::Slot(box, 2)) - kvl::Real(kvl::Slot(box, 0));
     }();
     struct Case {
@@ -731,24 +732,24 @@ TEST_F(Menus, PromptsAnchorAtTheBottomInBothModes)
     }
     // The texts themselves: key names on the keyboard, icon tags on a pad.
     kvl::Set(kvl::Object(obj::input_obj), var::mode, Value(0));
-    EXPECT_EQ(Str(AsMenu(scr::get_verb_key_string, {Value(10)})), "x");
-    EXPECT_EQ(Str(AsMenu(scr::get_verb_gamepad_icon_string, {Value(10)})), "[bspr_a]");
+    EXPECT_EQ(Str(MenusAsMenu(scr::get_verb_key_string, {Value(10)})), "x");
+    EXPECT_EQ(Str(MenusAsMenu(scr::get_verb_gamepad_icon_string, {Value(10)})), "[bspr_a]");
     kvl::Set(kvl::Object(obj::input_obj), var::mode, Value(2));
-    EXPECT_EQ(Str(AsMenu(scr::get_verb_gamepad_icon_string, {Value(10)})), "[bspr_x]");
+    EXPECT_EQ(Str(MenusAsMenu(scr::get_verb_gamepad_icon_string, {Value(10)})), "[bspr_x]");
     kvl::Set(kvl::Object(obj::input_obj), var::mode, Value(0));
 }
 
 // ---- pictures -----------------------------------------------------------------------------------
 
-constexpr int kTolerance = 8;
+constexpr int kMenusTolerance = 8;
 
 TEST_F(Menus, ThePlayerSelectPage)
 {
     SetProfiles({"Ann", "Ben", "Cat"});
-    Show(3, 0, 1);
+    MenusShow(3, 0, 1);
     ASSERT_TRUE(s_game->Step(2));
     std::string report;
-    EXPECT_TRUE(game_harness::MatchesScreen(Harness::Screenshot(), "menus_player_select", kTolerance,
+    EXPECT_TRUE(game_harness::MatchesScreen(Harness::Screenshot(), "menus_player_select", kMenusTolerance,
                                             ::testing::TempDir(), &report))
         << report;
 }
@@ -758,9 +759,9 @@ TEST_F(NameEntry, TheNewPlayerPage)
     SetProfiles({"Al"});
     SetKeyboard(var::caps, kvl::Bool(true));
     At(0, 1);
-    Press({kConfirm});
+    MenusPress({kConfirm});
     At(1, 2);
-    Press({kConfirm});
+    MenusPress({kConfirm});
     EXPECT_EQ(Typed(), "AL");
     Submit();
     ASSERT_TRUE(s_game->Step(50));
@@ -770,8 +771,8 @@ TEST_F(NameEntry, TheNewPlayerPage)
     ASSERT_TRUE(s_game->Step(3));
     EXPECT_EQ(Typed(), "AL#");
     std::string report;
-    EXPECT_TRUE(game_harness::MatchesScreen(Harness::Screenshot(), "menus_new_player", kTolerance, ::testing::TempDir(),
-                                            &report))
+    EXPECT_TRUE(game_harness::MatchesScreen(Harness::Screenshot(), "menus_new_player", kMenusTolerance,
+                                            ::testing::TempDir(), &report))
         << report;
     s_game->KeyUpAt(s_game->Frame(), kConfirm);
     ASSERT_TRUE(s_game->Step(1));

@@ -33,4 +33,8 @@ public:
     }
 };
 
+// The running game as the files that share it name it (`using game_harness::s_game;`), one name
+// for them all: files of a unity batch share their file-local names.
+inline Harness*& s_game = OneGame::game;
+
 }  // namespace game_harness

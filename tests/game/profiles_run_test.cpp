@@ -26,13 +26,14 @@ using game_harness::Harness;
 using kvl::Value;
 namespace fs = std::filesystem;
 
-constexpr int kUp = 38, kDown = 40, kLeft = 37, kRight = 39, kConfirm = 88, kCancel = 90;
+constexpr int kProfilesRunUp = 38, kProfilesRunDown = 40, kProfilesRunLeft = 37, kProfilesRunRight = 39,
+              kProfilesRunConfirm = 88, kProfilesRunCancel = 90;
 
 using game_values::Str;
 using game_values::Game;
-int Page() { return kvl::Int(kvl::Get(kvl::Object(obj::menu_obj), var::page)); }
-int Selected(int i) { return kvl::Int(kvl::Get(kvl::Object(obj::menu_obj), var::selected, i)); }
-Value AsMenu(int script, std::initializer_list<Value> args = {})
+int ProfilesRunPage() { return kvl::Int(kvl::Get(kvl::Object(obj::menu_obj), var::page)); }
+int ProfilesRunSelected(int i) { return kvl::Int(kvl::Get(kvl::Object(obj::menu_obj), var::selected, i)); }
+Value ProfilesRunAsMenu(int script, std::initializer_list<Value> args = {})
 {
     CInstance* self = VXKVL_FindInstance(obj::menu_obj);
     return kvl::Script(self, self, script, args);
@@ -77,11 +78,11 @@ public:
                     if (Str(kvl::Slot(kvl::Slot(grid, r), c)) == key) row = r, column = c;
         }
         if (row < 0) return false;
-        while (Selected(1) != row)
-            if (!Press({Selected(1) < row ? kDown : kUp})) return false;
-        while (Selected(0) != column)
-            if (!Press({Selected(0) < column ? kRight : kLeft})) return false;
-        return Press({kConfirm});
+        while (ProfilesRunSelected(1) != row)
+            if (!Press({ProfilesRunSelected(1) < row ? kProfilesRunDown : kProfilesRunUp})) return false;
+        while (ProfilesRunSelected(0) != column)
+            if (!Press({ProfilesRunSelected(0) < column ? kProfilesRunRight : kProfilesRunLeft})) return false;
+        return Press({kProfilesRunConfirm});
     }
     // A name typed key by key, caps switched where a letter needs it, then the ok key.
     bool Type(const std::string& name)
@@ -133,40 +134,44 @@ std::string FirstRun(const std::string& folder)
     Run run(folder);
     CHECK(run.Start(), "the game did not start: " + run.Error());
     CHECK(run.Step(2), "the game stopped");
-    AsMenu(scr::load_last_profile);
+    ProfilesRunAsMenu(scr::load_last_profile);
     CHECK(run.Names() == std::vector<std::string>{"P1"}, "the list is " + Join(run.Names()));
     CHECK(Str(Game(var::current_player)) == "P1", "P1 is not selected");
 
-    // Page 3 as the main page's profile button opens it: P1, new player, edit, delete.
+    // ProfilesRunPage 3 as the main page's profile button opens it: P1, new player, edit, delete.
     run.Show(3);
-    CHECK(run.Press({kDown, kConfirm}) && Page() == 4, "the new-player page did not open");
+    CHECK(run.Press({kProfilesRunDown, kProfilesRunConfirm}) && ProfilesRunPage() == 4,
+          "the new-player page did not open");
     CHECK(run.Type("Kite"), "Kite could not be typed");
     CHECK(run.Names() == (std::vector<std::string>{"P1", "Kite"}), "the list is " + Join(run.Names()));
-    CHECK(Str(Game(var::current_player)) == "Kite" && Page() == 9, "Kite is not selected");
+    CHECK(Str(Game(var::current_player)) == "Kite" && ProfilesRunPage() == 9, "Kite is not selected");
 
     // Edit: P1, Kite, new player, edit, delete; the edit page lists P1 and Kite.
     run.Show(3);
-    CHECK(run.Press({kUp, kUp, kConfirm}) && Page() == 6, "the edit page did not open");
-    CHECK(run.Press({kDown, kConfirm}) && Page() == 7, "Kite's edit page did not open");
-    CHECK(run.Press({kCancel, kCancel, kCancel, kCancel}), "the name could not be cleared");
+    CHECK(run.Press({kProfilesRunUp, kProfilesRunUp, kProfilesRunConfirm}) && ProfilesRunPage() == 6,
+          "the edit page did not open");
+    CHECK(run.Press({kProfilesRunDown, kProfilesRunConfirm}) && ProfilesRunPage() == 7,
+          "Kite's edit page did not open");
+    CHECK(run.Press({kProfilesRunCancel, kProfilesRunCancel, kProfilesRunCancel, kProfilesRunCancel}),
+          "the name could not be cleared");
     CHECK(run.Type("Rook"), "Rook could not be typed");
     CHECK(run.Names() == (std::vector<std::string>{"P1", "Rook"}), "the list is " + Join(run.Names()));
     CHECK(Str(Game(var::current_player)) == "Rook", "Rook is not selected");
 
     // Delete P1: its button on the delete page, then the confirm page's delete button.
     run.Show(3);
-    CHECK(run.Press({kUp, kConfirm}) && Page() == 5, "the delete page did not open");
-    CHECK(run.Press({kConfirm}) && Page() == 8, "P1's confirm page did not open");
-    CHECK(run.Press({kDown, kConfirm}) && Page() == 3, "P1 was not deleted");
+    CHECK(run.Press({kProfilesRunUp, kProfilesRunConfirm}) && ProfilesRunPage() == 5, "the delete page did not open");
+    CHECK(run.Press({kProfilesRunConfirm}) && ProfilesRunPage() == 8, "P1's confirm page did not open");
+    CHECK(run.Press({kProfilesRunDown, kProfilesRunConfirm}) && ProfilesRunPage() == 3, "P1 was not deleted");
     CHECK(run.Names() == std::vector<std::string>{"Rook"}, "the list is " + Join(run.Names()));
     CHECK(Str(Game(var::current_player)) == "Rook", "Rook is not selected after the deletion");
 
     // Rook plays a game and leaves a settings page with a setting changed.
     kvl::Set(kvl::Object(obj::game_obj), var::game_mode, Value(0));
     kvl::Set(kvl::Object(obj::game_obj), var::game_stats, Value(500), 2);
-    AsMenu(scr::record_score);
-    AsMenu(scr::get_set_setting, {Value(5), Value(1)});
-    AsMenu(scr::save_settings);
+    ProfilesRunAsMenu(scr::record_score);
+    ProfilesRunAsMenu(scr::get_set_setting, {Value(5), Value(1)});
+    ProfilesRunAsMenu(scr::save_settings);
     CHECK(run.Step(2), "the game stopped");
 
     const std::vector<std::string> want = {"data/music/SOUNDPACKS_GO_HERE.txt", "game_settings.ini",
@@ -185,13 +190,13 @@ std::string SecondRun(const std::string& folder)
     CHECK(run.Step(2), "the game stopped");
     const Value none = Game(var::current_player);
     CHECK(KIND_RValue(&none) == VALUE_UNDEFINED, "a profile is selected before the title page is left");
-    AsMenu(scr::load_last_profile);
+    ProfilesRunAsMenu(scr::load_last_profile);
     CHECK(Str(Game(var::current_player)) == "Rook", "Rook is not selected");
     CHECK(kvl::Real(kvl::Get(kvl::Object(obj::game_obj), var::user_settings, 5)) == 1,
           "Rook's setting is lost: the file holds " +
               save_area::Show(save_area::Read(save_area::Root(folder), "profiles/rook_settings.ini")));
     kvl::Set(kvl::Object(obj::game_obj), var::game_mode, Value(0));
-    CHECK(kvl::Real(AsMenu(scr::get_highscore)) == 500, "Rook's score is lost");
+    CHECK(kvl::Real(ProfilesRunAsMenu(scr::get_highscore)) == 500, "Rook's score is lost");
     return "";
 }
 

@@ -28,10 +28,10 @@ using save_area::Bytes;
 using save_area::Show;
 namespace fs = std::filesystem;
 
-Harness*& s_game = game_harness::OneGame::game;
-const bool s_environment = vx_test::FileEnvironment<game_harness::OneGame>(__FILE__);
+using game_harness::s_game;
+const bool s_profilesEnvironment = vx_test::FileEnvironment<game_harness::OneGame>(__FILE__);
 
-constexpr int kUp = 38, kDown = 40, kConfirm = 88, kCancel = 90;
+constexpr int kProfilesUp = 38, kProfilesDown = 40, kProfilesConfirm = 88, kProfilesCancel = 90;
 constexpr int kMapType = 1;
 const std::string Z(1, '\0');
 
@@ -40,8 +40,8 @@ using game_values::Str;
 using game_values::Game;
 using game_values::SetGame;
 Value Setting(int slot) { return kvl::Get(kvl::Object(obj::game_obj), var::user_settings, slot); }
-bool Exists(int object) { return kvl::Truthy(Harness::Call("instance_exists", {Value(object)})); }
-int Page() { return kvl::Int(kvl::Get(kvl::Object(obj::menu_obj), var::page)); }
+bool ProfilesExists(int object) { return kvl::Truthy(Harness::Call("instance_exists", {Value(object)})); }
+int ProfilesPage() { return kvl::Int(kvl::Get(kvl::Object(obj::menu_obj), var::page)); }
 Value Call(const char* fn, std::initializer_list<Value> args) { return Harness::Call(fn, args); }
 Value MapValue(const Value& map, const char* key) { return Call("ds_map_find_value", {map, Value(key)}); }
 
@@ -50,13 +50,13 @@ void Lay(const std::string& name, const Bytes& bytes) { save_area::Lay(Area(), n
 Bytes Read(const std::string& name) { return save_area::Read(Area(), name); }
 
 // A script run as the menu controller runs its buttons' scripts.
-Value AsMenu(int script, std::initializer_list<Value> args = {})
+Value ProfilesAsMenu(int script, std::initializer_list<Value> args = {})
 {
     CInstance* self = VXKVL_FindInstance(obj::menu_obj);
     return kvl::Script(self, self, script, args);
 }
 
-void Show(int page, int row = 0)
+void ProfilesShow(int page, int row = 0)
 {
     kvl::Set(kvl::Object(obj::menu_obj), var::page, Value(page));
     kvl::Set(kvl::Object(obj::menu_obj), var::selected, Value(0), 0);
@@ -64,7 +64,7 @@ void Show(int page, int row = 0)
 }
 
 // Each key down before the next frame and up before the one after, one frame each.
-void Press(const std::vector<int>& keys)
+void ProfilesPress(const std::vector<int>& keys)
 {
     for (int k : keys) {
         s_game->KeyDownAt(s_game->Frame(), k);
@@ -177,16 +177,16 @@ protected:
     void Make(std::initializer_list<const char*> names)
     {
         for (const char* n : names) {
-            AsMenu(scr::add_player_entry, {Value(n)});
-            AsMenu(scr::refresh_profile_menus);
-            AsMenu(scr::select_player, {Value(n)});
+            ProfilesAsMenu(scr::add_player_entry, {Value(n)});
+            ProfilesAsMenu(scr::refresh_profile_menus);
+            ProfilesAsMenu(scr::select_player, {Value(n)});
         }
     }
     // A statistic of the loaded save, saved.
     void Stat(const char* key, double value)
     {
         Call("ds_map_set", {Game(var::player_data), Value(key), Value(value)});
-        AsMenu(scr::save_score);
+        ProfilesAsMenu(scr::save_score);
     }
     double LoadedStat(const char* key) { return kvl::Real(MapValue(Game(var::player_data), key)); }
 };
@@ -198,10 +198,10 @@ TEST_F(Profiles, TheFirstStartMakesP1WithAnEmptySaveDefaultSettingsAndTheList)
     // No file but the game's settings until the title page is left.
     EXPECT_EQ(Files(), (Names_{"game_settings.ini"}));
     EXPECT_TRUE(Names().empty());
-    AsMenu(scr::load_last_profile);
+    ProfilesAsMenu(scr::load_last_profile);
     EXPECT_EQ(Names(), Names_{"P1"});
     EXPECT_EQ(Str(Game(var::current_player)), "P1");
-    EXPECT_EQ(Page(), 9);
+    EXPECT_EQ(ProfilesPage(), 9);
     // The save verifies and holds the migrated empty map.
     EXPECT_TRUE(Verifies(Read("profiles/p1.sav"))) << Show(Read("profiles/p1.sav"));
     EXPECT_EQ(LoadedStat("v"), 1);
@@ -233,13 +233,13 @@ TEST_F(Profiles, RenamesMoveTheFilesOnlyWhenTheFileSafeNameChanges)
         SCOPED_TRACE(c.what);
         SetUp();
         Make({"Ann", "Rook", "Bea"});
-        AsMenu(scr::select_player, {Value("Rook")});
+        ProfilesAsMenu(scr::select_player, {Value("Rook")});
         Stat("drops", 7);
-        AsMenu(scr::get_set_setting, {Value(5), Value(2)});
-        AsMenu(scr::save_settings);
+        ProfilesAsMenu(scr::get_set_setting, {Value(5), Value(2)});
+        ProfilesAsMenu(scr::save_settings);
         // Rook saved twice and its settings twice: every twin is there.
         Stat("drops", 8);
-        AsMenu(scr::save_settings);
+        ProfilesAsMenu(scr::save_settings);
         const std::vector<std::string> rookFiles = {"profiles/rook.sav", "profiles/rook.sav.backup",
                                                     "profiles/rook_settings.ini", "profiles/rook_settings.ini.backup"};
         std::vector<Bytes> before;
@@ -247,13 +247,13 @@ TEST_F(Profiles, RenamesMoveTheFilesOnlyWhenTheFileSafeNameChanges)
             before.push_back(Read(f));
             ASSERT_TRUE(before.back()) << f;
         }
-        AsMenu(scr::select_player, {Value("Ann")});
-        AsMenu(scr::rename_player_entry, {Value("Rook"), Value(c.to)});
+        ProfilesAsMenu(scr::select_player, {Value("Ann")});
+        ProfilesAsMenu(scr::rename_player_entry, {Value("Rook"), Value(c.to)});
         EXPECT_EQ(Names(), (Names_{"Ann", c.to, "Bea"}));
         EXPECT_EQ(Str(Game(var::current_player)), c.to);
         EXPECT_EQ(LoadedStat("drops"), 8);
         EXPECT_EQ(kvl::Real(Setting(5)), 2);
-        EXPECT_EQ(Page(), 9);
+        EXPECT_EQ(ProfilesPage(), 9);
         if (!c.moved) {
             for (size_t i = 0; i < rookFiles.size(); ++i) EXPECT_EQ(Read(rookFiles[i]), before[i]) << rookFiles[i];
             continue;
@@ -283,16 +283,16 @@ TEST_F(Profiles, DeletingAProfileSelectsTheOneBeforeElseTheFirstElseANewP1)
         SCOPED_TRACE(c.what);
         SetUp();
         for (const char* n : c.made) Make({n});
-        AsMenu(scr::select_player, {Value(c.selected)});
+        ProfilesAsMenu(scr::select_player, {Value(c.selected)});
         Stat("drops", 3);
-        AsMenu(scr::save_settings);
+        ProfilesAsMenu(scr::save_settings);
         // The delete page's choice, then its confirm button's script.
-        AsMenu(scr::select_delete_player, {Value(c.deleted)});
-        EXPECT_EQ(Page(), 8);
-        AsMenu(scr::delete_player_data, {Value(c.deleted)});
+        ProfilesAsMenu(scr::select_delete_player, {Value(c.deleted)});
+        EXPECT_EQ(ProfilesPage(), 8);
+        ProfilesAsMenu(scr::delete_player_data, {Value(c.deleted)});
         EXPECT_EQ(Names(), c.left);
         EXPECT_EQ(Str(Game(var::current_player)), c.now);
-        EXPECT_EQ(Page(), 3);
+        EXPECT_EQ(ProfilesPage(), 3);
         std::string safe = c.deleted;
         for (char& ch : safe) ch = char(std::tolower(static_cast<unsigned char>(ch)));
         EXPECT_TRUE(FilesOf("profiles/" + safe).empty());
@@ -307,8 +307,8 @@ TEST_F(Profiles, ADeletedProfilesTempTwinDoesNotComeBackUnderTheSameName)
     // A save of Rook's cut off after its ".temp" was written whole.
     Lay("profiles/rook.sav.temp", Read("profiles/rook.sav"));
     Lay("profiles/rook_settings.ini.temp", Read("profiles/rook_settings.ini"));
-    AsMenu(scr::select_player, {Value("Ann")});
-    AsMenu(scr::delete_player_data, {Value("Rook")});
+    ProfilesAsMenu(scr::select_player, {Value("Ann")});
+    ProfilesAsMenu(scr::delete_player_data, {Value("Rook")});
     EXPECT_TRUE(FilesOf("profiles/rook").empty());
     Make({"ROOK"});
     EXPECT_TRUE(Undef(MapValue(Game(var::player_data), "drops")));
@@ -316,12 +316,12 @@ TEST_F(Profiles, ADeletedProfilesTempTwinDoesNotComeBackUnderTheSameName)
 
 TEST_F(Profiles, ANameAddedTwiceIsListedTwiceAndNamesThatCannotNameFilesAreRefused)
 {
-    AsMenu(scr::add_player_entry, {Value("Ann")});
-    AsMenu(scr::add_player_entry, {Value("Ann")});
+    ProfilesAsMenu(scr::add_player_entry, {Value("Ann")});
+    ProfilesAsMenu(scr::add_player_entry, {Value("Ann")});
     EXPECT_EQ(Names(), (Names_{"Ann", "Ann"}));
     for (const Value& bad : {Value(""), Value("a\tb"), Value(std::string(21, 'x').c_str()), Value(7)}) {
-        AsMenu(scr::add_player_entry, {bad});
-        AsMenu(scr::rename_player_entry, {Value("Ann"), bad});
+        ProfilesAsMenu(scr::add_player_entry, {bad});
+        ProfilesAsMenu(scr::rename_player_entry, {Value("Ann"), bad});
     }
     EXPECT_EQ(Names(), (Names_{"Ann", "Ann"}));
     EXPECT_TRUE(FilesOf("profiles/ann").empty());
@@ -354,10 +354,10 @@ TEST_F(Profiles, ADamagedListFileGivesWayToItsBackupOrAFreshListAndBadEntriesGo)
             Lay("profiles/profiles.json.backup", backup ? Bytes(good + Z) : Bytes());
             Call("ds_map_destroy", {Game(var::profile_map)});
             SetGame(var::current_player, kvl::Undefined());
-            SetGame(var::profile_map, AsMenu(scr::load_players));
+            SetGame(var::profile_map, ProfilesAsMenu(scr::load_players));
             EXPECT_EQ(Names(), backup ? c.fromBackup : c.fromNothing);
             // Every start from here goes on: a profile is chosen and the list written whole.
-            AsMenu(scr::load_last_profile);
+            ProfilesAsMenu(scr::load_last_profile);
             EXPECT_FALSE(Undef(Game(var::current_player)));
             const Value again = Call("json_decode", {Value(Read("profiles/profiles.json").value_or("").c_str())});
             EXPECT_TRUE(kvl::Truthy(Call("ds_map_is_list", {again, Value("player_list")})));
@@ -387,15 +387,15 @@ TEST_F(Profiles, SelectingRecoversTheSaveBeforeReadingItAndKeepsTheSettings)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SetUp();
-        AsMenu(scr::add_player_entry, {Value("Nova")});
+        ProfilesAsMenu(scr::add_player_entry, {Value("Nova")});
         Lay("profiles/nova.sav", c.save);
         Lay("profiles/nova.sav.temp", c.temp);
         Lay("profiles/nova.sav.backup", c.backup);
         const bool known = c.save || c.temp || c.backup;
         if (known) Lay("profiles/nova_settings.ini", ownSettings);
-        AsMenu(scr::select_player, {Value("Nova")});
+        ProfilesAsMenu(scr::select_player, {Value("Nova")});
         EXPECT_EQ(Str(Game(var::current_player)), "Nova");
-        EXPECT_EQ(Page(), 9);
+        EXPECT_EQ(ProfilesPage(), 9);
         if (c.drops < 0) EXPECT_TRUE(Undef(MapValue(Game(var::player_data), "drops")));
         else EXPECT_EQ(LoadedStat("drops"), c.drops);
         EXPECT_EQ(LoadedStat("v"), 1);
@@ -424,7 +424,7 @@ TEST_F(Profiles, TheHardestModeIsWorkedOutAfreshForEachProfile)
     } steps[] = {{"Ann", true, 6}, {"Bea", false, 5}, {"Ann", true, 6}};
     for (const Step& s : steps) {
         SCOPED_TRACE(s.name);
-        AsMenu(scr::select_player, {Value(s.name)});
+        ProfilesAsMenu(scr::select_player, {Value(s.name)});
         EXPECT_EQ(kvl::Truthy(Game(var::impossible)), s.impossible);
         EXPECT_EQ(buttons(), s.buttons);
     }
@@ -433,12 +433,12 @@ TEST_F(Profiles, TheHardestModeIsWorkedOutAfreshForEachProfile)
 TEST_F(Profiles, TheEditPageReusesTheKeyboardAndLeavesTheLoadedProfileAlone)
 {
     Make({"Ann", "Bob"});
-    AsMenu(scr::select_player, {Value("Ann")});
+    ProfilesAsMenu(scr::select_player, {Value("Ann")});
     Call("instance_create_layer", {Value(0), Value(0), Value("Instances"), Value(int(obj::onscreen_keyboard_obj))});
-    AsMenu(scr::select_edit_player, {Value("Bob")});
+    ProfilesAsMenu(scr::select_edit_player, {Value("Bob")});
     EXPECT_EQ(kvl::Int(Call("instance_number", {Value(int(obj::onscreen_keyboard_obj))})), 1);
     EXPECT_EQ(Str(kvl::Get(kvl::Object(obj::onscreen_keyboard_obj), var::str)), "Bob");
-    EXPECT_EQ(Page(), 7);
+    EXPECT_EQ(ProfilesPage(), 7);
     EXPECT_EQ(Str(Game(var::pending_player)), "Bob");
     EXPECT_EQ(Str(Game(var::current_player)), "Ann");
 }
@@ -451,21 +451,21 @@ protected:
     {
         Profiles::SetUp();
         Make({"Ann", "Bob"});
-        AsMenu(scr::select_player, {Value("Ann")});
+        ProfilesAsMenu(scr::select_player, {Value("Ann")});
         Stat("drops", 1);
-        AsMenu(scr::save_settings);
+        ProfilesAsMenu(scr::save_settings);
         for (const std::string& f : FilesOf("profiles/bob")) m_bob.push_back({f, Read(f)});
         m_ann = Read("profiles/ann.sav");
         // The player-select page as the main page's profile button turns to it: Ann, Bob, new
         // player, edit, delete.
-        Show(3);
+        ProfilesShow(3);
     }
     // A game's end as the game core records it.
     void RecordScore(double score)
     {
         SetGame(var::game_mode, Value(0));
         kvl::Set(kvl::Object(obj::game_obj), var::game_stats, Value(score), 2);
-        AsMenu(scr::record_score);
+        ProfilesAsMenu(scr::record_score);
     }
     void ExpectBobUntouched()
     {
@@ -478,22 +478,22 @@ protected:
 
 TEST_F(PendingChoice, ACancelledDeletePageKeepsEverySaveWithItsOwnProfile)
 {
-    Press({kUp, kConfirm});  // the delete page
-    ASSERT_EQ(Page(), 5);
-    Press({kDown, kConfirm});  // Bob's delete button
-    ASSERT_EQ(Page(), 8);
+    ProfilesPress({kProfilesUp, kProfilesConfirm});  // the delete page
+    ASSERT_EQ(ProfilesPage(), 5);
+    ProfilesPress({kProfilesDown, kProfilesConfirm});  // Bob's delete button
+    ASSERT_EQ(ProfilesPage(), 8);
     EXPECT_EQ(Str(Game(var::pending_player)), "Bob");
-    Press({kCancel});
-    EXPECT_EQ(Page(), 5);
+    ProfilesPress({kProfilesCancel});
+    EXPECT_EQ(ProfilesPage(), 5);
     RecordScore(1234);
     EXPECT_EQ(Str(Game(var::current_player)), "Ann");
     EXPECT_NE(Read("profiles/ann.sav"), m_ann);
     EXPECT_NE(Read("profiles/ann.sav").value_or("").find("1234"), std::string::npos);
     ExpectBobUntouched();
     // Confirmed, the deletion acts on Bob and Ann stays selected.
-    Press({kDown, kConfirm});
-    ASSERT_EQ(Page(), 8);
-    Press({kDown, kConfirm});
+    ProfilesPress({kProfilesDown, kProfilesConfirm});
+    ASSERT_EQ(ProfilesPage(), 8);
+    ProfilesPress({kProfilesDown, kProfilesConfirm});
     EXPECT_EQ(Names(), Names_{"Ann"});
     EXPECT_TRUE(FilesOf("profiles/bob").empty());
     EXPECT_EQ(Str(Game(var::current_player)), "Ann");
@@ -502,19 +502,19 @@ TEST_F(PendingChoice, ACancelledDeletePageKeepsEverySaveWithItsOwnProfile)
 
 TEST_F(PendingChoice, AnEditPageLeftOpenKeepsEverySaveWithItsOwnProfile)
 {
-    Press({kUp, kUp, kConfirm});  // the edit-select page
-    ASSERT_EQ(Page(), 6);
-    Press({kDown, kConfirm});  // Bob's edit button
-    ASSERT_EQ(Page(), 7);
+    ProfilesPress({kProfilesUp, kProfilesUp, kProfilesConfirm});  // the edit-select page
+    ASSERT_EQ(ProfilesPage(), 6);
+    ProfilesPress({kProfilesDown, kProfilesConfirm});  // Bob's edit button
+    ASSERT_EQ(ProfilesPage(), 7);
     EXPECT_EQ(Str(kvl::Get(kvl::Object(obj::onscreen_keyboard_obj), var::str)), "Bob");
     RecordScore(4321);
-    AsMenu(scr::save_settings);
+    ProfilesAsMenu(scr::save_settings);
     EXPECT_NE(Read("profiles/ann.sav").value_or("").find("4321"), std::string::npos);
     ExpectBobUntouched();
     // Confirmed, the rename acts on Bob: "a" typed (row 1, column 0), then the ok key (row 3,
     // column 8).
-    Press({kDown, kConfirm, kDown, kDown});
-    Press({39, 39, 39, 39, 39, 39, 39, 39, kConfirm});
+    ProfilesPress({kProfilesDown, kProfilesConfirm, kProfilesDown, kProfilesDown});
+    ProfilesPress({39, 39, 39, 39, 39, 39, 39, 39, kProfilesConfirm});
     EXPECT_EQ(Names(), (Names_{"Ann", "Boba"}));
     EXPECT_TRUE(FilesOf("profiles/bob.").empty());
     EXPECT_TRUE(FilesOf("profiles/bob_").empty());
@@ -534,7 +534,7 @@ TEST_F(Profiles, WithoutFilesEverySlotTakesItsDefault)
 TEST_F(Profiles, TheSettingsFilesHoldTheirSlotsByteForByte)
 {
     // No profile: only the game's file and its backup.
-    AsMenu(scr::save_settings);
+    ProfilesAsMenu(scr::save_settings);
     EXPECT_EQ(Files(), (Names_{"game_settings.ini", "game_settings.ini.backup"}));
     EXPECT_EQ(IniLines(Read("game_settings.ini")),
               IniLines(Ini({{"fullscreen", "1.000000"}, {"game_volume", "1.000000"}})));
@@ -546,13 +546,13 @@ TEST_F(Profiles, TheSettingsFilesHoldTheirSlotsByteForByte)
     } sounds[] = {{1, "1.000000"}, {0, "0.000000"}, {-1, "0.000000"}};
     for (const Sound& s : sounds) {
         SCOPED_TRACE(s.slot);
-        AsMenu(scr::get_set_setting, {Value(12), Value(s.slot)});
-        AsMenu(scr::save_settings);
+        ProfilesAsMenu(scr::get_set_setting, {Value(12), Value(s.slot)});
+        ProfilesAsMenu(scr::save_settings);
         EXPECT_EQ(IniLines(Read("game_settings.ini")),
                   IniLines(Ini({{"fullscreen", "1.000000"}, {"game_volume", "1.000000"}, {"soundtest", s.key}})));
     }
-    AsMenu(scr::get_set_setting, {Value(12), kvl::Bool(true)});
-    AsMenu(scr::save_settings);
+    ProfilesAsMenu(scr::get_set_setting, {Value(12), kvl::Bool(true)});
+    ProfilesAsMenu(scr::save_settings);
     EXPECT_NE(Read("game_settings.ini").value_or("").find("soundtest=\"1.000000\""), std::string::npos);
 
     // The profile's file: the hardest mode's key only once it is unlocked; the previous file moved
@@ -560,21 +560,21 @@ TEST_F(Profiles, TheSettingsFilesHoldTheirSlotsByteForByte)
     Make({"Nova"});
     const Bytes previous = Read("profiles/nova_settings.ini");
     const Bytes gameBefore = Read("game_settings.ini");
-    AsMenu(scr::get_set_setting, {Value(16), Value(0)});
-    AsMenu(scr::get_set_setting, {Value(1), Value(0.25)});
-    AsMenu(scr::save_settings);
+    ProfilesAsMenu(scr::get_set_setting, {Value(16), Value(0)});
+    ProfilesAsMenu(scr::get_set_setting, {Value(1), Value(0.25)});
+    ProfilesAsMenu(scr::save_settings);
     auto keys = kDefaultPlayerKeys;
     keys[2].second = "0.250000";
     EXPECT_EQ(Read("profiles/nova_settings.ini"), Ini(keys));
     EXPECT_EQ(Read("profiles/nova_settings.ini.backup"), previous);
     EXPECT_EQ(Read("game_settings.ini.backup"), gameBefore);
-    AsMenu(scr::get_set_setting, {Value(16), kvl::Bool(true)});
-    AsMenu(scr::save_settings);
+    ProfilesAsMenu(scr::get_set_setting, {Value(16), kvl::Bool(true)});
+    ProfilesAsMenu(scr::save_settings);
     keys.push_back({"impossible", "1.000000"});
     EXPECT_EQ(Read("profiles/nova_settings.ini"), Ini(keys));
     // And they load back.
-    AsMenu(scr::get_set_setting, {Value(1), Value(0.9)});
-    AsMenu(scr::load_settings);
+    ProfilesAsMenu(scr::get_set_setting, {Value(1), Value(0.9)});
+    ProfilesAsMenu(scr::load_settings);
     EXPECT_EQ(kvl::Real(Setting(1)), 0.25);
     EXPECT_EQ(kvl::Real(Setting(16)), 1);
 }
@@ -584,10 +584,10 @@ TEST_F(Profiles, TheSettingsAccessorWritesNoFile)
     Make({"Nova"});
     const std::vector<std::string> before = Files();
     const Bytes own = Read("profiles/nova_settings.ini");
-    EXPECT_EQ(kvl::Real(AsMenu(scr::get_set_setting, {Value(5)})), 3);
-    EXPECT_EQ(kvl::Real(AsMenu(scr::get_set_setting, {Value(5), Value(2)})), 2);
+    EXPECT_EQ(kvl::Real(ProfilesAsMenu(scr::get_set_setting, {Value(5)})), 3);
+    EXPECT_EQ(kvl::Real(ProfilesAsMenu(scr::get_set_setting, {Value(5), Value(2)})), 2);
     EXPECT_EQ(kvl::Real(Setting(5)), 2);
-    EXPECT_EQ(kvl::Real(AsMenu(scr::get_set_setting, {Value(5)})), 2);
+    EXPECT_EQ(kvl::Real(ProfilesAsMenu(scr::get_set_setting, {Value(5)})), 2);
     EXPECT_EQ(Files(), before);
     EXPECT_EQ(Read("profiles/nova_settings.ini"), own);
 }
@@ -622,7 +622,7 @@ protected:
         // The save is written on every call: gone before, there after.
         Lay("profiles/ann.sav", {});
         Lay("profiles/ann.sav.backup", {});
-        AsMenu(scr::record_score);
+        ProfilesAsMenu(scr::record_score);
         EXPECT_TRUE(Verifies(Read("profiles/ann.sav")));
     }
 };
@@ -630,10 +630,10 @@ protected:
 TEST_F(Scores, TenPerModeBestFirstAndOnlyAStrictlyGreaterScoreEnters)
 {
     using V = std::vector<double>;
-    EXPECT_EQ(kvl::Real(AsMenu(scr::get_highscore)), -1);
+    EXPECT_EQ(kvl::Real(ProfilesAsMenu(scr::get_highscore)), -1);
     End(4, 0);
     EXPECT_EQ(Ten("rush"), V(10, 0));
-    EXPECT_EQ(kvl::Real(AsMenu(scr::get_highscore)), 0);
+    EXPECT_EQ(kvl::Real(ProfilesAsMenu(scr::get_highscore)), 0);
     struct Case {
         const char* what;
         V before;
@@ -656,33 +656,33 @@ TEST_F(Scores, TenPerModeBestFirstAndOnlyAStrictlyGreaterScoreEnters)
         End(4, c.score);
         EXPECT_EQ(Ten("rush"), c.after);
     }
-    EXPECT_EQ(kvl::Real(AsMenu(scr::get_highscore)), 100);
+    EXPECT_EQ(kvl::Real(ProfilesAsMenu(scr::get_highscore)), 100);
     // Another mode's list, and the asked mode whatever mode is played.
     End(2, 4000);
     SetGame(var::game_mode, Value(1));
-    EXPECT_EQ(kvl::Real(AsMenu(scr::get_highscore, {Value(2)})), 4000);
-    EXPECT_EQ(kvl::Real(AsMenu(scr::get_highscore)), -1);
-    EXPECT_EQ(kvl::Real(AsMenu(scr::get_highscore, {Value(4), Game(var::player_data)})), 100);
+    EXPECT_EQ(kvl::Real(ProfilesAsMenu(scr::get_highscore, {Value(2)})), 4000);
+    EXPECT_EQ(kvl::Real(ProfilesAsMenu(scr::get_highscore)), -1);
+    EXPECT_EQ(kvl::Real(ProfilesAsMenu(scr::get_highscore, {Value(4), Game(var::player_data)})), 100);
     const Value bare = Call("ds_map_create", {});
-    EXPECT_EQ(kvl::Real(AsMenu(scr::get_highscore, {Value(4), bare})), -1);
+    EXPECT_EQ(kvl::Real(ProfilesAsMenu(scr::get_highscore, {Value(4), bare})), -1);
     Call("ds_map_destroy", {bare});
     // The scores are in the file and come back.
-    AsMenu(scr::select_player, {Value("Ann")});
+    ProfilesAsMenu(scr::select_player, {Value("Ann")});
     EXPECT_EQ(Ten("intense")[0], 4000);
 }
 
 TEST_F(Scores, StatisticTextsAreNumbersOrTimes)
 {
     CInstance* game = VXKVL_FindInstance(obj::game_obj);
-    EXPECT_EQ(Str(AsMenu(scr::get_stat_string, {Value("games_played")})), "0");
-    EXPECT_EQ(Str(AsMenu(scr::get_stat_string, {Value("fastest_marathon"), kvl::Bool(true)})), "");
+    EXPECT_EQ(Str(ProfilesAsMenu(scr::get_stat_string, {Value("games_played")})), "0");
+    EXPECT_EQ(Str(ProfilesAsMenu(scr::get_stat_string, {Value("fastest_marathon"), kvl::Bool(true)})), "");
     Call("ds_map_set", {Game(var::player_data), Value("games_played"), Value(1234567)});
     Call("ds_map_set", {Game(var::player_data), Value("fastest_marathon"), Value(65000)});
-    EXPECT_EQ(Str(AsMenu(scr::get_stat_string, {Value("games_played")})), "1,234,567");
-    EXPECT_EQ(Str(AsMenu(scr::get_stat_string, {Value("fastest_marathon"), kvl::Bool(true)})),
+    EXPECT_EQ(Str(ProfilesAsMenu(scr::get_stat_string, {Value("games_played")})), "1,234,567");
+    EXPECT_EQ(Str(ProfilesAsMenu(scr::get_stat_string, {Value("fastest_marathon"), kvl::Bool(true)})),
               Str(kvl::Script(game, game, scr::format_time_string, {Value(65000)})));
     // Only the flag makes a time.
-    EXPECT_EQ(Str(AsMenu(scr::get_stat_string, {Value("fastest_marathon")})), "65,000");
+    EXPECT_EQ(Str(ProfilesAsMenu(scr::get_stat_string, {Value("fastest_marathon")})), "65,000");
 }
 
 }  // namespace

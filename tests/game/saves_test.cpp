@@ -35,8 +35,8 @@ using kvl::Value;
 namespace fs = std::filesystem;
 
 // One game for the whole file: every suite shares it.
-Harness*& s_game = game_harness::OneGame::game;
-const bool s_environment = vx_test::FileEnvironment<game_harness::OneGame>(__FILE__);
+using game_harness::s_game;
+const bool s_savesEnvironment = vx_test::FileEnvironment<game_harness::OneGame>(__FILE__);
 
 class Saves : public ::testing::Test {
 protected:
@@ -51,29 +51,29 @@ Value Script(int script, std::initializer_list<Value> args = {})
     return kvl::Script(self, self, script, args);
 }
 
-std::string Str(const Value& v)
+std::string SavesStr(const Value& v)
 {
     const char* t = kvl::Text(v);
     return t ? t : "<not a string>";
 }
 
-bool IsUndefined(const Value& v) { return KIND_RValue(&v) == VALUE_UNDEFINED; }
+bool SavesIsUndefined(const Value& v) { return KIND_RValue(&v) == VALUE_UNDEFINED; }
 
 // The save area as the game's relative names reach it.
-std::string Area() { return s_game->SaveFolder() + "/game/"; }
+std::string SavesArea() { return s_game->SaveFolder() + "/game/"; }
 
 using save_area::Bytes;
 using save_area::Show;
 
-void Lay(const std::string& name, const Bytes& bytes) { save_area::Lay(Area(), name, bytes); }
-Bytes Read(const std::string& name) { return save_area::Read(Area(), name); }
+void SavesLay(const std::string& name, const Bytes& bytes) { save_area::Lay(SavesArea(), name, bytes); }
+Bytes SavesRead(const std::string& name) { return save_area::Read(SavesArea(), name); }
 
 using game_values::SetGame;
 Value GetGame(int v) { return kvl::Get(kvl::Object(obj::game_obj), v); }
 
-Value MapValue(const Value& map, const char* key) { return Harness::Call("ds_map_find_value", {map, Value(key)}); }
+Value SavesMapValue(const Value& map, const char* key) { return Harness::Call("ds_map_find_value", {map, Value(key)}); }
 
-const std::string Z(1, '\0');
+const std::string SavesZ(1, '\0');
 
 // What the game writes to its debug console (standard output) while `f` runs.
 template <typename F>
@@ -100,7 +100,7 @@ std::string DebugOutput(F f)
 
 TEST_F(Saves, RestoreGivesTheBestWholeCopyInEveryStateOfTheTwins)
 {
-    const Bytes oldF = "old text" + Z, newF = "new text" + Z, tornF = "new te", prev = "prev text" + Z;
+    const Bytes oldF = "old text" + SavesZ, newF = "new text" + SavesZ, tornF = "new te", prev = "prev text" + SavesZ;
     struct FState {
         const char* what;
         Bytes bytes;
@@ -119,9 +119,9 @@ TEST_F(Saves, RestoreGivesTheBestWholeCopyInEveryStateOfTheTwins)
             for (bool withBackup : {true, false}) {
                 const std::string name = "twins/f" + std::to_string(n++) + ".json";
                 SCOPED_TRACE(std::string(f.what) + ", " + t.what + (withBackup ? ", backup" : ", no backup"));
-                Lay(name, f.bytes);
-                Lay(name + ".temp", t.bytes);
-                Lay(name + ".backup", withBackup ? prev : Bytes());
+                SavesLay(name, f.bytes);
+                SavesLay(name + ".temp", t.bytes);
+                SavesLay(name + ".backup", withBackup ? prev : Bytes());
                 const Value answer = Script(scr::file_restore, {Value(name.c_str())});
 
                 // What must be left: a whole temp becomes F (F, when there, the backup); a torn or
@@ -133,15 +133,15 @@ TEST_F(Saves, RestoreGivesTheBestWholeCopyInEveryStateOfTheTwins)
                 }
                 if (!wantF && wantB) wantF = wantB;
                 EXPECT_EQ(kvl::Truthy(answer), bool(wantF));
-                EXPECT_EQ(Read(name), wantF) << Show(Read(name));
-                EXPECT_EQ(Read(name + ".backup"), wantB) << Show(Read(name + ".backup"));
-                EXPECT_FALSE(Read(name + ".temp"));
+                EXPECT_EQ(SavesRead(name), wantF) << Show(SavesRead(name));
+                EXPECT_EQ(SavesRead(name + ".backup"), wantB) << Show(SavesRead(name + ".backup"));
+                EXPECT_FALSE(SavesRead(name + ".temp"));
                 const Value text = Script(scr::load_file_buffer, {Value(name.c_str())});
                 if (!wantF) {
                     EXPECT_EQ(kvl::Real(text), -1);
                 } else {
                     const std::string& w = *wantF;
-                    EXPECT_EQ(Str(text), w.substr(0, w.find('\0')));
+                    EXPECT_EQ(SavesStr(text), w.substr(0, w.find('\0')));
                 }
             }
 }
@@ -153,26 +153,26 @@ TEST_F(Saves, ASaveLeavesTheNewTextAndThePreviousOneAsItsBackup)
         Bytes fileBefore, backupBefore;
         Bytes fileAfter, backupAfter;
     } cases[] = {
-        {"a first save", std::nullopt, std::nullopt, "two" + Z, std::nullopt},
-        {"over a saved file", "one" + Z, "zero" + Z, "two" + Z, "one" + Z},
-        {"over a lone backup", std::nullopt, "stale" + Z, "two" + Z, std::nullopt},
+        {"a first save", std::nullopt, std::nullopt, "two" + SavesZ, std::nullopt},
+        {"over a saved file", "one" + SavesZ, "zero" + SavesZ, "two" + SavesZ, "one" + SavesZ},
+        {"over a lone backup", std::nullopt, "stale" + SavesZ, "two" + SavesZ, std::nullopt},
     };
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string name = "saving/s" + std::to_string(n++) + ".json";
-        Lay(name, c.fileBefore);
-        Lay(name + ".backup", c.backupBefore);
+        SavesLay(name, c.fileBefore);
+        SavesLay(name + ".backup", c.backupBefore);
         Script(scr::file_save_and_backup, {Value(name.c_str()), Value("two")});
-        EXPECT_EQ(Read(name), c.fileAfter);
-        EXPECT_EQ(Read(name + ".backup"), c.backupAfter);
-        EXPECT_FALSE(Read(name + ".temp"));
+        EXPECT_EQ(SavesRead(name), c.fileAfter);
+        EXPECT_EQ(SavesRead(name + ".backup"), c.backupAfter);
+        EXPECT_FALSE(SavesRead(name + ".temp"));
     }
     // Two saves in a row from nothing.
     Script(scr::file_save_and_backup, {Value("saving/twice.json"), Value("first")});
     Script(scr::file_save_and_backup, {Value("saving/twice.json"), Value("second")});
-    EXPECT_EQ(Read("saving/twice.json"), "second" + Z);
-    EXPECT_EQ(Read("saving/twice.json.backup"), "first" + Z);
+    EXPECT_EQ(SavesRead("saving/twice.json"), "second" + SavesZ);
+    EXPECT_EQ(SavesRead("saving/twice.json.backup"), "first" + SavesZ);
 }
 
 TEST_F(Saves, ReadsStopAtTheFirstZeroByteAndMissingOrEmptyFilesReadAsMinusOne)
@@ -182,26 +182,24 @@ TEST_F(Saves, ReadsStopAtTheFirstZeroByteAndMissingOrEmptyFilesReadAsMinusOne)
         Bytes bytes;
         const char* text;  // null: -1
     } cases[] = {
-        {"no zero byte", std::string("abc"), "abc"},
-        {"a zero byte inside", "ab" + Z + "cd" + Z, "ab"},
-        {"missing", std::nullopt, nullptr},
-        {"empty", std::string(), nullptr},
-        {"only the zero byte", Z, ""},
+        {"no zero byte", std::string("abc"), "abc"}, {"a zero byte inside", "ab" + SavesZ + "cd" + SavesZ, "ab"},
+        {"missing", std::nullopt, nullptr},          {"empty", std::string(), nullptr},
+        {"only the zero byte", SavesZ, ""},
     };
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string name = "reads/r" + std::to_string(n++) + ".txt";
-        Lay(name, c.bytes);
+        SavesLay(name, c.bytes);
         const Value text = Script(scr::load_file_buffer, {Value(name.c_str())});
-        if (c.text) EXPECT_EQ(Str(text), c.text);
-        else EXPECT_EQ(kvl::Real(text), -1) << Str(text);
+        if (c.text) EXPECT_EQ(SavesStr(text), c.text);
+        else EXPECT_EQ(kvl::Real(text), -1) << SavesStr(text);
     }
     // Non-ASCII text goes out as its UTF-8 bytes and one zero byte, and comes back the same.
     const std::string text = "Zo\xC3\xAB \xE6\x9D\xB1\xE4\xBA\xAC \xF0\x9F\x8E\xAE";
     Script(scr::save_file_buffer, {Value("reads/utf8.txt"), Value(text.c_str())});
-    EXPECT_EQ(Read("reads/utf8.txt"), text + Z);
-    EXPECT_EQ(Str(Script(scr::load_file_buffer, {Value("reads/utf8.txt")})), text);
+    EXPECT_EQ(SavesRead("reads/utf8.txt"), text + SavesZ);
+    EXPECT_EQ(SavesStr(Script(scr::load_file_buffer, {Value("reads/utf8.txt")})), text);
 }
 
 // ---- HMAC-SHA1 ------------------------------------------------------------------------------------
@@ -233,7 +231,8 @@ TEST_F(Saves, HmacMatchesDigestsMadeOnceWithAnIndependentTool)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(Str(Script(scr::sha1_string_utf8_hmac, {Value(c.key.c_str()), Value(c.message.c_str())})), c.digest);
+        EXPECT_EQ(SavesStr(Script(scr::sha1_string_utf8_hmac, {Value(c.key.c_str()), Value(c.message.c_str())})),
+                  c.digest);
     }
 
     struct Hex {
@@ -249,18 +248,18 @@ TEST_F(Saves, HmacMatchesDigestsMadeOnceWithAnIndependentTool)
 
 std::string Sign(const std::string& json, const char* key = nullptr)
 {
-    return Str(Script(scr::sha1_string_utf8_hmac, {Value(key ? key : SaveSigningKey()), Value(json.c_str())}));
+    return SavesStr(Script(scr::sha1_string_utf8_hmac, {Value(key ? key : SaveSigningKey()), Value(json.c_str())}));
 }
 
-std::string Signed(const std::string& json) { return json + "#" + Sign(json) + "#"; }
+std::string SavesSigned(const std::string& json) { return json + "#" + Sign(json) + "#"; }
 
-std::string Base64(const std::string& text) { return Str(Harness::Call("base64_encode", {Value(text.c_str())})); }
+std::string Base64(const std::string& text) { return SavesStr(Harness::Call("base64_encode", {Value(text.c_str())})); }
 
 TEST_F(Saves, ADamagedSaveGivesWayToItsBackupWhichIsNeverLost)
 {
     const std::string good = "{ \"drops\": 7.0, \"v\": 1.0 }";
     const std::string backupJson = "{ \"drops\": 3.0, \"v\": 1.0 }";
-    const std::string backup = Signed(backupJson) + Z;
+    const std::string backup = SavesSigned(backupJson) + SavesZ;
     const std::string sig = Sign(good);
     std::string upper = sig;
     for (char& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
@@ -274,45 +273,45 @@ TEST_F(Saves, ADamagedSaveGivesWayToItsBackupWhichIsNeverLost)
         std::string bytes;
         bool accepted;
     } cases[] = {
-        {"untouched", Signed(good) + Z, true},
-        {"one JSON character changed", edited + "#" + sig + "#" + Z, false},
-        {"an upper-case signature", good + "#" + upper + "#" + Z, false},
-        {"other separators", good + "|" + sig + "!" + Z, true},
-        {"no zero byte at the end", Signed(good), true},
-        {"a byte cut", good + "#" + sig + Z, false},
-        {"text appended", Signed(good) + "more" + Z, false},
+        {"untouched", SavesSigned(good) + SavesZ, true},
+        {"one JSON character changed", edited + "#" + sig + "#" + SavesZ, false},
+        {"an upper-case signature", good + "#" + upper + "#" + SavesZ, false},
+        {"other separators", good + "|" + sig + "!" + SavesZ, true},
+        {"no zero byte at the end", SavesSigned(good), true},
+        {"a byte cut", good + "#" + sig + SavesZ, false},
+        {"text appended", SavesSigned(good) + "more" + SavesZ, false},
         {"zero bytes", "", false},
-        {"a zero byte inside", good.substr(0, 5) + Z + good.substr(5) + "#" + sig + "#" + Z, false},
-        {"no \"#\"", good + sig + Z, false},
-        {"another key", good + "#" + Sign(good, "another key of thirty-two chars!") + "#" + Z, false},
-        {"signed non-JSON", Signed(nonJson) + Z, false},
-        {"a signed \"high_scores\" of 3", Signed(forged) + Z, false},
-        {"a signed list holding a map", Signed(nestedForged) + Z, false},
-        {"a signed string member", Signed("{ \"drops\": \"many\" }") + Z, false},
-        {"the signed text in base64", Base64(Signed(good)) + Z, false},
+        {"a zero byte inside", good.substr(0, 5) + SavesZ + good.substr(5) + "#" + sig + "#" + SavesZ, false},
+        {"no \"#\"", good + sig + SavesZ, false},
+        {"another key", good + "#" + Sign(good, "another key of thirty-two chars!") + "#" + SavesZ, false},
+        {"signed non-JSON", SavesSigned(nonJson) + SavesZ, false},
+        {"a signed \"high_scores\" of 3", SavesSigned(forged) + SavesZ, false},
+        {"a signed list holding a map", SavesSigned(nestedForged) + SavesZ, false},
+        {"a signed string member", SavesSigned("{ \"drops\": \"many\" }") + SavesZ, false},
+        {"the signed text in base64", Base64(SavesSigned(good)) + SavesZ, false},
     };
     SetGame(var::current_player, Value("Rook"));
     for (const Case& c : cases)
         for (bool withBackup : {true, false}) {
             SCOPED_TRACE(std::string(c.what) + (withBackup ? ", good backup" : ", no backup"));
-            Lay("profiles/rook.sav", c.bytes);
-            Lay("profiles/rook.sav.temp", std::nullopt);
-            Lay("profiles/rook.sav.backup", withBackup ? Bytes(backup) : Bytes());
+            SavesLay("profiles/rook.sav", c.bytes);
+            SavesLay("profiles/rook.sav.temp", std::nullopt);
+            SavesLay("profiles/rook.sav.backup", withBackup ? Bytes(backup) : Bytes());
             const Value map = Script(scr::verify_savefile);
             if (c.accepted) {
-                ASSERT_FALSE(IsUndefined(map));
-                EXPECT_EQ(kvl::Real(MapValue(map, "drops")), 7);
-                EXPECT_EQ(Read("profiles/rook.sav"), c.bytes);
+                ASSERT_FALSE(SavesIsUndefined(map));
+                EXPECT_EQ(kvl::Real(SavesMapValue(map, "drops")), 7);
+                EXPECT_EQ(SavesRead("profiles/rook.sav"), c.bytes);
             } else if (withBackup) {
-                ASSERT_FALSE(IsUndefined(map));
-                EXPECT_EQ(kvl::Real(MapValue(map, "drops")), 3);
-                EXPECT_EQ(Read("profiles/rook.sav"), backup);
+                ASSERT_FALSE(SavesIsUndefined(map));
+                EXPECT_EQ(kvl::Real(SavesMapValue(map, "drops")), 3);
+                EXPECT_EQ(SavesRead("profiles/rook.sav"), backup);
             } else {
-                EXPECT_TRUE(IsUndefined(map));
-                EXPECT_FALSE(Read("profiles/rook.sav"));
+                EXPECT_TRUE(SavesIsUndefined(map));
+                EXPECT_FALSE(SavesRead("profiles/rook.sav"));
             }
-            EXPECT_EQ(Read("profiles/rook.sav.backup"), withBackup ? Bytes(backup) : Bytes());
-            if (!IsUndefined(map)) Harness::Call("ds_map_destroy", {map});
+            EXPECT_EQ(SavesRead("profiles/rook.sav.backup"), withBackup ? Bytes(backup) : Bytes());
+            if (!SavesIsUndefined(map)) Harness::Call("ds_map_destroy", {map});
         }
 
     // The base64 form is read by its own reader.
@@ -321,17 +320,17 @@ TEST_F(Saves, ADamagedSaveGivesWayToItsBackupWhichIsNeverLost)
         std::string bytes;
         bool accepted;
     } encoded[] = {
-        {"base64 of a signed text", Base64(Signed(good)) + Z, true},
-        {"base64 of an edited text", Base64(edited + "#" + sig + "#") + Z, false},
-        {"a signed text not in base64", Signed(good) + Z, false},
+        {"base64 of a signed text", Base64(SavesSigned(good)) + SavesZ, true},
+        {"base64 of an edited text", Base64(edited + "#" + sig + "#") + SavesZ, false},
+        {"a signed text not in base64", SavesSigned(good) + SavesZ, false},
     };
     for (const Encoded& e : encoded) {
         SCOPED_TRACE(e.what);
-        Lay("profiles/12345.json", e.bytes);
+        SavesLay("profiles/12345.json", e.bytes);
         const Value map = Script(scr::file_get_verified_encoded, {Value("profiles/12345.json")});
-        EXPECT_EQ(!IsUndefined(map) && kvl::Real(map) >= 0, e.accepted);
+        EXPECT_EQ(!SavesIsUndefined(map) && kvl::Real(map) >= 0, e.accepted);
         if (e.accepted) {
-            EXPECT_EQ(kvl::Real(MapValue(map, "drops")), 7);
+            EXPECT_EQ(kvl::Real(SavesMapValue(map, "drops")), 7);
             Harness::Call("ds_map_destroy", {map});
         }
     }
@@ -340,40 +339,40 @@ TEST_F(Saves, ADamagedSaveGivesWayToItsBackupWhichIsNeverLost)
 TEST_F(Saves, TheVersionZeroMigrationRunsOnceAndLaterVersionsAreLeftAlone)
 {
     SetGame(var::current_player, Value("Mover"));
-    Lay("profiles/mover.sav", std::nullopt);
-    Lay("profiles/mover.sav.backup", std::nullopt);
+    SavesLay("profiles/mover.sav", std::nullopt);
+    SavesLay("profiles/mover.sav.backup", std::nullopt);
     const Value old = Harness::Call(
         "json_decode",
         {Value("{ \"cleared_marathon\": 5.0, \"cleared_rush\": 2.0, \"cleared\": 99.0, \"combos\": 4.0 }")});
     SetGame(var::player_data, old);
     Script(scr::update_save_version);
-    EXPECT_EQ(kvl::Real(MapValue(old, "cleared")), 7);
-    EXPECT_EQ(kvl::Real(MapValue(old, "combos")), 0);
-    EXPECT_EQ(kvl::Real(MapValue(old, "v")), 1);
-    const Bytes written = Read("profiles/mover.sav");
+    EXPECT_EQ(kvl::Real(SavesMapValue(old, "cleared")), 7);
+    EXPECT_EQ(kvl::Real(SavesMapValue(old, "combos")), 0);
+    EXPECT_EQ(kvl::Real(SavesMapValue(old, "v")), 1);
+    const Bytes written = SavesRead("profiles/mover.sav");
     ASSERT_TRUE(written);
     // Once: loading the migrated file again writes nothing (a save would leave a backup).
     const Value again = Script(scr::verify_savefile);
-    ASSERT_FALSE(IsUndefined(again));
-    EXPECT_EQ(kvl::Real(MapValue(again, "v")), 1);
+    ASSERT_FALSE(SavesIsUndefined(again));
+    EXPECT_EQ(kvl::Real(SavesMapValue(again, "v")), 1);
     SetGame(var::player_data, again);
     Script(scr::update_save_version);
-    EXPECT_EQ(Read("profiles/mover.sav"), written);
-    EXPECT_FALSE(Read("profiles/mover.sav.backup"));
+    EXPECT_EQ(SavesRead("profiles/mover.sav"), written);
+    EXPECT_FALSE(SavesRead("profiles/mover.sav.backup"));
     Harness::Call("ds_map_destroy", {again});
     Harness::Call("ds_map_destroy", {old});
 
     // "v" 2: the map unchanged, the file's bytes unchanged.
-    const std::string v2 = Signed("{ \"cleared_rush\": 2.0, \"combos\": 4.0, \"v\": 2.0 }") + Z;
-    Lay("profiles/mover.sav", v2);
+    const std::string v2 = SavesSigned("{ \"cleared_rush\": 2.0, \"combos\": 4.0, \"v\": 2.0 }") + SavesZ;
+    SavesLay("profiles/mover.sav", v2);
     const Value later = Script(scr::verify_savefile);
-    ASSERT_FALSE(IsUndefined(later));
+    ASSERT_FALSE(SavesIsUndefined(later));
     SetGame(var::player_data, later);
     Script(scr::update_save_version);
-    EXPECT_EQ(kvl::Real(MapValue(later, "combos")), 4);
-    EXPECT_TRUE(IsUndefined(MapValue(later, "cleared")));
-    EXPECT_EQ(Read("profiles/mover.sav"), v2);
-    EXPECT_FALSE(Read("profiles/mover.sav.backup"));
+    EXPECT_EQ(kvl::Real(SavesMapValue(later, "combos")), 4);
+    EXPECT_TRUE(SavesIsUndefined(SavesMapValue(later, "cleared")));
+    EXPECT_EQ(SavesRead("profiles/mover.sav"), v2);
+    EXPECT_FALSE(SavesRead("profiles/mover.sav.backup"));
     Harness::Call("ds_map_destroy", {later});
     SetGame(var::player_data, kvl::Undefined());
 }
@@ -382,26 +381,27 @@ TEST_F(Saves, NewEmptyAndAbsentPlayersAndTheHighScoreMap)
 {
     // A fresh signed save verifies and holds an empty map.
     Script(scr::create_savefile, {Value("profiles/fresh.sav")});
-    const Bytes fresh = Read("profiles/fresh.sav");
+    const Bytes fresh = SavesRead("profiles/fresh.sav");
     ASSERT_TRUE(fresh);
-    EXPECT_FALSE(Read("profiles/fresh.sav.backup"));
+    EXPECT_FALSE(SavesRead("profiles/fresh.sav.backup"));
     const Value empty = Script(scr::verify_savefile, {Value("Fresh")});
-    ASSERT_FALSE(IsUndefined(empty));
+    ASSERT_FALSE(SavesIsUndefined(empty));
     EXPECT_EQ(kvl::Int(Harness::Call("ds_map_size", {empty})), 0);
     Harness::Call("ds_map_destroy", {empty});
 
     // A player with nothing: undefined, and nothing created.
-    EXPECT_TRUE(IsUndefined(Script(scr::verify_savefile, {Value("Nobody")})));
-    for (const char* twin : {"", ".temp", ".backup"}) EXPECT_FALSE(Read(std::string("profiles/nobody.sav") + twin));
+    EXPECT_TRUE(SavesIsUndefined(Script(scr::verify_savefile, {Value("Nobody")})));
+    for (const char* twin : {"", ".temp", ".backup"})
+        EXPECT_FALSE(SavesRead(std::string("profiles/nobody.sav") + twin));
 
     // The save signed once with the game's key still verifies.
     std::ifstream in(std::string(VX_SAVES_FIXTURES) + "/signed_once.sav", std::ios::binary);
     std::stringstream once;
     once << in.rdbuf();
-    Lay("profiles/fixture.sav", once.str());
+    SavesLay("profiles/fixture.sav", once.str());
     const Value kept = Script(scr::verify_savefile, {Value("Fixture")});
-    ASSERT_FALSE(IsUndefined(kept));
-    EXPECT_EQ(kvl::Real(MapValue(kept, "games_played")), 3);
+    ASSERT_FALSE(SavesIsUndefined(kept));
+    EXPECT_EQ(kvl::Real(SavesMapValue(kept, "games_played")), 3);
     Harness::Call("ds_map_destroy", {kept});
 
     // initialize_highscore_map makes the map and its nested map, and leaves an existing one.
@@ -409,12 +409,12 @@ TEST_F(Saves, NewEmptyAndAbsentPlayersAndTheHighScoreMap)
     Script(scr::initialize_highscore_map);
     const Value data = GetGame(var::player_data);
     ASSERT_TRUE(kvl::Truthy(Harness::Call("ds_map_is_map", {data, Value("high_scores")})));
-    const Value scores = MapValue(data, "high_scores");
+    const Value scores = SavesMapValue(data, "high_scores");
     const Value list = Harness::Call("ds_list_create", {});
     Harness::Call("ds_list_add", {list, Value(500)});
     Harness::Call("ds_map_add_list", {scores, Value("rush"), list});
     Script(scr::initialize_highscore_map);
-    EXPECT_EQ(kvl::Real(MapValue(GetGame(var::player_data), "high_scores")), kvl::Real(scores));
+    EXPECT_EQ(kvl::Real(SavesMapValue(GetGame(var::player_data), "high_scores")), kvl::Real(scores));
     EXPECT_EQ(kvl::Real(Harness::Call("ds_list_find_value", {list, Value(0)})), 500);
     Harness::Call("ds_map_destroy", {data});
     SetGame(var::player_data, kvl::Undefined());
@@ -453,17 +453,17 @@ TEST_F(Saves, StatisticsCountAndKeepRecordsBeyondTheEpsilon)
                                  ? Script(c.script, {Value(c.key), Value(c.value)})
                                  : Script(c.script, {Value(c.key), Value(c.value), kvl::Bool(c.higherWins != 0)});
         EXPECT_EQ(kvl::Truthy(answer), c.updated);
-        EXPECT_DOUBLE_EQ(kvl::Real(MapValue(data, c.key)), c.stored);
+        EXPECT_DOUBLE_EQ(kvl::Real(SavesMapValue(data, c.key)), c.stored);
     }
     // The clear total from the modes' totals, replacing a higher one; no totals give 0.
     Script(scr::recalculate_clear_total);
-    EXPECT_EQ(kvl::Real(MapValue(data, "cleared")), 0);
+    EXPECT_EQ(kvl::Real(SavesMapValue(data, "cleared")), 0);
     Harness::Call("ds_map_set", {data, Value("cleared"), Value(1000)});
     Harness::Call("ds_map_set", {data, Value("cleared_endless"), Value(12)});
     Harness::Call("ds_map_set", {data, Value("cleared_impossible"), Value(30)});
     Harness::Call("ds_map_set", {data, Value("cleared_unknown"), Value(500)});
     Script(scr::recalculate_clear_total);
-    EXPECT_EQ(kvl::Real(MapValue(data, "cleared")), 42);
+    EXPECT_EQ(kvl::Real(SavesMapValue(data, "cleared")), 42);
     Harness::Call("ds_map_destroy", {data});
     SetGame(var::player_data, kvl::Undefined());
 }
@@ -484,9 +484,9 @@ TEST_F(Saves, FileSafeNamesAndTheNamesThatMayNameFiles)
         {"123 45", "123 45"},
         {"!@#$%^&*()_+:\"<>?-=;',./", "ABCDEFGHIJKLMNOPQRSTUVWX"},
         {"../x", "WWXx"},
-        {"\xC3\x89lodie", "\xC3\x89lodie"},  // letters beyond A to Z are left as typed
+        {"\xC3\x89lodie", "\xC3\x89lodie"},  // letters beyond A to SavesZ are left as typed
     };
-    for (const Case& c : cases) EXPECT_EQ(Str(Script(scr::format_player_name, {Value(c.name)})), c.safe) << c.name;
+    for (const Case& c : cases) EXPECT_EQ(SavesStr(Script(scr::format_player_name, {Value(c.name)})), c.safe) << c.name;
 
     struct Name {
         std::string name;
@@ -511,14 +511,14 @@ TEST_F(Saves, FileSafeNamesAndTheNamesThatMayNameFiles)
         SetGame(var::player_data, Harness::Call("ds_map_create", {}));
         const std::string said = DebugOutput([] {
             Script(scr::save_score);
-            EXPECT_TRUE(IsUndefined(Script(scr::verify_savefile)));
+            EXPECT_TRUE(SavesIsUndefined(Script(scr::verify_savefile)));
         });
         EXPECT_NE(said.find("save_score: the player name"), std::string::npos) << said;
         EXPECT_NE(said.find("verify_savefile: the player name"), std::string::npos) << said;
         Harness::Call("ds_map_destroy", {GetGame(var::player_data)});
     }
-    EXPECT_FALSE(Read("profiles/.sav"));
-    EXPECT_FALSE(Read("profiles/a\tb.sav"));
+    EXPECT_FALSE(SavesRead("profiles/.sav"));
+    EXPECT_FALSE(SavesRead("profiles/a\tb.sav"));
     SetGame(var::player_data, kvl::Undefined());
 }
 
@@ -534,8 +534,8 @@ TEST_F(Saves, AFileSafeNameIsTheSameUnderATurkishLocale)
     setenv("LOCPATH", dir, 1);
     setenv("LC_ALL", "tr_TR.UTF-8", 1);
     // The locale is in force: the runner's own lower-casing takes the Turkish rule.
-    const std::string lowered = Str(Harness::Call("string_lower", {Value("I")}));
-    const std::string safe = Str(Script(scr::format_player_name, {Value("Ivan")}));
+    const std::string lowered = SavesStr(Harness::Call("string_lower", {Value("I")}));
+    const std::string safe = SavesStr(Script(scr::format_player_name, {Value("Ivan")}));
     setenv("LC_ALL", "C.UTF-8", 1);
     unsetenv("LOCPATH");
     std::system(("rm -rf '" + std::string(dir) + "'").c_str());
@@ -555,18 +555,18 @@ TEST_F(Saves, APlayersSaveIsExactlyTheSignedTextAndComesBackWhole)
     Script(scr::update_stat, {Value("max_clear"), Value(12)});
     const Value list = Harness::Call("ds_list_create", {});
     Harness::Call("ds_list_add", {list, Value(4200), Value(900)});
-    Harness::Call("ds_map_add_list", {MapValue(data, "high_scores"), Value("marathon"), list});
+    Harness::Call("ds_map_add_list", {SavesMapValue(data, "high_scores"), Value("marathon"), list});
     Script(scr::save_score);
-    const std::string firstJson = Str(Harness::Call("json_encode", {data}));
+    const std::string firstJson = SavesStr(Harness::Call("json_encode", {data}));
     Script(scr::increment_stat, {Value("games_played"), Value(1)});
     Script(scr::save_score);
-    const std::string json = Str(Harness::Call("json_encode", {data}));
+    const std::string json = SavesStr(Harness::Call("json_encode", {data}));
     Harness::Call("ds_map_destroy", {data});
     SetGame(var::player_data, kvl::Undefined());
     s_game->Step();
 
     // JSON, "#", 40 digits, "#", a zero byte: nothing more.
-    const Bytes file = Read("profiles/test player.sav");
+    const Bytes file = SavesRead("profiles/test player.sav");
     ASSERT_TRUE(file);
     std::smatch m;
     const std::string bytes = *file;
@@ -575,12 +575,12 @@ TEST_F(Saves, APlayersSaveIsExactlyTheSignedTextAndComesBackWhole)
     ASSERT_TRUE(std::regex_match(text, m, std::regex("(\\{[^\\x00]*\\})#([0-9a-f]{40})#"))) << Show(file);
     EXPECT_EQ(m[1].str(), json);
     EXPECT_EQ(m[2].str(), hmac_peer::HmacSha1Hex(SaveSigningKey(), json));
-    EXPECT_EQ(Read("profiles/test player.sav.backup"), Signed(firstJson) + Z);
+    EXPECT_EQ(SavesRead("profiles/test player.sav.backup"), SavesSigned(firstJson) + SavesZ);
 
     // A second run reads the same map.
     const Value second = Script(scr::verify_savefile);
-    ASSERT_FALSE(IsUndefined(second));
-    EXPECT_EQ(Str(Harness::Call("json_encode", {second})), json);
+    ASSERT_FALSE(SavesIsUndefined(second));
+    EXPECT_EQ(SavesStr(Harness::Call("json_encode", {second})), json);
     Harness::Call("ds_map_destroy", {second});
     s_game->Step();
 
@@ -589,11 +589,11 @@ TEST_F(Saves, APlayersSaveIsExactlyTheSignedTextAndComesBackWhole)
     const size_t count = edited.find_first_of("0123456789", edited.find("games_played"));
     ASSERT_NE(count, std::string::npos);
     edited[count] = '3';
-    Lay("profiles/test player.sav", edited);
+    SavesLay("profiles/test player.sav", edited);
     const Value third = Script(scr::verify_savefile);
-    ASSERT_FALSE(IsUndefined(third));
-    EXPECT_EQ(Str(Harness::Call("json_encode", {third})), firstJson);
-    EXPECT_EQ(Read("profiles/test player.sav.backup"), Signed(firstJson) + Z);
+    ASSERT_FALSE(SavesIsUndefined(third));
+    EXPECT_EQ(SavesStr(Harness::Call("json_encode", {third})), firstJson);
+    EXPECT_EQ(SavesRead("profiles/test player.sav.backup"), SavesSigned(firstJson) + SavesZ);
     Harness::Call("ds_map_destroy", {third});
 }
 

@@ -27,16 +27,16 @@ using game_harness::Harness;
 using kvl::Value;
 
 // One game for the whole file: every suite shares it.
-Harness*& s_game = game_harness::OneGame::game;
-const bool s_environment = vx_test::FileEnvironment<game_harness::OneGame>(__FILE__);
+using game_harness::s_game;
+const bool s_servicesEnvironment = vx_test::FileEnvironment<game_harness::OneGame>(__FILE__);
 
 class Services : public ::testing::Test {};
 
-CInstance* Game() { return VXKVL_FindInstance(obj::game_obj); }
+CInstance* ServicesGame() { return VXKVL_FindInstance(obj::game_obj); }
 
 Value Script(int script, std::initializer_list<Value> args)
 {
-    CInstance* self = Game();
+    CInstance* self = ServicesGame();
     return kvl::Script(self, self, script, args);
 }
 
@@ -46,12 +46,12 @@ Value ScriptWith(int script, std::vector<Value>& values)
     std::vector<RValue*> argv;
     for (Value& v : values) argv.push_back(&v);
     Value result = kvl::Undefined();
-    CInstance* self = Game();
+    CInstance* self = ServicesGame();
     VXKVL_CallScriptFunction(self, self, &result, int(argv.size()), kFunctionIdScriptBase + script, argv.data());
     return result;
 }
 
-std::string Str(const Value& v)
+std::string ServicesStr(const Value& v)
 {
     const char* t = kvl::Text(v);
     return t ? t : "<not a string>";
@@ -115,7 +115,7 @@ TEST_F(Services, TheLocalisationTableReadsEveryFormOfItsFile)
         const std::string path = SaveFile("table" + std::to_string(n++) + ".csv", c.file);
         ASSERT_EQ(ErrorOf(scr::init_localization, {Value(path.c_str()), Value(c.language)}), "");
         const Value text = Script(scr::get_localization, {Value(c.key)});
-        if (c.text) EXPECT_EQ(Str(text), c.text);
+        if (c.text) EXPECT_EQ(ServicesStr(text), c.text);
         else EXPECT_TRUE(KIND_RValue(&text) == VALUE_REAL && kvl::Real(text) == 0);
     }
     // The three line-end forms give one grid: the same members, each as long.
@@ -165,9 +165,9 @@ TEST_F(Services, TheRealTableGivesTheTextStructTwoHundredAndFourStrings)
     const Value names = Harness::Call("variable_struct_get_names", {localized});
     for (int i = 0; i < kvl::Length(names); ++i) {
         const Value text = Harness::Call("variable_struct_get", {localized, kvl::Slot(names, i)});
-        EXPECT_NE(kvl::Text(text), nullptr) << Str(kvl::Slot(names, i));
+        EXPECT_NE(kvl::Text(text), nullptr) << ServicesStr(kvl::Slot(names, i));
     }
-    EXPECT_EQ(Str(Harness::Call("variable_struct_get", {localized, Value("language_name")})), "English");
+    EXPECT_EQ(ServicesStr(Harness::Call("variable_struct_get", {localized, Value("language_name")})), "English");
 }
 
 TEST_F(Services, TheHelpersJoinCopyLookUpAndFormat)
@@ -176,7 +176,7 @@ TEST_F(Services, TheHelpersJoinCopyLookUpAndFormat)
     Value alone = Harness::Call("@@NewKVLArray@@", {Value(1), Value(2), Value(3)});
     Script(scr::array_pusher, {alone});
     EXPECT_EQ(kvl::Length(alone), 3);
-    CInstance* self = Game();
+    CInstance* self = ServicesGame();
     kvl::Set(kvl::Self(self), var::user_settings, Harness::Call("@@NewKVLArray@@", {Value(1), Value(2), Value(3)}));
     {
         std::vector<Value> values{kvl::Get(kvl::Self(self), var::user_settings), Value(4), Value(5)};
@@ -187,8 +187,8 @@ TEST_F(Services, TheHelpersJoinCopyLookUpAndFormat)
     EXPECT_EQ(kvl::Int(kvl::Slot(seen, 3)), 4);
     EXPECT_EQ(kvl::Int(kvl::Slot(seen, 4)), 5);
 
-    EXPECT_EQ(Str(Script(scr::concat, {})), "");
-    EXPECT_EQ(Str(Script(scr::concat, {Value(1), Value("-"), Value(2.5)})), "1-2.50");
+    EXPECT_EQ(ServicesStr(Script(scr::concat, {})), "");
+    EXPECT_EQ(ServicesStr(Script(scr::concat, {Value(1), Value("-"), Value(2.5)})), "1-2.50");
 
     // copy_2d_array: new rows, the copy independent; no rows gives 0.
     Value rows = Harness::Call("@@NewKVLArray@@", {Harness::Call("@@NewKVLArray@@", {Value(1), Value(2)}),
@@ -210,7 +210,8 @@ TEST_F(Services, TheHelpersJoinCopyLookUpAndFormat)
         double n;
         const char* text;
     } groupings[] = {{7, "7"}, {999, "999"}, {1000, "1,000"}, {123456, "123,456"}, {1234567, "1,234,567"}};
-    for (const Grouping& g : groupings) EXPECT_EQ(Str(Script(scr::format_number_string, {Value(g.n)})), g.text) << g.n;
+    for (const Grouping& g : groupings)
+        EXPECT_EQ(ServicesStr(Script(scr::format_number_string, {Value(g.n)})), g.text) << g.n;
 
     // The time table both ways, the setting switched between calls and the forced flag.
     struct Time {
@@ -230,10 +231,10 @@ TEST_F(Services, TheHelpersJoinCopyLookUpAndFormat)
     for (const Time& t : times) {
         SCOPED_TRACE(t.plain);
         kvl::Set(kvl::Self(self), var::user_settings, Value(0), 11);
-        EXPECT_EQ(Str(Script(scr::format_time_string, {Value(t.ms)})), t.plain);
-        EXPECT_EQ(Str(Script(scr::format_time_string, {Value(t.ms), Value(true)})), t.precise);
+        EXPECT_EQ(ServicesStr(Script(scr::format_time_string, {Value(t.ms)})), t.plain);
+        EXPECT_EQ(ServicesStr(Script(scr::format_time_string, {Value(t.ms), Value(true)})), t.precise);
         kvl::Set(kvl::Self(self), var::user_settings, Value(1), 11);
-        EXPECT_EQ(Str(Script(scr::format_time_string, {Value(t.ms)})), t.precise);
+        EXPECT_EQ(ServicesStr(Script(scr::format_time_string, {Value(t.ms)})), t.precise);
     }
     kvl::Set(kvl::Self(self), var::user_settings, Value(0), 11);
 }
@@ -641,7 +642,7 @@ TEST_F(Services, TheRealGameShowsAToastOfItsOwnTextAndAFadeHalfWay)
     const int game = kvl::Int(Harness::Call("instance_find", {Value(int(obj::game_obj)), Value(0)}));
     const Value localized = Harness::OfInstance(game, var::localized);
     const Value text = Harness::Call("variable_struct_get", {localized, Value("notification_controls_updated")});
-    ASSERT_NE(Str(text), "");
+    ASSERT_NE(ServicesStr(text), "");
     Script(scr::create_notification, {text});
     const int id = kvl::Int(Harness::Call("instance_find", {Value(int(obj::notification_obj)), Value(0)}));
     for (int i = 0; i < 60 && StateOf(id) != 2; ++i) ASSERT_TRUE(s_game->Step());
@@ -669,7 +670,7 @@ TEST_F(Services, TheOutlineDrawsEachBorderPixelOnce)
     const Value surface = Harness::Call("surface_create", {Value(16), Value(16)});
     ASSERT_TRUE(kvl::Truthy(Harness::Call("surface_set_target", {surface})));
     Harness::Call("draw_clear_alpha", {Value(0), Value(0)});
-    CInstance* self = Game();
+    CInstance* self = ServicesGame();
     kvl::Script(self, self, scr::draw_rect_outline,
                 {Value(10), Value(10), Value(12), Value(12), Value(0xFFFFFF), Value(0.5)});
     Harness::Call("surface_reset_target", {});

@@ -24,8 +24,8 @@ using kvl::Value;
 using save_area::Bytes;
 namespace fs = std::filesystem;
 
-Harness*& s_game = game_harness::OneGame::game;
-const bool s_environment = vx_test::FileEnvironment<game_harness::OneGame>(__FILE__);
+using game_harness::s_game;
+const bool s_statsTableEnvironment = vx_test::FileEnvironment<game_harness::OneGame>(__FILE__);
 
 constexpr int kMapType = 1;
 const std::string Z(1, '\0');

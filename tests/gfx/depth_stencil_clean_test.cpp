@@ -7,12 +7,11 @@
 #include "runner/gfx/gl/render_states.h"
 #include "runner/gfx/gl/transform.h"
 #include "tests/gfx/draw_fixture.h"
+#include "tests/gfx/colours.h"
 
 namespace {
 
 using DepthStencilClean = DrawWindow;
-
-constexpr uint32_t kRed = 0xFF0000FFu, kGreen = 0xFF00FF00u;
 
 void TestsOff()
 {

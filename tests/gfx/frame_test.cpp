@@ -14,11 +14,11 @@
 #include "runner/gfx/gl/vertex_batch.h"
 #include "runner/gfx/display.h"
 #include "tests/gfx/gl_context.h"
+#include "tests/gfx/colours.h"
 
 namespace {
 
-constexpr int kSize = 32;
-constexpr uint32_t kRed = 0xFF0000FFu;
+constexpr int kFrameSize = 32;
 
 uint32_t PixelAt(const uint8_t* block, int w, int x, int y)
 {
@@ -89,17 +89,17 @@ class Grab : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!m_gl.Create(kSize, kSize)) GTEST_SKIP() << "no offscreen GL: " << m_gl.Error();
-        g_DeviceWidth = g_DeviceHeight = kSize;
+        if (!m_gl.Create(kFrameSize, kFrameSize)) GTEST_SKIP() << "no offscreen GL: " << m_gl.Error();
+        g_DeviceWidth = g_DeviceHeight = kFrameSize;
         g_GraphicsInitialised = true;
         g_RenderTargetActive = 1;
-        Graphics::SetViewPort(0, 0, kSize, kSize);
-        GR_D3D_Set_View_Area(0, 0, kSize, kSize, 0);
+        Graphics::SetViewPort(0, 0, kFrameSize, kFrameSize);
+        GR_D3D_Set_View_Area(0, 0, kFrameSize, kFrameSize, 0);
         m_gl.Clear(0, 0, 0, 0);
         // The room's top quarter in red.
         auto* v = static_cast<SVertex*>(Graphics::AllocVerts(ePrim_TriangleList, nullptr, kLayoutColour, 6));
-        const float q = kSize / 4.0f;
-        const float c[6][2] = {{0, 0}, {kSize, 0}, {kSize, q}, {0, 0}, {kSize, q}, {0, q}};
+        const float q = kFrameSize / 4.0f;
+        const float c[6][2] = {{0, 0}, {kFrameSize, 0}, {kFrameSize, q}, {0, 0}, {kFrameSize, q}, {0, q}};
         for (int i = 0; i < 6; ++i) v[i] = SVertex{c[i][0], c[i][1], 0, kRed};
         Graphics::Flush();
     }
@@ -116,18 +116,18 @@ protected:
 
 TEST_F(Grab, BackBufferGrabReturnsTheTopRowFirst)
 {
-    int w = 4, h = kSize;
+    int w = 4, h = kFrameSize;
     uint8_t* block = Graphics::GrabScreenRect(0, 0, 2, 0, &w, &h);
     ASSERT_NE(block, nullptr);
     EXPECT_EQ(PixelAt(block, w, 0, 0), kRed);
-    EXPECT_EQ(PixelAt(block, w, 3, kSize / 4 - 1), kRed);
-    EXPECT_EQ(PixelAt(block, w, 0, kSize / 4), 0u);
-    EXPECT_EQ(PixelAt(block, w, 0, kSize - 1), 0u);
+    EXPECT_EQ(PixelAt(block, w, 3, kFrameSize / 4 - 1), kRed);
+    EXPECT_EQ(PixelAt(block, w, 0, kFrameSize / 4), 0u);
+    EXPECT_EQ(PixelAt(block, w, 0, kFrameSize - 1), 0u);
     MemoryManager::Free(block);
 
     // A rectangle lower down: y counts from the window's top.
     w = 1, h = 2;
-    block = Graphics::GrabScreenRect(0, 0, 0, kSize / 4 - 1, &w, &h);
+    block = Graphics::GrabScreenRect(0, 0, 0, kFrameSize / 4 - 1, &w, &h);
     ASSERT_NE(block, nullptr);
     EXPECT_EQ(PixelAt(block, 1, 0, 0), kRed);
     EXPECT_EQ(PixelAt(block, 1, 0, 1), 0u);
@@ -145,10 +145,10 @@ TEST_F(Grab, ScreenshotIsClampedToTheWindowNotTheRoom)
         bool null;
     };
     const Case cases[] = {
-        {"negative origin", -10, -10, 50, 50, kSize, kSize, false},
-        {"overhanging right", 20, 0, 50, 8, kSize - 20, 8, false},
+        {"negative origin", -10, -10, 50, 50, kFrameSize, kFrameSize, false},
+        {"overhanging right", 20, 0, 50, 8, kFrameSize - 20, 8, false},
         {"inside", 1, 1, 4, 4, 4, 4, false},
-        {"past the edge", kSize, 0, 5, 5, 0, 0, true},
+        {"past the edge", kFrameSize, 0, 5, 5, 0, 0, true},
     };
     for (const Case& c : cases) {
         int w = c.w, h = c.h;
@@ -165,11 +165,11 @@ class ClearOnContext : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!m_gl.Create(kSize, kSize)) GTEST_SKIP() << "no offscreen GL: " << m_gl.Error();
-        g_DeviceWidth = g_DeviceHeight = kSize;
+        if (!m_gl.Create(kFrameSize, kFrameSize)) GTEST_SKIP() << "no offscreen GL: " << m_gl.Error();
+        g_DeviceWidth = g_DeviceHeight = kFrameSize;
         g_GraphicsInitialised = true;
         g_RenderTargetActive = 1;
-        Graphics::SetViewPort(0, 0, kSize, kSize);
+        Graphics::SetViewPort(0, 0, kFrameSize, kFrameSize);
     }
     void TearDown() override
     {
@@ -198,7 +198,7 @@ protected:
         Graphics::Flush();
         g_States.SetRenderState(eRS_ZEnable, 0);
         g_States.Flush();
-        return m_gl.Pixel(kSize / 2, kSize / 2);
+        return m_gl.Pixel(kFrameSize / 2, kFrameSize / 2);
     }
 
     OffscreenGL m_gl;

@@ -15,13 +15,13 @@
 
 namespace {
 
-constexpr int kSize = 64;
+constexpr int kOffscreenSize = 64;
 
 class Offscreen : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!m_gl.Create(kSize, kSize)) GTEST_SKIP() << "no offscreen GL: " << m_gl.Error();
+        if (!m_gl.Create(kOffscreenSize, kOffscreenSize)) GTEST_SKIP() << "no offscreen GL: " << m_gl.Error();
         // Point sampling, so texels come back exactly.
         g_States.SetSamplerState(0, eSS_MagFilter, 0);
         g_States.SetSamplerState(0, eSS_MinFilter, 0);
@@ -67,7 +67,7 @@ TEST_F(Offscreen, TexturedQuadReadsBackItsColourExactly)
     TexturedQuad(&t, 0xFFFFFFFF);
     Graphics::Flush();
     EXPECT_EQ(m_gl.Pixel(0, 0), 0xFF3264C8u);
-    EXPECT_EQ(m_gl.Pixel(kSize - 1, kSize - 1), 0xFF3264C8u);
+    EXPECT_EQ(m_gl.Pixel(kOffscreenSize - 1, kOffscreenSize - 1), 0xFF3264C8u);
     // The vertex colour multiplies the texel: half red keeps 200 * 128 / 255 within one step.
     TexturedQuad(&t, 0xFF0000FF);
     Graphics::Flush();
@@ -125,8 +125,8 @@ TEST_F(Offscreen, AlphaTestDiscardsTheTranslucentHalf)
         g_States.SetRenderState(eRS_AlphaRef, 128);
         TexturedQuad(&t, 0xFFFFFFFF);
         Graphics::Flush();
-        EXPECT_EQ(m_gl.Pixel(kSize / 2 - 1, 5), 0xFF0000FFu) << "alpha test " << c.alphaTest;
-        uint32_t right = m_gl.Pixel(kSize / 2, 5);
+        EXPECT_EQ(m_gl.Pixel(kOffscreenSize / 2 - 1, 5), 0xFF0000FFu) << "alpha test " << c.alphaTest;
+        uint32_t right = m_gl.Pixel(kOffscreenSize / 2, 5);
         for (int k = 0; k < 4; ++k) {
             int got = int((right >> (8 * k)) & 0xff), want = int((c.right >> (8 * k)) & 0xff);
             EXPECT_NEAR(got, want, 1) << "alpha test " << c.alphaTest << " byte " << k;

@@ -22,7 +22,7 @@
 namespace {
 
 // Wide enough that a row of the coverage map spans several words.
-constexpr int kSize = 160;
+constexpr int kQuadsSize = 160;
 
 enum TexKind { kOpaque, kBordered, kMixed };
 
@@ -46,7 +46,7 @@ protected:
     void SetUp() override
     {
         g_fInhibitDefaultOutput = true;
-        if (!m_gl.Create(kSize, kSize)) GTEST_SKIP() << "no offscreen GL: " << m_gl.Error();
+        if (!m_gl.Create(kQuadsSize, kQuadsSize)) GTEST_SKIP() << "no offscreen GL: " << m_gl.Error();
         InitTextureResources();
     }
     void TearDown() override
@@ -86,7 +86,7 @@ protected:
         m_seed = 7;
         for (int i = 0; i < s.quads; ++i) {
             float w = Random(s.minSide, s.maxSide), h = Random(s.minSide, s.maxSide);
-            float x = Random(-w / 2, kSize - w / 2), y = Random(-h / 2, kSize - h / 2);
+            float x = Random(-w / 2, kQuadsSize - w / 2), y = Random(-h / 2, kQuadsSize - h / 2);
             float u0 = s.uvFrom, u1 = s.uvTo, v0 = s.uvFrom, v1 = s.uvTo;
             if (s.flips && i % 3 == 1) std::swap(u0, u1);
             if (s.flips && i % 4 == 2) std::swap(v0, v1);
@@ -98,7 +98,7 @@ protected:
                 float dx = px[k] - x, dy = py[k] - y;
                 float rx = x + dx * std::cos(angle) - dy * std::sin(angle);
                 float ry = y + dx * std::sin(angle) + dy * std::cos(angle);
-                c[k] = SVertexTex{rx / (kSize / 2) - 1, ry / (kSize / 2) - 1, 0, 0xFFFFFFFFu, cu[k], cv[k]};
+                c[k] = SVertexTex{rx / (kQuadsSize / 2) - 1, ry / (kQuadsSize / 2) - 1, 0, 0xFFFFFFFFu, cu[k], cv[k]};
             }
             auto* v = static_cast<SVertexTex*>(Graphics::AllocVerts(ePrim_TriangleList, t, kLayoutTexture, 6));
             // Both corner orders: round from top-left by top-right, or by bottom-left.
@@ -110,10 +110,10 @@ protected:
 
     std::vector<uint32_t> Pixels() const
     {
-        std::vector<uint32_t> out(size_t(kSize) * kSize);
+        std::vector<uint32_t> out(size_t(kQuadsSize) * kQuadsSize);
         g_GL.Finish();
         g_GL.PixelStorei(GL_PACK_ALIGNMENT, 1);
-        g_GL.ReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
+        g_GL.ReadPixels(0, 0, kQuadsSize, kQuadsSize, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
         return out;
     }
 
@@ -205,7 +205,7 @@ TEST_F(HiddenQuads, OnlyQuadsThatStayRectanglesHideOthers)
         }
         float m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
         if (c.perspective) m[11] = 1, m[15] = 0;
-        EXPECT_EQ(QuadCull_Remove(v, 12, m, kSize, kSize, nullptr), c.want) << c.what;
+        EXPECT_EQ(QuadCull_Remove(v, 12, m, kQuadsSize, kQuadsSize, nullptr), c.want) << c.what;
     }
 }
 

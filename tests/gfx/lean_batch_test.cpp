@@ -14,6 +14,7 @@
 #include "runner/gfx/gl/vertex_batch.h"
 #include "runner/gfx/gl/view_frame.h"
 #include "tests/gfx/gl_context.h"
+#include "tests/gfx/colours.h"
 
 namespace {
 
@@ -111,7 +112,7 @@ protected:
     std::vector<Texture*> m_textures;
 };
 
-constexpr uint32_t kRed = 0xFF0000FFu, kClearGreen = 0x0000FF00u, kHalfRed = 0x800000FFu;
+constexpr uint32_t kClearGreen = 0x0000FF00u, kHalfRed = 0x800000FFu;
 
 TEST_F(LeanBatch, FormsOnlyWhereNoPixelCanChange)
 {

@@ -20,11 +20,12 @@
 #include "runner/gfx/display.h"
 #include "tests/gfx/gl_context.h"
 #include "tests/gfx/gl_fake.h"
+#include "tests/gfx/colours.h"
 
 namespace {
 
-constexpr int kSize = 32;
-constexpr uint32_t kRed = 0xFF0000FFu, kGreen = 0xFF00FF00u, kClear = 0x00000000u;
+constexpr int kTargetSize = 32;
+constexpr uint32_t kClear = 0x00000000u;
 
 void ResetStack()
 {
@@ -106,12 +107,12 @@ class RenderTarget : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!m_gl.Create(kSize, kSize)) GTEST_SKIP() << "no offscreen GL: " << m_gl.Error();
-        g_DeviceWidth = g_DeviceHeight = kSize;
+        if (!m_gl.Create(kTargetSize, kTargetSize)) GTEST_SKIP() << "no offscreen GL: " << m_gl.Error();
+        g_DeviceWidth = g_DeviceHeight = kTargetSize;
         ResetStack();
         g_GraphicsInitialised = true;
         old_view_port_x = old_view_port_y = 0;
-        old_view_port_w = old_view_port_h = kSize;
+        old_view_port_w = old_view_port_h = kTargetSize;
         m_gl.Clear(0, 0, 0, 0);
     }
     void TearDown() override
@@ -129,8 +130,8 @@ protected:
     // The room's top half in red, through the projection a 2D view uses for the current target.
     void DrawTopHalf()
     {
-        GR_3D_Projection_Ortho(0, 0, kSize, kSize, 0);
-        RoomRect(0, 0, kSize, kSize / 2, kRed);
+        GR_3D_Projection_Ortho(0, 0, kTargetSize, kTargetSize, 0);
+        RoomRect(0, 0, kTargetSize, kTargetSize / 2, kRed);
         Graphics::Flush();
     }
 
@@ -139,13 +140,13 @@ protected:
 
 TEST_F(RenderTarget, QuadIsUprightInTheWindowAndInATarget)
 {
-    GLRenderTarget target(kSize, kSize);
+    GLRenderTarget target(kTargetSize, kTargetSize);
     ASSERT_TRUE(target.isOk());
     EXPECT_FLOAT_EQ(target.aspectWbyH(), 1.0f);
 
     DrawTopHalf();
     // The window's rows count from the bottom: the room's top is the last row.
-    EXPECT_EQ(m_gl.Pixel(4, kSize - 1), kRed);
+    EXPECT_EQ(m_gl.Pixel(4, kTargetSize - 1), kRed);
     EXPECT_EQ(m_gl.Pixel(4, 0), kClear);
     // Saved as a file, the picture reads top row first, as it is seen.
     static std::vector<uint8_t> s_file;
@@ -158,7 +159,7 @@ TEST_F(RenderTarget, QuadIsUprightInTheWindowAndInATarget)
     int w = 0, h = 0;
     const uint8_t* png = ReadPNGFile(s_file.data(), int(s_file.size()), &w, &h, false);
     ASSERT_NE(png, nullptr);
-    ASSERT_EQ(w, kSize);
+    ASSERT_EQ(w, kTargetSize);
     auto word = [&](int x, int y) {
         const uint8_t* p = png + (size_t(y) * size_t(w) + size_t(x)) * 4;
         return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
@@ -168,29 +169,29 @@ TEST_F(RenderTarget, QuadIsUprightInTheWindowAndInATarget)
     FreePNGFile();
 
     ASSERT_TRUE(Graphics::SaveRenderTarget());
-    bindFBO(int(target.renderBuffer()), kSize, kSize);
+    bindFBO(int(target.renderBuffer()), kTargetSize, kTargetSize);
     g_RenderTargetActive = -1;
     m_gl.Clear(0, 0, 0, 0);
     DrawTopHalf();
     // A target is sampled as a texture whose first row is the image's top, so the room's top
     // must land in row 0.
     EXPECT_EQ(m_gl.Pixel(4, 0), kRed);
-    EXPECT_EQ(m_gl.Pixel(4, kSize - 1), kClear);
+    EXPECT_EQ(m_gl.Pixel(4, kTargetSize - 1), kClear);
 
     ASSERT_TRUE(Graphics::RestoreRenderTarget());
     EXPECT_EQ(g_RenderTargetActive, 1);
-    EXPECT_EQ(m_gl.Pixel(4, kSize - 1), kRed) << "the window was left as it was";
+    EXPECT_EQ(m_gl.Pixel(4, kTargetSize - 1), kRed) << "the window was left as it was";
 }
 
 TEST_F(RenderTarget, StencilTestWorksInsideATarget)
 {
-    GLRenderTarget target(kSize, kSize);
+    GLRenderTarget target(kTargetSize, kTargetSize);
     ASSERT_TRUE(target.isOk());
     ASSERT_TRUE(Graphics::SaveRenderTarget());
-    bindFBO(int(target.renderBuffer()), kSize, kSize);
+    bindFBO(int(target.renderBuffer()), kTargetSize, kTargetSize);
     g_RenderTargetActive = -1;
-    GR_3D_Projection_Ortho(0, 0, kSize, kSize, 0);
-    g_CurrFBOWidth = g_CurrFBOHeight = kSize;
+    GR_3D_Projection_Ortho(0, 0, kTargetSize, kTargetSize, 0);
+    g_CurrFBOWidth = g_CurrFBOHeight = kTargetSize;
     Graphics::Clear(0, 1, 0, eClear_Colour | eClear_DepthStencil);
 
     // Mark the left half in stencil only.
@@ -201,18 +202,18 @@ TEST_F(RenderTarget, StencilTestWorksInsideATarget)
     g_States.SetRenderState(eRS_StencilWriteMask, 0xFF);
     g_States.SetRenderState(eRS_StencilPass, 3);  // replace
     g_States.SetRenderState(eRS_ColorWriteEnable, 0);
-    RoomRect(0, 0, kSize / 2, kSize, kRed);
+    RoomRect(0, 0, kTargetSize / 2, kTargetSize, kRed);
     Graphics::Flush();
 
     // Then cover everything where the stencil holds the mark.
     g_States.SetRenderState(eRS_ColorWriteEnable, 15);
     g_States.SetRenderState(eRS_StencilFunc, 3);  // equal
     g_States.SetRenderState(eRS_StencilPass, 1);  // keep
-    RoomRect(0, 0, kSize, kSize, kGreen);
+    RoomRect(0, 0, kTargetSize, kTargetSize, kGreen);
     Graphics::Flush();
 
     EXPECT_EQ(m_gl.Pixel(2, 2), kGreen);
-    EXPECT_EQ(m_gl.Pixel(kSize - 3, 2), kClear);
+    EXPECT_EQ(m_gl.Pixel(kTargetSize - 3, 2), kClear);
     g_States.SetRenderState(eRS_StencilEnable, 0);
     ASSERT_TRUE(Graphics::RestoreRenderTarget());
 }

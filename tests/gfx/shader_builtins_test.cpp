@@ -13,6 +13,7 @@
 #include "runner/gfx/gl/shader_manager.h"
 #include "runner/gfx/gl/vertex_batch.h"
 #include "tests/gfx/draw_fixture.h"
+#include "tests/gfx/colours.h"
 
 namespace {
 
@@ -64,8 +65,6 @@ protected:
 
     int m_green = -1;
 };
-
-constexpr uint32_t kRed = 0xFF0000FFu, kGreen = 0xFF00FF00u;
 
 TEST_F(ShaderBuiltins, AChangeFlushesSoQueuedDrawsKeepTheOldProgram)
 {

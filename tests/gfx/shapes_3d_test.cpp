@@ -150,14 +150,14 @@ TEST(Builder3D, AWallOrFloorOfNoLengthDrawsNothing)
     EXPECT_EQ(p.recorder.m_triangles[0].ny, -1);
 }
 
-constexpr int kSize = 96;
+constexpr int kShapesSize = 96;
 
 class Shapes3D : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!m_gl.Create(kSize, kSize)) GTEST_SKIP() << "no offscreen GL: " << m_gl.Error();
-        g_DeviceWidth = g_DeviceHeight = kSize;
+        if (!m_gl.Create(kShapesSize, kShapesSize)) GTEST_SKIP() << "no offscreen GL: " << m_gl.Error();
+        g_DeviceWidth = g_DeviceHeight = kShapesSize;
         g_GraphicsInitialised = true;
         GR_Texture_Init();
     }
@@ -238,8 +238,8 @@ TEST_F(Shapes3D, TheSixShapesDrawnWithDepthAndALight)
     Draw_Color = 0xFFFFFFFF;
 
     const std::vector<uint8_t> got = TopDown();
-    const int off = saved_pictures::CompareWithStored(got, kSize, kSize, std::string(VX_GFX_PICTURES) + "/shapes_3d.png",
-                                                      [](int, int) { return false; });
+    const int off = saved_pictures::CompareWithStored(
+        got, kShapesSize, kShapesSize, std::string(VX_GFX_PICTURES) + "/shapes_3d.png", [](int, int) { return false; });
     EXPECT_EQ(off, 0) << "channels away from the stored picture (see shapes_3d.got.png in the temporary folder)";
     // Texture repeat is back as it was after every shape.
     EXPECT_FALSE(GR_D3D_Get_Texture_Repeat());

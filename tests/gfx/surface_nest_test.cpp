@@ -6,13 +6,13 @@
 
 #include "runner/core/memory.h"
 #include "tests/gfx/draw_fixture.h"
+#include "tests/gfx/colours.h"
 
 namespace {
 
 using NestedSurfaces = DrawWindow;
 
 constexpr int kSurface = 16;
-constexpr uint32_t kRed = 0xFF0000FFu, kBlue = 0xFFFF0000u;
 
 // Whether the surface pixel at (x, y), y down from its top row, is opaque red.
 bool RedAt(const uint8_t* p, int x, int y)

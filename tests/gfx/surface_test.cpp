@@ -10,12 +10,11 @@
 #include "runner/gfx/app_surface.h"
 #include "runner/gfx/gl/matrix.h"
 #include "tests/gfx/draw_fixture.h"
+#include "tests/gfx/colours.h"
 
 namespace {
 
 using Surfaces = DrawWindow;
-
-constexpr uint32_t kRed = 0xFF0000FFu, kBlue = 0xFFFF0000u;
 
 TEST_F(Surfaces, SizesOfZeroOrLessAreRefusedWhereMade)
 {

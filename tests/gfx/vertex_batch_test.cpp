@@ -22,8 +22,8 @@
 
 namespace {
 
-std::string s_console;
-void Sink(const char* text, bool) { s_console += text; }
+std::string s_batchConsole;
+void BatchSink(const char* text, bool) { s_batchConsole += text; }
 
 // Textures that count as uploaded, so binding them makes no GL texture.
 Texture Uploaded(uint32_t name)
@@ -46,9 +46,9 @@ protected:
     {
         InstallFakeGL();
         g_UsingGL2 = 1;
-        g_pConsoleSink = Sink;
+        g_pConsoleSink = BatchSink;
         g_fInhibitDefaultOutput = true;
-        s_console.clear();
+        s_batchConsole.clear();
         InitVertexBuilderResources();
         g_States.Reset();
         g_States.Force();
@@ -412,7 +412,7 @@ TEST_F(Batch, FogOfNoRangeGivesAReciprocalOfOne)
 TEST_F(Batch, BadVertexFormatIsSizedAsOneByteAndDrawsNothing)
 {
     Graphics::AllocVerts(ePrim_TriangleList, nullptr, kVertexFormatFlag | 3, 12);
-    EXPECT_EQ(s_console, "Invalid vertex format: 0x1000003\n");
+    EXPECT_EQ(s_batchConsole, "Invalid vertex format: 0x1000003\n");
     EXPECT_EQ(g_LastVertexSize, 1);
     Graphics::Flush();
     EXPECT_TRUE(Draws().empty());
@@ -428,14 +428,14 @@ TEST_F(Batch, FailedBuildsLeaveNoProgram)
     for (const Case& c : cases) {
         g_fake.compileOk = c.compile;
         g_fake.linkOk = c.link;
-        s_console.clear();
+        s_batchConsole.clear();
         int before = g_ShaderCount;
         char* error = nullptr;
         EXPECT_EQ(Shader_Add("vs", "ps", &error, 0, nullptr), -1);
         EXPECT_EQ(g_ShaderCount, before);
         ASSERT_NE(error, nullptr);
         EXPECT_EQ(std::string(error), g_fake.log);
-        EXPECT_EQ(s_console.rfind(c.printed, 0), 0u) << s_console;
+        EXPECT_EQ(s_batchConsole.rfind(c.printed, 0), 0u) << s_batchConsole;
         VXStrFree(error);
 
         // A user record that fails keeps its index and error; selecting it draws with the built-ins.

@@ -15,12 +15,11 @@
 #include "runner/gfx/gl/view_colour.h"
 #include "runner/gfx/gl/view_frame.h"
 #include "tests/gfx/draw_fixture.h"
+#include "tests/gfx/colours.h"
 
 namespace {
 
 using ViewColour = DrawWindow;
-
-constexpr uint32_t kRed = 0xFF0000FFu, kGreen = 0xFF00FF00u, kWhite = 0xFFFFFFFFu;
 
 void PlainStates()
 {

@@ -16,6 +16,8 @@
 
 namespace {
 
+const bool s_iteratorWorld = vx_test::FileEnvironment<CallsWorld>(__FILE__);
+
 // A room with a parent object and a child object: two parents and two children.
 class WithRoom : public ::testing::Test {
 protected:

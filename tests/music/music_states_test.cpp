@@ -17,7 +17,7 @@ using music_test::MusicGame;
 using music_test::SongJson;
 using music_test::Value;
 
-int Voice(MusicGame& g) { return kvl::Int(g.Audio(var::current_loop_playing)); }
+int VoiceOf(MusicGame& g) { return kvl::Int(g.Audio(var::current_loop_playing)); }
 int LoseSounds() { return kvl::Int(MusicGame::Call("instance_number", {Value(int(obj::lose_sfx_obj))})); }
 double VoicePitch(int voice) { return kvl::Real(MusicGame::Call("audio_sound_get_pitch", {Value(voice)})); }
 double VoiceGain(int voice) { return kvl::Real(MusicGame::Call("audio_sound_get_gain", {Value(voice)})); }
@@ -44,7 +44,7 @@ TEST(MusicStates, EndPlaysTheEndLoopOnceAndARushSongNothing)
         ASSERT_EQ(g.Load(pack, c.ends ? 0 : 4), "");
         ASSERT_EQ(g.Play(), "");
         ASSERT_TRUE(g.Step(30));
-        const int loop = Voice(g);
+        const int loop = VoiceOf(g);
         g.SetState(4);
         ASSERT_TRUE(g.Step());
         EXPECT_EQ(g.AudioReal(var::state), 0) << c.name;
@@ -52,18 +52,18 @@ TEST(MusicStates, EndPlaysTheEndLoopOnceAndARushSongNothing)
         if (c.ends) {
             EXPECT_EQ(g.AudioText(var::current_loop_name), "end");
             ASSERT_EQ(streams.count("end"), 1u);
-            EXPECT_NE(Voice(g), loop);
+            EXPECT_NE(VoiceOf(g), loop);
             ASSERT_TRUE(g.Step(10));
             EXPECT_NEAR(VoiceGain(loop), 0.0, 1e-6) << "faded over 100 ms, still playing silently";
             EXPECT_TRUE(Playing(loop));
-            const int end = Voice(g);
+            const int end = VoiceOf(g);
             ASSERT_TRUE(g.Step(120));
-            EXPECT_EQ(Voice(g), end);
+            EXPECT_EQ(VoiceOf(g), end);
             EXPECT_FALSE(Playing(end)) << "the end loop plays once";
         } else {
             EXPECT_EQ(g.AudioText(var::current_loop_name), "start");
             EXPECT_EQ(streams.count("end"), 0u);
-            EXPECT_EQ(Voice(g), loop);
+            EXPECT_EQ(VoiceOf(g), loop);
             ASSERT_TRUE(g.Step(10));
             EXPECT_NEAR(VoiceGain(loop), 1.0, 1e-6) << "a rush song's loop is not faded";
         }
@@ -86,7 +86,7 @@ TEST(LosingSound, FadesAndBendsTheDyingLoopForFiveSeconds)
     ASSERT_EQ(g.Load(pack), "");
     ASSERT_EQ(g.Play(), "");
     ASSERT_TRUE(g.Step(10));
-    const int loop = Voice(g);
+    const int loop = VoiceOf(g);
     g.SetState(3);
     ASSERT_TRUE(g.Step());
     EXPECT_EQ(g.AudioReal(var::state), 0);
@@ -114,7 +114,7 @@ TEST(LosingSound, FadesAndBendsTheDyingLoopForFiveSeconds)
     ASSERT_TRUE(g.Step());
     EXPECT_NEAR(VoiceGain(loop), 0.0, 1e-6) << "silent at 5 s";
     EXPECT_NEAR(lastStep, 299, 1) << "gone at 5 s";
-    EXPECT_EQ(Voice(g), loop) << "no loop follows a loss";
+    EXPECT_EQ(VoiceOf(g), loop) << "no loop follows a loss";
 }
 
 // The losing sound's other ends: a first frame of 6 s ends it at its first step with the pitch at
@@ -133,7 +133,7 @@ TEST(LosingSound, EndsWithItsVoiceOrALongFrame)
     ASSERT_EQ(g.Load(pack), "");
     ASSERT_EQ(g.Play(), "");
     ASSERT_TRUE(g.Step(10));
-    int loop = Voice(g);
+    int loop = VoiceOf(g);
     g.SetState(3);
     ASSERT_TRUE(g.Step());
     ASSERT_EQ(LoseSounds(), 1);
@@ -151,7 +151,7 @@ TEST(LosingSound, EndsWithItsVoiceOrALongFrame)
     g.SetAudio(var::next_loop, MusicGame::Call("ds_map_find_value", {g.Audio(var::loop), Value("two")}));
     ASSERT_EQ(g.Play(), "");
     ASSERT_TRUE(g.Step(31));
-    loop = Voice(g);
+    loop = VoiceOf(g);
     g.SetState(3);
     ASSERT_TRUE(g.Step());
     ASSERT_EQ(LoseSounds(), 1);

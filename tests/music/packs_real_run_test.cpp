@@ -24,7 +24,7 @@ using music_real::GameRun;
 using music_real::RunGame;
 using music_real::Said;
 
-constexpr int kRate = 48000;
+constexpr int kPacksRate = 48000;
 // Above the effects' highest note: a move sounds up to the root an octave over its octave-5 chord
 // (B6, 1976 Hz), as the loop's second is in its last quarter when the effect is called.
 constexpr double kHighestNote = 2100;
@@ -56,17 +56,17 @@ std::vector<Effect> Effects(const GameRun& run, double* menuAt = nullptr)
 // the loops are silenced), at least half a second after the last onset.
 std::vector<long> Onsets(const std::vector<float>& mix, long from, size_t count)
 {
-    constexpr long kWindow = kRate / 100;
+    constexpr long kWindow = kPacksRate / 100;
     std::vector<double> level;
     for (long at = std::max(0L, from); at + kWindow <= long(mix.size()); at += kWindow)
         level.push_back(music_tones::Rms(mix, at, kWindow));
     std::vector<long> out;
-    long last = -kRate;
+    long last = -kPacksRate;
     for (size_t w = 10; w < level.size() && out.size() < count; ++w) {
         double before = 0;
         for (size_t k = w - 10; k < w; ++k) before = std::max(before, level[k]);
         const long at = std::max(0L, from) + long(w) * kWindow;
-        if (level[w] > 1e-3 && level[w] > 4 * before && at - last >= kRate / 2) {
+        if (level[w] > 1e-3 && level[w] > 4 * before && at - last >= kPacksRate / 2) {
             out.push_back(at);
             last = at;
         }
@@ -101,37 +101,39 @@ TEST(PacksRealRun, EffectsSoundTheirChordAndTheMenuLoopFadesInFromItsSeededPoint
     // The menu loop: its own samples from the seeded point, louder second by second while it fades
     // in over 2.5 s.
     const std::vector<float> whole = music_real::Reference(std::string(VX_GAME_DATA_DIR) + "/audio/menu_loop.ogg");
-    ASSERT_GT(whole.size(), size_t(kRate));
+    ASSERT_GT(whole.size(), size_t(kPacksRate));
     // The loop as it plays from the seeded point (the printed point is rounded to 10 ms), round
     // past its end as often as the checks below reach.
-    const long start = long(menuAt * kRate) % long(whole.size());
+    const long start = long(menuAt * kPacksRate) % long(whole.size());
     std::vector<float> played(whole.begin() + start, whole.end());
-    while (played.size() < size_t(4 * kRate + music_real::kMatch)) played.insert(played.end(), whole.begin(), whole.end());
+    while (played.size() < size_t(4 * kPacksRate + music_real::kMatch))
+        played.insert(played.end(), whole.begin(), whole.end());
     // Matched a second in, where the fade barely changes over the match, a second past the first
     // sound.
-    const std::vector<float> loop(played.begin() + kRate, played.end());
+    const std::vector<float> loop(played.begin() + kPacksRate, played.end());
     long first = 0;
     while (first < long(mix.size()) && std::fabs(mix[size_t(first)]) < 1e-6f) ++first;
-    auto [at, likeness] = music_real::Find(mix, first + kRate - 4096, first + kRate + 8192, loop);
+    auto [at, likeness] = music_real::Find(mix, first + kPacksRate - 4096, first + kPacksRate + 8192, loop);
     EXPECT_GT(likeness, 0.9) << "the menu loop from " << menuAt << " s not found";
-    at -= kRate;
+    at -= kPacksRate;
     // The fade's gain at a time: the mix's level over the loop's own level at the same samples, so
     // that the music's own quiet and loud passages do not pass for the fade.
     const auto gain = [&](long t) {
-        return music_tones::Rms(mix, at + t, kRate / 2) / std::max(1e-9, music_tones::Rms(played, t, kRate / 2));
+        return music_tones::Rms(mix, at + t, kPacksRate / 2) /
+               std::max(1e-9, music_tones::Rms(played, t, kPacksRate / 2));
     };
-    const double early = gain(0), later = gain(kRate), full = gain(3 * kRate);
+    const double early = gain(0), later = gain(kPacksRate), full = gain(3 * kPacksRate);
     EXPECT_LT(early * 2, later);
     EXPECT_LT(later * 1.2, full);
 
     // The effects, after the menu loop's fade-out and stop.
-    const std::vector<long> onsets = Onsets(mix, at + 7 * kRate, effects.size());
+    const std::vector<long> onsets = Onsets(mix, at + 7 * kPacksRate, effects.size());
     ASSERT_EQ(onsets.size(), effects.size()) << "each effect reaches the file";
     for (size_t i = 0; i < effects.size(); ++i) {
         const Effect& e = effects[i];
         const std::vector<int> notes = ChordNotes(e.group);
         ASSERT_EQ(notes.size(), 3u) << e.group;
-        const double hz = music_tones::Peak(mix, onsets[i] + kRate / 50, kRate / 10, 100, kHighestNote);
+        const double hz = music_tones::Peak(mix, onsets[i] + kPacksRate / 50, kPacksRate / 10, 100, kHighestNote);
         const int pc = PitchClass(hz);
         EXPECT_NE(std::find(notes.begin(), notes.end(), pc), notes.end())
             << e.kind << " " << e.arg << " under " << e.group << " at " << e.at << " s: " << hz << " Hz";
@@ -157,7 +159,7 @@ TEST(PacksRealRun, EachEffectOfAPackOfPureTonesIsExactlyItsTone)
             const int slot = int(std::floor(2 * (e.at - std::floor(e.at))));
             want = chord ? (slot ? 698 : 659) : (slot ? 587 : 523);
         }
-        const double hz = music_tones::Peak(run.left, onsets[i] + kRate / 50, kRate / 10, 200, 1500);
+        const double hz = music_tones::Peak(run.left, onsets[i] + kPacksRate / 50, kPacksRate / 10, 200, 1500);
         EXPECT_NEAR(hz, want, 2) << e.kind << " " << e.arg << " at " << e.at << " s";
     }
 }

@@ -111,13 +111,13 @@ TEST(GamepadSlot, TheDeadZoneRescalesTheAxis)
     }
 }
 
-std::vector<std::pair<int, bool>> s_events;
-void Record(int slot, bool connected) { s_events.push_back({slot, connected}); }
+std::vector<std::pair<int, bool>> s_slotEvents;
+void RecordSlot(int slot, bool connected) { s_slotEvents.push_back({slot, connected}); }
 
 TEST(GamepadSlot, ConnectionChangesAreAnnouncedOnceAndClearThePad)
 {
-    s_events.clear();
-    g_pfnGamepadConnectionEvent = Record;
+    s_slotEvents.clear();
+    g_pfnGamepadConnectionEvent = RecordSlot;
     SetGamePadCount(4);
     SetGamePadCount(4);
     for (int i = 0; i < 4; ++i) KVGamePad::ms_ppGamePads[i] = new KVGamePad(4, 2);
@@ -139,7 +139,7 @@ TEST(GamepadSlot, ConnectionChangesAreAnnouncedOnceAndClearThePad)
     GamePadRestart();
     const std::vector<std::pair<int, bool>> expected = {{2, true},  {2, false}, {2, true}, {0, true},
                                                         {0, false}, {2, false}, {3, true}, {3, true}};
-    EXPECT_EQ(s_events, expected);
+    EXPECT_EQ(s_slotEvents, expected);
     for (int i = 0; i < 4; ++i) delete KVGamePad::ms_ppGamePads[i];
     SetGamePadCount(0);
     g_pfnGamepadConnectionEvent = nullptr;

@@ -35,18 +35,18 @@ const Registered& Registration()
     return r;
 }
 
-Val CallNamed(const char* name, std::initializer_list<Val> list)
+Val CallGraphic(const char* name, std::initializer_list<Val> list)
 {
     Registration();
     return CallBuiltin(name, list, nullptr);
 }
 
-double NumOf(const char* name, std::initializer_list<Val> args) { return CallNamed(name, args).v.val; }
+double GraphicNum(const char* name, std::initializer_list<Val> args) { return CallGraphic(name, args).v.val; }
 
-std::string RaisedBy(const char* name, std::initializer_list<Val> args)
+std::string GraphicRaise(const char* name, std::initializer_list<Val> args)
 {
     try {
-        CallNamed(name, args);
+        CallGraphic(name, args);
     } catch (const VXKVLException& e) {
         return e.what();
     }
@@ -123,25 +123,25 @@ TEST(GraphicFunctions, BlocksKeepTheirPlacesAndShareColourFunctions)
 
 TEST(DisplayFunctions, SettingsKeepTheirRangesWithoutAWindow)
 {
-    double method = NumOf("display_get_timing_method", {});
-    CallNamed("display_set_timing_method", {2});
-    EXPECT_EQ(NumOf("display_get_timing_method", {}), method);
-    CallNamed("display_set_sleep_margin", {-1});
-    EXPECT_EQ(NumOf("display_get_sleep_margin", {}), 4294967295.0);
-    CallNamed("display_set_sleep_margin", {10});
-    CallNamed("draw_set_swf_aa_level", {3});
-    EXPECT_EQ(NumOf("draw_get_swf_aa_level", {}), 1);
-    CallNamed("draw_set_swf_aa_level", {-2});
-    EXPECT_EQ(NumOf("draw_get_swf_aa_level", {}), 0);
-    CallNamed("window_set_showborder", {true});
-    EXPECT_EQ(NumOf("window_get_showborder", {}), 0);
-    CallNamed("window_set_caption", {"First"});
-    Val caption = CallNamed("window_get_caption", {});
-    CallNamed("window_set_caption", {"Second"});
+    double method = GraphicNum("display_get_timing_method", {});
+    CallGraphic("display_set_timing_method", {2});
+    EXPECT_EQ(GraphicNum("display_get_timing_method", {}), method);
+    CallGraphic("display_set_sleep_margin", {-1});
+    EXPECT_EQ(GraphicNum("display_get_sleep_margin", {}), 4294967295.0);
+    CallGraphic("display_set_sleep_margin", {10});
+    CallGraphic("draw_set_swf_aa_level", {3});
+    EXPECT_EQ(GraphicNum("draw_get_swf_aa_level", {}), 1);
+    CallGraphic("draw_set_swf_aa_level", {-2});
+    EXPECT_EQ(GraphicNum("draw_get_swf_aa_level", {}), 0);
+    CallGraphic("window_set_showborder", {true});
+    EXPECT_EQ(GraphicNum("window_get_showborder", {}), 0);
+    CallGraphic("window_set_caption", {"First"});
+    Val caption = CallGraphic("window_get_caption", {});
+    CallGraphic("window_set_caption", {"Second"});
     EXPECT_EQ(caption.Text(), "First");
-    EXPECT_EQ(CallNamed("window_get_caption", {}).Text(), "Second");
-    CallNamed("window_set_colour", {0x123456});
-    EXPECT_EQ(NumOf("window_get_color", {}), double(0x123456));
+    EXPECT_EQ(CallGraphic("window_get_caption", {}).Text(), "Second");
+    CallGraphic("window_set_colour", {0x123456});
+    EXPECT_EQ(GraphicNum("window_get_color", {}), double(0x123456));
     GR_Window_ResetState();
 }
 
@@ -149,11 +149,11 @@ TEST(SurfaceFunctions, ResizeBoundsAndTheApplicationSurfaceWaitForTheFrameToEnd)
 {
     g_ApplicationSurface = 77;
     const char* bad = "Invalid surface dimensions";
-    EXPECT_EQ(RaisedBy("surface_resize", {77, 8193, 10}), bad);
-    EXPECT_EQ(RaisedBy("surface_resize", {77, 0, 10}), bad);
-    EXPECT_EQ(RaisedBy("surface_resize", {77, 10, -3}), bad);
+    EXPECT_EQ(GraphicRaise("surface_resize", {77, 8193, 10}), bad);
+    EXPECT_EQ(GraphicRaise("surface_resize", {77, 0, 10}), bad);
+    EXPECT_EQ(GraphicRaise("surface_resize", {77, 10, -3}), bad);
     EXPECT_FALSE(g_NewApplicationSize);
-    EXPECT_EQ(NumOf("surface_resize", {77, 8192, 8192}), 1);
+    EXPECT_EQ(GraphicNum("surface_resize", {77, 8192, 8192}), 1);
     EXPECT_TRUE(g_NewApplicationSize);
     EXPECT_EQ(g_NewApplicationWidth, 8192);
     EXPECT_EQ(g_NewApplicationHeight, 8192);
@@ -162,8 +162,8 @@ TEST(SurfaceFunctions, ResizeBoundsAndTheApplicationSurfaceWaitForTheFrameToEnd)
     EXPECT_FALSE(g_NewApplicationSize);
     EXPECT_FALSE(ApplicationSurface_ApplyResize());
     g_ApplicationSurface = APPLICATION_SURFACE_NONE;
-    EXPECT_EQ(RaisedBy("surface_resize", {77, 10, 10}), "Surface does not exist");
-    EXPECT_EQ(RaisedBy("surface_create", {0, 100}), "Can't create a surface with either a width or height of 0");
+    EXPECT_EQ(GraphicRaise("surface_resize", {77, 10, 10}), "Surface does not exist");
+    EXPECT_EQ(GraphicRaise("surface_create", {0, 100}), "Can't create a surface with either a width or height of 0");
 }
 
 class SurfaceDrawing : public DrawWindow {
@@ -183,66 +183,66 @@ protected:
 
 TEST_F(SurfaceDrawing, TheApplicationSurfaceTakesItsNewSizeBetweenFrames)
 {
-    double s = NumOf("surface_create", {16, 16});
+    double s = GraphicNum("surface_create", {16, 16});
     // The application surface's size is the application's, which the game's header sets.
     g_ApplicationSurface = int(s);
     g_ApplicationWidth = g_ApplicationHeight = 16;
-    EXPECT_EQ(NumOf("surface_resize", {s, 24, 8}), 1);
-    EXPECT_EQ(NumOf("surface_get_width", {s}), 16);
+    EXPECT_EQ(GraphicNum("surface_resize", {s, 24, 8}), 1);
+    EXPECT_EQ(GraphicNum("surface_get_width", {s}), 16);
     Graphics_ApplyPendingChanges();
-    EXPECT_EQ(NumOf("surface_get_width", {s}), 24);
-    EXPECT_EQ(NumOf("surface_get_height", {s}), 8);
+    EXPECT_EQ(GraphicNum("surface_get_width", {s}), 24);
+    EXPECT_EQ(GraphicNum("surface_get_height", {s}), 8);
 
-    double other = NumOf("surface_create", {8, 8});
-    EXPECT_EQ(NumOf("surface_resize", {other, 4, 2}), 1);
-    EXPECT_EQ(NumOf("surface_get_width", {other}), 4);
+    double other = GraphicNum("surface_create", {8, 8});
+    EXPECT_EQ(GraphicNum("surface_resize", {other, 4, 2}), 1);
+    EXPECT_EQ(GraphicNum("surface_get_width", {other}), 4);
 }
 
 TEST_F(SurfaceDrawing, FreeingATargetIsRefusedAndTheSurfaceStays)
 {
-    double s = NumOf("surface_create", {8, 8});
-    ASSERT_EQ(NumOf("surface_set_target", {s}), 1);
-    EXPECT_EQ(RaisedBy("surface_free", {s}),
+    double s = GraphicNum("surface_create", {8, 8});
+    ASSERT_EQ(GraphicNum("surface_set_target", {s}), 1);
+    EXPECT_EQ(GraphicRaise("surface_free", {s}),
               "Surface in use via surface_set_target(). It can not be freed until it has been removed from the "
               "surface stack.");
-    EXPECT_EQ(NumOf("surface_exists", {s}), 1);
-    CallNamed("surface_reset_target", {});
-    CallNamed("surface_free", {s});
-    EXPECT_EQ(NumOf("surface_exists", {s}), 0);
-    CallNamed("surface_free", {-1});
-    Val texture = CallNamed("surface_get_texture", {s});
+    EXPECT_EQ(GraphicNum("surface_exists", {s}), 1);
+    CallGraphic("surface_reset_target", {});
+    CallGraphic("surface_free", {s});
+    EXPECT_EQ(GraphicNum("surface_exists", {s}), 0);
+    CallGraphic("surface_free", {-1});
+    Val texture = CallGraphic("surface_get_texture", {s});
     EXPECT_EQ(KIND_RValue(&texture.v), uint32_t(VALUE_PTR));
     EXPECT_EQ(reinterpret_cast<intptr_t>(texture.v.ptr), -1);
 }
 
 TEST_F(SurfaceDrawing, PixelsAreReadWithTheirAlphaAndCopiesReplaceThem)
 {
-    double src = NumOf("surface_create", {8, 8});
-    double dst = NumOf("surface_create", {8, 8});
-    ASSERT_EQ(NumOf("surface_set_target", {src}), 1);
+    double src = GraphicNum("surface_create", {8, 8});
+    double dst = GraphicNum("surface_create", {8, 8});
+    ASSERT_EQ(GraphicNum("surface_set_target", {src}), 1);
     GR_Draw_Clear_Alpha(0x0000FF, 128.0f / 255.0f);
-    CallNamed("surface_reset_target", {});
-    ASSERT_EQ(NumOf("surface_set_target", {dst}), 1);
+    CallGraphic("surface_reset_target", {});
+    ASSERT_EQ(GraphicNum("surface_set_target", {dst}), 1);
     GR_Draw_Clear_Alpha(0x00FF00, 1.0f);
-    CallNamed("surface_reset_target", {});
+    CallGraphic("surface_reset_target", {});
 
-    EXPECT_EQ(NumOf("surface_getpixel", {src, 2, 2}), double(0x0000FF));
-    EXPECT_EQ(NumOf("surface_getpixel_ext", {src, 2, 2}), double(0x0000FFu + 128u * 16777216u));
+    EXPECT_EQ(GraphicNum("surface_getpixel", {src, 2, 2}), double(0x0000FF));
+    EXPECT_EQ(GraphicNum("surface_getpixel_ext", {src, 2, 2}), double(0x0000FFu + 128u * 16777216u));
 
     uint32_t blend = g_States.GetRenderState(eRS_AlphaBlendEnable);
-    CallNamed("surface_copy_part", {dst, 4, 0, src, 0, 0, 4, 8});
+    CallGraphic("surface_copy_part", {dst, 4, 0, src, 0, 0, 4, 8});
     EXPECT_EQ(g_States.GetRenderState(eRS_AlphaBlendEnable), blend);
     // The copied half holds the source's pixels, alpha and all; the other half keeps its own.
-    EXPECT_EQ(NumOf("surface_getpixel_ext", {dst, 5, 3}), double(0x0000FFu + 128u * 16777216u));
-    EXPECT_EQ(NumOf("surface_getpixel_ext", {dst, 1, 3}), double(0x00FF00u + 255u * 16777216u));
-    EXPECT_EQ(RaisedBy("surface_copy", {dst, 0, 0, 999}), "Trying to use non-existing surface.");
-    EXPECT_EQ(RaisedBy("draw_surface_part", {999, 0, 0, 1, 1, 0, 0}), "Trying to use non-existing surface.");
+    EXPECT_EQ(GraphicNum("surface_getpixel_ext", {dst, 5, 3}), double(0x0000FFu + 128u * 16777216u));
+    EXPECT_EQ(GraphicNum("surface_getpixel_ext", {dst, 1, 3}), double(0x00FF00u + 255u * 16777216u));
+    EXPECT_EQ(GraphicRaise("surface_copy", {dst, 0, 0, 999}), "Trying to use non-existing surface.");
+    EXPECT_EQ(GraphicRaise("draw_surface_part", {999, 0, 0, 1, 1, 0, 0}), "Trying to use non-existing surface.");
 }
 
 TEST_F(SurfaceDrawing, ASurfacesTextureValueNamesItsTextureWhereverTexturesAreTaken)
 {
-    double s = NumOf("surface_create", {8, 8});
-    Val texture = CallNamed("surface_get_texture", {s});
+    double s = GraphicNum("surface_create", {8, 8});
+    Val texture = CallGraphic("surface_get_texture", {s});
     ASSERT_EQ(KIND_RValue(&texture.v), uint32_t(VALUE_PTR));
     TextureRef ref = GR_Texture_Resolve(&texture.v);
     EXPECT_EQ(ref.kind, TextureArg::Id);

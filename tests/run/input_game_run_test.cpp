@@ -26,7 +26,7 @@ std::string TempFile(const char* name)
     return ::testing::TempDir() + "vx_input_" + std::to_string(getpid()) + "_" + name;
 }
 
-test_process::Result RunGame(const std::string& tail)
+test_process::Result RunInputGame(const std::string& tail)
 {
     return test_process::RunProcess("env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(VX_INPUT_GAME_EXE) +
                                     " -game \"" + VX_INPUT_GAME_FILE + "\"" + tail + " 2>&1");
@@ -42,7 +42,7 @@ std::vector<char> ReadAll(const std::string& path)
 
 TEST(InputGame, TheGamesOwnKeyPressesMoveItsInstance)
 {
-    test_process::Result r = RunGame("");
+    test_process::Result r = RunInputGame("");
     ASSERT_EQ(r.code, 0) << r.out;
     // Right is held in frames 6 to 9 (a press shows from the next step), left in 21 and 22.
     const std::vector<std::string> expected = {"start at x 16", "space at frame 10", "end at x 24, random 0"};
@@ -65,7 +65,7 @@ TEST(InputGame, AScriptedInputFileTakesThePlaceOfTheKeyboard)
         std::ofstream out(path, std::ios::binary);
         out.write(file.data(), std::streamsize(file.size()));
     }
-    test_process::Result r = RunGame(" -playback \"" + path + "\"");
+    test_process::Result r = RunInputGame(" -playback \"" + path + "\"");
     std::remove(path.c_str());
     ASSERT_EQ(r.code, 0) << r.out;
     std::vector<std::string> trace = test_process::TraceLines(r.out);
@@ -77,11 +77,11 @@ TEST(InputGame, AScriptedInputFileTakesThePlaceOfTheKeyboard)
 TEST(InputGame, ARecordedRunPlaysBackTheSame)
 {
     std::string path = TempFile("recorded.raw");
-    test_process::Result rec = RunGame(" -record \"" + path + "\"");
+    test_process::Result rec = RunInputGame(" -record \"" + path + "\"");
     ASSERT_EQ(rec.code, 0) << rec.out;
     std::vector<char> recorded = ReadAll(path);
     EXPECT_EQ(recorded.size(), 30 * kRecord);
-    test_process::Result play = RunGame(" -playback \"" + path + "\"");
+    test_process::Result play = RunInputGame(" -playback \"" + path + "\"");
     std::remove(path.c_str());
     ASSERT_EQ(play.code, 0) << play.out;
     EXPECT_EQ(test_process::TraceLines(play.out), test_process::TraceLines(rec.out)) << play.out;

@@ -5,7 +5,7 @@
 #include "tools/gamedata/manifest.h"
 
 namespace {
-std::string Build(const std::string& json, std::vector<uint8_t>* out = nullptr)
+std::string BuildManifest(const std::string& json, std::vector<uint8_t>* out = nullptr)
 {
     gamedata::Manifest m;
     std::string error;
@@ -44,7 +44,7 @@ TEST(Manifest, RefusesWhatCouldDisagree)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);
-        std::string error = Build(c.json);
+        std::string error = BuildManifest(c.json);
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
     }
 }
@@ -52,10 +52,10 @@ TEST(Manifest, RefusesWhatCouldDisagree)
 TEST(Manifest, ScriptsTakeTheirCodeIndexFromTheFunctionList)
 {
     std::vector<uint8_t> f;
-    ASSERT_EQ(Build(R"({"functions":["kvl_Script_s","kvl_GlobalScript_g"],
+    ASSERT_EQ(BuildManifest(R"({"functions":["kvl_Script_s","kvl_GlobalScript_g"],
         "chunks":[{"tag":"GEN8"},{"tag":"SCPT","scripts":[{"name":"s","function":"kvl_Script_s"}]},
                   {"tag":"GLOB","functions":["kvl_GlobalScript_g"]}]})",
-                    &f),
+                            &f),
               "");
     // Find SCPT's one record and GLOB's one entry.
     auto u32 = [&](size_t at) {

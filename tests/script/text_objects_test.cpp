@@ -18,8 +18,8 @@
 
 namespace {
 
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
-const double kInf = std::numeric_limits<double>::infinity();
+const double kObjectNaN = std::numeric_limits<double>::quiet_NaN();
+const double kObjectInf = std::numeric_limits<double>::infinity();
 
 class TextObjects : public ScriptWorld {
 public:
@@ -78,7 +78,7 @@ public:
     double CallNum(VXObjectBase* obj, const char* name, std::vector<RValue> args = {})
     {
         RValue r = Call(obj, name, std::move(args));
-        return K(r) == VALUE_REAL ? r.val : kNaN;
+        return K(r) == VALUE_REAL ? r.val : kObjectNaN;
     }
 
     // The elements of an Array as "a|b|c", undefined shown as "~".
@@ -150,7 +150,7 @@ TEST_F(TextObjects, Utf16PositionsAcrossSurrogatePairs)
         {"slice", {MakeReal(-1)}, "62"},
         {"slice", {MakeReal(1), MakeReal(2)}, "EDA0BD"},
         {"substring", {MakeReal(3), MakeReal(1)}, "F09F9880"},
-        {"substring", {MakeReal(0), MakeReal(kNaN)}, ""},
+        {"substring", {MakeReal(0), MakeReal(kObjectNaN)}, ""},
     };
     for (auto& c : cases) EXPECT_EQ(Hex(CallText(s, c.method, c.args)), c.hex) << c.method;
 
@@ -181,7 +181,7 @@ TEST_F(TextObjects, SearchAndRangeEdges)
         double expected;
     } cases[] = {
         {abc, "indexOf", {Str(""), MakeReal(5)}, 3},       {abc, "indexOf", {Str("c"), MakeReal(-4)}, 2},
-        {abc, "indexOf", {Str("c"), MakeReal(3)}, -1},     {abc, "lastIndexOf", {Str("c"), MakeReal(kNaN)}, -1},
+        {abc, "indexOf", {Str("c"), MakeReal(3)}, -1},     {abc, "lastIndexOf", {Str("c"), MakeReal(kObjectNaN)}, -1},
         {abc, "lastIndexOf", {Str("abcd")}, -1},           {abcabc, "lastIndexOf", {Str("abc")}, 3},
         {abcabc, "indexOf", {Str("abc"), MakeReal(1)}, 3},
     };
@@ -194,7 +194,7 @@ TEST_F(TextObjects, SearchAndRangeEdges)
         const char* expected;
     } texts[] = {
         {"slice", {MakeReal(-2)}, "bc"},
-        {"slice", {MakeReal(kInf)}, "abc"},  // the position becomes -2^31
+        {"slice", {MakeReal(kObjectInf)}, "abc"},  // the position becomes -2^31
         {"slice", {undef, MakeReal(1)}, "a"},
         {"slice", {MakeReal(2), MakeReal(1)}, ""},
         {"substring", {MakeReal(2), MakeReal(0)}, "ab"},
@@ -216,8 +216,8 @@ TEST_F(TextObjects, FromCharCodeJoinsPairsAndStopsAtZero)
         {{0xDE00}, "EDB880"},
         {{0xE000}, "EE8080"},
         {{65, 0, 66}, "41"},
-        {{kNaN}, ""},
-        {{kInf}, ""},
+        {{kObjectNaN}, ""},
+        {{kObjectInf}, ""},
         {{-1}, "EFBFBF"},
         {{65.9}, "41"},
         {{65 + 65536}, "41"},
@@ -569,7 +569,7 @@ TEST_F(TextObjects, DateConstructionAndISOText)
               8.64e15);
     EXPECT_TRUE(std::isnan(
         Own(New("Date", {MakeReal(1970), MakeReal(0), MakeReal(100000002)}).pObj, "[[PrimitiveValue]]").val));
-    EXPECT_TRUE(std::isnan(Own(New("Date", {MakeReal(2000), MakeReal(kNaN)}).pObj, "[[PrimitiveValue]]").val));
+    EXPECT_TRUE(std::isnan(Own(New("Date", {MakeReal(2000), MakeReal(kObjectNaN)}).pObj, "[[PrimitiveValue]]").val));
     // Now has whole seconds.
     EXPECT_EQ(std::fmod(CallStatic("Date", "now", {}).val, 1000), 0);
 

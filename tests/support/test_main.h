@@ -12,8 +12,9 @@ namespace vx_test {
 // Registers a global environment that is set up only when a test of one of the files that asked
 // for it runs, so that what one file needs for its whole run (a game started, the collector's
 // roots) neither costs nor changes the tests of the other files linked beside it. Call it once per
-// file, with __BASE_FILE__ (the file being compiled, also where a header makes the call); calls
-// with the same Env type share one environment.
+// file, from the test file itself, with __FILE__: a test file may compile in a unity batch with
+// others, where neither __BASE_FILE__ nor a header included once names it. Calls with the same
+// Env type share one environment.
 template <class Env>
 bool FileEnvironment(const char* file);
 

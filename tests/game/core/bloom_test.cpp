@@ -28,13 +28,13 @@ using game_values::Game;
 using game_values::SetGame;
 using kvl::Value;
 
-Harness*& s_game = game_harness::OneGame::game;
-const bool s_environment = vx_test::FileEnvironment<game_harness::OneGame>(__FILE__);
+using game_harness::s_game;
+const bool s_bloomEnvironment = vx_test::FileEnvironment<game_harness::OneGame>(__FILE__);
 
 constexpr int kPaletteSetting = 0, kBloomSetting = 6, kFlashingSetting = 9;
 
 kvl::Target Bloom() { return kvl::Object(obj::bloom_obj); }
-double Num(int v) { return kvl::Real(kvl::Get(Bloom(), v)); }
+double BloomNum(int v) { return kvl::Real(kvl::Get(Bloom(), v)); }
 void SetNum(int v, double value) { kvl::Set(Bloom(), v, Value(value)); }
 void Setting(int slot, double value) { kvl::Set(kvl::Object(obj::game_obj), var::user_settings, Value(value), slot); }
 bool Exists(int surface) { return kvl::Truthy(Harness::Call("surface_exists", {kvl::Get(Bloom(), surface)})); }
@@ -63,16 +63,16 @@ protected:
 TEST_F(Glow, TheControllerMakesItWithTheViewsSizeAndItsShadersHandles)
 {
     EXPECT_EQ(kvl::Int(Harness::Call("instance_number", {Value(int(obj::bloom_obj))})), 1);
-    EXPECT_EQ(Num(var::surf_w), 320);
-    EXPECT_EQ(Num(var::surf_h), 180);
-    EXPECT_EQ(Num(var::texel_w), 1.0 / 320);
-    EXPECT_EQ(Num(var::texel_h), 1.0 / 180);
-    EXPECT_EQ(Num(var::blur), int(shader::blur_shader));
-    EXPECT_EQ(Num(var::bloom_blend_darken), int(shader::bloom_blend_shader));
-    EXPECT_EQ(Num(var::blur_steps), 3);
-    EXPECT_EQ(Num(var::sigma), 0.5);
+    EXPECT_EQ(BloomNum(var::surf_w), 320);
+    EXPECT_EQ(BloomNum(var::surf_h), 180);
+    EXPECT_EQ(BloomNum(var::texel_w), 1.0 / 320);
+    EXPECT_EQ(BloomNum(var::texel_h), 1.0 / 180);
+    EXPECT_EQ(BloomNum(var::blur), int(shader::blur_shader));
+    EXPECT_EQ(BloomNum(var::bloom_blend_darken), int(shader::bloom_blend_shader));
+    EXPECT_EQ(BloomNum(var::blur_steps), 3);
+    EXPECT_EQ(BloomNum(var::sigma), 0.5);
     for (int handle : {var::u_blur_steps, var::u_texel_steps, var::u_sigma, var::u_blur_vector, var::u_bloom_texture})
-        EXPECT_GE(Num(handle), 0) << handle;
+        EXPECT_GE(BloomNum(handle), 0) << handle;
     // The first drawn frame makes both surfaces at the view's size.
     ASSERT_TRUE(s_game->Step(1));
     EXPECT_TRUE(Exists(var::surf_ping));
@@ -103,12 +103,12 @@ TEST_F(Glow, TheStrengthFollowsTheFirstColoursBrightness)
         SetNum(var::bloom_actual, 0.3);
         SetNum(var::bloom_intensity, 0.5);
         ASSERT_TRUE(s_game->Step(1));
-        EXPECT_NEAR(Num(var::bloom_actual), 0.3 + (c.m + 0.5 * (c.M - c.m) - 0.3) * 0.8, 1e-12);
-        EXPECT_NEAR(Num(var::bloom_intensity), 0.5 * 0.98, 1e-12);
+        EXPECT_NEAR(BloomNum(var::bloom_actual), 0.3 + (c.m + 0.5 * (c.M - c.m) - 0.3) * 0.8, 1e-12);
+        EXPECT_NEAR(BloomNum(var::bloom_intensity), 0.5 * 0.98, 1e-12);
         Setting(kFlashingSetting, 0);
         SetNum(var::bloom_actual, 0.3);
         ASSERT_TRUE(s_game->Step(1));
-        EXPECT_NEAR(Num(var::bloom_actual), c.m, 1e-12) << "clears do not flash";
+        EXPECT_NEAR(BloomNum(var::bloom_actual), c.m, 1e-12) << "clears do not flash";
     }
 }
 
@@ -127,8 +127,8 @@ TEST_F(Glow, SettingZeroOrAPreviewDoesNothingAtAll)
         ASSERT_TRUE(s_game->Step(2));
         EXPECT_FALSE(Exists(var::surf_ping));
         EXPECT_FALSE(Exists(var::surf_pong));
-        EXPECT_EQ(Num(var::bloom_actual), 0.7);
-        EXPECT_EQ(Num(var::bloom_intensity), 0.6) << "no decay";
+        EXPECT_EQ(BloomNum(var::bloom_actual), 0.7);
+        EXPECT_EQ(BloomNum(var::bloom_intensity), 0.6) << "no decay";
         Setting(kBloomSetting, 1);
         SetGame(var::palette_previewing, kvl::Bool(false));
         ASSERT_TRUE(s_game->Step(1));
@@ -142,18 +142,18 @@ TEST_F(Glow, FreedSurfacesComeBackAtTheNewViewSizeWithTheTexelSizeKept)
     ViewSize(400, 200);
     FreeSurfaces();
     ASSERT_TRUE(s_game->Step(1));
-    EXPECT_EQ(Num(var::surf_w), 400);
-    EXPECT_EQ(Num(var::surf_h), 200);
+    EXPECT_EQ(BloomNum(var::surf_w), 400);
+    EXPECT_EQ(BloomNum(var::surf_h), 200);
     for (int s : {var::surf_ping, var::surf_pong}) {
         EXPECT_EQ(kvl::Real(Harness::Call("surface_get_width", {kvl::Get(Bloom(), s)})), 400);
         EXPECT_EQ(kvl::Real(Harness::Call("surface_get_height", {kvl::Get(Bloom(), s)})), 200);
     }
-    EXPECT_EQ(Num(var::texel_w), 1.0 / 320);
-    EXPECT_EQ(Num(var::texel_h), 1.0 / 180);
+    EXPECT_EQ(BloomNum(var::texel_w), 1.0 / 320);
+    EXPECT_EQ(BloomNum(var::texel_h), 1.0 / 180);
     ViewSize(320, 180);
     FreeSurfaces();
     ASSERT_TRUE(s_game->Step(1));
-    EXPECT_EQ(Num(var::surf_w), 320);
+    EXPECT_EQ(BloomNum(var::surf_w), 320);
 }
 
 // The first screens with the glow over them, the application surface at the view's size as the

@@ -24,10 +24,13 @@ namespace {
 using game_harness::Harness;
 using kvl::Value;
 
-constexpr int kBloomSetting = 6, kFlashingSetting = 9;
+constexpr int kBloomWindowBloomSetting = 6, kBloomWindowFlashingSetting = 9;
 
 int Real(const char* builtin, std::initializer_list<Value> args = {}) { return kvl::Int(Harness::Call(builtin, args)); }
-void Setting(int slot, double value) { kvl::Set(kvl::Object(obj::game_obj), var::user_settings, Value(value), slot); }
+void BloomWindowSetting(int slot, double value)
+{
+    kvl::Set(kvl::Object(obj::game_obj), var::user_settings, Value(value), slot);
+}
 
 TEST(BloomWindow, TheCompositeReachesTheFarCornerOfA1280By720Window)
 {
@@ -57,10 +60,10 @@ TEST(BloomWindow, TheCompositeReachesTheFarCornerOfA1280By720Window)
         EXPECT_EQ(Real("surface_get_height", {app}), 180);
 
         game_values::SetFirstColour(0x303030);
-        Setting(kFlashingSetting, 0);  // the strength sits at the minimum, 0.25 for this grey
+        BloomWindowSetting(kBloomWindowFlashingSetting, 0);  // the strength sits at the minimum, 0.25 for this grey
         ASSERT_TRUE(game.Step(2));
         const game_harness::Picture on = Harness::WindowPicture();
-        Setting(kBloomSetting, 0);
+        BloomWindowSetting(kBloomWindowBloomSetting, 0);
         ASSERT_TRUE(game.Step(1));
         const game_harness::Picture off = Harness::WindowPicture();
         ASSERT_EQ(on.width, 1280);

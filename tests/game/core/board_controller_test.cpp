@@ -26,12 +26,12 @@ namespace {
 using game_harness::Harness;
 using kvl::Value;
 
-Harness*& s_game = game_harness::OneGame::game;
-const bool s_environment = vx_test::FileEnvironment<game_harness::OneGame>(__FILE__);
+using game_harness::s_game;
+const bool s_boardControllerEnvironment = vx_test::FileEnvironment<game_harness::OneGame>(__FILE__);
 
-kvl::Target Game() { return kvl::Object(obj::game_obj); }
-Value GameVar(int v, int index = ARRAY_INDEX_NO_INDEX) { return kvl::Get(Game(), v, index); }
-double Num(const Value& v) { return kvl::Real(v); }
+kvl::Target BoardControllerGame() { return kvl::Object(obj::game_obj); }
+Value GameVar(int v, int index = ARRAY_INDEX_NO_INDEX) { return kvl::Get(BoardControllerGame(), v, index); }
+double BoardControllerNum(const Value& v) { return kvl::Real(v); }
 std::string Str(const Value& v)
 {
     const char* t = kvl::Text(v);
@@ -41,7 +41,7 @@ std::vector<double> List(const Value& list)
 {
     std::vector<double> out;
     for (int i = 0, n = kvl::Int(Harness::Call("ds_list_size", {list})); i < n; ++i)
-        out.push_back(Num(Harness::Call("ds_list_find_value", {list, Value(i)})));
+        out.push_back(BoardControllerNum(Harness::Call("ds_list_find_value", {list, Value(i)})));
     return out;
 }
 
@@ -87,14 +87,14 @@ protected:
         for (Recorder& r : s_recorders) r = Recorder{};
         saved_[0] = GameVar(var::states, 5);
         saved_[1] = GameVar(var::states, 6);
-        kvl::Set(Game(), var::states, Value(RecorderId(0)), 5);
-        kvl::Set(Game(), var::states, Value(RecorderId(1)), 6);
+        kvl::Set(BoardControllerGame(), var::states, Value(RecorderId(0)), 5);
+        kvl::Set(BoardControllerGame(), var::states, Value(RecorderId(1)), 6);
     }
     void TearDown() override
     {
-        kvl::Set(Game(), var::state, Value(0));
-        kvl::Set(Game(), var::states, saved_[0], 5);
-        kvl::Set(Game(), var::states, saved_[1], 6);
+        kvl::Set(BoardControllerGame(), var::state, Value(0));
+        kvl::Set(BoardControllerGame(), var::states, saved_[0], 5);
+        kvl::Set(BoardControllerGame(), var::states, saved_[1], 6);
         Harness::Call("instance_destroy", {Value(int(obj::board_obj))});
         s_game->Step(1);
     }
@@ -132,9 +132,10 @@ TEST(ControllerStart, EveryVariableHasItsInitialValue)
         {"color[2]", GameVar(var::color, 2), 0xe8f1f4},
         {"palette_preview[5]", GameVar(var::palette_preview, 5), 0x735dff},
         {"user_settings[12]", GameVar(var::user_settings, 12), -1},
-        {"prev_window_width", GameVar(var::prev_window_width), Num(Harness::Call("window_get_width", {}))},
+        {"prev_window_width", GameVar(var::prev_window_width),
+         BoardControllerNum(Harness::Call("window_get_width", {}))},
     };
-    for (const Spot& s : spots) EXPECT_NEAR(Num(s.value), s.want, 1e-12) << s.what;
+    for (const Spot& s : spots) EXPECT_NEAR(BoardControllerNum(s.value), s.want, 1e-12) << s.what;
     struct Flag {
         const char* what;
         int v;
@@ -174,8 +175,8 @@ TEST(ControllerStart, EveryVariableHasItsInitialValue)
         EXPECT_TRUE(List(GameVar(v)).empty()) << g_Vars[v]->pName;
     for (int v : {var::foreground_partsys, var::background_partsys})
         EXPECT_TRUE(kvl::Truthy(Harness::Call("part_system_exists", {GameVar(v)}))) << g_Vars[v]->pName;
-    EXPECT_GE(Num(GameVar(var::font, 0)), 0);
-    EXPECT_EQ(Num(GameVar(var::font, 1)), int(font::font0));
+    EXPECT_GE(BoardControllerNum(GameVar(var::font, 0)), 0);
+    EXPECT_EQ(BoardControllerNum(GameVar(var::font, 1)), int(font::font0));
     // The long-lived controllers, once each; the menus come with the title start, in the first
     // frame, which then hands over to the main menu.
     for (int object : {obj::event_manager_obj, obj::input_obj, obj::audio_obj, obj::bloom_obj})
@@ -183,7 +184,7 @@ TEST(ControllerStart, EveryVariableHasItsInitialValue)
     EXPECT_EQ(kvl::Int(Harness::Call("instance_number", {Value(int(obj::menu_obj))})), 0);
     ASSERT_TRUE(s_game->Step(1));
     EXPECT_EQ(kvl::Int(Harness::Call("instance_number", {Value(int(obj::menu_obj))})), 1);
-    EXPECT_EQ(Num(GameVar(var::state)), 1);
+    EXPECT_EQ(BoardControllerNum(GameVar(var::state)), 1);
 }
 
 TEST(ControllerStart, TheDeckHoldsEachColourThriceAndTheQueueIsItsCopy)
@@ -192,7 +193,7 @@ TEST(ControllerStart, TheDeckHoldsEachColourThriceAndTheQueueIsItsCopy)
     ASSERT_EQ(deck.size(), 12u);
     for (int colour = 1; colour <= 4; ++colour) EXPECT_EQ(std::count(deck.begin(), deck.end(), colour), 3) << colour;
     EXPECT_EQ(queue, deck);
-    EXPECT_NE(Num(GameVar(var::block_deck)), Num(GameVar(var::block_queue)));
+    EXPECT_NE(BoardControllerNum(GameVar(var::block_deck)), BoardControllerNum(GameVar(var::block_queue)));
 }
 
 // Its three listeners, the last one the hardest mode's unlock check on "game_end", each the first
@@ -211,8 +212,8 @@ TEST(ControllerStart, TheControllerListensAfterTheEventManagerExists)
         const Value list = Harness::Call("ds_map_find_value", {map, Value(l.event)});
         ASSERT_GE(kvl::Int(Harness::Call("ds_list_size", {list})), 1) << l.event;
         const Value entry = Harness::Call("ds_list_find_value", {list, Value(0)});
-        EXPECT_EQ(Num(kvl::Slot(entry, 0)), Num(me)) << l.event;
-        EXPECT_EQ(Num(kvl::Slot(entry, 1)), l.script + kFunctionIdScriptBase) << l.event;
+        EXPECT_EQ(BoardControllerNum(kvl::Slot(entry, 0)), BoardControllerNum(me)) << l.event;
+        EXPECT_EQ(BoardControllerNum(kvl::Slot(entry, 1)), l.script + kFunctionIdScriptBase) << l.event;
     }
 }
 
@@ -220,7 +221,7 @@ TEST(ControllerStart, TheControllerListensAfterTheEventManagerExists)
 
 TEST_F(Controller, TheStepRunsTheCurrentStateOnceAndAMoveRunsNextStep)
 {
-    kvl::Set(Game(), var::state, Value(5));
+    kvl::Set(BoardControllerGame(), var::state, Value(5));
     ASSERT_TRUE(s_game->Step(3));
     EXPECT_EQ(s_recorders[0].runs, 3);
     EXPECT_EQ(s_recorders[0].stateSeen, 5);
@@ -230,7 +231,7 @@ TEST_F(Controller, TheStepRunsTheCurrentStateOnceAndAMoveRunsNextStep)
     ASSERT_TRUE(s_game->Step(1));
     EXPECT_EQ(s_recorders[0].runs, 4);
     EXPECT_EQ(s_recorders[1].runs, 0) << "the new state's script ran in the step that chose it";
-    EXPECT_EQ(Num(GameVar(var::state)), 6);
+    EXPECT_EQ(BoardControllerNum(GameVar(var::state)), 6);
     ASSERT_TRUE(s_game->Step(2));
     EXPECT_EQ(s_recorders[0].runs, 4);
     EXPECT_EQ(s_recorders[1].runs, 2);
@@ -242,7 +243,7 @@ TEST_F(Controller, TheFrameTimeIsTheRunnersInSecondsWithoutBounds)
     for (int64_t us : {int64_t(500000), int64_t(4000000), int64_t(game_harness::kFrameMicroseconds)}) {
         Timing_SetFixedFrame(us);
         ASSERT_TRUE(s_game->Step(1));
-        EXPECT_NEAR(Num(GameVar(var::delta_t)), double(us) / 1e6, 1e-9) << us;
+        EXPECT_NEAR(BoardControllerNum(GameVar(var::delta_t)), double(us) / 1e6, 1e-9) << us;
     }
 }
 
@@ -253,7 +254,7 @@ TEST_F(Controller, TheControllersStepRunsBeforeTheBoardsAndTheAudioControllers)
     Harness::Call("instance_create_layer", {Value(160), Value(160), Value("Blocks"), Value(int(obj::board_obj))});
     kvl::Set(kvl::Object(obj::board_obj), var::board_offset_x, Value(0));
     s_recorders[0].offsetTo = 1;
-    kvl::Set(Game(), var::state, Value(5));
+    kvl::Set(BoardControllerGame(), var::state, Value(5));
     // The audio controller runs its own state's script the same way: the second recorder there.
     const kvl::Target audio = kvl::Object(obj::audio_obj);
     const int audioState = kvl::Int(kvl::Get(audio, var::state));
@@ -264,7 +265,7 @@ TEST_F(Controller, TheControllersStepRunsBeforeTheBoardsAndTheAudioControllers)
     EXPECT_EQ(s_recorders[0].runs, 1);
     EXPECT_EQ(s_recorders[1].runs, 1);
     EXPECT_LT(s_recorders[0].at, s_recorders[1].at);
-    EXPECT_NEAR(Num(kvl::Get(kvl::Object(obj::board_obj), var::board_offset_x)), 0.916, 1e-12);
+    EXPECT_NEAR(BoardControllerNum(kvl::Get(kvl::Object(obj::board_obj), var::board_offset_x)), 0.916, 1e-12);
 }
 
 // ---- screenshots ----------------------------------------------------------------------------------

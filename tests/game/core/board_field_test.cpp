@@ -23,8 +23,8 @@ namespace {
 
 using namespace board_fixture;
 
-Harness*& s_game = game_harness::OneGame::game;
-const bool s_environment = vx_test::FileEnvironment<game_harness::OneGame>(__FILE__);
+using game_harness::s_game;
+const bool s_boardFieldEnvironment = vx_test::FileEnvironment<game_harness::OneGame>(__FILE__);
 
 constexpr int kGridType = 5;
 

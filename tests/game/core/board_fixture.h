@@ -9,6 +9,7 @@
 #include <string>
 
 #include "tests/game/game_harness.h"
+#include "tests/game/game_values.h"
 
 namespace board_fixture {
 
@@ -25,11 +26,8 @@ inline double GameNum(int v, int index = ARRAY_INDEX_NO_INDEX) { return Num(kvl:
 inline int Count(int object) { return kvl::Int(Harness::Call("instance_number", {Value(object)})); }
 inline bool Exists(int object) { return kvl::Truthy(Harness::Call("instance_exists", {Value(object)})); }
 
-inline Value AsGame(int script, std::initializer_list<Value> args = {})
-{
-    CInstance* self = VXKVL_FindInstance(obj::game_obj);
-    return kvl::Script(self, self, script, args);
-}
+// The same function as the game's other tests name, not a second one beside it in a unity batch.
+using game_values::AsGame;
 inline Value AsBoard(int script)
 {
     CInstance* self = VXKVL_FindInstance(obj::board_obj);

@@ -31,23 +31,23 @@ using game_values::Game;
 using game_values::SetGame;
 using kvl::Value;
 
-Harness*& s_game = game_harness::OneGame::game;
-const bool s_environment = vx_test::FileEnvironment<game_harness::OneGame>(__FILE__);
+using game_harness::s_game;
+const bool s_boardLookEnvironment = vx_test::FileEnvironment<game_harness::OneGame>(__FILE__);
 
 constexpr int kW = 320, kH = 180, kTolerance = 3;
-constexpr int kWall = 5;
+constexpr int kBoardLookWall = 5;
 // A palette of the tests' own, far apart in every channel: background, board, then the four
 // block colours (red, green, blue, yellow); entry 2 is also the labels', 3 a new best's, 4 the
 // gauge's fill and the captions'.
 constexpr int kPalette[] = {0x000000, 0xffffff, 0x0000ff, 0x00ff00, 0xff0000, 0x00ffff};
-enum Setting { kPreviewOpacity = 1, kShake = 2, kNextLocation = 4, kRipple = 7, kSoundTest = 12 };
+enum BoardLookSetting { kPreviewOpacity = 1, kShake = 2, kNextLocation = 4, kRipple = 7, kSoundTest = 12 };
 enum State { kGameplayEnd = 4, kFallingPiece = 7 };
 enum Mode { kMarathon = 0, kRelaxed = 3, kRush = 4, kHardest = 5 };
 
 kvl::Target Board() { return kvl::Object(obj::board_obj); }
 kvl::Target Audio() { return kvl::Object(obj::audio_obj); }
 int Grid(int v) { return kvl::Int(kvl::Get(Board(), v)); }
-void SetCell(int grid, int c, int r, double v)
+void BoardLookSetCell(int grid, int c, int r, double v)
 {
     Harness::Call("ds_grid_set", {kvl::Get(Board(), grid), Value(c), Value(r), Value(v)});
 }
@@ -160,7 +160,7 @@ protected:
         Value piece = ArrayOf({});
         for (int i = 0; i < 4; ++i) {
             kvl::SetSlot(piece, i, ArrayOf({Value(cells[i][0]), Value(cells[i][1])}), nullptr);
-            SetCell(var::grid, cells[i][0], cells[i][1], code);
+            BoardLookSetCell(var::grid, cells[i][0], cells[i][1], code);
         }
         SetGame(var::tetrad, piece);
     }
@@ -181,7 +181,7 @@ protected:
 TEST_F(BoardLook, BlocksTakeTheEntryAfterTheirCode)
 {
     const std::array<int, 2> cells[] = {{3, 8}, {4, 11}, {2, 14}, {5, 17}};
-    for (int code = 1; code <= 4; ++code) SetCell(var::grid, cells[code - 1][0], cells[code - 1][1], code);
+    for (int code = 1; code <= 4; ++code) BoardLookSetCell(var::grid, cells[code - 1][0], cells[code - 1][1], code);
     const Picture p = Draw();
     for (int code = 1; code <= 4; ++code) {
         const Point at = CellAt(cells[code - 1][0], cells[code - 1][1]);
@@ -205,7 +205,7 @@ TEST_F(BoardLook, EmptyCellsShimmerWithTheRipple)
     } cases[] = {{1, true, 1},        {2.5, true, 1}, {0, true, 0.25},  {0.5, true, 0.625},
                  {-1.0 / 3, true, 0}, {-5, true, 0},  {1, false, 0.25}, {-1, false, 0.25}};
     for (const Case& c : cases) {
-        SetCell(var::automata_grid, 3, 28, c.height);
+        BoardLookSetCell(var::automata_grid, 3, 28, c.height);
         SetSetting(kRipple, Value(c.ripple ? 1 : 0));
         int64_t want = 0;
         for (int shift = 0; shift < 24; shift += 8)
@@ -218,7 +218,7 @@ TEST_F(BoardLook, EmptyCellsShimmerWithTheRipple)
 
 TEST_F(BoardLook, TheShakeMovesTheFieldByTheSetting)
 {
-    SetCell(var::grid, 3, 14, 1);
+    BoardLookSetCell(var::grid, 3, 14, 1);
     kvl::Set(Board(), var::board_offset_x, Value(3));
     kvl::Set(Board(), var::board_offset_y, Value(-2));
     const Point at = CellAt(3, 14);
@@ -236,13 +236,13 @@ TEST_F(BoardLook, TheShakeMovesTheFieldByTheSetting)
 TEST_F(BoardLook, ABlockShowsOverItsPreview)
 {
     const Point at = CellAt(4, 9);
-    SetCell(var::future_grid, 4, 9, 4);
+    BoardLookSetCell(var::future_grid, 4, 9, 4);
     Picture p = Draw();
     EXPECT_TRUE(Near(BlockPixel(p, at, 4), BlockColour(4), kTolerance));
-    SetCell(var::grid, 4, 9, 1);
+    BoardLookSetCell(var::grid, 4, 9, 1);
     p = Draw();
     EXPECT_TRUE(Near(BlockPixel(p, at, 1), BlockColour(1), kTolerance));
-    SetCell(var::grid, 4, 9, 0);
+    BoardLookSetCell(var::grid, 4, 9, 0);
     SetSetting(kPreviewOpacity, Value(0));
     EXPECT_FALSE(Near(BlockPixel(Draw(), at, 4), BlockColour(4), 40));
 }
@@ -251,8 +251,8 @@ TEST_F(BoardLook, ABlockShowsOverItsPreview)
 // and the falling piece stay, and the end of the game shows the blocks again.
 TEST_F(BoardLook, TheHardestModeHidesTheSettledBlocks)
 {
-    SetCell(var::grid, 3, 5, 1);
-    SetCell(var::future_grid, 2, 10, 4);
+    BoardLookSetCell(var::grid, 3, 5, 1);
+    BoardLookSetCell(var::future_grid, 2, 10, 4);
     SetPiece({{{3, 20}, {3, 21}, {4, 21}, {3, 22}}}, 4);
     struct Case {
         int mode, level, state;
@@ -278,8 +278,9 @@ TEST_F(BoardLook, TheHardestModeHidesTheSettledBlocks)
 // Walls are never drawn: a wall cell shows the backdrop (or nothing outside it).
 TEST_F(BoardLook, WallsAreSkipped)
 {
-    ASSERT_EQ(kvl::Real(Harness::Call("ds_grid_get", {kvl::Get(Board(), var::grid), Value(7), Value(14)})), kWall);
-    SetCell(var::future_grid, 7, 14, 1);  // a preview code the wall never shows
+    ASSERT_EQ(kvl::Real(Harness::Call("ds_grid_get", {kvl::Get(Board(), var::grid), Value(7), Value(14)})),
+              kBoardLookWall);
+    BoardLookSetCell(var::future_grid, 7, 14, 1);  // a preview code the wall never shows
     EXPECT_FALSE(Near(BlockPixel(Draw(), CellAt(7, 14), 1), BlockColour(1), 40));
 }
 
@@ -287,7 +288,7 @@ TEST_F(BoardLook, WallsAreSkipped)
 // read past the palette.
 TEST_F(BoardLook, ACodePastThePaletteIsAnError)
 {
-    SetCell(var::future_grid, 3, 14, 7);
+    BoardLookSetCell(var::future_grid, 3, 14, 7);
     EXPECT_THROW(Draw(), VXKVLException);
 }
 
@@ -522,7 +523,7 @@ TEST_F(BoardLook, CaptionsQueueAndExpireTogether)
 // ends in white at full alpha.
 TEST_F(BoardLook, PausedNothingIsDrawn)
 {
-    SetCell(var::grid, 3, 14, 1);
+    BoardLookSetCell(var::grid, 3, 14, 1);
     AddCaption("COMBO", "+100", 0.85);
     kvl::Set(Board(), var::paused, kvl::Bool(true));
     game_harness::SurfaceCanvas canvas(kW, kH, 0x204060);
@@ -554,7 +555,7 @@ TEST_F(BoardLook, PausedNothingIsDrawn)
 // ---- the sound test's overlay --------------------------------------------------------------------------
 
 // A list of the values given.
-Value List(const std::vector<Value>& values)
+Value BoardLookList(const std::vector<Value>& values)
 {
     const Value list = Harness::Call("ds_list_create", {});
     for (const Value& v : values) Harness::Call("ds_list_add", {list, v});
@@ -566,7 +567,7 @@ Value ChordList(std::initializer_list<std::vector<Value>> chords)
     const Value list = Harness::Call("ds_list_create", {});
     int i = 0;
     for (const auto& c : chords) {
-        Harness::Call("ds_list_add", {list, List(c)});
+        Harness::Call("ds_list_add", {list, BoardLookList(c)});
         Harness::Call("ds_list_mark_as_list", {list, Value(i++)});
     }
     return list;
@@ -582,7 +583,7 @@ protected:
         // Nothing of the panel where the overlay's lines go: the relaxed mode, the next piece on
         // the right.
         SetGame(var::game_mode, Value(kRelaxed));
-        m_log = List({});
+        m_log = BoardLookList({});
         kvl::Set(Audio(), var::error_log, m_log);
         for (int v : {var::current_loop_name, var::next_loop_name, var::current_loop})
             kvl::Set(Audio(), v, kvl::Undefined());
@@ -740,9 +741,9 @@ protected:
                                {3, 4, 0, 0, 0, 2, 1, 0}};
         for (int r = 0; r < 7; ++r)
             for (int c = 0; c < 8; ++c)
-                if (rows[r][c]) SetCell(var::grid, c, r, rows[r][c]);
+                if (rows[r][c]) BoardLookSetCell(var::grid, c, r, rows[r][c]);
         for (const auto& [c, r] : {std::pair{2, 7}, std::pair{2, 8}, std::pair{3, 8}, std::pair{2, 9}})
-            SetCell(var::future_grid, c, r, 3);
+            BoardLookSetCell(var::future_grid, c, r, 3);
         SetPiece({{{2, 20}, {2, 21}, {3, 21}, {2, 22}}}, 3);
         SetGame(var::game_stats, ArrayOf({Value(83000), Value(57), Value(12000)}));
         SetGame(var::turn_scored, Value(345));

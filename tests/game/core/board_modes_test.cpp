@@ -18,15 +18,15 @@ namespace {
 using game_harness::Harness;
 using kvl::Value;
 
-Harness*& s_game = game_harness::OneGame::game;
-const bool s_environment = vx_test::FileEnvironment<game_harness::OneGame>(__FILE__);
+using game_harness::s_game;
+const bool s_boardModesEnvironment = vx_test::FileEnvironment<game_harness::OneGame>(__FILE__);
 
 constexpr int kUnlockedSlot = 16;
 
-kvl::Target Game() { return kvl::Object(obj::game_obj); }
-double Num(const Value& v) { return kvl::Real(v); }
+kvl::Target BoardModesGame() { return kvl::Object(obj::game_obj); }
+double BoardModesNum(const Value& v) { return kvl::Real(v); }
 
-Value AsGame(int script, std::initializer_list<Value> args = {})
+Value BoardModesAsGame(int script, std::initializer_list<Value> args = {})
 {
     CInstance* self = VXKVL_FindInstance(obj::game_obj);
     return kvl::Script(self, self, script, args);
@@ -44,9 +44,9 @@ int Notifications() { return kvl::Int(Harness::Call("instance_number", {Value(in
 // A player as the unlock rule sees one: the name and the saved unlock.
 void SetPlayer(const Value& name, bool unlocked)
 {
-    kvl::Set(Game(), var::current_player, name);
-    kvl::Set(Game(), var::user_settings, kvl::Bool(unlocked), kUnlockedSlot);
-    kvl::Set(Game(), var::impossible, kvl::Bool(false));
+    kvl::Set(BoardModesGame(), var::current_player, name);
+    kvl::Set(BoardModesGame(), var::user_settings, kvl::Bool(unlocked), kUnlockedSlot);
+    kvl::Set(BoardModesGame(), var::impossible, kvl::Bool(false));
 }
 
 class HardestMode : public ::testing::Test {
@@ -55,7 +55,7 @@ protected:
     void TearDown() override
     {
         SetPlayer(kvl::Undefined(), false);
-        kvl::Set(Game(), var::player_data, kvl::Undefined());
+        kvl::Set(BoardModesGame(), var::player_data, kvl::Undefined());
     }
 };
 
@@ -76,7 +76,7 @@ TEST_F(HardestMode, TheRuleUnlocksBySettingOrByTheOneExactName)
     };
     for (const auto& c : cases) {
         SetPlayer(c.name, c.unlocked);
-        EXPECT_EQ(kvl::Truthy(AsGame(scr::check_impossible)), c.want) << c.what;
+        EXPECT_EQ(kvl::Truthy(BoardModesAsGame(scr::check_impossible)), c.want) << c.what;
     }
 }
 
@@ -109,10 +109,10 @@ TEST_F(HardestMode, AnIntenseBestOfFourMillionUnlocks)
     };
     for (const auto& c : cases) {
         const Value data = SaveWithBest(c.mode, c.best);
-        kvl::Set(Game(), var::player_data, data);
+        kvl::Set(BoardModesGame(), var::player_data, data);
         SetPlayer(Value("Rook"), false);
-        EXPECT_EQ(kvl::Truthy(AsGame(scr::check_impossible)), c.want) << c.what;
-        kvl::Set(Game(), var::player_data, kvl::Undefined());
+        EXPECT_EQ(kvl::Truthy(BoardModesAsGame(scr::check_impossible)), c.want) << c.what;
+        kvl::Set(BoardModesGame(), var::player_data, kvl::Undefined());
         Harness::Call("ds_map_destroy", {data});
     }
 }
@@ -123,16 +123,16 @@ TEST_F(HardestMode, TheUnlockIsShownOnceAndTheModePageOffersIt)
 {
     SetPlayer(Value("fandoweltrumb"), false);
     const int before = Notifications();
-    AsGame(scr::enable_impossible);
+    BoardModesAsGame(scr::enable_impossible);
     EXPECT_EQ(Notifications(), before + 1);
-    EXPECT_TRUE(kvl::Truthy(kvl::Get(Game(), var::user_settings, kUnlockedSlot)));
-    EXPECT_TRUE(kvl::Truthy(kvl::Get(Game(), var::impossible)));
+    EXPECT_TRUE(kvl::Truthy(kvl::Get(BoardModesGame(), var::user_settings, kUnlockedSlot)));
+    EXPECT_TRUE(kvl::Truthy(kvl::Get(BoardModesGame(), var::impossible)));
     // The unlock is in the player's settings file at once.
     EXPECT_NE(SettingsText("fandoweltrumb").find("impossible=\"1"), std::string::npos) << SettingsText("fandoweltrumb");
-    kvl::Set(Game(), var::impossible, kvl::Bool(false));
-    AsGame(scr::enable_impossible);
+    kvl::Set(BoardModesGame(), var::impossible, kvl::Bool(false));
+    BoardModesAsGame(scr::enable_impossible);
     EXPECT_EQ(Notifications(), before + 1);
-    EXPECT_TRUE(kvl::Truthy(kvl::Get(Game(), var::impossible)));
+    EXPECT_TRUE(kvl::Truthy(kvl::Get(BoardModesGame(), var::impossible)));
     const Value page = kvl::Get(kvl::Object(obj::menu_obj), var::pages, 10);
     EXPECT_EQ(kvl::Length(kvl::Slot(page, 2)), 6);
     ASSERT_TRUE(s_game->Step(1));
@@ -144,16 +144,16 @@ TEST_F(HardestMode, TheEndOfAGameUnlocksTheModeWhenTheRuleHolds)
 {
     const int before = Notifications();
     SetPlayer(Value("Rook"), false);
-    AsGame(scr::notify, {Value("game_end")});
-    EXPECT_FALSE(kvl::Truthy(kvl::Get(Game(), var::impossible)));
+    BoardModesAsGame(scr::notify, {Value("game_end")});
+    EXPECT_FALSE(kvl::Truthy(kvl::Get(BoardModesGame(), var::impossible)));
     SetPlayer(Value("Rook"), true);
-    AsGame(scr::notify, {Value("game_end")});
-    EXPECT_FALSE(kvl::Truthy(kvl::Get(Game(), var::impossible)));
+    BoardModesAsGame(scr::notify, {Value("game_end")});
+    EXPECT_FALSE(kvl::Truthy(kvl::Get(BoardModesGame(), var::impossible)));
     EXPECT_EQ(Notifications(), before);
     SetPlayer(Value("fandoweltrumb"), false);
-    AsGame(scr::notify, {Value("game_end")});
-    EXPECT_TRUE(kvl::Truthy(kvl::Get(Game(), var::impossible)));
-    EXPECT_TRUE(kvl::Truthy(kvl::Get(Game(), var::user_settings, kUnlockedSlot)));
+    BoardModesAsGame(scr::notify, {Value("game_end")});
+    EXPECT_TRUE(kvl::Truthy(kvl::Get(BoardModesGame(), var::impossible)));
+    EXPECT_TRUE(kvl::Truthy(kvl::Get(BoardModesGame(), var::user_settings, kUnlockedSlot)));
     EXPECT_EQ(Notifications(), before + 1);
 }
 
@@ -163,11 +163,11 @@ TEST(GameModes, TheModeNameIsItsSaveName)
 {
     const char* names[] = {"marathon", "endless", "intense", "relaxed", "rush", "impossible"};
     for (int mode = 0; mode < 6; ++mode) {
-        kvl::Set(Game(), var::game_mode, Value(mode));
-        const Value name = AsGame(scr::get_game_mode_name);
+        kvl::Set(BoardModesGame(), var::game_mode, Value(mode));
+        const Value name = BoardModesAsGame(scr::get_game_mode_name);
         EXPECT_STREQ(kvl::Text(name), names[mode]);
     }
-    kvl::Set(Game(), var::game_mode, Value(1));
+    kvl::Set(BoardModesGame(), var::game_mode, Value(1));
 }
 
 // Play time goes to the game's clock and both of the player's statistics, and a call in the same
@@ -175,35 +175,36 @@ TEST(GameModes, TheModeNameIsItsSaveName)
 TEST(GameModes, ThePlayTimerAddsTheMillisecondsSinceItsLastCall)
 {
     const Value data = Harness::Call("ds_map_create", {});
-    kvl::Set(Game(), var::player_data, data);
-    kvl::Set(Game(), var::game_mode, Value(4));
-    kvl::Set(Game(), var::game_stats, Value(0), 0);
-    kvl::Set(Game(), var::last_time, Harness::Global(var::current_time));
-    auto stat = [&](const char* key) { return Num(Harness::Call("ds_map_find_value", {data, Value(key)})); };
+    kvl::Set(BoardModesGame(), var::player_data, data);
+    kvl::Set(BoardModesGame(), var::game_mode, Value(4));
+    kvl::Set(BoardModesGame(), var::game_stats, Value(0), 0);
+    kvl::Set(BoardModesGame(), var::last_time, Harness::Global(var::current_time));
+    auto stat = [&](const char* key) { return BoardModesNum(Harness::Call("ds_map_find_value", {data, Value(key)})); };
 
-    AsGame(scr::update_timer);
-    AsGame(scr::update_timer);
-    EXPECT_EQ(Num(kvl::Get(Game(), var::game_stats, 0)), 0);
+    BoardModesAsGame(scr::update_timer);
+    BoardModesAsGame(scr::update_timer);
+    EXPECT_EQ(BoardModesNum(kvl::Get(BoardModesGame(), var::game_stats, 0)), 0);
     EXPECT_EQ(stat("time_played"), 0);
     EXPECT_EQ(stat("time_played_rush"), 0);
 
-    const double before = Num(Harness::Global(var::current_time));
+    const double before = BoardModesNum(Harness::Global(var::current_time));
     ASSERT_TRUE(s_game->Step(30));
-    const double elapsed = Num(Harness::Global(var::current_time)) - before;
+    const double elapsed = BoardModesNum(Harness::Global(var::current_time)) - before;
     EXPECT_NEAR(elapsed, 500, 1);
-    AsGame(scr::update_timer);
-    kvl::Set(Game(), var::game_mode, Value(0));
+    BoardModesAsGame(scr::update_timer);
+    kvl::Set(BoardModesGame(), var::game_mode, Value(0));
     ASSERT_TRUE(s_game->Step(6));
-    AsGame(scr::update_timer);
-    const double second = Num(Harness::Global(var::current_time)) - before - elapsed;
-    EXPECT_EQ(Num(kvl::Get(Game(), var::game_stats, 0)), elapsed + second);
+    BoardModesAsGame(scr::update_timer);
+    const double second = BoardModesNum(Harness::Global(var::current_time)) - before - elapsed;
+    EXPECT_EQ(BoardModesNum(kvl::Get(BoardModesGame(), var::game_stats, 0)), elapsed + second);
     EXPECT_EQ(stat("time_played"), elapsed + second);
     EXPECT_EQ(stat("time_played_rush"), elapsed);
     EXPECT_EQ(stat("time_played_marathon"), second);
-    EXPECT_EQ(Num(kvl::Get(Game(), var::last_time)), Num(Harness::Global(var::current_time)));
+    EXPECT_EQ(BoardModesNum(kvl::Get(BoardModesGame(), var::last_time)),
+              BoardModesNum(Harness::Global(var::current_time)));
 
-    kvl::Set(Game(), var::player_data, kvl::Undefined());
-    kvl::Set(Game(), var::game_mode, Value(1));
+    kvl::Set(BoardModesGame(), var::player_data, kvl::Undefined());
+    kvl::Set(BoardModesGame(), var::game_mode, Value(1));
     Harness::Call("ds_map_destroy", {data});
 }
 

@@ -19,16 +19,16 @@ namespace {
 using game_harness::Harness;
 using kvl::Value;
 
-Harness*& s_game = game_harness::OneGame::game;
-const bool s_environment = vx_test::FileEnvironment<game_harness::OneGame>(__FILE__);
+using game_harness::s_game;
+const bool s_boardRunEnvironment = vx_test::FileEnvironment<game_harness::OneGame>(__FILE__);
 
-constexpr int kTolerance = 8;
+constexpr int kBoardRunTolerance = 8;
 
-kvl::Target Board() { return kvl::Object(obj::board_obj); }
-double Num(const Value& v) { return kvl::Real(v); }
-double Cell(int grid, int x, int y)
+kvl::Target BoardRunBoard() { return kvl::Object(obj::board_obj); }
+double BoardRunNum(const Value& v) { return kvl::Real(v); }
+double BoardRunCell(int grid, int x, int y)
 {
-    return Num(Harness::Call("ds_grid_get", {kvl::Get(Board(), grid), Value(x), Value(y)}));
+    return BoardRunNum(Harness::Call("ds_grid_get", {kvl::Get(BoardRunBoard(), grid), Value(x), Value(y)}));
 }
 
 TEST(BoardRun, TheBoardMadeForPlayRipplesFrameByFrame)
@@ -36,23 +36,23 @@ TEST(BoardRun, TheBoardMadeForPlayRipplesFrameByFrame)
     // As the gameplay start asks for it: half the view's width across, 160 down, on "Blocks".
     const int w = kvl::Int(kvl::Get(kvl::Object(obj::game_obj), var::width));
     Harness::Call("instance_create_layer", {Value(w / 2), Value(160), Value("Blocks"), Value(int(obj::board_obj))});
-    EXPECT_EQ(Num(kvl::Get(Board(), var::x)), 144);
-    EXPECT_EQ(Num(kvl::Get(Board(), var::y)), 154);
+    EXPECT_EQ(BoardRunNum(kvl::Get(BoardRunBoard(), var::x)), 144);
+    EXPECT_EQ(BoardRunNum(kvl::Get(BoardRunBoard(), var::y)), 154);
     int open = 0;
     for (int y = 0; y < 29; ++y)
-        for (int x = 0; x < 8; ++x) open += Cell(var::grid, x, y) == 0;
+        for (int x = 0; x < 8; ++x) open += BoardRunCell(var::grid, x, y) == 0;
     EXPECT_EQ(open, 169);
 
     // The first step after its creation runs a generation, then every fourth one.
-    Harness::Call("ds_grid_set", {kvl::Get(Board(), var::automata_grid), Value(3), Value(14), Value(2)});
+    Harness::Call("ds_grid_set", {kvl::Get(BoardRunBoard(), var::automata_grid), Value(3), Value(14), Value(2)});
     ASSERT_TRUE(s_game->Step(1));
     for (const auto& [x, y] : {std::pair{3, 13}, std::pair{4, 13}, std::pair{3, 15}, std::pair{4, 15}})
-        EXPECT_NEAR(Cell(var::automata_grid, x, y), 0.75, 1e-9) << "(" << x << ", " << y << ")";
-    EXPECT_EQ(Cell(var::automata_grid, 3, 14), 0);
+        EXPECT_NEAR(BoardRunCell(var::automata_grid, x, y), 0.75, 1e-9) << "(" << x << ", " << y << ")";
+    EXPECT_EQ(BoardRunCell(var::automata_grid, 3, 14), 0);
     ASSERT_TRUE(s_game->Step(3));
-    EXPECT_EQ(Cell(var::automata_grid, 3, 14), 0);
+    EXPECT_EQ(BoardRunCell(var::automata_grid, 3, 14), 0);
     ASSERT_TRUE(s_game->Step(1));
-    EXPECT_NEAR(Cell(var::automata_grid, 3, 14), -0.375, 1e-9);
+    EXPECT_NEAR(BoardRunCell(var::automata_grid, 3, 14), -0.375, 1e-9);
 }
 
 // The window's picture of the frame (a toast over the board the test before made, under the menus),
@@ -88,11 +88,12 @@ TEST(BoardRun, TheScreenshotKeySavesTheFrame)
                 const int want = room.rgba[(size_t(y) * room.width + x) * 4 + c];
                 const int got =
                     saved.rgba[(size_t(y * scale + scale / 2) * saved.width + x * scale + scale / 2) * 4 + c];
-                differ += std::abs(want - got) > kTolerance;
+                differ += std::abs(want - got) > kBoardRunTolerance;
             }
     EXPECT_EQ(differ, 0u);
     std::string report;
-    EXPECT_TRUE(game_harness::MatchesScreen(saved, "board_screenshot", kTolerance, ::testing::TempDir(), &report))
+    EXPECT_TRUE(
+        game_harness::MatchesScreen(saved, "board_screenshot", kBoardRunTolerance, ::testing::TempDir(), &report))
         << report;
     kvl::Set(kvl::Self(game), var::user_settings, Value(1), 6);
     ASSERT_TRUE(s_game->Step(1));

@@ -43,8 +43,8 @@ public:
         game = nullptr;
     }
 };
-Harness*& s_game = FlowGame::game;
-const bool s_environment = vx_test::FileEnvironment<FlowGame>(__FILE__);
+Harness*& s_flowGame = FlowGame::game;
+const bool s_gameFlowEnvironment = vx_test::FileEnvironment<FlowGame>(__FILE__);
 
 constexpr int kVerbs = 14, kPauseVerb = 9;
 constexpr int kMainMenu = 1, kGameplayStart = 2, kIntroPause = 3, kGameEnd = 4, kNewTetrad = 6, kFalling = 7;
@@ -53,18 +53,18 @@ constexpr int kPause = 11, kEndgame = 12;
 constexpr int kAudioIdle = 0, kAudioGameplay = 2, kAudioExit = 5;
 constexpr int kFrameMs = 16;  // a frame of the fixed clock, to the millisecond below
 
-kvl::Target Game() { return kvl::Object(obj::game_obj); }
-kvl::Target Audio() { return kvl::Object(obj::audio_obj); }
+kvl::Target GameFlowGame() { return kvl::Object(obj::game_obj); }
+kvl::Target GameFlowAudio() { return kvl::Object(obj::audio_obj); }
 kvl::Target Menu() { return kvl::Object(obj::menu_obj); }
 kvl::Target Input() { return kvl::Object(obj::input_obj); }
-double Num(const Value& v) { return kvl::Real(v); }
-double GameNum(int v, int index = ARRAY_INDEX_NO_INDEX) { return Num(kvl::Get(Game(), v, index)); }
-double AudioNum(int v) { return Num(kvl::Get(Audio(), v)); }
+double GameFlowNum(const Value& v) { return kvl::Real(v); }
+double GameNum(int v, int index = ARRAY_INDEX_NO_INDEX) { return GameFlowNum(kvl::Get(GameFlowGame(), v, index)); }
+double AudioNum(int v) { return GameFlowNum(kvl::Get(GameFlowAudio(), v)); }
 int Count(int object) { return kvl::Int(Harness::Call("instance_number", {Value(object)})); }
-double Now() { return Num(Harness::Global(var::current_time)); }
-double Port(int v) { return Num(kvl::Get(kvl::Global(), v, 0)); }
+double Now() { return GameFlowNum(Harness::Global(var::current_time)); }
+double Port(int v) { return GameFlowNum(kvl::Get(kvl::Global(), v, 0)); }
 
-Value AsGame(int script, std::initializer_list<Value> args = {})
+Value GameFlowAsGame(int script, std::initializer_list<Value> args = {})
 {
     CInstance* self = VXKVL_FindInstance(obj::game_obj);
     return kvl::Script(self, self, script, args);
@@ -117,11 +117,11 @@ int Listeners(const char* event)
     return n;
 }
 
-std::vector<double> List(const Value& list)
+std::vector<double> GameFlowList(const Value& list)
 {
     std::vector<double> out;
     for (int i = 0, n = kvl::Int(Harness::Call("ds_list_size", {list})); i < n; ++i)
-        out.push_back(Num(Harness::Call("ds_list_find_value", {list, Value(i)})));
+        out.push_back(GameFlowNum(Harness::Call("ds_list_find_value", {list, Value(i)})));
     return out;
 }
 
@@ -152,13 +152,13 @@ class Flow : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        AsGame(scr::destroy_board);
+        GameFlowAsGame(scr::destroy_board);
         for (int object : {obj::menu_obj, obj::fade_obj, obj::gameover_obj}) DestroyAll(object);
-        kvl::Set(Game(), var::player_data, Player());
-        kvl::Set(Game(), var::current_player, Value("Rook"));
-        kvl::Set(Game(), var::state, Value(kMainMenu));
-        kvl::Set(Game(), var::game_mode, Value(1));
-        kvl::Set(Audio(), var::state, Value(kAudioIdle));
+        kvl::Set(GameFlowGame(), var::player_data, Player());
+        kvl::Set(GameFlowGame(), var::current_player, Value("Rook"));
+        kvl::Set(GameFlowGame(), var::state, Value(kMainMenu));
+        kvl::Set(GameFlowGame(), var::game_mode, Value(1));
+        kvl::Set(GameFlowAudio(), var::state, Value(kAudioIdle));
         Verbs();
         s_gameEnds = 0;
     }
@@ -167,7 +167,7 @@ protected:
         Verbs();
         Timing_SetFixedFrame(game_harness::kFrameMicroseconds);
         SetUp();
-        ASSERT_TRUE(s_game->Step(1));
+        ASSERT_TRUE(s_flowGame->Step(1));
     }
 
     // A game started as the music select page starts it, stepped until play begins; the frames
@@ -179,7 +179,7 @@ protected:
         AsPage(scr::start_gameplay);
         int frames = 0;
         while (GameNum(var::state) != kNewTetrad && GameNum(var::state) != kFalling && frames < 400) {
-            if (!s_game->Step(1)) break;
+            if (!s_flowGame->Step(1)) break;
             ++frames;
         }
         return frames;
@@ -192,9 +192,9 @@ TEST_F(Flow, TheTitleStartOpensTheMenusOnceAndGoesOn)
 {
     for (bool menuThere : {false, true}) {
         if (menuThere) CreateOn(obj::menu_obj, "Instances");
-        kvl::Set(Game(), var::state, Value(0));
+        kvl::Set(GameFlowGame(), var::state, Value(0));
         Verbs({kPauseVerb, 3});
-        ASSERT_TRUE(s_game->Step(1));
+        ASSERT_TRUE(s_flowGame->Step(1));
         EXPECT_EQ(GameNum(var::state), kMainMenu);
         EXPECT_EQ(Count(obj::menu_obj), 1) << "menu there before: " << menuThere;
         DestroyAll(obj::menu_obj);
@@ -203,7 +203,7 @@ TEST_F(Flow, TheTitleStartOpensTheMenusOnceAndGoesOn)
     CreateOn(obj::menu_obj, "Instances");
     AsPage(scr::set_game_mode, {Value(4)});
     EXPECT_EQ(GameNum(var::game_mode), 4);
-    EXPECT_EQ(Num(kvl::Get(Menu(), var::page)), 11);
+    EXPECT_EQ(GameFlowNum(kvl::Get(Menu(), var::page)), 11);
 }
 
 TEST_F(Flow, StartingAGameClearsTheFadeItMakesOrFindsAndDropsTheMenus)
@@ -217,7 +217,7 @@ TEST_F(Flow, StartingAGameClearsTheFadeItMakesOrFindsAndDropsTheMenus)
             CInstance* game = VXKVL_FindInstance(obj::game_obj);
             earlier = kvl::Int(
                 kvl::Script(game, game, scr::create_fade, {Value(30), Value(1), Value(40), Value(1), Value(0x112233)}));
-            ASSERT_EQ(Num(kvl::Get(kvl::Object(obj::fade_obj), var::state)), 1);  // fading in
+            ASSERT_EQ(GameFlowNum(kvl::Get(kvl::Object(obj::fade_obj), var::state)), 1);  // fading in
         }
         Verbs({kPauseVerb});
         AsPage(scr::start_gameplay);
@@ -227,16 +227,16 @@ TEST_F(Flow, StartingAGameClearsTheFadeItMakesOrFindsAndDropsTheMenus)
         EXPECT_FALSE(AnyVerbPressed()) << what;
         ASSERT_EQ(Count(obj::fade_obj), 1) << what;
         const kvl::Target fade = kvl::Object(obj::fade_obj);
-        EXPECT_EQ(Num(kvl::Get(fade, var::state)), 3) << what;
+        EXPECT_EQ(GameFlowNum(kvl::Get(fade, var::state)), 3) << what;
         if (earlierFade) {
             EXPECT_EQ(kvl::Int(Harness::Call("instance_find", {Value(int(obj::fade_obj)), Value(0)})), earlier);
-            EXPECT_EQ(Num(kvl::Get(fade, var::time_out)), 40);
+            EXPECT_EQ(GameFlowNum(kvl::Get(fade, var::time_out)), 40);
         } else {
-            EXPECT_EQ(Num(kvl::Get(fade, var::time_in)), 120);
-            EXPECT_EQ(Num(kvl::Get(fade, var::ease_in)), 2);
-            EXPECT_EQ(Num(kvl::Get(fade, var::time_out)), 120);
-            EXPECT_EQ(Num(kvl::Get(fade, var::ease_out)), 1);
-            EXPECT_EQ(Num(kvl::Get(fade, var::color)), GameNum(var::color, 0));
+            EXPECT_EQ(GameFlowNum(kvl::Get(fade, var::time_in)), 120);
+            EXPECT_EQ(GameFlowNum(kvl::Get(fade, var::ease_in)), 2);
+            EXPECT_EQ(GameFlowNum(kvl::Get(fade, var::time_out)), 120);
+            EXPECT_EQ(GameFlowNum(kvl::Get(fade, var::ease_out)), 1);
+            EXPECT_EQ(GameFlowNum(kvl::Get(fade, var::color)), GameNum(var::color, 0));
         }
     }
 }
@@ -246,7 +246,7 @@ TEST_F(Flow, StartingAGameClearsTheFadeItMakesOrFindsAndDropsTheMenus)
 // deck as the last game left them.
 TEST_F(Flow, TheGameplayStartResetsAPlayedGameAndKeepsTheQueue)
 {
-    kvl::Set(Game(), var::game_mode, Value(2));
+    kvl::Set(GameFlowGame(), var::game_mode, Value(2));
     CInstance* game = VXKVL_FindInstance(obj::game_obj);
     Value best = Harness::Call("ds_list_create", {});
     for (int i = 0; i < 10; ++i) Harness::Call("ds_list_add", {best, Value(i == 0 ? 5000 : 0)});
@@ -254,28 +254,28 @@ TEST_F(Flow, TheGameplayStartResetsAPlayedGameAndKeepsTheQueue)
     Harness::Call("ds_map_add_list", {scores, Value("intense"), best});
     Harness::Call("ds_map_replace_map", {Player(), Value("high_scores"), scores});
 
-    const Value queue = kvl::Get(Game(), var::block_queue);
+    const Value queue = kvl::Get(GameFlowGame(), var::block_queue);
     Harness::Call("ds_list_clear", {queue});
     for (double c : {4, 1, 1, 3, 2}) Harness::Call("ds_list_add", {queue, Value(c)});
-    const std::vector<double> deck = List(kvl::Get(Game(), var::block_deck));
+    const std::vector<double> deck = GameFlowList(kvl::Get(GameFlowGame(), var::block_deck));
     for (int round = 0; round < 3; ++round) {
         // What a played game leaves.
-        for (int slot = 0; slot < 8; ++slot) kvl::Set(Game(), var::game_stats, Value(100 + slot), slot);
-        Harness::Call("ds_list_add", {kvl::Get(Game(), var::score_log), Value(800)});
-        Harness::Call("ds_list_add", {kvl::Get(Game(), var::combo_list), Value(2)});
+        for (int slot = 0; slot < 8; ++slot) kvl::Set(GameFlowGame(), var::game_stats, Value(100 + slot), slot);
+        Harness::Call("ds_list_add", {kvl::Get(GameFlowGame(), var::score_log), Value(800)});
+        Harness::Call("ds_list_add", {kvl::Get(GameFlowGame(), var::combo_list), Value(2)});
         for (int v : {var::combo, var::turn_scored, var::drop_timer, var::level, var::start_level})
-            kvl::Set(Game(), v, Value(7));
-        kvl::Set(Game(), var::dropping, kvl::Bool(true));
-        kvl::Set(Game(), var::last_fall_left, kvl::Bool(false));
-        kvl::Set(Game(), var::score_recorded, kvl::Bool(true));
-        kvl::Set(Game(), var::last_time, Value(1));
-        kvl::Set(Game(), var::state, Value(kGameplayStart));
-        ASSERT_TRUE(s_game->Step(1));
+            kvl::Set(GameFlowGame(), v, Value(7));
+        kvl::Set(GameFlowGame(), var::dropping, kvl::Bool(true));
+        kvl::Set(GameFlowGame(), var::last_fall_left, kvl::Bool(false));
+        kvl::Set(GameFlowGame(), var::score_recorded, kvl::Bool(true));
+        kvl::Set(GameFlowGame(), var::last_time, Value(1));
+        kvl::Set(GameFlowGame(), var::state, Value(kGameplayStart));
+        ASSERT_TRUE(s_flowGame->Step(1));
         const std::string r = "round " + std::to_string(round);
         EXPECT_EQ(GameNum(var::state), kIntroPause) << r;
         for (int slot = 0; slot < 8; ++slot) EXPECT_EQ(GameNum(var::game_stats, slot), 0) << r << " slot " << slot;
-        EXPECT_TRUE(List(kvl::Get(Game(), var::score_log)).empty()) << r;
-        EXPECT_TRUE(List(kvl::Get(Game(), var::combo_list)).empty()) << r;
+        EXPECT_TRUE(GameFlowList(kvl::Get(GameFlowGame(), var::score_log)).empty()) << r;
+        EXPECT_TRUE(GameFlowList(kvl::Get(GameFlowGame(), var::combo_list)).empty()) << r;
         struct {
             const char* what;
             int v;
@@ -287,24 +287,24 @@ TEST_F(Flow, TheGameplayStartResetsAPlayedGameAndKeepsTheQueue)
                       {"start_level", var::start_level, 15},
                       {"previous_highscore", var::previous_highscore, 5000}};
         for (const auto& v : values) EXPECT_EQ(GameNum(v.v), v.want) << r << " " << v.what;
-        EXPECT_FALSE(kvl::Truthy(kvl::Get(Game(), var::dropping))) << r;
-        EXPECT_TRUE(kvl::Truthy(kvl::Get(Game(), var::last_fall_left))) << r;
-        EXPECT_FALSE(kvl::Truthy(kvl::Get(Game(), var::score_recorded))) << r;
+        EXPECT_FALSE(kvl::Truthy(kvl::Get(GameFlowGame(), var::dropping))) << r;
+        EXPECT_TRUE(kvl::Truthy(kvl::Get(GameFlowGame(), var::last_fall_left))) << r;
+        EXPECT_FALSE(kvl::Truthy(kvl::Get(GameFlowGame(), var::score_recorded))) << r;
         EXPECT_GT(GameNum(var::last_time), 1) << r;
         for (int object : {obj::board_obj, obj::block_clear_particle_obj, obj::background_particle_obj})
             EXPECT_EQ(Count(object), 1) << r << " object " << object;
-        EXPECT_EQ(Num(kvl::Get(kvl::Object(obj::board_obj), var::x)), 144) << r;
-        EXPECT_EQ(Num(kvl::Get(kvl::Object(obj::board_obj), var::y)), 154) << r;
+        EXPECT_EQ(GameFlowNum(kvl::Get(kvl::Object(obj::board_obj), var::x)), 144) << r;
+        EXPECT_EQ(GameFlowNum(kvl::Get(kvl::Object(obj::board_obj), var::y)), 154) << r;
         EXPECT_EQ(Listeners("combo"), 1) << r;
         EXPECT_EQ(Listeners("perfect_clear"), 1) << r;
-        EXPECT_EQ(List(kvl::Get(Game(), var::block_queue)), (std::vector<double>{4, 1, 1, 3, 2})) << r;
-        EXPECT_EQ(List(kvl::Get(Game(), var::block_deck)), deck) << r;
+        EXPECT_EQ(GameFlowList(kvl::Get(GameFlowGame(), var::block_queue)), (std::vector<double>{4, 1, 1, 3, 2})) << r;
+        EXPECT_EQ(GameFlowList(kvl::Get(GameFlowGame(), var::block_deck)), deck) << r;
         // The song is loaded for the game.
-        EXPECT_FALSE(Undef(kvl::Get(Audio(), var::music_data))) << r;
-        kvl::Set(Game(), var::state, Value(kMainMenu));
+        EXPECT_FALSE(Undef(kvl::Get(GameFlowAudio(), var::music_data))) << r;
+        kvl::Set(GameFlowGame(), var::state, Value(kMainMenu));
     }
     // Other modes start at level 0.
-    kvl::Set(Game(), var::game_mode, Value(0));
+    kvl::Set(GameFlowGame(), var::game_mode, Value(0));
     kvl::Script(game, game, scr::game_state_gameplay_start);
     EXPECT_EQ(GameNum(var::level), 0);
     EXPECT_EQ(GameNum(var::previous_highscore), -1);
@@ -317,8 +317,8 @@ TEST_F(Flow, TheIntroPauseWaitsOutTheFadeThenHandsOverToPlay)
 {
     CInstance* game = VXKVL_FindInstance(obj::game_obj);
     kvl::Script(game, game, scr::create_fade, {Value(120), Value(2), Value(120), Value(1), Value(0)});
-    kvl::Set(Game(), var::state, Value(kIntroPause));
-    kvl::Set(Game(), var::last_time, Value(1));
+    kvl::Set(GameFlowGame(), var::state, Value(kIntroPause));
+    kvl::Set(GameFlowGame(), var::last_time, Value(1));
     for (int i = 0; i < 3; ++i) {
         Verbs({kPauseVerb});
         kvl::Script(game, game, scr::game_state_intro_pause);
@@ -371,11 +371,11 @@ TEST_F(Flow, ThePauseVerbInPlayPausesAndTheResumeReturnsToTheKeptState)
             if (row.state == kFalling) kvl::Script(game, game, scr::game_state_new_tetrad);
             if (row.aLine) scoring::SetRows(8, {"...1...#", "...1....", "..1....#"});
             // A settle part of the way to its next pass.
-            kvl::Set(Game(), var::drop_timer, Value(0.5));
-            kvl::Set(Game(), var::state, Value(row.state));
-            kvl::Set(Audio(), var::state, Value(kAudioGameplay));
-            kvl::Set(Audio(), var::current_loop_playing, kvl::Undefined());
-            kvl::Set(Audio(), var::current_loop_name, kvl::Undefined());
+            kvl::Set(GameFlowGame(), var::drop_timer, Value(0.5));
+            kvl::Set(GameFlowGame(), var::state, Value(row.state));
+            kvl::Set(GameFlowAudio(), var::state, Value(kAudioGameplay));
+            kvl::Set(GameFlowAudio(), var::current_loop_playing, kvl::Undefined());
+            kvl::Set(GameFlowAudio(), var::current_loop_name, kvl::Undefined());
             Verbs({kPauseVerb});
             kvl::Script(game, game, row.script);
             EXPECT_EQ(GameNum(var::state), kPause) << what;
@@ -385,11 +385,11 @@ TEST_F(Flow, ThePauseVerbInPlayPausesAndTheResumeReturnsToTheKeptState)
             EXPECT_EQ(AudioNum(var::prev_state), kAudioGameplay) << what;
             EXPECT_EQ(AudioNum(var::pause_position), 0) << what;  // no loop was playing
             ASSERT_EQ(Count(obj::menu_obj), 1) << what;
-            EXPECT_EQ(Num(kvl::Get(Menu(), var::page)), menuThere ? 7 : 2) << what;
+            EXPECT_EQ(GameFlowNum(kvl::Get(Menu(), var::page)), menuThere ? 7 : 2) << what;
 
             // The paused game stands still: its state's script does not run.
             const double timer = GameNum(var::drop_timer);
-            ASSERT_TRUE(s_game->Step(5));
+            ASSERT_TRUE(s_flowGame->Step(5));
             EXPECT_EQ(GameNum(var::state), kPause) << what;
             EXPECT_EQ(GameNum(var::drop_timer), timer) << what;
 
@@ -407,8 +407,8 @@ TEST_F(Flow, ThePauseVerbInPlayPausesAndTheResumeReturnsToTheKeptState)
                 kvl::Script(game, game, scr::game_state_block_resolve);
                 EXPECT_NEAR(GameNum(var::drop_timer), timer - GameNum(var::delta_t) * 8, 1e-9) << what;
             }
-            kvl::Set(Game(), var::state, Value(kMainMenu));
-            kvl::Set(Audio(), var::state, Value(kAudioIdle));
+            kvl::Set(GameFlowGame(), var::state, Value(kMainMenu));
+            kvl::Set(GameFlowAudio(), var::state, Value(kAudioIdle));
         }
     }
 }
@@ -441,18 +441,18 @@ void ExpectLinearFade(const std::vector<double>& gains, double from, double to, 
 TEST_F(Flow, APauseKeepsTheSongsPlaceAndTheResumeFadesItBackIn)
 {
     ASSERT_LT(PlayFromTheMenus(0), 400);
-    ASSERT_TRUE(s_game->Step(90));
-    const Value voice = kvl::Get(Audio(), var::current_loop_playing);
-    ASSERT_GE(Num(voice), 400000);
-    const double gain = Num(Harness::Call("audio_sound_get_gain", {voice}));
+    ASSERT_TRUE(s_flowGame->Step(90));
+    const Value voice = kvl::Get(GameFlowAudio(), var::current_loop_playing);
+    ASSERT_GE(GameFlowNum(voice), 400000);
+    const double gain = GameFlowNum(Harness::Call("audio_sound_get_gain", {voice}));
     ASSERT_GT(gain, 0);
     CInstance* game = VXKVL_FindInstance(obj::game_obj);
     kvl::Script(game, game, scr::update_timer);
     const double playedBefore = GameNum(var::game_stats, 0);
     const Value played = Harness::Call("ds_map_find_value", {Player(), Value("time_played")});
-    const double statBefore = Undef(played) ? 0 : Num(played);
+    const double statBefore = Undef(played) ? 0 : GameFlowNum(played);
 
-    const double heard = Num(Harness::Call("audio_sound_get_track_position", {voice}));
+    const double heard = GameFlowNum(Harness::Call("audio_sound_get_track_position", {voice}));
     kvl::Script(game, game, scr::pause_gameplay);
     const double kept = AudioNum(var::pause_position);
     EXPECT_NEAR(kept, heard, 1e-9);
@@ -460,38 +460,38 @@ TEST_F(Flow, APauseKeepsTheSongsPlaceAndTheResumeFadesItBackIn)
     // The fade read back frame by frame: down linearly to 0 at 100 ms.
     std::vector<double> fade;
     for (int i = 0; i < 8; ++i) {
-        ASSERT_TRUE(s_game->Step(1));
-        fade.push_back(Num(Harness::Call("audio_sound_get_gain", {voice})));
+        ASSERT_TRUE(s_flowGame->Step(1));
+        fade.push_back(GameFlowNum(Harness::Call("audio_sound_get_gain", {voice})));
     }
     ExpectLinearFade(fade, gain, 0.0, "the pause's fade-out");
     EXPECT_TRUE(kvl::Truthy(Harness::Call("audio_exists", {voice}))) << "the faded voice is not stopped";
 
     // Three minutes in the pause page.
     Timing_SetFixedFrame(int64_t(180) * 1000000);
-    ASSERT_TRUE(s_game->Step(1));
+    ASSERT_TRUE(s_flowGame->Step(1));
     Timing_SetFixedFrame(game_harness::kFrameMicroseconds);
-    ASSERT_TRUE(s_game->Step(1));
+    ASSERT_TRUE(s_flowGame->Step(1));
 
     AsPage(scr::unpause_gameplay);
-    const Value resumed = kvl::Get(Audio(), var::current_loop_playing);
-    ASSERT_GE(Num(resumed), 400000);
-    EXPECT_NE(Num(resumed), Num(voice));
+    const Value resumed = kvl::Get(GameFlowAudio(), var::current_loop_playing);
+    ASSERT_GE(GameFlowNum(resumed), 400000);
+    EXPECT_NE(GameFlowNum(resumed), GameFlowNum(voice));
     EXPECT_NEAR(AudioNum(var::loop_t), AudioNum(var::loop_len) - kept + game_harness::kFrameMicroseconds / 1e6, 1e-9);
-    EXPECT_EQ(Num(Harness::Call("audio_sound_get_gain", {resumed})), 0);
+    EXPECT_EQ(GameFlowNum(Harness::Call("audio_sound_get_gain", {resumed})), 0);
     std::vector<double> in;
     for (int i = 0; i < 8; ++i) {
-        ASSERT_TRUE(s_game->Step(1));
-        in.push_back(Num(Harness::Call("audio_sound_get_gain", {resumed})));
+        ASSERT_TRUE(s_flowGame->Step(1));
+        in.push_back(GameFlowNum(Harness::Call("audio_sound_get_gain", {resumed})));
     }
     const double loopGain = AudioNum(var::loop_gain);
     ExpectLinearFade(in, 0.0, loopGain, "the resume's fade-in");
     // Within a frame of the kept place, then the frames since.
-    const double at = Num(Harness::Call("audio_sound_get_track_position", {resumed}));
+    const double at = GameFlowNum(Harness::Call("audio_sound_get_track_position", {resumed}));
     EXPECT_NEAR(at, kept + 8 * game_harness::kFrameMicroseconds / 1e6, game_harness::kFrameMicroseconds / 1e6);
 
     kvl::Script(game, game, scr::update_timer);
     const double playedAfter = GameNum(var::game_stats, 0);
-    const double statAfter = Num(Harness::Call("ds_map_find_value", {Player(), Value("time_played")}));
+    const double statAfter = GameFlowNum(Harness::Call("ds_map_find_value", {Player(), Value("time_played")}));
     EXPECT_LT(playedAfter - playedBefore, 20 * kFrameMs) << "the paused minutes are not play time";
     EXPECT_LT(statAfter - statBefore, 20 * kFrameMs);
     EXPECT_GT(playedAfter, playedBefore);
@@ -514,19 +514,20 @@ TEST_F(Flow, AResumeWithoutAPlayableLoopGoesOnWithoutMusic)
         {"a file that is a number", "{\"audio\": 3}"},
         {"a file whose stream is not open", "{\"audio\": \"gone.ogg\"}"},
     };
-    const Value savedLoops = kvl::Get(Audio(), var::loop), savedStreams = kvl::Get(Audio(), var::audio_stream);
+    const Value savedLoops = kvl::Get(GameFlowAudio(), var::loop),
+                savedStreams = kvl::Get(GameFlowAudio(), var::audio_stream);
     for (const auto& row : rows) {
         SetUp();
         Harness::Call("ds_map_clear", {loops});
         if (row.record)
             Harness::Call("ds_map_add_map", {loops, Value("start"), Harness::Call("json_decode", {Value(row.record)})});
-        kvl::Set(Audio(), var::loop, loops);
-        kvl::Set(Audio(), var::audio_stream, streams);
-        kvl::Set(Audio(), var::current_loop_name, Value("start"));
-        kvl::Set(Audio(), var::current_loop_playing, Value(-1));
-        kvl::Set(Audio(), var::state, Value(kAudioGameplay));
+        kvl::Set(GameFlowAudio(), var::loop, loops);
+        kvl::Set(GameFlowAudio(), var::audio_stream, streams);
+        kvl::Set(GameFlowAudio(), var::current_loop_name, Value("start"));
+        kvl::Set(GameFlowAudio(), var::current_loop_playing, Value(-1));
+        kvl::Set(GameFlowAudio(), var::state, Value(kAudioGameplay));
         CreateOn(obj::board_obj, "Blocks");
-        kvl::Set(Game(), var::state, Value(kFalling));
+        kvl::Set(GameFlowGame(), var::state, Value(kFalling));
         const auto paused = game_harness::RunScript(scr::pause_gameplay);
         EXPECT_EQ(paused.error, "") << row.what;
         const auto resumed = game_harness::RunScript(scr::unpause_gameplay);
@@ -534,12 +535,12 @@ TEST_F(Flow, AResumeWithoutAPlayableLoopGoesOnWithoutMusic)
         EXPECT_EQ(GameNum(var::state), kFalling) << row.what;
         EXPECT_EQ(AudioNum(var::current_loop_playing), -1) << row.what;
         EXPECT_EQ(AudioNum(var::state), kAudioGameplay) << row.what;
-        kvl::Set(Audio(), var::state, Value(kAudioIdle));
-        kvl::Set(Game(), var::state, Value(kMainMenu));
+        kvl::Set(GameFlowAudio(), var::state, Value(kAudioIdle));
+        kvl::Set(GameFlowGame(), var::state, Value(kMainMenu));
     }
     (void)game;
-    kvl::Set(Audio(), var::loop, savedLoops);
-    kvl::Set(Audio(), var::audio_stream, savedStreams);
+    kvl::Set(GameFlowAudio(), var::loop, savedLoops);
+    kvl::Set(GameFlowAudio(), var::audio_stream, savedStreams);
     Harness::Call("ds_map_destroy", {loops});
     Harness::Call("ds_map_destroy", {streams});
 }
@@ -571,10 +572,10 @@ TEST_F(Flow, RestartAndQuitLeaveForTheirStatesPagesAndMusic)
         kvl::Set(Menu(), var::page, Value(row.from == kPause ? 2 : 21));
         kvl::Set(Menu(), var::selected, Value(3), 0);
         kvl::Set(Menu(), var::selected, Value(2), 1);
-        kvl::Set(Audio(), var::track, Value(1));
-        kvl::Set(Audio(), var::state, Value(row.from == kPause ? kAudioIdle : 4));
-        kvl::Set(Game(), var::state, Value(row.from));
-        kvl::Set(Game(), var::score_recorded, kvl::Bool(row.from == kEndgame));
+        kvl::Set(GameFlowAudio(), var::track, Value(1));
+        kvl::Set(GameFlowAudio(), var::state, Value(row.from == kPause ? kAudioIdle : 4));
+        kvl::Set(GameFlowGame(), var::state, Value(row.from));
+        kvl::Set(GameFlowGame(), var::score_recorded, kvl::Bool(row.from == kEndgame));
         Verbs({kPauseVerb});
         if (row.argument < 0) AsPage(row.script);
         else AsPage(row.script, {row.argument ? kvl::Bool(true) : kvl::Undefined()});
@@ -582,15 +583,15 @@ TEST_F(Flow, RestartAndQuitLeaveForTheirStatesPagesAndMusic)
         EXPECT_EQ(AudioNum(var::state), row.audioState) << row.what;
         EXPECT_EQ(Count(obj::menu_obj), row.menus) << row.what;
         if (row.menus) {
-            EXPECT_EQ(Num(kvl::Get(Menu(), var::page)), row.page) << row.what;
-            EXPECT_EQ(Num(kvl::Get(Menu(), var::selected, 0)), row.selected0) << row.what;
-            EXPECT_EQ(Num(kvl::Get(Menu(), var::selected, 1)), 0) << row.what;
+            EXPECT_EQ(GameFlowNum(kvl::Get(Menu(), var::page)), row.page) << row.what;
+            EXPECT_EQ(GameFlowNum(kvl::Get(Menu(), var::selected, 0)), row.selected0) << row.what;
+            EXPECT_EQ(GameFlowNum(kvl::Get(Menu(), var::selected, 1)), 0) << row.what;
         }
         for (int object : {obj::board_obj, obj::block_clear_particle_obj, obj::background_particle_obj})
             EXPECT_EQ(Count(object), 0) << row.what;
         if (row.script == scr::restart_gameplay) EXPECT_FALSE(AnyVerbPressed()) << row.what;
-        kvl::Set(Game(), var::state, Value(kMainMenu));
-        kvl::Set(Audio(), var::state, Value(kAudioIdle));
+        kvl::Set(GameFlowGame(), var::state, Value(kMainMenu));
+        kvl::Set(GameFlowAudio(), var::state, Value(kAudioIdle));
     }
 }
 
@@ -608,32 +609,32 @@ TEST_F(Flow, AGamesScoreIsRecordedOnceHoweverItIsLeft)
         {"a game abandoned from the pause page", false, scr::quit_to_menu},
     };
     CInstance* game = VXKVL_FindInstance(obj::game_obj);
-    const Value id = kvl::Get(Game(), var::id);
+    const Value id = kvl::Get(GameFlowGame(), var::id);
     const Value counter(GameEndCounter());
     kvl::Script(game, game, scr::add_listener, {Value("game_end"), id, counter});
     double score = 4321;
     for (const auto& row : rows) {
         SetUp();
         score += 1;
-        kvl::Set(Game(), var::game_mode, Value(0));
-        kvl::Set(Game(), var::state, Value(kGameplayStart));
-        ASSERT_TRUE(s_game->Step(1));
+        kvl::Set(GameFlowGame(), var::game_mode, Value(0));
+        kvl::Set(GameFlowGame(), var::state, Value(kGameplayStart));
+        ASSERT_TRUE(s_flowGame->Step(1));
         DestroyAll(obj::fade_obj);
-        kvl::Set(Game(), var::game_stats, Value(score), 2);
+        kvl::Set(GameFlowGame(), var::game_stats, Value(score), 2);
         if (row.finished) {
             // No room for the next piece: the end of play records the score.
             const Value grid = kvl::Get(kvl::Object(obj::board_obj), var::grid);
             for (int x = 2; x <= 5; ++x)
                 for (int y = 24; y < 29; ++y) Harness::Call("ds_grid_set", {grid, Value(x), Value(y), Value(1)});
-            kvl::Set(Game(), var::state, Value(kNewTetrad));
+            kvl::Set(GameFlowGame(), var::state, Value(kNewTetrad));
             kvl::Script(game, game, scr::game_state_new_tetrad);
             ASSERT_EQ(GameNum(var::state), kGameEnd) << row.what;
-            EXPECT_TRUE(kvl::Truthy(kvl::Get(Game(), var::score_recorded))) << row.what;
-            kvl::Set(Game(), var::state, Value(kEndgame));
+            EXPECT_TRUE(kvl::Truthy(kvl::Get(GameFlowGame(), var::score_recorded))) << row.what;
+            kvl::Set(GameFlowGame(), var::state, Value(kEndgame));
             CreateOn(obj::menu_obj, "UI");
             kvl::Set(Menu(), var::page, Value(21));
         } else {
-            kvl::Set(Game(), var::state, Value(kFalling));
+            kvl::Set(GameFlowGame(), var::state, Value(kFalling));
             kvl::Script(game, game, scr::pause_gameplay);
         }
         AsPage(row.script);
@@ -641,11 +642,11 @@ TEST_F(Flow, AGamesScoreIsRecordedOnceHoweverItIsLeft)
             Harness::Call("ds_map_find_value",
                           {Harness::Call("ds_map_find_value", {Player(), Value("high_scores")}), Value("marathon")});
         int entries = 0;
-        for (double s : List(list)) entries += s == score;
+        for (double s : GameFlowList(list)) entries += s == score;
         EXPECT_EQ(entries, 1) << row.what;
         EXPECT_EQ(s_gameEnds, 1) << row.what;
-        kvl::Set(Audio(), var::state, Value(kAudioIdle));
-        kvl::Set(Game(), var::state, Value(kMainMenu));
+        kvl::Set(GameFlowAudio(), var::state, Value(kAudioIdle));
+        kvl::Set(GameFlowGame(), var::state, Value(kMainMenu));
     }
     kvl::Script(game, game, scr::remove_listener, {Value("game_end"), id, counter});
 }
@@ -656,9 +657,9 @@ int KeyOf(int verb) { return kvl::Int(kvl::Slot(kvl::Get(Input(), var::key, verb
 void Tap(int verb, int frames = 2)
 {
     const int key = KeyOf(verb);
-    s_game->KeyDownAt(s_game->Frame(), key);
-    s_game->KeyUpAt(s_game->Frame() + 1, key);
-    ASSERT_TRUE(s_game->Step(frames));
+    s_flowGame->KeyDownAt(s_flowGame->Frame(), key);
+    s_flowGame->KeyUpAt(s_flowGame->Frame() + 1, key);
+    ASSERT_TRUE(s_flowGame->Step(frames));
 }
 
 // The game as the pages will drive it: a mode and a start, play when the fade has cleared, keys
@@ -672,44 +673,44 @@ TEST_F(Flow, AGameFromTheMenusIsPlayedPausedResumedRestartedAndLeft)
     ASSERT_LT(frames, 400);
     EXPECT_EQ(Count(obj::fade_obj), 0);
     EXPECT_EQ(GameNum(var::game_mode), 0);
-    ASSERT_TRUE(s_game->Step(10));
+    ASSERT_TRUE(s_flowGame->Step(10));
     ASSERT_EQ(GameNum(var::state), kFalling);
     EXPECT_EQ(AudioNum(var::state), kAudioGameplay);
     const int track = int(AudioNum(var::track));
     const int board = kvl::Int(kvl::Get(kvl::Object(obj::board_obj), var::id));
 
     // The piece moves and spins.
-    const int x0 = kvl::Int(kvl::Slot(kvl::Slot(kvl::Get(Game(), var::tetrad), 0), 0));
+    const int x0 = kvl::Int(kvl::Slot(kvl::Slot(kvl::Get(GameFlowGame(), var::tetrad), 0), 0));
     Tap(5);
     Tap(7);
-    const int x1 = kvl::Int(kvl::Slot(kvl::Slot(kvl::Get(Game(), var::tetrad), 0), 0));
+    const int x1 = kvl::Int(kvl::Slot(kvl::Slot(kvl::Get(GameFlowGame(), var::tetrad), 0), 0));
     EXPECT_NE(x1, x0) << "the piece neither moved nor spun";
 
     // A window resized in play: camera, viewport and surface follow the step after.
     Harness::Call("window_set_size", {Value(800), Value(600)});
-    ASSERT_TRUE(s_game->Step(2));
+    ASSERT_TRUE(s_flowGame->Step(2));
     EXPECT_EQ(kvl::Int(Harness::Call("window_get_width", {})), 800);
     EXPECT_EQ(kvl::Int(Harness::Call("window_get_height", {})), 600);
     EXPECT_EQ(Port(var::view_wport), 800);
     EXPECT_EQ(Port(var::view_hport), 600);
     const Value camera = kvl::Get(kvl::Global(), var::view_camera, 0);
-    EXPECT_EQ(Num(Harness::Call("camera_get_view_width", {camera})), 400);
-    EXPECT_EQ(Num(Harness::Call("camera_get_view_height", {camera})), 300);
-    EXPECT_EQ(Num(Harness::Call("camera_get_view_x", {camera})), -40);
-    EXPECT_EQ(Num(Harness::Call("camera_get_view_y", {camera})), -60);
-    EXPECT_EQ(Num(Harness::Call("surface_get_width", {Harness::Global(var::application_surface)})), 400);
-    EXPECT_EQ(Num(Harness::Call("surface_get_height", {Harness::Global(var::application_surface)})), 300);
+    EXPECT_EQ(GameFlowNum(Harness::Call("camera_get_view_width", {camera})), 400);
+    EXPECT_EQ(GameFlowNum(Harness::Call("camera_get_view_height", {camera})), 300);
+    EXPECT_EQ(GameFlowNum(Harness::Call("camera_get_view_x", {camera})), -40);
+    EXPECT_EQ(GameFlowNum(Harness::Call("camera_get_view_y", {camera})), -60);
+    EXPECT_EQ(GameFlowNum(Harness::Call("surface_get_width", {Harness::Global(var::application_surface)})), 400);
+    EXPECT_EQ(GameFlowNum(Harness::Call("surface_get_height", {Harness::Global(var::application_surface)})), 300);
     Harness::Call("window_set_size", {Value(960), Value(540)});
-    ASSERT_TRUE(s_game->Step(2));
+    ASSERT_TRUE(s_flowGame->Step(2));
 
     // The pause key: the song fades, the board is not drawn.
-    const Value voice = kvl::Get(Audio(), var::current_loop_playing);
-    ASSERT_GE(Num(voice), 400000);
-    const double gain = Num(Harness::Call("audio_sound_get_gain", {voice}));
+    const Value voice = kvl::Get(GameFlowAudio(), var::current_loop_playing);
+    ASSERT_GE(GameFlowNum(voice), 400000);
+    const double gain = GameFlowNum(Harness::Call("audio_sound_get_gain", {voice}));
     Tap(kPauseVerb, 10);
     ASSERT_EQ(GameNum(var::state), kPause);
     EXPECT_EQ(GameNum(var::prev_state), kFalling);
-    EXPECT_LT(Num(Harness::Call("audio_sound_get_gain", {voice})), gain);
+    EXPECT_LT(GameFlowNum(Harness::Call("audio_sound_get_gain", {voice})), gain);
     EXPECT_TRUE(kvl::Truthy(kvl::Get(kvl::Object(obj::board_obj), var::paused)));
     std::string report;
     EXPECT_TRUE(game_harness::MatchesScreen(Harness::Screenshot(), "gameflow_paused", 8, ::testing::TempDir(), &report))
@@ -718,16 +719,16 @@ TEST_F(Flow, AGameFromTheMenusIsPlayedPausedResumedRestartedAndLeft)
     const double kept = AudioNum(var::pause_position);
     AsPage(scr::unpause_gameplay);
     ASSERT_EQ(GameNum(var::state), kFalling);
-    const Value resumed = kvl::Get(Audio(), var::current_loop_playing);
-    EXPECT_NEAR(Num(Harness::Call("audio_sound_get_track_position", {resumed})), kept, 0.02);
-    ASSERT_TRUE(s_game->Step(30));
-    EXPECT_GT(Num(Harness::Call("audio_sound_get_track_position", {resumed})), kept + 0.4);
+    const Value resumed = kvl::Get(GameFlowAudio(), var::current_loop_playing);
+    EXPECT_NEAR(GameFlowNum(Harness::Call("audio_sound_get_track_position", {resumed})), kept, 0.02);
+    ASSERT_TRUE(s_flowGame->Step(30));
+    EXPECT_GT(GameFlowNum(Harness::Call("audio_sound_get_track_position", {resumed})), kept + 0.4);
 
     // The restart: a new board, the same mode and song.
     Tap(kPauseVerb);
     ASSERT_EQ(GameNum(var::state), kPause);
     AsPage(scr::restart_gameplay);
-    ASSERT_TRUE(s_game->Step(3));
+    ASSERT_TRUE(s_flowGame->Step(3));
     EXPECT_EQ(GameNum(var::game_mode), 0);
     EXPECT_EQ(AudioNum(var::track), track);
     ASSERT_EQ(Count(obj::board_obj), 1);
@@ -735,14 +736,14 @@ TEST_F(Flow, AGameFromTheMenusIsPlayedPausedResumedRestartedAndLeft)
     EXPECT_TRUE(GameNum(var::state) == kNewTetrad || GameNum(var::state) == kFalling) << GameNum(var::state);
 
     // The quit from the pause page: the main menu on the mode page.
-    ASSERT_TRUE(s_game->Step(3));
+    ASSERT_TRUE(s_flowGame->Step(3));
     Tap(kPauseVerb);
     ASSERT_EQ(GameNum(var::state), kPause);
     AsPage(scr::quit_to_menu);
-    ASSERT_TRUE(s_game->Step(2));
+    ASSERT_TRUE(s_flowGame->Step(2));
     EXPECT_EQ(GameNum(var::state), kMainMenu);
     ASSERT_EQ(Count(obj::menu_obj), 1);
-    EXPECT_EQ(Num(kvl::Get(Menu(), var::page)), 10);
+    EXPECT_EQ(GameFlowNum(kvl::Get(Menu(), var::page)), 10);
     EXPECT_EQ(Count(obj::board_obj), 0);
 }
 

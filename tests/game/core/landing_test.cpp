@@ -24,8 +24,8 @@ using namespace board_fixture;
 using game_harness::EventLog;
 using game_harness::StandIns;
 
-Harness*& s_game = game_harness::OneGame::game;
-const bool s_environment = vx_test::FileEnvironment<game_harness::OneGame>(__FILE__);
+using game_harness::s_game;
+const bool s_landingEnvironment = vx_test::FileEnvironment<game_harness::OneGame>(__FILE__);
 
 constexpr int kPause = 9;
 

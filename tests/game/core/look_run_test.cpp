@@ -16,8 +16,8 @@ namespace {
 
 using namespace board_fixture;
 
-Harness*& s_game = game_harness::OneGame::game;
-const bool s_environment = vx_test::FileEnvironment<game_harness::OneGame>(__FILE__);
+using game_harness::s_game;
+const bool s_lookRunEnvironment = vx_test::FileEnvironment<game_harness::OneGame>(__FILE__);
 
 constexpr int kKeyX = 88, kKeyLeftArrow = 37, kKeyRightArrow = 39, kKeyDownArrow = 40;
 constexpr int kNewTetrad = 6, kFalling = 7;

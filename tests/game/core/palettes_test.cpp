@@ -23,20 +23,20 @@ using game_harness::Harness;
 using kvl::Value;
 using save_area::Bytes;
 
-Harness*& s_game = game_harness::OneGame::game;
-const bool s_environment = vx_test::FileEnvironment<game_harness::OneGame>(__FILE__);
+using game_harness::s_game;
+const bool s_palettesEnvironment = vx_test::FileEnvironment<game_harness::OneGame>(__FILE__);
 
 constexpr const char* kUser = "user_palettes.ini";
 constexpr const char* kBuiltIn = "data/palettes.ini";  // laid in the save area, it is read before the game's
 constexpr int64_t kDefaults[] = {0x000000, 0x532b1d, 0xffffff, 0x27ecff, 0xffad29, 0x4d00ff};
 
-kvl::Target Game() { return kvl::Object(obj::game_obj); }
-Value GameVar(int v, int index = ARRAY_INDEX_NO_INDEX) { return kvl::Get(Game(), v, index); }
+kvl::Target PalettesGame() { return kvl::Object(obj::game_obj); }
+Value GameVar(int v, int index = ARRAY_INDEX_NO_INDEX) { return kvl::Get(PalettesGame(), v, index); }
 std::string Root() { return save_area::Root(s_game->SaveFolder()); }
 using game_values::Str;
 int64_t Int64(const Value& v) { return INT64_RValue(&v); }
 
-Value AsGame(int script, std::initializer_list<Value> args = {})
+Value PalettesAsGame(int script, std::initializer_list<Value> args = {})
 {
     CInstance* self = VXKVL_FindInstance(obj::game_obj);
     return kvl::Script(self, self, script, args);
@@ -81,16 +81,16 @@ protected:
     {
         save_area::Lay(Root(), kBuiltIn, builtIn);
         save_area::Lay(Root(), kUser, user);
-        AsGame(scr::load_palettes);
+        PalettesAsGame(scr::load_palettes);
     }
     void TearDown() override
     {
         save_area::Lay(Root(), kBuiltIn, std::nullopt);
         save_area::Lay(Root(), kUser, std::nullopt);
-        AsGame(scr::load_palettes);
-        kvl::Set(Game(), var::user_settings, Value(0), 0);
-        AsGame(scr::swap_palette);
-        AsGame(scr::apply_palette);
+        PalettesAsGame(scr::load_palettes);
+        kvl::Set(PalettesGame(), var::user_settings, Value(0), 0);
+        PalettesAsGame(scr::swap_palette);
+        PalettesAsGame(scr::apply_palette);
     }
 };
 
@@ -132,12 +132,12 @@ TEST(PaletteColours, TextsReadAsHexadecimalAndTurnedToTheDrawingOrder)
         {std::string(194, 'f') + "123456", int64_t(0xffffffffff123456ull), 0x563412},
     };
     for (const Case& c : cases) {
-        const Value hex = AsGame(scr::hex, {Value(c.text.c_str())});
+        const Value hex = PalettesAsGame(scr::hex, {Value(c.text.c_str())});
         EXPECT_EQ(Int64(hex), c.hex) << c.text;
-        EXPECT_EQ(Int64(AsGame(scr::rgb_to_bgr, {hex})), c.colour) << c.text;
+        EXPECT_EQ(Int64(PalettesAsGame(scr::rgb_to_bgr, {hex})), c.colour) << c.text;
     }
-    EXPECT_EQ(Int64(AsGame(scr::rgb_to_bgr, {Value(0x123456)})), 0x563412);
-    EXPECT_EQ(Int64(AsGame(scr::rgb_to_bgr, {Value(static_cast<long long>(0x7a00000000123456ll))})), 0x563412);
+    EXPECT_EQ(Int64(PalettesAsGame(scr::rgb_to_bgr, {Value(0x123456)})), 0x563412);
+    EXPECT_EQ(Int64(PalettesAsGame(scr::rgb_to_bgr, {Value(static_cast<long long>(0x7a00000000123456ll))})), 0x563412);
 }
 
 // ---- the two files ------------------------------------------------------------------------------
@@ -186,7 +186,7 @@ TEST_F(Palettes, AMissingPlayersFileIsWrittenOnce)
     EXPECT_EQ(Names(), (std::vector<std::string>{"b0", "Default Template"}));
     const Bytes written = save_area::Read(Root(), kUser);
     ASSERT_TRUE(written);
-    AsGame(scr::load_palettes);
+    PalettesAsGame(scr::load_palettes);
     EXPECT_EQ(save_area::Show(save_area::Read(Root(), kUser)), save_area::Show(written));
 }
 
@@ -197,11 +197,11 @@ TEST_F(Palettes, ATemplateThatCannotBeWrittenIsLeftOutAndTriedAgain)
     save_area::Lay(Root(), kBuiltIn, Sections("b", 2));
     save_area::Lay(Root(), kUser, std::nullopt);
     std::filesystem::create_directory(Root() + kUser);
-    AsGame(scr::load_palettes);
+    PalettesAsGame(scr::load_palettes);
     EXPECT_EQ(Names(), (std::vector<std::string>{"b0", "b1"}));
     EXPECT_TRUE(std::filesystem::is_directory(Root() + kUser));
     std::filesystem::remove(Root() + kUser);
-    AsGame(scr::load_palettes);
+    PalettesAsGame(scr::load_palettes);
     EXPECT_EQ(Names(), (std::vector<std::string>{"b0", "b1", "Default Template"}));
     EXPECT_TRUE(save_area::Read(Root(), kUser));
 }
@@ -211,13 +211,13 @@ TEST_F(Palettes, ATemplateThatCannotBeWrittenIsLeftOutAndTriedAgain)
 TEST_F(Palettes, AnIndexOutsideTheListIsResetAndSaved)
 {
     Load(Sections("b", 10), Sections("u", 2));
-    kvl::Set(Game(), var::current_player, Value("P1"));
+    kvl::Set(PalettesGame(), var::current_player, Value("P1"));
     for (double index : {12.0, 40.0, -1.0}) {
-        kvl::Set(Game(), var::user_settings, Value(index), 0);
-        AsGame(scr::save_settings);
+        kvl::Set(PalettesGame(), var::user_settings, Value(index), 0);
+        PalettesAsGame(scr::save_settings);
         const Bytes before = save_area::Read(Root(), "profiles/p1_settings.ini");
         ASSERT_TRUE(before && before->find("color_palette=\"0.000000\"") == std::string::npos) << index;
-        AsGame(scr::swap_palette);
+        PalettesAsGame(scr::swap_palette);
         EXPECT_EQ(kvl::Real(GameVar(var::user_settings, 0)), 0) << index;
         const Bytes after = save_area::Read(Root(), "profiles/p1_settings.ini");
         EXPECT_TRUE(after && after->find("color_palette=\"0.000000\"") != std::string::npos)
@@ -225,25 +225,25 @@ TEST_F(Palettes, AnIndexOutsideTheListIsResetAndSaved)
         EXPECT_EQ(Row(var::palette_preview), Colours(0)) << index;
     }
     // The last palette is within the list.
-    kvl::Set(Game(), var::user_settings, Value(11), 0);
-    AsGame(scr::swap_palette);
+    kvl::Set(PalettesGame(), var::user_settings, Value(11), 0);
+    PalettesAsGame(scr::swap_palette);
     EXPECT_EQ(kvl::Real(GameVar(var::user_settings, 0)), 11);
-    kvl::Set(Game(), var::current_player, kvl::Undefined());
+    kvl::Set(PalettesGame(), var::current_player, kvl::Undefined());
 }
 
 TEST_F(Palettes, ThePaletteInUseIsACopyOfThePreview)
 {
     Load(std::string("[0]\n0=010203\n[1]\n0=a0b0c0\n"), std::string(""));
-    kvl::Set(Game(), var::user_settings, Value(1), 0);
+    kvl::Set(PalettesGame(), var::user_settings, Value(1), 0);
     const std::vector<int64_t> before = Row(var::color);
-    AsGame(scr::swap_palette);
+    PalettesAsGame(scr::swap_palette);
     EXPECT_TRUE(kvl::Truthy(GameVar(var::palette_previewing)));
     EXPECT_EQ(Row(var::color), before);  // only shown
-    AsGame(scr::apply_palette);
+    PalettesAsGame(scr::apply_palette);
     EXPECT_FALSE(kvl::Truthy(GameVar(var::palette_previewing)));
     EXPECT_EQ(Row(var::color), Colours(1));
-    kvl::Set(Game(), var::user_settings, Value(0), 0);
-    AsGame(scr::swap_palette);
+    kvl::Set(PalettesGame(), var::user_settings, Value(0), 0);
+    PalettesAsGame(scr::swap_palette);
     EXPECT_EQ(Row(var::palette_preview), Colours(0));
     EXPECT_EQ(Row(var::color), Colours(1));
 }
@@ -253,9 +253,9 @@ TEST_F(Palettes, TheBackgroundIsDrawnInTheFirstColour)
 {
     Load(std::string("[0]\n0=204060\n[1]\n0=c08040\n"), std::string(""));
     for (int palette : {0, 1}) {
-        kvl::Set(Game(), var::user_settings, Value(palette), 0);
-        AsGame(scr::swap_palette);
-        AsGame(scr::apply_palette);
+        kvl::Set(PalettesGame(), var::user_settings, Value(palette), 0);
+        PalettesAsGame(scr::swap_palette);
+        PalettesAsGame(scr::apply_palette);
         const int64_t colour = Colours(palette)[0];
         const Value background = Harness::Call("layer_background_get_id", {Value("Background")});
         EXPECT_EQ(Int64(Harness::Call("layer_background_get_blend", {background})) & 0xffffff, colour);
@@ -290,9 +290,9 @@ TEST_F(Palettes, TheHoldersTypesAreTintedWithTheThirdColour)
             }
         }
     for (int palette : {1, 0}) {
-        kvl::Set(Game(), var::user_settings, Value(palette), 0);
-        AsGame(scr::swap_palette);
-        AsGame(scr::apply_palette);
+        kvl::Set(PalettesGame(), var::user_settings, Value(palette), 0);
+        PalettesAsGame(scr::swap_palette);
+        PalettesAsGame(scr::apply_palette);
         const int64_t tint = Colours(palette)[2];
         for (int id : ids) EXPECT_EQ(Int64(Harness::OfInstance(id, var::part_color)), tint) << "instance " << id;
         for (int type : types) {
@@ -311,9 +311,9 @@ TEST_F(Palettes, TheHoldersTypesAreTintedWithTheThirdColour)
 TEST_F(Palettes, TheRoomIsDrawnInTheChosenPalette)
 {
     Load(std::nullopt, std::nullopt);
-    kvl::Set(Game(), var::user_settings, Value(1), 0);
-    AsGame(scr::swap_palette);
-    AsGame(scr::apply_palette);
+    kvl::Set(PalettesGame(), var::user_settings, Value(1), 0);
+    PalettesAsGame(scr::swap_palette);
+    PalettesAsGame(scr::apply_palette);
     ASSERT_TRUE(s_game->Step(2));
     std::string report;
     EXPECT_TRUE(

@@ -29,8 +29,8 @@ using game_values::Game;
 using game_values::SetGame;
 using kvl::Value;
 
-Harness*& s_game = game_harness::OneGame::game;
-const bool s_environment = vx_test::FileEnvironment<game_harness::OneGame>(__FILE__);
+using game_harness::s_game;
+const bool s_particlesEnvironment = vx_test::FileEnvironment<game_harness::OneGame>(__FILE__);
 
 constexpr int kParticleSetting = 8;
 constexpr uint32_t kSentinel = 0x123456;

@@ -20,10 +20,11 @@ namespace {
 
 using namespace board_fixture;
 
-Harness*& s_game = game_harness::OneGame::game;
-const bool s_environment = vx_test::FileEnvironment<game_harness::OneGame>(__FILE__);
+using game_harness::s_game;
+const bool s_piecesRunEnvironment = vx_test::FileEnvironment<game_harness::OneGame>(__FILE__);
 
-constexpr int kKeyX = 88, kKeyLeftArrow = 37, kKeyRightArrow = 39, kKeyDownArrow = 40;
+constexpr int kPiecesRunKeyX = 88, kPiecesRunKeyLeftArrow = 37, kPiecesRunKeyRightArrow = 39,
+              kPiecesRunKeyDownArrow = 40;
 
 using PiecesRun = Pieces;
 
@@ -68,10 +69,10 @@ TEST_F(PiecesRun, TheDefaultKeysPlayAnEndlessGameUntilTheBoardIsFull)
         const Cells t = Tetrad();
         if (state == 7 && t[3][1] == kHeight - 1 && s_game->Frame() >= waitUntil) {
             const int at = s_game->Frame();
-            s_game->KeyDownAt(at, kKeyX), s_game->KeyUpAt(at + 1, kKeyX);
-            const int side = toTheLeft ? kKeyLeftArrow : kKeyRightArrow;
+            s_game->KeyDownAt(at, kPiecesRunKeyX), s_game->KeyUpAt(at + 1, kPiecesRunKeyX);
+            const int side = toTheLeft ? kPiecesRunKeyLeftArrow : kPiecesRunKeyRightArrow;
             s_game->KeyDownAt(at + 2, side), s_game->KeyUpAt(at + 3, side);
-            s_game->KeyDownAt(at + 4, kKeyDownArrow), s_game->KeyUpAt(at + 5, kKeyDownArrow);
+            s_game->KeyDownAt(at + 4, kPiecesRunKeyDownArrow), s_game->KeyUpAt(at + 5, kPiecesRunKeyDownArrow);
             waitUntil = at + 6;
             toTheLeft = !toTheLeft;
             ++pieces;

@@ -25,15 +25,15 @@ namespace {
 
 using namespace board_fixture;
 
-Harness*& s_game = game_harness::OneGame::game;
-const bool s_environment = vx_test::FileEnvironment<game_harness::OneGame>(__FILE__);
+using game_harness::s_game;
+const bool s_piecesEnvironment = vx_test::FileEnvironment<game_harness::OneGame>(__FILE__);
 
 constexpr int kLeft = 2, kRight = 3, kMoveLeft = 4, kMoveRight = 5, kSpinRight = 7, kSpinLeft = 8;
 
 using game_harness::StandIns;
 
 // The end of play as the event bus tells it.
-game_harness::EventLog& Events()
+game_harness::EventLog& PiecesEvents()
 {
     static game_harness::EventLog log({"game_end", "board_full", "endless_end"});
     return log;
@@ -119,13 +119,13 @@ TEST_F(Pieces, ABlockedSpawnEndsPlayOrWipesTheRelaxedBoard)
         SetQueue({2, 2, 2, 2, 1, 1, 1, 1});
         SetCell(var::grid, 5, 10, 3);
         SetCell(var::grid, 4, 27, mode % 2 ? kWall : 1);
-        Events().Clear();
+        PiecesEvents().Clear();
         AsGame(scr::game_state_new_tetrad);
         const std::vector<std::string> told = mode == 3 ? std::vector<std::string>{"board_full"}
                                               : mode == 1
                                                   ? std::vector<std::string>{"endless_end", "game_end", "board_full"}
                                                   : std::vector<std::string>{"game_end", "board_full"};
-        EXPECT_EQ(Events().Names(), told) << "mode " << mode;
+        EXPECT_EQ(PiecesEvents().Names(), told) << "mode " << mode;
         if (mode == 3) {
             EXPECT_EQ(GameNum(var::state), 6);
             EXPECT_EQ(Count(obj::gameover_obj), 0);

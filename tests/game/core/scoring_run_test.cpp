@@ -24,8 +24,8 @@ namespace {
 using namespace scoring;
 using Rows_ = std::vector<std::string>;
 
-Harness*& s_game = game_harness::OneGame::game;
-const bool s_environment = vx_test::FileEnvironment<game_harness::OneGame>(__FILE__);
+using game_harness::s_game;
+const bool s_scoringRunEnvironment = vx_test::FileEnvironment<game_harness::OneGame>(__FILE__);
 
 constexpr int kKeyDown = 40, kKeyX = 88, kKeyZ = 90;
 

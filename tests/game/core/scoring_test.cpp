@@ -24,19 +24,19 @@
 namespace {
 
 using namespace scoring;
-using Rows_ = std::vector<std::string>;
+using ScoringRows_ = std::vector<std::string>;
 
-Harness*& s_game = game_harness::OneGame::game;
-const bool s_environment = vx_test::FileEnvironment<game_harness::OneGame>(__FILE__);
+using game_harness::s_game;
+const bool s_scoringEnvironment = vx_test::FileEnvironment<game_harness::OneGame>(__FILE__);
 
 constexpr int kBx = 144, kBy = 154;  // where the board's creation places it
 constexpr int kMarathon = 0, kEndless = 1, kIntense = 2, kRelaxed = 3, kRush = 4, kImpossible = 5;
-constexpr int kKeyX = 88, kKeyZ = 90;  // spin right, spin left
+constexpr int kScoringKeyX = 88, kScoringKeyZ = 90;  // spin right, spin left
 
 using game_harness::Logged;
 
 // Every event the core raises, logged by listeners of the test's own.
-game_harness::EventLog& Log()
+game_harness::EventLog& ScoringLog()
 {
     static game_harness::EventLog log({"clear", "combo", "perfect_clear", "scored", "game_end", "finish_marathon"});
     return log;
@@ -44,9 +44,9 @@ game_harness::EventLog& Log()
 std::vector<Logged> Event(const std::string& name)
 {
     std::vector<Logged> out;
-    const std::vector<std::string> names = Log().Names();
+    const std::vector<std::string> names = ScoringLog().Names();
     for (size_t i = 0; i < names.size(); ++i)
-        if (names[i] == name) out.push_back(Log().Events()[i]);
+        if (names[i] == name) out.push_back(ScoringLog().Events()[i]);
     return out;
 }
 
@@ -68,19 +68,19 @@ std::vector<Logged> Calls(int script)
             if (c.what == script) out.push_back(c);
     return out;
 }
-double Arg(const Logged& l, size_t i) { return i < l.numbers.size() ? l.numbers[i] : -999; }
+double ScoringArg(const Logged& l, size_t i) { return i < l.numbers.size() ? l.numbers[i] : -999; }
 
 // ---- boards ---------------------------------------------------------------------------------------
 
 // Bottom rows, bottom row last. A colour-2 diamond at the bottom tip.
-const Rows_ kDiamond = {"##.2.###", "###22###", "###2####"};
+const ScoringRows_ kDiamond = {"##.2.###", "###22###", "###2####"};
 // Rows 8 to 6: lines and groups in the open middle of the board.
-const Rows_ kRisingRight = {"...1...#", "...1....", "..1....#"};
-const Rows_ kRisingLeft = {"...3...#", "....3...", "....3..#"};
-const Rows_ kSix = {"..44...#", "..44....", "..4....#"};  // with (4, 9) a line through the diamond
-const Rows_ kDiamondUp = {"..1....#", "..11....", "..1....#"};
+const ScoringRows_ kRisingRight = {"...1...#", "...1....", "..1....#"};
+const ScoringRows_ kRisingLeft = {"...3...#", "....3...", "....3..#"};
+const ScoringRows_ kSix = {"..44...#", "..44....", "..4....#"};  // with (4, 9) a line through the diamond
+const ScoringRows_ kDiamondUp = {"..1....#", "..11....", "..1....#"};
 // The bottom tip taken, so a pass finds nothing and the board is not cleared.
-const Rows_ kRest = {"###1####"};
+const ScoringRows_ kRest = {"###1####"};
 
 void Verbs(std::map<int, bool> pressed = {})
 {
@@ -120,7 +120,7 @@ void Pass(const std::string& board)
 }
 
 // A turn: a pass per board while the passes clear, the settle's hand-over between them.
-void Turn(const std::vector<std::string>& boards)
+void ScoringTurn(const std::vector<std::string>& boards)
 {
     for (const std::string& b : boards) {
         Pass(b);
@@ -158,7 +158,7 @@ protected:
         kvl::Set(Game(), var::last_time, Harness::Global(var::current_time));
         Verbs();
         StandIn();
-        Log().Clear();
+        ScoringLog().Clear();
     }
     void TearDown() override
     {
@@ -188,7 +188,7 @@ TEST_F(Scoring, GroupsClearByTheRule)
     struct {
         const char* name;
         int top;
-        Rows_ rows, left;
+        ScoringRows_ rows, left;
         int count;
     } cases[] = {
         {"a colour-2 diamond", 2, kDiamond, {"##...###", "###..###", "###.####"}, 4},
@@ -229,7 +229,8 @@ TEST_F(Scoring, BurstsSitAtTheClearedCells)
 {
     Pass("diamond");
     std::map<std::pair<double, double>, double> bursts;
-    for (const auto& call : Calls(scr::clear_particle_burst)) bursts[{Arg(call, 0), Arg(call, 1)}] = Arg(call, 2);
+    for (const auto& call : Calls(scr::clear_particle_burst))
+        bursts[{ScoringArg(call, 0), ScoringArg(call, 1)}] = ScoringArg(call, 2);
     const std::map<std::pair<double, double>, double> want = {
         {{kBx + 16, kBy - 8}, 2}, {{kBx + 15, kBy - 12}, 2}, {{kBx + 23, kBy - 12}, 2}, {{kBx + 16, kBy - 16}, 2}};
     EXPECT_EQ(bursts, want);
@@ -261,8 +262,8 @@ TEST_F(Scoring, APassScoresByCellsLevelModeAndCombo)
         Pass(c.board);
         const auto clear = Event("clear");
         ASSERT_EQ(clear.size(), 1u) << c.board;
-        const double cells = Arg(clear[0], 0);
-        EXPECT_EQ(Arg(clear[0], 1), c.points) << c.board << " mode " << c.mode;
+        const double cells = ScoringArg(clear[0], 0);
+        EXPECT_EQ(ScoringArg(clear[0], 1), c.points) << c.board << " mode " << c.mode;
         EXPECT_EQ(GameNum(var::turn_scored), c.points) << c.board;
         EXPECT_EQ(GameNum(var::combo), c.comboBefore + 1) << c.board;
         EXPECT_EQ(GameNum(var::game_stats, 1), cells) << c.board;
@@ -270,14 +271,14 @@ TEST_F(Scoring, APassScoresByCellsLevelModeAndCombo)
         EXPECT_EQ(Stat(c.mode == kImpossible ? "cleared_impossible" : "cleared_marathon"), cells) << c.board;
         const auto sound = Calls(scr::play_clear_audio);
         ASSERT_EQ(sound.size(), 1u);
-        EXPECT_EQ(Arg(sound[0], 0), c.sizeClass) << c.board;
+        EXPECT_EQ(ScoringArg(sound[0], 0), c.sizeClass) << c.board;
         const auto rumble = Calls(scr::set_rumble);
         ASSERT_EQ(rumble.size(), 1u);
         const double size = cells + c.comboBefore + 1;
-        EXPECT_DOUBLE_EQ(Arg(rumble[0], 0), (size - 8) / 10 + c.section / 10) << c.board;
-        EXPECT_DOUBLE_EQ(Arg(rumble[0], 1), size / 20 + c.section / 10) << c.board;
-        EXPECT_EQ(Arg(rumble[0], 2), 2);
-        EXPECT_EQ(Arg(rumble[0], 3), 0.5);
+        EXPECT_DOUBLE_EQ(ScoringArg(rumble[0], 0), (size - 8) / 10 + c.section / 10) << c.board;
+        EXPECT_DOUBLE_EQ(ScoringArg(rumble[0], 1), size / 20 + c.section / 10) << c.board;
+        EXPECT_EQ(ScoringArg(rumble[0], 2), 2);
+        EXPECT_EQ(ScoringArg(rumble[0], 3), 0.5);
         EXPECT_DOUBLE_EQ(Num(kvl::Get(Bloom(), var::bloom_intensity)), c.bloomAfter) << c.board;
     }
 }
@@ -320,33 +321,34 @@ TEST_F(Scoring, ATurnEndsWithItsComboBonusAndEntry)
         kvl::Set(Audio(), var::song_section, Value(c.section));
         kvl::Set(Game(), var::turn_scored, Value(c.fallPoints));
         kvl::Set(Game(), var::game_stats, Value(100), 2);
-        Turn(c.passes);
+        ScoringTurn(c.passes);
         const int combo = int(c.passes.size()) - 1;
-        EXPECT_EQ(Log().Names(), c.events) << c.name;
+        EXPECT_EQ(ScoringLog().Names(), c.events) << c.name;
         EXPECT_EQ(Numbers(var::score_log), std::vector<double>{c.turn}) << c.name;
         EXPECT_EQ(GameNum(var::game_stats, 2), 100 + c.turn) << c.name;
         const auto scored = Event("scored");
         ASSERT_EQ(scored.size(), 1u) << c.name;
-        EXPECT_EQ(Arg(scored[0], 0), kMarathon);
-        EXPECT_EQ(Arg(scored[0], 1), 100 + c.turn) << c.name;
+        EXPECT_EQ(ScoringArg(scored[0], 0), kMarathon);
+        EXPECT_EQ(ScoringArg(scored[0], 1), 100 + c.turn) << c.name;
         const auto comboEvent = Event("combo");
         EXPECT_EQ(comboEvent.size(), c.comboPoints >= 0 ? 1u : 0u) << c.name;
         if (!comboEvent.empty()) {
-            EXPECT_EQ(Arg(comboEvent[0], 0), combo) << c.name;
-            EXPECT_EQ(Arg(comboEvent[0], 1), c.comboPoints) << c.name;
+            EXPECT_EQ(ScoringArg(comboEvent[0], 0), combo) << c.name;
+            EXPECT_EQ(ScoringArg(comboEvent[0], 1), c.comboPoints) << c.name;
         }
         const auto perfect = Event("perfect_clear");
         EXPECT_EQ(perfect.size(), c.bonus >= 0 ? 1u : 0u) << c.name;
-        if (!perfect.empty()) EXPECT_EQ(Arg(perfect[0], 0), c.bonus) << c.name;
+        if (!perfect.empty()) EXPECT_EQ(ScoringArg(perfect[0], 0), c.bonus) << c.name;
         EXPECT_EQ(Stat("perfect_clear"), c.bonus >= 0 ? 1 : -1) << c.name;
         const auto sounds = Calls(scr::play_combo_audio);
         EXPECT_EQ(sounds.size(), c.comboSound >= 0 ? 1u : 0u) << c.name;
-        if (!sounds.empty()) EXPECT_EQ(Arg(sounds[0], 0), c.comboSound) << c.name;
+        if (!sounds.empty()) EXPECT_EQ(ScoringArg(sounds[0], 0), c.comboSound) << c.name;
         // The passes' rumbles come first; the turn's, when any, last.
         const auto rumbles = Calls(scr::set_rumble);
         ASSERT_EQ(rumbles.size(), size_t(combo) + (c.rumble.empty() ? 0 : 1)) << c.name;
         if (!c.rumble.empty())
-            for (size_t i = 0; i < 4; ++i) EXPECT_NEAR(Arg(rumbles.back(), i), c.rumble[i], 1e-9) << c.name << " " << i;
+            for (size_t i = 0; i < 4; ++i)
+                EXPECT_NEAR(ScoringArg(rumbles.back(), i), c.rumble[i], 1e-9) << c.name << " " << i;
         // The turn's counters are spent; its records and statistics kept.
         for (int v : {var::combo, var::turn_scored, var::turn_cleared}) EXPECT_EQ(GameNum(v), 0) << c.name;
         EXPECT_EQ(GameNum(var::state), 6) << c.name;
@@ -378,7 +380,7 @@ TEST_F(Scoring, TheComboTiersRaiseTheBloom)
         EXPECT_DOUBLE_EQ(Num(kvl::Get(Bloom(), var::bloom_intensity)), c.after) << "combo " << c.combo;
         const auto bursts = Calls(scr::combo_particle_burst);
         ASSERT_EQ(bursts.size(), 1u);
-        EXPECT_EQ(Arg(bursts[0], 0), c.particles) << "combo " << c.combo;
+        EXPECT_EQ(ScoringArg(bursts[0], 0), c.particles) << "combo " << c.combo;
     }
 }
 
@@ -454,10 +456,10 @@ TEST_F(Scoring, TheLevelFollowsTheClearsAndAMarathonFinishesAt450)
             // As the banner's creation leaves it: the game-over text, not the finish.
             kvl::Set(kvl::Of(banner), var::success, kvl::Bool(false));
         }
-        Turn({"diamond", "rest"});
+        ScoringTurn({"diamond", "rest"});
         EXPECT_EQ(GameNum(var::level), c.level) << c.name;
         EXPECT_EQ(GameNum(var::state), c.finishes ? 4 : 6) << c.name;
-        const std::vector<std::string> events = Log().Names();
+        const std::vector<std::string> events = ScoringLog().Names();
         const std::string mode = kvl::Text(kvl::Get(Game(), var::game_mode_save_names, c.mode));
         if (!c.finishes) {
             EXPECT_EQ(events, (std::vector<std::string>{"clear", "scored"})) << c.name;
@@ -468,9 +470,9 @@ TEST_F(Scoring, TheLevelFollowsTheClearsAndAMarathonFinishesAt450)
         }
         EXPECT_EQ(events, (std::vector<std::string>{"clear", "scored", "game_end", "finish_marathon"})) << c.name;
         const auto finish = Event("finish_marathon");
-        EXPECT_EQ(Arg(finish[0], 0), c.mode);
-        EXPECT_EQ(Arg(finish[0], 1), GameNum(var::game_stats, 0)) << c.name;
-        EXPECT_EQ(Arg(finish[0], 2), GameNum(var::game_stats, 2)) << c.name;
+        EXPECT_EQ(ScoringArg(finish[0], 0), c.mode);
+        EXPECT_EQ(ScoringArg(finish[0], 1), GameNum(var::game_stats, 0)) << c.name;
+        EXPECT_EQ(ScoringArg(finish[0], 2), GameNum(var::game_stats, 2)) << c.name;
         EXPECT_EQ(Calls(scr::record_score).size(), 1u) << c.name;
         EXPECT_EQ(Stat(("completed_" + mode).c_str()), 1) << c.name;
         EXPECT_EQ(Stat(("fastest_" + mode).c_str()), GameNum(var::game_stats, 0)) << c.name;
@@ -487,7 +489,7 @@ TEST_F(Scoring, TheFastestFinishIsKept)
         SetStats(446);
         kvl::Set(Game(), var::game_stats, Value(ms), 0);
         kvl::Set(Game(), var::level, Value(14));
-        Turn({"diamond", "rest"});
+        ScoringTurn({"diamond", "rest"});
         ASSERT_EQ(GameNum(var::state), 4);
     }
     EXPECT_EQ(Stat("fastest_marathon"), 90000);
@@ -562,7 +564,7 @@ TEST_F(Scoring, ATurnQueuesItsCaptions)
     for (const auto& c : cases) {
         SetUp();
         AddCaptionListeners();
-        Turn(c.passes);
+        ScoringTurn(c.passes);
         EXPECT_EQ(Captions(), c.want);
         const Value list = kvl::Get(Game(), var::combo_list);
         for (int i = 0; i < ListSize(list); ++i) EXPECT_EQ(Num(kvl::Slot(ListAt(list, i), 2)), 1);
@@ -606,10 +608,10 @@ TEST_F(Scoring, BothSpinsHeldEndTheGameOnce)
     const Value script(scr::display_combo + kFunctionIdScriptBase);
     AsGame(scr::add_listener, {Value("combo"), Value(other), script});
     const int at = s_game->Frame();
-    s_game->KeyDownAt(at, kKeyX);
-    s_game->KeyDownAt(at, kKeyZ);
-    s_game->KeyUpAt(at + 3, kKeyX);
-    s_game->KeyUpAt(at + 3, kKeyZ);
+    s_game->KeyDownAt(at, kScoringKeyX);
+    s_game->KeyDownAt(at, kScoringKeyZ);
+    s_game->KeyUpAt(at + 3, kScoringKeyX);
+    s_game->KeyUpAt(at + 3, kScoringKeyZ);
     ASSERT_TRUE(s_game->Step());
     EXPECT_EQ(GameNum(var::state), 12);
     EXPECT_EQ(Count(obj::gameover_obj), 0);
@@ -640,10 +642,10 @@ TEST_F(Scoring, OneSpinOrSpinsInTurnKeepTheGameEnded)
 {
     Finished(false);
     const int at = s_game->Frame();
-    s_game->KeyDownAt(at, kKeyX);
-    s_game->KeyUpAt(at + 2, kKeyX);
-    s_game->KeyDownAt(at + 3, kKeyZ);
-    s_game->KeyUpAt(at + 5, kKeyZ);
+    s_game->KeyDownAt(at, kScoringKeyX);
+    s_game->KeyUpAt(at + 2, kScoringKeyX);
+    s_game->KeyDownAt(at + 3, kScoringKeyZ);
+    s_game->KeyUpAt(at + 5, kScoringKeyZ);
     ASSERT_TRUE(s_game->Step(7));
     EXPECT_EQ(GameNum(var::state), 4);
     EXPECT_EQ(Count(obj::gameover_obj), 1);

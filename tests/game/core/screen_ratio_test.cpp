@@ -20,8 +20,8 @@ namespace {
 using game_harness::Harness;
 using kvl::Value;
 
-Harness*& s_game = game_harness::OneGame::game;
-const bool s_environment = vx_test::FileEnvironment<game_harness::OneGame>(__FILE__);
+using game_harness::s_game;
+const bool s_screenRatioEnvironment = vx_test::FileEnvironment<game_harness::OneGame>(__FILE__);
 
 // The window the stand-ins report, and the full-screen switches asked of it.
 int s_width = 1280, s_height = 720;

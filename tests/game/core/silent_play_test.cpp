@@ -19,7 +19,7 @@ constexpr int kNewTetrad = 6, kFalling = 7, kPause = 11;
 
 int GameState() { return kvl::Int(kvl::Get(kvl::Object(obj::game_obj), var::state)); }
 
-Value AsGame(int script)
+Value SilentPlayAsGame(int script)
 {
     CInstance* self = VXKVL_FindInstance(obj::game_obj);
     return kvl::Script(self, self, script, {});
@@ -43,10 +43,10 @@ TEST(SilentPlay, APauseAndResumeWithAudioOffPlaysOn)
         if (!game.Step(30)) return "the game ended in play:\n" + game.Console();
 
         const size_t from = game.Console().size();
-        AsGame(scr::pause_gameplay);
+        SilentPlayAsGame(scr::pause_gameplay);
         if (!game.Step(10)) return "the game ended in the pause:\n" + game.Console().substr(from);
         if (GameState() != kPause) return "not paused: state " + std::to_string(GameState());
-        AsGame(scr::unpause_gameplay);
+        SilentPlayAsGame(scr::unpause_gameplay);
         if (!game.Step(120)) return "the game ended after the resume:\n" + game.Console().substr(from);
         if (GameState() == kPause) return std::string("still paused");
         const std::string said = game.Console().substr(from);

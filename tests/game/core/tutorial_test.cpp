@@ -28,16 +28,16 @@ using game_values::Game;
 using game_values::SetGame;
 using kvl::Value;
 
-Harness*& s_game = game_harness::OneGame::game;
-const bool s_environment = vx_test::FileEnvironment<game_harness::OneGame>(__FILE__);
+using game_harness::s_game;
+const bool s_tutorialEnvironment = vx_test::FileEnvironment<game_harness::OneGame>(__FILE__);
 
-constexpr int kPause = 11;
+constexpr int kTutorialPause = 11;
 constexpr int kX = 23, kY = 22;  // where the picture's top left corner lies on the logical screen
 
 kvl::Target Tutorial() { return kvl::Object(obj::demo_tutorial_obj); }
-double Num(int v) { return kvl::Real(kvl::Get(Tutorial(), v)); }
+double TutorialNum(int v) { return kvl::Real(kvl::Get(Tutorial(), v)); }
 void SetNum(int v, double value) { kvl::Set(Tutorial(), v, Value(value)); }
-int Count() { return kvl::Int(Harness::Call("instance_number", {Value(int(obj::demo_tutorial_obj))})); }
+int TutorialCount() { return kvl::Int(Harness::Call("instance_number", {Value(int(obj::demo_tutorial_obj))})); }
 int Size(const char* builtin) { return kvl::Int(Harness::Call(builtin, {Value(int(spr::tutorial_spr))})); }
 // One frame's time in sixtieths of a second, as the game measures it.
 double Tick() { return kvl::Real(Game(var::delta_t)) * 60; }
@@ -47,7 +47,7 @@ double EaseIn(double x) { return x <= 0 ? 0 : x >= 1 ? 1 : x * x; }
 struct Pixel {
     int r, g, b;
 };
-Pixel At(const game_harness::Picture& p, int x, int y)
+Pixel TutorialAt(const game_harness::Picture& p, int x, int y)
 {
     const uint8_t* px = &p.rgba[(size_t(y) * size_t(p.width) + size_t(x)) * 4];
     return {px[0], px[1], px[2]};
@@ -60,12 +60,12 @@ bool Near(Pixel a, Pixel b, int tolerance = 2)
 
 TEST(Tutorial, ARunStartsWithTheRoomsPictureFadingIn)
 {
-    EXPECT_EQ(Count(), 1);
-    EXPECT_EQ(Num(var::state), 0);
-    EXPECT_EQ(Num(var::time_in), 180);
-    EXPECT_EQ(Num(var::ease_in), 2);
-    EXPECT_EQ(Num(var::time_out), 480);
-    EXPECT_EQ(Num(var::ease_out), 1);
+    EXPECT_EQ(TutorialCount(), 1);
+    EXPECT_EQ(TutorialNum(var::state), 0);
+    EXPECT_EQ(TutorialNum(var::time_in), 180);
+    EXPECT_EQ(TutorialNum(var::ease_in), 2);
+    EXPECT_EQ(TutorialNum(var::time_out), 480);
+    EXPECT_EQ(TutorialNum(var::ease_out), 1);
 }
 
 // The remap pages' rows run through the picture's place, where both their layouts and the picture's
@@ -76,7 +76,7 @@ TEST(Tutorial, ARunStartsWithTheRoomsPictureFadingIn)
 TEST(Tutorial, TheRemapPagesRowsShowOverThePicture)
 {
     game_harness::OneGame::PastTheFirstFrame();
-    ASSERT_EQ(Count(), 1);
+    ASSERT_EQ(TutorialCount(), 1);
     const int x0 = kX - Size("sprite_get_xoffset"), y0 = kY - Size("sprite_get_yoffset");
     const int x1 = x0 + Size("sprite_get_width"), y1 = y0 + Size("sprite_get_height");
     const Value bloom = kvl::Get(kvl::Object(obj::game_obj), var::user_settings, 6);
@@ -106,9 +106,9 @@ TEST(Tutorial, TheRemapPagesRowsShowOverThePicture)
         for (int y = y0; y < y1; ++y)
             for (int x = x0; x < x1; ++x) {
                 const int sx = x * scale + scale / 2, sy = y * scale + scale / 2;
-                const Pixel page = At(without, sx, sy);
-                if (!Near(page, At(again, sx, sy))) continue;  // the page moves here
-                const bool differs = !Near(At(with, sx, sy), page);
+                const Pixel page = TutorialAt(without, sx, sy);
+                if (!Near(page, TutorialAt(again, sx, sy))) continue;  // the page moves here
+                const bool differs = !Near(TutorialAt(with, sx, sy), page);
                 if (Near(page, background, 24)) {
                     shown += differs;
                     continue;
@@ -129,7 +129,7 @@ TEST(Tutorial, TheRemapPagesRowsShowOverThePicture)
 TEST(Tutorial, ItIsDrawnInThePalettesFourthColourFromTheNextFrame)
 {
     SetNum(var::state, 1);
-    SetGame(var::state, Value(kPause));
+    SetGame(var::state, Value(kTutorialPause));
     ASSERT_TRUE(s_game->Step(1));
     const game_harness::Picture hidden = Harness::Screenshot();
     SetGame(var::state, Value(0));
@@ -142,34 +142,34 @@ TEST(Tutorial, ItIsDrawnInThePalettesFourthColourFromTheNextFrame)
     const int w = Size("sprite_get_width"), h = Size("sprite_get_height");
     for (int y = kY * scale; y < (kY + h) * scale; ++y)
         for (int x = kX * scale; x < (kX + w) * scale; ++x) {
-            const Pixel a = At(shown, x, y), b = At(hidden, x, y);
+            const Pixel a = TutorialAt(shown, x, y), b = TutorialAt(hidden, x, y);
             const int d = std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
             if (d > best) best = d, bx = x, by = y;
         }
     ASSERT_GT(best, 100) << "the picture shows";
-    EXPECT_TRUE(Near(At(shown, bx, by), Colour(Entry(3))));
+    EXPECT_TRUE(Near(TutorialAt(shown, bx, by), Colour(Entry(3))));
 
     kvl::Set(kvl::Object(obj::game_obj), var::user_settings, Value(1), 0);
     AsGame(scr::swap_palette);
     AsGame(scr::apply_palette);
     ASSERT_NE(Entry(3), uint32_t(kvl::Int(kvl::Slot(kvl::Slot(Game(var::palettes), 0), 3))));
     ASSERT_TRUE(s_game->Step(1));
-    EXPECT_TRUE(Near(At(Harness::Screenshot(), bx, by), Colour(Entry(3))));
+    EXPECT_TRUE(Near(TutorialAt(Harness::Screenshot(), bx, by), Colour(Entry(3))));
 
     // Paused, it stands still and is not drawn.
     SetNum(var::state, 0);
     SetNum(var::t, 50);
-    SetGame(var::state, Value(kPause));
+    SetGame(var::state, Value(kTutorialPause));
     ASSERT_TRUE(s_game->Step(1));
-    const double alpha = Num(var::alpha);
+    const double alpha = TutorialNum(var::alpha);
     ASSERT_TRUE(s_game->Step(30));
-    EXPECT_EQ(Num(var::t), 50);
-    EXPECT_EQ(Num(var::alpha), alpha);
-    const Pixel paused = At(Harness::Screenshot(), bx, by);
+    EXPECT_EQ(TutorialNum(var::t), 50);
+    EXPECT_EQ(TutorialNum(var::alpha), alpha);
+    const Pixel paused = TutorialAt(Harness::Screenshot(), bx, by);
     EXPECT_FALSE(Near(paused, Colour(Entry(3))));
     SetGame(var::state, Value(0));
     ASSERT_TRUE(s_game->Step(1));
-    EXPECT_EQ(Num(var::t), 50 + Tick()) << "the fade goes on from where it stood";
+    EXPECT_EQ(TutorialNum(var::t), 50 + Tick()) << "the fade goes on from where it stood";
 
     kvl::Set(kvl::Object(obj::game_obj), var::user_settings, Value(0), 0);
     AsGame(scr::swap_palette);
@@ -185,31 +185,31 @@ TEST(Tutorial, ItFadesInHoldsUntilLevelTwoFadesOutAndGoes)
     // Step k of the fade-in draws at the time k - 1 frames in.
     for (int k = 1; k <= 180; ++k) {
         ASSERT_TRUE(s_game->Step(1));
-        ASSERT_EQ(Num(var::state), 0) << k;
-        ASSERT_NEAR(Num(var::alpha), EaseOut((k - 1) * d / 180), 1e-9) << k;
+        ASSERT_EQ(TutorialNum(var::state), 0) << k;
+        ASSERT_NEAR(TutorialNum(var::alpha), EaseOut((k - 1) * d / 180), 1e-9) << k;
     }
-    EXPECT_NEAR(Num(var::alpha), 1, 1e-4);
+    EXPECT_NEAR(TutorialNum(var::alpha), 1, 1e-4);
     ASSERT_TRUE(s_game->Step(1));
-    EXPECT_EQ(Num(var::state), 1) << "once more than 180 sixtieths have passed";
+    EXPECT_EQ(TutorialNum(var::state), 1) << "once more than 180 sixtieths have passed";
     // However long it takes, it is whole until the game reaches level 2.
     SetGame(var::level, Value(1));
     ASSERT_TRUE(s_game->Step(600));
-    EXPECT_EQ(Num(var::state), 1);
-    EXPECT_EQ(Num(var::alpha), 1);
+    EXPECT_EQ(TutorialNum(var::state), 1);
+    EXPECT_EQ(TutorialNum(var::alpha), 1);
     SetGame(var::level, Value(2));
     ASSERT_TRUE(s_game->Step(1));
-    EXPECT_EQ(Num(var::state), 2);
-    EXPECT_EQ(Num(var::t), 0);
+    EXPECT_EQ(TutorialNum(var::state), 2);
+    EXPECT_EQ(TutorialNum(var::t), 0);
     for (int k = 1; k <= 480; ++k) {
         ASSERT_TRUE(s_game->Step(1));
-        ASSERT_EQ(Num(var::state), 2) << k;
-        ASSERT_NEAR(Num(var::alpha), 1 - EaseIn((k - 1) * d / 480), 1e-9) << k;
+        ASSERT_EQ(TutorialNum(var::state), 2) << k;
+        ASSERT_NEAR(TutorialNum(var::alpha), 1 - EaseIn((k - 1) * d / 480), 1e-9) << k;
     }
     ASSERT_TRUE(s_game->Step(1));
-    EXPECT_EQ(Num(var::state), 3);
-    EXPECT_EQ(Count(), 1);
+    EXPECT_EQ(TutorialNum(var::state), 3);
+    EXPECT_EQ(TutorialCount(), 1);
     ASSERT_TRUE(s_game->Step(1));
-    EXPECT_EQ(Count(), 0) << "gone the step after its fade-out";
+    EXPECT_EQ(TutorialCount(), 0) << "gone the step after its fade-out";
     SetGame(var::level, Value(0));
 }
 
@@ -230,7 +230,7 @@ TEST(Tutorial, ThePagesOfANewRunDrawNothingUnderThePicture)
                 if (game_harness::PixelColour(p, x, y) != 0) ink.emplace_back(x, y);
     }
     ASSERT_GT(ink.size(), 100u);
-    if (Count() > 0) Harness::Call("instance_destroy", {Value(int(obj::demo_tutorial_obj))});
+    if (TutorialCount() > 0) Harness::Call("instance_destroy", {Value(int(obj::demo_tutorial_obj))});
     const Value bloom = kvl::Get(kvl::Object(obj::game_obj), var::user_settings, 6);
     kvl::Set(kvl::Object(obj::game_obj), var::user_settings, Value(0), 6);
     const kvl::Target menu = kvl::Object(obj::menu_obj);
@@ -245,7 +245,7 @@ TEST(Tutorial, ThePagesOfANewRunDrawNothingUnderThePicture)
             const int scale = shot.width / 320;
             int covered = 0;
             for (const auto& [x, y] : ink)
-                covered += !Near(At(shot, x * scale + scale / 2, y * scale + scale / 2), background, 24);
+                covered += !Near(TutorialAt(shot, x * scale + scale / 2, y * scale + scale / 2), background, 24);
             ASSERT_EQ(covered, 0) << "page " << page << ", frame " << frame;
         }
     }

@@ -21,7 +21,7 @@ using game_values::SetGame;
 
 namespace {
 
-const bool s_environment = vx_test::FileEnvironment<game_harness::OneGame>(__FILE__);
+const bool s_choicePagesEnvironment = vx_test::FileEnvironment<game_harness::OneGame>(__FILE__);
 
 constexpr int kMainMenuState = 1, kIntroPause = 3, kAudioIdle = 0, kVerbs = 14;
 constexpr int kFadeCovered = 2;
@@ -98,7 +98,7 @@ std::pair<double, double> ArrowColours(int frame)
     return {arrows[0].N(7), arrows[1].N(7)};
 }
 // One frame with nothing pressed; its number.
-int Drawn()
+int ChoicePagesDrawn()
 {
     const int f = Game()->Frame();
     Idle();
@@ -207,7 +207,7 @@ TEST_F(Choice, EachModeRowShowsItsTextsAndBestAndStoresItsMode)
         AsMenu(scr::create_game_mode_menu);
         ASSERT_EQ(kvl::Length(Buttons(10)), c.impossible ? 6 : 5);
         Show(10, c.row, 3);
-        const int f = Drawn();
+        const int f = ChoicePagesDrawn();
 
         const std::vector<Call> name = GlintAt(f, 160, 42);
         ASSERT_EQ(name.size(), 1u);
@@ -248,7 +248,7 @@ TEST_F(Choice, TheIconRowHoldsFiveOrSixIcons)
         AsMenu(scr::create_game_mode_menu);
         const int n = open ? 6 : 5, at = n - 2;
         Show(10, at);
-        const std::vector<Call> icons = SpriteDraws(Drawn(), spr::mode_icons_spr);
+        const std::vector<Call> icons = SpriteDraws(ChoicePagesDrawn(), spr::mode_icons_spr);
         ASSERT_EQ(int(icons.size()), n + 1);
         const int w = kvl::Int(Harness::Call("sprite_get_width", {Value(int(spr::mode_icons_spr))}));
         size_t k = 0;
@@ -277,7 +277,7 @@ TEST_F(Choice, TheModeCursorWrapsBothWaysUnderDimmingArrows)
         AsMenu(scr::create_game_mode_menu);
         const int last = open ? 5 : 4;
         Show(10, 0);
-        EXPECT_EQ(ArrowColours(Drawn()), std::make_pair(ColourOf(1), ColourOf(2)));
+        EXPECT_EQ(ArrowColours(ChoicePagesDrawn()), std::make_pair(ColourOf(1), ColourOf(2)));
         int f = Pressing(kLeft);
         EXPECT_EQ(Row(), last);
         EXPECT_EQ(Sounds(f), std::vector<std::string>{"move"});
@@ -285,7 +285,7 @@ TEST_F(Choice, TheModeCursorWrapsBothWaysUnderDimmingArrows)
         f = Pressing(kRight);
         EXPECT_EQ(Row(), 0);
         Press({kRight});
-        EXPECT_EQ(ArrowColours(Drawn()), std::make_pair(ColourOf(2), ColourOf(2)));
+        EXPECT_EQ(ArrowColours(ChoicePagesDrawn()), std::make_pair(ColourOf(2), ColourOf(2)));
     }
     for (int key : {kCancel, kEsc}) {
         Show(10, 2, 1);
@@ -318,7 +318,7 @@ TEST_F(Choice, AConfirmedAlbumFadesOutThenStartsTheGame)
 {
     Show(11, 0, 0);
     ASSERT_EQ(State(), 1);
-    int f = Drawn();
+    int f = ChoicePagesDrawn();
     EXPECT_EQ(State(), 2);
     ASSERT_TRUE(Exists(obj::album_obj));
     EXPECT_EQ(kvl::Int(Album(var::track_num)), 0);
@@ -352,7 +352,7 @@ TEST_F(Choice, AConfirmedAlbumFadesOutThenStartsTheGame)
 
     // A key held into the start is let go of by the game.
     Game()->KeyDownAt(Game()->Frame(), kUp);
-    f = Drawn();
+    f = ChoicePagesDrawn();
     EXPECT_FALSE(Exists(obj::menu_obj));
     EXPECT_FALSE(Exists(obj::album_obj));
     EXPECT_EQ(kvl::Int(kvl::Get(kvl::Object(obj::audio_obj), var::track)), 1);
@@ -403,7 +403,7 @@ TEST_F(Choice, TheRushModeShowsTheRushList)
         DestroyAll(obj::album_obj);
         SetGame(var::game_mode, Value(mode));
         Show(11);
-        const int f = Drawn();
+        const int f = ChoicePagesDrawn();
         const std::vector<Call> title = GlintAt(f, 160, 142), author = GlintAt(f, 160, 22);
         ASSERT_EQ(title.size(), 1u);
         ASSERT_EQ(author.size(), 1u);
@@ -429,7 +429,7 @@ TEST_F(Choice, TheFanAndTheCover)
 {
     SetList("standard", {"a", "b", "c", "d", "e", "f", "g"});
     Show(11, 0, 3);
-    const int f = Drawn();
+    const int f = ChoicePagesDrawn();
     const std::vector<Call> outlines = In(f, "draw_rect_outline");
     ASSERT_EQ(outlines.size(), 8u);
     EXPECT_EQ(std::vector<double>({outlines[0].N(0), outlines[0].N(1), outlines[0].N(2), outlines[0].N(3)}),
@@ -494,7 +494,7 @@ TEST_F(Choice, AnAlbumShownAgainLoadsNothing)
     WritePack("two", "{\"title\": \"Two\"}");
     SetList("standard", {"one", "two"});
     Show(11);
-    int f = Drawn();
+    int f = ChoicePagesDrawn();
     EXPECT_EQ(In(f, "load_file_buffer").size(), 1u);
     f = Pressing(kRight);
     EXPECT_EQ(In(f, "load_file_buffer").size(), 1u);
@@ -511,7 +511,7 @@ TEST_F(Choice, AnEmptyListShowsTheFrameAndOnlyGoesBack)
 {
     SetList("standard", {});
     Show(11);
-    int f = Drawn();
+    int f = ChoicePagesDrawn();
     EXPECT_FALSE(Exists(obj::album_obj));
     EXPECT_EQ(ArrowColours(f), std::make_pair(ColourOf(1), ColourOf(1)));
     EXPECT_EQ(In(f, "draw_rect_outline").size(), 1u);
@@ -541,14 +541,14 @@ TEST_F(Choice, APacksTextsAreDrawnAsPlainText)
     WritePack("odd", "{\"author\": \"[scale,x]\", \"title\": 42}");
     SetList("standard", {"odd"});
     Show(11);
-    int f = Drawn();
+    int f = ChoicePagesDrawn();
     ASSERT_EQ(GlintAt(f, 160, 22).size(), 1u);
     EXPECT_EQ(GlintAt(f, 160, 22)[0].S(2), "[[scale,x]");
     // The album object keeps only texts; a number in its record is drawn as its digits.
     const Value record = Harness::Call("ds_list_find_value", {Album(var::tracklist), Value(0)});
     Harness::Call("ds_map_replace", {record, Value("title"), Value(42)});
     Harness::Call("ds_map_replace", {record, Value("author"), Value("[wave]#[c_red]")});
-    f = Drawn();
+    f = ChoicePagesDrawn();
     ASSERT_EQ(GlintAt(f, 160, 142).size(), 1u);
     EXPECT_EQ(GlintAt(f, 160, 142)[0].S(2), "42");
     EXPECT_EQ(GlintAt(f, 160, 22)[0].S(2), "[[wave] [[c_red]");

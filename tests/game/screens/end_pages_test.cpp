@@ -13,7 +13,7 @@ using namespace menu_walk;
 
 namespace {
 
-const bool s_environment = vx_test::FileEnvironment<GameWithAudio>(__FILE__);
+const bool s_endPagesEnvironment = vx_test::FileEnvironment<GameWithAudio>(__FILE__);
 
 constexpr int kKeyX = 88, kKeyZ = 90, kKeyTab = 9, kKeyEsc = 27, kKeyEnter = 13, kKeyQ = 81;
 constexpr int kMainMenu = 1, kGameEnd = 4, kNewTetrad = 6, kFalling = 7, kPaused = 11, kEndgame = 12;
@@ -23,12 +23,12 @@ const char* const kPlayer = "Rook";
 
 kvl::Target GameObj() { return kvl::Object(obj::game_obj); }
 double GameNum(int v, int index = ARRAY_INDEX_NO_INDEX) { return kvl::Real(kvl::Get(GameObj(), v, index)); }
-Value AsGame(int script, std::initializer_list<Value> args = {})
+Value EndPagesAsGame(int script, std::initializer_list<Value> args = {})
 {
     CInstance* self = VXKVL_FindInstance(obj::game_obj);
     return kvl::Script(self, self, script, args);
 }
-void DestroyAll(int object)
+void EndPagesDestroyAll(int object)
 {
     if (Exists(object)) Harness::Call("instance_destroy", {Value(object)});
 }
@@ -132,9 +132,9 @@ ListDrawn DrawnList(int frame, int page, double x)
 // No toast and no tutorial picture of an earlier game in the pictures.
 void Quiet()
 {
-    DestroyAll(obj::notification_obj);
+    EndPagesDestroyAll(obj::notification_obj);
     Harness::Call("ds_list_clear", {kvl::Get(GameObj(), var::notification_list)});
-    DestroyAll(obj::demo_tutorial_obj);
+    EndPagesDestroyAll(obj::demo_tutorial_obj);
 }
 
 class EndPages : public ::testing::Test {
@@ -151,8 +151,8 @@ protected:
         t.Script<scr::quit_to_menu>();
         t.Script<scr::restart_gameplay>();
         t.Script<scr::go_to_settings>();
-        AsGame(scr::add_player_entry, {Value(kPlayer)});
-        AsGame(scr::select_player, {Value(kPlayer)});
+        EndPagesAsGame(scr::add_player_entry, {Value(kPlayer)});
+        EndPagesAsGame(scr::select_player, {Value(kPlayer)});
         // Shake, bloom, ripple and particles off: the pictures show the pages, not chance.
         for (int slot : {2, 6, 7, 8}) SetSetting(slot, Value(0));
         kvl::Set(kvl::Object(obj::input_obj), var::mode, Value(0));
@@ -164,15 +164,15 @@ protected:
     // released, the controller in the main menu.
     static void Leave()
     {
-        AsGame(scr::destroy_board);
+        EndPagesAsGame(scr::destroy_board);
         for (int object :
              {obj::menu_obj, obj::gameover_obj, obj::fade_obj, obj::steam_leaderboards_obj, obj::album_obj})
-            DestroyAll(object);
+            EndPagesDestroyAll(object);
         CInstance* audio = VXKVL_FindInstance(obj::audio_obj);
         kvl::Script(audio, audio, scr::cleanup_audio);
         kvl::Set(kvl::Object(obj::audio_obj), var::state, Value(0));
         kvl::Set(GameObj(), var::state, Value(kMainMenu));
-        AsGame(scr::zero_input);
+        EndPagesAsGame(scr::zero_input);
         ASSERT_TRUE(Game()->Step(1)) << Game()->Console();
     }
 
@@ -188,7 +188,7 @@ protected:
         AsMenu(scr::start_gameplay);
         for (int i = 0; i < 20 && GameNum(var::state) != kNewTetrad; ++i) {
             EXPECT_TRUE(Game()->Step(1)) << Game()->Console();
-            DestroyAll(obj::fade_obj);
+            EndPagesDestroyAll(obj::fade_obj);
         }
         EXPECT_EQ(GameNum(var::state), kNewTetrad);
         // The same pieces whatever games came before.
@@ -472,11 +472,12 @@ TEST_F(EndPages, TheEndPageShowsTheScoreAgainstTheBestInTheColourOfAMatch)
         const struct {
             std::string text;
             double y;
-        } lines[] = {{Str(Text("endgame_score")), top},
-                     {r.scoreText, top + 14},
-                     {Str(Text("endgame_high_score")), top + 29},
-                     {r.bestText ? std::string(r.bestText) : Str(AsGame(scr::format_number_string, {Value(r.list[0])})),
-                      top + 43}};
+        } lines[] = {
+            {Str(Text("endgame_score")), top},
+            {r.scoreText, top + 14},
+            {Str(Text("endgame_high_score")), top + 29},
+            {r.bestText ? std::string(r.bestText) : Str(EndPagesAsGame(scr::format_number_string, {Value(r.list[0])})),
+             top + 43}};
         for (const auto& l : lines) {
             std::vector<Call> drawn;
             for (const Call& c : TextsDrawn(frame, l.text))

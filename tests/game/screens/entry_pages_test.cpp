@@ -22,7 +22,7 @@ public:
         ASSERT_TRUE(game->Start()) << game->Error();
     }
 };
-const bool s_environment = vx_test::FileEnvironment<GameWithSound>(__FILE__);
+const bool s_entryPagesEnvironment = vx_test::FileEnvironment<GameWithSound>(__FILE__);
 
 constexpr int kTolerance = 8;
 // The engine's draw alpha is kept as a byte.

@@ -11,7 +11,7 @@ namespace {
 
 using namespace screen_pages;
 
-const bool s_environment = vx_test::FileEnvironment<game_harness::OneGame>(__FILE__);
+const bool s_leaderboardPageEnvironment = vx_test::FileEnvironment<game_harness::OneGame>(__FILE__);
 
 constexpr int kBoards = 14, kMainMenu = 9;
 enum Status { loading = 0, loaded = 1, failed = 2, reload = 3 };

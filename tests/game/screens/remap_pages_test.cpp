@@ -11,7 +11,7 @@ using namespace menu_walk;
 
 namespace {
 
-const bool s_environment = vx_test::FileEnvironment<game_harness::OneGame>(__FILE__);
+const bool s_remapPagesEnvironment = vx_test::FileEnvironment<game_harness::OneGame>(__FILE__);
 
 constexpr int kTolerance = 2;
 constexpr int kKeys = 19, kPads = 20;

@@ -13,9 +13,9 @@ namespace {
 
 using namespace screen_pages;
 
-const bool s_environment = vx_test::FileEnvironment<game_harness::OneGame>(__FILE__);
+const bool s_scrollingPagesEnvironment = vx_test::FileEnvironment<game_harness::OneGame>(__FILE__);
 
-constexpr int kStats = 13, kCredits = 12, kMainMenu = 9;
+constexpr int kStats = 13, kCredits = 12, kScrollingPagesMainMenu = 9;
 
 double Scroll() { return kvl::Real(Menu(var::page_scroll)); }
 
@@ -116,7 +116,7 @@ TEST_F(ScrollingPages, LeavingDestroysTheTableAndTheNextVisitReadsAfresh)
     ASSERT_TRUE(std::filesystem::remove(settings));
     Press({kCancel});
     EXPECT_TRUE(std::filesystem::exists(settings));
-    EXPECT_EQ(Page(), kMainMenu);
+    EXPECT_EQ(Page(), kScrollingPagesMainMenu);
     EXPECT_FALSE(Exists(obj::stats_obj));
     EXPECT_EQ(Scroll(), 0);
     EXPECT_EQ(Selected(0), 0);
@@ -128,7 +128,7 @@ TEST_F(ScrollingPages, LeavingDestroysTheTableAndTheNextVisitReadsAfresh)
     ASSERT_TRUE(Game().Step(1));
     EXPECT_TRUE(LooksLike("stats_scrolled"));
     Press({kEsc});
-    EXPECT_EQ(Page(), kMainMenu);
+    EXPECT_EQ(Page(), kScrollingPagesMainMenu);
 }
 
 // ---- credits ------------------------------------------------------------------------------------
@@ -205,7 +205,7 @@ TEST_F(ScrollingPages, TheCreditsStartBelowTheScreenAndNeverScrollBack)
     EXPECT_TRUE(LooksLike("credits_mid_roll"));
     // Cancel in the middle, then the next visit from the start.
     Press({kCancel});
-    EXPECT_EQ(Page(), kMainMenu);
+    EXPECT_EQ(Page(), kScrollingPagesMainMenu);
     EXPECT_EQ(Scroll(), 0);
     OpenCredits();
     EXPECT_NEAR(Scroll(), 5 * 0.016667, 1e-6);
@@ -222,7 +222,7 @@ TEST_F(ScrollingPages, TheCreditsGoBackByThemselvesOnceTheRollHasPassedTheTop)
     ASSERT_TRUE(Game().Step(1));
     EXPECT_EQ(Page(), kCredits);
     ASSERT_TRUE(Game().Step(1));
-    EXPECT_EQ(Page(), kMainMenu);
+    EXPECT_EQ(Page(), kScrollingPagesMainMenu);
     EXPECT_EQ(Scroll(), 0);
     EXPECT_EQ(Selected(1), 0);
     EXPECT_EQ(Selected(0), 3);

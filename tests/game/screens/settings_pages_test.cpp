@@ -13,9 +13,9 @@ using namespace menu_walk;
 
 namespace {
 
-const bool s_environment = vx_test::FileEnvironment<GameWithAudio>(__FILE__);
+const bool s_settingsPagesEnvironment = vx_test::FileEnvironment<GameWithAudio>(__FILE__);
 
-constexpr int kTolerance = 2;
+constexpr int kSettingsPagesTolerance = 2;
 constexpr int kHighlightY = 62;  // the highlighted row's line at 320 x 180
 constexpr int kLabelX = 120, kValueX = 136;
 
@@ -42,11 +42,11 @@ protected:
 
 std::string Stored(const std::string& name) { return "settings_" + name; }
 
-void ExpectScreen(const std::string& name)
+void SettingsPagesExpectScreen(const std::string& name)
 {
     std::string report;
-    EXPECT_TRUE(
-        game_harness::MatchesScreen(Harness::Screenshot(), Stored(name), kTolerance, testing::TempDir(), &report))
+    EXPECT_TRUE(game_harness::MatchesScreen(Harness::Screenshot(), Stored(name), kSettingsPagesTolerance,
+                                            testing::TempDir(), &report))
         << report;
 }
 
@@ -240,7 +240,7 @@ TEST_F(Settings, TheWalkThroughThePagesByKeys)
         EXPECT_EQ(Page(), s.page);
         if (pages.empty() || pages.back() != Page()) pages.push_back(Page());
         if (Page() >= 15 && Page() <= 18) ExpectRowsDrawn(Page());
-        if (s.picture) ExpectScreen(std::string("walk_") + s.picture);
+        if (s.picture) SettingsPagesExpectScreen(std::string("walk_") + s.picture);
     }
     EXPECT_EQ(pages, (std::vector<int>{15, 16, 15, 17, 15, 18, 19, 18, 20, 18, 15, 9}));
 
@@ -507,7 +507,7 @@ TEST_F(Settings, TheDescriptionBandAndThePalettesAuthor)
     const std::vector<double> twoLines = bands(frame);
     ASSERT_EQ(twoLines.size(), 2u);
     EXPECT_EQ(twoLines[0] - twoLines[1], 2);
-    ExpectScreen("author");
+    SettingsPagesExpectScreen("author");
     // The author only on the settings page's first row.
     Show(15, 1);
     Idle();
@@ -530,7 +530,7 @@ TEST_F(Settings, ASliderMidwayAndTheOpacityItSets)
     AsMenu(scr::create_settings_menu);
     Show(17, 0);
     Idle();
-    ExpectScreen("page17_midway");
+    SettingsPagesExpectScreen("page17_midway");
     // The landing cells follow the slider as it moves.
     Game()->KeyDownAt(Game()->Frame(), kLeft);
     Idle(64);

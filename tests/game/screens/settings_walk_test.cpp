@@ -16,10 +16,10 @@ using namespace menu_walk;
 
 namespace {
 
-const bool s_environment = vx_test::FileEnvironment<GameWithAudio>(__FILE__);
+const bool s_settingsWalkEnvironment = vx_test::FileEnvironment<GameWithAudio>(__FILE__);
 
-constexpr int kHighlightY = 62;
-constexpr int kLabelX = 120, kValueX = 136;  // the settings lists
+constexpr int kSettingsWalkHighlightY = 62;
+constexpr int kSettingsWalkLabelX = 120, kSettingsWalkValueX = 136;  // the settings lists
 constexpr int kRemapLabelX = 88, kEntryX = 104;
 constexpr int kPromptY = 160, kBackPromptX = 8, kConfirmPromptX = 312;
 constexpr int kBar = 96;
@@ -127,7 +127,7 @@ double Palette(int k) { return kvl::Real(Colour(k)); }
 
 // The calls of one name made in one frame, those that `keep` keeps.
 template <typename Keep>
-std::vector<Call> Drawn(int frame, const char* name, Keep keep)
+std::vector<Call> SettingsWalkDrawn(int frame, const char* name, Keep keep)
 {
     std::vector<Call> out;
     for (const Call& c : Trace::Get().Of(name, frame))
@@ -145,7 +145,7 @@ int MenuFontHeight()
 // A text drawn once by draw_text in the frame at (x, y) in the colour, fade and alignment given.
 void ExpectText(int frame, const std::string& text, double x, double y, double colour, double alpha, int halign)
 {
-    const auto at = Drawn(frame, "draw_text", [&](const Call& c) { return c.S(2) == text && c.N(1) == y; });
+    const auto at = SettingsWalkDrawn(frame, "draw_text", [&](const Call& c) { return c.S(2) == text && c.N(1) == y; });
     ASSERT_EQ(at.size(), 1u) << "\"" << text << "\" at y " << y;
     EXPECT_EQ(at[0].N(0), x) << text;
     EXPECT_EQ(at[0].colour, colour) << text;
@@ -156,9 +156,10 @@ void ExpectText(int frame, const std::string& text, double x, double y, double c
 // A text the text renderer drew once in the frame at (x, y) in the blend given.
 void ExpectGlint(int frame, const std::string& text, double x, double y, double colour, double alpha = 1)
 {
-    const auto at = Drawn(frame, "glint_draw", [&](const Call& c) { return c.S(2) == text; });
+    const auto at = SettingsWalkDrawn(frame, "glint_draw", [&](const Call& c) { return c.S(2) == text; });
     std::string seen;
-    for (const Call& c : Drawn(frame, "glint_draw", [&](const Call& c) { return c.N(1) == y; })) seen += " \"" + c.S(2) + "\"";
+    for (const Call& c : SettingsWalkDrawn(frame, "glint_draw", [&](const Call& c) { return c.N(1) == y; }))
+        seen += " \"" + c.S(2) + "\"";
     ASSERT_EQ(at.size(), 1u) << "\"" << text << "\"; drawn at y " << y << ":" << seen;
     EXPECT_EQ(at[0].N(0), x) << text;
     EXPECT_EQ(at[0].N(1), y) << text;
@@ -172,13 +173,14 @@ void ExpectPrompts(int frame, bool back)
     const std::string ok = KeyName(88) + " = " + T("prompt_ok"), cancel = KeyName(90) + " = " + T("prompt_back");
     ExpectGlint(frame, ok, kConfirmPromptX, kPromptY, Palette(2));
     if (back) ExpectGlint(frame, cancel, kBackPromptX, kPromptY, Palette(2));
-    else EXPECT_TRUE(Drawn(frame, "glint_draw", [&](const Call& c) { return c.S(2) == cancel; }).empty());
+    else EXPECT_TRUE(SettingsWalkDrawn(frame, "glint_draw", [&](const Call& c) { return c.S(2) == cancel; }).empty());
 }
 
 // The band's text across the top, centred at 160 in the text colour.
 void ExpectDescription(int frame, const std::string& text)
 {
-    const auto band = Drawn(frame, "draw_text_ext", [](const Call& c) { return c.N(0) == 160 && c.N(1) == 3; });
+    const auto band =
+        SettingsWalkDrawn(frame, "draw_text_ext", [](const Call& c) { return c.N(0) == 160 && c.N(1) == 3; });
     ASSERT_EQ(band.size(), 1u);
     EXPECT_EQ(band[0].S(2), text);
     EXPECT_EQ(band[0].colour, Palette(2));
@@ -187,7 +189,7 @@ void ExpectDescription(int frame, const std::string& text)
 // The row marker left of the highlighted label, in the marker colour.
 void ExpectMarker(int frame, double labelX, double y)
 {
-    const auto marks = Drawn(frame, "draw_sprite_ext", [&](const Call& c) {
+    const auto marks = SettingsWalkDrawn(frame, "draw_sprite_ext", [&](const Call& c) {
         return c.N(0) == int(spr::block_spr) && c.N(1) == 3 && c.N(3) == y + 8;
     });
     ASSERT_EQ(marks.size(), 1u);
@@ -198,7 +200,7 @@ void ExpectMarker(int frame, double labelX, double y)
 // The page-turn arrow at the value column.
 void ExpectArrow(int frame, double x, double y, double colour, double alpha)
 {
-    const auto arrows = Drawn(frame, "draw_sprite_ext", [&](const Call& c) {
+    const auto arrows = SettingsWalkDrawn(frame, "draw_sprite_ext", [&](const Call& c) {
         return c.N(0) == int(spr::page_turn_spr) && c.N(2) == x && c.N(3) == y + 3;
     });
     ASSERT_EQ(arrows.size(), 1u) << "arrow at y " << y;
@@ -216,29 +218,31 @@ void ExpectSettingsPage(int page)
     for (int i = 0; i < int(rows.size()); ++i) {
         const Want& w = rows[i];
         SCOPED_TRACE(w.label);
-        const double alpha = 1 - std::abs(i - sel) / 5.0, y = kHighlightY + 20 * (i - sel);
+        const double alpha = 1 - std::abs(i - sel) / 5.0, y = kSettingsWalkHighlightY + 20 * (i - sel);
         const double colour = Palette(i == sel ? 3 : 2);
         const std::string label = T(w.label);
         if (alpha <= 0) {
-            EXPECT_TRUE(Drawn(frame, "draw_text", [&](const Call& c) { return c.S(2) == label; }).empty());
+            EXPECT_TRUE(SettingsWalkDrawn(frame, "draw_text", [&](const Call& c) { return c.S(2) == label; }).empty());
             continue;
         }
-        ExpectText(frame, label, kLabelX, y, colour, alpha, 2);
+        ExpectText(frame, label, kSettingsWalkLabelX, y, colour, alpha, 2);
         const Value setting = w.kind == kPageTurn ? Value(0) : Setting(w.slot);
         if (w.kind == kToggle) {
-            ExpectText(frame, T(kvl::Truthy(setting) ? "settings_on" : "settings_off"), kValueX, y, colour, alpha, 0);
+            ExpectText(frame, T(kvl::Truthy(setting) ? "settings_on" : "settings_off"), kSettingsWalkValueX, y, colour,
+                       alpha, 0);
         } else if (w.kind == kSelect) {
             const int v = kvl::Int(setting);
             const std::string option = w.options.empty()                ? Str(kvl::Slot(game_values::Game(var::palette_names), v))
                                        : std::string(w.options[0]) == "#" ? std::to_string(v)
                                                                           : T(w.options.at(v));
-            ExpectText(frame, option, kValueX, y, colour, alpha, 0);
+            ExpectText(frame, option, kSettingsWalkValueX, y, colour, alpha, 0);
         } else if (w.kind == kSlider) {
-            const double kx = kValueX + kBar * kvl::Real(setting);
-            const auto bars = Drawn(frame, "draw_rectangle", [&](const Call& c) { return c.N(1) >= y && c.N(1) <= y + 8; });
+            const double kx = kSettingsWalkValueX + kBar * kvl::Real(setting);
+            const auto bars = SettingsWalkDrawn(frame, "draw_rectangle",
+                                                [&](const Call& c) { return c.N(1) >= y && c.N(1) <= y + 8; });
             ASSERT_EQ(bars.size(), 2u);
             EXPECT_EQ(std::vector<double>({bars[0].N(0), bars[0].N(1), bars[0].N(2), bars[0].N(3)}),
-                      std::vector<double>({kValueX, y + 7, kValueX + kBar, y + 8}));
+                      std::vector<double>({kSettingsWalkValueX, y + 7, kSettingsWalkValueX + kBar, y + 8}));
             EXPECT_EQ(std::vector<double>({bars[1].N(0), bars[1].N(1), bars[1].N(2), bars[1].N(3)}),
                       std::vector<double>({kx - 1, y + 4, kx + 1, y + 11}));
             for (const Call& b : bars) {
@@ -246,10 +250,10 @@ void ExpectSettingsPage(int page)
                 EXPECT_NEAR(b.alpha, alpha, 1e-6);
             }
         } else if (w.kind == kPageTurn) {
-            ExpectArrow(frame, kValueX, y, colour, alpha);
+            ExpectArrow(frame, kSettingsWalkValueX, y, colour, alpha);
         }
     }
-    ExpectMarker(frame, kLabelX, kHighlightY);
+    ExpectMarker(frame, kSettingsWalkLabelX, kSettingsWalkHighlightY);
     const Value authors = game_values::Game(var::palette_authors);
     const std::string author = Str(kvl::Slot(authors, kvl::Int(Setting(0))));
     ExpectDescription(frame, page == 15 && sel == 0 && !author.empty() ? T("settings_palette_by") + "\n" + author
@@ -268,7 +272,7 @@ void ExpectRemapPage(int page)
     for (int i = 0; i < int(rows.size()); ++i) {
         const RemapWant& w = rows[i];
         SCOPED_TRACE(w.label);
-        const double alpha = 1 - std::abs(i - sel) / 5.0, y = kHighlightY + 20 * (i - sel);
+        const double alpha = 1 - std::abs(i - sel) / 5.0, y = kSettingsWalkHighlightY + 20 * (i - sel);
         const double colour = Palette(i == sel ? 3 : 2);
         if (alpha <= 0) continue;
         ExpectText(frame, T(w.label), kRemapLabelX, y, colour, alpha, 2);
@@ -281,7 +285,8 @@ void ExpectRemapPage(int page)
             entries.push_back(page == 19 ? KeyName(code) : Str(AsMenu(scr::get_key_string, {Value(code)})));
         if (codes.size() < 3) entries.push_back("[plus_spr]");
         if (codes.size() >= 2) entries.push_back("[trash_spr]");
-        const auto drawn = Drawn(frame, "glint_draw", [&](const Call& c) { return c.N(1) == y && c.N(0) >= kEntryX; });
+        const auto drawn =
+            SettingsWalkDrawn(frame, "glint_draw", [&](const Call& c) { return c.N(1) == y && c.N(0) >= kEntryX; });
         ASSERT_EQ(drawn.size(), entries.size());
         for (size_t j = 0; j < entries.size(); ++j) {
             EXPECT_EQ(drawn[j].S(2), "[fa_left]" + entries[j] + " ");
@@ -291,7 +296,7 @@ void ExpectRemapPage(int page)
             else EXPECT_GE(drawn[j].N(0) - drawn[j - 1].N(0), 48) << entries[j];
         }
     }
-    ExpectMarker(frame, kRemapLabelX, kHighlightY);
+    ExpectMarker(frame, kRemapLabelX, kSettingsWalkHighlightY);
     ExpectDescription(frame, sel == 1 || sel == 2 ? T(rows[sel].description) + "\n" + T("mapping_affects_all_profiles")
                                                   : T(rows[sel].description));
     ExpectPrompts(frame, false);

@@ -19,11 +19,11 @@ using drawn_texts::PromptDrawn;
 
 namespace {
 
-const bool s_environment = vx_test::FileEnvironment<GameWithAudio>(__FILE__);
+const bool s_walkEnvironment = vx_test::FileEnvironment<GameWithAudio>(__FILE__);
 
 constexpr int kHardDrop = 40, kSpinRight = 88;
-constexpr int kWarning = 0, kTitle = 1, kPausePage = 2, kMainMenu = 9, kModes = 10, kAlbums = 11, kEnd = 21;
-constexpr int kNewTetrad = 6, kFalling = 7, kPaused = 11, kEndOfGame = 12;
+constexpr int kWarning = 0, kTitle = 1, kPausePage = 2, kWalkMainMenu = 9, kModes = 10, kAlbums = 11, kEnd = 21;
+constexpr int kWalkNewTetrad = 6, kWalkFalling = 7, kWalkPaused = 11, kEndOfGame = 12;
 
 int GameState() { return kvl::Int(kvl::Get(kvl::Object(obj::game_obj), var::state)); }
 bool HasMenu() { return Exists(obj::menu_obj); }
@@ -207,7 +207,7 @@ TEST(Walk, FromTheWarningThroughAGameAndBackByKeysAlone)
     EXPECT_TRUE(screen_pages::LooksLike("walk_title"));
     Hold(kSpinLeft, 20);
     Hold(kSpinRight, 20);
-    ASSERT_TRUE(StepUntil([] { return Page() == kMainMenu; }, 600)) << "both spins open the main menu";
+    ASSERT_TRUE(StepUntil([] { return Page() == kWalkMainMenu; }, 600)) << "both spins open the main menu";
     ASSERT_TRUE(StepUntil(
         [] {
             for (int verb : {7, 8, 10, 11})
@@ -238,23 +238,23 @@ TEST(Walk, FromTheWarningThroughAGameAndBackByKeysAlone)
     Press({kConfirm});
     ASSERT_TRUE(StepUntil([] { return !HasMenu(); }, 600))
         << "the album starts the game and the menus go; album page state " << kvl::Int(Menu(var::state));
-    ASSERT_TRUE(StepUntil([] { return GameState() == kNewTetrad || GameState() == kFalling; }, 900))
+    ASSERT_TRUE(StepUntil([] { return GameState() == kWalkNewTetrad || GameState() == kWalkFalling; }, 900))
         << "play begins once the opening fade has cleared; state " << GameState();
 
     // Pause, then resume with the pause verb.
     Game()->Step(20);
     Press({kPause});
-    ASSERT_TRUE(StepUntil([] { return GameState() == kPaused && HasMenu() && Page() == kPausePage; }, 30))
+    ASSERT_TRUE(StepUntil([] { return GameState() == kWalkPaused && HasMenu() && Page() == kPausePage; }, 30))
         << "the pause verb pauses on the pause page; state " << GameState();
     Game()->Step(10);
     EXPECT_TRUE(Drew(LastFrame(), PauseTexts()));
     EXPECT_TRUE(screen_pages::LooksLike("walk_pause"));
     Press({kPause});
-    ASSERT_TRUE(StepUntil([] { return GameState() != kPaused; }, 30)) << "the pause verb resumes";
+    ASSERT_TRUE(StepUntil([] { return GameState() != kWalkPaused; }, 30)) << "the pause verb resumes";
 
     // Hard drops until a spawn is blocked: the overlay, then both spins to the end page.
     for (int i = 0; i < 1500 && !Exists(obj::gameover_obj); ++i) {
-        if (GameState() == kFalling) Press({kHardDrop});
+        if (GameState() == kWalkFalling) Press({kHardDrop});
         ASSERT_TRUE(Game()->Step(3)) << "the game ended while pieces were dropped";
     }
     ASSERT_TRUE(Exists(obj::gameover_obj)) << "a full board shows the game-over overlay";
