@@ -18,7 +18,9 @@ const SdlLibrary* Open()
 {
     // Kept open for the process: the GL driver SDL loads, its threads and the devices' callbacks
     // live as long, and the leak checker can still place what they keep.
-    void* lib = dlopen(kSdlLibrary, RTLD_NOW | RTLD_LOCAL);
+    // Bound lazily, as the loader binds a linked library: bound now, the calls of SDL's four dozen
+    // libraries that the runner never reaches would be bound at every start.
+    void* lib = dlopen(kSdlLibrary, RTLD_LAZY | RTLD_LOCAL);
     if (!lib) {
         const char* why = dlerror();
         s_error = why ? why : kSdlLibrary;
