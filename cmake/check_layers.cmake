@@ -10,9 +10,11 @@
 set(layer_core 0)
 # The rendering back end serves drawing, layers and the buffers' surface exchange.
 set(layer_gfx 1)
-foreach(m audio data draw platform script sequence vm)
+foreach(m data draw platform script sequence vm)
   set(layer_${m} 2)
 endforeach()
+# The sound devices call SDL through the platform's one table of SDL's functions.
+set(layer_audio 3)
 # Network events carry their payloads in buffers and their results in maps.
 set(layer_net 3)
 set(layer_instance 4)

@@ -7,6 +7,7 @@
 #include "runner/core/console.h"
 #include "runner/core/memory.h"
 #include "runner/core/ring_buffer.h"
+#include "runner/platform/sdl_library.h"
 
 namespace {
 
@@ -30,24 +31,28 @@ ALCdevice_capture_sdl* ALCdevice_capture_sdl::GetCaptureDevice(const char*)
 
 bool ALCdevice_capture_sdl::openRecording(int rate, int frames)
 {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        rel_csol->Output("Error : openRecording : SDL audio could not start: %s\n", SDL_GetError());
+    if (!Sdl_Library()) {
+        rel_csol->Output("Error : openRecording : SDL audio could not start: %s\n", Sdl_LoadError());
+        return false;
+    }
+    if (Sdl().InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        rel_csol->Output("Error : openRecording : SDL audio could not start: %s\n", Sdl().GetError());
         return false;
     }
     SDL_AudioSpec want{};
     SDL_AudioSpec preferred{};
     want.freq = rate;
-    if (SDL_GetDefaultAudioInfo(nullptr, &preferred, 1) == 0 && preferred.freq > 0) want.freq = preferred.freq;
+    if (Sdl().GetDefaultAudioInfo(nullptr, &preferred, 1) == 0 && preferred.freq > 0) want.freq = preferred.freq;
     want.format = AUDIO_S16SYS;
     want.channels = 1;
     want.samples = 1024;
     want.callback = CaptureCallback;
     want.userdata = this;
     SDL_AudioSpec have{};
-    m_unit = SDL_OpenAudioDevice(nullptr, 1, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    m_unit = Sdl().OpenAudioDevice(nullptr, 1, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
     if (m_unit == 0) {
-        rel_csol->Output("Error : openRecording : SDL_OpenAudioDevice failed: %s\n", SDL_GetError());
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        rel_csol->Output("Error : openRecording : SDL_OpenAudioDevice failed: %s\n", Sdl().GetError());
+        Sdl().QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
     m_hardwareRate = have.freq;
@@ -66,9 +71,9 @@ void ALCdevice_capture_sdl::closeRecording()
     if (m_recording) stopRecording();
     // Closing waits for the callback, so the ring goes only after the device.
     if (m_unit != 0) {
-        SDL_CloseAudioDevice(m_unit);
+        Sdl().CloseAudioDevice(m_unit);
         m_unit = 0;
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        Sdl().QuitSubSystem(SDL_INIT_AUDIO);
     }
     delete m_ring;
     m_ring = nullptr;
@@ -82,13 +87,13 @@ void ALCdevice_capture_sdl::startRecording()
     closeRecording();
     if (!openRecording(kCaptureRate, kCaptureFrames)) return;
     m_recording = 1;
-    SDL_PauseAudioDevice(m_unit, 0);
+    Sdl().PauseAudioDevice(m_unit, 0);
 }
 
 void ALCdevice_capture_sdl::stopRecording()
 {
     m_recording = 0;
-    if (m_unit != 0) SDL_PauseAudioDevice(m_unit, 1);
+    if (m_unit != 0) Sdl().PauseAudioDevice(m_unit, 1);
 }
 
 int ALCdevice_capture_sdl::getRecordingDataLen()

@@ -6,6 +6,7 @@
 #include "runner/audio/audio_devices.h"
 #include "runner/audio/mixer.h"
 #include "runner/core/console.h"
+#include "runner/platform/sdl_library.h"
 
 namespace {
 
@@ -87,15 +88,19 @@ ALCdevice_sdl::~ALCdevice_sdl() { closePlayback(); }
 bool ALCdevice_sdl::openPlayback(const char*)
 {
     SilenceSoundLibraryErrors();
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        dbg_csol->Output("Error: SDL audio could not start: %s\n", SDL_GetError());
+    if (!Sdl_Library()) {
+        dbg_csol->Output("Error: SDL audio could not start: %s\n", Sdl_LoadError());
+        return false;
+    }
+    if (Sdl().InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        dbg_csol->Output("Error: SDL audio could not start: %s\n", Sdl().GetError());
         return false;
     }
     SDL_AudioSpec want{};
     SDL_AudioSpec preferred{};
     want.freq = 48000;
     want.channels = 2;
-    if (SDL_GetDefaultAudioInfo(nullptr, &preferred, 0) == 0) {
+    if (Sdl().GetDefaultAudioInfo(nullptr, &preferred, 0) == 0) {
         want.freq = preferred.freq;
         want.channels = preferred.channels;
     }
@@ -103,11 +108,11 @@ bool ALCdevice_sdl::openPlayback(const char*)
     want.samples = 1024;
     want.callback = RenderCallback;
     want.userdata = this;
-    m_unit = SDL_OpenAudioDevice(nullptr, 0, &want, &m_have,
-                                 SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+    m_unit = Sdl().OpenAudioDevice(nullptr, 0, &want, &m_have,
+                                   SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
     if (m_unit == 0) {
         // The caller falls back to the silent device and says so.
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        Sdl().QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
     return true;
@@ -117,9 +122,9 @@ void ALCdevice_sdl::closePlayback()
 {
     if (m_unit == 0) return;
     // Waits for a running callback, which takes the context lock: never call it holding that.
-    SDL_CloseAudioDevice(m_unit);
+    Sdl().CloseAudioDevice(m_unit);
     m_unit = 0;
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    Sdl().QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 bool ALCdevice_sdl::resetPlayback()
@@ -133,10 +138,10 @@ bool ALCdevice_sdl::resetPlayback()
         want.channels = 2;
         want.callback = RenderCallback;
         want.userdata = this;
-        SDL_CloseAudioDevice(m_unit);
-        m_unit = SDL_OpenAudioDevice(nullptr, 0, &want, &m_have, 0);
+        Sdl().CloseAudioDevice(m_unit);
+        m_unit = Sdl().OpenAudioDevice(nullptr, 0, &want, &m_have, 0);
         if (m_unit == 0) {
-            dbg_csol->Output("Error: resetPlayback : SDL_OpenAudioDevice failed: %s\n", SDL_GetError());
+            dbg_csol->Output("Error: resetPlayback : SDL_OpenAudioDevice failed: %s\n", Sdl().GetError());
             return false;
         }
     }
@@ -146,13 +151,13 @@ bool ALCdevice_sdl::resetPlayback()
 bool ALCdevice_sdl::startPlayback()
 {
     if (m_unit == 0) return false;
-    SDL_PauseAudioDevice(m_unit, 0);
+    Sdl().PauseAudioDevice(m_unit, 0);
     return true;
 }
 
 void ALCdevice_sdl::stopPlayback()
 {
-    if (m_unit != 0) SDL_PauseAudioDevice(m_unit, 1);
+    if (m_unit != 0) Sdl().PauseAudioDevice(m_unit, 1);
 }
 
 void ALCdevice_sdl::pausePlayback() { closePlayback(); }

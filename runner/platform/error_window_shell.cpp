@@ -1,12 +1,11 @@
 #include "runner/platform/error_window_shell.h"
 
-#include <SDL2/SDL.h>
-
 #include <cstdio>
 #include <string>
 
 #include "runner/core/error_window.h"
 #include "runner/platform/main_window.h"
+#include "runner/platform/sdl_library.h"
 #include "runner/platform/shell_host.h"
 
 void (*g_pfnShowInWindowMessage)(const char* text) = nullptr;
@@ -34,7 +33,7 @@ public:
         const std::string caption = DisplayedGameName.empty() ? std::string("Error") : DisplayedGameName + " - error";
         // Centred on the screen rather than over the window: a long text makes the box wider than
         // a small game's window, and placed over it the box runs off the screen.
-        if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), shown.c_str(), nullptr) == 0) return;
+        if (Sdl().ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), shown.c_str(), nullptr) == 0) return;
         if (g_pfnShowInWindowMessage) {
             // Also on standard error: the box in the window goes when the player closes it.
             ToStdErr(text);

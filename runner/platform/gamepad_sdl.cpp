@@ -1,6 +1,4 @@
 // The back end over SDL's game controllers: the one place the pads reach SDL.
-#include <SDL2/SDL.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -10,6 +8,7 @@
 #include "runner/platform/gamepad.h"
 #include "runner/platform/gamepad_backend.h"
 #include "runner/platform/gamepad_mapping.h"
+#include "runner/platform/sdl_library.h"
 
 namespace {
 
@@ -30,8 +29,8 @@ const int s_buttonOfConstant[16] = {11, 12, 13, 14, 15, 16, 21, 22, 25, 6, 24, 2
 
 void CloseSlot(int slot)
 {
-    if (s_controller[slot]) SDL_GameControllerClose(s_controller[slot]);
-    else if (s_joystick[slot]) SDL_JoystickClose(s_joystick[slot]);
+    if (s_controller[slot]) Sdl().GameControllerClose(s_controller[slot]);
+    else if (s_joystick[slot]) Sdl().JoystickClose(s_joystick[slot]);
     s_controller[slot] = nullptr;
     s_joystick[slot] = nullptr;
     s_deviceId[slot] = -1;
@@ -42,12 +41,12 @@ void CloseSlot(int slot)
 // tells apart by a token in the description, which SDL's names do not hold.
 std::string Description(SDL_GameController* c)
 {
-    const char* sdlName = c ? SDL_GameControllerName(c) : nullptr;
+    const char* sdlName = c ? Sdl().GameControllerName(c) : nullptr;
     std::string name = sdlName && *sdlName ? sdlName : "Unrecognised Controller";
     if (!c) return name;
-    const SDL_GameControllerType type = SDL_GameControllerGetType(c);
+    const SDL_GameControllerType type = Sdl().GameControllerGetType(c);
     const bool sony = type == SDL_CONTROLLER_TYPE_PS3 || type == SDL_CONTROLLER_TYPE_PS4 ||
-                      type == SDL_CONTROLLER_TYPE_PS5 || SDL_GameControllerGetVendor(c) == kSonyVendor;
+                      type == SDL_CONTROLLER_TYPE_PS5 || Sdl().GameControllerGetVendor(c) == kSonyVendor;
     std::string lower = name;
     for (char& ch : lower) ch = char(std::tolower(static_cast<unsigned char>(ch)));
     if (sony && lower.find("sony") == std::string::npos) name = "Sony " + name;
@@ -58,10 +57,10 @@ std::string Description(SDL_GameController* c)
 void OpenSlot(int slot, KVGamePad* pad)
 {
     CloseSlot(slot);
-    s_deviceId[slot] = SDL_JoystickGetDeviceInstanceID(slot);
-    if (SDL_IsGameController(slot)) s_controller[slot] = SDL_GameControllerOpen(slot);
-    if (!s_controller[slot]) s_joystick[slot] = SDL_JoystickOpen(slot);
-    SDL_JoystickGUID guid = SDL_JoystickGetDeviceGUID(slot);
+    s_deviceId[slot] = Sdl().JoystickGetDeviceInstanceID(slot);
+    if (Sdl().IsGameController(slot)) s_controller[slot] = Sdl().GameControllerOpen(slot);
+    if (!s_controller[slot]) s_joystick[slot] = Sdl().JoystickOpen(slot);
+    SDL_JoystickGUID guid = Sdl().JoystickGetDeviceGUID(slot);
     pad->FindMappingFromGUID(guid.data);
     pad->SetDeviceId(Description(s_controller[slot]).c_str());
 }
@@ -78,21 +77,21 @@ void ReadController(SDL_GameController* c, float* buttons, float* axes)
                                                       SDL_CONTROLLER_BUTTON_RIGHTSHOULDER};
     static const SDL_GameControllerButton kPad[4] = {SDL_CONTROLLER_BUTTON_DPAD_UP, SDL_CONTROLLER_BUTTON_DPAD_DOWN,
                                                      SDL_CONTROLLER_BUTTON_DPAD_LEFT, SDL_CONTROLLER_BUTTON_DPAD_RIGHT};
-    auto down = [c](SDL_GameControllerButton b) { return SDL_GameControllerGetButton(c, b) ? 1.0f : 0.0f; };
+    auto down = [c](SDL_GameControllerButton b) { return Sdl().GameControllerGetButton(c, b) ? 1.0f : 0.0f; };
     // SDL's buttons are on or off, so each value and its pressed flag agree.
     for (int i = 0; i < 6; ++i) buttons[i] = buttons[11 + i] = down(kFace[i]);
     buttons[6] = down(SDL_CONTROLLER_BUTTON_START);
     for (int i = 0; i < 4; ++i) buttons[7 + i] = buttons[17 + i] = down(kPad[i]);
-    buttons[21] = std::max(0.0f, Unit(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_TRIGGERLEFT)));
-    buttons[22] = std::max(0.0f, Unit(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_TRIGGERRIGHT)));
+    buttons[21] = std::max(0.0f, Unit(Sdl().GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_TRIGGERLEFT)));
+    buttons[22] = std::max(0.0f, Unit(Sdl().GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_TRIGGERRIGHT)));
     buttons[23] = down(SDL_CONTROLLER_BUTTON_RIGHTSTICK);
     buttons[24] = down(SDL_CONTROLLER_BUTTON_LEFTSTICK);
     buttons[25] = down(SDL_CONTROLLER_BUTTON_BACK);
     // SDL's vertical axes already read up as negative.
-    axes[0] = Unit(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTX));
-    axes[1] = Unit(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTY));
-    axes[2] = Unit(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_RIGHTX));
-    axes[3] = Unit(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_RIGHTY));
+    axes[0] = Unit(Sdl().GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTX));
+    axes[1] = Unit(Sdl().GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTY));
+    axes[2] = Unit(Sdl().GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_RIGHTX));
+    axes[3] = Unit(Sdl().GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_RIGHTY));
 }
 
 void Rumble(int slot, const KVGamePad* pad)
@@ -101,7 +100,7 @@ void Rumble(int slot, const KVGamePad* pad)
     if (l == s_sentLeft[slot] && r == s_sentRight[slot] && l == 0 && r == 0) return;
     // Renewed each step while the motors run, so they stop within a second of the game's
     // last word even if it never sets them back to 0.
-    SDL_GameControllerRumble(s_controller[slot], Uint16(l * 65535), Uint16(r * 65535), 1000);
+    Sdl().GameControllerRumble(s_controller[slot], Uint16(l * 65535), Uint16(r * 65535), 1000);
     s_sentLeft[slot] = l;
     s_sentRight[slot] = r;
 }
@@ -111,12 +110,16 @@ void Rumble(int slot, const KVGamePad* pad)
 bool GamepadStartSdl()
 {
     if (s_started) return true;
+    if (!Sdl_Library()) {
+        rel_csol->Output("Gamepads are not available: %s\n", Sdl_LoadError());
+        return false;
+    }
     // The pads are read once a step, in GamepadUpdateM. Left on, SDL would also update them
     // in every event pump: a second look for plugged devices each frame (a poll of each
     // hot-plug socket) whose values the step's own update replaces before anything reads them.
-    SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, "0");
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
-        rel_csol->Output("Gamepads are not available: %s\n", SDL_GetError());
+    Sdl().SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, "0");
+    if (Sdl().InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+        rel_csol->Output("Gamepads are not available: %s\n", Sdl().GetError());
         return false;
     }
     s_started = true;
@@ -144,8 +147,8 @@ void GamepadUpdateM()
     if (!s_started) return;
     GamepadTestPad_Step();
     // Takes in device changes and new values even when no one pumps the event queue.
-    SDL_GameControllerUpdate();
-    int devices = SDL_NumJoysticks();
+    Sdl().GameControllerUpdate();
+    int devices = Sdl().NumJoysticks();
     float buttons[kGamepadButtons], axes[kGamepadAxes];
     for (int slot = 0; slot < kGamepadSlots && slot < KVGamePad::msGamePadCount; ++slot) {
         KVGamePad* pad = KVGamePad::ms_ppGamePads[slot];
@@ -160,7 +163,7 @@ void GamepadUpdateM()
             continue;
         }
         // A device that moved up SDL's list takes over the slot, as it does on every platform.
-        if (s_deviceId[slot] != SDL_JoystickGetDeviceInstanceID(slot)) OpenSlot(slot, pad);
+        if (s_deviceId[slot] != Sdl().JoystickGetDeviceInstanceID(slot)) OpenSlot(slot, pad);
         if (SDL_GameController* c = s_controller[slot]) {
             s_padType[slot] = kPadTypeExtended;
             pad->UpdateCounts(kGamepadButtons, kGamepadAxes);
@@ -186,7 +189,7 @@ void GamepadQuitM()
     SetGamePadCount(0);
     SGamepadMapping::FreeDatabase();
     rel_csol->Output("GamepadQuitM\n");
-    if (s_started) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    if (s_started) Sdl().QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     s_started = false;
 }
 

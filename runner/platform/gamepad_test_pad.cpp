@@ -2,8 +2,6 @@
 // environment attaches, moves and detaches them through SDL, so a test game reads pads that go
 // through the same back end as real ones, and the motor speeds SDL hands a pad are written to the
 // console by step.
-#include <SDL2/SDL.h>
-
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +10,7 @@
 
 #include "runner/core/console.h"
 #include "runner/platform/gamepad_backend.h"
+#include "runner/platform/sdl_library.h"
 
 namespace {
 
@@ -81,19 +80,19 @@ void Attach(STestPad& pad, const std::string& ids)
     }
     desc.userdata = &pad;
     desc.Rumble = Rumble;
-    int index = SDL_JoystickAttachVirtualEx(&desc);
-    if (index < 0 || !(pad.joystick = SDL_JoystickOpen(index)))
-        rel_csol->Output("The test pad could not be attached: %s\n", SDL_GetError());
+    int index = Sdl().JoystickAttachVirtualEx(&desc);
+    if (index < 0 || !(pad.joystick = Sdl().JoystickOpen(index)))
+        rel_csol->Output("The test pad could not be attached: %s\n", Sdl().GetError());
 }
 
 void Detach(STestPad& pad)
 {
     if (!pad.joystick) return;
-    SDL_JoystickID id = SDL_JoystickInstanceID(pad.joystick);
-    SDL_JoystickClose(pad.joystick);
+    SDL_JoystickID id = Sdl().JoystickInstanceID(pad.joystick);
+    Sdl().JoystickClose(pad.joystick);
     pad.joystick = nullptr;
-    for (int i = 0; i < SDL_NumJoysticks(); ++i)
-        if (SDL_JoystickGetDeviceInstanceID(i) == id) SDL_JoystickDetachVirtual(i);
+    for (int i = 0; i < Sdl().NumJoysticks(); ++i)
+        if (Sdl().JoystickGetDeviceInstanceID(i) == id) Sdl().JoystickDetachVirtual(i);
 }
 
 // An axis value -1 to 1 as SDL's, rounded toward the centre so that a value at a threshold
@@ -108,8 +107,8 @@ bool Button(SDL_Joystick* j, const std::string& name, bool down)
 {
     for (const SButtonName& b : kButtons) {
         if (name != b.name) continue;
-        if (b.button >= 0) SDL_JoystickSetVirtualButton(j, b.button, down ? 1 : 0);
-        else SDL_JoystickSetVirtualAxis(j, b.axis, down ? 32767 : 0);
+        if (b.button >= 0) Sdl().JoystickSetVirtualButton(j, b.button, down ? 1 : 0);
+        else Sdl().JoystickSetVirtualAxis(j, b.axis, down ? 32767 : 0);
         return true;
     }
     return false;
@@ -129,14 +128,14 @@ void Apply(std::string action)
     if (eq != std::string::npos &&
         (action.compare(0, eq, "gp_axislh") == 0 || action.compare(0, eq, "gp_axislv") == 0)) {
         const int axis = action[eq - 1] == 'h' ? SDL_CONTROLLER_AXIS_LEFTX : SDL_CONTROLLER_AXIS_LEFTY;
-        SDL_JoystickSetVirtualAxis(j, axis, AxisValue(std::atof(action.c_str() + eq + 1)));
+        Sdl().JoystickSetVirtualAxis(j, axis, AxisValue(std::atof(action.c_str() + eq + 1)));
         return;
     }
     // The first forms: face button 1 down and up, the left stick all the way up and back.
-    if (action == "a") SDL_JoystickSetVirtualButton(j, SDL_CONTROLLER_BUTTON_A, 1);
-    else if (action == "-a") SDL_JoystickSetVirtualButton(j, SDL_CONTROLLER_BUTTON_A, 0);
-    else if (action == "up") SDL_JoystickSetVirtualAxis(j, SDL_CONTROLLER_AXIS_LEFTY, -32768);
-    else if (action == "centre") SDL_JoystickSetVirtualAxis(j, SDL_CONTROLLER_AXIS_LEFTY, 0);
+    if (action == "a") Sdl().JoystickSetVirtualButton(j, SDL_CONTROLLER_BUTTON_A, 1);
+    else if (action == "-a") Sdl().JoystickSetVirtualButton(j, SDL_CONTROLLER_BUTTON_A, 0);
+    else if (action == "up") Sdl().JoystickSetVirtualAxis(j, SDL_CONTROLLER_AXIS_LEFTY, -32768);
+    else if (action == "centre") Sdl().JoystickSetVirtualAxis(j, SDL_CONTROLLER_AXIS_LEFTY, 0);
     else rel_csol->Output("The test pad has no action %s\n", action.c_str());
 }
 
@@ -145,7 +144,7 @@ void Add(const char* script, int base)
 {
     // SDL drops pad presses while no window of the program has focus, and the off-screen window
     // of a test run never gets it.
-    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    Sdl().SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     std::string text(script);
     size_t at = 0;
     while (at < text.size()) {

@@ -1,6 +1,4 @@
 // The shell's host over SDL2: the one place outside the audio devices that calls SDL.
-#include <SDL2/SDL.h>
-
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -9,6 +7,7 @@
 #include "runner/core/startup_times.h"
 #include "runner/platform/gamepad_backend.h"
 #include "runner/platform/input_keys_sdl.h"
+#include "runner/platform/sdl_library.h"
 #include "runner/platform/shell_host.h"
 #include "runner/platform/shell_panel_process.h"
 #include "runner/platform/shell_prompt_sdl.h"
@@ -24,24 +23,30 @@ public:
 
     bool Start(bool headless) override
     {
+        // SDL is opened here rather than by the loader: without it nothing of the game can show.
+        if (!Sdl_Library()) {
+            dbg_csol->Output("Error: SDL2 could not be loaded: %s\n", Sdl_LoadError());
+            return false;
+        }
         // Without a display the off-screen driver still gives a real GL context, so a headless
         // run draws as a windowed one does.
-        if (headless || (!SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY") && !SDL_getenv("SDL_VIDEODRIVER")))
-            SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-        if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        if (headless ||
+            (!Sdl().getenv("DISPLAY") && !Sdl().getenv("WAYLAND_DISPLAY") && !Sdl().getenv("SDL_VIDEODRIVER")))
+            Sdl().SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        if (!Sdl().WasInit(SDL_INIT_VIDEO) && Sdl().InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             // A display that is named but cannot be reached: the game still runs, off screen.
-            dbg_csol->Output("SDL video could not start (%s): running off screen\n", SDL_GetError());
-            SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-            if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-                dbg_csol->Output("Error: SDL video could not start: %s\n", SDL_GetError());
+            dbg_csol->Output("SDL video could not start (%s): running off screen\n", Sdl().GetError());
+            Sdl().SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+            if (Sdl().InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+                dbg_csol->Output("Error: SDL video could not start: %s\n", Sdl().GetError());
                 return false;
             }
         }
         m_started = true;
         // Fingers are read as fingers; SDL's own mouse made of the first one would count twice.
-        SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-        const char* driver = SDL_GetCurrentVideoDriver();
-        m_headless = driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
+        Sdl().SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+        const char* driver = Sdl().GetCurrentVideoDriver();
+        m_headless = driver && (Sdl().strcmp(driver, "offscreen") == 0 || Sdl().strcmp(driver, "dummy") == 0);
         StartupTimes_End("video");
         LoadGL();
         return true;
@@ -69,62 +74,62 @@ public:
         StartupTimes_End("waiting for the GL driver");
         Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
         if (highDpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
-        m_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
-        if (!m_window) dbg_csol->Output("Error: the window could not be made: %s\n", SDL_GetError());
+        m_window = Sdl().CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+        if (!m_window) dbg_csol->Output("Error: the window could not be made: %s\n", Sdl().GetError());
         return m_window != nullptr;
     }
 
     void DestroyWindow() override
     {
-        if (m_window) SDL_DestroyWindow(m_window);
+        if (m_window) Sdl().DestroyWindow(m_window);
         m_window = nullptr;
     }
 
     void ShowWindow() override
     {
-        if (m_window) SDL_ShowWindow(m_window);
+        if (m_window) Sdl().ShowWindow(m_window);
     }
     void RaiseWindow() override
     {
-        if (m_window) SDL_RaiseWindow(m_window);
+        if (m_window) Sdl().RaiseWindow(m_window);
     }
     void SetTitle(const std::string& title) override
     {
-        if (m_window) SDL_SetWindowTitle(m_window, title.c_str());
+        if (m_window) Sdl().SetWindowTitle(m_window, title.c_str());
     }
     void SetContentSize(int w, int h) override
     {
-        if (m_window) SDL_SetWindowSize(m_window, w, h);
+        if (m_window) Sdl().SetWindowSize(m_window, w, h);
     }
     void GetContentSize(int* w, int* h) override
     {
         *w = *h = 0;
-        if (m_window) SDL_GetWindowSize(m_window, w, h);
+        if (m_window) Sdl().GetWindowSize(m_window, w, h);
     }
     void GetDrawableSize(int* w, int* h) override
     {
         *w = *h = 0;
-        if (m_window) SDL_GL_GetDrawableSize(m_window, w, h);
+        if (m_window) Sdl().GL_GetDrawableSize(m_window, w, h);
     }
     void SetPosition(int x, int y) override
     {
-        if (m_window) SDL_SetWindowPosition(m_window, x, y);
+        if (m_window) Sdl().SetWindowPosition(m_window, x, y);
     }
     void GetPosition(int* x, int* y) override
     {
         *x = *y = 0;
-        if (m_window) SDL_GetWindowPosition(m_window, x, y);
+        if (m_window) Sdl().GetWindowPosition(m_window, x, y);
     }
     void SetResizable(bool on) override
     {
-        if (m_window) SDL_SetWindowResizable(m_window, on ? SDL_TRUE : SDL_FALSE);
+        if (m_window) Sdl().SetWindowResizable(m_window, on ? SDL_TRUE : SDL_FALSE);
     }
     void SetSizeLimits(int minW, int minH, int maxW, int maxH) override
     {
         if (!m_window) return;
-        SDL_SetWindowMinimumSize(m_window, minW > 0 ? minW : 1, minH > 0 ? minH : 1);
+        Sdl().SetWindowMinimumSize(m_window, minW > 0 ? minW : 1, minH > 0 ? minH : 1);
         // SDL takes 0 as "no maximum" only for both sides at once; a large bound stands in for one.
-        SDL_SetWindowMaximumSize(m_window, maxW > 0 ? maxW : 16384, maxH > 0 ? maxH : 16384);
+        Sdl().SetWindowMaximumSize(m_window, maxW > 0 ? maxW : 16384, maxH > 0 ? maxH : 16384);
     }
     // Headless there is no desktop for a full-screen window to fill: the window keeps its size and
     // the host only remembers the state, so a game's full-screen setting changes nothing it draws.
@@ -134,19 +139,19 @@ public:
             m_headlessFullScreen = on;
             return m_window != nullptr;
         }
-        return m_window && SDL_SetWindowFullscreen(m_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
+        return m_window && Sdl().SetWindowFullscreen(m_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
     }
     bool IsFullScreen() override
     {
         if (m_headless) return m_window && m_headlessFullScreen;
-        return m_window && (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN) != 0;
+        return m_window && (Sdl().GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN) != 0;
     }
-    bool HasFocus() override { return m_window && (SDL_GetWindowFlags(m_window) & SDL_WINDOW_INPUT_FOCUS) != 0; }
+    bool HasFocus() override { return m_window && (Sdl().GetWindowFlags(m_window) & SDL_WINDOW_INPUT_FOCUS) != 0; }
     void WarpMouse(int x, int y) override
     {
-        if (m_window) SDL_WarpMouseInWindow(m_window, x, y);
+        if (m_window) Sdl().WarpMouseInWindow(m_window, x, y);
     }
-    void ShowCursor(bool on) override { SDL_ShowCursor(on ? SDL_ENABLE : SDL_DISABLE); }
+    void ShowCursor(bool on) override { Sdl().ShowCursor(on ? SDL_ENABLE : SDL_DISABLE); }
     void SetCursorShape(ShellCursor shape) override
     {
         static const SDL_SystemCursor kShapes[] = {
@@ -156,32 +161,32 @@ public:
         int i = int(shape);
         if (i < 0 || i >= int(sizeof kShapes / sizeof kShapes[0])) return;
         // Made once per shape and kept: SDL refers to the cursor in force until another is set.
-        if (!m_cursors[i]) m_cursors[i] = SDL_CreateSystemCursor(kShapes[i]);
-        if (m_cursors[i]) SDL_SetCursor(m_cursors[i]);
+        if (!m_cursors[i]) m_cursors[i] = Sdl().CreateSystemCursor(kShapes[i]);
+        if (m_cursors[i]) Sdl().SetCursor(m_cursors[i]);
     }
     int WindowDisplay() override
     {
-        int i = m_window ? SDL_GetWindowDisplayIndex(m_window) : 0;
+        int i = m_window ? Sdl().GetWindowDisplayIndex(m_window) : 0;
         return i < 0 ? 0 : i;
     }
 
     int DisplayCount() override
     {
-        int n = SDL_GetNumVideoDisplays();
+        int n = Sdl().GetNumVideoDisplays();
         return n < 0 ? 0 : n;
     }
 
     bool GetDisplay(int index, ShellDisplay* out) override
     {
         SDL_Rect r, u;
-        if (SDL_GetDisplayBounds(index, &r) != 0) return false;
-        if (SDL_GetDisplayUsableBounds(index, &u) != 0) u = r;
+        if (Sdl().GetDisplayBounds(index, &r) != 0) return false;
+        if (Sdl().GetDisplayUsableBounds(index, &u) != 0) u = r;
         out->bounds = {r.x, r.y, r.w, r.h};
         out->usable = {u.x, u.y, u.w, u.h};
         SDL_DisplayMode mode;
-        out->refresh = SDL_GetCurrentDisplayMode(index, &mode) == 0 ? float(mode.refresh_rate) : 0.0f;
+        out->refresh = Sdl().GetCurrentDisplayMode(index, &mode) == 0 ? float(mode.refresh_rate) : 0.0f;
         float ddpi = 0, hdpi = 0, vdpi = 0;
-        if (SDL_GetDisplayDPI(index, &ddpi, &hdpi, &vdpi) == 0) {
+        if (Sdl().GetDisplayDPI(index, &ddpi, &hdpi, &vdpi) == 0) {
             out->dpiX = hdpi;
             out->dpiY = vdpi;
         }
@@ -191,42 +196,42 @@ public:
     bool CreateContext(const ShellGLAttribs& a) override
     {
         if (!m_window) return false;
-        SDL_GL_ResetAttributes();
+        Sdl().GL_ResetAttributes();
         // Compatibility profile: the splash and the drawing core use GLSL 1.20 and client arrays.
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
-        SDL_GL_SetAttribute(SDL_GL_RED_SIZE, a.colourBits / 3);
-        SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, a.colourBits / 3);
-        SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, a.colourBits / 3);
-        SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, a.alphaBits);
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, a.depthBits);
-        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, a.stencilBits);
-        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, a.doubleBuffer ? 1 : 0);
-        m_context = SDL_GL_CreateContext(m_window);
+        Sdl().GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+        Sdl().GL_SetAttribute(SDL_GL_RED_SIZE, a.colourBits / 3);
+        Sdl().GL_SetAttribute(SDL_GL_GREEN_SIZE, a.colourBits / 3);
+        Sdl().GL_SetAttribute(SDL_GL_BLUE_SIZE, a.colourBits / 3);
+        Sdl().GL_SetAttribute(SDL_GL_ALPHA_SIZE, a.alphaBits);
+        Sdl().GL_SetAttribute(SDL_GL_DEPTH_SIZE, a.depthBits);
+        Sdl().GL_SetAttribute(SDL_GL_STENCIL_SIZE, a.stencilBits);
+        Sdl().GL_SetAttribute(SDL_GL_DOUBLEBUFFER, a.doubleBuffer ? 1 : 0);
+        m_context = Sdl().GL_CreateContext(m_window);
         if (!m_context) {
             dbg_csol->Output("GL context with depth %d stencil %d refused: %s\n", a.depthBits, a.stencilBits,
-                             SDL_GetError());
+                             Sdl().GetError());
             return false;
         }
-        SDL_GL_MakeCurrent(m_window, m_context);
+        Sdl().GL_MakeCurrent(m_window, m_context);
         return true;
     }
 
     void DestroyContext() override
     {
-        if (m_context) SDL_GL_DeleteContext(m_context);
+        if (m_context) Sdl().GL_DeleteContext(m_context);
         m_context = nullptr;
     }
 
-    void* GLProc(const char* name) override { return SDL_GL_GetProcAddress(name); }
+    void* GLProc(const char* name) override { return Sdl().GL_GetProcAddress(name); }
     void* NativeWindow() override { return m_window; }
     void* NativeContext() override { return m_context; }
     void SetSwapInterval(int interval) override
     {
-        if (m_context) SDL_GL_SetSwapInterval(interval);
+        if (m_context) Sdl().GL_SetSwapInterval(interval);
     }
     void Swap() override
     {
-        if (m_window && m_context) SDL_GL_SwapWindow(m_window);
+        if (m_window && m_context) Sdl().GL_SwapWindow(m_window);
     }
 
     bool PollEvent(ShellEvent* out) override
@@ -237,7 +242,7 @@ public:
         SDL_Event e;
         for (;;) {
             PollPanelProcess();
-            if (!SDL_PollEvent(&e)) {
+            if (!Sdl().PollEvent(&e)) {
                 if (m_panel && m_panel->text) m_panel->text->Draw();
                 return false;
             }
@@ -263,7 +268,7 @@ public:
         return true;
     }
 
-    void WaitEvent(int ms) override { SDL_WaitEventTimeout(nullptr, ms); }
+    void WaitEvent(int ms) override { Sdl().WaitEventTimeout(nullptr, ms); }
 
     int64_t NowMicros() override
     {
@@ -279,7 +284,8 @@ public:
     void MessageBox(const std::string& caption, const std::string& text) override
     {
         // Headless, nobody could press the button: the text goes to the console instead.
-        if (m_headless || SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), m_window) != 0)
+        if (m_headless ||
+            Sdl().ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), m_window) != 0)
             dbg_csol->Output("%s: %s\n", caption.c_str(), text.c_str());
     }
 
@@ -306,7 +312,7 @@ public:
         box.numbuttons = int(data.size());
         box.buttons = data.data();
         int hit = -1;
-        if (SDL_ShowMessageBox(&box, &hit) != 0) {
+        if (Sdl().ShowMessageBox(&box, &hit) != 0) {
             dbg_csol->Output("%s: %s\n", caption.c_str(), text.c_str());
             return -1;
         }
@@ -355,17 +361,17 @@ public:
         m_panel = std::move(panel);
     }
 
-    bool OpenURL(const std::string& url) override { return SDL_OpenURL(url.c_str()) == 0; }
+    bool OpenURL(const std::string& url) override { return Sdl().OpenURL(url.c_str()) == 0; }
 
     std::string Locale() override
     {
         std::string name = "en";
-        SDL_Locale* list = SDL_GetPreferredLocales();
+        SDL_Locale* list = Sdl().GetPreferredLocales();
         if (list && list[0].language) {
             name = list[0].language;
             if (list[0].country) name += std::string("-") + list[0].country;
         }
-        SDL_free(list);
+        Sdl().free(list);
         return name;
     }
 
@@ -387,17 +393,17 @@ private:
             GamepadStartSdl();
             // SDL's own thread, so that what SDL keeps per thread is freed when it ends.
             m_glLoading.store(true);
-            m_glLoader = SDL_CreateThread(LoadGLOffMainThread, "GL driver", this);
+            m_glLoader = Sdl().CreateThread(LoadGLOffMainThread, "GL driver", this);
             if (m_glLoader) return;
             m_glLoading.store(false);
         }
-        s_glLoaded.store(SDL_GL_LoadLibrary(nullptr) == 0);
+        s_glLoaded.store(Sdl().GL_LoadLibrary(nullptr) == 0);
         StartupTimes_End("GL driver");
     }
     static int LoadGLOffMainThread(void* self)
     {
         const double wall = StartupTimes_WallMs(), cpu = StartupTimes_ThreadCpuMs();
-        s_glLoaded.store(SDL_GL_LoadLibrary(nullptr) == 0);
+        s_glLoaded.store(Sdl().GL_LoadLibrary(nullptr) == 0);
         StartupTimes_NoteThread("GL driver", StartupTimes_WallMs() - wall, StartupTimes_ThreadCpuMs() - cpu);
         static_cast<SdlShellHost*>(self)->m_glLoading.store(false);
         return 0;
@@ -405,7 +411,7 @@ private:
     void AwaitGL()
     {
         if (!m_glLoader) return;
-        SDL_WaitThread(m_glLoader, nullptr);
+        Sdl().WaitThread(m_glLoader, nullptr);
         m_glLoader = nullptr;
     }
     bool GLReady()
@@ -466,7 +472,7 @@ private:
             return;
         case SDL_TEXTINPUT:
             out->kind = ShellEventKind::Text;
-            SDL_strlcpy(out->text, e.text.text, sizeof out->text);
+            Sdl().strlcpy(out->text, e.text.text, sizeof out->text);
             return;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:

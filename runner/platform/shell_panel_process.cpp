@@ -1,6 +1,5 @@
 #include "runner/platform/shell_panel_process.h"
 
-#include <SDL2/SDL.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -10,6 +9,8 @@
 #include <cstdio>
 #include <cstring>
 #include <vector>
+
+#include "runner/platform/sdl_library.h"
 
 extern char** environ;
 
@@ -76,11 +77,15 @@ void PanelProcess_Main(int argc, char** argv)
     data.buttons = question ? yesNo : ok;
     int hit = 0;
     int code = 2;
+    const SdlLibrary* sdl = Sdl_Library();
     // The helper ends when it is told to, as a whole.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (sdl) sdl->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // With video up the box is the display's own; without, SDL tries boxes of other desktops.
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0 || SDL_ShowMessageBox(&data, &hit) != 0) {
-        std::fprintf(stderr, "The dialog box could not be shown: %s\n", SDL_GetError());
+    if (!sdl) {
+        std::fprintf(stderr, "The dialog box could not be shown: %s\n", Sdl_LoadError());
+        code = 2;
+    } else if (sdl->InitSubSystem(SDL_INIT_VIDEO) != 0 || sdl->ShowMessageBox(&data, &hit) != 0) {
+        std::fprintf(stderr, "The dialog box could not be shown: %s\n", sdl->GetError());
         code = 2;
     } else {
         code = hit == 1 ? 1 : 0;

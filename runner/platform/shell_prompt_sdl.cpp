@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "runner/platform/sdl_library.h"
+
 namespace {
 
 constexpr int kPromptW = 520, kPromptH = 96;
@@ -14,24 +16,24 @@ int CountCharacters(const std::string& text)
 
 void DrawPrompt(SDL_Renderer* r, const std::string& text, bool caretOn)
 {
-    SDL_SetRenderDrawColor(r, 224, 224, 224, 255);
-    SDL_RenderClear(r);
+    Sdl().SetRenderDrawColor(r, 224, 224, 224, 255);
+    Sdl().RenderClear(r);
     SDL_Rect field{kMargin, kPromptH / 2 - kBlock, kPromptW - 2 * kMargin, 2 * kBlock};
-    SDL_SetRenderDrawColor(r, 255, 255, 255, 255);
-    SDL_RenderFillRect(r, &field);
-    SDL_SetRenderDrawColor(r, 64, 64, 64, 255);
-    SDL_RenderDrawRect(r, &field);
+    Sdl().SetRenderDrawColor(r, 255, 255, 255, 255);
+    Sdl().RenderFillRect(r, &field);
+    Sdl().SetRenderDrawColor(r, 64, 64, 64, 255);
+    Sdl().RenderDrawRect(r, &field);
     int shown = std::min(CountCharacters(text), (field.w - 2 * kGap) / (kBlock + kGap) - 1);
     int x = field.x + kGap + 2;
     for (int i = 0; i < shown; ++i, x += kBlock + kGap) {
         SDL_Rect b{x, field.y + kBlock / 2, kBlock, kBlock};
-        SDL_RenderFillRect(r, &b);
+        Sdl().RenderFillRect(r, &b);
     }
     if (caretOn) {
         SDL_Rect caret{x, field.y + 3, 2, field.h - 6};
-        SDL_RenderFillRect(r, &caret);
+        Sdl().RenderFillRect(r, &caret);
     }
-    SDL_RenderPresent(r);
+    Sdl().RenderPresent(r);
 }
 
 }  // namespace
@@ -64,34 +66,34 @@ bool SdlQuestionBox(SDL_Window* parent, const std::string& caption, const std::s
     data.buttons = buttons;
     int hit = 0;
     // A box that cannot be shown counts as answered no.
-    if (SDL_ShowMessageBox(&data, &hit) != 0) return false;
+    if (Sdl().ShowMessageBox(&data, &hit) != 0) return false;
     return hit == 1;
 }
 
 SdlTextPanel::~SdlTextPanel()
 {
     if (!m_window) return;
-    if (!m_textWasOn) SDL_StopTextInput();
-    SDL_DestroyRenderer(m_renderer);
-    SDL_DestroyWindow(m_window);
+    if (!m_textWasOn) Sdl().StopTextInput();
+    Sdl().DestroyRenderer(m_renderer);
+    Sdl().DestroyWindow(m_window);
 }
 
 bool SdlTextPanel::Open(const std::string& caption)
 {
-    m_window = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kPromptW, kPromptH,
-                                SDL_WINDOW_ALWAYS_ON_TOP);
+    m_window = Sdl().CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kPromptW, kPromptH,
+                                  SDL_WINDOW_ALWAYS_ON_TOP);
     if (!m_window) return false;
-    m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
+    m_renderer = Sdl().CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
     if (!m_renderer) {
-        SDL_DestroyWindow(m_window);
+        Sdl().DestroyWindow(m_window);
         m_window = nullptr;
         return false;
     }
-    m_id = SDL_GetWindowID(m_window);
-    SDL_RaiseWindow(m_window);
+    m_id = Sdl().GetWindowID(m_window);
+    Sdl().RaiseWindow(m_window);
     // Text input is one setting of the whole application: the game's window gets it back.
-    m_textWasOn = SDL_IsTextInputActive();
-    SDL_StartTextInput();
+    m_textWasOn = Sdl().IsTextInputActive();
+    Sdl().StartTextInput();
     Draw();
     return true;
 }
@@ -154,10 +156,10 @@ void SdlTextPanel::Draw()
     if (!m_renderer) return;
     std::string title = SdlPromptTitle(m_prompt, m_text, m_hidden);
     if (title != m_shownTitle) {
-        SDL_SetWindowTitle(m_window, title.c_str());
+        Sdl().SetWindowTitle(m_window, title.c_str());
         m_shownTitle = title;
     }
-    DrawPrompt(m_renderer, m_text, (SDL_GetTicks() / 500) % 2 == 0);
+    DrawPrompt(m_renderer, m_text, (Sdl().GetTicks() / 500) % 2 == 0);
 }
 
 bool SdlTextPrompt(const std::string& caption, const std::string& prompt, std::string* text, bool hidden)
@@ -168,19 +170,19 @@ bool SdlTextPrompt(const std::string& caption, const std::string& prompt, std::s
     while (end == SdlTextPanel::State::Open) {
         panel.Draw();
         SDL_Event e;
-        if (!SDL_WaitEventTimeout(&e, 250)) continue;
+        if (!Sdl().WaitEventTimeout(&e, 250)) continue;
         do {
             // The panel waits for its answer: every key typed meanwhile is its own, whichever
             // window has the focus. A request to end the program, or to close another window,
             // closes the panel and goes back on the queue for the shell.
             if (e.type == SDL_QUIT || (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE &&
                                        e.window.windowID != panel.WindowId())) {
-                SDL_PushEvent(&e);
+                Sdl().PushEvent(&e);
                 end = SdlTextPanel::State::Cancel;
                 break;
             }
             end = panel.Handle(e);
-        } while (end == SdlTextPanel::State::Open && SDL_PollEvent(&e));
+        } while (end == SdlTextPanel::State::Open && Sdl().PollEvent(&e));
     }
     if (end != SdlTextPanel::State::Ok) return false;
     *text = panel.Text();

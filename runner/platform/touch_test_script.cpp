@@ -1,14 +1,13 @@
 // Scripted fingers for tests of the whole runner: "step:finger:action:x:y" entries (action d
 // down, m move, u up; x and y in drawable pixels) become SDL's own finger events at their step,
 // so a test game reads touches that come through the same window events as a real screen's.
-#include <SDL2/SDL.h>
-
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "runner/core/console.h"
 #include "runner/platform/main_window.h"
+#include "runner/platform/sdl_library.h"
 #include "runner/platform/shell_host.h"
 #include "runner/platform/touch_test_script.h"
 
@@ -37,7 +36,7 @@ void Push(const STouchStep& t)
     e.tfinger.x = (float(t.x) + 0.5f) / float(w);
     e.tfinger.y = (float(t.y) + 0.5f) / float(h);
     e.tfinger.pressure = t.action == 'u' ? 0.0f : 1.0f;
-    if (SDL_PushEvent(&e) < 0) rel_csol->Output("The test touch could not be queued: %s\n", SDL_GetError());
+    if (Sdl().PushEvent(&e) < 0) rel_csol->Output("The test touch could not be queued: %s\n", Sdl().GetError());
 }
 
 }  // namespace

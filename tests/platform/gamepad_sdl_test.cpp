@@ -1,4 +1,5 @@
 // labels: gamepads
+// links: SDL2
 // The back end over SDL's game controllers with virtual pads attached through SDL: the slots
 // follow SDL's device list, the gp_* constants read the pad's face button and left stick, and a
 // pad that goes away is announced.

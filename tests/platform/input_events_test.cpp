@@ -1,4 +1,5 @@
 // labels: input shell
+// links: SDL2
 // Desktop events through the real SDL host and the shell into the input state: each frame's
 // step sees the edges of the events that arrived before it, and the typed text.
 #include <SDL2/SDL.h>

@@ -1,4 +1,5 @@
 // labels: input
+// links: SDL2
 // The view's translation of desktop keys and buttons into the platform half of the input state:
 // the keys only a full keyboard has, the last character after keys that type none, a modifier
 // held on one side while the other is let go, and a click with Control held.

@@ -1,4 +1,5 @@
 // labels: input shell
+// links: SDL2
 // The SDL host's own text panel on SDL's off-screen driver: the keys the player types (pushed
 // as the desktop would send them) edit the default text, Return takes it and Escape or closing
 // the panel cancels; the title shows the prompt and the text, hidden for a password.

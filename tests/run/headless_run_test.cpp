@@ -1,9 +1,12 @@
 // labels: runner
 // The runner process on a writer-made game, headless: the trace its objects print shows the
 // fixed order of the step, and game_end ends the process with code 0.
+#include <dlfcn.h>
 #include <sys/wait.h>
+#include <zlib.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -69,4 +72,40 @@ TEST(HeadlessRun, LongAndManyTokenCommandLineIsSafe)
     for (int i = 0; i < 300; ++i) cmd += " -trace";
     ProcessRun r = RunProcess(cmd);
     EXPECT_EQ(r.code, 0) << r.out.substr(0, 2000);
+}
+
+// SDL is opened by the runner, not by the loader: where the library the runner finds is not one
+// (an empty file) or is another library under SDL's name, the start says so and ends with code 1,
+// before anything of the game is set up, instead of the process failing in a call through it.
+TEST(HeadlessRun, UnusableSdlLibraryEndsTheStartWithItsReason)
+{
+    const std::string dir = ::testing::TempDir() + "vx_no_sdl";
+    const std::string lib = dir + "/libSDL2-2.0.so.0";
+    struct Case {
+        const char* what;
+        bool empty;  // an empty file; else a link to the compression library, which has no SDL entry
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"an empty file", true, "libSDL2-2.0.so.0: file too short"},
+        {"another library", false, "libSDL2-2.0.so.0 has no SDL_"},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        if (c.empty) std::fclose(std::fopen(lib.c_str(), "wb"));
+        else {
+            Dl_info zlib{};
+            ASSERT_NE(dladdr(reinterpret_cast<void*>(&zlibVersion), &zlib), 0);
+            std::filesystem::create_symlink(zlib.dli_fname, lib);
+        }
+        ProcessRun r = RunProcess("LD_LIBRARY_PATH='" + dir + "' " + VX_MAINLOOP_GAME_EXE + " -game \"" +
+                                  VX_MAINLOOP_GAME_FILE + "\" -headless 2>&1");
+        EXPECT_EQ(r.code, 1) << c.what << "\n" << r.out.substr(0, 2000);
+        const size_t at = r.out.find("Error: SDL2 could not be loaded: ");
+        ASSERT_NE(at, std::string::npos) << c.what << "\n" << r.out.substr(0, 2000);
+        EXPECT_NE(r.out.find(c.reason, at), std::string::npos) << c.what << "\n" << r.out.substr(0, 2000);
+        EXPECT_EQ(r.out.find("Entering main loop."), std::string::npos) << c.what;
+    }
+    std::filesystem::remove_all(dir);
 }
