@@ -187,7 +187,7 @@ bool IsBuiltInRow(int id) { return id >= 0 && id < TARGET_INSTANCE_BASE; }
 // The own variable of an object that is not an instance (the global object, a struct) kept in its
 // map, or null: the cell the general forms find first for such an object when it has no slot
 // array, found here without their layers (the look-up is a third of a global read through them).
-RValue* MapCell(VXObjectBase* obj, int id, int index)
+[[gnu::always_inline]] inline RValue* MapCell(VXObjectBase* obj, int id, int index)
 {
     if (!obj || obj->m_objectKind == OBJKIND_INSTANCE || index != ARRAY_INDEX_NO_INDEX || obj->m_slotValues ||
         !obj->m_valueMap || IsBuiltInRow(id))
@@ -198,7 +198,7 @@ RValue* MapCell(VXObjectBase* obj, int id, int index)
 
 // A number or a string in such a variable, copied as the general read copies it (a string gains a
 // reference); false, with `out` untouched, for every other case, which the general read serves.
-bool GetFromMap(VXObjectBase* obj, int id, int index, RValue* out)
+[[gnu::always_inline]] inline bool GetFromMap(VXObjectBase* obj, int id, int index, RValue* out)
 {
     const RValue* v = MapCell(obj, id, index);
     if (!v) return false;
@@ -213,7 +213,7 @@ bool GetFromMap(VXObjectBase* obj, int id, int index, RValue* out)
 
 // A number over a number (or into an unset cell) of such a variable, the general write's store;
 // false, with nothing changed, for every other case.
-bool SetInMap(VXObjectBase* obj, int id, int index, const RValue& value)
+[[gnu::always_inline]] inline bool SetInMap(VXObjectBase* obj, int id, int index, const RValue& value)
 {
     if (!Variable_HoldsPlainValue(&value)) return false;
     RValue* own = MapCell(obj, id, index);
