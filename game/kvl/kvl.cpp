@@ -184,6 +184,44 @@ VXObjectBase* Resolve(const Target& t, int v)
 
 bool IsBuiltInRow(int id) { return id >= 0 && id < TARGET_INSTANCE_BASE; }
 
+// The own variable of an object that is not an instance (the global object, a struct) kept in its
+// map, or null: the cell the general forms find first for such an object when it has no slot
+// array, found here without their layers (the look-up is a third of a global read through them).
+[[gnu::always_inline]] inline RValue* MapCell(VXObjectBase* obj, int id, int index)
+{
+    if (!obj || obj->m_objectKind == OBJKIND_INSTANCE || index != ARRAY_INDEX_NO_INDEX || obj->m_slotValues ||
+        !obj->m_valueMap || IsBuiltInRow(id))
+        return nullptr;
+    RValue* const* cell = obj->m_valueMap->Find(id);
+    return cell ? *cell : nullptr;
+}
+
+// A number or a string in such a variable, copied as the general read copies it (a string gains a
+// reference); false, with `out` untouched, for every other case, which the general read serves.
+[[gnu::always_inline]] inline bool GetFromMap(VXObjectBase* obj, int id, int index, RValue* out)
+{
+    const RValue* v = MapCell(obj, id, index);
+    if (!v) return false;
+    if (Variable_HoldsPlainValue(v)) {
+        *out = *v;
+        return true;
+    }
+    if (KIND_RValue(v) != VALUE_STRING) return false;
+    COPY_RValue(out, v);
+    return true;
+}
+
+// A number over a number (or into an unset cell) of such a variable, the general write's store;
+// false, with nothing changed, for every other case.
+[[gnu::always_inline]] inline bool SetInMap(VXObjectBase* obj, int id, int index, const RValue& value)
+{
+    if (!Variable_HoldsPlainValue(&value)) return false;
+    RValue* own = MapCell(obj, id, index);
+    if (!own || (!Variable_HoldsPlainValue(own) && KIND_RValue(own) != VALUE_UNSET)) return false;
+    *own = RValue_Words(value);
+    return true;
+}
+
 void SetOn(VXObjectBase* obj, int id, int index, Value& value)
 {
     if (IsBuiltInRow(id)) Variable_SetBuiltIn_Direct(obj, id, index, &value);
@@ -195,6 +233,9 @@ void SetOn(VXObjectBase* obj, int id, int index, Value& value)
 RValue GetOutOfLine(Target t, int v, int index)
 {
     const int id = VarId(v);
+    // A global or a struct's variable holding a number or a string, as most reads of globals
+    // are: found in the object's map here, without the general form's layers.
+    if (RValue raw; t.kind == Target::kObjectPointer && GetFromMap(t.object, id, index, &raw)) return raw;
     VXObjectBase* obj = Resolve(t, v);
     if (!obj) return MakeUndefined();
     RValue raw = MakeUnset();
@@ -217,6 +258,7 @@ RValue GetOutOfLine(Target t, int v, int index)
 void SetOutOfLine(Target t, int v, RValue value, int index)
 {
     const int id = VarId(v);
+    if (t.kind == Target::kObjectPointer && SetInMap(t.object, id, index, value)) return;
     // The setters copy what they store; this copy is the call's own (the value is the caller's).
     Value copy(value);
     if (t.ByPointer()) {

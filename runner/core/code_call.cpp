@@ -2,6 +2,9 @@
 
 #include <alloca.h>
 
+#include <array>
+#include <cstring>
+
 #include "runner/core/conversions.h"
 #include "runner/core/error.h"
 #include "runner/core/function_table.h"
@@ -19,6 +22,14 @@ namespace {
 
 // Argument arrays above this many values go to the heap instead of the stack.
 constexpr int kStackArgs = 64;
+
+// The slots a built-in call pads its arguments with, copied at once: filled one at a time, the
+// padding of a call of two arguments was some 70 instructions of the call's 170.
+const std::array<RValue, kBuiltinArgSlots> kUndefinedSlots = [] {
+    std::array<RValue, kBuiltinArgSlots> slots;
+    slots.fill(MakeUndefined());
+    return slots;
+}();
 
 // Restores g_pFunction however the built-in leaves (return or script error).
 struct FunctionScope {
@@ -106,7 +117,9 @@ RValue* VXKVL_CallLegacyFunction(CInstance* self, CInstance* other, RValue* resu
     int slots = argc > kBuiltinArgSlots ? argc : kBuiltinArgSlots;
     RValue* arr = static_cast<RValue*>(alloca(sizeof(RValue) * static_cast<size_t>(slots)));
     for (int i = 0; i < argc; ++i) arr[i] = *args[i];
-    for (int i = argc < 0 ? 0 : argc; i < slots; ++i) arr[i] = MakeUndefined();
+    if (const int from = argc < 0 ? 0 : argc; from < kBuiltinArgSlots)
+        std::memcpy(static_cast<void*>(arr + from), kUndefinedSlots.data() + from,
+                    sizeof(RValue) * static_cast<size_t>(kBuiltinArgSlots - from));
     FREE_RValue(result);
     RFunction* rec = &the_functions[index];
     FunctionScope scope(rec);

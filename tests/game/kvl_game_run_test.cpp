@@ -28,6 +28,7 @@ TEST(KvlGame, TheHelperLayersTable)
         // Self's own number read and written in place, a string over it and a number over that, a
         // move, a row with its setter, a comparison, and the error of a variable never set.
         "own 2.5 4 four 6 x 9.5 xprevious 4 speed 1.5 1, never set: Unable to get variable never_set",
+        "global 2.5 4 four 6 array 2 bool 1, never set: Unable to get variable never_set",
         // Last captured first; other is the caller, whose score is 7.
         "with visits 3 100003 100002 100001, other's score 21, self back 1",
         "caught \"unable to add a number to string\", self back 1, other back 1",

@@ -61,6 +61,19 @@
 // text renderer's own calls (each text's cache key reads eight globals, about 190 instructions
 // each; a map look-up; 14 runner calls a text) and the driver's work behind each of the 29 draws
 // (about 14 000 instructions each, the seven stores of fragment state about 37 000 each).
+//
+// Then the text renderer's reads of globals: a read of the global object went through five calls
+// of the general forms (about 170 instructions), and the remap frame makes about a thousand (eight
+// per text's cache key, the uniforms' handles, the draw state). The helper layer now finds a
+// number or a string in the object's own map itself (about 90). And every built-in call padded its
+// sixteen argument slots one value at a time (some 70 instructions of a two-argument call); it
+// copies one row of undefined values now. Instructions a frame (callgrind, main thread, the timed
+// loop alone): remap page 2.188 M before, 2.091 M after; settings page 0.937 M before, 0.927 M
+// after. CPU a frame, both builds alternating twelve times at load 5 to 6: remap 330 to 514 us
+// before (median 406), 299 to 421 us after (359); settings 114 to 244 us before (188), 115 to 250
+// us after (170). Left: the memory manager's lock at every allocation and free (about 96 000
+// instructions a frame in the lock alone), each text's cache key and look-ups through the game's
+// interface (about 5 000 instructions a text), and the driver's work behind each draw.
 #include <benchmark/benchmark.h>
 
 #include "tests/game/bench_game.h"

@@ -92,6 +92,33 @@ KVL_EVENT(obj_ctl, Create, 0)
     }
     Trace(self, row);
 
+    // The same on the global object, whose numbers and strings are read (and numbers written over
+    // numbers) in its map, everything else by the general forms. A string read holds its own
+    // reference: it outlives the variable's being written over.
+    const kvl::Target global = kvl::Global();
+    kvl::Set(global, var::mark, kvl::Value(2.5));
+    row = "global " + Num(kvl::Get(global, var::mark));
+    kvl::Set(global, var::mark, kvl::Value(4));
+    row += " " + Num(kvl::Get(global, var::mark));
+    kvl::Set(global, var::mark, kvl::Value("four"));
+    const kvl::Value held = kvl::Get(global, var::mark);
+    kvl::Set(global, var::mark, kvl::Value(6));
+    row += std::string(" ") + kvl::Text(held) + " " + Num(kvl::Get(global, var::mark));
+    kvl::Value list = kvl::Undefined();
+    kvl::SetSlot(list, 1, kvl::Value(8), self);
+    kvl::Set(global, var::mark, list);
+    row += " array " + std::to_string(kvl::Length(kvl::Get(global, var::mark)));
+    kvl::Set(global, var::mark, kvl::Value(true));
+    row += " bool " + Num(kvl::Get(global, var::mark));
+    try {
+        kvl::Get(global, var::never_set);
+        row += ", never set read";
+    } catch (const VXKVLException& e) {
+        const std::string what = e.what();
+        row += ", never set: " + what.substr(0, what.find(" from object"));
+    }
+    Trace(self, row);
+
     // with over the parent object visits it and its children; other is the caller.
     CInstance* const me = self;
     int visits = 0;
