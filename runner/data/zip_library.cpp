@@ -4,17 +4,12 @@
 
 #include <mutex>
 
+#include "runner/core/library_symbol.h"
+
 namespace {
 
 // The library's own name on Debian, the one its package installs for programs.
 constexpr const char* kZipLibrary = "libzip.so.4";
-
-template <typename Fn>
-bool Find(void* lib, const char* name, Fn* out)
-{
-    *out = reinterpret_cast<Fn>(dlsym(lib, name));
-    return *out != nullptr;
-}
 
 const ZipLibrary* Open()
 {
@@ -22,12 +17,14 @@ const ZipLibrary* Open()
     void* lib = dlopen(kZipLibrary, RTLD_NOW | RTLD_LOCAL);
     if (!lib) return nullptr;
     static ZipLibrary zip;
-    const bool found = Find(lib, "zip_open", &zip.open) && Find(lib, "zip_discard", &zip.discard) &&
-                       Find(lib, "zip_get_num_entries", &zip.get_num_entries) &&
-                       Find(lib, "zip_get_name", &zip.get_name) && Find(lib, "zip_stat_init", &zip.stat_init) &&
-                       Find(lib, "zip_stat_index", &zip.stat_index) && Find(lib, "zip_fopen_index", &zip.fopen_index) &&
-                       Find(lib, "zip_fread", &zip.fread) && Find(lib, "zip_fclose", &zip.fclose) &&
-                       Find(lib, "zip_file_get_external_attributes", &zip.file_get_external_attributes);
+    const bool found = Library_Find(lib, "zip_open", &zip.open) && Library_Find(lib, "zip_discard", &zip.discard) &&
+                       Library_Find(lib, "zip_get_num_entries", &zip.get_num_entries) &&
+                       Library_Find(lib, "zip_get_name", &zip.get_name) &&
+                       Library_Find(lib, "zip_stat_init", &zip.stat_init) &&
+                       Library_Find(lib, "zip_stat_index", &zip.stat_index) &&
+                       Library_Find(lib, "zip_fopen_index", &zip.fopen_index) &&
+                       Library_Find(lib, "zip_fread", &zip.fread) && Library_Find(lib, "zip_fclose", &zip.fclose) &&
+                       Library_Find(lib, "zip_file_get_external_attributes", &zip.file_get_external_attributes);
     return found ? &zip : nullptr;
 }
 
