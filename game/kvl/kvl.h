@@ -63,9 +63,13 @@ inline bool Equal(const RValue& a, const RValue& b) { return VXCompareVal(&a, &b
 [[gnu::always_inline]] inline bool Greater(const RValue& a, const RValue& b)
 {
     if (a.kind == VALUE_REAL && b.kind == VALUE_REAL) [[likely]] {
-        const double d = a.val - b.val;
         // Below zero it is equal or smaller; from zero up it is greater unless within the epsilon.
-        if (d < 0.0) return false;
+        // The difference is below zero exactly when a is below b (a difference of two doubles
+        // rounds to zero only when they are equal, and infinities and NaNs answer alike), so the
+        // false outcome, the one a bound's test gives most often, is one compare with no
+        // subtraction.
+        if (a.val < b.val) return false;
+        const double d = a.val - b.val;
         if (d >= 0.0) return d > g_KVLMathEpsilon;
     }
     return VXCompareVal_Values(RValue_Words(a), RValue_Words(b), g_KVLMathEpsilon, true) == 1;

@@ -87,7 +87,16 @@ inline bool Instance_TakesPartInCollisions(const CInstance* inst) { return (inst
     if (to == *axis) [[unlikely]] {
         if (Instance_StaysPut(inst)) return;
     }
-    inst->NotePreviousBeforeMove();
+    // CInstance::NotePreviousBeforeMove written out, with no side taken as the likely one: the
+    // first write of x or y in a frame keeps the previous position, the second finds it kept, and
+    // a step most often makes both. Both stamps are read into registers once, so the kept-position
+    // test costs no second read of the walk's number.
+    const uint32_t walk = g_PreviousWalk, seen = inst->i_previouswalk;
+    if (seen != walk && seen != INSTANCE_PREVIOUS_KEPT) {
+        inst->i_xprevious = inst->i_x;
+        inst->i_yprevious = inst->i_y;
+        inst->i_previouswalk = walk;
+    }
     *axis = to;
     Instance_NoteMoved(inst);
 }
