@@ -120,6 +120,16 @@ public:
         return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
     }
 
+    // Every pixel as Pixel gives it, rows from the bottom: for comparing two drawings whole.
+    std::vector<uint32_t> BottomUpPixels() const
+    {
+        std::vector<uint32_t> out(size_t(m_width) * size_t(m_height));
+        g_GL.Finish();
+        g_GL.PixelStorei(GL_PACK_ALIGNMENT, 1);
+        g_GL.ReadPixels(0, 0, m_width, m_height, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
+        return out;
+    }
+
     // Every pixel, RGBA, rows from the top.
     std::vector<uint8_t> TopDownPixels() const
     {

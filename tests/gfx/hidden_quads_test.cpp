@@ -108,14 +108,7 @@ protected:
         Graphics::Flush();
     }
 
-    std::vector<uint32_t> Pixels() const
-    {
-        std::vector<uint32_t> out(size_t(kQuadsSize) * kQuadsSize);
-        g_GL.Finish();
-        g_GL.PixelStorei(GL_PACK_ALIGNMENT, 1);
-        g_GL.ReadPixels(0, 0, kQuadsSize, kQuadsSize, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
-        return out;
-    }
+    std::vector<uint32_t> Pixels() const { return m_gl.BottomUpPixels(); }
 
     OffscreenGL m_gl;
     std::vector<Texture*> m_textures;

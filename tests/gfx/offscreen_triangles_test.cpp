@@ -94,14 +94,7 @@ protected:
         g_fInhibitDefaultOutput = false;
     }
 
-    std::vector<uint32_t> Pixels() const
-    {
-        std::vector<uint32_t> out(size_t(kSize) * kSize);
-        g_GL.Finish();
-        g_GL.PixelStorei(GL_PACK_ALIGNMENT, 1);
-        g_GL.ReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
-        return out;
-    }
+    std::vector<uint32_t> Pixels() const { return m_gl.BottomUpPixels(); }
 
     OffscreenGL m_gl;
 };
