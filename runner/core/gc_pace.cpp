@@ -32,7 +32,7 @@ struct SPace {
     int64_t cycleStart = 0;  // the table's allocation count the cycle pays from
     int64_t stepEnd = -1;  // the count when the last step ended; -1 before the first step
     int64_t headroom = kMinHeadroom;  // the allocations the cycle is spread over
-    double perAlloc = 0;  // work units owed per allocation within the headroom
+    int64_t estimate = 0;  // units of work the cycle owes once the headroom is made
     int64_t done = 0;  // units of work the cycle has done
     int gen = 0;
     int64_t lastWork[GC_NUM_GENERATIONS] = {};  // the last completed cycle's units, per generation
@@ -50,10 +50,9 @@ void GCPaceBeginCycle(int gen, int rangeSlots)
     // that has grown would let it grow further: the last cycle's finding stands instead.
     const int64_t live = p.liveAfter >= 0 && p.liveAfter < used ? p.liveAfter : used;
     const int64_t guess = 2 * live + rangeSlots;
-    const int64_t estimate = p.lastWork[gen] > 0 ? p.lastWork[gen] : guess;
+    p.estimate = p.lastWork[gen] > 0 ? p.lastWork[gen] : guess;
     p.gen = gen;
     p.headroom = std::max(live / kHeadroomShare, kMinHeadroom);
-    p.perAlloc = static_cast<double>(estimate) / static_cast<double>(p.headroom);
     // What the mutator made since the last step belongs to this cycle too, or cycles following
     // each other would leave a step's objects unpaid each time. What was made before the first
     // step (a load, or a reset of the collector) is what the cycle examines, not what it pays for.
@@ -68,7 +67,7 @@ bool GCPaceOwed()
     const SPace& p = s_pace;
     const double made = static_cast<double>(g_slotObjects.m_allocated - p.cycleStart);
     const double x = made / static_cast<double>(p.headroom);
-    const double owed = p.perAlloc * static_cast<double>(p.headroom) * (x <= 1.0 ? x : x * x);
+    const double owed = static_cast<double>(p.estimate) * (x <= 1.0 ? x : x * x);
     return static_cast<double>(p.done) < owed;
 }
 
