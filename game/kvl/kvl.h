@@ -93,8 +93,8 @@ Value Method(PFUNC_VXCScript fn, CInstance* bound);
 
 // Whose variable: self or other (the instances passed in), the global object, the first
 // instance of an object (or of its descendants) or an instance by id.
-// Sixteen bytes, so that it goes to the out-of-line halves of Get and Set in two registers: a
-// target passed by address would be kept in memory at every access.
+// Sixteen bytes, kept in registers: the out-of-line halves of Get and Set take its fields apart,
+// as a target passed by address, or whole, would be kept in memory at every access.
 // An instance passed in (self or other) is told apart where the target is made, so that a
 // function's accesses through it test neither its kind nor the fields' marks again.
 struct Target {
