@@ -230,8 +230,9 @@ void SetOn(VXObjectBase* obj, int id, int index, Value& value)
 
 }  // namespace
 
-RValue GetOutOfLine(Target t, int v, int index)
+RValue GetOutOfLine(Target::Kind kind, int number, VXObjectBase* object, int v, int index)
 {
+    const Target t{kind, number, object};
     const int id = VarId(v);
     // A global or a struct's variable holding a number or a string, as most reads of globals
     // are: found in the object's map here, without the general form's layers.
@@ -255,8 +256,9 @@ RValue GetOutOfLine(Target t, int v, int index)
     return raw;
 }
 
-void SetOutOfLine(Target t, int v, RValue value, int index)
+void SetOutOfLine(Target::Kind kind, int number, VXObjectBase* object, int v, RValue value, int index)
 {
+    const Target t{kind, number, object};
     const int id = VarId(v);
     if (t.kind == Target::kObjectPointer && SetInMap(t.object, id, index, value)) return;
     // The setters copy what they store; this copy is the call's own (the value is the caller's).

@@ -93,8 +93,8 @@ Value Method(PFUNC_VXCScript fn, CInstance* bound);
 
 // Whose variable: self or other (the instances passed in), the global object, the first
 // instance of an object (or of its descendants) or an instance by id.
-// Sixteen bytes, so that it goes to the out-of-line halves of Get and Set in two registers: a
-// target passed by address would be kept in memory at every access.
+// Sixteen bytes, kept in registers: the out-of-line halves of Get and Set take its fields apart,
+// as a target passed by address, or whole, would be kept in memory at every access.
 // An instance passed in (self or other) is told apart where the target is made, so that a
 // function's accesses through it test neither its kind nor the fields' marks again.
 struct Target {
@@ -132,9 +132,12 @@ requires std::is_enum_v<V>
 }
 
 // What Get and Set do where the runner's inline paths do not serve, out of line: the value goes
-// and comes by value, so that the caller's own stays out of memory.
-[[gnu::cold, gnu::noinline]] RValue GetOutOfLine(Target t, int v, int index);
-[[gnu::cold, gnu::noinline]] void SetOutOfLine(Target t, int v, RValue value, int index);
+// and comes by value, so that the caller's own stays out of memory. The target goes as its three
+// fields: passed whole, it is one aggregate the caller builds in its frame on entry, where fields
+// passed apart are constants or registers each out-of-line path makes again where it calls.
+[[gnu::cold, gnu::noinline]] RValue GetOutOfLine(Target::Kind kind, int number, VXObjectBase* object, int v, int index);
+[[gnu::cold, gnu::noinline]] void SetOutOfLine(Target::Kind kind, int number, VXObjectBase* object, int v, RValue value,
+                                               int index);
 
 // The instance's float field that variable v is, by its position in the runner's list of them,
 // or -1: where the code names a built-in such as x by its enumerator, game_ids.h's
@@ -159,7 +162,7 @@ template <class V>
                  : t.kind == Target::kObjectPointer &&
                        (field >= 0 ? Variable_GetField_InPlace(t.object, field, &raw)
                                    : Variable_GetValue_InPlace(t.object, VarId(v), index, &raw))) [[likely]] {
-    } else raw = GetOutOfLine(t, v, index);
+    } else raw = GetOutOfLine(t.kind, t.number, t.object, v, index);
     Value r;
     r.v64 = raw.v64;
     r.flags = raw.flags;
@@ -179,7 +182,7 @@ template <class V>
                (field >= 0 ? Variable_SetField_InPlace(t.object, field, value)
                            : Variable_SetValue_InPlace(t.object, VarId(v), index, value)))
         return;
-    SetOutOfLine(t, v, RValue_Words(value), index);
+    SetOutOfLine(t.kind, t.number, t.object, v, RValue_Words(value), index);
 }
 
 // ---- arrays -----------------------------------------------------------------------------------

@@ -85,12 +85,24 @@ double Random01()
 // Generated code writes each access out where it stands, so these are always inline too. A
 // built-in float field named where the code is compiled (game_ids.h's FieldBeforeLoad) is
 // reached as the field, and the general form by the id is out of line, as generated code would
-// place it.
-[[gnu::cold, gnu::noinline]] RValue GetByRow(CInstance* self, int v)
+// place it. Self is tested once where the step begins, as generated code tests an instance passed
+// in (the helper layer's kvl::Self): whether it is an instance whose fields are read in place.
+struct Me {
+    CInstance* inst;
+    bool inPlace;
+};
+[[gnu::always_inline]] inline Me MeOf(CInstance* self) { return Me{self, Variable_FieldsInPlace(self)}; }
+
+// The number a read gives, wherever the inline paths do not serve: the general read, the
+// conversion and the release all out of line, so that what the step keeps across the call is
+// only what it computes.
+[[gnu::cold, gnu::noinline]] double GetByRow(CInstance* self, int v)
 {
     RValue r = MakeUnset();
     Variable_GetValue_Direct(self, Var(v), ARRAY_INDEX_NO_INDEX, &r, false, false);
-    return r;
+    double d = REAL_RValue_Ex(&r);
+    FREE_RValue(&r);
+    return d;
 }
 
 [[gnu::cold, gnu::noinline]] void SetByRow(CInstance* self, int v, double value)
@@ -99,23 +111,27 @@ double Random01()
     Variable_SetValue_Direct(self, Var(v), ARRAY_INDEX_NO_INDEX, &r);
 }
 
-[[gnu::always_inline]] inline double Get(CInstance* self, int v)
+// What the inline paths answer true for is a plain real, so its number is read with no test.
+[[gnu::always_inline]] inline double Get(Me me, int v)
 {
-    RValue r = MakeUnset();
+    RValue r;
     const int field = var::FieldBeforeLoad(var::Name(v));
-    if (field < 0) Variable_GetValue_Direct(self, Var(v), ARRAY_INDEX_NO_INDEX, &r, false, false);
-    else if (!Variable_GetField_InPlace(self, field, &r)) [[unlikely]] r = GetByRow(self, v);
-    double d = REAL_RValue_Ex(&r);
-    FREE_RValue(&r);
-    return d;
+    if (me.inPlace ? (field >= 0 ? (r = Variable_GetInstanceField(me.inst, field), true)
+                                 : Variable_GetInstanceValue_InPlace(me.inst, Var(v), ARRAY_INDEX_NO_INDEX, &r))
+                   : field < 0 && Variable_GetValue_InPlace(me.inst, Var(v), ARRAY_INDEX_NO_INDEX, &r)) [[likely]]
+        return r.val;
+    return GetByRow(me.inst, v);
 }
 
-[[gnu::always_inline]] inline void Set(CInstance* self, int v, double value)
+[[gnu::always_inline]] inline void Set(Me me, int v, double value)
 {
-    RValue r = MakeReal(value);
+    const RValue r = MakeReal(value);
     const int field = var::FieldBeforeLoad(var::Name(v));
-    if (field < 0) Variable_SetValue_Direct(self, Var(v), ARRAY_INDEX_NO_INDEX, &r);
-    else if (!Variable_SetField_InPlace(self, field, r)) [[unlikely]] SetByRow(self, v, value);
+    if (me.inPlace ? (field >= 0 ? Variable_SetInstanceField_InPlace(me.inst, field, r)
+                                 : Variable_SetInstanceValue_InPlace(me.inst, Var(v), ARRAY_INDEX_NO_INDEX, r))
+                   : field < 0 && Variable_SetValue_InPlace(me.inst, Var(v), ARRAY_INDEX_NO_INDEX, r)) [[likely]]
+        return;
+    SetByRow(me.inst, v, value);
 }
 
 void Print(CInstance* self, const char* text)
@@ -215,62 +231,68 @@ void kvl_Object_obj_empty_Step_0(CInstance*, CInstance*) {}
 
 void kvl_Object_obj_vars_Create_0(CInstance* self, CInstance*)
 {
-    Set(self, var::vx, Random01() * 4 - 2);
-    Set(self, var::vy, Random01() * 4 - 2);
+    const Me me = MeOf(self);
+    Set(me, var::vx, Random01() * 4 - 2);
+    Set(me, var::vy, Random01() * 4 - 2);
 }
 
 void kvl_Object_obj_vars_Step_0(CInstance* self, CInstance*)
 {
-    double x = Get(self, var::x) + Get(self, var::vx);
-    double y = Get(self, var::y) + Get(self, var::vy);
-    Set(self, var::x, x);
-    Set(self, var::y, y);
-    if (x < 0 || x > 800) Set(self, var::vx, -Get(self, var::vx));
-    if (y < 0 || y > 600) Set(self, var::vy, -Get(self, var::vy));
+    const Me me = MeOf(self);
+    double x = Get(me, var::x) + Get(me, var::vx);
+    double y = Get(me, var::y) + Get(me, var::vy);
+    Set(me, var::x, x);
+    Set(me, var::y, y);
+    if (x < 0 || x > 800) Set(me, var::vx, -Get(me, var::vx));
+    if (y < 0 || y > 600) Set(me, var::vy, -Get(me, var::vy));
 }
 
 void kvl_Object_obj_motion_Create_0(CInstance* self, CInstance*)
 {
-    Set(self, var::hspeed, Random01() * 4 - 2);
-    Set(self, var::vspeed, Random01() * 4 - 2);
+    const Me me = MeOf(self);
+    Set(me, var::hspeed, Random01() * 4 - 2);
+    Set(me, var::vspeed, Random01() * 4 - 2);
 }
 
 // The motion pass moves the instance; the step only turns it round at the edges.
 void kvl_Object_obj_motion_Step_0(CInstance* self, CInstance*)
 {
-    double x = Get(self, var::x), y = Get(self, var::y);
-    if (x < 0 || x > 800) Set(self, var::hspeed, -Get(self, var::hspeed));
-    if (y < 0 || y > 600) Set(self, var::vspeed, -Get(self, var::vspeed));
+    const Me me = MeOf(self);
+    double x = Get(me, var::x), y = Get(me, var::y);
+    if (x < 0 || x > 800) Set(me, var::hspeed, -Get(me, var::hspeed));
+    if (y < 0 || y > 600) Set(me, var::vspeed, -Get(me, var::vspeed));
 }
 
 void kvl_Object_obj_gravity_Create_0(CInstance* self, CInstance*)
 {
-    Set(self, var::vx, Random01() * 4 - 2);
-    Set(self, var::vy, Random01() * 4 - 2);
+    const Me me = MeOf(self);
+    Set(me, var::vx, Random01() * 4 - 2);
+    Set(me, var::vy, Random01() * 4 - 2);
 }
 
 void kvl_Object_obj_gravity_Step_0(CInstance* self, CInstance*)
 {
-    double x = Get(self, var::x) + Get(self, var::vx);
-    double y = Get(self, var::y) + Get(self, var::vy);
-    double vy = Get(self, var::vy) + 0.5;
-    Set(self, var::vy, vy);
+    const Me me = MeOf(self);
+    double x = Get(me, var::x) + Get(me, var::vx);
+    double y = Get(me, var::y) + Get(me, var::vy);
+    double vy = Get(me, var::vy) + 0.5;
+    Set(me, var::vy, vy);
     if (x > 800) {
-        Set(self, var::vx, -Get(self, var::vx));
+        Set(me, var::vx, -Get(me, var::vx));
         x = 800;
     } else if (x < 0) {
-        Set(self, var::vx, -Get(self, var::vx));
+        Set(me, var::vx, -Get(me, var::vx));
         x = 0;
     }
     if (y > 600) {
         vy = vy * -0.85;
         y = 600;
         if (Random01() > 0.5) vy -= Random01() * 6;
-        Set(self, var::vy, vy);
+        Set(me, var::vy, vy);
     } else if (y < 0) {
-        Set(self, var::vy, 0);
+        Set(me, var::vy, 0);
         y = 0;
     }
-    Set(self, var::x, x);
-    Set(self, var::y, y);
+    Set(me, var::x, x);
+    Set(me, var::y, y);
 }
