@@ -1,6 +1,5 @@
 // Fonts read from a font file at run time: glyph records from the face's metrics, kerning pairs
 // within the font's range, and the glyph cache the strings draw from.
-
 #include <cstdlib>
 #include <cstring>
 

@@ -1,6 +1,5 @@
 // The font list: fonts by index with their resource names. Slots are never removed; deleting a
 // font empties its slot.
-
 #include <cstdio>
 #include <cstring>
 
@@ -10,7 +9,6 @@
 #include "runner/draw/freetype_library.h"
 #include "runner/draw/sprite.h"
 #include "runner/draw/sprite_list.h"
-
 
 namespace {
 

@@ -23,18 +23,17 @@ const FreeTypeLibrary* Open()
         return nullptr;
     }
     static FreeTypeLibrary ft;
-    const bool found = Library_Find(lib, "FT_Init_FreeType", &ft.Init_FreeType) &&
-                       Library_Find(lib, "FT_Done_FreeType", &ft.Done_FreeType) &&
-                       Library_Find(lib, "FT_New_Memory_Face", &ft.New_Memory_Face) &&
-                       Library_Find(lib, "FT_Done_Face", &ft.Done_Face) &&
-                       Library_Find(lib, "FT_Set_Char_Size", &ft.Set_Char_Size) &&
-                       Library_Find(lib, "FT_Select_Charmap", &ft.Select_Charmap) &&
-                       Library_Find(lib, "FT_Get_First_Char", &ft.Get_First_Char) &&
-                       Library_Find(lib, "FT_Get_Next_Char", &ft.Get_Next_Char) &&
-                       Library_Find(lib, "FT_Get_Char_Index", &ft.Get_Char_Index) &&
-                       Library_Find(lib, "FT_Load_Glyph", &ft.Load_Glyph) &&
-                       Library_Find(lib, "FT_Get_Kerning", &ft.Get_Kerning) &&
-                       Library_Find(lib, "FT_Render_Glyph", &ft.Render_Glyph);
+    const bool found =
+        Library_Find(lib, "FT_Init_FreeType", &ft.Init_FreeType) &&
+        Library_Find(lib, "FT_Done_FreeType", &ft.Done_FreeType) &&
+        Library_Find(lib, "FT_New_Memory_Face", &ft.New_Memory_Face) &&
+        Library_Find(lib, "FT_Done_Face", &ft.Done_Face) && Library_Find(lib, "FT_Set_Char_Size", &ft.Set_Char_Size) &&
+        Library_Find(lib, "FT_Select_Charmap", &ft.Select_Charmap) &&
+        Library_Find(lib, "FT_Get_First_Char", &ft.Get_First_Char) &&
+        Library_Find(lib, "FT_Get_Next_Char", &ft.Get_Next_Char) &&
+        Library_Find(lib, "FT_Get_Char_Index", &ft.Get_Char_Index) &&
+        Library_Find(lib, "FT_Load_Glyph", &ft.Load_Glyph) && Library_Find(lib, "FT_Get_Kerning", &ft.Get_Kerning) &&
+        Library_Find(lib, "FT_Render_Glyph", &ft.Render_Glyph);
     if (!found) dbg_csol->Output("Error while initialising FreeType: %s lacks an entry\n", kFreeTypeLibrary);
     return found ? &ft : nullptr;
 }
