@@ -67,10 +67,14 @@ int64_t MonotonicNs()
 
 // The profiler reads the clock three times a profiled call, so it reads the processor's cycle
 // counter where there is one, scaled to microseconds by a measure against the system clock over
-// at least 2 ms. The measure begins when the profiler is set up and ends at its first reading,
-// which then waits only for what is left of the 2 ms: a start that never profiles (most of them)
-// does not spin for it. Its readings start well above 0, which marks a frame not measured.
+// at least 2 ms. The measure begins with the process and ends at its first reading, which waits
+// only for what is left of the 2 ms: a start that never profiles (most of them) does not spin for
+// it, and one that profiles from its first frame has passed the 2 ms long before (begun when the
+// profiler was set up, just before that frame, the measure spun most of them out inside the
+// start-up's last phase). Its readings start well above 0, which marks a frame not measured.
 struct SCycleClock {
+    SCycleClock() { Begin(); }
+
     int64_t beganNs = 0;
     uint64_t baseTicks = 0;
     uint64_t usPerTick32 = 0;  // microseconds a tick, times 2^32

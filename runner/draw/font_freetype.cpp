@@ -1,17 +1,13 @@
 // Fonts read from a font file at run time: glyph records from the face's metrics, kerning pairs
 // within the font's range, and the glyph cache the strings draw from.
-#include <ft2build.h>
-#include FT_FREETYPE_H
-
 #include <cstdlib>
 #include <cstring>
 
 #include "runner/core/console.h"
 #include "runner/draw/font.h"
+#include "runner/draw/freetype_library.h"
 #include "runner/draw/glyph_cache.h"
 #include "runner/draw/sprite_hooks.h"
-
-FT_Library g_FreeTypeLibrary = nullptr;
 
 namespace {
 
@@ -19,7 +15,7 @@ struct FaceCloser {
     FT_Face face = nullptr;
     ~FaceCloser()
     {
-        if (face) FT_Done_Face(face);
+        if (face) Ft().Done_Face(face);
     }
 };
 
@@ -27,11 +23,11 @@ struct FaceCloser {
 
 int FindFaceIndex(const uint8_t* bytes, long size, int style)
 {
-    if (!g_FreeTypeLibrary) return -1;
+    if (!FreeType_Ready()) return -1;
     long count = 1;
     for (long i = 0; i < count; ++i) {
         FaceCloser f;
-        if (FT_New_Memory_Face(g_FreeTypeLibrary, bytes, size, i, &f.face)) return -1;
+        if (Ft().New_Memory_Face(g_FreeTypeLibrary, bytes, size, i, &f.face)) return -1;
         count = f.face->num_faces;
         if (int(f.face->style_flags & 3) == style) return int(i);
     }
@@ -64,21 +60,21 @@ bool CFontKV::CreateIt()
     }
     m_fileBytes.assign(bytes, bytes + length);
     free(bytes);
-    if (!g_FreeTypeLibrary) FT_Init_FreeType(&g_FreeTypeLibrary);
+    if (!FreeType_Ready()) return false;
 
     FaceCloser f;
-    FT_Error e = FT_New_Memory_Face(g_FreeTypeLibrary, m_fileBytes.data(), FT_Long(m_fileBytes.size()), 0, &f.face);
+    FT_Error e = Ft().New_Memory_Face(g_FreeTypeLibrary, m_fileBytes.data(), FT_Long(m_fileBytes.size()), 0, &f.face);
     if (e) {
         dbg_csol->Output("FreeType :: error = %08x(%d) :: Unable to open font file %s\n", unsigned(e), int(e),
                          m_name.c_str());
         return false;
     }
     FT_Face face = f.face;
-    if ((e = FT_Set_Char_Size(face, 0, FT_F26Dot6(m_size * 64.0f), 96, 96))) {
+    if ((e = Ft().Set_Char_Size(face, 0, FT_F26Dot6(m_size * 64.0f), 96, 96))) {
         dbg_csol->Output("FreeType :: error = %08x(%d) :: Unable to set font pixel size\n", unsigned(e), int(e));
         return false;
     }
-    if ((e = FT_Select_Charmap(face, FT_ENCODING_UNICODE))) {
+    if ((e = Ft().Select_Charmap(face, FT_ENCODING_UNICODE))) {
         dbg_csol->Output("FreeType :: error = %08x(%d) :: Unable to select unicode font character map\n", unsigned(e),
                          int(e));
         return false;
@@ -91,7 +87,7 @@ bool CFontKV::CreateIt()
     std::vector<Code> codes;
     int reported = 0;
     FT_UInt gi = 0;
-    for (FT_ULong c = FT_Get_First_Char(face, &gi); gi != 0; c = FT_Get_Next_Char(face, c, &gi)) {
+    for (FT_ULong c = Ft().Get_First_Char(face, &gi); gi != 0; c = Ft().Get_Next_Char(face, c, &gi)) {
         ++reported;
         if (c < 0x10000) codes.push_back({c, gi});
     }
@@ -101,13 +97,13 @@ bool CFontKV::CreateIt()
     const long ascender = face->size->metrics.ascender;
     // The space first, made by hand.
     int16_t spaceShift = 0;
-    if (!FT_Load_Glyph(face, FT_Get_Char_Index(face, 32), FT_LOAD_DEFAULT))
+    if (!Ft().Load_Glyph(face, Ft().Get_Char_Index(face, 32), FT_LOAD_DEFAULT))
         spaceShift = int16_t(FT_Ceil(face->glyph->metrics.horiAdvance));
     glyphs.push_back(VXGlyph2{32, 0, 0, 0, 0, spaceShift, 0, 0});
     pairs.emplace_back();
     const bool kerning = FT_HAS_KERNING(face);
     for (const Code& code : codes) {
-        if (FT_Load_Glyph(face, code.index, FT_LOAD_DEFAULT)) {
+        if (Ft().Load_Glyph(face, code.index, FT_LOAD_DEFAULT)) {
             glyphs.push_back(VXGlyph2{uint16_t(code.c), -1, -1, 0, 0, 0, 0, 0});
             pairs.emplace_back();
             continue;
@@ -126,7 +122,7 @@ bool CFontKV::CreateIt()
         for (const Code& o : codes) {
             if (long(o.c) < m_first || long(o.c) > m_last) continue;
             FT_Vector k{};
-            if (FT_Get_Kerning(face, o.index, code.index, FT_KERNING_DEFAULT, &k) == 0 && k.x != 0)
+            if (Ft().Get_Kerning(face, o.index, code.index, FT_KERNING_DEFAULT, &k) == 0 && k.x != 0)
                 pairs.back().push_back(VXKerning{uint16_t(o.c), int16_t(FT_Ceil(k.x))});
         }
     }

@@ -1,18 +1,14 @@
 // The font list: fonts by index with their resource names. Slots are never removed; deleting a
 // font empties its slot.
-#include <ft2build.h>
-#include FT_FREETYPE_H
-
 #include <cstdio>
 #include <cstring>
 
 #include "runner/core/console.h"
 #include "runner/core/utf8.h"
 #include "runner/draw/font.h"
+#include "runner/draw/freetype_library.h"
 #include "runner/draw/sprite.h"
 #include "runner/draw/sprite_list.h"
-
-extern FT_Library g_FreeTypeLibrary;
 
 namespace {
 
@@ -74,10 +70,7 @@ std::string RangeMap(int sprite, int first)
 
 void Font_Init()
 {
-    if (!g_FreeTypeLibrary) {
-        FT_Error e = FT_Init_FreeType(&g_FreeTypeLibrary);
-        if (e) dbg_csol->Output("Error while initialising FreeType %d\n", int(e));
-    }
+    // FreeType is set up with the first font file read (FreeType_Ready).
     DeleteAllFonts();
 }
 
@@ -178,6 +171,6 @@ void FINALIZE_Font_Main()
 {
     Font_FreeTextures();
     DeleteAllFonts();
-    if (g_FreeTypeLibrary) FT_Done_FreeType(g_FreeTypeLibrary);
+    if (g_FreeTypeLibrary) Ft().Done_FreeType(g_FreeTypeLibrary);
     g_FreeTypeLibrary = nullptr;
 }

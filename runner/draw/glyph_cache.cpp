@@ -1,11 +1,9 @@
 #include "runner/draw/glyph_cache.h"
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
-
 #include <algorithm>
 
 #include "runner/draw/font.h"
+#include "runner/draw/freetype_library.h"
 #include "runner/gfx/gl/texture.h"
 #include "runner/gfx/gl/vertex_batch.h"
 #include "runner/gfx/texture_table.h"
@@ -24,7 +22,7 @@ VXFTGlyphCache::~VXFTGlyphCache()
         s = next;
     }
     if (m_textureId >= 0) GR_Texture_Free(m_textureId);
-    if (m_face) FT_Done_Face(m_face);
+    if (m_face) Ft().Done_Face(m_face);
 }
 
 int VXFTGlyphCache::TextureSide(int start, int cellWidth, int cellHeight, int characters)
@@ -101,9 +99,9 @@ FTSlot* VXFTGlyphCache::GetLRUSlot(VXGlyph2* glyph, uint32_t frame, bool antiali
     glyph->y = int16_t(s->y);
     Fill(s->x, s->y, m_cellWidth, m_cellHeight);
 
-    FT_UInt index = FT_Get_Char_Index(m_face, glyph->ch);
-    if (m_texture && m_texture->cpuPixels && !FT_Load_Glyph(m_face, index, FT_LOAD_DEFAULT) &&
-        !FT_Render_Glyph(m_face->glyph, antialias ? FT_RENDER_MODE_NORMAL : FT_RENDER_MODE_MONO)) {
+    FT_UInt index = Ft().Get_Char_Index(m_face, glyph->ch);
+    if (m_texture && m_texture->cpuPixels && !Ft().Load_Glyph(m_face, index, FT_LOAD_DEFAULT) &&
+        !Ft().Render_Glyph(m_face->glyph, antialias ? FT_RENDER_MODE_NORMAL : FT_RENDER_MODE_MONO)) {
         const FT_GlyphSlot g = m_face->glyph;
         const FT_Bitmap& b = g->bitmap;
         const int top = std::max(0, FT_Ceil(m_face->size->metrics.ascender - g->metrics.horiBearingY));

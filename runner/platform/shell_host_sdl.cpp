@@ -387,13 +387,15 @@ private:
         AwaitGL();
         if (s_glLoaded.load()) return;
         if (m_headless) {
-            // The driver's load holds the dynamic loader's lock throughout, and the runner's own
-            // start meanwhile would otherwise open the controllers' libraries and wait on it:
-            // those open first.
-            GamepadStartSdl();
             // SDL's own thread, so that what SDL keeps per thread is freed when it ends.
             m_glLoading.store(true);
             m_glLoader = Sdl().CreateThread(LoadGLOffMainThread, "GL driver", this);
+            // The controllers start beside the driver's load rather than before it: their device
+            // scan is the main thread's while it would only wait for the driver. Their library
+            // opens between the driver's (the loader's lock is held through each open, not the
+            // whole load), so at worst it waits for the driver's longest open, still well inside
+            // the load; the runner's own start after it opens no library.
+            GamepadStartSdl();
             if (m_glLoader) return;
             m_glLoading.store(false);
         }

@@ -246,3 +246,24 @@ int main(int argc, char** argv)
     else std::printf("games kept in %s\n", dir);
     return rc;
 }
+
+// Where a start-up goes, off screen (the example game, -headless -unpaced -noaudio, its
+// -profiledump table; medians of 40 interleaved runs at load 33 on two cores, wall/CPU ms):
+// before main 4.0 CPU (loading and relocating the linked libraries), SDL's open 6.5 (its four
+// dozen libraries, bound under the loader's lock), the GL driver's load 32.5/27.4 on its own
+// thread (ld.so's symbol lookups and the kernel's page faults for the driver and its compiler
+// library, about 40% each; the driver's configuration files parsed twice; its processor probe,
+// which moves the thread onto every core in turn, so that on a loaded machine its wall time runs
+// well past its CPU time), the context 6.7 (the driver's own set-up), then the load, the room's
+// start and the first frame's set-up, about 3 together. The modules and the game file (about
+// 4) and the controllers' scan run beside the driver's load. From the process's start to the
+// first step: 58.3 -> 54.8 ms at load 33 (about 44 ms at load 12), after the controllers moved
+// beside the driver's load, vorbisfile and FreeType were opened when first used instead of
+// linked (six objects fewer to load and to search for each of the driver's symbols) and the
+// profiler's clock stopped spinning inside the last phase. What is left is the driver's: its
+// load and its context are one chain with SDL's open (the loader's lock orders the opens, and the
+// context needs the driver), and nothing on the main thread before the window is worth moving.
+// A paced run waits a whole frame (33 ms at the example's speed of 30) between the room's start
+// and its first step: the frame routine paces the first frame from the main loop's start. This
+// bench's own games, at load 35: 10,000 instances 74-76 ms to the first step, 30,000 instances'
+// room start 28-30 ms (the medians of the main forms over 5 rounds).
