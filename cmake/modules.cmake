@@ -206,8 +206,9 @@ function(vx_test_folder_link module)
     endif()
   endforeach()
   # Batched once the whole tree is configured: later folders still add definitions and
-  # dependencies to this folder's test files.
-  if(VX_UNITY_BATCH AND shared)
+  # dependencies to this folder's test files. Only in the trees that run the tests: the release
+  # tree's test files, which only a whole build of that tree makes, compile alone as before.
+  if(VX_UNITY_BATCH AND shared AND NOT CMAKE_BUILD_TYPE STREQUAL "Release")
     cmake_language(EVAL CODE
       "cmake_language(DEFER DIRECTORY \"${CMAKE_SOURCE_DIR}\" CALL vx_test_unity_batches ${module} ${shared})")
   endif()
