@@ -1,10 +1,13 @@
-# VX_UNITY_BATCH: in the sanitized GCC debug trees (the test trees) a runner module's sources and
-# the game's compile in batches of this many, each batch one translation unit (a unity build). A
-# source alone spent a third to a half of its compile on the same headers and on emitting the same
-# instrumented inline functions; a batch does that once. A changed source recompiles its batch.
-# 0 compiles every source alone: the release tree's default, which keeps the form its benches
-# measured, and the clang fuzz build's, whose compiler the batches were not tried with.
-if(VX_SANITIZE AND CMAKE_BUILD_TYPE STREQUAL "Debug" AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+# VX_UNITY_BATCH: in the GCC trees (the sanitized debug trees of the tests and the release tree of
+# ./x run and the benches) a runner module's sources and the game's compile in batches of this
+# many, each batch one translation unit (a unity build). A source alone spent a third to a half of
+# its compile on the same headers and on emitting the same inline functions; a batch does that
+# once. A changed source recompiles its batch. In the release tree the batches change no bench:
+# the link-time optimiser sees the same whole program either way (see README.md, build times).
+# 0 compiles every source alone: the clang fuzz build's default, whose compiler the batches were
+# not tried with, and an unsanitized debug tree's.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU"
+   AND ((VX_SANITIZE AND CMAKE_BUILD_TYPE STREQUAL "Debug") OR CMAKE_BUILD_TYPE STREQUAL "Release"))
   set(vx_unity_default 8)
 else()
   set(vx_unity_default 0)
@@ -203,8 +206,9 @@ function(vx_test_folder_link module)
     endif()
   endforeach()
   # Batched once the whole tree is configured: later folders still add definitions and
-  # dependencies to this folder's test files.
-  if(VX_UNITY_BATCH AND shared)
+  # dependencies to this folder's test files. Only in the trees that run the tests: the release
+  # tree's test files, which only a whole build of that tree makes, compile alone as before.
+  if(VX_UNITY_BATCH AND shared AND NOT CMAKE_BUILD_TYPE STREQUAL "Release")
     cmake_language(EVAL CODE
       "cmake_language(DEFER DIRECTORY \"${CMAKE_SOURCE_DIR}\" CALL vx_test_unity_batches ${module} ${shared})")
   endif()
