@@ -75,7 +75,7 @@ char* RemoveQuotes(char* text)
     return text;
 }
 
-int cARRAY_OF_POINTERS::AddPointer(void* p)
+int text_builder::cARRAY_OF_POINTERS::AddPointer(void* p)
 {
     for (int i = 0; i < count; ++i) {
         if (!items[i]) {
@@ -94,7 +94,7 @@ int cARRAY_OF_POINTERS::AddPointer(void* p)
     return count++;
 }
 
-void cARRAY_OF_POINTERS::Free()
+void text_builder::cARRAY_OF_POINTERS::Free()
 {
     std::free(items);
     items = nullptr;

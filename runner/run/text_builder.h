@@ -31,7 +31,10 @@ char* urlEncode(const char* text);
 // Turns every double quote into a space, in place; answers the text.
 char* RemoveQuotes(char* text);
 
-// Pointers in slots; an emptied (null) slot is reused before the array grows.
+// Pointers in slots; an emptied (null) slot is reused before the array grows. In a namespace of
+// its own: the variable names' table of the same name (runner/core) is another type, and two
+// types of one name would share their inline members across the program.
+namespace text_builder {
 struct cARRAY_OF_POINTERS {
     int capacity = 0;
     int count = 0;
@@ -41,6 +44,7 @@ struct cARRAY_OF_POINTERS {
     int AddPointer(void* p);  // answers the slot used
     void Free();
 };
+}  // namespace text_builder
 
 // A two-word multiply-with-carry generator; a and b are its state.
 uint32_t LocalRandom(uint32_t& a, uint32_t& b);

@@ -124,7 +124,7 @@ TEST(TextBuilder, UrlEncodeTable)
 
 TEST(PointerArray, ReusesEmptiedSlots)
 {
-    cARRAY_OF_POINTERS a;
+    text_builder::cARRAY_OF_POINTERS a;
     a.growth = 2;
     int x, y, z;
     EXPECT_EQ(a.AddPointer(&x), 0);
