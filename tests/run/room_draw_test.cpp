@@ -273,8 +273,8 @@ TEST(RoomDrawPresent, TheSurfaceKeepsItsAspectInTheMiddleWhenAsked)
 // The present under the game's own states (blending on, as a game starts) into the view's
 // target: a surface of the target's size is copied over all of it, and the copy waits for the
 // window; one shown with bars fills them with the window colour whose clear was put off until
-// the present; one stretched over all of it is drawn without that clear, which it would hide,
-// unless the game writes only some channels. Either way the surface's pixels replace what the
+// the present; one stretched over all of it by whole pixels waits in the same way without that
+// clear, which it would hide, unless the game writes only some channels, when it is drawn. Either way the surface's pixels replace what the
 // target held, and the game's states are the cache's again afterwards.
 using RoomDrawPresentTarget = DrawWindow;
 
@@ -289,7 +289,7 @@ TEST_F(RoomDrawPresentTarget, TheSurfaceReplacesTheTargetAndTheBarsTakeTheWindow
     } cases[] = {
         {"the target's size", kSize, kSize, true, 15, 1},
         {"half its height, kept in aspect", kSize, kSize / 2, false, 15, 2},
-        {"a quarter of its size, stretched", kSize / 2, kSize / 2, false, 15, 1},
+        {"a quarter of its size, stretched", kSize / 2, kSize / 2, true, 15, 1},
         {"a quarter of its size, stretched, all but alpha written", kSize / 2, kSize / 2, false, 7, 2},
     };
     constexpr uint32_t kRed = 0xFF0000FFu, kBlue = 0xFFFF0000u;
