@@ -275,8 +275,8 @@ TEST(RoomDrawPresent, TheSurfaceKeepsItsAspectInTheMiddleWhenAsked)
 // window; one shown with bars fills them with the window colour whose clear was put off until
 // the present; one stretched over all of it by whole pixels waits in the same way without that
 // clear, which it would hide, unless the game filters textures, when it is drawn without the
-// clear, or writes only some channels, when it is drawn over the clear. Either way the surface's pixels replace what the
-// target held, and the game's states are the cache's again afterwards.
+// clear, or writes only some channels, when it is drawn over the clear. Either way the surface's
+// pixels replace what the target held, and the game's states are the cache's again afterwards.
 using RoomDrawPresentTarget = DrawWindow;
 
 TEST_F(RoomDrawPresentTarget, TheSurfaceReplacesTheTargetAndTheBarsTakeTheWindowColour)
@@ -286,7 +286,7 @@ TEST_F(RoomDrawPresentTarget, TheSurfaceReplacesTheTargetAndTheBarsTakeTheWindow
         int w, h;
         bool waits;
         uint32_t channels;  // the game's colour write mask
-        uint64_t writes;    // the target's: the window colour's clear, the copy or the quad
+        uint64_t writes;  // the target's: the window colour's clear, the copy or the quad
         bool linear = false;  // the game's texture filter
     } cases[] = {
         {"the target's size", kSize, kSize, true, 15, 1},
