@@ -160,7 +160,8 @@ TEST_F(ViewColour, ACopyPutOffIsWhatTheWindowAndTheTargetShow)
 // A surface stretched over the whole target by whole pixels a texel, by nearest texel, waits as
 // a copy too, and whatever comes after it, the window and the target show what the quad itself
 // would have drawn: the window takes it from the surface, a draw into the target draws it in
-// first, a read or a change of the surface copies it. Each way round the quad may run: the
+// first, a read copies it, and a clear of the whole surface goes to its second storage while the
+// first keeps the copy's pixels. Each way round the quad may run: the
 // surface at half the target's size either way, and at a quarter of its height upside down.
 TEST_F(ViewColour, AStretchedCopyPutOffIsWhatTheQuadWouldDraw)
 {
@@ -168,23 +169,24 @@ TEST_F(ViewColour, AStretchedCopyPutOffIsWhatTheQuadWouldDraw)
         const char* what;
         void (*after)(int surface);
         bool pointOnTop;
+        bool stillWaits;
     };
     const After afters[] = {
-        {"nothing more", [](int) {}, false},
+        {"nothing more", [](int) {}, false, true},
         {"a point drawn over the target",
          [](int) {
              VXKVL_draw_set_colour(0xFFFFFF);
              VXKVL_draw_point(3, 20);
          },
-         true},
-        {"the target read back", [](int) { BoundPixels(kSize); }, false},
+         true, false},
+        {"the target read back", [](int) { BoundPixels(kSize); }, false, false},
         {"the surface cleared blue",
          [](int s) {
              VXKVL_surface_set_target_ext(0, s);
              GR_Draw_Clear(0xFF0000);
              VXKVL_surface_reset_target();
          },
-         false},
+         false, true},
     };
     struct Quad {
         int w, h;
@@ -223,7 +225,7 @@ TEST_F(ViewColour, AStretchedCopyPutOffIsWhatTheQuadWouldDraw)
             EXPECT_TRUE(GLViewColour_HeldElsewhere()) << c.what;
             c.after(surface);
             Graphics::Flush();
-            EXPECT_EQ(GLViewColour_HeldElsewhere(), std::string(c.what) == "nothing more") << c.what;
+            EXPECT_EQ(GLViewColour_HeldElsewhere(), c.stillWaits) << c.what;
             frame.End();
             EXPECT_TRUE(BoundPixels(kSize) == want) << c.what << ", " << q.h << " rows: the window";
             frame.Begin();
