@@ -1,5 +1,6 @@
 // The surface table: records by id, their render-target textures, and drawing and reading them.
 #include "runner/gfx/surface.h"
+#include "runner/gfx/surface_copy.h"
 
 #include <cmath>
 #include <cstring>
@@ -192,6 +193,17 @@ bool GR_Surface_CopyAtOwnSize(int id, float x, float y)
     const float texelsY = float(slot->height) * slot->vPerPixel * float(slot->texture->height);
     if (std::fabs(texelsX - float(s->width)) > 1e-3f || std::fabs(texelsY - float(s->height)) > 1e-3f) return false;
     return Graphics::CopyTargetExact(slot->texture, s->width, s->height, x, y);
+}
+
+bool GR_Surface_CopyStretched(int id, float x, float y, float w, float h)
+{
+    const RSurface* s = GR_Surface_Get(id);
+    const TextureSlot* slot = s ? GR_Texture_Get(s->texture) : nullptr;
+    if (!slot || !slot->texture || slot->width != s->width || slot->height != s->height) return false;
+    const float texelsX = float(slot->width) * slot->uPerPixel * float(slot->texture->width);
+    const float texelsY = float(slot->height) * slot->vPerPixel * float(slot->texture->height);
+    if (std::fabs(texelsX - float(s->width)) > 1e-3f || std::fabs(texelsY - float(s->height)) > 1e-3f) return false;
+    return Graphics::PutOffStretchedCopy(slot->texture, s->width, s->height, x, y, w, h);
 }
 
 bool VXKVL_draw_surface_part_ext(int id, float left, float top, float w, float h, float x, float y, float xs, float ys,

@@ -14,6 +14,7 @@
 #include "runner/gfx/gl/transform.h"
 #include "runner/gfx/gl/vertex_batch.h"
 #include "runner/gfx/surface.h"
+#include "runner/gfx/surface_copy.h"
 #include "runner/layer/draw_room_state.h"
 #include "runner/layer/window_views.h"
 #include "runner/platform/virtual_keys.h"
@@ -88,7 +89,11 @@ void PresentSurface(int surface, int x, int y, int width, int height, bool keepA
             g_States.SetRenderState(s, 0);
     };
     if (resetStates) resetTheStates();
-    const bool copied = resetStates && ownSize && GR_Surface_CopyAtOwnSize(surface, left, top);
+    // Stretched by whole pixels a texel over the whole target, the quad's pixels wait in the surface
+    // as a copy would: the window takes them from there, or the target's next draw puts them in
+    // its own pass of the rasteriser instead of one of theirs.
+    const bool copied = resetStates && (ownSize ? GR_Surface_CopyAtOwnSize(surface, left, top)
+                                                : GR_Surface_CopyStretched(surface, left, top, w, h));
     if (!copied) {
         // A stretched quad that writes every pixel hides the clear: one pass over the window less
         // in a frame drawn at a multiple of the surface's size.

@@ -6,6 +6,7 @@
 // once. Once presented, the window that keeps its frames holds the target's pixels until the
 // target is next used.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "runner/core/memory.h"
@@ -14,6 +15,7 @@
 #include "runner/gfx/gl/texture.h"
 #include "runner/gfx/gl/view_colour.h"
 #include "runner/gfx/gl/view_frame.h"
+#include "runner/gfx/surface_copy.h"
 #include "tests/gfx/draw_fixture.h"
 #include "tests/gfx/colours.h"
 
@@ -151,6 +153,123 @@ TEST_F(ViewColour, ACopyPutOffIsWhatTheWindowAndTheTargetShow)
         EXPECT_TRUE(BoundPixels(kSize) == want) << c.what << ": the window after the next frame";
         EXPECT_FALSE(GLViewColour_HeldElsewhere());
         if (GR_Surface_Exists(surface)) GR_Surface_Free(surface, true);
+        GL_WatchFramebuffer(-1);
+    }
+}
+
+// A surface stretched over the whole target by whole pixels a texel, by nearest texel, waits as
+// a copy too, and whatever comes after it, the window and the target show what the quad itself
+// would have drawn: the window takes it from the surface, a draw into the target draws it in
+// first, a read copies it, and a clear of the whole surface goes to its second storage while the
+// first keeps the copy's pixels. Each way round the quad may run: the
+// surface at half the target's size either way, and at a quarter of its height upside down.
+TEST_F(ViewColour, AStretchedCopyPutOffIsWhatTheQuadWouldDraw)
+{
+    struct After {
+        const char* what;
+        void (*after)(int surface);
+        bool pointOnTop;
+        bool stillWaits;
+    };
+    const After afters[] = {
+        {"nothing more", [](int) {}, false, true},
+        {"a point drawn over the target",
+         [](int) {
+             VXKVL_draw_set_colour(0xFFFFFF);
+             VXKVL_draw_point(3, 20);
+         },
+         true, false},
+        {"the target read back", [](int) { BoundPixels(kSize); }, false, false},
+        {"the surface cleared blue",
+         [](int s) {
+             VXKVL_surface_set_target_ext(0, s);
+             GR_Draw_Clear(0xFF0000);
+             VXKVL_surface_reset_target();
+         },
+         false, true},
+    };
+    struct Quad {
+        int w, h;
+        float x, y, dw, dh;
+    };
+    const Quad quads[] = {{kSize / 2, kSize / 2, 0, 0, kSize, kSize}, {kSize / 2, kSize / 4, 0, kSize, kSize, -kSize}};
+    const uint32_t mag = g_States.GetSamplerState(0, eSS_MagFilter), min = g_States.GetSamplerState(0, eSS_MinFilter);
+    for (const Quad& q : quads)
+        for (const After& c : afters) {
+            Frame frame{std::make_unique<GLRenderTarget>(double(kSize), double(kSize))};
+            ASSERT_TRUE(frame.target->isOk());
+            frame.Begin();
+            // A pattern of single texels, so that a texel taken one off shows.
+            const int surface = GR_Surface_Create(q.w, q.h, -1);
+            ASSERT_TRUE(VXKVL_surface_set_target_ext(0, surface));
+            GR_Draw_Clear_Alpha(0xFF0000, 0.5f);
+            for (int i = 0; i < q.w; i += 3) {
+                VXKVL_draw_set_colour(uint32_t(0x10 * (i % 16)) << 8 | 0xFF);
+                VXKVL_draw_point(float(i), float((i * 7) % q.h));
+            }
+            VXKVL_draw_set_colour(0xFFFFFF);
+            EXPECT_TRUE(VXKVL_surface_reset_target());
+
+            // What the quad draws by nearest texel, in the target, top row first.
+            PlainStates();
+            g_States.SetSamplerState(0, eSS_MagFilter, 0);
+            g_States.SetSamplerState(0, eSS_MinFilter, 0);
+            GR_Surface_Draw(surface, q.x, q.y, q.dw / float(q.w), q.dh / float(q.h), 0, 0xFFFFFF, 1.0f);
+            Graphics::Flush();
+            std::vector<uint32_t> want = BoundPixels(kSize);
+            if (c.pointOnTop) want[20 * kSize + 3] = kWhite & 0xFFFFFF;
+
+            GR_Draw_Clear(0x808080);
+            PlainStates();
+            ASSERT_TRUE(GR_Surface_CopyStretched(surface, q.x, q.y, q.dw, q.dh)) << c.what;
+            EXPECT_TRUE(GLViewColour_HeldElsewhere()) << c.what;
+            c.after(surface);
+            Graphics::Flush();
+            EXPECT_EQ(GLViewColour_HeldElsewhere(), c.stillWaits) << c.what;
+            frame.End();
+            EXPECT_TRUE(BoundPixels(kSize) == want) << c.what << ", " << q.h << " rows: the window";
+            frame.Begin();
+            EXPECT_TRUE(BoundPixels(kSize) == want) << c.what << ", " << q.h << " rows: the target";
+            frame.End();
+            GR_Surface_Free(surface, true);
+            GL_WatchFramebuffer(-1);
+        }
+    g_States.SetSamplerState(0, eSS_MagFilter, mag);
+    g_States.SetSamplerState(0, eSS_MinFilter, min);
+}
+
+// A stretched quad waits only where every pixel takes one texel whole: by nearest texel, a whole
+// number of pixels a texel, over the whole target; otherwise nothing is done and it is drawn.
+TEST_F(ViewColour, OnlyAStretchByWholePixelsByNearestTexelWaits)
+{
+    struct Case {
+        const char* what;
+        int w, h;
+        float dw, dh;
+        bool linear;
+        bool waits;
+    };
+    const Case cases[] = {
+        {"twice each way", kSize / 2, kSize / 2, kSize, kSize, false, true},
+        {"four times across, twice down", kSize / 4, kSize / 2, kSize, kSize, false, true},
+        {"filtered", kSize / 2, kSize / 2, kSize, kSize, true, false},
+        {"not by whole pixels", kSize / 2 - 2, kSize / 2, kSize, kSize, false, false},
+        {"over part of the target", kSize / 4, kSize / 4, kSize / 2, kSize / 2, false, false},
+    };
+    const uint32_t mag = g_States.GetSamplerState(0, eSS_MagFilter), min = g_States.GetSamplerState(0, eSS_MinFilter);
+    for (const Case& c : cases) {
+        Frame frame{std::make_unique<GLRenderTarget>(double(kSize), double(kSize))};
+        frame.Begin();
+        const int used = GR_Surface_Create(c.w, c.h, -1);
+        PlainStates();
+        g_States.SetSamplerState(0, eSS_MagFilter, c.linear ? 1 : 0);
+        g_States.SetSamplerState(0, eSS_MinFilter, c.linear ? 1 : 0);
+        EXPECT_EQ(GR_Surface_CopyStretched(used, 0, 0, c.dw, c.dh), c.waits) << c.what;
+        EXPECT_EQ(GLViewColour_HeldElsewhere(), c.waits) << c.what;
+        g_States.SetSamplerState(0, eSS_MagFilter, mag);
+        g_States.SetSamplerState(0, eSS_MinFilter, min);
+        frame.End();
+        GR_Surface_Free(used, true);
         GL_WatchFramebuffer(-1);
     }
 }

@@ -273,9 +273,10 @@ TEST(RoomDrawPresent, TheSurfaceKeepsItsAspectInTheMiddleWhenAsked)
 // The present under the game's own states (blending on, as a game starts) into the view's
 // target: a surface of the target's size is copied over all of it, and the copy waits for the
 // window; one shown with bars fills them with the window colour whose clear was put off until
-// the present; one stretched over all of it is drawn without that clear, which it would hide,
-// unless the game writes only some channels. Either way the surface's pixels replace what the
-// target held, and the game's states are the cache's again afterwards.
+// the present; one stretched over all of it by whole pixels waits in the same way without that
+// clear, which it would hide, unless the game filters textures, when it is drawn without the
+// clear, or writes only some channels, when it is drawn over the clear. Either way the surface's
+// pixels replace what the target held, and the game's states are the cache's again afterwards.
 using RoomDrawPresentTarget = DrawWindow;
 
 TEST_F(RoomDrawPresentTarget, TheSurfaceReplacesTheTargetAndTheBarsTakeTheWindowColour)
@@ -285,13 +286,16 @@ TEST_F(RoomDrawPresentTarget, TheSurfaceReplacesTheTargetAndTheBarsTakeTheWindow
         int w, h;
         bool waits;
         uint32_t channels;  // the game's colour write mask
-        uint64_t writes;    // the target's: the window colour's clear, the copy or the quad
+        uint64_t writes;  // the target's: the window colour's clear, the copy or the quad
+        bool linear = false;  // the game's texture filter
     } cases[] = {
         {"the target's size", kSize, kSize, true, 15, 1},
         {"half its height, kept in aspect", kSize, kSize / 2, false, 15, 2},
-        {"a quarter of its size, stretched", kSize / 2, kSize / 2, false, 15, 1},
+        {"a quarter of its size, stretched", kSize / 2, kSize / 2, true, 15, 1},
+        {"a quarter of its size, stretched and filtered", kSize / 2, kSize / 2, false, 15, 1, true},
         {"a quarter of its size, stretched, all but alpha written", kSize / 2, kSize / 2, false, 7, 2},
     };
+    const uint32_t mag = g_States.GetSamplerState(0, eSS_MagFilter), min = g_States.GetSamplerState(0, eSS_MinFilter);
     constexpr uint32_t kRed = 0xFF0000FFu, kBlue = 0xFFFF0000u;
     for (const Case& c : cases) {
         GLRenderTarget target(kSize, kSize);
@@ -306,6 +310,8 @@ TEST_F(RoomDrawPresentTarget, TheSurfaceReplacesTheTargetAndTheBarsTakeTheWindow
         ASSERT_TRUE(VXKVL_surface_reset_target());
         g_States.SetRenderState(eRS_AlphaBlendEnable, 1);
         g_States.SetRenderState(eRS_ColorWriteEnable, c.channels);
+        g_States.SetSamplerState(0, eSS_MagFilter, c.linear ? 1 : 0);
+        g_States.SetSamplerState(0, eSS_MinFilter, c.linear ? 1 : 0);
         Graphics::Flush();
 
         const uint64_t writes = g_FramebufferWrites;
@@ -330,6 +336,8 @@ TEST_F(RoomDrawPresentTarget, TheSurfaceReplacesTheTargetAndTheBarsTakeTheWindow
         GL_WatchFramebuffer(-1);
         GR_Surface_Free(surface, true);
     }
+    g_States.SetSamplerState(0, eSS_MagFilter, mag);
+    g_States.SetSamplerState(0, eSS_MinFilter, min);
 }
 
 // The GUI over a 1280 x 720 window showing a 640 x 360 application surface, without aspect

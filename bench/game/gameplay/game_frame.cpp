@@ -37,6 +37,40 @@
 // on and off at every draw (126 calls a menu frame) is gone. Interleaved runs of the build before
 // and after that (four each, load 7-15): the main menu 1.44-2.12 ms (mean 1.79) against 1.60-2.28
 // (mean 1.98), the gameplay scene 1.83-2.07 (mean 1.94) against 1.95-2.25 (mean 2.08).
+// Later, both scenes' frames made nine passes, of which only the view's target got two: the
+// application surface stretched onto it (four pixels a texel, nearest texel) before the glow's
+// passes, and the glow's composite after them. The stretched surface now waits as a copy (in the
+// surface's first storage when the surface is cleared whole, see surface_spare.h) and is drawn
+// into the target just before the composite, in its pass: eight a frame, each of them needed
+// (each pass after the first samples what the one before drew, and the last copies the target to
+// the window). Every frame's picture is the same (the window's digests of 611 gameplay frames and
+// of the menu's frames agree). Counted by the scheduler (perf's sched_wakeup, 1419 and 1433 frames
+// to the end of the menu's run), the main thread wakes the rasteriser's threads 27.1 times a frame
+// before and 26.2 after (about three a pass with two threads), the X server 1.4 and 1.6 times.
+// Interleaved, 2 cores, six runs each, load average 6-47: the main menu 1.26-2.10 ms (mean 1.84)
+// before and 1.43-1.86 (mean 1.71) after, the gameplay scene 1.74-2.35 (mean 2.06) and 1.65-2.29
+// (mean 1.99): the pass less is within the spread.
+// Where the gameplay scene's main thread goes now (perf, dwarf call graphs, 2 cores under a build):
+// the GL driver's own work 31% (17% under the draws: their vertices, their binning and the state a
+// new pass validates; the driver carries no symbols to split it further), the X server's round
+// trips the software driver makes each frame 8-13% (its sync after the swap's image, and a query
+// of the window's geometry when its framebuffer is first used after a swap, for the present's
+// copy), the song decoded and mixed for the device the frame pulls 11%, the collector 5%, the
+// step's events and the game's scripts most of the rest. The figure mostly follows the frame's
+// wall time (runs at 12-15 ms a frame gave 1.3-1.4 ms, at 21-23 ms 1.9-2.0 ms): the main thread's
+// wake-ups of the other threads and its own returns from sleeping on the rasteriser and the X
+// server cost more while the cores they land on sit idle. With a spinner of the idle class on each
+// of the two cores (it runs only when nothing else would, but keeps the core from sleeping),
+// interleaved with the first runs above, three runs each: the main menu 1.69-1.81 ms (mean 1.74)
+// before and 1.64-1.87 (mean 1.79) after, the gameplay scene 1.81-2.08 (mean 1.95) and 1.41-2.02
+// (mean 1.77), within the same spread, a little lower on three of the four means. So the idle
+// machine's 3.2-3.4 ms are most likely those wake-ups at their dearest: on an idle host the
+// virtual machine's cores sleep deep between the frame's passes and each hand-over wakes one,
+// where a host kept busy by others (or these spinners) has them awake. One rasteriser thread
+// instead of two (LP_NUM_THREADS=1, a wake-up less a pass, two runs each interleaved, load 11-27)
+// gave the same: the main menu 1.68 and 1.86 ms against 1.78 and 1.83, the gameplay scene 1.86
+// and 2.09 against 1.84 and 1.97 (with one thread the frame's wall time grows and the main thread
+// waits longer at the present).
 #include <benchmark/benchmark.h>
 
 #include <chrono>

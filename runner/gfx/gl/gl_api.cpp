@@ -3,6 +3,7 @@
 #include "runner/core/console.h"
 #include "runner/gfx/gl/depth_stencil_clean.h"
 #include "runner/gfx/gl/gl_trace.h"
+#include "runner/gfx/gl/texel_copy.h"
 #include "runner/gfx/gl/vertex_batch.h"
 
 GLApi g_GL{};
@@ -28,6 +29,7 @@ bool GL_LoadFunctions(GLProcLookup lookup)
     s_loaded = complete;
     GLDepthStencil_ForgetAll();
     VertexBatch_ForgetArrays();
+    GLTexelCopy_Forget();
     if (complete) GLTrace_Install(lookup);
     return complete;
 }
@@ -38,6 +40,7 @@ void GL_ClearFunctions()
     s_loaded = false;
     GLDepthStencil_ForgetAll();
     VertexBatch_ForgetArrays();
+    GLTexelCopy_Forget();
 }
 
 bool GL_Loaded() { return s_loaded; }

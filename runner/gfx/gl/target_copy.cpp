@@ -103,6 +103,36 @@ bool CopyTargetExact(Texture* t, int w, int h, float x, float y)
     return true;
 }
 
+bool PutOffStretchedCopy(Texture* t, int w, int h, float x, float y, float dw, float dh)
+{
+    if (!t || t->framebuffer <= 0 || t->glName == kNoGLName || t->glName == 0 || w <= 0 || h <= 0 || w > t->width ||
+        h > t->height || (t->flags & kTexHasMips) || !g_GL.BlitFramebufferEXT || !g_GL.GetIntegerv)
+        return false;
+    if (t->framebuffer == g_CurrentFrameBuffer || isTextureBoundAsRenderTarget(t)) return false;
+    Flush();
+    if (!StatesLeavePixelsAlone()) return false;
+    // Each pixel must take the texel its centre falls on: nearest filtering, as GL holds it and
+    // as the draw would set it.
+    const int stage = g_DefaultTextureStage;
+    if (g_TextureFilterMag[stage] == 1 || g_TextureFilterMin[stage] == 1 ||
+        g_States.GetSamplerState(stage, eSS_MagFilter) == 1 || g_States.GetSamplerState(stage, eSS_MinFilter) == 1)
+        return false;
+    GLint samples = 0, viewport[4] = {};
+    g_GL.GetIntegerv(GL_SAMPLE_BUFFERS, &samples);
+    if (samples != 0) return false;
+    g_GL.GetIntegerv(GL_VIEWPORT, viewport);
+    int px[4], py[4];
+    if (!UprightPixelCorners(x, y, dw, dh, viewport, px, py)) return false;
+    // A whole number of pixels for each texel, the same for all: then every pixel centre lies well
+    // inside its texel, and the copy and the quad take the same one.
+    const int sx = std::abs(px[2] - px[0]), sy = std::abs(py[2] - py[0]);
+    if (sx < w || sy < h || sx % w != 0 || sy % h != 0) return false;
+    const int src[4] = {0, 0, w, h}, dst[4] = {px[0], py[0], px[2], py[2]};
+    if (!GLViewColour_PutOffCopy(t, g_CurrFBOWidth, g_CurrFBOHeight, src, dst)) return false;
+    GL_NoteFramebufferWrite();
+    return true;
+}
+
 bool QuadOverwritesTarget(float x, float y, float w, float h)
 {
     const int tw = g_CurrFBOWidth, th = g_CurrFBOHeight;

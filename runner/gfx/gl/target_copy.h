@@ -14,6 +14,14 @@ namespace Graphics {
 // Answers whether it copied; when not, nothing was done and the caller draws the quad.
 bool CopyTargetExact(Texture* t, int w, int h, float x, float y);
 
+// As CopyTargetExact, for the quad from (x, y) to (x + dw, y + dh) that stretches those texels
+// by whole numbers of pixels (at least 1, the same for every texel along each axis) and samples
+// them by nearest texel: put off as a copy when the quad covers the whole of the view's target
+// (see GLViewColour_PutOffCopy), and answers whether it was; when not, nothing was done and the
+// caller draws the quad. A scaled framebuffer copy is a pass of its own on a software rasteriser,
+// so one that cannot wait is left to the quad.
+bool PutOffStretchedCopy(Texture* t, int w, int h, float x, float y, float dw, float dh);
+
 // Whether a quad from (x, y) to (x + w, y + h) at the current depth, drawn in the game's
 // textured form with nothing of the game's in force (no program of its own, blending, alpha
 // test, fog, depth or stencil test or culling, every channel written), writes every pixel of

@@ -418,6 +418,7 @@ bool DrawVertices(int prim, int count, const uint8_t* data, int format)
         prim == ePrim_TriangleFan)
         g_TrianglesDrawn += count;
     if (g_UsingGL2 != 1) return false;
+    GLViewColour_BeforeDraw();
     GLSLShader* s = StartShaderBlock(format);
     if (!s) return false;
     const bool client = data != nullptr;

@@ -4,6 +4,8 @@
 #include "runner/gfx/gl/render_target.h"
 #include "runner/gfx/gl/surface_spare.h"
 #include "runner/gfx/gl/texture.h"
+#include "runner/gfx/gl/texel_copy.h"
+#include "runner/gfx/gl/vertex_batch.h"
 #include "runner/gfx/gl/view_frame.h"
 
 namespace {
@@ -133,6 +135,20 @@ void GLViewColour_BeforeWholeWrite()
     unsigned framebuffer = 0, texture = 0;
     // The names the surface gave up are the ones held: no longer any surface's to draw into.
     if (GLSurfaceSpare_Swap(surface, &framebuffer, &texture)) s_state.surface = nullptr;
+}
+
+void GLViewColour_BeforeDraw()
+{
+    if (!Holding() || s_state.held != Held::Surface) return;
+    if (unsigned(Bound(GL_DRAW_FRAMEBUFFER_BINDING_EXT)) != s_state.target) return;
+    // Drawn, the copy goes to every colour point the target draws into.
+    const RenderBufferEntry& e = g_RenderBufferStack[g_RenderBufferTop];
+    if (unsigned(e.framebuffer) != s_state.target) return;
+    for (int i = 1; i < 4; ++i)
+        if (e.attachments[i]) return;
+    // The draw's own arrays are set after this, from nothing on.
+    VertexBatch_ArraysOff();
+    if (GLTexelCopy_Draw(s_state.texture, s_state.w, s_state.h, s_state.src, s_state.dst)) s_state.held = Held::Target;
 }
 
 void GLViewColour_BeforeRead()

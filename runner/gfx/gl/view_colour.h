@@ -17,6 +17,12 @@ void GLViewColour_BeforeWrite();
 // with every channel written). A surface whose pixels the target waits for draws on into its
 // second storage (surface_spare.h) and the first keeps them: its next frame costs no copy.
 void GLViewColour_BeforeWholeWrite();
+// A draw of the drawing core into the framebuffer bound for drawing is about to set its states
+// and arrays: a copy put off into the view's target is drawn in first, so that the rasteriser
+// takes both in one pass over the target (a framebuffer copy would be a pass of its own). Called
+// before the draw's own BeforeWrite, which settles whatever this could not; it leaves the vertex
+// arrays off.
+void GLViewColour_BeforeDraw();
 // The framebuffer bound for reading is about to be read back.
 void GLViewColour_BeforeRead();
 // The pixels of a GL texture are about to change or the texture to go.
@@ -25,7 +31,8 @@ void GLViewColour_BeforeTextureChange(unsigned texture);
 void GLViewColour_BeforeFramebufferDelete(unsigned framebuffer);
 
 // A copy of the rectangle (sx0, sy0)-(sx1, sy1) of a surface's framebuffer onto (dx0, dy0)-
-// (dx1, dy1) of the bound framebuffer, rows as they are (neither scaled nor filtered): put off
+// (dx1, dy1) of the bound framebuffer, rows as they are or each texel repeated over a whole
+// number of pixels (nearest filtering): put off
 // and true when the bound framebuffer is the view's target of w x h and the copy covers it all;
 // false, with nothing done, otherwise.
 bool GLViewColour_PutOffCopy(Texture* surface, int w, int h, const int src[4], const int dst[4]);
