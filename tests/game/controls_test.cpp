@@ -28,7 +28,7 @@ using kvl::Value;
 namespace fs = std::filesystem;
 
 using game_harness::s_game;
-const bool s_controlsEnvironment = vx_test::FileEnvironment<game_harness::OneGame>(__FILE__);
+const bool s_controlsEnvironment = vx_test::FileEnvironment<game_harness::OneGameAtView>(__FILE__);
 
 enum Verb {
     up,

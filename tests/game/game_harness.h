@@ -62,6 +62,16 @@ public:
 
     // Before Start: a window on the display the environment names instead of none.
     void Windowed() { m_windowed = true; }
+    // Before Start: the off-screen window at the view's size (the game's 320 x 180 base area)
+    // instead of the game's own 960 x 540, set as soon as the window exists, before the game's
+    // first step. Nobody sees an off-screen window, and the software rasteriser spends most of a
+    // frame on the two draws that fill it (the application surface stretched over it and the
+    // glow's composite); at the view's size each is a ninth of the fragments. The game's screen
+    // ratio keeps the application surface, the camera and the GUI at the view's size in either
+    // window, and headless its full-screen switch keeps the window's size, so only what is drawn
+    // to the window itself differs. For tests that read the application surface, the call trace
+    // or the game's variables only: not for a test of the window's picture or size.
+    void WindowAtView(int width = 320, int height = 180) { m_windowAtView = {width, height}; }
     // Before Start: runs once the built-ins are registered and before the game data is loaded
     // and the first room starts (where a test puts its stand-ins for built-ins).
     void BeforeGameStarts(std::function<void()> f) { m_beforeGame = std::move(f); }
@@ -107,6 +117,11 @@ public:
         for (int i = 0; (i < 1000 || std::chrono::steady_clock::now() < deadline) && m_shell->State() != kShellRunning;
              ++i) {
             if (m_shell->Finished()) return Fail("the game ended during start-up:\n" + m_console);
+            if (m_shell->State() > kShellStartup && !m_windowSized) {
+                m_windowSized = true;
+                if (m_windowAtView.first > 0)
+                    Call("window_set_size", {kvl::Value(m_windowAtView.first), kvl::Value(m_windowAtView.second)});
+            }
             if (m_beforeGame && m_shell->State() > kShellStartup) std::exchange(m_beforeGame, nullptr)();
             m_shell->Tick();
         }
@@ -261,6 +276,8 @@ private:
     std::map<int, std::vector<std::string>> m_pad;
     std::function<void()> m_beforeGame;
     int m_frame = 0;
+    std::pair<int, int> m_windowAtView{0, 0};
+    bool m_windowSized = false;
     bool m_audio = false;
     bool m_windowed = false;
 };

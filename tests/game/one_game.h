@@ -13,9 +13,13 @@ class OneGame : public ::testing::Environment {
 public:
     static inline Harness* game = nullptr;
 
+    OneGame() = default;
+    explicit OneGame(bool windowAtView) : m_windowAtView(windowAtView) {}
+
     void SetUp() override
     {
         game = new Harness;
+        if (m_windowAtView) game->WindowAtView();
         ASSERT_TRUE(game->Start()) << game->Error();
     }
     // The game's first frame, where the title start state makes the menus: a test that works on
@@ -31,6 +35,16 @@ public:
         delete game;
         game = nullptr;
     }
+
+private:
+    bool m_windowAtView = false;
+};
+
+// The file's one game with its off-screen window at the view's size (Harness::WindowAtView), for
+// files whose tests read only the application surface, the call trace or the game's variables.
+class OneGameAtView : public OneGame {
+public:
+    OneGameAtView() : OneGame(true) {}
 };
 
 // The running game as the files that share it name it (`using game_harness::s_game;`), one name

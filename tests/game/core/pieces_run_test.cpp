@@ -21,7 +21,7 @@ namespace {
 using namespace board_fixture;
 
 using game_harness::s_game;
-const bool s_piecesRunEnvironment = vx_test::FileEnvironment<game_harness::OneGame>(__FILE__);
+const bool s_piecesRunEnvironment = vx_test::FileEnvironment<game_harness::OneGameAtView>(__FILE__);
 
 constexpr int kPiecesRunKeyX = 88, kPiecesRunKeyLeftArrow = 37, kPiecesRunKeyRightArrow = 39,
               kPiecesRunKeyDownArrow = 40;

@@ -29,7 +29,7 @@ using game_values::SetGame;
 using kvl::Value;
 
 using game_harness::s_game;
-const bool s_tutorialEnvironment = vx_test::FileEnvironment<game_harness::OneGame>(__FILE__);
+const bool s_tutorialEnvironment = vx_test::FileEnvironment<game_harness::OneGameAtView>(__FILE__);
 
 constexpr int kTutorialPause = 11;
 constexpr int kX = 23, kY = 22;  // where the picture's top left corner lies on the logical screen

@@ -33,7 +33,7 @@ using menu_walk::Game;
 using menu_walk::Row;
 
 // The file's one game, in an executable of its own.
-::testing::Environment* const s_environment = ::testing::AddGlobalTestEnvironment(new game_harness::OneGame);
+::testing::Environment* const s_environment = ::testing::AddGlobalTestEnvironment(new game_harness::OneGameAtView);
 
 constexpr int kWarning = 0, kTitle = 1, kPausePage = 2, kMainMenu = 9, kModes = 10, kAlbums = 11;
 constexpr int kSettings = 15, kEndPage = 21, kNewPlayer = 4, kRename = 7;

@@ -328,6 +328,8 @@ inline std::string RunInChild(const Game& g, const std::string& folder, const st
         game_harness::OneGame::game = &game;
         mkdir(saveFolder.c_str(), 0755);
         game.KeepSaveFolder(saveFolder);
+        // Its pictures are of the application surface, and the rest is the game's variables.
+        game.WindowAtView();
         // The runner's own options, read once the command line has been: the raw file is opened
         // when the input starts, after the game data is in.
         game.BeforeGameStarts([&] {

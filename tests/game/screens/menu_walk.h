@@ -42,10 +42,14 @@ bool StepUntil(Done done, int limit)
 // there to read and a paused song resumes.
 class GameWithAudio : public ::testing::Environment {
 public:
+    GameWithAudio() = default;
+    explicit GameWithAudio(bool windowAtView) : m_windowAtView(windowAtView) {}
+
     void SetUp() override
     {
         Game() = new Harness;
         Game()->PlayAudio();
+        if (m_windowAtView) Game()->WindowAtView();
         ASSERT_TRUE(Game()->Start()) << Game()->Error();
     }
     void TearDown() override
@@ -53,6 +57,16 @@ public:
         delete Game();
         Game() = nullptr;
     }
+
+private:
+    bool m_windowAtView = false;
+};
+
+// The same with the off-screen window at the view's size (Harness::WindowAtView), for files whose
+// tests read only the application surface, the call trace or the game's variables.
+class GameWithAudioAtView : public GameWithAudio {
+public:
+    GameWithAudioAtView() : GameWithAudio(true) {}
 };
 
 // The first default key of each verb the pages read.

@@ -15,7 +15,7 @@ namespace {
 using namespace screen_pages;
 namespace fs = std::filesystem;
 
-const bool s_profilePagesEnvironment = vx_test::FileEnvironment<game_harness::OneGame>(__FILE__);
+const bool s_profilePagesEnvironment = vx_test::FileEnvironment<game_harness::OneGameAtView>(__FILE__);
 
 std::string Root() { return Game().SaveFolder() + "/game/"; }
 

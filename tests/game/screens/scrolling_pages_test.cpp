@@ -13,7 +13,7 @@ namespace {
 
 using namespace screen_pages;
 
-const bool s_scrollingPagesEnvironment = vx_test::FileEnvironment<game_harness::OneGame>(__FILE__);
+const bool s_scrollingPagesEnvironment = vx_test::FileEnvironment<game_harness::OneGameAtView>(__FILE__);
 
 constexpr int kStats = 13, kCredits = 12, kScrollingPagesMainMenu = 9;
 

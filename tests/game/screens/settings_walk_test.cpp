@@ -16,7 +16,7 @@ using namespace menu_walk;
 
 namespace {
 
-const bool s_settingsWalkEnvironment = vx_test::FileEnvironment<GameWithAudio>(__FILE__);
+const bool s_settingsWalkEnvironment = vx_test::FileEnvironment<GameWithAudioAtView>(__FILE__);
 
 constexpr int kSettingsWalkHighlightY = 62;
 constexpr int kSettingsWalkLabelX = 120, kSettingsWalkValueX = 136;  // the settings lists

@@ -19,7 +19,7 @@ using drawn_texts::PromptDrawn;
 
 namespace {
 
-const bool s_walkEnvironment = vx_test::FileEnvironment<GameWithAudio>(__FILE__);
+const bool s_walkEnvironment = vx_test::FileEnvironment<GameWithAudioAtView>(__FILE__);
 
 constexpr int kHardDrop = 40, kSpinRight = 88;
 constexpr int kWarning = 0, kTitle = 1, kPausePage = 2, kWalkMainMenu = 9, kModes = 10, kAlbums = 11, kEnd = 21;
