@@ -2,8 +2,8 @@
 // 10% are replaced every step, with the free thread on as in the runner.
 // Reported: the time of each step's DoGenerationalGC(-1), split into steps
 // that only marked, steps that swept or compacted and steps that completed a
-// collection; the 99th percentile of every step's time; the objects reclaimed
-// per second of collector time; and the objects in the table at the end,
+// collection; the median and the 99th percentile of every step's time; the
+// objects reclaimed per second of collector time; and the objects in the table at the end,
 // garbage not yet swept included, also as a multiple of the live set, with the
 // largest and the mean such multiple over the measured steps and the table's
 // entries (its size, free ones included) at the end as a multiple too.
@@ -154,9 +154,13 @@ void BM_CollectorStep(benchmark::State& state)
     state.counters["table_over_live_mean"] = steps.empty() ? 0 : usedSum / static_cast<double>(steps.size()) / live;
     state.counters["table_entries_over_live"] = static_cast<double>(g_slotObjects.m_size) / live;
     if (!steps.empty()) {
-        const size_t at = (steps.size() * 99 + 99) / 100 - 1;
-        std::nth_element(steps.begin(), steps.begin() + static_cast<std::ptrdiff_t>(at), steps.end());
-        state.counters["step_p99_us"] = steps[at];
+        const auto percentile = [&steps](size_t p) {
+            const size_t at = (steps.size() * p + 99) / 100 - 1;
+            std::nth_element(steps.begin(), steps.begin() + static_cast<std::ptrdiff_t>(at), steps.end());
+            return steps[at];
+        };
+        state.counters["step_p50_us"] = percentile(50);
+        state.counters["step_p99_us"] = percentile(99);
     }
 }
 
