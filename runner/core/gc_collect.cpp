@@ -166,7 +166,6 @@ static void BeginCollection(int gen)
     g_GCrangestart = lo == INT32_MAX ? 0 : lo;
     g_GCrangeend = hi + 1;
     GCPaceBeginCycle(gen, g_GCrangeend - g_GCrangestart);
-    GCForgetNewbornHolders();
     ResetGCRefs();
     s_disposeCursor = -1;
     s_disposedAny = false;

@@ -53,14 +53,6 @@ void GCBeginCompaction(int gen);
 // write barrier knows it has remembered holds only while no map has lost an entry.
 void GCRootMapsLostEntries();
 bool GCCompactStep(int gen, int64_t deadline, bool unbudgeted);
-// Whether obj was made while the collection in progress has been open: such an object is kept by
-// it unexamined, and so its promotion leaves it in its generation.
-bool GCBornThisCollection(const VXObjectBase* obj);
-// After the promotion has moved the root maps below movedBelow up by one: the containers the write
-// barrier remembered for objects made during the collection go back into the maps of those
-// objects' generations. Then, and at the start of each collection, the record is dropped.
-void GCKeepNewbornHolders(int movedBelow);
-void GCForgetNewbornHolders();
 // Completes a collection whose sweep or compaction is still open, so that
 // nothing is left half freed or half promoted; nothing when none is.
 void GCFinishOpenReclaim();

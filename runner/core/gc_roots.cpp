@@ -84,75 +84,6 @@ uint64_t s_rootMapLosses = 0;
 
 void GCRootMapsLostEntries() { ++s_rootMapLosses; }
 
-namespace {
-
-// The containers remembered, while a collection marks or sweeps, for objects made since it began,
-// one set per generation of those objects. Its promotion leaves such objects where they are (they
-// are kept for being new, not found live), so the containers must stay in the root maps of their
-// generation when the promotion moves every map up by one.
-RootMap* s_newbornHolders[GC_NUM_GENERATIONS] = {};
-VXObjectBase* s_lastNewbornHolder = nullptr;
-int s_lastNewbornGen = -1;
-
-bool BornThisCollection(const VXObjectBase* obj)
-{
-    return g_GCstate == 1 && obj->m_birthStamp == VXObjectBase::ms_currentCounter;
-}
-
-void NoteNewbornHolder(VXObjectBase* container, int gen)
-{
-    if (container == s_lastNewbornHolder && gen == s_lastNewbornGen) return;
-    if (!s_newbornHolders[gen]) s_newbornHolders[gen] = new RootMap();
-    s_newbornHolders[gen]->Insert(container, container);
-    s_lastNewbornHolder = container;
-    s_lastNewbornGen = gen;
-}
-
-// Remembers a container for an object made during the collection in progress, of generation g,
-// stored into it. A container of that same generation made before the collection is promoted
-// above it: it goes into generation g's root map now, where a young collection after the
-// promotion looks for it, and a sweep that frees it takes it out again.
-void NoteNewbornStore(VXObjectBase* container, int cg, int g)
-{
-    if (BornThisCollection(container)) return;
-    if (cg == g) {
-        if (g_GCcollectinggen < 2 || cg >= g_GCcollectinggen - 1) return;
-        g_GCGens[g].AddRoot(container);
-    } else if (cg < g) {
-        return;
-    }
-    NoteNewbornHolder(container, g);
-}
-
-}  // namespace
-
-bool GCBornThisCollection(const VXObjectBase* obj) { return BornThisCollection(obj); }
-
-void GCForgetNewbornHolders()
-{
-    for (RootMap* m : s_newbornHolders)
-        if (m) m->Clear();
-    s_lastNewbornHolder = nullptr;
-    s_lastNewbornGen = -1;
-}
-
-void GCKeepNewbornHolders(int movedBelow)
-{
-    for (int g = 0; g < movedBelow && g + 1 < GC_NUM_GENERATIONS; ++g) {
-        const RootMap* held = s_newbornHolders[g];
-        if (!held) continue;
-        // A holder the sweep freed has left every map: one still in the map its entry moved to is
-        // a live object.
-        RootMap* moved = g_GCGens[g + 1].m_roots;
-        for (int e = 0; e < held->m_tableSize; ++e) {
-            if (held->m_table[e].hash <= 0) continue;
-            VXObjectBase* c = held->m_table[e].k;
-            if (moved->FindPosition(c) >= 0) g_GCGens[g].AddRoot(c);
-        }
-    }
-    GCForgetNewbornHolders();
-}
-
 CGCGeneration::~CGCGeneration()
 {
     GCRootMapsLostEntries();
@@ -283,7 +214,6 @@ static void RememberDuringReclaim(VXObjectBase* container, VXObjectBase* stored)
 {
     const int g = GCEffectiveGeneration(stored);
     const int cg = GCEffectiveGeneration(container);
-    if (g_GCphase == GC_PHASE_SWEEP && BornThisCollection(stored)) NoteNewbornStore(container, cg, g);
     for (int i = g; i < cg; ++i) g_GCGens[i].AddRoot(container);
 }
 
@@ -307,7 +237,6 @@ void DeterminePotentialRoot(VXObjectBase* container, VXObjectBase* stored)
 
     const int g = stored->m_generation;
     const int cg = container->m_generation;
-    if (BornThisCollection(stored)) NoteNewbornStore(container, cg, g);
     if (cg <= g) return;
 
     // The older container is remembered, not the stored object: a collection

@@ -263,7 +263,6 @@ void GCBeginCompaction(int gen)
         GCRootMapsLostEntries();
         roots->Clear();
     }
-    GCKeepNewbornHolders(gen - 1);
     int lo = INT32_MAX, hi = -1;
     for (int g = 0; g <= gen; ++g) {
         if (g_GCGens[g].m_minIndex < lo) lo = g_GCGens[g].m_minIndex;
@@ -302,8 +301,7 @@ bool GCCompactStep(int gen, int64_t deadline, bool unbudgeted)
         if (!o) continue;
         // Each object is read and most are moved.
         GCPaceAddWork(1);
-        // What the collection kept for being made during it is promoted by one that finds it live.
-        if (o->m_generation < gen - 1 && !GCBornThisCollection(o)) ++o->m_generation;
+        if (o->m_generation < gen - 1) ++o->m_generation;
         // Every index between the last placed and k is free: objects below k
         // have been placed at or below it, and new objects keep out of what the cursor passed.
         const int l = s_compactLast + 1;
@@ -334,7 +332,5 @@ int GCEffectiveGeneration(const VXObjectBase* obj)
     const int g = obj->m_generation;
     if (g_GCstate != 1 || g_GCphase != GC_PHASE_COMPACT) return g;
     const int i = obj->m_tableIndex;
-    return (i >= s_compactCursor && i <= s_compactHi && g < g_GCcollectinggen - 1 && !GCBornThisCollection(obj))
-               ? g + 1
-               : g;
+    return (i >= s_compactCursor && i <= s_compactHi && g < g_GCcollectinggen - 1) ? g + 1 : g;
 }

@@ -125,35 +125,6 @@ TEST_F(GCIncrementalTest, StoreDuringCompactionIsRememberedWithThePromotedGenera
     EXPECT_EQ(GetObj(z, 5), y);
 }
 
-TEST_F(GCIncrementalTest, ObjectsMadeDuringAPromotingCollectionStayYoungForTheNextYoungOne)
-{
-    // c is young and promoted by the collection; what is made while it marks is kept by it
-    // unexamined, so it must be left young: found live by a young collection, or freed by it.
-    VXObjectBase* c = NewStruct();
-    SetObj(g_pGlobal, 1, c);
-    HeldStructs(2, 2000);
-    g_GenToCollect = 3;
-    DoGenerationalGC(-1);
-    ASSERT_EQ(g_GCstate, 1);
-    ASSERT_EQ(g_GCphase, GC_PHASE_MARK);
-    // Held by c, of its generation until the promotion; held by the global object; held by nothing.
-    VXObjectBase* inPromoted = NewStruct();
-    SetObj(c, 1, inPromoted);
-    VXObjectBase* inGlobal = NewStruct();
-    SetObj(g_pGlobal, 3, inGlobal);
-    VXObjectBase* dropped = NewStruct();
-    CWeakRef* watches[] = {Watch(inPromoted), Watch(inGlobal), Watch(dropped)};
-    while (g_GCstate == 1) DoGenerationalGC(-1);
-    ASSERT_EQ(c->m_generation, 1);
-    for (VXObjectBase* o : {inPromoted, inGlobal, dropped}) EXPECT_EQ(o->m_generation, 0);
-
-    g_GC_opt_targetframeexectime = 100;
-    DoGenerationalGC(0);
-    EXPECT_EQ(watches[0]->Target(), inPromoted) << "an object held by a promoted container was freed";
-    EXPECT_EQ(watches[1]->Target(), inGlobal);
-    EXPECT_EQ(watches[2]->m_target, nullptr) << "a young collection kept an object nothing holds";
-}
-
 TEST_F(GCIncrementalTest, ObjectMadeAheadOfAnOpenSweepIsNotSwept)
 {
     for (int i = 0; i < 3000; ++i) Watch(NewStruct());
