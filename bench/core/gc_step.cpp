@@ -172,7 +172,8 @@ BENCHMARK(BM_CollectorStep)->Arg(100)->Iterations(600)->UseManualTime()->Unit(be
 // elements and the collector's line of each element's object; about 17,000 of those are still
 // unmarked, the rest made since the collection began, and each of the former costs seven lines
 // (three of its header, its variable map, two of the map's table, the value cell). Marking runs
-// at some 6,000 lines in a 300 us step on this machine's memory, so a collection takes about 36
+// at some 6,000 lines in a 300 us step on this machine's memory (a whole young collection marking
+// all 100,000 at once takes 17-19 ms even at a load of 5), so a collection takes about 36
 // marking steps and 10 sweeping ones (some 900,000 table entries at 500 us a step), and meanwhile
 // the bench makes 460,000 structs, born marked and freed only by the next collection: the table
 // stays at 4 to 9 times the live set. Neither the sweep nor the compaction is behind: the sweep
@@ -182,9 +183,13 @@ BENCHMARK(BM_CollectorStep)->Arg(100)->Iterations(600)->UseManualTime()->Unit(be
 // The two figures asked of it pull against each other. Keeping the table within twice the live
 // set means a collection every ten steps or so, each marking most of the live set again: some
 // 40,000 lines a step, several milliseconds at these speeds, where 100 us allow about 2,000. The
-// steps well past the sweep's 500 us (1 to 5 ms) are not collector work: the wake-up of the free
-// thread at a batch's hand-over took 1 to 4 ms in a quarter of the collections, and the process
-// as a whole stalls now and then on this shared machine.
+// steps well past the sweep's 500 us (1 to 5 ms at a load of 20-35) are not collector work: the
+// wake-up of the free thread at a batch's hand-over took 1 to 4 ms in a quarter of the
+// collections, and the process as a whole stalls now and then on a loaded machine; at a load of
+// 6 the 99th percentile is the sweep's budget itself, 503-505 us, and the median the marking
+// step's three budgets, 316-317 us. A deeper fetch-ahead in the element walk (128 values rather
+// than 32) changed nothing measurable, nor did leaving young what a promoting collection kept for
+// being made while it was open (its largest multiple rose in two runs of four).
 // What would lower the lines: a young struct's map and first table in one block beside it, its
 // kind in the header's second line, and arrays remembered by element rather than whole (the
 // barrier is not told the element today), which pays once collections come often enough that
