@@ -2,8 +2,8 @@
 // 10% are replaced every step, with the free thread on as in the runner.
 // Reported: the time of each step's DoGenerationalGC(-1), split into steps
 // that only marked, steps that swept or compacted and steps that completed a
-// collection; the 99th percentile of every step's time; the objects reclaimed
-// per second of collector time; and the objects in the table at the end,
+// collection; the median and the 99th percentile of every step's time; the
+// objects reclaimed per second of collector time; and the objects in the table at the end,
 // garbage not yet swept included, also as a multiple of the live set, with the
 // largest and the mean such multiple over the measured steps and the table's
 // entries (its size, free ones included) at the end as a multiple too.
@@ -154,12 +154,45 @@ void BM_CollectorStep(benchmark::State& state)
     state.counters["table_over_live_mean"] = steps.empty() ? 0 : usedSum / static_cast<double>(steps.size()) / live;
     state.counters["table_entries_over_live"] = static_cast<double>(g_slotObjects.m_size) / live;
     if (!steps.empty()) {
-        const size_t at = (steps.size() * 99 + 99) / 100 - 1;
-        std::nth_element(steps.begin(), steps.begin() + static_cast<std::ptrdiff_t>(at), steps.end());
-        state.counters["step_p99_us"] = steps[at];
+        const auto percentile = [&steps](size_t p) {
+            const size_t at = (steps.size() * p + 99) / 100 - 1;
+            std::nth_element(steps.begin(), steps.begin() + static_cast<std::ptrdiff_t>(at), steps.end());
+            return steps[at];
+        };
+        state.counters["step_p50_us"] = percentile(50);
+        state.counters["step_p99_us"] = percentile(99);
     }
 }
 
 BENCHMARK(BM_CollectorStep)->Arg(100)->Iterations(600)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// Where the steps go. Every slot is replaced within some fifty steps, so after the warm-up the
+// live structs are all of the youngest generation and only young collections run. Each one finds
+// the 100 holders remembered (every step writes into all of them) and so reads all 100,000
+// elements and the collector's line of each element's object; about 17,000 of those are still
+// unmarked, the rest made since the collection began, and each of the former costs seven lines
+// (three of its header, its variable map, two of the map's table, the value cell). Marking runs
+// at some 6,000 lines in a 300 us step on this machine's memory (a whole young collection marking
+// all 100,000 at once takes 17-19 ms even at a load of 5), so a collection takes about 36
+// marking steps and 10 sweeping ones (some 900,000 table entries at 500 us a step), and meanwhile
+// the bench makes 460,000 structs, born marked and freed only by the next collection: the table
+// stays at 4 to 9 times the live set. Neither the sweep nor the compaction is behind: the sweep
+// takes a fifth of the cycle and no compaction runs once only young collections do. Marking is
+// dear per cache line, not per instruction.
+//
+// The two figures asked of it pull against each other. Keeping the table within twice the live
+// set means a collection every ten steps or so, each marking most of the live set again: some
+// 40,000 lines a step, several milliseconds at these speeds, where 100 us allow about 2,000. The
+// steps well past the sweep's 500 us (1 to 5 ms at a load of 20-35) are not collector work: the
+// wake-up of the free thread at a batch's hand-over took 1 to 4 ms in a quarter of the
+// collections, and the process as a whole stalls now and then on a loaded machine; at a load of
+// 6 the 99th percentile is the sweep's budget itself, 503-505 us, and the median the marking
+// step's three budgets, 316-317 us. A deeper fetch-ahead in the element walk (128 values rather
+// than 32) changed nothing measurable, nor did leaving young what a promoting collection kept for
+// being made while it was open (its largest multiple rose in two runs of four).
+// What would lower the lines: a young struct's map and first table in one block beside it, its
+// kind in the header's second line, and arrays remembered by element rather than whole (the
+// barrier is not told the element today), which pays once collections come often enough that
+// most elements were not written since the last one.
 
 }  // namespace

@@ -30,13 +30,17 @@ constexpr uint32_t kNotAFunctionBit = 1u << 24;
 constexpr uint32_t kConstructorScriptBit = 0x80000000u;
 
 // The prototype every method shares. It is a global object, so it lives as long as the object
-// container that holds it; a new container (a new game world) gets a new prototype.
+// container that holds it; a new container (a new game world) gets a new prototype. The container
+// is known by its serial number: a new one may be given the address of the one freed before it,
+// and the prototype kept for that one was freed with it.
 VXObjectBase* s_methodPrototype = nullptr;
-const void* s_methodPrototypeOwner = nullptr;
+uint64_t s_methodPrototypeOwner = 0;
+
+uint64_t ContainerSerial() { return g_pGCObjectContainer ? g_pGCObjectContainer->m_serial : 0; }
 
 VXObjectBase* MethodPrototype()
 {
-    if (s_methodPrototype && s_methodPrototypeOwner == g_pGCObjectContainer) return s_methodPrototype;
+    if (s_methodPrototype && s_methodPrototypeOwner == ContainerSerial()) return s_methodPrototype;
     VXObjectBase* proto = VXObjectBase::Alloc(0, VALUE_UNSET, OBJKIND_STRUCT, false);
     proto->m_protoObject = nullptr;
     proto->m_classTag = "[[Method]]";
@@ -46,7 +50,7 @@ VXObjectBase* MethodPrototype()
     proto->Add("toString", JS_SetupFunction(F_KVL_Method_toString, 0, false), 6);
     AddGlobalObject(proto);
     s_methodPrototype = proto;
-    s_methodPrototypeOwner = g_pGCObjectContainer;
+    s_methodPrototypeOwner = ContainerSerial();
     return proto;
 }
 

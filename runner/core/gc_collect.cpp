@@ -260,23 +260,34 @@ static int MarkValues(RValue* values, int count, int readable, bool fresh, int s
         if (i + kAhead < readable) GCPrefetchHeld(&values[i + kAhead]);
         VXObjectBase* o = Unmarked(&values[i]);
         if (!o) continue;
-        if (o->m_objectKind == OBJKIND_ARRAY || n == kArraySlice) {
+        if (n == kArraySlice) {
             AddGCRefObj(o, false);
             continue;
         }
-        // The rest of the header (its virtual table, prototype and inline values) and the
-        // variable map; the map pointer lies in the line just read.
+        // The rest of the header (its virtual table, prototype, inline values and kind) and the
+        // variable map; the map pointer lies in the line just read. The kind is not read here:
+        // it lies in a line only now on its way, and reading it at once would wait for it, object
+        // after object.
         GCPrefetchObject(o);
         if (o->m_valueMap) __builtin_prefetch(o->m_valueMap);
         found[n++] = o;
     }
+    // Arrays among them are queued, the others' tables fetched.
+    int structs = 0;
     for (int k = 0; k < n; ++k) {
-        if (const VXVarMap* map = found[k]->m_valueMap) {
+        VXObjectBase* o = found[k];
+        if (o->m_objectKind == OBJKIND_ARRAY) {
+            AddGCRefObj(o, false);
+            continue;
+        }
+        found[structs++] = o;
+        if (const VXVarMap* map = o->m_valueMap) {
             const char* table = reinterpret_cast<const char*>(map->m_table);
             const int bytes = map->m_tableSize * static_cast<int>(sizeof(*map->m_table));
             for (int b = 0; b < bytes && b < 256; b += 64) __builtin_prefetch(table + b);
         }
     }
+    n = structs;
     for (int k = 0; k < n; ++k) {
         const VXVarMap* map = found[k]->m_valueMap;
         if (map && map->m_usedCount <= 4)

@@ -10,7 +10,12 @@
 GCObjectContainer* g_pGCObjectContainer = nullptr;
 VXObjectBase* g_pGlobal = nullptr;
 
-GCObjectContainer::GCObjectContainer(int numVars) : VXObjectBase(numVars, VALUE_UNSET), m_members(new MemberMap())
+namespace {
+uint64_t s_containersMade = 0;
+}
+
+GCObjectContainer::GCObjectContainer(int numVars)
+    : VXObjectBase(numVars, VALUE_UNSET), m_members(new MemberMap()), m_serial(++s_containersMade)
 {
     for (MemberMap*& m : m_byGeneration) m = new MemberMap();
     m_objFlags = OBJF_EXTENSIBLE;

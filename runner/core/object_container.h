@@ -15,6 +15,9 @@ public:
     // so a young collection never touches the old ones, however many they are; the rest reach
     // what young objects they hold through the write barrier, as any old object does.
     MemberMap* m_byGeneration[GC_NUM_GENERATIONS];
+    // A number no other container of the run has had (from 1). What is kept for one container
+    // compares it rather than the container's address, which a later container may be given.
+    const uint64_t m_serial;
 
     explicit GCObjectContainer(int numVars);
     ~GCObjectContainer() override;
