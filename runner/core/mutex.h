@@ -33,8 +33,11 @@ public:
         m_owner.store(me, std::memory_order_relaxed);
         m_depth = 1;
     }
+    // An unlock by a thread that does not hold the lock changes nothing, as the pthread form's did
+    // (it answered an error nobody read): an unpaired unlock must not free another thread's hold.
     void Unlock() noexcept
     {
+        if (m_owner.load(std::memory_order_relaxed) != Self()) return;
         if (--m_depth > 0) return;
         m_owner.store(0, std::memory_order_relaxed);
         if (m_state.exchange(kFree, std::memory_order_release) == kWaited) Wake();

@@ -21,7 +21,7 @@ bool OtherThreadCanTake(Mutex& m)
 }
 
 // The lock is recursive for its holder: held once per Lock or successful TryLock, free for other
-// threads only after as many unlocks.
+// threads only after as many unlocks; an unlock by another thread leaves it held.
 TEST(Mutex, HeldUntilEveryLockOfItsHolderIsUndone)
 {
     Mutex m("test");
@@ -45,6 +45,8 @@ TEST(Mutex, HeldUntilEveryLockOfItsHolderIsUndone)
         m.Unlock();
     });
     while (!held) std::this_thread::yield();
+    EXPECT_FALSE(m.TryLock());
+    m.Unlock();  // not this thread's hold: it stays
     EXPECT_FALSE(m.TryLock());
     release = true;
     holder.join();
