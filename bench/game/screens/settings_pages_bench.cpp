@@ -83,11 +83,12 @@
 // rasteriser on the main thread too (LP_NUM_THREADS=0) the frames are 4.60 M and 3.67 M, most of
 // the difference its pixels. The lock every allocation and release takes was a recursive pthread
 // mutex (about 75 instructions a lock and unlock); it is a word of the runner's own now, with a
-// futex for contention (about 11, inlined). A release found its page by a sorted search (about 90);
+// futex for contention (about 14, inlined). A release found its page by a sorted search (about 90);
 // pages found before are remembered by address. A text's look-up made two strings only to read the
 // key once; it writes the key into storage it keeps. Instructions a frame: remap page 2.083 M
-// before, 2.006 M with the lock, 1.973 M with the pages, 1.958 M with the key; settings page
-// 0.922 M, 0.907 M, 0.902 M, 0.901 M. CPU a frame, both builds alternating eight times on two
+// before, 2.006 M with the lock, 1.973 M with the pages, 1.958 M with the key, 1.962 M with the
+// unlock's test of its holder; settings page 0.922 M, 0.907 M, 0.902 M, 0.901 M, 0.902 M. CPU a
+// frame (the build before the holder's test), both builds alternating eight times on two
 // cores at load 7 (one-minute average): remap 358 to 446 us before (median 379), 346 to 448 us
 // after (356); settings 140 to 221 us before (190), 149 to 207 us after (184). The remap goal is
 // not met firmly at that load: the machine's noise is larger than what went. Left and
