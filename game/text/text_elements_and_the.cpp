@@ -106,7 +106,8 @@ KeyPart Note(const RValue& v)
     return part;
 }
 
-std::string CacheKey(const std::string& text)
+// The key's draw-state tail, written again only when a value in it changed.
+const std::string& KeyTail()
 {
     static KeyPart parts[std::size(kKeyVars)];
     static std::string tail;
@@ -122,7 +123,21 @@ std::string CacheKey(const std::string& text)
         }
         written = true;
     }
-    return text + tail;
+    return tail;
+}
+
+std::string CacheKey(const std::string& text) { return text + KeyTail(); }
+
+// The key of a look-up, written into storage kept from one look-up to the next: a look-up that
+// finds its text would otherwise make and release two strings (the text's copy and the key) only
+// to read one. Valid until the next call.
+const std::string& LookUpKey(const char* text, size_t length)
+{
+    static std::string key;
+    const std::string& tail = KeyTail();
+    key.assign(text, length);
+    key += tail;
+    return key;
 }
 
 bool IsElement(const Value& v)
@@ -250,7 +265,9 @@ Value CachedElement(const Value& text, const Value& name, Value* state)
     }
     // `string` of a string is the string itself.
     const char* plain = IsString(text) ? kvl::Text(text) : nullptr;
-    const std::string key = CacheKey(plain ? std::string(plain) : Str(text));
+    std::string written;
+    if (!plain) written = Str(text);
+    const std::string& key = plain ? LookUpKey(plain, std::strlen(plain)) : LookUpKey(written.data(), written.size());
     // The cache holds only elements (arrays): anything else found is no entry.
     Value element = MapGet(G(var::__glint_global_cache_map), Value(key.c_str()));
     if (!IsArray(element)) return kvl::Undefined();

@@ -282,8 +282,25 @@ bool addPageToGlobalPageList(void* start, void* end)
     return true;
 }
 
+namespace {
+
+// Pages found before, by the 64 KB granule of an address: nearly every release of a frame lands in
+// a few pages, where the search below costs about 90 instructions. Pages are never released, so a
+// page once found keeps its range and its bucket; read and written under the manager's lock.
+struct PageHint {
+    uintptr_t start = 1, end = 0;  // an empty range until filled
+    CBucketBase* bucket = nullptr;
+};
+PageHint g_pageHints[64];
+
+PageHint& HintFor(uintptr_t a) { return g_pageHints[(a >> 16) & 63]; }
+
+}  // namespace
+
 CBucketBase* globalPageListFindAddr(const void* p)
 {
+    const uintptr_t a = reinterpret_cast<uintptr_t>(p);
+    if (const PageHint& h = HintFor(a); a >= h.start && a <= h.end) return h.bucket;
     if (g_bucketNumPages == 0) return nullptr;
     // The pairs read as one sorted array of addresses: p lies in a page exactly when the first
     // address not below it is a page end.
@@ -293,7 +310,10 @@ CBucketBase* globalPageListFindAddr(const void* p)
         return reinterpret_cast<uintptr_t>(a) < reinterpret_cast<uintptr_t>(b);
     });
     if (it == last || ((it - addrs) & 1) == 0) return nullptr;
-    return *reinterpret_cast<CBucketBase* const*>(static_cast<unsigned char*>(*(it - 1)) + 8);
+    CBucketBase* bucket = *reinterpret_cast<CBucketBase* const*>(static_cast<unsigned char*>(*(it - 1)) + 8);
+    // The page's first address is its own header, never a cell: the search answers null there.
+    HintFor(a) = {reinterpret_cast<uintptr_t>(*(it - 1)) + 1, reinterpret_cast<uintptr_t>(*it), bucket};
+    return bucket;
 }
 
 void* bucketAlloc(size_t size, bool zero)

@@ -3,8 +3,11 @@
 
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <new>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "runner/core/error.h"
 #include "runner/core/memory.h"
@@ -196,6 +199,39 @@ TEST_P(Memory, APairIsTwoBlocksEachReleasedAsAnyOther)
             EXPECT_EQ(MemoryManager::m_InUse, inUse);
         }
     }
+}
+
+// A block is told apart by the page it lies in, and pages found once are remembered by address:
+// cells of several pages of every bucket, with system blocks made between them (which the system
+// may place right beside a page), must each answer their own size however often they are asked,
+// and go back where they came from.
+TEST_P(Memory, EveryBlockKeepsItsOwnKindAcrossManyPages)
+{
+    const size_t sizes[] = {8, 16, 40, 100, 200, 400, 16384, 600, 5000};
+    std::vector<std::pair<void*, int>> blocks;  // the block and the cell size it must answer
+    for (int round = 0; round < 3000; ++round) {
+        const size_t size = sizes[size_t(round) % std::size(sizes)];
+        void* p = MemoryManager::Alloc(size, __FILE__, __LINE__, false);
+        ASSERT_NE(p, nullptr);
+        int cell = 0;
+        if (buckets() && (size <= 512 || size == 16384))
+            cell = size == 16384 ? 16384 : size <= 8 ? 8 : 1 << (64 - __builtin_clzll(size - 1));
+        blocks.push_back({p, cell});
+    }
+    for (int pass = 0; pass < 2; ++pass)
+        for (const auto& [p, cell] : blocks) {
+            ASSERT_EQ(bucketSize(p), cell) << "pass " << pass;
+            ASSERT_EQ(MemoryManager::IsAllocated(p), cell == 0) << "pass " << pass;
+        }
+    const int64_t inUse = MemoryManager::m_InUse;
+    int64_t large = 0;
+    for (size_t i = 1; i < blocks.size(); i += 2) {
+        if (blocks[i].second == 0) large += MemoryManager::GetSize(blocks[i].first);
+        MemoryManager::Free(blocks[i].first);
+    }
+    EXPECT_EQ(MemoryManager::m_InUse, inUse - large);
+    for (size_t i = 0; i < blocks.size(); i += 2) MemoryManager::Free(blocks[i].first);
+    if (buckets()) bucketCheck("many pages");
 }
 
 INSTANTIATE_TEST_SUITE_P(BucketsOnAndOff, Memory, ::testing::Values(false, true),

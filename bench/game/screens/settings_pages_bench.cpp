@@ -74,6 +74,32 @@
 // us after (170). Left: the memory manager's lock at every allocation and free (about 96 000
 // instructions a frame in the lock alone), each text's cache key and look-ups through the game's
 // interface (about 5 000 instructions a text), and the driver's work behind each draw.
+//
+// Then the memory manager. Counted with the rasteriser on two threads of its own and the main
+// thread's draw pass alone (callgrind --separate-threads=yes, toggled on the page's draw): the remap
+// frame is 2.083 M instructions, of which 0.85 M is the driver's draws (its 33 draws at about
+// 18 000 each beside the seven fragment-state stores at about 33 000) and about 0.2 M the memory
+// manager (some 530 allocations and 530 releases a frame, mostly runner strings). With the
+// rasteriser on the main thread too (LP_NUM_THREADS=0) the frames are 4.60 M and 3.67 M, most of
+// the difference its pixels. The lock every allocation and release takes was a recursive pthread
+// mutex (about 75 instructions a lock and unlock); it is a word of the runner's own now, with a
+// futex for contention (about 14, inlined). A release found its page by a sorted search (about 90);
+// pages found before are remembered by address. A text's look-up made two strings only to read the
+// key once; it writes the key into storage it keeps. Instructions a frame: remap page 2.083 M
+// before, 2.006 M with the lock, 1.973 M with the pages, 1.958 M with the key, 1.962 M with the
+// unlock's test of its holder; settings page 0.922 M, 0.907 M, 0.902 M, 0.901 M, 0.902 M. CPU a
+// frame (the build before the holder's test), both builds alternating eight times on two
+// cores at load 7 (one-minute average): remap 358 to 446 us before (median 379), 346 to 448 us
+// after (356); settings 140 to 221 us before (190), 149 to 207 us after (184). The remap goal is
+// not met firmly at that load: the machine's noise is larger than what went. Left and
+// why: of the 46 look-ups a frame (29 drawn texts, 17 measured ones) only the repeated add and
+// remove marks share a string, and handing a mark's element to glint_draw instead of its string
+// changes what the renderer is asked to draw (the tests read the drawn text from that argument);
+// a cache kept from frame to frame would hold elements the collector does not see (nothing the
+// game's code can make a root) past the step. A matrix set that flushes is
+// drawing the batch before it (the labels), not uploading anything: the text shader's matrices are
+// sent once at its shader set. The driver's seven state stores are one per change of texture or
+// program in the page's painting order.
 #include <benchmark/benchmark.h>
 
 #include "tests/game/bench_game.h"
