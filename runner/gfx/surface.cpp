@@ -182,28 +182,35 @@ void GR_Surface_DrawStretched(int id, float x, float y, float w, float h, uint32
     GR_Texture_Draw(s->texture, 0, 0, x, y, w / float(s->width), h / float(s->height), 0, colour, alpha);
 }
 
+namespace {
+
+// The surface's texture where a draw of the whole surface takes its texels one for one: the draw's
+// texture coordinates run over the slot's logical size from the texture's corner, which must be
+// that many texels of the texture itself. Null otherwise.
+const TextureSlot* WholeTexels(const RSurface* s)
+{
+    const TextureSlot* slot = s ? GR_Texture_Get(s->texture) : nullptr;
+    if (!slot || !slot->texture || slot->width != s->width || slot->height != s->height) return nullptr;
+    const float texelsX = float(slot->width) * slot->uPerPixel * float(slot->texture->width);
+    const float texelsY = float(slot->height) * slot->vPerPixel * float(slot->texture->height);
+    if (std::fabs(texelsX - float(s->width)) > 1e-3f || std::fabs(texelsY - float(s->height)) > 1e-3f) return nullptr;
+    return slot;
+}
+
+}  // namespace
+
 bool GR_Surface_CopyAtOwnSize(int id, float x, float y)
 {
     const RSurface* s = GR_Surface_Get(id);
-    const TextureSlot* slot = s ? GR_Texture_Get(s->texture) : nullptr;
-    if (!slot || !slot->texture || slot->width != s->width || slot->height != s->height) return false;
-    // The draw's texture coordinates run over the slot's logical size from the texture's corner:
-    // that many texels of the texture itself.
-    const float texelsX = float(slot->width) * slot->uPerPixel * float(slot->texture->width);
-    const float texelsY = float(slot->height) * slot->vPerPixel * float(slot->texture->height);
-    if (std::fabs(texelsX - float(s->width)) > 1e-3f || std::fabs(texelsY - float(s->height)) > 1e-3f) return false;
-    return Graphics::CopyTargetExact(slot->texture, s->width, s->height, x, y);
+    const TextureSlot* slot = WholeTexels(s);
+    return slot && Graphics::CopyTargetExact(slot->texture, s->width, s->height, x, y);
 }
 
 bool GR_Surface_CopyStretched(int id, float x, float y, float w, float h)
 {
     const RSurface* s = GR_Surface_Get(id);
-    const TextureSlot* slot = s ? GR_Texture_Get(s->texture) : nullptr;
-    if (!slot || !slot->texture || slot->width != s->width || slot->height != s->height) return false;
-    const float texelsX = float(slot->width) * slot->uPerPixel * float(slot->texture->width);
-    const float texelsY = float(slot->height) * slot->vPerPixel * float(slot->texture->height);
-    if (std::fabs(texelsX - float(s->width)) > 1e-3f || std::fabs(texelsY - float(s->height)) > 1e-3f) return false;
-    return Graphics::PutOffStretchedCopy(slot->texture, s->width, s->height, x, y, w, h);
+    const TextureSlot* slot = WholeTexels(s);
+    return slot && Graphics::PutOffStretchedCopy(slot->texture, s->width, s->height, x, y, w, h);
 }
 
 bool VXKVL_draw_surface_part_ext(int id, float left, float top, float w, float h, float x, float y, float xs, float ys,

@@ -1,6 +1,7 @@
 #include "runner/gfx/gl/texel_copy.h"
 
 #include "runner/gfx/gl/gl_api.h"
+#include "runner/gfx/gl/private_program.h"
 
 namespace {
 
@@ -22,31 +23,12 @@ GLuint s_program = 0;
 GLint s_sampler = -1;
 bool s_programFailed = false;
 
-GLuint Compile(GLenum kind, const char* source)
-{
-    GLuint s = g_GL.CreateShader(kind);
-    g_GL.ShaderSource(s, 1, &source, nullptr);
-    g_GL.CompileShader(s);
-    return s;
-}
-
 bool Program()
 {
     if (s_program || s_programFailed) return s_program != 0;
-    GLuint vs = Compile(GL_VERTEX_SHADER, kVertex), ps = Compile(GL_FRAGMENT_SHADER, kPixel);
-    GLuint p = g_GL.CreateProgram();
-    g_GL.AttachShader(p, vs);
-    g_GL.AttachShader(p, ps);
-    g_GL.BindAttribLocation(p, 0, "i_vPosition");
-    g_GL.BindAttribLocation(p, 1, "i_vTexel");
-    g_GL.LinkProgram(p);
-    g_GL.DeleteShader(vs);
-    g_GL.DeleteShader(ps);
-    GLint linked = 0;
-    g_GL.GetProgramiv(p, GL_LINK_STATUS, &linked);
-    if (!linked) {
+    const GLuint p = GL_LinkPrivateProgram(kVertex, kPixel, "i_vPosition", "i_vTexel");
+    if (!p) {
         // A context without GLSL 1.30: callers copy by framebuffer instead.
-        g_GL.DeleteProgram(p);
         s_programFailed = true;
         return false;
     }
