@@ -20,17 +20,9 @@ public:
     void Init(const char* name) noexcept { m_name = name; }
     void Lock() noexcept
     {
-        const uintptr_t me = Self();
-        // Only this thread ever stores its own mark, so reading it here means this thread holds
-        // the lock; any other value (a stale one included) means it does not.
-        if (m_owner.load(std::memory_order_relaxed) == me) {
-            ++m_depth;
-            return;
-        }
-        int free = kFree;
-        if (!m_state.compare_exchange_strong(free, kHeld, std::memory_order_acquire, std::memory_order_relaxed))
-            Wait();
-        m_owner.store(me, std::memory_order_relaxed);
+        if (TryLock()) return;
+        Wait();
+        m_owner.store(Self(), std::memory_order_relaxed);
         m_depth = 1;
     }
     // An unlock by a thread that does not hold the lock changes nothing, as the pthread form's did
@@ -45,6 +37,8 @@ public:
     bool TryLock() noexcept
     {
         const uintptr_t me = Self();
+        // Only this thread ever stores its own mark, so reading it here means this thread holds
+        // the lock; any other value (a stale one included) means it does not.
         if (m_owner.load(std::memory_order_relaxed) == me) {
             ++m_depth;
             return true;

@@ -290,7 +290,7 @@ void CProfiler::EndFrame()
         m_streamWords.push_back(uint32_t(n));
         if (n > 1) {
             for (SProfileNode& node : m_nodes) {
-                m_streamWords.push_back((node.key & kProfileIdMask) + (node.key >> 28) * kProfileWireKindStep);
+                m_streamWords.push_back(Profile_WireId(node.key));
                 m_streamWords.push_back(uint32_t(node.frameTime));
                 node.frameTime = 0;
                 m_streamWords.push_back(uint32_t(node.sibling) << 16 | (uint32_t(node.child) & 0xFFFFu));

@@ -17,6 +17,8 @@ constexpr int kProfileKindPhase = 6;  // id: one of EProfilePhase
 // + id).
 constexpr uint32_t kProfileIdMask = 0x0FFFFFFFu;
 constexpr uint32_t kProfileWireKindStep = 100000;
+// A node's key (kind in the top four bits, id below) as the id the debugger is sent.
+inline uint32_t Profile_WireId(uint32_t key) { return (key & kProfileIdMask) + (key >> 28) * kProfileWireKindStep; }
 
 // Engine phases by id; the report prints them by the names of Profiler_PhaseName.
 enum EProfilePhase : int {

@@ -32,8 +32,6 @@ void PutF32(std::vector<uint8_t>& out, float f)
     PutU32(out, u);
 }
 
-uint32_t WireId(uint32_t key) { return (key & kProfileIdMask) + (key >> 28) * kProfileWireKindStep; }
-
 // One line of the report: at most kLineLimit characters, then a newline.
 void Line(FILE* f, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
 void Line(FILE* f, const char* fmt, ...)
@@ -72,7 +70,7 @@ void CProfiler::WriteProfileData(std::vector<uint8_t>& out)
     PutU32(out, uint32_t(n));
     if (n >= 2) {
         for (const SProfileNode& node : m_nodes) {
-            PutU32(out, WireId(node.key));
+            PutU32(out, Profile_WireId(node.key));
             PutU32(out, uint32_t(node.calls));
             PutU32(out, uint32_t(node.time));
             PutU32(out, uint32_t(node.child));

@@ -65,23 +65,33 @@ bool StatesLeavePixelsAlone()
     return g_States.GetRenderState(eRS_ColorWriteEnable) == 15;
 }
 
+// Whether a copy of the w x h texels of t may stand for the quad that draws them into the bound
+// framebuffer: t is a target of its own, not the bound one, nothing of the game's in force changes
+// the quad's pixels, and the bound framebuffer is not multisampled (a copy into one is not allowed;
+// the quad would be resolved later). The batch is flushed first; viewport is filled.
+bool CopyMayStandForQuad(Texture* t, int w, int h, GLint viewport[4])
+{
+    if (!t || t->framebuffer <= 0 || t->glName == kNoGLName || t->glName == 0 || w <= 0 || h <= 0 || w > t->width ||
+        h > t->height || !g_GL.BlitFramebufferEXT || !g_GL.GetIntegerv)
+        return false;
+    if (t->framebuffer == g_CurrentFrameBuffer || isTextureBoundAsRenderTarget(t)) return false;
+    Graphics::Flush();
+    if (!StatesLeavePixelsAlone()) return false;
+    GLint samples = 0;
+    g_GL.GetIntegerv(GL_SAMPLE_BUFFERS, &samples);
+    if (samples != 0) return false;
+    g_GL.GetIntegerv(GL_VIEWPORT, viewport);
+    return true;
+}
+
 }  // namespace
 
 namespace Graphics {
 
 bool CopyTargetExact(Texture* t, int w, int h, float x, float y)
 {
-    if (!t || t->framebuffer <= 0 || t->glName == kNoGLName || t->glName == 0 || w <= 0 || h <= 0 || w > t->width ||
-        h > t->height || !g_GL.BlitFramebufferEXT || !g_GL.GetIntegerv)
-        return false;
-    if (t->framebuffer == g_CurrentFrameBuffer || isTextureBoundAsRenderTarget(t)) return false;
-    Flush();
-    if (!StatesLeavePixelsAlone()) return false;
-    // A copy into a multisampled framebuffer is not allowed; the quad would be resolved later.
-    GLint samples = 0, viewport[4] = {};
-    g_GL.GetIntegerv(GL_SAMPLE_BUFFERS, &samples);
-    if (samples != 0) return false;
-    g_GL.GetIntegerv(GL_VIEWPORT, viewport);
+    GLint viewport[4] = {};
+    if (!CopyMayStandForQuad(t, w, h, viewport)) return false;
     // Corner 0 takes texel (0, 0), corner 2 texel (w, h); either direction may run backwards.
     int px[4], py[4];
     if (!UprightPixelCorners(x, y, float(w), float(h), viewport, px, py)) return false;
@@ -105,22 +115,14 @@ bool CopyTargetExact(Texture* t, int w, int h, float x, float y)
 
 bool PutOffStretchedCopy(Texture* t, int w, int h, float x, float y, float dw, float dh)
 {
-    if (!t || t->framebuffer <= 0 || t->glName == kNoGLName || t->glName == 0 || w <= 0 || h <= 0 || w > t->width ||
-        h > t->height || (t->flags & kTexHasMips) || !g_GL.BlitFramebufferEXT || !g_GL.GetIntegerv)
-        return false;
-    if (t->framebuffer == g_CurrentFrameBuffer || isTextureBoundAsRenderTarget(t)) return false;
-    Flush();
-    if (!StatesLeavePixelsAlone()) return false;
+    GLint viewport[4] = {};
+    if (!t || (t->flags & kTexHasMips) || !CopyMayStandForQuad(t, w, h, viewport)) return false;
     // Each pixel must take the texel its centre falls on: nearest filtering, as GL holds it and
     // as the draw would set it.
     const int stage = g_DefaultTextureStage;
     if (g_TextureFilterMag[stage] == 1 || g_TextureFilterMin[stage] == 1 ||
         g_States.GetSamplerState(stage, eSS_MagFilter) == 1 || g_States.GetSamplerState(stage, eSS_MinFilter) == 1)
         return false;
-    GLint samples = 0, viewport[4] = {};
-    g_GL.GetIntegerv(GL_SAMPLE_BUFFERS, &samples);
-    if (samples != 0) return false;
-    g_GL.GetIntegerv(GL_VIEWPORT, viewport);
     int px[4], py[4];
     if (!UprightPixelCorners(x, y, dw, dh, viewport, px, py)) return false;
     // A whole number of pixels for each texel, the same for all: then every pixel centre lies well
