@@ -1,7 +1,5 @@
 #include "runner/builtins/gif_writer.h"
 
-#include <gif_lib.h>
-
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -10,6 +8,7 @@
 #include "runner/core/error.h"
 #include "runner/core/memory.h"
 #include "runner/data/buffer_handles.h"
+#include "runner/gfx/gif_library.h"
 
 namespace {
 
@@ -38,6 +37,9 @@ int TakeSlot()
 
 GifFileType* Lookup(int gif) { return gif >= 0 && gif < g_GifCount ? g_GifFiles[gif] : nullptr; }
 
+// A GIF is open only once the library is: every use past Gif_Open reaches it through here.
+const GifLibrary& Lib() { return *Gif_Library(); }
+
 ColorMapObject* Map332()
 {
     GifColorType colours[kPaletteSize];
@@ -47,7 +49,7 @@ ColorMapObject* Map332()
         colours[i].Green = GifByteType((g + 0.5) * 255 / 8);
         colours[i].Blue = GifByteType((b + 0.5) * 255 / 4);
     }
-    return GifMakeMapObject(kPaletteSize, colours);
+    return Lib().MakeMapObject(kPaletteSize, colours);
 }
 
 // Loop for ever, then this frame's delay: giflib writes these blocks ahead of the image.
@@ -55,18 +57,18 @@ bool AddFrameBlocks(GifFileType* file, SavedImage* image, int imageIndex, int de
 {
     static const GifByteType kLoopForever[3] = {1, 0, 0};
     static const char kNetscape[] = "NETSCAPE2.0";
-    if (GifAddExtensionBlock(&image->ExtensionBlockCount, &image->ExtensionBlocks, APPLICATION_EXT_FUNC_CODE, 11,
-                             reinterpret_cast<GifByteType*>(const_cast<char*>(kNetscape))) == GIF_ERROR)
+    if (Lib().AddExtensionBlock(&image->ExtensionBlockCount, &image->ExtensionBlocks, APPLICATION_EXT_FUNC_CODE, 11,
+                                reinterpret_cast<GifByteType*>(const_cast<char*>(kNetscape))) == GIF_ERROR)
         return false;
-    if (GifAddExtensionBlock(&image->ExtensionBlockCount, &image->ExtensionBlocks, CONTINUE_EXT_FUNC_CODE, 3,
-                             const_cast<GifByteType*>(kLoopForever)) == GIF_ERROR)
+    if (Lib().AddExtensionBlock(&image->ExtensionBlockCount, &image->ExtensionBlocks, CONTINUE_EXT_FUNC_CODE, 3,
+                                const_cast<GifByteType*>(kLoopForever)) == GIF_ERROR)
         return false;
     GraphicsControlBlock gcb{};
     gcb.DisposalMode = DISPOSAL_UNSPECIFIED;
     gcb.UserInputFlag = false;
     gcb.DelayTime = delay;
     gcb.TransparentColor = NO_TRANSPARENT_COLOR;
-    return EGifGCBToSavedExtension(&gcb, file, imageIndex) == GIF_OK;
+    return Lib().EGCBToSavedExtension(&gcb, file, imageIndex) == GIF_OK;
 }
 
 // Finishes the GIF into its buffer and empties its slot: the buffer's id, or -1.
@@ -82,9 +84,9 @@ int Finish(int gif)
     frames.SavedImages = file->SavedImages;
     frames.ImageCount = file->ImageCount;
     ColorMapObject* globalMap = file->SColorMap;
-    int written = EGifSpew(file);
-    GifFreeSavedImages(&frames);
-    GifFreeMapObject(globalMap);
+    int written = Lib().ESpew(file);
+    Lib().FreeSavedImages(&frames);
+    Lib().FreeMapObject(globalMap);
     if (written == GIF_ERROR) {
         FreeIBuffer(buffer);
         return -1;
@@ -102,11 +104,12 @@ int Gif_Index332(uint32_t colour)
 
 int Gif_Open(int width, int height, bool hasBackground, uint32_t background)
 {
+    if (!Gif_Library()) return -1;
     int slot = TakeSlot();
     int buffer = CreateBuffer(kBufferSize, eBuffer_Format_Grow, 1);
     if (buffer < 0) return -1;
     int error = 0;
-    GifFileType* file = EGifOpen(reinterpret_cast<void*>(intptr_t(buffer)), WriteGif, &error);
+    GifFileType* file = Lib().EOpen(reinterpret_cast<void*>(intptr_t(buffer)), WriteGif, &error);
     if (!file) {
         FreeIBuffer(buffer);
         return -1;
@@ -161,14 +164,14 @@ int Gif_AddFrame(int gif, const uint32_t* pixels, int surfaceWidth, int surfaceH
         GifColorType colours[kPaletteSize];
         for (int k = 0; k < kPaletteSize; ++k)
             quant.PaletteEntry(k, &colours[k].Red, &colours[k].Green, &colours[k].Blue);
-        localMap = GifMakeMapObject(kPaletteSize, colours);
+        localMap = Lib().MakeMapObject(kPaletteSize, colours);
         for (size_t i = 0; i < count; ++i) raster[i] = GifByteType(quant.lookup(frame[i]));
     }
 
-    SavedImage* image = GifMakeSavedImage(file, nullptr);
+    SavedImage* image = Lib().MakeSavedImage(file, nullptr);
     if (!image) {
         std::free(raster);
-        GifFreeMapObject(localMap);
+        Lib().FreeMapObject(localMap);
         return -1;
     }
     image->ImageDesc.Left = image->ImageDesc.Top = 0;

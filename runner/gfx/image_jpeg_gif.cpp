@@ -2,13 +2,11 @@
 #include <cstdio>
 #include <cstring>
 
-// jpeglib.h needs FILE declared before it.
-#include <gif_lib.h>
-#include <jpeglib.h>
-
 #include "runner/core/console.h"
 #include "runner/core/memory.h"
+#include "runner/gfx/gif_library.h"
 #include "runner/gfx/image_readers.h"
+#include "runner/gfx/jpeg_library.h"
 
 namespace {
 
@@ -34,37 +32,39 @@ uint8_t* ReadJPEGFile(const void* data, int length, int* width, int* height, boo
 {
     *width = *height = 0;
     if (!data || length <= 0) return nullptr;
+    const JpegLibrary* jpeg = Jpeg_Library();
+    if (!jpeg) return nullptr;
     jpeg_decompress_struct cinfo;
     JpegError err;
-    cinfo.err = jpeg_std_error(&err.mgr);
+    cinfo.err = jpeg->std_error(&err.mgr);
     err.mgr.error_exit = JpegErrorExit;
     err.mgr.emit_message = JpegQuiet;
     // Written only before the jump point or through the volatile pointers, so both paths see them.
     uint8_t* volatile block = nullptr;
     uint8_t* volatile row = nullptr;
     if (setjmp(err.back)) {
-        jpeg_destroy_decompress(&cinfo);
+        jpeg->destroy_decompress(&cinfo);
         MemoryManager::Free(row);
         MemoryManager::Free(block);
         *width = *height = 0;
         return nullptr;
     }
-    jpeg_create_decompress(&cinfo);
+    jpeg->CreateDecompress(&cinfo, JPEG_LIB_VERSION, sizeof cinfo);
     // The whole block is the source: a cut-off file ends in libjpeg's own fake end marker.
-    jpeg_mem_src(&cinfo, static_cast<const unsigned char*>(data), static_cast<unsigned long>(length));
+    jpeg->mem_src(&cinfo, static_cast<const unsigned char*>(data), static_cast<unsigned long>(length));
     int header;
     do {
-        header = jpeg_read_header(&cinfo, TRUE);
+        header = jpeg->read_header(&cinfo, TRUE);
     } while (header == JPEG_HEADER_TABLES_ONLY);
     if (header != JPEG_HEADER_OK) {
-        jpeg_destroy_decompress(&cinfo);
+        jpeg->destroy_decompress(&cinfo);
         return nullptr;
     }
-    jpeg_start_decompress(&cinfo);
+    jpeg->start_decompress(&cinfo);
     int w = int(cinfo.output_width), h = int(cinfo.output_height), n = cinfo.output_components;
     // Texture slots measure images in 16-bit sizes; nothing larger is ever drawn.
     if ((n != 1 && n != 3 && n != 4) || w > 0x7fff || h > 0x7fff) {
-        jpeg_destroy_decompress(&cinfo);
+        jpeg->destroy_decompress(&cinfo);
         return nullptr;
     }
     row = static_cast<uint8_t*>(MemoryManager::Alloc(size_t(w) * size_t(n), __FILE__, __LINE__, false));
@@ -72,7 +72,7 @@ uint8_t* ReadJPEGFile(const void* data, int length, int* width, int* height, boo
     while (int(cinfo.output_scanline) < h) {
         uint8_t* out = block + size_t(cinfo.output_scanline) * size_t(w) * 4;
         JSAMPROW rows[1] = {row};
-        jpeg_read_scanlines(&cinfo, rows, 1);
+        jpeg->read_scanlines(&cinfo, rows, 1);
         for (int x = 0; x < w; ++x, out += 4) {
             const uint8_t* in = row + x * n;
             if (n == 1) {
@@ -88,8 +88,8 @@ uint8_t* ReadJPEGFile(const void* data, int length, int* width, int* height, boo
             }
         }
     }
-    jpeg_finish_decompress(&cinfo);
-    jpeg_destroy_decompress(&cinfo);
+    jpeg->finish_decompress(&cinfo);
+    jpeg->destroy_decompress(&cinfo);
     MemoryManager::Free(row);
     *width = w;
     *height = h;
@@ -120,13 +120,15 @@ uint8_t* ReadGIFFile(const void* data, int length, int* width, int* height, bool
 {
     *width = *height = 0;
     if (!data || length <= 0) return nullptr;
+    const GifLibrary* lib = Gif_Library();
+    if (!lib) return nullptr;
     GifSource src{static_cast<const uint8_t*>(data), size_t(length), 0};
     int error = 0;
-    GifFileType* gif = DGifOpen(&src, GifRead, &error);
+    GifFileType* gif = lib->DOpen(&src, GifRead, &error);
     if (!gif) return nullptr;
-    if (DGifSlurp(gif) != GIF_OK || gif->ImageCount < 1 || gif->SWidth <= 0 || gif->SHeight <= 0 ||
+    if (lib->DSlurp(gif) != GIF_OK || gif->ImageCount < 1 || gif->SWidth <= 0 || gif->SHeight <= 0 ||
         gif->SWidth > 0x7fff || gif->SHeight > 0x7fff) {
-        DGifCloseFile(gif, &error);
+        lib->DCloseFile(gif, &error);
         return nullptr;
     }
     const SavedImage& image = gif->SavedImages[0];
@@ -161,7 +163,7 @@ uint8_t* ReadGIFFile(const void* data, int length, int* width, int* height, bool
             }
         }
     }
-    DGifCloseFile(gif, &error);
+    lib->DCloseFile(gif, &error);
     *width = w;
     *height = h;
     return block;

@@ -13,7 +13,8 @@ unsigned s_formatBit = 0;
 
 #define GFX_BUILTIN(name) void name(RValue& result, CInstance*, CInstance*, int argc, RValue* args)
 
-void SetReal(RValue& result, double d)
+// Named apart from the shader built-ins' own: a unity batch may hold both files.
+void SetFormatReal(RValue& result, double d)
 {
     FREE_RValue(&result);
     result = MakeReal(d);
@@ -37,7 +38,7 @@ void AddNamed(const char* name, int type, int usage)
 GFX_BUILTIN(F_Vertex_Format_Begin)
 {
     (void)args;
-    SetReal(result, -1);
+    SetFormatReal(result, -1);
     if (argc != 0) {
         VXError("vertex_format_begin(): Illegal argument count");
         return;
@@ -63,14 +64,14 @@ GFX_BUILTIN(F_Vertex_Format_End)
         delete s_newFormat;
         s_newFormat = nullptr;
         s_formatBit = 0;
-        SetReal(result, -1);
+        SetFormatReal(result, -1);
         VXError("vertex_format_end(): Can't end a format with no elements.");
         return;
     }
     VertexFormat* f = AddVertexFormat(s_newFormat);
     s_newFormat = nullptr;
     s_formatBit = 0;
-    SetReal(result, f->handle);
+    SetFormatReal(result, f->handle);
 }
 
 GFX_BUILTIN(F_Vertex_Format_Delete)

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include <pcre.h>
 #include <sys/resource.h>
 
 #include "runner/core/console.h"
@@ -18,6 +17,7 @@
 #include "runner/script/js_setup.h"
 #include "runner/script/js_text_objects.h"
 #include "runner/script/js_throw.h"
+#include "runner/script/pcre_library.h"
 #include "runner/script/text_internal.h"
 
 using jstext::ArgOr;
@@ -92,9 +92,11 @@ int Search(VXObjectBase* regexp, const char* text, int length, int start, int* v
 {
     const pcre* code = static_cast<const pcre*>(regexp->m_regexCode);
     const pcre_extra* extra = static_cast<const pcre_extra*>(regexp->m_regexStudy);
-    pcre_callout = BudgetCallout;
+    // Compiled code exists only once the library is open.
+    const PcreLibrary& p = *Pcre_Library();
+    *p.callout = BudgetCallout;
     s_searchDeadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kRegExpTimeBudgetMs);
-    int rc = pcre_exec(code, extra, text, length, start, 0, vector, vectorSize);
+    int rc = p.exec(code, extra, text, length, start, 0, vector, vectorSize);
     if (rc == 0) return vectorSize / 3;
     if (rc > 0) return rc;
     if (rc == PCRE_ERROR_NOMATCH) return -1;
@@ -117,7 +119,7 @@ unsigned long RecursionLimit()
         if (getrlimit(RLIMIT_STACK, &rl) == 0 && rl.rlim_cur != RLIM_INFINITY && rl.rlim_cur < stack)
             stack = size_t(rl.rlim_cur);
         // Asked this way, PCRE answers the size of one frame as a negative number.
-        int frame = -pcre_exec(nullptr, nullptr, nullptr, -999, -999, 0, nullptr, 0);
+        int frame = -Pcre_Library()->exec(nullptr, nullptr, nullptr, -999, -999, 0, nullptr, 0);
         if (frame <= 0) frame = 1024;
         unsigned long depth = (unsigned long)(stack / 4 / size_t(frame));
         return depth < 500 ? 500 : depth > kRegExpRecursionLimit ? kRegExpRecursionLimit : depth;
@@ -141,10 +143,12 @@ void Compile(VXObjectBase* obj, const std::string& pattern, bool ignoreCase, boo
         at = close + 1;
     }
     std::string compiled = pattern.substr(0, at) + "(?C)" + pattern.substr(at);
-    pcre* code = pcre_compile(compiled.c_str(), options, &error, &offset, nullptr);
+    const PcreLibrary* p = Pcre_Library();
+    if (!p) JSThrowSyntaxError("regular expressions are not available");
+    pcre* code = p->compile(compiled.c_str(), options, &error, &offset, nullptr);
     if (code == nullptr) JSThrowSyntaxError(error ? error : "invalid regular expression");
     const char* studyError = nullptr;
-    pcre_extra* extra = pcre_study(code, PCRE_STUDY_EXTRA_NEEDED, &studyError);
+    pcre_extra* extra = p->study(code, PCRE_STUDY_EXTRA_NEEDED, &studyError);
     if (extra != nullptr) {
         extra->flags |= PCRE_EXTRA_MATCH_LIMIT | PCRE_EXTRA_MATCH_LIMIT_RECURSION;
         extra->match_limit = kRegExpMatchLimit;
@@ -157,7 +161,10 @@ void Compile(VXObjectBase* obj, const std::string& pattern, bool ignoreCase, boo
 }  // namespace
 
 // Neither the compiled pattern nor the study data holds JIT code, so one release serves both.
-void JS_RegExpRelease(void* compiled) { pcre_free(compiled); }
+void JS_RegExpRelease(void* compiled)
+{
+    if (compiled) (*Pcre_Library()->free)(compiled);
+}
 
 bool JS_IsRegExp(const VXObjectBase* obj)
 {
@@ -168,8 +175,8 @@ int JS_RegExpCaptureCount(VXObjectBase* regexp)
 {
     int count = 0;
     if (regexp->m_regexCode == nullptr) return 0;
-    pcre_fullinfo(static_cast<const pcre*>(regexp->m_regexCode), static_cast<const pcre_extra*>(regexp->m_regexStudy),
-                  PCRE_INFO_CAPTURECOUNT, &count);
+    Pcre_Library()->fullinfo(static_cast<const pcre*>(regexp->m_regexCode),
+                             static_cast<const pcre_extra*>(regexp->m_regexStudy), PCRE_INFO_CAPTURECOUNT, &count);
     return count;
 }
 
@@ -278,10 +285,9 @@ void JS_RegExp_prototype_exec(RValue& result, CInstance* self, CInstance*, int a
     } release{items};
     for (int j = 0; j <= captures; ++j) {
         if (j >= n) continue;
-        const char* sub = nullptr;
-        if (pcre_get_substring(s.c_str(), vector, n, j, &sub) < 0) continue;
-        VXCreateString(&items[size_t(j)], sub);
-        pcre_free_substring(sub);
+        std::string text;
+        if (!Pcre_Capture(s.c_str(), vector, n, j, &text)) continue;
+        VXCreateString(&items[size_t(j)], text.c_str());
     }
     RValue arr = MakeUndefined();
     JS_NewArrayOfValues(&arr, int(items.size()), items.data());

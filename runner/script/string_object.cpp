@@ -6,8 +6,6 @@
 #include <cstring>
 #include <string>
 
-#include <utf8proc.h>
-
 #include "runner/core/script_ref.h"
 #include "runner/script/js_convert.h"
 #include "runner/script/js_object.h"
@@ -17,6 +15,7 @@
 #include "runner/script/js_throw.h"
 #include "runner/script/text_grammar.h"
 #include "runner/script/text_internal.h"
+#include "runner/script/utf8proc_library.h"
 
 using jstext::ArgOr;
 using jstext::SetText;
@@ -62,7 +61,7 @@ void MapCase(RValue& result, CInstance* self, utf8proc_int32_t (*map)(utf8proc_i
     std::vector<char> bytes;
     for (CCodepointIterator_UTF8 it(s.c_str()); !it.AtEnd();) {
         uint32_t cp = it.GetNext();
-        uint32_t mapped = cp <= 0x10FFFF ? uint32_t(map(utf8proc_int32_t(cp))) : cp;
+        uint32_t mapped = cp <= 0x10FFFF && map ? uint32_t(map(utf8proc_int32_t(cp))) : cp;
         bytes.clear();
         uint16_t a, b;
         uint16_t pair[2];
@@ -233,12 +232,14 @@ void JS_String_prototype_substring(RValue& result, CInstance* self, CInstance*, 
 
 void JS_String_prototype_toLowerCase(RValue& result, CInstance* self, CInstance*, int, RValue*)
 {
-    MapCase(result, self, utf8proc_tolower);
+    const Utf8procLibrary* u = Utf8proc_Library();
+    MapCase(result, self, u ? u->tolower : nullptr);
 }
 
 void JS_String_prototype_toUpperCase(RValue& result, CInstance* self, CInstance*, int, RValue*)
 {
-    MapCase(result, self, utf8proc_toupper);
+    const Utf8procLibrary* u = Utf8proc_Library();
+    MapCase(result, self, u ? u->toupper : nullptr);
 }
 
 void JS_String_prototype_trim(RValue& result, CInstance* self, CInstance*, int, RValue*)

@@ -5,8 +5,6 @@
 #include <string>
 #include <vector>
 
-#include <pcre.h>
-
 #include "runner/core/conversions.h"
 #include "runner/core/memory.h"
 #include "runner/core/value_ops.h"
@@ -20,6 +18,7 @@
 #include "runner/script/js_setup.h"
 #include "runner/script/js_text_objects.h"
 #include "runner/script/js_throw.h"
+#include "runner/script/pcre_library.h"
 #include "runner/script/text_internal.h"
 
 using jstext::ArgOr;
@@ -139,12 +138,8 @@ Record MakeRecord(const std::string& s, const int* vector, int pairs)
 {
     Record rec;
     for (int j = 0; j < pairs; ++j) {
-        const char* sub = nullptr;
         std::string text;
-        if (pcre_get_substring(s.c_str(), const_cast<int*>(vector), pairs, j, &sub) >= 0) {
-            text = sub;
-            pcre_free_substring(sub);
-        }
+        Pcre_Capture(s.c_str(), vector, pairs, j, &text);
         rec.push_back({vector[2 * j], vector[2 * j + 1], std::move(text)});
     }
     return rec;
@@ -269,12 +264,8 @@ void SplitRegExp(RValue& array, VXObjectBase* rx, const std::string& s, uint64_t
         Push(array, count, s.data() + p, size_t(vector[0] - p));
         if (count == lim) return;
         for (int j = 1; j < n; ++j) {
-            const char* sub = nullptr;
             std::string text;
-            if (pcre_get_substring(s.c_str(), vector, n, j, &sub) >= 0) {
-                text = sub;
-                pcre_free_substring(sub);
-            }
+            Pcre_Capture(s.c_str(), vector, n, j, &text);
             Push(array, count, text.data(), text.size());
             if (count == lim) return;
         }

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <limits>
 
-#include <utf8proc.h>
+#include "runner/script/utf8proc_library.h"
 
 int JS_DecodeUTF8(const char* text, uint32_t* cp)
 {
@@ -54,7 +54,9 @@ bool JS_IsNumberGrammarSpace(uint32_t cp)
 {
     if ((cp >= 9 && cp <= 13) || cp == 32 || cp == 160 || cp == 8232) return true;
     if (cp <= 160 || cp > 0x10FFFF) return false;
-    switch (utf8proc_category(static_cast<utf8proc_int32_t>(cp))) {
+    const Utf8procLibrary* u = Utf8proc_Library();
+    if (!u) return false;
+    switch (u->category(static_cast<utf8proc_int32_t>(cp))) {
     case UTF8PROC_CATEGORY_ZS:
     case UTF8PROC_CATEGORY_ZL:
     case UTF8PROC_CATEGORY_ZP:

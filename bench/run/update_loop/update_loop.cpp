@@ -267,3 +267,36 @@ int main(int argc, char** argv)
 // and its first step: the frame routine paces the first frame from the main loop's start. This
 // bench's own games, at load 35: 10,000 instances 74-76 ms to the first step, 30,000 instances'
 // room start 28-30 ms (the medians of the main forms over 5 rounds).
+// The next session (-profiledump's table of the example, medians of interleaved runs whose order
+// alternates each round: a run started just after another big GL process exits is slower, and a
+// fixed order put that on one side): a program that does nothing but what the start-up cannot
+// leave out (SDL opened privately, its off-screen video, the GL driver, a hidden window and a
+// context; built apart, not kept) takes 50-51 ms at load 23-29 and 54-56 at load 12, of which the
+// driver's load is 34 and the context 11-12, against the example's 57-60: the runner's own part
+// of its start-up is the few ms of its linked libraries before main, the load (1.4), the room's
+// start (0.9) and the way to the first step (0.5), so the 50 ms goal lies below what the driver
+// alone costs on this machine. PCRE, utf8proc, libjpeg and giflib are opened at first use now
+// instead of linked (the dynamic loader's instructions at a start 12.07 -> 11.70 M under
+// callgrind, the example's start to the first step 58.3 -> 57.1 and 60.5 -> 56.2 ms in two sets
+// of 40 rounds at load 23-29, the driver's thread 34.4 -> 33.7 ms wall, 29.6 -> 29.2 CPU; at load
+// 11-14 with a fixed order 63.7 -> 63.4). Tried and dropped: a helper thread that watched the
+// loader's list (dl_iterate_phdr) and had the kernel back each new library's writable segment
+// (MADV_POPULATE_WRITE, from the top down in 4 KB to 1 MB pieces, so that the relocation's
+// copy-on-write faults, a quarter of the driver's load, fell on another core): the driver's thread
+// spent 24.9 -> 18.3 ms CPU but no less wall time (28.7 -> 28.6, and 34.2 -> 37.5 in another
+// set), since its mmaps then waited for the populate's hold of the address space's lock and its
+// faults for the pages under copy, and the main thread's own allocations waited too. Loading the
+// driver with nothing beside it on the main thread (the controllers, the modules and the game file
+// after it) measured 56.4 -> 54.5 in one set of 30 and 60.2 -> 65.2 in the next: no difference the
+// noise lets through. The huge tables' pages backed at once at their allocation (or by the
+// populate helper) instead of at their first write, which after a first read is a copy of the huge
+// zero page with a shootdown on every core: the 30,000-instance room start 29.0 -> 25.1 ms wall in
+// one set, 22.0 -> 25.5 and 26.4 -> 27.2 in the next; dropped. Where the 30,000-instance room start
+// goes (vars form, perf at 15 kHz): 70% of its main-thread samples are page faults, 646 of 737 of
+// them the first writes to the tables' huge pages (the global object container's two maps 47%, the
+// layers' element map 33%, the collector's root table 20%), slow on this virtual machine where the
+// host backs the guest's memory at its first use; under callgrind (empty form) 50.7 M instructions in
+// StartGame, spread thinly (the room's placing 6.0 M of its own, the collector's registration
+// 4.9 M, the instance's making 4.7 M, the root run 3.6 M, the layers' insertion 3.5 M). Its start
+// now: 23-28 ms wall, 20-21 ms main-thread CPU (medians of 20 rounds, vars, kvl and gravity forms,
+// load 17-22), the 10,000-instance game 69-71 ms from its start to its first step.
