@@ -251,6 +251,13 @@ void DeterminePotentialRoot(VXObjectBase* container, VXObjectBase* stored)
     s_lastRemembered = {container, g, cg, s_rootMapLosses};
 }
 
+void GCNoteValuesMoved(VXObjectBase* container, const RValue* values, int count)
+{
+    if (!container || !g_fGarbageCollection) return;
+    for (int i = 0; i < count; ++i)
+        if (GCHoldsCollectable(&values[i])) DeterminePotentialRoot(container, static_cast<VXObjectBase*>(values[i].ptr));
+}
+
 void RemoveGCRoot(VXObjectBase* obj)
 {
     if (!obj) return;
