@@ -6,7 +6,8 @@
 // objects reclaimed per second of collector time; and the objects in the table at the end,
 // garbage not yet swept included, also as a multiple of the live set, with the
 // largest and the mean such multiple over the measured steps and the table's
-// entries (its size, free ones included) at the end as a multiple too.
+// entries (its size, free ones included) at the end as a multiple too; and, at each collection's
+// start, the share of the holder elements stored into since the previous one began.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -32,6 +33,9 @@ constexpr int kTurnover = kLive / 10;
 struct World {
     std::vector<RefDynamicArrayOfRValue*> holders;
     std::mt19937 rng{1234};
+    // The step each holder element was last stored into, and the steps counted so far.
+    std::vector<int> storedAt = std::vector<int>(kLive, -1);
+    int step = 0;
 
     World()
     {
@@ -69,11 +73,21 @@ struct World {
         e->flags = 0;
         e->kind = VALUE_OBJECT;
         DeterminePotentialRoot(a, s);
+        storedAt[i] = step;
     }
 
     void Mutate()
     {
         for (int k = 0; k < kTurnover; ++k) Replace(static_cast<int>(rng() % kLive));
+        ++step;
+    }
+
+    // The share of the holder elements stored into at or after the given step.
+    double StoredSince(int since) const
+    {
+        int n = 0;
+        for (int at : storedAt) n += at >= since;
+        return static_cast<double>(n) / kLive;
     }
 };
 
@@ -116,8 +130,20 @@ void BM_CollectorStep(benchmark::State& state)
     // Live: the global object, the object container, the holders and one struct per holder slot.
     const double live = kLive + kLive / kPerHolder + 2;
     double usedMax = 0, usedSum = 0;
+    // At each collection's start, the share of the elements stored into since the one before
+    // began: what a young collection would still have to read were arrays remembered by element.
+    int lastBegun = -1;
+    double storedSinceSum = 0;
+    int begun = 0;
     for (auto _ : state) {
         w.Mutate();
+        if (g_GCstate == 0) {
+            if (lastBegun >= 0) {
+                storedSinceSum += w.StoredSince(lastBegun);
+                ++begun;
+            }
+            lastBegun = w.step;
+        }
         const int before = g_slotObjects.m_used;
         const auto t0 = std::chrono::steady_clock::now();
         DoGenerationalGC(-1);
@@ -152,6 +178,7 @@ void BM_CollectorStep(benchmark::State& state)
     state.counters["table_over_live"] = static_cast<double>(g_slotObjects.m_used) / live;
     state.counters["table_over_live_max"] = usedMax / live;
     state.counters["table_over_live_mean"] = steps.empty() ? 0 : usedSum / static_cast<double>(steps.size()) / live;
+    state.counters["stored_since_last_pct"] = begun ? 100.0 * storedSinceSum / begun : 0;
     state.counters["table_entries_over_live"] = static_cast<double>(g_slotObjects.m_size) / live;
     if (!steps.empty()) {
         const auto percentile = [&steps](size_t p) {
@@ -194,5 +221,25 @@ BENCHMARK(BM_CollectorStep)->Arg(100)->Iterations(600)->UseManualTime()->Unit(be
 // kind in the header's second line, and arrays remembered by element rather than whole (the
 // barrier is not told the element today), which pays once collections come often enough that
 // most elements were not written since the last one.
+//
+// Remembering arrays by element was then weighed against these figures and not built (load 27-35,
+// two cores by taskset). At each collection's start 90-97 % of the holder elements had been
+// stored into since the previous collection began (stored_since_last_pct, three runs), so a young
+// collection that read only those would still read nine in ten. Nor would it be sound here: every
+// live struct is of the youngest generation, which a young collection collects, so it must mark
+// each one wherever it lies, and reading only the elements stored since the last collection would
+// free the structs the others hold. It would take young collections that promote what they keep,
+// and this turnover is memoryless (a slot is replaced with a chance of a tenth at every step,
+// whatever its age): with a young collection every five steps some four in five of the structs
+// made survive it and then die old at the young rate, so the older generation would want
+// collections marking the live set about as often as now. Whatever is remembered, a tracing
+// collector must mark the live set about once in ten steps to keep the garbage below the live set
+// at this turnover; only fewer lines per marked struct lowers that. Letting a marking step that
+// owes work run to the sweep's budget (five budgets instead of three) left the table where it was
+// (mean multiple 8.4, 4.8 and 7.5 against 4.2, 10.2 and 5.2 in alternating runs; 24-25
+// collections against 16-22) and moved the median step from 311-314 us to 509-510: dropped.
+// Found on the way: array_delete shifted a long array's tail down without telling the collector,
+// so a marking pass that had marked the array's first slices never found the objects moved into
+// them and freed them while the array held them; it now tells it (GCNoteValuesMoved).
 
 }  // namespace
