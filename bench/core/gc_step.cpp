@@ -234,10 +234,17 @@ BENCHMARK(BM_CollectorStep)->Arg(100)->Iterations(600)->UseManualTime()->Unit(be
 // made survive it and then die old at the young rate, so the older generation would want
 // collections marking the live set about as often as now. Whatever is remembered, a tracing
 // collector must mark the live set about once in ten steps to keep the garbage below the live set
-// at this turnover; only fewer lines per marked struct lowers that. Letting a marking step that
-// owes work run to the sweep's budget (five budgets instead of three) left the table where it was
-// (mean multiple 8.4, 4.8 and 7.5 against 4.2, 10.2 and 5.2 in alternating runs; 24-25
-// collections against 16-22) and moved the median step from 311-314 us to 509-510: dropped.
+// at this turnover; only fewer lines per marked struct lowers that, and not far enough: for the
+// garbage and what is born meanwhile to stay within the live set, a cycle (marking and sweep) must
+// end within some five steps, and in them a collection reads the 100,000 elements (25,000
+// lines), reaches each one's object (a line each, born marked or not) and marks the six in ten not
+// replaced meanwhile: about 485,000 lines at seven a struct and still 125,000 at one, 25,000 to
+// 97,000 a step against the 2,000 of a 100 us step, twelve to fifty times what this memory serves.
+// Both goals at once ask for a collector that need not reach every live object in every cycle.
+// Letting a marking step that owes work run to the sweep's budget (five budgets instead of three)
+// left the table where it was (mean multiple 8.4, 4.8 and 7.5 against 4.2, 10.2 and 5.2 in
+// alternating runs; 24-25 collections against 16-22) and moved the median step from 311-314 us
+// to 509-510: dropped.
 // Found on the way: array_delete shifted a long array's tail down without telling the collector,
 // so a marking pass that had marked the array's first slices never found the objects moved into
 // them and freed them while the array held them; it now tells it (GCNoteValuesMoved).
