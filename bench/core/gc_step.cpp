@@ -223,7 +223,9 @@ BENCHMARK(BM_CollectorStep)->Arg(100)->Iterations(600)->UseManualTime()->Unit(be
 // most elements were not written since the last one.
 //
 // Remembering arrays by element was then weighed against these figures and not built (load 27-35,
-// two cores by taskset). At each collection's start 90-97 % of the holder elements had been
+// two cores by taskset; the collector as it stands: table mean multiple 4.2, 10.2 and 5.2, largest
+// 6.8-12.0, median step 311-314 us, 99th percentile 503 us in one run and 4.2-4.3 ms in two where
+// the process stalled, 16-22 collections in the 600 steps). At each collection's start 90-97 % of the holder elements had been
 // stored into since the previous collection began (stored_since_last_pct, three runs), so a young
 // collection that read only those would still read nine in ten. Nor would it be sound here: every
 // live struct is of the youngest generation, which a young collection collects, so it must mark

@@ -452,18 +452,9 @@ TEST_F(CoreBuiltins, ArrayDeleteWhileTheArrayIsPartlyMarkedKeepsTheShiftedObject
             g_GCsweepbudget = sweep;
         }
     } budgets;
-    RefDynamicArrayOfRValue* a = ARRAY_RefAlloc();
-    a->Resize(kLength);
-    SetObj(g_pGlobal, 1, a);
+    RefDynamicArrayOfRValue* a = HeldStructs(1, kLength);
     std::vector<CWeakRef*> watches;
-    for (int i = 0; i < kLength; ++i) {
-        VXObjectBase* s = NewStruct();
-        a->m_pArray[i].pObj = s;
-        a->m_pArray[i].flags = 0;
-        a->m_pArray[i].kind = VALUE_OBJECT;
-        DeterminePotentialRoot(a, s);
-        if (i >= kLength / 2) watches.push_back(Watch(s));
-    }
+    for (int i = kLength / 2; i < kLength; ++i) watches.push_back(Watch(a->m_pArray[i].pObj));
     ASSERT_TRUE(StepUntilPartlyMarked(a)) << "the array was marked in one go";
     {
         Val held;

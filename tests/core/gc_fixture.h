@@ -84,6 +84,22 @@ protected:
 
     static void Unwatch(CWeakRef* w) { RemoveGlobalObject(w); }
 
+    // An array of n fresh structs held by the global object's variable id.
+    static RefDynamicArrayOfRValue* HeldStructs(int id, int n)
+    {
+        RefDynamicArrayOfRValue* a = ARRAY_RefAlloc();
+        a->Resize(n);
+        SetObj(g_pGlobal, id, a);
+        for (int i = 0; i < n; ++i) {
+            VXObjectBase* s = NewStruct();
+            a->m_pArray[i].pObj = s;
+            a->m_pArray[i].flags = 0;
+            a->m_pArray[i].kind = VALUE_OBJECT;
+            DeterminePotentialRoot(a, s);
+        }
+        return a;
+    }
+
     // Budgeted steps (with budgets of nothing, one chunk of work each) until a collection is
     // marking with the array a marked but its last element's object not yet: a long array is
     // marked a slice at a time. False when no step caught it so.

@@ -37,22 +37,6 @@ protected:
         return false;
     }
 
-    // An array of n fresh structs held by the global object's variable id.
-    static RefDynamicArrayOfRValue* HeldStructs(int id, int n)
-    {
-        RefDynamicArrayOfRValue* a = ARRAY_RefAlloc();
-        a->Resize(n);
-        SetObj(g_pGlobal, id, a);
-        for (int i = 0; i < n; ++i) {
-            VXObjectBase* s = NewStruct();
-            a->m_pArray[i].pObj = s;
-            a->m_pArray[i].flags = 0;
-            a->m_pArray[i].kind = VALUE_OBJECT;
-            DeterminePotentialRoot(a, s);
-        }
-        return a;
-    }
-
     int64_t m_savedMark = 0;
     int64_t m_savedSweep = 0;
 };
