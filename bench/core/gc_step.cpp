@@ -247,6 +247,14 @@ BENCHMARK(BM_CollectorStep)->Arg(100)->Iterations(600)->UseManualTime()->Unit(be
 // left the table where it was (mean multiple 8.4, 4.8 and 7.5 against 4.2, 10.2 and 5.2 in
 // alternating runs; 24-25 collections against 16-22) and moved the median step from 311-314 us
 // to 509-510: dropped.
+// The stores themselves were dear: each one into a holder other than the last the barrier met
+// probed four root maps, and so did every store while a sweep was open, some 400 instructions a
+// store. The barrier now reads the maps a container is in from bits of its own flags: 3,237 to 311
+// million instructions in the barrier over the bench's 8.1 million stores (callgrind). The timed
+// steps do not include the stores, and seven alternating runs each (load 13-18) moved nothing
+// beyond the noise: mean multiple 4.4-5.6 (median 4.8) before, 4.0-12.0 (median 5.1) after, the
+// median step 311-314 us in both. Steps follow each other at once here, so a quicker mutator
+// also leaves the free thread less time between them.
 // Found on the way: array_delete shifted a long array's tail down without telling the collector,
 // so a marking pass that had marked the array's first slices never found the objects moved into
 // them and freed them while the array held them; it now tells it (GCNoteValuesMoved).
