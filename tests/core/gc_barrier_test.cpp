@@ -105,6 +105,18 @@ TEST_F(GCBarrierTest, RepeatedStoresIntoOneContainerKeepItRemembered)
 // or the object stored would be freed while the container holds it.
 TEST_F(GCBarrierTest, AContainerTheCollectorTookOutOfARootMapIsRememberedAgain)
 {
+    // Stores an object of storedGen into variable id of container, whose root maps are then
+    // expected, and answers whether the object survives a collection of storedGen.
+    const auto storedSurvives = [](VXObjectBase* container, int id, int storedGen, unsigned roots) {
+        VXObjectBase* stored = StructInGen(storedGen);
+        CWeakRef* watch = Watch(stored);
+        SetObj(container, id, stored);
+        EXPECT_EQ(RootGens(container), roots);
+        DoGenerationalGC(storedGen);
+        const bool alive = watch->Target() != nullptr;
+        Unwatch(watch);
+        return alive;
+    };
     VXObjectBase* moved = StructInGen(1);
     VXObjectBase* dropped = StructInGen(1);
     SetObj(g_pGlobal, 1, moved);
@@ -117,12 +129,7 @@ TEST_F(GCBarrierTest, AContainerTheCollectorTookOutOfARootMapIsRememberedAgain)
     // The promotion moves both entries from map 0 to map 1 with what they hold.
     DoGenerationalGC(2);
     ASSERT_EQ(RootGens(moved), 0b00010u);
-    VXObjectBase* young = StructInGen(0);
-    CWeakRef* youngWatch = Watch(young);
-    SetObj(moved, 1, young);
-    EXPECT_EQ(RootGens(moved), 0b00011u);
-    DoGenerationalGC(0);
-    EXPECT_NE(youngWatch->Target(), nullptr) << "the young object stored after the promotion was freed";
+    EXPECT_TRUE(storedSurvives(moved, 1, 0, 0b00011u)) << "the young object stored after the promotion was freed";
 
     // Both containers are of generation 1, no older than map 1 serves: a collection of it drops them.
     DoGenerationalGC(1);
@@ -130,14 +137,8 @@ TEST_F(GCBarrierTest, AContainerTheCollectorTookOutOfARootMapIsRememberedAgain)
     // A later promotion lifts the container, and a store then needs map 1 again.
     DoGenerationalGC(3);
     ASSERT_EQ(dropped->m_generation, 2);
-    VXObjectBase* older = StructInGen(1);
-    CWeakRef* olderWatch = Watch(older);
-    SetObj(dropped, 1, older);
-    EXPECT_EQ(RootGens(dropped), 0b00010u);
-    DoGenerationalGC(1);
-    EXPECT_NE(olderWatch->Target(), nullptr) << "the object stored after its container's entry was dropped was freed";
-    Unwatch(youngWatch);
-    Unwatch(olderWatch);
+    EXPECT_TRUE(storedSurvives(dropped, 1, 1, 0b00010u))
+        << "the object stored after its container's entry was dropped was freed";
 }
 
 TEST_F(GCBarrierTest, DisabledCollectorRecordsNothing)
