@@ -253,8 +253,8 @@ BENCHMARK(BM_CollectorStep)->Arg(100)->Iterations(600)->UseManualTime()->Unit(be
 // million instructions in the barrier over the bench's 8.1 million stores (callgrind). The timed
 // steps do not include the stores, and seven alternating runs each (load 13-18) moved nothing
 // beyond the noise: mean multiple 4.4-5.6 (median 4.8) before, 4.0-12.0 (median 5.1) after, the
-// median step 311-314 us in both. Steps follow each other at once here, so a quicker mutator
-// also leaves the free thread less time between them.
+// median step 311-314 us in both (and in two more runs no marking step had to wait for the free
+// thread: a quicker mutator, with the steps back to back, leaves it no less than it needs).
 // Found on the way: array_delete shifted a long array's tail down without telling the collector,
 // so a marking pass that had marked the array's first slices never found the objects moved into
 // them and freed them while the array held them; it now tells it (GCNoteValuesMoved).
