@@ -126,7 +126,8 @@ void CGCGeneration::AddRoot(VXObjectBase* obj)
 
 void CGCGeneration::RemoveRoot(VXObjectBase* obj)
 {
-    m_roots->Delete(obj);
+    // Where it was in no entry, its bit is clear already.
+    if (!m_roots->Delete(obj)) return;
     if (const int gen = MapGeneration(this); gen >= 0) GCForgetRootMapEntry(obj, gen);
 }
 
