@@ -6,7 +6,8 @@
 // objects reclaimed per second of collector time; and the objects in the table at the end,
 // garbage not yet swept included, also as a multiple of the live set, with the
 // largest and the mean such multiple over the measured steps and the table's
-// entries (its size, free ones included) at the end as a multiple too.
+// entries (its size, free ones included) at the end as a multiple too; and, at each collection's
+// start, the share of the holder elements stored into since the previous one began.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -32,6 +33,9 @@ constexpr int kTurnover = kLive / 10;
 struct World {
     std::vector<RefDynamicArrayOfRValue*> holders;
     std::mt19937 rng{1234};
+    // The step each holder element was last stored into, and the steps counted so far.
+    std::vector<int> storedAt = std::vector<int>(kLive, -1);
+    int step = 0;
 
     World()
     {
@@ -69,11 +73,21 @@ struct World {
         e->flags = 0;
         e->kind = VALUE_OBJECT;
         DeterminePotentialRoot(a, s);
+        storedAt[i] = step;
     }
 
     void Mutate()
     {
         for (int k = 0; k < kTurnover; ++k) Replace(static_cast<int>(rng() % kLive));
+        ++step;
+    }
+
+    // The share of the holder elements stored into at or after the given step.
+    double StoredSince(int since) const
+    {
+        int n = 0;
+        for (int at : storedAt) n += at >= since;
+        return static_cast<double>(n) / kLive;
     }
 };
 
@@ -116,8 +130,20 @@ void BM_CollectorStep(benchmark::State& state)
     // Live: the global object, the object container, the holders and one struct per holder slot.
     const double live = kLive + kLive / kPerHolder + 2;
     double usedMax = 0, usedSum = 0;
+    // At each collection's start, the share of the elements stored into since the one before
+    // began: what a young collection would still have to read were arrays remembered by element.
+    int lastBegun = -1;
+    double storedSinceSum = 0;
+    int begun = 0;
     for (auto _ : state) {
         w.Mutate();
+        if (g_GCstate == 0) {
+            if (lastBegun >= 0) {
+                storedSinceSum += w.StoredSince(lastBegun);
+                ++begun;
+            }
+            lastBegun = w.step;
+        }
         const int before = g_slotObjects.m_used;
         const auto t0 = std::chrono::steady_clock::now();
         DoGenerationalGC(-1);
@@ -152,6 +178,7 @@ void BM_CollectorStep(benchmark::State& state)
     state.counters["table_over_live"] = static_cast<double>(g_slotObjects.m_used) / live;
     state.counters["table_over_live_max"] = usedMax / live;
     state.counters["table_over_live_mean"] = steps.empty() ? 0 : usedSum / static_cast<double>(steps.size()) / live;
+    state.counters["stored_since_last_pct"] = begun ? 100.0 * storedSinceSum / begun : 0;
     state.counters["table_entries_over_live"] = static_cast<double>(g_slotObjects.m_size) / live;
     if (!steps.empty()) {
         const auto percentile = [&steps](size_t p) {
@@ -194,5 +221,42 @@ BENCHMARK(BM_CollectorStep)->Arg(100)->Iterations(600)->UseManualTime()->Unit(be
 // kind in the header's second line, and arrays remembered by element rather than whole (the
 // barrier is not told the element today), which pays once collections come often enough that
 // most elements were not written since the last one.
+//
+// Remembering arrays by element was then weighed against these figures and not built (load 27-35,
+// two cores by taskset; the collector as it stands: table mean multiple 4.2, 10.2 and 5.2, largest
+// 6.8-12.0, median step 311-314 us, 99th percentile 503 us in one run and 4.2-4.3 ms in two where
+// the process stalled, 16-22 collections in the 600 steps). At each collection's start 90-97 % of the holder elements had been
+// stored into since the previous collection began (stored_since_last_pct, three runs), so a young
+// collection that read only those would still read nine in ten. Nor would it be sound here: every
+// live struct is of the youngest generation, which a young collection collects, so it must mark
+// each one wherever it lies, and reading only the elements stored since the last collection would
+// free the structs the others hold. It would take young collections that promote what they keep,
+// and this turnover is memoryless (a slot is replaced with a chance of a tenth at every step,
+// whatever its age): with a young collection every five steps some four in five of the structs
+// made survive it and then die old at the young rate, so the older generation would want
+// collections marking the live set about as often as now. Whatever is remembered, a tracing
+// collector must mark the live set about once in ten steps to keep the garbage below the live set
+// at this turnover; only fewer lines per marked struct lowers that, and not far enough: for the
+// garbage and what is born meanwhile to stay within the live set, a cycle (marking and sweep) must
+// end within some five steps, and in them a collection reads the 100,000 elements (25,000
+// lines), reaches each one's object (a line each, born marked or not) and marks the six in ten not
+// replaced meanwhile: about 485,000 lines at seven a struct and still 125,000 at one, 25,000 to
+// 97,000 a step against the 2,000 of a 100 us step, twelve to fifty times what this memory serves.
+// Both goals at once ask for a collector that need not reach every live object in every cycle.
+// Letting a marking step that owes work run to the sweep's budget (five budgets instead of three)
+// left the table where it was (mean multiple 8.4, 4.8 and 7.5 against 4.2, 10.2 and 5.2 in
+// alternating runs; 24-25 collections against 16-22) and moved the median step from 311-314 us
+// to 509-510: dropped.
+// The stores themselves were dear: each one into a holder other than the last the barrier met
+// probed four root maps, and so did every store while a sweep was open, some 400 instructions a
+// store. The barrier now reads the maps a container is in from bits of its own flags: 3,237 to 311
+// million instructions in the barrier over the bench's 8.1 million stores (callgrind). The timed
+// steps do not include the stores, and seven alternating runs each (load 13-18) moved nothing
+// beyond the noise: mean multiple 4.4-5.6 (median 4.8) before, 4.0-12.0 (median 5.1) after, the
+// median step 311-314 us in both (and in two more runs no marking step had to wait for the free
+// thread: a quicker mutator, with the steps back to back, leaves it no less than it needs).
+// Found on the way: array_delete shifted a long array's tail down without telling the collector,
+// so a marking pass that had marked the array's first slices never found the objects moved into
+// them and freed them while the array held them; it now tells it (GCNoteValuesMoved).
 
 }  // namespace

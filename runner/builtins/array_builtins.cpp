@@ -9,6 +9,7 @@
 #include "runner/core/code_call.h"
 #include "runner/core/conversions.h"
 #include "runner/core/error.h"
+#include "runner/core/gc.h"
 #include "runner/core/input_limits.h"
 #include "runner/core/value.h"
 #include "runner/data/compare.h"
@@ -376,6 +377,7 @@ void F_ArrayDelete(RValue& r, CInstance*, CInstance*, int argc, RValue* a)
     for (int i = index; i < index + count; ++i) FREE_RValue(&arr->m_pArray[i]);
     int tail = arr->m_length - index - count;
     std::memmove(&arr->m_pArray[index], &arr->m_pArray[index + count], sizeof(RValue) * tail);
+    GCNoteValuesMoved(arr, &arr->m_pArray[index], tail);
     std::memset(static_cast<void*>(&arr->m_pArray[arr->m_length - count]), 0, sizeof(RValue) * count);
     arr->Resize(arr->m_length - count);
 }

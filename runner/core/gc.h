@@ -145,6 +145,10 @@ void GCRegisterNewObject(VXObjectBase* obj);
 // table index calls it afterwards.
 void GCNoteBirth(VXObjectBase* obj);
 void DeterminePotentialRoot(VXObjectBase* container, VXObjectBase* stored);
+// After values are moved in place within container (an array's tail shifted down over deleted
+// elements): each move is a store. A long array is marked a slice at a time, so a value moved from
+// a slice not yet marked into one already marked would otherwise never be found.
+void GCNoteValuesMoved(VXObjectBase* container, const RValue* values, int count);
 void RemoveGCRoot(VXObjectBase* obj);
 void PushContextStack(VXObjectBase* obj);
 int PopContextStack(int n);

@@ -195,8 +195,10 @@ static void BeginCollection(int gen)
         }
         QueueRoot(r);
     }
-    for (VXObjectBase* r : s_stale) roots->Delete(r);
-    if (!s_stale.empty()) GCRootMapsLostEntries();
+    for (VXObjectBase* r : s_stale) {
+        roots->Delete(r);
+        GCForgetRootMapEntry(r, gen);
+    }
 }
 
 // Marking an object reads it, its variable map, the map's table and the

@@ -49,9 +49,17 @@ void GCFinishSweep();
 int GCSweepKeptOlder();
 // Promotion (root maps at once) and compaction of the object table (in steps).
 void GCBeginCompaction(int gen);
-// Every removal of entries from a generation's root map says so here (see gc_roots.cpp): what the
-// write barrier knows it has remembered holds only while no map has lost an entry.
-void GCRootMapsLostEntries();
+// The root maps an object is in, a bit of its m_objFlags for each generation's map (object_base.h
+// leaves these bits to the collector): CGCGeneration::AddRoot sets it and every removal of the
+// entry clears it, so that the write barrier tells from the container's own line, which it reads
+// anyway, that the container is remembered already. Only a bit that is set matters: a clear one
+// sends the barrier to the map, which finds the entry or makes it.
+constexpr uint32_t kObjFlagInRootMaps = 0x100;
+inline uint32_t GCRootMapBits(int from, int to)  // the maps of generations from to to - 1
+{
+    return ((1u << to) - (1u << from)) * kObjFlagInRootMaps;
+}
+inline void GCForgetRootMapEntry(VXObjectBase* obj, int gen) { obj->m_objFlags &= ~GCRootMapBits(gen, gen + 1); }
 bool GCCompactStep(int gen, int64_t deadline, bool unbudgeted);
 // Completes a collection whose sweep or compaction is still open, so that
 // nothing is left half freed or half promoted; nothing when none is.

@@ -2,6 +2,7 @@
 #include "runner/core/gc.h"
 
 #include <climits>
+#include <cstddef>
 #include <cstring>
 
 #include "runner/core/gc_internal.h"
@@ -65,28 +66,27 @@ CGCGeneration::CGCGeneration()
 {
 }
 
-namespace {
+// Puts container into the root maps of generations g to cg - 1. Stores of young objects into old
+// containers (a room adding its thousands of instances to the global object container, instances
+// replacing what they hold every step) find their container there already nearly every time:
+// its flags say so without a probe of each map.
+static void Remember(VXObjectBase* container, int g, int cg)
+{
+    const uint32_t bits = GCRootMapBits(g, cg);
+    if ((container->m_objFlags & bits) == bits) return;
+    for (int i = g; i < cg; ++i) g_GCGens[i].AddRoot(container);
+}
 
-// A run of stores of young objects into one old container (a room adding its thousands of
-// instances to the global object container) would put that container into the same root maps at
-// every store, each time a probe of a large map that finds it there already. The container the
-// barrier last remembered, and the generations it remembered it in, are known to be there for as
-// long as no root map has lost an entry since.
-struct SLastRemembered {
-    VXObjectBase* container = nullptr;
-    int from = 0, to = 0;
-    uint64_t losses = 0;
-};
-SLastRemembered s_lastRemembered;
-uint64_t s_rootMapLosses = 0;
-
-}  // namespace
-
-void GCRootMapsLostEntries() { ++s_rootMapLosses; }
+// The generation whose root map this is, for the map bits of its members (gc_internal.h); -1 for a
+// generation object outside the collector's own, which keeps no bits.
+static int MapGeneration(const CGCGeneration* g)
+{
+    const ptrdiff_t i = g - g_GCGens;
+    return i >= 0 && i < GC_NUM_GENERATIONS ? static_cast<int>(i) : -1;
+}
 
 CGCGeneration::~CGCGeneration()
 {
-    GCRootMapsLostEntries();
     delete m_roots;
     m_roots = nullptr;
     VXFree(m_dynamicRoots);
@@ -97,7 +97,9 @@ CGCGeneration::~CGCGeneration()
 void CGCGeneration::Reset()
 {
     m_dynamicRootCount = 0;
-    GCRootMapsLostEntries();
+    if (const int gen = MapGeneration(this); gen >= 0)
+        for (int e = 0; e < m_roots->m_tableSize; ++e)
+            if (m_roots->m_table[e].hash > 0) GCForgetRootMapEntry(m_roots->m_table[e].k, gen);
     m_roots->Clear();
     m_minIndex = INT32_MAX;
     m_maxIndex = -1;
@@ -119,11 +121,14 @@ void CGCGeneration::AddRoot(VXObjectBase* obj)
     // The sweep that frees it must take it out of the root maps.
     g_slotObjects.ForgetPlain(obj->m_tableIndex);
     m_roots->Insert(obj, obj);
+    if (const int gen = MapGeneration(this); gen >= 0) obj->m_objFlags |= GCRootMapBits(gen, gen + 1);
 }
 
 void CGCGeneration::RemoveRoot(VXObjectBase* obj)
 {
-    if (m_roots->Delete(obj)) GCRootMapsLostEntries();
+    // Where it was in no entry, its bit is clear already.
+    if (!m_roots->Delete(obj)) return;
+    if (const int gen = MapGeneration(this); gen >= 0) GCForgetRootMapEntry(obj, gen);
 }
 
 bool CGCGeneration::IsRoot(VXObjectBase* obj) const { return m_roots->FindPosition(obj) >= 0; }
@@ -214,7 +219,7 @@ static void RememberDuringReclaim(VXObjectBase* container, VXObjectBase* stored)
 {
     const int g = GCEffectiveGeneration(stored);
     const int cg = GCEffectiveGeneration(container);
-    for (int i = g; i < cg; ++i) g_GCGens[i].AddRoot(container);
+    if (g < cg) Remember(container, g, cg);
 }
 
 void DeterminePotentialRoot(VXObjectBase* container, VXObjectBase* stored)
@@ -245,10 +250,14 @@ void DeterminePotentialRoot(VXObjectBase* container, VXObjectBase* stored)
     // staying a root until a promotion.
     if (g_GCstate == 1 && !queued && InExaminedRange(stored) && !MarkedThisEpoch(stored) && g <= g_GCcollectinggen)
         AddGCRefObj(stored, false);
-    const SLastRemembered& last = s_lastRemembered;
-    if (last.container == container && last.losses == s_rootMapLosses && last.from <= g && cg <= last.to) return;
-    for (int i = g; i < cg; ++i) g_GCGens[i].AddRoot(container);
-    s_lastRemembered = {container, g, cg, s_rootMapLosses};
+    Remember(container, g, cg);
+}
+
+void GCNoteValuesMoved(VXObjectBase* container, const RValue* values, int count)
+{
+    if (!container || !g_fGarbageCollection) return;
+    for (int i = 0; i < count; ++i)
+        if (GCHoldsCollectable(&values[i])) DeterminePotentialRoot(container, static_cast<VXObjectBase*>(values[i].ptr));
 }
 
 void RemoveGCRoot(VXObjectBase* obj)

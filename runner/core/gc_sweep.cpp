@@ -258,9 +258,11 @@ void GCBeginCompaction(int gen)
     for (int g = gen - 2; g >= 0; --g) {
         auto* roots = g_GCGens[g].m_roots;
         for (int e = 0; e < roots->m_tableSize; ++e) {
-            if (roots->m_table[e].hash > 0) g_GCGens[g + 1].AddRoot(roots->m_table[e].k);
+            if (roots->m_table[e].hash <= 0) continue;
+            VXObjectBase* r = roots->m_table[e].k;
+            GCForgetRootMapEntry(r, g);
+            g_GCGens[g + 1].AddRoot(r);
         }
-        GCRootMapsLostEntries();
         roots->Clear();
     }
     int lo = INT32_MAX, hi = -1;

@@ -64,6 +64,7 @@ enum : uint32_t {
     OBJF_MARK_QUEUED = 0x10,
     // The object has been put in a root map; the sweep looks it up there only then.
     OBJF_GC_ROOT_ENTRY = 0x20,
+    // 0x100 to 0x1000: the root maps the object is in now, one bit a generation (gc_internal.h).
 };
 
 // Property hooks of the object model.

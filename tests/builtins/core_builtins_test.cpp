@@ -436,3 +436,40 @@ TEST_F(CoreBuiltins, TwoDimensionalAccessChecksItsOwnCounts)
         EXPECT_EQ(got.find(c.message), 0u) << c.name << ": " << got;
     }
 }
+
+// array_delete shifts the tail down over the deleted elements: a marking pass that has marked the
+// array's first slice and not yet its tail must still find the tail's objects where they land.
+TEST_F(CoreBuiltins, ArrayDeleteWhileTheArrayIsPartlyMarkedKeepsTheShiftedObjects)
+{
+    constexpr int kLength = 1000;
+    // Every collector step does one chunk of work and stops.
+    struct Budgets {
+        int64_t mark = g_GC_opt_targetframeexectime, sweep = g_GCsweepbudget;
+        Budgets() { g_GC_opt_targetframeexectime = g_GCsweepbudget = 0; }
+        ~Budgets()
+        {
+            g_GC_opt_targetframeexectime = mark;
+            g_GCsweepbudget = sweep;
+        }
+    } budgets;
+    RefDynamicArrayOfRValue* a = HeldStructs(1, kLength);
+    std::vector<CWeakRef*> watches;
+    for (int i = kLength / 2; i < kLength; ++i) watches.push_back(Watch(a->m_pArray[i].pObj));
+    ASSERT_TRUE(StepUntilPartlyMarked(a)) << "the array was marked in one go";
+    {
+        Val held;
+        held.v.pRefArray = a;
+        held.v.flags = 0;
+        held.v.kind = VALUE_ARRAY;
+        Array_IncRef(a);
+        DsCall("array_delete", {held, Real(0), Real(kLength / 2)});
+    }
+    ASSERT_EQ(a->m_length, kLength / 2);
+    while (g_GCstate == 1) DoGenerationalGC(-1);
+    DoGenerationalGC(0);
+    for (size_t i = 0; i < watches.size(); ++i) {
+        EXPECT_NE(watches[i]->Target(), nullptr) << "shifted object " << i << " freed";
+        EXPECT_EQ(a->m_pArray[i].pObj, watches[i]->Target());
+    }
+    for (CWeakRef* w : watches) Unwatch(w);
+}

@@ -61,24 +61,84 @@ TEST_F(GCBarrierTest, RepeatedStoresIntoOneContainerKeepItRemembered)
         {"the container one generation older", kContainerRose, 0, 0b01111},
         {"another container remembered between", kOtherContainer, 0, 0b00111},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        VXObjectBase* container = StructInGen(3);
-        SetObj(container, 0, StructInGen(0));
-        ASSERT_EQ(RootGens(container), 0b00111u);
-        VXObjectBase* other = StructInGen(2);
-        switch (c.between) {
-        case kNothing: break;
-        case kRootRemoved: RemoveGCRoot(container); break;
-        case kGenerationReset: g_GCGens[0].Reset(); break;
-        case kContainerRose: container->m_generation = 4; break;
-        case kOtherContainer: SetObj(other, 0, StructInGen(0)); break;
+    // Outside a collection, and with a sweep open, where the barrier only remembers.
+    for (const bool sweeping : {false, true}) {
+        SCOPED_TRACE(sweeping ? "sweeping" : "no collection");
+        const int64_t mark = g_GC_opt_targetframeexectime, sweep = g_GCsweepbudget;
+        if (sweeping) {
+            // Garbage enough that a sweep at a budget of nothing takes more than one step.
+            for (int i = 0; i < 2000; ++i) NewStruct();
+            g_GC_opt_targetframeexectime = g_GCsweepbudget = 0;
+            for (int i = 0; i < 100000 && !(g_GCstate == 1 && g_GCphase == GC_PHASE_SWEEP); ++i) DoGenerationalGC(-1);
+            ASSERT_EQ(g_GCphase, GC_PHASE_SWEEP);
         }
-        SetObj(container, 1, StructInGen(c.secondStoredGen));
-        EXPECT_EQ(RootGens(container), c.containerRoots);
-        RemoveGCRoot(container);
-        RemoveGCRoot(other);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            // Emptying a root map with its generation would take the open sweep's range with it.
+            if (sweeping && c.between == kGenerationReset) continue;
+            VXObjectBase* container = StructInGen(3);
+            SetObj(container, 0, StructInGen(0));
+            ASSERT_EQ(RootGens(container), 0b00111u);
+            VXObjectBase* other = StructInGen(2);
+            switch (c.between) {
+            case kNothing: break;
+            case kRootRemoved: RemoveGCRoot(container); break;
+            case kGenerationReset: g_GCGens[0].Reset(); break;
+            case kContainerRose: container->m_generation = 4; break;
+            case kOtherContainer: SetObj(other, 0, StructInGen(0)); break;
+            }
+            SetObj(container, 1, StructInGen(c.secondStoredGen));
+            EXPECT_EQ(RootGens(container), c.containerRoots);
+            RemoveGCRoot(container);
+            RemoveGCRoot(other);
+        }
+        if (sweeping) ASSERT_EQ(g_GCphase, GC_PHASE_SWEEP) << "the sweep ended while the cases ran";
+        while (g_GCstate == 1) DoGenerationalGC(-1);
+        g_GC_opt_targetframeexectime = mark;
+        g_GCsweepbudget = sweep;
     }
+}
+
+// The barrier knows from a container's flags which root maps hold it: wherever the collector takes
+// the container out of one (a promotion moving its entries a map up, a collection dropping an
+// entry no longer older than its map serves), the next store that needs that map must put it back,
+// or the object stored would be freed while the container holds it.
+TEST_F(GCBarrierTest, AContainerTheCollectorTookOutOfARootMapIsRememberedAgain)
+{
+    // Stores an object of storedGen into variable id of container, whose root maps are then
+    // expected, and answers whether the object survives a collection of storedGen.
+    const auto storedSurvives = [](VXObjectBase* container, int id, int storedGen, unsigned roots) {
+        VXObjectBase* stored = StructInGen(storedGen);
+        CWeakRef* watch = Watch(stored);
+        SetObj(container, id, stored);
+        EXPECT_EQ(RootGens(container), roots);
+        DoGenerationalGC(storedGen);
+        const bool alive = watch->Target() != nullptr;
+        Unwatch(watch);
+        return alive;
+    };
+    VXObjectBase* moved = StructInGen(1);
+    VXObjectBase* dropped = StructInGen(1);
+    SetObj(g_pGlobal, 1, moved);
+    SetObj(g_pGlobal, 2, dropped);
+    SetObj(moved, 0, StructInGen(0));
+    SetObj(dropped, 0, StructInGen(0));
+    ASSERT_EQ(RootGens(moved), 0b00001u);
+    ASSERT_EQ(RootGens(dropped), 0b00001u);
+
+    // The promotion moves both entries from map 0 to map 1 with what they hold.
+    DoGenerationalGC(2);
+    ASSERT_EQ(RootGens(moved), 0b00010u);
+    EXPECT_TRUE(storedSurvives(moved, 1, 0, 0b00011u)) << "the young object stored after the promotion was freed";
+
+    // Both containers are of generation 1, no older than map 1 serves: a collection of it drops them.
+    DoGenerationalGC(1);
+    ASSERT_EQ(RootGens(dropped), 0u);
+    // A later promotion lifts the container, and a store then needs map 1 again.
+    DoGenerationalGC(3);
+    ASSERT_EQ(dropped->m_generation, 2);
+    EXPECT_TRUE(storedSurvives(dropped, 1, 1, 0b00010u))
+        << "the object stored after its container's entry was dropped was freed";
 }
 
 TEST_F(GCBarrierTest, DisabledCollectorRecordsNothing)

@@ -84,6 +84,36 @@ protected:
 
     static void Unwatch(CWeakRef* w) { RemoveGlobalObject(w); }
 
+    // An array of n fresh structs held by the global object's variable id.
+    static RefDynamicArrayOfRValue* HeldStructs(int id, int n)
+    {
+        RefDynamicArrayOfRValue* a = ARRAY_RefAlloc();
+        a->Resize(n);
+        SetObj(g_pGlobal, id, a);
+        for (int i = 0; i < n; ++i) {
+            VXObjectBase* s = NewStruct();
+            a->m_pArray[i].pObj = s;
+            a->m_pArray[i].flags = 0;
+            a->m_pArray[i].kind = VALUE_OBJECT;
+            DeterminePotentialRoot(a, s);
+        }
+        return a;
+    }
+
+    // Budgeted steps (with budgets of nothing, one chunk of work each) until a collection is
+    // marking with the array a marked but its last element's object not yet: a long array is
+    // marked a slice at a time. False when no step caught it so.
+    static bool StepUntilPartlyMarked(RefDynamicArrayOfRValue* a)
+    {
+        for (int i = 0; i < 1000; ++i) {
+            DoGenerationalGC(-1);
+            if (g_GCstate == 1 && g_GCphase == GC_PHASE_MARK && a->m_markStamp == VXObjectBase::ms_currentCounter &&
+                a->m_pArray[a->m_length - 1].pObj->m_markStamp != VXObjectBase::ms_currentCounter)
+                return true;
+        }
+        return false;
+    }
+
     // Collections until nothing more is freed, with the free thread's batch reclaimed.
     static void CollectEverything()
     {

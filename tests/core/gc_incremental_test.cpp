@@ -1,5 +1,6 @@
 // labels: gc
 // Sweep and compaction spread over steps while the mutator runs between them.
+#include <cstring>
 #include <vector>
 
 #include "tests/core/gc_fixture.h"
@@ -34,22 +35,6 @@ protected:
             if (g_GCphase == phase) return true;
         }
         return false;
-    }
-
-    // An array of n fresh structs held by the global object's variable id.
-    static RefDynamicArrayOfRValue* HeldStructs(int id, int n)
-    {
-        RefDynamicArrayOfRValue* a = ARRAY_RefAlloc();
-        a->Resize(n);
-        SetObj(g_pGlobal, id, a);
-        for (int i = 0; i < n; ++i) {
-            VXObjectBase* s = NewStruct();
-            a->m_pArray[i].pObj = s;
-            a->m_pArray[i].flags = 0;
-            a->m_pArray[i].kind = VALUE_OBJECT;
-            DeterminePotentialRoot(a, s);
-        }
-        return a;
     }
 
     int64_t m_savedMark = 0;
@@ -166,14 +151,7 @@ TEST_F(GCIncrementalTest, ElementsMovedWithinALongArrayBeingMarkedSurvive)
     std::vector<CWeakRef*> watches;
     for (int i = 0; i < kLength; ++i) watches.push_back(Watch(a->m_pArray[i].pObj));
 
-    // Step until the array is marked but its tail not yet queued.
-    bool caught = false;
-    for (int i = 0; i < 1000 && !caught; ++i) {
-        DoGenerationalGC(-1);
-        caught = g_GCstate == 1 && g_GCphase == GC_PHASE_MARK && a->m_markStamp == VXObjectBase::ms_currentCounter &&
-                 a->m_pArray[kLength - 1].pObj->m_markStamp != VXObjectBase::ms_currentCounter;
-    }
-    ASSERT_TRUE(caught) << "the array was marked in one go";
+    ASSERT_TRUE(StepUntilPartlyMarked(a)) << "the array was marked in one go";
 
     // Swap the halves: the tail's objects move where marking has been already.
     for (int k = 0; k < kLength / 2; ++k) {
@@ -186,6 +164,39 @@ TEST_F(GCIncrementalTest, ElementsMovedWithinALongArrayBeingMarkedSurvive)
     while (g_GCstate == 1) DoGenerationalGC(-1);
     DoGenerationalGC(0);
     for (int i = 0; i < kLength; ++i) EXPECT_NE(watches[i]->Target(), nullptr) << "element object " << i << " freed";
+}
+
+// A deletion shifts the tail of a long array down, from slices marking has not reached into those it
+// has; the moves are told to the collector as stores.
+TEST_F(GCIncrementalTest, ValuesShiftedDownIntoAMarkedSliceSurvive)
+{
+    constexpr int kLength = 1000;
+    struct Case {
+        int at, count;
+    };
+    // The first slice is 256 elements: shifts across its end by much, by one, and from far beyond.
+    const Case cases[] = {{0, 500}, {0, 1}, {255, 1}, {100, 700}};
+    int id = 10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "delete " << c.count << " at " << c.at);
+        RefDynamicArrayOfRValue* a = HeldStructs(id, kLength);
+        std::vector<CWeakRef*> watches;
+        for (int i = c.at + c.count; i < kLength; ++i) watches.push_back(Watch(a->m_pArray[i].pObj));
+        ASSERT_TRUE(StepUntilPartlyMarked(a)) << "the array was marked in one go";
+        const int tail = kLength - c.at - c.count;
+        for (int i = c.at; i < c.at + c.count; ++i) FREE_RValue(&a->m_pArray[i]);
+        std::memmove(&a->m_pArray[c.at], &a->m_pArray[c.at + c.count], sizeof(RValue) * tail);
+        std::memset(static_cast<void*>(&a->m_pArray[kLength - c.count]), 0, sizeof(RValue) * c.count);
+        GCNoteValuesMoved(a, &a->m_pArray[c.at], tail);
+        a->Resize(kLength - c.count);
+        while (g_GCstate == 1) DoGenerationalGC(-1);
+        DoGenerationalGC(0);
+        for (size_t i = 0; i < watches.size(); ++i) {
+            EXPECT_EQ(watches[i]->Target(), a->m_pArray[c.at + i].pObj) << "shifted object " << i << " freed";
+            Unwatch(watches[i]);
+        }
+        SetObj(g_pGlobal, id++, nullptr);
+    }
 }
 
 TEST_F(GCIncrementalTest, CompactionsWithObjectsMadeMeanwhileKeepTheTableNearTheLiveSet)
