@@ -271,8 +271,9 @@ public:
     // The frame walk's number once a move has left the instance where any further move of that
     // walk needs only its store: the previous position stored (or kept), the box marked out of
     // date and no part taken in collisions. What ends one of those forgets it (ForgetMoveNoted):
-    // the box computed, the instance made to take part in collisions, the walk's number wrapped.
-    // It fills the padding before the cells, in the line a step reads for its variables.
+    // the box computed, the instance made to take part in collisions (and every move the
+    // collision lists hear of), the walk's number wrapped. It fills the padding before the cells,
+    // in the line a step reads for its variables.
     uint32_t i_movenoted = INSTANCE_PREVIOUS_KEPT;
     RValue* i_varCacheCell[INSTANCE_VAR_CACHE] = {};
     uint64_t i_createcounter = 0;

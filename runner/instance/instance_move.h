@@ -83,19 +83,18 @@ inline bool Instance_TakesPartInCollisions(const CInstance* inst) { return (inst
 // itself, so Instance_MoveTo would move); given the first, testing both axes tests the kept one.
 [[gnu::always_inline]] inline void Instance_MoveAxisTo(CInstance* inst, float* axis, float to)
 {
-    // A move since the walk that left the instance needing nothing more of a move (see
-    // i_movenoted): a step's second write of x or y, or any later one, is the store alone, and
-    // where the compiler sees both writes, the second's test goes too. A move to where it is then
-    // changes nothing either way, as the box is marked already.
-    const uint32_t walk = g_PreviousWalk;
-    if (inst->i_movenoted == walk) {
-        *axis = to;
-        return;
-    }
     // The axis's own test first and the rest out of line: a write that changes it, the common case,
     // then costs one compare, where the tests together were merged into more.
     if (to == *axis) [[unlikely]] {
         if (Instance_StaysPut(inst)) return;
+    }
+    // A move since the walk that left the instance needing nothing more of a move (see
+    // i_movenoted): a step's second write of x or y, or any later one, is the test above and the
+    // store, and where the compiler sees both writes, the second's test of the note goes too.
+    const uint32_t walk = g_PreviousWalk;
+    if (inst->i_movenoted == walk) {
+        *axis = to;
+        return;
     }
     // CInstance::NotePreviousBeforeMove written out, with no side taken as the likely one: the
     // first write of x or y in a frame keeps the previous position. The walk's number is read into
