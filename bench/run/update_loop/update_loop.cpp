@@ -278,8 +278,9 @@ int main(int argc, char** argv)
 // the empty form's, vars 93.1 -> 86.5 and kvl 127.8 -> 128.9 (the row's loop took its fetching
 // form in that run, about 2 more). Medians of ten alternating runs of each build, 2,000 frames,
 // pinned to two cores, load 12-36: vars 7.43 -> 7.00 ns (10,000) and 7.52 -> 7.25 (30,000), kvl
-// 10.21 -> 10.30 and 10.07 -> 10.32, the spread between runs (a run falls on a slow or a fast
-// core, 5.0 or 7.5 ns for vars) as large as the change. Through the helper layer the note saves
+// 10.21 -> 10.30 and 10.07 -> 10.32; twelve each at load 9-18: vars 7.65 -> 7.06 and 7.35 ->
+// 7.00, kvl 9.91 -> 10.22 and 10.23 -> 10.17. The spread between runs (a run falls on a slow or
+// a fast core, 5.0 or 7.5 ns for vars) is as large as kvl's change. Through the helper layer the note saves
 // little: the second move's test is not folded away, as the kinds of the temporaries join between
 // the two writes, and the first move pays the note's test and store. Tried and dropped: the note
 // tested before the equality test (vars 69.0, kvl 116.1, gravity 76.6), which stored a minus zero
