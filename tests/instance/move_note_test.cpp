@@ -30,8 +30,7 @@ bool NoteTaken(const CInstance* inst) { return inst->i_movenoted == g_PreviousWa
 // What a taken note stands for.
 bool NoteHolds(const CInstance* inst)
 {
-    return inst->PreviousStored() && (inst->i_flags & INSTF_BBOX_DIRTY) != 0 &&
-           (inst->i_flags & INSTF_COLLIDES) == 0;
+    return inst->PreviousStored() && (inst->i_flags & INSTF_BBOX_DIRTY) != 0 && (inst->i_flags & INSTF_COLLIDES) == 0;
 }
 
 TEST_F(MoveNote, EveryWriteThatEndsWhatTheNoteStandsForForgetsIt)
@@ -55,7 +54,8 @@ TEST_F(MoveNote, EveryWriteThatEndsWhatTheNoteStandsForForgetsIt)
         {"moved after the box", [&] { moveX(a, 6); }, true},
         {"a new walk", [] { Instance_AdvancePreviousWalk(); }, false},
         {"the walk's first move", [&] { moveX(a, 8); }, true},
-        {"copied from one whose box is up to date", [&] {
+        {"copied from one whose box is up to date",
+         [&] {
              b->Compute_BoundingBox(false);
              a->Assign(b, false);
          },
