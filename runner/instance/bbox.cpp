@@ -21,6 +21,7 @@ void CInstance::Compute_BoundingBox(bool updateTree)
         int x = static_cast<int>(i_x), y = static_cast<int>(i_y);
         i_bbox = {x, y, x, y};
         i_flags &= ~(INSTF_BBOX_DIRTY | INSTF_PRECISE);
+        ForgetMoveNoted();
         return;
     }
     SInstanceBBox old = i_bbox;
@@ -63,6 +64,7 @@ void CInstance::Compute_BoundingBox(bool updateTree)
         i_bbox.bottom = Rnd(std::fmax(y1 * c, y2 * c) + i_y - std::fmin(x1 * s, x2 * s)) - 1;
     }
     i_flags &= ~(INSTF_BBOX_DIRTY | INSTF_PRECISE);
+    ForgetMoveNoted();
     if (spr->IsPrecise()) i_flags |= INSTF_PRECISE;
     if (updateTree) CollisionUpdate(this, old);
 }

@@ -157,6 +157,8 @@ void CollisionInsert(CInstance* inst)
 
 void CollisionMarkDirty(CInstance* inst)
 {
+    // Every move of an instance that takes part in collisions is heard of here.
+    inst->ForgetMoveNoted();
     if (!Instance_CollidesByObject(inst)) return;
     s_dirty_list.Unlink(inst);
     s_dirty_list.PushHead(inst);

@@ -155,7 +155,8 @@ static_assert(VX_LINE_OF(i_hspeed) == kKindLine && VX_LINE_OF(i_vspeed) == kKind
               "the motion pass's fields share the kind line");
 static_assert(VX_LINE_OF(i_varCacheId) == kKindLine + 1 && VX_LINE_OF(i_varCacheCell) == kKindLine + 1,
               "the own-variable cache is one line, the next");
-static_assert(VX_LINE_OF(i_objindex) == kKindLine + 1 && VX_LINE_OF(i_createcounter) == kKindLine + 1,
+static_assert(VX_LINE_OF(i_objindex) == kKindLine + 1 && VX_LINE_OF(i_createcounter) == kKindLine + 1 &&
+                  VX_LINE_OF(i_movenoted) == kKindLine + 1,
               "the step walk's own tests share the cache line");
 static_assert(VX_LINE_OF(i_object) == kKindLine + 2 && VX_LINE_OF(i_spriteindex) == kKindLine + 2 &&
                   VX_LINE_OF(i_imageindex) == kKindLine + 2 && VX_LINE_OF(i_imagespeed) == kKindLine + 2 &&
@@ -195,6 +196,8 @@ void Instance_PreviousWalkWrapped()
     // one older had the position as its previous position, which storing it now keeps so.
     const uint32_t last = ~uint32_t(0);
     ForEachTabledInstance([last](CInstance* inst) {
+        // A move noted under a number the walks come to again would be taken for a later walk's.
+        inst->ForgetMoveNoted();
         if (inst->i_previouswalk == INSTANCE_PREVIOUS_KEPT || inst->i_previouswalk == last) return;
         inst->i_xprevious = inst->i_x;
         inst->i_yprevious = inst->i_y;
@@ -394,6 +397,7 @@ void CInstance::Assign(const CInstance* src, bool addToObject)
     // of them.
     Instance_NoteStartWalk();
     i_flags = (i_flags & ~INSTF_BBOX_DIRTY) | (src->i_flags & INSTF_BBOX_DIRTY);
+    ForgetMoveNoted();
     if (i_flags & INSTF_BBOX_DIRTY) CollisionMarkDirty(this);
     i_bbox = src->i_bbox;
     i_objindex = src->i_objindex;

@@ -201,6 +201,8 @@ public:
     {
         if (i_previouswalk == INSTANCE_PREVIOUS_KEPT) i_previouswalk = g_PreviousWalk;
     }
+    // Call wherever the box's mark is cleared or the instance comes to take part in collisions.
+    void ForgetMoveNoted() { i_movenoted = INSTANCE_PREVIOUS_KEPT; }
 
     SInstancePathState* PathState();  // made on first use
     void SetPathPosition(float p);
@@ -266,6 +268,13 @@ public:
     int32_t i_objindex = 0;
     int32_t i_varCacheId[INSTANCE_VAR_CACHE] = {INSTANCE_VAR_CACHE_EMPTY, INSTANCE_VAR_CACHE_EMPTY,
                                                 INSTANCE_VAR_CACHE_EMPTY, INSTANCE_VAR_CACHE_EMPTY};
+    // The frame walk's number once a move has left the instance where any further move of that
+    // walk needs only its store: the previous position stored (or kept), the box marked out of
+    // date and no part taken in collisions. What ends one of those forgets it (ForgetMoveNoted):
+    // the box computed, the instance made to take part in collisions (and every move the
+    // collision lists hear of), the walk's number wrapped. It fills the padding before the cells,
+    // in the line a step reads for its variables.
+    uint32_t i_movenoted = INSTANCE_PREVIOUS_KEPT;
     RValue* i_varCacheCell[INSTANCE_VAR_CACHE] = {};
     uint64_t i_createcounter = 0;
 

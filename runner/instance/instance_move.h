@@ -33,6 +33,7 @@ inline void Instance_RefreshCollides(CInstance* inst)
     if (!Instance_CollidesByObject(inst)) inst->i_flags &= ~INSTF_COLLIDES;
     else if (!(inst->i_flags & INSTF_COLLIDES)) {
         inst->i_flags |= INSTF_COLLIDES;
+        inst->ForgetMoveNoted();
         Instance_NoteMoveOrder();
     }
 }
@@ -52,7 +53,7 @@ inline void Instance_RefreshForces(CInstance* inst)
 inline bool Instance_TakesPartInCollisions(const CInstance* inst) { return (inst->i_flags & INSTF_COLLIDES) != 0; }
 
 // What follows a move that changes the position: the box is out of date, and the collision lists
-// hear of it when the instance takes part in collisions.
+// hear of it when the instance takes part in collisions (which forgets a noted move).
 [[gnu::always_inline]] inline void Instance_NoteMoved(CInstance* inst)
 {
     inst->i_flags |= INSTF_BBOX_DIRTY;
@@ -87,17 +88,25 @@ inline bool Instance_TakesPartInCollisions(const CInstance* inst) { return (inst
     if (to == *axis) [[unlikely]] {
         if (Instance_StaysPut(inst)) return;
     }
+    // A move since the walk that left the instance needing nothing more of a move (see
+    // i_movenoted): a step's second write of x or y, or any later one, is the test above and the
+    // store, and where the compiler sees both writes, the second's test of the note goes too.
+    const uint32_t walk = g_PreviousWalk;
+    if (inst->i_movenoted == walk) {
+        *axis = to;
+        return;
+    }
     // CInstance::NotePreviousBeforeMove written out, with no side taken as the likely one: the
-    // first write of x or y in a frame keeps the previous position, the second finds it kept, and
-    // a step most often makes both. Both stamps are read into registers once, so the kept-position
-    // test costs no second read of the walk's number.
-    const uint32_t walk = g_PreviousWalk, seen = inst->i_previouswalk;
+    // first write of x or y in a frame keeps the previous position. The walk's number is read into
+    // a register once, so the kept-position test costs no second read of it.
+    const uint32_t seen = inst->i_previouswalk;
     if (seen != walk && seen != INSTANCE_PREVIOUS_KEPT) {
         inst->i_xprevious = inst->i_x;
         inst->i_yprevious = inst->i_y;
         inst->i_previouswalk = walk;
     }
     *axis = to;
+    inst->i_movenoted = walk;
     Instance_NoteMoved(inst);
 }
 

@@ -33,6 +33,7 @@ bool CInstance::ComputeSkeletonBox()
     if (!ok) return false;
     i_bbox = {r.left, r.top, r.right, r.bottom};
     i_flags = (i_flags & ~INSTF_BBOX_DIRTY) | INSTF_PRECISE;
+    ForgetMoveNoted();
     return true;
 }
 

@@ -187,6 +187,7 @@ void ReadInstance(Reader& r, CInstance* inst, bool addToObject, std::unordered_s
         inst->i_id = id;
         const uint32_t kept = inst->i_flags & kPlacementFlags;
         inst->i_flags = (savedFlags & ~kPlacementFlags) | kept;
+        inst->ForgetMoveNoted();
         inst->SetObjectIndex(object, addToObject && !(inst->i_flags & INSTF_DEACTIVATED));
         inst->i_skelframes = -1.0f;
         inst->i_spriteindex = sprite;

@@ -342,6 +342,36 @@ TEST_F(VariableFastPath, WritesAgreeWithTheGeneralForm)
     // outlive the test unfreed, so one state kept for the whole run serves them all.
     static CSkeletonInstance s_pose(nullptr);
     auto posed = at(10, 20, [](CInstance* i) { i->i_skeleton = &s_pose; });
+    // At (x, y), then moved again, down one on y, through the inline path in the same walk, so
+    // that a further move of the walk is the store alone, and then as `then` leaves it: what ends
+    // the state that note stands for must make the next move a whole one again. (No walk begins
+    // here: the twins are made one after the other, and both must be in the walk they moved in.)
+    auto notedAt = [at](float x, float y, std::function<void(CInstance*)> then) {
+        return at(x, y, [y, then](CInstance* i) {
+            RValue v = MakeReal(y + 1);
+            ASSERT_TRUE(Variable_SetValue_Direct(i, Variable_BuiltIn_Find("y"), NO_INDEX, &v));
+            then(i);
+        });
+    };
+    auto notedThen = [notedAt](std::function<void(CInstance*)> then) { return notedAt(10, 20, then); };
+    auto noted = notedThen([](CInstance*) {});
+    auto boxComputed = notedThen([](CInstance* i) { i->Compute_BoundingBox(false); });
+    auto madeSolid = notedThen([](CInstance* i) {
+        i->i_flags |= INSTF_SOLID;
+        Instance_RefreshCollides(i);
+    });
+    // The walks' number comes round to the one the move was noted under: a wrap before the move
+    // makes it the first number, and one after comes back to it.
+    auto wrapToFirst = [] {
+        g_PreviousWalk = ~uint32_t(0);
+        Instance_AdvancePreviousWalk();
+    };
+    auto wrapped = at(10, 20, [wrapToFirst](CInstance* i) {
+        wrapToFirst();
+        RValue v = MakeReal(21);
+        ASSERT_TRUE(Variable_SetValue_Direct(i, Variable_BuiltIn_Find("y"), NO_INDEX, &v));
+        wrapToFirst();
+    });
     const WriteCase cases[] = {
         {"x, moving", 0, moved, row("x"), NO_INDEX, real(3.5)},
         {"y, moving an instance in collisions", 5, moved, row("y"), NO_INDEX, real(-4)},
@@ -356,6 +386,15 @@ TEST_F(VariableFastPath, WritesAgreeWithTheGeneralForm)
         {"x, first move of a walk", 5, walked, row("x"), NO_INDEX, real(3)},
         {"y, first move of a walk", 0, walked, row("y"), NO_INDEX, real(3)},
         {"y, moving with its previous position kept", 0, kept, row("y"), NO_INDEX, real(3)},
+        {"x, a second move of the walk", 0, noted, row("x"), NO_INDEX, real(3)},
+        {"y, a second move of the walk, to where it is", 0, noted, row("y"), NO_INDEX, real(21)},
+        {"x, minus zero where it is at zero, a second move of the walk", 0, notedAt(0, 20, [](CInstance*) {}), row("x"),
+         NO_INDEX, real(-0.0)},
+        {"y, a second move of the walk, to where it is, posed by a skeleton", 0,
+         notedThen([](CInstance* i) { i->i_skeleton = &s_pose; }), row("y"), NO_INDEX, real(21)},
+        {"x, a move of the walk after the box was computed", 0, boxComputed, row("x"), NO_INDEX, real(3)},
+        {"x, a move of the walk after it came to take part in collisions", 0, madeSolid, row("x"), NO_INDEX, real(3)},
+        {"x, a first move of a walk numbered as the last noted one", 0, wrapped, row("x"), NO_INDEX, real(3)},
         {"x, an int32", 0, moved, row("x"), NO_INDEX, [] { return Int(8); }},
         {"x, a marked real", 0, moved, row("x"), NO_INDEX, [] { return Marked(2); }},
         {"x, a string", 0, moved, row("x"), NO_INDEX, [] { return Str("5"); }},

@@ -300,3 +300,26 @@ int main(int argc, char** argv)
 // 4.9 M, the instance's making 4.7 M, the root run 3.6 M, the layers' insertion 3.5 M). Its start
 // now: 23-28 ms wall, 20-21 ms main-thread CPU (medians of 20 rounds, vars, kvl and gravity forms,
 // load 17-22), the 10,000-instance game 69-71 ms from its start to its first step.
+//
+// The step's moves (callgrind, 10,000 instances, 100 frames, instructions per instance-frame; the
+// runner's own loop, RunHeldRow, 6-9 beside each, as its fetching choice falls). A write of x or y
+// that follows one of the same walk is now its equality test and the store: the first move notes
+// the walk's number in the instance (i_movenoted) once its previous position is stored, its box
+// marked and it is found to take part in no collisions, and whatever ends one of those forgets the
+// note. The step: vars 82.0 -> 74.0, gravity 89.6 -> 80.6, kvl 118.1 -> 117.1; motion (whose moves
+// are the motion pass's) 20.0 and the pass 32.3 unchanged; the whole run less the empty form's,
+// vars 93.1 -> 86.5 and kvl 127.8 -> 128.9 (the row's loop took its fetching form in that run,
+// about 2 more). Medians of ten alternating runs of each build, 2,000 frames, pinned to two cores,
+// load 12-36: vars 7.43 -> 7.00 ns (10,000) and 7.52 -> 7.25 (30,000), kvl 10.21 -> 10.30 and 10.07
+// -> 10.32; twelve each at load 9-18: vars 7.65 -> 7.06 and 7.35 -> 7.00, kvl 9.91 -> 10.22 and
+// 10.23 -> 10.17. The spread between runs (a run falls on a slow or a fast core, 5.0 or 7.5 ns for
+// vars) is as large as kvl's change. Through the helper layer the note saves little: the second
+// move's test is not folded away, as the kinds of the temporaries join between the two writes, and
+// the first move pays the note's test and store. Tried and dropped: the note tested before the
+// equality test (vars 69.0, kvl 116.1, gravity 76.6), which stored a minus zero over a zero where a
+// move to where it is stores nothing, and had the compiler place all that follows the first move in
+// the cold section; -ftracer on the kvl source (kvl 118.1 -> 117.1, the joins stay). What is left,
+// for vars (74): the self test (6), the two own-variable reads with x and y (9 each), the first
+// move (22: its equality test, the note's test and store, the previous position's stamp and store,
+// the box's mark and the collision test), the second (7), the bounds (11) and the frame with its
+// two saved registers (8, the return among them).
