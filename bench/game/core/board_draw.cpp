@@ -58,6 +58,36 @@
 // the pass needs (drawn alone and read so, it measured 28 us with the threads against 3.7 ms on the
 // main thread alone); the next pass's copy into the surface the composite reads waits for it, so
 // the pass's figure holds it all the same.
+//
+// Measured again at the 1280 x 720 window (15 cores; callgrind with LP_NUM_THREADS=0, one dump per
+// pass, the same to a few instructions from pass to pass): 82.57 M a pass. The JIT'd fragment code
+// is 71.4 M of it (the composite 39.2 M, 42.5 a pixel over 921,600; the four blur passes 29.8 M,
+// 129 a pixel; the copy 2.4 M), the rasteriser's own binning and tile work 10.8 M, the runner and
+// the game 0.06 M. A trace of the pass (VX_GL_TRACE_FRAMES) holds the six draws and the read and
+// nothing the runner adds. A surface made with depth given its depth and stencil only at their
+// first use, which the glow's surfaces never make, measured 82.25 M a pass (-0.38 %); main thread
+// alone (LP_NUM_THREADS=0, taskset to one core, alternating rounds, load 6-7 on 15 cores) 14.1,
+// 14.0, 15.5 ms before, 14.0, 13.2, 13.8 ms after; with the rasteriser's 15 threads in the same
+// rounds 8.1, 5.1, 6.0 ms before, 6.8, 4.4, 5.5 ms after (0.8 to 1.6 ms of the main thread). It was
+// left out: a deferred buffer with its state kept and put back at every first draw is a mechanism
+// of its own in the batch and the clear, for less than half a per cent. The threads
+// wait for cores: 4, 8 and 15 threads gave 5.4 to 6.4 ms alike at load 6-7, and 15 threads 4.4 to
+// 20 ms from one run to the next at load 15-17, so the goal can be neither shown nor refuted on
+// this machine while it is loaded; 82 M on 15 threads is about 1.1 ms of work each on a quiet one,
+// plus the six hand-overs.
+// Also tried and dropped: into a framebuffer with no depth or stencil whose colour is in the window
+// system's BGRA order the rasteriser bins a two-triangle quad as a rectangle, without the edge
+// tests of every tile. Render targets kept BGRA (colour asked for unsized with BGRA data) with
+// the depth made at first use gave 78.28 M a pass (-5.2 %; BGRA alone 0.3 M) and the same
+// window pictures in this bench, but the rectangle path does not draw every quad as the triangle
+// path does: the font bake's test saw 52 and 66 of 1,152 pixels differ by more than 8 where the
+// baked glyphs are drawn. The window made without depth and stencil takes the composite onto the
+// same path (82.57 to 78.87 M alone), with the same doubt, and the window's depth belongs to every
+// game that draws its GUI with the depth or stencil test. The rasteriser's fully linear shading
+// (8-bit fixed point) was never taken for these quads, in the game or in a small program drawing
+// the same quad on the surfaceless display (nearest or linear, blended or not, RGBA or BGRA, with
+// or without depth): 23 to 45 instructions a pixel either way. Fewer rasteriser threads are not
+// faster but while the machine is loaded (1, 3, 6, 15 threads at load 18-20: 15.2, 8.1, 6.6, 9.8 ms).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
