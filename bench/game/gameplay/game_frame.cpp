@@ -89,6 +89,18 @@
 #include "tests/game/game_harness.h"
 #include "tests/run/virtual_display.h"
 
+// Under callgrind started with --instr-atstart=no only the timed frames are instrumented: the
+// start-up and the ~700 frames to the menu and into play run at the untraced speed (about a
+// minute instead of half an hour), and dumps taken before each Harness::Step are one frame each.
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define VX_TRACE_FRAMES_BEGIN() CALLGRIND_START_INSTRUMENTATION
+#define VX_TRACE_FRAMES_END() CALLGRIND_STOP_INSTRUMENTATION
+#else
+#define VX_TRACE_FRAMES_BEGIN() (void)0
+#define VX_TRACE_FRAMES_END() (void)0
+#endif
+
 namespace {
 
 using game_harness::Harness;
@@ -216,7 +228,9 @@ void BM_MainMenuFrame(benchmark::State& state)
             ("the main menu was not reached (page " + std::to_string(Page()) + ")" +
              (s_startError.empty() ? std::string() : ": the game did not start in " + s_where + ": " + s_startError))
                 .c_str());
+    VX_TRACE_FRAMES_BEGIN();
     for (auto _ : state) game->Step(1);
+    VX_TRACE_FRAMES_END();
     Label(state);
 }
 BENCHMARK(BM_MainMenuFrame)->Unit(benchmark::kMillisecond)->MinTime(2);
@@ -259,12 +273,14 @@ void BM_GameplayFrame(benchmark::State& state)
     Harness* game = MenuGame();
     if (!game || !IntoPlay(*game)) return state.SkipWithError("play was not reached");
     int n = 0;
+    VX_TRACE_FRAMES_BEGIN();
     for (auto _ : state) {
         state.PauseTiming();
         KeepTheScene(*game, n++);
         state.ResumeTiming();
         game->Step(1);
     }
+    VX_TRACE_FRAMES_END();
     if (State() != kFalling) state.SkipWithError("the scene did not hold");
     Label(state);
 }
