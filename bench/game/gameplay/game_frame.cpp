@@ -89,9 +89,9 @@
 #include "tests/game/game_harness.h"
 #include "tests/run/virtual_display.h"
 
-// Under callgrind started with --instr-atstart=no only the timed frames are instrumented: the
-// start-up and the ~700 frames to the menu and into play run at the untraced speed (about a
-// minute instead of half an hour), and dumps taken before each Harness::Step are one frame each.
+// Under callgrind started with --instr-atstart=no only the timed frames are counted (the start-up
+// and the frames to the menu and into play are not), and with --dump-before='*Harness::Step*'
+// each dump is one frame, so that a frame that compiles a program of the driver's stands apart.
 #if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>
 #define VX_TRACE_FRAMES_BEGIN() CALLGRIND_START_INSTRUMENTATION
