@@ -71,6 +71,32 @@
 // gave the same: the main menu 1.68 and 1.86 ms against 1.78 and 1.83, the gameplay scene 1.86
 // and 2.09 against 1.84 and 1.97 (with one thread the frame's wall time grows and the main thread
 // waits longer at the present).
+// Later, counted per frame (callgrind --instr-atstart=no --separate-threads=yes with a dump before
+// each Harness::Step, see the switch below; the main thread only, some 20 menu frames and 25
+// gameplay frames a run, the menu's frames the same in both builds): the main menu 1.870 M
+// instructions a frame (3.21-3.23 M on every sixth, where the song's decoder fills a half buffer:
+// 1.35 M of vorbis), the gameplay scene 2.43-5.7 M as its particles and captions come and go. Of
+// the menu's 1.87 M, 0.44 M is one memcpy of 33080 bytes for each of the 13 changes of fragment
+// state the driver stores into its scene a frame (a fragment state holds the whole sampler table; a
+// change of program, texture, blend or uniforms between two draws makes one): many instructions,
+// little time (0.43 MB a frame). What the main thread's CPU follows is its sleeps: counted by the
+// scheduler with their stacks (perf sched_switch, dwarf, 3 cores, the menu), 13.7 a frame, of which
+// 5.0 in the glow's draws (each of its passes samples what the one before drew, and the driver
+// waits for the rasteriser to finish it), 1.0 in the view target's draws, 1.1 in the present's copy
+// to the window (it samples the target just drawn), 1.0 in the swap (its fence), 0.5 and 0.5 for
+// the X server's replies (the window's geometry, asked by the driver when the window's framebuffer
+// is first used after a swap, i.e. at the present's copy; the sync after the swap's image), the
+// rest the driver's own locks. None of these is a call the runner makes needlessly; the present's
+// copy (a pass, a wait and the geometry's round trip a frame) would go only with the view target's
+// pass drawn into the window itself, which the window's and the surfaces' buffers would have to
+// allow. What went: a voice held below hearing (a song's layers wait at gain 0) was resampled every
+// block for the gain law to add none of it: 21 000 instructions a menu frame (1.870 M to 1.849 M),
+// and 15 to 19 thousand a gameplay frame (its quiet frames, without a burst or a decoding, 2.426 M
+// and 2.524 M before, 2.410 M and 2.505 M after; the two builds ran their menus for different
+// counts of frames, so their gameplay frames are matched by what they do). CPU of the main thread a
+// frame, both builds alternating three times (2 s a scene, 3 cores, load 13-18): the main menu
+// 1.47-1.88 ms before and 1.33-1.61 after, the gameplay scene 1.61-2.09 and 1.45-1.94: within the
+// spread of the wall time, which these runs' frames (11-20 ms) still set.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
