@@ -94,9 +94,11 @@
 // and 15 to 19 thousand a gameplay frame (its quiet frames, without a burst or a decoding, 2.426 M
 // and 2.524 M before, 2.410 M and 2.505 M after; the two builds ran their menus for different
 // counts of frames, so their gameplay frames are matched by what they do). CPU of the main thread a
-// frame, both builds alternating three times (2 s a scene, 3 cores, load 13-18): the main menu
-// 1.47-1.88 ms before and 1.33-1.61 after, the gameplay scene 1.61-2.09 and 1.45-1.94: within the
-// spread of the wall time, which these runs' frames (11-20 ms) still set.
+// frame, both builds alternating six times (2 s a scene, 3 cores, load 6-18): the main menu
+// 1.47-1.90 ms before (mean 1.69) and 1.33-1.83 after (1.55), the gameplay scene 1.58-2.09 (1.76)
+// and 1.45-1.94 (1.76): a percent of the instructions is lost in the spread of the wall time, which
+// these runs' frames (11-20 ms) still set. Aiming lower than 1.2 ms under load means fewer of those
+// sleeps: the glow's chain of passes, and the present's copy.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
