@@ -94,9 +94,15 @@ void mixSource(ALCcontext_struct* ctx, ALCdevice_struct* device, ALsource* s, in
     }
 
     s->pitchFactorLastMix = next.pitch;
-    int written = resampler(g_pTempMixingBuffer, toMix, buffer, s, device);
-    Mix(k, g_pTempMixingBuffer, m, g_pMixingBuffer + static_cast<size_t>(start) * m, pan ? s->params.gains : next.gains,
-        next.gains, first ? 0 : toMix, 0, written < toMix ? written : toMix);
+    float* current = pan ? s->params.gains : next.gains;
+    const int rampLength = first ? 0 : toMix;
+    // A voice held below hearing (a song's layers wait at gain 0 until they are faded in) adds
+    // nothing: its frames are not read. Its position still moves on in aluAdvanceSource.
+    if (!MixIsSilent(k, m, current, next.gains, rampLength)) {
+        int written = resampler(g_pTempMixingBuffer, toMix, buffer, s, device);
+        Mix(k, g_pTempMixingBuffer, m, g_pMixingBuffer + static_cast<size_t>(start) * m, current, next.gains,
+            rampLength, 0, written < toMix ? written : toMix);
+    }
     s->params = next;
     s->gainAtLastMix = s->gain;
 }

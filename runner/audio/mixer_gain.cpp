@@ -85,3 +85,17 @@ void Mix(int k, const float* in, int m, float* out, float* current, const float*
         }
     }
 }
+
+bool MixIsSilent(int k, int m, const float* current, const float* target, int rampLength)
+{
+    // The same tests, in the same arithmetic, as Mix makes before it writes a frame.
+    const float step = rampLength > 0 ? 1.0f / static_cast<float>(rampLength) : 0.0f;
+    for (int c = 0; c < k; ++c)
+        for (int j = 0; j < m; ++j) {
+            const float w = weight(k, m, c, j);
+            const float g0 = current[j] * w;
+            const float g1 = target[j] * w;
+            if (std::fabs((g1 - g0) * step) > kRampEpsilon || std::fabs(g0) > kSilent) return false;
+        }
+    return true;
+}

@@ -130,6 +130,48 @@ TEST(MixerBlocks, AGainChangeFadesOverOneBlock)
     EXPECT_FLOAT_EQ(rise[32 * 2 + 1], 0.5f * kHalf * 0.5f);
 }
 
+// A voice below hearing is left out of the mix, frames unread, but moves on as if it were heard:
+// faded back in it goes on from where the song has got to, and it never changes what the voices
+// that are heard give. Each case holds the quiet voice at a gain for three blocks beside a loud
+// one, then raises it to 1.
+TEST(MixerBlocks, AVoiceBelowHearingMovesOnUnheard)
+{
+    struct Case {
+        const char* name;
+        float quiet;   // its gain while held
+        bool audible;  // whether those blocks carry anything of it
+    } cases[] = {
+        {"gain 0", 0.0f, false},
+        {"just below hearing", 0.0009f, false},
+        {"just above hearing", 0.0011f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MixerFixture mixer;
+        std::vector<float> ramp(1000);
+        for (size_t i = 0; i < ramp.size(); ++i) ramp[i] = float(i + 1) / 1024.0f;
+        const uint32_t loud = Playing(mixer, mixer.MonoFloat(1000, 0.25f));
+        const uint32_t quiet = Playing(mixer, mixer.Buffer(MIX_FORMAT_MONO_FLOAT32, ramp));
+        alSourcef(quiet, MIX_GAIN, c.quiet);
+        for (int b = 0; b < 3; ++b) {
+            const std::vector<float> out = mixer.Block(64);
+            bool onlyLoud = true;
+            for (float v : out) onlyLoud = onlyLoud && v == 0.25f;
+            EXPECT_EQ(onlyLoud, !c.audible) << "block " << b;
+        }
+        EXPECT_EQ(mixer.Record(quiet)->sampleOffset, 192u);
+        alSourcef(quiet, MIX_GAIN, 1.0f);
+        const std::vector<float> rise = mixer.Block(64);
+        // The ramp from the held gain to 1 over the block, on frames 192 on of the quiet voice.
+        for (int t : {0, 32, 63}) {
+            const float g = c.quiet + t * (1.0f - c.quiet) / 64;
+            EXPECT_FLOAT_EQ(rise[t * 2], 0.25f + ramp[size_t(192 + t)] * g) << t;
+        }
+        EXPECT_FLOAT_EQ(mixer.Block(64)[0], 0.25f + ramp[256]);
+        EXPECT_EQ(mixer.State(loud), MIX_PLAYING);
+    }
+}
+
 TEST(MixerBlocks, SixteenBitOutputIsClippedAndFloatIsNot)
 {
     // The trailing frame is the one during whose step the buffer ends; it is not mixed.

@@ -71,6 +71,34 @@
 // gave the same: the main menu 1.68 and 1.86 ms against 1.78 and 1.83, the gameplay scene 1.86
 // and 2.09 against 1.84 and 1.97 (with one thread the frame's wall time grows and the main thread
 // waits longer at the present).
+// Later, counted per frame (callgrind --instr-atstart=no --separate-threads=yes with a dump before
+// each Harness::Step, see the switch below; the main thread only, some 20 menu frames and 25
+// gameplay frames a run, the menu's frames the same in both builds): the main menu 1.870 M
+// instructions a frame (3.21-3.23 M on every sixth, where the song's decoder fills a half buffer:
+// 1.35 M of vorbis), the gameplay scene 2.43-5.7 M as its particles and captions come and go. Of
+// the menu's 1.87 M, 0.44 M is one memcpy of 33080 bytes for each of the 13 changes of fragment
+// state the driver stores into its scene a frame (a fragment state holds the whole sampler table; a
+// change of program, texture, blend or uniforms between two draws makes one): many instructions,
+// little time (0.43 MB a frame). What the main thread's CPU follows is its sleeps: counted by the
+// scheduler with their stacks (perf sched_switch, dwarf, 3 cores, the menu), 13.7 a frame, of which
+// 5.0 in the glow's draws (each of its passes samples what the one before drew, and the driver
+// waits for the rasteriser to finish it), 1.0 in the view target's draws, 1.1 in the present's copy
+// to the window (it samples the target just drawn), 1.0 in the swap (its fence), 0.5 and 0.5 for
+// the X server's replies (the window's geometry, asked by the driver when the window's framebuffer
+// is first used after a swap, i.e. at the present's copy; the sync after the swap's image), the
+// rest the driver's own locks. None of these is a call the runner makes needlessly; the present's
+// copy (a pass, a wait and the geometry's round trip a frame) would go only with the view target's
+// pass drawn into the window itself, which the window's and the surfaces' buffers would have to
+// allow. What went: a voice held below hearing (a song's layers wait at gain 0) was resampled every
+// block for the gain law to add none of it: 21 000 instructions a menu frame (1.870 M to 1.849 M),
+// and 15 to 19 thousand a gameplay frame (its quiet frames, without a burst or a decoding, 2.426 M
+// and 2.524 M before, 2.410 M and 2.505 M after; the two builds ran their menus for different
+// counts of frames, so their gameplay frames are matched by what they do). CPU of the main thread a
+// frame, both builds alternating six times (2 s a scene, 3 cores, load 6-18): the main menu
+// 1.47-1.90 ms before (mean 1.69) and 1.33-1.83 after (1.55), the gameplay scene 1.58-2.09 (1.76)
+// and 1.45-1.94 (1.76): a percent of the instructions is lost in the spread of the wall time, which
+// these runs' frames (11-20 ms) still set. Aiming lower than 1.2 ms under load means fewer of those
+// sleeps: the glow's chain of passes, and the present's copy.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -88,6 +116,18 @@
 #include "tests/game/child_run.h"
 #include "tests/game/game_harness.h"
 #include "tests/run/virtual_display.h"
+
+// Under callgrind started with --instr-atstart=no only the timed frames are counted (the start-up
+// and the frames to the menu and into play are not), and with --dump-before='*Harness::Step*'
+// each dump is one frame, so that a frame that compiles a program of the driver's stands apart.
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define VX_TRACE_FRAMES_BEGIN() CALLGRIND_START_INSTRUMENTATION
+#define VX_TRACE_FRAMES_END() CALLGRIND_STOP_INSTRUMENTATION
+#else
+#define VX_TRACE_FRAMES_BEGIN() (void)0
+#define VX_TRACE_FRAMES_END() (void)0
+#endif
 
 namespace {
 
@@ -216,7 +256,9 @@ void BM_MainMenuFrame(benchmark::State& state)
             ("the main menu was not reached (page " + std::to_string(Page()) + ")" +
              (s_startError.empty() ? std::string() : ": the game did not start in " + s_where + ": " + s_startError))
                 .c_str());
+    VX_TRACE_FRAMES_BEGIN();
     for (auto _ : state) game->Step(1);
+    VX_TRACE_FRAMES_END();
     Label(state);
 }
 BENCHMARK(BM_MainMenuFrame)->Unit(benchmark::kMillisecond)->MinTime(2);
@@ -259,12 +301,14 @@ void BM_GameplayFrame(benchmark::State& state)
     Harness* game = MenuGame();
     if (!game || !IntoPlay(*game)) return state.SkipWithError("play was not reached");
     int n = 0;
+    VX_TRACE_FRAMES_BEGIN();
     for (auto _ : state) {
         state.PauseTiming();
         KeepTheScene(*game, n++);
         state.ResumeTiming();
         game->Step(1);
     }
+    VX_TRACE_FRAMES_END();
     if (State() != kFalling) state.SkipWithError("the scene did not hold");
     Label(state);
 }
