@@ -57,13 +57,23 @@ std::vector<std::string> Answers()
 
 // Keys for the open dialog, sent from the background once its window is shown (a window found by
 // its name before it is mapped refuses the focus, and the keys were lost); xdotool is not this
-// build's program, so the sanitizer runtime stays out of it.
+// build's program, so the sanitizer runtime stays out of it. On a loaded machine keys sent just as
+// the dialog takes the focus can still be lost, and the dialog would wait for ever: while it stays
+// open the answer is sent again, a bounded number of times, over a field emptied first.
 void Answer(const std::string& answer)
 {
-    const std::string keys = answer == "-" ? "key Escape" : "type --delay 20 '" + answer + "' && xdotool key Return";
+    // What a lost try may have typed is taken back first (far more backspaces than any answer's
+    // characters).
+    const std::string keys =
+        answer == "-" ? "xdotool key Escape"
+                      : "{ [ $try = 1 ] || xdotool key --delay 2 $(printf 'BackSpace %.0s' $(seq 200)); } && "
+                        "xdotool type --delay 20 '" +
+                            answer + "' && xdotool key Return";
+    const std::string stillShown = "xdotool search --onlyvisible --name '^Open' 2>/dev/null | grep -qx \"$w\"";
     const std::string command =
         "(export ASAN_OPTIONS=detect_leaks=0; unset LD_PRELOAD; " + test_xdo::FindShown("^Open") +
-        " && xdotool windowfocus --sync $w && sleep 0.6 && xdotool " + keys + ") >/dev/null 2>&1 &";
+        " && for try in 1 2 3 4 5 6 7 8; do xdotool windowfocus --sync $w; sleep 0.6; " + keys +
+        "; for i in $(seq 100); do " + stillShown + " || exit 0; sleep 0.1; done; done) >/dev/null 2>&1 &";
     if (std::system(command.c_str()) != 0) std::fprintf(stderr, "xdotool could not start\n");
 }
 
