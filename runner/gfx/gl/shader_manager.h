@@ -1,5 +1,4 @@
 #pragma once
-#include <vector>
 // GPU programs: the user shader table read from the game data's SHDR chunk, the program table of
 // compiled GL programs (built-in variants and user shaders alike), the engine's shader header,
 // the pending and active shader and uniform uploads. With no shader-capable context every
@@ -15,11 +14,13 @@ struct ShaderUniformInfo {
     int components = 4;
     int arraySize = 1;
     // What the last upload through the uniform's handle wrote: its floats and the form of the
-    // call (0 while nothing is known), so that the same upload again need not reach GL. Never
-    // kept for a uniform the engine writes itself (its matrices, fog, lights, alpha test).
+    // call (0 while nothing is known), so that the same upload again need not reach GL. Kept for
+    // uploads of up to kHeldFloats floats, never for a uniform the engine writes itself (its
+    // matrices, fog, lights, alpha test).
+    static constexpr int kHeldFloats = 32;
     bool engine = false;
-    int heldForm = 0;
-    std::vector<float> held;
+    int heldForm = 0, heldCount = 0;
+    float held[kHeldFloats];
 };
 
 struct ShaderSamplerInfo {

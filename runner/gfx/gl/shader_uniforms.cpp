@@ -35,11 +35,15 @@ ShaderUniformInfo* Target(int index)
 bool Holds(ShaderUniformInfo* u, int form, const float* values, int n)
 {
     if (u->engine) return false;
-    if (u->heldForm == form && u->held.size() == size_t(n) &&
-        (n == 0 || std::memcmp(u->held.data(), values, sizeof(float) * size_t(n)) == 0))
+    if (u->heldForm == form && u->heldCount == n && std::memcmp(u->held, values, sizeof(float) * size_t(n)) == 0)
         return true;
+    if (n > ShaderUniformInfo::kHeldFloats) {
+        u->heldForm = 0;
+        return false;
+    }
     u->heldForm = form;
-    u->held.assign(values, values + n);
+    u->heldCount = n;
+    std::memcpy(u->held, values, sizeof(float) * size_t(n));
     return false;
 }
 
