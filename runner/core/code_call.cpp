@@ -114,7 +114,8 @@ void Code_ResetScriptArray()
 namespace {
 
 // The call itself, once the slots are filled.
-[[gnu::always_inline]] inline RValue* Invoke(CInstance* self, CInstance* other, RValue* result, int argc, int index, RValue* arr)
+[[gnu::always_inline]] inline RValue* Invoke(CInstance* self, CInstance* other, RValue* result, int argc, int index,
+                                             RValue* arr)
 {
     FREE_RValue(result);
     RFunction* rec = &the_functions[index];

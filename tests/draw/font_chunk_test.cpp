@@ -184,9 +184,8 @@ TEST_F(FontChunk, GlyphsOfARunAndPastItsGapsAreFoundAsThemselves)
         uint32_t ch;
         bool found;
     };
-    const Case cases[] = {{'A', true},  {'C', true},  {'F', true},  {'G', false}, {'H', false},
-                          {'V', true},  {'W', true},  {'X', false}, {200, true},  {'@', false},
-                          {201, false}, {0, false}};
+    const Case cases[] = {{'A', true}, {'C', true},  {'F', true}, {'G', false}, {'H', false}, {'V', true},
+                          {'W', true}, {'X', false}, {200, true}, {'@', false}, {201, false}, {0, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.ch);
         const VXGlyph2* g = Font_Data(0)->GetGlyph(c.ch);

@@ -221,7 +221,8 @@ TEST_F(ShaderBuiltins, OnlyAnUploadThatChangesTheUniformReachesGL)
             Call("shader_set_uniform_f_array", {MakeReal(uniform), array});
             array.pRefArray->Free(false);
         } else {
-            Call("shader_set_uniform_f", {MakeReal(uniform), MakeReal(st.red), MakeReal(0), MakeReal(st.blue), MakeReal(0)});
+            Call("shader_set_uniform_f",
+                 {MakeReal(uniform), MakeReal(st.red), MakeReal(0), MakeReal(st.blue), MakeReal(0)});
         }
         VXKVL_draw_rectangle(0, 0, 7, 7, false);
         Graphics::Flush();
