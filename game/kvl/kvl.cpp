@@ -124,8 +124,18 @@ Value Call(CInstance* self, CInstance* other, int fn, std::initializer_list<Valu
         VXError("built-in %d is not in the compiled game's table", fn);
         return Value::Undefined();
     }
-    return CallId(self, other, g_Funcs[fn]->index, g_Funcs[fn]->pName,
-                  [&](int minimum) { return CallArgs(args, minimum); });
+    const int id = g_Funcs[fn]->index;
+    if (id >= 0 && id < kFunctionIdScriptBase) {
+        // A built-in takes the listed values as they lie, copied once into its slots, rather than
+        // pointed at, padded here and copied again. It is told the count its row declares when
+        // the call leaves some out.
+        const int given = int(args.size());
+        const int declared = id < the_numb ? the_functions[id].f_argnumb : 0;
+        Value result = Value::Undefined();
+        VXKVL_CallBuiltin(self, other, &result, std::max(given, declared), id, args.begin(), given);
+        return result;
+    }
+    return CallId(self, other, id, g_Funcs[fn]->pName, [&](int minimum) { return CallArgs(args, minimum); });
 }
 
 Value Call(CInstance* self, CInstance* other, int fn, int argc, RValue** args)

@@ -111,15 +111,12 @@ void Code_ResetScriptArray()
     g_nScriptArray = 0;
 }
 
-RValue* VXKVL_CallLegacyFunction(CInstance* self, CInstance* other, RValue* result, int argc, int index, RValue** args)
+namespace {
+
+// The call itself, once the slots are filled.
+[[gnu::always_inline]] inline RValue* Invoke(CInstance* self, CInstance* other, RValue* result, int argc, int index,
+                                             RValue* arr)
 {
-    // Bitwise copies: the built-in reads but never releases its arguments.
-    int slots = argc > kBuiltinArgSlots ? argc : kBuiltinArgSlots;
-    RValue* arr = static_cast<RValue*>(alloca(sizeof(RValue) * static_cast<size_t>(slots)));
-    for (int i = 0; i < argc; ++i) arr[i] = *args[i];
-    if (const int from = argc < 0 ? 0 : argc; from < kBuiltinArgSlots)
-        std::memcpy(static_cast<void*>(arr + from), kUndefinedSlots.data() + from,
-                    sizeof(RValue) * static_cast<size_t>(kBuiltinArgSlots - from));
     FREE_RValue(result);
     RFunction* rec = &the_functions[index];
     FunctionScope scope(rec);
@@ -127,6 +124,45 @@ RValue* VXKVL_CallLegacyFunction(CInstance* self, CInstance* other, RValue* resu
     ProfileScope profiled(kProfileKindBuiltin, index);
     rec->f_routine(*result, self, other, argc, arr);
     return result;
+}
+
+// Slots from..kBuiltinArgSlots-1 undefined.
+void PadSlots(RValue* arr, int from)
+{
+    if (from < 0) from = 0;
+    if (from < kBuiltinArgSlots)
+        std::memcpy(static_cast<void*>(arr + from), kUndefinedSlots.data() + from,
+                    sizeof(RValue) * static_cast<size_t>(kBuiltinArgSlots - from));
+}
+
+}  // namespace
+
+RValue* VXKVL_CallLegacyFunction(CInstance* self, CInstance* other, RValue* result, int argc, int index, RValue** args)
+{
+    // Bitwise copies: the built-in reads but never releases its arguments.
+    int slots = argc > kBuiltinArgSlots ? argc : kBuiltinArgSlots;
+    RValue* arr = static_cast<RValue*>(alloca(sizeof(RValue) * static_cast<size_t>(slots)));
+    for (int i = 0; i < argc; ++i) arr[i] = *args[i];
+    PadSlots(arr, argc);
+    return Invoke(self, other, result, argc, index, arr);
+}
+
+RValue* VXKVL_CallBuiltin(CInstance* self, CInstance* other, RValue* result, int argc, int index, const RValue* args,
+                          int given)
+{
+    if (given < 0) given = 0;
+    if (argc < given) argc = given;
+    if (argc <= kBuiltinArgSlots) [[likely]] {
+        // The undefined slots whole, then the arguments over them: copies of a size known here,
+        // done in registers, where copies up to `given` were calls of the library's memcpy.
+        RValue arr[kBuiltinArgSlots];
+        std::memcpy(static_cast<void*>(arr), kUndefinedSlots.data(), sizeof arr);
+        for (int i = 0; i < given; ++i) arr[i] = args[i];
+        return Invoke(self, other, result, argc, index, arr);
+    }
+    RValue* arr = static_cast<RValue*>(alloca(sizeof(RValue) * static_cast<size_t>(argc)));
+    for (int i = 0; i < argc; ++i) arr[i] = i < given ? args[i] : MakeUndefined();
+    return Invoke(self, other, result, argc, index, arr);
 }
 
 RValue* VXKVL_CallMethod(CInstance* self, CInstance* other, RValue* result, int argc, const RValue* method,

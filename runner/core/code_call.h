@@ -49,6 +49,11 @@ typedef int (*PFUNC_CallScriptRef)(CInstance* self, CInstance* other, RValue* re
 extern PFUNC_CallScriptRef g_pfnCallScriptRef;
 
 RValue* VXKVL_CallLegacyFunction(CInstance* self, CInstance* other, RValue* result, int argc, int index, RValue** args);
+// The same with the `given` argument values in one array, as a call site that lists them has them:
+// copied once into the built-in's slots, the ones past them undefined; argc (at least `given`) is
+// the count the built-in is told.
+RValue* VXKVL_CallBuiltin(CInstance* self, CInstance* other, RValue* result, int argc, int index, const RValue* args,
+                          int given);
 RValue* VXKVL_CallMethod(CInstance* self, CInstance* other, RValue* result, int argc, const RValue* method,
                          RValue** args);
 RValue* VXKVL_CallScriptFunction(CInstance* self, CInstance* other, RValue* result, int argc, int id, RValue** args);

@@ -86,6 +86,13 @@ namespace {
 
 VXGlyph2* Search(const std::vector<VXGlyph2*>& table, uint32_t ch)
 {
+    // Most fonts hold runs of consecutive characters from their first: a character before any
+    // gap lies at its offset from the first, which is tried before the search (a text's every
+    // glyph is looked up at each draw).
+    if (!table.empty()) {
+        const uint32_t first = table.front()->ch;
+        if (ch >= first && ch - first < table.size() && table[ch - first]->ch == ch) return table[ch - first];
+    }
     size_t lo = 0, hi = table.size();
     while (lo < hi) {
         size_t mid = (lo + hi) / 2;

@@ -169,6 +169,35 @@ TEST_F(FontChunk, LookupFallsBackToTheBoxAndOtherwiseFindsNothing)
     EXPECT_EQ(Font_Data(1)->TextWidth(text), 20);
 }
 
+// A font whose characters run on from its first and then skip: a character of the run, past the
+// run inside a gap, after the gap, before the first and past the last is each found as itself or
+// not at all.
+TEST_F(FontChunk, GlyphsOfARunAndPastItsGapsAreFoundAsThemselves)
+{
+    FontRecord r = Record("runs", false);
+    r.glyphs.clear();
+    for (uint32_t ch : {65u, 66u, 67u, 68u, 69u, 70u, 86u, 87u, 200u})
+        r.glyphs.push_back(FontGlyph{ch, 5, 7, 10, 12, 10, 0, {}});
+    Built b = Build({r}, 17);
+    ASSERT_TRUE(Load(b, 17));
+    struct Case {
+        uint32_t ch;
+        bool found;
+    };
+    const Case cases[] = {{'A', true}, {'C', true},  {'F', true}, {'G', false}, {'H', false}, {'V', true},
+                          {'W', true}, {'X', false}, {200, true}, {'@', false}, {201, false}, {0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ch);
+        const VXGlyph2* g = Font_Data(0)->GetGlyph(c.ch);
+        if (!c.found) {
+            EXPECT_EQ(g, nullptr);
+        } else {
+            ASSERT_NE(g, nullptr);
+            EXPECT_EQ(g->ch, c.ch);
+        }
+    }
+}
+
 TEST_F(FontChunk, KerningAppliesOnlyAfterItsPredecessor)
 {
     Built b = Build({Record("k")}, 17);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "runner/core/console.h"
+#include "runner/core/memory.h"
 #include "runner/gfx/gl/quad_cull.h"
 #include "runner/gfx/gl/render_states.h"
 #include "runner/gfx/gl/texture.h"
@@ -232,6 +233,100 @@ TEST(HiddenQuadSpans, AGapAnywhereUnderTheLaterQuadsKeepsTheEarlierOne)
         quad(v + 12, c.gapTo, 0, kW, kH);
         EXPECT_EQ(QuadCull_Remove(v, 18, m, kW, kH, nullptr), c.want) << c.what;
     }
+}
+
+// 8x8 texels, opaque inside a see-through border one texel wide; `all` opaque but one corner.
+std::vector<uint8_t> ListTexels(bool all)
+{
+    std::vector<uint8_t> rgba(8 * 8 * 4, 0xFF);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            if (all ? x == 0 && y == 0 : x == 0 || y == 0 || x == 7 || y == 7) rgba[size_t(y * 8 + x) * 4 + 3] = 0;
+    return rgba;
+}
+
+// A list met again is given what it became before; any change the outcome depends on (a vertex,
+// the matrix, the view, the texture's texels, fog, the texture itself) has it worked out afresh.
+// The fixture: an earlier bordered quad that a later one hides wholly, the later one narrowed to
+// its opaque texels; each change makes the fresh outcome differ from the first one.
+TEST(HiddenQuadLists, AListMetAgainBecomesWhatAFreshWorkingGives)
+{
+    constexpr int kW = 64, kH = 64;
+    Texture tex;
+    tex.width = tex.height = 8;
+    tex.wrapU = tex.wrapV = GL_CLAMP_TO_EDGE;
+    Texture other = tex;
+    NoteTextureAlpha(&tex, ListTexels(false).data(), 8, 8);
+    NoteTextureAlpha(&other, ListTexels(false).data(), 8, 8);
+    // A rectangle of pixels of the 64x64 view as a quad, the whole texture on it.
+    auto quad = [](SVertexTex* v, float x0, float y0, float x1, float y1) {
+        float l = x0 / (kW / 2) - 1, r = x1 / (kW / 2) - 1, b = y0 / (kH / 2) - 1, t = y1 / (kH / 2) - 1;
+        const float c[6][4] = {{l, b, 0, 0}, {r, b, 1, 0}, {r, t, 1, 1}, {r, t, 1, 1}, {l, t, 0, 1}, {l, b, 0, 0}};
+        for (int k = 0; k < 6; ++k) v[k] = SVertexTex{c[k][0], c[k][1], 0, 0xFFFFFFFFu, c[k][2], c[k][3]};
+    };
+    struct List {
+        std::vector<SVertexTex> v = std::vector<SVertexTex>(12);
+        float m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+        int vw = kW, vh = kH;
+        Texture* cut = nullptr;
+        bool fog = false;
+    };
+    List base;
+    quad(base.v.data(), 20, 20, 28, 28);
+    quad(base.v.data() + 6, 16, 16, 32, 32);
+    base.cut = &tex;
+    struct Outcome {
+        std::vector<SVertexTex> v;
+        int culled, narrowed;
+        bool operator==(const Outcome& o) const
+        {
+            return culled == o.culled && narrowed == o.narrowed && v.size() == o.v.size() &&
+                   std::memcmp(v.data(), o.v.data(), sizeof(SVertexTex) * v.size()) == 0;
+        }
+    };
+    auto run = [](List l) {
+        const bool fog = g_FogState;
+        g_FogState = l.fog;
+        const int culled = g_QuadsCulled, narrowed = g_QuadsNarrowed;
+        const int left = QuadCull_Remove(l.v.data(), int(l.v.size()), l.m, l.vw, l.vh, l.cut);
+        g_FogState = fog;
+        l.v.resize(size_t(left));
+        return Outcome{l.v, g_QuadsCulled - culled, g_QuadsNarrowed - narrowed};
+    };
+    QuadCull_Forget();
+    const Outcome first = run(base);
+    EXPECT_EQ(first.culled, 1);
+    EXPECT_EQ(first.narrowed, 1);
+    struct Case {
+        const char* what;
+        void (*change)(List&, Texture& tex, Texture& other);
+        bool differs;  // the fresh outcome is not the first one
+    };
+    const Case cases[] = {
+        {"the same list", [](List&, Texture&, Texture&) {}, false},
+        {"a vertex moved", [](List& l, Texture&, Texture&) { l.v[7].x = 0.5f; }, true},
+        {"another matrix", [](List& l, Texture&, Texture&) { l.m[12] = 1.0f / 64; }, true},
+        {"another view", [](List& l, Texture&, Texture&) { l.vw = 48; }, true},
+        {"the texels changed", [](List&, Texture& t, Texture&) { NoteTextureAlpha(&t, ListTexels(true).data(), 8, 8); },
+         true},
+        {"fog on", [](List& l, Texture&, Texture&) { l.fog = true; }, true},
+        {"no cut texture", [](List& l, Texture&, Texture&) { l.cut = nullptr; }, true},
+        {"another texture alike", [](List& l, Texture&, Texture& o) { l.cut = &o; }, false},
+    };
+    for (const Case& c : cases) {
+        NoteTextureAlpha(&tex, ListTexels(false).data(), 8, 8);
+        QuadCull_Forget();
+        run(base);
+        List changed = base;
+        c.change(changed, tex, other);
+        const Outcome again = run(changed);
+        QuadCull_Forget();
+        const Outcome fresh = run(changed);
+        EXPECT_TRUE(again == fresh) << c.what;
+        EXPECT_EQ(!(fresh == first), c.differs) << c.what;
+    }
+    MemoryManager::Free(tex.opaqueBits);
+    MemoryManager::Free(other.opaqueBits);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "runner/core/function_table.h"
 #include "runner/core/strings.h"
 #include "runner/gfx/gfx_builtins.h"
+#include "runner/gfx/gl/gl_api.h"
 #include "runner/gfx/gl/shader_manager.h"
 #include "runner/gfx/gl/vertex_batch.h"
 #include "tests/gfx/draw_fixture.h"
@@ -167,6 +168,65 @@ TEST_F(ShaderBuiltins, ArraysOfAnyLengthReachTheUniform)
         Graphics::Flush();
         EXPECT_EQ(At(3, 3), c.want) << c.what;
         array.pRefArray->Free(false);
+    }
+    VXKVL_shader_reset();
+}
+
+// An upload that repeats what the uniform holds from the last upload through its handle does not
+// reach GL; any other does, whatever was uploaded before it. Shown by the pixels, and by a value
+// written into GL behind the handle's back, which only an upload that reaches GL replaces.
+TEST_F(ShaderBuiltins, OnlyAnUploadThatChangesTheUniformReachesGL)
+{
+    RValue name = MakeUndefined();
+    VXCreateString(&name, "u_tint");
+    const double uniform = Call("shader_get_uniform", {MakeReal(m_green), name});
+    FREE_RValue(&name);
+    ASSERT_GE(uniform, 0);
+    const GLSLShader* program = Shader_Get(GetShader(m_green)->program);
+    ASSERT_NE(program, nullptr);
+    const GLint location = g_GL.GetUniformLocation(GLuint(program->program), "u_tint");
+    constexpr uint32_t kYellow = 0xFF00FFFFu, kCyan = 0xFFFFFF00u;
+    struct Step {
+        const char* what;
+        bool array;  // through shader_set_uniform_f_array
+        float red, blue;
+        bool behind;  // GL is given red 0, blue 0 first, behind the handle's back
+        uint32_t want;
+    };
+    const Step steps[] = {
+        {"red", false, 1, 0, false, kYellow},
+        {"red again", false, 1, 0, false, kYellow},
+        {"blue", false, 0, 1, false, kCyan},
+        {"red, held two uploads ago", false, 1, 0, false, kYellow},
+        {"red again, GL written behind: not uploaded", false, 1, 0, true, kGreen},
+        {"blue, GL written behind: uploaded", false, 0, 1, true, kCyan},
+        {"blue as an array: another form, uploaded", true, 0, 1, true, kCyan},
+        {"blue as an array again: not uploaded", true, 0, 1, true, kGreen},
+        {"red as an array", true, 1, 0, false, kYellow},
+    };
+    VXKVL_shader_set(m_green);
+    for (const Step& st : steps) {
+        VXKVL_draw_rectangle(0, 0, 7, 7, false);
+        Graphics::Flush();
+        if (st.behind) g_GL.Uniform4fv(location, 1, std::vector<float>{0, 0, 0, 0}.data());
+        if (st.array) {
+            RValue array = MakeUndefined();
+            array.kind = VALUE_ARRAY;
+            array.pRefArray = ARRAY_RefAlloc();
+            const double values[4] = {st.red, 0, st.blue, 0};
+            for (int i = 3; i >= 0; --i) {
+                RValue v = MakeReal(values[i]);
+                SET_RValue(&array, &v, nullptr, i);
+            }
+            Call("shader_set_uniform_f_array", {MakeReal(uniform), array});
+            array.pRefArray->Free(false);
+        } else {
+            Call("shader_set_uniform_f",
+                 {MakeReal(uniform), MakeReal(st.red), MakeReal(0), MakeReal(st.blue), MakeReal(0)});
+        }
+        VXKVL_draw_rectangle(0, 0, 7, 7, false);
+        Graphics::Flush();
+        EXPECT_EQ(At(3, 3), st.want) << st.what;
     }
     VXKVL_shader_reset();
 }

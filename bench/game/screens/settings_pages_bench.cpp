@@ -100,6 +100,40 @@
 // drawing the batch before it (the labels), not uploading anything: the text shader's matrices are
 // sent once at its shader set. The driver's seven state stores are one per change of texture or
 // program in the page's painting order.
+//
+// Then the work behind the draws, counted as above (callgrind --separate-threads=yes, the main
+// thread's timed loop, --zero-before StartKeepRunning and --dump-before FinishKeepRunning, divided
+// by the 2000 frames; LP_NUM_THREADS=2). A built-in call from the helper layer pointed at its
+// arguments, padded them to the declared count, and the runner copied and padded them again
+// (about 415 instructions of some 450 calls a frame): the layer now hands the listed values over
+// in one array, which the runner copies once into undefined slots of a size known at compile time
+// (a copy of the given count was a call of the library's memcpy, and with it the gain was a
+// quarter as large). The hidden-quad cull analysed the description's 24 glyph quads against
+// their texels at every frame to narrow them (about 53 000 instructions): a short list met again
+// byte for byte, under the same matrix, view, texture contents and fog, now takes what it became
+// the last time. Each text draw uploads six uniforms, four of them as the text before left them:
+// an upload through a handle that repeats what the uniform holds from the last upload of the same
+// form no longer reaches the driver (about 280 instructions each). A label's every glyph was
+// found by a binary search of its font (about 100 instructions, a hundred glyphs a frame): a
+// character is tried at its offset from the font's first before the search. And the batch
+// matched a user vertex format to its shader twice a draw; once now. Instructions a frame: remap
+// page 1.962 M before, 1.914 M with the call, 1.861 M with the lists, 1.828 M with the uniforms,
+// 1.808 M with the glyphs, 1.802 M with the format; settings page 0.906 M before, 0.790 M after
+// (most of the difference the description's remembered list). CPU a frame, the medians of five repetitions,
+// both builds alternating six times on three cores at load 7.6 to 8.7: remap 258 to 315 us
+// before (median 300), 250 to 301 us after (277); settings 116 to 135 us before (120), 100 to 120
+// us after (106). Single runs alternating twenty times at load 10 to 17 spread wider than the
+// change (remap 252 to 336 us before and 244 to 336 after).
+// Left and why: of the remap frame about 0.85 M is still the driver's (its 33 draws; callgrind
+// counts each byte of the seven fragment-state stores' copies as an instruction, so their 230 000
+// are a smaller share of the time than of the count). Drawing the button prompt between the key
+// names and the marks would save one of the seven stores, but the prompt's box alignment stays
+// set for whatever glint draws after it, and the prompt would then have to clear every row's
+// marks by its place alone: not done. The globals the text renderer reads (about 800 a frame,
+// some 150 instructions each, most of it the global object's map) cannot be kept by address from
+// frame to frame: a variable of the global object can be removed and its cell freed. A matrix
+// result is a new array each time (an array is a collected object: about 520 instructions to
+// make, three a text).
 #include <benchmark/benchmark.h>
 
 #include "tests/game/bench_game.h"

@@ -410,15 +410,9 @@ void Narrow(SVertexTex* q, const Placed& p, const Texture* t)
 Coverage s_coverage;
 std::vector<uint8_t> s_keep;
 
-}  // namespace
-
-int QuadCull_Remove(SVertexTex* v, int count, const float* m, int vw, int vh, const Texture* cut)
+// The hidden quads of one list, and the narrowing of the kept ones, in place.
+int CullAndNarrow(SVertexTex* v, int count, const float* m, int vw, int vh, const Texture* cut)
 {
-    if (!g_QuadCullEnabled || count < 12 || count % 6 != 0) return count;
-    if (vw <= 0 || vh <= 0 || vw > kMaxSide || vh > kMaxSide) return count;
-    if (cut && (!cut->opaqueBits || cut->alphaKind != kAlphaBinary)) return count;
-    // Only a transform without perspective keeps rectangles rectangles, each pixel where it is.
-    if (m[3] != 0.0f || m[7] != 0.0f || m[11] != 0.0f || m[15] != 1.0f) return count;
     const int quads = count / 6;
     const float halfW = float(vw) * 0.5f, halfH = float(vh) * 0.5f;
     s_coverage.Reset(vw, vh);
@@ -449,4 +443,83 @@ int QuadCull_Remove(SVertexTex* v, int count, const float* m, int vw, int vh, co
     }
     g_QuadsCulled += culled;
     return to * 6;
+}
+
+// Lists worked out lately, with what they became. A menu's texts and panels are the same lists,
+// drawn by the same matrix, frame after frame: a list met again byte for byte, under the same
+// view, texture contents and fog, becomes what it became before without its texels being
+// looked at again (some 2 000 instructions a quad). Only short lists are kept: a long one is
+// seldom drawn twice alike, and copying it would cost more than it might save.
+constexpr int kRememberedLists = 4;
+constexpr int kMostRememberedVertices = 1536;
+
+struct Remembered {
+    std::vector<SVertexTex> in, out;
+    float m[16] = {};
+    int vw = 0, vh = 0;
+    const Texture* cut = nullptr;
+    uint32_t stamp = 0;
+    int width = 0, height = 0, wrapU = 0, wrapV = 0;
+    bool fog = false;
+    int culled = 0, narrowed = 0;
+    uint64_t used = 0;
+
+    bool Holds(const SVertexTex* v, int count, const float* wvp, int w, int h, const Texture* t) const
+    {
+        if (used == 0 || int(in.size()) != count || vw != w || vh != h || cut != t || fog != g_FogState) return false;
+        if (t && (stamp != t->opaqueStamp || width != t->width || height != t->height || wrapU != t->wrapU ||
+                  wrapV != t->wrapV))
+            return false;
+        return std::memcmp(m, wvp, sizeof m) == 0 && std::memcmp(in.data(), v, sizeof *v * size_t(count)) == 0;
+    }
+};
+
+Remembered s_remembered[kRememberedLists];
+uint64_t s_uses = 0;
+
+}  // namespace
+
+int QuadCull_Remove(SVertexTex* v, int count, const float* m, int vw, int vh, const Texture* cut)
+{
+    if (!g_QuadCullEnabled || count < 12 || count % 6 != 0) return count;
+    if (vw <= 0 || vh <= 0 || vw > kMaxSide || vh > kMaxSide) return count;
+    if (cut && (!cut->opaqueBits || cut->alphaKind != kAlphaBinary)) return count;
+    // Only a transform without perspective keeps rectangles rectangles, each pixel where it is.
+    if (m[3] != 0.0f || m[7] != 0.0f || m[11] != 0.0f || m[15] != 1.0f) return count;
+    if (count > kMostRememberedVertices) return CullAndNarrow(v, count, m, vw, vh, cut);
+    Remembered* slot = &s_remembered[0];
+    for (Remembered& r : s_remembered) {
+        if (r.Holds(v, count, m, vw, vh, cut)) {
+            r.used = ++s_uses;
+            std::memcpy(v, r.out.data(), sizeof *v * r.out.size());
+            g_QuadsCulled += r.culled;
+            g_QuadsNarrowed += r.narrowed;
+            return int(r.out.size());
+        }
+        if (r.used < slot->used) slot = &r;
+    }
+    // The least lately used slot takes this list.
+    slot->in.assign(v, v + count);
+    const int culled = g_QuadsCulled, narrowed = g_QuadsNarrowed;
+    const int left = CullAndNarrow(v, count, m, vw, vh, cut);
+    slot->out.assign(v, v + left);
+    std::memcpy(slot->m, m, sizeof slot->m);
+    slot->vw = vw;
+    slot->vh = vh;
+    slot->cut = cut;
+    slot->stamp = cut ? cut->opaqueStamp : 0;
+    slot->width = cut ? cut->width : 0;
+    slot->height = cut ? cut->height : 0;
+    slot->wrapU = cut ? cut->wrapU : 0;
+    slot->wrapV = cut ? cut->wrapV : 0;
+    slot->fog = g_FogState;
+    slot->culled = g_QuadsCulled - culled;
+    slot->narrowed = g_QuadsNarrowed - narrowed;
+    slot->used = ++s_uses;
+    return left;
+}
+
+void QuadCull_Forget()
+{
+    for (Remembered& r : s_remembered) r = Remembered{};
 }

@@ -24,3 +24,7 @@ extern int g_QuadsNarrowed;
 // that its see-through edges cost no fragments.
 struct Texture;
 int QuadCull_Remove(SVertexTex* vertices, int count, const float* wvp, int vw, int vh, const Texture* cut);
+// A list met again byte for byte under the same view, texture contents and fog is given what it
+// became the last time, without being worked out anew; this forgets every such list (a test
+// compares a remembered outcome with a fresh one).
+void QuadCull_Forget();

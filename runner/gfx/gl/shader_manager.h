@@ -13,6 +13,14 @@ struct ShaderUniformInfo {
     int rows = 1;
     int components = 4;
     int arraySize = 1;
+    // What the last upload through the uniform's handle wrote: its floats and the form of the
+    // call (0 while nothing is known), so that the same upload again need not reach GL. Kept for
+    // uploads of up to kHeldFloats floats, never for a uniform the engine writes itself (its
+    // matrices, fog, lights, alpha test).
+    static constexpr int kHeldFloats = 32;
+    bool engine = false;
+    int heldForm = 0, heldCount = 0;
+    float held[kHeldFloats];
 };
 
 struct ShaderSamplerInfo {

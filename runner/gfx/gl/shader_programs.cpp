@@ -174,6 +174,23 @@ int LoadShader(int stage, const char* source, char** errorOut)
     return 0;
 }
 
+namespace {
+
+// Whether the batch writes the uniform at `location` itself (fog, alpha test, lights, matrices).
+bool WrittenByEngine(const GLSLShader* s, int location)
+{
+    if (location < 0) return false;
+    const int own[] = {s->u_Matrices,         s->u_BaseTexture,        s->u_LightingEnabled, s->u_VSFogEnabled,
+                       s->u_FogStart,         s->u_RcpFogRange,        s->u_PSFogEnabled,    s->u_FogColour,
+                       s->u_AlphaTestEnabled, s->u_AlphaRefValue,      s->u_LightAmbient,    s->u_LightDirDir,
+                       s->u_LightDirColour,   s->u_LightPointPosRange, s->u_LightPointColour};
+    for (int l : own)
+        if (l == location) return true;
+    return false;
+}
+
+}  // namespace
+
 void InitialiseUniforms(GLSLShader* s)
 {
     BindShader(s->program);
@@ -223,6 +240,7 @@ void InitialiseUniforms(GLSLShader* s)
             info.rows = GetRowsFromType(int(type));
             info.components = info.columns * info.rows;
             info.arraySize = size;
+            info.engine = std::strncmp(name, "kv_", 3) == 0 || WrittenByEngine(s, info.location);
         }
     }
     BindShader(0);

@@ -21,12 +21,36 @@ GLSLShader* ProgramOf(const Shader* s)
 }
 
 // The uniform an upload by index writes, or null when it must do nothing.
-const ShaderUniformInfo* Target(int index)
+ShaderUniformInfo* Target(int index)
 {
     GLSLShader* p = ProgramOf(g_ActiveUserShader);
     if (!p || index < 0 || index >= p->uniformCount) return nullptr;
     return &p->uniforms[index];
 }
+
+// Whether the uniform holds these n floats from the same form of upload already (a text drawn
+// after another sets most of its shader's uniforms to what they were); otherwise they are noted
+// as what the upload about to be made leaves there. The forms tell a vector of a given size, an
+// array of them and matrices apart, which write different elements.
+bool Holds(ShaderUniformInfo* u, int form, const float* values, int n)
+{
+    if (u->engine) return false;
+    if (u->heldForm == form && u->heldCount == n && std::memcmp(u->held, values, sizeof(float) * size_t(n)) == 0)
+        return true;
+    if (n > ShaderUniformInfo::kHeldFloats) {
+        u->heldForm = 0;
+        return false;
+    }
+    u->heldForm = form;
+    u->heldCount = n;
+    std::memcpy(u->held, values, sizeof(float) * size_t(n));
+    return false;
+}
+
+// An upload of another kind leaves the uniform holding what this one cannot tell.
+void Forget(ShaderUniformInfo* u) { u->heldForm = 0; }
+
+constexpr int kFormVector = 1, kFormArray = 2, kFormMatrices = 3;
 
 }  // namespace
 
@@ -112,8 +136,9 @@ void Shader_Set_Uniform_Matrix(int location, int rows, int elements, const float
 
 bool Shader_Set_Uniform_I(int index, int components, const int values[4])
 {
-    const ShaderUniformInfo* u = Target(index);
+    ShaderUniformInfo* u = Target(index);
     if (!u) return false;
+    Forget(u);
     Graphics::Flush();
     int n = components < u->columns ? components : u->columns;
     if (n <= 0) return true;
@@ -130,23 +155,25 @@ bool Shader_Set_Uniform_B(int index, int components, const int values[4])
 
 bool Shader_Set_Uniform_F(int index, int components, const float values[4])
 {
-    const ShaderUniformInfo* u = Target(index);
+    ShaderUniformInfo* u = Target(index);
     if (!u) return false;
     int n = components < u->columns ? components : u->columns;
     if (n <= 0) return true;
     float v[4] = {};
     for (int i = 0; i < n; ++i) v[i] = values[i];
+    if (Holds(u, kFormVector, v, n)) return true;
     Shader_Set_Uniform_F(u->location, n, 1, v);
     return true;
 }
 
 bool Shader_Set_Uniform_FA(int index, int count, const float* values)
 {
-    const ShaderUniformInfo* u = Target(index);
+    ShaderUniformInfo* u = Target(index);
     if (!u) return false;
     if (u->rows >= 2) {
         int matrices = count / u->components;
-        if (matrices > 0) Shader_Set_Uniform_Matrix(u->location, u->rows, matrices, values);
+        if (matrices > 0 && !Holds(u, kFormMatrices, values, matrices * u->components))
+            Shader_Set_Uniform_Matrix(u->location, u->rows, matrices, values);
         return true;
     }
     int capacity = u->columns * u->rows * u->arraySize;
@@ -156,21 +183,24 @@ bool Shader_Set_Uniform_FA(int index, int count, const float* values)
     }
     if (count <= 0) return true;
     if (count == capacity || count % u->columns == 0) {
-        Shader_Set_Uniform_F(u->location, u->columns, count / u->columns, values);
+        if (!Holds(u, kFormArray, values, count))
+            Shader_Set_Uniform_F(u->location, u->columns, count / u->columns, values);
         return true;
     }
     // The last element is completed with zeros here rather than read past the caller's values.
     int elements = count / u->columns + 1;
     std::vector<float> padded(size_t(elements * u->columns), 0.0f);
     std::memcpy(padded.data(), values, sizeof(float) * size_t(count));
-    Shader_Set_Uniform_F(u->location, u->columns, elements, padded.data());
+    if (!Holds(u, kFormArray, padded.data(), int(padded.size())))
+        Shader_Set_Uniform_F(u->location, u->columns, elements, padded.data());
     return true;
 }
 
 bool Shader_Set_Uniform_IA(int index, int count, const int* values)
 {
-    const ShaderUniformInfo* u = Target(index);
+    ShaderUniformInfo* u = Target(index);
     if (!u) return false;
+    Forget(u);
     Graphics::Flush();
     if (u->rows < 2) {
         int elements = count / u->columns;
@@ -187,8 +217,9 @@ bool Shader_Set_Uniform_IA(int index, int count, const int* values)
 
 bool Shader_Set_Uniform_Matrix_N(int index, int count, const float* values)
 {
-    const ShaderUniformInfo* u = Target(index);
+    ShaderUniformInfo* u = Target(index);
     if (!u) return false;
+    Forget(u);
     Graphics::Flush();
     if (u->columns == 4 && count > 0) Shader_Set_Uniform_Matrix(u->location, 4, count, values);
     return true;

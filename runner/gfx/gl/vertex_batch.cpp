@@ -217,6 +217,9 @@ constexpr int kMaxElements = 32;
 
 GLSLShader* s_blockShader = nullptr;
 const VertexFormat* s_blockFormat = nullptr;
+// The block's user format matched to its shader's attributes, when the block's start matched it.
+int s_blockLocations[kMaxElements];
+bool s_blockMatched = false;
 
 void SetFogUniforms(const GLSLShader* s)
 {
@@ -329,6 +332,7 @@ GLSLShader* StartShaderBlock(int format)
 {
     s_arraysWanted = 0;
     s_blockShader = nullptr;
+    s_blockMatched = false;
     const VertexFormat* f = nullptr;
     if (format & kVertexFormatFlag) {
         f = GetVertexFormat(format);
@@ -376,9 +380,9 @@ GLSLShader* StartShaderBlock(int format)
     }
     if (lights) SetLightUniforms(s, lights);
     if (f && s->attribCount > 0) {
-        int locations[kMaxElements];
-        MatchUserFormat(s, f, locations);
-        for (int i = 0; i < f->count; ++i) EnableAttrib(locations[i]);
+        MatchUserFormat(s, f, s_blockLocations);
+        s_blockMatched = true;
+        for (int i = 0; i < f->count; ++i) EnableAttrib(s_blockLocations[i]);
     } else {
         if (mask & 1) EnableAttrib(s->posAttrib);
         if (mask & 8) EnableAttrib(s->normalAttrib);
@@ -423,8 +427,9 @@ bool DrawVertices(int prim, int count, const uint8_t* data, int format)
     if (!s) return false;
     const bool client = data != nullptr;
     if (const VertexFormat* f = s_blockFormat; (format & kVertexFormatFlag) && f) {
-        int locations[kMaxElements];
-        MatchUserFormat(s, f, locations);
+        int matched[kMaxElements];
+        const int* locations = s_blockMatched ? s_blockLocations : matched;
+        if (!s_blockMatched) MatchUserFormat(s, f, matched);
         for (int i = 0; i < f->count; ++i) {
             if (locations[i] < 0) continue;
             PointArray(GLuint(locations[i]), f->native[i].components, GLenum(f->native[i].glType),
