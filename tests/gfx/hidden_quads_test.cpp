@@ -329,4 +329,26 @@ TEST(HiddenQuadLists, AListMetAgainBecomesWhatAFreshWorkingGives)
     MemoryManager::Free(other.opaqueBits);
 }
 
+// A list wholly off the view (a menu's rows scrolled past its edge) writes nothing and becomes
+// nothing; met again, it becomes nothing again (its remembered outcome is empty, which is no list
+// to copy from).
+TEST(HiddenQuadLists, AListOffTheViewBecomesNothingAgain)
+{
+    const float m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    // Two 8x8-pixel quads right of the 64x64 view.
+    std::vector<SVertexTex> list(12);
+    for (int q = 0; q < 2; ++q) {
+        const float l = float(80 + 4 * q) / 32 - 1, r = l + 0.25f, b = 16.0f / 32 - 1, t = b + 0.25f;
+        const float c[6][4] = {{l, b, 0, 0}, {r, b, 1, 0}, {r, t, 1, 1}, {r, t, 1, 1}, {l, t, 0, 1}, {l, b, 0, 0}};
+        for (int k = 0; k < 6; ++k)
+            list[size_t(q * 6 + k)] = SVertexTex{c[k][0], c[k][1], 0, 0xFFFFFFFFu, c[k][2], c[k][3]};
+    }
+    QuadCull_Forget();
+    for (int round = 0; round < 2; ++round) {
+        std::vector<SVertexTex> v = list;
+        EXPECT_EQ(QuadCull_Remove(v.data(), int(v.size()), m, 64, 64, nullptr), 0) << "round " << round;
+    }
+    QuadCull_Forget();
+}
+
 }  // namespace

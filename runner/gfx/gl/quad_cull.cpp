@@ -491,7 +491,8 @@ int QuadCull_Remove(SVertexTex* v, int count, const float* m, int vw, int vh, co
     for (Remembered& r : s_remembered) {
         if (r.Holds(v, count, m, vw, vh, cut)) {
             r.used = ++s_uses;
-            std::memcpy(v, r.out.data(), sizeof *v * r.out.size());
+            // A list whose every quad was hidden became nothing: copy nothing, not from null.
+            std::copy(r.out.begin(), r.out.end(), v);
             g_QuadsCulled += r.culled;
             g_QuadsNarrowed += r.narrowed;
             return int(r.out.size());
