@@ -12,18 +12,7 @@
 
 namespace {
 
-class ForcesFlag : public InstanceTest {
-protected:
-    void SetUp() override
-    {
-        InstanceTest::SetUp();
-        MakeObject(0);
-        a = Spawn(0);
-        b = Spawn(0);
-    }
-    CInstance* a = nullptr;
-    CInstance* b = nullptr;
-};
+using ForcesFlag = TwoInstancesTest;
 
 bool Marked(const CInstance* inst) { return (inst->i_flags & INSTF_FORCES) != 0; }
 

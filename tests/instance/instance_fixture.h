@@ -128,3 +128,17 @@ protected:
     tagIConsole* saved_dbg = nullptr;
     tagIConsole* saved_rel = nullptr;
 };
+
+// Two instances of one object, for the tests of what a write to one of them keeps in step.
+class TwoInstancesTest : public InstanceTest {
+protected:
+    void SetUp() override
+    {
+        InstanceTest::SetUp();
+        MakeObject(0);
+        a = Spawn(0);
+        b = Spawn(0);
+    }
+    CInstance* a = nullptr;
+    CInstance* b = nullptr;
+};

@@ -12,18 +12,7 @@
 
 namespace {
 
-class MoveNote : public InstanceTest {
-protected:
-    void SetUp() override
-    {
-        InstanceTest::SetUp();
-        MakeObject(0);
-        a = Spawn(0);
-        b = Spawn(0);
-    }
-    CInstance* a = nullptr;
-    CInstance* b = nullptr;
-};
+using MoveNote = TwoInstancesTest;
 
 bool NoteTaken(const CInstance* inst) { return inst->i_movenoted == g_PreviousWalk; }
 
