@@ -323,3 +323,43 @@ int main(int argc, char** argv)
 // move (22: its equality test, the note's test and store, the previous position's stamp and store,
 // the box's mark and the collision test), the second (7), the bounds (11) and the frame with its
 // two saved registers (8, the return among them).
+//
+// What the start figures measure: room_start_ms is the main thread's CPU time and
+// room_start_wall_ms the wall clock's from the game-start script (run inside the game's
+// preparation) to the first begin step, so besides the room's start (Run_Start) they hold the
+// rest of the preparation and the way to the first step, which takes in the first frame's start
+// (the driver's back buffer for the window, two 1.9 MB buffers zeroed). The room's start itself
+// makes the 800x600 application surface and its depth buffer, another 3.8 MB the driver zeroes
+// (about 2.5 ms of its page faults). Their spread from run to run: on cores pinned for the bench
+// with another build on them the medians were 28-45 ms wall and 9-15 CPU at load 13-15, on the
+// same cores left quiet 20-27 wall and 17-22 CPU at load 10-13 (15 rounds: empty 20.0/17.4, vars
+// 21.5/19.4, motion 24.6/19.7, gravity 24.8/21.7, bytecode 26.8/22.3, kvl 23.7/20.8). Even quiet,
+// about one run in eight loses some 45 ms of wall time that no figure inside the guest shows
+// (no steal time on the pinned cores, the main thread neither preempted nor asleep for more than
+// a few ms in a trace of the scheduler's switches), and the main thread's CPU for the same room
+// runs anywhere from 12 to 33 ms: the guest's balloon reports its free memory to the host (free
+// page reporting is on), so the first touch of a fresh huge page may well cost the
+// host's faults as well as the guest's. Where the quiet start goes (vars, perf at 10 kHz over 3
+// runs, the room's start about 18 ms): page faults 26% (the driver's zeroing above, the tables'
+// huge pages, the variable maps), the layers' two element maps about 2.4 ms, the collector's
+// object container 1.7 ms, the create events' first variables 1.4 ms, the wakes of the memory
+// helpers 0.8 ms; under callgrind 78.4 M instructions in StartGame (2,600 an instance: the
+// placing 42.0 M, the create events 28.6 M, of which the two first variable writes 23.5 M).
+// Tried and dropped: the placed instances entered in the object container's two tables once the
+// placing ends, each table filled in the order of its places by a counting sort, as the
+// collector's root tables are: StartGame 78.4 -> 84.7 M instructions, the simulated first-level
+// read misses 97 K -> 69 K but the last-level ones the same 31.6 K (the table is fresh memory:
+// every line is missed once in any order), and no difference in the medians of 14 alternating
+// rounds (load 10-13). The memory helpers (the block-ahead one above all) kept off the core of
+// the thread that started them: in one traced run the block-ahead helper and the placing main
+// thread took turns a scheduler tick at a time on one core for over 30 ms while the two other
+// cores stood idle, but in 24 traced runs of each build it never came back (the main thread lost
+// at most 8 ms to the process's own threads in any run) and the medians did not move on three
+// cores or on two. The example game from its start to its first step (20 alternating runs at load
+// 15-17, the start-up table's wall figures less the driver's own thread and the first frame):
+// 47.2 and 49.0 ms for two builds of the same code; video 5.6-6.5, the modules 3.3-6.3 beside the
+// driver's load, waiting for it 21-23, the window and context 7.1-7.3, and the runner's own road
+// after the driver about 3.9 (game file 0.9, graphics 0.4, load 1.4, room start 0.7, the way to
+// the first step 0.5). Before main, 2.6 M instructions, 91% of them the dynamic loader's
+// relocations; the executable's own relative relocations are 5,946 (57 KB of read-only data after
+// them), so building it position-dependent would save next to nothing.
