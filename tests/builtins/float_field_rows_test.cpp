@@ -8,6 +8,8 @@
 #include "runner/builtins/builtin_variables.h"
 #include "runner/builtins/variable_access.h"
 #include "runner/core/variable_table.h"
+#include "runner/instance/collision.h"
+#include "runner/instance/object.h"
 #include "variables_fixture.h"
 
 namespace {
@@ -124,6 +126,44 @@ TEST_F(FloatFieldRows, FieldsNamedWhereCompiledAreTheRowsMarks)
     // Marking the rows again, as the table's start does, gives the fields back.
     INITIALIZE_Variable_BuiltIn();
     EXPECT_TRUE(g_instanceFieldsMarked);
+}
+
+// A write of x or y by the field, as compiled code makes it (in place, or by the general form
+// where the inline path answers false), to an instance that takes part in collisions must leave it
+// as the row's setter does: moved, its previous position kept, its box marked and the collision
+// lists told.
+TEST_F(FloatFieldRows, FieldMovesOfInstancesInCollisionsAgreeWithTheRowSetter)
+{
+    Object_Lookup(5)->m_flags |= OBJFLAG_COLLISION_EVENTS;
+    for (const char* name : {"x", "y"}) {
+        int field = -1;
+        for (int f = 0; f < INSTANCE_FIELD_COUNT; ++f)
+            if (!std::strcmp(kInstanceFieldNames[f], name)) field = f;
+        ASSERT_GE(field, 0) << name;
+        const int row = Row(name);
+        CInstance* twin[2] = {Spawn(5), Spawn(5)};
+        for (CInstance* inst : twin) {
+            inst->SetPosition(10, 20);
+            inst->i_flags &= ~INSTF_BBOX_DIRTY;
+            UpdateTree();
+        }
+        ASSERT_FALSE(CollisionInDirtyList(twin[0])) << name;
+        Instance_AdvancePreviousWalk();
+        RValue v = MakeReal(3);
+        if (!Variable_SetField_InPlace(twin[0], field, v)) {
+            EXPECT_EQ(twin[0]->i_x, 10.0f) << name << ": the inline path changed what it left to the general form";
+            EXPECT_EQ(twin[0]->i_y, 20.0f) << name << ": the inline path changed what it left to the general form";
+            ASSERT_TRUE(Variable_SetValue_Direct(twin[0], row, NO_INDEX, &v)) << name;
+        }
+        ASSERT_TRUE(builtin_variables[row].f_set_routine(twin[1], NO_INDEX, &v)) << name;
+        for (CInstance* inst : twin) {
+            EXPECT_EQ(std::strcmp(name, "x") ? inst->i_y : inst->i_x, 3.0f) << name;
+            EXPECT_EQ(inst->PreviousX(), 10.0f) << name;
+            EXPECT_EQ(inst->PreviousY(), 20.0f) << name;
+            EXPECT_NE(inst->i_flags & INSTF_BBOX_DIRTY, 0u) << name;
+            EXPECT_TRUE(CollisionInDirtyList(inst)) << name;
+        }
+    }
 }
 
 TEST_F(FloatFieldRows, OtherKindsOfValueAndReplacedRoutinesTakeTheRoutines)

@@ -363,3 +363,47 @@ int main(int argc, char** argv)
 // the first step 0.5). Before main, 2.6 M instructions, 91% of them the dynamic loader's
 // relocations; the executable's own relative relocations are 5,946 (57 KB of read-only data after
 // them), so building it position-dependent would save next to nothing.
+//
+// Where a frame of the vars form goes now (callgrind, 10,000 instances, 200 frames, instructions
+// per instance-frame): the frame's work, DoAStep, 85.8: the step's body 74.0, the held row around
+// it 8.5 (the item and the one fetched ahead, the relative and error flags stored, the call, the
+// life counter's test), the collector 1.8, and everything else that visits instances or runs once
+// a frame (the start walk 0.28, the motion pass 0.12, the mouse, the pads, the networking and the
+// list updates) about 1.5; outside DoAStep the frame adds 1.2 thousand instructions in all. The
+// empty form: 13.6, of it the row 8.4 and its body's return 1, the collector 2.7. No pass of this
+// frame visits instances that have no event of its kind: the alarm, mouse and other passes go by
+// the objects' event lists (150 instructions a frame or fewer each), the motion pass and the start
+// walk by their records of movers and of instances in need of a visit. On time, the empty form at 1,000, 3,000, 10,000 and 30,000 instances (medians
+// of 3-5 runs, load 7-15): 7.47, 3.95, 2.82, 2.51 ns, a slope of 2.36 ns an instance and 4.4 us a
+// frame fixed (0.44 ns an instance at 10,000), of which three system calls (two polls by the pads'
+// update of SDL's device list, the clock's read of the thread's CPU time) are about 1 us. On this
+// machine a loop that calls an empty function through a pointer spends 2.0 ns a call (a direct
+// call 1.5-2.2; a stand-alone loop, one core): the empty form's row is that call and 0.3 more. The
+// vars form costs as much an instance at 1,000 instances, all of it in the core's own cache, as at
+// 10,000 and 30,000 (its slope about 10 ns at load 10-15, 4.8 ns above the empty form's at 1,000
+// and 3.9 at 10,000): the step does not wait on memory, it is its instructions, some 86 an instance
+// in about 20 cycles at 2.95 GHz on a quiet core, over four a cycle, with some 30 loads and 11
+// stores. 5 ns (15 cycles) would need a quarter of them gone; what would remove that many lies
+// outside the frame and the variable paths: an own variable's cell in the instance rather than
+// behind a pointer (the object base's map), the self test made once for a row rather than in each
+// body (the compiled code's convention), the row's two flag stores (every writer of those flags,
+// in eight places of the core, builtins, interpreter and debugger, would have to stop the row).
+// Tried and dropped: the row with no flag stores (a measurement only, not sound as it stands):
+// empty 2.11 -> 2.00 ns, vars 7.75 -> 7.57 (medians of 15 and 21 alternating runs, 10,000
+// instances, load 5-18, where single runs spread from 5.4 to 10.3). The collision lists' mark of a
+// move taken out of line, into a cold function the x or y write of an instance in collisions calls,
+// the flags read once and written back with the box's mark: the vars body 74.0 -> 72.0 (one saved
+// register fewer, y read once, the flags' second read gone), gravity 80.6 -> 79.6, but kvl 117.1 ->
+// 123.1, as the compiler then placed all that follows the first move in the cold section (without
+// the cold attribute: vars 74.0, kvl 119.1); vars 7.55 -> 7.52 ns at 10,000 (25 alternating runs)
+// and 7.91 -> 6.72 at 30,000 (15), both inside the spread. The flags' or and test in a register
+// instead of the second read: vars 7.75 -> 7.61, the same spread. perf (5 kHz, the vars game's
+// process, 10,000 instances, 3,000 frames, start-up included; load 10): the step 48.5%,
+// VXObjectBase::Mark4GC 4.6, RunHeldRow<false> 2.7, RunHeldRow<true> 2.3, exc_page_fault 1.4,
+// next_uptodate_folio 1.2, _raw_spin_unlock_irqrestore 1.0, _dl_lookup_symbol_x 1.0,
+// GCObjectContainer::Mark4GC 0.9, do_lookup_x 0.8; with the out-of-line mark: the step 47.7,
+// Mark4GC 2.6, RunHeldRow<true> 2.2, RunHeldRow<false> 1.6, next_uptodate_folio 1.5,
+// _raw_spin_unlock_irqrestore 1.4, exc_page_fault 1.4, MarkAndSweepGen 1.3, do_lookup_x 1.1,
+// _dl_relocate_object 1.0. From 0.4 s on (the frames alone, 8,000 of them): the step 68.4%, the
+// rows 4.1 and 2.0, __vdso_gettimeofday 0.9, _raw_spin_unlock_irqrestore 0.6, DoAStep 0.5,
+// next_uptodate_folio 0.5, do_sys_poll 0.4, the rasteriser's code 0.35, do_syscall_64 0.3.
