@@ -384,8 +384,10 @@ TEST(MusicAssets, LoopsJoinWithoutAClick)
                 // where a cut would jump). A click is a step far beyond those.
                 std::vector<float> steps;
                 for (size_t i = 1; i < ch.size(); ++i) steps.push_back(std::fabs(ch[i] - ch[i - 1]));
-                std::sort(steps.begin(), steps.end());
-                float usual = steps[steps.size() * 999 / 1000];
+                // Only the one rank is read: the steps about it need no order among themselves.
+                const auto rank = steps.begin() + std::ptrdiff_t(steps.size() * 999 / 1000);
+                std::nth_element(steps.begin(), rank, steps.end());
+                float usual = *rank;
                 float seam = std::fabs(ch.back() - ch.front());
                 EXPECT_LT(seam, 0.05f) << l.label << " jumps by " << seam << " where it repeats";
                 EXPECT_LE(seam, usual) << l.label << " jumps by " << seam << " where it repeats, beyond the " << usual

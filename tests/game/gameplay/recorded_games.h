@@ -317,12 +317,13 @@ inline std::string ReadText(const std::string& path)
     return s.str();
 }
 
-// One run in a child process of its own: made (recorded to `raw`) or replayed (from `raw`), the
-// save folder given. The child answers its outcome's text, then the digests, then any errors.
-inline std::string RunInChild(const Game& g, const std::string& folder, const std::string& raw, bool making,
-                              const std::string& saveFolder)
+// One run in a child process of its own, started: made (recorded to `raw`) or replayed (from
+// `raw`), the save folder given. The child answers its outcome's text, then the digests, then any
+// errors.
+inline child_run::Child StartInChild(const Game& g, const std::string& folder, const std::string& raw, bool making,
+                                     const std::string& saveFolder)
 {
-    return child_run::InChild([&]() -> std::string {
+    return child_run::Start([&]() -> std::string {
         const Outcome want = making ? Outcome{} : Outcome::Parse(ReadText(folder + "/" + g.name + ".outcome"));
         Harness game;
         game_harness::OneGame::game = &game;
@@ -353,6 +354,12 @@ inline std::string RunInChild(const Game& g, const std::string& folder, const st
         game_harness::OneGame::game = nullptr;
         return text;
     });
+}
+// The same run to its end.
+inline std::string RunInChild(const Game& g, const std::string& folder, const std::string& raw, bool making,
+                              const std::string& saveFolder)
+{
+    return child_run::Answer(StartInChild(g, folder, raw, making, saveFolder));
 }
 
 // A child's answer in its three parts.

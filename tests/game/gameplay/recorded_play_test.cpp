@@ -45,12 +45,14 @@ void Make(const Game& g)
     std::filesystem::remove_all(temp);
 }
 
-// The recording replayed in a child process, the save folder left for the caller to read.
-Answer Replay(const Game& g, const std::string& temp)
+// The recording replayed in a child process that runs on beside the caller's others, the save
+// folder left for the caller to read.
+child_run::Child StartReplay(const Game& g, const std::string& temp)
 {
-    if (!Unsqueeze(kFolder + "/" + g.name + ".input.gz", temp + "/input.raw")) return {{}, "no recording"};
-    return Split(RunInChild(g, kFolder, temp + "/input.raw", false, temp + "/save"));
+    if (!Unsqueeze(kFolder + "/" + g.name + ".input.gz", temp + "/input.raw")) return {-1, -1, "no recording"};
+    return StartInChild(g, kFolder, temp + "/input.raw", false, temp + "/save");
 }
+Answer Replay(const Game& g, const std::string& temp) { return Split(child_run::Answer(StartReplay(g, temp))); }
 
 // The save folder after the played game: the profile list, the player's signed save, the machine's
 // and the player's settings, each in its format, and no half-written ".temp".
@@ -120,12 +122,13 @@ TEST(RecordedPlay, AMarathonGamePlayedToItsFinish) { Check(kMarathonGame); }
 TEST(RecordedPlay, AnEndlessGamePlayedToALoss) { Check(kEndlessGame); }
 TEST(RecordedPlay, ARushGameRunOutByItsTimeLimit) { Check(kRushGame); }
 
-// Two processes replay one recording: the digests of the board, the score and the states agree
-// frame for frame, and with the one the recording run left.
+// Two processes replay one recording at the same time: the digests of the board, the score and
+// the states agree frame for frame, and with the one the recording run left.
 TEST(RecordedPlay, OneRecordingIsTheSameGameFrameForFrameInTwoProcesses)
 {
     const std::string a = TempFolder(), b = TempFolder();
-    const Answer first = Replay(kEndlessGame, a), second = Replay(kEndlessGame, b);
+    const child_run::Child one = StartReplay(kEndlessGame, a), two = StartReplay(kEndlessGame, b);
+    const Answer first = Split(child_run::Answer(one)), second = Split(child_run::Answer(two));
     ASSERT_EQ(first.errors, "");
     ASSERT_EQ(second.errors, "");
     ASSERT_GT(first.outcome.digests.size(), 1000u);
