@@ -68,14 +68,15 @@ TEST_F(ManifestPieces, MergeInOrderWithScriptsFirstAndObjectsAtTheirIndices)
     for (int f = 0; f < INSTANCE_FIELD_COUNT; ++f)
         if (std::string(kInstanceFieldNames[f]) == "x") xField = f;
     ASSERT_GE(xField, 0);
-    const std::string fields = "inline constexpr int fields[] = {-1, " + std::to_string(xField) + ", -1, };";
+    const std::string fields = "\nconstexpr int fields[] = {-1, " + std::to_string(xField) + ", -1, };";
     EXPECT_NE(ids.find(fields), std::string::npos) << fields << "\n" << ids;
     for (const char* line :
          {"    show_debug_message = 0,", "    new_ = 1,", "    count_ = 2,", "    grid = 0,", "    score = 2,",
           "    game_obj = 0,", "    board_obj = 2,", "    helper = 0,", "    other = 1,", "    bar_spr = 0,",
-          "inline constexpr int count = 3;", "\"game_obj\", nullptr, \"board_obj\"",
+          "\nconstexpr int count = 3;", "\"game_obj\", nullptr, \"board_obj\"",
           // The ids the tables give the variables, by the same index: constants where the code names one.
-          "inline constexpr int ids[] = {100000, -1, 100001, };"})
+          // Each source's own tables, not inline ones the linker would merge with a variant's.
+          "\nconstexpr int ids[] = {100000, -1, 100001, };", "\nstatic constexpr int IdBeforeLoad(Name v)"})
         EXPECT_NE(ids.find(line), std::string::npos) << line << "\n" << ids;
 }
 

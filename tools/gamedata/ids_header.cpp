@@ -63,6 +63,10 @@ std::string Spelling(const std::string& name)
 
 // One namespace: an enum of the present names at their indices (named `enumName` when given), the
 // names by index (null for an empty slot) and the count.
+// The tables and their look-ups are each source's own (internal linkage), never inline: a test game
+// may link the game's objects, built with this header, beside sources built with a variant of it
+// that numbers more names, and the linker would keep one of two inline tables of one name for both,
+// so that a name past the game's own read past the end of the game's table.
 void Emit(std::ostringstream& o, const char* ns, const char* what, const std::vector<std::string>& names,
           const char* enumName = nullptr)
 {
@@ -78,7 +82,7 @@ void Emit(std::ostringstream& o, const char* ns, const char* what, const std::ve
         if (!seen.insert(n).second) continue;
         o << "    " << n << " = " << i << ",\n";
     }
-    o << "};\ninline constexpr int count = " << names.size() << ";\ninline constexpr const char* names[] = {";
+    o << "};\nconstexpr int count = " << names.size() << ";\nconstexpr const char* names[] = {";
     for (const std::string& n : names) {
         if (n.empty()) {
             o << "nullptr, ";
@@ -111,14 +115,14 @@ int InstanceField(const std::string& name)
 void EmitVariableIds(std::ostringstream& o, const std::vector<ManifestVariable>& variables)
 {
     if (!variables.empty()) {
-        o << "inline constexpr int ids[] = {";
+        o << "constexpr int ids[] = {";
         for (const ManifestVariable& v : variables) o << v.id << ", ";
-        o << "};\nconstexpr int IdBeforeLoad(Name v) { return ids[v]; }\n";
+        o << "};\nstatic constexpr int IdBeforeLoad(Name v) { return ids[v]; }\n";
         // A name the runner resolves that is one of the instance's float fields: its position in
         // the runner's list of them, so that compiled code reaches the field where it names it.
-        o << "inline constexpr int fields[] = {";
+        o << "constexpr int fields[] = {";
         for (const ManifestVariable& v : variables) o << (v.id < 0 ? InstanceField(v.name) : -1) << ", ";
-        o << "};\nconstexpr int FieldBeforeLoad(Name v) { return fields[v]; }\n";
+        o << "};\nstatic constexpr int FieldBeforeLoad(Name v) { return fields[v]; }\n";
     }
     o << "}  // namespace var\n\n";
 }
