@@ -323,3 +323,27 @@ int main(int argc, char** argv)
 // move (22: its equality test, the note's test and store, the previous position's stamp and store,
 // the box's mark and the collision test), the second (7), the bounds (11) and the frame with its
 // two saved registers (8, the return among them).
+//
+// What the helper layer adds to the same step (callgrind, 10,000 instances, 100 frames, the step's
+// instructions per instance-frame): kvl 117.1 against vars 74.0 at the start of this round. Its own
+// paths were already the vars form's (the self test once, the fields and own variables read and
+// written in place, the bounds with one compare for the false outcome); the 43 more were the
+// frame (9: the caller's link read and kept, the name, the line, the head set and given back;
+// 108.1 without it), the values' releases at the end and the unwinding that needs their kinds and
+// numbers kept where a landing pad finds them (6 more, and x and y kept in memory, not registers:
+// 102.1 with a trivial destructor), and, above all, kinds that were no longer known: self's test
+// in the body joined its other outcome (every read through the general forms, any kind) to every
+// access after it, and so did the general form of each operator, whose result could be any kind,
+// so x's and y's kinds were tested again before each write, each comparison and each release,
+// kept in four more saved registers, and the second move's test of the walk's note stayed. Now an
+// event's body is compiled twice, for a self read in place (tested once, where the event is
+// entered) and cold for any other, and a real's sum or difference with any value is a real out of
+// line too (only the number comes back): kvl 117.1 -> 106.0, vars 74.0 unchanged; neither alone
+// is enough (the body's copies alone 116.1, the operators alone 117.1). Left of the 32: the frame
+// (9), four more saved registers (8, with their restores), x and y kept in general registers and
+// copied there and back for each use (their payloads are integer words in the value, 10), and the
+// loads of the bounds. Perf (cpu-clock) before: a third of the kvl step's samples at the first
+// move's equality test, which waited on x's trip through the stack; vars had a sixth there.
+// Tried and dropped: -ftracer and longer jump threading on the kvl source (110.1 with modest
+// limits, 116.1 with large ones: the joins move, they do not go); the value's payload copied as
+// a double instead of as a word (118.1: the unwinding keeps it in memory either way).
