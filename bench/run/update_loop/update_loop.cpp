@@ -339,7 +339,10 @@ int main(int argc, char** argv)
 // event's body is compiled twice, for a self read in place (tested once, where the event is
 // entered) and cold for any other, and a real's sum or difference with any value is a real out of
 // line too (only the number comes back): kvl 117.1 -> 106.0, vars 74.0 unchanged; neither alone
-// is enough (the body's copies alone 116.1, the operators alone 117.1). Left of the 32: the frame
+// is enough (the body's copies alone 116.1, the operators alone 117.1). Wall time, each run pinned
+// to one core (on three, a run falls on a fast or a slow core, 7 or 11 ns for kvl), medians of nine
+// alternating runs of each build, 2,000 frames, load 6-7: kvl 7.48 -> 6.91 ns (10,000) and 7.56 ->
+// 6.89 (30,000), vars 5.66 -> 5.83 and 5.30 -> 5.20 (the same code). Left of the 32: the frame
 // (9), four more saved registers (8, with their restores), x and y kept in general registers and
 // copied there and back for each use (their payloads are integer words in the value, 10), and the
 // loads of the bounds. Perf (cpu-clock) before: a third of the kvl step's samples at the first
