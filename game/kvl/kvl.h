@@ -23,10 +23,46 @@ using Value = VXRValue;
 #define KVL_SCRIPT(s) RValue& kvl_Script_##s(CInstance* self, CInstance* other, RValue& result, int argc, RValue** args)
 #define KVL_GLOBAL_SCRIPT(f) \
     RValue& kvl_GlobalScript_##f(CInstance* self, CInstance* other, RValue& result, int argc, RValue** args)
-#define KVL_EVENT(object, event, sub) void kvl_Object_##object##_##event##_##sub(CInstance* self, CInstance* other)
+// An event's body is compiled twice (see RunEvent): once where self is an instance whose fields
+// are read in place, as every instance an event runs on is, and once, cold, for any other self.
+// It is a member of a struct of its own so that __func__, the name its frame shows, is the
+// event's.
+#define KVL_EVENT(object, event, sub)                                                                  \
+    struct kvl_Event_##object##_##event##_##sub {                                                      \
+        [[gnu::always_inline]] static inline void kvl_Object_##object##_##event##_##sub(CInstance* self, \
+                                                                                      CInstance* other); \
+    };                                                                                                 \
+    void kvl_Object_##object##_##event##_##sub(CInstance* self, CInstance* other)                      \
+    {                                                                                                  \
+        kvl::RunEvent<&kvl_Event_##object##_##event##_##sub::kvl_Object_##object##_##event##_##sub>(self, \
+                                                                                                other); \
+    }                                                                                                  \
+    inline void kvl_Event_##object##_##event##_##sub::kvl_Object_##object##_##event##_##sub(CInstance* self, \
+                                                                                            CInstance* other)
 // The function's stack-trace frame, naming it, linked until the function leaves (by return or
 // by a script error unwinding through it).
 #define KVL_FRAME() SVXStackTrace kvl_frame_(__func__)
+
+// ---- events -----------------------------------------------------------------------------------
+
+using EventBody = void (*)(CInstance*, CInstance*);
+template <EventBody body>
+[[gnu::cold, gnu::noinline]] void RunEventElsewhere(CInstance* self, CInstance* other)
+{
+    body(self, other);
+}
+// Self tested once, where the event is entered: in the copy of the body for an instance read in
+// place, self's accesses test nothing more, and a value read from one of its float fields is a
+// real on every path, so the tests of its kind and its release that follow fold away. With the
+// test inside one body, its other outcome joins every access after it and each such test stays.
+template <EventBody body>
+[[gnu::always_inline]] inline void RunEvent(CInstance* self, CInstance* other)
+{
+    if (Variable_FieldsInPlace(AsObject(self))) [[likely]]
+        body(self, other);
+    else
+        RunEventElsewhere<body>(self, other);
+}
 
 // ---- values -----------------------------------------------------------------------------------
 

@@ -96,6 +96,8 @@ RValue VXRValue_Add(RValue a, RValue b) { return General<&VXRValue::generalAdd>(
 RValue VXRValue_Sub(RValue a, RValue b) { return General<&VXRValue::generalSub>(a, b); }
 RValue VXRValue_Mul(RValue a, RValue b) { return General<&VXRValue::generalMul>(a, b); }
 RValue VXRValue_Div(RValue a, RValue b) { return General<&VXRValue::generalDiv>(a, b); }
+double VXRValue_AddToReal(double a, RValue b) { return General<&VXRValue::generalAdd>(MakeReal(a), b).val; }
+double VXRValue_SubFromReal(double a, RValue b) { return General<&VXRValue::generalSub>(MakeReal(a), b).val; }
 
 void VXOpError(const char* op, const VXRValue* lhs, const VXRValue* rhs)
 {

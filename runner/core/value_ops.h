@@ -21,6 +21,11 @@ const char* VXRValue_Text(const RValue* v);
 [[gnu::cold, gnu::noinline]] RValue VXRValue_Sub(RValue a, RValue b);
 [[gnu::cold, gnu::noinline]] RValue VXRValue_Mul(RValue a, RValue b);
 [[gnu::cold, gnu::noinline]] RValue VXRValue_Div(RValue a, RValue b);
+// The same two for a left operand that is a plain real, whose sum or difference is a real whatever
+// the right one is (converted as the general forms convert it, or their error): only the number
+// comes back, so a value the caller knows to be a real is known to be one after the operator too.
+[[gnu::cold, gnu::noinline]] double VXRValue_AddToReal(double a, RValue b);
+[[gnu::cold, gnu::noinline]] double VXRValue_SubFromReal(double a, RValue b);
 
 struct VXRValue : RValue {
     // Temporaries start unset, as compiled functions expect.
@@ -99,7 +104,7 @@ struct VXRValue : RValue {
     // in registers.
     VXRValue& operator+=(const VXRValue& b)
     {
-        return fastOr(b, &VXRValue_Add, [&] { val += b.val; });
+        return fastOrOnReal(b, &VXRValue_Add, &VXRValue_AddToReal, [&] { val += b.val; });
     }
     VXRValue& operator+=(int n);
     VXRValue& operator+=(long long n);
@@ -107,7 +112,7 @@ struct VXRValue : RValue {
     VXRValue& operator+=(const char* text);
     VXRValue& operator-=(const VXRValue& b)
     {
-        return fastOr(b, &VXRValue_Sub, [&] { val -= b.val; });
+        return fastOrOnReal(b, &VXRValue_Sub, &VXRValue_SubFromReal, [&] { val -= b.val; });
     }
     VXRValue& operator*=(const VXRValue& b)
     {
@@ -153,6 +158,20 @@ private:
         flags = r.flags;
         kind = r.kind;
         return *this;
+    }
+    // The same for an operator whose result is a real whenever this is one: a real left operand
+    // with any right one goes to `onReal`, which gives back only the number, so that compiled
+    // code's reals keep a kind it knows after the operator (its later tests and release fold away).
+    template <class F>
+    [[gnu::always_inline]] VXRValue& fastOrOnReal(const VXRValue& b, RValue (*slow)(RValue, RValue),
+                                                  double (*onReal)(double, RValue), F real)
+    {
+        if (kind == VALUE_REAL) [[likely]] {
+            if (b.kind == VALUE_REAL) [[likely]] real();
+            else val = onReal(val, RValue_Words(b));
+            return *this;
+        }
+        return fastOr(b, slow, real);
     }
 
 public:

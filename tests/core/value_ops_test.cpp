@@ -66,6 +66,8 @@ TEST(ValueOps, ErrorsByKindPair)
         {"real mod pointer", R(1), '%', ptr, "invalid type for %= lhs=1 (type=0), rhs=null (type=3)"},
         {"pointer plus real", ptr, '+', R(2), "invalid type for += lhs=null (type=3), rhs=2 (type=0)"},
         {"1 plus undefined", R(1), '+', VXRValue::Undefined(), "REAL argument is undefined"},
+        {"1 minus undefined", R(1), '-', VXRValue::Undefined(), "REAL argument is undefined"},
+        {"non-numeric text taken from real", R(1), '-', S("x"), "unable to convert string \"x\" to number"},
         {"undefined plus 1", VXRValue::Undefined(), '+', R(1), "unable to add undefined to a string"},
     };
     for (const ErrCase& c : cases) {

@@ -500,6 +500,30 @@ TEST_F(Services, TheFadeEasesInCoversAndEasesOutByFrame)
     EXPECT_FALSE(FadeExists());
 }
 
+// An event's body has a copy for a self whose fields are read in place and one for any other self;
+// with the fields' marks taken away the fade's step runs in the other, to the same effect.
+TEST_F(Services, TheFadeStepIsTheSameWhereSelfIsNotReadInPlace)
+{
+    const bool marked = g_instanceFieldsMarked;
+    double step[2][2];
+    for (const bool inPlace : {true, false}) {
+        Script(scr::create_fade, {Value(120), Value(2), Value(120), Value(1), Value(0)});
+        s_game->Step();
+        CInstance* fade = VXKVL_FindInstance(FadeId());
+        const double before = FadeVar(var::t);
+        g_instanceFieldsMarked = inPlace && marked;
+        kvl_Object_fade_obj_Step_0(fade, fade);
+        g_instanceFieldsMarked = marked;
+        step[inPlace][0] = FadeVar(var::t) - before;
+        step[inPlace][1] = FadeVar(var::alpha);
+        Harness::Call("instance_destroy", {Value(FadeId())});
+        s_game->Step();
+    }
+    EXPECT_GT(step[true][0], 0);
+    EXPECT_EQ(step[false][0], step[true][0]);
+    EXPECT_EQ(step[false][1], step[true][1]);
+}
+
 TEST_F(Services, TheFadeCountsRealTimeFollowsTheCameraAndStoresWhatItIsGiven)
 {
     // create_fade(60): the other four fields undefined.

@@ -407,3 +407,30 @@ int main(int argc, char** argv)
 // _dl_relocate_object 1.0. From 0.4 s on (the frames alone, 8,000 of them): the step 68.4%, the
 // rows 4.1 and 2.0, __vdso_gettimeofday 0.9, _raw_spin_unlock_irqrestore 0.6, DoAStep 0.5,
 // next_uptodate_folio 0.5, do_sys_poll 0.4, the rasteriser's code 0.35, do_syscall_64 0.3.
+//
+// What the helper layer adds to the same step (callgrind, 10,000 instances, 100 frames, the step's
+// instructions per instance-frame): kvl 117.1 against vars 74.0 at the start of this round. Its own
+// paths were already the vars form's (the self test once, the fields and own variables read and
+// written in place, the bounds with one compare for the false outcome); the 43 more were the
+// frame (9: the caller's link read and kept, the name, the line, the head set and given back;
+// 108.1 without it), the values' releases at the end and the unwinding that needs their kinds and
+// numbers kept where a landing pad finds them (6 more, and x and y kept in memory, not registers:
+// 102.1 with a trivial destructor), and, above all, kinds that were no longer known: self's test
+// in the body joined its other outcome (every read through the general forms, any kind) to every
+// access after it, and so did the general form of each operator, whose result could be any kind,
+// so x's and y's kinds were tested again before each write, each comparison and each release,
+// kept in four more saved registers, and the second move's test of the walk's note stayed. Now an
+// event's body is compiled twice, for a self read in place (tested once, where the event is
+// entered) and cold for any other, and a real's sum or difference with any value is a real out of
+// line too (only the number comes back): kvl 117.1 -> 106.0, vars 74.0 unchanged; neither alone
+// is enough (the body's copies alone 116.1, the operators alone 117.1). Wall time, each run pinned
+// to one core (on three, a run falls on a fast or a slow core, 7 or 11 ns for kvl), medians of nine
+// alternating runs of each build, 2,000 frames, load 6-7: kvl 7.48 -> 6.91 ns (10,000) and 7.56 ->
+// 6.89 (30,000), vars 5.66 -> 5.83 and 5.30 -> 5.20 (the same code). Left of the 32: the frame
+// (9), four more saved registers (8, with their restores), x and y kept in general registers and
+// copied there and back for each use (their payloads are integer words in the value, 10), and the
+// loads of the bounds. Perf (cpu-clock) before: a third of the kvl step's samples at the first
+// move's equality test, which waited on x's trip through the stack; vars had a sixth there.
+// Tried and dropped: -ftracer and longer jump threading on the kvl source (110.1 with modest
+// limits, 116.1 with large ones: the joins move, they do not go); the value's payload copied as
+// a double instead of as a word (118.1: the unwinding keeps it in memory either way).
