@@ -15,24 +15,15 @@
 
 namespace {
 
-// Writes a built-in variable through its row's setter, as the variable interface does.
-class MotionNote : public InstanceTest {
+// Writes a built-in variable through its row's setter, as the variable interface does: `a` is the
+// instance written, `b` another one of the same object.
+class MotionNote : public TwoInstancesTest {
 protected:
-    void SetUp() override
-    {
-        InstanceTest::SetUp();
-        MakeObject(0);
-        inst = Spawn(0);
-        other = Spawn(0);
-    }
     void TearDown() override
     {
         g_MotionPassCurrent = nullptr;
-        InstanceTest::TearDown();
+        TwoInstancesTest::TearDown();
     }
-
-    CInstance* inst = nullptr;
-    CInstance* other = nullptr;
 };
 
 struct SWriteCase {
@@ -59,11 +50,11 @@ const std::vector<SWriteCase>& Writes()
 TEST_F(MotionNote, EveryWriteThatMaySetAnInstanceMovingIsNoted)
 {
     for (const SWriteCase& c : Writes()) {
-        Forget(inst);
-        inst = Spawn(0);
-        if (std::strcmp(c.what, "direction of a moving one") == 0) inst->SetSpeed(1);
+        Forget(a);
+        a = Spawn(0);
+        if (std::strcmp(c.what, "direction of a moving one") == 0) a->SetSpeed(1);
         const uint64_t before = g_MotionWrites;
-        c.write(inst);
+        c.write(a);
         EXPECT_NE(g_MotionWrites, before) << c.what;
     }
 }
@@ -71,15 +62,15 @@ TEST_F(MotionNote, EveryWriteThatMaySetAnInstanceMovingIsNoted)
 TEST_F(MotionNote, TheInstanceThePassIsMovingWritesUnnoted)
 {
     for (const SWriteCase& c : Writes()) {
-        Forget(inst);
-        inst = Spawn(0);
-        if (std::strcmp(c.what, "direction of a moving one") == 0) inst->SetSpeed(1);
-        g_MotionPassCurrent = inst;
+        Forget(a);
+        a = Spawn(0);
+        if (std::strcmp(c.what, "direction of a moving one") == 0) a->SetSpeed(1);
+        g_MotionPassCurrent = a;
         const uint64_t before = g_MotionWrites;
-        c.write(inst);
+        c.write(a);
         EXPECT_EQ(g_MotionWrites, before) << c.what;
         // Another instance written meanwhile is noted.
-        other->SetHspeed(other->i_hspeed + 1);
+        b->SetHspeed(b->i_hspeed + 1);
         EXPECT_NE(g_MotionWrites, before) << c.what;
         g_MotionPassCurrent = nullptr;
     }
