@@ -1,11 +1,12 @@
 // labels: gl room_draw
 // links: EGL
 // Quads of a list that later quads of the same list hide are left out before drawing, and the kept
-// quads of a binary-alpha texture narrowed to their opaque texels: crowded
-// lists drawn with that on and with it off leave every pixel of the target the same, for opaque and
-// binary-alpha textures, sub-pixel and off-target placement, scaling, flips, both corner orders,
+// quads of a binary-alpha texture narrowed to their opaque texels, as are the blended quads of a
+// translucent texture to its texels that are not see-through: crowded lists drawn with that on
+// and with it off leave every pixel of the target the same, for opaque, binary-alpha and
+// translucent textures, sub-pixel and off-target placement, scaling, flips, both corner orders,
 // turned quads and repeating texture coordinates; and nothing is left out under states where a
-// later fragment may not replace the pixel.
+// later fragment may not replace the pixel, nor narrowed where a see-through one would show.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -25,7 +26,7 @@ namespace {
 // Wide enough that a row of the coverage map spans several words.
 constexpr int kQuadsSize = 160;
 
-enum TexKind { kOpaque, kBordered, kMixed };
+enum TexKind { kOpaque, kBordered, kMixed, kSoft };
 
 struct Scene {
     const char* what;
@@ -59,7 +60,7 @@ protected:
     }
 
     // 8x8 texels of distinct colours: all opaque; or opaque inside a see-through border one texel
-    // wide with a see-through hole; or with a translucent corner.
+    // wide with a see-through hole; or with a translucent corner; or translucent inside the border.
     Texture* Make(TexKind kind)
     {
         uint32_t px[64];
@@ -68,6 +69,7 @@ protected:
                 uint32_t a = 0xFFu;
                 if (kind == kBordered && (x == 0 || y == 0 || x == 7 || y == 7 || (x == 4 && y == 3))) a = 0;
                 if (kind == kMixed && x == 7 && y == 7) a = 0x80;
+                if (kind == kSoft) a = x == 0 || y == 0 || x == 7 || y == 7 || (x == 4 && y == 3) ? 0 : 0x60 + 8 * x;
                 px[y * 8 + x] = a << 24 | uint32_t(x * 30) << 16 | uint32_t(y * 30) << 8 | uint32_t(40 + x * y);
             }
         Texture* t = Graphics::CreateTextureFromData(reinterpret_cast<const uint8_t*>(px), 8, 8, nullptr, 0);
@@ -142,6 +144,18 @@ TEST_F(HiddenQuads, LeavingHiddenQuadsOutLeavesEveryPixelAsDrawingThemDoes)
          false},
         {"opaque, additive", kOpaque, 900, 6, 20, false, false, 0, 1, false, false, eRS_DestBlend, eBlend_One, false,
          false},
+        {"translucent in a see-through border, blended", kSoft, 900, 4, 30, true, true, 0, 1, false, false, eRS_None, 0,
+         false, true},
+        {"translucent in a see-through border, additive", kSoft, 900, 4, 30, true, false, 0, 1, false, false,
+         eRS_DestBlend, eBlend_One, false, true},
+        {"translucent in a see-through border, blending off", kSoft, 900, 4, 30, false, false, 0, 1, false, false,
+         eRS_AlphaBlendEnable, 0, true, false},
+        {"translucent in a see-through border, source added whole", kSoft, 900, 4, 30, false, false, 0, 1, false, false,
+         eRS_SrcBlend, eBlend_One, false, false},
+        {"translucent in a see-through border, depth written", kSoft, 900, 4, 30, false, false, 0, 1, false, false,
+         eRS_ZEnable, 1, false, false},
+        {"translucent in a see-through border, filtered", kSoft, 900, 4, 30, false, false, 0, 1, true, false, eRS_None,
+         0, false, false},
     };
     for (const Scene& s : scenes) {
         Texture* t = Make(s.texture);

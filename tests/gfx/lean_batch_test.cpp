@@ -121,7 +121,7 @@ TEST_F(LeanBatch, FormsOnlyWhereNoPixelCanChange)
     Texture* mixed = Make(kRed, kHalfRed);
     ASSERT_EQ(opaque->alphaKind, kAlphaOpaque);
     ASSERT_EQ(binary->alphaKind, kAlphaBinary);
-    ASSERT_EQ(mixed->alphaKind, kAlphaMixed);
+    ASSERT_EQ(mixed->alphaKind, kAlphaMixedMapped);
     constexpr int kCutForm = kLeanCut | kLeanNoBlend;
     struct Case {
         const char* what;

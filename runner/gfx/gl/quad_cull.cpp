@@ -520,6 +520,18 @@ int QuadCull_Remove(SVertexTex* v, int count, const float* m, int vw, int vh, co
     return left;
 }
 
+void QuadCull_NarrowSeeThrough(SVertexTex* v, int count, const float* m, int vw, int vh, const Texture* t)
+{
+    if (!g_QuadCullEnabled || !t || !t->opaqueBits || vw <= 0 || vh <= 0) return;
+    if (t->alphaKind != kAlphaBinary && t->alphaKind != kAlphaMixedMapped) return;
+    if (m[3] != 0.0f || m[7] != 0.0f || m[11] != 0.0f || m[15] != 1.0f) return;
+    const float halfW = float(vw) * 0.5f, halfH = float(vh) * 0.5f;
+    for (int i = 0; i + 6 <= count; i += 6) {
+        Placed p;
+        if (Place(v + i, m, halfW, halfH, &p)) Narrow(v + i, p, t);
+    }
+}
+
 void QuadCull_Forget()
 {
     for (Remembered& r : s_remembered) r = Remembered{};

@@ -24,6 +24,11 @@ extern int g_QuadsNarrowed;
 // that its see-through edges cost no fragments.
 struct Texture;
 int QuadCull_Remove(SVertexTex* vertices, int count, const float* wvp, int vw, int vh, const Texture* cut);
+// The quads of `count` vertices of a blended triangle list narrowed, each where it can be, to the box
+// round the texels of `t` that are not see-through (its map of them, sampled by nearest texel),
+// as the cut form's kept quads are: for a list whose see-through fragments leave their pixels as
+// they were, which the caller checks. A soft sprite's clear surround then costs no fragments.
+void QuadCull_NarrowSeeThrough(SVertexTex* vertices, int count, const float* wvp, int vw, int vh, const Texture* t);
 // A list met again byte for byte under the same view, texture contents and fog is given what it
 // became the last time, without being worked out anew; this forgets every such list (a test
 // compares a remembered outcome with a fresh one).

@@ -499,12 +499,14 @@ void NoteTextureAlpha(Texture* t, const uint8_t* rgba, int width, int height)
     MemoryManager::Free(t->opaqueBits);
     t->opaqueBits = nullptr;
     // The map covers the whole texture only: a smaller image in a larger texture has no map.
-    if (t->alphaKind != kAlphaBinary || width != t->width || height != t->height) return;
+    if (t->alphaKind == kAlphaOpaque || !rgba || width != t->width || height != t->height) return;
     size_t n = size_t(width) * size_t(height);
     t->opaqueBits = static_cast<uint64_t*>(MemoryManager::Alloc((n + 63) / 64 * 8, __FILE__, __LINE__, true));
     for (size_t i = 0; i < n; ++i)
         if (rgba[i * 4 + 3]) t->opaqueBits[i >> 6] |= uint64_t(1) << (i & 63);
     t->opaqueStamp = ++s_stamps;
+    // A write by GL makes it plain mixed again, and the map is not read after that.
+    if (t->alphaKind == kAlphaMixed) t->alphaKind = kAlphaMixedMapped;
 }
 
 void MipHalve(const uint8_t* src, int w, int h, uint8_t* dst)

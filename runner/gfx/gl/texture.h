@@ -37,6 +37,7 @@ enum TextureAlpha : uint8_t {
     kAlphaMixed = 0,  // anything, or not known (render targets, pixels written by GL)
     kAlphaBinary = 1,  // every texel 0 or 255
     kAlphaOpaque = 2,  // every texel 255
+    kAlphaMixedMapped = 3,  // anything, with the map of its see-through texels (opaqueBits)
 };
 
 struct Texture {
@@ -54,8 +55,9 @@ struct Texture {
     bool applyAll = true;
     int samplerStamp = -1;
     uint8_t alphaKind = kAlphaMixed;
-    // For a binary-alpha texture, one bit per texel (row by row), set where the texel is opaque;
-    // the stamp names this build of it, so that what was learnt from an older one is not reused.
+    // For a binary-alpha or mapped texture, one bit per texel (row by row), set where the texel is
+    // not see-through (alpha above 0: for binary alpha, opaque); the stamp names this build of it,
+    // so that what was learnt from an older one is not reused.
     uint64_t* opaqueBits = nullptr;
     uint32_t opaqueStamp = 0;
     uint8_t* cpuBlock = nullptr;  // owned; width * height * 4 + 16 bytes

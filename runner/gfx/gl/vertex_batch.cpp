@@ -477,6 +477,24 @@ bool FragmentsOverwrite()
            g_States.GetAppliedRenderState(eRS_CullMode) == eCull_None;
 }
 
+// Whether a fragment of a see-through texel (alpha 0) of the blended textured batch about to be
+// drawn leaves its pixel as it was: the built-in program keeps the texel's alpha 0 whatever the
+// vertex colour, blending weighs the source by that alpha and keeps the target whole (one minus
+// it, or one), and neither depth nor stencil is written. The texture is sampled by nearest texel,
+// so that no see-through texel is mixed with others.
+bool SeeThroughLeavesNoTrace(const Texture* t)
+{
+    if (!t || g_LastVertexFormat != kLayoutTexture || g_ActiveUserShaderM != -1 || (s_lean & kLeanNoBlend))
+        return false;
+    if (t->magFilter != GL_NEAREST || t->minFilter != GL_NEAREST) return false;
+    if (!g_States.GetAppliedRenderState(eRS_AlphaBlendEnable) || g_SrcBlend != GL_SRC_ALPHA) return false;
+    const auto keeps = [](int factor) { return factor == GL_ONE_MINUS_SRC_ALPHA || factor == GL_ONE; };
+    if (!keeps(g_DestBlend) || !keeps(g_DestBlendAlpha)) return false;
+    const bool depthWritten =
+        g_States.GetAppliedRenderState(eRS_ZEnable) && g_States.GetAppliedRenderState(eRS_ZWriteEnable);
+    return !depthWritten && !g_States.GetAppliedRenderState(eRS_StencilEnable);
+}
+
 int DropHiddenQuads()
 {
     const Texture* cut = nullptr;
@@ -538,12 +556,13 @@ void Flush()
         CompleteStripJoin();
         if (g_UsingGL2 >= 0) SetTexture(g_DefaultTextureStage, g_pLastTexture);
         s_lean = 0;
+        const Texture* held = nullptr;
         if (g_LastVertexFormat == kLayoutTexture && g_ActiveUserShaderM == -1 && g_CurrentVertexCount) {
             // The texture GL really holds: a bind that was refused leaves another one there.
             auto* want = static_cast<Texture*>(g_pLastTexture ? g_pLastTexture : g_pBlankTexture);
             Texture* bound = StageTexture(g_DefaultTextureStage);
-            s_lean = VertexBatch_LeanForm(reinterpret_cast<const SVertexTex*>(SrcVerts), g_CurrentVertexCount,
-                                          bound == want && bound && bound->glName != kNoGLName ? bound : nullptr);
+            held = bound == want && bound && bound->glName != kNoGLName ? bound : nullptr;
+            s_lean = VertexBatch_LeanForm(reinterpret_cast<const SVertexTex*>(SrcVerts), g_CurrentVertexCount, held);
         }
         if (g_UsingGL2 == 1 && g_CurrentVertexCount > 6 && g_LastPrimType == ePrim_TriangleList &&
             FragmentsOverwrite()) {
@@ -551,6 +570,11 @@ void Flush()
             int left = DropHiddenQuads();
             g_TrianglesDrawn += g_CurrentVertexCount - left;
             g_CurrentVertexCount = left;
+        } else if (g_UsingGL2 == 1 && g_LastPrimType == ePrim_TriangleList && SeeThroughLeavesNoTrace(held)) {
+            GLint view[4] = {0, 0, 0, 0};
+            g_GL.GetIntegerv(GL_VIEWPORT, view);
+            QuadCull_NarrowSeeThrough(reinterpret_cast<SVertexTex*>(SrcVerts), g_CurrentVertexCount,
+                                      m_CurrentMatrix[eMatrix_WorldViewProjection].m, view[2], view[3], held);
         }
         if (g_UsingGL2 == 1 && g_LastPrimType == ePrim_TriangleList && g_ActiveUserShaderM == -1 &&
             (g_LastVertexFormat == kLayoutColour || g_LastVertexFormat == kLayoutTexture ||
