@@ -26,7 +26,7 @@ using Value = VXRValue;
 // An event's body is compiled twice (see RunEvent): once where self is an instance whose fields
 // are read in place, as every instance an event runs on is, and once, cold, for any other self.
 // It is a member of a struct of its own so that __func__, the name its frame shows, is the
-// event's.
+// event's. A third copy is the loop of a held walk's row (kvl::Row), handed to the runner.
 #define KVL_EVENT(object, event, sub)                                                                  \
     struct kvl_Event_##object##_##event##_##sub {                                                      \
         [[gnu::always_inline]] static inline void kvl_Object_##object##_##event##_##sub(CInstance* self, \
@@ -37,6 +37,9 @@ using Value = VXRValue;
         kvl::RunEvent<&kvl_Event_##object##_##event##_##sub::kvl_Object_##object##_##event##_##sub>(self, \
                                                                                                 other); \
     }                                                                                                  \
+    static const SEventRowLink kvl_row_##object##_##event##_##sub(                                    \
+        &kvl_Object_##object##_##event##_##sub,                                                        \
+        &kvl::Row<&kvl_Event_##object##_##event##_##sub::kvl_Object_##object##_##event##_##sub>);      \
     inline void kvl_Event_##object##_##event##_##sub::kvl_Object_##object##_##event##_##sub(CInstance* self, \
                                                                                             CInstance* other)
 // The function's stack-trace frame, naming it, linked until the function leaves (by return or
@@ -62,6 +65,22 @@ template <EventBody body>
         body(self, other);
     else
         RunEventElsewhere<body>(self, other);
+}
+// The event's row: every entry is a live instance, so of RunEvent's test only the fields' marks
+// are left, and the body runs inline in the loop.
+template <EventBody body>
+[[gnu::noinline]] CInstance* const* Row(CInstance* const* p, CInstance* const* end, uint64_t life,
+                                        bool savedRelative, bool fetch)
+{
+    const auto run = [](CInstance* inst) __attribute__((always_inline)) {
+        // What the row knows, told to the compiler, so that the body's own tests of self fold away.
+        if (!inst || AsObject(inst)->m_objectKind != OBJKIND_INSTANCE) __builtin_unreachable();
+        if (Variable_InstanceFieldsInPlace()) [[likely]]
+            body(inst, inst);
+        else
+            RunEventElsewhere<body>(inst, inst);
+    };
+    return Event_RunHeldRow<1>(run, p, end, life, savedRelative, fetch);
 }
 
 // ---- values -----------------------------------------------------------------------------------
