@@ -448,8 +448,9 @@ int main(int argc, char** argv)
 // (577.3 M, -4.9 more). Wall time, medians of alternating runs of the two builds, 2,000 frames, one
 // core: at load 13-17, nine rounds, kvl 10.54 -> 8.26 ns (10,000) and 10.00 -> 7.73 (30,000), vars
 // 7.93 -> 8.34 and 7.44 -> 7.25; vars at 10,000 again, 21 rounds, 8.11 -> 8.41, and 15 rounds at
-// load 14, 7.67 -> 7.74: the vars form's change lies inside the spread (single runs 6.0 to 9.9),
-// the kvl form's well outside it. The bench itself (five rounds, load 13-16): vars 7.52 and 7.95,
+// load 14, 7.67 -> 7.74; eleven rounds at load 6-12, kvl 11.22 -> 9.59 and 10.13 -> 8.45, vars
+// 7.52 -> 7.50 and 7.68 -> 7.88: the vars form's change lies inside the spread (single runs 5.3 to
+// 10.8), the kvl form's well outside it. The bench itself (five rounds, load 13-16): vars 7.52 and 7.95,
 // kvl 6.82 and 9.34, LuaJIT 4.86 and 5.19 ns at 10,000 and 30,000. Perf (cpu-clock, 10 kHz, one
 // run of 2,000 frames at 10,000, start-up included, load 15): before, vars: the step 38.6%,
 // clear_page_erms 6.4, RunHeldRow<true> 2.7, exc_page_fault 2.0, VXObjectBase::Mark4GC 1.7,
