@@ -6,9 +6,14 @@
 // typed here. Semantics are the runner's own: a string added to a number is the runner's error,
 // truth is above 0.5, comparisons use the maths epsilon.
 #include <initializer_list>
+#include <new>
 #include <type_traits>
 
 #include "runner/run/compiled_interface.h"
+
+// What KVL_FRAME names outside an event's body, where every function's frame is its own (see
+// kvl::Frame); an event's body has a parameter of the name.
+inline constexpr SVXStackTrace* kvl_rowFrame_ = nullptr;
 
 namespace kvl {
 
@@ -26,30 +31,67 @@ using Value = VXRValue;
 // An event's body is compiled twice (see RunEvent): once where self is an instance whose fields
 // are read in place, as every instance an event runs on is, and once, cold, for any other self.
 // It is a member of a struct of its own so that __func__, the name its frame shows, is the
-// event's.
+// event's. A third copy is the loop of a held walk's row (kvl::Row), handed to the runner, in
+// which the body's frame is the row's (kvl_rowFrame_, see kvl::Frame).
 #define KVL_EVENT(object, event, sub)                                                                  \
     struct kvl_Event_##object##_##event##_##sub {                                                      \
-        [[gnu::always_inline]] static inline void kvl_Object_##object##_##event##_##sub(CInstance* self, \
-                                                                                      CInstance* other); \
+        static constexpr char kName[] = "kvl_Object_" #object "_" #event "_" #sub;                     \
+        [[gnu::always_inline]] static inline void kvl_Object_##object##_##event##_##sub(               \
+            CInstance* self, CInstance* other, SVXStackTrace* kvl_rowFrame_);                          \
     };                                                                                                 \
     void kvl_Object_##object##_##event##_##sub(CInstance* self, CInstance* other)                      \
     {                                                                                                  \
         kvl::RunEvent<&kvl_Event_##object##_##event##_##sub::kvl_Object_##object##_##event##_##sub>(self, \
                                                                                                 other); \
     }                                                                                                  \
-    inline void kvl_Event_##object##_##event##_##sub::kvl_Object_##object##_##event##_##sub(CInstance* self, \
-                                                                                            CInstance* other)
+    static const SEventRowLink kvl_row_##object##_##event##_##sub(                                    \
+        &kvl_Object_##object##_##event##_##sub,                                                        \
+        &kvl::Row<&kvl_Event_##object##_##event##_##sub::kvl_Object_##object##_##event##_##sub,        \
+                  kvl_Event_##object##_##event##_##sub::kName>);                                       \
+    inline void kvl_Event_##object##_##event##_##sub::kvl_Object_##object##_##event##_##sub(           \
+        CInstance* self, CInstance* other, SVXStackTrace* kvl_rowFrame_)
 // The function's stack-trace frame, naming it, linked until the function leaves (by return or
 // by a script error unwinding through it).
-#define KVL_FRAME() SVXStackTrace kvl_frame_(__func__)
+#define KVL_FRAME()                  \
+    kvl::FrameStorage kvl_frameOwn_; \
+    const kvl::Frame kvl_frame_(__func__, kvl_rowFrame_, kvl_frameOwn_)
 
 // ---- events -----------------------------------------------------------------------------------
 
-using EventBody = void (*)(CInstance*, CInstance*);
+// KVL_FRAME's two halves. The frame a function makes is kept apart from what tells whether it made
+// one, as the frame's address goes to the chain, and what shares a variable with it would be read
+// again from memory after every call. In an event's row each body's frame is the row's, made once
+// with the event's name: a body only links it and unlinks it again, and a script error unwinding
+// through the body unlinks it as it would the body's own.
+struct FrameStorage {
+    alignas(SVXStackTrace) unsigned char bytes[sizeof(SVXStackTrace)];
+};
+class Frame {
+public:
+    [[gnu::always_inline]] Frame(const char* name, SVXStackTrace* row, FrameStorage& own)
+        : m_row(row), m_own(reinterpret_cast<SVXStackTrace*>(own.bytes))
+    {
+        if (row) SVXStackTrace::s_pStart = row;
+        else new (own.bytes) SVXStackTrace(name);
+    }
+    [[gnu::always_inline]] ~Frame()
+    {
+        if (m_row) SVXStackTrace::s_pStart = m_row->pNext;
+        else m_own->~SVXStackTrace();
+    }
+    Frame(const Frame&) = delete;
+    Frame& operator=(const Frame&) = delete;
+
+private:
+    SVXStackTrace* const m_row;
+    SVXStackTrace* const m_own;
+};
+
+using EventBody = void (*)(CInstance*, CInstance*, SVXStackTrace*);
 template <EventBody body>
 [[gnu::cold, gnu::noinline]] void RunEventElsewhere(CInstance* self, CInstance* other)
 {
-    body(self, other);
+    body(self, other, nullptr);
 }
 // Self tested once, where the event is entered: in the copy of the body for an instance read in
 // place, self's accesses test nothing more, and a value read from one of its float fields is a
@@ -59,9 +101,29 @@ template <EventBody body>
 [[gnu::always_inline]] inline void RunEvent(CInstance* self, CInstance* other)
 {
     if (Variable_FieldsInPlace(AsObject(self))) [[likely]]
-        body(self, other);
+        body(self, other, nullptr);
     else
         RunEventElsewhere<body>(self, other);
+}
+// The event's row: every entry is a live instance, so of RunEvent's test only the fields' marks
+// are left, and the body runs inline in the loop. The frame the bodies link is made once, with
+// the name each body's own would have (`name`, the body's __func__); it is linked only while a
+// body runs.
+template <EventBody body, const char* name>
+[[gnu::noinline]] CInstance* const* Row(CInstance* const* p, CInstance* const* end, uint64_t life,
+                                        bool savedRelative, bool fetch)
+{
+    SVXStackTrace frame(name);
+    SVXStackTrace::s_pStart = frame.pNext;
+    const auto run = [&frame](CInstance* inst) __attribute__((always_inline)) {
+        // What the row knows, told to the compiler, so that the body's own tests of self fold away.
+        if (!inst || AsObject(inst)->m_objectKind != OBJKIND_INSTANCE) __builtin_unreachable();
+        if (Variable_InstanceFieldsInPlace()) [[likely]]
+            body(inst, inst, &frame);
+        else
+            RunEventElsewhere<body>(inst, inst);
+    };
+    return Event_RunHeldRow<1>(run, p, end, life, savedRelative, fetch);
 }
 
 // ---- values -----------------------------------------------------------------------------------

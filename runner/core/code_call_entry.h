@@ -7,10 +7,12 @@
 class VXObjectBase;
 
 // The compiled game's record for one code index: its name and native function (a script
-// function for scripts, an event function for object events).
+// function for scripts, an event function for object events), and for an event that has one, the
+// loop of its body that a held walk runs (see runner/instance/event_row.h).
 struct SVXCompiledEntry {
     const char* pName;
     void* pFunc;
+    void* pRow = nullptr;
 };
 
 // Handed over by the loader: the compiled game's table, by code index.

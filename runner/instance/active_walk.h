@@ -49,7 +49,7 @@ struct SListCopy {
 // is not asked for: a step that reads only built-in variables, such as one that turns movers
 // round, ran a quarter slower for it at 30,000 instances, and code that reads its own was no
 // faster.)
-inline void WalkFetch(const CInstance* inst)
+[[gnu::always_inline]] inline void WalkFetch(const CInstance* inst)
 {
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"

@@ -2,9 +2,11 @@
 
 #include <chrono>
 #include <cstddef>
+#include <unordered_map>
 #include <vector>
 
 #include "runner/instance/active_walk.h"
+#include "runner/instance/event_row.h"
 
 #include "runner/core/code_call.h"
 #include "runner/core/code_call_entry.h"
@@ -154,6 +156,7 @@ void Perform_Event_Found(CInstance* self, CEvent* ev, int type, int subtype)
 SEventBatch::SEventBatch(CEvent* ev, int type, int subtype)
     : m_event(ev),
       m_body(nullptr),
+      m_row(nullptr),
       m_type(type),
       m_subtype(subtype),
       m_savedObject(Current_Object),
@@ -166,8 +169,10 @@ SEventBatch::SEventBatch(CEvent* ev, int type, int subtype)
     // calls of that path.
     const CCode* code = ev ? ev->m_code : nullptr;
     if (code && !g_bProfile && g_pfnEventCodeRun == Code_Execute && code->m_kind != 3 && !code->m_isScript &&
-        code->m_pCompiled)
+        code->m_pCompiled) {
         m_body = reinterpret_cast<PFUNC_VXCEvent>(code->m_pCompiled->pFunc);
+        m_row = reinterpret_cast<PFUNC_VXCEventRow>(code->m_pCompiled->pRow);
+    }
     if (!m_body) return;
     Current_Object = ev->m_owner;
     Current_Event_Type = type;
@@ -211,60 +216,13 @@ void SEventBatch::RunFor(CInstance* self)
 
 namespace {
 
-// The held walk's loop (see RunForList): the bodies one after another, nothing read of the
-// instances. It stops after a body that changed the lists or an instance's life, or started a
-// room change, and answers the entry after the last one it ran. One counter tells all three (see
-// g_InstanceLifeWrites); a body cannot leave the room without switching the running instances,
-// which that counter also tells. The nesting is counted once for the row, as no other code runs
-// between two bodies here; it is back at the outer value whenever the loop is left, and while the
-// uncaught-exception path runs. Out of line, so that what it keeps across the calls stays in
-// registers.
+// The held walk through the compiled table's pointer, where the event hands over no row of its
+// own. Out of line, so that what it keeps across the calls stays in registers.
 template <bool kFetch>
 [[gnu::noinline]] CInstance* const* RunHeldRow(PFUNC_VXCEvent body, CInstance* const* p, CInstance* const* end,
                                                uint64_t life, bool savedRelative)
 {
-    struct SRowDepth {
-        SRowDepth() { ++g_EventDepth; }
-        ~SRowDepth() { --g_EventDepth; }
-    } depth;
-    // Answers whether the walk must stop after the body.
-    auto run = [&](CInstance* inst) {
-        Code_Main_SET_Argument_Relative(0);
-        Code_Error_Occured = false;
-        try {
-            body(inst, inst);
-        } catch (const VXKVLException& e) {
-            // Counted again on leaving, however the handler leaves.
-            struct SUncaughtDepth {
-                SUncaughtDepth() { --g_EventDepth; }
-                ~SUncaughtDepth() { ++g_EventDepth; }
-            } outer;
-            Code_Main_SET_Argument_Relative(savedRelative ? 1 : 0);
-            g_pfnEventUncaught(e);
-        }
-        return g_InstanceLifeWrites != life;
-    };
-    auto one = [&](CInstance* const* at) {
-        if constexpr (kFetch) WalkFetch(at[WALK_AHEAD]);
-        return run(at[0]);
-    };
-    // Four entries a round: a quarter of the tests of the end and steps of the place.
-    constexpr std::ptrdiff_t kRound = 4;
-    CInstance* const* const roundsEnd = p + ((end - p) & ~(kRound - 1));
-    for (; p != roundsEnd; p += kRound) {
-        if (one(p)) [[unlikely]]
-            return p + 1;
-        if (one(p + 1)) [[unlikely]]
-            return p + 2;
-        if (one(p + 2)) [[unlikely]]
-            return p + 3;
-        if (one(p + 3)) [[unlikely]]
-            return p + 4;
-    }
-    for (; p != end; ++p)
-        if (one(p)) [[unlikely]]
-            return p + 1;
-    return end;
+    return Event_RunHeldRow<4>([body](CInstance* inst) { body(inst, inst); }, p, end, life, savedRelative, kFetch);
 }
 
 // Notes in the record what the tests of a walk would find of the entries as they stand, with no
@@ -329,8 +287,9 @@ void SEventBatch::RunForList(CObjectKV* obj, uint64_t pass)
         const bool timed = n >= CFetchChoice::kLeast;
         const bool fetch = !timed || list->fetch->FetchNext();
         const auto start = timed ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point();
-        CInstance* const* const stop = fetch ? RunHeldRow<true>(m_body, items, items + n, life, m_savedRelative)
-                                             : RunHeldRow<false>(m_body, items, items + n, life, m_savedRelative);
+        CInstance* const* const stop = m_row   ? m_row(items, items + n, life, m_savedRelative, fetch)
+                                       : fetch ? RunHeldRow<true>(m_body, items, items + n, life, m_savedRelative)
+                                               : RunHeldRow<false>(m_body, items, items + n, life, m_savedRelative);
         i = static_cast<size_t>(stop - items);
         if (g_ObjectListVersion != version) [[unlikely]] {
             fallBackToNodes(i);
@@ -372,6 +331,26 @@ void SEventBatch::RunForList(CObjectKV* obj, uint64_t pass)
         record.largestCreate = largestCreate;
         record.allPassed = allPassed;
     }
+}
+
+namespace {
+
+// Made on first use: the links are static objects of the game's sources, made before main in no
+// set order.
+std::unordered_map<PFUNC_VXCEvent, PFUNC_VXCEventRow>& EventRows()
+{
+    static std::unordered_map<PFUNC_VXCEvent, PFUNC_VXCEventRow> rows;
+    return rows;
+}
+
+}  // namespace
+
+SEventRowLink::SEventRowLink(PFUNC_VXCEvent event, PFUNC_VXCEventRow row) { EventRows()[event] = row; }
+
+PFUNC_VXCEventRow Event_RowOf(PFUNC_VXCEvent event)
+{
+    const auto it = EventRows().find(event);
+    return it == EventRows().end() ? nullptr : it->second;
 }
 
 void Perform_Event_Object(CInstance* self, CInstance* other, int object, int type, int subtype)

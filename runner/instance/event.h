@@ -120,6 +120,9 @@ private:
 
     CEvent* m_event;
     void (*m_body)(CInstance* self, CInstance* other);
+    // The compiled event's own loop of the held walk (see event_row.h), or null.
+    CInstance* const* (*m_row)(CInstance* const* p, CInstance* const* end, uint64_t life, bool savedRelative,
+                               bool fetch);
     int m_type, m_subtype;
     int m_savedObject, m_savedType, m_savedNumber;
     bool m_savedRelative;

@@ -4,7 +4,8 @@
 // script values and the value class it computes with, strings and arrays, errors and script
 // exceptions, built-ins by table index, method values, scripts and extension functions by id,
 // `with` iterators, stack-trace frames, variables by id for every kind of target, the one value
-// comparison, the compiled tables and the VXKVL_ entry points of the runner's modules.
+// comparison, the compiled tables, the held walk's row of an event and the VXKVL_ entry points of
+// the runner's modules.
 #include "runner/builtins/math_builtins.h"
 #include "runner/builtins/misc_builtins.h"
 #include "runner/builtins/string_builtins.h"
@@ -25,6 +26,7 @@
 #include "runner/data/compare.h"
 #include "runner/data/ds_builtins.h"
 #include "runner/data/ini_builtins.h"
+#include "runner/instance/event_row.h"
 #include "runner/instance/instance.h"
 #include "runner/run/compiled_tables.h"
 #include "runner/run/game_builtins.h"

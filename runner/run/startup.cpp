@@ -25,6 +25,7 @@
 #include "runner/gfx/gl/scene.h"
 #include "runner/gfx/gl/transform.h"
 #include "runner/gfx/graphics_perf.h"
+#include "runner/instance/event_row.h"
 #include "runner/instance/object.h"
 #include "runner/interp/vm_exec.h"
 #include "runner/platform/input.h"
@@ -68,8 +69,11 @@ std::vector<SVXCompiledEntry> g_compiled;
 void HandOverCompiledCode()
 {
     g_compiled.clear();
-    for (int i = 0; i < g_llvmVars.nFunctions; ++i)
-        g_compiled.push_back({g_llvmVars.pFunctions[i].pName, reinterpret_cast<void*>(g_llvmVars.pFunctions[i].pFunc)});
+    for (int i = 0; i < g_llvmVars.nFunctions; ++i) {
+        const SKVLFunction& f = g_llvmVars.pFunctions[i];
+        const PFUNC_VXCEventRow row = KVL_IsEvent(f) ? Event_RowOf(reinterpret_cast<PFUNC_VXCEvent>(f.pFunc)) : nullptr;
+        g_compiled.push_back({f.pName, reinterpret_cast<void*>(f.pFunc), reinterpret_cast<void*>(row)});
+    }
     Code_SetCompiledTable(g_compiled.data(), static_cast<int>(g_compiled.size()));
 }
 int64_t g_startTime = 0;

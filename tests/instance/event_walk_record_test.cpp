@@ -3,15 +3,20 @@
 // A step walk that finds every instance of its list alive, active, of the object and made before
 // the pass runs the next walk's bodies without reading the instances, until something that decides
 // those tests is written. Whatever the bodies or the code between walks change, the bodies run
-// must be those of the plain walk along the nodes, every instance tested as it is reached.
+// must be those of the plain walk along the nodes, every instance tested as it is reached. The
+// bodies are events of the helper layer, run through the compiled table's pointer or through the
+// row each hands over (its body inline in the walk's loop, its stack-trace frame the row's).
 #include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "game/kvl/kvl.h"
 #include "runner/core/code_call_entry.h"
 #include "runner/core/error.h"
+#include "runner/core/variable_table.h"
 #include "runner/instance/active_walk.h"
+#include "runner/instance/event_row.h"
 #include "runner/run/game_builtins.h"
 #include "tests/instance/passes_fixture.h"
 
@@ -20,10 +25,40 @@ namespace {
 class EventWalkRecord;
 EventWalkRecord* g_test = nullptr;
 
-void BodyOf0(CInstance* self, CInstance*);
-void BodyOf1(CInstance* self, CInstance*);
-const SVXCompiledEntry kBodies[] = {{"kvl_Object_obj0_Step_0", reinterpret_cast<void*>(&BodyOf0)},
-                                    {"kvl_Object_obj1_Step_0", reinterpret_cast<void*>(&BodyOf1)}};
+void BodyOf(int object, CInstance* self);
+
+}  // namespace
+
+KVL_EVENT(walk_record0, Step, 0)
+{
+    KVL_FRAME();
+    BodyOf(0, self);
+}
+KVL_EVENT(walk_record1, Step, 0)
+{
+    KVL_FRAME();
+    BodyOf(1, self);
+}
+
+namespace {
+
+// How the walk runs the bodies.
+enum class Bodies { kThroughPointer, kInRows };
+
+const SVXCompiledEntry kBodies[] = {
+    {"kvl_Object_walk_record0_Step_0", reinterpret_cast<void*>(&kvl_Object_walk_record0_Step_0)},
+    {"kvl_Object_walk_record1_Step_0", reinterpret_cast<void*>(&kvl_Object_walk_record1_Step_0)}};
+const SVXCompiledEntry kBodiesInRows[] = {
+    {kBodies[0].pName, kBodies[0].pFunc, reinterpret_cast<void*>(Event_RowOf(&kvl_Object_walk_record0_Step_0))},
+    {kBodies[1].pName, kBodies[1].pFunc, reinterpret_cast<void*>(Event_RowOf(&kvl_Object_walk_record1_Step_0))}};
+
+// The stack-trace frames on the chain, innermost first.
+std::string Chain()
+{
+    std::string names;
+    for (const SVXStackTrace* f = SVXStackTrace::s_pStart; f; f = f->pNext) names += std::string(" ") + f->pName;
+    return names.empty() ? " none" : names;
+}
 
 constexpr int kInstances = 8;
 constexpr int kFrames = 5;
@@ -37,16 +72,20 @@ public:
     // Called before each walk (self null) and at each body run, with the frame it is in.
     using Change = std::function<void(EventWalkRecord& t, int frame, CInstance* self)>;
 
-    // What a body sees is part of what it ran with: the nesting, and the relative flag it starts
-    // with whatever the body before it left.
+    // What a body sees is part of what it ran with: the nesting, the relative flag it starts with
+    // whatever the body before it left, and the stack-trace frames.
     void Ran(int object, CInstance* self)
     {
         ran.push_back(std::to_string(frame) + ":" + std::to_string(object) + ":" + std::to_string(self->i_id - 100000) +
                       " depth " + std::to_string(g_EventDepth) + " relative " +
-                      std::to_string(Code_Main_GET_Argument_Relative() ? 1 : 0));
+                      std::to_string(Code_Main_GET_Argument_Relative() ? 1 : 0) + " frames" + Chain());
         if (change) change(*this, frame, self);
     }
-    void Uncaught() { ran.push_back(std::to_string(frame) + ": uncaught at depth " + std::to_string(g_EventDepth)); }
+    void Uncaught()
+    {
+        ran.push_back(std::to_string(frame) + ": uncaught at depth " + std::to_string(g_EventDepth) + " frames" +
+                      Chain());
+    }
 
     // The instance at `k` in the order made.
     CInstance* At(int k) { return instances[static_cast<size_t>(k)]; }
@@ -62,7 +101,7 @@ protected:
         MakeObject(1);
         for (int o = 0; o < 2; ++o) {
             bodies[o] = new CCode(-1, false);
-            bodies[o]->m_pCompiled = &kBodies[o];
+            bodies[o]->m_pCompiled = how == Bodies::kInRows ? &kBodiesInRows[o] : &kBodies[o];
             CEvent* ev = new CEvent();
             ev->m_owner = o;
             ev->m_code = bodies[o];
@@ -112,8 +151,9 @@ protected:
         }
     }
 
-    std::vector<std::string> Run(const Change& c, bool plain)
+    std::vector<std::string> Run(const Change& c, bool plain, Bodies bodiesRun = Bodies::kThroughPointer)
     {
+        how = bodiesRun;
         Fresh();
         change = c;
         for (frame = 0; frame < kFrames; ++frame) {
@@ -126,6 +166,7 @@ protected:
         return ran;
     }
 
+    Bodies how = Bodies::kThroughPointer;
     CCode* bodies[2] = {nullptr, nullptr};
     void (*savedUncaught)(const VXKVLException&) = nullptr;
     std::vector<std::string> ran;
@@ -133,8 +174,7 @@ protected:
     Change change;
 };
 
-void BodyOf0(CInstance* self, CInstance*) { g_test->Ran(0, self); }
-void BodyOf1(CInstance* self, CInstance*) { g_test->Ran(1, self); }
+void BodyOf(int object, CInstance* self) { g_test->Ran(object, self); }
 
 // A change made by the body of instance `by` on frame `when`.
 EventWalkRecord::Change InBody(int when, int by, std::function<void(EventWalkRecord&)> what)
@@ -231,12 +271,30 @@ TEST_F(EventWalkRecord, BodiesRunAreThoseOfThePlainWalk)
             }
             if (change) change(t, frame, self);
         };
-        std::vector<std::string> plain = Run(withRoom, true);
-        std::vector<std::string> walked = Run(withRoom, false);
-        EXPECT_EQ(walked, plain) << c.what;
-        EXPECT_EQ(g_EventDepth, 0) << c.what;
-        EXPECT_GT(plain.size(), static_cast<size_t>(kInstances)) << c.what;
+        // The bodies' copy for an instance read in place, and the one for any other self.
+        for (const bool marked : {true, false}) {
+            const bool wasMarked = g_instanceFieldsMarked;
+            g_instanceFieldsMarked = marked;
+            std::vector<std::string> plain = Run(withRoom, true);
+            for (const Bodies how : {Bodies::kThroughPointer, Bodies::kInRows}) {
+                std::vector<std::string> walked = Run(withRoom, false, how);
+                const std::string what = std::string(c.what) + (how == Bodies::kInRows ? ", in rows" : "") +
+                                         (marked ? "" : ", fields not marked");
+                EXPECT_EQ(walked, plain) << what;
+                EXPECT_EQ(g_EventDepth, 0) << what;
+                EXPECT_EQ(Chain(), " none") << what;
+            }
+            g_instanceFieldsMarked = wasMarked;
+            EXPECT_GT(plain.size(), static_cast<size_t>(kInstances)) << c.what;
+        }
     }
+}
+
+TEST_F(EventWalkRecord, EachEventHandsOverItsRow)
+{
+    EXPECT_NE(Event_RowOf(&kvl_Object_walk_record0_Step_0), nullptr);
+    EXPECT_NE(Event_RowOf(&kvl_Object_walk_record0_Step_0), Event_RowOf(&kvl_Object_walk_record1_Step_0));
+    EXPECT_EQ(Event_RowOf([](CInstance*, CInstance*) {}), nullptr);
 }
 
 // The record is what lets a walk pass over the instance tests: a write to the tests' fields that
@@ -259,17 +317,22 @@ TEST_F(EventWalkRecord, AWalkTrustsItsRecordUntilALifeWriteIsCounted)
 // exception of its own): the walks leave the nesting as they found it.
 TEST_F(EventWalkRecord, AHandlerThatThrowsLeavesTheNestingAsItWas)
 {
-    for (frame = 0; frame < 2; ++frame) HandleStep(ev_step_normal);  // the record now holds
-    change = InBody(2, 3, [](EventWalkRecord&) { throw VXKVLException("thrown"); });
-    g_pfnEventUncaught = [](const VXKVLException&) { throw std::runtime_error("handler"); };
-    EXPECT_THROW(HandleStep(ev_step_normal), std::runtime_error);
-    EXPECT_EQ(g_EventDepth, 0);
-    change = nullptr;
-    ran.clear();
-    ++frame;
-    HandleStep(ev_step_normal);
-    EXPECT_EQ(ran.size(), static_cast<size_t>(kInstances));
-    EXPECT_EQ(ran.front(), "3:0:0 depth 1 relative 0");
+    for (const Bodies bodiesRun : {Bodies::kThroughPointer, Bodies::kInRows}) {
+        how = bodiesRun;
+        Fresh();
+        for (frame = 0; frame < 2; ++frame) HandleStep(ev_step_normal);  // the record now holds
+        change = InBody(2, 3, [](EventWalkRecord&) { throw VXKVLException("thrown"); });
+        g_pfnEventUncaught = [](const VXKVLException&) { throw std::runtime_error("handler"); };
+        EXPECT_THROW(HandleStep(ev_step_normal), std::runtime_error);
+        EXPECT_EQ(g_EventDepth, 0);
+        EXPECT_EQ(Chain(), " none");
+        change = nullptr;
+        ran.clear();
+        ++frame;
+        HandleStep(ev_step_normal);
+        EXPECT_EQ(ran.size(), static_cast<size_t>(kInstances));
+        EXPECT_EQ(ran.front(), "3:0:0 depth 1 relative 0 frames kvl_Object_walk_record0_Step_0");
+    }
 }
 
 }  // namespace

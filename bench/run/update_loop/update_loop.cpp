@@ -434,3 +434,43 @@ int main(int argc, char** argv)
 // Tried and dropped: -ftracer and longer jump threading on the kvl source (110.1 with modest
 // limits, 116.1 with large ones: the joins move, they do not go); the value's payload copied as
 // a double instead of as a word (118.1: the unwinding keeps it in memory either way).
+//
+// The held row with its body inline (callgrind, 10,000 instances, 200 frames, instructions per
+// instance-frame). A compiled event now hands the runner a row of its own (runner/instance/
+// event_row.h): the runner's loop, flag stores, life test and fetching choice, with the body inline
+// and, since every entry of a held row is a live instance, only the fields' marks tested of self.
+// The helper layer's KVL_EVENT makes it; the vars form has one written out as generated code
+// would. vars: the step 74.0 and the runner's row 6.1 -> 77.1 for both (the frame and its two
+// saved registers and the self test gone, but x and y now kept in memory across the loop, as the
+// collision mark's call is in it, and the row's fetching test added); the whole run 560.4 M ->
+// 550.8 M (-4.8 an instance-frame). kvl: 106.0 and 5.3 -> 95.1 (625.7 M -> 587.2 M, -19.3); with the
+// row making the bodies' stack-trace frame once, each body only linking and unlinking it, 91.7
+// (577.3 M, -4.9 more). Wall time, medians of alternating runs of the two builds, 2,000 frames, one
+// core: at load 13-17, nine rounds, kvl 10.54 -> 8.26 ns (10,000) and 10.00 -> 7.73 (30,000), vars
+// 7.93 -> 8.34 and 7.44 -> 7.25; vars at 10,000 again, 21 rounds, 8.11 -> 8.41, and 15 rounds at
+// load 14, 7.67 -> 7.74; eleven rounds at load 6-12, kvl 11.22 -> 9.59 and 10.13 -> 8.45, vars
+// 7.52 -> 7.50 and 7.68 -> 7.88: the vars form's change lies inside the spread (single runs 5.3 to
+// 10.8), the kvl form's well outside it. The bench itself (five rounds, load 13-16): vars 7.52 and 7.95,
+// kvl 6.82 and 9.34, LuaJIT 4.86 and 5.19 ns at 10,000 and 30,000. Perf (cpu-clock, 10 kHz, one
+// run of 2,000 frames at 10,000, start-up included, load 15): before, vars: the step 38.6%,
+// clear_page_erms 6.4, RunHeldRow<true> 2.7, exc_page_fault 2.0, VXObjectBase::Mark4GC 1.7,
+// next_uptodate_folio 1.7, do_lookup_x 1.3, _dl_relocate_object 1.3, RunHeldRow<false> 1.2,
+// _raw_spin_unlock_irqrestore 1.0; kvl: the step 47.1, RunHeldRow<true> 1.8, do_lookup_x 1.7,
+// Mark4GC 1.6, next_uptodate_folio 1.6, exc_page_fault 1.5, _dl_relocate_object 1.4,
+// MarkAndSweepGen 1.1, _dl_lookup_symbol_x 1.0, RunHeldRow<false> 1.0. After, vars: the row 44.1,
+// Mark4GC 2.3, CollectorFinish 1.8, do_lookup_x 1.7, next_uptodate_folio 1.7, exc_page_fault 1.5,
+// _dl_relocate_object 1.3, _raw_spin_unlock_irqrestore 1.3, MarkAndSweepGen 1.1,
+// GCObjectContainer::Mark4GC 0.8; kvl: the row 48.1, Mark4GC 2.1, exc_page_fault 1.4,
+// next_uptodate_folio 1.4, do_lookup_x 1.3, _raw_spin_unlock_irqrestore 1.0, _dl_relocate_object
+// 1.0, CollectorFinish 1.0, _dl_lookup_symbol_x 0.9, MarkAndSweepGen 0.7. 5 ns is still not met by
+// either form at 10,000: what is left of vars (77) is the first move (24), the two reads with x
+// and y (22, four of them the stores that keep x and y in memory), the bounds (10), the second
+// move (7), the row (8: the item, its fetch in half the frames and the fetching test, the two flag
+// stores, the marks' test) and the loop (5); kvl adds the frame's link and unlink (3), a value copied each round and
+// x and y kept twice. Tried and dropped: the loop's two fetching forms as two copies instead of a
+// test (the compiler then left the value's operator+= out of line in the kvl row: 147 and 32 for
+// the call); the vars row calling its body out of line but directly (the body 69.0, the row 14.2:
+// 560.3 M, as before the change, and 7.95 ns against 7.67 and 7.74 in the same 15 rounds); the
+// collision mark's test marked unlikely, for x and y to stay in registers (vars 77.8, kvl 91.5: the
+// spills stay). Found on the way: inside the row's loop the compiler had left WalkFetch a call of
+// its own and then dropped it, prefetch and all, as a call with no effect; it is always inline now.

@@ -16,6 +16,7 @@
 #include "runner/core/startup_times.h"
 #include "runner/core/strings.h"
 #include "runner/core/value.h"
+#include "runner/instance/event_row.h"
 #include "runner/instance/instance.h"
 #include "runner/instance/object.h"
 #include "runner/run/compiled_tables.h"
@@ -236,9 +237,11 @@ void kvl_Object_obj_vars_Create_0(CInstance* self, CInstance*)
     Set(me, var::vy, Random01() * 4 - 2);
 }
 
-void kvl_Object_obj_vars_Step_0(CInstance* self, CInstance*)
+// The step is written out twice, as generated code places an event's body: in the event function,
+// for an instance passed in, and in the row the held walk calls (SEventRowLink), where every
+// entry is a live instance and only the fields' marks are tested.
+[[gnu::always_inline]] inline void VarsStep(const Me me)
 {
-    const Me me = MeOf(self);
     double x = Get(me, var::x) + Get(me, var::vx);
     double y = Get(me, var::y) + Get(me, var::vy);
     Set(me, var::x, x);
@@ -246,6 +249,14 @@ void kvl_Object_obj_vars_Step_0(CInstance* self, CInstance*)
     if (x < 0 || x > 800) Set(me, var::vx, -Get(me, var::vx));
     if (y < 0 || y > 600) Set(me, var::vy, -Get(me, var::vy));
 }
+
+void kvl_Object_obj_vars_Step_0(CInstance* self, CInstance*) { VarsStep(MeOf(self)); }
+
+[[gnu::always_inline]] inline void VarsStepInRow(CInstance* inst)
+{
+    VarsStep(Me{inst, Variable_InstanceFieldsInPlace()});
+}
+const SEventRowLink kVarsStepRow(&kvl_Object_obj_vars_Step_0, &Event_CompiledRow<&VarsStepInRow>);
 
 void kvl_Object_obj_motion_Create_0(CInstance* self, CInstance*)
 {
