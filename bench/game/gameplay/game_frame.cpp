@@ -99,6 +99,35 @@
 // and 1.45-1.94 (1.76): a percent of the instructions is lost in the spread of the wall time, which
 // these runs' frames (11-20 ms) still set. Aiming lower than 1.2 ms under load means fewer of those
 // sleeps: the glow's chain of passes, and the present's copy.
+// Later, the view target's pass drawn into the window itself, weighed first: it does not hold for
+// the window this machine gives. The window SDL makes on the bench's X server is double-buffered,
+// its swap method undefined (its config, asked of the X server's GL: GLX_SWAP_UNDEFINED_OML; the
+// driver offers no GLX_EXT_buffer_age to tell what a buffer holds after a swap), so nothing keeps
+// the frame in the window's back buffer once swapped; and what the next frame does with the target
+// before it covers it whole is known only then. In this game nothing reads it first (the next
+// frame's first use is the stretched surface over all of it), but a room without the application
+// surface drawing over what the last frame left, or a read of the window between frames, would find
+// the target without the frame the window showed, and a copy of it kept for them is the present
+// again, the other way. The tests' off-screen windows (single-buffered) would allow it, but there
+// the present already waits until the window is looked at. The present stays a pass of its own.
+// Where the menu's sleeps are now (perf sched_switch with dwarf stacks over 1 s of frames, 3 cores,
+// load 8-10): 8.5 a frame in draws that sample what the pass before drew (the glow's chain, the
+// composite), 1.6 in the present's copy and 0.6 for its X geometry reply, 1.5 in the swap's fence
+// and 0.6 for its X sync; the rasteriser has three threads here (one for each core of the
+// affinity). The GL calls of a menu frame, counted by a wrapper of every entry (not kept): about
+// 400, of them 19 draws, 10 program switches, 13 texture binds, 27 matrix uploads, 29 queries, 17
+// framebuffer binds, one flush, no finish; the states sent again at each step's start cost 6 500
+// instructions a frame (0.4%), nearly all of them what the driver already holds. Of the menu's
+// 1.809 M instructions a frame (callgrind as above, four quiet frames of 1.8087-1.8097 M), 1.12 M
+// is the driver's draws, 0.44 M of it the fragment-state copies, the present 0.100 M. Tried and
+// dropped: the present drawn as a quad of the target's texels (the program the stretched surface is
+// drawn in with) instead of the copy of rows. Every picture was the same (the window's digests of
+// the first 703 frames and of 617 gameplay frames matched the copy's), and the rasteriser takes as
+// long over either (2.4-2.7 ms traced), but the draw costs the main thread more: 1.847 M
+// instructions a menu frame (six quiet frames, 1.8472-1.8479 M), the present 0.136 M against 0.100
+// M, with as many sleeps (15.0 a frame against 14.9). Alternating with the build before, three runs
+// each, load 11-60: the main menu 1.16-1.97 ms before and 0.90-1.83 after, the gameplay scene
+// 1.27-2.06 and 1.67-2.63, all within the load's spread.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
