@@ -382,6 +382,8 @@ void Narrow(SVertexTex* q, const Placed& p, const Texture* t)
     int cf, cl, rf, rl;
     if (!ax.Sampled(&cf, &cl) || !ay.Sampled(&rf, &rl)) return;
     const TexelBoxes& b = BoxesOf(t, cf, cl, rf, rl);
+    // A block with no clear edge to take away: the fractions below would come out whole.
+    if (b.bc0 == cf && b.bc1 == cl && b.br0 == rf && b.br1 == rl) return;
     float fx0, fx1, fy0, fy1;
     if (b.bc0 > b.bc1 || !OpaqueFractions(ax, b.bc0, b.bc1, &fx0, &fx1) ||
         !OpaqueFractions(ay, b.br0, b.br1, &fy0, &fy1))
@@ -520,6 +522,10 @@ int QuadCull_Remove(SVertexTex* v, int count, const float* m, int vw, int vh, co
     return left;
 }
 
+// Below this many pixels a quad's fragments cost the rasteriser less than working out its box
+// costs the thread that draws (a board's cells, a text's glyphs); a soft sprite is thousands.
+constexpr float kNarrowWorthPixels = 256.0f;
+
 void QuadCull_NarrowSeeThrough(SVertexTex* v, int count, const float* m, int vw, int vh, const Texture* t)
 {
     if (!g_QuadCullEnabled || !t || !t->opaqueBits || vw <= 0 || vh <= 0) return;
@@ -528,7 +534,8 @@ void QuadCull_NarrowSeeThrough(SVertexTex* v, int count, const float* m, int vw,
     const float halfW = float(vw) * 0.5f, halfH = float(vh) * 0.5f;
     for (int i = 0; i + 6 <= count; i += 6) {
         Placed p;
-        if (Place(v + i, m, halfW, halfH, &p)) Narrow(v + i, p, t);
+        if (Place(v + i, m, halfW, halfH, &p) && (p.x1 - p.x0) * (p.y1 - p.y0) >= kNarrowWorthPixels)
+            Narrow(v + i, p, t);
     }
 }
 
