@@ -155,6 +155,7 @@ constexpr unsigned VARIABLE_FIELD_ROWS = BUILTIN_VARIABLE_MAX;
 // their marks, and a write the field takes through its routine is left to the general form. The
 // Instance forms are for an instance whose kind and marks the caller has tested already (see
 // Variable_FieldsInPlace).
+//
 // Variable_FieldsInPlace for an object known to be a live instance, such as every entry of a held
 // walk's row: only the marks are left to test.
 [[gnu::always_inline]] inline bool Variable_InstanceFieldsInPlace() { return g_instanceFieldsMarked; }
