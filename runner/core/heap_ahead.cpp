@@ -28,8 +28,8 @@ void HeapAhead_BackWhile(bool (*idle)(void* ctx), void* ctx)
     const size_t bytes = s_expected;
     s_expected = 0;
     if (bytes == 0 || !idle(ctx)) return;
-    // The heap's top is fresh memory from the system: the block is carved from it and, freed,
-    // joins it again, so what is touched here is what the next blocks are carved from.
+    // At the start no freed block is this large: it is carved from the heap's top, fresh memory
+    // from the system, and freed it joins the top again, which the next blocks are carved from.
     char* block = static_cast<char*>(std::malloc(bytes));
     if (!block) return;
     const uintptr_t start = reinterpret_cast<uintptr_t>(block);
