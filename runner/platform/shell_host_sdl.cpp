@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "runner/core/console.h"
+#include "runner/core/heap_ahead.h"
 #include "runner/core/startup_times.h"
 #include "runner/platform/gamepad_backend.h"
 #include "runner/platform/input_keys_sdl.h"
@@ -70,6 +71,8 @@ public:
 
     bool CreateWindow(const std::string& title, int w, int h, bool highDpi) override
     {
+        // Until the driver is loaded there is nothing else for this thread to do.
+        HeapAhead_BackWhile([](void* self) { return static_cast<SdlShellHost*>(self)->m_glLoading.load(); }, this);
         AwaitGL();
         StartupTimes_End("waiting for the GL driver");
         Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;

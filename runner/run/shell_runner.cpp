@@ -7,6 +7,7 @@
 #include <string>
 #include <sys/stat.h>
 
+#include "runner/core/heap_ahead.h"
 #include "runner/core/startup_times.h"
 #include "runner/platform/paths.h"
 #include "runner/platform/shell_host.h"
@@ -80,13 +81,14 @@ bool HasArgument(int argc, char** argv, const char* name)
 // instead, and blocks of that size come from the heap rather than from maps of their own.
 // The heap is left in small pages: a huge page is zeroed whole at its first touch, and the start's
 // scattered first touches (the shaders' compilation, the textures, the game's own tables) cost
-// far more so, on a virtual machine above all, than the small pages they would have touched.
+// far more so, on a virtual machine above all, than the small pages they would have touched; only
+// what the start is expected to take is backed in huge pages, while the GL driver loads
+// (runner/core/heap_ahead.h).
 void KeepFreedMemory()
 {
     constexpr int kTrimThreshold = 256 << 20;
-    constexpr int kMapThreshold = 32 << 20;
     mallopt(M_TRIM_THRESHOLD, kTrimThreshold);
-    mallopt(M_MMAP_THRESHOLD, kMapThreshold);
+    mallopt(M_MMAP_THRESHOLD, int(kHeapMapThreshold));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include "runner/core/constants.h"
 #include "runner/core/console.h"
 #include "runner/core/error.h"
+#include "runner/core/heap_ahead.h"
 #include "runner/core/profiler.h"
 #include "runner/core/startup_times.h"
 #include "runner/core/timing.h"
@@ -77,6 +79,16 @@ void HandOverCompiledCode()
     Code_SetCompiledTable(g_compiled.data(), static_cast<int>(g_compiled.size()));
 }
 int64_t g_startTime = 0;
+
+// What the road to the first step takes of the heap, for the wait for the GL driver to back: the
+// driver's context and its set-up (about 4 MB), the window's two buffers with the application
+// surface and its depth (16 bytes a pixel), and what the load and the first room make of the
+// file (some 12 times its length in the games measured, a room of placed instances above all).
+void ExpectStartHeap()
+{
+    const size_t pixels = size_t(std::max(g_InitialWidth, 0)) * size_t(std::max(g_InitialHeight, 0));
+    HeapAhead_Expect((size_t(4) << 20) + 16 * pixels + 12 * size_t(g_GameFileLength));
+}
 
 // A failure at start-up: the message goes to the console (there is no message box without a
 // window) and the process is to exit with code 1.
@@ -180,6 +192,7 @@ void BeginToEnd()
             StartupFail(("Failed to load the game: " + GameData_Error()).c_str());
             return;
         }
+        ExpectStartHeap();
         Run_DebugOutput("Create Window\n");
         g_bGetResolution = false;
         StartupTimes_End("game file");

@@ -301,6 +301,46 @@ int main(int argc, char** argv)
 // now: 23-28 ms wall, 20-21 ms main-thread CPU (medians of 20 rounds, vars, kvl and gravity forms,
 // load 17-22), the 10,000-instance game 69-71 ms from its start to its first step.
 //
+// The heap backed while the driver loads. Why the gravity form's room start had looked dearer: it
+// is not. Its objects do at creation what the vars form's do (the create event writes the two own
+// variables vx and vy, the first of them making the instance's variable map), and under callgrind
+// StartGame is 78.43 M instructions for gravity against 78.41 M for vars at 30,000 instances; the
+// main-thread CPU medians are the same (23.4 and 23.4 ms, ten alternating rounds at load 37-39)
+// and so, within the spread, are the wall ones (33.2 and 34.0). The motion form is the cheaper
+// one: its create event writes built-in fields, so no instance has a variable map (10,984 page
+// faults in its whole run against 12,055 for vars). What the main thread's start took that it
+// need not: the heap grows by some 30 MB from the window's making to the first step at 30,000
+// instances (25 MB for the empty form, 10 MB for the example game: mallinfo2), and every page of
+// it was faulted in on that road, one by one (the load's room records, the driver's context and
+// frame buffers, the application surface, the variable maps' bucket pages), while the same thread
+// had just waited 20-30 ms for the driver's load with nothing to do. Now the runner says, once
+// the game file is read, how much heap the start should take (4 MB, 16 bytes a pixel of the
+// window, 12 times the file's length, kept under the allocator's map threshold), and the
+// off-screen host spends its wait touching that much of the heap's top, advised into huge pages,
+// one huge page at a time while the driver still loads; freed, it stays the heap's top, which the
+// next blocks are carved from (runner/core/heap_ahead.h). The whole run's page faults at 30,000
+// (vars) 11,200 -> 5,870; the backing costs the waiting thread 2-3 ms of CPU for 24 MB (in small
+// pages it was 14-15 ms, 6,144 faults, longer than some waits: dropped). The room start at 30,000,
+// ten alternating rounds at load 37-39, main-thread CPU / wall medians: vars 23.4 / 34.0 -> 19.1 /
+// 25.8, kvl 22.1 / 29.2 -> 19.1 / 24.0, gravity 23.4 / 33.2 -> 19.0 / 25.0, motion 20.4 / 24.0 ->
+// 15.9 / 21.2; eight rounds at load 41-43: vars 25.7 / 43.0 -> 18.5 / 37.6, kvl 24.5 / 44.2 -> 20.9
+// / 35.0, gravity 24.0 / 44.8 -> 18.9 / 36.8, motion 22.8 / 43.2 -> 18.0 / 37.5; this bench, three
+// rounds of 300 frames each build at load 43-46: 30,000 vars 20.5 -> 16.0, kvl 23.8 -> 20.0,
+// gravity 27.1 -> 17.6, motion 19.1 -> 20.7, and at 10,000 12-13 -> 7-8 ms. The example game (40
+// alternating rounds at load 25, the start-up table's wall figures less the driver's own thread and
+// the first frame): 52.2 -> 51.3 ms (20 rounds: 53.9 -> 51.8); the window and context 7.2 -> 5.6,
+// the load 1.5 -> 0.8, the room start 0.8 -> 0.3, the way to the first step 0.5 -> 0.4, but the wait
+// 25.9 -> 27.9, the backing's 1.9 ms of CPU inside it and the driver's thread 33.1 -> 33.9 ms wall.
+// The 50 ms goal is still below this machine's chain: SDL's open and video (6.5-7), the driver's
+// load (28-33 on its own thread), the context (52.7 M instructions on the main thread, 42.9 M of
+// them the driver's own set-up inside eglCreateContext) and then the runner's road (now about 2).
+// Before main: the loader's own start is 1.8 M cycles, 2,201 symbol relocations and 7,024 relative
+// ones (LD_DEBUG=statistics), nine linked objects; nothing there worth moving. Tried and dropped:
+// 32 MB and more backed (the allocator maps such a block apart and gives it back when freed: the
+// faults stayed at 11,700); 8 MB instead of 4 for the context's part (the example's way to the
+// first step 0.4 -> 0.1 ms, its sum 58.2 -> 59.5 in 40 rounds at load 31: no difference the noise
+// lets through).
+//
 // The step's moves (callgrind, 10,000 instances, 100 frames, instructions per instance-frame; the
 // runner's own loop, RunHeldRow, 6-9 beside each, as its fetching choice falls). A write of x or y
 // that follows one of the same walk is now its equality test and the store: the first move notes
