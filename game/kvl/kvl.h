@@ -66,25 +66,22 @@ using Value = VXRValue;
 struct FrameStorage {
     alignas(SVXStackTrace) unsigned char bytes[sizeof(SVXStackTrace)];
 };
+// Either frame is unlinked alike (SVXStackTrace's destructor does no more than the unlink), so
+// only the one linked is held: a second pointer was copied to memory on every pass of a row's
+// loop, where the unwinding finds it.
 class Frame {
 public:
     [[gnu::always_inline]] Frame(const char* name, SVXStackTrace* row, FrameStorage& own)
-        : m_row(row), m_own(reinterpret_cast<SVXStackTrace*>(own.bytes))
+        : m_linked(row ? row : new (own.bytes) SVXStackTrace(name))
     {
         if (row) SVXStackTrace::s_pStart = row;
-        else new (own.bytes) SVXStackTrace(name);
     }
-    [[gnu::always_inline]] ~Frame()
-    {
-        if (m_row) SVXStackTrace::s_pStart = m_row->pNext;
-        else m_own->~SVXStackTrace();
-    }
+    [[gnu::always_inline]] ~Frame() { SVXStackTrace::s_pStart = m_linked->pNext; }
     Frame(const Frame&) = delete;
     Frame& operator=(const Frame&) = delete;
 
 private:
-    SVXStackTrace* const m_row;
-    SVXStackTrace* const m_own;
+    SVXStackTrace* const m_linked;
 };
 
 using EventBody = void (*)(CInstance*, CInstance*, SVXStackTrace*);
