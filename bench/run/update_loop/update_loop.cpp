@@ -486,7 +486,8 @@ int main(int argc, char** argv)
 // the same code. Wall time, medians of five alternating runs of each build, 2,000 frames, one
 // core: at load 50-54, kvl 8.38 -> 8.14 ns (10,000) and 8.72 -> 8.49 (30,000), vars 7.35 and 7.72,
 // 7.50 and 7.57 for the same code; at load 12-20, kvl 8.45 -> 8.19 and 7.52 -> 7.78, vars 7.17 and
-// 7.43, 7.37 and 6.98: inside the spread. This guest has no hardware counters (perf stat: cycles
+// 7.43, 7.37 and 6.98: inside the spread. The bench itself (three rounds, load 9-11): vars 7.46
+// and 7.50, kvl 8.13 and 8.48, LuaJIT 4.52 and 3.57 ns at 10,000 and 30,000. This guest has no hardware counters (perf stat: cycles
 // and instructions not supported), so no IPC. Perf (cpu-clock, 10 kHz, one run of 2,000 frames,
 // start-up included, load 50): before, vars: the row 44.5%, VXObjectBase::Mark4GC 2.2, do_lookup_x
 // 1.8, exc_page_fault 1.7, next_uptodate_folio 1.6, _dl_relocate_object 1.2,
