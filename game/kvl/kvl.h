@@ -66,25 +66,22 @@ using Value = VXRValue;
 struct FrameStorage {
     alignas(SVXStackTrace) unsigned char bytes[sizeof(SVXStackTrace)];
 };
+// Either frame is unlinked alike (SVXStackTrace's destructor does no more than the unlink), so
+// only the one linked is held: a second pointer was copied to memory on every pass of a row's
+// loop, where the unwinding finds it.
 class Frame {
 public:
     [[gnu::always_inline]] Frame(const char* name, SVXStackTrace* row, FrameStorage& own)
-        : m_row(row), m_own(reinterpret_cast<SVXStackTrace*>(own.bytes))
+        : m_linked(row ? row : new (own.bytes) SVXStackTrace(name))
     {
         if (row) SVXStackTrace::s_pStart = row;
-        else new (own.bytes) SVXStackTrace(name);
     }
-    [[gnu::always_inline]] ~Frame()
-    {
-        if (m_row) SVXStackTrace::s_pStart = m_row->pNext;
-        else m_own->~SVXStackTrace();
-    }
+    [[gnu::always_inline]] ~Frame() { SVXStackTrace::s_pStart = m_linked->pNext; }
     Frame(const Frame&) = delete;
     Frame& operator=(const Frame&) = delete;
 
 private:
-    SVXStackTrace* const m_row;
-    SVXStackTrace* const m_own;
+    SVXStackTrace* const m_linked;
 };
 
 using EventBody = void (*)(CInstance*, CInstance*, SVXStackTrace*);
@@ -146,15 +143,19 @@ const char* Text(const RValue& v);
 // The one comparison of compiled code: the maths epsilon for numbers; a wrong kind raises.
 // Two plain reals whose difference is a number are decided where the code calls (see
 // VXCompareVal): Less and Greater with only the compares their own outcome needs, and the false
-// outcome, which a bound's test gives most often, with one.
+// outcome, which a bound's test gives most often, with one. Two reals that Greater leaves to
+// the general form go to it as the numbers they are, which the caller holds in the registers of
+// doubles: passed as their values' words, those words were stored apart on the way for every pair.
 inline bool Equal(const RValue& a, const RValue& b) { return VXCompareVal(&a, &b, g_KVLMathEpsilon, true) == 0; }
 [[gnu::always_inline]] inline bool Less(const RValue& a, const RValue& b)
 {
     if (a.kind == VALUE_REAL && b.kind == VALUE_REAL) [[likely]] {
         const double d = a.val - b.val;
         // From zero up it is equal or greater; below zero it is smaller unless within the epsilon.
+        // A difference that is not a number the general form finds equal or greater (the epsilon
+        // is above zero, as math_set_epsilon keeps it), and it fails both tests here.
         if (d >= 0.0) return false;
-        if (d < 0.0) return d < -g_KVLMathEpsilon;
+        return d < -g_KVLMathEpsilon;
     }
     return VXCompareVal_Values(RValue_Words(a), RValue_Words(b), g_KVLMathEpsilon, true) == -1;
 }
@@ -169,6 +170,7 @@ inline bool Equal(const RValue& a, const RValue& b) { return VXCompareVal(&a, &b
         if (a.val < b.val) return false;
         const double d = a.val - b.val;
         if (d >= 0.0) return d > g_KVLMathEpsilon;
+        return VXCompareVal_Values(MakeReal(a.val), MakeReal(b.val), g_KVLMathEpsilon, true) == 1;
     }
     return VXCompareVal_Values(RValue_Words(a), RValue_Words(b), g_KVLMathEpsilon, true) == 1;
 }

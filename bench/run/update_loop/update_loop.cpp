@@ -514,3 +514,40 @@ int main(int argc, char** argv)
 // collision mark's test marked unlikely, for x and y to stay in registers (vars 77.8, kvl 91.5: the
 // spills stay). Found on the way: inside the row's loop the compiler had left WalkFetch a call of
 // its own and then dropped it, prefetch and all, as a call with no effect; it is always inline now.
+//
+// The helper layer's share again (callgrind, 10,000 instances, 100 frames, the row's instructions
+// per instance-frame, its body inline): kvl 92.0 -> 91.3 with the frame holding only the frame it
+// linked (its two pointers had been copied to the stack on every pass, where the unwinding finds
+// them), -> 89.8 with Less deciding every pair of plain reals itself (a difference that is not a
+// number is never smaller, the epsilon being above zero) and Greater handing such a pair to the
+// general form as the two numbers: both had handed it the values' words, and for that cold path
+// the step stored x's and y's payloads beside their doubles on every pass. Another link of the
+// same code gave 89.1: the layout's jumps move by that much from one link to the next. vars 76.2,
+// the same code. Wall time, medians of five alternating runs of each build, 2,000 frames, one
+// core: at load 50-54, kvl 8.38 -> 8.14 ns (10,000) and 8.72 -> 8.49 (30,000), vars 7.35 and 7.72,
+// 7.50 and 7.57 for the same code; at load 12-20, kvl 8.45 -> 8.19 and 7.52 -> 7.78, vars 7.17 and
+// 7.43, 7.37 and 6.98: inside the spread. The bench itself (three rounds, load 9-11): vars 7.46
+// and 7.50, kvl 8.13 and 8.48, LuaJIT 4.52 and 3.57 ns at 10,000 and 30,000. This guest has no hardware counters (perf stat: cycles
+// and instructions not supported), so no IPC. Perf (cpu-clock, 10 kHz, one run of 2,000 frames,
+// start-up included, load 50): before, vars: the row 44.5%, VXObjectBase::Mark4GC 2.2, do_lookup_x
+// 1.8, exc_page_fault 1.7, next_uptodate_folio 1.6, _dl_relocate_object 1.2,
+// _raw_spin_unlock_irqrestore 1.2, MarkAndSweepGen 0.9, __list_del_entry_valid_or_report 0.9,
+// _dl_lookup_symbol_x 0.9; kvl: the row 47.5, Mark4GC 2.0, clear_page_erms 1.9,
+// next_uptodate_folio 1.8, do_lookup_x 1.7, exc_page_fault 1.6, _dl_relocate_object 1.3,
+// _raw_spin_unlock_irqrestore 1.2, MarkAndSweepGen 1.0, _dl_lookup_symbol_x 0.9. After, vars (the
+// same code): the row 46.4, Mark4GC 2.2, next_uptodate_folio 1.7, _dl_relocate_object 1.6,
+// do_lookup_x 1.4, exc_page_fault 1.2, _raw_spin_unlock_irqrestore 1.1,
+// __list_del_entry_valid_or_report 1.0, MarkAndSweepGen 0.9, CollectorFinish 0.9; kvl: the row
+// 50.2, Mark4GC 1.9, exc_page_fault 1.7, next_uptodate_folio 1.7, do_lookup_x 1.4,
+// _raw_spin_unlock_irqrestore 1.3, _dl_relocate_object 1.0, MarkAndSweepGen 0.9,
+// GCObjectContainer::Mark4GC 0.7, _dl_lookup_symbol_x 0.7. Measured and dropped: the collision
+// mark's call taken out of the move altogether (a measurement only, of what its call costs the
+// loop's registers): vars 76.2 -> 73.4, kvl 92.0 -> 87.5, the most that keeping x and y in
+// registers across it could give; the mark and Instance_StaysPut declared not to throw: vars 76.9,
+// kvl 91.7 (the unwinding is not what keeps x and y in memory); the fields' marks tested once for
+// the row, with the event function for each entry while they do not hold: vars 78.5, kvl 116.8
+// (with the second loop beside it the compiler allocated the first worse); the frame holding
+// nothing and unlinking the head: 91.3, as with one pointer; Get's payload copied as a double:
+// 91.9; Less handing its pairs whose difference is not a number to the general form as numbers,
+// as Greater does: 94.8. 5 ns is not met: it needs some 50 instructions, and what is left of vars
+// is as the last round found it.
