@@ -57,30 +57,46 @@ void Uniform(CInstance* self, CInstance* other, int handle, std::initializer_lis
     else kvl::Call(self, other, fn::shader_set_uniform_f, {h, values.begin()[0], values.begin()[1]});
 }
 
+// A blur program and the handles of its uniforms.
+struct BlurProgram {
+    int shader, steps, texel, sigma, vector;
+};
+constexpr BlurProgram kWide{var::blur, var::u_blur_steps, var::u_texel_steps, var::u_sigma, var::u_blur_vector};
+constexpr BlurProgram kNear{var::blur_near, var::u_near_blur_steps, var::u_near_texel_steps, var::u_near_sigma,
+                            var::u_near_blur_vector};
+// blur.vsh weighs its far pair of fetches by taps 3 and 4, which count only from three steps on.
+constexpr double kFarPairFrom = 3;
+
 // One blur pass along (dx, dy), from one surface into the other.
-void Pass(CInstance* self, CInstance* other, double dx, double dy, int from, int to)
+void Pass(CInstance* self, CInstance* other, const BlurProgram& p, double dx, double dy, int from, int to)
 {
     const kvl::Target me = kvl::Self(self);
-    Uniform(self, other, var::u_blur_vector, {Value(dx), Value(dy)});
+    Uniform(self, other, p.vector, {Value(dx), Value(dy)});
     kvl::Call(self, other, fn::surface_set_target, {kvl::Get(me, to)});
     kvl::Call(self, other, fn::draw_surface, {kvl::Get(me, from), Value(0), Value(0)});
     kvl::Call(self, other, fn::surface_reset_target);
+}
+
+// A horizontal and a vertical pass of `steps`. Below three steps the far pair weighs nothing, and
+// the program that does not fetch it gives the same sums for two fewer fetches a pixel.
+void PassPair(CInstance* self, CInstance* other, double steps, double sigma)
+{
+    const kvl::Target me = kvl::Self(self);
+    const BlurProgram& p = steps < kFarPairFrom ? kNear : kWide;
+    kvl::Call(self, other, fn::shader_set, {kvl::Get(me, p.shader)});
+    Uniform(self, other, p.steps, {Value(steps)});
+    Uniform(self, other, p.sigma, {Value(sigma)});
+    Uniform(self, other, p.texel, {kvl::Get(me, var::texel_w), kvl::Get(me, var::texel_h)});
+    Pass(self, other, p, 1, 0, var::surf_ping, var::surf_pong);
+    Pass(self, other, p, 0, 1, var::surf_pong, var::surf_ping);
 }
 
 void Blur(CInstance* self, CInstance* other)
 {
     const kvl::Target me = kvl::Self(self);
     const double steps = kvl::Real(kvl::Get(me, var::blur_steps)), sigma = kvl::Real(kvl::Get(me, var::sigma));
-    kvl::Call(self, other, fn::shader_set, {kvl::Get(me, var::blur)});
-    Uniform(self, other, var::u_blur_steps, {Value(steps / 2)});
-    Uniform(self, other, var::u_sigma, {Value(sigma / 2)});
-    Uniform(self, other, var::u_texel_steps, {kvl::Get(me, var::texel_w), kvl::Get(me, var::texel_h)});
-    Pass(self, other, 1, 0, var::surf_ping, var::surf_pong);
-    Pass(self, other, 0, 1, var::surf_pong, var::surf_ping);
-    Uniform(self, other, var::u_blur_steps, {Value(steps)});
-    Uniform(self, other, var::u_sigma, {Value(sigma)});
-    Pass(self, other, 1, 0, var::surf_ping, var::surf_pong);
-    Pass(self, other, 0, 1, var::surf_pong, var::surf_ping);
+    PassPair(self, other, steps / 2, sigma / 2);
+    PassPair(self, other, steps, sigma);
     kvl::Call(self, other, fn::shader_reset);
 }
 
@@ -111,11 +127,13 @@ KVL_EVENT(bloom_obj, Create, 0)
     kvl::Set(me, var::surf_w, ViewWidth(self, other));
     kvl::Set(me, var::surf_h, ViewHeight(self, other));
     kvl::Set(me, var::blur, Value(int(shader::blur_shader)));
-    const Value blur = kvl::Get(me, var::blur);
-    for (const auto& [handle, name] :
-         {std::pair{var::u_blur_steps, "blur_steps"}, std::pair{var::u_texel_steps, "texel_steps"},
-          std::pair{var::u_sigma, "sigma"}, std::pair{var::u_blur_vector, "blur_vector"}})
-        kvl::Set(me, handle, kvl::Call(self, other, fn::shader_get_uniform, {blur, Value(name)}));
+    kvl::Set(me, var::blur_near, Value(int(shader::blur_near_shader)));
+    for (const BlurProgram& p : {kWide, kNear}) {
+        const Value blur = kvl::Get(me, p.shader);
+        for (const auto& [handle, name] : {std::pair{p.steps, "blur_steps"}, std::pair{p.texel, "texel_steps"},
+                                           std::pair{p.sigma, "sigma"}, std::pair{p.vector, "blur_vector"}})
+            kvl::Set(me, handle, kvl::Call(self, other, fn::shader_get_uniform, {blur, Value(name)}));
+    }
     kvl::Set(me, var::blur_steps, Value(kBlurSteps));
     kvl::Set(me, var::sigma, Value(kSigma));
     // Once: surfaces made later at another view size keep this texel size.

@@ -286,7 +286,7 @@ void InitShaderFunctions()
 {
     Function_Add("shader_set", F_Shader_Set, 1, false);
     Function_Add("shader_get_name", F_Shader_Get_Name, 1, false);
-    Function_Add("shader_reset", F_Shader_Reset, 1, false);
+    Function_Add("shader_reset", F_Shader_Reset, 0, false);
     Function_Add("shader_current", F_Shader_Current, 0, false);
     Function_Add("shader_get_uniform", F_Shader_Get_Uniform, 2, false);
     Function_Add("shader_get_sampler_index", F_Shader_Get_Sampler_Index, 2, false);

@@ -163,6 +163,7 @@ TEST_F(GameAssets, EveryShaderCompilesWithTheUniformsItsUsersAsk)
         {shader::blur_shader, {"blur_steps", "texel_steps", "sigma", "blur_vector"}, {}},
         {shader::bloom_blend_shader, {}, {"bloom_texture"}},
         {shader::cover_shader, {"u_color1", "u_color2"}, {}},
+        {shader::blur_near_shader, {"blur_steps", "texel_steps", "sigma", "blur_vector"}, {}},
     };
     ASSERT_EQ(shader::count, int(std::size(cases)));
     for (const Case& c : cases) {

@@ -120,6 +120,21 @@ TEST_F(ShaderBuiltins, HandlesAreCheckedAndUniformsFound)
               "Illegal argument type");
 }
 
+// The selection's built-ins take what scripts give them: shader_reset() and shader_current() no
+// argument, so that an interpreted script's call is not refused.
+TEST_F(ShaderBuiltins, TheSelectionsBuiltinsTakeTheArgumentsScriptsGive)
+{
+    const struct {
+        const char* name;
+        int argc;
+    } cases[] = {{"shader_reset", 0}, {"shader_current", 0}, {"shader_set", 1}, {"shader_get_uniform", 2}};
+    for (const auto& c : cases) {
+        int id = -1;
+        ASSERT_TRUE(Code_Function_Find(c.name, &id)) << c.name;
+        EXPECT_EQ(ErrorOf([&] { Function_ArgumentsEnough(&the_functions[id], c.argc); }), "") << c.name;
+    }
+}
+
 // A script array reaches a uniform array whole, however long, and each upload replaces the last:
 // the colour is read from its 3rd, 70th and 80th values.
 TEST_F(ShaderBuiltins, ArraysOfAnyLengthReachTheUniform)

@@ -52,7 +52,8 @@ TEST(ValueOpsGame, InterpretedAndCompiledOperatorsTraceAlikeFor300Frames)
 
 TEST(ValueOpsGame, TheTraceSwitchNamesEveryBytecodeRun)
 {
-    test_process::Result r = RunGame("-trace");
+    // The lines the switch adds are what is checked here, not the frames' pace: no 60 a second.
+    test_process::Result r = RunGame("-trace -unpaced");
     ASSERT_EQ(r.code, 0) << r.out;
     EXPECT_EQ(Count(r.out, "script = kvl_Object_obj_bytecode_Step_0\n"), 300) << r.out.substr(0, 2000);
 }

@@ -3,9 +3,11 @@
 // The glow in the real game headless on Mesa's software rasteriser: its strength between the
 // palette's minimum and maximum by the first colour's brightness, with and without flashing; the
 // bloom setting at 0 and a palette preview doing nothing at all; surfaces made again at a new view
-// size with the texel size kept; and the window with the glow over a dark and a light palette
-// against stored pictures. (The composite over a window four times the view is bloom_window_test,
-// on an X server of its own, since the off-screen display holds no window that large.)
+// size with the texel size kept; the blur's program without the far pair drawing the same pixels
+// as the whole one where that pair weighs nothing; and the window with the glow over a dark and a
+// light palette against stored pictures. (The composite over a window four times the view is
+// bloom_window_test, on an X server of its own, since the off-screen display holds no window that
+// large.)
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -17,6 +19,7 @@
 #include "tests/game/game_harness.h"
 #include "tests/game/game_values.h"
 #include "tests/game/one_game.h"
+#include "tests/game/surface_canvas.h"
 #include "tests/support/test_main.h"
 
 namespace {
@@ -68,16 +71,60 @@ TEST_F(Glow, TheControllerMakesItWithTheViewsSizeAndItsShadersHandles)
     EXPECT_EQ(BloomNum(var::texel_w), 1.0 / 320);
     EXPECT_EQ(BloomNum(var::texel_h), 1.0 / 180);
     EXPECT_EQ(BloomNum(var::blur), int(shader::blur_shader));
+    EXPECT_EQ(BloomNum(var::blur_near), int(shader::blur_near_shader));
     EXPECT_EQ(BloomNum(var::bloom_blend_darken), int(shader::bloom_blend_shader));
     EXPECT_EQ(BloomNum(var::blur_steps), 3);
     EXPECT_EQ(BloomNum(var::sigma), 0.5);
-    for (int handle : {var::u_blur_steps, var::u_texel_steps, var::u_sigma, var::u_blur_vector, var::u_bloom_texture})
+    for (int handle : {var::u_blur_steps, var::u_texel_steps, var::u_sigma, var::u_blur_vector, var::u_near_blur_steps,
+                       var::u_near_texel_steps, var::u_near_sigma, var::u_near_blur_vector, var::u_bloom_texture})
         EXPECT_GE(BloomNum(handle), 0) << handle;
     // The first drawn frame makes both surfaces at the view's size.
     ASSERT_TRUE(s_game->Step(1));
     EXPECT_TRUE(Exists(var::surf_ping));
     EXPECT_TRUE(Exists(var::surf_pong));
     EXPECT_EQ(kvl::Real(Harness::Call("surface_get_width", {kvl::Get(Bloom(), var::surf_ping)})), 320);
+}
+
+// One blur pass of the application surface by a program, into a canvas cleared to black.
+game_harness::Picture BlurPass(int shader, double steps, double sigma, double dx, double dy)
+{
+    game_harness::SurfaceCanvas canvas(320, 180);
+    const auto handle = [&](const char* name) {
+        return Harness::Call("shader_get_uniform", {Value(shader), Value(name)});
+    };
+    canvas.Draw([&] {
+        Harness::Call("gpu_set_tex_filter", {kvl::Bool(true)});
+        Harness::Call("shader_set", {Value(shader)});
+        Harness::Call("shader_set_uniform_f", {handle("blur_steps"), Value(steps)});
+        Harness::Call("shader_set_uniform_f", {handle("sigma"), Value(sigma)});
+        Harness::Call("shader_set_uniform_f", {handle("texel_steps"), Value(1.0 / 320), Value(1.0 / 180)});
+        Harness::Call("shader_set_uniform_f", {handle("blur_vector"), Value(dx), Value(dy)});
+        Harness::Call("draw_surface", {kvl::Get(kvl::Global(), var::application_surface), Value(0), Value(0)});
+        Harness::Call("shader_reset", {});
+        Harness::Call("gpu_set_tex_filter", {kvl::Bool(false)});
+    });
+    return canvas.Pixels();
+}
+
+// The program without the far pair blurs a frame exactly as the whole one wherever the glow runs
+// it, the passes of fewer than three steps; from three steps on the far pair counts and the two
+// part.
+TEST_F(Glow, TheNearProgramBlursAsTheWholeOneBelowThreeSteps)
+{
+    ASSERT_TRUE(s_game->Step(1));
+    struct Case {
+        double steps, sigma, dx, dy;
+        bool same;
+    } cases[] = {
+        {1.5, 0.25, 1, 0, true}, {1.5, 0.25, 0, 1, true}, {2.9, 0.5, 1, 0, true},
+        {1, 1, 0, 1, true},      {3, 0.5, 1, 0, false},   {4, 0.5, 0, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.steps << " steps, sigma " << c.sigma);
+        const game_harness::Picture whole = BlurPass(shader::blur_shader, c.steps, c.sigma, c.dx, c.dy);
+        const game_harness::Picture near = BlurPass(shader::blur_near_shader, c.steps, c.sigma, c.dx, c.dy);
+        EXPECT_EQ(whole.rgba == near.rgba, c.same);
+    }
 }
 
 // The strength eases 80 % of the way to minimum + pulse × (maximum − minimum) each frame and the
