@@ -20,10 +20,15 @@ inline constexpr SVXStackTrace* kvl_rowFrame_ = nullptr;
 // test trees define KVL_INLINING_CHOSEN and leave it to the compiler: there every forced copy is
 // instrumented again, which made a game source ten times dearer to compile (the glow's object,
 // 186 lines, 16.8 s against 1.5 s) for code the tests spend a few percent of their time in.
+// There what reads game_ids.h's tables (VarId, FieldOf, Get, Set) is file-local, as those tables
+// are: a copy kept out of line must not stand for another file's, which a game's variant (the
+// music run's, more names after the game's own) compiles against tables of its own.
 #ifdef KVL_INLINING_CHOSEN
 #define KVL_ALWAYS_INLINE
+#define KVL_ALWAYS_INLINE_LOCAL static
 #else
 #define KVL_ALWAYS_INLINE __attribute__((always_inline))
+#define KVL_ALWAYS_INLINE_LOCAL __attribute__((always_inline))
 #endif
 
 namespace kvl {
@@ -234,7 +239,7 @@ inline int VarId(int v) { return g_Vars[v]->id; }
 // a constant, and only a name the runner resolved at load is read from the tables.
 template <class V>
 requires std::is_enum_v<V>
-KVL_ALWAYS_INLINE inline int VarId(V v)
+KVL_ALWAYS_INLINE_LOCAL inline int VarId(V v)
 {
     const int fixed = IdBeforeLoad(v);
     return fixed >= KVL_GAME_VARIABLE_BASE ? fixed : g_Vars[v]->id;
@@ -254,13 +259,13 @@ KVL_ALWAYS_INLINE inline int VarId(V v)
 inline int FieldOf(int) { return -1; }
 template <class V>
 requires std::is_enum_v<V>
-KVL_ALWAYS_INLINE inline int FieldOf(V v) { return FieldBeforeLoad(v); }
+KVL_ALWAYS_INLINE_LOCAL inline int FieldOf(V v) { return FieldBeforeLoad(v); }
 
 // Variable v (var::...), the whole value or one element of an array; a missing one raises the
 // runner's error. A number of an instance's own variable or float row is read and written where
 // the code calls, as the runner's own compiled accesses are.
 template <class V>
-KVL_ALWAYS_INLINE inline Value Get(const Target& t, V v, int index = ARRAY_INDEX_NO_INDEX)
+KVL_ALWAYS_INLINE_LOCAL inline Value Get(const Target& t, V v, int index = ARRAY_INDEX_NO_INDEX)
 {
     RValue raw;
     const int field = FieldOf(v);
@@ -279,7 +284,7 @@ KVL_ALWAYS_INLINE inline Value Get(const Target& t, V v, int index = ARRAY_INDEX
     return r;
 }
 template <class V>
-KVL_ALWAYS_INLINE inline void Set(const Target& t, V v, const RValue& value, int index = ARRAY_INDEX_NO_INDEX)
+KVL_ALWAYS_INLINE_LOCAL inline void Set(const Target& t, V v, const RValue& value, int index = ARRAY_INDEX_NO_INDEX)
 {
     const int field = FieldOf(v);
     if (t.kind == Target::kInstance) [[likely]] {
