@@ -15,6 +15,22 @@
 // kvl::Frame); an event's body has a parameter of the name.
 inline constexpr SVXStackTrace* kvl_rowFrame_ = nullptr;
 
+// The inlining the helper layer forces (an event's body into each of its copies, a variable's
+// inline paths into every access) is what the release build's step is made of. The sanitized
+// test trees define KVL_INLINING_CHOSEN and leave it to the compiler: there every forced copy is
+// instrumented again, which made a game source ten times dearer to compile (the glow's object,
+// 186 lines, 16.8 s against 1.5 s) for code the tests spend a few percent of their time in.
+// There what reads game_ids.h's tables (VarId, FieldOf, Get, Set) is file-local, as those tables
+// are: a copy kept out of line must not stand for another file's, which a game's variant (the
+// music run's, more names after the game's own) compiles against tables of its own.
+#ifdef KVL_INLINING_CHOSEN
+#define KVL_ALWAYS_INLINE
+#define KVL_ALWAYS_INLINE_LOCAL static
+#else
+#define KVL_ALWAYS_INLINE __attribute__((always_inline))
+#define KVL_ALWAYS_INLINE_LOCAL __attribute__((always_inline))
+#endif
+
 namespace kvl {
 
 using Value = VXRValue;
@@ -36,7 +52,7 @@ using Value = VXRValue;
 #define KVL_EVENT(object, event, sub)                                                                  \
     struct kvl_Event_##object##_##event##_##sub {                                                      \
         static constexpr char kName[] = "kvl_Object_" #object "_" #event "_" #sub;                     \
-        [[gnu::always_inline]] static inline void kvl_Object_##object##_##event##_##sub(               \
+        KVL_ALWAYS_INLINE static inline void kvl_Object_##object##_##event##_##sub(                    \
             CInstance* self, CInstance* other, SVXStackTrace* kvl_rowFrame_);                          \
     };                                                                                                 \
     void kvl_Object_##object##_##event##_##sub(CInstance* self, CInstance* other)                      \
@@ -71,12 +87,12 @@ struct FrameStorage {
 // loop, where the unwinding finds it.
 class Frame {
 public:
-    [[gnu::always_inline]] Frame(const char* name, SVXStackTrace* row, FrameStorage& own)
+    KVL_ALWAYS_INLINE Frame(const char* name, SVXStackTrace* row, FrameStorage& own)
         : m_linked(row ? row : new (own.bytes) SVXStackTrace(name))
     {
         if (row) SVXStackTrace::s_pStart = row;
     }
-    [[gnu::always_inline]] ~Frame() { SVXStackTrace::s_pStart = m_linked->pNext; }
+    KVL_ALWAYS_INLINE ~Frame() { SVXStackTrace::s_pStart = m_linked->pNext; }
     Frame(const Frame&) = delete;
     Frame& operator=(const Frame&) = delete;
 
@@ -95,7 +111,7 @@ template <EventBody body>
 // real on every path, so the tests of its kind and its release that follow fold away. With the
 // test inside one body, its other outcome joins every access after it and each such test stays.
 template <EventBody body>
-[[gnu::always_inline]] inline void RunEvent(CInstance* self, CInstance* other)
+KVL_ALWAYS_INLINE inline void RunEvent(CInstance* self, CInstance* other)
 {
     if (Variable_FieldsInPlace(AsObject(self))) [[likely]]
         body(self, other, nullptr);
@@ -112,7 +128,7 @@ template <EventBody body, const char* name>
 {
     SVXStackTrace frame(name);
     SVXStackTrace::s_pStart = frame.pNext;
-    const auto run = [&frame](CInstance* inst) __attribute__((always_inline)) {
+    const auto run = [&frame](CInstance* inst) KVL_ALWAYS_INLINE {
         // What the row knows, told to the compiler, so that the body's own tests of self fold away.
         if (!inst || AsObject(inst)->m_objectKind != OBJKIND_INSTANCE) __builtin_unreachable();
         if (Variable_InstanceFieldsInPlace()) [[likely]]
@@ -147,7 +163,7 @@ const char* Text(const RValue& v);
 // the general form go to it as the numbers they are, which the caller holds in the registers of
 // doubles: passed as their values' words, those words were stored apart on the way for every pair.
 inline bool Equal(const RValue& a, const RValue& b) { return VXCompareVal(&a, &b, g_KVLMathEpsilon, true) == 0; }
-[[gnu::always_inline]] inline bool Less(const RValue& a, const RValue& b)
+KVL_ALWAYS_INLINE inline bool Less(const RValue& a, const RValue& b)
 {
     if (a.kind == VALUE_REAL && b.kind == VALUE_REAL) [[likely]] {
         const double d = a.val - b.val;
@@ -159,7 +175,7 @@ inline bool Equal(const RValue& a, const RValue& b) { return VXCompareVal(&a, &b
     }
     return VXCompareVal_Values(RValue_Words(a), RValue_Words(b), g_KVLMathEpsilon, true) == -1;
 }
-[[gnu::always_inline]] inline bool Greater(const RValue& a, const RValue& b)
+KVL_ALWAYS_INLINE inline bool Greater(const RValue& a, const RValue& b)
 {
     if (a.kind == VALUE_REAL && b.kind == VALUE_REAL) [[likely]] {
         // Below zero it is equal or smaller; from zero up it is greater unless within the epsilon.
@@ -205,13 +221,13 @@ struct Target {
     bool ByPointer() const { return kind <= kObjectPointer; }
 };
 static_assert(sizeof(Target) == 16, "a target fits two registers");
-[[gnu::always_inline]] inline Target PassedIn(CInstance* inst, int number)
+KVL_ALWAYS_INLINE inline Target PassedIn(CInstance* inst, int number)
 {
     VXObjectBase* obj = AsObject(inst);
     return Target{Variable_FieldsInPlace(obj) ? Target::kInstance : Target::kObjectPointer, number, obj};
 }
-[[gnu::always_inline]] inline Target Self(CInstance* self) { return PassedIn(self, -1); }
-[[gnu::always_inline]] inline Target Other(CInstance* other) { return PassedIn(other, -2); }
+KVL_ALWAYS_INLINE inline Target Self(CInstance* self) { return PassedIn(self, -1); }
+KVL_ALWAYS_INLINE inline Target Other(CInstance* other) { return PassedIn(other, -2); }
 inline Target Global() { return Target{Target::kObjectPointer, -5, g_pGlobal}; }
 inline Target Object(int objectIndex) { return Target{Target::kObjectIndex, objectIndex, nullptr}; }
 inline Target Instance(int instanceId) { return Target{Target::kInstanceId, instanceId, nullptr}; }
@@ -225,7 +241,7 @@ inline int VarId(int v) { return g_Vars[v]->id; }
 // a constant, and only a name the runner resolved at load is read from the tables.
 template <class V>
 requires std::is_enum_v<V>
-[[gnu::always_inline]] inline int VarId(V v)
+KVL_ALWAYS_INLINE_LOCAL inline int VarId(V v)
 {
     const int fixed = IdBeforeLoad(v);
     return fixed >= KVL_GAME_VARIABLE_BASE ? fixed : g_Vars[v]->id;
@@ -245,13 +261,13 @@ requires std::is_enum_v<V>
 inline int FieldOf(int) { return -1; }
 template <class V>
 requires std::is_enum_v<V>
-[[gnu::always_inline]] inline int FieldOf(V v) { return FieldBeforeLoad(v); }
+KVL_ALWAYS_INLINE_LOCAL inline int FieldOf(V v) { return FieldBeforeLoad(v); }
 
 // Variable v (var::...), the whole value or one element of an array; a missing one raises the
 // runner's error. A number of an instance's own variable or float row is read and written where
 // the code calls, as the runner's own compiled accesses are.
 template <class V>
-[[gnu::always_inline]] inline Value Get(const Target& t, V v, int index = ARRAY_INDEX_NO_INDEX)
+KVL_ALWAYS_INLINE_LOCAL inline Value Get(const Target& t, V v, int index = ARRAY_INDEX_NO_INDEX)
 {
     RValue raw;
     const int field = FieldOf(v);
@@ -270,7 +286,7 @@ template <class V>
     return r;
 }
 template <class V>
-[[gnu::always_inline]] inline void Set(const Target& t, V v, const RValue& value, int index = ARRAY_INDEX_NO_INDEX)
+KVL_ALWAYS_INLINE_LOCAL inline void Set(const Target& t, V v, const RValue& value, int index = ARRAY_INDEX_NO_INDEX)
 {
     const int field = FieldOf(v);
     if (t.kind == Target::kInstance) [[likely]] {
