@@ -77,22 +77,24 @@ using Value = VXRValue;
 // KVL_FRAME's two halves. The frame a function makes is kept apart from what tells whether it made
 // one, as the frame's address goes to the chain, and what shares a variable with it would be read
 // again from memory after every call. In an event's row each body's frame is the row's, made once
-// with the event's name: a body only links it and unlinks it again, and a script error unwinding
-// through the body unlinks it as it would the body's own.
+// with the event's name and linked for the whole row (see Event_RunHeldRow): a body there links
+// nothing, and a script error unwinding through it leaves the row's frame where it is.
 struct FrameStorage {
     alignas(SVXStackTrace) unsigned char bytes[sizeof(SVXStackTrace)];
 };
-// Either frame is unlinked alike (SVXStackTrace's destructor does no more than the unlink), so
-// only the one linked is held: a second pointer was copied to memory on every pass of a row's
-// loop, where the unwinding finds it.
+// Only the frame the function made itself is held (SVXStackTrace's destructor does no more than
+// the unlink): in a row it is none, a constant where the body is inlined, so the loop neither
+// stores nor reloads a pointer for the unwinding.
 class Frame {
 public:
     KVL_ALWAYS_INLINE Frame(const char* name, SVXStackTrace* row, FrameStorage& own)
-        : m_linked(row ? row : new (own.bytes) SVXStackTrace(name))
+        : m_linked(row ? nullptr : new (own.bytes) SVXStackTrace(name))
     {
-        if (row) SVXStackTrace::s_pStart = row;
     }
-    KVL_ALWAYS_INLINE ~Frame() { SVXStackTrace::s_pStart = m_linked->pNext; }
+    KVL_ALWAYS_INLINE ~Frame()
+    {
+        if (m_linked) SVXStackTrace::s_pStart = m_linked->pNext;
+    }
     Frame(const Frame&) = delete;
     Frame& operator=(const Frame&) = delete;
 
@@ -101,10 +103,11 @@ private:
 };
 
 using EventBody = void (*)(CInstance*, CInstance*, SVXStackTrace*);
+// `row` is the frame of the row that runs it, linked, or null where the body makes its own.
 template <EventBody body>
-[[gnu::cold, gnu::noinline]] void RunEventElsewhere(CInstance* self, CInstance* other)
+[[gnu::cold, gnu::noinline]] void RunEventElsewhere(CInstance* self, CInstance* other, SVXStackTrace* row = nullptr)
 {
-    body(self, other, nullptr);
+    body(self, other, row);
 }
 // Self tested once, where the event is entered: in the copy of the body for an instance read in
 // place, self's accesses test nothing more, and a value read from one of its float fields is a
@@ -119,24 +122,23 @@ KVL_ALWAYS_INLINE inline void RunEvent(CInstance* self, CInstance* other)
         RunEventElsewhere<body>(self, other);
 }
 // The event's row: every entry is a live instance, so of RunEvent's test only the fields' marks
-// are left, and the body runs inline in the loop. The frame the bodies link is made once, with
-// the name each body's own would have (`name`, the body's __func__); it is linked only while a
-// body runs.
+// are left, and the body runs inline in the loop. The bodies' frame is made once, with the name
+// each body's own would have (`name`, the body's __func__), and stays linked until the row
+// returns or an error leaves it.
 template <EventBody body, const char* name>
 [[gnu::noinline]] CInstance* const* Row(CInstance* const* p, CInstance* const* end, uint64_t life,
                                         bool savedRelative, bool fetch)
 {
     SVXStackTrace frame(name);
-    SVXStackTrace::s_pStart = frame.pNext;
     const auto run = [&frame](CInstance* inst) KVL_ALWAYS_INLINE {
         // What the row knows, told to the compiler, so that the body's own tests of self fold away.
         if (!inst || AsObject(inst)->m_objectKind != OBJKIND_INSTANCE) __builtin_unreachable();
         if (Variable_InstanceFieldsInPlace()) [[likely]]
             body(inst, inst, &frame);
         else
-            RunEventElsewhere<body>(inst, inst);
+            RunEventElsewhere<body>(inst, inst, &frame);
     };
-    return Event_RunHeldRow<1>(run, p, end, life, savedRelative, fetch);
+    return Event_RunHeldRow<1>(run, p, end, life, savedRelative, fetch, &frame);
 }
 
 // ---- values -----------------------------------------------------------------------------------

@@ -9,7 +9,10 @@
 // The runner runs it with the body through the compiled table's pointer. A compiled event may
 // also hand the runner a row of its own (SEventRowLink), the same loop with its body inline: no
 // call per instance, and what the body tests of an instance that every entry of a held row is (a
-// live instance) is not tested again.
+// live instance) is not tested again. Such a row may keep one stack-trace frame linked for all its
+// bodies (`held`): nothing between two bodies reads the chain but the uncaught-exception path,
+// which sees the chain as it stood outside the row, as it would after a body's own frame had been
+// unwound.
 #pragma once
 
 #include <cstddef>
@@ -17,13 +20,15 @@
 
 #include "runner/core/code_call_entry.h"
 #include "runner/core/error.h"
+#include "runner/core/stack_trace.h"
 #include "runner/instance/active_walk.h"
 #include "runner/instance/event.h"
 #include "runner/instance/instance.h"
 
 template <int kRound, class Body>
 [[gnu::always_inline]] inline CInstance* const* Event_RunHeldRow(Body body, CInstance* const* p, CInstance* const* end,
-                                                                 uint64_t life, bool savedRelative, bool fetch)
+                                                                 uint64_t life, bool savedRelative, bool fetch,
+                                                                 SVXStackTrace* held = nullptr)
 {
     struct SRowDepth {
         SRowDepth() { ++g_EventDepth; }
@@ -41,6 +46,18 @@ template <int kRound, class Body>
                 SUncaughtDepth() { --g_EventDepth; }
                 ~SUncaughtDepth() { ++g_EventDepth; }
             } outer;
+            // The same for the frame the row holds, linked again for the bodies after.
+            struct SHeldFrameOff {
+                SVXStackTrace* const frame;
+                explicit SHeldFrameOff(SVXStackTrace* f) : frame(f)
+                {
+                    if (frame) SVXStackTrace::s_pStart = frame->pNext;
+                }
+                ~SHeldFrameOff()
+                {
+                    if (frame) SVXStackTrace::s_pStart = frame;
+                }
+            } unlinked(held);
             Code_Main_SET_Argument_Relative(savedRelative ? 1 : 0);
             g_pfnEventUncaught(e);
         }

@@ -551,3 +551,28 @@ int main(int argc, char** argv)
 // 91.9; Less handing its pairs whose difference is not a number to the general form as numbers,
 // as Greater does: 94.8. 5 ns is not met: it needs some 50 instructions, and what is left of vars
 // is as the last round found it.
+//
+// The round after (callgrind, 10,000 instances, 400 frames less 200, the whole process per
+// instance-frame): the kvl row's frame is linked once for the row instead of around each body
+// (the uncaught-exception path unlinks it while the handler runs): kvl 92.5 -> 88.8; vars 79.9,
+// its code unchanged. The same bunnies' loop under LuaJIT (bunny.lua plain, under callgrind the
+// same way) runs 44.2 instructions a bunny against the vars form's 77.2 in its row (96% of the
+// frame's): the 1.7 ratio of the wall figures (3.1 against 5.2-5.4 ns on a quiet core), so both
+// run at about the same rate and the gap is instructions. Some 33 of ours are work a table of
+// bunnies has no need of: the first move's previous-position stamp, box mark, collision test and
+// note (17), x and y stored as floats (8), the move's test of a write that changes nothing (4-5),
+// the row's two flag stores and life test (5). Measured and dropped: the cells of the own-variable
+// cache fetched ahead, for the instance at half the distance of the instance lines: vars 5.75-6.64
+// -> 6.16-7.60 ns, kvl the same (six alternating runs, load 2-3); the step waits on neither. The
+// move's note tested before its equality test, so that a later write in the walk is the store
+// alone: 79.85 -> 79.18, with the common path then laid out in the cold section. perf (cpu-clock,
+// 5 kHz, vars, 20,000 frames, load 0.4): the row 86.4%, __vdso_gettimeofday 0.8, DoAStep 0.7,
+// _raw_spin_unlock_irqrestore 0.7, do_syscall_64 0.4, do_lookup_x 0.3, do_sys_poll 0.3,
+// next_uptodate_folio 0.2, Pass_RaiseForList 0.2, _dl_relocate_object 0.2. The example's start,
+// tried and dropped (both as measurements only, built apart): the driver's display opened and set
+// up on a thread started before main, ahead of SDL's open (SDL's own load of the driver then
+// found it loaded: its thread 34.5 -> 4.0 ms), but SDL's open waited on the loader's lock
+// through the driver's (video 7.8 -> 35-37 ms), and the start to the first step came out no
+// shorter (ten alternating rounds, load 0.4-0.7: 51.3-72.4 before, 54.6-68.0 and 58.2-71.2 for
+// two ways of opening the display); the C++ runtime linked into the executable: before main
+// 3.6-6.4 -> 3.9-6.4 ms CPU, the start 45.3-75.9 -> 45.8-69.3 (15 alternating rounds, load 1.4).
