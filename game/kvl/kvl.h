@@ -83,8 +83,7 @@ struct FrameStorage {
     alignas(SVXStackTrace) unsigned char bytes[sizeof(SVXStackTrace)];
 };
 // Only the frame the function made itself is held (SVXStackTrace's destructor does no more than
-// the unlink): in a row it is none, a constant where the body is inlined, so the loop neither
-// stores nor reloads a pointer for the unwinding.
+// the unlink): in a row it is none, so a body there neither links nor unlinks anything.
 class Frame {
 public:
     KVL_ALWAYS_INLINE Frame(const char* name, SVXStackTrace* row, FrameStorage& own)
