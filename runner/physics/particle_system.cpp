@@ -116,6 +116,11 @@ bool Penetration(const b2Shape* shape, int child, const b2Transform& xf, const b
 CParticleSystem::CParticleSystem() = default;
 CParticleSystem::~CParticleSystem() = default;
 
+float CParticleSystem::PressureUnit(float dt) const
+{
+    return 2.0f * radius / kReferenceStep * (dt / kReferenceStep);
+}
+
 float CParticleSystem::ParticleMass() const
 {
     const float stride = kLatticeStride * 2.0f * radius;
@@ -167,6 +172,7 @@ SParticleGroup* CParticleSystem::CreateGroup(const SParticleGroupSpec& spec)
         }
     }
     g->last = Count();
+    if (spec.flags & (kParticleSpring | kParticleElastic)) MakeBonds(g->first, g->last, g->first, g->strength);
     return g;
 }
 
@@ -227,6 +233,11 @@ bool CParticleSystem::JoinGroups(SParticleGroup* a, SParticleGroup* b)
         take(0, b->first), take(b->last, a->last), take(b->first, b->last), take(a->last, n);
     }
     Permute(order);
+    if (!m_pairs.empty() || !m_triads.empty()) {
+        m_renumber.assign(size_t(n), 0);
+        for (int i = 0; i < n; ++i) m_renumber[size_t(order[size_t(i)])] = i;
+        RenumberBonds(m_renumber);
+    }
     // Every range is whole in one of the moved blocks, so each stays contiguous; it is found again
     // from where its particles went (an empty group keeps an empty range).
     for (auto& g : m_groups) g->first = n, g->last = 0;
@@ -237,7 +248,9 @@ bool CParticleSystem::JoinGroups(SParticleGroup* a, SParticleGroup* b)
         if (g->first > g->last) g->first = g->last = 0;
     if (a->Count() == 0) a->first = a->last = b->first;
     for (int i = b->first; i < b->last; ++i) m_group[size_t(i)] = a;
+    const int split = b->first;
     a->last = b->last;
+    if (split > a->first) MakeBonds(a->first, a->last, split, a->strength);
     RemoveGroup(b);
     return true;
 }
@@ -259,10 +272,13 @@ void CParticleSystem::Compact()
         std::any_of(m_flags.begin(), m_flags.end(), [](uint32_t f) { return (f & kParticleZombie) != 0; });
     // New index of each group boundary: the particles kept before it.
     std::vector<int32_t> keptBefore(anyDestroyed ? size_t(n) + 1 : 0, 0);
+    const bool bonds = anyDestroyed && (!m_pairs.empty() || !m_triads.empty());
+    m_renumber.assign(bonds ? size_t(n) : 0, -1);
     int kept = 0;
     for (int i = 0; anyDestroyed && i < n; ++i) {
         keptBefore[size_t(i)] = kept;
         if (!(m_flags[size_t(i)] & kParticleZombie)) {
+            if (bonds) m_renumber[size_t(i)] = kept;
             if (kept != i) {
                 m_flags[size_t(kept)] = m_flags[size_t(i)];
                 m_position[size_t(kept)] = m_position[size_t(i)];
@@ -283,6 +299,7 @@ void CParticleSystem::Compact()
         m_userData.resize(size_t(kept));
         m_group.resize(size_t(kept));
     }
+    if (bonds) RenumberBonds(m_renumber);
     std::vector<SParticleGroup*> gone;
     for (auto& g : m_groups) {
         if (anyDestroyed) {
@@ -366,10 +383,7 @@ void CParticleSystem::Step(float dt, const b2Vec2& gravity, b2World* world)
     }
 
     FindContacts();
-    const float diameter = 2.0f * radius;
-    // Pressure is an acceleration: a diameter per reference step per step at full weight, so
-    // liquid is as stiff however many sub-steps a world takes.
-    const float critical = diameter / kReferenceStep * (dt / kReferenceStep);
+    const float critical = PressureUnit(dt);
     const float damp = std::clamp(damping, 0.0f, 1.0f) * 0.5f;
     for (const SContact& c : m_contacts) {
         const bool wallA = (m_flags[size_t(c.a)] & kParticleWall) != 0;
@@ -391,6 +405,20 @@ void CParticleSystem::Step(float dt, const b2Vec2& gravity, b2World* world)
             vb += push * c.normal;
         }
     }
+    // What the flags add; liquid without them steps as before.
+    uint32_t flagsPresent = 0;
+    for (uint32_t f : m_flags) flagsPresent |= f;
+    uint32_t groupFlagsPresent = 0;
+    for (const auto& g : m_groups) groupFlagsPresent |= g->groupFlags;
+    if ((flagsPresent & (kParticleViscous | kParticlePowder | kParticleTensile | kParticleColourMixing)) ||
+        (groupFlagsPresent & kParticleGroupSolid))
+        ApplyNeighbourFlags(dt, flagsPresent);
+    if (!m_pairs.empty()) ApplySprings(dt);
+    if (!m_triads.empty()) ApplyTriangles(dt);
+    if (groupFlagsPresent & kParticleGroupRigid) ApplyRigidGroups(dt);
+    if (flagsPresent & kParticleWall)
+        for (int i = 0; i < n; ++i)
+            if (m_flags[size_t(i)] & kParticleWall) m_velocity[size_t(i)].SetZero();
     // No particle moves more than a radius a step, so none passes through a fixture.
     const float maxSpeed = radius / dt;
     for (b2Vec2& v : m_velocity) {

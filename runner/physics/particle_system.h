@@ -20,6 +20,15 @@
 // Particle flags, numbered as scripts pass them.
 constexpr uint32_t kParticleZombie = 1u << 1;  // destroyed at the next compaction
 constexpr uint32_t kParticleWall = 1u << 2;  // never moves
+constexpr uint32_t kParticleSpring = 1u << 3;  // bonds of two keep their length
+constexpr uint32_t kParticleElastic = 1u << 4;  // bonds of three keep their shape
+constexpr uint32_t kParticleViscous = 1u << 5;  // neighbours share their velocities
+constexpr uint32_t kParticlePowder = 1u << 6;  // neighbours push apart at any crowding
+constexpr uint32_t kParticleTensile = 1u << 7;  // neighbours pull together at a surface
+constexpr uint32_t kParticleColourMixing = 1u << 8;  // neighbours of this flag share colours
+// Group flags.
+constexpr uint32_t kParticleGroupSolid = 1u << 0;  // others' particles are kept out of it
+constexpr uint32_t kParticleGroupRigid = 1u << 1;  // its particles move as one body
 
 struct SParticleGroup {
     int32_t first = 0, last = 0;  // the index range [first, last)
@@ -73,15 +82,21 @@ public:
     // Moves b's particles to follow a's and destroys b; refused (false) for a == b or a null.
     bool JoinGroups(SParticleGroup* a, SParticleGroup* b);
 
-    // One step of dt seconds: compaction, gravity, pressure and damping between neighbours, then
-    // collision with the fixtures of the world (pushing dynamic bodies back).
+    // One step of dt seconds: compaction, gravity, pressure and damping between neighbours, what
+    // the particle flags, bonds and group flags do, then collision with the fixtures of the world
+    // (pushing dynamic bodies back).
     void Step(float dt, const b2Vec2& gravity, b2World* world);
     void Compact();
 
     int Count() const { return int(m_flags.size()); }
     // Neighbour pairs closer than a diameter at the last step.
     int ContactCount() const { return int(m_contacts.size()); }
+    int SpringCount() const { return int(m_pairs.size()); }
+    int TriangleCount() const { return int(m_triads.size()); }
     float ParticleMass() const;
+    // The velocity change of the liquid's pressure at full weight in a step of dt: a diameter per
+    // sixtieth of a second per sixtieth, so liquid is as stiff however many sub-steps a world takes.
+    float PressureUnit(float dt) const;
     // Group queries over the group's particles (mass, rotational inertia about its centre,
     // centre of mass, linear and angular velocity).
     float GroupMass(const SParticleGroup* g) const;
@@ -113,10 +128,28 @@ private:
         float weight;
         b2Vec2 normal;
     };
+    struct SPair {
+        int32_t a, b;
+        float strength, rest;
+    };
+    struct STriad {
+        int32_t a, b, c;
+        float strength;
+        b2Vec2 restA, restB, restC;  // from the triangle's centre when it was made
+    };
     void Permute(const std::vector<int32_t>& order);
     void RemoveGroup(SParticleGroup* g);
     void FindContacts();
     void CollideWithFixtures(float dt, b2World* world);
+    // Bonds among the particles [first, last); with split > first, only those that tie particles
+    // of both sides of it.
+    void MakeBonds(int first, int last, int split, float strength);
+    // Renumbers the bonds' particles: newIndex[old] is the new index, or -1 for a particle gone.
+    void RenumberBonds(const std::vector<int32_t>& newIndex);
+    void ApplyNeighbourFlags(float dt, uint32_t flagsPresent);
+    void ApplySprings(float dt);
+    void ApplyTriangles(float dt);
+    void ApplyRigidGroups(float dt);
 
     std::vector<std::unique_ptr<SParticleGroup>> m_groups;
     // Step scratch, kept to spare allocations.
@@ -128,6 +161,9 @@ private:
     std::vector<SProxy>::const_iterator LowerBound(uint64_t key) const;
     std::vector<SProxy> m_cells;
     std::vector<SContact> m_contacts;
+    std::vector<SPair> m_pairs;
+    std::vector<STriad> m_triads;
+    std::vector<int32_t> m_renumber;
     std::vector<float> m_weight;
     std::vector<b2Vec2> m_next;
 };

@@ -13,7 +13,7 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 
-std::map<unsigned, CPhysicsJoint*>& Table()
+std::map<unsigned, CPhysicsJoint*>& JointTable()
 {
     static std::map<unsigned, CPhysicsJoint*> s_joints;
     return s_joints;
@@ -303,19 +303,19 @@ CPhysicsJoint* CreateJoint(CPhysicsWorld* world, const b2JointDef& def, int kind
 {
     b2Joint* joint = world->World()->CreateJoint(&def);
     auto* wrapper = new CPhysicsJoint(world, joint, ++s_lastJointId, kind);
-    Table()[unsigned(wrapper->m_id)] = wrapper;
+    JointTable()[unsigned(wrapper->m_id)] = wrapper;
     return wrapper;
 }
 
 CPhysicsJoint* FindJoint(unsigned id)
 {
-    auto it = Table().find(id);
-    return it == Table().end() ? nullptr : it->second;
+    auto it = JointTable().find(id);
+    return it == JointTable().end() ? nullptr : it->second;
 }
 
 CPhysicsJoint* FindJoint(const b2Joint* joint)
 {
-    for (auto& [id, w] : Table())
+    for (auto& [id, w] : JointTable())
         if (w->m_pJoint == joint) return w;
     return nullptr;
 }
@@ -325,14 +325,14 @@ namespace {
 void Destroy(CPhysicsJoint* wrapper)
 {
     std::vector<unsigned> gears;
-    for (auto& [id, w] : Table())
+    for (auto& [id, w] : JointTable())
         if (w->m_kind == kJointGear) {
             auto* g = static_cast<b2GearJoint*>(w->m_pJoint);
             if (g->GetJoint1() == wrapper->m_pJoint || g->GetJoint2() == wrapper->m_pJoint) gears.push_back(id);
         }
     for (unsigned id : gears)
         if (CPhysicsJoint* g = FindJoint(id)) Destroy(g);
-    Table().erase(unsigned(wrapper->m_id));
+    JointTable().erase(unsigned(wrapper->m_id));
     wrapper->m_pWorld->World()->DestroyJoint(wrapper->m_pJoint);
     delete wrapper;
 }
@@ -361,7 +361,7 @@ void DestroyWorldJoints(CPhysicsWorld* world)
 {
     for (;;) {
         CPhysicsJoint* found = nullptr;
-        for (auto& [id, w] : Table())
+        for (auto& [id, w] : JointTable())
             if (w->m_pWorld == world) {
                 found = w;
                 break;
@@ -371,12 +371,12 @@ void DestroyWorldJoints(CPhysicsWorld* world)
     }
 }
 
-int Count() { return int(Table().size()); }
+int Count() { return int(JointTable().size()); }
 
 void DestroyAll()
 {
-    for (auto& [id, w] : Table()) delete w;
-    Table().clear();
+    for (auto& [id, w] : JointTable()) delete w;
+    JointTable().clear();
 }
 
 }  // namespace CPhysicsJointFactory

@@ -1,0 +1,101 @@
+// What particle flags do between neighbours (viscous, powder, tensile, colour mixing, and solid
+// groups keeping others out) and what a rigid group does to its particles, each step after the
+// liquid's own pressure.
+#include <algorithm>
+#include <cmath>
+
+#include "runner/physics/particle_system.h"
+
+namespace {
+
+// The part of two neighbours' velocity difference a step shares out, at full weight.
+constexpr float kViscosity = 0.5f;
+// Pushes and pulls as parts of the liquid's pressure unit (a diameter per reference step per
+// step at full weight).
+constexpr float kPowderPush = 0.005f;
+constexpr float kTensilePull = 0.02f;
+// The part of two grains' speed apart or together a step takes away, at full weight.
+constexpr float kPowderDamping = 0.5f;
+// The part of two colour-mixing neighbours' colour difference each takes in a step.
+constexpr int kColourShare = 64;  // of 256
+// The part of the overlap of particles of two groups, one solid, a step takes back.
+constexpr float kSolidSeparation = 0.5f;
+
+void MixColours(uint32_t& a, uint32_t& b)
+{
+    uint32_t na = 0, nb = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const int ca = int((a >> shift) & 0xFFu), cb = int((b >> shift) & 0xFFu);
+        const int d = (cb - ca) * kColourShare / 256;
+        na |= uint32_t(ca + d) << shift;
+        nb |= uint32_t(cb - d) << shift;
+    }
+    a = na, b = nb;
+}
+
+bool IsSolid(const SParticleGroup* g) { return g && (g->groupFlags & kParticleGroupSolid); }
+
+}  // namespace
+
+void CParticleSystem::ApplyNeighbourFlags(float dt, uint32_t flagsPresent)
+{
+    const float diameter = 2.0f * radius;
+    const float unit = PressureUnit(dt);
+    const bool mixing = (flagsPresent & kParticleColourMixing) != 0;
+    for (const SContact& c : m_contacts) {
+        const uint32_t fa = m_flags[size_t(c.a)], fb = m_flags[size_t(c.b)];
+        const uint32_t either = fa | fb;
+        b2Vec2& va = m_velocity[size_t(c.a)];
+        b2Vec2& vb = m_velocity[size_t(c.b)];
+        if (either & kParticleViscous) {
+            const b2Vec2 share = (kViscosity * c.weight) * (vb - va);
+            va += share;
+            vb -= share;
+        }
+        // Grains push apart however few touch, so they never rest overlapping as liquid does;
+        // their parting is damped as much as their closing, so they come apart without flying.
+        if (either & kParticlePowder) {
+            const float push = kPowderPush * unit * c.weight - kPowderDamping * c.weight * b2Dot(vb - va, c.normal);
+            va -= push * c.normal;
+            vb += push * c.normal;
+        }
+        // A pull between neighbours nets out inside a drop and draws its edge inwards.
+        if (either & kParticleTensile) {
+            const float pull = kTensilePull * unit * c.weight;
+            va += pull * c.normal;
+            vb -= pull * c.normal;
+        }
+        if (mixing && (fa & fb & kParticleColourMixing)) MixColours(m_colour[size_t(c.a)], m_colour[size_t(c.b)]);
+        const SParticleGroup* ga = m_group[size_t(c.a)];
+        const SParticleGroup* gb = m_group[size_t(c.b)];
+        if (ga != gb && (IsSolid(ga) || IsSolid(gb))) {
+            // No closing at all, and the overlap taken back: the groups meet and do not mix.
+            const float closing = b2Dot(vb - va, c.normal);
+            const float apart = 0.5f * kSolidSeparation * c.weight * diameter / dt;
+            const float change = (closing < 0.0f ? -0.5f * closing : 0.0f) + apart;
+            va -= change * c.normal;
+            vb += change * c.normal;
+        }
+    }
+}
+
+void CParticleSystem::ApplyRigidGroups(float dt)
+{
+    for (const auto& group : m_groups) {
+        SParticleGroup* g = group.get();
+        if (!(g->groupFlags & kParticleGroupRigid) || g->Count() <= 0) continue;
+        const b2Vec2 centre = GroupCentre(g);
+        const b2Vec2 velocity = GroupVelocity(g);
+        const float omega = GroupAngularVelocity(g);
+        // Each particle goes where the body's move and turn over the step take it, so the
+        // distances between them stay as they are.
+        const b2Rot turn(omega * dt);
+        const b2Vec2 moved = centre + dt * velocity;
+        for (int i = g->first; i < g->last; ++i) {
+            const b2Vec2 p = m_position[size_t(i)];
+            m_velocity[size_t(i)] = (1.0f / dt) * (moved + b2Mul(turn, p - centre) - p);
+        }
+        g->transform.p = moved + b2Mul(turn, g->transform.p - centre);
+        g->transform.q.Set(g->transform.q.GetAngle() + omega * dt);
+    }
+}
