@@ -95,7 +95,52 @@ void CParticleSystem::ApplyRigidGroups(float dt)
             const b2Vec2 p = m_position[size_t(i)];
             m_velocity[size_t(i)] = (1.0f / dt) * (moved + b2Mul(turn, p - centre) - p);
         }
-        g->transform.p = moved + b2Mul(turn, g->transform.p - centre);
-        g->transform.q.Set(g->transform.q.GetAngle() + omega * dt);
+    }
+}
+
+void CParticleSystem::KeepRigidShape(SParticleGroup* g)
+{
+    for (int i = g->first; i < g->last; ++i) m_rigidOffset[size_t(i)] = b2MulT(g->transform, m_position[size_t(i)]);
+}
+
+void CParticleSystem::SetGroupFlags(SParticleGroup* group, uint32_t groupFlags)
+{
+    if (!group) return;
+    const bool madeRigid = (groupFlags & kParticleGroupRigid) && !(group->groupFlags & kParticleGroupRigid);
+    group->groupFlags = groupFlags;
+    if (madeRigid) KeepRigidShape(group);
+}
+
+void CParticleSystem::FitRigidGroups(float dt, const std::vector<b2Vec2>& before)
+{
+    for (const auto& group : m_groups) {
+        SParticleGroup* g = group.get();
+        if (!(g->groupFlags & kParticleGroupRigid) || g->Count() <= 0) continue;
+        const float share = 1.0f / float(g->Count());
+        b2Vec2 centre(0.0f, 0.0f), restCentre(0.0f, 0.0f);
+        for (int i = g->first; i < g->last; ++i) {
+            centre += share * m_position[size_t(i)];
+            restCentre += share * m_rigidOffset[size_t(i)];
+        }
+        // The turn that best lays the kept shape over the particles.
+        float sine = 0.0f, cosine = 0.0f;
+        for (int i = g->first; i < g->last; ++i) {
+            const b2Vec2 rest = m_rigidOffset[size_t(i)] - restCentre, now = m_position[size_t(i)] - centre;
+            sine += b2Cross(rest, now);
+            cosine += b2Dot(rest, now);
+        }
+        const float length = std::sqrt(sine * sine + cosine * cosine);
+        b2Rot turn;
+        if (length > 0.0f) turn.s = sine / length, turn.c = cosine / length;
+        else turn = g->transform.q;
+        g->transform.q = turn;
+        g->transform.p = centre - b2Mul(turn, restCentre);
+        // The velocity is what the body did over the step, pushes out of fixtures included, so a
+        // body at rest on a floor is at rest.
+        for (int i = g->first; i < g->last; ++i) {
+            const b2Vec2 p = b2Mul(g->transform, m_rigidOffset[size_t(i)]);
+            m_velocity[size_t(i)] = (1.0f / dt) * (p - before[size_t(i)]);
+            m_position[size_t(i)] = p;
+        }
     }
 }

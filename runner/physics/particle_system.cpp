@@ -136,6 +136,7 @@ int CParticleSystem::CreateParticle(uint32_t flags, b2Vec2 position, b2Vec2 velo
     m_colour.push_back(colour);
     m_userData.push_back(userData);
     m_group.push_back(nullptr);
+    m_rigidOffset.push_back(b2Vec2(0.0f, 0.0f));
     return Count() - 1;
 }
 
@@ -173,6 +174,7 @@ SParticleGroup* CParticleSystem::CreateGroup(const SParticleGroupSpec& spec)
     }
     g->last = Count();
     if (spec.flags & (kParticleSpring | kParticleElastic)) MakeBonds(g->first, g->last, g->first, g->strength);
+    if (g->groupFlags & kParticleGroupRigid) KeepRigidShape(g);
     return g;
 }
 
@@ -216,6 +218,7 @@ void CParticleSystem::Permute(const std::vector<int32_t>& order)
     apply(m_colour);
     apply(m_userData);
     apply(m_group);
+    apply(m_rigidOffset);
 }
 
 bool CParticleSystem::JoinGroups(SParticleGroup* a, SParticleGroup* b)
@@ -251,6 +254,7 @@ bool CParticleSystem::JoinGroups(SParticleGroup* a, SParticleGroup* b)
     const int split = b->first;
     a->last = b->last;
     if (split > a->first) MakeBonds(a->first, a->last, split, a->strength);
+    if (a->groupFlags & kParticleGroupRigid) KeepRigidShape(a);
     RemoveGroup(b);
     return true;
 }
@@ -286,6 +290,7 @@ void CParticleSystem::Compact()
                 m_colour[size_t(kept)] = m_colour[size_t(i)];
                 m_userData[size_t(kept)] = m_userData[size_t(i)];
                 m_group[size_t(kept)] = m_group[size_t(i)];
+                m_rigidOffset[size_t(kept)] = m_rigidOffset[size_t(i)];
             }
             ++kept;
         }
@@ -298,6 +303,7 @@ void CParticleSystem::Compact()
         m_colour.resize(size_t(kept));
         m_userData.resize(size_t(kept));
         m_group.resize(size_t(kept));
+        m_rigidOffset.resize(size_t(kept));
     }
     if (bonds) RenumberBonds(m_renumber);
     std::vector<SParticleGroup*> gone;
@@ -429,6 +435,7 @@ void CParticleSystem::Step(float dt, const b2Vec2& gravity, b2World* world)
     for (int i = 0; i < n; ++i) m_next[size_t(i)] = m_position[size_t(i)] + dt * m_velocity[size_t(i)];
     if (world) CollideWithFixtures(dt, world);
     m_position.swap(m_next);
+    if (groupFlagsPresent & kParticleGroupRigid) FitRigidGroups(dt, m_next);
 }
 
 void CParticleSystem::CollideWithFixtures(float dt, b2World* world)

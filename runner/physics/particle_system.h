@@ -79,6 +79,8 @@ public:
     // The number of particles marked.
     int DestroyParticlesInShape(const b2Shape& shape, const b2Transform& xf);
     void DestroyParticlesInGroup(SParticleGroup* group);
+    // Group flags set on a made group; a group made rigid keeps the shape it has then.
+    void SetGroupFlags(SParticleGroup* group, uint32_t groupFlags);
     // Moves b's particles to follow a's and destroys b; refused (false) for a == b or a null.
     bool JoinGroups(SParticleGroup* a, SParticleGroup* b);
 
@@ -91,8 +93,17 @@ public:
     int Count() const { return int(m_flags.size()); }
     // Neighbour pairs closer than a diameter at the last step.
     int ContactCount() const { return int(m_contacts.size()); }
-    int SpringCount() const { return int(m_pairs.size()); }
-    int TriangleCount() const { return int(m_triads.size()); }
+    struct SPair {
+        int32_t a, b;
+        float strength, rest;
+    };
+    struct STriad {
+        int32_t a, b, c;
+        float strength;
+        b2Vec2 restA, restB, restC;  // from the triangle's centre when it was made
+    };
+    const std::vector<SPair>& Springs() const { return m_pairs; }
+    const std::vector<STriad>& Triangles() const { return m_triads; }
     float ParticleMass() const;
     // The velocity change of the liquid's pressure at full weight in a step of dt: a diameter per
     // sixtieth of a second per sixtieth, so liquid is as stiff however many sub-steps a world takes.
@@ -121,21 +132,13 @@ public:
     std::vector<uint32_t> m_colour;
     std::vector<int64_t> m_userData;
     std::vector<SParticleGroup*> m_group;
+    std::vector<b2Vec2> m_rigidOffset;  // in its group's transform, for particles of rigid groups
 
 private:
     struct SContact {
         int32_t a, b;
         float weight;
         b2Vec2 normal;
-    };
-    struct SPair {
-        int32_t a, b;
-        float strength, rest;
-    };
-    struct STriad {
-        int32_t a, b, c;
-        float strength;
-        b2Vec2 restA, restB, restC;  // from the triangle's centre when it was made
     };
     void Permute(const std::vector<int32_t>& order);
     void RemoveGroup(SParticleGroup* g);
@@ -150,6 +153,12 @@ private:
     void ApplySprings(float dt);
     void ApplyTriangles(float dt);
     void ApplyRigidGroups(float dt);
+    // Notes where each of the group's particles lies in the group's transform, the shape it keeps
+    // while rigid.
+    void KeepRigidShape(SParticleGroup* g);
+    // Lays each rigid group's kept shape over where its particles got to from `before` over the
+    // step, so that pushes out of fixtures move and turn the body rather than bend it.
+    void FitRigidGroups(float dt, const std::vector<b2Vec2>& before);
 
     std::vector<std::unique_ptr<SParticleGroup>> m_groups;
     // Step scratch, kept to spare allocations.

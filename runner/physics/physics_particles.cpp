@@ -203,7 +203,7 @@ void CPhysicsWorld::DeleteParticleGroup(int slot)
 
 void CPhysicsWorld::SetParticleGroupFlags(int slot, uint32_t flags)
 {
-    if (SParticleGroup* g = GetParticleGroup(slot)) g->groupFlags = flags;
+    if (SParticleGroup* g = GetParticleGroup(slot)) m_particles->SetGroupFlags(g, flags);
 }
 
 uint32_t CPhysicsWorld::GetParticleGroupFlags(int slot) const

@@ -95,8 +95,6 @@ TEST_F(ParticleFlagsTest, SpringAndElasticBlocksKeepTheirShapeOnAFloorWhereLiqui
         Steps(180);
         const Extent now = Size(slot);
         SCOPED_TRACE(c.flags);
-        printf("flags %g: %g x %g -> %g x %g  springs %d triangles %d\n", c.flags, made.width, made.height, now.width,
-               now.height, Ps().SpringCount(), Ps().TriangleCount());
         if (c.keepsShape) {
             EXPECT_GT(now.height, 0.75f * made.height);
             EXPECT_LT(now.width, 1.3f * made.width);
@@ -159,7 +157,6 @@ TEST_F(ParticleFlagsTest, ViscousNeighboursLoseTheirShearWhereLiquidKeepsIt)
         for (int i = g->first; i < g->last; ++i) sum += (Ps().m_velocity[size_t(i)] - mean).LengthSquared();
         spread[viscous] = std::sqrt(sum / float(g->Count()));
     }
-    printf("shear %g %g\n", spread[0], spread[1]);
     EXPECT_GT(spread[0], 0.1f);
     EXPECT_LT(spread[1], 0.3f * spread[0]);
 }
@@ -175,7 +172,6 @@ TEST_F(ParticleFlagsTest, PowderGrainsPushedTogetherPartWhereLiquidStaysOverlapp
         Steps(120);
         closest[powder] = (Ps().m_position[1] - Ps().m_position[0]).Length() * 10.0f;
     }
-    printf("closest %g %g\n", closest[0], closest[1]);
     EXPECT_LT(closest[0], 1.5f);
     EXPECT_GT(closest[1], 3.0f);  // most of a diameter (4 pixels)
     EXPECT_LT(closest[1], 8.0f);  // and not flung apart
@@ -200,7 +196,6 @@ TEST_F(ParticleFlagsTest, ATensileDropHoldsTogetherWhereLiquidFliesApart)
             most = std::max(most, (Ps().m_position[size_t(i)] - Ps().GroupCentre(g)).Length() * 10.0f);
         reach[tensile] = most;
     }
-    printf("reach %g %g\n", reach[0], reach[1]);
     EXPECT_GT(reach[0], 20.0f);
     EXPECT_LT(reach[1], 16.0f);
 }
@@ -230,8 +225,6 @@ TEST_F(ParticleFlagsTest, ARigidGroupMovesAndTurnsAsOneBodyWhereLiquidDeforms)
         const float change = DistanceChange(slot, made);
         const b2Vec2 moved = Ps().GroupCentre(g) - before;
         const double angle = Num("physics_particle_group_get_angle", {double(slot)});
-        printf("rigid %d turn %d: change %g moved %g angle %g x %g\n", c.rigid, c.turn, change, moved.x * 10.0f,
-               angle, Num("physics_particle_group_get_x", {double(slot)}) - x0);
         SCOPED_TRACE(c.turn ? "turn" : "kick");
         if (!c.rigid) {
             EXPECT_GT(change, 2.0f);
@@ -273,9 +266,80 @@ TEST_F(ParticleFlagsTest, SolidGroupsMeetWithoutMixingWhereLiquidGroupsPassIntoE
         }
         deepest[solid] = least * 10.0f;
     }
-    printf("deepest %g %g\n", deepest[0], deepest[1]);
     EXPECT_LT(deepest[0], 2.0f);
     EXPECT_GT(deepest[1], 3.0f);  // three quarters of a diameter
+}
+
+TEST_F(ParticleFlagsTest, BondsFollowTheirParticlesThroughJoinsAndDeletes)
+{
+    Room(false);
+    const double both = kSpring + kElastic;
+    // Reach of a bond: 1.1 diameters, and a little for the steps taken since.
+    auto tiesNeighbours = [this](float reach) {
+        const int n = Ps().Count();
+        auto near = [&](int i, int j) {
+            return i >= 0 && j >= 0 && i < n && j < n && Ps().m_group[size_t(i)] == Ps().m_group[size_t(j)] &&
+                   (Ps().m_position[size_t(i)] - Ps().m_position[size_t(j)]).Length() * 10.0f < reach;
+        };
+        bool ok = true;
+        for (const auto& p : Ps().Springs()) ok = ok && near(p.a, p.b);
+        for (const auto& t : Ps().Triangles()) ok = ok && near(t.a, t.b) && near(t.b, t.c) && near(t.a, t.c);
+        return ok;
+    };
+    // Two blocks side by side, and two more made the other way round, so that one join moves
+    // later particles down and the other earlier ones up.
+    const int a = BoxGroup(both, 0, 100, 100, 6, 6);
+    const int b = BoxGroup(both, 0, 112, 100, 6, 6);
+    const int c = BoxGroup(both, 0, 212, 100, 6, 6);
+    const int d = BoxGroup(both, 0, 200, 100, 6, 6);
+    const size_t springs = Ps().Springs().size(), triangles = Ps().Triangles().size();
+    ASSERT_GT(springs, 0u);
+    ASSERT_GT(triangles, 0u);
+    ASSERT_TRUE(tiesNeighbours(4.4f));
+    Call("physics_particle_group_join", {double(a), double(b)});
+    Call("physics_particle_group_join", {double(d), double(c)});
+    // Bonds now tie the joined blocks together across where they met.
+    EXPECT_GT(Ps().Springs().size(), springs);
+    EXPECT_GT(Ps().Triangles().size(), triangles);
+    EXPECT_TRUE(tiesNeighbours(4.4f));
+    const size_t joinedSprings = Ps().Springs().size();
+    // Half of each joined block goes; the bonds of the particles left keep tying neighbours.
+    Call("physics_particle_delete_region_box", {100, 100, 8, 8});
+    Call("physics_particle_delete_region_box", {212, 100, 8, 8});
+    Steps(1);
+    EXPECT_LT(Ps().Springs().size(), joinedSprings);
+    EXPECT_GT(Ps().Springs().size(), 0u);
+    EXPECT_TRUE(tiesNeighbours(4.6f));
+    // Of two bonded particles taken far from their blocks, the one that lost its flag is let go
+    // and the other pulled back.
+    const int loose = Ps().Springs().front().a, held = Ps().Springs().back().b;
+    ASSERT_NE(loose, held);
+    Call("physics_particle_set_flags", {double(loose), 0});
+    Ps().m_position[size_t(loose)].Set(15.0f, 30.0f);
+    Ps().m_position[size_t(held)].Set(15.0f, -10.0f);
+    Ps().m_velocity[size_t(loose)].SetZero();
+    Ps().m_velocity[size_t(held)].SetZero();
+    Steps(1);
+    EXPECT_EQ(Ps().m_velocity[size_t(loose)].Length(), 0.0f);
+    EXPECT_GT(Ps().m_velocity[size_t(held)].Length(), 1.0f);
+}
+
+TEST_F(ParticleFlagsTest, AGroupMadeRigidAndDroppedOnAFloorComesToRestOnItWhole)
+{
+    Room(true);
+    Floor();
+    const int slot = BoxGroup(0, 0, 100, 150, 12, 6);
+    Call("physics_particle_set_group_flags", {double(slot), kRigid});
+    EXPECT_EQ(Num("physics_particle_get_group_flags", {double(slot)}), kRigid);
+    const std::vector<b2Vec2> made = Positions(slot);
+    Steps(240);
+    const SParticleGroup* g = Group(slot);
+    float lowest = -1e9f;
+    for (int i = g->first; i < g->last; ++i) lowest = std::max(lowest, Ps().m_position[size_t(i)].y);
+    // The lowest row rests a radius above the floor's top (195), the block unbent and still.
+    EXPECT_NEAR(lowest * 10.0f, 193.0f, 0.5f);
+    EXPECT_LT(DistanceChange(slot, made), 0.5f);
+    EXPECT_NEAR(Ps().GroupVelocity(g).y, 0.0f, 0.05f);
 }
 
 }  // namespace
