@@ -11,6 +11,9 @@ namespace {
 // Particles on the group lattice (0.75 diameters) are bonded to their side and diagonal
 // neighbours; the next ones along a row (1.5 diameters) are not.
 constexpr float kBondReach = 1.1f;
+// A particle bonds with at most this many of its nearest neighbours after it, so that particles
+// heaped on one spot (two groups joined where they overlap) make no more bonds than a lattice.
+constexpr size_t kMostBonded = 8;
 // The part of a bond's error a step takes back at full group strength.
 constexpr float kSpringStiffness = 0.25f;
 constexpr float kTriangleStiffness = 0.25f;
@@ -57,6 +60,15 @@ void CParticleSystem::MakeBonds(int first, int last, int split, float strength)
                 for (; it != cells.end() && it->cx == c.cx + dx && it->cy == c.cy + dy; ++it)
                     if (it->index > i && near(i, it->index)) after.push_back(it->index);
             }
+        if (after.size() > kMostBonded) {
+            const b2Vec2 p = m_position[size_t(i)];
+            std::nth_element(after.begin(), after.begin() + kMostBonded - 1, after.end(), [&](int32_t l, int32_t r) {
+                const float dl = (m_position[size_t(l)] - p).LengthSquared();
+                const float dr = (m_position[size_t(r)] - p).LengthSquared();
+                return dl < dr || (dl == dr && l < r);
+            });
+            after.resize(kMostBonded);
+        }
         std::sort(after.begin(), after.end());
         const uint32_t fi = m_flags[size_t(i)];
         for (size_t x = 0; x < after.size(); ++x) {

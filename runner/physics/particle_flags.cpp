@@ -111,7 +111,19 @@ void CParticleSystem::SetGroupFlags(SParticleGroup* group, uint32_t groupFlags)
     if (madeRigid) KeepRigidShape(group);
 }
 
-void CParticleSystem::FitRigidGroups(float dt, const std::vector<b2Vec2>& before)
+namespace {
+
+// Of changes pushing one body every way, the largest each way along each axis: what moves the
+// body clear of every fixture it touches (opposite pushes cancel).
+struct SWidestPush {
+    b2Vec2 most{0.0f, 0.0f}, least{0.0f, 0.0f};
+    void Add(const b2Vec2& d) { most = b2Max(most, d), least = b2Min(least, d); }
+    b2Vec2 Sum() const { return most + least; }
+};
+
+}  // namespace
+
+void CParticleSystem::FitRigidGroups(const std::vector<b2Vec2>& moved, const std::vector<b2Vec2>& velocity)
 {
     for (const auto& group : m_groups) {
         SParticleGroup* g = group.get();
@@ -119,13 +131,13 @@ void CParticleSystem::FitRigidGroups(float dt, const std::vector<b2Vec2>& before
         const float share = 1.0f / float(g->Count());
         b2Vec2 centre(0.0f, 0.0f), restCentre(0.0f, 0.0f);
         for (int i = g->first; i < g->last; ++i) {
-            centre += share * m_position[size_t(i)];
+            centre += share * moved[size_t(i)];
             restCentre += share * m_rigidOffset[size_t(i)];
         }
-        // The turn that best lays the kept shape over the particles.
+        // The turn that best lays the kept shape over where the particles moved.
         float sine = 0.0f, cosine = 0.0f;
         for (int i = g->first; i < g->last; ++i) {
-            const b2Vec2 rest = m_rigidOffset[size_t(i)] - restCentre, now = m_position[size_t(i)] - centre;
+            const b2Vec2 rest = m_rigidOffset[size_t(i)] - restCentre, now = moved[size_t(i)] - centre;
             sine += b2Cross(rest, now);
             cosine += b2Dot(rest, now);
         }
@@ -133,14 +145,28 @@ void CParticleSystem::FitRigidGroups(float dt, const std::vector<b2Vec2>& before
         b2Rot turn;
         if (length > 0.0f) turn.s = sine / length, turn.c = cosine / length;
         else turn = g->transform.q;
-        g->transform.q = turn;
-        g->transform.p = centre - b2Mul(turn, restCentre);
-        // The velocity is what the body did over the step, pushes out of fixtures included, so a
-        // body at rest on a floor is at rest.
+        // Fixtures pushed some particles out and took some of their speed: the body as a whole
+        // moves clear by the widest push and loses the widest speed, and what the changes would
+        // turn it by turns it.
+        SWidestPush push, slow;
+        float torque = 0.0f, inertia = 0.0f;
         for (int i = g->first; i < g->last; ++i) {
-            const b2Vec2 p = b2Mul(g->transform, m_rigidOffset[size_t(i)]);
-            m_velocity[size_t(i)] = (1.0f / dt) * (p - before[size_t(i)]);
-            m_position[size_t(i)] = p;
+            const size_t k = size_t(i);
+            push.Add(m_position[k] - moved[k]);
+            const b2Vec2 change = m_velocity[k] - velocity[k];
+            slow.Add(change);
+            const b2Vec2 r = moved[k] - centre;
+            torque += b2Cross(r, change);
+            inertia += r.LengthSquared();
+        }
+        const float spin = inertia > 0.0f ? torque / inertia : 0.0f;
+        g->transform.q = turn;
+        g->transform.p = centre - b2Mul(turn, restCentre) + push.Sum();
+        const b2Vec2 bodyCentre = centre + push.Sum();
+        for (int i = g->first; i < g->last; ++i) {
+            const size_t k = size_t(i);
+            m_position[k] = b2Mul(g->transform, m_rigidOffset[k]);
+            m_velocity[k] = velocity[k] + slow.Sum() + b2Cross(spin, m_position[k] - bodyCentre);
         }
     }
 }

@@ -433,9 +433,11 @@ void CParticleSystem::Step(float dt, const b2Vec2& gravity, b2World* world)
     }
     m_next.resize(size_t(n));
     for (int i = 0; i < n; ++i) m_next[size_t(i)] = m_position[size_t(i)] + dt * m_velocity[size_t(i)];
+    const bool rigid = (groupFlagsPresent & kParticleGroupRigid) != 0;
+    if (rigid) m_rigidMoved = m_next, m_rigidVelocity = m_velocity;
     if (world) CollideWithFixtures(dt, world);
     m_position.swap(m_next);
-    if (groupFlagsPresent & kParticleGroupRigid) FitRigidGroups(dt, m_next);
+    if (rigid) FitRigidGroups(m_rigidMoved, m_rigidVelocity);
 }
 
 void CParticleSystem::CollideWithFixtures(float dt, b2World* world)

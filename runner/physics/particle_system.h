@@ -156,9 +156,10 @@ private:
     // Notes where each of the group's particles lies in the group's transform, the shape it keeps
     // while rigid.
     void KeepRigidShape(SParticleGroup* g);
-    // Lays each rigid group's kept shape over where its particles got to from `before` over the
-    // step, so that pushes out of fixtures move and turn the body rather than bend it.
-    void FitRigidGroups(float dt, const std::vector<b2Vec2>& before);
+    // Lays each rigid group's kept shape over where its particles moved to (`moved`, at
+    // `velocity`, before fixtures pushed them), and turns what fixtures did to single particles
+    // into a push, a slowing and a turn of the whole body, so that they move it rather than bend it.
+    void FitRigidGroups(const std::vector<b2Vec2>& moved, const std::vector<b2Vec2>& velocity);
 
     std::vector<std::unique_ptr<SParticleGroup>> m_groups;
     // Step scratch, kept to spare allocations.
@@ -175,4 +176,5 @@ private:
     std::vector<int32_t> m_renumber;
     std::vector<float> m_weight;
     std::vector<b2Vec2> m_next;
+    std::vector<b2Vec2> m_rigidMoved, m_rigidVelocity;
 };
