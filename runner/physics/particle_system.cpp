@@ -116,10 +116,7 @@ bool Penetration(const b2Shape* shape, int child, const b2Transform& xf, const b
 CParticleSystem::CParticleSystem() = default;
 CParticleSystem::~CParticleSystem() = default;
 
-float CParticleSystem::PressureUnit(float dt) const
-{
-    return 2.0f * radius / kReferenceStep * (dt / kReferenceStep);
-}
+float CParticleSystem::PressureUnit(float dt) const { return 2.0f * radius / kReferenceStep * (dt / kReferenceStep); }
 
 float CParticleSystem::ParticleMass() const
 {

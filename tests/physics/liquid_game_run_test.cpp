@@ -26,8 +26,9 @@ void RunRoom(const std::string& exe, const std::string& game, const std::string&
 {
     char folder[] = "/tmp/vx_particle_room_XXXXXX";
     ASSERT_NE(mkdtemp(folder), nullptr);
-    test_process::Result r = test_process::RunProcess("env -u DISPLAY -u WAYLAND_DISPLAY XDG_DATA_HOME=" +
-                                                      std::string(folder) + " " + exe + " -game \"" + game + "\" 2>&1");
+    test_process::Result r =
+        test_process::RunProcess("env -u DISPLAY -u WAYLAND_DISPLAY XDG_DATA_HOME=" + std::string(folder) + " " + exe +
+                                 " -game \"" + game + "\" 2>&1");
     ASSERT_EQ(r.code, 0) << r.out;
     EXPECT_EQ(r.out.find("runtime error:"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("Sanitizer"), std::string::npos) << r.out;
@@ -36,9 +37,8 @@ void RunRoom(const std::string& exe, const std::string& game, const std::string&
     const std::string saved = saved_pictures::Find(folder, shot);
     ASSERT_FALSE(saved.empty()) << "no " << shot << " in " << folder;
     const saved_pictures::Picture got = saved_pictures::Decode(saved_pictures::ReadFile(saved));
-    const int off = saved_pictures::CompareWithStored(got.rgba, got.w, got.h,
-                                                      std::string(VX_PHYSICS_GAME_PICTURES) + "/" + shot,
-                                                      [](int, int) { return false; });
+    const int off = saved_pictures::CompareWithStored(
+        got.rgba, got.w, got.h, std::string(VX_PHYSICS_GAME_PICTURES) + "/" + shot, [](int, int) { return false; });
     EXPECT_EQ(off, 0) << "the shot differs from the stored picture; it is " << saved;
     if (!::testing::Test::HasFailure()) fs::remove_all(folder);
 }

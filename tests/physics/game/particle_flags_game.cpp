@@ -96,10 +96,10 @@ void kvl_Object_obj_flags_Step_0(CInstance* self, CInstance*)
     const Extent water = Size(self, g_water), elastic = Size(self, g_elastic);
     Trace(self, "the liquid %s",
           water.width > 2 * g_madeWater.width && water.height < 0.5 * g_madeWater.height ? "spread over the floor"
-                                                                                       : "held its shape");
+                                                                                         : "held its shape");
     Trace(self, "the elastic block %s",
           elastic.width < g_madeElastic.width + 2 && elastic.height > 0.75 * g_madeElastic.height ? "kept its shape"
-                                                                                                 : "lost its shape");
+                                                                                                  : "lost its shape");
     const Colour red = Mean(self, g_red), blue = Mean(self, g_blue), green = Mean(self, g_green);
     Trace(self, "the red block is %s, the blue block is %s", Purple(red) ? "purple" : "not purple",
           Purple(blue) ? "purple" : "not purple");
