@@ -1,10 +1,13 @@
 // Four thousand particles of each kind of flag, milliseconds per particle step of 1/60 s beside
 // plain liquid: an elastic and spring block (bonds of two and three) and a viscous, tensile,
-// colour-mixing block settled on a floor, a rigid group resting on it, and two solid groups
-// pressed together. The goal is a few thousand particles in well under a frame's 16 ms.
+// colour-mixing block settled on a floor, a rigid group resting on it, and two solid groups of
+// powder side by side. The goal is a few thousand particles in well under a frame's 16 ms.
 #include <benchmark/benchmark.h>
 
 #include <box2d/box2d.h>
+
+#include <cstdio>
+#include <cstdlib>
 
 #include "runner/physics/particle_system.h"
 
@@ -44,9 +47,13 @@ void Run(benchmark::State& state, uint32_t flags, uint32_t groupFlags, int block
 {
     Scene scene(flags, groupFlags, blocks);
     for (auto _ : state) scene.particles.Step(kStep, scene.world.GetGravity(), &scene.world);
+    // Work that went wrong ends the run before its figure is printed.
     int fell = 0;
     for (const b2Vec2& p : scene.particles.m_position) fell += p.y > 10.0f;
-    if (scene.particles.Count() != 4096 || fell) return state.SkipWithError("the particles did not rest on the floor");
+    if (scene.particles.Count() != 4096 || fell) {
+        std::fprintf(stderr, "%d of %d particles fell through the floor\n", fell, scene.particles.Count());
+        std::exit(1);
+    }
     state.counters["particles"] = double(scene.particles.Count());
     state.counters["pairs"] = double(scene.particles.ContactCount());
     state.counters["bonds"] = double(scene.particles.Springs().size() + scene.particles.Triangles().size());
