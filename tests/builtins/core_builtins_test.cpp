@@ -112,6 +112,11 @@ TEST_F(CoreBuiltins, MathsTable)
         {"angle_difference", {180, 0}, -180},
         {"point_distance", {0, 0, 3, 4}, 5},
         {"arcsin", {1.000001}, M_PI / 2},
+        // bool() is true only above one half.
+        {"bool", {std::nextafter(0.5, 0.0)}, 0},
+        {"bool", {0.5}, 0},
+        {"bool", {std::nextafter(0.5, 1.0)}, 1},
+        {"bool", {-1}, 0},
     };
     for (const Case& c : cases) {
         std::vector<Val> args;

@@ -3,6 +3,7 @@
 
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -319,6 +320,33 @@ TEST(ValueText, VisitedSetStaysSorted)
     for (int i = 0; i < 30; ++i) STRING_RemoveVisited(&objs[i]);
     EXPECT_EQ(g_stringVisitedCurrent, 0);
     EXPECT_FALSE(STRING_HasBeenVisited(&objs[0]));
+}
+
+// A real is true only above one half, by every reader that turns one into a truth value: one
+// half itself is false, the next double above it true; a text of a number reads as that number.
+TEST(Truth, ARealIsTrueOnlyAboveOneHalf)
+{
+    const double below = std::nextafter(0.5, 0.0), above = std::nextafter(0.5, 1.0);
+    struct Case {
+        double value;
+        bool truth;
+    } cases[] = {{below, false}, {0.5, false}, {above, true}, {0, false}, {1, true}, {-1, false}, {-0.6, false}};
+    for (const Case& c : cases) {
+        char text[40];
+        std::snprintf(text, sizeof text, "%.17g", c.value);
+        SCOPED_TRACE(text);
+        VXRValue real = VXRValue(c.value);
+        EXPECT_EQ(BOOL_RValue(&real), c.truth);
+        EXPECT_EQ(VXGetBool(&real, 0), c.truth);
+        bool parsed = !c.truth;
+        EXPECT_TRUE(tryParseBool(text, parsed));
+        EXPECT_EQ(parsed, c.truth);
+        VXRValue asText = VXRValue(text);
+        EXPECT_EQ(BOOL_RValue(&asText), c.truth);
+        bool failed = true;
+        EXPECT_EQ(ConvertStringToBool(text, true, &failed), c.truth);
+        EXPECT_FALSE(failed);
+    }
 }
 
 TEST(Parsers, Table)

@@ -649,6 +649,15 @@ TEST_F(Scores, TenPerModeBestFirstAndOnlyAStrictlyGreaterScoreEnters)
         {"an unsorted list", {0, 5, 3, 0, 9, 0, 0, 0, 0, 0}, 4, {9, 5, 4, 3, 0, 0, 0, 0, 0, 0}},
         {"the best", {3, 2, 1, 0, 0, 0, 0, 0, 0, 0}, 7, {7, 3, 2, 1, 0, 0, 0, 0, 0, 0}},
         {"under the epsilon", {100, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 100.000004, {100, 100.000004, 0, 0, 0, 0, 0, 0, 0, 0}},
+        // A full list of ten different scores: only the one pushed to eleventh place goes.
+        {"a new best, ten different", {100, 90, 80, 70, 60, 50, 40, 30, 20, 10}, 110,
+         {110, 100, 90, 80, 70, 60, 50, 40, 30, 20}},
+        {"a new fifth, ten different", {100, 90, 80, 70, 60, 50, 40, 30, 20, 10}, 65,
+         {100, 90, 80, 70, 65, 60, 50, 40, 30, 20}},
+        {"a new tenth, ten different", {100, 90, 80, 70, 60, 50, 40, 30, 20, 10}, 11,
+         {100, 90, 80, 70, 60, 50, 40, 30, 20, 11}},
+        {"one under the tenth, ten different", {100, 90, 80, 70, 60, 50, 40, 30, 20, 10}, 9,
+         {100, 90, 80, 70, 60, 50, 40, 30, 20, 10}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

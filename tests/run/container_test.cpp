@@ -1,6 +1,8 @@
 // labels: gamedata
 // links: vx_gamedata_writer
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "tests/run/gamedata_fixture.h"
 
@@ -228,6 +230,81 @@ TEST_F(GameDataTest, DamagedFilesAreRefusedWithAMessage)
         EXPECT_NE(GameData_Error().find(c.message), std::string::npos) << GameData_Error();
     }
     (void)put;
+}
+
+// The last chunk's size word claiming one to eight bytes past the file's end is refused with its message;
+// the size that ends exactly at the end loads.
+TEST_F(GameDataTest, AChunkReachingPastTheEndByAnyByteIsRefused)
+{
+    gamedata::GameDataWriter w;
+    gamedata::WriteHeader(w, Header());
+    gamedata::WriteScripts(w, {{true, "s", 0}});
+    gamedata::WriteCodeIndexList(w, Tag("GLOB"), {0, 1});
+    const std::vector<uint8_t> good = w.Finish();
+    // The file's last chunk: its size word is the one the file's end bounds.
+    size_t last = 8;
+    uint32_t size = 0;
+    for (size_t at = 8; at + 8 <= good.size(); at += 8 + size) {
+        last = at;
+        std::memcpy(&size, &good[at + 4], 4);
+    }
+    ASSERT_EQ(last + 8 + size, good.size());
+    const std::string tag(reinterpret_cast<const char*>(&good[last]), 4);
+    for (uint32_t past = 0; past <= 8; ++past) {
+        SCOPED_TRACE(past);
+        std::vector<uint8_t> f = good;
+        const uint32_t claimed = size + past;
+        std::memcpy(&f[last + 4], &claimed, 4);
+        SetUp();
+        const bool ok = GetResolution(f.data(), f.size()) && LoadGameData(f.data(), f.size());
+        EXPECT_EQ(ok, past == 0) << GameData_Error();
+        if (past > 0)
+            EXPECT_EQ(GameData_Error(), "bad game data: chunk " + tag + " at offset " + std::to_string(last) + " (" +
+                                            std::to_string(claimed) + " bytes) runs past the end of the file");
+    }
+}
+
+// A string field whose text, or the terminator after it, would lie past the file's end is
+// refused; one whose terminator is the file's last byte is read.
+TEST_F(GameDataTest, AStringEndingPastTheFileIsRefused)
+{
+    struct Case {
+        uint32_t offset, length;  // where the text starts, the length word before it
+        bool terminated;          // a NUL put where the length says
+        bool read;
+        const char* want;  // the text, or the message's end
+    } cases[] = {
+        {8, 7, true, true, "abcdefg"},  // the terminator is the file's last byte
+        {8, 8, false, false, "runs past the end of the file"},  // it would be one past
+        {8, 9, false, false, "runs past the end of the file"},
+        {15, 0, true, true, ""},  // an empty text at the last byte
+        {16, 0, false, false, "runs past the end of the file"},  // starting at the end itself
+        {17, 0, false, false, "lies outside the file"},
+        {3, 0, false, false, "lies outside the file"},
+        {8, 6, false, false, "is not terminated"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.offset) + "+" + std::to_string(c.length));
+        // Sixteen bytes, the last a NUL: a length word at 4, text from 8.
+        std::vector<uint8_t> f(16, 'z');
+        f[15] = 0;
+        for (int i = 0; i < 7; ++i) f[8 + i] = uint8_t('a' + i);
+        if (c.offset >= 4 && c.offset <= 16) std::memcpy(&f[c.offset - 4], &c.length, 4);
+        if (c.terminated) f[c.offset + c.length] = 0;
+        GameData_ClearError();
+        GameData_SetFile(f.data(), f.size());
+        const char* text = GameData_String(c.offset, "a test");
+        if (c.read) {
+            ASSERT_NE(text, nullptr) << GameData_Error();
+            EXPECT_EQ(std::string(text), c.want);
+            EXPECT_EQ(GameData_Error(), "");
+        } else {
+            EXPECT_EQ(text, nullptr);
+            EXPECT_EQ(GameData_Error(),
+                      "bad game data: string of a test at offset " + std::to_string(c.offset) + " " + c.want);
+        }
+    }
+    GameData_SetFile(nullptr, 0);
 }
 
 TEST_F(GameDataTest, MissingBufferFails)

@@ -8,11 +8,13 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <string>
 
 #include "runner/builtins/math_builtins.h"
+#include "runner/data/compare.h"
 #include "runner/interp/vm_fast.h"
 #include "runner/interp/vm_handlers.h"
 #include "tests/vm/vm_fixture.h"
@@ -114,6 +116,72 @@ TEST_F(FastPaths, CompareAndBranchRunsMatchTheGeneralHandlers)
     ExpectSame("push.v self.a\npush.d inf\ncmp.d.v eq\nbt yes\nexit\nyes: push.d 2\npop.v.d self.c\nexit",
                [&] { Set(AsObject(parent), kA, INFINITY); });
     ExpectSame("push.v self.a\npush.v self.b\ncmp.v.v gt\nbf yes\nexit\nyes: push.d 2\npop.v.d self.c\nexit");
+}
+
+// Each typed comparison of two reals, on both sides of equality and of the epsilon, in every
+// operand form the pre-decoding gives a fast path (a variable against a constant, two
+// variables, two constants): the exact truth, through the release loop and through the
+// debugger's, and the compiled code's comparison agreeing.
+TEST_F(FastPaths, TypedComparisonsHoldExactlyAtTheirBoundaries)
+{
+    const double eps = g_KVLMathEpsilon;
+    enum Side { kBelow, kWithin, kAbove };
+    struct Pair {
+        double left, right;
+        Side side;
+    } pairs[] = {
+        {1, 1, kWithin},
+        {0, 1, kBelow},
+        {1, 0, kAbove},
+        {eps, 0, kWithin},
+        {std::nextafter(eps, 1.0), 0, kAbove},
+        {-eps, 0, kWithin},
+        {-std::nextafter(eps, 1.0), 0, kBelow},
+        {-2, -2, kWithin},
+    };
+    struct Kind {
+        const char* name;
+        bool below, within, above;
+    } kinds[] = {{"lt", true, false, false},  {"le", true, true, false}, {"eq", false, true, false},
+                 {"ne", true, false, true},   {"ge", false, true, true}, {"gt", false, false, true}};
+    auto text = [](double d) {
+        char t[40];
+        std::snprintf(t, sizeof t, "%.17g", d);
+        return std::string(t);
+    };
+    const std::string tail = "\nbt yes\npush.d 1\npop.v.d self.c\nexit\nyes: push.d 2\npop.v.d self.c\nexit";
+    for (const Kind& k : kinds)
+        for (const Pair& p : pairs) {
+            const bool holds = p.side == kBelow ? k.below : p.side == kWithin ? k.within : k.above;
+            SCOPED_TRACE(text(p.left) + " " + k.name + " " + text(p.right));
+            RValue l = MakeReal(p.left), r = MakeReal(p.right);
+            const int compiled = VXCompareVal(&l, &r, eps, true);
+            const bool compiledHolds = std::string(k.name) == "lt"   ? compiled < 0
+                                       : std::string(k.name) == "le" ? compiled <= 0
+                                       : std::string(k.name) == "eq" ? compiled == 0
+                                       : std::string(k.name) == "ne" ? compiled != 0
+                                       : std::string(k.name) == "ge" ? compiled >= 0
+                                                                     : compiled > 0;
+            EXPECT_EQ(compiledHolds, holds) << "compiled";
+            const std::string programs[] = {
+                "push.v self.a\npush.d " + text(p.right) + "\ncmp.d.v " + k.name + tail,
+                std::string("push.v self.a\npush.v self.b\ncmp.v.v ") + k.name + tail,
+                "push.d " + text(p.left) + "\npush.d " + text(p.right) + "\ncmp.d.d " + k.name + tail,
+            };
+            for (const std::string& program : programs)
+                for (bool general : {false, true}) {
+                    Outcome o = RunWith(
+                        program,
+                        [&] {
+                            Set(AsObject(parent), kA, p.left);
+                            Set(AsObject(parent), kB, p.right);
+                        },
+                        general);
+                    EXPECT_EQ(o.error, "") << program;
+                    EXPECT_EQ(o.c, holds ? 2 : 1) << program << (general ? " (general)" : " (fast)");
+                    FREE_RValue(&o.result);
+                }
+        }
 }
 
 TEST_F(FastPaths, ArithmeticPairsMatchTheGeneralHandlers)

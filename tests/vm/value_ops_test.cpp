@@ -528,6 +528,15 @@ TEST_F(ValueOps, ConversionEdgeCases)
     const Case cases[] = {
         {"-2.7 to int", conv(eVMT_Double, eVMT_Int), D(-2.7), "i -2"},
         {"0.5 to bool", conv(eVMT_Double, eVMT_Bool), D(0.5), "b 0"},
+        // True only above one half: the doubles on either side of it, in every form a real takes.
+        {"the double under 0.5 to bool", conv(eVMT_Double, eVMT_Bool), D(std::nextafter(0.5, 0.0)), "b 0"},
+        {"the double over 0.5 to bool", conv(eVMT_Double, eVMT_Bool), D(std::nextafter(0.5, 1.0)), "b 1"},
+        {"the float 0.5 to bool", conv(eVMT_Float, eVMT_Bool), F(0.5f), "b 0"},
+        {"the float over 0.5 to bool", conv(eVMT_Float, eVMT_Bool), F(std::nextafter(0.5f, 1.0f)), "b 1"},
+        {"a variable 0.5 to bool", conv(eVMT_Variable, eVMT_Bool), VR(0.5), "b 0"},
+        {"a variable over 0.5 to bool", conv(eVMT_Variable, eVMT_Bool), VR(std::nextafter(0.5, 1.0)), "b 1"},
+        {"'0.5' to bool", conv(eVMT_String, eVMT_Bool), S("0.5"), "b 0"},
+        {"the text of the double over 0.5 to bool", conv(eVMT_String, eVMT_Bool), S("0.50000000000000011"), "b 1"},
         {"int 3 to bool", conv(eVMT_Int, eVMT_Bool), I(3), "b 1"},
         {"0.1 to string", conv(eVMT_Double, eVMT_String), D(0.1), "s 0.1"},
         {"1e20 to string", conv(eVMT_Double, eVMT_String), D(1e20), "s 1e+20"},

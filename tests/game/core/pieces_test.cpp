@@ -381,6 +381,37 @@ TEST_F(Pieces, ARestingPieceLocksAfterItsDelay)
     EXPECT_EQ(GameNum(var::state), 8) << "the delay ran out within the frame";
 }
 
+// A piece resting on the floor is spun once a step: each spin refills the delay and uses one of the
+// piece's refills (10, or 4 in the hardest mode). Its last refill still locks it in that step's
+// blocked attempt; one spin fewer leaves it resting, with its delay full.
+TEST_F(Pieces, ARestingPieceLocksAtItsLastRefillingSpinNotOneLater)
+{
+    struct {
+        int mode, spins;
+        bool locks;
+    } cases[] = {{1, 9, false}, {1, 10, true}, {5, 3, false}, {5, 4, true}};
+    for (const auto& c : cases) {
+        SetUp();
+        kvl::Set(Game(), var::game_mode, Value(c.mode));
+        kvl::Set(Game(), var::level, Value(16));
+        EmptyBoardWithPiece(0);
+        kvl::Set(Game(), var::slack_count, Value(c.mode == 5 ? 4 : 10));
+        kvl::Set(Game(), var::drop_timer, Value(0));
+        FallingStep();
+        ASSERT_TRUE(kvl::Truthy(kvl::Get(Game(), var::slack))) << "mode " << c.mode << ": resting";
+        for (int i = 0; i < c.spins && GameNum(var::state) == 7; ++i) {
+            // A spin a step, its press held for one step only.
+            Verbs({{i % 2 ? kSpinLeft : kSpinRight, true}});
+            FallingStep();
+            Verbs();
+            if (i + 1 < c.spins) ASSERT_EQ(GameNum(var::state), 7) << "mode " << c.mode << " spin " << i + 1;
+        }
+        EXPECT_EQ(GameNum(var::state), c.locks ? 8 : 7) << "mode " << c.mode << " after " << c.spins << " spins";
+        EXPECT_EQ(GameNum(var::slack_count), c.locks ? 10 - 6 * (c.mode == 5) : 1)
+            << "mode " << c.mode << ": a lock gives the next piece its refills";
+    }
+}
+
 // The rush limit is not applied in the step whose piece locks, and is in the next one.
 TEST_F(Pieces, TheRushLimitEndsPlayOnTheStepAfterALock)
 {

@@ -441,6 +441,15 @@ TEST_F(Scoring, TheLevelFollowsTheClearsAndAMarathonFinishesAt450)
         {"endless past 450", kEndless, 0, 14, 458, false, 15, false},
         {"intense from 15", kIntense, 15, 15, 10, false, 15, false},
         {"relaxed", kRelaxed, 0, 7, 300, false, 7, false},
+        // The top level is 15 in every mode that levels up: 479 cells give 15, 480 would give 16.
+        {"endless at 479", kEndless, 0, 15, 475, false, 15, false},
+        {"endless at 480", kEndless, 0, 15, 476, false, 15, false},
+        {"endless far past the top", kEndless, 0, 15, 8996, false, 15, false},
+        {"rush at 480", kRush, 0, 15, 476, false, 15, false},
+        {"marathon at 480", kMarathon, 0, 15, 476, false, 15, true},
+        {"impossible at 480", kImpossible, 0, 15, 476, false, 15, true},
+        {"intense at 480", kIntense, 15, 15, 476, false, 15, true},
+        {"relaxed at 480", kRelaxed, 0, 7, 476, false, 7, false},
     };
     for (const auto& c : cases) {
         SetUp();
