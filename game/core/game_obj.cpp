@@ -117,6 +117,7 @@ void GameCounters(CInstance* self, CInstance* other)
     kvl::Set(me, var::game_stats, stats);
     kvl::Set(me, var::score_log, kvl::Call(self, other, fn::ds_list_create));
     kvl::Set(me, var::recording_buffer, kvl::Undefined());
+    kvl::Set(me, var::recording_length, Value(0));
     kvl::Set(me, var::previous_highscore, Value(-1));
     for (int v : {var::last_time, var::level, var::start_level, var::combo, var::turn_scored, var::turn_cleared})
         kvl::Set(me, v, Value(0));

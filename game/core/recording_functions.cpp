@@ -16,18 +16,25 @@ constexpr int kBufferGrow = 1, kBufferU8 = 1, kSeekStart = 0;
 
 bool Undefined(const Value& v) { return KIND_RValue(&v) == VALUE_UNDEFINED || KIND_RValue(&v) == VALUE_UNSET; }
 
-// The record's buffer, or undefined when no record was started or its buffer is gone: a record
-// never writes into, or frees, a buffer that is not alive under its handle.
+// The record's buffer, or undefined when no record was started or its buffer is gone. A handle
+// is only a number: once the record's buffer is freed, the next buffer made may take the same
+// one. The record knows how many bytes it wrote, and a buffer whose position is elsewhere is
+// another's, so a record never writes into, or frees, a buffer that is not its own.
 Value Record(CInstance* self, CInstance* other)
 {
-    const Value buffer = kvl::Get(kvl::Object(obj::game_obj), var::recording_buffer);
+    const kvl::Target game = kvl::Object(obj::game_obj);
+    const Value buffer = kvl::Get(game, var::recording_buffer);
     if (Undefined(buffer) || !kvl::Truthy(kvl::Call(self, other, fn::buffer_exists, {buffer}))) return kvl::Undefined();
+    const Value position = kvl::Call(self, other, fn::buffer_tell, {buffer});
+    if (kvl::Real(position) != kvl::Real(kvl::Get(game, var::recording_length))) return kvl::Undefined();
     return buffer;
 }
 
 void Byte(CInstance* self, CInstance* other, const Value& buffer, const Value& v)
 {
     kvl::Call(self, other, fn::buffer_write, {buffer, Value(kBufferU8), v});
+    const kvl::Target game = kvl::Object(obj::game_obj);
+    kvl::Set(game, var::recording_length, kvl::Call(self, other, fn::buffer_tell, {buffer}));
 }
 
 // A colour's two bits in place: the term is taken as a whole number before it is shifted.
@@ -44,6 +51,7 @@ KVL_SCRIPT(start_recording)
         if (!Undefined(old)) kvl::Call(self, other, fn::buffer_delete, {old});
         const Value buffer = kvl::Call(self, other, fn::buffer_create, {Value(1), Value(kBufferGrow), Value(1)});
         kvl::Set(me, var::recording_buffer, buffer);
+        kvl::Set(me, var::recording_length, Value(0));
         kvl::Call(self, other, fn::buffer_seek, {buffer, Value(kSeekStart), Value(0)});
         Byte(self, other, buffer, kvl::Get(me, var::game_mode));
         Byte(self, other, buffer, kvl::Get(me, var::start_level));

@@ -1,8 +1,7 @@
 // load_music_packs: the track lists the music selection offers. The built-in list comes first,
 // then the player's list, then packs found new in the music folder (archives unpacked once into a
 // folder of their own). A player's pack is outside input: it is listed only when its description
-// has every part a song needs, each of the kind the song's scripts read, and no pack name may
-// reach outside the music folder. The player's list is written back, crash-safe, only when the
+// names every part a song needs, and no pack name may reach outside the music folder. The player's list is written back, crash-safe, only when the
 // scan changed something.
 #include <string>
 #include <string_view>
@@ -24,7 +23,6 @@ constexpr const char* kHint =
     "This is the folder where you should put soundpacks you've downloaded! For more info, visit " VX_GAME_SITE;
 constexpr const char* kNeeded[] = {"drop_groups",  "move_groups",  "clear_groups",
                                    "combo_groups", "progressions", "loops"};
-constexpr int kChordSteps = 4;
 
 struct Scan {
     CInstance* self;
@@ -78,73 +76,15 @@ bool Prune(const Scan& s, const Value& list, const Value& musicDir)
     return changed;
 }
 
-// Calls f(key) for each key of a map; false as soon as f answers false.
-template <class F>
-bool EveryKey(const Scan& s, const Value& map, F f)
-{
-    const int n = kvl::Int(s.Call(fn::ds_map_size, {map}));
-    Value key = s.Call(fn::ds_map_find_first, {map});
-    for (int i = 0; i < n; ++i) {
-        if (!f(key)) return false;
-        key = s.Call(fn::ds_map_find_next, {map, key});
-    }
-    return true;
-}
-
-// A list whose n entries (any number when n < 0) are all text.
-bool TextList(const Scan& s, const Value& list, int n = -1)
-{
-    const int size = s.Size(list);
-    if (n >= 0 && size != n) return false;
-    for (int i = 0; i < size; ++i)
-        if (!music::IsString(s.Call(fn::ds_list_find_value, {list, Value(i)}))) return false;
-    return true;
-}
-
-bool TextEntryOrNone(const Scan& s, const Value& record, const char* key)
-{
-    return !s.Is(fn::ds_map_exists, {record, Value(key)}) || music::IsString(Find(s.self, s.other, record, Value(key)));
-}
-
-// Whether a description holds everything the song's scripts read, each of its kind: the six
-// parts as objects, a file name for each drop group, lists of file names for the other groups,
-// loop records whose "audio", "next" and "progression" are text where given, progressions of
-// chords of four group names, and a start loop with a sound.
+// Whether a description names the six parts a song is made of. Their kinds are not tested here:
+// the song's scripts read every part through typed look-ups, so a part of the wrong kind (a drop
+// group given as a list, a loop that is no record, no start loop) plays what it can and reports the
+// rest in the sound test's error log.
 bool Complete(const Scan& s, const Value& data)
 {
     for (const char* key : kNeeded)
-        if (!s.Is(fn::ds_map_is_map, {data, Value(key)})) return false;
-    const Value drops = Find(s.self, s.other, data, Value("drop_groups"));
-    if (!EveryKey(s, drops, [&](const Value& k) { return music::IsString(Find(s.self, s.other, drops, k)); }))
-        return false;
-    for (const char* family : {"move_groups", "clear_groups", "combo_groups"}) {
-        const Value groups = Find(s.self, s.other, data, Value(family));
-        if (!EveryKey(s, groups, [&](const Value& k) {
-                return s.Is(fn::ds_map_is_list, {groups, k}) && TextList(s, Find(s.self, s.other, groups, k));
-            }))
-            return false;
-    }
-    const Value loops = Find(s.self, s.other, data, Value("loops"));
-    if (!EveryKey(s, loops, [&](const Value& k) {
-            if (!s.Is(fn::ds_map_is_map, {loops, k})) return false;
-            const Value record = Find(s.self, s.other, loops, k);
-            return TextEntryOrNone(s, record, "audio") && TextEntryOrNone(s, record, "next") &&
-                   TextEntryOrNone(s, record, "progression");
-        }))
-        return false;
-    const Value progressions = Find(s.self, s.other, data, Value("progressions"));
-    if (!EveryKey(s, progressions, [&](const Value& k) {
-            if (!s.Is(fn::ds_map_is_list, {progressions, k})) return false;
-            const Value chords = Find(s.self, s.other, progressions, k);
-            for (int i = 0, n = s.Size(chords); i < n; ++i)
-                if (!s.Is(fn::ds_list_is_list, {chords, Value(i)}) ||
-                    !TextList(s, s.Call(fn::ds_list_find_value, {chords, Value(i)}), kChordSteps))
-                    return false;
-            return true;
-        }))
-        return false;
-    const Value start = music::MapIn(s.self, s.other, loops, Value("start"));
-    return !music::IsUndefined(start) && music::IsString(Find(s.self, s.other, start, Value("audio")));
+        if (!s.Is(fn::ds_map_exists, {data, Value(key)})) return false;
+    return true;
 }
 
 // The list a player's pack belongs to by its info's mode, or nullptr for a mode there is no list of.

@@ -25,12 +25,13 @@ KVL_SCRIPT(format_player_name)
 {
     KVL_FRAME();
     const Value name = kvl::Call(self, other, fn::string, {kvl::Arg(argc, args, 0)});
-    // A to Z only, the same on every machine: the user's locale would lower-case "I" to a dotless
-    // letter under Turkish rules, and a profile's files would change name with the locale.
-    std::string lower = kvl::Text(name) ? kvl::Text(name) : "";
-    for (char& c : lower)
+    // A to Z first, by hand: under Turkish rules the user's locale would lower-case "I" to a
+    // dotless letter, and a profile's files would change name with the locale. string_lower then
+    // takes every other letter ("É" to "é"); none of A to Z is left for it to read otherwise.
+    std::string ascii = kvl::Text(name) ? kvl::Text(name) : "";
+    for (char& c : ascii)
         if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    Value safe(lower.c_str());
+    Value safe = kvl::Call(self, other, fn::string_lower, {Value(ascii.c_str())});
     char letter[2] = {'A', 0};
     for (const char* from : kReplaced) {
         safe = kvl::Call(self, other, fn::string_replace_all, {safe, Value(from), Value(letter)});

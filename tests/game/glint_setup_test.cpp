@@ -481,6 +481,86 @@ TEST_F(Glint, SettersLeaveOrStore)
     }
 }
 
+// The older names: each reports its own text, word for word, and changes nothing; only while
+// errors are suppressed does it go on to its replacement, whose work and result it passes on.
+TEST_F(Glint, DeprecatedNamesReportTheirTextAndForwardOnlyWhileErrorsAreSuppressed)
+{
+    auto text = [](const char* head, const char* old, const char* now) {
+        return std::string("Glint:") + head + old + "() has been deprecated, please use " + now +
+               "()\n(Set GLINT_WARNING_DRAW_SET_DEPRECATED to <false> to hide this message)\n ";
+    };
+    auto shown = [](const Value& v) { return GlintSetupText(GlintSetupCall("string", {v})); };
+    RunScript(scr::glint_reset);
+    // A state whose maximum width (slot 10) is not the reset's.
+    Value state = RunScript(scr::glint_get_state).result;
+    kvl::SetSlot(state, 10, Value(321), nullptr);
+    const Value U = kvl::Undefined();
+    struct Case {
+        int script;
+        std::vector<Value> args;
+        std::string message;
+        int global;       // a global the replacement sets, or -1
+        int slot;         // its slot, for an array, or -1
+        Value forwarded;  // that global's value once forwarded
+    };
+    const Case cases[] = {
+        {scr::glint_draw_set_animation, {Value(2), Value(7)},
+         text("", "glint_draw_set_animation", "glint_set_animation"), var::glint_state_anim_array, 2, Value(7)},
+        {scr::glint_draw_get_state, {}, text("", "glint_draw_get_state", "glint_get_state"), -1, -1, U},
+        {scr::glint_draw_set_transform, {Value(2), Value(3), Value(45)},
+         text("", "glint_draw_set_transform", "glint_set_transform"), var::glint_state_angle, -1, Value(45)},
+        {scr::glint_draw_set_box_align, {Value(1), Value(2)},
+         text("", "glint_draw_set_box_align", "glint_set_box_align"), var::glint_state_box_valign, -1, Value(2)},
+        {scr::glint_draw_set_state, {state}, text("", "glint_draw_set_state", "glint_set_state"),
+         var::glint_state_max_width, -1, Value(321)},
+        {scr::glint_draw_set_defaults, {U, U, Value(2)},
+         text("\n", "glint_draw_set_defaults", "glint_set_starting_format"), var::glint_state_starting_halign, -1,
+         Value(2)},
+        {scr::glint_draw_set_blend, {Value(8421504), Value(0.25)},
+         text("", "glint_draw_set_blend", "glint_set_blend"), var::glint_state_alpha, -1, Value(0.25)},
+        {scr::glint_draw_set_fade, {Value(1)},
+         "Glint:\nglint_draw_set_fade() has been deprecated\nPlease convert your code to use the autotype "
+         "functions\n ",
+         -1, -1, U},
+    };
+    auto read = [](const Case& c) {
+        const Value g = GlintSetupGlobal(c.global);
+        return c.slot < 0 ? g : kvl::Slot(g, c.slot);
+    };
+    auto call = [](const Case& c) {
+        Outcome o;
+        std::vector<Value> args = c.args;
+        std::vector<RValue*> argv;
+        for (Value& a : args) argv.push_back(&a);
+        try {
+            VXKVL_CallScriptFunction(nullptr, nullptr, &o.result, int(argv.size()), kFunctionIdScriptBase + c.script,
+                                     argv.data());
+        } catch (const VXKVLException& e) {
+            o.error = e.what();
+        }
+        return o;
+    };
+    for (const Case& c : cases) {
+        const std::string name = c.message.substr(0, c.message.find("()"));
+        RunScript(scr::glint_reset);
+        const std::string before = c.global < 0 ? "" : shown(read(c));
+        const Outcome raised = call(c);
+        EXPECT_NE(raised.error.find(c.message), std::string::npos) << name << ": " << raised.error;
+        if (c.global >= 0) EXPECT_EQ(shown(read(c)), before) << name << " changed the draw state";
+
+        g_fSuppressErrors = true;
+        const Outcome suppressed = call(c);
+        g_fSuppressErrors = false;
+        EXPECT_EQ(suppressed.error, "") << name;
+        if (c.global >= 0) EXPECT_EQ(shown(read(c)), shown(c.forwarded)) << name;
+        if (c.script == scr::glint_draw_get_state)
+            EXPECT_EQ(shown(suppressed.result), shown(RunScript(scr::glint_get_state).result)) << name;
+        else
+            EXPECT_TRUE(IsUndefined(suppressed.result)) << name;
+    }
+    RunScript(scr::glint_reset);
+}
+
 TEST_F(Glint, DescriptionsImportInTheirForm)
 {
     struct Case {

@@ -484,7 +484,12 @@ TEST_F(Saves, FileSafeNamesAndTheNamesThatMayNameFiles)
         {"123 45", "123 45"},
         {"!@#$%^&*()_+:\"<>?-=;',./", "ABCDEFGHIJKLMNOPQRSTUVWX"},
         {"../x", "WWXx"},
-        {"\xC3\x89lodie", "\xC3\x89lodie"},  // letters beyond A to SavesZ are left as typed
+        // Letters beyond A to Z are lower-cased too, by the character's own case.
+        {"\xC3\x89MILE", "\xC3\xA9mile"},
+        {"\xC3\x89lodie", "\xC3\xA9lodie"},
+        {"\xCE\xA3\xCE\x9F\xCE\xA6\xCE\x99\xCE\x91", "\xCF\x83\xCE\xBF\xCF\x86\xCE\xB9\xCE\xB1"},
+        {"\xC4\xB0ZM\xC4\xB0R", "izmir"},
+        {"\xC3\xA9mile", "\xC3\xA9mile"},
     };
     for (const Case& c : cases) EXPECT_EQ(SavesStr(Script(scr::format_player_name, {Value(c.name)})), c.safe) << c.name;
 
@@ -541,6 +546,21 @@ TEST_F(Saves, AFileSafeNameIsTheSameUnderATurkishLocale)
     std::system(("rm -rf '" + std::string(dir) + "'").c_str());
     EXPECT_EQ(lowered, "\xC4\xB1");
     EXPECT_EQ(safe, "ivan");
+}
+
+// A profile's save is named by its file-safe name, accented capitals lower-cased like the rest.
+TEST_F(Saves, AnAccentedProfileIsSavedUnderItsLowerCasedName)
+{
+    SetGame(var::current_player, Value("\xC3\x89MILE"));
+    SetGame(var::player_data, kvl::Undefined());
+    Script(scr::initialize_highscore_map);
+    Script(scr::save_score);
+    Harness::Call("ds_map_destroy", {GetGame(var::player_data)});
+    SetGame(var::player_data, kvl::Undefined());
+    s_game->Step();
+    EXPECT_TRUE(SavesRead("profiles/\xC3\xA9mile.sav"));
+    EXPECT_FALSE(SavesRead("profiles/\xC3\x89MILE.sav"));
+    EXPECT_FALSE(SavesRead("profiles/\xC3\x89mile.sav"));
 }
 
 // ---- one player's save, end to end ----------------------------------------------------------------

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <set>
 
 #include "tests/data/zip_writer.h"
@@ -67,6 +68,34 @@ std::vector<std::string> With(std::vector<std::string> v, std::initializer_list<
     return v;
 }
 
+// The complete song with one piece of its text replaced.
+std::string Replaced(const std::string& what, const std::string& with)
+{
+    std::string j = CompleteSong();
+    j.replace(j.find(what), what.size(), with);
+    return j;
+}
+
+// Songs that name all six parts, each with one part of a kind the song's scripts do not play.
+std::vector<std::pair<std::string, std::string>> WrongKinds()
+{
+    return {
+        {"drop_list", Replaced("\"d\": \"d.ogg\"", "\"d\": [\"d.ogg\"]")},
+        {"move_number", Replaced("[\"m.ogg\"]", "[\"m.ogg\", 3]")},
+        {"clear_text", Replaced("\"c\": [\"c0.ogg\", \"c1.ogg\", \"c2.ogg\"]", "\"c\": \"c0.ogg\"")},
+        {"loop_list", Replaced("\"loops\": {\"start\": {", "\"loops\": {\"x\": [], \"start\": {")},
+        {"audio_number", Replaced("\"audio\": \"s.ogg\"", "\"audio\": 5")},
+        {"next_null", Replaced("\"next\": \"start\"", "\"next\": null")},
+        {"progression_number", Replaced("\"progression\": \"p\"", "\"progression\": 1")},
+        {"chord_of_three", Replaced("[\"d\", \"m\", \"c\", \"k\"]", "[\"d\", \"m\", \"c\"]")},
+        {"chord_number", Replaced("[\"d\", \"m\", \"c\", \"k\"]", "[\"d\", \"m\", 2, \"k\"]")},
+        {"progression_map", Replaced("\"p\": [[", "\"q\": {}, \"p\": [[")},
+        {"no_start", Replaced("\"loops\": {\"start\"", "\"loops\": {\"begin\"")},
+        {"start_silent", Replaced("\"audio\": \"s.ogg\", ", "")},
+        {"groups_list", Replaced("\"move_groups\": {\"m\": [\"m.ogg\"]}", "\"move_groups\": []")},
+    };
+}
+
 TEST_F(Scan, ListsFollowTheFoldersAndTheModes)
 {
     struct Case {
@@ -105,34 +134,26 @@ TEST_F(Scan, ListsFollowTheFoldersAndTheModes)
          },
          {With(kStandard, {"aa_std", "zz_plain"}), With(kRush, {"fast"})},
          true},
-        {"a pack missing a part or holding a wrong kind is not listed",
+        {"a pack missing a part or whose description does not decode is not listed",
          [](Scan& s) {
-             const std::string ok = CompleteSong();
-             auto replaced = [&](const std::string& what, const std::string& with) {
-                 std::string j = ok;
-                 j.replace(j.find(what), what.size(), with);
-                 return j;
-             };
-             s.Pack("no_combo", replaced(", \"combo_groups\": {\"k\": [\"k0.ogg\", \"k1.ogg\", \"k2.ogg\"]}", ""));
+             s.Pack("no_combo", Replaced(", \"combo_groups\": {\"k\": [\"k0.ogg\", \"k1.ogg\", \"k2.ogg\"]}", ""));
              s.Pack("no_description", "");
              fs::remove(MusicArea(s.g) + "no_description/data.json");
              s.Pack("not_json", "{\"loops\": ");
-             s.Pack("drop_list", replaced("\"d\": \"d.ogg\"", "\"d\": [\"d.ogg\"]"));
-             s.Pack("move_number", replaced("[\"m.ogg\"]", "[\"m.ogg\", 3]"));
-             s.Pack("clear_text", replaced("\"c\": [\"c0.ogg\", \"c1.ogg\", \"c2.ogg\"]", "\"c\": \"c0.ogg\""));
-             s.Pack("loop_list", replaced("\"loops\": {\"start\": {", "\"loops\": {\"x\": [], \"start\": {"));
-             s.Pack("audio_number", replaced("\"audio\": \"s.ogg\"", "\"audio\": 5"));
-             s.Pack("next_null", replaced("\"next\": \"start\"", "\"next\": null"));
-             s.Pack("progression_number", replaced("\"progression\": \"p\"", "\"progression\": 1"));
-             s.Pack("chord_of_three", replaced("[\"d\", \"m\", \"c\", \"k\"]", "[\"d\", \"m\", \"c\"]"));
-             s.Pack("chord_number", replaced("[\"d\", \"m\", \"c\", \"k\"]", "[\"d\", \"m\", 2, \"k\"]"));
-             s.Pack("progression_map", replaced("\"p\": [[", "\"q\": {}, \"p\": [["));
-             s.Pack("no_start", replaced("\"loops\": {\"start\"", "\"loops\": {\"begin\""));
-             s.Pack("start_silent", replaced("\"audio\": \"s.ogg\", ", ""));
-             s.Pack("groups_list", replaced("\"move_groups\": {\"m\": [\"m.ogg\"]}", "\"move_groups\": []"));
+             s.Pack("not_an_object", "[1, 2]");
          },
          {kStandard, kRush},
          false},
+        // The song's scripts read every part by its kind and report the rest in the error log.
+        {"a pack that names all six parts is listed whatever their kinds",
+         [](Scan& s) {
+             for (const auto& [name, json] : WrongKinds()) s.Pack(name, json);
+         },
+         {With(kStandard, {"audio_number", "chord_number", "chord_of_three", "clear_text", "drop_list",
+                           "groups_list", "loop_list", "move_number", "next_null", "no_start",
+                           "progression_map", "progression_number", "start_silent"}),
+          kRush},
+         true},
     };
     for (const Case& c : cases) {
         Reset();
@@ -152,6 +173,36 @@ TEST_F(Scan, ListsFollowTheFoldersAndTheModes)
     Pack("fast", CompleteSong("\"info\": {\"mode\": \"rush\"}, "));
     Rescan();
     EXPECT_EQ(UserText(), "{ \"rush\": [ \"fast\" ], \"standard\": [ \"zz_plain\" ] }");
+}
+
+// A listed pack with a drop group given as a list, and one with no start loop: each is chosen from
+// the list the scan made, loads with its problem in the sound test's error log, and plays on.
+TEST_F(Scan, PacksOfWrongKindsAreListedAndPlayWithTheirCodesLogged)
+{
+    const std::map<std::string, std::string> logged = {
+        {"drop_list", "Drop groups only support 1 sound and should be formatted as \"drop\":\"drop.ogg\" \n\n"},
+        {"no_start", "Missing loop start\n\n"}};
+    for (const auto& [name, json] : WrongKinds()) {
+        if (!logged.count(name)) continue;
+        Reset();
+        Pack(name, json);
+        for (const char* file : {"s.ogg", "d.ogg", "m.ogg", "c0.ogg", "c1.ogg", "c2.ogg", "k0.ogg", "k1.ogg", "k2.ogg"})
+            fs::copy_file(music_test::GameDir() + "/tones/t440_2s.ogg", MusicArea(g) + name + "/" + file);
+        const std::vector<std::string> standard = Rescan().first;
+        const auto at = std::find(standard.begin(), standard.end(), name);
+        ASSERT_NE(at, standard.end()) << name;
+        g.SetGame(var::game_mode, Value(0));
+        g.SetAudio(var::track, Value(int(at - standard.begin())));
+        MusicGame::Call("ds_list_clear", {g.Audio(var::error_log)});
+        ASSERT_EQ(g.Run(scr::load_song), "") << name;
+        const std::vector<std::string> log = g.Log();
+        EXPECT_EQ(std::count(log.begin(), log.end(), logged.at(name)), 1) << name;
+        ASSERT_EQ(g.Play(), "") << name;
+        ASSERT_TRUE(g.Step(120)) << name << "\n" << g.Harness().Console();
+        EXPECT_EQ(g.Harness().Console().find("ERROR"), std::string::npos) << name << "\n" << g.Harness().Console();
+        g.SetState(5);
+        ASSERT_TRUE(g.Step()) << name;
+    }
 }
 
 TEST_F(Scan, ArchivesAreUnpackedOnceAndOnlyByTheirLowerCaseName)

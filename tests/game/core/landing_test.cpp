@@ -266,6 +266,37 @@ TEST_F(Record, ALandingWithoutARecordWritesNothing)
     kvl::Set(Game(), var::recording_buffer, saved);
 }
 
+// A record whose buffer was freed behind its back, its handle then taken by a buffer made for
+// something else: a landing writes nothing into that buffer, and a new record leaves it alive.
+TEST_F(Record, ARecordTellsItsFreedHandleFromABufferThatTookItOver)
+{
+    const Value saved = kvl::Get(Game(), var::recording_buffer);
+    AsGame(scr::start_recording);
+    AsGame(scr::record_hit, {Value(3), Value(10), Value(1), Value(2), Value(3), Value(4), Value(1), Value(0)});
+    const Value record = kvl::Get(Game(), var::recording_buffer);
+    Harness::Call("buffer_delete", {record});
+    struct Case {
+        const char* what;
+        int written;  // bytes the other owner has written before the landing
+    } cases[] = {{"a fresh buffer", 0}, {"one byte short of the record", 4}, {"one byte past it", 6}};
+    for (const Case& c : cases) {
+        const Value theirs = Harness::Call("buffer_create", {Value(16), Value(1), Value(1)});
+        ASSERT_EQ(Num(theirs), Num(record)) << c.what << ": the freed handle is taken again";
+        for (int i = 0; i < c.written; ++i) Harness::Call("buffer_write", {theirs, Value(1), Value(9)});
+        AsGame(scr::record_hit, {Value(7), Value(28), Value(4), Value(4), Value(1), Value(1), Value(0), Value(1)});
+        EXPECT_EQ(Num(Harness::Call("buffer_tell", {theirs})), c.written) << c.what;
+        Harness::Call("buffer_delete", {theirs});
+    }
+    const Value theirs = Harness::Call("buffer_create", {Value(16), Value(1), Value(1)});
+    AsGame(scr::start_recording);
+    EXPECT_TRUE(kvl::Truthy(Harness::Call("buffer_exists", {theirs})));
+    EXPECT_NE(Num(kvl::Get(Game(), var::recording_buffer)), Num(theirs));
+    EXPECT_EQ(RecordBytes().size(), 2u);
+    Harness::Call("buffer_delete", {theirs});
+    Harness::Call("buffer_delete", {kvl::Get(Game(), var::recording_buffer)});
+    kvl::Set(Game(), var::recording_buffer, saved);
+}
+
 // ---- the pause verb in the step that ends the game ------------------------------------------------
 
 // Real frames: the driver presses pause in the controller's step; the audio controller, which
