@@ -287,6 +287,8 @@ struct SOggOverlayCalls {
 void AddTimingEvent(COggSyncThread* group, uint32_t colour, int64_t start, int64_t end);
 void UpdateTimingEvents(COggSyncThread* group, int64_t now);
 void DrawTimingEvents(COggSyncThread* group, const SOggOverlayCalls& calls);
+// The overlay's sync-group page: the debug sync group's, when one is chosen.
+void OggAudioSyncDrawDebug(const SOggOverlayCalls& calls);
 
 // The front end, called on the main thread.
 class COggAudio {

@@ -89,7 +89,7 @@ SOggOverlayCalls AudioPageCalls()
 
 void AudioDebug() { VXAudioDrawDebug(AudioPageCalls()); }
 
-void AudioSyncDebug() { COggAudio::SyncDrawDebug(AudioPageCalls()); }
+void AudioSyncDebug() { OggAudioSyncDrawDebug(AudioPageCalls()); }
 
 }  // namespace
 
