@@ -67,8 +67,8 @@ struct Game {
     explicit Game(std::vector<std::string> extra, int askPort, const char* exe = VX_DEBUGGER_GAME_EXE,
                   const char* file = VX_DEBUGGER_GAME_FILE)
         : process([&] {
-              std::vector<std::string> argv = {exe, "-debug", "-game", file, "-headless", "-debugport",
-                                               std::to_string(askPort)};
+              std::vector<std::string> argv = {
+                  exe, "-debug", "-game", file, "-headless", "-debugport", std::to_string(askPort)};
               argv.insert(argv.end(), extra.begin(), extra.end());
               return argv;
           }())
@@ -506,10 +506,14 @@ TEST(DebuggerGame, APingCarriesTheTagsOfSurfacesSavesAndMessages)
     const Ping acted = AskPing(c, 1);
     const std::string id = " (id " + surface + ")";
     const std::vector<std::pair<uint16_t, std::string>> expected = {
-        {4, "Create 32x16 surface" + id},  {4, "Resize surface to 8x8" + id},
-        {4, "Free surface" + id},          {4, "Flushed all textures"},
-        {2, "Save game"},                  {2, "Load game"},
-        {1, "a message for the debugger"}, {1, "trace: acted, surface " + surface},
+        {4, "Create 32x16 surface" + id},
+        {4, "Resize surface to 8x8" + id},
+        {4, "Free surface" + id},
+        {4, "Flushed all textures"},
+        {2, "Save game"},
+        {2, "Load game"},
+        {1, "a message for the debugger"},
+        {1, "trace: acted, surface " + surface},
     };
     // What the start-up tagged comes first.
     ASSERT_GE(acted.tags.size(), expected.size()) << g.process.Output();

@@ -33,8 +33,7 @@ std::string Caught(CInstance* self, int v)
     RValue r = MakeUnset();
     Variable_GetValue_Direct(self, g_Vars[v]->id, ARRAY_INDEX_NO_INDEX, &r, false, false);
     std::string out = "nothing caught";
-    if (KIND_RValue(&r) == VALUE_OBJECT && r.pObj)
-        out = Field(r.pObj, "name") + ": " + Field(r.pObj, "message");
+    if (KIND_RValue(&r) == VALUE_OBJECT && r.pObj) out = Field(r.pObj, "name") + ": " + Field(r.pObj, "message");
     FREE_RValue(&r);
     return out;
 }
