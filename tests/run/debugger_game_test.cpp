@@ -84,7 +84,9 @@ void Attach(Client& c, Game& g)
     ASSERT_GT(g.port, 0) << g.process.Output();
     ASSERT_TRUE(c.Connect(g.port));
     ASSERT_TRUE(c.Handshake());
-    if (!g.token.empty()) ASSERT_TRUE(c.Token(g.token));
+    if (!g.token.empty()) {
+        ASSERT_TRUE(c.Token(g.token));
+    }
     ASSERT_FALSE(g.process.WaitFor("(Debugger connected)").empty()) << g.process.Output();
 }
 
