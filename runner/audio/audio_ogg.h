@@ -269,10 +269,12 @@ private:
     int64_t m_blockFrames = 4096;
 };
 
-// What the sync-group page draws with: the overlay's text and rectangle calls and its measures.
+// What the overlay's audio pages draw with: its text and rectangle calls and its measures.
 struct SOggOverlayCalls {
     void (*text)(void* user, float x, float y, const char* text, uint32_t colour, uint32_t outline) = nullptr;
     void (*rect)(void* user, float x, float y, float w, float h, uint32_t colour) = nullptr;
+    // The text's width in the overlay font; the mixer's page lays its columns out by it.
+    int (*width)(void* user, const char* text) = nullptr;
     void* user = nullptr;
     float fontHeight = 16.0f;
     float windowWidth = 1024.0f;
@@ -285,6 +287,8 @@ struct SOggOverlayCalls {
 void AddTimingEvent(COggSyncThread* group, uint32_t colour, int64_t start, int64_t end);
 void UpdateTimingEvents(COggSyncThread* group, int64_t now);
 void DrawTimingEvents(COggSyncThread* group, const SOggOverlayCalls& calls);
+// The overlay's sync-group page: the debug sync group's, when one is chosen.
+void OggAudioSyncDrawDebug(const SOggOverlayCalls& calls);
 
 // The front end, called on the main thread.
 class COggAudio {

@@ -118,3 +118,5 @@ void COggAudio::SyncDrawDebug(const SOggOverlayCalls& calls)
     UpdateTimingEvents(group, calls.now);
     DrawTimingEvents(group, calls);
 }
+
+void OggAudioSyncDrawDebug(const SOggOverlayCalls& calls) { COggAudio::SyncDrawDebug(calls); }

@@ -9,6 +9,7 @@
 #include "runner/core/array_object.h"
 #include "runner/core/console.h"
 #include "runner/core/conversions.h"
+#include "runner/core/debug_tag.h"
 #include "runner/core/error.h"
 #include "runner/core/gc.h"
 #include "runner/core/memory.h"
@@ -25,6 +26,7 @@
 #include "runner/gfx/surface.h"
 #include "runner/instance/path_table.h"
 #include "runner/instance/room_instances.h"
+#include "runner/instance/run_state.h"
 #include "runner/layer/particle_systems.h"
 #include "runner/platform/main_window.h"
 
@@ -126,6 +128,7 @@ MISC_BUILTIN(F_DebugEvent)
     } else if (StartsWith(command, "ResourceCounts")) {
         ResourceCounts(report);
     }
+    if (command && Debug_TagsRaised()) Debug_RaiseTag(kDebugTagMessage, "%s", command);
 }
 
 MISC_BUILTIN(F_VMGetCallStack)

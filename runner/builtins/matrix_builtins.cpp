@@ -7,6 +7,7 @@
 #include "runner/builtins/graphics_builtins.h"
 #include "runner/core/array_object.h"
 #include "runner/core/conversions.h"
+#include "runner/core/debug_tag.h"
 #include "runner/core/error.h"
 #include "runner/core/function_table.h"
 #include "runner/core/value.h"
@@ -201,6 +202,7 @@ MATRIX_BUILTIN(F_Vexo_DrawTextureFlush)
     (void)argc, (void)args;
     Graphics::Flush();
     Graphics::TextureFlush(false);
+    if (Debug_TagsRaised()) Debug_RaiseTag(kDebugTagGraphics, "Flushed all textures");
     FREE_RValue(&result);
     result = MakeReal(0);
 }

@@ -6,6 +6,7 @@
 #include "runner/builtins/misc_internal.h"
 #include "runner/core/console.h"
 #include "runner/core/conversions.h"
+#include "runner/core/debug_tag.h"
 #include "runner/core/error.h"
 #include "runner/core/function_table.h"
 #include "runner/core/strings.h"
@@ -86,11 +87,13 @@ void VXKVL_show_debug_message(RValue* value)
         const char* text = VXStringText(value);
         if (!text) text = "";
         PrintDebugText(text, (int)strlen(text));
+        if (Debug_TagsRaised()) Debug_RaiseTag(kDebugTagMessage, "%s", text);
         return;
     }
     VXTextBuffer text;
     text.append(value);
     PrintDebugText(text.c_str(), text.length());
+    if (Debug_TagsRaised()) Debug_RaiseTag(kDebugTagMessage, "%s", text.c_str());
 }
 
 MISC_BUILTIN(F_ShowDebugMessage)

@@ -15,6 +15,8 @@ extern uint64_t g_FunctionClassificationMask;
 extern bool g_isPelk;  // word 11 > 1: new-generation mode
 extern bool g_DebugBuild;  // byte 0 of word 0
 extern bool g_SteamWorkshop;  // bit 12 of word 17
+// New-generation games outside debug builds raise debug tags for the debugger's timeline.
+inline bool Debug_TagsRaised() { return g_isPelk && !g_DebugBuild; }
 
 // Main loop and rooms.
 // Values of the pending room change other than a room index.

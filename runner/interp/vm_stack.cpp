@@ -1,5 +1,6 @@
 // Moving values between the stack and everything else: constants, variables of every scope,
 // and the duplicate, swap and discard instructions.
+#include <cstdio>
 #include <vector>
 
 #include "runner/builtins/interp_variables.h"
@@ -15,6 +16,7 @@
 #include "runner/interp/vm_exec.h"
 #include "runner/interp/vm_handlers.h"
 #include "runner/interp/vm_variables.h"
+#include "runner/script/js_throw.h"
 
 namespace {
 
@@ -110,6 +112,13 @@ char* Store(uint32_t w, char* sp, const uint8_t* op, VMExec* e)
             VM_ReleaseRef(r);
             return sp;
         }
+    }
+    // Storing what was never set is an error the script can catch.
+    if (g_fIsJSProject && !isDelete && KIND_RValue(&value) == VALUE_UNSET) {
+        char text[512];
+        std::snprintf(text, sizeof text, "Attempting to set variable %s to an invalid value", VM_VarName(r.slot));
+        VM_ReleaseRef(r);
+        JSThrowReferenceError(text);
     }
     g_fIndexOutOfRange = false;
     bool deleted = false;
@@ -347,8 +356,10 @@ char* DoPopNull(uint32_t w, char* sp, const uint8_t* op, VMExec* e)
             return sp + 16;
         }
         if (!VM_ValueAt(e, sp, &v)) return sp;
+        const bool unset = KIND_RValue(&v) == VALUE_UNSET;
         FREE_RValue(&v);
         VM_Mark(e, sp, 16, VMTAG_RAW);
+        if (unset) JSThrowReferenceError("DoPopNull : Could not find variable");
         return sp + 16;
     }
     case eVMT_String: {

@@ -135,8 +135,18 @@ bool VM_ReadVar(VMExec* e, VMVarRef& r, RValue* out)
         *out = MakeUnset();
         return ReadObject(Self(e), r, out);
     case VMT_STACK_INSTANCE: {
-        if (IsNumber(r.holder))
-            return Variable_GetValue(INT32_RValue(&r.holder), r.slot, r.index, out, r.reference, r.grow);
+        if (IsNumber(r.holder)) {
+            const int id = INT32_RValue(&r.holder);
+            if (Variable_GetValue(id, r.slot, r.index, out, r.reference, r.grow)) return true;
+            if (!g_fInstanceNotFound) return false;
+            // A number that names no object with an instance and no instance is the script's
+            // fault, told as such; the read then gives undefined.
+            g_fInstanceNotFound = false;
+            FREE_RValue(out);
+            *out = MakeUndefined();
+            VXError("Unable to find instance for object index %d", id);
+            return true;
+        }
         if (IsObjectLike(r.holder)) return ReadObject(ObjectOf(r.holder), r, out);
         if (KIND_RValue(&r.holder) == VALUE_UNDEFINED || KIND_RValue(&r.holder) == VALUE_UNSET)
             VMError(e, "Variable %s.%s(%d, %d) cannot be resolved.", "<undefined>", VM_VarName(r.slot), r.slot,

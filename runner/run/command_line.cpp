@@ -90,6 +90,8 @@ void ApplyOption(Cursor& c, bool& gameSeen)
             CPhysicsWorld::SetDebugMode();
         }
     } else if (t == "-debugnotoken") g_bDebuggerTokenRequired = false;
+    else if (t == "-debugwait") g_bWaitForDebuggerConnect = true;
+    else if (t == "-debugconsole") g_bSendDebuggerOutput = true;
     else if (t == "-debugport") {
         std::string port;
         arg(port);
@@ -233,6 +235,8 @@ const SOptionHelp kOptionHelp[] = {
     {"-debug", "debug mode and the debugger's server on loopback (before -game only)"},
     {"-debugnotoken", "the debugger's link without its token (a trusted machine only)"},
     {"-debugport <port>", "the debugger's first port to try (default: the game's)"},
+    {"-debugwait", "with -debug: the game's first code waits for the debugger's breakpoints"},
+    {"-debugconsole", "with -debug: console output also to the debugger"},
     {"-trace", "interpreter trace"},
     {"-vmtrace", "interpreter debug flag"},
     {"-ext", "extensions disabled"},

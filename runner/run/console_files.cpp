@@ -5,13 +5,15 @@
 
 #include "runner/core/console.h"
 #include "runner/run/command_line.h"
+#include "runner/run/debug_link.h"
 
 namespace {
 
 FILE* s_output = nullptr;
 FILE* s_debugOutput = nullptr;
 
-// The debug and the release console are one console here, so both files take every line.
+// The debug and the release console are one console here, so both files take every line, and
+// so does the debugger when asked.
 void WriteToFiles(const char* text, bool)
 {
     for (FILE* f : {s_output, s_debugOutput})
@@ -19,6 +21,7 @@ void WriteToFiles(const char* text, bool)
             std::fputs(text, f);
             std::fflush(f);
         }
+    if (g_bSendDebuggerOutput) Debug_BufferOutput(text);
 }
 
 FILE* OpenFor(const std::string& name)
@@ -38,7 +41,7 @@ void ConsoleFiles_Open()
     // One file named twice is written once.
     s_debugOutput = g_pDebugOutputFile == g_pOutputFile ? nullptr : OpenFor(g_pDebugOutputFile);
     if (!g_pDebugOutputFile.empty()) init_csol = dbg_csol;
-    if (s_output || s_debugOutput) g_pConsoleSink = WriteToFiles;
+    if (s_output || s_debugOutput || g_bSendDebuggerOutput) g_pConsoleSink = WriteToFiles;
 }
 
 void ConsoleFiles_Close()

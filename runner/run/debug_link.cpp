@@ -356,6 +356,20 @@ void TickDebugger()
     }
 }
 
+void Debug_WaitForDebugger()
+{
+    if (!g_bWaitForDebuggerConnect) return;
+    // Without a server no debugger can come.
+    if (g_pServer) rel_csol->Output("Waiting for debugger to connect...\n");
+    // The game's first code waits for the debugger's breakpoints, so that it can stop in it. A
+    // debugger that quits takes its server with it, and the game goes on.
+    while (g_pServer && (g_bWaitForDebuggerConnect || !bDebug_GotBreakpoints) && !Run_Exit) {
+        TickDebugger();
+        if (g_pServer) g_pServer->Wait(16);
+    }
+    g_bWaitForDebuggerConnect = false;
+}
+
 bool DebuggerMessageLoop()
 {
     g_DoSingleStep = false;

@@ -79,7 +79,8 @@ extern bool g_bSendDebuggerOutput;
 extern std::string g_pszDebuggerErrorMsg;
 extern int g_DebuggerOutputBufferSize;
 
-// Launch settings from the command line: "-debug" (the server), "-debugnotoken", "-debugport <n>".
+// Launch settings from the command line: "-debug" (the server), "-debugnotoken", "-debugport <n>",
+// "-debugwait" (g_bWaitForDebuggerConnect) and "-debugconsole" (g_bSendDebuggerOutput).
 extern bool g_bDebuggerServer;
 extern bool g_bDebuggerTokenRequired;
 extern int g_DebuggerPortOverride;  // 0: the game data's port
@@ -88,6 +89,9 @@ const std::string& Debugger_Token();
 
 // Start-up: makes the server when the runner was started with "-debug".
 void Debug_InitRemoteInterface();
+// Start-up with "-debugwait": serves the link until a debugger has sent its breakpoints (or has
+// quit), before the game's first code runs.
+void Debug_WaitForDebugger();
 // Shut-down: the server goes, with its client.
 void Debug_FreeRemoteInterface();
 

@@ -3,10 +3,12 @@
 
 #include "runner/core/console.h"
 #include "runner/core/conversions.h"
+#include "runner/core/debug_tag.h"
 #include "runner/core/strings.h"
 #include "runner/data/buffer_handles.h"
 #include "runner/data/sandbox.h"
 #include "runner/data/whole_file.h"
+#include "runner/instance/run_state.h"
 #include "runner/run/game_functions.h"
 #include "runner/run/game_state.h"
 
@@ -35,6 +37,11 @@ int IndexOf(RValue* args, int n)
     return VXTruncToInt32(REAL_RValue_Ex(&args[n]));
 }
 
+void TagSaved()
+{
+    if (Debug_TagsRaised()) Debug_RaiseTag(kDebugTagGame, "Save game");
+}
+
 const char* NameOf(RValue* args, int n)
 {
     return KIND_RValue(&args[n]) == VALUE_STRING ? VXStringText(&args[n]) : nullptr;
@@ -47,6 +54,7 @@ bool Command_SaveGame(int buffer)
     IBuffer* b = GetIBuffer(buffer);
     if (!b) return false;
     SaveGame_Write(b);
+    TagSaved();
     return true;
 }
 
@@ -57,6 +65,7 @@ bool Command_SaveGame(const char* file)
     IBuffer* b = GetIBuffer(handle);
     if (!b) return false;
     SaveGame_Write(b);
+    TagSaved();
     const bool written = LoadSave::WriteFile(file, b->data, b->usedSize);
     FreeIBuffer(handle);
     if (!written) rel_csol->Output("WARNING: Game save failed, %s could not be written\n", file);
@@ -75,6 +84,7 @@ bool Command_LoadGame(int buffer)
         return false;
     }
     s_pending = buffer;
+    if (Debug_TagsRaised()) Debug_RaiseTag(kDebugTagGame, "Load game");
     return true;
 }
 

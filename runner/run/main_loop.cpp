@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "runner/audio/audio_voices.h"
+#include "runner/core/debug_tag.h"
 #include "runner/core/gc.h"
 #include "runner/core/object_base.h"
 #include "runner/core/profiler.h"
@@ -137,7 +138,7 @@ void ActOnNewRoom(bool notifyDebugger)
         // The new game's instances learn of the pads already plugged in.
         GamePadRestart();
         StartGame();
-        Debug_AddTag(2, "Game restarted");
+        if (Debug_TagsRaised()) Debug_AddTag(kDebugTagGame, "Game restarted");
         Debug_RestartedTarget();
         break;
     case ROOM_NONE:

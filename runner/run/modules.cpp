@@ -22,6 +22,7 @@
 #include "runner/core/checksum.h"
 #include "runner/core/code_call_entry.h"
 #include "runner/core/constants.h"
+#include "runner/core/debug_tag.h"
 #include "runner/core/error_window.h"
 #include "runner/core/function_table.h"
 #include "runner/core/gc.h"
@@ -464,10 +465,12 @@ void DebuggerInit()
     g_ModalDialogHooks.end = [] {
         if (DebuggerBackgroundLoopRunning()) DebuggerStopBackgroundMessageLoop();
     };
+    g_pDebugTagSink = [](int kind, const char* text) { Debug_AddTag(kind, "%s", text); };
 }
 
 void DebuggerFinish()
 {
+    g_pDebugTagSink = nullptr;
     Debug_FreeRemoteInterface();
     Debug_FreeDummyInstance();
 }

@@ -1,6 +1,7 @@
 #include "runner/run/overlay_wiring.h"
 
 #include "runner/audio/audio_ogg.h"
+#include "runner/audio/mixer_debug.h"
 #include "runner/core/timing.h"
 #include "runner/gfx/display.h"
 #include "runner/gfx/graphics_perf.h"
@@ -61,27 +62,34 @@ bool DebugFont(Texture** texture, const uint8_t** glyphs)
     return *texture != nullptr;
 }
 
-void SyncText(void*, float x, float y, const char* text, uint32_t colour, uint32_t outline)
+void PageText(void*, float x, float y, const char* text, uint32_t colour, uint32_t outline)
 {
     GraphicsPerf::oprintf(x, y, outline, colour, "%s", text);
 }
 
-void SyncRect(void*, float x, float y, float w, float h, uint32_t colour)
+void PageRect(void*, float x, float y, float w, float h, uint32_t colour)
 {
     GraphicsPerf::RenderRectangle(x, y, w, h, colour);
 }
 
-void AudioSyncDebug()
+int TextWidth(void*, const char* text) { return GraphicsPerf::strwidth(text, 0x7FFFFFFF); }
+
+SOggOverlayCalls AudioPageCalls()
 {
     SOggOverlayCalls calls;
-    calls.text = SyncText;
-    calls.rect = SyncRect;
+    calls.text = PageText;
+    calls.rect = PageRect;
+    calls.width = TextWidth;
     calls.fontHeight = float(GraphicsPerf::ms_heightFont);
     calls.windowWidth = float(g_DeviceWidth);
     calls.windowHeight = float(g_DeviceHeight);
     calls.now = Timing_Time();
-    COggAudio::SyncDrawDebug(calls);
+    return calls;
 }
+
+void AudioDebug() { VXAudioDrawDebug(AudioPageCalls()); }
+
+void AudioSyncDebug() { OggAudioSyncDrawDebug(AudioPageCalls()); }
 
 }  // namespace
 
@@ -94,5 +102,6 @@ void Overlay_Install()
     g_PerfHooks.gameInfo = GameInfo;
     g_PerfHooks.gameFileSize = GameFileSize;
     g_PerfHooks.debugFont = DebugFont;
+    g_PerfHooks.audioDebug = AudioDebug;
     g_PerfHooks.audioSyncDebug = AudioSyncDebug;
 }

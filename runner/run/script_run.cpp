@@ -6,6 +6,7 @@
 #include "runner/core/code_call_entry.h"
 #include "runner/core/object_base.h"
 #include "runner/core/value.h"
+#include "runner/run/debug_link.h"
 #include "runner/run/game_data.h"
 #include "runner/run/room_order.h"
 #include "runner/run/scripts.h"
@@ -60,6 +61,7 @@ bool Script_Prepare()
         s->Compile();
     }
 
+    Debug_WaitForDebugger();
     g_ppGlobalScripts.clear();
     for (int i = 0; i < g_GLOBCount; ++i) {
         int32_t code = GameData_I32(g_pGLOB + 4 * size_t(i));

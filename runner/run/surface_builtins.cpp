@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "runner/core/conversions.h"
+#include "runner/core/debug_tag.h"
 #include "runner/core/error.h"
 #include "runner/core/function_table.h"
 #include "runner/core/memory.h"
@@ -16,6 +17,7 @@
 #include "runner/gfx/image_readers.h"
 #include "runner/gfx/surface.h"
 #include "runner/gfx/texture_table.h"
+#include "runner/instance/run_state.h"
 #include "runner/run/graphic_functions.h"
 #include "runner/run/room.h"
 
@@ -49,7 +51,9 @@ SURFACE_BUILTIN(F_SurfaceCreate)
         VXErrorC("Can't create a surface with either a width or height of 0");
         return;
     }
-    SetReal(result, GR_Surface_Create(w, h, -1));
+    const int id = GR_Surface_Create(w, h, -1);
+    SetReal(result, id);
+    if (id >= 0 && Debug_TagsRaised()) Debug_RaiseTag(kDebugTagGraphics, "Create %ix%i surface (id %i)", w, h, id);
 }
 
 SURFACE_BUILTIN(F_SurfaceCreateEmpty)
@@ -76,7 +80,9 @@ SURFACE_BUILTIN(F_SurfaceResize)
         VXErrorC("Surface does not exist");
         return;
     }
-    if (GR_Surface_Resize(id, w, h)) SetReal(result, 1);
+    if (!GR_Surface_Resize(id, w, h)) return;
+    SetReal(result, 1);
+    if (Debug_TagsRaised()) Debug_RaiseTag(kDebugTagGraphics, "Resize surface to %ix%i (id %i)", w, h, id);
 }
 
 SURFACE_BUILTIN(F_SurfaceFree)
@@ -91,6 +97,7 @@ SURFACE_BUILTIN(F_SurfaceFree)
         return;
     }
     GR_Surface_Free(id, false);
+    if (Debug_TagsRaised()) Debug_RaiseTag(kDebugTagGraphics, "Free surface (id %i)", id);
 }
 
 SURFACE_BUILTIN(F_SurfaceExists)

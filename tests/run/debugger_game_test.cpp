@@ -64,11 +64,11 @@ struct Game {
     GameProcess process;
     int port = 0;
     std::string token;
-    explicit Game(std::vector<std::string> extra, int askPort)
+    explicit Game(std::vector<std::string> extra, int askPort, const char* exe = VX_DEBUGGER_GAME_EXE,
+                  const char* file = VX_DEBUGGER_GAME_FILE)
         : process([&] {
-              std::vector<std::string> argv = {VX_DEBUGGER_GAME_EXE,   "-debug",    "-game",
-                                               VX_DEBUGGER_GAME_FILE,  "-headless", "-debugport",
-                                               std::to_string(askPort)};
+              std::vector<std::string> argv = {
+                  exe, "-debug", "-game", file, "-headless", "-debugport", std::to_string(askPort)};
               argv.insert(argv.end(), extra.begin(), extra.end());
               return argv;
           }())
@@ -84,7 +84,9 @@ void Attach(Client& c, Game& g)
     ASSERT_GT(g.port, 0) << g.process.Output();
     ASSERT_TRUE(c.Connect(g.port));
     ASSERT_TRUE(c.Handshake());
-    if (!g.token.empty()) ASSERT_TRUE(c.Token(g.token));
+    if (!g.token.empty()) {
+        ASSERT_TRUE(c.Token(g.token));
+    }
     ASSERT_FALSE(g.process.WaitFor("(Debugger connected)").empty()) << g.process.Output();
 }
 
@@ -98,6 +100,8 @@ void EndGame(Client& c, Game& g)
 
 struct Ping {
     uint32_t paused = 0, id = 0, profiledFrames = 0, profileNodes = 0;
+    std::vector<std::pair<uint16_t, std::string>> tags;  // kind, text
+    std::string console;
     bool whole = false;
 };
 
@@ -113,10 +117,10 @@ Ping ReadPing(Reader& r)
     r.U64();
     const uint16_t tags = r.U16();
     for (uint16_t i = 0; i < tags; ++i) {
-        r.U16();
-        r.Str();
+        const uint16_t kind = r.U16();
+        p.tags.emplace_back(kind, r.Str());
     }
-    r.Str();  // console text
+    p.console = r.Str();
     // The profiler's form: 0 before a profiled frame; else frames, three times, the nodes, the stream.
     p.profiledFrames = r.U32();
     if (p.profiledFrames) {
@@ -487,6 +491,64 @@ TEST(DebuggerGame, ALinkWithoutTheTokenIsRefused)
     EXPECT_EQ(g.process.Output().find("Debugger connected"), std::string::npos);
     Client c;
     Attach(c, g);
+    EndGame(c, g);
+}
+
+// A game's doings wait as tags for the debugger's next ping, which takes them all: a surface made,
+// resized and freed, the textures flushed, a save and a load, and debug messages, whose text the
+// console also hands over; of 4,097 tags in one step the last is dropped, and the ping takes the
+// overflow with the rest.
+TEST(DebuggerGame, APingCarriesTheTagsOfSurfacesSavesAndMessages)
+{
+    Game g({"-debugconsole"}, test_debugger::FreePort(), VX_DEBUGGER_TAGS_GAME_EXE, VX_DEBUGGER_TAGS_GAME_FILE);
+    Client c;
+    Attach(c, g);
+    const std::string surface = g.process.WaitFor("trace: acted, surface (\\d+)");
+    ASSERT_FALSE(surface.empty()) << g.process.Output();
+    const Ping acted = AskPing(c, 1);
+    const std::string id = " (id " + surface + ")";
+    const std::vector<std::pair<uint16_t, std::string>> expected = {
+        {4, "Create 32x16 surface" + id},
+        {4, "Resize surface to 8x8" + id},
+        {4, "Free surface" + id},
+        {4, "Flushed all textures"},
+        {2, "Save game"},
+        {2, "Load game"},
+        {1, "a message for the debugger"},
+        {1, "trace: acted, surface " + surface},
+    };
+    // What the start-up tagged comes first.
+    ASSERT_GE(acted.tags.size(), expected.size()) << g.process.Output();
+    EXPECT_EQ(std::vector(acted.tags.end() - std::ptrdiff_t(expected.size()), acted.tags.end()), expected);
+    EXPECT_NE(acted.console.find("a message for the debugger\n"), std::string::npos) << acted.console;
+
+    ASSERT_FALSE(g.process.WaitFor("trace: (overflowed 1, 4096 waiting)").empty()) << g.process.Output();
+    const Ping full = AskPing(c, 2);
+    ASSERT_EQ(full.tags.size(), 4096u);
+    EXPECT_EQ(full.tags.front(), (std::pair<uint16_t, std::string>{1, "trace: tag 0"}));
+    EXPECT_EQ(full.tags.back(), (std::pair<uint16_t, std::string>{1, "trace: tag 4095"}));
+    EXPECT_FALSE(g.process.WaitFor("trace: after the ping: (overflowed 0)").empty()) << g.process.Output();
+    EXPECT_EQ(g.process.Wait(20000), 0) << g.process.Output();
+    EXPECT_EQ(test_process::SanitizerReport(g.process.Output()), "") << g.process.Output();
+}
+
+// With the launch wait the game's first code and its first room wait, the link served, until the
+// debugger has sent its breakpoints.
+TEST(DebuggerGame, TheLaunchWaitHoldsTheFirstRoomUntilTheBreakpointsArrive)
+{
+    Game g({"-debugwait"}, test_debugger::FreePort(), VX_DEBUGGER_TAGS_GAME_EXE, VX_DEBUGGER_TAGS_GAME_FILE);
+    ASSERT_FALSE(g.process.WaitFor("(Waiting for debugger to connect)").empty()) << g.process.Output();
+    Client c;
+    Attach(c, g);
+    EXPECT_EQ(AskPing(c, 1).id, 1u);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(g.process.Output().find("trace: created"), std::string::npos) << g.process.Output();
+    c.Request(9, Bytes().U32(0).b);
+    EXPECT_FALSE(g.process.WaitFor("(trace: created)").empty()) << g.process.Output();
+    // Ended once its load is behind it: a load applied after the end would take the end back.
+    ASSERT_FALSE(g.process.WaitFor("(trace: acted)").empty()) << g.process.Output();
+    AskPing(c, 2);
+    ASSERT_FALSE(g.process.WaitFor("(trace: overflowed)").empty()) << g.process.Output();
     EndGame(c, g);
 }
 
