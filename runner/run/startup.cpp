@@ -50,6 +50,7 @@
 #include "runner/run/room_fill_least.h"
 #include "runner/run/room_life.h"
 #include "runner/run/room_order.h"
+#include "runner/run/room_table.h"
 #include "runner/run/run_console.h"
 #include "runner/run/sequence_prepare.h"
 #include "runner/run/scripts.h"
@@ -244,8 +245,10 @@ bool DoTheWork()
     if (!RunnerLoadWad()) {
         Run_ReleaseOutput("Failed to load the game\n");
         if (!GameData_Error().empty()) Run_ReleaseOutput("%s\n", GameData_Error().c_str());
-        // The runner ends without running the game: the scripts read so far are nobody's then.
+        // The runner ends without running the game: the scripts and rooms read so far are
+        // nobody's then.
         Script_Free();
+        Room_Free();
         return false;
     }
     StartupTimes_End("load");
