@@ -100,7 +100,8 @@ int Command_Unzip(const char* archivePath, const char* destFolder, int nameSlots
         if (st.size == 0 || LeavesFolder(name)) continue;
         zip_uint8_t system = 0;
         zip_uint32_t attributes = 0;
-        const bool attributed = zip->file_get_external_attributes(archive, zip_uint64_t(i), 0, &system, &attributes) == 0;
+        const bool attributed =
+            zip->file_get_external_attributes(archive, zip_uint64_t(i), 0, &system, &attributes) == 0;
         // A link's bytes are the path it names: written out they would be a file of that text,
         // with the link's open mode, and no link is made in the save area either.
         if (attributed && system == ZIP_OPSYS_UNIX && S_ISLNK((attributes >> 16) & S_IFMT)) {

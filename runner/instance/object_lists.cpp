@@ -64,8 +64,8 @@ struct SListRange {
 };
 
 constexpr SListRange kListRanges[] = {
-    {ev_create, 0},     {ev_destroy, 0},   {ev_alarm, 12},      {ev_step, 16},         {ev_collision, -1},
-    {ev_keyboard, 128}, {ev_mouse, 128},   {ev_other, 128},     {ev_draw, 77},         {ev_keypress, 128},
+    {ev_create, 0},       {ev_destroy, 0},   {ev_alarm, 12},     {ev_step, 16}, {ev_collision, -1},
+    {ev_keyboard, 128},   {ev_mouse, 128},   {ev_other, 128},    {ev_draw, 77}, {ev_keypress, 128},
     {ev_keyrelease, 128}, {ev_gesture, 128}, {ev_pre_create, 0},
 };
 

@@ -29,10 +29,14 @@ bool SPRT_Load(uint8_t* body, uint32_t size, uint8_t* file)
             uint32_t at;
             int32_t low;
             const char* what;
-        } extents[] = {{4, 0, "the width"},          {8, 0, "the height"},
-                       {12, -kGameDataMaxExtent, "the box's left"},  {16, -kGameDataMaxExtent, "the box's right"},
-                       {20, -kGameDataMaxExtent, "the box's bottom"}, {24, -kGameDataMaxExtent, "the box's top"},
-                       {48, -kGameDataMaxExtent, "the x origin"},    {52, -kGameDataMaxExtent, "the y origin"}};
+        } extents[] = {{4, 0, "the width"},
+                       {8, 0, "the height"},
+                       {12, -kGameDataMaxExtent, "the box's left"},
+                       {16, -kGameDataMaxExtent, "the box's right"},
+                       {20, -kGameDataMaxExtent, "the box's bottom"},
+                       {24, -kGameDataMaxExtent, "the box's top"},
+                       {48, -kGameDataMaxExtent, "the x origin"},
+                       {52, -kGameDataMaxExtent, "the y origin"}};
         for (const auto& e : extents)
             if (!GameData_CheckExtent(GameData_I32(record + e.at), e.low, e.what, *name ? name : "a sprite"))
                 return false;

@@ -163,8 +163,8 @@ TEST(E2EGames, AnUncaughtErrorEndsTheRunWithStatusOne)
 // game's end runs, whose heading names the event.
 TEST(E2EGames, AnUncaughtErrorOutsideAnEventEndsTheRunWithStatusOne)
 {
-    const std::vector<std::string> order = {"start",    "precreate", "create", "instance",
-                                            "room",     "step",      "clean-up", "game end"};
+    const std::vector<std::string> order = {"start", "precreate", "create",   "instance",
+                                            "room",  "step",      "clean-up", "game end"};
     const struct {
         const char* where;
         const char* heading;  // the event the framed message names, null outside any event
@@ -355,8 +355,8 @@ TEST(E2EGames, HelpPrintsTheOptionsAndRunsNothing)
 TEST(E2EGames, AFileOptionFollowedByAnOptionIsRefusedWithTheUsageLine)
 {
     for (const char* flag : {"-record", "-output"}) {
-        test_process::Result r =
-            RunProcess(std::string(VX_ROOMS_GAME_EXE) + " -game \"" + VX_ROOMS_GAME_FILE + "\" " + flag + " -headless 2>&1");
+        test_process::Result r = RunProcess(std::string(VX_ROOMS_GAME_EXE) + " -game \"" + VX_ROOMS_GAME_FILE + "\" " +
+                                            flag + " -headless 2>&1");
         EXPECT_EQ(r.code, 2) << flag << r.out;
         EXPECT_NE(r.out.find("usage: runner [options]"), std::string::npos) << flag << r.out;
         EXPECT_EQ(r.out.find("Entering main loop"), std::string::npos) << flag << r.out;

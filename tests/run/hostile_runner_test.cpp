@@ -147,8 +147,10 @@ TEST(HostileRunner, WhatTheRunnerCannotHoldIsRefusedAndADeepFamilyRuns)
         Edit edit;
         const char* refusal;  // a part of the message; null when the game must run
     } cases[] = {
-        {"code_index_top", [](HeaderInfo&, std::vector<ObjectRecord>& o, RoomRecord&,
-                              std::vector<SpriteRecord>&) { o[1].events.push_back({3, 1, 0x7FFFFFFF}); },
+        {"code_index_top",
+         [](HeaderInfo&, std::vector<ObjectRecord>& o, RoomRecord&, std::vector<SpriteRecord>&) {
+             o[1].events.push_back({3, 1, 0x7FFFFFFF});
+         },
          "code index 2147483647 is past the"},
         {"sprite_box_top",
          [](HeaderInfo&, std::vector<ObjectRecord>& o, RoomRecord&, std::vector<SpriteRecord>& s) {

@@ -178,17 +178,20 @@ TEST(RecordedPlay, TheGameNamedWithoutAFolderFromItsOwnFolderSavesIntoTheSaveFol
     const std::string command =
         "cd '" + folder + "' && { env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_DATA_HOME='" + save +
         "' VX_TEST_CLOCK=" + std::to_string(game_harness::kFrameMicroseconds) +
-        " VX_TEST_SEED=" + std::to_string(game_harness::kSeed) + " SDL_AUDIODRIVER=dummy LSAN_OPTIONS=suppressions=" +
-        VX_LSAN_SUPPRESSIONS + " ./" + fs::path(VX_RUNNER_EXE).filename().string() +
-        " -game game.ios -headless -playback '" + temp + "/input.raw' -unpaced -noaudio > '" + temp +
-        "/run.log' 2>&1 & pid=$!; i=0; while [ $i -lt 1200 ] && [ ! -s '" + list +
+        " VX_TEST_SEED=" + std::to_string(game_harness::kSeed) +
+        " SDL_AUDIODRIVER=dummy LSAN_OPTIONS=suppressions=" + VX_LSAN_SUPPRESSIONS + " ./" +
+        fs::path(VX_RUNNER_EXE).filename().string() + " -game game.ios -headless -playback '" + temp +
+        "/input.raw' -unpaced -noaudio > '" + temp + "/run.log' 2>&1 & pid=$!; i=0; while [ $i -lt 1200 ] && [ ! -s '" +
+        list +
         "' ] && kill -0 $pid 2>/dev/null; do sleep 0.1; i=$((i+1)); done; kill -TERM $pid 2>/dev/null; wait $pid; }";
     const int status = std::system(command.c_str());
     const std::string log = ReadText(temp + "/run.log");
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status << "\n" << log.substr(log.size() > 4000 ? log.size() - 4000 : 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status << "\n"
+                                                               << log.substr(log.size() > 4000 ? log.size() - 4000 : 0);
     EXPECT_EQ(log.find("Sanitizer"), std::string::npos) << log;
     EXPECT_EQ(log.find("could not be written"), std::string::npos) << log;
-    EXPECT_NE(ReadText(list).find("\"player_list\""), std::string::npos) << log.substr(log.size() > 4000 ? log.size() - 4000 : 0);
+    EXPECT_NE(ReadText(list).find("\"player_list\""), std::string::npos)
+        << log.substr(log.size() > 4000 ? log.size() - 4000 : 0);
     EXPECT_NE(ReadText(save + "/game/game_settings.ini").find("[user_settings]"), std::string::npos);
     std::filesystem::remove_all(temp);
 }
