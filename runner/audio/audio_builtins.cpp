@@ -544,7 +544,7 @@ int Audio_PlayInSyncGroup(int group, int soundId)
     if (!Audio_InUse()) return -1;
     cAudio_Sound* sound = Audio_GetSoundFromID(soundId);
     if (sound == nullptr) {
-        dbg_csol->Output("Error: no sound exists for soundid %d\n", soundId);
+        Audio_SayMissingSound(soundId);
         return -1;
     }
     if (!sound->m_streamed && !sound->m_compressed) {

@@ -68,6 +68,7 @@ int32_t checkAL(const char* label)
 
 void Audio_Init()
 {
+    Audio_ForgetMissingSounds();
     if (g_pSoundHardware == nullptr) {
         g_pSoundHardware = new SoundHardware();
         g_pSoundHardware->Init();
@@ -137,6 +138,7 @@ void Audio_Quit()
     Audio_FreeSounds();
     g_MaxNumPlayingSounds = 127;
     s_ticked = false;
+    Audio_ForgetMissingSounds();
 }
 
 void Audio_Suspend()

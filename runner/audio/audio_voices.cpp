@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <unordered_set>
 
 #include "runner/audio/audio_buffer_sound.h"
 #include "runner/audio/audio_chunks.h"
@@ -17,6 +18,21 @@
 std::vector<CNoise*> playingsounds;
 int32_t g_MaxNumPlayingSounds = 127;
 int32_t g_NoiseHandleIndex = BASE_SOUND_INDEX + 1;
+
+namespace {
+
+// The sounds already said to be missing: a game that plays a missing sound every step would
+// otherwise fill its console with the one line.
+std::unordered_set<int> s_missingSaid;
+
+}  // namespace
+
+void Audio_SayMissingSound(int id)
+{
+    if (s_missingSaid.insert(id).second) dbg_csol->Output("Error: no sound exists for soundid %d\n", id);
+}
+
+void Audio_ForgetMissingSounds() { s_missingSaid.clear(); }
 
 namespace {
 
@@ -37,7 +53,7 @@ cAudio_Sound* SoundToPlay(int id, bool* groupMissing)
     *groupMissing = false;
     cAudio_Sound* sound = Audio_GetSoundFromID(id);
     if (sound == nullptr) {
-        dbg_csol->Output("Error: no sound exists for soundid %d\n", id);
+        Audio_SayMissingSound(id);
         return nullptr;
     }
     if (!g_AudioGroups.IsGroupLoaded(sound->m_group)) {

@@ -77,6 +77,9 @@ CNoise* Audio_GetSoundSourceToPlay(int soundId, double priority);
 bool Audio_StartSoundNoise(cAudio_Sound* sound, CNoise* voice);
 // The sound record of any sound id (assets for now), or null.
 cAudio_Sound* Audio_GetSoundFromID(int id);
+// "Error: no sound exists for soundid <id>", once for each id until the audio system's next start.
+void Audio_SayMissingSound(int id);
+void Audio_ForgetMissingSounds();
 
 // Stopping and pausing, by voice id or by sound id.
 void Audio_StopSound(int id);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "runner/core/conversions.h"
+#include "runner/core/count_limit.h"
 #include "runner/core/error.h"
 #include "runner/core/function_table.h"
 #include "runner/core/strings.h"
@@ -76,10 +77,12 @@ DATE_BUILTIN(F_DateValidDateTime)
 enum DateField { FIELD_YEAR, FIELD_MONTH, FIELD_WEEK, FIELD_DAY, FIELD_HOUR, FIELD_MINUTE, FIELD_SECOND };
 
 // Increments work on UTC fields whatever the zone setting, so a day is always 24 hours.
-void Increment(RValue& result, RValue* args, DateField field)
+void Increment(RValue& result, RValue* args, DateField field, const char* name)
 {
     struct tm f;
-    int n = VXGetInt32(args, 1);
+    const int64_t n = VXGetInt64(args, 1);
+    ReturnReal(result, -1);
+    if (!CountIn32Bits(name, n)) return;
     if (!Date_Split(VXGetReal(args, 0), true, &f)) {
         ReturnReal(result, -1);
         return;
@@ -121,13 +124,13 @@ void Increment(RValue& result, RValue* args, DateField field)
     ReturnReal(result, t == (time_t)-1 ? -1.0 : Date_FromSeconds((int64_t)t));
 }
 
-DATE_BUILTIN(F_DateIncYear) { Increment(result, args, FIELD_YEAR); }
-DATE_BUILTIN(F_DateIncMonth) { Increment(result, args, FIELD_MONTH); }
-DATE_BUILTIN(F_DateIncWeek) { Increment(result, args, FIELD_WEEK); }
-DATE_BUILTIN(F_DateIncDay) { Increment(result, args, FIELD_DAY); }
-DATE_BUILTIN(F_DateIncHour) { Increment(result, args, FIELD_HOUR); }
-DATE_BUILTIN(F_DateIncMinute) { Increment(result, args, FIELD_MINUTE); }
-DATE_BUILTIN(F_DateIncSecond) { Increment(result, args, FIELD_SECOND); }
+DATE_BUILTIN(F_DateIncYear) { Increment(result, args, FIELD_YEAR, "date_inc_year"); }
+DATE_BUILTIN(F_DateIncMonth) { Increment(result, args, FIELD_MONTH, "date_inc_month"); }
+DATE_BUILTIN(F_DateIncWeek) { Increment(result, args, FIELD_WEEK, "date_inc_week"); }
+DATE_BUILTIN(F_DateIncDay) { Increment(result, args, FIELD_DAY, "date_inc_day"); }
+DATE_BUILTIN(F_DateIncHour) { Increment(result, args, FIELD_HOUR, "date_inc_hour"); }
+DATE_BUILTIN(F_DateIncMinute) { Increment(result, args, FIELD_MINUTE, "date_inc_minute"); }
+DATE_BUILTIN(F_DateIncSecond) { Increment(result, args, FIELD_SECOND, "date_inc_second"); }
 
 enum DateGet { GET_YEAR, GET_MONTH, GET_DAY, GET_HOUR, GET_MINUTE, GET_SECOND, GET_WEEKDAY };
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "runner/core/conversions.h"
+#include "runner/core/count_limit.h"
 #include "runner/core/error.h"
 #include "runner/core/function_table.h"
 #include "runner/core/memory.h"
@@ -240,12 +241,14 @@ STRING_BUILTIN(F_StringUpper, 1, "string_upper") { MapCase(result, Text(args, 0)
 STRING_BUILTIN(F_StringRepeat, 2, "string_repeat")
 {
     const char* text = Text(args, 0);
-    int count = VXGetInt32(args, 1);
+    const int64_t count = VXGetInt64(args, 1);
+    if (!CountIn32Bits("string_repeat", count)) return;
     std::string repeated;
-    if (count > 0) {
+    // An empty text repeated is empty, however many times.
+    if (count > 0 && *text) {
         if (!StringBytesAllowed("string_repeat", StringBytesOf(count, (int64_t)strlen(text)))) return;
         repeated.reserve(strlen(text) * (size_t)count);
-        for (int i = 0; i < count; ++i) repeated += text;
+        for (int64_t i = 0; i < count; ++i) repeated += text;
     }
     VXCreateString(&result, repeated.c_str());
 }

@@ -165,7 +165,9 @@ void Files_InitForGame(const char* gameFile)
     for (char& c : name)
         if (c == '\\') c = '/';
     size_t slash = name.find_last_of('/');
-    std::string folder = slash == std::string::npos ? "" : name.substr(0, slash + 1);
+    // A name without a folder was opened from the current folder, and that is the game's folder:
+    // left empty, every name the sandbox maps would land nowhere.
+    std::string folder = slash == std::string::npos ? "./" : name.substr(0, slash + 1);
     if (!folder.empty() && folder[0] != '/') folder = GetFullPathName(folder.c_str());
     std::string leaf = slash == std::string::npos ? name : name.substr(slash + 1);
     size_t dot = leaf.find_last_of('.');

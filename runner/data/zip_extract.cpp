@@ -98,6 +98,16 @@ int Command_Unzip(const char* archivePath, const char* destFolder, int nameSlots
         if (zip->stat_index(archive, zip_uint64_t(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)) continue;
         // Folders and empty files carry no bytes and are not created.
         if (st.size == 0 || LeavesFolder(name)) continue;
+        zip_uint8_t system = 0;
+        zip_uint32_t attributes = 0;
+        const bool attributed =
+            zip->file_get_external_attributes(archive, zip_uint64_t(i), 0, &system, &attributes) == 0;
+        // A link's bytes are the path it names: written out they would be a file of that text,
+        // with the link's open mode, and no link is made in the save area either.
+        if (attributed && system == ZIP_OPSYS_UNIX && S_ISLNK((attributes >> 16) & S_IFMT)) {
+            dbg_csol->Output("UNZIP: entry %s is a symbolic link and is skipped\n", name.c_str());
+            continue;
+        }
         if (st.size > kUnzipMaxEntryBytes) {
             dbg_csol->Output("UNZIP: entry %s is too large to unpack\n", name.c_str());
             continue;
@@ -120,9 +130,7 @@ int Command_Unzip(const char* archivePath, const char* destFolder, int nameSlots
             dbg_csol->Output("UNZIP: Failed to write compressed file entry :o\n");
             continue;
         }
-        zip_uint8_t system = 0;
-        zip_uint32_t attributes = 0;
-        if (zip->file_get_external_attributes(archive, zip_uint64_t(i), 0, &system, &attributes) == 0) {
+        if (attributed) {
             unsigned mode = (attributes >> 16) & 0777;
             if (mode != 0) {
                 std::string written = LoadSave::SaveFileName(path.c_str());

@@ -137,6 +137,9 @@ CEvent* Find_Event(int object, int type, int subtype, int& owner);
 // Readable names. Both share one buffer: a name stays valid until the next call.
 const char* Get_Event_Name(int type, int subtype);
 const char* Get_Event_Name_Short(int type, int subtype);
+// The event's name in an error's heading: Get_Event_Name's, and "CleanUp Event" for the clean-up
+// event, which that table leaves unnamed.
+const char* Error_Event_Name(int type, int subtype);
 const char* KeyToStr(int key);
 const char* MouseToStr(int subtype);
 const char* OtherToStr(int subtype);

@@ -226,6 +226,17 @@ const char* Get_Event_Name(int type, int subtype)
     return b;
 }
 
+const char* Error_Event_Name(int type, int subtype)
+{
+    // The readable names leave the clean-up event unnamed; an error's heading must say where it
+    // was raised, and clean-up is where a game's last code runs.
+    if (type == ev_cleanup) {
+        std::snprintf(s_eventName, sizeof s_eventName, "CleanUp Event");
+        return s_eventName;
+    }
+    return Get_Event_Name(type, subtype);
+}
+
 const char* Get_Event_Name_Short(int type, int subtype)
 {
     char* b = s_eventName;

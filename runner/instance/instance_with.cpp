@@ -98,6 +98,6 @@ void Instance_InstallHooks()
     g_WithHooks.gatherAll = GatherAll;
     g_WithHooks.gatherObject = GatherObject;
     g_ErrorHooks.objectName = Object_Name;
-    g_ErrorHooks.eventName = Get_Event_Name;
+    g_ErrorHooks.eventName = Error_Event_Name;
     g_pfnEventUncaught = VXCatchKVLException;
 }

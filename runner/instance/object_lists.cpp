@@ -38,7 +38,9 @@ void Append(int type, int subtype, int object)
     SObjectIndexArray& a = obj_has_event[type][subtype];
     int& n = obj_numb_event[type][subtype];
     if (n >= a.capacity) {
-        a.capacity += 5;
+        // Doubling: a list that every object of a deep family joins grows in a few copies, not
+        // one copy per handful of objects.
+        a.capacity = a.capacity < 5 ? 5 : a.capacity * 2;
         a.items = static_cast<int32_t*>(VXRealloc(a.items, sizeof(int32_t) * static_cast<size_t>(a.capacity)));
     }
     a.items[n++] = object;
@@ -54,31 +56,54 @@ void ForEachCollisionEvent(CObjectKV* obj, F&& f)
 
 }  // namespace
 
+namespace {
+
+// Each list, in its type's row: the subtypes from 0 to the last one it holds (-1 for none).
+struct SListRange {
+    int type, lastSubtype;
+};
+
+constexpr SListRange kListRanges[] = {
+    {ev_create, 0},       {ev_destroy, 0},   {ev_alarm, 12},     {ev_step, 16}, {ev_collision, -1},
+    {ev_keyboard, 128},   {ev_mouse, 128},   {ev_other, 128},    {ev_draw, 77}, {ev_keypress, 128},
+    {ev_keyrelease, 128}, {ev_gesture, 128}, {ev_pre_create, 0},
+};
+
+// The lists of the given ranges, emptied and filled again. Each object is looked up once and its
+// event table (inherited events included) walked once: a family of thousands of objects costs
+// what it holds, not a lookup per object and subtype.
+void BuildLists(const SListRange* ranges, size_t count)
+{
+    int last[OBJ_LIST_TYPES];
+    for (int& l : last) l = -2;  // a type no range names
+    for (size_t r = 0; r < count; ++r) {
+        const int type = ranges[r].type;
+        if (type < 0 || type >= OBJ_LIST_TYPES) continue;
+        last[type] = ranges[r].lastSubtype < OBJ_LIST_SUBTYPES ? ranges[r].lastSubtype : OBJ_LIST_SUBTYPES - 1;
+        for (int s = 0; s < OBJ_LIST_SUBTYPES; ++s) obj_numb_event[type][s] = 0;
+    }
+    for (int i = 0; i < g_ObjectNumber; ++i) {
+        CObjectKV* obj = Object_Lookup(i);
+        if (!obj || !obj->m_pEvents) continue;
+        // Objects in increasing index, so each list is in index order as before.
+        obj->m_pEvents->ForEach([&](int64_t key, CEvent*&) {
+            const int type = Event_KeyType(key), subtype = Event_KeySubtype(key);
+            if (type >= 0 && type < OBJ_LIST_TYPES && subtype >= 0 && subtype <= last[type]) Append(type, subtype, i);
+        });
+    }
+}
+
+}  // namespace
+
 void CreateList(int type, int lastSubtype)
 {
-    for (int s = 0; s < OBJ_LIST_SUBTYPES; ++s) obj_numb_event[type][s] = 0;
-    for (int s = 0; s <= lastSubtype && s < OBJ_LIST_SUBTYPES; ++s)
-        for (int i = 0; i < g_ObjectNumber; ++i) {
-            CObjectKV* obj = Object_Lookup(i);
-            if (obj && obj->HasEventRecursive(type, s)) Append(type, s, i);
-        }
+    const SListRange range{type, lastSubtype};
+    BuildLists(&range, 1);
 }
 
 void Create_Object_Lists()
 {
-    CreateList(ev_create, 0);
-    CreateList(ev_destroy, 0);
-    CreateList(ev_alarm, 12);
-    CreateList(ev_step, 16);
-    CreateList(ev_collision, -1);
-    CreateList(ev_keyboard, 128);
-    CreateList(ev_mouse, 128);
-    CreateList(ev_other, 128);
-    CreateList(ev_draw, 77);
-    CreateList(ev_keypress, 128);
-    CreateList(ev_keyrelease, 128);
-    CreateList(ev_gesture, 128);
-    CreateList(ev_pre_create, 0);
+    BuildLists(kListRanges, sizeof kListRanges / sizeof kListRanges[0]);
     CreateColPairs();
 }
 

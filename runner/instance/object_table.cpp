@@ -25,6 +25,23 @@ namespace {
 constexpr int OBJECT_BUCKETS = 512;
 constexpr int MAX_PARENT_INDEX = 99999;
 
+// The table's first object of each index, by index: the buckets keep their fixed count (walks
+// go in bucket order), so a lookup in a game of a hundred thousand objects would walk a chain of
+// hundreds. Indices up to this bound are kept; others are found in the table.
+constexpr int kDenseIndices = 1 << 20;
+std::vector<CObjectKV*> s_byIndex;
+
+// The slot of an index, after the table took an object at it (it stays behind an earlier one)
+// or let one go (the next of the index, if any, takes its place).
+void Refresh(int index, CObjectKV* inserted)
+{
+    if (index < 0 || index >= kDenseIndices) return;
+    if (size_t(index) >= s_byIndex.size()) s_byIndex.resize(size_t(index) + 1, nullptr);
+    CObjectKV*& slot = s_byIndex[size_t(index)];
+    if (!inserted) slot = static_cast<CObjectKV*>(g_ObjectHash->Find(index));
+    else if (!slot) slot = inserted;
+}
+
 template <class F>
 void ForEachObject(F&& f)
 {
@@ -93,6 +110,8 @@ void Object_Init()
 
 CObjectKV* Object_Lookup(int index)
 {
+    if (index >= 0 && size_t(index) < s_byIndex.size()) return s_byIndex[size_t(index)];
+    if (index >= 0 && index < kDenseIndices) return nullptr;
     return g_ObjectHash ? static_cast<CObjectKV*>(g_ObjectHash->Find(index)) : nullptr;
 }
 
@@ -119,6 +138,7 @@ void Object_Insert(CObjectKV* object)
 {
     if (!g_ObjectHash) Object_Init();
     g_ObjectHash->Insert(object->m_index, object);
+    Refresh(object->m_index, object);
     if (object->m_index >= g_ObjectNumber) g_ObjectNumber = object->m_index + 1;
 }
 
@@ -148,6 +168,7 @@ bool Object_Delete(int index)
     // under them would leave every one of them reading freed memory, so it stays until they go.
     if (obj->m_InstancesRecursive.count > 0) return false;
     g_ObjectHash->DeleteValue(index, obj);
+    Refresh(index, nullptr);
     delete obj;
     return true;
 }
@@ -210,5 +231,6 @@ void FINALIZE_Object_Main()
     ForEachObject([](CObjectKV* obj) { delete obj; });
     delete g_ObjectHash;
     g_ObjectHash = nullptr;
+    std::vector<CObjectKV*>().swap(s_byIndex);
     Object_FreeEventCache();
 }

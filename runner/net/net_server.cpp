@@ -3,6 +3,7 @@
 #include "runner/net/net_server.h"
 
 #include <poll.h>
+#include <sys/socket.h>
 
 #include <cstring>
 
@@ -106,7 +107,9 @@ int vxServer::Init(eSocketType kind, int port, int maxClients, bool debugger)
     if (SocketKind_IsDatagram(kind)) {
         m_main->AllocateBuffer(0);
     } else {
-        rc = m_main->Listen(5);
+        // The system's usual queue: a burst of peers waits for the pass to accept them rather than
+        // having its connections dropped and tried again a second later.
+        rc = m_main->Listen(SOMAXCONN);
         if (rc != 0) {
             dbg_csol->Output("cannot listen on selected port");
             delete m_main;

@@ -61,7 +61,14 @@ const char* sysGetFilePrePend(const std::string& gameName)
     if (g_InitFilePathBuffer) return s_filePrefix.c_str();
     size_t slash = gameName.find_last_of('/');
     if (slash == std::string::npos) slash = gameName.find_last_of('\\');
-    s_filePrefix = (slash == std::string::npos ? std::string() : gameName.substr(0, slash)) + "/";
+    if (slash != std::string::npos) s_filePrefix = gameName.substr(0, slash) + "/";
+    else if (gameName.empty()) s_filePrefix = "/";
+    else {
+        // A name without a folder lies in the current folder.
+        char here[PATH_MAX];
+        s_filePrefix = getcwd(here, sizeof here) ? std::string(here) : std::string();
+        if (s_filePrefix.empty() || s_filePrefix.back() != '/') s_filePrefix += "/";
+    }
     s_savePrefix = pathForDataFile() + "/";
     g_InitFilePathBuffer = true;
     return s_filePrefix.c_str();

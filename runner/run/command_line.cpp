@@ -267,6 +267,21 @@ bool CommandLine_WantsHelp(int argc, char** argv)
     return false;
 }
 
+bool CommandLine_RefusesValues(int argc, char** argv, FILE* out)
+{
+    // A file name that starts with "-" is far likelier a forgotten name before the next option
+    // (`-record -headless`) than a file: taken as the name, the option after it would be lost.
+    for (int i = 1; i + 1 < argc; ++i) {
+        const std::string a = argv[i];
+        if ((a == "-record" || a == "-output") && argv[i + 1][0] == '-') {
+            std::fprintf(out, "runner: %s takes a file name, not \"%s\"\nusage: runner [options]\n", a.c_str(),
+                         argv[i + 1]);
+            return true;
+        }
+    }
+    return false;
+}
+
 void CommandLine_PrintHelp(FILE* out)
 {
     std::fprintf(out,

@@ -67,3 +67,6 @@ void CommandLine_Free();
 // -h or --help among the process arguments: the runner prints its options instead of running.
 bool CommandLine_WantsHelp(int argc, char** argv);
 void CommandLine_PrintHelp(FILE* out);
+// -record or -output followed by a value that starts with "-" among the process arguments: says
+// so with the usage line on `out` and answers true; the runner then exits with status 2.
+bool CommandLine_RefusesValues(int argc, char** argv, FILE* out);

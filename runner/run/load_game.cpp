@@ -28,6 +28,7 @@
 #include "runner/run/bytecode.h"
 #include "runner/run/compiled_tables.h"
 #include "runner/run/font_chunks.h"
+#include "runner/run/game_extents.h"
 #include "runner/run/header.h"
 #include "runner/run/kvl_functions.h"
 #include "runner/run/run_console.h"
@@ -310,6 +311,7 @@ bool LoadGameData(uint8_t* file, size_t length)
         // A reader's false alone is not fatal; bad data it met is, and nothing after it is read.
         if (GameData_Failed()) return false;
     }
+    if (!GameData_CheckCodeIndices()) return false;
     // Without a ROOM chunk the runner makes the rooms itself. Entering a room sizes the live-room
     // list by its index, so the order may name no room past its own length.
     if (Room_Number() == 0)

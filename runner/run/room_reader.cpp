@@ -13,6 +13,7 @@
 #include "runner/layer/room_layers.h"
 #include "runner/physics/physics_world.h"
 #include "runner/run/game_data.h"
+#include "runner/run/game_extents.h"
 #include "runner/run/header.h"
 #include "runner/run/room.h"
 #include "runner/run/room_order.h"
@@ -124,12 +125,22 @@ bool Room_CheckRecord(uint32_t offset, std::unordered_set<int32_t>& instanceIds,
     if (speed <= 0)
         return GameData_Fail("bad game data: room \"%s\" has speed %d; a room runs at least one step a second", name,
                              speed);
-    std::vector<uint8_t*> instances, tiles;
+    if (!GameData_CheckExtent(Word(record, 2), 0, "the width", name) ||
+        !GameData_CheckExtent(Word(record, 3), 0, "the height", name))
+        return false;
+    std::vector<uint8_t*> instances, tiles, views;
     if (!CheckList(GameData_U32(record + 40), 40, "room background", nullptr, spans) ||
-        !CheckList(GameData_U32(record + 44), 56, "room view", nullptr, spans) ||
+        !CheckList(GameData_U32(record + 44), 56, "room view", &views, spans) ||
         !CheckList(GameData_U32(record + 48), 48, "room instance", &instances, spans) ||
         !CheckList(GameData_U32(record + 52), 48, "room tile", &tiles, spans))
         return false;
+    // A view's rectangle in the room and its port on the screen, words 1 to 8; the port's ends are
+    // sums of two of them.
+    for (uint8_t* view : views)
+        for (int word = 1; word <= 8; ++word)
+            if (!GameData_CheckExtent(Word(view, word), -kGameDataMaxExtent,
+                                      word <= 4 ? "a view's place in the room" : "a view's port", name))
+                return false;
     // Ids handed out at run time count up from the header's highest ones: a placed id above
     // them would later be given to a second instance or tile.
     for (uint8_t* inst : instances) {

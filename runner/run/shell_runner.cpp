@@ -101,6 +101,7 @@ int ShellRunner_Main(int argc, char** argv)
         CommandLine_PrintHelp(stdout);
         return 0;
     }
+    if (CommandLine_RefusesValues(argc, argv, stderr)) return 2;
     KeepFreedMemory();
     g_argc = argc;
     g_argv = argv;

@@ -28,9 +28,11 @@ void RunGame()
 
 void Mac_End()
 {
-    // A game an uncaught error ended runs no more of its code, its end events neither.
+    // A game an uncaught error ended runs no more of its code, its end events neither. The end
+    // events are the game's code too: an error nobody catches in one ends the game as anywhere
+    // else, and what they left undone is let go as for any ended game.
     if (g_GameAborted) Run_AbandonGame();
-    else if (!Run_Running) Run_EndGame();
+    else if (!Run_Running && Game_RunGuarded(Run_EndGame)) Run_AbandonGame();
     EndOfGame();
     // While the code objects that name the report's lines still exist.
     g_Profiler.ProfileDump();

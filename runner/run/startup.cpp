@@ -50,6 +50,7 @@
 #include "runner/run/room_fill_least.h"
 #include "runner/run/room_life.h"
 #include "runner/run/room_order.h"
+#include "runner/run/room_table.h"
 #include "runner/run/run_console.h"
 #include "runner/run/sequence_prepare.h"
 #include "runner/run/scripts.h"
@@ -133,25 +134,24 @@ void RunnerLoadGame()
     Files_SetParameters(g_argc, g_argv);
     size_t slash = g_pGameName.find_last_of('/');
     if (slash == std::string::npos) slash = g_pGameName.find_last_of('\\');
-    if (slash != std::string::npos) {
-        g_pGameININame = g_pGameName.substr(0, slash) + "/options.ini";
-        Run_DebugOutput("Checking if INIFile exists at %s\n", g_pGameININame.c_str());
-        // Only the game's own file: the save folder is written by scripts, and options taken
-        // from there would let a game's script choose the runner's settings.
-        int length = 0;
-        struct stat st;
-        uint8_t* text = stat(g_pGameININame.c_str(), &st) == 0 && S_ISREG(st.st_mode)
-                            ? LoadSave::_ReadFile(g_pGameININame.c_str(), &length)
-                            : nullptr;
-        if (text) {
-            delete g_pGameINI;
-            g_pGameINI = new IniFile();
-            g_pGameINI->SetText(reinterpret_cast<const char*>(text));
-            std::free(text);
-            Platform_Setup(g_pGameINI);
-            IO_Setup(g_pGameINI);
-            InputLimits_Setup(g_pGameINI);
-        }
+    // A name without a folder lies in the current folder, and so does its options file.
+    g_pGameININame = (slash == std::string::npos ? std::string(".") : g_pGameName.substr(0, slash)) + "/options.ini";
+    Run_DebugOutput("Checking if INIFile exists at %s\n", g_pGameININame.c_str());
+    // Only the game's own file: the save folder is written by scripts, and options taken
+    // from there would let a game's script choose the runner's settings.
+    int iniLength = 0;
+    struct stat st;
+    uint8_t* text = stat(g_pGameININame.c_str(), &st) == 0 && S_ISREG(st.st_mode)
+                        ? LoadSave::_ReadFile(g_pGameININame.c_str(), &iniLength)
+                        : nullptr;
+    if (text) {
+        delete g_pGameINI;
+        g_pGameINI = new IniFile();
+        g_pGameINI->SetText(reinterpret_cast<const char*>(text));
+        std::free(text);
+        Platform_Setup(g_pGameINI);
+        IO_Setup(g_pGameINI);
+        InputLimits_Setup(g_pGameINI);
     }
     // A damaged debug file costs the debugger its names, not the game its run.
     if (!DebugInfo_LoadBeside(g_pGameName))
@@ -245,8 +245,10 @@ bool DoTheWork()
     if (!RunnerLoadWad()) {
         Run_ReleaseOutput("Failed to load the game\n");
         if (!GameData_Error().empty()) Run_ReleaseOutput("%s\n", GameData_Error().c_str());
-        // The runner ends without running the game: the scripts read so far are nobody's then.
+        // The runner ends without running the game: the scripts and rooms read so far are
+        // nobody's then.
         Script_Free();
+        Room_Free();
         return false;
     }
     StartupTimes_End("load");

@@ -1,6 +1,7 @@
 // labels: audio voices
 // The voice table on a pull device: choosing and stealing voices, the three plays' set-up of
 // their sources, the two-step stop, pause and resume, the queries and the channel count.
+#include "runner/audio/audio_builtins.h"
 #include "tests/audio/voices_fixture.h"
 
 namespace {
@@ -275,6 +276,33 @@ TEST_F(VoicesTest, PlayFailuresAndTheirMessages)
     EXPECT_EQ(next, id + 1);
     EXPECT_EQ(playingsounds.size(), 1u);
     EXPECT_TRUE(Audio_SoundIsPlaying(next));
+}
+
+// A game that plays a missing sound every step is told once for each sound, by every play path;
+// the audio system's next start tells it again.
+TEST_F(VoicesTest, AMissingSoundIsSaidOncePerSound)
+{
+    int e = Audio_CreateEmitter();
+    s_console.clear();
+    for (int step = 0; step < 5; ++step) {
+        EXPECT_EQ(Audio_PlaySound(-1, 0, 0), 0);
+        EXPECT_EQ(Audio_PlaySoundOn(e, -1, 0, 0), 0);
+        EXPECT_EQ(Audio_PlaySoundAt(77, 0, 0, 0, 1, 2, 1, 0, 0), 0);
+        EXPECT_EQ(Audio_PlayInSyncGroup(0, 78), -1);
+    }
+    auto times = [](const std::string& line) {
+        int n = 0;
+        for (size_t at = s_console.find(line); at != std::string::npos; at = s_console.find(line, at + 1)) ++n;
+        return n;
+    };
+    for (const char* line : {"Error: no sound exists for soundid -1\n", "Error: no sound exists for soundid 77\n",
+                             "Error: no sound exists for soundid 78\n"})
+        EXPECT_EQ(times(line), 1) << line << s_console;
+    Audio_Quit();
+    Audio_Init();
+    s_console.clear();
+    EXPECT_EQ(Audio_PlaySound(-1, 0, 0), 0);
+    EXPECT_EQ(times("Error: no sound exists for soundid -1\n"), 1) << s_console;
 }
 
 TEST_F(VoicesTest, QueriesAndIdRanges)

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <string>
 
 #include "runner/builtins/date_builtins.h"
 #include "tests/builtins/builtin_call.h"
@@ -97,6 +98,43 @@ TEST_F(DateBuiltins, IncrementsNormaliseOnUtcFields)
     EXPECT_NEAR(Num("date_inc_second", {jan31, 86400}) - jan31, 1, 1e-9);
     EXPECT_EQ(Num("date_inc_day", {NAN, 1}), -1);
     EXPECT_EQ(Get("date_get_year", NAN), -1);
+}
+
+// A count is taken whole: one past the 32-bit range is refused with an error, not cut to its low
+// bits (2^31 would move the date back, 10^18 by 47 years); the bound itself is counted.
+TEST_F(DateBuiltins, IncrementCountsPastThe32BitRangeAreRefused)
+{
+    const double jan31 = Make(2021, 1, 31);
+    const struct {
+        const char* fn;
+        double count;
+        double moved;  // days the date moves; NAN where the count is refused
+    } cases[] = {
+        {"date_inc_second", 2147483647.0, 2147483647.0 / 86400},
+        {"date_inc_second", -2147483648.0, -2147483648.0 / 86400},
+        {"date_inc_second", 2147483648.0, NAN},
+        {"date_inc_second", -2147483649.0, NAN},
+        {"date_inc_second", 1e18, NAN},
+        {"date_inc_minute", 2147483648.0, NAN},
+        {"date_inc_hour", 4294967296.0 + 1, NAN},
+        {"date_inc_day", 2147483648.0, NAN},
+        {"date_inc_week", 2147483648.0, NAN},
+        {"date_inc_month", 2147483648.0, NAN},
+        {"date_inc_year", 2147483648.0, NAN},
+    };
+    for (const auto& c : cases) {
+        const std::string error = ErrorOf(c.fn, {jan31, c.count});
+        if (std::isnan(c.moved)) {
+            EXPECT_NE(error.find(std::string(c.fn) + ": a count of "), std::string::npos) << c.fn << " " << c.count;
+            EXPECT_NE(error.find("is outside the 32-bit range"), std::string::npos) << error;
+            g_fSuppressErrors = true;
+            EXPECT_EQ(Num(c.fn, {jan31, c.count}), -1) << c.fn << " " << c.count;
+            g_fSuppressErrors = false;
+        } else {
+            EXPECT_EQ(error, "") << c.fn << " " << c.count;
+            EXPECT_NEAR(Num(c.fn, {jan31, c.count}) - jan31, c.moved, 1e-6) << c.fn << " " << c.count;
+        }
+    }
 }
 
 TEST_F(DateBuiltins, Validity)

@@ -3,6 +3,8 @@
 // empty needles, and texts whose lead bytes promise more than remains.
 #include <clocale>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
 #include "runner/builtins/string_builtins.h"
 #include "tests/builtins/builtin_call.h"
@@ -159,6 +161,30 @@ TEST_F(StringBuiltins, SetByteAtPastEitherEndRaisesAndKeepsTheText)
     g_fSuppressErrors = true;
     EXPECT_EQ(Str("string_set_byte_at", {"abc", 4, 65}), "abc");
     g_fSuppressErrors = false;
+}
+
+// A repeat count is taken whole: 2^31 is refused, not cut to its low bits (which made it 0 and
+// the result ""); at the bound a one-byte text is past the string bound and an empty one empty.
+TEST_F(StringBuiltins, RepeatCountsPastThe32BitRangeAreRefused)
+{
+    const struct {
+        const char* text;
+        double count;
+        const char* error;  // the start of the error, "" for none
+    } cases[] = {
+        {"", 2147483647.0, ""},
+        {"x", 2147483647.0, "string_repeat: a string of 2147483647 bytes is longer than"},
+        {"x", 2147483648.0, "string_repeat: a count of 2147483648 is outside the 32-bit range"},
+        {"", 2147483648.0, "string_repeat: a count of 2147483648 is outside the 32-bit range"},
+        {"x", -2147483649.0, "string_repeat: a count of -2147483649 is outside the 32-bit range"},
+        {"x", 1e18, "string_repeat: a count of 1000000000000000000 is outside the 32-bit range"},
+    };
+    for (const auto& c : cases) {
+        const std::string error = ErrorOf("string_repeat", {c.text, c.count});
+        EXPECT_EQ(error.substr(0, std::strlen(c.error)), c.error) << c.text << " x " << c.count;
+        if (!*c.error) EXPECT_EQ(Str("string_repeat", {c.text, c.count}), "");
+        else EXPECT_NE(error, "");
+    }
 }
 
 // A position that is no number raises the reader's error and leaves no copy of the text behind

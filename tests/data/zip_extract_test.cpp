@@ -1,6 +1,6 @@
 // labels: files file_builtins
 // Unpacking archives into the save area: hostile names never write outside it, modes are kept,
-// damaged or truncated archives write nothing wrong and never crash.
+// damaged or truncated archives write nothing wrong and never crash, links are skipped.
 #include <sys/stat.h>
 
 #include <cstring>
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "files_fixture.h"
+#include "tests/data/ds_call.h"
 #include "runner/core/function_table.h"
 #include "runner/core/strings.h"
 #include "runner/data/file_builtins.h"
@@ -72,6 +73,28 @@ TEST_F(Unzip, HostileNamesAreCountedButNeverWritten)
                                      "./save/s/out/run.sh"};
     EXPECT_EQ(FilesUnderRoot(), want);
     EXPECT_FALSE(Exists("/tmp/abs1"));
+}
+
+// A link entry (a sound pack packed on a desktop with links in it) is skipped with a message: not
+// a file of the link's text with its open mode, nor a link. The entries around it unpack.
+TEST_F(Unzip, SymbolicLinksAreSkipped)
+{
+    std::string zip = Archive("l.zip", {
+                                           {"pack/a.ogg", "sound"},
+                                           {"pack/b.ogg", "a.ogg", 0777, false, true},
+                                           {"pack/up", "../../../etc/passwd", 0777, true, true},
+                                           {"pack/c.ogg", "more", 0644},
+                                       });
+    ConsoleCapture console;
+    ASSERT_EQ(Command_Unzip(zip.c_str(), (save + "out").c_str(), 0, 0, nullptr), 4);
+    const std::string said = console.Text();
+    EXPECT_EQ(Slurp(save + "out/pack/a.ogg"), "sound");
+    EXPECT_EQ(Slurp(save + "out/pack/c.ogg"), "more");
+    struct stat st;
+    EXPECT_NE(lstat((save + "out/pack/b.ogg").c_str(), &st), 0);
+    EXPECT_NE(lstat((save + "out/pack/up").c_str(), &st), 0);
+    EXPECT_NE(said.find("UNZIP: entry pack/b.ogg is a symbolic link and is skipped"), std::string::npos) << said;
+    EXPECT_NE(said.find("UNZIP: entry pack/up is a symbolic link and is skipped"), std::string::npos) << said;
 }
 
 TEST_F(Unzip, NameSlotsHoldTheFirstPathsCut)

@@ -12,6 +12,7 @@ struct ZipTestEntry {
     std::string data;
     unsigned mode = 0;  // Unix permission bits; 0 leaves the attributes empty
     bool deflate = true;
+    bool symlink = false;  // a symbolic link to the path in data (with mode, made on Unix)
 };
 
 inline void ZipPut16(std::string& out, unsigned v)
@@ -75,7 +76,7 @@ inline std::string ZipArchive(const std::vector<ZipTestEntry>& entries)
         ZipPut16(directory, 0);
         ZipPut16(directory, 0);
         ZipPut16(directory, 0);
-        ZipPut32(directory, e.mode ? (0100000u | e.mode) << 16 : 0);
+        ZipPut32(directory, e.mode ? ((e.symlink ? 0120000u : 0100000u) | e.mode) << 16 : 0);
         ZipPut32(directory, offset);
         directory += e.name;
     }

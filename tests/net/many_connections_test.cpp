@@ -2,8 +2,11 @@
 // links: vx_data
 // One server with 2,000 connections on descriptors above 1024: every peer is answered (greeted
 // while the server has room for it, refused once the socket table is full), and a server whose
-// clients need no table entry takes all 2,000 and confirms every one's handshake.
+// clients need no table entry takes all 2,000 and confirms every one's handshake; a burst of peers
+// is queued until the server's pass accepts them.
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -101,6 +104,47 @@ TEST_F(NetTest, TwoThousandConnectionsAboveDescriptor1024)
         net_test::TakeEvents();
     }
     for (int fd : filler) close(fd);
+}
+
+// A burst of peers, none accepted yet, all get through the connect at once: the queue is the
+// system's usual size, not a handful (whose overflow waits a second for each retry).
+TEST_F(NetTest, ABurstOfPeersIsQueuedWhileThePassHasNotAcceptedThem)
+{
+    constexpr int kBurst = 64;
+    int id = AllocSocket();
+    auto* server = new vxServer(false);
+    g_SocketPool[id].server = server;
+    ASSERT_EQ(server->Init(eSocketType_TCP, 0, kBurst, true), 0);
+    server->SetSocketID(id);
+    std::vector<pollfd> peers;
+    for (int i = 0; i < kBurst; ++i) {
+        int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        ASSERT_GE(fd, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons((uint16_t)server->Port());
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        peers.push_back({fd, POLLOUT, 0});
+    }
+    // Connected peers become writable; a dropped connect would only be tried again after a second.
+    int connected = 0;
+    for (int waited = 0; waited < 900 && connected < kBurst; waited += 10) {
+        connected = 0;
+        for (pollfd& p : peers) {
+            p.revents = 0;
+            int error = -1;
+            socklen_t len = sizeof error;
+            if (poll(&p, 1, 0) > 0 && (p.revents & POLLOUT) &&
+                getsockopt(p.fd, SOL_SOCKET, SO_ERROR, &error, &len) == 0 && error == 0)
+                ++connected;
+        }
+        if (connected < kBurst) usleep(10000);
+    }
+    EXPECT_EQ(connected, kBurst);
+    for (const pollfd& p : peers) close(p.fd);
+    FreeSocket(id);
+    net_test::TakeEvents();
 }
 
 }  // namespace

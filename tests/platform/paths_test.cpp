@@ -35,7 +35,14 @@ TEST(Paths, FilePrefixIsTheGameFolder)
 {
     struct Row {
         const char *game, *prefix;
-    } rows[] = {{"/games/blocks/game.ios", "/games/blocks/"}, {"game.ios", "/"}, {"c:\\g\\game.ios", "c:\\g/"}};
+    };
+    // A name without a folder lies in the current folder; with no name at all there is none.
+    const std::string here = fs::current_path().string() + "/";
+    const Row rows[] = {{"/games/blocks/game.ios", "/games/blocks/"},
+                        {"game.ios", here.c_str()},
+                        {"/game.ios", "/"},
+                        {"", "/"},
+                        {"c:\\g\\game.ios", "c:\\g/"}};
     for (const Row& r : rows) {
         g_InitFilePathBuffer = false;
         EXPECT_STREQ(sysGetFilePrePend(r.game), r.prefix) << r.game;

@@ -1,5 +1,7 @@
 // labels: runner
 // The tokenizer and the option table of the command line.
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -117,6 +119,42 @@ TEST(CommandLine, HeadlessStopsTheStepCollectionsAndUnpacedTheWaits)
     EXPECT_FALSE(g_bRoomSpeedSync);
     g_fDoGC = true;
     g_bRoomSpeedSync = true;
+}
+
+// A file option followed by another option has lost its file name: refused with the usage line,
+// as any value that starts with "-"; other options' values and a name of its own pass.
+TEST(CommandLine, RecordAndOutputRefuseAValueThatStartsWithADash)
+{
+    const struct {
+        std::vector<std::string> args;
+        const char* refused;  // the option named in the message, null when none is refused
+    } cases[] = {
+        {{"-record", "-headless"}, "-record"},
+        {{"-game", "g.ios", "-output", "-headless"}, "-output"},
+        {{"-output", "-"}, "-output"},
+        {{"-record", "in.rec", "-output", "out.txt", "-headless"}, nullptr},
+        {{"-output", "a-b.txt"}, nullptr},
+        {{"-game", "-odd.ios", "-headless"}, nullptr},
+        {{"-output"}, nullptr},
+    };
+    for (const auto& c : cases) {
+        std::vector<char*> argv{const_cast<char*>("runner")};
+        for (const std::string& a : c.args) argv.push_back(const_cast<char*>(a.c_str()));
+        char* text = nullptr;
+        size_t size = 0;
+        FILE* out = open_memstream(&text, &size);
+        const bool refused = CommandLine_RefusesValues(static_cast<int>(argv.size()), argv.data(), out);
+        std::fclose(out);
+        const std::string said = text ? text : "";
+        std::free(text);
+        EXPECT_EQ(refused, c.refused != nullptr) << c.args[0] << " " << said;
+        if (c.refused) {
+            EXPECT_NE(said.find(std::string(c.refused) + " takes a file name"), std::string::npos) << said;
+            EXPECT_NE(said.find("usage: runner [options]\n"), std::string::npos) << said;
+        } else {
+            EXPECT_EQ(said, "");
+        }
+    }
 }
 
 }  // namespace

@@ -159,18 +159,32 @@ TEST(E2EGames, AnUncaughtErrorEndsTheRunWithStatusOne)
 }
 
 // An error raised outside any event goes the same way as one in an event: the framed message,
-// status 1, a normal shut-down and no later code of the game.
+// status 1, a normal shut-down and no later code of the game. So does one in the events the
+// game's end runs, whose heading names the event.
 TEST(E2EGames, AnUncaughtErrorOutsideAnEventEndsTheRunWithStatusOne)
 {
-    const std::vector<std::string> order = {"start", "precreate", "create", "instance", "room", "step"};
-    for (const char* where : {"start", "precreate", "instance", "room"}) {
-        test_process::Result r = RunProcess(std::string("VX_RAISE_IN=") + where + " " +
+    const std::vector<std::string> order = {"start", "precreate", "create",   "instance",
+                                            "room",  "step",      "clean-up", "game end"};
+    const struct {
+        const char* where;
+        const char* heading;  // the event the framed message names, null outside any event
+    } places[] = {
+        {"start", nullptr},
+        {"precreate", nullptr},
+        {"instance", nullptr},
+        {"room", nullptr},
+        {"clean-up", "of CleanUp Event\nfor object obj_keeper:"},
+        {"game end", "of Other Event: Game End\nfor object obj_victim:"},
+    };
+    for (const auto& place : places) {
+        const char* where = place.where;
+        test_process::Result r = RunProcess(std::string("VX_RAISE_IN='") + where + "' " +
                                             Game(VX_OUTSIDE_ERROR_GAME_EXE, VX_OUTSIDE_ERROR_GAME_FILE));
         EXPECT_EQ(r.code, 1) << where << "\n" << r.out;
         std::vector<std::string> expected;
-        for (const std::string& place : order) {
-            expected.push_back(place);
-            if (place == where) break;
+        for (const std::string& step : order) {
+            expected.push_back(step);
+            if (step == where) break;
         }
         EXPECT_EQ(TraceLines(r.out), expected) << where << "\n" << r.out;
         const std::string framed = std::string(92, '#') + "\n";
@@ -178,12 +192,12 @@ TEST(E2EGames, AnUncaughtErrorOutsideAnEventEndsTheRunWithStatusOne)
         EXPECT_NE(rule, std::string::npos) << where << "\n" << r.out;
         EXPECT_NE(r.out.find(std::string("raised in the ") + where + " code", rule), std::string::npos) << where << "\n"
                                                                                                         << r.out;
+        if (place.heading) EXPECT_NE(r.out.find(place.heading, rule), std::string::npos) << where << "\n" << r.out;
+        EXPECT_EQ(r.out.find("<Unknown Event>"), std::string::npos) << where << "\n" << r.out;
     }
     test_process::Result r = RunProcess(Game(VX_OUTSIDE_ERROR_GAME_EXE, VX_OUTSIDE_ERROR_GAME_FILE));
     EXPECT_EQ(r.code, 0) << r.out;
-    std::vector<std::string> expected = order;
-    expected.push_back("game end");
-    EXPECT_EQ(TraceLines(r.out), expected) << r.out;
+    EXPECT_EQ(TraceLines(r.out), order) << r.out;
 }
 
 // Each frame's number-to-text conversions are let go when the next frame begins.
@@ -333,6 +347,18 @@ TEST(E2EGames, HelpPrintsTheOptionsAndRunsNothing)
         EXPECT_NE(r.out.find("-headless"), std::string::npos) << flag << r.out;
         // Only options that do something are offered: one game runs a process.
         EXPECT_EQ(r.out.find("-exit"), std::string::npos) << flag << r.out;
+        EXPECT_EQ(r.out.find("Entering main loop"), std::string::npos) << flag << r.out;
+    }
+}
+
+// The runner itself refuses a file option whose name is missing before it starts anything.
+TEST(E2EGames, AFileOptionFollowedByAnOptionIsRefusedWithTheUsageLine)
+{
+    for (const char* flag : {"-record", "-output"}) {
+        test_process::Result r = RunProcess(std::string(VX_ROOMS_GAME_EXE) + " -game \"" + VX_ROOMS_GAME_FILE + "\" " +
+                                            flag + " -headless 2>&1");
+        EXPECT_EQ(r.code, 2) << flag << r.out;
+        EXPECT_NE(r.out.find("usage: runner [options]"), std::string::npos) << flag << r.out;
         EXPECT_EQ(r.out.find("Entering main loop"), std::string::npos) << flag << r.out;
     }
 }

@@ -7,7 +7,8 @@
 // stored beside their recordings (score, level, cleared cells, play time, the pages passed, the
 // exit status of the quit at the end) and the stored pictures at their set frames; and one
 // recording replayed twice, in two processes, is the same game frame for frame. With
-// VX_RECORD_GAMEPLAY set a test first makes its recording again (README.md).
+// VX_RECORD_GAMEPLAY set a test first makes its recording again (README.md). The runner named the
+// game without a folder from the game's own folder saves into the save folder.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -159,6 +160,39 @@ TEST(RecordedPlay, TheRunnerAsAPlayerStartsItPlaysTheRecordingToItsQuit)
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status << "\n" << log.substr(log.size() > 4000 ? log.size() - 4000 : 0);
     EXPECT_EQ(log.find("Sanitizer"), std::string::npos) << log;
     SavedAfterPlay(temp + "/save");
+    std::filesystem::remove_all(temp);
+}
+
+// The runner named the game without a folder, from the game's own folder (`./runner -game
+// game.ios -headless`): the current folder is the game's, and the game writes its settings and
+// the profiles into the save folder, a fresh one. The recording leaves the title as a player does;
+// once the profile list is written the run is ended as a desktop ends it.
+TEST(RecordedPlay, TheGameNamedWithoutAFolderFromItsOwnFolderSavesIntoTheSaveFolder)
+{
+    namespace fs = std::filesystem;
+    const std::string temp = TempFolder();
+    ASSERT_TRUE(Unsqueeze(kFolder + "/endless.input.gz", temp + "/input.raw"));
+    const std::string folder = fs::path(VX_RUNNER_EXE).parent_path().string();
+    ASSERT_TRUE(fs::exists(folder + "/game.ios")) << folder;
+    const std::string save = temp + "/save", list = save + "/game/profiles/profiles.json";
+    const std::string command =
+        "cd '" + folder + "' && { env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_DATA_HOME='" + save +
+        "' VX_TEST_CLOCK=" + std::to_string(game_harness::kFrameMicroseconds) +
+        " VX_TEST_SEED=" + std::to_string(game_harness::kSeed) +
+        " SDL_AUDIODRIVER=dummy LSAN_OPTIONS=suppressions=" + VX_LSAN_SUPPRESSIONS + " ./" +
+        fs::path(VX_RUNNER_EXE).filename().string() + " -game game.ios -headless -playback '" + temp +
+        "/input.raw' -unpaced -noaudio > '" + temp + "/run.log' 2>&1 & pid=$!; i=0; while [ $i -lt 1200 ] && [ ! -s '" +
+        list +
+        "' ] && kill -0 $pid 2>/dev/null; do sleep 0.1; i=$((i+1)); done; kill -TERM $pid 2>/dev/null; wait $pid; }";
+    const int status = std::system(command.c_str());
+    const std::string log = ReadText(temp + "/run.log");
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status << "\n"
+                                                               << log.substr(log.size() > 4000 ? log.size() - 4000 : 0);
+    EXPECT_EQ(log.find("Sanitizer"), std::string::npos) << log;
+    EXPECT_EQ(log.find("could not be written"), std::string::npos) << log;
+    EXPECT_NE(ReadText(list).find("\"player_list\""), std::string::npos)
+        << log.substr(log.size() > 4000 ? log.size() - 4000 : 0);
+    EXPECT_NE(ReadText(save + "/game/game_settings.ini").find("[user_settings]"), std::string::npos);
     std::filesystem::remove_all(temp);
 }
 

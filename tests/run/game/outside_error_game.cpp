@@ -1,7 +1,8 @@
 // An error nobody catches, raised outside any event: in a game-start script, an instance's
 // pre-creation or creation code, or the room's creation code, as the environment variable
-// VX_RAISE_IN names ("start", "precreate", "instance", "room"). Each place traces itself first;
-// with none named the game runs a step and ends.
+// VX_RAISE_IN names ("start", "precreate", "instance", "room"); or in the events the game's end
+// runs, a persistent instance's clean-up ("clean-up") and the game-end event ("game end"). Each
+// place traces itself first; with none named the game runs a step and ends.
 #include <cstdlib>
 #include <cstring>
 
@@ -51,4 +52,5 @@ void kvl_Object_obj_victim_Step_0(CInstance* self, CInstance*)
     Trace(self, "step");
     test_game::GameEnd(self);
 }
-void kvl_Object_obj_victim_Other_3(CInstance* self, CInstance*) { Trace(self, "game end"); }
+void kvl_Object_obj_victim_Other_3(CInstance* self, CInstance*) { MaybeRaise(self, "game end"); }
+void kvl_Object_obj_keeper_CleanUp_0(CInstance* self, CInstance*) { MaybeRaise(self, "clean-up"); }
