@@ -334,8 +334,8 @@ TEST(E2EGames, HelpPrintsTheOptionsAndRunsNothing)
             RunProcess(std::string(VX_ROOMS_GAME_EXE) + " " + flag + " -game \"" + VX_ROOMS_GAME_FILE + "\"");
         EXPECT_EQ(r.code, 0) << flag;
         EXPECT_NE(r.out.find("-headless"), std::string::npos) << flag << r.out;
-        // Only options that do something are offered: one game runs a process.
-        EXPECT_EQ(r.out.find("-exit"), std::string::npos) << flag << r.out;
+        // The game to run next is offered with the others (chain_run_test runs it).
+        EXPECT_NE(r.out.find("\n  -exit <file> "), std::string::npos) << flag << r.out;
         EXPECT_EQ(r.out.find("Entering main loop"), std::string::npos) << flag << r.out;
     }
 }
