@@ -25,6 +25,7 @@
 #include "runner/gfx/texture_table.h"
 #include "runner/gfx/texture_value.h"
 #include "runner/instance/instance.h"
+#include "runner/sequence/sequence.h"
 
 namespace {
 
@@ -154,9 +155,10 @@ ASSET_BUILTIN(F_SpriteGetInfo)
     info->Add("bbox_bottom", double(s->m_bbox.bottom), 0);
     info->Add("name", s->m_name ? s->m_name : "", 0);
     info->Add("num_subimages", double(s->m_numb), 0);
-    bool sequence = s->m_sequence != nullptr;
-    info->Add("frame_speed", sequence ? double(s->m_playbackSpeed) : -1.0, 0);
-    info->Add("frame_type", sequence ? double(s->m_playbackSpeedType) : -1.0, 0);
+    // The speed of the sequence the frames come from, which may differ from the sprite's own.
+    const CSequence* sequence = s->m_frameSequence;
+    info->Add("frame_speed", sequence ? double(sequence->m_playbackSpeed) : -1.0, 0);
+    info->Add("frame_type", sequence ? double(sequence->m_playbackSpeedType) : -1.0, 0);
     info->Add("use_mask", s->m_preciseCollision, 0);
     info->Add("num_masks", double(s->MaskCount() ? s->MaskCount() : s->m_packedMaskCount), 0);
     if (s->m_kind == SPRITE_KIND_BITMAP) {

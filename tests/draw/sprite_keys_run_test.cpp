@@ -86,8 +86,9 @@ TEST(SpriteKeysGame, EachKindOfSpriteIsDescribedByItsKeys)
         "spr_frames bbox_top = 0",
         "spr_frames frame_info[0] = {frame: 0, image_index: 1}",
         "spr_frames frame_info[1] = {frame: 3, image_index: 0}",
-        "spr_frames frame_speed = 1",
-        "spr_frames frame_type = 1",
+        // The sequence's speed, not the sprite's own (1 a game frame).
+        "spr_frames frame_speed = 1.5",
+        "spr_frames frame_type = 0",
         "spr_frames frames[0] = {crop_height: 8, crop_width: 8, h: 8, original_height: 8, original_width: 8, texture: 0, w: 8, x: 0, x_offset: 0, y: 0, y_offset: 0}",
         "spr_frames frames[1] = {crop_height: 8, crop_width: 8, h: 8, original_height: 8, original_width: 8, texture: 1, w: 8, x: 0, x_offset: 0, y: 0, y_offset: 0}",
         "spr_frames height = 8",
