@@ -108,7 +108,7 @@ namespace {
 constexpr unsigned char kScrambleKey = 0x5A;
 constexpr size_t kDecodeBufferSize = 4096;
 
-char Flip(char c) { return static_cast<unsigned char>(c) == kScrambleKey ? c : char(c ^ kScrambleKey); }
+char ScrambleByte(char c) { return static_cast<unsigned char>(c) == kScrambleKey ? c : char(c ^ kScrambleKey); }
 
 }  // namespace
 
@@ -119,7 +119,7 @@ const char* DecodeString(const char* text)
     char* out = s_buffers[s_next];
     s_next = (s_next + 1) % 4;
     size_t n = 0;
-    for (; text && text[n] && n + 1 < kDecodeBufferSize; ++n) out[n] = Flip(text[n]);
+    for (; text && text[n] && n + 1 < kDecodeBufferSize; ++n) out[n] = ScrambleByte(text[n]);
     out[n] = '\0';
     return out;
 }
@@ -127,7 +127,7 @@ const char* DecodeString(const char* text)
 std::string ScrambleString(const char* text)
 {
     std::string out = text ? text : "";
-    for (char& c : out) c = Flip(c);
+    for (char& c : out) c = ScrambleByte(c);
     return out;
 }
 
