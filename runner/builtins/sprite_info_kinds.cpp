@@ -40,7 +40,8 @@ void AddBones(VXObjectBase* info, const skel::SkeletonData& data)
         const skel::BoneData& b = data.bones[i];
         RValue item = MakeUndefined();
         VXObjectBase* s = InfoStruct_New(&item);
-        if (b.parent >= 0 && size_t(b.parent) < data.bones.size()) s->Add("parent", data.bones[size_t(b.parent)].name.c_str(), 0);
+        if (b.parent >= 0 && size_t(b.parent) < data.bones.size())
+            s->Add("parent", data.bones[size_t(b.parent)].name.c_str(), 0);
         else {
             RValue none = MakeUndefined();
             s->Add("parent", none, 0);

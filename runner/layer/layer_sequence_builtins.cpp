@@ -131,9 +131,9 @@ LAYER_BUILTIN(F_LayerSequenceSpeedscale)
         si->m_speedScale = VXGetFloat(args, 1);
 }
 
-#define INSTANCE_GET(FN, NAME, EXPR)                                                   \
-    LAYER_BUILTIN(FN)                                                                  \
-    {                                                                                  \
+#define INSTANCE_GET(FN, NAME, EXPR)                                                               \
+    LAYER_BUILTIN(FN)                                                                              \
+    {                                                                                              \
         if (CSequenceInstance* si = Playing(result, argc, args, 1, NAME)) result = MakeReal(EXPR); \
     }
 
@@ -159,7 +159,8 @@ LAYER_BUILTIN(F_LayerSequenceGetSequence)
 
 LAYER_BUILTIN(F_LayerSequenceGetInstance)
 {
-    if (CSequenceInstance* si = Playing(result, argc, args, 1, "layer_sequence_get_instance")) SequenceObjectResult(result, si);
+    if (CSequenceInstance* si = Playing(result, argc, args, 1, "layer_sequence_get_instance"))
+        SequenceObjectResult(result, si);
 }
 
 // Only elements whose instance was started are in the room's list, whatever their kind now.

@@ -134,8 +134,8 @@ std::string GetMonitorInfo()
         ShellDisplay d;
         if (!host->GetDisplay(i, &d)) continue;
         char part[96];
-        std::snprintf(part, sizeof part, ",(%d, %d, %d, %d, %d)", d.bitsPerSample, int(d.dpiX), int(d.dpiY),
-                      d.bounds.w, d.bounds.h);
+        std::snprintf(part, sizeof part, ",(%d, %d, %d, %d, %d)", d.bitsPerSample, int(d.dpiX), int(d.dpiY), d.bounds.w,
+                      d.bounds.h);
         out += part;
     }
     return out;

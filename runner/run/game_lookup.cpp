@@ -63,7 +63,8 @@ int Command_InstanceNumber(int target)
     if (!Run_Room) return 0;
     if (target == TARGET_ALL) {
         int n = 0;
-        for (CInstance* inst = Run_Room->m_Active.head; inst; inst = inst->i_activenext) n += LiveGameInstance(inst) ? 1 : 0;
+        for (CInstance* inst = Run_Room->m_Active.head; inst; inst = inst->i_activenext)
+            n += LiveGameInstance(inst) ? 1 : 0;
         return n;
     }
     if (target >= TARGET_FIRST_ID) return LiveGameInstance(CInstance::Find(target)) ? 1 : 0;

@@ -16,14 +16,8 @@ TEST(ReplaceHash, HashesBecomeLineFeedsAndEscapedHashesStay)
         const char *in, *out;
         int count;
     } rows[] = {
-        {"a#b", "a\nb", 3},
-        {"a\\#b", "a#b", 3},
-        {"##", "\n\n", 2},
-        {"\\\\#", "\\#", 2},
-        {"\\##", "#\n", 2},
-        {"x\\", "x\\", 2},
-        {"é#ü", "é\nü", 3},
-        {"", "", 0},
+        {"a#b", "a\nb", 3}, {"a\\#b", "a#b", 3}, {"##", "\n\n", 2},  {"\\\\#", "\\#", 2},
+        {"\\##", "#\n", 2}, {"x\\", "x\\", 2},   {"é#ü", "é\nü", 3}, {"", "", 0},
     };
     for (const Row& r : rows) {
         std::string text = r.in;

@@ -14,8 +14,7 @@ namespace {
 
 TEST(SpriteKeysGame, EachKindOfSpriteIsDescribedByItsKeys)
 {
-    const std::string cmd =
-        std::string(VX_SPRITE_KEYS_GAME_EXE) + " -game \"" + VX_SPRITE_KEYS_GAME_FILE + "\" 2>&1";
+    const std::string cmd = std::string(VX_SPRITE_KEYS_GAME_EXE) + " -game \"" + VX_SPRITE_KEYS_GAME_FILE + "\" 2>&1";
     test_process::Result r = test_process::RunProcess(cmd);
     ASSERT_EQ(r.code, 0) << r.out;
     // A skeleton sprite's frames are as many as any image index asks for; the runtime keeps no shear

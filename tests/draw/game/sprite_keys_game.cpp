@@ -19,8 +19,7 @@ std::string Names(CInstance* self, const RValue& obj, std::vector<std::string>* 
 {
     RValue names = test_game::Call(self, fn::variable_struct_get_names, {Arg(obj)});
     if (KIND_RValue(&names) == VALUE_ARRAY)
-        for (int k = 0; k < names.pRefArray->m_length; ++k)
-            out->push_back(VXStringText(&names.pRefArray->m_pArray[k]));
+        for (int k = 0; k < names.pRefArray->m_length; ++k) out->push_back(VXStringText(&names.pRefArray->m_pArray[k]));
     FREE_RValue(&names);
     // The names come in the struct's own order, which is no order a reader can follow.
     std::sort(out->begin(), out->end());
@@ -60,8 +59,7 @@ std::string Written(CInstance* self, const RValue* v)
         std::vector<std::string> names;
         Names(self, *v, &names);
         std::string out = "{";
-        for (size_t k = 0; k < names.size(); ++k)
-            out += (k ? ", " : "") + names[k] + ": " + Member(self, *v, names[k]);
+        for (size_t k = 0; k < names.size(); ++k) out += (k ? ", " : "") + names[k] + ": " + Member(self, *v, names[k]);
         return out + "}";
     }
     default:
@@ -86,7 +84,8 @@ void Table(CInstance* self, int index, const char* sprite)
                            KIND_RValue(&v.pRefArray->m_pArray[0]) == VALUE_OBJECT;
         if (!items) test_game::Trace(self, "%s %s = %s", sprite, n.c_str(), Written(self, &v).c_str());
         for (int k = 0; items && k < v.pRefArray->m_length; ++k)
-            test_game::Trace(self, "%s %s[%d] = %s", sprite, n.c_str(), k, Written(self, &v.pRefArray->m_pArray[k]).c_str());
+            test_game::Trace(self, "%s %s[%d] = %s", sprite, n.c_str(), k,
+                             Written(self, &v.pRefArray->m_pArray[k]).c_str());
         FREE_RValue(&v);
     }
     FREE_RValue(&info);
