@@ -1,7 +1,8 @@
 // labels: sprites e2e runner
 // The sprite keys game run by the runner process as a player starts it (real start-up,
 // collector on, sanitizers of the build): the keys and values of sprite_get_info for a bitmap
-// sprite, a skeleton sprite and a sprite whose frames a sequence plays.
+// sprite, a skeleton sprite and a sprite whose frames a sequence plays; and an instance of the
+// last moved through its sequence by the image index a script gave it.
 #include <string>
 #include <vector>
 
@@ -106,6 +107,9 @@ TEST(SpriteKeysGame, EachKindOfSpriteIsDescribedByItsKeys)
         "spr_frames width = 8",
         "spr_frames xoffset = 0",
         "spr_frames yoffset = 0",
+        // Image index 1.5 of two frames is three quarters through the frame keys: halfway into
+        // the second key (3 to 6), which shows frame 0.
+        "actor at place 4.5, image index 0",
     };
     EXPECT_EQ(test_process::TraceLines(r.out), expected) << r.out;
 }

@@ -1,6 +1,7 @@
 // Reads sprite_get_info of a bitmap sprite, a skeleton sprite and a sprite playing a sequence, and
 // traces each struct as a table: one line a key (an item a line for a list of structs), names in
-// alphabetical order, with the value written out (arrays and structs within it too).
+// alphabetical order, with the value written out (arrays and structs within it too); then moves
+// an instance of the sequence sprite by its image index.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -8,12 +9,15 @@
 #include "runner/core/array_object.h"
 #include "runner/core/object_base.h"
 #include "runner/core/value.h"
+#include "runner/instance/instance.h"
 #include "tests/run/game/game_trace.h"
 #include "game_ids.h"
 
 using test_game::Arg;
 
 namespace {
+
+int s_steps = 0;
 
 std::string Names(CInstance* self, const RValue& obj, std::vector<std::string>* out)
 {
@@ -93,9 +97,19 @@ void Table(CInstance* self, int index, const char* sprite)
 
 }  // namespace
 
+// The actor shows the sequence sprite and stands still in its sequence.
+void kvl_Object_obj_actor_Create_0(CInstance* self, CInstance*) { self->i_imagespeed = 0; }
+
 void kvl_Object_obj_reader_Step_0(CInstance* self, CInstance*)
 {
-    int index = 0;
-    for (const char* sprite : {"spr_bitmap", "spr_walker", "spr_frames"}) Table(self, index++, sprite);
+    CInstance* actor = CInstance::Find(100002);
+    if (++s_steps == 1) {
+        int index = 0;
+        for (const char* sprite : {"spr_bitmap", "spr_walker", "spr_frames"}) Table(self, index++, sprite);
+        // A script's image index: the next step's animation moves the place in the sequence to it.
+        if (actor) actor->i_imageindex = 1.5f;
+        return;
+    }
+    if (actor) test_game::Trace(self, "actor at place %g, image index %g", actor->i_seqpos, actor->i_imageindex);
     test_game::GameEnd(self);
 }
