@@ -6,6 +6,8 @@
 
 #include "runner/builtins/graphics_arrays.h"
 #include "runner/builtins/graphics_builtins.h"
+#include "runner/builtins/info_struct.h"
+#include "runner/builtins/sprite_info_kinds.h"
 #include "runner/core/array.h"
 #include "runner/core/array_object.h"
 #include "runner/core/conversions.h"
@@ -23,6 +25,7 @@
 #include "runner/gfx/texture_table.h"
 #include "runner/gfx/texture_value.h"
 #include "runner/instance/instance.h"
+#include "runner/sequence/sequence.h"
 
 namespace {
 
@@ -43,19 +46,6 @@ void SetPointer(RValue& result, void* p)
 }
 
 void* IdPointer(int id) { return reinterpret_cast<void*>(intptr_t(id)); }
-
-// A new plain script struct in value, with the standard prototype.
-VXObjectBase* NewStruct(RValue* value)
-{
-    FREE_RValue(value);
-    VXObjectBase* obj = VXObjectBase::Alloc(0, VALUE_UNSET, OBJKIND_STRUCT, false);
-    obj->m_objFlags |= OBJF_EXTENSIBLE;
-    *value = MakeUndefined();
-    value->pObj = obj;
-    value->kind = VALUE_OBJECT;
-    if (g_pfnJSGenericObjectConstructor) g_pfnJSGenericObjectConstructor(*value, nullptr, nullptr, 0, nullptr);
-    return obj;
-}
 
 void UVsOf(RValue& result, const VXTPageEntry* e, int count)
 {
@@ -128,17 +118,9 @@ ASSET_BUILTIN(F_SpriteGetBaseUV)
     UVsOf(result, e, 8);
 }
 
-void AddArray(VXObjectBase* obj, const char* key, RValue* array)
-{
-    // A list with no element is the real 0, as scripts reading these structs expect.
-    if (KIND_RValue(array) != VALUE_ARRAY) obj->Add(key, 0.0, 0);
-    else obj->Add(key, *array, 0);
-    FREE_RValue(array);
-}
-
 void FrameStruct(RValue* out, const VXTPageEntry* e)
 {
-    VXObjectBase* f = NewStruct(out);
+    VXObjectBase* f = InfoStruct_New(out);
     f->Add("x", double(e->x), 0);
     f->Add("y", double(e->y), 0);
     f->Add("w", double(e->w), 0);
@@ -157,7 +139,7 @@ ASSET_BUILTIN(F_SpriteGetInfo)
     (void)self, (void)argc;
     CSprite* s = Sprite_Data(VXGetInt32(args, 0));
     if (!s) return;
-    VXObjectBase* info = NewStruct(&result);
+    VXObjectBase* info = InfoStruct_New(&result);
     GCContextGuard guard(info);
     info->Add("width", double(s->m_width), 0);
     info->Add("height", double(s->m_height), 0);
@@ -173,9 +155,10 @@ ASSET_BUILTIN(F_SpriteGetInfo)
     info->Add("bbox_bottom", double(s->m_bbox.bottom), 0);
     info->Add("name", s->m_name ? s->m_name : "", 0);
     info->Add("num_subimages", double(s->m_numb), 0);
-    bool sequence = s->m_sequence != nullptr;
-    info->Add("frame_speed", sequence ? double(s->m_playbackSpeed) : -1.0, 0);
-    info->Add("frame_type", sequence ? double(s->m_playbackSpeedType) : -1.0, 0);
+    // The speed of the sequence the frames come from, which may differ from the sprite's own.
+    const CSequence* sequence = s->m_frameSequence;
+    info->Add("frame_speed", sequence ? double(sequence->m_playbackSpeed) : -1.0, 0);
+    info->Add("frame_type", sequence ? double(sequence->m_playbackSpeedType) : -1.0, 0);
     info->Add("use_mask", s->m_preciseCollision, 0);
     info->Add("num_masks", double(s->MaskCount() ? s->MaskCount() : s->m_packedMaskCount), 0);
     if (s->m_kind == SPRITE_KIND_BITMAP) {
@@ -184,17 +167,15 @@ ASSET_BUILTIN(F_SpriteGetInfo)
             if (!e) continue;
             RValue frame = MakeUndefined();
             FrameStruct(&frame, e);
-            if (KIND_RValue(&frames) != VALUE_ARRAY) {
-                frames.pRefArray = ARRAY_RefAlloc();
-                frames.kind = VALUE_ARRAY;
-            }
-            AddRValueToArray(&frames, &frame);
+            InfoStruct_Append(&frames, &frame);
             FREE_RValue(&frame);
         }
-        AddArray(info, "frames", &frames);
+        InfoStruct_AddList(info, "frames", &frames);
     }
+    SpriteInfo_AddSkeleton(info, s);
     RValue none = MakeUndefined();
     info->Add("nineslice", none, 0);
+    SpriteInfo_AddSequence(info, s);
 }
 
 CFontKV* FontOrError(int index)
@@ -225,7 +206,7 @@ ASSET_BUILTIN(F_FontGetInfo)
     (void)self, (void)argc;
     CFontKV* f = Font_Data(VXGetInt32(args, 0));
     if (!f) return;
-    VXObjectBase* info = NewStruct(&result);
+    VXObjectBase* info = InfoStruct_New(&result);
     GCContextGuard guard(info);
     info->Add("ascenderOffset", f->m_ascenderOffset, 0);
     info->Add("size", double(f->GetSize()), 0);
@@ -235,14 +216,14 @@ ASSET_BUILTIN(F_FontGetInfo)
     info->Add("bold", f->GetBold(), 0);
     info->Add("italic", f->GetItalic(), 0);
     RValue glyphs = MakeUndefined();
-    VXObjectBase* table = NewStruct(&glyphs);
+    VXObjectBase* table = InfoStruct_New(&glyphs);
     const double px = f->m_tpe ? f->m_tpe->x : 0, py = f->m_tpe ? f->m_tpe->y : 0;
     for (const VXGlyph2* g : f->m_glyphs) {
         char key[8] = {};
         char* k = key;
         utf8_add_char(&k, g->ch);
         RValue one = MakeUndefined();
-        VXObjectBase* gs = NewStruct(&one);
+        VXObjectBase* gs = InfoStruct_New(&one);
         if (f->m_sprite >= 0) {
             gs->Add("char", double(g->w), 0);
         } else {
@@ -281,7 +262,7 @@ ASSET_BUILTIN(F_FontCacheGlyph)
     if (!f) return;
     const VXGlyph2* g = f->GetGlyph(uint32_t(VXGetInt32(args, 1)), true);
     if (!g) return;
-    VXObjectBase* out = NewStruct(&result);
+    VXObjectBase* out = InfoStruct_New(&result);
     out->Add("x", double(g->x) + (f->m_tpe ? f->m_tpe->x : 0), 0);
     out->Add("y", double(g->y) + (f->m_tpe ? f->m_tpe->y : 0), 0);
 }

@@ -1,11 +1,13 @@
 #include "runner/builtins/dialog_builtins.h"
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "runner/builtins/dialog_queue.h"
 #include "runner/core/conversions.h"
 #include "runner/core/error.h"
+#include "runner/core/replace_hash.h"
 #include "runner/core/strings.h"
 #include "runner/data/hiscore.h"
 #include "runner/data/sandbox.h"
@@ -22,17 +24,9 @@ constexpr int kHighscorePlaces = 10;
 // Texts of the older generation write a line break as "#" and a "#" as "\#".
 std::string HashText(std::string text)
 {
-    if (g_isPelk) return text;
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == '#') {
-            out += '#';
-            ++i;
-        } else {
-            out += text[i] == '#' ? '\n' : text[i];
-        }
-    }
-    return out;
+    String_Replace_Hash(text.data(), g_isPelk);
+    text.resize(std::strlen(text.c_str()));
+    return text;
 }
 
 std::string PlainText(const RValue* v)

@@ -1,6 +1,5 @@
 #include "runner/data/file_system.h"
 
-#include <ftw.h>
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -9,6 +8,7 @@
 
 #include "runner/core/console.h"
 #include "runner/core/conversions.h"
+#include "runner/core/directories.h"
 #include "runner/core/function_table.h"
 #include "runner/core/strings.h"
 #include "runner/data/sandbox.h"
@@ -34,8 +34,6 @@ std::string NoTrailingSlash(std::string path)
     while (path.size() > 1 && path.back() == '/') path.pop_back();
     return path;
 }
-
-int RemoveOne(const char* path, const struct stat*, int, struct FTW*) { return std::remove(path) == 0 ? 0 : -1; }
 
 FS_BUILTIN(F_FileExists)
 {
@@ -103,16 +101,10 @@ FS_BUILTIN(F_DirectoryDestroy)
     std::string path = name ? NoTrailingSlash(LoadSave::SaveFileName(name)) : "";
     // An empty or "." name maps to the save folder itself, which holds every save of the game.
     if (path.empty() || path == NoTrailingSlash(g_pSavePrePend)) return;
-    Files_RemoveFolder(path.c_str());
+    iDeleteDirectory(path.c_str());
 }
 
 }  // namespace
-
-bool Files_RemoveFolder(const char* path)
-{
-    if (!path || !*path) return false;
-    return nftw(path, RemoveOne, 16, FTW_DEPTH | FTW_PHYS) == 0;
-}
 
 void InitFileSystemFunctions()
 {

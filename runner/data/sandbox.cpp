@@ -16,6 +16,9 @@
 #include <cstring>
 #include <vector>
 
+#include "runner/core/directories.h"
+#include "runner/core/memory.h"
+
 std::string g_pWorkingDirectory;
 std::string g_pFilePrePend;
 std::string g_pSavePrePend;
@@ -40,9 +43,10 @@ bool StartsWith(const std::string& s, const std::string& prefix)
 
 std::string CurrentDir()
 {
-    char buf[PATH_MAX];
-    if (!getcwd(buf, sizeof buf)) return "/";
-    return WithSlash(buf);
+    char* dir = GetCurrentDir();
+    std::string out = WithSlash(dir);
+    VXFree(dir);
+    return out;
 }
 
 // Names in the game's own files are stored lower-cased with "_" for spaces.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "runner/core/font_desc.h"
 #include "runner/draw/glyph_cache.h"
 #include "runner/gfx/graphics_perf.h"
 #include "runner/gfx/texture_value.h"
@@ -146,6 +147,15 @@ intptr_t CFontKV::GetTexture(bool* isEntry) const
 {
     if (isEntry) *isEntry = m_tpe != nullptr;
     return m_tpe ? reinterpret_cast<intptr_t>(m_tpe) : intptr_t(m_textureId);
+}
+
+IVXFont* CFontKV::GetFont() const
+{
+    auto* font = new TFont;
+    font->SetName(m_name.c_str());
+    font->SetSize(m_size);
+    font->SetStyle((m_bold ? kFontStyleBold : 0) | (m_italic ? kFontStyleItalic : 0));
+    return font;
 }
 
 void CFontKV::FreeTexture()

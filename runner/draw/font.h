@@ -11,6 +11,7 @@
 #include "runner/gfx/texture_table.h"
 
 class CStream;
+class IVXFont;
 
 // One glyph, laid out as in the game data: 16 bytes, then `kerningCount` pairs.
 #pragma pack(push, 2)
@@ -90,6 +91,9 @@ public:
     int GetLast() const { return m_last; }
     // The page entry when the font has one (isEntry set), else the texture id.
     intptr_t GetTexture(bool* isEntry = nullptr) const;
+    // A new descriptor of the font (delete it): its name and size, style 1 bold and 2 italic. The
+    // font itself is left as it is: its line height is what its text is measured by.
+    IVXFont* GetFont() const;
 
     // One line of text, 0-ended code points; colours 0xBBGGRR, angles in degrees.
     void Draw_String(float x, float y, const uint32_t* text, uint32_t colour, float alpha);

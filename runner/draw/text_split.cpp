@@ -1,8 +1,10 @@
 // Splitting a text into lines: explicit breaks (a CR LF or LF CR pair counts once), and word
 // wrapping to a width, where a word wider than the width stands whole on a line of its own.
+#include <cstring>
 #include <string>
 
 #include "runner/core/console.h"
+#include "runner/core/replace_hash.h"
 #include "runner/core/utf8.h"
 #include "runner/draw/font.h"
 #include "runner/draw/text.h"
@@ -18,21 +20,6 @@ namespace {
 
 bool IsBreak(uint32_t c) { return c == 10 || c == 13; }
 
-// In the older generation "#" is a line feed and "\#" a "#".
-std::string ReplaceHash(const char* text)
-{
-    std::string out;
-    for (const char* p = text; *p; ++p) {
-        if (p[0] == '\\' && p[1] == '#') {
-            out += '#';
-            ++p;
-        } else {
-            out += *p == '#' ? '\n' : *p;
-        }
-    }
-    return out;
-}
-
 }  // namespace
 
 void Split_TextBlock(const char* text, int wrapWidth, TStringList* list, CFontKV* font, bool newGeneration)
@@ -41,7 +28,9 @@ void Split_TextBlock(const char* text, int wrapWidth, TStringList* list, CFontKV
     list->Clear();
     std::string copy;
     if (!newGeneration) {
-        copy = ReplaceHash(text);
+        copy = text;
+        String_Replace_Hash(copy.data(), false);
+        copy.resize(std::strlen(copy.c_str()));
         text = copy.c_str();
     }
     std::vector<uint32_t>& b = list->buffer;

@@ -26,8 +26,9 @@ void LayerArgs_RealArray(RValue& result, const double* values, int count);
 void Layer_AddLayerBuiltins();  // layers, then the target room, queries and forced depth
 void Layer_AddBackgroundBuiltins();
 void Layer_AddSpriteBuiltins();
-// Making, removing and finding sequence elements.
+// Making, removing and finding sequence elements, then the rest of their family.
 void Layer_AddSequenceBuiltins();
+void Layer_AddSequenceElementBuiltins();  // placement, playback, sequence_instance_exists
 void Layer_AddActivationBuiltins();
 void Layer_AddTilesetBuiltins();
 void Layer_AddTileBuiltins();  // legacy tiles and the instance of an instance element

@@ -320,4 +320,5 @@ void Layer_AddSequenceBuiltins()
     Function_Add("layer_sequence_create", F_LayerSequenceCreate, 4, true);
     Function_Add("layer_sequence_destroy", F_LayerSequenceDestroy, 1, true);
     Function_Add("layer_sequence_exists", F_LayerSequenceExists, 2, true);
+    Layer_AddSequenceElementBuiltins();
 }

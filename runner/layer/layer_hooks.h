@@ -37,6 +37,8 @@ struct SLayerHooks {
     int (*sequenceOfArg)(RValue* args, int n) = nullptr;
     // Sends a sequence instance its destroy event, before a script removes its element.
     void (*destroySequenceInstance)(int instanceId) = nullptr;
+    // The ids of the elements whose sequence instances the room started, in `*ids`; their count.
+    int (*roomSequenceElements)(SRoomLayers* room, const int32_t** ids) = nullptr;
     // The instance layer scripts of copied rooms run on, and its release.
     CInstance* (*makeScriptInstance)() = nullptr;
     void (*dropScriptInstance)(CInstance* inst) = nullptr;

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
@@ -109,9 +110,8 @@ std::string GetRegionString()
 float GetDPIX() { return DisplayDpi(false); }
 float GetDPIY() { return DisplayDpi(true); }
 
-bool GetIsNetworkConnected(bool)
+bool isInternetAvailable()
 {
-    // Connected when an interface other than the loopback one is up with an IPv4 address.
     ifaddrs* list = nullptr;
     if (getifaddrs(&list) != 0) return false;
     bool connected = false;
@@ -120,6 +120,25 @@ bool GetIsNetworkConnected(bool)
                     (a->ifa_flags & IFF_RUNNING) && !(a->ifa_flags & IFF_LOOPBACK);
     freeifaddrs(list);
     return connected;
+}
+
+// Reachable or directly connected come to the same here: an interface that leads off the machine.
+bool GetIsNetworkConnected(bool) { return isInternetAvailable(); }
+
+std::string GetMonitorInfo()
+{
+    IShellHost* host = MainWindow_Host();
+    const int count = host ? host->DisplayCount() : 0;
+    std::string out = std::to_string(count < 0 ? 0 : count);
+    for (int i = 0; i < count; ++i) {
+        ShellDisplay d;
+        if (!host->GetDisplay(i, &d)) continue;
+        char part[96];
+        std::snprintf(part, sizeof part, ",(%d, %d, %d, %d, %d)", d.bitsPerSample, int(d.dpiX), int(d.dpiY), d.bounds.w,
+                      d.bounds.h);
+        out += part;
+    }
+    return out;
 }
 
 double PackSystemVersion(const char* release)

@@ -13,6 +13,12 @@ std::string GetRegionString();  // the locale's country code, kept after the fir
 float GetDPIX();
 float GetDPIY();
 bool GetIsNetworkConnected(bool attempt);
+// Whether the network beyond this machine can be reached: an interface other than the loopback
+// one is up with an IPv4 address.
+bool isInternetAvailable();
+// The displays: their count, then for each ",(bits per sample, dpi across, dpi down, width,
+// height)" in desktop points.
+std::string GetMonitorInfo();
 double GetVersionM();  // major << 24 | minor << 12 | patch of the kernel's release
 double GetDeviceM();  // -1: no device type
 const char* GetCPUDetailsM();  // none

@@ -17,6 +17,7 @@ struct ShellDisplay {
     ShellRect usable;  // less the panels and docks of the desktop
     float refresh = 0;  // Hz; 0 when the display does not say
     float dpiX = 0, dpiY = 0;  // dots per inch; 0 when the display does not say
+    int bitsPerSample = 0;  // of each colour of its pixels; 0 when the display does not say
 };
 
 // What the window and view hear from the desktop.

@@ -187,7 +187,12 @@ public:
         out->bounds = {r.x, r.y, r.w, r.h};
         out->usable = {u.x, u.y, u.w, u.h};
         SDL_DisplayMode mode;
-        out->refresh = Sdl().GetCurrentDisplayMode(index, &mode) == 0 ? float(mode.refresh_rate) : 0.0f;
+        const bool moded = Sdl().GetCurrentDisplayMode(index, &mode) == 0;
+        out->refresh = moded ? float(mode.refresh_rate) : 0.0f;
+        if (moded) {
+            const int samples = SDL_ISPIXELFORMAT_ALPHA(mode.format) ? 4 : 3;
+            out->bitsPerSample = int(SDL_BITSPERPIXEL(mode.format)) / samples;
+        }
         float ddpi = 0, hdpi = 0, vdpi = 0;
         if (Sdl().GetDisplayDPI(index, &ddpi, &hdpi, &vdpi) == 0) {
             out->dpiX = hdpi;

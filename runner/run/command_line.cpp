@@ -226,9 +226,9 @@ struct SOptionHelp {
     const char* text;
 };
 
-// -exit is read, but the shell runs one game a process, so it is not offered here.
 const SOptionHelp kOptionHelp[] = {
     {"-game <file>", "the game data file to run"},
+    {"-exit <file>", "the game data file to run when this game ends"},
     {"-headless", "no error window, no splash, no automatic garbage collection"},
     {"-output <file>", "console output also into the file"},
     {"-debugoutput <file>", "debug console output also into the file"},

@@ -15,7 +15,7 @@ CInstance* Game_Copy(CInstance* self, bool runEvents);
 namespace {
 
 // Self and other may be structs (with, methods): only a game instance is ever live.
-bool Live(const CInstance* inst) { return IsGameInstance(inst) && inst->IsActive(); }
+bool LiveGameInstance(const CInstance* inst) { return IsGameInstance(inst) && inst->IsActive(); }
 
 CInstance* LookupInstance(VXObjectBase* obj)
 {
@@ -30,7 +30,7 @@ CInstance* Extreme(int target, float x, float y, float start, Better better)
     CInstance* best = nullptr;
     float bestD = start;
     auto consider = [&](CInstance* inst) {
-        if (!Live(inst)) return;
+        if (!LiveGameInstance(inst)) return;
         const float dx = inst->i_x - x, dy = inst->i_y - y;
         const float d = dx * dx + dy * dy;
         if (better(d, bestD)) {
@@ -52,7 +52,7 @@ int PendingOf(const SInstanceList& list, int object)
 {
     int n = 0;
     for (int i = 0; i < list.count; ++i)
-        if (list.items[i]->i_objindex == object && Live(list.items[i])) ++n;
+        if (list.items[i]->i_objindex == object && LiveGameInstance(list.items[i])) ++n;
     return n;
 }
 
@@ -63,10 +63,11 @@ int Command_InstanceNumber(int target)
     if (!Run_Room) return 0;
     if (target == TARGET_ALL) {
         int n = 0;
-        for (CInstance* inst = Run_Room->m_Active.head; inst; inst = inst->i_activenext) n += Live(inst) ? 1 : 0;
+        for (CInstance* inst = Run_Room->m_Active.head; inst; inst = inst->i_activenext)
+            n += LiveGameInstance(inst) ? 1 : 0;
         return n;
     }
-    if (target >= TARGET_FIRST_ID) return Live(CInstance::Find(target)) ? 1 : 0;
+    if (target >= TARGET_FIRST_ID) return LiveGameInstance(CInstance::Find(target)) ? 1 : 0;
     CObjectKV* obj = target >= 0 ? Object_Lookup(target) : nullptr;
     if (!obj) return 0;
     int n = 0;
@@ -89,14 +90,14 @@ CInstance* Command_InstanceFurthest(int target, float x, float y)
 bool VXKVL_instance_exists(CInstance* self, CInstance* other, int target)
 {
     for (WithObjIterator it(target, self, other, false); *it; it.Next())
-        if (Live(LookupInstance(*it))) return true;
+        if (LiveGameInstance(LookupInstance(*it))) return true;
     return false;
 }
 
 int VXKVL_instance_number(CInstance* self, CInstance* other, int target)
 {
-    if (target == TARGET_SELF) return Live(self) ? 1 : 0;
-    if (target == TARGET_OTHER) return Live(other) ? 1 : 0;
+    if (target == TARGET_SELF) return LiveGameInstance(self) ? 1 : 0;
+    if (target == TARGET_OTHER) return LiveGameInstance(other) ? 1 : 0;
     return Command_InstanceNumber(target);
 }
 
@@ -109,13 +110,13 @@ int VXKVL_instance_create(float x, float y, int object)
 void VXKVL_instance_destroy(CInstance* self, CInstance* other, int argc, RValue* args)
 {
     if (argc == 0) {
-        if (Live(self)) Command_Destroy(self);
+        if (LiveGameInstance(self)) Command_Destroy(self);
         return;
     }
     const bool events = argc >= 2 ? VXGetBool(args, 1) : true;
     for (WithObjIterator it(VXGetInt32(args, 0), self, other, false); *it; it.Next()) {
         CInstance* inst = LookupInstance(*it);
-        if (!Live(inst)) continue;
+        if (!LiveGameInstance(inst)) continue;
         if (events) Command_Destroy(inst);
         else Game_DestroyQuietly(inst);
     }
@@ -129,7 +130,7 @@ void F_InstanceFind(RValue& result, CInstance* self, CInstance* other, int, RVal
     CInstance* found = nullptr;
     for (WithObjIterator it(VXGetInt32(args, 0), self, other, false); *it && n >= 0; it.Next()) {
         CInstance* inst = LookupInstance(*it);
-        if (!Live(inst)) continue;
+        if (!LiveGameInstance(inst)) continue;
         if (n-- == 0) found = inst;
     }
     Game_ReturnInstance(result, found);

@@ -93,6 +93,13 @@ void EndSequenceInstance(int id)
     g_SequenceManager.FreeInstance(g_SequenceManager.GetInstanceFromID(id));
 }
 
+int RoomSequenceElements(SRoomLayers* room, const int32_t** ids)
+{
+    auto* r = static_cast<CRoom*>(room);
+    *ids = r->m_pSeqInstances;
+    return r->m_seqInstanceCount;
+}
+
 void DestroySequenceInstance(int id)
 {
     if (CSequenceInstance* instance = g_SequenceManager.GetInstanceFromID(id))
@@ -303,6 +310,7 @@ void Sequences_Install()
     g_LayerHooks.endSequenceInstance = EndSequenceInstance;
     g_LayerHooks.destroySequenceInstance = DestroySequenceInstance;
     g_LayerHooks.sequenceOfArg = Resource_SequenceIdOfArg;
+    g_LayerHooks.roomSequenceElements = RoomSequenceElements;
     g_SequenceInstanceHooks.instanceObject = InstanceObject;
     g_SequenceInstanceHooks.setInSequence = SetInSequence;
     g_SequenceInstanceHooks.destroyInstance = DestroyInstance;

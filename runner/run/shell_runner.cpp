@@ -115,12 +115,17 @@ int ShellRunner_Main(int argc, char** argv)
     std::printf("Data path = <%s>\n", pathForDataFile().c_str());
     std::unique_ptr<IShellHost> host = ShellHost_CreateSdl();
     if (!host->Start(HasArgument(argc, argv, "-headless"))) return 1;
-    int code;
-    {
+    // A game -exit named runs after the one before it has shut down, in the same host. The
+    // process answers the first failure among them.
+    int code = 0;
+    do {
+        g_bRestartGame = false;
+        g_StartupExitCode = 0;
         ShellRunner runner(named || !g_pGameName.empty());
         RunnerShell shell(*host, runner, HasArgument(argc, argv, "-runTest"));
-        code = shell.Run();
-    }
+        const int ended = shell.Run();
+        if (!code) code = ended;
+    } while (g_bRestartGame);
     host->Stop();
     return code;
 }

@@ -16,14 +16,21 @@ void EndOfGame() {}
 // Every module's finaliser, in the reverse of start-up; the collector's comes last.
 void Quit() { Modules_Finish(); }
 
+bool g_bRestartGame = false;
+
+// The game -exit named runs next, in this process, with a command line of its name alone.
 void RunGame()
 {
     if (g_pExitGame.empty()) return;
+    g_GameAborted = false;
     CommandLine_Free();
     char text[4096];
     std::snprintf(text, sizeof text, "-game \"%s\"", g_pExitGame.c_str());
     g_pCommandLine = new std::string(text);
     g_pExitGame.clear();
+    // The next start is a first phase again.
+    g_bGetResolution = true;
+    g_bRestartGame = true;
 }
 
 void Mac_End()

@@ -20,6 +20,8 @@
 #include "runner/gfx/surface.h"
 #include "runner/gfx/texture_table.h"
 #include "runner/instance/instance.h"
+#include "runner/platform/bitmap.h"
+#include "runner/platform/surface_bitmap.h"
 #include "runner/run/resource_builtins.h"
 #include "runner/run/room.h"
 
@@ -169,11 +171,16 @@ RESOURCE_BUILTIN(F_SpriteReplace)
 CBitmap32* SurfaceArea(RValue* args, int first)
 {
     const int w = VXGetInt32(args, first + 3), h = VXGetInt32(args, first + 4);
-    uint8_t* pixels = GR_Surface_Screenshot_Part(VXGetInt32(args, first), VXGetInt32(args, first + 1),
+    IBitmap* grab = GR_Surface_Screenshot_Bitmap(VXGetInt32(args, first), VXGetInt32(args, first + 1),
                                                  VXGetInt32(args, first + 2), w, h);
-    if (!pixels) return nullptr;
-    auto* bitmap = new CBitmap32(pixels, w, h, false, false, true);
-    MemoryManager::Free(pixels);
+    if (!grab) return nullptr;
+    // The grab's rows are unpadded 32-bit pixels from the top, as a bitmap of them takes them.
+    uint8_t* pixels = nullptr;
+    int stride = 0;
+    grab->LockBits(0, &pixels, &stride);
+    CBitmap32* bitmap = pixels && stride == 4 * w ? new CBitmap32(pixels, w, h, false, false, true) : nullptr;
+    grab->UnlockBits();
+    delete grab;
     return bitmap;
 }
 

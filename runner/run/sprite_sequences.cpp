@@ -130,6 +130,12 @@ int SpriteSequence_ImageAt(CSequence* s, float position)
     return key ? key->m_imageIndex : -1;
 }
 
+float ConvertImageIndexToSequencePos(CInstance* inst, float index)
+{
+    CSprite* sprite = inst && Sprite_Exists(inst->i_spriteindex) ? Sprite_Data(inst->i_spriteindex) : nullptr;
+    return sprite ? ImageIndexToPosition(sprite->m_frameSequence, index, sprite->m_numb) : index;
+}
+
 bool SpriteSequences_Animate(CInstance* inst, CSprite* sprite)
 {
     CSequence* s = sprite->m_frameSequence;
@@ -138,7 +144,7 @@ bool SpriteSequences_Animate(CInstance* inst, CSprite* sprite)
     if (store && store->getKeyframeCount() > 0) {
         const int shown = SpriteSequence_ImageAt(s, inst->i_seqpos);
         if (std::fabs(inst->i_imageindex - float(shown)) > g_KVLMathEpsilon)
-            SetNewSequencePosition(inst, s, ImageIndexToPosition(s, inst->i_imageindex, sprite->m_numb), true);
+            SetNewSequencePosition(inst, s, ConvertImageIndexToSequencePos(inst, inst->i_imageindex), true);
     }
     float speed = s->m_playbackSpeed;
     if (s->m_playbackSpeedType == 0) {

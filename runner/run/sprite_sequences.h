@@ -16,6 +16,9 @@ void SpriteSequences_Free();
 // The frame of the sprite-frames track at a place in the sequence, or -1 when there is none.
 int SpriteSequence_ImageAt(CSequence* sequence, float position);
 bool SpriteSequences_Animate(CInstance* inst, CSprite* sprite);
+// The place in the sequence of the instance's sprite that shows image index `index`, whole passes
+// kept; the index itself when the sprite plays no sequence with frame keys.
+float ConvertImageIndexToSequencePos(CInstance* inst, float index);
 
 // A sprite layer element whose sprite plays a sequence: its head moves by the element's speed, its
 // frame follows, and the messages passed are queued as sprite events. False, nothing done, when

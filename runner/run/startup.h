@@ -24,6 +24,9 @@ bool PrepareGame();
 void EndOfGame();
 void Quit();
 void RunGame();
+// Set by RunGame when another game is to run once this one has shut down; the process entry
+// clears it as it starts that game.
+extern bool g_bRestartGame;
 
 // Where the game file and save files are looked for; the bundle folder is the executable's.
 const char* GetFilePrePend();

@@ -101,6 +101,36 @@ void text_builder::cARRAY_OF_POINTERS::Free()
     capacity = count = 0;
 }
 
+namespace {
+
+// The one-byte key of scrambled texts; a byte that would become 0 is kept as it is, so that a
+// scrambled text never ends early.
+constexpr unsigned char kScrambleKey = 0x5A;
+constexpr size_t kDecodeBufferSize = 4096;
+
+char ScrambleByte(char c) { return static_cast<unsigned char>(c) == kScrambleKey ? c : char(c ^ kScrambleKey); }
+
+}  // namespace
+
+const char* DecodeString(const char* text)
+{
+    static char s_buffers[4][kDecodeBufferSize];
+    static int s_next = 0;
+    char* out = s_buffers[s_next];
+    s_next = (s_next + 1) % 4;
+    size_t n = 0;
+    for (; text && text[n] && n + 1 < kDecodeBufferSize; ++n) out[n] = ScrambleByte(text[n]);
+    out[n] = '\0';
+    return out;
+}
+
+std::string ScrambleString(const char* text)
+{
+    std::string out = text ? text : "";
+    for (char& c : out) c = ScrambleByte(c);
+    return out;
+}
+
 uint32_t LocalRandom(uint32_t& a, uint32_t& b)
 {
     a = 36969 * (a & 0xFFFF) + (a >> 16);

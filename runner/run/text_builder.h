@@ -3,6 +3,7 @@
 // pointer-array helpers.
 #include <cstdarg>
 #include <cstdint>
+#include <string>
 
 class VXStrBuilderVX {
 public:
@@ -45,6 +46,12 @@ struct cARRAY_OF_POINTERS {
     void Free();
 };
 }  // namespace text_builder
+
+// The unscrambled copy of a text scrambled by ScrambleString, in the next of four buffers taken in
+// turn: it stays as it is until the fourth call after this one. Cut at 4,095 bytes.
+const char* DecodeString(const char* text);
+// The scrambled form DecodeString reads, the same length as the text.
+std::string ScrambleString(const char* text);
 
 // A two-word multiply-with-carry generator; a and b are its state.
 uint32_t LocalRandom(uint32_t& a, uint32_t& b);

@@ -2,12 +2,14 @@
 // links: vx_gamedata_writer
 // Font records made by the game data writer and read back by the font list: both record forms
 // (by the file's version), the range word's three parts, glyph lookup with its fallback, kerning
-// pairs found only for their predecessor, line measures, the list's slots, and the stream form.
+// pairs found only for their predecessor, line measures, the list's slots, the stream form, and
+// the font's descriptor.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <vector>
 
+#include "runner/core/font_desc.h"
 #include "runner/core/stream.h"
 #include "runner/draw/font.h"
 #include "runner/draw/sprite_list.h"
@@ -237,6 +239,29 @@ TEST_F(FontChunk, WidthTruncatesAfterEveryGlyphAndHeightIsTheScaledLine)
     EXPECT_EQ(f->TextWidth(two), 8);
     EXPECT_EQ(f->TextWidth(three), 12);
     EXPECT_EQ(f->TextHeight(three), 25);
+}
+
+// A font describes itself by name, size and style bits, and measures its text as before.
+TEST(FontDescriptor, NameSizeAndStyleBitsAndTheFontLeftAsItWas)
+{
+    const struct {
+        bool bold, italic;
+        uint32_t style;
+    } rows[] = {{false, false, 0}, {true, false, 1}, {false, true, 2}, {true, true, 3}};
+    for (const auto& r : rows) {
+        CFontKV f;
+        f.m_name = "Label Face";
+        f.m_size = 14.5f;
+        f.m_bold = r.bold;
+        f.m_italic = r.italic;
+        f.m_lineHeight = 17;
+        IVXFont* d = f.GetFont();
+        EXPECT_STREQ(d->GetName(), "Label Face");
+        EXPECT_EQ(d->GetSize(), 14.5f);
+        EXPECT_EQ(d->GetStyle(), r.style);
+        EXPECT_EQ(f.m_lineHeight, 17);
+        delete d;
+    }
 }
 
 TEST_F(FontChunk, RecordsThatLeaveTheDataEndTheirGlyphTable)

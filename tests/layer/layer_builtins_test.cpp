@@ -17,7 +17,7 @@ namespace {
 
 using LayerBuiltins = LayerApiTest;
 
-// The layer table as compiled games were resolved against, through the first sequence element built-ins.
+// The layer table in its order of registration, the last names start-up registers.
 const char* const kLayerTable[] = {
     "layer_get_id",
     "layer_get_id_at_depth",
@@ -178,6 +178,30 @@ const char* const kLayerTable[] = {
     "layer_sequence_create",
     "layer_sequence_destroy",
     "layer_sequence_exists",
+    "layer_sequence_x",
+    "layer_sequence_y",
+    "layer_sequence_angle",
+    "layer_sequence_xscale",
+    "layer_sequence_yscale",
+    "layer_sequence_headpos",
+    "layer_sequence_headdir",
+    "layer_sequence_pause",
+    "layer_sequence_play",
+    "layer_sequence_speedscale",
+    "layer_sequence_get_x",
+    "layer_sequence_get_y",
+    "layer_sequence_get_angle",
+    "layer_sequence_get_xscale",
+    "layer_sequence_get_yscale",
+    "layer_sequence_get_headpos",
+    "layer_sequence_get_headdir",
+    "layer_sequence_get_sequence",
+    "layer_sequence_get_instance",
+    "layer_sequence_is_paused",
+    "layer_sequence_is_finished",
+    "layer_sequence_get_speedscale",
+    "layer_sequence_get_length",
+    "sequence_instance_exists",
 };
 
 std::vector<double> Reals(const Val& v)
@@ -191,7 +215,7 @@ std::vector<double> Reals(const Val& v)
 TEST_F(LayerBuiltins, TheTableHoldsEveryNameInItsPlaceWithItsDeclaredCount)
 {
     const int count = int(sizeof kLayerTable / sizeof kLayerTable[0]);
-    ASSERT_EQ(count, 159);
+    ASSERT_EQ(count, 183);
     ASSERT_EQ(the_numb - s_first, count);
     for (int k = 0; k < count; ++k) EXPECT_STREQ(the_functions[s_first + k].f_name, kLayerTable[k]) << k;
     struct {
@@ -210,7 +234,10 @@ TEST_F(LayerBuiltins, TheTableHoldsEveryNameInItsPlaceWithItsDeclaredCount)
                   {"layer_tilemap_create", 6},
                   {"layer_background_change", 2},
                   {"layer_sequence_create", 4},
-                  {"layer_sequence_exists", 2}};
+                  {"layer_sequence_exists", 2},
+                  {"layer_sequence_headpos", 2},
+                  {"layer_sequence_play", 1},
+                  {"sequence_instance_exists", 1}};
     for (const auto& c : counts) {
         int id = -1;
         ASSERT_TRUE(Code_Function_Find(c.name, &id)) << c.name;
@@ -502,8 +529,17 @@ TEST_F(LayerBuiltins, IdsThatNameNothingGetEachBuiltinsDefault)
                              "layer_tile_alpha",
                              "layer_tile_x",
                              "layer_tile_y",
-                             "layer_tile_visible"};
+                             "layer_tile_visible",
+                             "layer_sequence_x",
+                             "layer_sequence_y",
+                             "layer_sequence_angle",
+                             "layer_sequence_xscale",
+                             "layer_sequence_yscale",
+                             "layer_sequence_headpos",
+                             "layer_sequence_headdir",
+                             "layer_sequence_speedscale"};
     for (const char* fn : setters) check(fn, {no, 1}, -1, nullptr);
+    for (const char* fn : {"layer_sequence_pause", "layer_sequence_play"}) check(fn, {no}, -1, nullptr);
     const struct {
         const char* fn;
         double expected;
@@ -535,7 +571,20 @@ TEST_F(LayerBuiltins, IdsThatNameNothingGetEachBuiltinsDefault)
                    {"layer_tile_get_alpha", -1},
                    {"layer_tile_get_x", -1},
                    {"layer_tile_get_y", -1},
-                   {"layer_tile_get_visible", -1}};
+                   {"layer_tile_get_visible", -1},
+                   {"layer_sequence_get_x", -1},
+                   {"layer_sequence_get_y", -1},
+                   {"layer_sequence_get_angle", -1},
+                   {"layer_sequence_get_xscale", -1},
+                   {"layer_sequence_get_yscale", -1},
+                   {"layer_sequence_get_headpos", -1},
+                   {"layer_sequence_get_headdir", -1},
+                   {"layer_sequence_get_sequence", -1},
+                   {"layer_sequence_get_instance", -1},
+                   {"layer_sequence_is_paused", -1},
+                   {"layer_sequence_is_finished", -1},
+                   {"layer_sequence_get_speedscale", -1},
+                   {"layer_sequence_get_length", -1}};
     for (const auto& g : getters) check(g.fn, {no}, g.expected, nullptr);
 
     // A wrong count is reported in each family's words.
@@ -547,6 +596,8 @@ TEST_F(LayerBuiltins, IdsThatNameNothingGetEachBuiltinsDefault)
     EXPECT_EQ(ErrorOf("layer_background_blend", {1}).find("layer_background_blend() - wrong number of arguments"), 0u);
     EXPECT_EQ(ErrorOf("layer_create", {}).find("layer_create() - must have at least 1 argument"), 0u);
     EXPECT_EQ(ErrorOf("layer_element_move", {1}).find("layer_element_move() - takes two parameters"), 0u);
+    EXPECT_EQ(ErrorOf("layer_sequence_headpos", {1}).find("layer_sequence_headpos() - wrong number of arguments"), 0u);
+    EXPECT_EQ(ErrorOf("sequence_instance_exists", {}).find("sequence_instance_exists() - wrong number"), 0u);
 }
 
 }  // namespace

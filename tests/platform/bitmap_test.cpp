@@ -13,7 +13,7 @@
 #include "runner/core/memory.h"
 #include "runner/core/stream.h"
 #include "runner/gfx/image_readers.h"
-#include "runner/platform/font_desc.h"
+#include "runner/core/font_desc.h"
 
 namespace {
 

@@ -1,10 +1,12 @@
 // labels: shell
 // The main window against injected displays: the game's size fitted into the usable area,
-// resize limits, size changes, the pointer warp, the visible parts of the monitors and the title.
+// resize limits, size changes, the pointer warp, the visible parts of the monitors, their
+// description and the title.
 #include <gtest/gtest.h>
 
 #include "runner/platform/gl_view.h"
 #include "runner/platform/main_window.h"
+#include "runner/platform/service_hooks.h"
 #include "runner/platform/shell_host_fake.h"
 
 namespace {
@@ -167,6 +169,17 @@ TEST_F(WindowCase, TitleDropsOnePairOfQuotes)
     PropagateGameName("\"Falling\"");
     EXPECT_EQ(host.title, "Falling");
     EXPECT_EQ(DisplayedGameName, "Falling");
+}
+
+TEST_F(WindowCase, MonitorInfoCountsTheDisplaysAndDescribesEach)
+{
+    host.displays = {ShellDisplay{{0, 0, 1920, 1080}, {0, 0, 1920, 1040}, 60.0f, 96.0f, 96.0f, 8},
+                     ShellDisplay{{1920, 0, 1280, 1024}, {1920, 0, 1280, 1024}, 75.0f, 120.5f, 110.0f, 10}};
+    EXPECT_EQ(GetMonitorInfo(), "2,(8, 96, 96, 1920, 1080),(10, 120, 110, 1280, 1024)");
+    host.displays.clear();
+    EXPECT_EQ(GetMonitorInfo(), "0");
+    MainWindow_Bind(nullptr, nullptr);
+    EXPECT_EQ(GetMonitorInfo(), "0");
 }
 
 }  // namespace

@@ -224,25 +224,28 @@ TEST(E2EGames, ARestartedGameStartsWithNoneOfTheOldOnesPersistentInstances)
     EXPECT_EQ(TraceLines(r.out), expected) << r.out;
 }
 
-// Each asset kind by its name, as a constant and in the resource object; the rows of the running
-// frame and the room's background slots.
+// Each asset kind by its name, as a constant, in the resource object and as a bare name on the
+// global object of a script-object project; the rows of the running frame and the room's
+// background slots.
 TEST(E2EGames, EveryAssetKindIsFoundByNameAndTheFrameRowsRead)
 {
     test_process::Result r = RunProcess(Game(VX_ASSETS_GAME_EXE, VX_ASSETS_GAME_FILE));
     ASSERT_EQ(r.code, 0) << r.out;
     const std::vector<std::string> expected = {
-        "obj_probe: index 0 type 0, constant 0, resource 0",
-        "spr_block: index 0 type 1, constant 0, resource 0",
-        "snd_beep: index 0 type 2, constant 0, resource 0",
-        "rm_probe: index 0 type 3, constant 0, resource 0",
+        "obj_probe: index 0 type 0, constant 0, resource 0, global 0",
+        "spr_block: index 0 type 1, constant 0, resource 0, global 0",
+        "snd_beep: index 0 type 2, constant 0, resource 0, global 0",
+        "rm_probe: index 0 type 3, constant 0, resource 0, global 0",
         // A background is a tile set to the new generation.
-        "bg_tile: index 0 type 9, constant 0, resource 0",
-        "pth_line: index 0 type 5, constant 0, resource 0",
-        // A script's id, its table index in the resource object.
-        "scr_probe: index 100000 type 6, constant 100000, resource 0",
-        "fnt_label: index 0 type 7, constant 0, resource 0",
-        "sh_plain: index 0 type 10, constant 0, resource 0",
-        "no_such_asset: index -1 type -1, constant -1, resource -12345",
+        "bg_tile: index 0 type 9, constant 0, resource 0, global 0",
+        "pth_line: index 0 type 5, constant 0, resource 0, global 0",
+        // A script's id, its table index in the resource object and on the global object.
+        "scr_probe: index 100000 type 6, constant 100000, resource 0, global 0",
+        "fnt_label: index 0 type 7, constant 0, resource 0, global 0",
+        "sh_plain: index 0 type 10, constant 0, resource 0, global 0",
+        "no_such_asset: index -1 type -1, constant -1, resource -12345, global -12345",
+        "by bare name: sprite spr_block 4x4, sound snd_beep",
+        "Object still the constructor: 1",
         "fps_real above 0 1, finite 1",
         "application_surface a surface",
         "background 0: 4x4, background 1 (no such asset): 0x0",
@@ -345,8 +348,8 @@ TEST(E2EGames, HelpPrintsTheOptionsAndRunsNothing)
             RunProcess(std::string(VX_ROOMS_GAME_EXE) + " " + flag + " -game \"" + VX_ROOMS_GAME_FILE + "\"");
         EXPECT_EQ(r.code, 0) << flag;
         EXPECT_NE(r.out.find("-headless"), std::string::npos) << flag << r.out;
-        // Only options that do something are offered: one game runs a process.
-        EXPECT_EQ(r.out.find("-exit"), std::string::npos) << flag << r.out;
+        // The game to run next is offered with the others (chain_run_test runs it).
+        EXPECT_NE(r.out.find("\n  -exit <file> "), std::string::npos) << flag << r.out;
         EXPECT_EQ(r.out.find("Entering main loop"), std::string::npos) << flag << r.out;
     }
 }

@@ -122,6 +122,25 @@ TEST(TextBuilder, UrlEncodeTable)
     EXPECT_EQ(urlEncode(""), nullptr);
 }
 
+TEST(TextBuilder, DecodeStringUnscramblesIntoFourBuffersInTurn)
+{
+    const std::string scrambled = ScrambleString("options.ini");
+    EXPECT_NE(scrambled, "options.ini");
+    EXPECT_EQ(scrambled.size(), std::strlen("options.ini"));
+    const char* first = DecodeString(scrambled.c_str());
+    EXPECT_STREQ(first, "options.ini");
+    // The next three calls leave the first answer alone; the fourth reuses its buffer.
+    const std::string others[] = {ScrambleString("a"), ScrambleString("bb"), ScrambleString("ccc")};
+    for (const std::string& o : others) DecodeString(o.c_str());
+    EXPECT_STREQ(first, "options.ini");
+    EXPECT_EQ(DecodeString(ScrambleString("dddd").c_str()), first);
+    EXPECT_STREQ(first, "dddd");
+    // A text longer than a buffer is cut to what the buffer holds.
+    const std::string longText(5000, 'q');
+    EXPECT_EQ(std::strlen(DecodeString(ScrambleString(longText.c_str()).c_str())), 4095u);
+    EXPECT_STREQ(DecodeString(""), "");
+}
+
 TEST(PointerArray, ReusesEmptiedSlots)
 {
     text_builder::cARRAY_OF_POINTERS a;

@@ -1,5 +1,5 @@
-// Every kind of asset found by its name, through the lookup scripts' constants go through and in
-// the resource object of a script-object project; and the global rows that read the running frame
+// Every kind of asset found by its name, through the lookup scripts' constants go through, in
+// the resource object of a script-object project and by its bare name on the global object; and the global rows that read the running frame
 // and the room: fps_real, application_surface, background_width and background_height.
 #include <cmath>
 
@@ -10,6 +10,8 @@
 #include "runner/script/js_property.h"
 #include "tests/run/game/game_trace.h"
 
+using test_game::Num;
+using test_game::Text;
 using test_game::Trace;
 
 extern SKVLVar* const g_Vars[];
@@ -26,6 +28,14 @@ double Row(CInstance* self, int var, int index = ARRAY_INDEX_NO_INDEX)
     const double d = KIND_RValue(&r) == VALUE_REAL ? r.val : -12345;
     FREE_RValue(&r);
     return d;
+}
+
+// A bare name as a script of a script-object project reads it: a property of the global object.
+RValue Bare(const char* name)
+{
+    RValue v = MakeUndefined();
+    F_JS_Object_Get(g_pGlobal, &v, name);
+    return v;
 }
 
 double Resource(const char* name)
@@ -56,10 +66,23 @@ void kvl_Object_obj_probe_Step_0(CInstance* self, CInstance*)
             const int index = g_pfnResourceGetTypeIndex ? g_pfnResourceGetTypeIndex(name, &type) : -2;
             RValue constant = MakeUndefined();
             Code_Constant_Find(name, &constant);
-            Trace(self, "%s: index %d type %d, constant %g, resource %g", name, index, type, constant.val,
-                  Resource(name));
+            RValue bare = Bare(name);
+            Trace(self, "%s: index %d type %d, constant %g, resource %g, global %g", name, index, type, constant.val,
+                  Resource(name), KIND_RValue(&bare) == VALUE_REAL ? bare.val : -12345);
+            FREE_RValue(&bare);
             FREE_RValue(&constant);
         }
+        // The sprite and the sound by their bare names, handed to the built-ins that take them.
+        RValue sprite = Bare("spr_block"), sound = Bare("snd_beep");
+        Trace(self, "by bare name: sprite %s %gx%g, sound %s", Text(self, fn::sprite_get_name, {sprite}).c_str(),
+              Num(self, fn::sprite_get_width, {sprite}), Num(self, fn::sprite_get_height, {sprite}),
+              Text(self, fn::audio_get_name, {sound}).c_str());
+        FREE_RValue(&sprite);
+        FREE_RValue(&sound);
+        // What the global object held before the assets came is kept.
+        RValue object = Bare("Object");
+        Trace(self, "Object still the constructor: %d", KIND_RValue(&object) == VALUE_OBJECT ? 1 : 0);
+        FREE_RValue(&object);
         return;
     }
     if (g_steps == 3) {

@@ -1,4 +1,4 @@
-#include "runner/platform/font_desc.h"
+#include "runner/core/font_desc.h"
 
 #include "runner/core/console.h"
 #include "runner/core/memory.h"
