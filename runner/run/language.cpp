@@ -11,7 +11,7 @@ int CLangMan::m_nActiveLanguage = -1;
 
 namespace {
 
-uint32_t Word(const uint8_t* body, uint32_t n)
+uint32_t LanguageWord(const uint8_t* body, uint32_t n)
 {
     uint32_t v;
     std::memcpy(&v, body + 4 * n, 4);
@@ -42,8 +42,8 @@ bool CLangMan::Language_Load(uint8_t* body, uint32_t size, uint8_t* file)
 {
     Free();
     if (size < 12) return true;
-    int32_t languages = static_cast<int32_t>(Word(body, 1));
-    int32_t strings = static_cast<int32_t>(Word(body, 2));
+    int32_t languages = static_cast<int32_t>(LanguageWord(body, 1));
+    int32_t strings = static_cast<int32_t>(LanguageWord(body, 2));
     if (languages <= 0 || strings <= 0) return true;
     // The counts come from the file: the words they announce must be in the chunk.
     uint64_t words =
@@ -52,15 +52,15 @@ bool CLangMan::Language_Load(uint8_t* body, uint32_t size, uint8_t* file)
     m_nLanguages = languages;
     m_nStrings = strings;
     m_pStringIds = new const char*[static_cast<size_t>(strings)];
-    for (int s = 0; s < strings; ++s) m_pStringIds[s] = At(file, Word(body, 3 + static_cast<uint32_t>(s)));
+    for (int s = 0; s < strings; ++s) m_pStringIds[s] = At(file, LanguageWord(body, 3 + static_cast<uint32_t>(s)));
     m_pLanguages = new CLanguage[static_cast<size_t>(languages)];
     uint32_t at = 3 + static_cast<uint32_t>(strings);
     for (int l = 0; l < languages; ++l) {
         CLanguage& lang = m_pLanguages[l];
-        lang.name = At(file, Word(body, at++));
-        lang.region = At(file, Word(body, at++));
+        lang.name = At(file, LanguageWord(body, at++));
+        lang.region = At(file, LanguageWord(body, at++));
         lang.strings = new const char*[static_cast<size_t>(strings)];
-        for (int s = 0; s < strings; ++s) lang.strings[s] = At(file, Word(body, at++));
+        for (int s = 0; s < strings; ++s) lang.strings[s] = At(file, LanguageWord(body, at++));
     }
     m_nActiveLanguage = 0;
     return true;
