@@ -9,7 +9,7 @@
 // the size the game reads is the window's own, the picture fills it, the warning's text lies
 // wholly inside it and centred, and it matches the stored picture of that size within
 // kTolerance per channel. The same after the full-screen switch by its key (Control+Enter) in
-// play, there and back. A tour at 1280x800 in full screen takes the warning, the title, the main
+// play, there and back, and after a resize made on the server. A tour at 1280x800 in full screen takes the warning, the title, the main
 // menu and a game; with VX_WINDOW_SHOTS naming a folder, its pictures are also written there.
 // Skipped, with the reason, where no X server can start.
 #include <gtest/gtest.h>
@@ -219,6 +219,22 @@ TEST_F(WindowPicture, ATourOn1280x800FullScreen)
     if (HasFatalFailure()) return;
     Seen("window_game");
     EXPECT_EQ(m_game->Console().find("ERROR"), std::string::npos) << m_game->Console();
+}
+
+// The window resized on the server while the warning shows (as a window manager would when it
+// takes a full-screen request late, or a player's drag): the game reads the new size and lays
+// the warning out for it in the frames after.
+TEST_F(WindowPicture, AResizeOnTheServerIsFollowed)
+{
+    Open("1920x1080", 0);
+    if (IsSkipped() || HasFatalFailure()) return;
+    ToTheSettledWarning();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(window_pixels::Resize(1280, 720));
+    ASSERT_TRUE(StepUntil(*m_game, [] { return kvl::Int(Harness::Call("window_get_width", {})) == 1280; }, 120))
+        << "the game never read the new size";
+    ASSERT_TRUE(m_game->Step(5));
+    TextCentred(Seen("window_warning"));
 }
 
 // In play on 1280x800, started windowed: the switch's key asks for full screen, which nothing

@@ -47,6 +47,16 @@ bool Place(Geometry* out)
     return true;
 }
 
+bool Resize(int width, int height)
+{
+    Display* display = nullptr;
+    Window window = 0;
+    if (!GameWindow(&display, &window)) return false;
+    XResizeWindow(display, window, unsigned(width), unsigned(height));
+    XSync(display, False);
+    return true;
+}
+
 bool Read(game_harness::Picture* out, std::string* why)
 {
     Display* display = nullptr;

@@ -18,5 +18,7 @@ struct Geometry {
     int x = 0, y = 0, width = 0, height = 0, screenWidth = 0, screenHeight = 0;
 };
 bool Place(Geometry* out);
+// The window resized from outside the game, as a window manager or a user's drag would.
+bool Resize(int width, int height);
 
 }  // namespace window_pixels
