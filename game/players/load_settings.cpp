@@ -22,12 +22,12 @@ struct Range {
     bool whole;
 };
 constexpr Range kToggle{0, 1, true};
-constexpr Range kShare{0, 1, false};                // the sliders
-constexpr Range kPalette{0, 65535, true};           // past the list's end, swap_palette goes back to 0
-constexpr Range kCorner{0, 3, true};                // the four corners of the next piece
-constexpr Range kSpeed{0, 5, true};                 // the six named speeds
-constexpr Range kDelay{0, 10, true};                // sixtieths of a second
-constexpr Range kSoundTest{-1, 1, true};            // -1 never set
+constexpr Range kShare{0, 1, false};  // the sliders
+constexpr Range kPalette{0, 65535, true};  // past the list's end, swap_palette goes back to 0
+constexpr Range kCorner{0, 3, true};  // the four corners of the next piece
+constexpr Range kSpeed{0, 5, true};  // the six named speeds
+constexpr Range kDelay{0, 10, true};  // sixtieths of a second
+constexpr Range kSoundTest{-1, 1, true};  // -1 never set
 
 struct Slot {
     int slot;
@@ -42,11 +42,13 @@ constexpr Slot kGameSlots[] = {
 // The profile's slots, in the order they are read and written; "impossible" is read last and
 // written only when set.
 constexpr Slot kPlayerSlots[] = {
-    {0, "color_palette", 0, kPalette},  {4, "next_block_location", 0, kCorner}, {1, "preview_opacity", 0.5, kShare},
-    {2, "board_shake", 1, kToggle},     {5, "move_speed", 3, kSpeed},           {6, "bloom_intensity", 1, kShare},
-    {7, "ripple_effect", 1, kToggle},   {8, "particle_effect", 1, kToggle},     {9, "flashing_effect", 1, kToggle},
-    {11, "precise_timer", 0, kToggle},  {13, "rumble", 1, kToggle},             {14, "kb_das", 0, kDelay},
-    {15, "gp_das", 4, kDelay},          {16, "impossible", 0, kToggle},
+    {0, "color_palette", 0, kPalette},   {4, "next_block_location", 0, kCorner},
+    {1, "preview_opacity", 0.5, kShare}, {2, "board_shake", 1, kToggle},
+    {5, "move_speed", 3, kSpeed},        {6, "bloom_intensity", 1, kShare},
+    {7, "ripple_effect", 1, kToggle},    {8, "particle_effect", 1, kToggle},
+    {9, "flashing_effect", 1, kToggle},  {11, "precise_timer", 0, kToggle},
+    {13, "rumble", 1, kToggle},          {14, "kb_das", 0, kDelay},
+    {15, "gp_das", 4, kDelay},           {16, "impossible", 0, kToggle},
 };
 
 // NaN fails both comparisons, so it is never in range.
@@ -57,6 +59,7 @@ bool Holds(const Range& r, const Value& v)
     const double d = kvl::Real(v);
     return d >= r.low && d <= r.high && (!r.whole || d == std::floor(d));
 }
+
 constexpr int kImpossibleSlot = 16, kSoundTestSlot = 12;
 
 Value GameFile() { return Joined(kvl::Get(kvl::Global(), var::working_directory), "game_settings.ini"); }

@@ -89,6 +89,7 @@ public:
     {
         if (m_window) Sdl().DestroyWindow(m_window);
         m_window = nullptr;
+        m_serverSize = false;
     }
 
     void ShowWindow() override
