@@ -38,7 +38,8 @@ KVL_SCRIPT(swap_palette)
     const Value palettes = kvl::Get(game, var::palettes);
     const Value chosen = kvl::Get(game, var::user_settings, kPaletteSetting);
     const double index = kvl::Real(chosen);
-    if (index < 0 || index >= kvl::Length(palettes)) {
+    // NaN fails every comparison: only an index inside the list is kept.
+    if (!(index >= 0 && index < kvl::Length(palettes))) {
         kvl::Set(game, var::user_settings, Value(0), kPaletteSetting);
         kvl::Script(self, other, scr::save_settings);
     }

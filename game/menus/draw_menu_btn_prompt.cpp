@@ -40,7 +40,7 @@ KVL_SCRIPT(draw_menu_btn_prompt)
             text += Localized(self, other, "prompt_ok");
             x = width - kMargin;
         } else {
-            text = Localized(self, other, "prompt_press");
+            text = Localized(self, other, "prompt_hold");
             text += Value(" ");
             text += Control(self, other, keyboard, verb_spin_left);
             text += Value(" + ");

@@ -3,6 +3,11 @@
 // sound test) and is copied to its ".backup" before each write; the selected profile's
 // "profiles/" + file-safe name + "_settings.ini" holds the rest and is moved to its ".backup"
 // before each write. Without a profile the per-player slots are looked up in the game's file.
+// A value read that the slot cannot hold (not a number at all, out of its range, a fraction where
+// the slot counts) gives the slot its default, which goes back into the file it was read from.
+#include <cmath>
+#include <iterator>
+
 #include "game/players/player_files.h"
 
 using namespace players;
@@ -11,22 +16,50 @@ namespace {
 
 constexpr const char* kSection = "user_settings";
 
+// What a slot can hold: a number from `low` to `high`, a whole one when `whole`.
+struct Range {
+    double low, high;
+    bool whole;
+};
+constexpr Range kToggle{0, 1, true};
+constexpr Range kShare{0, 1, false};  // the sliders
+constexpr Range kPalette{0, 65535, true};  // past the list's end, swap_palette goes back to 0
+constexpr Range kCorner{0, 3, true};  // the four corners of the next piece
+constexpr Range kSpeed{0, 5, true};  // the six named speeds
+constexpr Range kDelay{0, 10, true};  // sixtieths of a second
+constexpr Range kSoundTest{-1, 1, true};  // -1 never set
+
 struct Slot {
     int slot;
     const char* key;
     double fallback;
+    Range range;
 };
 
 // The machine's slots, in the order they are read and written.
-constexpr Slot kGameSlots[] = {{3, "fullscreen", 1}, {10, "game_volume", 1}, {12, "soundtest", -1}};
+constexpr Slot kGameSlots[] = {
+    {3, "fullscreen", 1, kToggle}, {10, "game_volume", 1, kShare}, {12, "soundtest", -1, kSoundTest}};
 // The profile's slots, in the order they are read and written; "impossible" is read last and
 // written only when set.
 constexpr Slot kPlayerSlots[] = {
-    {0, "color_palette", 0},   {4, "next_block_location", 0}, {1, "preview_opacity", 0.5}, {2, "board_shake", 1},
-    {5, "move_speed", 3},      {6, "bloom_intensity", 1},     {7, "ripple_effect", 1},     {8, "particle_effect", 1},
-    {9, "flashing_effect", 1}, {11, "precise_timer", 0},      {13, "rumble", 1},           {14, "kb_das", 0},
-    {15, "gp_das", 4},         {16, "impossible", 0},
+    {0, "color_palette", 0, kPalette},   {4, "next_block_location", 0, kCorner},
+    {1, "preview_opacity", 0.5, kShare}, {2, "board_shake", 1, kToggle},
+    {5, "move_speed", 3, kSpeed},        {6, "bloom_intensity", 1, kShare},
+    {7, "ripple_effect", 1, kToggle},    {8, "particle_effect", 1, kToggle},
+    {9, "flashing_effect", 1, kToggle},  {11, "precise_timer", 0, kToggle},
+    {13, "rumble", 1, kToggle},          {14, "kb_das", 0, kDelay},
+    {15, "gp_das", 4, kDelay},           {16, "impossible", 0, kToggle},
 };
+
+// NaN fails both comparisons, so it is never in range.
+bool Holds(const Range& r, const Value& v)
+{
+    const int kind = KIND_RValue(&v);
+    if (kind != VALUE_REAL && kind != VALUE_INT32 && kind != VALUE_INT64 && kind != VALUE_BOOL) return false;
+    const double d = kvl::Real(v);
+    return d >= r.low && d <= r.high && (!r.whole || d == std::floor(d));
+}
+
 constexpr int kImpossibleSlot = 16, kSoundTestSlot = 12;
 
 Value GameFile() { return Joined(kvl::Get(kvl::Global(), var::working_directory), "game_settings.ini"); }
@@ -51,7 +84,11 @@ void Read(CInstance* self, CInstance* other, const Value& file, const Slot* begi
     kvl::Script(self, other, scr::file_restore, {file});
     kvl::Call(self, other, fn::ini_open, {file});
     for (const Slot* s = begin; s != end; ++s) {
-        const Value v = kvl::Call(self, other, fn::ini_read_real, {Value(kSection), Value(s->key), Value(s->fallback)});
+        Value v = kvl::Call(self, other, fn::ini_read_real, {Value(kSection), Value(s->key), Value(s->fallback)});
+        if (!Holds(s->range, v)) {
+            v = Value(s->fallback);
+            kvl::Call(self, other, fn::ini_write_real, {Value(kSection), Value(s->key), v});
+        }
         kvl::Set(GameObj(), var::user_settings, v, s->slot);
     }
     kvl::Call(self, other, fn::ini_close);

@@ -18,6 +18,7 @@ namespace {
 enum PageState { state_start = 0, state_entered = 1, state_browsing = 2, state_leaving = 3 };
 constexpr int kRushMode = 4;
 constexpr int kCover = 96, kAuthorRise = 52 + 16, kTitleDrop = 52;
+constexpr double kCaptionMargin = 8;
 constexpr double kFanShrink = 0.85, kFanSpread = 32, kFanFade = 5;
 constexpr int kFadeCovered = 2;
 constexpr double kBright = 128;
@@ -119,10 +120,38 @@ Value Plain(CInstance* self, CInstance* other, const Value& v)
     return PlainName(self, other, kvl::Call(self, other, fn::string, {v}));
 }
 
+double Width(CInstance* self, CInstance* other, const Value& text)
+{
+    return kvl::Real(kvl::Script(self, other, scr::glint_get_width, {text}));
+}
+
+// A caption as wide as the picture leaves room for at most: a longer one (a player's pack may
+// name anything) keeps as many of its first characters as fit, followed by "...".
+Value Fitted(CInstance* self, CInstance* other, const Value& text)
+{
+    const double room = kvl::Real(Game(var::width)) - 2 * kCaptionMargin;
+    const Value whole = kvl::Call(self, other, fn::string, {text});
+    Value shown = Plain(self, other, whole);
+    if (Width(self, other, shown) <= room) return shown;
+    // The longest start that fits, found by halves: a frame measures a handful of texts at most.
+    int fits = 0, over = kvl::Int(kvl::Call(self, other, fn::string_length, {whole}));
+    const auto cut = [&](int n) {
+        Value v = Plain(self, other, kvl::Call(self, other, fn::string_copy, {whole, Value(1), Value(n)}));
+        v += "...";
+        return v;
+    };
+    while (over - fits > 1) {
+        const int mid = (fits + over) / 2;
+        if (Width(self, other, cut(mid)) <= room) fits = mid;
+        else over = mid;
+    }
+    return cut(fits);
+}
+
 void Caption(CInstance* self, CInstance* other, double x, double y, int colour, const Value& text)
 {
     kvl::Script(self, other, scr::glint_set_blend, {Colour(colour), Value(1)});
-    kvl::Script(self, other, scr::glint_draw, {Value(x), Value(y), Plain(self, other, text)});
+    kvl::Script(self, other, scr::glint_draw, {Value(x), Value(y), Fitted(self, other, text)});
 }
 
 void MusicSelectDraw(CInstance* self, CInstance* other, const kvl::Target& me, int count)

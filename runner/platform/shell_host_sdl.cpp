@@ -12,6 +12,7 @@
 #include "runner/platform/shell_host.h"
 #include "runner/platform/shell_panel_process.h"
 #include "runner/platform/shell_prompt_sdl.h"
+#include "runner/platform/x11_window_size.h"
 
 namespace {
 
@@ -48,6 +49,7 @@ public:
         Sdl().SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
         const char* driver = Sdl().GetCurrentVideoDriver();
         m_headless = driver && (Sdl().strcmp(driver, "offscreen") == 0 || Sdl().strcmp(driver, "dummy") == 0);
+        m_x11 = driver && Sdl().strcmp(driver, "x11") == 0;
         StartupTimes_End("video");
         LoadGL();
         return true;
@@ -79,6 +81,7 @@ public:
         if (highDpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
         m_window = Sdl().CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
         if (!m_window) dbg_csol->Output("Error: the window could not be made: %s\n", Sdl().GetError());
+        ReadServerSize();
         return m_window != nullptr;
     }
 
@@ -86,11 +89,13 @@ public:
     {
         if (m_window) Sdl().DestroyWindow(m_window);
         m_window = nullptr;
+        m_serverSize = false;
     }
 
     void ShowWindow() override
     {
         if (m_window) Sdl().ShowWindow(m_window);
+        ReadServerSize();
     }
     void RaiseWindow() override
     {
@@ -103,16 +108,21 @@ public:
     void SetContentSize(int w, int h) override
     {
         if (m_window) Sdl().SetWindowSize(m_window, w, h);
+        ReadServerSize();
     }
+    // On X11 the server's size, read when it may have changed (SDL's own answer can be a size the
+    // window never took; SDL2 scales nothing there, so the drawable is the window's size).
     void GetContentSize(int* w, int* h) override
     {
         *w = *h = 0;
-        if (m_window) Sdl().GetWindowSize(m_window, w, h);
+        if (m_serverSize) *w = m_serverW, *h = m_serverH;
+        else if (m_window) Sdl().GetWindowSize(m_window, w, h);
     }
     void GetDrawableSize(int* w, int* h) override
     {
         *w = *h = 0;
-        if (m_window) Sdl().GL_GetDrawableSize(m_window, w, h);
+        if (m_serverSize) *w = m_serverW, *h = m_serverH;
+        else if (m_window) Sdl().GL_GetDrawableSize(m_window, w, h);
     }
     void SetPosition(int x, int y) override
     {
@@ -142,7 +152,11 @@ public:
             m_headlessFullScreen = on;
             return m_window != nullptr;
         }
-        return m_window && Sdl().SetWindowFullscreen(m_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
+        const bool done = m_window && Sdl().SetWindowFullscreen(m_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
+        // SDL has waited a moment for a window manager to act; what the server did by then counts,
+        // and a later change comes as an event.
+        ReadServerSize();
+        return done;
     }
     bool IsFullScreen() override
     {
@@ -262,6 +276,7 @@ public:
             }
         }
         Translate(e, out);
+        if (e.type == SDL_WINDOWEVENT) FollowServerSize(out);
         if (e.type == SDL_FINGERDOWN || e.type == SDL_FINGERMOTION || e.type == SDL_FINGERUP) {
             // SDL gives the finger as a fraction of the window.
             int w = 0, h = 0;
@@ -384,6 +399,29 @@ public:
     }
 
 private:
+    void ReadServerSize()
+    {
+        int w = 0, h = 0;
+        m_serverSize = m_x11 && X11_WindowSize(m_window, &w, &h);
+        if (m_serverSize) m_serverW = w, m_serverH = h;
+    }
+    // Any event of the window may follow a change of its size on the server; a resize says the
+    // server's size, and one that changed nothing there (SDL's own, made up at a full-screen
+    // request the server did not take) is no resize.
+    void FollowServerSize(ShellEvent* out)
+    {
+        if (!m_x11) return;
+        const int w = m_serverW, h = m_serverH;
+        ReadServerSize();
+        if (!m_serverSize || out->kind != ShellEventKind::Resized) return;
+        if (m_serverW == w && m_serverH == h && m_reportedW == w && m_reportedH == h) {
+            out->kind = ShellEventKind::Other;
+            return;
+        }
+        out->a = m_reportedW = m_serverW;
+        out->b = m_reportedH = m_serverH;
+    }
+
     // The GL library stays loaded for the life of the process: unloading it takes the driver with
     // it, whose allocations the leak checker could then no longer place. Loading it (the driver,
     // its compiler, the rasteriser's set-up) is most of a start-up's time; off screen it runs on a
@@ -540,6 +578,10 @@ private:
     std::atomic<bool> m_glLoading{false};
     bool m_headless = false;
     bool m_headlessFullScreen = false;
+    bool m_x11 = false;
+    bool m_serverSize = false;  // the server's size of the window is known: m_serverW x m_serverH
+    int m_serverW = 0, m_serverH = 0;
+    int m_reportedW = -1, m_reportedH = -1;  // the size the last resize event said
     std::unique_ptr<Panel> m_panel;
 };
 

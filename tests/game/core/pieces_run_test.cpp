@@ -118,13 +118,27 @@ TEST_F(PiecesRun, TheDefaultKeysPlayAnEndlessGameUntilTheBoardIsFull)
         Harness::Call("instance_destroy", {Value(int(obj::lose_sfx_obj))});
 }
 
-// A move speed of 9 in the player's file plays at the fastest repeat, one of -2 at the slowest.
+// A move speed of 9 in the player's file is off its table: the file gives the default speed (3)
+// and holds it afterwards. A speed off the table that reaches the slot any other way plays at the
+// table's end: 9 at the fastest repeat, -2 at the slowest.
 TEST_F(PiecesRun, AMoveSpeedOffTheTableInTheSettingsFilePlaysAtItsEnd)
 {
     Value file = kvl::Get(kvl::Global(), var::working_directory);
     file += "profiles/";
     file += AsGame(scr::format_player_name, {Value("Rook")});
     file += "_settings.ini";
+    for (double setting : {9.0, -2.0}) {
+        SetUp();
+        Harness::Call("ini_open", {file});
+        Harness::Call("ini_write_real", {Value("user_settings"), Value("move_speed"), Value(setting)});
+        Harness::Call("ini_close", {});
+        AsGame(scr::load_settings);
+        EXPECT_EQ(GameNum(var::user_settings, 5), 3) << "setting " << setting;
+        Harness::Call("ini_open", {file});
+        EXPECT_EQ(Num(Harness::Call("ini_read_real", {Value("user_settings"), Value("move_speed"), Value(-1)})), 3)
+            << "setting " << setting;
+        Harness::Call("ini_close", {});
+    }
     struct {
         double setting;
         double held;  // seconds held past the delay of 0
@@ -132,12 +146,8 @@ TEST_F(PiecesRun, AMoveSpeedOffTheTableInTheSettingsFilePlaysAtItsEnd)
     } cases[] = {{9, 3.0 / 60, true}, {9, 1.0 / 60, false}, {-2, 7.0 / 60, false}, {-2, 9.0 / 60, true}};
     for (const auto& c : cases) {
         SetUp();
-        Harness::Call("ini_open", {file});
-        Harness::Call("ini_write_real", {Value("user_settings"), Value("move_speed"), Value(c.setting)});
-        Harness::Call("ini_write_real", {Value("user_settings"), Value("kb_das"), Value(0)});
-        Harness::Call("ini_close", {});
-        AsGame(scr::load_settings);
-        ASSERT_EQ(GameNum(var::user_settings, 5), c.setting);
+        kvl::Set(Game(), var::user_settings, Value(c.setting), 5);
+        kvl::Set(Game(), var::user_settings, Value(0), 14);
         ClearGrid(var::grid);
         PlacePiece(Diamond(3, 20), {1, 2, 3, 4});
         kvl::Set(Game(), var::state, Value(7));
@@ -146,5 +156,4 @@ TEST_F(PiecesRun, AMoveSpeedOffTheTableInTheSettingsFilePlaysAtItsEnd)
         EXPECT_EQ(Tetrad()[0][1] != 20, c.repeats) << "setting " << c.setting << " held " << c.held * 60;
     }
 }
-
 }  // namespace

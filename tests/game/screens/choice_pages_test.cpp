@@ -555,6 +555,38 @@ TEST_F(Choice, APacksTextsAreDrawnAsPlainText)
     Idle(2);
 }
 
+// A title or an author too wide for the picture keeps as many of its first characters as fit,
+// followed by "...": the caption stays inside the 320-pixel picture with its margins; one that fits
+// is drawn whole.
+TEST_F(Choice, ALongTitleIsCutToThePicturesWidth)
+{
+    const std::string longTitle(200, 'W');
+    WritePack("long", "{\"author\": \"" + std::string(90, 'm') + "\", \"title\": \"" + longTitle + "\"}");
+    SetList("standard", {"long"});
+    DestroyAll(obj::album_obj);
+    Show(11);
+    const int f = ChoicePagesDrawn();
+    for (int y : {142, 22}) {
+        ASSERT_EQ(GlintAt(f, 160, y).size(), 1u) << y;
+        const std::string shown = GlintAt(f, 160, y)[0].S(2);
+        ASSERT_GT(shown.size(), 3u) << y;
+        EXPECT_EQ(shown.substr(shown.size() - 3), "...") << y;
+        const double width = kvl::Real(AsMenu(scr::glint_get_width, {Value(shown.c_str())}));
+        EXPECT_LE(width, 320 - 16) << y << ": " << shown;
+        // One character more would not have fitted.
+        const std::string longer = shown.substr(0, shown.size() - 3) + (y == 142 ? "W..." : "m...");
+        EXPECT_GT(kvl::Real(AsMenu(scr::glint_get_width, {Value(longer.c_str())})), 320 - 16) << y;
+    }
+    WritePack("short", "{\"author\": \"Olvantira\", \"title\": \"Tidepool Glass\"}");
+    SetList("standard", {"short"});
+    DestroyAll(obj::album_obj);
+    Show(11);
+    const int g = ChoicePagesDrawn();
+    ASSERT_EQ(GlintAt(g, 160, 142).size(), 1u);
+    EXPECT_EQ(GlintAt(g, 160, 142)[0].S(2), "Tidepool Glass");
+    Idle(2);
+}
+
 TEST_F(Choice, TheAlbumPageMatchesTheStoredPictures)
 {
     const struct {

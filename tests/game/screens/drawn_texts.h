@@ -92,7 +92,7 @@ inline Drawn PromptDrawn(Prompt p, double alpha = 1)
         return {"glint_draw", VerbKey(kConfirm) + " = " + Localised("prompt_ok"), kRight, kLine, colour, alpha};
     case spins_prompt:
     default:
-        return {"glint_draw", Localised("prompt_press") + " " + VerbKey(kSpinLeft) + " + " + VerbKey(kSpinRight),
+        return {"glint_draw", Localised("prompt_hold") + " " + VerbKey(kSpinLeft) + " + " + VerbKey(kSpinRight),
                 kMiddle, kLine, colour, alpha};
     }
 }

@@ -404,7 +404,7 @@ TEST_F(EndPages, TheOverlayTellsHowTheGameEndedAndInWhichMode)
         EXPECT_EQ(lines[0].halign, 0);
         EXPECT_EQ(lines[0].colour, kvl::Real(Colour(1)));
         CInstance* input = VXKVL_FindInstance(obj::input_obj);
-        const std::string prompt = Str(Text("prompt_press")) + " " +
+        const std::string prompt = Str(Text("prompt_hold")) + " " +
                                    Str(kvl::Script(input, input, scr::get_verb_key_string, {Value(8)})) + " + " +
                                    Str(kvl::Script(input, input, scr::get_verb_key_string, {Value(7)}));
         int prompts = 0;

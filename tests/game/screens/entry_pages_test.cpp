@@ -90,7 +90,7 @@ double GlintAlpha(int frame, const std::string& text)
 std::string Version() { return "[font1]" + Str(game_values::Game(var::game_version)); }
 std::string SpinPrompt()
 {
-    return Str(Text("prompt_press")) + " " + Str(AsMenu(scr::get_verb_key_string, {Value(8)})) + " + " +
+    return Str(Text("prompt_hold")) + " " + Str(AsMenu(scr::get_verb_key_string, {Value(8)})) + " + " +
            Str(AsMenu(scr::get_verb_key_string, {Value(7)}));
 }
 
