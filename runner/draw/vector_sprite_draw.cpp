@@ -504,6 +504,13 @@ void CSprite::DrawSWF(int frame, float xorigin, float yorigin, float x, float y,
     RestoreStates(saved);
 }
 
+void VectorData_ForgetShapeMasks(const SVectorData* data)
+{
+    const bool had = !s_shapeMasks.empty();
+    std::erase_if(s_shapeMasks, [data](const SShapeMask& m) { return m.f.data == data; });
+    if (had && s_shapeMasks.empty()) RestoreStates(s_shapeSaved);
+}
+
 void CSprite::DrawShape(int id, int depth, int clipDepth, float x, float y, float xscale, float yscale, float angle,
                         uint32_t colour, uint32_t colour2, float alpha)
 {

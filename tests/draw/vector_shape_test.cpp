@@ -2,7 +2,8 @@
 // links: EGL vx_gamedata_writer
 // The immediate vector shape on a real offscreen context: a mask drawn by one call holds the
 // shapes of the next calls inside it until a shape deeper than the mask reaches is drawn, or id -2
-// ends it and puts the stencil and write states back; id -1 and an id no shape has draw nothing.
+// ends it and puts the stencil and write states back; id -1 and an id no shape has draw nothing;
+// a mask whose sprite goes is dropped with it.
 #include <gtest/gtest.h>
 
 #include "runner/core/console.h"
@@ -108,6 +109,11 @@ TEST_F(VectorShape, IdMinusTwoEndsTheMasksAndPutsTheStatesBack)
     EXPECT_EQ(Room(20, 20), kShapeRed);
     Shape(-2, 0, 0, 0);  // with no mask: nothing
     EXPECT_EQ(g_States.GetRenderState(eRS_StencilEnable), 0u);
+    // The sprite's data goes while its mask is in force: the mask is dropped with it.
+    Shape(2, 1, 5, 0);
+    m_sprite.Clear();
+    EXPECT_EQ(g_States.GetRenderState(eRS_StencilEnable), 0u);
+    Shape(-2, 0, 0, 0);
 }
 
 }  // namespace
