@@ -8,10 +8,8 @@
 
 #include "runner/core/console.h"
 #include "runner/draw/sprite.h"
-#include "runner/gfx/display.h"
-#include "runner/gfx/gl/frame.h"
 #include "runner/gfx/gl/vertex_batch.h"
-#include "runner/gfx/texture_table.h"
+#include "tests/draw/room_view.h"
 #include "tests/gfx/gl_context.h"
 #include "tools/gamedata/vector_sprite_writer.h"
 
@@ -41,13 +39,7 @@ protected:
     {
         g_fInhibitDefaultOutput = true;
         if (!m_gl.Create(kShapeView, kShapeView)) GTEST_SKIP() << "no offscreen GL: " << m_gl.Error();
-        InitTextureResources();
-        g_DeviceWidth = g_DeviceHeight = kShapeView;
-        g_GraphicsInitialised = true;
-        g_RenderTargetActive = 1;
-        Graphics::SetViewPort(0, 0, kShapeView, kShapeView);
-        GR_D3D_Set_View_Area(0, 0, kShapeView, kShapeView, 0);
-        DirtyRoomExtents();
+        RoomView_Up(kShapeView);
         const gamedata::VectorSprite v = gamedata::VectorSpriteFromText(kShapes);
         ASSERT_TRUE(m_sprite.BuildSWFData(v.data.data(), v.data.data() + v.data.size(), 0, 0));
         Graphics::Clear(0, 1.0f, 0, 3);
@@ -55,9 +47,7 @@ protected:
     void TearDown() override
     {
         m_sprite.Clear();
-        GR_Texture_End();
-        g_GraphicsInitialised = false;
-        g_DeviceWidth = g_DeviceHeight = 0;
+        RoomView_Down();
         m_gl.Destroy();
         g_fInhibitDefaultOutput = false;
     }
