@@ -134,11 +134,10 @@ int AddFromFile(const char* path, int frames, bool precise, bool transparent, bo
     }
     const int index = AppendSlot();
     CSprite* s = g_SpriteItems[size_t(index)];
-    const bool loaded =
-        FileFound(path) &&
-        (vectorFiles && HasVectorExtension(path)
-             ? s->LoadFromVXSFile(path, xorigin, yorigin)
-             : s->LoadFromFile(path, frames, precise, transparent, smooth, false, xorigin, yorigin, keepAlpha));
+    const bool loaded = FileFound(path) && (vectorFiles && HasVectorExtension(path)
+                                                ? s->LoadFromVXSFile(path, xorigin, yorigin)
+                                                : s->LoadFromFile(path, frames, precise, transparent, smooth, false,
+                                                                  xorigin, yorigin, keepAlpha));
     if (!loaded) {
         TakeBackSlot(index);
         return -1;

@@ -318,8 +318,8 @@ TEST(VectorSprite, SpriteAddReadsVxsFilesAndGivesBackTheSlotOfOneThatDoesNotRead
         int width;
     };
     const Case cases[] = {
-        {"shape.vxs", true, false, 20},  {"SHAPE.VXS", true, false, 20}, {"masked.vxs", true, true, 4},
-        {"cut.vxs", false, false, 0},    {"empty.vxs", false, false, 0}, {"png.vxs", false, false, 0},
+        {"shape.vxs", true, false, 20},   {"SHAPE.VXS", true, false, 20}, {"masked.vxs", true, true, 4},
+        {"cut.vxs", false, false, 0},     {"empty.vxs", false, false, 0}, {"png.vxs", false, false, 0},
         {"missing.vxs", false, false, 0},
     };
     for (const Case& c : cases) {

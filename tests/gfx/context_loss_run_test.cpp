@@ -39,11 +39,11 @@ TEST(ContextLossRun, TheFrameAfterALostContextHasThePixelsOfTheFrameBefore)
     }
     EXPECT_EQ(shots[1].w, shots[0].w);
     EXPECT_EQ(shots[1].h, shots[0].h);
-    EXPECT_TRUE(shots[1].rgba == shots[0].rgba) << "the frame after the loss differs from the one before; see "
-                                                 << folder;
-    const int off = saved_pictures::CompareWithStored(shots[0].rgba, shots[0].w, shots[0].h,
-                                                      fs::path(VX_CONTEXT_SCREENS) / "context.png",
-                                                      [](int, int) { return false; });
+    EXPECT_TRUE(shots[1].rgba == shots[0].rgba)
+        << "the frame after the loss differs from the one before; see " << folder;
+    const int off =
+        saved_pictures::CompareWithStored(shots[0].rgba, shots[0].w, shots[0].h,
+                                          fs::path(VX_CONTEXT_SCREENS) / "context.png", [](int, int) { return false; });
     EXPECT_EQ(off, 0) << "channels away from the stored picture; see " << folder;
     if (off == 0 && shots[1].rgba == shots[0].rgba) fs::remove_all(folder);
 }

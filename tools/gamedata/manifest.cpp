@@ -954,8 +954,7 @@ void SoundsChunk(json_object* spec, BuildContext& c, uint32_t)
         std::string source = Text(o, "source", "");
         if (!source.empty()) {
             if (r.kind != 100) Fail("only a streamed sound (kind 100) has a \"source\" to lay beside the game");
-            if (!PlainFileName(r.fileName))
-                Fail("the streamed file of \"" + r.name + "\" needs a plain file name");
+            if (!PlainFileName(r.fileName)) Fail("the streamed file of \"" + r.name + "\" needs a plain file name");
             if (!c.besideFiles) Fail("streamed files are laid only beside a game data file");
             (*c.besideFiles)[r.fileName] = ReadFile(Resolve(c.m, source));
         }

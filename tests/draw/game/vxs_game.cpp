@@ -21,9 +21,9 @@ int Int(const kvl::Value& v) { return int(kvl::Real(v)); }
 
 double Add(CInstance* self, const char* file)
 {
-    return kvl::Real(kvl::Call(self, self, fn::sprite_add,
-                               {kvl::Value(file), kvl::Value(0.0), kvl::Value(0.0), kvl::Value(0.0), kvl::Value(16.0),
-                                kvl::Value(16.0)}));
+    return kvl::Real(kvl::Call(
+        self, self, fn::sprite_add,
+        {kvl::Value(file), kvl::Value(0.0), kvl::Value(0.0), kvl::Value(0.0), kvl::Value(16.0), kvl::Value(16.0)}));
 }
 
 std::string Read(CInstance* self, int id)
@@ -50,11 +50,11 @@ KVL_EVENT(obj_vxs, Create, 0)
         Trace(self, "badge.vxs was not added");
         return;
     }
-    Trace(self, "badge.vxs " + Read(self, fn::sprite_get_width) + "x" + Read(self, fn::sprite_get_height) +
-                    " frames " + Read(self, fn::sprite_get_number) + " origin " +
-                    Read(self, fn::sprite_get_xoffset) + "," + Read(self, fn::sprite_get_yoffset) + " box " +
-                    Read(self, fn::sprite_get_bbox_left) + "," + Read(self, fn::sprite_get_bbox_top) + "," +
-                    Read(self, fn::sprite_get_bbox_right) + "," + Read(self, fn::sprite_get_bbox_bottom));
+    Trace(self, "badge.vxs " + Read(self, fn::sprite_get_width) + "x" + Read(self, fn::sprite_get_height) + " frames " +
+                    Read(self, fn::sprite_get_number) + " origin " + Read(self, fn::sprite_get_xoffset) + "," +
+                    Read(self, fn::sprite_get_yoffset) + " box " + Read(self, fn::sprite_get_bbox_left) + "," +
+                    Read(self, fn::sprite_get_bbox_top) + "," + Read(self, fn::sprite_get_bbox_right) + "," +
+                    Read(self, fn::sprite_get_bbox_bottom));
     kvl::Call(self, self, fn::draw_set_swf_aa_level, {kvl::Value(1.0)});
 }
 

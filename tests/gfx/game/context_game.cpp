@@ -31,15 +31,15 @@ void Do(CInstance* self, int id, std::initializer_list<kvl::Value> args) { kvl::
 void Sprite(CInstance* self, double x, double y, double scale)
 {
     Do(self, fn::draw_sprite_ext,
-        {kvl::Value(double(spr::spr_page)), kvl::Value(0.0), kvl::Value(x), kvl::Value(y), kvl::Value(scale),
-         kvl::Value(scale), kvl::Value(0.0), kvl::Value(double(0xFFFFFF)), kvl::Value(1.0)});
+       {kvl::Value(double(spr::spr_page)), kvl::Value(0.0), kvl::Value(x), kvl::Value(y), kvl::Value(scale),
+        kvl::Value(scale), kvl::Value(0.0), kvl::Value(double(0xFFFFFF)), kvl::Value(1.0)});
 }
 
 void Stretched(CInstance* self, double x, double y, double w, double h)
 {
     Do(self, fn::draw_sprite_stretched,
-        {kvl::Value(double(spr::spr_page)), kvl::Value(0.0), kvl::Value(x), kvl::Value(y), kvl::Value(w),
-         kvl::Value(h)});
+       {kvl::Value(double(spr::spr_page)), kvl::Value(0.0), kvl::Value(x), kvl::Value(y), kvl::Value(w),
+        kvl::Value(h)});
 }
 
 }  // namespace
@@ -78,14 +78,14 @@ KVL_EVENT(obj_scene, Draw, 0)
 
     Do(self, fn::shader_set, {kvl::Value(double(shader::sh_tint))});
     Do(self, fn::shader_set_uniform_f,
-        {kvl::Value(s_tint), kvl::Value(1.0), kvl::Value(0.5), kvl::Value(0.25), kvl::Value(1.0)});
+       {kvl::Value(s_tint), kvl::Value(1.0), kvl::Value(0.5), kvl::Value(0.25), kvl::Value(1.0)});
     Stretched(self, 44, 4, 48, 24);
     Do(self, fn::shader_reset, {});
 
     Sprite(self, 44, 36, 3);
     Do(self, fn::draw_set_colour, {kvl::Value(double(0xFFFFFF))});
     Do(self, fn::draw_rectangle,
-        {kvl::Value(72.0), kvl::Value(36.0), kvl::Value(90.0), kvl::Value(58.0), kvl::Value(1.0)});
+       {kvl::Value(72.0), kvl::Value(36.0), kvl::Value(90.0), kvl::Value(58.0), kvl::Value(1.0)});
 }
 
 KVL_EVENT(obj_scene, Draw, 75)
