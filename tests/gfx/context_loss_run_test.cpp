@@ -2,8 +2,9 @@
 // The runner process on the context game, on SDL's off-screen driver with the collector on, its GL
 // context destroyed and made anew by the platform layer before frame 5: the frame drawn after the
 // loss (a texture page's sprite, a user shader with its uniform, a surface drawn into each frame,
-// shapes) has the pixels of the frame before it, and that frame is the picture stored from our own
-// run (VX_UPDATE_SCREENS=1 stores it anew). The surface is still there for the game.
+// text, shapes) has the pixels of the frame before it, and that frame is the picture stored from our own
+// run (VX_UPDATE_SCREENS=1 stores it anew). The surface is still there for the game, and its
+// display_reset reached the platform's reset.
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -26,6 +27,7 @@ TEST(ContextLossRun, TheFrameAfterALostContextHasThePixelsOfTheFrameBefore)
     ASSERT_EQ(r.code, 0) << r.out;
     EXPECT_NE(r.out.find("The GL context is lost before frame 5"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("GL context made anew"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Calling GraphicsResetM"), std::string::npos) << "display_reset did not reach the platform";
     const std::vector<std::string> expected = {"surface there after the loss: 1"};
     EXPECT_EQ(test_process::TraceLines(r.out), expected) << r.out;
 

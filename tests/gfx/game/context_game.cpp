@@ -1,6 +1,6 @@
 // The context game: every frame draws a texture page's sprite plain and stretched, a surface it
-// made once and draws into again each frame, a user shader with a uniform set each frame, and
-// plain shapes. The window is saved at steps 4 and 5, either side of the frame before which the
+// made once and draws into again each frame, a user shader with a uniform set each frame, text in
+// the default font and plain shapes; at step 2 it asks for a display reset without vsync. The window is saved at steps 4 and 5, either side of the frame before which the
 // test has the GL context lost and made anew, and the surface is asked after it whether it is
 // still there.
 #include <string>
@@ -55,7 +55,9 @@ KVL_EVENT(obj_scene, Create, 0)
 KVL_EVENT(obj_scene, Step, 0)
 {
     KVL_FRAME();
-    if (++s_steps >= kLastStep) kvl::Call(self, other, fn::game_end);
+    // The display reset takes the vertical-sync setting to the window through the platform.
+    if (++s_steps == 2) Do(self, fn::display_reset, {kvl::Value(0.0), kvl::Value(0.0)});
+    if (s_steps >= kLastStep) kvl::Call(self, other, fn::game_end);
 }
 
 KVL_EVENT(obj_scene, Draw, 0)
@@ -84,6 +86,8 @@ KVL_EVENT(obj_scene, Draw, 0)
 
     Sprite(self, 44, 36, 3);
     Do(self, fn::draw_set_colour, {kvl::Value(double(0xFFFFFF))});
+    // The default font's glyphs: a texture made from pixels of the runner's own.
+    Do(self, fn::draw_text, {kvl::Value(4.0), kvl::Value(40.0), kvl::Value("Vx")});
     Do(self, fn::draw_rectangle,
        {kvl::Value(72.0), kvl::Value(36.0), kvl::Value(90.0), kvl::Value(58.0), kvl::Value(1.0)});
 }
