@@ -14,9 +14,12 @@ void InitOGLResources()
     InitVertexBuilderResources();
 }
 
+void (*g_pfnInvalidateOwnGLResources)() = nullptr;
+
 void InvalidateOGLResources()
 {
     Graphics::Flush();
+    if (g_pfnInvalidateOwnGLResources) g_pfnInvalidateOwnGLResources();
     FreeVertexBuilderResources();
     FreeShaderManagerResources();
     FreeTextureResources();

@@ -6,6 +6,11 @@
 #include <string>
 #include <vector>
 
+// What the layers above keep in the context and cannot make again (the frozen vertex buffers,
+// whose bytes went to the GPU), let go by InvalidateOGLResources while the context is current;
+// unset, there is nothing.
+extern void (*g_pfnInvalidateOwnGLResources)();
+
 // Brings the texture resources, the shader manager and the built-in programs up in the current
 // context.
 void InitOGLResources();
