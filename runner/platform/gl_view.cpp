@@ -110,9 +110,11 @@ bool GLView::RemakeContext()
     GL_ClearFunctions();
     m_host.DestroyContext();
     m_context = false;
-    if (!MakeContext()) return false;
+    const bool made = MakeContext();
+    if (core && made && GL_Loaded()) Graphics::ContextRemade();
+    else if (core) Graphics::ContextGone();
+    if (!made) return false;
     m_requiresClear = true;
-    if (core && GL_Loaded()) Graphics::ContextRemade();
     dbg_csol->Output("GL context made anew\n");
     return true;
 }

@@ -1,6 +1,7 @@
 #include "runner/gfx/gl/context_resources.h"
 
 #include "runner/gfx/gl/context.h"
+#include "runner/gfx/gl/frame.h"
 #include "runner/gfx/gl/gl_api.h"
 #include "runner/gfx/gl/render_states.h"
 #include "runner/gfx/gl/shader_manager.h"
@@ -42,6 +43,12 @@ void ContextRemade()
     InitOGLResources();
     // GL holds its defaults now, whatever the cache remembers.
     g_States.Force();
+}
+
+void ContextGone()
+{
+    g_GraphicsInitialised = false;
+    g_UsingGL2 = -1;
 }
 
 }  // namespace Graphics

@@ -25,6 +25,9 @@ namespace Graphics {
 // the core expects is set again and InitOGLResources runs; every cached state goes out again
 // with the next batch.
 void ContextRemade();
+// No new context could be made: the core goes on without one, drawing nothing, as a run without
+// a window does.
+void ContextGone();
 }  // namespace Graphics
 
 // The driver's texts and limits by key ("GL_VERSION", "GL_VENDOR", "GL_RENDERER", "GL_EXTENSIONS",
