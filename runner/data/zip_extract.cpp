@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int kMaxPath = 1023;
+constexpr int kMaxEntryPath = 1023;
 
 bool LeavesFolder(const std::string& name)
 {
@@ -91,7 +91,7 @@ int Command_Unzip(const char* archivePath, const char* destFolder, int nameSlots
         const char* entryName = zip->get_name(archive, zip_uint64_t(i), ZIP_FL_UNCHANGED);
         const std::string name = entryName ? entryName : "";
         std::string path = dest + "/" + name;
-        if (path.size() > size_t(kMaxPath)) path.resize(kMaxPath);
+        if (path.size() > size_t(kMaxEntryPath)) path.resize(kMaxEntryPath);
         if (i < nameSlots) StoreName(names, slotLength, i, path);
         zip_stat_t st;
         zip->stat_init(&st);

@@ -144,11 +144,22 @@ public:
     // does not read), the record's part after the kind word, a frame drawn and tiled.
     bool BuildSWFData(const uint8_t* data, const uint8_t* end, int xorigin, int yorigin);
     bool LoadVectorRecord(const uint8_t* at, const uint8_t* base, const uint8_t* end);
+    // A ".vxs" file of vector data, from the save area or the game's files; false when it is
+    // found in neither or does not read (the sprite is then cleared).
+    bool LoadFromVXSFile(const char* name, int xorigin, int yorigin);
     void ClearSWFData();
     void DrawSWF(int frame, float xorigin, float yorigin, float x, float y, float xscale, float yscale, float angle,
                  uint32_t colour, float alpha);
     void DrawSWFTiled(int frame, float x, float y, float xscale, float yscale, bool htile, bool vtile,
                       float regionLeft, float regionTop, float regionW, float regionH, uint32_t colour, float alpha);
+    // One shape of the dictionary (by its id) drawn at once at a depth, a mask up to clipDepth when
+    // that is above 0. Masks stay in force from call to call until a shape deeper than they reach
+    // is drawn or id -2 ends them all and puts back the states of before the first; id -1 and an
+    // id no shape has draw nothing. colour2 is the fringes' outer colour.
+    void DrawShape(int id, int depth, int clipDepth, float x, float y, float xscale, float yscale, float angle,
+                   uint32_t colour, uint32_t colour2, float alpha);
+    // Text in vector shapes is not drawn on this platform.
+    void DrawShapeString(const char*, float, float) {}
 
     bool IsPrecise() const { return m_preciseCollision; }
     bool IsRotatedRect() const { return m_rotatedRect; }

@@ -123,8 +123,9 @@ void MarkDirty(int index)
     if (g_SpriteHooks.markInstancesDirty) g_SpriteHooks.markInstancesDirty(index);
 }
 
+// A ".vxs" file is read as vector data where `vectorFiles` allows, else as an image like any other.
 int AddFromFile(const char* path, int frames, bool precise, bool transparent, bool smooth, bool keepAlpha, int xorigin,
-                int yorigin)
+                int yorigin, bool vectorFiles)
 {
     if (!path) return -1;
     if (IsWebAddress(path)) {
@@ -132,10 +133,12 @@ int AddFromFile(const char* path, int frames, bool precise, bool transparent, bo
         return -1;
     }
     const int index = AppendSlot();
-    // Vector files are read by the vector sprites, which are not in yet: such a file is refused.
-    if (!FileFound(path) || HasVectorExtension(path) ||
-        !g_SpriteItems[size_t(index)]->LoadFromFile(path, frames, precise, transparent, smooth, false, xorigin, yorigin,
-                                                    keepAlpha)) {
+    CSprite* s = g_SpriteItems[size_t(index)];
+    const bool loaded = FileFound(path) && (vectorFiles && HasVectorExtension(path)
+                                                ? s->LoadFromVXSFile(path, xorigin, yorigin)
+                                                : s->LoadFromFile(path, frames, precise, transparent, smooth, false,
+                                                                  xorigin, yorigin, keepAlpha));
+    if (!loaded) {
         TakeBackSlot(index);
         return -1;
     }
@@ -301,12 +304,12 @@ int Sprite_Add(const char* path, int frames, bool precise, bool transparent, boo
         StartWebLoad(path, index, frames, precise, transparent, smooth, preload, xorigin, yorigin);
         return index;
     }
-    return AddFromFile(path, frames, precise, transparent, smooth, !transparent, xorigin, yorigin);
+    return AddFromFile(path, frames, precise, transparent, smooth, !transparent, xorigin, yorigin, true);
 }
 
 int Sprite_Add_Alpha(const char* path, int frames, bool precise, bool, int xorigin, int yorigin)
 {
-    return AddFromFile(path, frames, precise, true, false, true, xorigin, yorigin);
+    return AddFromFile(path, frames, precise, true, false, true, xorigin, yorigin, false);
 }
 
 int Sprite_Add_BIN(const uint8_t* rgba, int width, int height, int frames, bool precise, bool smooth, int xorigin,

@@ -131,3 +131,6 @@ std::vector<uint8_t> VectorData_UnpackMask(const uint8_t* bytes, uint32_t count,
 // Textures for the bitmaps (v below 8) and gradients; freed by VectorData_FreeTextures.
 void VectorData_MakeTextures(SVectorData* data, const SVectorDataBlocks& blocks);
 void VectorData_FreeTextures(SVectorData* data);
+// The immediate shapes' masks drawn from data that is going are dropped, not drawn again: their
+// marks stay in the stencil until it is next cleared.
+void VectorData_ForgetShapeMasks(const SVectorData* data);

@@ -102,6 +102,7 @@ bool CSprite::LoadVectorRecord(const uint8_t* at, const uint8_t* base, const uin
 void CSprite::ClearSWFData()
 {
     if (!m_vectorData) return;
+    VectorData_ForgetShapeMasks(m_vectorData);
     VectorData_FreeTextures(m_vectorData);
     delete m_vectorData;
     m_vectorData = nullptr;

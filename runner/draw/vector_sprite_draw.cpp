@@ -405,6 +405,62 @@ void InsideMasks(size_t active, const SSavedStates& saved)
     g_States.SetRenderState(eRS_ZWriteEnable, saved.depthWrite);
 }
 
+SSavedStates SaveStates()
+{
+    return {g_States.GetSamplerState(0, eSS_AddressU),     g_States.GetSamplerState(0, eSS_AddressV),
+            g_States.GetRenderState(eRS_StencilRef),       g_States.GetRenderState(eRS_StencilEnable),
+            g_States.GetRenderState(eRS_StencilFunc),      g_States.GetRenderState(eRS_StencilPass),
+            g_States.GetRenderState(eRS_ColorWriteEnable), g_States.GetRenderState(eRS_ZWriteEnable)};
+}
+
+void RestoreStates(const SSavedStates& saved)
+{
+    g_States.SetSamplerState(0, eSS_AddressU, saved.addressU);
+    g_States.SetSamplerState(0, eSS_AddressV, saved.addressV);
+    g_States.SetRenderState(eRS_StencilRef, saved.ref);
+    g_States.SetRenderState(eRS_StencilEnable, saved.enable);
+    g_States.SetRenderState(eRS_StencilFunc, saved.func);
+    g_States.SetRenderState(eRS_StencilPass, saved.pass);
+    g_States.SetRenderState(eRS_ColorWriteEnable, saved.colourWrite);
+    g_States.SetRenderState(eRS_ZWriteEnable, saved.depthWrite);
+}
+
+// The transform from object space to the room and the two colours of one draw: the inner one
+// with the draw's alpha, the outer (a fringe's far edge) transparent.
+SDrawFrame MakeFrame(const SVectorData* data, float xorigin, float yorigin, float x, float y, float xscale,
+                     float yscale, float angle, uint32_t colour, uint32_t outerColour, float alpha)
+{
+    const float a = alpha * 255.0f;
+    const uint32_t alphaByte = uint32_t(a < 0 ? 0 : a > 255 ? 255 : int(a));
+    SDrawFrame f;
+    f.data = data;
+    f.C1 = (colour & 0xFFFFFFu) | alphaByte << 24;
+    f.C2 = outerColour & 0xFFFFFFu;
+    vxMatrix rot;
+    vxMatrix::SetZRotation(&rot, angle);
+    const float twip = g_SWF_twipscale;
+    f.M = Then(Then(Then(Translation(-xorigin / twip, -yorigin / twip), Scaling(xscale * twip, yscale * twip)), rot),
+               Translation(x, y));
+    f.T = Then(Scaling(1.0f / 32768.0f, 1.0f / 32768.0f), Translation(0.5f, 0.5f));
+    return f;
+}
+
+// The masks the immediate shape draws have begun and not yet ended, kept from one call to the
+// next, with the states in force when the first of them began.
+struct SShapeMask {
+    SDrawFrame f;
+    SWF_TimelineObject o;
+};
+std::vector<SShapeMask> s_shapeMasks;
+SSavedStates s_shapeSaved;
+
+void EndShapeMask(size_t k)
+{
+    MaskWriteOff(eStencil_Decr);
+    DrawSWFObject(s_shapeMasks[k].o, s_shapeMasks[k].f, false);
+    s_shapeMasks.erase(s_shapeMasks.begin() + std::ptrdiff_t(k));
+}
+
 }  // namespace
 
 void CSprite::DrawSWF(int frame, float xorigin, float yorigin, float x, float y, float xscale, float yscale,
@@ -412,26 +468,11 @@ void CSprite::DrawSWF(int frame, float xorigin, float yorigin, float x, float y,
 {
     const SVectorData* data = m_vectorData;
     if (!data || data->items.empty() || data->timeline.frames.empty()) return;
-    const SSavedStates saved{g_States.GetSamplerState(0, eSS_AddressU),     g_States.GetSamplerState(0, eSS_AddressV),
-                             g_States.GetRenderState(eRS_StencilRef),       g_States.GetRenderState(eRS_StencilEnable),
-                             g_States.GetRenderState(eRS_StencilFunc),      g_States.GetRenderState(eRS_StencilPass),
-                             g_States.GetRenderState(eRS_ColorWriteEnable), g_States.GetRenderState(eRS_ZWriteEnable)};
+    const SSavedStates saved = SaveStates();
     const int n = int(data->timeline.frames.size());
     frame %= n;
     if (frame < 0) frame += n;
-
-    const float a = alpha * 255.0f;
-    const uint32_t alphaByte = uint32_t(a < 0 ? 0 : a > 255 ? 255 : int(a));
-    SDrawFrame f;
-    f.data = data;
-    f.C1 = (colour & 0xFFFFFFu) | alphaByte << 24;
-    f.C2 = colour & 0xFFFFFFu;
-    vxMatrix rot;
-    vxMatrix::SetZRotation(&rot, angle);
-    const float twip = g_SWF_twipscale;
-    f.M = Then(Then(Then(Translation(-xorigin / twip, -yorigin / twip), Scaling(xscale * twip, yscale * twip)), rot),
-               Translation(x, y));
-    f.T = Then(Scaling(1.0f / 32768.0f, 1.0f / 32768.0f), Translation(0.5f, 0.5f));
+    const SDrawFrame f = MakeFrame(data, xorigin, yorigin, x, y, xscale, yscale, angle, colour, colour, alpha);
 
     std::vector<const SWF_TimelineObject*> masks;
     for (const SWF_TimelineObject& o : data->timeline.frames[size_t(frame)].objects) {
@@ -460,14 +501,63 @@ void CSprite::DrawSWF(int frame, float xorigin, float yorigin, float x, float y,
         MaskWriteOff(eStencil_Decr);
         DrawSWFObject(*m, f, false);
     }
-    g_States.SetSamplerState(0, eSS_AddressU, saved.addressU);
-    g_States.SetSamplerState(0, eSS_AddressV, saved.addressV);
-    g_States.SetRenderState(eRS_StencilRef, saved.ref);
-    g_States.SetRenderState(eRS_StencilEnable, saved.enable);
-    g_States.SetRenderState(eRS_StencilFunc, saved.func);
-    g_States.SetRenderState(eRS_StencilPass, saved.pass);
-    g_States.SetRenderState(eRS_ColorWriteEnable, saved.colourWrite);
-    g_States.SetRenderState(eRS_ZWriteEnable, saved.depthWrite);
+    RestoreStates(saved);
+}
+
+void VectorData_ForgetShapeMasks(const SVectorData* data)
+{
+    const bool had = !s_shapeMasks.empty();
+    std::erase_if(s_shapeMasks, [data](const SShapeMask& m) { return m.f.data == data; });
+    if (had && s_shapeMasks.empty()) RestoreStates(s_shapeSaved);
+}
+
+void CSprite::DrawShape(int id, int depth, int clipDepth, float x, float y, float xscale, float yscale, float angle,
+                        uint32_t colour, uint32_t colour2, float alpha)
+{
+    if (id == -1) return;
+    if (id == -2) {
+        if (s_shapeMasks.empty()) return;
+        while (!s_shapeMasks.empty()) EndShapeMask(0);
+        RestoreStates(s_shapeSaved);
+        return;
+    }
+    const SVectorData* data = m_vectorData;
+    if (!data) return;
+    size_t index = 0;
+    while (index < data->items.size() && data->items[index].id != id) ++index;
+    if (index == data->items.size()) return;
+
+    const uint32_t addressU = g_States.GetSamplerState(0, eSS_AddressU);
+    const uint32_t addressV = g_States.GetSamplerState(0, eSS_AddressV);
+    SShapeMask shape{MakeFrame(data, 0, 0, x, y, xscale, yscale, angle, colour, colour2, alpha), {}};
+    shape.o.type = 1;
+    shape.o.index = int32_t(index);
+    shape.o.depth = depth;
+    shape.o.clipDepth = clipDepth;
+    shape.o.matrix.SetIdentity();
+    const bool hadMasks = !s_shapeMasks.empty();
+    for (size_t k = 0; k < s_shapeMasks.size();) {
+        if (s_shapeMasks[k].o.clipDepth >= depth) {
+            ++k;
+            continue;
+        }
+        EndShapeMask(k);
+        InsideMasks(s_shapeMasks.size(), s_shapeSaved);
+    }
+    const bool isMask = clipDepth > 0;
+    if (isMask) {
+        if (s_shapeMasks.empty() && !hadMasks) s_shapeSaved = SaveStates();
+        s_shapeMasks.push_back(shape);
+        g_States.SetRenderState(eRS_StencilEnable, 1);
+        MaskWriteOff(eStencil_Incr);
+    } else if (hadMasks && s_shapeMasks.empty()) {
+        // The last mask has ended: the shape draws with the states of before the first.
+        RestoreStates(s_shapeSaved);
+    }
+    DrawSWFObject(shape.o, shape.f, g_SWF_AA && !isMask);
+    if (isMask) InsideMasks(s_shapeMasks.size(), s_shapeSaved);
+    g_States.SetSamplerState(0, eSS_AddressU, addressU);
+    g_States.SetSamplerState(0, eSS_AddressV, addressV);
 }
 
 void CSprite::DrawSWFTiled(int frame, float x, float y, float xscale, float yscale, bool htile, bool vtile,

@@ -2,6 +2,8 @@
 
 #include "runner/core/console.h"
 #include "runner/gfx/display.h"
+#include "runner/gfx/gl/context_resources.h"
+#include "runner/gfx/gl/frame.h"
 #include "runner/gfx/gl/gl_api.h"
 #include "runner/gfx/gl/render_target.h"
 #include "runner/gfx/gl/vertex_batch.h"
@@ -26,7 +28,7 @@ void* LookUp(const char* name) { return s_lookupHost ? s_lookupHost->GLProc(name
 
 GLView::~GLView() { Release(); }
 
-bool GLView::InitOpenGL()
+bool GLView::MakeContext()
 {
     ShellGLAttribs full;
     ShellGLAttribs plain;
@@ -45,6 +47,12 @@ bool GLView::InitOpenGL()
     ReadSizes();
     m_windowKeepsFrames = GLFrame_WindowKeepsFrames();
     m_windowShowsTarget = false;
+    return true;
+}
+
+bool GLView::InitOpenGL()
+{
+    if (!MakeContext()) return false;
     // The working folder's splash first, else the one beside the program.
     std::ifstream here("splash.png");
     SetSplashFile(here ? "splash.png" : Paths_ExeFolder() + "splash.png");
@@ -85,6 +93,30 @@ void GLView::Release()
     GL_ClearFunctions();
     m_host.DestroyContext();
     m_context = false;
+}
+
+bool GLView::RemakeContext()
+{
+    if (!m_context || m_primaryBound) return false;
+    // What the drawing core holds in this context goes while it is still current: it makes again
+    // in the next what it keeps copies of (textures, programs) and its surfaces come back empty.
+    const bool core = GL_Loaded() && g_GraphicsInitialised;
+    if (core) InvalidateOGLResources();
+    GLFrame_SplashFree(m_splash);
+    m_splash = 0;
+    m_splashW = m_splashH = 0;
+    m_primary.reset();
+    GL_WatchFramebuffer(-1);
+    GL_ClearFunctions();
+    m_host.DestroyContext();
+    m_context = false;
+    const bool made = MakeContext();
+    if (core && made && GL_Loaded()) Graphics::ContextRemade();
+    else if (core) Graphics::ContextGone();
+    if (!made) return false;
+    m_requiresClear = true;
+    dbg_csol->Output("GL context made anew\n");
+    return true;
 }
 
 void GLView::ReadSizes()

@@ -21,6 +21,11 @@ public:
     bool InitOpenGL();
     void Release();
     bool ContextCreated() const { return m_context; }
+    // The context is lost and made anew, between frames: the drawing core lets go of what it
+    // holds in the old one and makes it again in the new (see context_resources.h); the view's
+    // target is made again at the next frame and the splash is gone. False, with no context
+    // left, when none can be made; false, with nothing changed, inside a frame.
+    bool RemakeContext();
 
     // The size the game draws at; an unchanged size changes nothing.
     void SetRenderSize(int w, int h);
@@ -49,6 +54,7 @@ public:
     GLRenderTarget* PrimaryRenderTarget() const { return m_primary.get(); }
 
 private:
+    bool MakeContext();
     void ReadSizes();
     void EnsurePrimaryTarget();
 

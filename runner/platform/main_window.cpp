@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "runner/core/console.h"
+#include "runner/gfx/gl/context.h"
 #include "runner/platform/gl_view.h"
 
 uint32_t g_WindowFlags = 2;
@@ -42,6 +43,16 @@ void MainWindow_Bind(IShellHost* host, GLView* view)
 {
     s_host = host;
     s_view = view;
+    // The drawing core's display reset ends here, in the window it is bound to.
+    if (host) g_GraphicsPlatform.reset = GraphicsResetM;
+    else if (g_GraphicsPlatform.reset == GraphicsResetM) g_GraphicsPlatform.reset = nullptr;
+}
+
+void GraphicsResetM()
+{
+    if (s_host && s_host->IsFullScreen() != wind_fullscreen) SafeToggleFullScreen();
+    dbg_csol->Output("Calling GraphicsResetM\n");
+    if (s_view) s_view->SetWaitForVBlank(g_Sync != 0);
 }
 
 void MainWindow_ResetState()
@@ -135,6 +146,7 @@ void SetWindowOptions(uint32_t flags)
     g_InterpolatePixels = (flags & kScreenInterpolate) != 0;
     if (!(flags & kScreenShowCursor)) HideMouseCursor();
     if (s_view) s_view->SetWaitForVBlank((flags & kScreenWaitVBlank) != 0);
+    Graphics::SetVSync((flags & kScreenWaitVBlank) != 0);
     if (s_host) s_host->SetResizable((flags & kScreenResizable) != 0);
     PassedInitialSetup = true;
     if (s_host) s_host->RaiseWindow();

@@ -60,6 +60,10 @@ void Window_ApplyCursor();
 void Window_SetSizeLimits(int minW, int minH, int maxW, int maxH);
 // Switching is allowed only by the full-screen option; answers whether the window switched.
 bool SafeToggleFullScreen();
+// The shell's part of a display reset: the window follows the full-screen wish and waits for the
+// vertical blank as g_Sync says. The drawing core's reset reaches it through the graphics
+// platform's reset hook, which binding a window sets.
+void GraphicsResetM();
 // After the desktop has switched the window into or out of full screen, the flag says so.
 void Window_FollowDesktopFullScreen();
 void Window_ExitFullScreen();

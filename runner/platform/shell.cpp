@@ -15,6 +15,7 @@ bool g_OSPauseEventRaised = false;
 namespace {
 
 RunnerShell* s_current = nullptr;
+int s_loseContextBefore = 0;
 
 // The step sleeps this long outside the running state, where nothing paces it.
 constexpr int64_t kIdleSleepUs = 1000;
@@ -265,10 +266,20 @@ void RunnerShell::SplashFrame(bool splash)
     m_view.EndRender(false, true, nullptr, 0);
 }
 
+void Shell_LoseContextBeforeFrame(int n) { s_loseContextBefore = n; }
+
+void RunnerShell::LoseContextIfAsked()
+{
+    if (++m_runningFrames != s_loseContextBefore || !m_view.ContextCreated()) return;
+    dbg_csol->Output("The GL context is lost before frame %d\n", m_runningFrames);
+    if (!m_view.RemakeContext()) dbg_csol->Output("No GL context could be made again\n");
+}
+
 void RunnerShell::PerformGameStep()
 {
     if (m_state == kShellTerminated) return;
     if (g_pfnShellMessageStep && g_pfnShellMessageStep()) return;
+    if (m_state == kShellRunning) LoseContextIfAsked();
     int stepState = m_state;
     if (m_state >= kShellUnused) {
         g_fFlip = true;

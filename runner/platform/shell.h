@@ -105,6 +105,7 @@ private:
     void CreateMainWindow();
     void ReadRefresh();
     void SplashFrame(bool splash);
+    void LoseContextIfAsked();
 
     IShellHost& m_host;
     IShellRunner& m_runner;
@@ -119,7 +120,12 @@ private:
     float m_refresh = 60.0f;
     int64_t m_vsyncOrigin = 0;
     int64_t m_lastVSync = 0;
+    int m_runningFrames = 0;
 };
+
+// A test run's context loss: before the running state's frame n (the first is 1) the view's GL
+// context is destroyed and made anew, as a desktop that takes it away would leave it; 0 never.
+void Shell_LoseContextBeforeFrame(int n);
 
 // The blank wait of the shell that is running, for the frame's end.
 void WaitForVBlank(int n);

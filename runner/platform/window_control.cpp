@@ -1,5 +1,6 @@
 #include "runner/platform/window_control.h"
 
+#include "runner/gfx/gl/context.h"
 #include "runner/platform/input.h"
 #include "runner/platform/main_window.h"
 
@@ -9,7 +10,6 @@ int32_t g_DoReset = 0;
 namespace {
 
 std::string s_caption;
-int s_vsyncWish = -1;  // -1: leave the swap interval alone
 bool s_captionSet = false;
 
 ShellCursor ShapeOf(int cursor)
@@ -142,15 +142,11 @@ int GR_Window_Mouse_Get_X() { return g_MouseX; }
 int GR_Window_Mouse_Get_Y() { return g_MouseY; }
 void GR_Window_Mouse_Set(int x, int y) { SetMousePosition(x, y); }
 
-void GR_Window_Set_VSync(bool on) { s_vsyncWish = on ? 1 : 0; }
-
 bool GR_Window_ApplyReset()
 {
     if (!g_DoReset) return false;
     g_DoReset = 0;
-    IShellHost* host = MainWindow_Host();
-    if (host && s_vsyncWish >= 0) host->SetSwapInterval(s_vsyncWish);
-    if (host && host->IsFullScreen() != wind_fullscreen) SafeToggleFullScreen();
+    Graphics::GraphicsReset();
     return true;
 }
 
@@ -160,5 +156,4 @@ void GR_Window_ResetState()
     s_captionSet = false;
     g_WindowColour = 0;
     g_DoReset = 0;
-    s_vsyncWish = -1;
 }

@@ -36,12 +36,9 @@ int GR_Window_Mouse_Get_X();
 int GR_Window_Mouse_Get_Y();
 void GR_Window_Mouse_Set(int x, int y);
 
-// Asks for waiting on the vertical blank at the next display reset.
-void GR_Window_Set_VSync(bool on);
-
-// Takes up a pending reset: the swap interval is set and a full-screen wish that differs from
-// the window's state switches it.
-// Answers whether a reset was pending.
+// Takes up a pending reset through the drawing core's (Graphics::GraphicsReset): a full-screen
+// wish that differs from the window's state switches it, and the window waits for the vertical
+// blank as Graphics::SetVSync last said. Answers whether a reset was pending.
 bool GR_Window_ApplyReset();
 // Back to the start-up state (tests and a restarted game).
 void GR_Window_ResetState();

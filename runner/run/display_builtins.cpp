@@ -15,6 +15,7 @@
 #include "runner/draw/vector_aa.h"
 #include "runner/gfx/app_surface.h"
 #include "runner/gfx/gl/context.h"
+#include "runner/gfx/gl/display_shims.h"
 #include "runner/layer/window_views.h"
 #include "runner/platform/input.h"
 #include "runner/platform/main_window.h"
@@ -51,22 +52,38 @@ DISPLAY_BUILTIN(F_DisplayGetFrequency)
     SetReal(result, g_DisplayRefresh);
 }
 
-// Desktop displays are always landscape; the pointer of a display is the window's here.
+// Desktop displays are always landscape.
 DISPLAY_BUILTIN(F_DisplayZero)
 {
     (void)argc, (void)args;
     SetReal(result, 0);
 }
 
+DISPLAY_BUILTIN(F_DisplayMouseGetX)
+{
+    (void)argc, (void)args;
+    SetReal(result, DisplayGetMouseX());
+}
+
+DISPLAY_BUILTIN(F_DisplayMouseGetY)
+{
+    (void)argc, (void)args;
+    SetReal(result, DisplayGetMouseY());
+}
+
 DISPLAY_BUILTIN(F_DisplayReset)
 {
     (void)result, (void)argc;
-    (void)VXGetInt32(args, 0);  // multisampling is fixed when the context is made
-    GR_Window_Set_VSync(VXGetBool(args, 1));
+    Graphics::SetMultiSample(VXGetInt32(args, 0) & 0xFF);
+    Graphics::SetVSync(VXGetBool(args, 1));
     g_DoReset = 1;
 }
 
-DISPLAY_BUILTIN(F_DisplayMouseSet) { (void)result, (void)argc, (void)args; }
+DISPLAY_BUILTIN(F_DisplayMouseSet)
+{
+    (void)result, (void)argc;
+    DisplaySetMouse(VXGetInt32(args, 0), VXGetInt32(args, 1));
+}
 
 DISPLAY_BUILTIN(F_DrawEnableDrawEvent)
 {
@@ -334,8 +351,8 @@ void InitDisplayFunctions()
     Function_Add("display_get_frequency", F_DisplayGetFrequency, 0, false);
     Function_Add("display_get_orientation", F_DisplayZero, 0, false);
     Function_Add("display_reset", F_DisplayReset, 2, false);
-    Function_Add("display_mouse_get_x", F_DisplayZero, 0, false);
-    Function_Add("display_mouse_get_y", F_DisplayZero, 0, false);
+    Function_Add("display_mouse_get_x", F_DisplayMouseGetX, 0, false);
+    Function_Add("display_mouse_get_y", F_DisplayMouseGetY, 0, false);
     Function_Add("display_mouse_set", F_DisplayMouseSet, 2, false);
     Function_Add("draw_enable_drawevent", F_DrawEnableDrawEvent, 1, false);
     Function_Add("display_set_windows_alternate_sync", F_DrawSetWindowsAlternateSync, 1, false);

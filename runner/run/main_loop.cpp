@@ -17,6 +17,7 @@
 #include "runner/core/timing.h"
 #include "runner/data/buffer_handles.h"
 #include "runner/instance/active_walk.h"
+#include "runner/gfx/gl/context.h"
 #include "runner/gfx/gl/frame.h"
 #include "runner/gfx/gl/view_frame.h"
 #include "runner/gfx/graphics_perf.h"
@@ -62,7 +63,6 @@ int64_t g_KVL_LastTime = 0;
 bool g_bRoomSpeedSync = true;
 bool g_ForceSleepTiming = false;
 bool g_UseSleepTiming = false;
-int g_Sync = 1;
 int g_SyncInterval = 1;
 float g_DisplayRefresh = 60.0f;
 bool g_bFramesPresented = false;

@@ -25,7 +25,6 @@ extern int64_t g_KVL_LastTime;
 extern bool g_bRoomSpeedSync;
 extern bool g_ForceSleepTiming;
 extern bool g_UseSleepTiming;
-extern int g_Sync;
 extern int g_SyncInterval;
 extern float g_DisplayRefresh;
 // Set by the graphics back end while finishing a frame presents it with the swap interval;

@@ -9,6 +9,7 @@
 #include "runner/audio/audio_hardware.h"
 #include "runner/audio/audio_sound.h"
 #include "runner/audio/audio_voices.h"
+#include "runner/gfx/gl/context_resources.h"
 #include "runner/gfx/gl/shader_manager.h"
 #include "runner/builtins/builtin_variables.h"
 #include "runner/builtins/dialog_builtins.h"
@@ -687,10 +688,13 @@ void MainLoopInit()
     g_pfnUncaughtEnd = Game_Abort;
 }
 
-// The GPU copies of frozen vertex buffers go while the context that made them still exists.
+// The GPU copies of frozen vertex buffers go while the context that made them still exists:
+// at the end, and when the context is lost.
+void GraphicsInit() { g_pfnInvalidateOwnGLResources = InvalidateFrozenVBs; }
 void GraphicsFinish()
 {
     InvalidateFrozenVBs();
+    g_pfnInvalidateOwnGLResources = nullptr;
     GR_D3D_End();
 }
 
@@ -716,7 +720,7 @@ const SModule s_modules[] = {
     {"timing", Timing_Init, nullptr},
     {"checksum", InitFastCRC, nullptr},
     {"window", WindowInit, WindowFinish},
-    {"graphics", nullptr, GraphicsFinish},
+    {"graphics", GraphicsInit, GraphicsFinish},
     {"overlay", Overlay_Install, nullptr},
     {"textures", TexturesInit, GR_Texture_End},
     // The programs and the textures' GPU copies go while the texture table still holds them.

@@ -9,6 +9,7 @@
 #include "runner/core/strings.h"
 #include "runner/core/timing.h"
 #include "runner/net/platform_services.h"
+#include "runner/platform/shell.h"
 #include "runner/platform/touch_test_script.h"
 #include "runner/run/run_console.h"
 
@@ -63,6 +64,10 @@ void TestHooks_FromEnvironment()
         InitRandom(g_nRandomPinnedSeed);
     }
     if (Number("VX_TEST_COLLECT", &n) && n == 1) g_fDoGC = true;
+    if (Number("VX_TEST_LOSE_CONTEXT", &n) && n > 0 && n <= 1000000) {
+        Shell_LoseContextBeforeFrame(int(n));
+        Run_ReleaseOutput("Test context loss: before frame %lld\n", n);
+    }
     if (const char* touch = std::getenv("VX_TEST_TOUCH")) {
         TouchTestScript_Start(touch);
         Run_ReleaseOutput("Test touches: %s\n", touch);

@@ -7,5 +7,7 @@
 //   VX_TEST_SEED=<n>              `randomize` seeds with n, and the generator starts from it
 //   VX_TEST_COLLECT=1             the collector collects automatically although -headless said not
 //   VX_TEST_TOUCH=<script>        scripted touch-screen fingers (platform/touch_test_script.h)
+//   VX_TEST_LOSE_CONTEXT=<n>      the GL context is destroyed and made anew before the running
+//                                frame n (platform/shell.h)
 // The gamepad's own test variable is read by the gamepad back end (VX_TEST_GAMEPAD).
 void TestHooks_FromEnvironment();

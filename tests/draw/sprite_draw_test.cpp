@@ -23,6 +23,7 @@
 #include "runner/gfx/image_readers.h"
 #include "runner/gfx/texture_tiled.h"
 #include "runner/gfx/texture_value.h"
+#include "tests/draw/room_view.h"
 #include "tests/gfx/gl_context.h"
 
 namespace {
@@ -62,16 +63,10 @@ protected:
     {
         g_fInhibitDefaultOutput = true;
         if (!m_gl.Create(kSize, kSize)) GTEST_SKIP() << "no offscreen GL: " << m_gl.Error();
-        InitTextureResources();
+        RoomView_Up(kSize);
         g_States.SetSamplerState(0, eSS_MagFilter, 0);
         g_States.SetSamplerState(0, eSS_MinFilter, 0);
         g_States.Flush();
-        g_DeviceWidth = g_DeviceHeight = kSize;
-        g_GraphicsInitialised = true;
-        g_RenderTargetActive = 1;
-        Graphics::SetViewPort(0, 0, kSize, kSize);
-        GR_D3D_Set_View_Area(0, 0, kSize, kSize, 0);
-        DirtyRoomExtents();
         g_SpriteHooks.readFile = ReadFake;
         g_SpriteHooks.fileExists = ExistsFake;
         Sprite_Init();
@@ -82,9 +77,7 @@ protected:
         g_SpriteHooks = {};
         s_files.clear();
         CSprite::ms_ignoreCull = false;
-        GR_Texture_End();
-        g_GraphicsInitialised = false;
-        g_DeviceWidth = g_DeviceHeight = 0;
+        RoomView_Down();
         m_gl.Destroy();
         g_fInhibitDefaultOutput = false;
     }

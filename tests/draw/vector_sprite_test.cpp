@@ -7,11 +7,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "runner/draw/sprite.h"
+#include "runner/draw/sprite_hooks.h"
+#include "runner/draw/sprite_list.h"
 #include "runner/draw/vector_sprite.h"
 #include "tools/gamedata/vector_sprite_writer.h"
 
@@ -279,4 +283,66 @@ TEST(VectorSprite, WriterRefusesWhatItCannotRead)
     for (const char* text : bad) EXPECT_THROW(gamedata::VectorSpriteFromText(text), std::runtime_error) << text;
 }
 
+// The files sprite_add finds, by name.
+std::map<std::string, std::vector<uint8_t>> s_vxsFiles;
+
+uint8_t* ReadVxsFile(const char* name, int* length)
+{
+    auto it = s_vxsFiles.find(name);
+    if (it == s_vxsFiles.end()) return nullptr;
+    auto* p = static_cast<uint8_t*>(std::malloc(it->second.size() + 1));
+    if (!it->second.empty()) std::memcpy(p, it->second.data(), it->second.size());
+    *length = int(it->second.size());
+    return p;
+}
+bool VxsFileExists(const char* name) { return s_vxsFiles.count(name) != 0; }
+
 }  // namespace
+
+TEST(VectorSprite, SpriteAddReadsVxsFilesAndGivesBackTheSlotOfOneThatDoesNotRead)
+{
+    const gamedata::VectorSprite v = gamedata::VectorSpriteFromText(kSource);
+    const std::vector<uint8_t> masked = OldData(2, 1);
+    s_vxsFiles = {{"shape.vxs", v.data},
+                  {"SHAPE.VXS", v.data},
+                  {"masked.vxs", masked},
+                  {"cut.vxs", std::vector<uint8_t>(v.data.begin(), v.data.begin() + std::ptrdiff_t(v.data.size() / 2))},
+                  {"empty.vxs", {}},
+                  {"png.vxs", {0x89, 'P', 'N', 'G'}}};
+    g_SpriteHooks.readFile = ReadVxsFile;
+    g_SpriteHooks.fileExists = VxsFileExists;
+    Sprite_Init();
+    struct Case {
+        const char* file;
+        bool added, precise;
+        int width;
+    };
+    const Case cases[] = {
+        {"shape.vxs", true, false, 20},   {"SHAPE.VXS", true, false, 20}, {"masked.vxs", true, true, 4},
+        {"cut.vxs", false, false, 0},     {"empty.vxs", false, false, 0}, {"png.vxs", false, false, 0},
+        {"missing.vxs", false, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const int before = Sprite_Number();
+        const int index = Sprite_Add(c.file, 1, true, true, false, true, 3, 4);
+        if (!c.added) {
+            EXPECT_EQ(index, -1);
+            EXPECT_EQ(Sprite_Number(), before);
+            continue;
+        }
+        ASSERT_EQ(index, before);
+        const CSprite* s = Sprite_Data(index);
+        EXPECT_EQ(s->m_kind, SPRITE_KIND_VECTOR);
+        EXPECT_EQ(s->m_width, c.width);
+        EXPECT_EQ(s->m_preciseCollision, c.precise);  // a file's masks decide, not the argument
+        EXPECT_EQ(s->m_xorigin, 3);
+        EXPECT_EQ(s->m_yorigin, 4);
+        EXPECT_EQ(s->m_bboxMode, BBOX_MODE_AUTOMATIC);
+    }
+    // The alpha form reads images only.
+    EXPECT_EQ(Sprite_Add_Alpha("shape.vxs", 1, false, false, 0, 0), -1);
+    FINALIZE_Sprite_Main();
+    g_SpriteHooks = {};
+    s_vxsFiles.clear();
+}

@@ -195,6 +195,31 @@ TEST_F(ShellCase, ContextFallsBackThenGivesUp)
     }
 }
 
+// A context lost before a running frame is made anew and the frames go on; where none can be
+// made the game still runs to its end without a picture.
+TEST_F(ShellCase, ALostContextIsMadeAnewOrTheGameGoesOnWithoutOne)
+{
+    for (bool refuse : {false, true}) {
+        SCOPED_TRACE(refuse ? "refused" : "made");
+        FakeShellHost h;
+        FakeRunner r(h);
+        r.framesToRun = 5;
+        r.onFrame = [&] {
+            if (r.frames == 1) h.refuseAnyContext = refuse;
+        };
+        Shell_LoseContextBeforeFrame(3);
+        RunnerShell shell(h, r, true);
+        RunTicks(shell);
+        Shell_LoseContextBeforeFrame(0);
+        // The first context, then the full one again, or the full and the plain one refused.
+        EXPECT_EQ(h.contextsAsked.size(), refuse ? 3u : 2u);
+        EXPECT_EQ(shell.View().ContextCreated(), !refuse);
+        EXPECT_EQ(h.contextMade, !refuse);
+        EXPECT_EQ(r.frames, 5);
+        EXPECT_EQ(shell.ExitCode(), 0);
+    }
+}
+
 // Without a display that counts its blanks, the wait once ran for 100 s; it is now held to two
 // frame periods whatever is asked, and a wait for the next blank ends on it.
 TEST_F(ShellCase, VBlankWaitIsBoundedByTwoFramePeriods)

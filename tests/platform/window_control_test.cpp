@@ -5,6 +5,7 @@
 // frames, following the desktop's own switches.
 #include <gtest/gtest.h>
 
+#include "runner/gfx/gl/context.h"
 #include "runner/platform/gl_view.h"
 #include "runner/platform/main_window.h"
 #include "runner/platform/shell_host_fake.h"
@@ -90,10 +91,18 @@ TEST_F(WindowControl, FullScreenWaitsForTheResetBetweenFrames)
     EXPECT_TRUE(GR_Window_Get_FullScreen());
     EXPECT_FALSE(GR_Window_ApplyReset());
     GR_Window_Set_FullScreen(false);
-    GR_Window_Set_VSync(true);
+    Graphics::SetVSync(true);
     EXPECT_TRUE(GR_Window_ApplyReset());
     EXPECT_FALSE(host.fullScreen);
     EXPECT_EQ(host.swapInterval, 1);
+    // Off, through the same reset; a reset nobody asked for changes nothing.
+    Graphics::SetVSync(false);
+    g_DoReset = 1;
+    EXPECT_TRUE(GR_Window_ApplyReset());
+    EXPECT_EQ(host.swapInterval, 0);
+    Graphics::SetVSync(true);
+    EXPECT_FALSE(GR_Window_ApplyReset());
+    EXPECT_EQ(host.swapInterval, 0);
 }
 
 TEST_F(WindowControl, FullScreenStaysOffWhenTheGameForbidsIt)

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "runner/gfx/gl/context.h"
 #include "runner/run/main_loop.h"
 
 namespace {

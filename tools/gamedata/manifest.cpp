@@ -928,6 +928,12 @@ void OptionsChunk(json_object* spec, BuildContext& c, uint32_t)
     WriteOptions(c.w, o);
 }
 
+// A name that stays in the folder it is written to.
+bool PlainFileName(const std::string& name)
+{
+    return !name.empty() && name.find('/') == std::string::npos && name.find("..") == std::string::npos;
+}
+
 void SoundsChunk(json_object* spec, BuildContext& c, uint32_t)
 {
     std::vector<SoundRecord> sounds;
@@ -948,9 +954,7 @@ void SoundsChunk(json_object* spec, BuildContext& c, uint32_t)
         std::string source = Text(o, "source", "");
         if (!source.empty()) {
             if (r.kind != 100) Fail("only a streamed sound (kind 100) has a \"source\" to lay beside the game");
-            if (r.fileName.empty() || r.fileName.find('/') != std::string::npos ||
-                r.fileName.find("..") != std::string::npos)
-                Fail("the streamed file of \"" + r.name + "\" needs a plain file name");
+            if (!PlainFileName(r.fileName)) Fail("the streamed file of \"" + r.name + "\" needs a plain file name");
             if (!c.besideFiles) Fail("streamed files are laid only beside a game data file");
             (*c.besideFiles)[r.fileName] = ReadFile(Resolve(c.m, source));
         }
@@ -1342,6 +1346,12 @@ bool ParseManifest(const std::string& text, const std::string& folder, Manifest&
             for (const std::string& name : out.functions) listed = listed || name == out.interpreted.back();
             if (!listed) Fail("interpreted function \"" + out.interpreted.back() + "\" is not in \"functions\"");
         }
+        for (json_object* v : Array(root.p, "vector_files")) {
+            const std::string file = Text(v, "file", ""), source = Text(v, "vector", "");
+            if (!PlainFileName(file)) Fail("a vector file needs a plain \"file\" name");
+            if (source.empty()) Fail("vector file \"" + file + "\" needs a \"vector\" source");
+            out.vectorFiles[file] = source;
+        }
         json_object* chunks = Member(root.p, "chunks");
         if (!chunks || !json_object_is_type(chunks, json_type_array)) Fail("manifest needs a \"chunks\" array");
         out.chunksJson = json_object_to_json_string_ext(chunks, JSON_C_TO_STRING_PLAIN);
@@ -1402,6 +1412,7 @@ bool BuildGameData(const Manifest& m, std::vector<uint8_t>& out, std::map<int, s
             row->write(spec, c, TagFromText(tag));
         }
         out = w.Finish();
+        for (const auto& [file, source] : m.vectorFiles) besideFiles[file] = ReadVectorSprite(Resolve(m, source)).data;
     } catch (const std::exception& e) {
         error = e.what();
         return false;

@@ -106,6 +106,10 @@ struct Manifest {
     std::vector<std::string> searchFolders;
     // When set, the glyph description of every font drawn from a sheet is written here.
     std::string glyphFolder;
+    // "vector_files": [{"file": "badge.vxs", "vector": "badge.vsp"}]: vector sprite files, written
+    // from a vector source (vector_sprite_writer.h) beside the game data file, for the game to load
+    // at run time; by file name.
+    std::map<std::string, std::string> vectorFiles;
 };
 
 // Reads and checks a manifest file; false with a message on error.

@@ -23,6 +23,7 @@ int g_MaxAniso = 1;
 int g_RenderTargetActive = 1;
 bool g_InterpolatePixels = false, g_KeepAspectRatio = false;
 bool g_MarkVerts = false;
+int g_Sync = 1;
 SGraphicsPlatform g_GraphicsPlatform = {};
 
 namespace {
@@ -162,13 +163,7 @@ bool OpenWindow(void* window, int width, int height, int flags)
     if (!GL_LoadFunctions(g_GraphicsPlatform.getProcAddress)) return false;
     g_GraphicsInitialised = true;
     if (g_UsingGL2 < 0) g_UsingGL2 = 1;
-    g_GL.DepthRange(0.0, 1.0);
-    g_GL.Enable(GL_SCISSOR_TEST);
-    g_GL.Disable(GL_BLEND);
-    g_GL.Disable(GL_CULL_FACE);
-    g_GL.Disable(GL_STENCIL_TEST);
-    g_GL.Disable(GL_DITHER);
-    g_GL.DepthFunc(GL_LEQUAL);
+    SetFixedGLState();
     GetOpenGLInfo();
     g_InterpolatePixels = (flags & 8) != 0;
     g_KeepAspectRatio = (flags & 16) != 0;
@@ -179,7 +174,20 @@ bool OpenWindow(void* window, int width, int height, int flags)
     return true;
 }
 
+void SetFixedGLState()
+{
+    g_GL.DepthRange(0.0, 1.0);
+    g_GL.Enable(GL_SCISSOR_TEST);
+    g_GL.Disable(GL_BLEND);
+    g_GL.Disable(GL_CULL_FACE);
+    g_GL.Disable(GL_STENCIL_TEST);
+    g_GL.Disable(GL_DITHER);
+    g_GL.DepthFunc(GL_LEQUAL);
+}
+
 bool ShadersSupported() { return g_UsingGL2 == 1; }
+
+void SetVSync(bool on) { g_Sync = on ? 1 : 0; }
 
 bool GraphicsReset()
 {

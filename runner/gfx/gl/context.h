@@ -22,6 +22,9 @@ extern int g_RenderTargetActive;
 extern bool g_InterpolatePixels, g_KeepAspectRatio;
 // Corner ids on: the low bits of red and blue of each quad corner's colour carry its index.
 extern bool g_MarkVerts;
+// The vertical-sync setting: 1 waits for the display, 0 does not. The shell applies it to the
+// window at a display reset, and the main loop paces frames by it.
+extern int g_Sync;
 
 // What the window shell offers the drawing core. Unset, there is no window: opening one fails
 // and the runner goes on headless.
@@ -30,7 +33,7 @@ struct SGraphicsPlatform {
     bool (*createContext)(void* window, int width, int height);
     // Looks up a GL entry point of the current context.
     void* (*getProcAddress)(const char* name);
-    // Re-makes the device after a change of window (may be null).
+    // The shell's part of a display reset: full screen as wished and g_Sync applied (may be null).
     void (*reset)();
 };
 extern SGraphicsPlatform g_GraphicsPlatform;
@@ -39,7 +42,13 @@ namespace Graphics {
 // Makes the context through the shell, sets the fixed GL state the core expects, probes the
 // driver and brings up the shaders. False (graphics stay down) when the shell gives no context.
 bool OpenWindow(void* window, int width, int height, int flags);
+// The fixed state OpenWindow gives a new context: depth range, scissor on, blending, culling,
+// stencil and dither off, depth test less-or-equal.
+void SetFixedGLState();
 bool ShadersSupported();
+// Stores the vertical-sync setting; the next display reset applies it.
+void SetVSync(bool on);
+// The shell's reset (platform.reset), then true.
 bool GraphicsReset();
 // The four corner colours of a quad drawn in colour with alpha (0-1).
 const uint32_t* GetColourArray(unsigned colour, float alpha);

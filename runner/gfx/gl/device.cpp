@@ -5,6 +5,7 @@
 #include "runner/core/memory.h"
 #include "runner/gfx/display.h"
 #include "runner/gfx/gl/context.h"
+#include "runner/gfx/gl/context_resources.h"
 #include "runner/gfx/gl/frame.h"
 #include "runner/gfx/gl/gl_api.h"
 #include "runner/gfx/gl/render_states.h"
@@ -128,19 +129,13 @@ void FINALIZE_Graphics_Display()
 {
     const bool live = g_GraphicsInitialised && g_UsingGL2 == 1 && g_GL.DeleteProgram != nullptr;
     if (live) {
-        Graphics::Flush();
-        FreeVertexBuilderResources();
-        FreeShaderManagerResources();
-        g_bForceSurfaceFlush = true;
-        Graphics::TextureFlush(true);
-        g_bForceSurfaceFlush = false;
+        InvalidateOGLResources();
     } else {
         // The context went first: its objects went with it, only the records are left.
         for (int i = 0; i < g_ShaderCount; ++i)
             if (g_Shaders[i]) g_Shaders[i]->vertexShader = g_Shaders[i]->pixelShader = g_Shaders[i]->program = -1;
     }
-    DeleteVertexBuilderResources();
-    DeleteShaderManagerResources();
+    DeleteOGLResources();
 }
 
 bool GR_D3D_Refresh()
