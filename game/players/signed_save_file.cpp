@@ -6,6 +6,7 @@
 
 #include "game/game_ids.h"
 #include "game/kvl/kvl.h"
+#include "game/players/player_files.h"
 #include "game/players/save_signing_key.h"
 
 namespace {
@@ -16,15 +17,15 @@ Value& SignedSaveOut(RValue& result) { return static_cast<Value&>(result); }
 
 constexpr int kSignatureLength = 40;
 constexpr int kMapType = 1;
+using players::kSaveFileBound;
+// The offline score queue holds one entry per leaderboard, in base64: beyond this it is no queue
+// of the game's and is not read.
+constexpr int kScoreQueueBound = 256 * 1024;
 
 kvl::Target SignedSaveGameObj() { return kvl::Object(obj::game_obj); }
 
-bool IsUndefined(const Value& v) { return KIND_RValue(&v) == VALUE_UNDEFINED; }
-
-bool Is(CInstance* self, CInstance* other, int fn, std::initializer_list<Value> args)
-{
-    return kvl::Truthy(kvl::Call(self, other, fn, args));
-}
+using players::IsUndefined;
+using players::Is;
 
 Value Sign(CInstance* self, CInstance* other, const Value& json)
 {
@@ -159,8 +160,8 @@ KVL_SCRIPT(file_get_verified)
     SignedSaveOut(result) = kvl::Undefined();
     if (!Is(self, other, fn::file_exists, {file})) return result;
     // A file that cannot be loaded reads as the number -1, whose text fails the signature.
-    const Value content =
-        kvl::Call(self, other, fn::string, {kvl::Script(self, other, scr::load_file_buffer, {file})});
+    const Value content = kvl::Call(
+        self, other, fn::string, {kvl::Script(self, other, scr::load_file_buffer, {file, Value(kSaveFileBound)})});
     SignedSaveOut(result) = Verified(self, other, content);
     return result;
 }
@@ -171,7 +172,8 @@ KVL_SCRIPT(file_get_verified_encoded)
     const Value& file = kvl::Arg(argc, args, 0);
     SignedSaveOut(result) = kvl::Undefined();
     if (!Is(self, other, fn::file_exists, {file})) return result;
-    const Value loaded = kvl::Call(self, other, fn::string, {kvl::Script(self, other, scr::load_file_buffer, {file})});
+    const Value loaded = kvl::Call(
+        self, other, fn::string, {kvl::Script(self, other, scr::load_file_buffer, {file, Value(kScoreQueueBound)})});
     SignedSaveOut(result) = Verified(self, other, kvl::Call(self, other, fn::base64_decode, {loaded}));
     return result;
 }
@@ -183,13 +185,23 @@ KVL_SCRIPT(verify_savefile)
     const Value file = SaveFileOf(self, other, player, "verify_savefile");
     SignedSaveOut(result) = kvl::Undefined();
     if (IsUndefined(file)) return result;
-    kvl::Script(self, other, scr::file_restore, {file});
-    Value data = Usable(self, other, kvl::Script(self, other, scr::file_get_verified, {file}));
-    if (IsUndefined(data)) {
-        if (Is(self, other, fn::file_exists, {file})) kvl::Call(self, other, fn::file_delete, {file});
-        // Only the backup can be left now: it is copied, and stays, should the copy fail too.
-        if (kvl::Truthy(kvl::Script(self, other, scr::file_restore, {file})))
-            data = Usable(self, other, kvl::Script(self, other, scr::file_get_verified, {file}));
+    kvl::Script(self, other, scr::file_restore, {file, Value(kSaveFileBound)});
+    const Value read = players::CopyToRead(self, other, file);
+    Value data = Usable(self, other, kvl::Script(self, other, scr::file_get_verified, {read}));
+    if (IsUndefined(data) && Is(self, other, fn::file_exists, {read})) {
+        const bool isBackup = kvl::Text(read) && kvl::Text(file) && std::string(kvl::Text(read)) != kvl::Text(file);
+        if (isBackup) {
+            players::Say(self, other, players::InSaveFolder(read) + " is damaged; the save starts afresh");
+        } else {
+            // Only the backup can be left now: it is copied, and stays, should the copy fail too.
+            const Value second = players::SecondCopy(self, other, file, kSaveFileBound);
+            if (Is(self, other, fn::file_exists, {second}))
+                data = Usable(self, other, kvl::Script(self, other, scr::file_get_verified, {second}));
+            players::Say(self, other,
+                         players::InSaveFolder(file) + " is damaged (cut short, edited or unreadable); " +
+                             (IsUndefined(data) ? "it has no good backup, so the save starts afresh"
+                                                : "its backup is read"));
+        }
     }
     SignedSaveOut(result) = data;
     return result;
