@@ -9,9 +9,9 @@
 
 #include "game/players/player_files.h"
 
-using namespace players;
-
 namespace {
+
+using kvl::Value;
 
 constexpr int kBufferGrow = 1;
 constexpr int kBufferU8 = 1;
@@ -24,7 +24,7 @@ constexpr int kDefaultBound = 1 << 20;
 int BoundArg(int argc, RValue** args, int at)
 {
     const Value& given = kvl::Arg(argc, args, at);
-    if (IsUndefined(given)) return kDefaultBound;
+    if (players::IsUndefined(given)) return kDefaultBound;
     const int bound = kvl::Int(given);
     return bound > 0 ? bound : kDefaultBound;
 }
@@ -32,7 +32,7 @@ int BoundArg(int argc, RValue** args, int at)
 // Whether the file now holds exactly the text (and its zero byte).
 bool Holds(CInstance* self, CInstance* other, const Value& file, const Value& text)
 {
-    if (!IsFile(self, other, file)) return false;
+    if (!players::IsFile(self, other, file)) return false;
     const int length = kvl::Int(kvl::Call(self, other, fn::string_byte_length, {text}));
     const Value back = kvl::Script(self, other, scr::load_file_buffer, {file, Value(length + 1)});
     const char* a = kvl::Text(back);
@@ -64,16 +64,16 @@ KVL_SCRIPT(load_file_buffer)
     const Value& file = kvl::Arg(argc, args, 0);
     const int bound = BoundArg(argc, args, 1);
     int size = 0;
-    const Value buffer = ReadBounded(self, other, file, bound, &size);
-    Out(result) = Value(-1);
+    const Value buffer = players::ReadBounded(self, other, file, bound, &size);
+    players::Out(result) = Value(-1);
     // An empty file (a stop between opening and writing) holds no text: it reads as a missing one,
     // which every caller already treats as a file without usable content.
     if (size > bound)
-        Say(self, other,
-            InSaveFolder(file) + " is larger than the " + std::to_string(bound) +
+        players::Say(self, other,
+            players::InSaveFolder(file) + " is larger than the " + std::to_string(bound) +
                 " bytes such a file may hold; it is not read");
     else if (size > 0)
-        Out(result) = kvl::Call(self, other, fn::buffer_read, {buffer, Value(kBufferString)});
+        players::Out(result) = kvl::Call(self, other, fn::buffer_read, {buffer, Value(kBufferString)});
     kvl::Call(self, other, fn::buffer_delete, {buffer});
     return result;
 }
@@ -84,13 +84,13 @@ KVL_SCRIPT(load_file_buffer)
 KVL_SCRIPT(file_is_whole)
 {
     KVL_FRAME();
-    Out(result) = kvl::Bool(false);
+    players::Out(result) = kvl::Bool(false);
     const int bound = BoundArg(argc, args, 1);
     int size = 0;
-    const Value buffer = ReadBounded(self, other, kvl::Arg(argc, args, 0), bound, &size);
+    const Value buffer = players::ReadBounded(self, other, kvl::Arg(argc, args, 0), bound, &size);
     if (size > 0 && size <= bound) {
         const Value last = kvl::Call(self, other, fn::buffer_peek, {buffer, Value(size - 1), Value(kBufferU8)});
-        Out(result) = kvl::Bool(kvl::Int(last) == 0);
+        players::Out(result) = kvl::Bool(kvl::Int(last) == 0);
     }
     kvl::Call(self, other, fn::buffer_delete, {buffer});
     return result;
@@ -101,22 +101,22 @@ KVL_SCRIPT(file_save_and_backup)
     KVL_FRAME();
     const Value& file = kvl::Arg(argc, args, 0);
     const Value& text = kvl::Arg(argc, args, 1);
-    const Value backup = Joined(file, ".backup");
-    const Value temp = Joined(file, ".temp");
+    const Value backup = players::Joined(file, ".backup");
+    const Value temp = players::Joined(file, ".temp");
     kvl::Script(self, other, scr::save_file_buffer, {temp, text});
     // The rename replaces the backup in one step, and leaves it as it was when it fails.
-    const bool had = IsFile(self, other, file);
+    const bool had = players::IsFile(self, other, file);
     if (had) kvl::Call(self, other, fn::file_rename, {file, backup});
     kvl::Script(self, other, scr::save_file_buffer, {file, text});
     if (Holds(self, other, file, text)) {
         // A first save leaves no backup: one found beside no file is stale.
-        if (!had) DeleteIfThere(self, other, backup);
+        if (!had) players::DeleteIfThere(self, other, backup);
     } else {
-        Say(self, other,
-            InSaveFolder(file) + " could not be written" +
-                (IsFile(self, other, backup) ? "; its backup keeps the last good copy" : ""));
+        players::Say(self, other,
+            players::InSaveFolder(file) + " could not be written" +
+                (players::IsFile(self, other, backup) ? "; its backup keeps the last good copy" : ""));
     }
-    DeleteIfThere(self, other, temp);
+    players::DeleteIfThere(self, other, temp);
     return result;
 }
 
@@ -127,28 +127,28 @@ KVL_SCRIPT(file_restore)
     KVL_FRAME();
     const Value& file = kvl::Arg(argc, args, 0);
     const Value bound(double(BoundArg(argc, args, 1)));
-    const Value temp = Joined(file, ".temp");
-    const Value backup = Joined(file, ".backup");
-    if (Exists(self, other, temp)) {
+    const Value temp = players::Joined(file, ".temp");
+    const Value backup = players::Joined(file, ".backup");
+    if (players::Exists(self, other, temp)) {
         // Only a whole copy is promoted: one torn by a stop during its write would otherwise
         // replace a good file, and an unsigned file is used as it is found.
         if (kvl::Truthy(kvl::Script(self, other, scr::file_is_whole, {temp, bound}))) {
-            if (IsFile(self, other, file)) kvl::Call(self, other, fn::file_rename, {file, backup});
+            if (players::IsFile(self, other, file)) kvl::Call(self, other, fn::file_rename, {file, backup});
             kvl::Call(self, other, fn::file_rename, {temp, file});
         } else {
             kvl::Call(self, other, fn::file_delete, {temp});
         }
     }
-    Out(result) = kvl::Bool(true);
-    if (IsFile(self, other, file)) return result;
-    if (Exists(self, other, backup)) {
+    players::Out(result) = kvl::Bool(true);
+    if (players::IsFile(self, other, file)) return result;
+    if (players::Exists(self, other, backup)) {
         // Copied, not moved: the backup stays should the copy be refused too. A folder in the
         // file's place keeps it; a backup beyond the bound is left for the reader to refuse.
-        if (!Exists(self, other, file) && Fits(self, other, backup, kvl::Int(bound)))
+        if (!players::Exists(self, other, file) && players::Fits(self, other, backup, kvl::Int(bound)))
             kvl::Call(self, other, fn::file_copy, {backup, file});
         return result;
     }
-    Out(result) = kvl::Bool(Exists(self, other, file));
+    players::Out(result) = kvl::Bool(players::Exists(self, other, file));
     return result;
 }
 
