@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <regex>
 #include <sstream>
@@ -203,6 +204,71 @@ TEST_F(Saves, ReadsStopAtTheFirstZeroByteAndMissingOrEmptyFilesReadAsMinusOne)
 }
 
 // ---- HMAC-SHA1 ------------------------------------------------------------------------------------
+
+// A read goes no further than its bound: a text that fills it is read, one a byte past it is
+// refused with a line naming the file in the save folder, and is no whole copy either.
+TEST_F(Saves, AReadStopsAtItsBoundAndSaysWhatItRefuses)
+{
+    const struct {
+        const char* name;
+        Bytes bytes;
+        const char* text;  // null: refused
+    } cases[] = {
+        {"bound/at.txt", "abcdefg" + SavesZ, "abcdefg"},
+        {"bound/past.txt", "abcdefgh" + SavesZ, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SavesLay(c.name, c.bytes);
+        Value text;
+        const std::string said =
+            DebugOutput([&] { text = SavesScript(scr::load_file_buffer, {Value(c.name), Value(8)}); });
+        const bool whole = kvl::Truthy(SavesScript(scr::file_is_whole, {Value(c.name), Value(8)}));
+        if (c.text) {
+            EXPECT_EQ(SavesStr(text), c.text);
+            EXPECT_TRUE(whole);
+            EXPECT_EQ(said, "");
+        } else {
+            EXPECT_EQ(kvl::Real(text), -1);
+            EXPECT_FALSE(whole);
+            EXPECT_EQ(said, SavesArea() + c.name + " is larger than the 8 bytes such a file may hold; it is not read\n");
+        }
+    }
+}
+
+// A save whose file cannot be replaced (a link out of the save folder, a folder in its place)
+// keeps the backup it had and says so; the restore before the next read leaves it too.
+TEST_F(Saves, AWriteThatDoesNotLandKeepsTheBackup)
+{
+    const std::string outside = s_game->SaveFolder() + "/outside.json";
+    save_area::Lay("", outside, std::string("elsewhere") + SavesZ);
+    const struct {
+        const char* what;
+        const char* name;
+        std::function<void(const std::string&)> block;
+    } cases[] = {
+        {"a link out of the save folder", "blocked/link.json",
+         [&](const std::string& path) { fs::create_symlink(outside, path); }},
+        {"a folder", "blocked/folder.json", [](const std::string& path) { SavesLay(path.substr(SavesArea().size()) + "/kept", std::string("x")); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string backup = std::string(c.name) + ".backup";
+        SavesLay(backup, "good" + SavesZ);
+        fs::create_directories(fs::path(SavesArea() + c.name).parent_path());
+        c.block(SavesArea() + c.name);
+        const std::string said =
+            DebugOutput([&] { SavesScript(scr::file_save_and_backup, {Value(c.name), Value("new")}); });
+        EXPECT_EQ(SavesRead(backup), "good" + SavesZ);
+        EXPECT_FALSE(SavesRead(std::string(c.name) + ".temp"));
+        EXPECT_NE(said.find(SavesArea() + c.name + " could not be written; its backup keeps the last good copy"),
+                  std::string::npos)
+            << said;
+        EXPECT_TRUE(kvl::Truthy(SavesScript(scr::file_restore, {Value(c.name)})));
+        EXPECT_EQ(SavesRead(backup), "good" + SavesZ);
+    }
+    EXPECT_EQ(save_area::Read("", outside), "elsewhere" + SavesZ);
+}
 
 TEST_F(Saves, HmacMatchesDigestsMadeOnceWithAnIndependentTool)
 {
