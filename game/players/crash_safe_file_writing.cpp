@@ -70,10 +70,9 @@ KVL_SCRIPT(load_file_buffer)
     // which every caller already treats as a file without usable content.
     if (size > bound)
         players::Say(self, other,
-            players::InSaveFolder(file) + " is larger than the " + std::to_string(bound) +
-                " bytes such a file may hold; it is not read");
-    else if (size > 0)
-        players::Out(result) = kvl::Call(self, other, fn::buffer_read, {buffer, Value(kBufferString)});
+                     players::InSaveFolder(file) + " is larger than the " + std::to_string(bound) +
+                         " bytes such a file may hold; it is not read");
+    else if (size > 0) players::Out(result) = kvl::Call(self, other, fn::buffer_read, {buffer, Value(kBufferString)});
     kvl::Call(self, other, fn::buffer_delete, {buffer});
     return result;
 }
@@ -113,8 +112,8 @@ KVL_SCRIPT(file_save_and_backup)
         if (!had) players::DeleteIfThere(self, other, backup);
     } else {
         players::Say(self, other,
-            players::InSaveFolder(file) + " could not be written" +
-                (players::IsFile(self, other, backup) ? "; its backup keeps the last good copy" : ""));
+                     players::InSaveFolder(file) + " could not be written" +
+                         (players::IsFile(self, other, backup) ? "; its backup keeps the last good copy" : ""));
     }
     players::DeleteIfThere(self, other, temp);
     return result;

@@ -68,13 +68,12 @@ KVL_SCRIPT(load_players)
         if (IsUndefined(map)) {
             // As a damaged save: the file goes and its backup, when there is one, has its turn.
             Say(self, other, "load_players: " + InSaveFolder(read) + " is not a player list; its backup is read");
-            const Value second = kvl::Text(read) && std::string(kvl::Text(read)) == kvl::Text(file)
-                                     ? SecondCopy(self, other, file, kListFileBound)
-                                     : kvl::Undefined();
+            const Value second =
+                ReadsTheBackup(read, file) ? kvl::Undefined() : SecondCopy(self, other, file, kListFileBound);
             if (!IsUndefined(second) && Exists(self, other, second)) map = Decoded(self, other, second);
             if (IsUndefined(map)) {
-                Say(self, other, "load_players: there is no good backup of " + InSaveFolder(file) +
-                                     "; the list starts empty");
+                Say(self, other,
+                    "load_players: there is no good backup of " + InSaveFolder(file) + "; the list starts empty");
                 DeleteIfThere(self, other, file);
             }
         }

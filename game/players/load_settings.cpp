@@ -57,9 +57,10 @@ Value SettingsText(CInstance* self, CInstance* other, const Value& file)
     kvl::Script(self, other, scr::file_restore, {file, bound});
     const Value read = CopyToRead(self, other, file);
     Value text = kvl::Script(self, other, scr::load_file_buffer, {read, bound});
-    if (!kvl::Text(text) && Exists(self, other, read) && kvl::Text(read) && std::string(kvl::Text(read)) == kvl::Text(file)) {
+    if (!kvl::Text(text) && Exists(self, other, read) && !ReadsTheBackup(read, file)) {
         Say(self, other, InSaveFolder(file) + " cannot be read; its backup is read");
-        text = kvl::Script(self, other, scr::load_file_buffer, {SecondCopy(self, other, file, kSettingsFileBound), bound});
+        text =
+            kvl::Script(self, other, scr::load_file_buffer, {SecondCopy(self, other, file, kSettingsFileBound), bound});
     }
     return kvl::Text(text) ? text : Value("");
 }
@@ -90,8 +91,7 @@ void Landed(CInstance* self, CInstance* other, const Value& file, bool had)
         Say(self, other,
             InSaveFolder(file) + " could not be written" +
                 (IsFile(self, other, backup) ? "; its backup keeps the last good copy" : ""));
-    else if (!had)
-        DeleteIfThere(self, other, backup);
+    else if (!had) DeleteIfThere(self, other, backup);
 }
 
 }  // namespace

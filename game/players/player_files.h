@@ -132,6 +132,12 @@ inline bool Fits(CInstance* self, CInstance* other, const Value& file, int bound
     return size <= bound;
 }
 
+// Whether CopyToRead gave the backup: the file itself is then out of use, and no other copy is left.
+inline bool ReadsTheBackup(const Value& read, const Value& file)
+{
+    return kvl::Text(read) && kvl::Text(file) && std::string(kvl::Text(read)) != kvl::Text(file);
+}
+
 // What a reader reads once file_restore has run: the file, or its backup when the file could not
 // be put back (a link that leads out of the save folder or nowhere, a folder in its place).
 inline Value CopyToRead(CInstance* self, CInstance* other, const Value& file)

@@ -23,7 +23,6 @@ constexpr int kScoreQueueBound = 256 * 1024;
 
 kvl::Target SignedSaveGameObj() { return kvl::Object(obj::game_obj); }
 
-
 Value Sign(CInstance* self, CInstance* other, const Value& json)
 {
     return kvl::Script(self, other, scr::sha1_string_utf8_hmac, {Value(SaveSigningKey()), json});
@@ -60,7 +59,8 @@ Value SaveFileOf(CInstance* self, CInstance* other, const Value& player, const c
 // A number that names no nested structure.
 bool IsPlainNumber(CInstance* self, CInstance* other, const Value& map, const Value& key, const Value& value)
 {
-    return players::Is(self, other, fn::is_numeric, {value}) && !players::Is(self, other, fn::ds_map_is_map, {map, key}) &&
+    return players::Is(self, other, fn::is_numeric, {value}) &&
+           !players::Is(self, other, fn::ds_map_is_map, {map, key}) &&
            !players::Is(self, other, fn::ds_map_is_list, {map, key});
 }
 
@@ -69,7 +69,8 @@ bool IsPlainNumber(CInstance* self, CInstance* other, const Value& map, const Va
 // data-structure call as a handle before this holds.
 bool HasSaveShape(CInstance* self, CInstance* other, const Value& data)
 {
-    if (!players::Is(self, other, fn::is_numeric, {data}) || !players::Is(self, other, fn::ds_exists, {data, Value(kMapType)}))
+    if (!players::Is(self, other, fn::is_numeric, {data}) ||
+        !players::Is(self, other, fn::ds_exists, {data, Value(kMapType)}))
         return false;
     for (Value key = kvl::Call(self, other, fn::ds_map_find_first, {data}); !players::IsUndefined(key);
          key = kvl::Call(self, other, fn::ds_map_find_next, {data, key})) {
@@ -87,8 +88,10 @@ bool HasSaveShape(CInstance* self, CInstance* other, const Value& data)
             const int n = kvl::Int(kvl::Call(self, other, fn::ds_list_size, {list}));
             for (int i = 0; i < n; ++i) {
                 const Value at(i);
-                if (!players::Is(self, other, fn::is_numeric, {kvl::Call(self, other, fn::ds_list_find_value, {list, at})}) ||
-                    players::Is(self, other, fn::ds_list_is_map, {list, at}) || players::Is(self, other, fn::ds_list_is_list, {list, at}))
+                if (!players::Is(self, other, fn::is_numeric,
+                                 {kvl::Call(self, other, fn::ds_list_find_value, {list, at})}) ||
+                    players::Is(self, other, fn::ds_list_is_map, {list, at}) ||
+                    players::Is(self, other, fn::ds_list_is_list, {list, at}))
                     return false;
             }
         }
@@ -115,7 +118,8 @@ Value Verified(CInstance* self, CInstance* other, const Value& content)
     const int length = kvl::Int(kvl::Call(self, other, fn::string_length, {content}));
     const Value stored =
         kvl::Call(self, other, fn::string_copy, {content, Value(length - kSignatureLength), Value(kSignatureLength)});
-    const Value json = kvl::Call(self, other, fn::string_copy, {content, Value(1), Value(length - kSignatureLength - 2)});
+    const Value json =
+        kvl::Call(self, other, fn::string_copy, {content, Value(1), Value(length - kSignatureLength - 2)});
     const Value computed = Sign(self, other, json);
     const char* a = kvl::Text(stored);
     const char* b = kvl::Text(computed);
@@ -134,7 +138,8 @@ KVL_SCRIPT(save_score)
     kvl::Call(self, other, fn::ds_map_set, {data, Value("v"), Value(1)});
     Value folder = kvl::Get(kvl::Global(), var::working_directory);
     folder += "/profiles/";
-    if (!players::Is(self, other, fn::directory_exists, {folder})) kvl::Call(self, other, fn::directory_create, {folder});
+    if (!players::Is(self, other, fn::directory_exists, {folder}))
+        kvl::Call(self, other, fn::directory_create, {folder});
     const Value json = kvl::Call(self, other, fn::json_encode, {data});
     kvl::Script(self, other, scr::file_save_and_backup, {file, SignedText(self, other, json)});
     return result;
@@ -157,8 +162,9 @@ KVL_SCRIPT(file_get_verified)
     SignedSaveOut(result) = kvl::Undefined();
     if (!players::Is(self, other, fn::file_exists, {file})) return result;
     // A file that cannot be loaded reads as the number -1, whose text fails the signature.
-    const Value content = kvl::Call(
-        self, other, fn::string, {kvl::Script(self, other, scr::load_file_buffer, {file, Value(players::kSaveFileBound)})});
+    const Value content =
+        kvl::Call(self, other, fn::string,
+                  {kvl::Script(self, other, scr::load_file_buffer, {file, Value(players::kSaveFileBound)})});
     SignedSaveOut(result) = Verified(self, other, content);
     return result;
 }
@@ -169,8 +175,8 @@ KVL_SCRIPT(file_get_verified_encoded)
     const Value& file = kvl::Arg(argc, args, 0);
     SignedSaveOut(result) = kvl::Undefined();
     if (!players::Is(self, other, fn::file_exists, {file})) return result;
-    const Value loaded = kvl::Call(
-        self, other, fn::string, {kvl::Script(self, other, scr::load_file_buffer, {file, Value(kScoreQueueBound)})});
+    const Value loaded = kvl::Call(self, other, fn::string,
+                                   {kvl::Script(self, other, scr::load_file_buffer, {file, Value(kScoreQueueBound)})});
     SignedSaveOut(result) = Verified(self, other, kvl::Call(self, other, fn::base64_decode, {loaded}));
     return result;
 }
@@ -186,8 +192,7 @@ KVL_SCRIPT(verify_savefile)
     const Value read = players::CopyToRead(self, other, file);
     Value data = Usable(self, other, kvl::Script(self, other, scr::file_get_verified, {read}));
     if (players::IsUndefined(data) && players::Is(self, other, fn::file_exists, {read})) {
-        const bool isBackup = kvl::Text(read) && kvl::Text(file) && std::string(kvl::Text(read)) != kvl::Text(file);
-        if (isBackup) {
+        if (players::ReadsTheBackup(read, file)) {
             players::Say(self, other, players::InSaveFolder(read) + " is damaged; the save starts afresh");
         } else {
             // Only the backup can be left now: it is copied, and stays, should the copy fail too.
@@ -197,7 +202,7 @@ KVL_SCRIPT(verify_savefile)
             players::Say(self, other,
                          players::InSaveFolder(file) + " is damaged (cut short, edited or unreadable); " +
                              (players::IsUndefined(data) ? "it has no good backup, so the save starts afresh"
-                                                : "its backup is read"));
+                                                         : "its backup is read"));
         }
     }
     SignedSaveOut(result) = data;

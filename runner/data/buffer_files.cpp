@@ -25,7 +25,8 @@ bool IBuffer::Load(const char* file, int sourceOffset, int n, int destinationOff
     // A part of the file is read as that part alone: a bounded read of a huge file stays small.
     const bool part = n > 0 && sourceOffset >= 0;
     if (LoadSave::SaveFileExists(file))
-        bytes = part ? LoadSave::ReadSaveFilePart(file, sourceOffset, n, &length) : LoadSave::ReadSaveFile(file, &length);
+        bytes =
+            part ? LoadSave::ReadSaveFilePart(file, sourceOffset, n, &length) : LoadSave::ReadSaveFile(file, &length);
     else if (LoadSave::BundleFileExists(file))
         bytes = part ? LoadSave::ReadBundleFilePart(file, sourceOffset, n, &length)
                      : LoadSave::ReadBundleFile(file, &length);

@@ -421,14 +421,15 @@ TEST_F(BufferBuiltins, APartialLoadReadsOnlyItsPartAndOnlyFromARegularFile)
         double offset, size;
         const char* bytes;  // what the empty grow buffer then holds
     } cases[] = {
-        {"big.bin", 0, 4, "head"},      {"big.bin", double(1 << 30), 4, "mid!"},
-        {"small.txt", 10, 2, "o"},      {"small.txt", 1, 3, "ell"},
-        {"pipe", 0, 4, ""},             {"folder", 0, 4, ""},
+        {"big.bin", 0, 4, "head"}, {"big.bin", double(1 << 30), 4, "mid!"},
+        {"small.txt", 10, 2, "o"}, {"small.txt", 1, 3, "ell"},
+        {"pipe", 0, 4, ""},        {"folder", 0, 4, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.file) + " from " + std::to_string(c.offset));
         const int b = Create(0);
-        Call("buffer_load_partial", {Real(b), Str((root + "/" + c.file).c_str()), Real(c.offset), Real(c.size), Real(0)});
+        Call("buffer_load_partial",
+             {Real(b), Str((root + "/" + c.file).c_str()), Real(c.offset), Real(c.size), Real(0)});
         const IBuffer* buffer = GetIBuffer(b);
         ASSERT_TRUE(buffer);
         EXPECT_EQ(std::string(reinterpret_cast<const char*>(buffer->data), size_t(buffer->size)), c.bytes);

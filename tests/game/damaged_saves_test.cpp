@@ -44,7 +44,10 @@ using kvl::Value;
 
 const std::string kDamagedZ(1, '\0');
 
-std::string DamagedSigned(const std::string& json) { return json + "#" + hmac_peer::HmacSha1Hex(SaveSigningKey(), json) + "#" + kDamagedZ; }
+std::string DamagedSigned(const std::string& json)
+{
+    return json + "#" + hmac_peer::HmacSha1Hex(SaveSigningKey(), json) + "#" + kDamagedZ;
+}
 
 enum class DamageKind { kGood, kLinkOut, kDangling, kFolder, kImmutable, kOversized, kTruncated, kBadSignature };
 
@@ -110,7 +113,8 @@ std::string DamageOne(const std::string& root, const std::string& outside, const
     const std::string leaf = fs::path(f.name).filename().string();
     std::error_code ec;
     switch (kind) {
-    case DamageKind::kGood: return "";
+    case DamageKind::kGood:
+        return "";
     case DamageKind::kLinkOut:
         save_area::Lay(outside + "/", leaf, f.text);
         fs::remove(path, ec);
@@ -124,9 +128,14 @@ std::string DamageOne(const std::string& root, const std::string& outside, const
         fs::remove(path, ec);
         save_area::Lay(path + "/", "kept.txt", std::string("a folder that is not empty"));
         break;
-    case DamageKind::kImmutable: return DamagedSetImmutable(path, true);
-    case DamageKind::kOversized: save_area::Lay(root, f.name, DamagedPastItsBound(f)); break;
-    case DamageKind::kTruncated: save_area::Lay(root, f.name, f.text.substr(0, f.text.size() / 2)); break;
+    case DamageKind::kImmutable:
+        return DamagedSetImmutable(path, true);
+    case DamageKind::kOversized:
+        save_area::Lay(root, f.name, DamagedPastItsBound(f));
+        break;
+    case DamageKind::kTruncated:
+        save_area::Lay(root, f.name, f.text.substr(0, f.text.size() / 2));
+        break;
     case DamageKind::kBadSignature: {
         std::string text = f.text;
         text.replace(text.find("600"), 3, "900");
@@ -145,14 +154,20 @@ struct DamagedRow {
 };
 
 const DamagedRow kDamagedRows[] = {
-    {"a link out of the save folder", DamageKind::kLinkOut, DamageKind::kLinkOut, DamageKind::kLinkOut, DamageKind::kLinkOut, true},
-    {"a link to nowhere", DamageKind::kDangling, DamageKind::kDangling, DamageKind::kDangling, DamageKind::kDangling, true},
+    {"a link out of the save folder", DamageKind::kLinkOut, DamageKind::kLinkOut, DamageKind::kLinkOut,
+     DamageKind::kLinkOut, true},
+    {"a link to nowhere", DamageKind::kDangling, DamageKind::kDangling, DamageKind::kDangling, DamageKind::kDangling,
+     true},
     {"a folder", DamageKind::kFolder, DamageKind::kFolder, DamageKind::kFolder, DamageKind::kFolder, true},
-    {"an immutable file", DamageKind::kImmutable, DamageKind::kImmutable, DamageKind::kImmutable, DamageKind::kImmutable, true},
-    {"a file one byte past its bound", DamageKind::kOversized, DamageKind::kOversized, DamageKind::kOversized, DamageKind::kOversized, true},
+    {"an immutable file", DamageKind::kImmutable, DamageKind::kImmutable, DamageKind::kImmutable,
+     DamageKind::kImmutable, true},
+    {"a file one byte past its bound", DamageKind::kOversized, DamageKind::kOversized, DamageKind::kOversized,
+     DamageKind::kOversized, true},
     // A settings file cut short is an INI file of fewer keys.
-    {"a file cut short", DamageKind::kTruncated, DamageKind::kTruncated, DamageKind::kTruncated, DamageKind::kTruncated, false},
-    {"a save whose signature no longer matches", DamageKind::kGood, DamageKind::kBadSignature, DamageKind::kGood, DamageKind::kGood, true},
+    {"a file cut short", DamageKind::kTruncated, DamageKind::kTruncated, DamageKind::kTruncated, DamageKind::kTruncated,
+     false},
+    {"a save whose signature no longer matches", DamageKind::kGood, DamageKind::kBadSignature, DamageKind::kGood,
+     DamageKind::kGood, true},
 };
 
 Value DamagedAsMenu(int script)
@@ -207,26 +222,30 @@ std::string DamagedStart(const std::string& folder, const std::string& outside, 
     DAMAGED_CHECK(Str(Game(var::current_player)) == "Kite", "Kite is not selected");
     const double best = kvl::Real(DamagedAsMenu(scr::get_highscore));
     const double want = row.save == DamageKind::kImmutable || row.save == DamageKind::kGood ? 600 : 500;
-    DAMAGED_CHECK(best == want, "Kite's best score is " + std::to_string(best) + ", not " + std::to_string(want) + ":\n" + console);
+    DAMAGED_CHECK(best == want,
+                  "Kite's best score is " + std::to_string(best) + ", not " + std::to_string(want) + ":\n" + console);
     if (row.settingsKept) {
         DAMAGED_CHECK(kvl::Real(kvl::Get(kvl::Object(obj::game_obj), var::user_settings, 5)) == 1,
-              "Kite's move speed is lost:\n" + console);
+                      "Kite's move speed is lost:\n" + console);
         DAMAGED_CHECK(kvl::Real(kvl::Get(kvl::Object(obj::game_obj), var::user_settings, 10)) == 0.25,
-              "the volume is lost:\n" + console);
+                      "the volume is lost:\n" + console);
     }
-    const bool damaged = row.save == DamageKind::kOversized || row.save == DamageKind::kTruncated || row.save == DamageKind::kBadSignature;
+    const bool damaged = row.save == DamageKind::kOversized || row.save == DamageKind::kTruncated ||
+                         row.save == DamageKind::kBadSignature;
     const int said = DamagedCount(console, "profiles/kite.sav is damaged");
-    DAMAGED_CHECK(said == (damaged && start == 1 ? 1 : 0), "the damaged save is told " + std::to_string(said) + " times:\n" + console);
+    DAMAGED_CHECK(said == (damaged && start == 1 ? 1 : 0),
+                  "the damaged save is told " + std::to_string(said) + " times:\n" + console);
     // A save in the way is met at every start, a damaged one only at the first: the second finds
     // the backup put back in its place.
     const bool inTheWay =
         row.save == DamageKind::kLinkOut || row.save == DamageKind::kDangling || row.save == DamageKind::kFolder;
     if (inTheWay || (damaged && start == 1))
         DAMAGED_CHECK(console.find(save_area::Root(folder) + "profiles/kite.sav") != std::string::npos,
-              "no message names the save in the save folder:\n" + console);
+                      "no message names the save in the save folder:\n" + console);
     const std::string program = fs::path(VX_GAME_FILE).parent_path().string() + "/";
     for (const char* name : {"profiles/", "game_settings.ini"})
-        DAMAGED_CHECK(console.find(program + name) == std::string::npos, "a message names the program's folder:\n" + console);
+        DAMAGED_CHECK(console.find(program + name) == std::string::npos,
+                      "a message names the program's folder:\n" + console);
     return "";
 }
 
@@ -257,7 +276,8 @@ TEST_P(DamagedSaves, TwoStartsKeepEveryBackupAndEveryPlayerAGoodCopyHolds)
         for (int start = 1; start <= 2; ++start)
             EXPECT_EQ(child_run::InChild([&] { return DamagedStart(folder, outside, row, start); }), "") << row.what;
         for (const DamagedFile& f : files)
-            EXPECT_TRUE(fs::is_regular_file(root + f.name + ".backup")) << row.what << ": " << f.name << ".backup is gone";
+            EXPECT_TRUE(fs::is_regular_file(root + f.name + ".backup"))
+                << row.what << ": " << f.name << ".backup is gone";
     }
     for (size_t i = 0; i < files.size(); ++i)
         if (kinds[i] == DamageKind::kImmutable) DamagedSetImmutable(root + files[i].name, false);

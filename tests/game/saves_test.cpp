@@ -221,8 +221,9 @@ TEST_F(Saves, AReadStopsAtItsBoundAndSaysWhatItRefuses)
         SCOPED_TRACE(c.name);
         SavesLay(c.name, c.bytes);
         Value text;
-        const std::string said =
-            DebugOutput([&] { text = SavesScript(scr::load_file_buffer, {Value(c.name), Value(8)}); });
+        const std::string said = DebugOutput([&] {
+            text = SavesScript(scr::load_file_buffer, {Value(c.name), Value(8)});
+        });
         const bool whole = kvl::Truthy(SavesScript(scr::file_is_whole, {Value(c.name), Value(8)}));
         if (c.text) {
             EXPECT_EQ(SavesStr(text), c.text);
@@ -231,7 +232,8 @@ TEST_F(Saves, AReadStopsAtItsBoundAndSaysWhatItRefuses)
         } else {
             EXPECT_EQ(kvl::Real(text), -1);
             EXPECT_FALSE(whole);
-            EXPECT_EQ(said, SavesArea() + c.name + " is larger than the 8 bytes such a file may hold; it is not read\n");
+            EXPECT_EQ(said,
+                      SavesArea() + c.name + " is larger than the 8 bytes such a file may hold; it is not read\n");
         }
     }
 }
@@ -249,7 +251,8 @@ TEST_F(Saves, AWriteThatDoesNotLandKeepsTheBackup)
     } cases[] = {
         {"a link out of the save folder", "blocked/link.json",
          [&](const std::string& path) { fs::create_symlink(outside, path); }},
-        {"a folder", "blocked/folder.json", [](const std::string& path) { SavesLay(path.substr(SavesArea().size()) + "/kept", std::string("x")); }},
+        {"a folder", "blocked/folder.json",
+         [](const std::string& path) { SavesLay(path.substr(SavesArea().size()) + "/kept", std::string("x")); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -257,8 +260,9 @@ TEST_F(Saves, AWriteThatDoesNotLandKeepsTheBackup)
         SavesLay(backup, "good" + SavesZ);
         fs::create_directories(fs::path(SavesArea() + c.name).parent_path());
         c.block(SavesArea() + c.name);
-        const std::string said =
-            DebugOutput([&] { SavesScript(scr::file_save_and_backup, {Value(c.name), Value("new")}); });
+        const std::string said = DebugOutput([&] {
+            SavesScript(scr::file_save_and_backup, {Value(c.name), Value("new")});
+        });
         EXPECT_EQ(SavesRead(backup), "good" + SavesZ);
         EXPECT_FALSE(SavesRead(std::string(c.name) + ".temp"));
         EXPECT_NE(said.find(SavesArea() + c.name + " could not be written; its backup keeps the last good copy"),
@@ -314,7 +318,8 @@ TEST_F(Saves, HmacMatchesDigestsMadeOnceWithAnIndependentTool)
 
 std::string Sign(const std::string& json, const char* key = nullptr)
 {
-    return SavesStr(SavesScript(scr::sha1_string_utf8_hmac, {Value(key ? key : SaveSigningKey()), Value(json.c_str())}));
+    return SavesStr(
+        SavesScript(scr::sha1_string_utf8_hmac, {Value(key ? key : SaveSigningKey()), Value(json.c_str())}));
 }
 
 std::string SavesSigned(const std::string& json) { return json + "#" + Sign(json) + "#"; }
@@ -552,7 +557,8 @@ TEST_F(Saves, FileSafeNamesAndTheNamesThatMayNameFiles)
         {"../x", "WWXx"},
         {"\xC3\x89lodie", "\xC3\x89lodie"},  // letters beyond A to SavesZ are left as typed
     };
-    for (const Case& c : cases) EXPECT_EQ(SavesStr(SavesScript(scr::format_player_name, {Value(c.name)})), c.safe) << c.name;
+    for (const Case& c : cases)
+        EXPECT_EQ(SavesStr(SavesScript(scr::format_player_name, {Value(c.name)})), c.safe) << c.name;
 
     struct Name {
         std::string name;
