@@ -149,7 +149,8 @@ std::string DamageOne(const std::string& root, const std::string& outside, const
 struct DamagedRow {
     const char* what;
     DamageKind list, save, settings, game;
-    // The settings files' damage can be told from a hand edit, so their good copy is read.
+    // Whether the settings files' damage can be told apart from a hand edit, so that their good
+    // copy is read.
     bool settingsKept;
 };
 
