@@ -34,10 +34,15 @@ bool Holds(CInstance* self, CInstance* other, const Value& file, const Value& te
 {
     if (!players::IsFile(self, other, file)) return false;
     const int length = kvl::Int(kvl::Call(self, other, fn::string_byte_length, {text}));
-    const Value back = kvl::Script(self, other, scr::load_file_buffer, {file, Value(length + 1)});
-    const char* a = kvl::Text(back);
-    const char* b = kvl::Text(text);
-    return a && b && std::strcmp(a, b) == 0;
+    int size = 0;
+    const Value buffer = players::ReadBounded(self, other, file, length + 1, &size);
+    bool same = false;
+    if (size == length + 1) {
+        const Value back = kvl::Call(self, other, fn::buffer_read, {buffer, Value(kBufferString)});
+        same = kvl::Text(back) && kvl::Text(text) && std::strcmp(kvl::Text(back), kvl::Text(text)) == 0;
+    }
+    kvl::Call(self, other, fn::buffer_delete, {buffer});
+    return same;
 }
 
 }  // namespace

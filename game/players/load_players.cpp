@@ -67,9 +67,10 @@ KVL_SCRIPT(load_players)
         map = Decoded(self, other, read);
         if (IsUndefined(map)) {
             // As a damaged save: the file goes and its backup, when there is one, has its turn.
-            Say(self, other, "load_players: " + InSaveFolder(read) + " is not a player list; its backup is read");
-            const Value second =
-                ReadsTheBackup(read, file) ? kvl::Undefined() : SecondCopy(self, other, file, kListFileBound);
+            const bool last = ReadsTheBackup(read, file);
+            Say(self, other,
+                "load_players: " + InSaveFolder(read) + " is not a player list" + (last ? "" : "; its backup is read"));
+            const Value second = last ? kvl::Undefined() : SecondCopy(self, other, file, kListFileBound);
             if (!IsUndefined(second) && Exists(self, other, second)) map = Decoded(self, other, second);
             if (IsUndefined(map)) {
                 Say(self, other,
