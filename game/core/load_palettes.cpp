@@ -58,9 +58,15 @@ void Add(CInstance* self, Lists& to, const Value& colours, const Value& name, co
     ++to.count;
 }
 
-// The file's sections "0", "1", ... up to the first gap, appended to the lists.
+// A palette file is a few hundred bytes a palette: beyond this bound it is no file of the game's
+// and is not read.
+constexpr int kPaletteFileBound = 1 << 20;
+
+// The file's sections "0", "1", ... up to the first gap, appended to the lists. A file past its
+// bound (refused with a line) or without text gives none, and is not opened.
 void ReadFile(CInstance* self, CInstance* other, const Value& path, Lists& to)
 {
+    if (!kvl::Text(kvl::Script(self, other, scr::load_file_buffer, {path, Value(kPaletteFileBound)}))) return;
     kvl::Call(self, other, fn::ini_open, {path});
     for (int n = 0;; ++n) {
         const Value section(std::to_string(n).c_str());

@@ -12,6 +12,9 @@ using namespace players;
 namespace {
 
 constexpr const char* kFirstPlayer = "P1";
+// The list holds display names of up to 20 characters, and the selection page offers six: beyond
+// this bound the file is no list of the game's and is not read.
+constexpr int kListFileBound = 64 * 1024;
 
 Value ListFile() { return Joined(ProfilesFolder(), "profiles.json"); }
 
@@ -27,7 +30,7 @@ Value FreshMap(CInstance* self, CInstance* other)
 // some other list is not one); undefined otherwise, the decoded map destroyed.
 Value Decoded(CInstance* self, CInstance* other, const Value& file)
 {
-    const Value text = kvl::Script(self, other, scr::load_file_buffer, {file});
+    const Value text = kvl::Script(self, other, scr::load_file_buffer, {file, Value(kListFileBound)});
     if (!kvl::Text(text)) return kvl::Undefined();
     const Value map = kvl::Call(self, other, fn::json_decode, {text});
     if (!IsMap(self, other, map)) return kvl::Undefined();
@@ -57,21 +60,22 @@ KVL_SCRIPT(load_players)
     KVL_FRAME();
     EnsureProfilesFolder(self, other);
     const Value file = ListFile();
-    kvl::Script(self, other, scr::file_restore, {file});
+    kvl::Script(self, other, scr::file_restore, {file, Value(kListFileBound)});
+    const Value read = CopyToRead(self, other, file);
     Value map = kvl::Undefined();
-    if (Exists(self, other, file)) {
-        map = Decoded(self, other, file);
+    if (Exists(self, other, read)) {
+        map = Decoded(self, other, read);
         if (IsUndefined(map)) {
             // As a damaged save: the file goes and its backup, when there is one, has its turn.
-            Say(self, other, "load_players: profiles.json is not a player list; it is deleted and its backup read");
-            kvl::Call(self, other, fn::file_delete, {file});
-            if (kvl::Truthy(kvl::Script(self, other, scr::file_restore, {file}))) {
-                map = Decoded(self, other, file);
-                if (IsUndefined(map)) {
-                    Say(self, other,
-                        "load_players: the backup of profiles.json is no player list either; the list starts empty");
-                    kvl::Call(self, other, fn::file_delete, {file});
-                }
+            const bool last = ReadsTheBackup(read, file);
+            Say(self, other,
+                "load_players: " + InSaveFolder(read) + " is not a player list" + (last ? "" : "; its backup is read"));
+            const Value second = last ? kvl::Undefined() : SecondCopy(self, other, file, kListFileBound);
+            if (!IsUndefined(second) && Exists(self, other, second)) map = Decoded(self, other, second);
+            if (IsUndefined(map)) {
+                Say(self, other,
+                    "load_players: there is no good backup of " + InSaveFolder(file) + "; the list starts empty");
+                DeleteIfThere(self, other, file);
             }
         }
     }

@@ -61,6 +61,9 @@ bool Holds(const Range& r, const Value& v)
 }
 
 constexpr int kImpossibleSlot = 16, kSoundTestSlot = 12;
+// A settings file holds at most fourteen short keys: beyond this bound it is no file of the
+// game's and is not read.
+constexpr int kSettingsFileBound = 64 * 1024;
 
 Value GameFile() { return Joined(kvl::Get(kvl::Global(), var::working_directory), "game_settings.ini"); }
 
@@ -79,10 +82,25 @@ Value PlayerSettingsFile(CInstance* self, CInstance* other)
 
 Value SettingsSlot(int slot) { return kvl::Get(GameObj(), var::user_settings, slot); }
 
+// The file's text, read no further than its bound; a file that cannot be read (too large, a
+// folder) gives way to its backup, and no file at all to no text.
+Value SettingsText(CInstance* self, CInstance* other, const Value& file)
+{
+    const Value bound(kSettingsFileBound);
+    kvl::Script(self, other, scr::file_restore, {file, bound});
+    const Value read = CopyToRead(self, other, file);
+    Value text = kvl::Script(self, other, scr::load_file_buffer, {read, bound});
+    if (!kvl::Text(text) && Exists(self, other, read) && !ReadsTheBackup(read, file)) {
+        Say(self, other, InSaveFolder(file) + " cannot be read; its backup is read");
+        text =
+            kvl::Script(self, other, scr::load_file_buffer, {SecondCopy(self, other, file, kSettingsFileBound), bound});
+    }
+    return kvl::Text(text) ? text : Value("");
+}
+
 void Read(CInstance* self, CInstance* other, const Value& file, const Slot* begin, const Slot* end)
 {
-    kvl::Script(self, other, scr::file_restore, {file});
-    kvl::Call(self, other, fn::ini_open, {file});
+    kvl::Call(self, other, fn::ini_open_from_string, {SettingsText(self, other, file)});
     for (const Slot* s = begin; s != end; ++s) {
         Value v = kvl::Call(self, other, fn::ini_read_real, {Value(kSection), Value(s->key), Value(s->fallback)});
         if (!Holds(s->range, v)) {
@@ -100,6 +118,18 @@ void Write(CInstance* self, CInstance* other, const Slot& s)
 }
 
 bool Holds(const Value& v, double n) { return kvl::Equal(v, Value(n)); }
+
+// After a write: a first file leaves no backup (one found beside no file is stale), and a write
+// that did not land (a link that leads out of the save folder or nowhere) keeps it and says so.
+void Landed(CInstance* self, CInstance* other, const Value& file, bool had)
+{
+    const Value backup = Joined(file, ".backup");
+    if (!IsFile(self, other, file))
+        Say(self, other,
+            InSaveFolder(file) + " could not be written" +
+                (IsFile(self, other, backup) ? "; its backup keeps the last good copy" : ""));
+    else if (!had) DeleteIfThere(self, other, backup);
+}
 
 }  // namespace
 
@@ -119,19 +149,32 @@ KVL_SCRIPT(save_settings)
     const Value own = PlayerSettingsFile(self, other);
     if (!IsUndefined(own)) {
         const Value backup = Joined(own, ".backup");
-        DeleteIfThere(self, other, backup);
-        if (Exists(self, other, own)) kvl::Call(self, other, fn::file_rename, {own, backup});
-        kvl::Call(self, other, fn::ini_open, {own});
-        for (const Slot& s : kPlayerSlots)
-            if (s.slot != kImpossibleSlot) Write(self, other, s);
-        if (Holds(SettingsSlot(kImpossibleSlot), 1))
-            kvl::Call(self, other, fn::ini_write_real, {Value(kSection), Value("impossible"), Value(1)});
-        kvl::Call(self, other, fn::ini_close);
+        // The rename replaces the backup in one step, and leaves it when it fails.
+        const bool had = IsFile(self, other, own);
+        if (had) kvl::Call(self, other, fn::file_rename, {own, backup});
+        if (Exists(self, other, own)) {
+            // Still there: an unwritable file, or a folder, that no write would replace either.
+            Say(self, other, InSaveFolder(own) + " could not be replaced; its backup keeps the last good copy");
+        } else {
+            kvl::Call(self, other, fn::ini_open, {own});
+            for (const Slot& s : kPlayerSlots)
+                if (s.slot != kImpossibleSlot) Write(self, other, s);
+            if (Holds(SettingsSlot(kImpossibleSlot), 1))
+                kvl::Call(self, other, fn::ini_write_real, {Value(kSection), Value("impossible"), Value(1)});
+            kvl::Call(self, other, fn::ini_close);
+            Landed(self, other, own, had);
+        }
     }
     const Value game = GameFile();
-    const Value backup = Joined(game, ".backup");
-    DeleteIfThere(self, other, backup);
-    if (Exists(self, other, game)) kvl::Call(self, other, fn::file_copy, {game, backup});
+    const bool had = IsFile(self, other, game);
+    // The file is opened to keep the keys not written here: one beyond its bound, or a folder,
+    // that could not be set aside on reading is neither copied nor opened.
+    if ((had && !Fits(self, other, game, kSettingsFileBound)) || (!had && Exists(self, other, game))) {
+        Say(self, other, InSaveFolder(game) + " cannot be read, so it is not written");
+        return result;
+    }
+    // The copy replaces the backup whole, and leaves it when it fails.
+    if (had) kvl::Call(self, other, fn::file_copy, {game, Joined(game, ".backup")});
     kvl::Call(self, other, fn::ini_open, {game});
     for (const Slot& s : kGameSlots) {
         // The sound test is written only once it has been switched on or off: -1 means never set.
@@ -139,6 +182,7 @@ KVL_SCRIPT(save_settings)
         Write(self, other, s);
     }
     kvl::Call(self, other, fn::ini_close);
+    Landed(self, other, game, had);
     return result;
 }
 

@@ -58,6 +58,10 @@ inline bool IsPlayerName(CInstance* self, CInstance* other, const Value& name)
     return kvl::Truthy(kvl::Script(self, other, scr::is_player_name, {name}));
 }
 
+// A save holds a few dozen numbers and six lists of ten scores, about 2 KB: beyond this bound a
+// file is no save of the game's and is not read.
+constexpr int kSaveFileBound = 256 * 1024;
+
 // The profiles folder + the file-safe name + suffix: ".sav", "_settings.ini".
 inline Value PlayerFile(CInstance* self, CInstance* other, const Value& name, const char* suffix)
 {
@@ -86,6 +90,75 @@ inline void DeleteIfThere(CInstance* self, CInstance* other, const Value& file)
 inline void Say(CInstance* self, CInstance* other, const std::string& line)
 {
     kvl::Call(self, other, fn::show_debug_message, {Value(line.c_str())});
+}
+
+// A file as the player finds it: the game names its files under working_directory, which the
+// file layer places in the save folder (game_save_id), so that is the folder a message names.
+inline std::string InSaveFolder(const Value& file)
+{
+    const char* name = kvl::Text(file);
+    std::string shown = name ? name : "";
+    const Value working = kvl::Get(kvl::Global(), var::working_directory);
+    const std::string prefix = kvl::Text(working) ? kvl::Text(working) : "";
+    if (!prefix.empty() && shown.compare(0, prefix.size(), prefix) == 0) shown.erase(0, prefix.size());
+    while (!shown.empty() && shown[0] == '/') shown.erase(0, 1);
+    const Value saves = kvl::Get(kvl::Global(), var::game_save_id);
+    return std::string(kvl::Text(saves) ? kvl::Text(saves) : "") + shown;
+}
+
+// A file proper: not missing, and no folder in its place.
+inline bool IsFile(CInstance* self, CInstance* other, const Value& file)
+{
+    return Exists(self, other, file) && !Is(self, other, fn::directory_exists, {file});
+}
+
+// At most bound + 1 bytes of a file in a new buffer, which the caller deletes: what lies beyond
+// a file's bound is never read, however large the file. Its size is 0 for a missing, empty or
+// unreadable file (a folder, a pipe) and bound + 1 for one beyond its bound.
+inline Value ReadBounded(CInstance* self, CInstance* other, const Value& file, int bound, int* size)
+{
+    constexpr int kBufferGrow = 1;
+    const Value buffer = kvl::Call(self, other, fn::buffer_create, {Value(0), Value(kBufferGrow), Value(1)});
+    kvl::Call(self, other, fn::buffer_load_partial, {buffer, file, Value(0), Value(double(bound) + 1), Value(0)});
+    *size = kvl::Int(kvl::Call(self, other, fn::buffer_get_size, {buffer}));
+    return buffer;
+}
+
+// Whether a file holds no more than its bound (a missing file does).
+inline bool Fits(CInstance* self, CInstance* other, const Value& file, int bound)
+{
+    int size = 0;
+    kvl::Call(self, other, fn::buffer_delete, {ReadBounded(self, other, file, bound, &size)});
+    return size <= bound;
+}
+
+// Whether CopyToRead gave the backup: the file itself is then out of use, and no other copy is left.
+inline bool ReadsTheBackup(const Value& read, const Value& file)
+{
+    return kvl::Text(read) && kvl::Text(file) && std::string(kvl::Text(read)) != kvl::Text(file);
+}
+
+// What a reader reads once file_restore has run: the file, or its backup when the file could not
+// be put back (a link that leads out of the save folder or nowhere, a folder in its place).
+inline Value CopyToRead(CInstance* self, CInstance* other, const Value& file)
+{
+    if (IsFile(self, other, file)) return file;
+    const Value backup = Joined(file, ".backup");
+    if (!IsFile(self, other, backup)) return file;
+    Say(self, other, InSaveFolder(file) + " cannot be read or put back; its backup is read");
+    return backup;
+}
+
+// The copy a reader turns to once the file it read proved damaged: the file goes and its backup is
+// put back in its place; when the file cannot go (an unwritable file, a folder that is not empty),
+// the backup itself.
+inline Value SecondCopy(CInstance* self, CInstance* other, const Value& file, int bound)
+{
+    if (Exists(self, other, file)) kvl::Call(self, other, fn::file_delete, {file});
+    const Value backup = Joined(file, ".backup");
+    if (Exists(self, other, file)) return backup;
+    kvl::Script(self, other, scr::file_restore, {file, Value(bound)});
+    return CopyToRead(self, other, file);
 }
 
 inline Value PlayerList(CInstance* self, CInstance* other)

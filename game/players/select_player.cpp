@@ -17,13 +17,12 @@ void PromoteTemp(CInstance* self, CInstance* other, const Value& file)
 {
     const Value temp = Joined(file, ".temp");
     if (!Exists(self, other, temp)) return;
-    if (!kvl::Truthy(kvl::Script(self, other, scr::file_is_whole, {temp}))) {
+    if (!kvl::Truthy(kvl::Script(self, other, scr::file_is_whole, {temp, Value(kSaveFileBound)}))) {
         kvl::Call(self, other, fn::file_delete, {temp});
         return;
     }
-    const Value backup = Joined(file, ".backup");
-    DeleteIfThere(self, other, backup);
-    if (Exists(self, other, file)) kvl::Call(self, other, fn::file_rename, {file, backup});
+    // The rename replaces the backup in one step; one that fails leaves it.
+    if (IsFile(self, other, file)) kvl::Call(self, other, fn::file_rename, {file, Joined(file, ".backup")});
     kvl::Call(self, other, fn::file_rename, {temp, file});
 }
 
@@ -47,9 +46,10 @@ KVL_SCRIPT(select_player)
     if (IsMap(self, other, previous)) kvl::Call(self, other, fn::ds_map_destroy, {previous});
     SetGame(var::player_data, kvl::Undefined());
     PromoteTemp(self, other, file);
-    kvl::Script(self, other, scr::file_restore, {file});
+    // A known profile has a save or a backup of one, even where the save cannot be put back.
+    const bool known = kvl::Truthy(kvl::Script(self, other, scr::file_restore, {file, Value(kSaveFileBound)}));
 
-    if (Exists(self, other, file)) {
+    if (known) {
         kvl::Script(self, other, scr::load_settings);
     } else {
         EnsureProfilesFolder(self, other);

@@ -6,6 +6,7 @@
 
 #include "game/game_ids.h"
 #include "game/kvl/kvl.h"
+#include "game/players/player_files.h"
 #include "game/players/save_signing_key.h"
 
 namespace {
@@ -16,15 +17,11 @@ Value& SignedSaveOut(RValue& result) { return static_cast<Value&>(result); }
 
 constexpr int kSignatureLength = 40;
 constexpr int kMapType = 1;
+// The offline score queue holds one entry per leaderboard, in base64: beyond this it is no queue
+// of the game's and is not read.
+constexpr int kScoreQueueBound = 256 * 1024;
 
 kvl::Target SignedSaveGameObj() { return kvl::Object(obj::game_obj); }
-
-bool IsUndefined(const Value& v) { return KIND_RValue(&v) == VALUE_UNDEFINED; }
-
-bool Is(CInstance* self, CInstance* other, int fn, std::initializer_list<Value> args)
-{
-    return kvl::Truthy(kvl::Call(self, other, fn, args));
-}
 
 Value Sign(CInstance* self, CInstance* other, const Value& json)
 {
@@ -62,8 +59,9 @@ Value SaveFileOf(CInstance* self, CInstance* other, const Value& player, const c
 // A number that names no nested structure.
 bool IsPlainNumber(CInstance* self, CInstance* other, const Value& map, const Value& key, const Value& value)
 {
-    return Is(self, other, fn::is_numeric, {value}) && !Is(self, other, fn::ds_map_is_map, {map, key}) &&
-           !Is(self, other, fn::ds_map_is_list, {map, key});
+    return players::Is(self, other, fn::is_numeric, {value}) &&
+           !players::Is(self, other, fn::ds_map_is_map, {map, key}) &&
+           !players::Is(self, other, fn::ds_map_is_list, {map, key});
 }
 
 // "high_scores" a nested map of nested lists of numbers, every other member a number. Once it is
@@ -71,9 +69,10 @@ bool IsPlainNumber(CInstance* self, CInstance* other, const Value& map, const Va
 // data-structure call as a handle before this holds.
 bool HasSaveShape(CInstance* self, CInstance* other, const Value& data)
 {
-    if (!Is(self, other, fn::is_numeric, {data}) || !Is(self, other, fn::ds_exists, {data, Value(kMapType)}))
+    if (!players::Is(self, other, fn::is_numeric, {data}) ||
+        !players::Is(self, other, fn::ds_exists, {data, Value(kMapType)}))
         return false;
-    for (Value key = kvl::Call(self, other, fn::ds_map_find_first, {data}); !IsUndefined(key);
+    for (Value key = kvl::Call(self, other, fn::ds_map_find_first, {data}); !players::IsUndefined(key);
          key = kvl::Call(self, other, fn::ds_map_find_next, {data, key})) {
         const Value value = kvl::Call(self, other, fn::ds_map_find_value, {data, key});
         const char* name = kvl::Text(key);
@@ -81,16 +80,18 @@ bool HasSaveShape(CInstance* self, CInstance* other, const Value& data)
             if (!IsPlainNumber(self, other, data, key, value)) return false;
             continue;
         }
-        if (!Is(self, other, fn::ds_map_is_map, {data, key})) return false;
-        for (Value mode = kvl::Call(self, other, fn::ds_map_find_first, {value}); !IsUndefined(mode);
+        if (!players::Is(self, other, fn::ds_map_is_map, {data, key})) return false;
+        for (Value mode = kvl::Call(self, other, fn::ds_map_find_first, {value}); !players::IsUndefined(mode);
              mode = kvl::Call(self, other, fn::ds_map_find_next, {value, mode})) {
-            if (!Is(self, other, fn::ds_map_is_list, {value, mode})) return false;
+            if (!players::Is(self, other, fn::ds_map_is_list, {value, mode})) return false;
             const Value list = kvl::Call(self, other, fn::ds_map_find_value, {value, mode});
             const int n = kvl::Int(kvl::Call(self, other, fn::ds_list_size, {list}));
             for (int i = 0; i < n; ++i) {
                 const Value at(i);
-                if (!Is(self, other, fn::is_numeric, {kvl::Call(self, other, fn::ds_list_find_value, {list, at})}) ||
-                    Is(self, other, fn::ds_list_is_map, {list, at}) || Is(self, other, fn::ds_list_is_list, {list, at}))
+                if (!players::Is(self, other, fn::is_numeric,
+                                 {kvl::Call(self, other, fn::ds_list_find_value, {list, at})}) ||
+                    players::Is(self, other, fn::ds_list_is_map, {list, at}) ||
+                    players::Is(self, other, fn::ds_list_is_list, {list, at}))
                     return false;
             }
         }
@@ -102,10 +103,10 @@ bool HasSaveShape(CInstance* self, CInstance* other, const Value& data)
 // another shape is a damaged file, and a misshapen map is destroyed here.
 Value Usable(CInstance* self, CInstance* other, const Value& data)
 {
-    if (IsUndefined(data)) return data;
+    if (players::IsUndefined(data)) return data;
     if (HasSaveShape(self, other, data)) return data;
-    if (Is(self, other, fn::is_numeric, {data}) && kvl::Int(data) >= 0 &&
-        Is(self, other, fn::ds_exists, {data, Value(kMapType)}))
+    if (players::Is(self, other, fn::is_numeric, {data}) && kvl::Int(data) >= 0 &&
+        players::Is(self, other, fn::ds_exists, {data, Value(kMapType)}))
         kvl::Call(self, other, fn::ds_map_destroy, {data});
     return kvl::Undefined();
 }
@@ -117,7 +118,8 @@ Value Verified(CInstance* self, CInstance* other, const Value& content)
     const int length = kvl::Int(kvl::Call(self, other, fn::string_length, {content}));
     const Value stored =
         kvl::Call(self, other, fn::string_copy, {content, Value(length - kSignatureLength), Value(kSignatureLength)});
-    const Value json = kvl::Call(self, other, fn::string_copy, {content, Value(1), Value(length - kSignatureLength - 2)});
+    const Value json =
+        kvl::Call(self, other, fn::string_copy, {content, Value(1), Value(length - kSignatureLength - 2)});
     const Value computed = Sign(self, other, json);
     const char* a = kvl::Text(stored);
     const char* b = kvl::Text(computed);
@@ -131,12 +133,13 @@ KVL_SCRIPT(save_score)
 {
     KVL_FRAME();
     const Value file = SaveFileOf(self, other, kvl::Get(SignedSaveGameObj(), var::current_player), "save_score");
-    if (IsUndefined(file)) return result;
+    if (players::IsUndefined(file)) return result;
     const Value data = kvl::Get(SignedSaveGameObj(), var::player_data);
     kvl::Call(self, other, fn::ds_map_set, {data, Value("v"), Value(1)});
     Value folder = kvl::Get(kvl::Global(), var::working_directory);
     folder += "/profiles/";
-    if (!Is(self, other, fn::directory_exists, {folder})) kvl::Call(self, other, fn::directory_create, {folder});
+    if (!players::Is(self, other, fn::directory_exists, {folder}))
+        kvl::Call(self, other, fn::directory_create, {folder});
     const Value json = kvl::Call(self, other, fn::json_encode, {data});
     kvl::Script(self, other, scr::file_save_and_backup, {file, SignedText(self, other, json)});
     return result;
@@ -157,10 +160,11 @@ KVL_SCRIPT(file_get_verified)
     KVL_FRAME();
     const Value& file = kvl::Arg(argc, args, 0);
     SignedSaveOut(result) = kvl::Undefined();
-    if (!Is(self, other, fn::file_exists, {file})) return result;
+    if (!players::Is(self, other, fn::file_exists, {file})) return result;
     // A file that cannot be loaded reads as the number -1, whose text fails the signature.
     const Value content =
-        kvl::Call(self, other, fn::string, {kvl::Script(self, other, scr::load_file_buffer, {file})});
+        kvl::Call(self, other, fn::string,
+                  {kvl::Script(self, other, scr::load_file_buffer, {file, Value(players::kSaveFileBound)})});
     SignedSaveOut(result) = Verified(self, other, content);
     return result;
 }
@@ -170,8 +174,9 @@ KVL_SCRIPT(file_get_verified_encoded)
     KVL_FRAME();
     const Value& file = kvl::Arg(argc, args, 0);
     SignedSaveOut(result) = kvl::Undefined();
-    if (!Is(self, other, fn::file_exists, {file})) return result;
-    const Value loaded = kvl::Call(self, other, fn::string, {kvl::Script(self, other, scr::load_file_buffer, {file})});
+    if (!players::Is(self, other, fn::file_exists, {file})) return result;
+    const Value loaded = kvl::Call(self, other, fn::string,
+                                   {kvl::Script(self, other, scr::load_file_buffer, {file, Value(kScoreQueueBound)})});
     SignedSaveOut(result) = Verified(self, other, kvl::Call(self, other, fn::base64_decode, {loaded}));
     return result;
 }
@@ -182,14 +187,23 @@ KVL_SCRIPT(verify_savefile)
     const Value player = argc > 0 ? Value(*args[0]) : kvl::Get(SignedSaveGameObj(), var::current_player);
     const Value file = SaveFileOf(self, other, player, "verify_savefile");
     SignedSaveOut(result) = kvl::Undefined();
-    if (IsUndefined(file)) return result;
-    kvl::Script(self, other, scr::file_restore, {file});
-    Value data = Usable(self, other, kvl::Script(self, other, scr::file_get_verified, {file}));
-    if (IsUndefined(data)) {
-        if (Is(self, other, fn::file_exists, {file})) kvl::Call(self, other, fn::file_delete, {file});
-        // Only the backup can be left now: it is copied, and stays, should the copy fail too.
-        if (kvl::Truthy(kvl::Script(self, other, scr::file_restore, {file})))
-            data = Usable(self, other, kvl::Script(self, other, scr::file_get_verified, {file}));
+    if (players::IsUndefined(file)) return result;
+    kvl::Script(self, other, scr::file_restore, {file, Value(players::kSaveFileBound)});
+    const Value read = players::CopyToRead(self, other, file);
+    Value data = Usable(self, other, kvl::Script(self, other, scr::file_get_verified, {read}));
+    if (players::IsUndefined(data) && players::Is(self, other, fn::file_exists, {read})) {
+        if (players::ReadsTheBackup(read, file)) {
+            players::Say(self, other, players::InSaveFolder(read) + " is damaged; the save starts afresh");
+        } else {
+            // Only the backup can be left now: it is copied, and stays, should the copy fail too.
+            const Value second = players::SecondCopy(self, other, file, players::kSaveFileBound);
+            if (players::Is(self, other, fn::file_exists, {second}))
+                data = Usable(self, other, kvl::Script(self, other, scr::file_get_verified, {second}));
+            players::Say(self, other,
+                         players::InSaveFolder(file) + " is damaged (cut short, edited or unreadable); " +
+                             (players::IsUndefined(data) ? "it has no good backup, so the save starts afresh"
+                                                         : "its backup is read"));
+        }
     }
     SignedSaveOut(result) = data;
     return result;
@@ -200,7 +214,7 @@ KVL_SCRIPT(update_save_version)
     KVL_FRAME();
     const Value data = kvl::Get(SignedSaveGameObj(), var::player_data);
     const Value v("v");
-    if (IsUndefined(kvl::Call(self, other, fn::ds_map_find_value, {data, v})))
+    if (players::IsUndefined(kvl::Call(self, other, fn::ds_map_find_value, {data, v})))
         kvl::Call(self, other, fn::ds_map_set, {data, v, Value(0)});
     const Value version = kvl::Call(self, other, fn::ds_map_find_value, {data, v});
     if (kvl::Equal(version, Value(0))) {
@@ -214,11 +228,11 @@ KVL_SCRIPT(update_save_version)
 KVL_SCRIPT(initialize_highscore_map)
 {
     KVL_FRAME();
-    if (IsUndefined(kvl::Get(SignedSaveGameObj(), var::player_data)))
+    if (players::IsUndefined(kvl::Get(SignedSaveGameObj(), var::player_data)))
         kvl::Set(SignedSaveGameObj(), var::player_data, kvl::Call(self, other, fn::ds_map_create));
     const Value data = kvl::Get(SignedSaveGameObj(), var::player_data);
     const Value key("high_scores");
-    if (!Is(self, other, fn::ds_map_exists, {data, key}))
+    if (!players::Is(self, other, fn::ds_map_exists, {data, key}))
         kvl::Call(self, other, fn::ds_map_add_map, {data, key, kvl::Call(self, other, fn::ds_map_create)});
     return result;
 }

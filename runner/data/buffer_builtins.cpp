@@ -10,6 +10,7 @@
 #include "runner/core/strings.h"
 #include "runner/data/buffer_builtins.h"
 #include "runner/data/buffer_handles.h"
+#include "runner/data/sandbox.h"
 #include "runner/gfx/surface.h"
 
 namespace {
@@ -126,7 +127,7 @@ BUFFER_BUILTIN(F_BufferLoad)
     }
     if (!ok) {
         FreeIBuffer(handle);
-        rel_csol->Output("ERROR!!! :: Failed to open file: %s for buffer_load()\n", file);
+        rel_csol->Output("ERROR!!! :: Failed to open file: %s for buffer_load()\n", Files_ShownName(file).c_str());
         return;
     }
     SetBufferReal(result, handle);

@@ -22,9 +22,16 @@ bool IBuffer::Load(const char* file, int sourceOffset, int n, int destinationOff
     if (!file || strncmp(file, "http://", 7) == 0 || strncmp(file, "https://", 8) == 0) return false;
     int length = 0;
     uint8_t* bytes = nullptr;
-    if (LoadSave::SaveFileExists(file)) bytes = LoadSave::ReadSaveFile(file, &length);
-    else if (LoadSave::BundleFileExists(file)) bytes = LoadSave::ReadBundleFile(file, &length);
+    // A part of the file is read as that part alone: a bounded read of a huge file stays small.
+    const bool part = n > 0 && sourceOffset >= 0;
+    if (LoadSave::SaveFileExists(file))
+        bytes =
+            part ? LoadSave::ReadSaveFilePart(file, sourceOffset, n, &length) : LoadSave::ReadSaveFile(file, &length);
+    else if (LoadSave::BundleFileExists(file))
+        bytes = part ? LoadSave::ReadBundleFilePart(file, sourceOffset, n, &length)
+                     : LoadSave::ReadBundleFile(file, &length);
     if (!bytes) return false;
+    if (part) sourceOffset = 0;
     if (length <= 0) {
         std::free(bytes);
         return false;

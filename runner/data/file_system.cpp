@@ -68,14 +68,14 @@ FS_BUILTIN(F_FileCopy)
     if (from && LoadSave::SaveFileExists(from)) bytes = LoadSave::ReadSaveFile(from, &length);
     else if (from && LoadSave::BundleFileExists(from)) bytes = LoadSave::ReadBundleFile(from, &length);
     if (!bytes) {
-        rel_csol->Output("Unable to open source file %s\n", from ? from : "");
+        rel_csol->Output("Unable to open source file %s\n", Files_ShownName(from).c_str());
         return;
     }
     // The copy is written whole and renamed into place, so a failed copy leaves the old target.
     bool ok = LoadSave::WriteFile(to, bytes, length);
     std::free(bytes);
     if (!ok) {
-        rel_csol->Output("Unable to open destination file %s\n", to ? to : "");
+        rel_csol->Output("Unable to open destination file %s\n", Files_ShownName(to).c_str());
         return;
     }
     result = MakeReal(0);

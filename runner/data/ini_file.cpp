@@ -1,9 +1,12 @@
 #include "runner/data/ini_file.h"
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "runner/data/sandbox.h"
 #include "runner/data/whole_file.h"
 
 IniFile* g_pGameINI = nullptr;
@@ -58,9 +61,15 @@ IniFile::~IniFile()
 
 char* IniFile::_sysReadIniFile(const char* name, int* length)
 {
-    uint8_t* data =
-        LoadSave::SaveFileExists(name) ? LoadSave::ReadSaveFile(name, length) : LoadSave::ReadBundleFile(name, length);
-    return reinterpret_cast<char*>(data);
+    if (LoadSave::SaveFileExists(name)) return reinterpret_cast<char*>(LoadSave::ReadSaveFile(name, length));
+    // A file in neither place is a new document, not a failed read worth a line.
+    struct stat st;
+    const std::string asWritten = Files_ReadableAsWritten(name);
+    if (!LoadSave::BundleFileExists(name) && (asWritten.empty() || stat(asWritten.c_str(), &st) != 0)) {
+        if (length) *length = 0;
+        return nullptr;
+    }
+    return reinterpret_cast<char*>(LoadSave::ReadBundleFile(name, length));
 }
 
 bool IniFile::_sysWriteIniFile(const char* name, const char* text, int length)

@@ -327,3 +327,14 @@ int _GetBundleFileName(char* destination, int size, const char* name)
 }
 
 }  // namespace LoadSave
+
+std::string Files_ShownName(const char* name)
+{
+    if (!name) return "";
+    const std::string mapped = LoadSave::SaveFileName(name);
+    if (!mapped.empty()) return mapped;
+    const std::string full = GetFullPathName(name);
+    if (!g_pWorkingDirectory.empty() && StartsWith(full, g_pWorkingDirectory))
+        return g_pSavePrePend + full.substr(g_pWorkingDirectory.size());
+    return name;
+}

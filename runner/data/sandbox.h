@@ -36,6 +36,11 @@ std::string GetFullPathName(const char* name);
 // that lies inside the game's folder or a whitelist (or the sandbox switch) admits it; else "".
 std::string Files_ReadableAsWritten(const char* name);
 
+// A script's file name as a message shows it: the save folder's file it stands for (where it
+// would be when the sandbox refuses it, a link on its way leading out or nowhere), not the
+// program's folder the game names it under.
+std::string Files_ShownName(const char* name);
+
 // Whether a mapped path really lies inside a folder: the deepest existing part of each is
 // resolved with its links, so a link inside the folder that leads out of it is seen.
 bool Files_ResolvesInside(const std::string& path, const std::string& folder);

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -87,6 +88,51 @@ uint8_t* _ReadFile(const char* path, int* length)
     block[done] = 0;
     if (length) *length = static_cast<int>(done);
     return block;
+}
+
+uint8_t* _ReadFilePart(const char* path, int64_t offset, int64_t most, int* length)
+{
+    if (length) *length = 0;
+    if (!path || !*path || most <= 0) return nullptr;
+    // Not blocking: a pipe in a file's place must not hold the game until someone writes to it.
+    int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0) {
+        close(fd);
+        return nullptr;
+    }
+    const int64_t from = std::clamp<int64_t>(offset, 0, st.st_size - 1);
+    const int64_t want = std::min<int64_t>({most, st.st_size - from, 0x7ffffffe});
+    auto* block = static_cast<uint8_t*>(std::malloc(static_cast<size_t>(want) + 1));
+    if (!block) {
+        close(fd);
+        return nullptr;
+    }
+    int64_t done = 0;
+    while (done < want) {
+        ssize_t n = pread(fd, block + done, static_cast<size_t>(want - done), from + done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += n;
+    }
+    close(fd);
+    block[done] = 0;
+    if (length) *length = static_cast<int>(done);
+    return block;
+}
+
+uint8_t* ReadSaveFilePart(const char* name, int64_t offset, int64_t most, int* length)
+{
+    std::string path = SaveFileName(name);
+    return _ReadFilePart(path.c_str(), offset, most, length);
+}
+
+uint8_t* ReadBundleFilePart(const char* name, int64_t offset, int64_t most, int* length)
+{
+    std::string path = Files_ReadableAsWritten(name);
+    if (!Exists(path)) path = BundleFileName(name);
+    return _ReadFilePart(path.c_str(), offset, most, length);
 }
 
 uint8_t* ReadSaveFile(const char* name, int* length)

@@ -11,6 +11,12 @@ bool BundleFileExists(const char* name);
 uint8_t* ReadSaveFile(const char* name, int* length);
 uint8_t* ReadBundleFile(const char* name, int* length);
 uint8_t* _ReadFile(const char* path, int* length);
+// At most `most` bytes of a regular file from `offset`, clamped to its last byte as a buffer copy's
+// source is: what a bounded read asks for costs no more than that, whatever the file's size.
+// Null for a missing or empty file, or one that is not a regular file (a folder, a pipe).
+uint8_t* ReadSaveFilePart(const char* name, int64_t offset, int64_t most, int* length);
+uint8_t* ReadBundleFilePart(const char* name, int64_t offset, int64_t most, int* length);
+uint8_t* _ReadFilePart(const char* path, int64_t offset, int64_t most, int* length);
 bool WriteFile(const char* name, const void* data, int length, int request = 0);
 // Writes the whole file beside the path and renames it over the path, so the old file stays
 // whole until the new one is complete.

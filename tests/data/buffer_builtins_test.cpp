@@ -1,6 +1,8 @@
 // labels: buffers
 // The buffer built-ins as scripts reach them: by name through the function table, with the
 // handle table behind them.
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -384,6 +386,56 @@ TEST_F(BufferBuiltins, LoadOfAMissingFileSaysSoAndLeavesNoBuffer)
     Call("buffer_load_partial", {Real(b), Str(tmpl), Real(3), Real(2), Real(0)});
     EXPECT_EQ(CallText("buffer_peek", {Real(b), Real(0), Real(eBuffer_Text)}), "lollo");
     unlink(tmpl);
+    Files_SetFolders("", "", "");
+}
+
+// A part of a file is read as that part: a 4 GiB file (sparse, so it costs no disk), which a whole
+// read refuses, gives its first bytes and those at 1 GiB; an offset past the end still takes the
+// last byte;
+// a pipe (which a plain open would wait on for a writer) and a folder give nothing.
+TEST_F(BufferBuiltins, APartialLoadReadsOnlyItsPartAndOnlyFromARegularFile)
+{
+    char dir[] = "/tmp/vx_buffer_part_XXXXXX";
+    ASSERT_TRUE(mkdtemp(dir));
+    Files_SetFolders("", "", dir);
+    const std::string root = dir;
+    const long long big = 4LL << 30;
+    {
+        const int fd = open((root + "/big.bin").c_str(), O_WRONLY | O_CREAT, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(pwrite(fd, "head", 4, 0), 4);
+        ASSERT_EQ(pwrite(fd, "mid!", 4, 1LL << 30), 4);
+        ASSERT_EQ(ftruncate(fd, big), 0);
+        close(fd);
+    }
+    {
+        const int fd = open((root + "/small.txt").c_str(), O_WRONLY | O_CREAT, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(write(fd, "hello", 5), 5);
+        close(fd);
+    }
+    ASSERT_EQ(mkfifo((root + "/pipe").c_str(), 0644), 0);
+    ASSERT_EQ(mkdir((root + "/folder").c_str(), 0755), 0);
+    const struct {
+        const char* file;
+        double offset, size;
+        const char* bytes;  // what the empty grow buffer then holds
+    } cases[] = {
+        {"big.bin", 0, 4, "head"}, {"big.bin", double(1 << 30), 4, "mid!"},
+        {"small.txt", 10, 2, "o"}, {"small.txt", 1, 3, "ell"},
+        {"pipe", 0, 4, ""},        {"folder", 0, 4, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " from " + std::to_string(c.offset));
+        const int b = Create(0);
+        Call("buffer_load_partial",
+             {Real(b), Str((root + "/" + c.file).c_str()), Real(c.offset), Real(c.size), Real(0)});
+        const IBuffer* buffer = GetIBuffer(b);
+        ASSERT_TRUE(buffer);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(buffer->data), size_t(buffer->size)), c.bytes);
+        Call("buffer_delete", {Real(b)});
+    }
+    std::system(("rm -rf '" + root + "'").c_str());
     Files_SetFolders("", "", "");
 }
 

@@ -55,7 +55,9 @@ TEST_F(FileSystem, DeleteRenameAndCopyChangeOnlyTheSaveArea)
     ConsoleCapture console;
     EXPECT_EQ(DsNum("file_copy", {Str("none.txt"), Str("y.txt")}), -1);
     EXPECT_EQ(DsNum("file_copy", {Str("renamed.txt"), Str("/etc/y.txt")}), -1);
-    EXPECT_EQ(console.Text(), "Unable to open source file none.txt\nUnable to open destination file /etc/y.txt\n");
+    // A name is shown as the save area's file it stands for; one outside every area as it was given.
+    EXPECT_EQ(console.Text(),
+              "Unable to open source file " + save + "none.txt\nUnable to open destination file /etc/y.txt\n");
 }
 
 TEST_F(FileSystem, FoldersAreMadeAndRemovedInsideTheSaveArea)

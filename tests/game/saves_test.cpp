@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <regex>
 #include <sstream>
@@ -45,7 +46,7 @@ protected:
 
 CInstance* Game() { return VXKVL_FindInstance(obj::game_obj); }
 
-Value Script(int script, std::initializer_list<Value> args = {})
+Value SavesScript(int script, std::initializer_list<Value> args = {})
 {
     CInstance* self = Game();
     return kvl::Script(self, self, script, args);
@@ -122,7 +123,7 @@ TEST_F(Saves, RestoreGivesTheBestWholeCopyInEveryStateOfTheTwins)
                 SavesLay(name, f.bytes);
                 SavesLay(name + ".temp", t.bytes);
                 SavesLay(name + ".backup", withBackup ? prev : Bytes());
-                const Value answer = Script(scr::file_restore, {Value(name.c_str())});
+                const Value answer = SavesScript(scr::file_restore, {Value(name.c_str())});
 
                 // What must be left: a whole temp becomes F (F, when there, the backup); a torn or
                 // empty one is deleted and F stays; without F the backup is copied and stays.
@@ -136,7 +137,7 @@ TEST_F(Saves, RestoreGivesTheBestWholeCopyInEveryStateOfTheTwins)
                 EXPECT_EQ(SavesRead(name), wantF) << Show(SavesRead(name));
                 EXPECT_EQ(SavesRead(name + ".backup"), wantB) << Show(SavesRead(name + ".backup"));
                 EXPECT_FALSE(SavesRead(name + ".temp"));
-                const Value text = Script(scr::load_file_buffer, {Value(name.c_str())});
+                const Value text = SavesScript(scr::load_file_buffer, {Value(name.c_str())});
                 if (!wantF) {
                     EXPECT_EQ(kvl::Real(text), -1);
                 } else {
@@ -163,14 +164,14 @@ TEST_F(Saves, ASaveLeavesTheNewTextAndThePreviousOneAsItsBackup)
         const std::string name = "saving/s" + std::to_string(n++) + ".json";
         SavesLay(name, c.fileBefore);
         SavesLay(name + ".backup", c.backupBefore);
-        Script(scr::file_save_and_backup, {Value(name.c_str()), Value("two")});
+        SavesScript(scr::file_save_and_backup, {Value(name.c_str()), Value("two")});
         EXPECT_EQ(SavesRead(name), c.fileAfter);
         EXPECT_EQ(SavesRead(name + ".backup"), c.backupAfter);
         EXPECT_FALSE(SavesRead(name + ".temp"));
     }
     // Two saves in a row from nothing.
-    Script(scr::file_save_and_backup, {Value("saving/twice.json"), Value("first")});
-    Script(scr::file_save_and_backup, {Value("saving/twice.json"), Value("second")});
+    SavesScript(scr::file_save_and_backup, {Value("saving/twice.json"), Value("first")});
+    SavesScript(scr::file_save_and_backup, {Value("saving/twice.json"), Value("second")});
     EXPECT_EQ(SavesRead("saving/twice.json"), "second" + SavesZ);
     EXPECT_EQ(SavesRead("saving/twice.json.backup"), "first" + SavesZ);
 }
@@ -191,18 +192,87 @@ TEST_F(Saves, ReadsStopAtTheFirstZeroByteAndMissingOrEmptyFilesReadAsMinusOne)
         SCOPED_TRACE(c.what);
         const std::string name = "reads/r" + std::to_string(n++) + ".txt";
         SavesLay(name, c.bytes);
-        const Value text = Script(scr::load_file_buffer, {Value(name.c_str())});
+        const Value text = SavesScript(scr::load_file_buffer, {Value(name.c_str())});
         if (c.text) EXPECT_EQ(SavesStr(text), c.text);
         else EXPECT_EQ(kvl::Real(text), -1) << SavesStr(text);
     }
     // Non-ASCII text goes out as its UTF-8 bytes and one zero byte, and comes back the same.
     const std::string text = "Zo\xC3\xAB \xE6\x9D\xB1\xE4\xBA\xAC \xF0\x9F\x8E\xAE";
-    Script(scr::save_file_buffer, {Value("reads/utf8.txt"), Value(text.c_str())});
+    SavesScript(scr::save_file_buffer, {Value("reads/utf8.txt"), Value(text.c_str())});
     EXPECT_EQ(SavesRead("reads/utf8.txt"), text + SavesZ);
-    EXPECT_EQ(SavesStr(Script(scr::load_file_buffer, {Value("reads/utf8.txt")})), text);
+    EXPECT_EQ(SavesStr(SavesScript(scr::load_file_buffer, {Value("reads/utf8.txt")})), text);
 }
 
 // ---- HMAC-SHA1 ------------------------------------------------------------------------------------
+
+// A read goes no further than its bound: a text that fills it is read, one a byte past it is
+// refused with a line naming the file in the save folder, and is no whole copy either.
+TEST_F(Saves, AReadStopsAtItsBoundAndSaysWhatItRefuses)
+{
+    const struct {
+        const char* name;
+        Bytes bytes;
+        const char* text;  // null: refused
+    } cases[] = {
+        {"bound/at.txt", "abcdefg" + SavesZ, "abcdefg"},
+        {"bound/past.txt", "abcdefgh" + SavesZ, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SavesLay(c.name, c.bytes);
+        Value text;
+        const std::string said = DebugOutput([&] {
+            text = SavesScript(scr::load_file_buffer, {Value(c.name), Value(8)});
+        });
+        const bool whole = kvl::Truthy(SavesScript(scr::file_is_whole, {Value(c.name), Value(8)}));
+        if (c.text) {
+            EXPECT_EQ(SavesStr(text), c.text);
+            EXPECT_TRUE(whole);
+            EXPECT_EQ(said, "");
+        } else {
+            EXPECT_EQ(kvl::Real(text), -1);
+            EXPECT_FALSE(whole);
+            EXPECT_EQ(said,
+                      SavesArea() + c.name + " is larger than the 8 bytes such a file may hold; it is not read\n");
+        }
+    }
+}
+
+// A save whose file cannot be replaced (a link out of the save folder, a folder in its place)
+// keeps the backup it had and says so; the restore before the next read leaves it too.
+TEST_F(Saves, AWriteThatDoesNotLandKeepsTheBackup)
+{
+    const std::string outside = s_game->SaveFolder() + "/outside.json";
+    save_area::Lay("", outside, std::string("elsewhere") + SavesZ);
+    const struct {
+        const char* what;
+        const char* name;
+        std::function<void(const std::string&)> block;
+    } cases[] = {
+        {"a link out of the save folder", "blocked/link.json",
+         [&](const std::string& path) { fs::create_symlink(outside, path); }},
+        {"a folder", "blocked/folder.json",
+         [](const std::string& path) { SavesLay(path.substr(SavesArea().size()) + "/kept", std::string("x")); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string backup = std::string(c.name) + ".backup";
+        SavesLay(backup, "good" + SavesZ);
+        fs::create_directories(fs::path(SavesArea() + c.name).parent_path());
+        c.block(SavesArea() + c.name);
+        const std::string said = DebugOutput([&] {
+            SavesScript(scr::file_save_and_backup, {Value(c.name), Value("new")});
+        });
+        EXPECT_EQ(SavesRead(backup), "good" + SavesZ);
+        EXPECT_FALSE(SavesRead(std::string(c.name) + ".temp"));
+        EXPECT_NE(said.find(SavesArea() + c.name + " could not be written; its backup keeps the last good copy"),
+                  std::string::npos)
+            << said;
+        EXPECT_TRUE(kvl::Truthy(SavesScript(scr::file_restore, {Value(c.name)})));
+        EXPECT_EQ(SavesRead(backup), "good" + SavesZ);
+    }
+    EXPECT_EQ(save_area::Read("", outside), "elsewhere" + SavesZ);
+}
 
 TEST_F(Saves, HmacMatchesDigestsMadeOnceWithAnIndependentTool)
 {
@@ -231,7 +301,7 @@ TEST_F(Saves, HmacMatchesDigestsMadeOnceWithAnIndependentTool)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(SavesStr(Script(scr::sha1_string_utf8_hmac, {Value(c.key.c_str()), Value(c.message.c_str())})),
+        EXPECT_EQ(SavesStr(SavesScript(scr::sha1_string_utf8_hmac, {Value(c.key.c_str()), Value(c.message.c_str())})),
                   c.digest);
     }
 
@@ -240,7 +310,7 @@ TEST_F(Saves, HmacMatchesDigestsMadeOnceWithAnIndependentTool)
         int index, value;
     } hexes[] = {{"ff", 0, 255}, {"FF", 0, 0}, {"0a", 0, 10}, {"a", 0, 160}, {"ff", 1, 0}, {"12ab", 1, 171}};
     for (const Hex& h : hexes)
-        EXPECT_EQ(kvl::Int(Script(scr::hex_string_byte, {Value(h.hex), Value(h.index)})), h.value)
+        EXPECT_EQ(kvl::Int(SavesScript(scr::hex_string_byte, {Value(h.hex), Value(h.index)})), h.value)
             << h.hex << " " << h.index;
 }
 
@@ -248,7 +318,8 @@ TEST_F(Saves, HmacMatchesDigestsMadeOnceWithAnIndependentTool)
 
 std::string Sign(const std::string& json, const char* key = nullptr)
 {
-    return SavesStr(Script(scr::sha1_string_utf8_hmac, {Value(key ? key : SaveSigningKey()), Value(json.c_str())}));
+    return SavesStr(
+        SavesScript(scr::sha1_string_utf8_hmac, {Value(key ? key : SaveSigningKey()), Value(json.c_str())}));
 }
 
 std::string SavesSigned(const std::string& json) { return json + "#" + Sign(json) + "#"; }
@@ -297,7 +368,7 @@ TEST_F(Saves, ADamagedSaveGivesWayToItsBackupWhichIsNeverLost)
             SavesLay("profiles/rook.sav", c.bytes);
             SavesLay("profiles/rook.sav.temp", std::nullopt);
             SavesLay("profiles/rook.sav.backup", withBackup ? Bytes(backup) : Bytes());
-            const Value map = Script(scr::verify_savefile);
+            const Value map = SavesScript(scr::verify_savefile);
             if (c.accepted) {
                 ASSERT_FALSE(SavesIsUndefined(map));
                 EXPECT_EQ(kvl::Real(SavesMapValue(map, "drops")), 7);
@@ -327,7 +398,7 @@ TEST_F(Saves, ADamagedSaveGivesWayToItsBackupWhichIsNeverLost)
     for (const Encoded& e : encoded) {
         SCOPED_TRACE(e.what);
         SavesLay("profiles/12345.json", e.bytes);
-        const Value map = Script(scr::file_get_verified_encoded, {Value("profiles/12345.json")});
+        const Value map = SavesScript(scr::file_get_verified_encoded, {Value("profiles/12345.json")});
         EXPECT_EQ(!SavesIsUndefined(map) && kvl::Real(map) >= 0, e.accepted);
         if (e.accepted) {
             EXPECT_EQ(kvl::Real(SavesMapValue(map, "drops")), 7);
@@ -345,18 +416,18 @@ TEST_F(Saves, TheVersionZeroMigrationRunsOnceAndLaterVersionsAreLeftAlone)
         "json_decode",
         {Value("{ \"cleared_marathon\": 5.0, \"cleared_rush\": 2.0, \"cleared\": 99.0, \"combos\": 4.0 }")});
     SetGame(var::player_data, old);
-    Script(scr::update_save_version);
+    SavesScript(scr::update_save_version);
     EXPECT_EQ(kvl::Real(SavesMapValue(old, "cleared")), 7);
     EXPECT_EQ(kvl::Real(SavesMapValue(old, "combos")), 0);
     EXPECT_EQ(kvl::Real(SavesMapValue(old, "v")), 1);
     const Bytes written = SavesRead("profiles/mover.sav");
     ASSERT_TRUE(written);
     // Once: loading the migrated file again writes nothing (a save would leave a backup).
-    const Value again = Script(scr::verify_savefile);
+    const Value again = SavesScript(scr::verify_savefile);
     ASSERT_FALSE(SavesIsUndefined(again));
     EXPECT_EQ(kvl::Real(SavesMapValue(again, "v")), 1);
     SetGame(var::player_data, again);
-    Script(scr::update_save_version);
+    SavesScript(scr::update_save_version);
     EXPECT_EQ(SavesRead("profiles/mover.sav"), written);
     EXPECT_FALSE(SavesRead("profiles/mover.sav.backup"));
     Harness::Call("ds_map_destroy", {again});
@@ -365,10 +436,10 @@ TEST_F(Saves, TheVersionZeroMigrationRunsOnceAndLaterVersionsAreLeftAlone)
     // "v" 2: the map unchanged, the file's bytes unchanged.
     const std::string v2 = SavesSigned("{ \"cleared_rush\": 2.0, \"combos\": 4.0, \"v\": 2.0 }") + SavesZ;
     SavesLay("profiles/mover.sav", v2);
-    const Value later = Script(scr::verify_savefile);
+    const Value later = SavesScript(scr::verify_savefile);
     ASSERT_FALSE(SavesIsUndefined(later));
     SetGame(var::player_data, later);
-    Script(scr::update_save_version);
+    SavesScript(scr::update_save_version);
     EXPECT_EQ(kvl::Real(SavesMapValue(later, "combos")), 4);
     EXPECT_TRUE(SavesIsUndefined(SavesMapValue(later, "cleared")));
     EXPECT_EQ(SavesRead("profiles/mover.sav"), v2);
@@ -380,17 +451,17 @@ TEST_F(Saves, TheVersionZeroMigrationRunsOnceAndLaterVersionsAreLeftAlone)
 TEST_F(Saves, NewEmptyAndAbsentPlayersAndTheHighScoreMap)
 {
     // A fresh signed save verifies and holds an empty map.
-    Script(scr::create_savefile, {Value("profiles/fresh.sav")});
+    SavesScript(scr::create_savefile, {Value("profiles/fresh.sav")});
     const Bytes fresh = SavesRead("profiles/fresh.sav");
     ASSERT_TRUE(fresh);
     EXPECT_FALSE(SavesRead("profiles/fresh.sav.backup"));
-    const Value empty = Script(scr::verify_savefile, {Value("Fresh")});
+    const Value empty = SavesScript(scr::verify_savefile, {Value("Fresh")});
     ASSERT_FALSE(SavesIsUndefined(empty));
     EXPECT_EQ(kvl::Int(Harness::Call("ds_map_size", {empty})), 0);
     Harness::Call("ds_map_destroy", {empty});
 
     // A player with nothing: undefined, and nothing created.
-    EXPECT_TRUE(SavesIsUndefined(Script(scr::verify_savefile, {Value("Nobody")})));
+    EXPECT_TRUE(SavesIsUndefined(SavesScript(scr::verify_savefile, {Value("Nobody")})));
     for (const char* twin : {"", ".temp", ".backup"})
         EXPECT_FALSE(SavesRead(std::string("profiles/nobody.sav") + twin));
 
@@ -399,21 +470,21 @@ TEST_F(Saves, NewEmptyAndAbsentPlayersAndTheHighScoreMap)
     std::stringstream once;
     once << in.rdbuf();
     SavesLay("profiles/fixture.sav", once.str());
-    const Value kept = Script(scr::verify_savefile, {Value("Fixture")});
+    const Value kept = SavesScript(scr::verify_savefile, {Value("Fixture")});
     ASSERT_FALSE(SavesIsUndefined(kept));
     EXPECT_EQ(kvl::Real(SavesMapValue(kept, "games_played")), 3);
     Harness::Call("ds_map_destroy", {kept});
 
     // initialize_highscore_map makes the map and its nested map, and leaves an existing one.
     SetGame(var::player_data, kvl::Undefined());
-    Script(scr::initialize_highscore_map);
+    SavesScript(scr::initialize_highscore_map);
     const Value data = GetGame(var::player_data);
     ASSERT_TRUE(kvl::Truthy(Harness::Call("ds_map_is_map", {data, Value("high_scores")})));
     const Value scores = SavesMapValue(data, "high_scores");
     const Value list = Harness::Call("ds_list_create", {});
     Harness::Call("ds_list_add", {list, Value(500)});
     Harness::Call("ds_map_add_list", {scores, Value("rush"), list});
-    Script(scr::initialize_highscore_map);
+    SavesScript(scr::initialize_highscore_map);
     EXPECT_EQ(kvl::Real(SavesMapValue(GetGame(var::player_data), "high_scores")), kvl::Real(scores));
     EXPECT_EQ(kvl::Real(Harness::Call("ds_list_find_value", {list, Value(0)})), 500);
     Harness::Call("ds_map_destroy", {data});
@@ -450,19 +521,19 @@ TEST_F(Saves, StatisticsCountAndKeepRecordsBeyondTheEpsilon)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const Value answer = c.higherWins < 0
-                                 ? Script(c.script, {Value(c.key), Value(c.value)})
-                                 : Script(c.script, {Value(c.key), Value(c.value), kvl::Bool(c.higherWins != 0)});
+                                 ? SavesScript(c.script, {Value(c.key), Value(c.value)})
+                                 : SavesScript(c.script, {Value(c.key), Value(c.value), kvl::Bool(c.higherWins != 0)});
         EXPECT_EQ(kvl::Truthy(answer), c.updated);
         EXPECT_DOUBLE_EQ(kvl::Real(SavesMapValue(data, c.key)), c.stored);
     }
     // The clear total from the modes' totals, replacing a higher one; no totals give 0.
-    Script(scr::recalculate_clear_total);
+    SavesScript(scr::recalculate_clear_total);
     EXPECT_EQ(kvl::Real(SavesMapValue(data, "cleared")), 0);
     Harness::Call("ds_map_set", {data, Value("cleared"), Value(1000)});
     Harness::Call("ds_map_set", {data, Value("cleared_endless"), Value(12)});
     Harness::Call("ds_map_set", {data, Value("cleared_impossible"), Value(30)});
     Harness::Call("ds_map_set", {data, Value("cleared_unknown"), Value(500)});
-    Script(scr::recalculate_clear_total);
+    SavesScript(scr::recalculate_clear_total);
     EXPECT_EQ(kvl::Real(SavesMapValue(data, "cleared")), 42);
     Harness::Call("ds_map_destroy", {data});
     SetGame(var::player_data, kvl::Undefined());
@@ -491,7 +562,8 @@ TEST_F(Saves, FileSafeNamesAndTheNamesThatMayNameFiles)
         {"\xC4\xB0ZM\xC4\xB0R", "izmir"},
         {"\xC3\xA9mile", "\xC3\xA9mile"},
     };
-    for (const Case& c : cases) EXPECT_EQ(SavesStr(Script(scr::format_player_name, {Value(c.name)})), c.safe) << c.name;
+    for (const Case& c : cases)
+        EXPECT_EQ(SavesStr(SavesScript(scr::format_player_name, {Value(c.name)})), c.safe) << c.name;
 
     struct Name {
         std::string name;
@@ -506,8 +578,8 @@ TEST_F(Saves, FileSafeNamesAndTheNamesThatMayNameFiles)
         {std::string(10, 'n') + "\xC3\xAB\xC3\xAB\xC3\xAB\xC3\xAB\xC3\xAB\xC3\xAB\xC3\xAB\xC3\xAB\xC3\xAB\xC3\xAB",
          true}};
     for (const Name& n : names)
-        EXPECT_EQ(kvl::Truthy(Script(scr::is_player_name, {Value(n.name.c_str())})), n.ok) << n.name;
-    EXPECT_FALSE(kvl::Truthy(Script(scr::is_player_name, {Value(7)})));
+        EXPECT_EQ(kvl::Truthy(SavesScript(scr::is_player_name, {Value(n.name.c_str())})), n.ok) << n.name;
+    EXPECT_FALSE(kvl::Truthy(SavesScript(scr::is_player_name, {Value(7)})));
 
     // A refused name reads and writes nothing, and says why.
     for (const std::string& bad : {std::string(), std::string(21, 'n'), std::string("a\tb")}) {
@@ -515,8 +587,8 @@ TEST_F(Saves, FileSafeNamesAndTheNamesThatMayNameFiles)
         SetGame(var::current_player, Value(bad.c_str()));
         SetGame(var::player_data, Harness::Call("ds_map_create", {}));
         const std::string said = DebugOutput([] {
-            Script(scr::save_score);
-            EXPECT_TRUE(SavesIsUndefined(Script(scr::verify_savefile)));
+            SavesScript(scr::save_score);
+            EXPECT_TRUE(SavesIsUndefined(SavesScript(scr::verify_savefile)));
         });
         EXPECT_NE(said.find("save_score: the player name"), std::string::npos) << said;
         EXPECT_NE(said.find("verify_savefile: the player name"), std::string::npos) << said;
@@ -540,7 +612,7 @@ TEST_F(Saves, AFileSafeNameIsTheSameUnderATurkishLocale)
     setenv("LC_ALL", "tr_TR.UTF-8", 1);
     // The locale is in force: the runner's own lower-casing takes the Turkish rule.
     const std::string lowered = SavesStr(Harness::Call("string_lower", {Value("I")}));
-    const std::string safe = SavesStr(Script(scr::format_player_name, {Value("Ivan")}));
+    const std::string safe = SavesStr(SavesScript(scr::format_player_name, {Value("Ivan")}));
     setenv("LC_ALL", "C.UTF-8", 1);
     unsetenv("LOCPATH");
     std::system(("rm -rf '" + std::string(dir) + "'").c_str());
@@ -569,17 +641,17 @@ TEST_F(Saves, APlayersSaveIsExactlyTheSignedTextAndComesBackWhole)
 {
     SetGame(var::current_player, Value("Test Player"));
     SetGame(var::player_data, kvl::Undefined());
-    Script(scr::initialize_highscore_map);
+    SavesScript(scr::initialize_highscore_map);
     const Value data = GetGame(var::player_data);
-    Script(scr::increment_stat, {Value("games_played"), Value(1)});
-    Script(scr::update_stat, {Value("max_clear"), Value(12)});
+    SavesScript(scr::increment_stat, {Value("games_played"), Value(1)});
+    SavesScript(scr::update_stat, {Value("max_clear"), Value(12)});
     const Value list = Harness::Call("ds_list_create", {});
     Harness::Call("ds_list_add", {list, Value(4200), Value(900)});
     Harness::Call("ds_map_add_list", {SavesMapValue(data, "high_scores"), Value("marathon"), list});
-    Script(scr::save_score);
+    SavesScript(scr::save_score);
     const std::string firstJson = SavesStr(Harness::Call("json_encode", {data}));
-    Script(scr::increment_stat, {Value("games_played"), Value(1)});
-    Script(scr::save_score);
+    SavesScript(scr::increment_stat, {Value("games_played"), Value(1)});
+    SavesScript(scr::save_score);
     const std::string json = SavesStr(Harness::Call("json_encode", {data}));
     Harness::Call("ds_map_destroy", {data});
     SetGame(var::player_data, kvl::Undefined());
@@ -598,7 +670,7 @@ TEST_F(Saves, APlayersSaveIsExactlyTheSignedTextAndComesBackWhole)
     EXPECT_EQ(SavesRead("profiles/test player.sav.backup"), SavesSigned(firstJson) + SavesZ);
 
     // A second run reads the same map.
-    const Value second = Script(scr::verify_savefile);
+    const Value second = SavesScript(scr::verify_savefile);
     ASSERT_FALSE(SavesIsUndefined(second));
     EXPECT_EQ(SavesStr(Harness::Call("json_encode", {second})), json);
     Harness::Call("ds_map_destroy", {second});
@@ -610,7 +682,7 @@ TEST_F(Saves, APlayersSaveIsExactlyTheSignedTextAndComesBackWhole)
     ASSERT_NE(count, std::string::npos);
     edited[count] = '3';
     SavesLay("profiles/test player.sav", edited);
-    const Value third = Script(scr::verify_savefile);
+    const Value third = SavesScript(scr::verify_savefile);
     ASSERT_FALSE(SavesIsUndefined(third));
     EXPECT_EQ(SavesStr(Harness::Call("json_encode", {third})), firstJson);
     EXPECT_EQ(SavesRead("profiles/test player.sav.backup"), SavesSigned(firstJson) + SavesZ);

@@ -15,6 +15,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -39,6 +40,8 @@ std::string Measure(const std::string& folder)
     game_harness::Harness game;
     game.KeepSaveFolder(folder);
     if (!game.Start()) return "error: " + game.Error();
+    // The title's menu controller is made in the first frames.
+    if (!game.Step(2)) return "error: the game stopped";
     CInstance* menu = VXKVL_FindInstance(obj::menu_obj);
     CInstance* self = VXKVL_FindInstance(obj::game_obj);
     kvl::Script(menu, menu, scr::add_player_entry, {Value("Bench Player")});
@@ -70,7 +73,8 @@ void BM_SelectPlayer(benchmark::State& state)
     for (auto _ : state) report = child_run::InChild([&] { return Measure(folder); });
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
-    if (report.rfind("error", 0) == 0 || report.find(' ') == std::string::npos)
+    // A child that did not end well reports why in words, never a figure.
+    if (report.empty() || !std::isdigit(static_cast<unsigned char>(report[0])) || report.find(' ') == std::string::npos)
         return state.SkipWithError(report.c_str());
     state.counters["median_ms"] = std::atof(report.c_str());
     state.counters["mean_ms"] = std::atof(report.c_str() + report.find(' ') + 1);
