@@ -7,6 +7,7 @@
 // the slot counts) gives the slot its default, which goes back into the file it was read from.
 #include <cmath>
 #include <iterator>
+#include <vector>
 
 #include "game/players/player_files.h"
 
@@ -101,14 +102,22 @@ Value SettingsText(CInstance* self, CInstance* other, const Value& file)
 void Read(CInstance* self, CInstance* other, const Value& file, const Slot* begin, const Slot* end)
 {
     kvl::Call(self, other, fn::ini_open_from_string, {SettingsText(self, other, file)});
+    std::vector<const Slot*> mended;
     for (const Slot* s = begin; s != end; ++s) {
         Value v = kvl::Call(self, other, fn::ini_read_real, {Value(kSection), Value(s->key), Value(s->fallback)});
         if (!Holds(s->range, v)) {
             v = Value(s->fallback);
-            kvl::Call(self, other, fn::ini_write_real, {Value(kSection), Value(s->key), v});
+            mended.push_back(s);
         }
         kvl::Set(GameObj(), var::user_settings, v, s->slot);
     }
+    kvl::Call(self, other, fn::ini_close);
+    // The text was read apart from the file, so the defaults go back into the file itself: only a
+    // file proper within its bound, which opening it reads whole.
+    if (mended.empty() || !IsFile(self, other, file) || !Fits(self, other, file, kSettingsFileBound)) return;
+    kvl::Call(self, other, fn::ini_open, {file});
+    for (const Slot* s : mended)
+        kvl::Call(self, other, fn::ini_write_real, {Value(kSection), Value(s->key), Value(s->fallback)});
     kvl::Call(self, other, fn::ini_close);
 }
 

@@ -625,8 +625,8 @@ TEST_F(Saves, AnAccentedProfileIsSavedUnderItsLowerCasedName)
 {
     SetGame(var::current_player, Value("\xC3\x89MILE"));
     SetGame(var::player_data, kvl::Undefined());
-    Script(scr::initialize_highscore_map);
-    Script(scr::save_score);
+    SavesScript(scr::initialize_highscore_map);
+    SavesScript(scr::save_score);
     Harness::Call("ds_map_destroy", {GetGame(var::player_data)});
     SetGame(var::player_data, kvl::Undefined());
     s_game->Step();
