@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "runner/core/conversions.h"
 #include "runner/core/value_bytes.h"
 #include "runner/data/buffer.h"
 #include "runner/data/buffer_builtins.h"
@@ -147,10 +148,13 @@ TEST_F(Positions, ABufferAnswersForAValueEndingAtItsLastByte)
         if (!c.inside) {
             EXPECT_TRUE(IsUndefinedVal(got));
             DsCall("buffer_poke", {buffer, Real(c.offset), Real(c.type), Real(0)});
-            for (int i = 0; i < 8; ++i)
-                EXPECT_EQ(DsNum("buffer_peek", {buffer, Real(i), Real(eBuffer_U8)}), i + 1) << "byte " << i;
+            for (int i = 0; i < 8; ++i) {
+                const Val byte = DsCall("buffer_peek", {buffer, Real(i), Real(eBuffer_U8)});
+                EXPECT_EQ(REAL_RValue_Ex(&byte.v), i + 1) << "byte " << i;
+            }
         } else if (c.type != eBuffer_F64) {
-            EXPECT_EQ(got.v.val, c.value);
+            // Whole-number types come back in the value kind that holds them.
+            EXPECT_EQ(REAL_RValue_Ex(&got.v), c.value);
         } else {
             EXPECT_FALSE(IsUndefinedVal(got));
         }

@@ -297,9 +297,10 @@ TEST_F(Scan, HostileArchivesWriteNothingOutsideTheirPackFolder)
     const std::string game = fs::relative(SaveArea(g), g.Harness().SaveFolder()).string() + "/";
     EXPECT_EQ(added,
               (std::set<std::string>{music + "evil.zip", music + "..zip", music + ".zip", music + "evil",
-                                     music + "evil/data.json", music + "evil/link", game + "user_tracklist.json"}));
+                                     music + "evil/data.json", game + "user_tracklist.json"}))
+        << "a link entry is skipped, neither a link nor a file";
     EXPECT_FALSE(fs::exists(outside));
-    EXPECT_FALSE(fs::is_symlink(MusicArea(g) + "evil/link"));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(MusicArea(g) + "evil/link")));
 }
 
 TEST_F(Scan, ScansLeaveNoMapsOrListsBehind)
