@@ -1,7 +1,7 @@
 // labels: vm e2e
-// The writer-made game whose one object steps in bytecode and the other in compiled code, run
+// The writer-made games whose one object steps in bytecode and the other in compiled code, run
 // by the runner process as a player starts it (collector on, sanitizers of the build): the two
-// traces agree in every one of 300 steps.
+// traces agree in every step, for one instance of each and for a row of several.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -37,4 +37,27 @@ TEST(BytecodeGame, InterpretedAndCompiledStepsTraceAlikeFor300Frames)
     EXPECT_TRUE(down && up) << compiled.back();
 }
 
+// Four pairs, one taken out at frame 40 and one made at frame 60: every bytecode twin in the row
+// makes its compiled twin's update in every one of the 120 steps it lives.
+TEST(BytecodeGame, RowOfInterpretedInstancesTracesAsItsCompiledTwins)
+{
+    const std::string command =
+        std::string(VX_BYTECODE_ROW_GAME_EXE) + " -game \"" + VX_BYTECODE_ROW_GAME_FILE + "\" 2>&1";
+    test_process::Result r = test_process::RunProcess(command);
+    ASSERT_EQ(r.code, 0) << r.out;
+    std::vector<std::string> compiled, interpreted;
+    for (const std::string& line : test_process::TraceLines(r.out)) {
+        const size_t at = line.find(' ');
+        if (line.rfind("compiled ", 0) == 0) compiled.push_back(line.substr(at));
+        else if (line.rfind("bytecode ", 0) == 0) interpreted.push_back(line.substr(at));
+    }
+    // Pairs 0, 2 and 3 trace all 120 frames, pair 1 the first 40, pair 4 the last 60.
+    ASSERT_EQ(compiled.size(), 3u * 120 + 40 + 60) << r.out;
+    EXPECT_EQ(interpreted, compiled);
+    // The last pair made was stepped from the frame after its making: 60 steps by frame 120.
+    EXPECT_NE(compiled.back().find("frame 120 pair 4: "), std::string::npos) << compiled.back();
+    EXPECT_NE(compiled.back().find(" count 60 "), std::string::npos) << compiled.back();
+}
+
 }  // namespace
+
