@@ -173,8 +173,8 @@ SEventBatch::SEventBatch(CEvent* ev, int type, int subtype)
         m_body = reinterpret_cast<PFUNC_VXCEvent>(code->m_pCompiled->pFunc);
         m_row = reinterpret_cast<PFUNC_VXCEventRow>(code->m_pCompiled->pRow);
     }
-    if (code && !g_bProfile && g_pfnEventCodeRun == Code_Execute && code->m_kind != 3 && !code->m_isScript &&
-        !m_body && (!code->m_pCompiled || !code->m_pCompiled->pFunc) && g_pfnCodeExecBytecodeRow)
+    if (code && !g_bProfile && g_pfnEventCodeRun == Code_Execute && code->m_kind != 3 && !code->m_isScript && !m_body &&
+        (!code->m_pCompiled || !code->m_pCompiled->pFunc) && g_pfnCodeExecBytecodeRow)
         m_bytecode = ev->m_code;
     if (!m_body && !m_bytecode) return;
     Current_Object = ev->m_owner;

@@ -60,4 +60,3 @@ TEST(BytecodeGame, RowOfInterpretedInstancesTracesAsItsCompiledTwins)
 }
 
 }  // namespace
-
