@@ -10,6 +10,14 @@
 // over 16.7 ms of wall time. A replay that does not
 // reach the recording's last frame fails: it prints why and no figure.
 //   bench_game_marathon_frames
+//
+// Closing note: release build, headless (the harness's 960 x 540 off-screen window), this machine
+// at a load average of 50-58 on 15 cores, one replay of 9,288 frames: the main thread's CPU a frame
+// median 2.16 ms, 99th percentile 3.82 ms (goal under 4), the worst 62.0 ms on frame 0 (the first
+// step, which starts the room) and 65 frames over 4 ms; wall time a frame median 13.6 ms, 99th
+// percentile 29.8 ms, stretched by the rasteriser's threads waiting for cores at that load; the
+// collector's step median 0.10 ms, 99th percentile 0.20 ms, the worst 6.55 ms (frame 3310), none
+// over 16.7 ms. An earlier replay at load 57-80: CPU 99th percentile 4.19 ms, 113 frames over 4 ms.
 #include <zlib.h>
 
 #include <algorithm>

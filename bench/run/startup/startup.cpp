@@ -10,6 +10,14 @@
 //   bench_startup [--rounds R]
 // (other arguments, such as the benchmark library's, are ignored). A subject of ours that presents
 // no frame fails the bench: it prints why and no figure.
+//
+// Closing note: release build, this machine at a load average of 47-60 on 15 cores, five rounds,
+// medians: the example 924 ms with sound and 1,017 without, the game 985 and 903, LÖVE 837 and 791
+// (ratios 1.10, 1.29, 1.18, 1.14); a run of three rounds just before gave 0.92, 1.08, 0.89 and
+// 1.44. At that load each program's start swings by a third from one run to the next, so neither
+// side is shown ahead; the first frame ours presents is the splash, and its present compiles three
+// programs in the GL driver (127 M of the 543 M instructions to it, callgrind). Sound on and off
+// now start alike: an open that finds no device no longer waits for SDL's device-scan thread.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
