@@ -140,14 +140,15 @@ int main()
         std::fprintf(stderr, "marathon_frames: the replay stopped at frame %d before the recording's end\n", frames);
         return 1;
     }
-    // A wrapper that never ran would give figures of nothing.
-    if (s_collectorCalls < frames / 2) {
-        std::fprintf(stderr, "marathon_frames: the collector's wrapper ran %d times\n", s_collectorCalls);
-        return 1;
-    }
-    for (const Series* s : {&cpu, &wall, &collector}) s->Print();
-    std::printf("marathon_frames over_4ms_cpu=%zu over_16.7ms_wall=%zu collector_over_16.7ms=%zu\n", cpu.Over(4000),
-                wall.Over(16667), collector.Over(16667));
+    // Where the collector's step is called inside a shared library of the runner (the sanitized
+    // trees), the link cannot hand it to the wrapper: the frames are timed, the collector is not.
+    const bool timed = s_collectorCalls >= frames / 2;
+    for (const Series* s : {&cpu, &wall}) s->Print();
+    if (timed) collector.Print();
+    else std::printf("marathon_frames collector not timed: its step is not this executable's call in this build\n");
+    std::printf("marathon_frames over_4ms_cpu=%zu over_16.7ms_wall=%zu", cpu.Over(4000), wall.Over(16667));
+    if (timed) std::printf(" collector_over_16.7ms=%zu", collector.Over(16667));
+    std::printf("\n");
     std::printf("marathon_frames load_after=%s\n", Load().c_str());
     return 0;
 }

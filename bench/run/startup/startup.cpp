@@ -11,13 +11,14 @@
 // (other arguments, such as the benchmark library's, are ignored). A subject of ours that presents
 // no frame fails the bench: it prints why and no figure.
 //
-// Closing note: release build, this machine at a load average of 47-60 on 15 cores, five rounds,
-// medians: the example 924 ms with sound and 1,017 without, the game 985 and 903, LÖVE 837 and 791
-// (ratios 1.10, 1.29, 1.18, 1.14); a run of three rounds just before gave 0.92, 1.08, 0.89 and
-// 1.44. At that load each program's start swings by a third from one run to the next, so neither
-// side is shown ahead; the first frame ours presents is the splash, and its present compiles three
-// programs in the GL driver (127 M of the 543 M instructions to it, callgrind). Sound on and off
-// now start alike: an open that finds no device no longer waits for SDL's device-scan thread.
+// Closing note: release build, this machine, nine rounds at a load average of 42-49 on 15 cores,
+// medians: the example 449 ms with sound and 431 without, the game 470 and 460, LÖVE 294 and 314
+// (ratios 1.52, 1.37, 1.60, 1.47): not at LÖVE's yet. Sound now costs 10-18 ms over -noaudio, where
+// an open that found no device waited about 100 ms more for SDL's device-scan thread. Of what is
+// left, the main thread sleeps in 1 ms steps between X requests while the window is set up (some
+// 120 ms), and the first frame presented is the splash, whose present compiles three programs in
+// the GL driver (127 M of the 543 M instructions to it, callgrind). Runs of five rounds at loads of
+// 47-60 swung by a third from one run to the next (ratios 0.89 to 1.44).
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
