@@ -810,12 +810,13 @@ public:
             throw;
         }
         Finish(e, &m_result, sp);
-        if (sp != reinterpret_cast<char*>(m_frame)) VM_ReleaseStack(&e, sp);
+        // A run that grew its stack moved the frame and the arguments with it.
+        if (sp != reinterpret_cast<char*>(VM_Frame(&e))) VM_ReleaseStack(&e, sp);
         if (!e.localsBorrowed) DropLocals(e.locals);
         e.locals = nullptr;
         for (int i = 0; i < m_argCount; ++i) FREE_RValue(&e.args[i]);
         // A run left by an exit inside a try block leaves its records.
-        if (m_frame->es.head) [[unlikely]]
+        if (VM_Frame(&e)->es.head) [[unlikely]]
             VM_FreeTryRecords(&e);
         FREE_RValue(&m_result);
         m_result = MakeUndefined();
@@ -882,7 +883,7 @@ CInstance* const* ExecBytecodeRow(CCode* code, CInstance* const* p, CInstance* c
     const int n = buffer->m_args > code->m_args ? buffer->m_args : code->m_args;
     if (n * 16 + int(sizeof(VMFrame)) + VM_STACK_MARGIN > VM_STACK_LENGTH) return p;
     RowRecord row(code, buffer, n);
-    const auto body = [&row](CInstance* inst) __attribute__((always_inline)) { row.Run(inst); };
+    const auto body = [&row](CInstance * inst) __attribute__((always_inline)) { row.Run(inst); };
     return fetch ? Event_RunHeldRow<1>(body, p, end, life, savedRelative, true)
                  : Event_RunHeldRow<1>(body, p, end, life, savedRelative, false);
 }

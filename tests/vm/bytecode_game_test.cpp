@@ -54,7 +54,8 @@ TEST(BytecodeGame, InterpretedAndCompiledStepsTraceAlikeFor300Frames)
 }
 
 // Four pairs, one taken out at frame 40 and one made at frame 60: every bytecode twin in the row
-// makes its compiled twin's update in every one of the 120 steps it lives.
+// makes its compiled twin's update in every one of the 120 steps it lives; and a row whose runs
+// grow their stack.
 TEST(BytecodeGame, RowOfInterpretedInstancesTracesAsItsCompiledTwins)
 {
     const Traces t = RunTraced(VX_BYTECODE_ROW_GAME_EXE, VX_BYTECODE_ROW_GAME_FILE);
@@ -66,6 +67,9 @@ TEST(BytecodeGame, RowOfInterpretedInstancesTracesAsItsCompiledTwins)
     // The last pair made was stepped from the frame after its making: 60 steps by frame 120.
     EXPECT_NE(compiled.back().find("frame 120 pair 4: "), std::string::npos) << compiled.back();
     EXPECT_NE(compiled.back().find(" count 60 "), std::string::npos) << compiled.back();
+    // The row whose every run grows its stack ran each of its instances in every step.
+    for (int id = 100010; id <= 100012; ++id)
+        EXPECT_NE(t.out.find("deep " + std::to_string(id) + ": count 120"), std::string::npos) << t.out;
 }
 
 }  // namespace

@@ -3,7 +3,8 @@
 // row of several instances in one entry of the interpreter. Each twin starts from the same values
 // as its compiled one; the controller traces every pair at the end of each step for 120 steps, and
 // between steps takes a pair out (frame 40) and makes a new one (frame 60), which the rows after
-// must follow.
+// must follow. Three more instances' bytecode step pushes more than the stack first holds, so that
+// every run of their row grows its stack.
 #include <vector>
 
 #include "tests/run/game/game_trace.h"
@@ -46,6 +47,7 @@ void Show(CInstance* self, const char* who, size_t pair, int id)
 
 void kvl_Object_obj_native_Create_0(CInstance* self, CInstance*) { Start(self, g_native); }
 void kvl_Object_obj_bytecode_Create_0(CInstance* self, CInstance*) { Start(self, g_bytecode); }
+void kvl_Object_obj_deep_Create_0(CInstance* self, CInstance*) { Set(self, var::count_, 0); }
 
 void kvl_Object_obj_native_Step_0(CInstance* self, CInstance*) { TwinUpdate(self); }
 
@@ -64,5 +66,9 @@ void kvl_Object_obj_ctl_Step_2(CInstance* self, CInstance*)
         Do(self, fn::instance_create_depth, {0, 0, 0, obj::obj_native});
         Do(self, fn::instance_create_depth, {0, 0, 0, obj::obj_bytecode});
     }
-    if (g_frame == 120) test_game::GameEnd(self);
+    if (g_frame == 120) {
+        for (int id = 100010; id <= 100012; ++id)
+            Trace(self, "deep %d: count %g", id, Get(CInstance::Find(id), var::count_));
+        test_game::GameEnd(self);
+    }
 }
