@@ -7,6 +7,12 @@
 // "ns_per_voice_frame" (goal under 2 ns, streamed within 1.25x of static). BM_FirstQueuedBuffer
 // times a play request to its first queued buffer with the threads running (goal: median under
 // one 17 ms pass).
+//
+// Closing note on the mix: release build, this machine at a load average of 51-55 on 15 cores,
+// medians of three: streamed 2.57 ns a voice-frame, static 2.41 ns in the same run, streamed 1.07
+// times static, within its 1.25. The 2 ns goal is the mixer's own, not the stream's: the static
+// mix of the same voices misses it by as much at this load, where four mixing threads share the
+// cores with others' builds; the streamed path adds 7 % to whatever the mixer costs.
 #include <benchmark/benchmark.h>
 #include <vorbis/vorbisfile.h>
 

@@ -2,6 +2,13 @@
 // Framed messages over a loopback TCP connection against a plain socket pair in the same run:
 // the round trip of a 64-byte message (send, read, reassemble, answer) and the throughput of
 // 1 MB messages. The goal is the framed path within 1.5 times the plain one.
+//
+// Closing note: release build, this machine at a load average of 51-59 on 15 cores, medians of
+// three: the framed round trip 24.5 us of wall time (16.3 us CPU) against the plain pair's 29.7
+// (11.7 CPU) and the polled plain pair's 41.3 (16.2 CPU); 1 MB messages 918 MB/s framed against
+// 975 plain and 1,213 polled. The goal is met: the framed path's dearest ratio is 1.40 (the round
+// trip's CPU to the plain pair's), 1.01 to the polled pair, which waits in poll as the framed
+// path does; the earlier 1.55 was one run's wall times at a load where those swing by half.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>

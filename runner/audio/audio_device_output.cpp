@@ -27,6 +27,9 @@ void SilenceSoundLibraryErrors()
     if (auto set = reinterpret_cast<SetHandler>(dlsym(library, "snd_lib_error_set_handler"))) set(NoSoundLibraryError);
 }
 
+// SDL's audio started by an open that found no device, left started for the next open.
+bool s_keptAudio = false;
+
 struct OutputChoice {
     int hardware;
     int channels;
@@ -92,10 +95,11 @@ bool ALCdevice_sdl::openPlayback(const char*)
         dbg_csol->Output("Error: SDL audio could not start: %s\n", Sdl_LoadError());
         return false;
     }
-    if (Sdl().InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    if (!s_keptAudio && Sdl().InitSubSystem(SDL_INIT_AUDIO) != 0) {
         dbg_csol->Output("Error: SDL audio could not start: %s\n", Sdl().GetError());
         return false;
     }
+    s_keptAudio = false;
     SDL_AudioSpec want{};
     SDL_AudioSpec preferred{};
     want.freq = 48000;
@@ -111,8 +115,11 @@ bool ALCdevice_sdl::openPlayback(const char*)
     m_unit = Sdl().OpenAudioDevice(nullptr, 0, &want, &m_have,
                                    SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
     if (m_unit == 0) {
-        // The caller falls back to the silent device and says so.
-        Sdl().QuitSubSystem(SDL_INIT_AUDIO);
+        // The caller falls back to the silent device and says so. SDL's audio stays started: its
+        // quit waits for the device-scan thread, asleep for up to a tenth of a second, and that
+        // wait would fall on the start of every game on a machine without sound. The runner never
+        // quits SDL, so the thread ends with the process; a later open takes no second start.
+        s_keptAudio = true;
         return false;
     }
     return true;

@@ -18,6 +18,8 @@ CCode** g_ppCodeEntries = nullptr;
 int g_nCodeEntries = 0;
 int g_nCodeCurrEntry = 0;
 bool (*g_pfnCodeExecBytecode)(CInstance*, CInstance*, CCode*, RValue*, int, RValue*) = nullptr;
+CInstance* const* (*g_pfnCodeExecBytecodeRow)(CCode*, CInstance* const*, CInstance* const*, uint64_t, bool,
+                                              bool) = nullptr;
 
 namespace {
 

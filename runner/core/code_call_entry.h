@@ -62,6 +62,12 @@ void Code_FreeEntries();
 // by the interpreter's row of the module table.
 extern bool (*g_pfnCodeExecBytecode)(CInstance* self, CInstance* other, CCode* code, RValue* result, int argc,
                                      RValue* args);
+// The held walk's row of an event whose code is bytecode (see runner/instance/event_row.h): the
+// code run for each instance of [p, end) in one entry of the interpreter, the record set up once.
+// Answers the entry after the last one it ran, or p when the code must run the usual way (the
+// debugger, tracing, malformed code). Installed by the interpreter; null runs the usual way.
+extern CInstance* const* (*g_pfnCodeExecBytecodeRow)(CCode* code, CInstance* const* p, CInstance* const* end,
+                                                     uint64_t life, bool savedRelative, bool fetch);
 
 bool Code_Execute(CInstance* self, CInstance* other, CCode* code, RValue* result, int argument);
 bool Code_Execute_Special(CInstance* self, CInstance* other, CCode* code, RValue* result, int argument);

@@ -173,7 +173,10 @@ SEventBatch::SEventBatch(CEvent* ev, int type, int subtype)
         m_body = reinterpret_cast<PFUNC_VXCEvent>(code->m_pCompiled->pFunc);
         m_row = reinterpret_cast<PFUNC_VXCEventRow>(code->m_pCompiled->pRow);
     }
-    if (!m_body) return;
+    if (code && !g_bProfile && g_pfnEventCodeRun == Code_Execute && code->m_kind != 3 && !code->m_isScript && !m_body &&
+        (!code->m_pCompiled || !code->m_pCompiled->pFunc) && g_pfnCodeExecBytecodeRow)
+        m_bytecode = ev->m_code;
+    if (!m_body && !m_bytecode) return;
     Current_Object = ev->m_owner;
     Current_Event_Type = type;
     Current_Event_Number = subtype;
@@ -181,7 +184,7 @@ SEventBatch::SEventBatch(CEvent* ev, int type, int subtype)
 
 SEventBatch::~SEventBatch()
 {
-    if (!m_body) return;
+    if (!m_body && !m_bytecode) return;
     Current_Object = m_savedObject;
     Current_Event_Type = m_savedType;
     Current_Event_Number = m_savedNumber;
@@ -278,18 +281,21 @@ void SEventBatch::RunForList(CObjectKV* obj, uint64_t pass)
     // The row's own test, made once: what RunFor and the event filter would decide for every
     // instance alike while no room change is pending and the nesting is shallow.
     const bool direct = m_body && m_type != ev_cleanup;
+    const bool held = (direct || m_bytecode) && m_type != ev_cleanup;
     size_t i = 0;
-    if (direct && n && !list->record->Current() && shallow()) NoteListAsItStands(items, n, obj, *list->record);
-    if (direct && n && list->record->Holds(pass) && shallow()) {
+    if (held && n && !list->record->Current() && shallow()) NoteListAsItStands(items, n, obj, *list->record);
+    if (held && n && list->record->Holds(pass) && shallow()) {
         // Every entry passed its tests when last walked and nothing that decides them has been
         // written since: the instances need not be read, until a body writes such a thing, or
         // starts a room change or leaves the room. The rest then goes on with the tests.
         const bool timed = n >= CFetchChoice::kLeast;
         const bool fetch = !timed || list->fetch->FetchNext();
         const auto start = timed ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point();
-        CInstance* const* const stop = m_row   ? m_row(items, items + n, life, m_savedRelative, fetch)
-                                       : fetch ? RunHeldRow<true>(m_body, items, items + n, life, m_savedRelative)
-                                               : RunHeldRow<false>(m_body, items, items + n, life, m_savedRelative);
+        CInstance* const* const stop =
+            m_bytecode ? g_pfnCodeExecBytecodeRow(m_bytecode, items, items + n, life, m_savedRelative, fetch)
+            : m_row    ? m_row(items, items + n, life, m_savedRelative, fetch)
+            : fetch    ? RunHeldRow<true>(m_body, items, items + n, life, m_savedRelative)
+                       : RunHeldRow<false>(m_body, items, items + n, life, m_savedRelative);
         i = static_cast<size_t>(stop - items);
         if (g_ObjectListVersion != version) [[unlikely]] {
             fallBackToNodes(i);

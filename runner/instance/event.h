@@ -98,8 +98,9 @@ void Perform_Event_All(int type, int subtype);
 
 // A pass runs one object's event for each of its instances in a row. When the event is a compiled
 // body run the usual way, the batch sets the current-event values once for the whole row and
-// each instance costs little more than its call; any other event goes through
-// Perform_Event_Found for each instance. The effect is that of Perform_Event_Found per instance.
+// each instance costs little more than its call; bytecode likewise, its held rows run in one entry
+// of the interpreter. Any other event goes through Perform_Event_Found for each instance. The
+// effect is that of Perform_Event_Found per instance.
 class SEventBatch {
 public:
     SEventBatch(CEvent* ev, int type, int subtype);
@@ -123,6 +124,8 @@ private:
     // The compiled event's own loop of the held walk (see event_row.h), or null.
     CInstance* const* (*m_row)(CInstance* const* p, CInstance* const* end, uint64_t life, bool savedRelative,
                                bool fetch);
+    // An event whose code is bytecode: the interpreter's row runs it (g_pfnCodeExecBytecodeRow).
+    CCode* m_bytecode = nullptr;
     int m_type, m_subtype;
     int m_savedObject, m_savedType, m_savedNumber;
     bool m_savedRelative;

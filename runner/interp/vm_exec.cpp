@@ -18,6 +18,7 @@
 #include "runner/core/strings.h"
 #include "runner/core/variable_names.h"
 #include "runner/interp/vm_lines.h"
+#include "runner/instance/event_row.h"
 #include "runner/core/array.h"
 #include "runner/core/array_object.h"
 #include "runner/script/js_exceptions.h"
@@ -743,6 +744,152 @@ void VM::ExecBuffer(CCode* code, VMBuffer* buffer, VXObjectBase* self, VXObjectB
     if (g_pCurrStringNursery != g_pStringNursery) NurseryReset();
 }
 
+namespace {
+
+// One record for a whole held row of an event's instances (see runner/instance/event_row.h): what
+// ExecBuffer sets up and takes down for each run is done once, and each instance resets only what
+// a run of the code changes. Every instance's run is otherwise the one ExecBuffer makes.
+class RowRecord {
+public:
+    RowRecord(CCode* code, VMBuffer* buffer, int argCount) : m_code(code), m_buffer(buffer), m_argCount(argCount)
+    {
+        m_prev = g_pCurrentExec;
+        m_savedArgs = Argument;
+        m_savedCount = g_ArgumentCount;
+        Open();
+    }
+    ~RowRecord()
+    {
+        if (m_open) Close();
+        if (m_prev) m_prev->next = nullptr;
+        g_pCurrentExec = m_prev;
+        Argument = m_savedArgs;
+        g_ArgumentCount = m_savedCount;
+    }
+    RowRecord(const RowRecord&) = delete;
+    RowRecord& operator=(const RowRecord&) = delete;
+
+    // The code's run for one instance; what a throw leaves is taken down before it goes on.
+    void Run(CInstance* inst)
+    {
+        if (!m_open) Open();
+        VMExec& e = *m_lease.e;
+        e.self = inst;
+        e.other = inst;
+        e.pc = 0;
+        e.nextInstr = 0;
+        e.failed = false;
+        e.liveSp = nullptr;
+        e.liveDepth = 0;
+        e.exceptionStack = &m_frame->es;
+        for (int i = 0; i < m_argCount; ++i) e.args[i] = MakeUndefined();
+        Argument = e.args;
+        g_ArgumentCount = m_argCount;
+        g_CurrentArrayOwner = int64_t(reinterpret_cast<intptr_t>(inst));
+        if (m_prev) m_prev->next = &e;
+        g_pCurrentExec = &e;
+        char* sp = reinterpret_cast<char*>(m_frame);
+        try {
+            sp = Loop(e, sp, false);
+        } catch (...) {
+            // As RunLoop and ExecBuffer take a thrown run down.
+            e.failed = true;
+            if (e.liveSp && e.nestedCalls == e.liveDepth) sp = e.liveSp;
+            UnwindAll(&e, sp);
+            if (!e.localsBorrowed) DropLocals(e.locals);
+            e.locals = nullptr;
+            for (int i = 0; i < m_argCount; ++i) FREE_RValue(&e.args[i]);
+            VM_FreeTryRecords(&e);
+            FREE_RValue(&m_result);
+            m_result = MakeUndefined();
+            Close();
+            if (m_prev) m_prev->next = nullptr;
+            g_pCurrentExec = m_prev;
+            Argument = m_savedArgs;
+            g_ArgumentCount = m_savedCount;
+            throw;
+        }
+        Finish(e, &m_result, sp);
+        // A run that grew its stack moved the frame and the arguments with it.
+        if (sp != reinterpret_cast<char*>(VM_Frame(&e))) VM_ReleaseStack(&e, sp);
+        if (!e.localsBorrowed) DropLocals(e.locals);
+        e.locals = nullptr;
+        for (int i = 0; i < m_argCount; ++i) FREE_RValue(&e.args[i]);
+        // A run left by an exit inside a try block leaves its records.
+        if (VM_Frame(&e)->es.head) [[unlikely]]
+            VM_FreeTryRecords(&e);
+        FREE_RValue(&m_result);
+        m_result = MakeUndefined();
+        // A stack grown by the run goes back; the next run starts on a block of the pool.
+        if (!e.stackFromPool || e.failed) [[unlikely]]
+            Close();
+        if (g_pCurrStringNursery != g_pStringNursery) NurseryReset();
+    }
+
+private:
+    void Open()
+    {
+        VMExec& e = *m_lease.e;
+        StartRecord(e, m_code, m_buffer, m_code->m_name ? m_code->m_name : m_buffer->m_name, nullptr, nullptr,
+                    &m_result);
+        char* sp = e.stackBase - 16;
+        auto* array = reinterpret_cast<RValue*>(sp - 16 * m_argCount);
+        e.args = array;
+        e.argCount = m_argCount;
+        m_frame = reinterpret_cast<VMFrame*>(reinterpret_cast<char*>(array) - sizeof(VMFrame));
+        ClearFrame(m_frame);
+        for (int i = 0; i < m_argCount; ++i) VM_Mark(&e, reinterpret_cast<char*>(&array[i]), 16, VMTAG_VALUE);
+        m_frame->es.check = VM_FRAME_MARKER;
+        m_frame->callerArgCount = m_argCount;
+        m_frame->callerFramePos = -1;
+        e.exceptionStack = &m_frame->es;
+        e.prev = m_prev;
+        m_open = true;
+    }
+    // What a run may have left in the record's running function, back to the row's code.
+    void Close()
+    {
+        VMExec& e = *m_lease.e;
+        GiveBlock(e.stackBlock, e.stackFromPool);
+        e.stackBlock = nullptr;
+        if (e.tagsOwned) VXFree(e.tags);
+        e.tags = nullptr;
+        e.tagsOwned = false;
+        m_open = false;
+    }
+
+    RecordLease m_lease;
+    CCode* const m_code;
+    VMBuffer* const m_buffer;
+    const int m_argCount;
+    VMExec* m_prev;
+    RValue* m_savedArgs;
+    int m_savedCount;
+    VMFrame* m_frame = nullptr;
+    RValue m_result = MakeUndefined();
+    bool m_open = false;
+};
+
+CInstance* const* ExecBytecodeRow(CCode* code, CInstance* const* p, CInstance* const* end, uint64_t life,
+                                  bool savedRelative, bool fetch)
+{
+    VMBuffer* buffer = VM_CodeBuffer(code);
+    // What the usual way reports, traces or pauses in stays with it.
+    if (!buffer || buffer->m_size <= 0 || g_fVMTrace || (g_VMHooks.debuggerActive && g_VMHooks.debuggerActive()))
+        return p;
+    buffer->convertBuffer();
+    if (!buffer->m_valid) return p;
+    // The arguments a bytecode body declares, each undefined in every run.
+    const int n = buffer->m_args > code->m_args ? buffer->m_args : code->m_args;
+    if (n * 16 + int(sizeof(VMFrame)) + VM_STACK_MARGIN > VM_STACK_LENGTH) return p;
+    RowRecord row(code, buffer, n);
+    const auto body = [&row](CInstance * inst) __attribute__((always_inline)) { row.Run(inst); };
+    return fetch ? Event_RunHeldRow<1>(body, p, end, life, savedRelative, true)
+                 : Event_RunHeldRow<1>(body, p, end, life, savedRelative, false);
+}
+
+}  // namespace
+
 void VM::WriteBreakpointsToMemory()
 {
     for (VMBreakpoint& b : m_breakpoints)
@@ -869,4 +1016,5 @@ void VM_InstallHooks()
 {
     g_pfnVMPerformReturn = VM_PerformReturnHook;
     g_pfnCodeExecBytecode = ExecBytecode;
+    g_pfnCodeExecBytecodeRow = ExecBytecodeRow;
 }

@@ -5,6 +5,7 @@
 // side at the end of each step for 300 steps.
 #include "tests/run/game/game_trace.h"
 #include "tests/run/game/instance_vars.h"
+#include "tests/vm/game/twin_update.h"
 
 using test_game::Get;
 using test_game::Set;
@@ -35,19 +36,7 @@ void Show(CInstance* self, const char* who, CInstance* inst)
 void kvl_Object_obj_native_Create_0(CInstance* self, CInstance*) { Start(self); }
 void kvl_Object_obj_bytecode_Create_0(CInstance* self, CInstance*) { Start(self); }
 
-void kvl_Object_obj_native_Step_0(CInstance* self, CInstance*)
-{
-    const double px = Get(self, var::px) + Get(self, var::vx);
-    Set(self, var::px, px);
-    if (px > 100 || px < 0) {
-        Set(self, var::hits, Get(self, var::hits) + 1);
-        Set(self, var::vx, -Get(self, var::vx));
-    }
-    Set(self, var::count_, Get(self, var::count_) + 1);
-    const double py = Get(self, var::py) + Get(self, var::vy);
-    Set(self, var::py, py);
-    if (py < 0 || py > 100) Set(self, var::vy, -Get(self, var::vy));
-}
+void kvl_Object_obj_native_Step_0(CInstance* self, CInstance*) { TwinUpdate(self); }
 
 void kvl_Object_obj_ctl_Step_2(CInstance* self, CInstance*)
 {
