@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "runner/core/conversions.h"
 #include "runner/core/value_bytes.h"
 #include "runner/data/buffer.h"
 #include "runner/data/buffer_builtins.h"
@@ -41,6 +42,9 @@ std::vector<double> Entries(const Val& list)
 }
 
 bool IsUndefinedVal(const Val& v) { return KIND_RValue(&v.v) == VALUE_UNDEFINED; }
+
+// A peek answers an integer kind for the integer types: read as the number it holds.
+double PeekedNumber(const Val& v) { return REAL_RValue_Ex(&v.v); }
 
 TEST_F(Positions, AListAnswersAtItsLastPositionAndRefusesItsSize)
 {
@@ -148,9 +152,10 @@ TEST_F(Positions, ABufferAnswersForAValueEndingAtItsLastByte)
             EXPECT_TRUE(IsUndefinedVal(got));
             DsCall("buffer_poke", {buffer, Real(c.offset), Real(c.type), Real(0)});
             for (int i = 0; i < 8; ++i)
-                EXPECT_EQ(DsNum("buffer_peek", {buffer, Real(i), Real(eBuffer_U8)}), i + 1) << "byte " << i;
+                EXPECT_EQ(PeekedNumber(DsCall("buffer_peek", {buffer, Real(i), Real(eBuffer_U8)})), i + 1)
+                    << "byte " << i;
         } else if (c.type != eBuffer_F64) {
-            EXPECT_EQ(got.v.val, c.value);
+            EXPECT_EQ(PeekedNumber(got), c.value);
         } else {
             EXPECT_FALSE(IsUndefinedVal(got));
         }
