@@ -387,6 +387,23 @@ TEST(Truth, ARealIsTrueOnlyAboveOneHalf)
         EXPECT_EQ(ConvertStringToBool(text, true, &failed), c.truth);
         EXPECT_FALSE(failed);
     }
+    // An integer of either width is true from 1 up: 0 and below are false.
+    const struct {
+        long long value;
+        bool truth;
+    } integers[] = {{-1, false}, {0, false}, {1, true}, {INT64_MIN, false}, {INT64_MAX, true},
+                    {INT32_MIN, false}, {INT32_MAX, true}};
+    for (const auto& c : integers) {
+        SCOPED_TRACE(std::to_string(c.value));
+        VXRValue wide = VXRValue(c.value);
+        ASSERT_EQ(KIND_RValue(&wide), uint32_t(VALUE_INT64));
+        EXPECT_EQ(BOOL_RValue(&wide), c.truth);
+        EXPECT_EQ(VXGetBool(&wide, 0), c.truth);
+        if (c.value < INT32_MIN || c.value > INT32_MAX) continue;
+        VXRValue narrow = VXRValue::Int32(int32_t(c.value));
+        EXPECT_EQ(BOOL_RValue(&narrow), c.truth);
+        EXPECT_EQ(VXGetBool(&narrow, 0), c.truth);
+    }
 }
 
 TEST(Parsers, Table)
