@@ -387,7 +387,11 @@ TEST(Truth, ARealIsTrueOnlyAboveOneHalf)
         EXPECT_EQ(ConvertStringToBool(text, true, &failed), c.truth);
         EXPECT_FALSE(failed);
     }
-    // An integer of either width is true from 1 up: 0 and below are false.
+}
+
+// An integer of either width is true from 1 up: 0 and below are false.
+TEST(Truth, AnIntegerIsTrueFromOneUp)
+{
     const struct {
         long long value;
         bool truth;
