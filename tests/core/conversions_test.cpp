@@ -35,6 +35,14 @@ protected:
 
 VXRValue S(const char* t) { return VXRValue(t); }
 
+// A double's text with every digit it needs to read back as itself.
+std::string ExactText(double d)
+{
+    char text[40];
+    std::snprintf(text, sizeof text, "%.17g", d);
+    return text;
+}
+
 TEST_F(Readers, Int32Table)
 {
     struct Case {
@@ -96,9 +104,7 @@ TEST_F(Readers, IntegerReadsAtTheEdgesOfTheirWidths)
         {std::nextafter(-two63, -1e300), INT32_MIN, 0, 0x80000000u, INT64_MIN},
     };
     for (const Case& c : cases) {
-        char text[40];
-        std::snprintf(text, sizeof text, "%.17g", c.value);
-        SCOPED_TRACE(text);
+        SCOPED_TRACE(ExactText(c.value));
         VXRValue v = VXRValue(c.value);
         EXPECT_EQ(INT32_RValue(&v), c.int32);
         EXPECT_EQ(VXGetInt32(&v, 0), c.getInt32);
@@ -372,8 +378,8 @@ TEST(Truth, ARealIsTrueOnlyAboveOneHalf)
         bool truth;
     } cases[] = {{below, false}, {0.5, false}, {above, true}, {0, false}, {1, true}, {-1, false}, {-0.6, false}};
     for (const Case& c : cases) {
-        char text[40];
-        std::snprintf(text, sizeof text, "%.17g", c.value);
+        const std::string exact = ExactText(c.value);
+        const char* text = exact.c_str();
         SCOPED_TRACE(text);
         VXRValue real = VXRValue(c.value);
         EXPECT_EQ(BOOL_RValue(&real), c.truth);

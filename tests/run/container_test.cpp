@@ -357,6 +357,31 @@ TEST_F(GameDataTest, ARecordOrListEndingAtTheLastByteIsReadAndOneMoreIsRefused)
     GameData_SetFile(nullptr, 0);
 }
 
+// A load may spend exactly its bound of work and of memory; one unit more of either is refused.
+TEST_F(GameDataTest, ALoadMaySpendExactlyItsBound)
+{
+    std::vector<uint8_t> f(16, 0);
+    GameData_SetFile(f.data(), f.size());
+    const uint64_t bound = GameData_LoadBound();
+    ASSERT_EQ(bound, 64u * 16u + (16u << 20));
+    for (bool work : {true, false}) {
+        SCOPED_TRACE(work ? "work" : "memory");
+        GameData_ClearError();
+        GameData_BeginCounting();
+        EXPECT_TRUE(GameData_Spend(work ? bound - 1 : 0, work ? 0 : bound - 1, "a test"));
+        EXPECT_TRUE(GameData_Spend(work ? 1 : 0, work ? 0 : 1, "a test"));
+        EXPECT_EQ(work ? GameData_WorkCounted() : GameData_MemoryCounted(), bound);
+        EXPECT_EQ(GameData_Error(), "");
+        EXPECT_FALSE(GameData_Spend(work ? 1 : 0, work ? 0 : 1, "a test"));
+        EXPECT_EQ(GameData_Error(), std::string("bad game data: a test takes more loading ") + (work ? "work" : "memory") +
+                                        " than a file of 16 bytes allows (" + std::to_string(bound) + ")");
+        EXPECT_EQ(work ? GameData_WorkCounted() : GameData_MemoryCounted(), bound);
+        GameData_EndCounting();
+    }
+    GameData_ClearError();
+    GameData_SetFile(nullptr, 0);
+}
+
 TEST_F(GameDataTest, MissingBufferFails)
 {
     EXPECT_FALSE(LoadGameData(nullptr, 0));
