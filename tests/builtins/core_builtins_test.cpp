@@ -3,6 +3,7 @@
 // The core built-ins as compiled code reaches them: by name through the function table.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -227,6 +228,90 @@ TEST_F(CoreBuiltins, ArraysGrowShrinkAndSort)
     EXPECT_EQ(KIND_RValue(&none.v), (uint32_t)VALUE_UNDEFINED);
     Val b = Arr({3, 2.000001});
     EXPECT_TRUE(DsCall("array_equals", {a, b}).v.val != 0);
+}
+
+// Each built-in that takes an array position, on a three-element array: at its last element, at
+// its length and one past, and before 0. A refusal raises its message and leaves the array as it
+// was; the writers that grow take the length itself (and beyond) as the place to append.
+TEST_F(CoreBuiltins, ArrayPositionsAnswerAtTheLastElementAndStopAtTheLength)
+{
+    using V = std::vector<double>;
+    struct Case {
+        const char* builtin;
+        double position, count;  // count: the delete's count, the value written otherwise
+        V after;
+        double result;        // the read's answer where it gives one
+        const char* refusal;  // the message's start, or "" when it answers
+    } cases[] = {
+        {"array_get", 2, 0, {10, 20, 30}, 30, ""},
+        {"array_get", 3, 0, {10, 20, 30}, 0, "array_get :: Index [3] out of range [3]"},
+        {"array_get", -1, 0, {10, 20, 30}, 0, "array_get :: Index [-1] out of range [3]"},
+        {"array_set_post", 2, 99, {10, 20, 99}, 30, ""},
+        {"array_set_post", 3, 99, {10, 20, 30}, 0, "array_set_post :: variable Index [3] out of range [3]"},
+        {"array_set", 2, 99, {10, 20, 99}, 0, ""},
+        {"array_set", 3, 99, {10, 20, 30, 99}, 0, ""},
+        {"array_set", -1, 99, {10, 20, 30}, 0, "array_set :: variable Index [-1] out of range [3]"},
+        {"array_delete", 2, 1, {10, 20}, 0, ""},
+        {"array_delete", 3, 1, {10, 20, 30}, 0, ""},  // at the length: nothing to delete
+        {"array_delete", 4, 1, {10, 20, 30}, 0, "array_delete :: index is not within the array bounds"},
+        {"array_delete", 1, 2, {10}, 0, ""},  // the count is the whole tail
+        {"array_delete", 1, 3, {10}, 0, ""},  // one more than the tail is cut to it
+        {"array_delete", 0, 3, {}, 0, ""},
+        {"array_insert", 2, 99, {10, 20, 99, 30}, 0, ""},
+        {"array_insert", 3, 99, {10, 20, 30, 99}, 0, ""},
+        {"array_insert", 4, 99, {10, 20, 30, 0, 99}, 0, ""},
+        {"array_insert", -1, 99, {10, 20, 30}, 0, "array_insert :: base index cannot be negative"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.builtin) + " at " + std::to_string(int(c.position)));
+        Val a = Arr({10, 20, 30});
+        const std::string name = c.builtin;
+        Val got;
+        std::string error;
+        try {
+            if (name == "array_get") got = DsCall(c.builtin, {a, Real(c.position)});
+            else got = DsCall(c.builtin, {a, Real(c.position), Real(c.count)});
+        } catch (const VXKVLException& e) {
+            error = e.what();
+        }
+        EXPECT_EQ(error.substr(0, std::strlen(c.refusal)), c.refusal);
+        if (!*c.refusal) EXPECT_EQ(error, "");
+        if (!*c.refusal && (name == "array_get" || name == "array_set_post")) EXPECT_EQ(got.v.val, c.result);
+        EXPECT_EQ(Reals(a), c.after);
+    }
+}
+
+// The length of element n of an array of arrays, n at the last element and at the length; and a
+// copy whose source range runs past either end of the source copies only what lies inside it.
+TEST_F(CoreBuiltins, ArrayReadersOfARangeStopAtTheSourcesEnds)
+{
+    Val rows = DsCall("array_create", {Real(0)});
+    DsCall("array_set", {rows, Real(0), Arr({1})});
+    DsCall("array_set", {rows, Real(1), Arr({1, 2})});
+    const struct {
+        double n, length;
+    } lengths[] = {{1, 2}, {2, 0}, {0, 1}, {-1, 0}};
+    for (const auto& c : lengths) EXPECT_EQ(DsNum("array_length_2d", {rows, Real(c.n)}), c.length) << c.n;
+
+    using V = std::vector<double>;
+    const struct {
+        double from, length;
+        V dest;
+    } copies[] = {
+        {1, 2, {20, 30}},  // ends at the source's last element
+        {1, 3, {20, 30}},  // one past it: the position beyond is skipped
+        {2, 1, {30}},
+        {3, 1, {}},         // starts at the length: nothing
+        {-1, 2, {0, 10}},   // one before 0: skipped, the destination still placed from 0
+    };
+    for (const auto& c : copies) {
+        SCOPED_TRACE(std::to_string(int(c.from)) + " for " + std::to_string(int(c.length)));
+        Val src = Arr({10, 20, 30});
+        Val dest = DsCall("array_create", {Real(0)});
+        DsCall("array_copy", {dest, Real(0), src, Real(c.from), Real(c.length)});
+        EXPECT_EQ(Reals(dest), c.dest);
+        EXPECT_EQ(Reals(src), (V{10, 20, 30}));
+    }
 }
 
 namespace {

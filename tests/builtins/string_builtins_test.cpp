@@ -148,6 +148,53 @@ TEST_F(StringBuiltins, TextResults)
     for (const auto& c : cases) EXPECT_EQ(CallText(c.fn, c.args), c.expected) << c.fn << " case " << (&c - cases);
 }
 
+// Every built-in that takes a position, on "abc" at 0, 1, its length (3) and one past (4): a
+// position below 1 counts as 1, the last character answers, one past it is the end.
+TEST_F(StringBuiltins, PositionsAtTheFirstAndLastCharacterAndOnePast)
+{
+    const NumCase numbers[] = {
+        {"string_ord_at", {"abc", 1}, 'a'},  {"string_ord_at", {"abc", 3}, 'c'},
+        {"string_ord_at", {"abc", 4}, -1},   {"string_byte_at", {"abc", 1}, 'a'},
+        {"string_byte_at", {"abc", 3}, 'c'}, {"string_byte_at", {"abc", 4}, 'c'},
+        {"string_byte_at", {"abc", -1}, 'a'}, {"string_pos_ext", {"c", "abc", 2}, 3},
+        {"string_pos_ext", {"c", "abc", 3}, 0}, {"string_pos_ext", {"a", "abc", 0}, 1},
+        {"string_last_pos_ext", {"c", "abc", 3}, 3}, {"string_last_pos_ext", {"c", "abc", 2}, 0},
+        {"string_last_pos_ext", {"bc", "abc", 2}, 2}, {"string_last_pos_ext", {"bc", "abc", 1}, 0},
+        {"string_last_pos_ext", {"abc", "abc", 1}, 1}, {"string_last_pos_ext", {"abc", "abc", 9}, 1},
+        {"string_last_pos_ext", {"c", "abc", 4}, 3}, {"string_last_pos_ext", {"abcd", "abc", 9}, 0},
+    };
+    for (const auto& c : numbers) EXPECT_EQ(CallNum(c), c.expected) << c.fn << " case " << (&c - numbers);
+    const struct {
+        const char* fn;
+        std::vector<Val> args;
+        std::string expected;
+    } texts[] = {
+        {"string_char_at", {"abc", 1}, "a"},
+        {"string_char_at", {"abc", 3}, "c"},
+        {"string_char_at", {"abc", -1}, "a"},
+        {"string_copy", {"abc", 1, 3}, "abc"},
+        {"string_copy", {"abc", 1, 4}, "abc"},
+        {"string_copy", {"abc", 3, 1}, "c"},
+        {"string_copy", {"abc", 4, 1}, ""},
+        {"string_copy", {"abc", -1, 1}, "a"},
+        {"string_delete", {"abc", 1, 1}, "bc"},
+        {"string_delete", {"abc", 3, 1}, "ab"},
+        {"string_delete", {"abc", 4, 1}, "abc"},
+        {"string_delete", {"abc", 2, 2}, "a"},  // the count is the rest
+        {"string_delete", {"abc", 2, 3}, "a"},  // one more is cut to it
+        {"string_delete", {"abc", 1, 0}, "abc"},
+        {"string_delete", {"a" + kEmoji + "c", 2, 2}, "a"},
+        {"string_insert", {"X", "abc", 0}, "Xabc"},
+        {"string_insert", {"X", "abc", 2}, "aXbc"},
+        {"string_insert", {"X", "abc", 3}, "abXc"},
+        {"string_insert", {"X", "abc", 4}, "abcX"},
+        {"string_insert", {"X", "abc", 5}, "abcX"},
+        {"string_set_byte_at", {"abc", 1, 'Z'}, "Zbc"},
+        {"string_set_byte_at", {"abc", 3, 'Z'}, "abZ"},
+    };
+    for (const auto& c : texts) EXPECT_EQ(CallText(c.fn, c.args), c.expected) << c.fn << " case " << (&c - texts);
+}
+
 TEST_F(StringBuiltins, NumbersArePassedAsTheirText)
 {
     EXPECT_EQ(Num("string_length", {12345}), 5);

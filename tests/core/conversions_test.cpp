@@ -35,6 +35,14 @@ protected:
 
 VXRValue S(const char* t) { return VXRValue(t); }
 
+// A double's text with every digit it needs to read back as itself.
+std::string ExactText(double d)
+{
+    char text[40];
+    std::snprintf(text, sizeof text, "%.17g", d);
+    return text;
+}
+
 TEST_F(Readers, Int32Table)
 {
     struct Case {
@@ -66,6 +74,44 @@ TEST_F(Readers, Int32Table)
     SuppressErrors quiet;
     VXRValue u = VXRValue::Undefined();
     EXPECT_EQ(VXGetInt32(&u, 0), 0);
+}
+
+// A real read as an integer at the edges of 32 and 64 bits: the largest value that fits truncates
+// to itself, the first that does not gives the integer minimum (the value conversions), or the
+// low 32 bits of its 64-bit truncation (the argument readers).
+TEST_F(Readers, IntegerReadsAtTheEdgesOfTheirWidths)
+{
+    const double two31 = 2147483648.0, two63 = 9223372036854775808.0;
+    const double below63 = std::nextafter(two63, 0.0);
+    struct Case {
+        double value;
+        int32_t int32, getInt32;  // INT32_RValue, VXGetInt32
+        uint32_t getUint32;
+        int64_t int64;  // INT64_RValue and VXGetInt64 alike
+    } cases[] = {
+        {two31 - 1, INT32_MAX, INT32_MAX, 0x7FFFFFFFu, 2147483647LL},
+        {two31 - 0.5, INT32_MAX, INT32_MAX, 0x7FFFFFFFu, 2147483647LL},
+        {two31, INT32_MIN, INT32_MIN, 0x80000000u, 2147483648LL},
+        {two31 * 2 - 1, INT32_MIN, -1, 0xFFFFFFFFu, 4294967295LL},
+        {-two31 + 1, -INT32_MAX, -INT32_MAX, 0x80000001u, -2147483647LL},
+        {-two31, INT32_MIN, INT32_MIN, 0x80000000u, -2147483648LL},
+        {-two31 - 0.5, INT32_MIN, INT32_MIN, 0x80000000u, -2147483648LL},
+        {-two31 - 1, INT32_MIN, INT32_MAX, 0x80000000u, -2147483649LL},
+        {below63, INT32_MIN, -1024, 0xFFFFFC00u, 9223372036854774784LL},
+        {two63, INT32_MIN, 0, 0, INT64_MIN},
+        {-two63, INT32_MIN, 0, 0x80000000u, INT64_MIN},
+        {std::nextafter(-two63, 0.0), INT32_MIN, 1024, 0x80000000u, -9223372036854774784LL},
+        {std::nextafter(-two63, -1e300), INT32_MIN, 0, 0x80000000u, INT64_MIN},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(ExactText(c.value));
+        VXRValue v = VXRValue(c.value);
+        EXPECT_EQ(INT32_RValue(&v), c.int32);
+        EXPECT_EQ(VXGetInt32(&v, 0), c.getInt32);
+        EXPECT_EQ(VXGetUint32(&v, 0), c.getUint32);
+        EXPECT_EQ(INT64_RValue(&v), c.int64);
+        EXPECT_EQ(VXGetInt64(&v, 0), c.int64);
+    }
 }
 
 TEST_F(Readers, OtherNumberReaders)
@@ -332,8 +378,8 @@ TEST(Truth, ARealIsTrueOnlyAboveOneHalf)
         bool truth;
     } cases[] = {{below, false}, {0.5, false}, {above, true}, {0, false}, {1, true}, {-1, false}, {-0.6, false}};
     for (const Case& c : cases) {
-        char text[40];
-        std::snprintf(text, sizeof text, "%.17g", c.value);
+        const std::string exact = ExactText(c.value);
+        const char* text = exact.c_str();
         SCOPED_TRACE(text);
         VXRValue real = VXRValue(c.value);
         EXPECT_EQ(BOOL_RValue(&real), c.truth);
@@ -346,6 +392,27 @@ TEST(Truth, ARealIsTrueOnlyAboveOneHalf)
         bool failed = true;
         EXPECT_EQ(ConvertStringToBool(text, true, &failed), c.truth);
         EXPECT_FALSE(failed);
+    }
+}
+
+// An integer of either width is true from 1 up: 0 and below are false.
+TEST(Truth, AnIntegerIsTrueFromOneUp)
+{
+    const struct {
+        long long value;
+        bool truth;
+    } integers[] = {{-1, false}, {0, false}, {1, true}, {INT64_MIN, false}, {INT64_MAX, true},
+                    {INT32_MIN, false}, {INT32_MAX, true}};
+    for (const auto& c : integers) {
+        SCOPED_TRACE(std::to_string(c.value));
+        VXRValue wide = VXRValue(c.value);
+        ASSERT_EQ(KIND_RValue(&wide), uint32_t(VALUE_INT64));
+        EXPECT_EQ(BOOL_RValue(&wide), c.truth);
+        EXPECT_EQ(VXGetBool(&wide, 0), c.truth);
+        if (c.value < INT32_MIN || c.value > INT32_MAX) continue;
+        VXRValue narrow = VXRValue::Int32(int32_t(c.value));
+        EXPECT_EQ(BOOL_RValue(&narrow), c.truth);
+        EXPECT_EQ(VXGetBool(&narrow, 0), c.truth);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "runner/data/hiscore.h"
@@ -98,6 +99,41 @@ TEST_F(HighScores, AddPlacesBelowEqualScoresAndTheFileIsWrittenOnlyWhenChanged)
     HighScore_Clear();
     FINALIZE_Score();
     EXPECT_EQ(Slurp(save + "hiscore.dat"), file);
+}
+
+// A full table of ten different scores: each place from 1 to 10 answers its own entry, a new score
+// pushes out only the tenth, and the tenth entry, whose score is the file's last four bytes, reads
+// back from the file. A name of 256 bytes is read; one of 257 stops the reading there.
+TEST_F(HighScores, TheTenthPlaceAndTheLongestNameAreKept)
+{
+    for (int place = 1; place <= 10; ++place)
+        SetAll(place, ("p" + std::to_string(place)).c_str(), 100 - 10 * place);
+    EXPECT_STREQ(HighScore_Name(10), "p10");
+    EXPECT_EQ(HighScore_Value(10), 0);
+    HighScore_Add("new", 5);
+    EXPECT_EQ(newind, 9);
+    EXPECT_STREQ(HighScore_Name(9), "p9");
+    EXPECT_STREQ(HighScore_Name(10), "new");
+    EXPECT_EQ(HighScore_Value(10), 5);
+
+    SetAll(10, "last", -7);
+    const struct {
+        size_t nameBytes;
+        bool read;
+    } names[] = {{256, true}, {257, false}};
+    for (const auto& c : names) {
+        SCOPED_TRACE(c.nameBytes);
+        const std::string name(c.nameBytes, 'n');
+        SetAll(1, name.c_str(), 77);
+        const std::vector<uint8_t> bytes = HighScore_Encode();
+        INITIALIZE_Score();
+        ASSERT_TRUE(LoadSave::WriteFile("hiscore.dat", bytes.data(), static_cast<int>(bytes.size())));
+        HighScore_InitLoad();
+        EXPECT_STREQ(HighScore_Name(1), c.read ? name.c_str() : "<nobody>");
+        EXPECT_EQ(HighScore_Value(1), c.read ? 77 : 0);
+        EXPECT_STREQ(HighScore_Name(10), c.read ? "last" : "<nobody>");
+        EXPECT_EQ(HighScore_Value(10), c.read ? -7 : 0);
+    }
 }
 
 TEST_F(HighScores, ShortForeignAndHostileFiles)

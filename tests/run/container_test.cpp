@@ -307,6 +307,81 @@ TEST_F(GameDataTest, AStringEndingPastTheFileIsRefused)
     GameData_SetFile(nullptr, 0);
 }
 
+// A record of a given size at an offset, a range of bytes at a pointer, and a chunk's count of
+// offsets: each answers when its last byte is the file's (or chunk's) last, and refuses one more.
+TEST_F(GameDataTest, ARecordOrListEndingAtTheLastByteIsReadAndOneMoreIsRefused)
+{
+    std::vector<uint8_t> f(16, 0);
+    GameData_SetFile(f.data(), f.size());
+    const struct {
+        uint32_t offset;
+        size_t bytes;
+        bool read;
+        bool inFile;  // the same range at a pointer: the file's first byte is inside it
+    } records[] = {{8, 8, true, true},   {8, 9, false, false},  {15, 1, true, true},
+                   {15, 2, false, false}, {16, 0, true, true},   {16, 1, false, false},
+                   {17, 0, false, false}, {1, 15, true, true},   {0, 1, false, true}};
+    for (const auto& c : records) {
+        SCOPED_TRACE(std::to_string(c.offset) + "+" + std::to_string(c.bytes));
+        GameData_ClearError();
+        uint8_t* got = GameData_Record(c.offset, c.bytes, "a test record");
+        EXPECT_EQ(got, c.read ? f.data() + c.offset : nullptr);
+        EXPECT_EQ(GameData_Error(), c.read ? ""
+                                           : "bad game data: a test record at offset " + std::to_string(c.offset) +
+                                                 " (" + std::to_string(c.bytes) +
+                                                 " bytes) lies outside the file of 16 bytes");
+        EXPECT_EQ(GameData_InFile(f.data() + c.offset, c.bytes), c.inFile);
+    }
+    EXPECT_FALSE(GameData_InFile(f.data() - 1, 1));
+
+    // A chunk body: its count, then that many four-byte offsets.
+    const struct {
+        uint32_t count, size;
+        int64_t listed;
+        const char* message;
+    } lists[] = {
+        {0, 4, 0, ""},
+        {1, 8, 1, ""},
+        {2, 8, -1, "bad game data: TEST chunk lists 2 entries but holds only 8 bytes"},
+        {1, 7, -1, "bad game data: TEST chunk lists 1 entries but holds only 7 bytes"},
+        {0, 3, -1, "bad game data: TEST chunk of 3 bytes has no count"},
+    };
+    for (const auto& c : lists) {
+        SCOPED_TRACE(std::to_string(c.count) + " in " + std::to_string(c.size));
+        std::memcpy(f.data(), &c.count, 4);
+        GameData_ClearError();
+        EXPECT_EQ(GameData_ListCount(f.data(), c.size, "TEST"), c.listed);
+        EXPECT_EQ(GameData_Error(), c.message);
+    }
+    GameData_ClearError();
+    GameData_SetFile(nullptr, 0);
+}
+
+// A load may spend exactly its bound of work and of memory; one unit more of either is refused.
+TEST_F(GameDataTest, ALoadMaySpendExactlyItsBound)
+{
+    std::vector<uint8_t> f(16, 0);
+    GameData_SetFile(f.data(), f.size());
+    const uint64_t bound = GameData_LoadBound();
+    ASSERT_EQ(bound, 64u * 16u + (16u << 20));
+    for (bool work : {true, false}) {
+        SCOPED_TRACE(work ? "work" : "memory");
+        GameData_ClearError();
+        GameData_BeginCounting();
+        EXPECT_TRUE(GameData_Spend(work ? bound - 1 : 0, work ? 0 : bound - 1, "a test"));
+        EXPECT_TRUE(GameData_Spend(work ? 1 : 0, work ? 0 : 1, "a test"));
+        EXPECT_EQ(work ? GameData_WorkCounted() : GameData_MemoryCounted(), bound);
+        EXPECT_EQ(GameData_Error(), "");
+        EXPECT_FALSE(GameData_Spend(work ? 1 : 0, work ? 0 : 1, "a test"));
+        EXPECT_EQ(GameData_Error(), std::string("bad game data: a test takes more loading ") + (work ? "work" : "memory") +
+                                        " than a file of 16 bytes allows (" + std::to_string(bound) + ")");
+        EXPECT_EQ(work ? GameData_WorkCounted() : GameData_MemoryCounted(), bound);
+        GameData_EndCounting();
+    }
+    GameData_ClearError();
+    GameData_SetFile(nullptr, 0);
+}
+
 TEST_F(GameDataTest, MissingBufferFails)
 {
     EXPECT_FALSE(LoadGameData(nullptr, 0));

@@ -18,6 +18,9 @@
 #include "runner/data/ds_handles.h"
 #include "runner/data/grid.h"
 #include "runner/data/list.h"
+#include "runner/data/map.h"
+#include "runner/data/priority.h"
+#include "runner/data/stack.h"
 #include "runner/instance/run_state.h"
 #include "runner/net/net_server.h"
 #include "runner/net/net_table.h"
@@ -208,6 +211,62 @@ TEST_F(DebuggerServicesTest, DataStructureViewsPageFiftyEntries)
         EXPECT_EQ(b.size(), 12u + size_t(g.columns) * size_t(g.h) * 12u);
     }
     EXPECT_FALSE(VM::PokeDSGrid(DS_TableAdd(Function_Data_Structures::thegrids, new CDS_Grid(2, 2)), 2, 0, &v));
+}
+
+// The debugger's writes by position into each structure of three entries (a 2 x 2 grid): the last
+// position takes the value, the position equal to the size and the one before 0 are refused and
+// leave every entry as it was.
+TEST_F(DebuggerServicesTest, DataStructureWritesTakeTheLastPositionAndRefuseTheSize)
+{
+    using namespace Function_Data_Structures;
+    auto* stack = new CDS_Stack();
+    auto* queue = new CDS_Queue();
+    auto* prio = new CDS_Priority();
+    auto* map = new CDS_Map();
+    for (int i = 0; i < 3; ++i) {
+        RValue v = MakeReal(10 + i), key = MakeReal(i);
+        stack->Push(&v);
+        queue->Enqueue(&v);
+        prio->Add(&v, &key);
+        map->Add(&key, &v);
+    }
+    const int ids[] = {DS_TableAdd(thestacks, stack), DS_TableAdd(thequeues, queue), DS_TableAdd(theprio, prio),
+                       DS_TableAdd(themaps, map)};
+    bool (*const pokes[])(int, int, const RValue*) = {VM::PokeDSStack, VM::PokeDSQueue, VM::PokeDSPriority,
+                                                      VM::PokeDSMap};
+    // Each structure's entries in the order its positions count them.
+    auto entries = [&](int which) {
+        std::vector<double> out;
+        for (int i = 0; i < 3; ++i) {
+            if (which == 0) out.push_back(stack->FromTop(i)->val);
+            if (which == 1) out.push_back(queue->Slot(queue->Head() + i)->val);
+            if (which == 2) out.push_back(prio->ValueAt(i)->val);
+        }
+        if (which == 3)
+            for (CDS_MapNode* n = map->FirstNode(); n; n = map->NextNode(n)) out.push_back(n->value.val);
+        return out;
+    };
+    const char* names[] = {"stack", "queue", "priority", "map"};
+    for (int which = 0; which < 4; ++which) {
+        SCOPED_TRACE(names[which]);
+        const std::vector<double> before = entries(which);
+        RValue v = MakeReal(99);
+        EXPECT_FALSE(pokes[which](ids[which], 3, &v));
+        EXPECT_FALSE(pokes[which](ids[which], -1, &v));
+        EXPECT_EQ(entries(which), before);
+        EXPECT_TRUE(pokes[which](ids[which], 2, &v));
+        std::vector<double> after = before;
+        after[2] = 99;
+        EXPECT_EQ(entries(which), after);
+    }
+
+    const int gid = DS_TableAdd(thegrids, new CDS_Grid(2, 2));
+    RValue v = MakeReal(5);
+    EXPECT_TRUE(VM::PokeDSGrid(gid, 1, 1, &v));
+    const struct {
+        int column, row;
+    } outside[] = {{2, 1}, {1, 2}, {-1, 0}, {0, -1}};
+    for (const auto& c : outside) EXPECT_FALSE(VM::PokeDSGrid(gid, c.column, c.row, &v)) << c.column << "," << c.row;
 }
 
 // An expression's form: code, one variable group, one function group, strings and marks.

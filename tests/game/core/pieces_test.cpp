@@ -46,7 +46,9 @@ TEST_F(Pieces, ASpawnTakesFourColoursAndRefillsBelowEight)
     struct {
         std::vector<double> queue;
         size_t left;
-    } cases[] = {{{1, 2, 3, 4, 4, 3, 2, 1}, 4}, {{4, 1, 3, 2}, 12}};
+    } cases[] = {{{1, 2, 3, 4, 4, 3, 2, 1}, 4},
+                 {{1, 2, 3, 4, 4, 3, 2}, 15},  // seven: the deck's twelve come after them
+                 {{4, 1, 3, 2}, 12}};
     for (const auto& c : cases) {
         SetUp();
         SetQueue(c.queue);
