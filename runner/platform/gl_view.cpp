@@ -176,30 +176,43 @@ void GLView::BeginRender(bool splash)
     }
 }
 
+bool GLView::CopyTargetToWindow()
+{
+    if (!m_primaryBound) return true;
+    Graphics::Flush();
+    popRenderBufferStack();
+    bindFBO(0, -1, -1);
+    m_primaryBound = false;
+    // A window that keeps what it shows and already shows the unchanged target needs no copy:
+    // handing the rasteriser a full-window copy of the same pixels every frame costs a frame of a
+    // room that draws nothing several times what its step does.
+    if (!g_WatchedFramebufferWritten && m_windowShowsTarget) return false;
+    // Off screen nobody sees the window: its copy waits until something reads it.
+    if (m_host.Headless())
+        GLViewColour_PutOffPresent(m_primary->renderBuffer(), g_DeviceWidth, g_DeviceHeight, m_windowKeepsFrames);
+    else
+        GLFrame_PresentTarget(m_primary->renderBuffer(), g_DeviceWidth, g_DeviceHeight, m_windowKeepsFrames);
+    g_WatchedFramebufferWritten = false;
+    m_windowShowsTarget = m_windowKeepsFrames;
+    return true;
+}
+
+void GLView::RehearseFrame(bool splash)
+{
+    if (!m_context || m_host.Headless()) return;
+    BeginRender(splash);
+    CopyTargetToWindow();
+    // Drawn now, while the shell waits, rather than at the real frame's swap.
+    GLFrame_HandOn();
+    // Never swapped, the window shows nothing of it: the next frame is drawn and copied whole.
+    m_requiresClear = true;
+    m_windowShowsTarget = false;
+}
+
 bool GLView::EndRender(bool flip, bool sleepTiming, void (*waitForBlank)(int), int syncInterval)
 {
     if (!m_context) return false;
-    bool presented = true;
-    if (m_primaryBound) {
-        Graphics::Flush();
-        popRenderBufferStack();
-        bindFBO(0, -1, -1);
-        m_primaryBound = false;
-        // A window that keeps what it shows and already shows the unchanged target needs no copy:
-        // handing the rasteriser a full-window copy of the same pixels every frame costs a frame
-        // of a room that draws nothing several times what its step does.
-        presented = g_WatchedFramebufferWritten || !m_windowShowsTarget;
-        if (presented) {
-            // Off screen nobody sees the window: its copy waits until something reads it.
-            if (m_host.Headless())
-                GLViewColour_PutOffPresent(m_primary->renderBuffer(), g_DeviceWidth, g_DeviceHeight,
-                                           m_windowKeepsFrames);
-            else
-                GLFrame_PresentTarget(m_primary->renderBuffer(), g_DeviceWidth, g_DeviceHeight, m_windowKeepsFrames);
-            g_WatchedFramebufferWritten = false;
-            m_windowShowsTarget = m_windowKeepsFrames;
-        }
-    }
+    const bool presented = CopyTargetToWindow();
     if (flip) GLFrame_End(g_DeviceWidth, g_DeviceHeight);
     if (!sleepTiming && waitForBlank) waitForBlank(syncInterval);
     // Left unpresented, a window that keeps its frames still shows this one: a swap would change

@@ -38,6 +38,10 @@ public:
     // is the shell's wait for the display (skipped under sleep timing). Answers whether the
     // window was swapped: not when it keeps its frames and already shows this one.
     bool EndRender(bool flip, bool sleepTiming, void (*waitForBlank)(int), int syncInterval);
+    // A frame drawn and copied into the window as a real one is, and never swapped: the driver
+    // builds the programs that frame draws with now, not when it is due (see the splash's first
+    // wait in shell.cpp). Nothing off screen, where no splash is drawn.
+    void RehearseFrame(bool splash);
     // The reshape of a resized window: the next frame starts from a cleared buffer.
     void Reshape()
     {
@@ -57,6 +61,9 @@ private:
     bool MakeContext();
     void ReadSizes();
     void EnsurePrimaryTarget();
+    // The end of a frame drawn into the target: the target is copied into the window unless the
+    // window still shows it; false when nothing was copied.
+    bool CopyTargetToWindow();
 
     IShellHost& m_host;
     bool m_context = false;

@@ -66,6 +66,7 @@ bool RunnerShell::BeenInStateForSecs(float seconds)
 void RunnerShell::StartGame()
 {
     m_vsyncOrigin = m_host.NowMicros();
+    m_splashRehearsed = false;
     m_lastVSync = 0;
     if (m_runner.HasGame()) {
         EnterState(kShellStartup);
@@ -309,6 +310,11 @@ void RunnerShell::PerformGameStep()
             SplashFrame(true);
             m_host.ShowWindow();
             EnterState(kShellSplashShown);
+        } else if (!m_splashRehearsed) {
+            // The pause before the first frame is idle: the driver compiles that frame's programs
+            // in it, which would otherwise come after it, between the pause and the window shown.
+            m_splashRehearsed = true;
+            m_view.RehearseFrame(true);
         }
         break;
     case kShellSplashShown:

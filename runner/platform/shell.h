@@ -116,6 +116,7 @@ private:
     bool m_minimised = false;
     bool m_singleStep = false;
     bool m_firstFrameTimed = false;
+    bool m_splashRehearsed = false;  // the first splash frame was drawn once, unshown, in its pause
     int m_exitCode = 0;
     float m_refresh = 60.0f;
     int64_t m_vsyncOrigin = 0;

@@ -43,6 +43,30 @@ TEST_F(ShellCase, WindowedTimelineHoldsTheSplashBeforeTheSecondPhase)
     EXPECT_GE(host.swaps, 3);  // every running frame is presented
 }
 
+// The first splash frame is drawn once inside the pause before it, so that the driver builds
+// its programs there: unswapped, so nothing is presented before the pause has passed, and the
+// first swap is the splash's, before the window is shown.
+TEST_F(ShellCase, NothingIsPresentedBeforeTheFirstPausePasses)
+{
+    struct SwapClock : FakeShellHost {
+        int64_t firstSwap = -1;
+        bool shownAtFirstSwap = true;
+        void Swap() override
+        {
+            if (firstSwap < 0) firstSwap = now, shownAtFirstSwap = shown;
+            FakeShellHost::Swap();
+        }
+    } h;
+    FakeRunner r(h);
+    RunnerShell shell(h, r, false);
+    shell.StartGame();
+    for (int ticks = 0; ticks < 100000 && r.At("begin") < 0; ++ticks) shell.Tick();
+    ASSERT_GE(r.At("begin"), 0);
+    EXPECT_GE(h.firstSwap - r.At("startup"), 200000);
+    EXPECT_LT(h.firstSwap - r.At("startup"), 210000);
+    EXPECT_FALSE(h.shownAtFirstSwap);
+}
+
 // Under -runTest or headless nobody watches the splash: each of its states takes one tick. A
 // window under -runTest still shows its three splash frames and the black frame after them; off
 // screen none of them is drawn.

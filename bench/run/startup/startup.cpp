@@ -11,14 +11,14 @@
 // (other arguments, such as the benchmark library's, are ignored). A subject of ours that presents
 // no frame fails the bench: it prints why and no figure.
 //
-// Closing note: release build, this machine, nine rounds at a load average of 42-49 on 15 cores,
-// medians: the example 449 ms with sound and 431 without, the game 470 and 460, LÖVE 294 and 314
-// (ratios 1.52, 1.37, 1.60, 1.47): not at LÖVE's yet. Sound now costs 10-18 ms over -noaudio, where
-// an open that found no device waited about 100 ms more for SDL's device-scan thread. Of what is
-// left, the main thread sleeps in 1 ms steps between X requests while the window is set up (some
-// 120 ms), and the first frame presented is the splash, whose present compiles three programs in
-// the GL driver (127 M of the 543 M instructions to it, callgrind). Runs of five rounds at loads of
-// 47-60 swung by a third from one run to the next (ratios 0.89 to 1.44).
+// Closing note: release build, this machine, nine rounds at a load average of 64-85 on 15 cores,
+// medians: the example 368 ms with sound and 368 without, the game 391 and 384, LÖVE 348 and 356
+// (ratios 1.06, 1.03, 1.12, 1.08). Before, seven rounds at 91-104: the example 439 and 434, the game
+// 464 and 464, LÖVE 346 and 329 (1.27, 1.32, 1.34, 1.41). What the main thread slept in 1 ms steps
+// between X requests is the shell's own pause of 0.2 s before the first splash frame (the splash's
+// timing, measured from the state's start); the splash frame after it compiled its three programs
+// in the GL driver, some 200 ms at a load of 100. That frame is now drawn once, never swapped, at the
+// pause's start, so the frame after the pause costs about 10 ms. Of the 368 ms, 200 are that pause.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>

@@ -46,6 +46,11 @@ void GLFrame_End(int deviceW, int deviceH)
     GLTrace_EndFrame();
 }
 
+void GLFrame_HandOn()
+{
+    if (GL_Loaded()) g_GL.Flush();
+}
+
 void GLFrame_PresentTarget(unsigned framebuffer, int viewW, int viewH, bool windowKeepsFrames)
 {
     if (!GL_Loaded() || !framebuffer || viewW <= 0 || viewH <= 0) return;

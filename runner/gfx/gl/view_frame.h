@@ -8,6 +8,9 @@
 void GLFrame_Begin(int deviceW, int deviceH, bool clear);
 // Resets the viewport for the present and hands the frame's work to the GPU without waiting.
 void GLFrame_End(int deviceW, int deviceH);
+// Hands the work so far to the GPU without waiting and without ending a frame (a traced run
+// counts it in the next frame's figures).
+void GLFrame_HandOn();
 // Whether the window's framebuffer is single-buffered, so that what was drawn into it stays
 // there across swaps (an off-screen window); a double-buffered one holds nothing after a swap.
 bool GLFrame_WindowKeepsFrames();
