@@ -479,7 +479,8 @@ function(vx_test_folder module)
   endforeach()
 endfunction()
 
-# Every bench/<module>/*.cpp is one benchmark executable bench_<module>_<name>.
+# Every bench/<module>/*.cpp is one benchmark executable bench_<module>_<name>, with its smoke test
+# (see vx_bench). A comment line "// smoke: args" in the file gives the smoke run's arguments.
 function(vx_bench_folder module)
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   foreach(src ${srcs})
@@ -488,8 +489,12 @@ function(vx_bench_folder module)
     file(STRINGS ${src} link_line LIMIT_COUNT 1 REGEX "^// links: ")
     string(REGEX REPLACE "^// links: " "" links "${link_line}")
     separate_arguments(links)
+    file(STRINGS ${src} smoke_line LIMIT_COUNT 1 REGEX "^// smoke: ")
+    string(REGEX REPLACE "^// smoke: " "" smoke "${smoke_line}")
+    separate_arguments(smoke)
     add_executable(${exe} ${src})
-    target_link_libraries(${exe} PRIVATE vx_${module} ${links} benchmark::benchmark_main Threads::Threads)
+    target_link_libraries(${exe} PRIVATE vx_${module} ${links} Threads::Threads)
+    vx_bench(${exe} ${smoke})
   endforeach()
 endfunction()
 
