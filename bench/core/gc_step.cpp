@@ -192,7 +192,11 @@ void BM_CollectorStep(benchmark::State& state)
     }
 }
 
-BENCHMARK(BM_CollectorStep)->Arg(100)->Iterations(vx_bench::Iterations(600))->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CollectorStep)
+    ->Arg(100)
+    ->Iterations(vx_bench::Iterations(600))
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 // Where the steps go. Every slot is replaced within some fifty steps, so after the warm-up the
 // live structs are all of the youngest generation and only young collections run. Each one finds

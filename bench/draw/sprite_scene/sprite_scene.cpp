@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/count_argument.h"
+
 namespace {
 
 // The command's output lines starting "N=", echoed once it has ended well; answers the ms/frame of
@@ -65,13 +67,7 @@ int Usage()
     return 2;
 }
 
-// A whole number of at least 1, or 0 when the text is none.
-int Count(const char* text)
-{
-    char* end = nullptr;
-    const long n = std::strtol(text, &end, 10);
-    return end != text && !*end && n >= 1 && n <= 10000000 ? int(n) : 0;
-}
+int Count(const char* text) { return vx_bench::CountArgument(text, 10000000); }
 
 }  // namespace
 

@@ -292,7 +292,11 @@ void BM_MainMenuFrame(benchmark::State& state)
     Label(state);
 }
 BENCHMARK(BM_MainMenuFrame)->Unit(benchmark::kMillisecond)->MinTime(vx_bench::MinTime(2));
-BENCHMARK(BM_MainMenuFrame)->Unit(benchmark::kMillisecond)->MinTime(vx_bench::MinTime(2))->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_MainMenuFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(vx_bench::MinTime(2))
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 CInstance* Self() { return VXKVL_FindInstance(obj::game_obj); }
 
@@ -343,6 +347,10 @@ void BM_GameplayFrame(benchmark::State& state)
     Label(state);
 }
 BENCHMARK(BM_GameplayFrame)->Unit(benchmark::kMillisecond)->MinTime(vx_bench::MinTime(2));
-BENCHMARK(BM_GameplayFrame)->Unit(benchmark::kMillisecond)->MinTime(vx_bench::MinTime(2))->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_GameplayFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(vx_bench::MinTime(2))
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 }  // namespace

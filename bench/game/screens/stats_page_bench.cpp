@@ -71,4 +71,9 @@ void BM_StatsPageFrame(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_StatsPageFrame)->Arg(0)->Arg(40)->Arg(400)->Iterations(vx_bench::Iterations(3000))->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StatsPageFrame)
+    ->Arg(0)
+    ->Arg(40)
+    ->Arg(400)
+    ->Iterations(vx_bench::Iterations(3000))
+    ->Unit(benchmark::kMicrosecond);

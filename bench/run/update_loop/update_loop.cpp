@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/count_argument.h"
 #include "tools/gamedata/manifest.h"
 
 namespace {
@@ -170,13 +171,7 @@ int Usage()
     return 2;
 }
 
-// A whole number of at least 1, or 0 when the text is none.
-int Count(const char* text)
-{
-    char* end = nullptr;
-    const long n = std::strtol(text, &end, 10);
-    return end != text && !*end && n >= 1 && n <= 1000000 ? int(n) : 0;
-}
+int Count(const char* text) { return vx_bench::CountArgument(text, 1000000); }
 
 }  // namespace
 
@@ -213,7 +208,8 @@ int main(int argc, char** argv)
                 std::string line = RunGame(data[form], frames);
                 if (line.empty()) {
                     // No medians of what is left: a failed run ends the bench.
-                    std::fprintf(stderr, "update_loop: the %s game at %d did not run to its end\n", kForms[form], count);
+                    std::fprintf(stderr, "update_loop: the %s game at %d did not run to its end\n", kForms[form],
+                                 count);
                     if (!std::getenv("UPDATE_LOOP_KEEP"))
                         for (const std::string& d : data) std::remove(d.c_str());
                     rmdir(dir);
