@@ -1,7 +1,7 @@
 // The entry of every bench built on the benchmark library: the library's own, but a run in which
 // a benchmark's work failed (it skipped with an error, and printed no figure) ends with status 1,
 // so that a failure never reads as a result where only the status is looked at (the smoke tests,
-// a script). The report keeps the format asked for with --benchmark_format.
+// a script). The report is the console's, or JSON with --benchmark_format=json.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -31,7 +31,6 @@ std::unique_ptr<benchmark::BenchmarkReporter> DisplayReporter(int argc, char** a
     for (int i = 1; i < argc; ++i)
         if (!std::strncmp(argv[i], "--benchmark_format=", 19)) format = argv[i] + 19;
     if (!std::strcmp(format, "json")) return std::make_unique<FailureWatch<benchmark::JSONReporter>>();
-    if (!std::strcmp(format, "csv")) return std::make_unique<FailureWatch<benchmark::CSVReporter>>();
     return std::make_unique<FailureWatch<benchmark::ConsoleReporter>>(
         isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_ColorTabular : benchmark::ConsoleReporter::OO_Tabular);
 }
