@@ -6,6 +6,10 @@
 # REGRESSIONS, under the tree's sanitizers: a target that no longer builds, or an input that
 # crashes it again, fails the test run between fuzzing runs.
 #
+# A tree without the sanitizers (the release tree) builds the targets only when named, and runs
+# no replay: what they would find is the sanitizers' to report, and fuzz_bytecode reads the leak
+# checker's own interface.
+#
 # The seeds are the writer-made games the fuzz build makes (tests/run): each target starts its
 # corpus from them.
 set(VX_FUZZ_SEEDS fuzz_seed_game mainloop_game test_game savegame_game)
@@ -21,6 +25,10 @@ function(vx_fuzz_target name)
   endif()
   target_link_libraries(${name} PRIVATE ${F_LIBS})
   add_dependencies(${name} fuzz_seeds ${F_DEPENDS})
+  if(NOT VX_SANITIZE)
+    set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL ON)
+    return()
+  endif()
   set(inputs)
   foreach(seed ${VX_FUZZ_SEEDS})
     list(APPEND inputs ${CMAKE_BINARY_DIR}/tests/run/${seed}.ios)
