@@ -92,28 +92,31 @@ endfunction()
 # the runner instead of copying the whole runner into itself.
 #
 # EXECUTABLE_SOURCES names files every executable must define itself (the global operator new):
-# in shared form they are left out of the library and linked into each executable that uses it.
+# they are left out of the library and linked into each executable that uses it, in either form.
+# In shared form a definition inside the library would lose to the sanitizer runtime's; in static
+# form the linker would take the object from the archive only when something named another of its
+# symbols, so one executable freed the manager's blocks with another allocator's delete.
 function(vx_module name)
   cmake_parse_arguments(M "" "" "DEPS;EXECUTABLE_SOURCES" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   list(FILTER srcs EXCLUDE REGEX "/main\\.cpp$")
   if(srcs)
+    if(M_EXECUTABLE_SOURCES)
+      list(TRANSFORM M_EXECUTABLE_SOURCES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
+      list(REMOVE_ITEM srcs ${M_EXECUTABLE_SOURCES})
+      add_library(vx_${name}_executable OBJECT ${M_EXECUTABLE_SOURCES})
+    endif()
     if(VX_SHARED_MODULES)
-      if(M_EXECUTABLE_SOURCES)
-        list(TRANSFORM M_EXECUTABLE_SOURCES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
-        list(REMOVE_ITEM srcs ${M_EXECUTABLE_SOURCES})
-        add_library(vx_${name}_executable OBJECT ${M_EXECUTABLE_SOURCES})
-      endif()
       add_library(vx_${name} SHARED ${srcs})
-      if(M_EXECUTABLE_SOURCES)
-        target_link_libraries(vx_${name} INTERFACE
-          "$<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:$<TARGET_OBJECTS:vx_${name}_executable>>")
-      endif()
       # A shared module still resolves every symbol it uses from the modules it names, as a
       # static link of the runner would; only the compiled game's entry comes from above.
       target_link_options(vx_${name} PRIVATE -Wl,--no-undefined ${VX_GAME_ENTRY_SYMBOLS})
     else()
       add_library(vx_${name} STATIC ${srcs})
+    endif()
+    if(M_EXECUTABLE_SOURCES)
+      target_link_libraries(vx_${name} INTERFACE
+        "$<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:$<TARGET_OBJECTS:vx_${name}_executable>>")
     endif()
     vx_unity_groups(vx_${name})
     target_link_libraries(vx_${name} PUBLIC ${M_DEPS})
@@ -388,6 +391,23 @@ function(vx_test_cost test)
   endif()
 endfunction()
 
+# What every test's process is given whatever the caller's environment holds: the locale and the
+# zone the stored texts were made in, the sanitizers' options, the rasteriser's threads, and no
+# display of the caller's. A test draws on the off-screen driver unless it starts a virtual X
+# server of its own and names it itself; a desktop's DISPLAY (or a video driver chosen for SDL)
+# would send a headless test's window there instead.
+set(VX_TEST_NO_DISPLAY "DISPLAY=unset:;WAYLAND_DISPLAY=unset:;SDL_VIDEODRIVER=unset:")
+function(vx_test_properties test labels)
+  set(env "LC_ALL=C.UTF-8;TZ=UTC;ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1;TSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/tsan_suppressions.txt;${VX_TEST_RASTER_THREADS}")
+  if(VX_TEST_PRELOAD)
+    list(APPEND env "LD_PRELOAD=${VX_TEST_PRELOAD}")
+  endif()
+  list(APPEND env ${ARGN})
+  set_tests_properties(${test} PROPERTIES LABELS "${labels}" ENVIRONMENT "${env}"
+    ENVIRONMENT_MODIFICATION "${VX_TEST_NO_DISPLAY}")
+  vx_test_cost(${test})
+endfunction()
+
 # SUBFOLDERS names folders below this one whose test files join the module's (a game subsystem's
 # tests beside the game's own); their files' names must not repeat the module's.
 function(vx_test_folder module)
@@ -429,10 +449,6 @@ function(vx_test_folder module)
       target_precompile_headers(${obj} REUSE_FROM vx_test_pch)
       target_compile_definitions(${obj} PRIVATE _REENTRANT)
     endif()
-    set(env "LC_ALL=C.UTF-8;TZ=UTC;ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1;TSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/tsan_suppressions.txt;${VX_TEST_RASTER_THREADS}")
-    if(VX_TEST_PRELOAD)
-      list(APPEND env "LD_PRELOAD=${VX_TEST_PRELOAD}")
-    endif()
     set(command "$<TARGET_FILE:$<TARGET_PROPERTY:${obj},VX_TEST_EXECUTABLE>>" --vx_test_file=${base})
     # "// one process per test": every TEST line of the file is a test of its own, run alone in
     # its own process (for state that lives as long as the process).
@@ -444,8 +460,7 @@ function(vx_test_folder module)
       foreach(line ${case_lines})
         string(REGEX REPLACE "^TEST(_F)?\\(([A-Za-z0-9_]+), ([A-Za-z0-9_]+)\\).*" "\\2.\\3" case "${line}")
         add_test(NAME ${module}/${base}/${case} COMMAND ${command} --gtest_filter=${case})
-        set_tests_properties(${module}/${base}/${case} PROPERTIES LABELS "${labels}" ENVIRONMENT "${env}")
-        vx_test_cost(${module}/${base}/${case})
+        vx_test_properties(${module}/${base}/${case} "${labels}")
       endforeach()
     elseif(shards)
       # "// shards: N": the file's tests dealt round in their order to N processes that run side
@@ -455,19 +470,17 @@ function(vx_test_folder module)
       math(EXPR last "${shards} - 1")
       foreach(i RANGE ${last})
         add_test(NAME ${module}/${base}/shard${i} COMMAND ${command})
-        set_tests_properties(${module}/${base}/shard${i} PROPERTIES LABELS "${labels}"
-          ENVIRONMENT "${env};GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${i}")
-        vx_test_cost(${module}/${base}/shard${i})
+        vx_test_properties(${module}/${base}/shard${i} "${labels}" GTEST_TOTAL_SHARDS=${shards} GTEST_SHARD_INDEX=${i})
       endforeach()
     else()
       add_test(NAME ${module}/${base} COMMAND ${command})
-      set_tests_properties(${module}/${base} PROPERTIES LABELS "${labels}" ENVIRONMENT "${env}")
-      vx_test_cost(${module}/${base})
+      vx_test_properties(${module}/${base} "${labels}")
     endif()
   endforeach()
 endfunction()
 
-# Every bench/<module>/*.cpp is one benchmark executable bench_<module>_<name>.
+# Every bench/<module>/*.cpp is one benchmark executable bench_<module>_<name>, with its smoke test
+# (see vx_bench). A comment line "// smoke: args" in the file gives the smoke run's arguments.
 function(vx_bench_folder module)
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   foreach(src ${srcs})
@@ -476,8 +489,12 @@ function(vx_bench_folder module)
     file(STRINGS ${src} link_line LIMIT_COUNT 1 REGEX "^// links: ")
     string(REGEX REPLACE "^// links: " "" links "${link_line}")
     separate_arguments(links)
+    file(STRINGS ${src} smoke_line LIMIT_COUNT 1 REGEX "^// smoke: ")
+    string(REGEX REPLACE "^// smoke: " "" smoke "${smoke_line}")
+    separate_arguments(smoke)
     add_executable(${exe} ${src})
-    target_link_libraries(${exe} PRIVATE vx_${module} ${links} benchmark::benchmark_main Threads::Threads)
+    target_link_libraries(${exe} PRIVATE vx_${module} ${links} Threads::Threads)
+    vx_bench(${exe} ${smoke})
   endforeach()
 endfunction()
 

@@ -23,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/support/least_work.h"
 #include "runner/audio/audio_chunks.h"
 #include "runner/audio/audio_device_pull.h"
 #include "runner/audio/audio_hardware.h"
@@ -257,4 +258,4 @@ BENCHMARK(BM_WholeDecode)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LibraryReadLoop)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MixStreamed)->Arg(512);
 BENCHMARK(BM_MixStatic)->Arg(512);
-BENCHMARK(BM_FirstQueuedBuffer)->UseManualTime()->Iterations(60)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstQueuedBuffer)->UseManualTime()->Iterations(vx_bench::Iterations(60))->Unit(benchmark::kMillisecond);

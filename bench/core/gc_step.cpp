@@ -15,6 +15,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/support/least_work.h"
 #include "runner/core/array.h"
 #include "runner/core/array_object.h"
 #include "runner/core/gc.h"
@@ -191,7 +192,11 @@ void BM_CollectorStep(benchmark::State& state)
     }
 }
 
-BENCHMARK(BM_CollectorStep)->Arg(100)->Iterations(600)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CollectorStep)
+    ->Arg(100)
+    ->Iterations(vx_bench::Iterations(600))
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 // Where the steps go. Every slot is replaced within some fifty steps, so after the warm-up the
 // live structs are all of the youngest generation and only young collections run. Each one finds

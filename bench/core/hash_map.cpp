@@ -1,6 +1,7 @@
 // CHashMap against std::unordered_map on the same keys. Each benchmark times both maps in the
 // same run and reports their costs per operation and the ratio std / CHashMap (above 1: CHashMap
 // is faster).
+// smoke: --benchmark_min_time=0 --benchmark_filter=/100$
 #include <benchmark/benchmark.h>
 
 #include <chrono>

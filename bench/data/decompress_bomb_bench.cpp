@@ -7,6 +7,7 @@
 #include <chrono>
 #include <vector>
 
+#include "bench/support/least_work.h"
 #include "runner/core/memory.h"
 #include "runner/data/buffer.h"
 
@@ -48,6 +49,6 @@ void BM_DecompressBombRefused(benchmark::State& state)
     state.counters["ms_to_refuse"] = 1e3 * seconds / double(state.iterations());
     state.counters["bomb_bytes"] = double(packed.size());
 }
-BENCHMARK(BM_DecompressBombRefused)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DecompressBombRefused)->Unit(benchmark::kMillisecond)->Iterations(vx_bench::Iterations(3));
 
 }  // namespace

@@ -1,7 +1,9 @@
 // The whole render of the game's music as a clean build makes it: every group rendered and
 // encoded with N workers (the goal: under 60 s with 2), and the build after it, whose every group
 // comes from the cache. Wall time is the figure; pin the bench to cores (taskset -c 0,1) to
-// measure a 2-core machine.
+// measure a 2-core machine. The smoke run takes the cached render alone, whose first render is
+// the whole work of the other.
+// smoke: --benchmark_min_time=0 --benchmark_filter=CachedRender
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -9,6 +11,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+
+#include "bench/support/least_work.h"
 
 namespace fs = std::filesystem;
 
@@ -53,6 +57,6 @@ void CachedRender(benchmark::State& state)
     }
     fs::remove_all(root);
 }
-BENCHMARK(CachedRender)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(CachedRender)->Iterations(vx_bench::Iterations(3))->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

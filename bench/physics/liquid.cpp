@@ -5,6 +5,7 @@
 
 #include <box2d/box2d.h>
 
+#include "bench/support/least_work.h"
 #include "runner/physics/particle_system.h"
 
 namespace {
@@ -45,6 +46,6 @@ void BM_LiquidStep(benchmark::State& state)
     state.counters["pairs"] = double(liquid.particles.ContactCount());
     state.SetLabel("ms per step");
 }
-BENCHMARK(BM_LiquidStep)->Unit(benchmark::kMillisecond)->Iterations(300);
+BENCHMARK(BM_LiquidStep)->Unit(benchmark::kMillisecond)->Iterations(vx_bench::Iterations(300));
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <ctime>
 #include <vector>
 
+#include "bench/support/least_work.h"
 #include "runner/instance/event.h"
 #include "runner/instance/instance.h"
 #include "runner/instance/instance_chunks.h"
@@ -162,4 +163,4 @@ void Pile(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(Pile)->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK(Pile)->Unit(benchmark::kMillisecond)->Iterations(vx_bench::Iterations(6));

@@ -32,5 +32,3 @@ static void BM_KeyQuery(benchmark::State& state)
     IO_Quit();
 }
 BENCHMARK(BM_KeyQuery);
-
-BENCHMARK_MAIN();

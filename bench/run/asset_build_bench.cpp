@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/support/least_work.h"
+
 namespace {
 
 void AssetBuild(benchmark::State& state)
@@ -28,6 +30,6 @@ void AssetBuild(benchmark::State& state)
     }
     std::filesystem::remove_all(dir);
 }
-BENCHMARK(AssetBuild)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(AssetBuild)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(vx_bench::Iterations(3));
 
 }  // namespace

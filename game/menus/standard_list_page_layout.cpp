@@ -35,8 +35,8 @@ void Input(CInstance* self, CInstance* other, const Value& record)
             Sound(self, other, "select");
             const Value button = kvl::Slot(buttons, kvl::Int(kvl::Get(me, var::selected, 1)));
             const double kind = kvl::Real(kvl::Slot(button, 1));
-            if (kind == menu_kind::script) kvl::Script(self, other, scr::execute_button_script, {button});
-            else if (kind == menu_kind::page_turn) TurnTo(me, kvl::Slot(button, 2));
+            if (kind == double(menu_kind::script)) kvl::Script(self, other, scr::execute_button_script, {button});
+            else if (kind == double(menu_kind::page_turn)) TurnTo(me, kvl::Slot(button, 2));
             return;
         }
     }

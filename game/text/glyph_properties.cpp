@@ -27,7 +27,7 @@ KVL_SCRIPT(glint_set_glyph_property)
     }
     // A slot outside the record would grow the shared glyph or raise an index error mid-way.
     double slot = IsNumber(property) ? kvl::Real(property) : -1;
-    if (!(slot >= 0 && slot < kGlyphSlots && slot == std::floor(slot))) {
+    if (!(slot >= 0 && slot < double(kGlyphSlots) && slot == std::floor(slot))) {
         Error("Glint:\nGlyph property \"" + Str(property) + "\" should be a whole number from 0 to 11\n ", false);
         return Return(result, kvl::Undefined());
     }

@@ -449,7 +449,7 @@ int GraphicsPerf::Print(float x, float y, float xscale, float yscale, uint32_t c
 // Each formatting print reads its arguments once, into the text it then places.
 #define PERF_FORMAT(text, format, last)            \
     char text[kFormatLimit];                       \
-    int text##Length = 0;                          \
+    [[maybe_unused]] int text##Length = 0;         \
     {                                              \
         va_list args;                              \
         va_start(args, last);                      \

@@ -179,7 +179,7 @@ TEST_F(FontChunk, GlyphsOfARunAndPastItsGapsAreFoundAsThemselves)
     FontRecord r = Record("runs", false);
     r.glyphs.clear();
     for (uint32_t ch : {65u, 66u, 67u, 68u, 69u, 70u, 86u, 87u, 200u})
-        r.glyphs.push_back(FontGlyph{ch, 5, 7, 10, 12, 10, 0, {}});
+        r.glyphs.push_back(FontGlyph{uint16_t(ch), 5, 7, 10, 12, 10, 0, {}});
     Built b = Build({r}, 17);
     ASSERT_TRUE(Load(b, 17));
     struct Case {

@@ -33,4 +33,14 @@ inline Harness* BenchGame(bool playAudio = false, bool windowed = false)
     return game;
 }
 
+// Frames until the menu controller is there (the title's start makes it, a few frames in); false
+// when it does not come within ten or the game ends first.
+inline bool StepUntilMenus(Harness& game)
+{
+    for (int frame = 0;; ++frame) {
+        if (kvl::Truthy(Harness::Call("instance_exists", {kvl::Value(int(obj::menu_obj))}))) return true;
+        if (frame == 10 || !game.Step()) return false;
+    }
+}
+
 }  // namespace game_harness

@@ -40,7 +40,6 @@ using game_values::Str;
 using game_values::Game;
 using game_values::SetGame;
 Value Setting(int slot) { return kvl::Get(kvl::Object(obj::game_obj), var::user_settings, slot); }
-bool ProfilesExists(int object) { return kvl::Truthy(Harness::Call("instance_exists", {Value(object)})); }
 int ProfilesPage() { return kvl::Int(kvl::Get(kvl::Object(obj::menu_obj), var::page)); }
 Value Call(const char* fn, std::initializer_list<Value> args) { return Harness::Call(fn, args); }
 Value MapValue(const Value& map, const char* key) { return Call("ds_map_find_value", {map, Value(key)}); }

@@ -174,7 +174,7 @@ TEST_F(ParticlesTest, DeletedParticlesKeepTheirIndicesUntilTheNextStepWhichCompa
 {
     MakeWorld(1.0f);
     World()->SetGravity(0, 0);
-    for (int i = 0; i < 4; ++i) Num("physics_particle_create", {0, double(10 * i), 0, 0, 0, 0, 1, i + 1});
+    for (int i = 0; i < 4; ++i) Num("physics_particle_create", {0, double(10 * i), 0, 0, 0, 0, 1, double(i + 1)});
     Call("physics_particle_delete", {1});
     Call("physics_particle_delete", {4});  // out of range: refused, nothing written
     Call("physics_particle_delete", {-1});

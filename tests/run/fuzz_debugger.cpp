@@ -1,9 +1,6 @@
 // The debugger's packet reader under libFuzzer (see tests/run/debugger_fuzz.h).
 #include "tests/run/debugger_fuzz.h"
 
-// The packets are the only input: there is no compiled game.
-void InitLLVM(SLLVMVars* vars) { *vars = SLLVMVars{}; }
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     debugger_fuzz::Run(data, size);

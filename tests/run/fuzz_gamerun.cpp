@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "runner/run/command_line.h"
@@ -20,10 +21,16 @@ int64_t s_now = 0;
 int64_t FakeClock() { return s_now += 16667; }
 void NoWait(int64_t) {}
 
+// The input's file, one per process, removed when the process ends (its name is never freed, so
+// that the removal at exit still has it).
 const std::string& GamePath()
 {
-    static const std::string path = "/tmp/fuzz_gamerun." + std::to_string(getpid()) + ".ios";
-    return path;
+    static const std::string* path = [] {
+        auto* made = new std::string("/tmp/fuzz_gamerun." + std::to_string(getpid()) + ".ios");
+        std::atexit([] { std::remove(GamePath().c_str()); });
+        return made;
+    }();
+    return *path;
 }
 
 }  // namespace

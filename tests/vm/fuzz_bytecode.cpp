@@ -31,9 +31,6 @@
 #include "runner/run/run_console.h"
 #include "runner/script/js_setup.h"
 
-// The programs here are the only code: there is no compiled game.
-void InitLLVM(SLLVMVars* vars) { *vars = SLLVMVars{}; }
-
 namespace {
 
 constexpr int kScripts = 4;

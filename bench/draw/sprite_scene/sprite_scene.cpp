@@ -4,8 +4,8 @@
 //   bench_sprite_scene [--love DIR] [--rounds R] [N ...]
 // With --love, the same scene in LÖVE (DIR/run.sh N, when `love` is installed) runs after each of
 // ours, R rounds (3 by default) in turn, so that both see the same load; a summary line per N gives
-// the medians and ours over the peer's. Other arguments starting with "-", such as the benchmark
-// library's, are ignored.
+// the medians and ours over the peer's. --help or any other argument prints this usage and ends
+// with status 2.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -13,23 +13,28 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/count_argument.h"
+
 namespace {
 
-// The command's output lines starting "N=", echoed; answers the ms/frame of the last one, or a
-// negative figure when there was none or the command failed.
+// The command's output lines starting "N=", echoed once it has ended well; answers the ms/frame of
+// the last one, or a negative figure (and echoes nothing) when there was none or the command failed.
 double RunScene(const std::string& command)
 {
     FILE* out = popen(command.c_str(), "r");
     if (!out) return -1;
     double ms = -1;
+    std::string figures;
     char line[512];
     while (std::fgets(line, sizeof line, out)) {
         if (std::strncmp(line, "N=", 2) != 0) continue;
-        std::fputs(line, stdout);
-        std::fflush(stdout);
+        figures += line;
         if (const char* at = std::strstr(line, "ms/frame=")) ms = std::atof(at + 9);
     }
-    return pclose(out) == 0 ? ms : -1;
+    if (pclose(out) != 0 || ms < 0) return -1;
+    std::fputs(figures.c_str(), stdout);
+    std::fflush(stdout);
+    return ms;
 }
 
 std::string Quoted(const std::string& text) { return "'" + text + "'"; }
@@ -56,6 +61,14 @@ double Median(std::vector<double> v)
     return v.size() % 2 ? v[h] : (v[h - 1] + v[h]) / 2;
 }
 
+int Usage()
+{
+    std::fprintf(stderr, "usage: bench_sprite_scene [--love DIR] [--rounds R] [N ...]\n");
+    return 2;
+}
+
+int Count(const char* text) { return vx_bench::CountArgument(text, 10000000); }
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -65,8 +78,9 @@ int main(int argc, char** argv)
     int rounds = 3;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--love") && i + 1 < argc) loveDir = argv[++i];
-        else if (!std::strcmp(argv[i], "--rounds") && i + 1 < argc) rounds = std::max(1, std::atoi(argv[++i]));
-        else if (argv[i][0] != '-') counts.push_back(std::atoi(argv[i]));
+        else if (!std::strcmp(argv[i], "--rounds") && i + 1 < argc && (rounds = Count(argv[i + 1]))) ++i;
+        else if (const int n = Count(argv[i])) counts.push_back(n);
+        else return Usage();
     }
     if (counts.empty()) counts = {1000, 10000, 30000};
     if (!loveDir.empty() && std::system("command -v love >/dev/null 2>&1") != 0) {

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <string>
 
+#include "bench/support/least_work.h"
 #include "runner/core/function_table.h"
 #include "tests/game/child_run.h"
 #include "tests/game/game_harness.h"
@@ -57,6 +58,6 @@ void GameStartup(benchmark::State& state)
         state.SetIterationTime(std::stod(said));
     }
 }
-BENCHMARK(GameStartup)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(GameStartup)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(vx_bench::Iterations(5));
 
 }  // namespace

@@ -141,6 +141,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/support/least_work.h"
 #include "runner/core/startup_times.h"
 #include "tests/game/child_run.h"
 #include "tests/game/game_harness.h"
@@ -221,7 +222,7 @@ void BM_StartupToFirstFrame(benchmark::State& state)
     }
     state.SetLabel(label);
 }
-BENCHMARK(BM_StartupToFirstFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_StartupToFirstFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(vx_bench::Iterations(5));
 
 
 std::unique_ptr<test_process::VirtualDisplay> s_display;
@@ -290,8 +291,12 @@ void BM_MainMenuFrame(benchmark::State& state)
     VX_TRACE_FRAMES_END();
     Label(state);
 }
-BENCHMARK(BM_MainMenuFrame)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(BM_MainMenuFrame)->Unit(benchmark::kMillisecond)->MinTime(2)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_MainMenuFrame)->Unit(benchmark::kMillisecond)->MinTime(vx_bench::MinTime(2));
+BENCHMARK(BM_MainMenuFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(vx_bench::MinTime(2))
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 CInstance* Self() { return VXKVL_FindInstance(obj::game_obj); }
 
@@ -341,7 +346,11 @@ void BM_GameplayFrame(benchmark::State& state)
     if (State() != kFalling) state.SkipWithError("the scene did not hold");
     Label(state);
 }
-BENCHMARK(BM_GameplayFrame)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(BM_GameplayFrame)->Unit(benchmark::kMillisecond)->MinTime(2)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_GameplayFrame)->Unit(benchmark::kMillisecond)->MinTime(vx_bench::MinTime(2));
+BENCHMARK(BM_GameplayFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(vx_bench::MinTime(2))
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 }  // namespace

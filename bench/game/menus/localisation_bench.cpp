@@ -3,6 +3,7 @@
 // start-up; release build, this machine: 1.5 ms.
 #include <benchmark/benchmark.h>
 
+#include "bench/support/least_work.h"
 #include "tests/game/game_harness.h"
 
 namespace {
@@ -27,4 +28,4 @@ void BM_LoadTableAndBuildTexts(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_LoadTableAndBuildTexts)->Iterations(50)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadTableAndBuildTexts)->Iterations(vx_bench::Iterations(50))->Unit(benchmark::kMillisecond);

@@ -12,7 +12,8 @@
 
 #include <chrono>
 
-#include "tests/game/game_harness.h"
+#include "bench/support/least_work.h"
+#include "tests/game/bench_game.h"
 
 namespace {
 
@@ -26,6 +27,7 @@ void BM_PlayerSelectFrame(benchmark::State& state)
         state.SkipWithError(game.Error().c_str());
         return;
     }
+    if (!game_harness::StepUntilMenus(game)) return state.SkipWithError("the menu controller did not come");
     CInstance* menu = VXKVL_FindInstance(obj::menu_obj);
     const Value profiles = game_harness::Harness::Call(
         "ds_map_find_value", {kvl::Get(kvl::Object(obj::game_obj), var::profile_map), Value("player_list")});
@@ -56,4 +58,4 @@ void BM_PlayerSelectFrame(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_PlayerSelectFrame)->Iterations(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlayerSelectFrame)->Iterations(vx_bench::Iterations(2000))->Unit(benchmark::kMicrosecond);

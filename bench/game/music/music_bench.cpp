@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/support/least_work.h"
 #include "tests/game/bench_game.h"
 
 namespace {
@@ -99,4 +100,4 @@ void BM_LoadAndCleanUpSong(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_LoadAndCleanUpSong)->Unit(benchmark::kMicrosecond)->Iterations(1000);
+BENCHMARK(BM_LoadAndCleanUpSong)->Unit(benchmark::kMicrosecond)->Iterations(vx_bench::Iterations(1000));

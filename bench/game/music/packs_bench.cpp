@@ -20,6 +20,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench/support/least_work.h"
 #include "tests/data/zip_writer.h"
 #include "tests/game/bench_game.h"
 
@@ -147,6 +148,6 @@ void BM_BareGainAndPlay(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_PackScan)->Unit(benchmark::kMillisecond)->Iterations(50);
-BENCHMARK(BM_PlayMoveAudio)->Unit(benchmark::kMicrosecond)->Iterations(20000);
-BENCHMARK(BM_BareGainAndPlay)->Unit(benchmark::kMicrosecond)->Iterations(20000);
+BENCHMARK(BM_PackScan)->Unit(benchmark::kMillisecond)->Iterations(vx_bench::Iterations(50));
+BENCHMARK(BM_PlayMoveAudio)->Unit(benchmark::kMicrosecond)->Iterations(vx_bench::Iterations(20000));
+BENCHMARK(BM_BareGainAndPlay)->Unit(benchmark::kMicrosecond)->Iterations(vx_bench::Iterations(20000));

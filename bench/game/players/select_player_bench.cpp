@@ -15,16 +15,17 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cctype>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "bench/game/players/full_save.h"
+#include "bench/support/least_work.h"
+#include "tests/game/bench_game.h"
 #include "tests/game/child_run.h"
-#include "tests/game/game_harness.h"
 
 namespace {
 
@@ -40,8 +41,7 @@ std::string Measure(const std::string& folder)
     game_harness::Harness game;
     game.KeepSaveFolder(folder);
     if (!game.Start()) return "error: " + game.Error();
-    // The title's menu controller is made in the first frames.
-    if (!game.Step(2)) return "error: the game stopped";
+    if (!game_harness::StepUntilMenus(game)) return "error: the menu controller did not come";
     CInstance* menu = VXKVL_FindInstance(obj::menu_obj);
     CInstance* self = VXKVL_FindInstance(obj::game_obj);
     kvl::Script(menu, menu, scr::add_player_entry, {Value("Bench Player")});
@@ -49,7 +49,7 @@ std::string Measure(const std::string& folder)
     players_bench::FillFullSave();
     kvl::Script(self, self, scr::save_settings);
     std::vector<double> ms;
-    for (int i = 0; i < kSelections; ++i) {
+    for (int i = 0; i < vx_bench::Iterations(kSelections); ++i) {
         const auto start = std::chrono::steady_clock::now();
         kvl::Script(menu, menu, scr::select_player, {Value("Bench Player")});
         ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
@@ -73,11 +73,13 @@ void BM_SelectPlayer(benchmark::State& state)
     for (auto _ : state) report = child_run::InChild([&] { return Measure(folder); });
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
-    // A child that did not end well reports why in words, never a figure.
-    if (report.empty() || !std::isdigit(static_cast<unsigned char>(report[0])) || report.find(' ') == std::string::npos)
-        return state.SkipWithError(report.c_str());
-    state.counters["median_ms"] = std::atof(report.c_str());
-    state.counters["mean_ms"] = std::atof(report.c_str() + report.find(' ') + 1);
+    // Anything but the two figures is why there are none: the child's error, or how it ended.
+    double median = 0, mean = 0;
+    char rest = 0;
+    if (std::sscanf(report.c_str(), "%lf %lf %c", &median, &mean, &rest) != 2)
+        return state.SkipWithError(report.empty() ? "the child gave no figures" : report.c_str());
+    state.counters["median_ms"] = median;
+    state.counters["mean_ms"] = mean;
     state.SetLabel(disk ? "disk" : "tmpfs");
 }
 

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "bench/game/players/full_save.h"
+#include "bench/support/least_work.h"
 #include "tests/game/bench_game.h"
 
 namespace {
@@ -44,7 +45,7 @@ void BM_StatsTable(benchmark::State& state)
 {
     game_harness::Harness* game = game_harness::BenchGame();
     if (!game) return state.SkipWithError("the game did not start");
-    static const bool saves = FullSaves();
+    static const bool saves = game_harness::StepUntilMenus(*game) && FullSaves();
     if (!saves) return state.SkipWithError("no menu controller to select the profiles with");
     const Value object(int(obj::stats_obj));
     for (auto _ : state) {
@@ -59,6 +60,6 @@ void BM_StatsTable(benchmark::State& state)
     Call("instance_destroy", {object});
     state.counters["rows"] = rows;
 }
-BENCHMARK(BM_StatsTable)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_StatsTable)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(vx_bench::MinTime(2.0));
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench/support/least_work.h"
 #include "tests/game/bench_game.h"
 #include "tests/game/save_area.h"
 
@@ -74,5 +75,5 @@ void BM_MusicSelectFrame(benchmark::State& state) { Frames(state, 11, scr::music
 
 }  // namespace
 
-BENCHMARK(BM_MainMenuFrame)->Iterations(2000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_MusicSelectFrame)->Iterations(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MainMenuFrame)->Iterations(vx_bench::Iterations(2000))->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MusicSelectFrame)->Iterations(vx_bench::Iterations(2000))->Unit(benchmark::kMicrosecond);

@@ -136,6 +136,7 @@
 // make, three a text).
 #include <benchmark/benchmark.h>
 
+#include "bench/support/least_work.h"
 #include "tests/game/bench_game.h"
 
 namespace {
@@ -190,5 +191,5 @@ void BM_SettingsPageFrame(benchmark::State& state) { Frames(state, 15, scr::sett
 
 }  // namespace
 
-BENCHMARK(BM_RemapPageFrame)->Iterations(2000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SettingsPageFrame)->Iterations(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RemapPageFrame)->Iterations(vx_bench::Iterations(2000))->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SettingsPageFrame)->Iterations(vx_bench::Iterations(2000))->Unit(benchmark::kMicrosecond);

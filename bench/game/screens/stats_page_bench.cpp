@@ -14,6 +14,7 @@
 // name, which once bound the frame, keeps its locale per thread now.
 #include <benchmark/benchmark.h>
 
+#include "bench/support/least_work.h"
 #include "tests/game/bench_game.h"
 
 namespace {
@@ -70,4 +71,9 @@ void BM_StatsPageFrame(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_StatsPageFrame)->Arg(0)->Arg(40)->Arg(400)->Iterations(3000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StatsPageFrame)
+    ->Arg(0)
+    ->Arg(40)
+    ->Arg(400)
+    ->Iterations(vx_bench::Iterations(3000))
+    ->Unit(benchmark::kMicrosecond);

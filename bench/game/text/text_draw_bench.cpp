@@ -47,10 +47,12 @@ struct Game {
     }
 };
 
+// One game for the process, never torn down: a harness ended during exit() would step and draw
+// the game after the GL driver has gone.
 Game& TheGame()
 {
-    static Game g;
-    return g;
+    static Game* g = new Game;
+    return *g;
 }
 
 kvl::Value Draw(const kvl::Value& text)

@@ -3,7 +3,7 @@
 // time per instance per frame and the time from process start to the first step (the main
 // thread's CPU time and the wall clock's, and of that the room's start).
 //   bench_update_loop [--frames N] [--rounds R] [--lua DIR]
-// (other arguments, such as the benchmark library's, are ignored). With --lua, the same loops in
+// (--help or any other argument prints this usage and ends with status 2). With --lua, the same loops in
 // the Lua script DIR/bunny.lua run in every round beside the forms, under each of lua5.4,
 // luajit -joff and luajit that is installed, and the closing lines give each form's median over
 // the rounds with its ratio to each peer's.
@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/count_argument.h"
 #include "tools/gamedata/manifest.h"
 
 namespace {
@@ -73,8 +74,9 @@ bool BuildGame(int object, int count, const std::string& out, std::string& error
     return bool(os.write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size())));
 }
 
-// Runs a program, its output read through a pipe, and answers what it printed.
-std::string RunCapture(const std::vector<std::string>& args, int frames)
+// Runs a program, its output read through a pipe, and answers what it printed; *ok says whether it
+// ended with status 0.
+std::string RunCapture(const std::vector<std::string>& args, int frames, bool* ok = nullptr)
 {
     int fds[2];
     if (pipe(fds) != 0) return "";
@@ -101,16 +103,19 @@ std::string RunCapture(const std::vector<std::string>& args, int frames)
     for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) out.append(buf, size_t(n));
     close(fds[0]);
     int status = 0;
-    waitpid(pid, &status, 0);
+    const bool ended = waitpid(pid, &status, 0) == pid;
+    if (ok) *ok = ended && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     return out;
 }
 
-// Runs the game and answers its bench line ("" when it printed none).
+// Runs the game and answers its bench line ("" when it printed none or did not end well: a game
+// that fails after its figures, at its end, has not done its work either).
 std::string RunGame(const std::string& data, int frames)
 {
-    std::string out = RunCapture({UPDATE_LOOP_EXE, "-game", data, "-headless", "-unpaced", "-noaudio"}, frames);
+    bool ok = false;
+    std::string out = RunCapture({UPDATE_LOOP_EXE, "-game", data, "-headless", "-unpaced", "-noaudio"}, frames, &ok);
     size_t at = out.find("update_loop form=");
-    if (at == std::string::npos) return "";
+    if (!ok || at == std::string::npos) return "";
     return out.substr(at, out.find('\n', at) - at);
 }
 
@@ -160,6 +165,14 @@ double Median(std::vector<double> v)
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
+int Usage()
+{
+    std::fprintf(stderr, "usage: bench_update_loop [--frames N] [--rounds R] [--lua DIR]\n");
+    return 2;
+}
+
+int Count(const char* text) { return vx_bench::CountArgument(text, 1000000); }
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -167,14 +180,15 @@ int main(int argc, char** argv)
     int frames = 1000;
     int rounds = 3;
     std::string luaDir;
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (!std::strcmp(argv[i], "--frames")) frames = std::atoi(argv[i + 1]);
-        if (!std::strcmp(argv[i], "--rounds")) rounds = std::max(1, std::atoi(argv[i + 1]));
-        if (!std::strcmp(argv[i], "--lua")) luaDir = argv[i + 1];
+    for (int i = 1; i < argc; ++i) {
+        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+        if (!std::strcmp(argv[i], "--frames") && value && (frames = Count(value))) ++i;
+        else if (!std::strcmp(argv[i], "--rounds") && value && (rounds = Count(value))) ++i;
+        else if (!std::strcmp(argv[i], "--lua") && value) luaDir = argv[++i];
+        else return Usage();
     }
     char dir[] = "/tmp/update_loop_XXXXXX";
     if (!mkdtemp(dir)) return 1;
-    int rc = 0;
     for (int count : kCounts) {
         std::string data[kFormCount];
         for (int form = 0; form < kFormCount; ++form) {
@@ -193,9 +207,13 @@ int main(int argc, char** argv)
             for (int form = 0; form < kFormCount; ++form) {
                 std::string line = RunGame(data[form], frames);
                 if (line.empty()) {
-                    std::fprintf(stderr, "update_loop: the %s game at %d printed no figures\n", kForms[form], count);
-                    rc = 1;
-                    continue;
+                    // No medians of what is left: a failed run ends the bench.
+                    std::fprintf(stderr, "update_loop: the %s game at %d did not run to its end\n", kForms[form],
+                                 count);
+                    if (!std::getenv("UPDATE_LOOP_KEEP"))
+                        for (const std::string& d : data) std::remove(d.c_str());
+                    rmdir(dir);
+                    return 1;
                 }
                 std::printf("%s\n", line.c_str());
                 std::fflush(stdout);
@@ -244,7 +262,7 @@ int main(int argc, char** argv)
     }
     if (!std::getenv("UPDATE_LOOP_KEEP")) rmdir(dir);
     else std::printf("games kept in %s\n", dir);
-    return rc;
+    return 0;
 }
 
 // Where a start-up goes, off screen (the example game, -headless -unpaced -noaudio, its

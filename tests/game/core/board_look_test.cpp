@@ -46,7 +46,6 @@ enum Mode { kMarathon = 0, kRelaxed = 3, kRush = 4, kHardest = 5 };
 
 kvl::Target Board() { return kvl::Object(obj::board_obj); }
 kvl::Target Audio() { return kvl::Object(obj::audio_obj); }
-int Grid(int v) { return kvl::Int(kvl::Get(Board(), v)); }
 void BoardLookSetCell(int grid, int c, int r, double v)
 {
     Harness::Call("ds_grid_set", {kvl::Get(Board(), grid), Value(c), Value(r), Value(v)});

@@ -77,7 +77,7 @@ std::vector<Call> In(int frame, const std::string& name)
 double LogoAlpha(int frame)
 {
     for (const Call& c : In(frame, "draw_sprite_ext"))
-        if (c.N(0) == spr::title_spr) return c.N(8);
+        if (c.N(0) == double(spr::title_spr)) return c.N(8);
     return -1;
 }
 // The alpha of the text renderer's draw of a text in a frame, -1 when it was not drawn.
@@ -288,7 +288,7 @@ TEST_F(EntryPages, BothSpinsFromTheShownTitlePlayTheWholeFadeOut)
     EXPECT_EQ(LogoAlpha(from + 40), 0);
     int frames = 0;
     for (const Call& c : In(from + 40, "draw_sprite_ext"))
-        if (c.N(0) == spr::menu_frame_spr) {
+        if (c.N(0) == double(spr::menu_frame_spr)) {
             EXPECT_EQ(c.N(8), 1);
             ++frames;
         }

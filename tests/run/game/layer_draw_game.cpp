@@ -56,7 +56,7 @@ char Name(uint32_t c)
 // bottom-right, as colour initials of the tile image's quarters (R G over B Y).
 void TraceTile(CInstance* self, const char* what, int x, int y)
 {
-    auto name = [](uint32_t c) {
+    [[maybe_unused]] auto name = [](uint32_t c) {
         switch (c) {
         case 0xff0000:
             return 'R';
