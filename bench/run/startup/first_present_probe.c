@@ -42,7 +42,8 @@ void SDL_GL_SwapWindow(void* window)
 void* dlsym(void* handle, const char* name)
 {
     DlsymFn real = RealDlsym();
-    if (name && !strcmp(name, "SDL_GL_SwapWindow") && handle != RTLD_NEXT) {
+    // dlsym's name is never null (its declaration says so), so it is compared as it is.
+    if (!strcmp(name, "SDL_GL_SwapWindow") && handle != RTLD_NEXT) {
         if (!s_swap) s_swap = (SwapFn)real(handle, name);
         return (void*)SDL_GL_SwapWindow;
     }
