@@ -5,6 +5,7 @@
 #include "runner/core/gc.h"
 #include "runner/core/timing.h"
 #include "runner/run/debug_link.h"
+#include "runner/run/header.h"
 #include "runner/run/main_loop.h"
 #include "runner/run/run_console.h"
 #include "runner/physics/physics_world.h"
@@ -74,77 +75,146 @@ struct Cursor {
     }
 };
 
+void Arg(Cursor& c, std::string& into)
+{
+    if (c.Next()) into = c.token;
+}
+
+// Options that set a flag and nothing else.
+template <bool* Flag, bool Value>
+void SetFlag(Cursor&, bool&)
+{
+    *Flag = Value;
+}
+template <std::string* Into>
+void TakeArg(Cursor& c, bool&)
+{
+    Arg(c, *Into);
+}
+// Options whose flag nothing in this build reads: taken, so that a command line written for
+// another build still runs.
+const char* const kNoEffect = "accepted; no effect in this build";
+
+struct SOption {
+    const char* name;
+    const char* argument;  // as the help shows it, empty for none
+    ECommandLineGroup group;
+    const char* help;  // one line
+    void (*apply)(Cursor& c, bool& gameSeen);
+};
+
+// The parser's table and the help's: an option is known by being here, and here it has its line.
+const SOption kOptions[] = {
+    {"-game", "<file>", kOptionsGame, "the game data file to run (default: game.ios beside the runner)",
+     [](Cursor& c, bool& gameSeen) {
+         Arg(c, g_pGameName);
+         gameSeen = true;
+     }},
+    {"-exit", "<file>", kOptionsGame, "a game data file to run in this process once this game ends",
+     TakeArg<&g_pExitGame>},
+    {"-ext", "", kOptionsGame, "extensions' native functions are not called (each answers 0)",
+     SetFlag<&g_bExtensionsEnabled, false>},
+    {"-steam", "", kOptionsGame, kNoEffect, SetFlag<&g_bSteam, true>},
+    {"-noerrors", "", kOptionsGame, "accepted; the game's own options decide whether errors show",
+     SetFlag<&g_bShowErrors, false>},
+    {"-dir", "<folder>", kOptionsGame, kNoEffect, TakeArg<&g_pWorkingDir>},
+    {"-runTest", "", kOptionsGame, "test mode: the splash's waits pass at once", SetFlag<&g_bRunTest, true>},
+
+    {"-headless", "", kOptionsWindowAndSound,
+     "draw off screen: no window, no splash, no error box, no automatic collection",
+     [](Cursor&, bool&) {
+         g_bHeadless = true;
+         g_bAutoGC = false;
+         g_fDoGC = false;
+         g_bMiniDump = true;
+         g_bHeadlessStopAfterRoom = true;
+     }},
+    {"-inawindow", "", kOptionsWindowAndSound, "start in a window even where the game asks for full screen",
+     [](Cursor&, bool&) {
+         g_bWindowed = true;
+         g_bWindowRequested = true;
+     }},
+    {"-noaudio", "", kOptionsWindowAndSound, "no sound: the audio device is never opened", SetFlag<&g_bAudioOn, false>},
+    {"-unpaced", "", kOptionsWindowAndSound, "run frames as fast as they come, not at the room's speed",
+     SetFlag<&g_bRoomSpeedSync, false>},
+    {"-sleepmargin", "<ms>", kOptionsWindowAndSound, "a frame's wait stops sleeping this early and spins (default 10)",
+     [](Cursor& c, bool&) {
+         if (c.Next()) g_SleepMargin = CommandLine_Number(c.token);
+     }},
+    {"-intel", "", kOptionsWindowAndSound, "clear every frame by drawing over it", SetFlag<&g_bIntel, true>},
+    {"-software", "", kOptionsWindowAndSound, kNoEffect, SetFlag<&g_bSoftware, true>},
+    {"-vanillaGFX", "", kOptionsWindowAndSound, kNoEffect, SetFlag<&g_bVanillaGFX, true>},
+    {"-multivb", "", kOptionsWindowAndSound, kNoEffect, SetFlag<&g_bMultiVB, true>},
+    {"-novb", "", kOptionsWindowAndSound, kNoEffect, SetFlag<&g_bNoVB, true>},
+    {"-compresstextures", "", kOptionsWindowAndSound, kNoEffect, SetFlag<&g_bCompressTextures, true>},
+    {"-manualvsync", "", kOptionsWindowAndSound, kNoEffect, SetFlag<&g_bManualVSync, true>},
+    {"-nodirectinput", "", kOptionsWindowAndSound, kNoEffect, SetFlag<&g_bNoDirectInput, true>},
+
+    {"-record", "<file>", kOptionsRecording, "write the input of every step into the file",
+     [](Cursor& c, bool&) {
+         Arg(c, g_pRecordFile);
+         g_bRecord = true;
+     }},
+    {"-playback", "<file>", kOptionsRecording, "play the input recorded in the file back, step by step",
+     [](Cursor& c, bool&) {
+         Arg(c, g_pPlaybackFile);
+         g_bPlayback = true;
+     }},
+    {"-output", "<file>", kOptionsRecording, "console output also into the file", TakeArg<&g_pOutputFile>},
+    {"-debugoutput", "<file>", kOptionsRecording, "debug console output also into the file",
+     TakeArg<&g_pDebugOutputFile>},
+    {"-outputdebugstring", "", kOptionsRecording, kNoEffect, SetFlag<&g_bOutputDebugString, true>},
+    {"-profiledump", "<file> <seconds>", kOptionsRecording,
+     "profile every frame; the report into the file every so many seconds and at the end",
+     [](Cursor& c, bool&) {
+         Arg(c, g_pProfileDumpFile);
+         if (c.Next()) g_ProfileDumpInterval = CommandLine_Number(c.token);
+     }},
+
+    {"-debug", "", kOptionsDebugging,
+     "before -game only: the debugger's server, the performance overlay, physics drawn",
+     [](Cursor&, bool& gameSeen) {
+         if (gameSeen) return;
+         g_DebugMode = true;
+         // Only the command line starts the debugger's server: an options file never does.
+         g_bDebuggerServer = true;
+         g_PerfDisplayFlags = 2;
+         g_bPhysicsDebugDraw = true;
+         CPhysicsWorld::SetDebugMode();
+     }},
+    {"-debugport", "<port>", kOptionsDebugging, "the debugger's first port to try (default: the game's)",
+     [](Cursor& c, bool&) {
+         std::string port;
+         Arg(c, port);
+         g_DebuggerPortOverride = CommandLine_Number(port);
+     }},
+    {"-debugnotoken", "", kOptionsDebugging, "the debugger's link without its token (a trusted machine only)",
+     SetFlag<&g_bDebuggerTokenRequired, false>},
+    {"-debugwait", "", kOptionsDebugging, "with -debug: the game's first code waits for the debugger's breakpoints",
+     SetFlag<&g_bWaitForDebuggerConnect, true>},
+    {"-debugconsole", "", kOptionsDebugging, "with -debug: console output also to the debugger",
+     SetFlag<&g_bSendDebuggerOutput, true>},
+    {"-trace", "", kOptionsDebugging, "name every script the bytecode interpreter runs, on the console",
+     SetFlag<&g_bTrace, true>},
+    {"-audiodebug", "", kOptionsDebugging, "the audio section of the performance overlay",
+     [](Cursor&, bool&) { g_PerfDisplayFlags |= 0x10; }},
+    {"-networkdebug", "", kOptionsDebugging, "network debug output on the console", SetFlag<&g_bNetworkDebug, true>},
+    {"-vmtrace", "", kOptionsDebugging, kNoEffect, SetFlag<&g_bVMTrace, true>},
+    {"-oldexec", "", kOptionsDebugging, kNoEffect, SetFlag<&g_fVMUse, false>},
+    {"-minidump", "", kOptionsDebugging, kNoEffect, SetFlag<&g_bMiniDump, true>},
+    {"-fullminidump", "", kOptionsDebugging, kNoEffect, SetFlag<&g_bFullMiniDump, true>},
+    {"-minidumpdir", "<folder>", kOptionsDebugging, kNoEffect, TakeArg<&g_pMiniDumpDir>},
+    {"-vxdebugpath", "<path>", kOptionsDebugging, kNoEffect, TakeArg<&g_pVXDebugPath>},
+};
+
 void ApplyOption(Cursor& c, bool& gameSeen)
 {
-    const std::string t = c.token;
-    auto arg = [&](std::string& into) {
-        if (c.Next()) into = c.token;
-    };
-    if (t == "-debug") {
-        if (!gameSeen) {
-            g_DebugMode = true;
-            // Only the command line starts the debugger's server: an options file never does.
-            g_bDebuggerServer = true;
-            g_PerfDisplayFlags = 2;
-            g_bPhysicsDebugDraw = true;
-            CPhysicsWorld::SetDebugMode();
+    // A text that is no option is skipped.
+    for (const SOption& o : kOptions)
+        if (c.token == o.name) {
+            o.apply(c, gameSeen);
+            return;
         }
-    } else if (t == "-debugnotoken") g_bDebuggerTokenRequired = false;
-    else if (t == "-debugwait") g_bWaitForDebuggerConnect = true;
-    else if (t == "-debugconsole") g_bSendDebuggerOutput = true;
-    else if (t == "-debugport") {
-        std::string port;
-        arg(port);
-        g_DebuggerPortOverride = CommandLine_Number(port);
-    } else if (t == "-trace") g_bTrace = true;
-    else if (t == "-vmtrace") g_bVMTrace = true;
-    else if (t == "-ext") g_bExtensionsEnabled = false;
-    else if (t == "-noerrors") g_bShowErrors = false;
-    else if (t == "-oldexec") g_fVMUse = false;
-    else if (t == "-noaudio") g_bAudioOn = false;
-    else if (t == "-inawindow") g_bWindowed = true;
-    else if (t == "-minidump") g_bMiniDump = true;
-    else if (t == "-fullminidump") g_bFullMiniDump = true;
-    else if (t == "-outputdebugstring") g_bOutputDebugString = true;
-    else if (t == "-minidumpdir") arg(g_pMiniDumpDir);
-    else if (t == "-game") {
-        arg(g_pGameName);
-        gameSeen = true;
-    } else if (t == "-exit") arg(g_pExitGame);
-    else if (t == "-dir") arg(g_pWorkingDir);
-    else if (t == "-vxdebugpath") arg(g_pVXDebugPath);
-    else if (t == "-record") {
-        arg(g_pRecordFile);
-        g_bRecord = true;
-    } else if (t == "-steam") g_bSteam = true;
-    else if (t == "-software") g_bSoftware = true;
-    else if (t == "-intel") g_bIntel = true;
-    else if (t == "-audiodebug") g_PerfDisplayFlags |= 0x10;
-    else if (t == "-networkdebug") g_bNetworkDebug = true;
-    else if (t == "-vanillaGFX") g_bVanillaGFX = true;
-    else if (t == "-playback") {
-        arg(g_pPlaybackFile);
-        g_bPlayback = true;
-    } else if (t == "-output") arg(g_pOutputFile);
-    else if (t == "-debugoutput") arg(g_pDebugOutputFile);
-    else if (t == "-headless") {
-        g_bHeadless = true;
-        g_bAutoGC = false;
-        g_fDoGC = false;
-        g_bMiniDump = true;
-        g_bHeadlessStopAfterRoom = true;
-    } else if (t == "-profiledump") {
-        arg(g_pProfileDumpFile);
-        if (c.Next()) g_ProfileDumpInterval = CommandLine_Number(c.token);
-    } else if (t == "-sleepmargin") {
-        if (c.Next()) g_SleepMargin = CommandLine_Number(c.token);
-    } else if (t == "-multivb") g_bMultiVB = true;
-    else if (t == "-novb") g_bNoVB = true;
-    else if (t == "-compresstextures") g_bCompressTextures = true;
-    else if (t == "-manualvsync") g_bManualVSync = true;
-    else if (t == "-nodirectinput") g_bNoDirectInput = true;
-    else if (t == "-runTest") g_bRunTest = true;
-    else if (t == "-unpaced") g_bRoomSpeedSync = false;
 }
 
 }  // namespace
@@ -189,6 +259,7 @@ void ProcessCommandLine(const char* text)
     g_fVMUse = true;
     g_bAudioOn = true;
     g_bWindowed = false;
+    g_bWindowRequested = false;
     g_PerfDisplayFlags = 0;
     if (!text) return;
     g_pArgV.clear();
@@ -219,44 +290,28 @@ void BuildCommandLine(int argc, char** argv)
     Run_DebugOutput("CommandLine: %s\n", g_pCommandLine->c_str());
 }
 
-namespace {
+std::vector<SCommandLineOption> CommandLine_Options()
+{
+    std::vector<SCommandLineOption> out;
+    for (const SOption& o : kOptions) out.push_back({o.name, o.argument, o.group, o.help});
+    return out;
+}
 
-struct SOptionHelp {
-    const char* option;
-    const char* text;
-};
-
-const SOptionHelp kOptionHelp[] = {
-    {"-game <file>", "the game data file to run"},
-    {"-exit <file>", "the game data file to run when this game ends"},
-    {"-headless", "no error window, no splash, no automatic garbage collection"},
-    {"-output <file>", "console output also into the file"},
-    {"-debugoutput <file>", "debug console output also into the file"},
-    {"-debug", "debug mode and the debugger's server on loopback (before -game only)"},
-    {"-debugnotoken", "the debugger's link without its token (a trusted machine only)"},
-    {"-debugport <port>", "the debugger's first port to try (default: the game's)"},
-    {"-debugwait", "with -debug: the game's first code waits for the debugger's breakpoints"},
-    {"-debugconsole", "with -debug: console output also to the debugger"},
-    {"-trace", "interpreter trace"},
-    {"-vmtrace", "interpreter debug flag"},
-    {"-ext", "extensions disabled"},
-    {"-noaudio", "audio off"},
-    {"-inawindow", "windowed, never full screen"},
-    {"-record <file>", "record input into the file"},
-    {"-playback <file>", "play back recorded input from the file"},
-    {"-profiledump <file> <frames>", "profiler dump file and interval"},
-    {"-sleepmargin <ms>", "sleep margin of frame waits (default 10)"},
-    {"-intel", "clear every frame by hand before drawing"},
-    {"-audiodebug", "audio section of the performance overlay"},
-    {"-networkdebug", "network debug output"},
-    {"-outputdebugstring", "console text also to the system's debug output"},
-    {"-steam", "Steam workshop build"},
-    {"-runTest", "test mode"},
-    {"-unpaced", "run frames as fast as they come (benches and tests)"},
-    {"-h, --help", "print these options and exit"},
-};
-
-}  // namespace
+const char* CommandLine_GroupName(ECommandLineGroup group)
+{
+    switch (group) {
+    case kOptionsGame:
+        return "game";
+    case kOptionsWindowAndSound:
+        return "window and sound";
+    case kOptionsRecording:
+        return "recording";
+    case kOptionsDebugging:
+        return "debugging";
+    default:
+        return "";
+    }
+}
 
 bool CommandLine_WantsHelp(int argc, char** argv)
 {
@@ -286,8 +341,17 @@ void CommandLine_PrintHelp(FILE* out)
 {
     std::fprintf(out,
                  "usage: runner [options]\n"
-                 "Runs the game named by -game, else the game.ios beside the runner.\n\noptions:\n");
-    for (const SOptionHelp& h : kOptionHelp) std::fprintf(out, "  %-30s %s\n", h.option, h.text);
+                 "Runs the game named by -game, else the game.ios beside the runner.\n");
+    for (int g = 0; g < kOptionGroups; ++g) {
+        const auto group = static_cast<ECommandLineGroup>(g);
+        std::fprintf(out, "\n%s:\n", CommandLine_GroupName(group));
+        for (const SOption& o : kOptions) {
+            if (o.group != group) continue;
+            const std::string option = *o.argument ? std::string(o.name) + " " + o.argument : o.name;
+            std::fprintf(out, "  %-30s %s\n", option.c_str(), o.help);
+        }
+        if (group == kOptionsGame) std::fprintf(out, "  %-30s %s\n", "-h, --help", "print these options and exit");
+    }
 }
 
 void CommandLine_Free()

@@ -66,7 +66,17 @@ int CommandLine_Number(const std::string& token);
 void CommandLine_Free();
 // -h or --help among the process arguments: the runner prints its options instead of running.
 bool CommandLine_WantsHelp(int argc, char** argv);
+// The options by group, each with its one line, as the parser's own table holds them.
 void CommandLine_PrintHelp(FILE* out);
+enum ECommandLineGroup { kOptionsGame, kOptionsWindowAndSound, kOptionsRecording, kOptionsDebugging, kOptionGroups };
+struct SCommandLineOption {
+    const char* name;
+    const char* argument;  // as the help shows it ("<file>"), empty for none
+    ECommandLineGroup group;
+    const char* help;
+};
+std::vector<SCommandLineOption> CommandLine_Options();
+const char* CommandLine_GroupName(ECommandLineGroup group);
 // -record or -output followed by a value that starts with "-" among the process arguments: says
 // so with the usage line on `out` and answers true; the runner then exits with status 2.
 bool CommandLine_RefusesValues(int argc, char** argv, FILE* out);

@@ -10,6 +10,7 @@
 #include "runner/core/timing.h"
 #include "runner/core/gc.h"
 #include "runner/run/command_line.h"
+#include "runner/run/header.h"
 #include "runner/run/main_loop.h"
 
 namespace {
@@ -155,6 +156,94 @@ TEST(CommandLine, RecordAndOutputRefuseAValueThatStartsWithADash)
             EXPECT_EQ(said, "");
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+std::string HelpText()
+{
+    char* text = nullptr;
+    size_t size = 0;
+    FILE* out = open_memstream(&text, &size);
+    CommandLine_PrintHelp(out);
+    std::fclose(out);
+    std::string said = text ? text : "";
+    std::free(text);
+    return said;
+}
+
+size_t Count(const std::string& text, const std::string& what)
+{
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+// The help is made from the parser's own table: every option the parser knows has one line, under
+// its group, and says in it what it does; the groups come in their order, each once.
+TEST(CommandLine, HelpListsEveryOptionOnceUnderItsGroup)
+{
+    const std::string help = HelpText();
+    ASSERT_EQ(help.rfind("usage: runner [options]\n", 0), 0u) << help;
+    std::vector<size_t> groupAt;
+    for (int g = 0; g < kOptionGroups; ++g) {
+        const std::string header = std::string("\n") + CommandLine_GroupName(ECommandLineGroup(g)) + ":\n";
+        ASSERT_EQ(Count(help, header), 1u) << header << help;
+        groupAt.push_back(help.find(header));
+        if (g > 0) EXPECT_GT(groupAt[g], groupAt[g - 1]) << header;
+    }
+    groupAt.push_back(help.size());
+    const std::vector<SCommandLineOption> options = CommandLine_Options();
+    ASSERT_GE(options.size(), 30u);
+    for (const SCommandLineOption& o : options) {
+        SCOPED_TRACE(o.name);
+        ASSERT_GE(int(o.group), 0);
+        ASSERT_LT(int(o.group), int(kOptionGroups));
+        EXPECT_EQ(o.name[0], '-');
+        EXPECT_GT(std::string(o.help).size(), 8u);
+        EXPECT_EQ(std::string(o.help).find('\n'), std::string::npos);
+        // The option's name, then its argument or the padding: "-debug" is not "-debugport".
+        const std::string line =
+            std::string("\n  ") + o.name + " " + (*o.argument ? std::string(o.argument) + " " : "");
+        ASSERT_EQ(Count(help, line), 1u) << help;
+        const size_t at = help.find(line);
+        EXPECT_GT(at, groupAt[o.group]);
+        EXPECT_LT(at, groupAt[o.group + 1]);
+        const size_t end = help.find('\n', at + 1);
+        EXPECT_NE(help.substr(at, end - at).find(o.help), std::string::npos) << "its line is not its own";
+    }
+    for (size_t i = 0; i < options.size(); ++i)
+        for (size_t j = i + 1; j < options.size(); ++j) EXPECT_STRNE(options[i].name, options[j].name);
+    EXPECT_EQ(Count(help, "\n  -h, --help "), 1u) << help;
+    // The options a player or a game developer reaches for, each where one looks for it.
+    const struct {
+        const char* line;
+        ECommandLineGroup group;
+    } wanted[] = {{"\n  -game <file> ", kOptionsGame},
+                  {"\n  -headless ", kOptionsWindowAndSound},
+                  {"\n  -record <file> ", kOptionsRecording},
+                  {"\n  -playback <file> ", kOptionsRecording},
+                  {"\n  -debug ", kOptionsDebugging}};
+    for (const auto& w : wanted) {
+        const size_t at = help.find(w.line);
+        ASSERT_NE(at, std::string::npos) << w.line;
+        EXPECT_GT(at, groupAt[w.group]) << w.line;
+        EXPECT_LT(at, groupAt[w.group + 1]) << w.line;
+    }
+}
+
+// -inawindow asks the header for a window, whatever its full-screen bit; the next command line
+// without it asks for nothing.
+TEST(CommandLine, InAWindowRequestsTheWindowUntilTheNextCommandLine)
+{
+    ProcessCommandLine("-game g.ios -inawindow");
+    EXPECT_TRUE(g_bWindowRequested);
+    EXPECT_TRUE(g_bWindowed);
+    ProcessCommandLine("-game g.ios");
+    EXPECT_FALSE(g_bWindowRequested);
+    EXPECT_FALSE(g_bWindowed);
 }
 
 }  // namespace
