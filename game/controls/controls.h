@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "game/controls/default_bindings.h"
 #include "game/game_ids.h"
 #include "game/kvl/kvl.h"
 
@@ -11,7 +12,6 @@ namespace controls {
 
 using kvl::Value;
 
-constexpr int kVerbs = 14;
 // The pad slots the game looks at, whatever the runner has.
 constexpr int kPadSlots = 8;
 constexpr int gp_face1 = 32769, gp_padu = 32781, gp_padd = 32782, gp_padl = 32783, gp_padr = 32784, gp_axislh = 32785,

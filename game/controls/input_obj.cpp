@@ -9,10 +9,6 @@ using namespace controls;
 
 namespace {
 
-constexpr const char* kVerbNames[kVerbs] = {"up",         "down",      "left",       "right",     "move_left",
-                                            "move_right", "hard_drop", "spin_right", "spin_left", "pause",
-                                            "confirm",    "cancel",    "screenshot", "esc"};
-
 // Icon tags per button constant, gp_face1 first.
 constexpr const char* kXbox[16] = {"[bspr_a]",        "[bspr_b]",       "[bspr_x]",    "[bspr_y]",
                                    "[bspr_lb]",       "[bspr_rb]",      "[bspr_lt]",   "[bspr_rt]",

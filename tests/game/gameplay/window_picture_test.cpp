@@ -10,7 +10,9 @@
 // wholly inside it and centred, and it matches the stored picture of that size within
 // kTolerance per channel. The same after the full-screen switch by its key (Control+Enter) in
 // play, there and back, and after a resize made on the server. A tour at 1280x800 in full screen takes the warning, the title, the main
-// menu and a game; with VX_WINDOW_SHOTS naming a folder, its pictures are also written there.
+// menu and a game; a game on 960x540 played for a few pieces, the picture the README shows (its
+// CTest run writes it into the build tree's docs/). With VX_WINDOW_SHOTS naming a folder, the
+// pictures are also written there.
 // Skipped, with the reason, where no X server can start.
 #include <gtest/gtest.h>
 #include <SDL2/SDL.h>
@@ -36,6 +38,7 @@ constexpr int kTolerance = 8;
 constexpr int kWarningPage = 0, kTitlePage = 1, kMainMenuPage = 9;
 constexpr int kShown = 2;  // a page's state once its fade-in is over
 constexpr int kConfirmKey = 88, kSpinLeftKey = 90, kSpinRightKey = 88;
+constexpr int kMoveLeftKey = 37, kMoveRightKey = 39, kHardDropKey = 40;
 constexpr int kNewTetrad = 6, kFalling = 7;
 
 kvl::Value Menu(int v) { return kvl::Get(kvl::Object(obj::menu_obj), v); }
@@ -94,7 +97,9 @@ protected:
 
     void ToTheSettledWarning()
     {
-        ASSERT_TRUE(StepUntil(*m_game, [] { return MenuShows(kWarningPage); }, 300)) << "the warning never settled";
+        ASSERT_TRUE(StepUntil(
+            *m_game, [] { return MenuShows(kWarningPage); }, 300))
+            << "the warning never settled";
         ASSERT_TRUE(m_game->Step(10));
     }
 
@@ -171,9 +176,43 @@ protected:
         ASSERT_TRUE(menu);
         kvl::Script(menu, menu, scr::set_game_mode, {Value(0)});
         kvl::Script(menu, menu, scr::start_gameplay);
-        ASSERT_TRUE(StepUntil(*m_game, [] { return GameState() == kNewTetrad || GameState() == kFalling; }, 600))
+        ASSERT_TRUE(StepUntil(
+            *m_game, [] { return GameState() == kNewTetrad || GameState() == kFalling; }, 600))
             << "play never began";
         ASSERT_TRUE(m_game->Step(90));
+    }
+
+    // The warning, the title and the main menu by their keys, as a player leaves them.
+    void ToTheMainMenu()
+    {
+        ToTheSettledWarning();
+        if (HasFatalFailure()) return;
+        KeysHeld({kConfirmKey}, 60);
+        ASSERT_TRUE(StepUntil(
+            *m_game, [] { return MenuShows(kTitlePage); }, 900))
+            << "the title never settled";
+        KeysHeld({kSpinLeftKey, kSpinRightKey}, 60);
+        ASSERT_TRUE(StepUntil(
+            *m_game, [] { return MenuOn(kMainMenuPage); }, 900))
+            << "the main menu never came";
+        ASSERT_TRUE(m_game->Step(60));
+    }
+
+    // One piece: its keys pressed in turn, then the hard drop, and the frames until the next
+    // piece falls.
+    void PlayPiece(std::initializer_list<int> keys)
+    {
+        ASSERT_TRUE(StepUntil(
+            *m_game, [] { return GameState() == kFalling; }, 600))
+            << "no piece fell";
+        for (int k : keys) {
+            KeysHeld({k}, 2);
+            ASSERT_TRUE(m_game->Step(6));
+        }
+        KeysHeld({kHardDropKey}, 2);
+        ASSERT_TRUE(StepUntil(
+            *m_game, [] { return GameState() != kFalling; }, 600))
+            << "the piece never locked";
     }
 
     // Control+Enter as the desktop sends it, then frames for the window and the game to follow.
@@ -208,16 +247,51 @@ TEST_F(WindowPicture, ATourOn1280x800FullScreen)
     if (HasFatalFailure()) return;
     TextCentred(Seen("window_warning"));
     KeysHeld({kConfirmKey}, 60);
-    ASSERT_TRUE(StepUntil(*m_game, [] { return MenuShows(kTitlePage); }, 900)) << "the title never settled";
+    ASSERT_TRUE(StepUntil(
+        *m_game, [] { return MenuShows(kTitlePage); }, 900))
+        << "the title never settled";
     ASSERT_TRUE(m_game->Step(10));
     Seen("window_title");
     KeysHeld({kSpinLeftKey, kSpinRightKey}, 60);
-    ASSERT_TRUE(StepUntil(*m_game, [] { return MenuOn(kMainMenuPage); }, 900)) << "the main menu never came";
+    ASSERT_TRUE(StepUntil(
+        *m_game, [] { return MenuOn(kMainMenuPage); }, 900))
+        << "the main menu never came";
     ASSERT_TRUE(m_game->Step(60));
     Seen("window_main_menu");
     ToAGame();
     if (HasFatalFailure()) return;
     Seen("window_game");
+    EXPECT_EQ(m_game->Console().find("ERROR"), std::string::npos) << m_game->Console();
+}
+
+// A marathon on 960x540 in a window, a few pieces moved, spun and dropped: the board, the next
+// pieces and the score as a player sees them. It is the README's picture (docs/game.png, copied
+// from the build tree's docs/window_play.png that this test's CTest run writes).
+TEST_F(WindowPicture, APlayedBoardOn960x540)
+{
+    Open("960x540", 0);
+    if (IsSkipped() || HasFatalFailure()) return;
+    ToTheMainMenu();
+    if (HasFatalFailure()) return;
+    ToAGame();
+    if (HasFatalFailure()) return;
+    const std::initializer_list<int> pieces[] = {
+        {kMoveLeftKey, kMoveLeftKey, kMoveLeftKey},
+        {kSpinRightKey, kMoveLeftKey},
+        {kSpinLeftKey},
+        {kMoveRightKey, kMoveRightKey},
+        {kSpinRightKey, kMoveRightKey, kMoveRightKey, kMoveRightKey},
+        {kMoveLeftKey, kSpinLeftKey, kMoveLeftKey},
+    };
+    for (const auto& keys : pieces) {
+        PlayPiece(keys);
+        if (HasFatalFailure()) return;
+    }
+    ASSERT_TRUE(StepUntil(
+        *m_game, [] { return GameState() == kFalling; }, 600))
+        << "no piece fell";
+    ASSERT_TRUE(m_game->Step(20));
+    Seen("window_play");
     EXPECT_EQ(m_game->Console().find("ERROR"), std::string::npos) << m_game->Console();
 }
 
@@ -231,7 +305,8 @@ TEST_F(WindowPicture, AResizeOnTheServerIsFollowed)
     ToTheSettledWarning();
     if (HasFatalFailure()) return;
     ASSERT_TRUE(window_pixels::Resize(1280, 720));
-    ASSERT_TRUE(StepUntil(*m_game, [] { return kvl::Int(Harness::Call("window_get_width", {})) == 1280; }, 120))
+    ASSERT_TRUE(StepUntil(
+        *m_game, [] { return kvl::Int(Harness::Call("window_get_width", {})) == 1280; }, 120))
         << "the game never read the new size";
     ASSERT_TRUE(m_game->Step(5));
     TextCentred(Seen("window_warning"));
@@ -244,13 +319,8 @@ TEST_F(WindowPicture, TheFullScreenKeyInPlayThereAndBack)
 {
     Open("1280x800", 0);
     if (IsSkipped() || HasFatalFailure()) return;
-    ToTheSettledWarning();
+    ToTheMainMenu();
     if (HasFatalFailure()) return;
-    KeysHeld({kConfirmKey}, 60);
-    ASSERT_TRUE(StepUntil(*m_game, [] { return MenuShows(kTitlePage); }, 900)) << "the title never settled";
-    KeysHeld({kSpinLeftKey, kSpinRightKey}, 60);
-    ASSERT_TRUE(StepUntil(*m_game, [] { return MenuOn(kMainMenuPage); }, 900)) << "the main menu never came";
-    ASSERT_TRUE(m_game->Step(60));
     ToAGame();
     if (HasFatalFailure()) return;
     FullScreenKey();
