@@ -3,7 +3,7 @@
 # many, each batch one translation unit (a unity build). A source alone spent a third to a half of
 # its compile on the same headers and on emitting the same inline functions; a batch does that
 # once. A changed source recompiles its batch. In the release tree the batches change no bench:
-# the link-time optimiser sees the same whole program either way (see README.md, build times).
+# the link-time optimiser sees the same whole program either way (see docs/building.md, build and test times).
 # 0 compiles every source alone: the clang fuzz build's default, whose compiler the batches were
 # not tried with, and an unsanitized debug tree's.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU"
