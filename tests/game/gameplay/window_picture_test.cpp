@@ -97,9 +97,7 @@ protected:
 
     void ToTheSettledWarning()
     {
-        ASSERT_TRUE(StepUntil(
-            *m_game, [] { return MenuShows(kWarningPage); }, 300))
-            << "the warning never settled";
+        ASSERT_TRUE(StepUntil(*m_game, [] { return MenuShows(kWarningPage); }, 300)) << "the warning never settled";
         ASSERT_TRUE(m_game->Step(10));
     }
 
@@ -176,8 +174,7 @@ protected:
         ASSERT_TRUE(menu);
         kvl::Script(menu, menu, scr::set_game_mode, {Value(0)});
         kvl::Script(menu, menu, scr::start_gameplay);
-        ASSERT_TRUE(StepUntil(
-            *m_game, [] { return GameState() == kNewTetrad || GameState() == kFalling; }, 600))
+        ASSERT_TRUE(StepUntil(*m_game, [] { return GameState() == kNewTetrad || GameState() == kFalling; }, 600))
             << "play never began";
         ASSERT_TRUE(m_game->Step(90));
     }
@@ -188,31 +185,33 @@ protected:
         ToTheSettledWarning();
         if (HasFatalFailure()) return;
         KeysHeld({kConfirmKey}, 60);
-        ASSERT_TRUE(StepUntil(
-            *m_game, [] { return MenuShows(kTitlePage); }, 900))
-            << "the title never settled";
+        ASSERT_TRUE(StepUntil(*m_game, [] { return MenuShows(kTitlePage); }, 900)) << "the title never settled";
         KeysHeld({kSpinLeftKey, kSpinRightKey}, 60);
-        ASSERT_TRUE(StepUntil(
-            *m_game, [] { return MenuOn(kMainMenuPage); }, 900))
-            << "the main menu never came";
+        ASSERT_TRUE(StepUntil(*m_game, [] { return MenuOn(kMainMenuPage); }, 900)) << "the main menu never came";
         ASSERT_TRUE(m_game->Step(60));
+    }
+
+    // Windowed on a display of that size, through the menus into a marathon.
+    void InPlay(const std::string& screen)
+    {
+        Open(screen, 0);
+        if (IsSkipped() || HasFatalFailure()) return;
+        ToTheMainMenu();
+        if (HasFatalFailure()) return;
+        ToAGame();
     }
 
     // One piece: its keys pressed in turn, then the hard drop, and the frames until the next
     // piece falls.
     void PlayPiece(std::initializer_list<int> keys)
     {
-        ASSERT_TRUE(StepUntil(
-            *m_game, [] { return GameState() == kFalling; }, 600))
-            << "no piece fell";
+        ASSERT_TRUE(StepUntil(*m_game, [] { return GameState() == kFalling; }, 600)) << "no piece fell";
         for (int k : keys) {
             KeysHeld({k}, 2);
             ASSERT_TRUE(m_game->Step(6));
         }
         KeysHeld({kHardDropKey}, 2);
-        ASSERT_TRUE(StepUntil(
-            *m_game, [] { return GameState() != kFalling; }, 600))
-            << "the piece never locked";
+        ASSERT_TRUE(StepUntil(*m_game, [] { return GameState() != kFalling; }, 600)) << "the piece never locked";
     }
 
     // Control+Enter as the desktop sends it, then frames for the window and the game to follow.
@@ -247,15 +246,11 @@ TEST_F(WindowPicture, ATourOn1280x800FullScreen)
     if (HasFatalFailure()) return;
     TextCentred(Seen("window_warning"));
     KeysHeld({kConfirmKey}, 60);
-    ASSERT_TRUE(StepUntil(
-        *m_game, [] { return MenuShows(kTitlePage); }, 900))
-        << "the title never settled";
+    ASSERT_TRUE(StepUntil(*m_game, [] { return MenuShows(kTitlePage); }, 900)) << "the title never settled";
     ASSERT_TRUE(m_game->Step(10));
     Seen("window_title");
     KeysHeld({kSpinLeftKey, kSpinRightKey}, 60);
-    ASSERT_TRUE(StepUntil(
-        *m_game, [] { return MenuOn(kMainMenuPage); }, 900))
-        << "the main menu never came";
+    ASSERT_TRUE(StepUntil(*m_game, [] { return MenuOn(kMainMenuPage); }, 900)) << "the main menu never came";
     ASSERT_TRUE(m_game->Step(60));
     Seen("window_main_menu");
     ToAGame();
@@ -269,27 +264,18 @@ TEST_F(WindowPicture, ATourOn1280x800FullScreen)
 // from the build tree's docs/window_play.png that this test's CTest run writes).
 TEST_F(WindowPicture, APlayedBoardOn960x540)
 {
-    Open("960x540", 0);
+    InPlay("960x540");
     if (IsSkipped() || HasFatalFailure()) return;
-    ToTheMainMenu();
-    if (HasFatalFailure()) return;
-    ToAGame();
-    if (HasFatalFailure()) return;
     const std::initializer_list<int> pieces[] = {
-        {kMoveLeftKey, kMoveLeftKey, kMoveLeftKey},
-        {kSpinRightKey, kMoveLeftKey},
-        {kSpinLeftKey},
-        {kMoveRightKey, kMoveRightKey},
-        {kSpinRightKey, kMoveRightKey, kMoveRightKey, kMoveRightKey},
+        {kMoveLeftKey, kMoveLeftKey, kMoveLeftKey}, {kSpinRightKey, kMoveLeftKey}, {kSpinLeftKey},
+        {kMoveRightKey, kMoveRightKey}, {kSpinRightKey, kMoveRightKey, kMoveRightKey, kMoveRightKey},
         {kMoveLeftKey, kSpinLeftKey, kMoveLeftKey},
     };
     for (const auto& keys : pieces) {
         PlayPiece(keys);
         if (HasFatalFailure()) return;
     }
-    ASSERT_TRUE(StepUntil(
-        *m_game, [] { return GameState() == kFalling; }, 600))
-        << "no piece fell";
+    ASSERT_TRUE(StepUntil(*m_game, [] { return GameState() == kFalling; }, 600)) << "no piece fell";
     ASSERT_TRUE(m_game->Step(20));
     Seen("window_play");
     EXPECT_EQ(m_game->Console().find("ERROR"), std::string::npos) << m_game->Console();
@@ -305,8 +291,7 @@ TEST_F(WindowPicture, AResizeOnTheServerIsFollowed)
     ToTheSettledWarning();
     if (HasFatalFailure()) return;
     ASSERT_TRUE(window_pixels::Resize(1280, 720));
-    ASSERT_TRUE(StepUntil(
-        *m_game, [] { return kvl::Int(Harness::Call("window_get_width", {})) == 1280; }, 120))
+    ASSERT_TRUE(StepUntil(*m_game, [] { return kvl::Int(Harness::Call("window_get_width", {})) == 1280; }, 120))
         << "the game never read the new size";
     ASSERT_TRUE(m_game->Step(5));
     TextCentred(Seen("window_warning"));
@@ -317,12 +302,8 @@ TEST_F(WindowPicture, AResizeOnTheServerIsFollowed)
 // goes back to the window.
 TEST_F(WindowPicture, TheFullScreenKeyInPlayThereAndBack)
 {
-    Open("1280x800", 0);
+    InPlay("1280x800");
     if (IsSkipped() || HasFatalFailure()) return;
-    ToTheMainMenu();
-    if (HasFatalFailure()) return;
-    ToAGame();
-    if (HasFatalFailure()) return;
     FullScreenKey();
     if (HasFatalFailure()) return;
     EXPECT_TRUE(kvl::Truthy(Harness::Call("window_get_fullscreen", {})));
