@@ -17,7 +17,7 @@
 
 namespace {
 
-using Names = std::vector<std::string>;
+using SlotNames = std::vector<std::string>;
 
 // What a player reads on the keys and buttons the defaults use; a code the defaults take up
 // without a name here fails the comparison until it is given one.
@@ -32,11 +32,11 @@ const std::map<int, std::string> kButtonNames = {
 };
 
 template <size_t N>
-std::vector<Names> Defaults(const controls::Binding (&table)[N], const std::map<int, std::string>& names)
+std::vector<SlotNames> Defaults(const controls::Binding (&table)[N], const std::map<int, std::string>& names)
 {
-    std::vector<Names> out(controls::kVerbs);
+    std::vector<SlotNames> out(controls::kVerbs);
     for (const controls::Binding& b : table) {
-        Names& slots = out.at(size_t(b.verb));
+        SlotNames& slots = out.at(size_t(b.verb));
         if (slots.size() <= size_t(b.slot)) slots.resize(size_t(b.slot) + 1);
         const auto named = names.find(b.code);
         slots[size_t(b.slot)] = named != names.end() ? named->second : "code " + std::to_string(b.code);
@@ -51,16 +51,16 @@ std::string Trim(const std::string& s)
 }
 
 // "Up, W" as its names; a dash for none.
-Names List(const std::string& cell)
+SlotNames List(const std::string& cell)
 {
-    Names out;
+    SlotNames out;
     if (cell == "\xE2\x80\x94" || cell.empty()) return out;
     std::stringstream in(cell);
     for (std::string name; std::getline(in, name, ',');) out.push_back(Trim(name));
     return out;
 }
 
-std::string Joined(const Names& names)
+std::string Joined(const SlotNames& names)
 {
     std::string out;
     for (const std::string& n : names) out += (out.empty() ? "" : ", ") + n;
@@ -91,8 +91,8 @@ std::vector<std::string> Differences(const std::string& readme)
         if (cells.size() < 3 || cells[0] == "Verb" || cells[0].rfind("---", 0) == 0) continue;
         rows.push_back(cells);
     }
-    const std::vector<Names> keys = Defaults(controls::kDefaultKeys, kKeyNames);
-    const std::vector<Names> buttons = Defaults(controls::kDefaultButtons, kButtonNames);
+    const std::vector<SlotNames> keys = Defaults(controls::kDefaultKeys, kKeyNames);
+    const std::vector<SlotNames> buttons = Defaults(controls::kDefaultButtons, kButtonNames);
     if (rows.size() != size_t(controls::kVerbs))
         found.push_back("the table has " + std::to_string(rows.size()) + " verbs, the game " +
                         std::to_string(controls::kVerbs));
@@ -109,7 +109,7 @@ std::vector<std::string> Differences(const std::string& readme)
     return found;
 }
 
-std::string FileText(const std::string& path)
+std::string ReadWhole(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     std::stringstream text;
@@ -126,7 +126,7 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
 
 TEST(ReadmeControls, TheTableIsTheDefaultBindings)
 {
-    const std::string readme = FileText(VX_README);
+    const std::string readme = ReadWhole(VX_README);
     ASSERT_FALSE(readme.empty()) << "cannot read " << VX_README;
     for (const std::string& d : Differences(readme)) ADD_FAILURE() << d;
 }
@@ -134,7 +134,7 @@ TEST(ReadmeControls, TheTableIsTheDefaultBindings)
 // The comparison itself: each way a README could drift from the defaults is found.
 TEST(ReadmeControls, EachKindOfDriftIsFound)
 {
-    const std::string readme = FileText(VX_README);
+    const std::string readme = ReadWhole(VX_README);
     ASSERT_TRUE(Differences(readme).empty());
     const struct {
         const char* what;
@@ -157,13 +157,13 @@ TEST(ReadmeControls, EachKindOfDriftIsFound)
 
 TEST(ReadmePicture, IsTheWindowTestsStoredPicture)
 {
-    const std::string readme = FileText(VX_README);
+    const std::string readme = ReadWhole(VX_README);
     EXPECT_NE(readme.find("](docs/game.png)"), std::string::npos) << "the README no longer shows docs/game.png";
     EXPECT_NE(readme.find("WindowPicture.APlayedBoardOn960x540"), std::string::npos)
         << "the README no longer names the test that made its picture";
-    const std::string shown = FileText(VX_README_PICTURE);
+    const std::string shown = ReadWhole(VX_README_PICTURE);
     ASSERT_FALSE(shown.empty()) << "cannot read " << VX_README_PICTURE;
-    EXPECT_TRUE(shown == FileText(VX_WINDOW_PLAY_PICTURE))
+    EXPECT_TRUE(shown == ReadWhole(VX_WINDOW_PLAY_PICTURE))
         << VX_README_PICTURE << " is not " << VX_WINDOW_PLAY_PICTURE << ": copy it over";
 }
 
