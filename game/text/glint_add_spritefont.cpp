@@ -6,7 +6,7 @@ using namespace glint;
 
 namespace {
 
-constexpr int kAssetSprite = 1, kAssetFont = 7;
+constexpr int kSpriteAssetType = 1, kFontAssetType = 7;
 
 double Num(int fn, const Value& sprite) { return kvl::Real(Fn(fn, {sprite})); }
 
@@ -34,7 +34,7 @@ KVL_SCRIPT(glint_add_spritefont)
     }
     if (!IsString(font)) {
         Value spriteName = IsNumber(font) ? Fn(fn::sprite_get_name, {font}) : undefined;
-        if (IsString(spriteName) && kvl::Int(Fn(fn::asset_get_type, {spriteName})) == kAssetSprite)
+        if (IsString(spriteName) && kvl::Int(Fn(fn::asset_get_type, {spriteName})) == kSpriteAssetType)
             Error("Glint:\nFonts should be initialised using their name as a string.\n(Input to script was \"" +
                       Str(font) + "\", which might be sprite \"" + Str(spriteName) + "\")\n ",
                   false);
@@ -47,11 +47,11 @@ KVL_SCRIPT(glint_add_spritefont)
     }
     std::string name = kvl::Text(font);
     int type = kvl::Int(Fn(fn::asset_get_type, {font}));
-    if (type == kAssetFont) {
+    if (type == kFontAssetType) {
         Error("Glint:\nTo add a normal font, please use glint_add_font()\n ", false);
         return Return(result, kvl::Script(self, other, scr::glint_add_font, {font}));
     }
-    if (type != kAssetSprite) {
+    if (type != kSpriteAssetType) {
         Error("Glint:\nSprite \"" + name + "\" not found in the project\n ", false);
         return Return(result, undefined);
     }
