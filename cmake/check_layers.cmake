@@ -95,7 +95,7 @@ endforeach()
 # includes of runner/ nothing but the interface header, and of game/ only the helper layer, the
 # generated names and its own folder: the subsystem folders never include each other (a script of
 # another subsystem is called by id).
-set(game_interface "runner/run/compiled_interface.h")
+set(game_interface "runner/run/functions/compiled_interface.h")
 file(GLOB_RECURSE game_sources "${ROOT}/game/*.h" "${ROOT}/game/*.cpp")
 list(SORT game_sources)
 foreach(src ${game_sources})
