@@ -6,7 +6,7 @@
 #include <random>
 
 #include "runner/instance/path.h"
-#include "runner/run/motion_grid.h"
+#include "runner/run/functions/motion_grid.h"
 
 namespace {
 

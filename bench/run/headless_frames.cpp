@@ -9,9 +9,9 @@
 #include "runner/instance/instance.h"
 #include "runner/instance/object.h"
 #include "runner/instance/object_lists.h"
-#include "runner/run/main_loop.h"
-#include "runner/run/room.h"
-#include "runner/run/room_table.h"
+#include "runner/run/rooms/main_loop.h"
+#include "runner/run/rooms/room.h"
+#include "runner/run/rooms/room_table.h"
 
 namespace {
 

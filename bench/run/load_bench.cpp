@@ -6,11 +6,11 @@
 #include <cstring>
 #include <string>
 
-#include "runner/run/load_game.h"
-#include "runner/run/load_names.h"
-#include "runner/run/modules.h"
-#include "runner/run/run_console.h"
-#include "runner/run/scripts.h"
+#include "runner/run/loading/load_game.h"
+#include "runner/run/game_file/load_names.h"
+#include "runner/run/process/modules.h"
+#include "runner/run/game_file/run_console.h"
+#include "runner/run/game_file/scripts.h"
 #include "tools/gamedata/chunks.h"
 #include "tools/gamedata/objt_writer.h"
 

@@ -12,10 +12,10 @@
 #include "runner/instance/instance_chunks.h"
 #include "runner/instance/object.h"
 #include "runner/instance/object_lists.h"
-#include "runner/run/game_state.h"
-#include "runner/run/room.h"
-#include "runner/run/room_order.h"
-#include "runner/run/room_table.h"
+#include "runner/run/rooms/game_state.h"
+#include "runner/run/rooms/room.h"
+#include "runner/run/game_file/room_order.h"
+#include "runner/run/rooms/room_table.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <new>
 #include <type_traits>
 
-#include "runner/run/compiled_interface.h"
+#include "runner/run/functions/compiled_interface.h"
 
 // What KVL_FRAME names outside an event's body, where every function's frame is its own (see
 // kvl::Frame); an event's body has a parameter of the name.

@@ -4,7 +4,7 @@
 // already there instead of faulting each in on the road to the first step.
 #include <cstddef>
 
-// Blocks this large and larger are mapped apart by the allocator (runner/run/shell_runner.cpp
+// Blocks this large and larger are mapped apart by the allocator (runner/run/process/shell_runner.cpp
 // sets it so), and a mapped block goes back to the system when freed: heap backed ahead is kept
 // below it.
 constexpr size_t kHeapMapThreshold = size_t(32) << 20;

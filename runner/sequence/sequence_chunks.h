@@ -2,7 +2,7 @@
 // The SEQN and ACRV readers: sequences and registered curves from the game data, and the binding
 // of sequence events and moments to functions once the code is in. Every offset, count and
 // string is checked against the file as it is read, so bad data stops the read with a message
-// instead of reading outside the file; the loader's row (run/sequence_chunks.cpp) reports it.
+// instead of reading outside the file; the loader's row (run/loading/sequence_chunks.cpp) reports it.
 #include <cstdint>
 #include <string>
 

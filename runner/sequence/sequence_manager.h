@@ -52,7 +52,7 @@ public:
     }
 
     // What the room loader hands over: a room's list of sequences, which becomes a layer of
-    // sequence elements (built where rooms and layers are known, run/sequence_rooms.cpp).
+    // sequence elements (built where rooms and layers are known, run/functions/sequence_rooms.cpp).
     static void BuildRoomSequences(CRoom* room, const unsigned char* sequenceList);
 };
 

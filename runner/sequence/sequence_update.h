@@ -2,7 +2,7 @@
 // The per-frame update of a sequence instance: the head advances by the sequence's playback
 // speed, the loop mode wraps, turns or stops it, and every track is evaluated into the
 // instance's tree of evaluation nodes, which graphic and sequence tracks fill with the sprite and
-// the nested sequence they show. The room's walk over its elements is run/sequence_rooms.cpp.
+// the nested sequence they show. The room's walk over its elements is run/functions/sequence_rooms.cpp.
 #include <cstdint>
 
 struct vxMatrix;

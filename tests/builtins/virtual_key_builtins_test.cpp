@@ -8,7 +8,7 @@
 #include "runner/layer/window_views.h"
 #include "runner/platform/input.h"
 #include "runner/platform/virtual_keys.h"
-#include "runner/run/graphic_functions.h"
+#include "runner/run/functions/graphic_functions.h"
 #include "tests/builtins/builtin_call.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "game/kvl/kvl.h"
 #include "runner/core/code_call.h"
 #include "runner/core/function_table.h"
-#include "runner/run/compiled_tables.h"
+#include "runner/run/game_file/compiled_tables.h"
 
 namespace call_trace {
 

@@ -36,9 +36,9 @@
 #include "runner/platform/paths.h"
 #include "runner/platform/shell.h"
 #include "runner/platform/shell_host.h"
-#include "runner/run/command_line.h"
-#include "runner/run/run_console.h"
-#include "runner/run/shell_runner.h"
+#include "runner/run/game_file/command_line.h"
+#include "runner/run/game_file/run_console.h"
+#include "runner/run/process/shell_runner.h"
 #include "tests/support/tree_path.h"
 
 namespace game_harness {

@@ -17,9 +17,9 @@
 #include "runner/instance/object.h"
 #include "runner/layer/layer.h"
 #include "runner/layer/room_layers.h"
-#include "runner/run/room.h"
-#include "runner/run/room_table.h"
-#include "runner/run/scripts.h"
+#include "runner/run/rooms/room.h"
+#include "runner/run/rooms/room_table.h"
+#include "runner/run/game_file/scripts.h"
 #include "tests/game/game_harness.h"
 #include "tests/support/tree_path.h"
 

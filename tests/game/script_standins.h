@@ -20,8 +20,8 @@
 
 #include "game/kvl/kvl.h"
 #include "runner/core/code_call.h"
-#include "runner/run/compiled_tables.h"
-#include "runner/run/scripts.h"
+#include "runner/run/game_file/compiled_tables.h"
+#include "runner/run/game_file/scripts.h"
 
 namespace game_harness {
 

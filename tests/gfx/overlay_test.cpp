@@ -14,7 +14,7 @@
 #include "runner/gfx/display.h"
 #include "runner/gfx/gl/frame.h"
 #include "runner/gfx/graphics_perf.h"
-#include "runner/run/rom_disk.h"
+#include "runner/run/game_file/rom_disk.h"
 #include "tests/gfx/gl_context.h"
 #include "tests/run/saved_pictures.h"
 #include "tests/support/tree_path.h"

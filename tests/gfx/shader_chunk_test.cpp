@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "runner/gfx/gl/shader_manager.h"
-#include "runner/run/game_data.h"
+#include "runner/run/game_file/game_data.h"
 #include "tools/gamedata/chunks.h"
 #include "tools/gamedata/shader_writer.h"
 

@@ -12,7 +12,7 @@
 #include "runner/instance/object.h"
 #include "runner/instance/path.h"
 #include "runner/instance/path_table.h"
-#include "runner/run/game_data.h"
+#include "runner/run/game_file/game_data.h"
 #include "tools/gamedata/objt_writer.h"
 #include "tools/gamedata/path_writer.h"
 

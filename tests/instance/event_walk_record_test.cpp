@@ -17,7 +17,7 @@
 #include "runner/core/variable_table.h"
 #include "runner/instance/active_walk.h"
 #include "runner/instance/event_row.h"
-#include "runner/run/game_builtins.h"
+#include "runner/run/functions/game_builtins.h"
 #include "tests/instance/passes_fixture.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "runner/layer/effect_info.h"
 #include "runner/layer/effect_instance.h"
 #include "runner/layer/layer_chunks.h"
-#include "runner/run/game_data.h"
+#include "runner/run/game_file/game_data.h"
 #include "tools/gamedata/chunks.h"
 #include "tools/gamedata/effect_writer.h"
 

@@ -17,7 +17,7 @@
 #include "runner/gfx/bitmap32.h"
 #include "runner/gfx/gl/texture.h"
 #include "runner/gfx/image_readers.h"
-#include "runner/run/graphic_functions.h"
+#include "runner/run/functions/graphic_functions.h"
 #include "tests/builtins/builtin_call.h"
 #include "tests/gfx/draw_fixture.h"
 #include "tests/run/gamedata_fixture.h"

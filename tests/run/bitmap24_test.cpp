@@ -9,7 +9,7 @@
 #include "runner/draw/background.h"
 #include "runner/gfx/texture_table.h"
 #include "runner/platform/bitmap.h"
-#include "runner/run/modules.h"
+#include "runner/run/process/modules.h"
 
 TEST(Bitmap24, ABackgroundsPixelsBecomeAPlatformBitmapWithoutAlpha)
 {

@@ -1,7 +1,7 @@
 // labels: gamedata
 // links: vx_gamedata_writer
 #include "runner/core/variable_names.h"
-#include "runner/run/bytecode.h"
+#include "runner/run/loading/bytecode.h"
 #include "tests/run/gamedata_fixture.h"
 
 using gamedata::CodeUse;

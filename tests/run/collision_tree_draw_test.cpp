@@ -3,7 +3,7 @@
 // The collision tree's debugging view by the pixels it lights: an instance's box outlined in
 // white, a branch's box widened by its level in that level's colour, and boxes off the screen
 // left out.
-#include "runner/run/collision_tree_draw.h"
+#include "runner/run/drawing/collision_tree_draw.h"
 #include "tests/gfx/draw_fixture.h"
 
 namespace {

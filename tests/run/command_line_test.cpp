@@ -9,9 +9,9 @@
 
 #include "runner/core/timing.h"
 #include "runner/core/gc.h"
-#include "runner/run/command_line.h"
-#include "runner/run/header.h"
-#include "runner/run/main_loop.h"
+#include "runner/run/game_file/command_line.h"
+#include "runner/run/game_file/header.h"
+#include "runner/run/rooms/main_loop.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <cstdio>
 
-#include "runner/run/debug_info.h"
-#include "runner/run/game_data.h"
+#include "runner/run/debugger/debug_info.h"
+#include "runner/run/game_file/game_data.h"
 #include "tools/gamedata/chunks.h"
 
 namespace {

@@ -10,11 +10,11 @@
 
 #include "runner/core/object_base.h"
 #include "runner/core/array.h"
-#include "runner/run/compiled_tables.h"
-#include "runner/run/debug_expression.h"
-#include "runner/run/debug_link.h"
-#include "runner/run/modules.h"
-#include "runner/run/room_table.h"
+#include "runner/run/game_file/compiled_tables.h"
+#include "runner/run/debugger/debug_expression.h"
+#include "runner/run/debugger/debug_link.h"
+#include "runner/run/process/modules.h"
+#include "runner/run/rooms/room_table.h"
 
 namespace debugger_fuzz {
 

@@ -18,8 +18,8 @@
 #include "runner/instance/path_table.h"
 #include "runner/platform/main_window.h"
 #include "runner/platform/window_control.h"
-#include "runner/run/draw_functions.h"
-#include "runner/run/graphic_functions.h"
+#include "runner/run/functions/draw_functions.h"
+#include "runner/run/functions/graphic_functions.h"
 #include "tests/builtins/builtin_call.h"
 #include "tests/gfx/draw_fixture.h"
 

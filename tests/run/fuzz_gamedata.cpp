@@ -5,10 +5,10 @@
 #include <cstring>
 #include <vector>
 
-#include "runner/run/load_game.h"
-#include "runner/run/modules.h"
-#include "runner/run/run_console.h"
-#include "runner/run/scripts.h"
+#include "runner/run/loading/load_game.h"
+#include "runner/run/process/modules.h"
+#include "runner/run/game_file/run_console.h"
+#include "runner/run/game_file/scripts.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

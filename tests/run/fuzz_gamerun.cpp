@@ -9,11 +9,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "runner/run/command_line.h"
-#include "runner/run/main_loop.h"
-#include "runner/run/room_table.h"
-#include "runner/run/run_console.h"
-#include "runner/run/startup.h"
+#include "runner/run/game_file/command_line.h"
+#include "runner/run/rooms/main_loop.h"
+#include "runner/run/rooms/room_table.h"
+#include "runner/run/game_file/run_console.h"
+#include "runner/run/process/startup.h"
 
 namespace {
 

@@ -11,12 +11,12 @@
 
 #include "runner/core/checksum.h"
 #include "runner/data/buffer_handles.h"
-#include "runner/run/command_line.h"
-#include "runner/run/game_state.h"
-#include "runner/run/main_loop.h"
-#include "runner/run/room_table.h"
-#include "runner/run/run_console.h"
-#include "runner/run/startup.h"
+#include "runner/run/game_file/command_line.h"
+#include "runner/run/rooms/game_state.h"
+#include "runner/run/rooms/main_loop.h"
+#include "runner/run/rooms/room_table.h"
+#include "runner/run/game_file/run_console.h"
+#include "runner/run/process/startup.h"
 #include "tests/run/savegame_fuzz.h"
 #include "tests/support/tree_path.h"
 

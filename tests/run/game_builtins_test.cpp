@@ -20,12 +20,12 @@
 #include "runner/instance/instance.h"
 #include "runner/instance/object.h"
 #include "runner/instance/run_state.h"
-#include "runner/run/game_builtins.h"
-#include "runner/run/game_functions.h"
-#include "runner/run/motion_grid.h"
-#include "runner/run/room.h"
-#include "runner/run/room_order.h"
-#include "runner/run/room_table.h"
+#include "runner/run/functions/game_builtins.h"
+#include "runner/run/functions/game_functions.h"
+#include "runner/run/functions/motion_grid.h"
+#include "runner/run/rooms/room.h"
+#include "runner/run/game_file/room_order.h"
+#include "runner/run/rooms/room_table.h"
 
 namespace {
 

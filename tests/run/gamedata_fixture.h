@@ -8,12 +8,12 @@
 
 #include "runner/core/function_table.h"
 #include "runner/interp/vm_exec.h"
-#include "runner/run/compiled_tables.h"
-#include "runner/run/header.h"
-#include "runner/run/load_game.h"
-#include "runner/run/load_names.h"
-#include "runner/run/run_console.h"
-#include "runner/run/scripts.h"
+#include "runner/run/game_file/compiled_tables.h"
+#include "runner/run/game_file/header.h"
+#include "runner/run/loading/load_game.h"
+#include "runner/run/game_file/load_names.h"
+#include "runner/run/game_file/run_console.h"
+#include "runner/run/game_file/scripts.h"
 #include "tools/gamedata/chunks.h"
 
 class GameDataTest : public ::testing::Test {

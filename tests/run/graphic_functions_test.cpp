@@ -11,7 +11,7 @@
 #include "runner/gfx/gl/vertex_batch.h"
 #include "runner/gfx/texture_value.h"
 #include "runner/platform/window_control.h"
-#include "runner/run/graphic_functions.h"
+#include "runner/run/functions/graphic_functions.h"
 #include "tests/builtins/builtin_call.h"
 #include "tests/gfx/draw_fixture.h"
 

@@ -2,7 +2,7 @@
 // links: EGL vx_run
 // mp_grid_draw on a real offscreen context: each cell a filled rectangle, red when blocked and
 // green when free, at the grid's own place.
-#include "runner/run/motion_grid.h"
+#include "runner/run/functions/motion_grid.h"
 #include "tests/gfx/draw_fixture.h"
 
 namespace {

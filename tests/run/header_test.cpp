@@ -5,8 +5,8 @@
 #include "runner/builtins/builtin_variables.h"
 #include "runner/core/conversions.h"
 #include "runner/core/variable_table.h"
-#include "runner/run/room_order.h"
-#include "runner/run/room_rows.h"
+#include "runner/run/game_file/room_order.h"
+#include "runner/run/rooms/room_rows.h"
 #include "tools/gamedata/manifest.h"
 #include "tests/run/gamedata_fixture.h"
 

@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-#include "runner/run/language.h"
+#include "runner/run/game_file/language.h"
 #include "tools/gamedata/optn_writer.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "runner/core/input_limits.h"
 #include "runner/data/ini_file.h"
-#include "runner/run/limits_setup.h"
+#include "runner/run/process/limits_setup.h"
 
 TEST(LimitsSetup, KeysOfTheLimitsSection)
 {

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "runner/gfx/gl/context.h"
-#include "runner/run/main_loop.h"
+#include "runner/run/rooms/main_loop.h"
 
 namespace {
 

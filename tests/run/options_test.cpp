@@ -7,7 +7,7 @@
 #include "runner/core/error.h"
 #include "runner/core/timing.h"
 #include "runner/data/sandbox.h"
-#include "runner/run/options.h"
+#include "runner/run/game_file/options.h"
 #include "tools/gamedata/optn_writer.h"
 
 namespace {

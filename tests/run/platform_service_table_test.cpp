@@ -16,7 +16,7 @@
 #include "runner/gfx/app_surface.h"
 #include "runner/layer/draw_room_state.h"
 #include "runner/platform/service_hooks.h"
-#include "runner/run/platform_service_table.h"
+#include "runner/run/functions/platform_service_table.h"
 #include "tests/builtins/builtin_call.h"
 #include "tests/data/files_fixture.h"
 

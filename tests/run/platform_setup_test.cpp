@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "runner/data/ini_file.h"
-#include "runner/run/command_line.h"
-#include "runner/run/platform_setup.h"
+#include "runner/run/game_file/command_line.h"
+#include "runner/run/game_file/platform_setup.h"
 
 TEST(PlatformSetup, KeysOfTheMacSection)
 {

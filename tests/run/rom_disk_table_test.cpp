@@ -13,8 +13,8 @@
 #include "runner/gfx/gl/texture.h"
 #include "runner/gfx/image_readers.h"
 #include "runner/gfx/texture_table.h"
-#include "runner/run/modules.h"
-#include "runner/run/rom_disk.h"
+#include "runner/run/process/modules.h"
+#include "runner/run/game_file/rom_disk.h"
 #include "tests/gfx/gl_context.h"
 
 namespace {

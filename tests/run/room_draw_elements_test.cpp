@@ -19,11 +19,11 @@
 #include "runner/layer/layer.h"
 #include "runner/layer/tile_data.h"
 #include "runner/layer/tile_draw_hooks.h"
-#include "runner/run/room.h"
-#include "runner/run/room_draw.h"
-#include "runner/run/room_draw_layer_hooks.h"
-#include "runner/run/room_draw_tiles.h"
-#include "runner/run/room_table.h"
+#include "runner/run/rooms/room.h"
+#include "runner/run/rooms/room_draw.h"
+#include "runner/run/drawing/room_draw_layer_hooks.h"
+#include "runner/run/drawing/room_draw_tiles.h"
+#include "runner/run/rooms/room_table.h"
 #include "tests/gfx/draw_fixture.h"
 
 namespace {

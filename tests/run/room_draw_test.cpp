@@ -21,9 +21,9 @@
 #include "runner/layer/particle_systems.h"
 #include "runner/layer/particle_types.h"
 #include "runner/layer/window_views.h"
-#include "runner/run/room.h"
-#include "runner/run/room_draw.h"
-#include "runner/run/room_table.h"
+#include "runner/run/rooms/room.h"
+#include "runner/run/rooms/room_draw.h"
+#include "runner/run/rooms/room_table.h"
 #include "tests/gfx/draw_fixture.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <cmath>
 
 #include "runner/layer/tile_data.h"
-#include "runner/run/room_draw_tiles.h"
+#include "runner/run/drawing/room_draw_tiles.h"
 
 namespace {
 

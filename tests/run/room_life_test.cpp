@@ -7,8 +7,8 @@
 #include "runner/instance/passes.h"
 #include "runner/instance/run_state.h"
 #include "runner/layer/room_layers.h"
-#include "runner/run/room.h"
-#include "runner/run/room_life.h"
+#include "runner/run/rooms/room.h"
+#include "runner/run/rooms/room_life.h"
 #include "tests/instance/instance_fixture.h"
 
 namespace {

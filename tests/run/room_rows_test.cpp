@@ -10,11 +10,11 @@
 #include "runner/core/conversions.h"
 #include "runner/core/error.h"
 #include "runner/core/value.h"
-#include "runner/run/main_loop.h"
-#include "runner/run/room.h"
-#include "runner/run/room_order.h"
-#include "runner/run/room_rows.h"
-#include "runner/run/room_table.h"
+#include "runner/run/rooms/main_loop.h"
+#include "runner/run/rooms/room.h"
+#include "runner/run/game_file/room_order.h"
+#include "runner/run/rooms/room_rows.h"
+#include "runner/run/rooms/room_table.h"
 
 namespace {
 

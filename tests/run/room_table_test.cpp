@@ -7,7 +7,7 @@
 #include "runner/core/ref_string.h"
 #include "runner/gfx/app_surface.h"
 #include "runner/layer/draw_room_state.h"
-#include "runner/run/header.h"
+#include "runner/run/game_file/header.h"
 
 TEST_F(RoomTest, OrderIsReadWhereTheFormatVersionKeepsIt)
 {

@@ -7,9 +7,9 @@
 #include "runner/core/gc.h"
 #include "runner/instance/instance.h"
 #include "runner/instance/object.h"
-#include "runner/run/game_data.h"
-#include "runner/run/room.h"
-#include "runner/run/room_table.h"
+#include "runner/run/game_file/game_data.h"
+#include "runner/run/rooms/room.h"
+#include "runner/run/rooms/room_table.h"
 #include "tests/run/gamedata_fixture.h"
 #include "tools/gamedata/room_writer.h"
 

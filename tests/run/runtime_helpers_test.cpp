@@ -11,8 +11,8 @@
 #include "runner/core/memory.h"
 #include "runner/core/base64.h"
 #include "runner/core/ring_buffer.h"
-#include "runner/run/rom_disk.h"
-#include "runner/run/text_builder.h"
+#include "runner/run/game_file/rom_disk.h"
+#include "runner/run/drawing/text_builder.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "runner/core/error.h"
 #include "runner/core/value.h"
 #include "runner/core/variable_names.h"
-#include "runner/run/room_order.h"
+#include "runner/run/game_file/room_order.h"
 #include "runner/vm/vm_arguments.h"
 #include "tests/run/gamedata_fixture.h"
 

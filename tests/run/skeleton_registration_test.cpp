@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "runner/core/function_table.h"
-#include "runner/run/graphic_functions.h"
+#include "runner/run/functions/graphic_functions.h"
 
 TEST(SkeletonRegistration, FortyFourRowsInOrderWithTheirCounts)
 {

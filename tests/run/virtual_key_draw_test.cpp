@@ -10,8 +10,8 @@
 #include "runner/layer/window_views.h"
 #include "runner/platform/input.h"
 #include "runner/platform/virtual_keys.h"
-#include "runner/run/room_draw.h"
-#include "runner/run/virtual_key_render.h"
+#include "runner/run/rooms/room_draw.h"
+#include "runner/run/drawing/virtual_key_render.h"
 #include "tests/gfx/draw_fixture.h"
 
 namespace {

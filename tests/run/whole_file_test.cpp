@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "runner/run/game_data.h"
+#include "runner/run/game_file/game_data.h"
 
 namespace {
 

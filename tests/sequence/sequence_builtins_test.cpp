@@ -8,7 +8,7 @@
 #include <string>
 
 #include "runner/data/ds_native.h"
-#include "runner/run/resource_builtins.h"
+#include "runner/run/functions/resource_builtins.h"
 #include "runner/sequence/anim_curve.h"
 #include "runner/sequence/sequence.h"
 #include "runner/sequence/sequence_manager.h"

@@ -13,7 +13,7 @@
 #include "runner/core/strings.h"
 #include "runner/core/value.h"
 #include "runner/data/sandbox.h"
-#include "runner/run/modules.h"
+#include "runner/run/process/modules.h"
 #include "runner/vm/extension.h"
 #include "runner/vm/extension_main.h"
 #include "runner/vm/native_calls.h"

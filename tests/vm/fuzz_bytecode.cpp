@@ -26,9 +26,9 @@
 #include "runner/instance/run_state.h"
 #include "runner/interp/vm_buffer.h"
 #include "runner/interp/vm_exec.h"
-#include "runner/run/compiled_tables.h"
-#include "runner/run/modules.h"
-#include "runner/run/run_console.h"
+#include "runner/run/game_file/compiled_tables.h"
+#include "runner/run/process/modules.h"
+#include "runner/run/game_file/run_console.h"
 #include "runner/script/js_setup.h"
 
 namespace {

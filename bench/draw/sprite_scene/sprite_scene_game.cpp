@@ -11,8 +11,8 @@
 #include "runner/core/code_call.h"
 #include "runner/core/value.h"
 #include "runner/instance/instance.h"
-#include "runner/run/command_line.h"
-#include "runner/run/compiled_tables.h"
+#include "runner/run/game_file/command_line.h"
+#include "runner/run/game_file/compiled_tables.h"
 #include "game_ids.h"
 
 extern SKVLFuncRef* g_Funcs[];

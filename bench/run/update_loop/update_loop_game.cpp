@@ -19,7 +19,7 @@
 #include "runner/instance/event_row.h"
 #include "runner/instance/instance.h"
 #include "runner/instance/object.h"
-#include "runner/run/compiled_tables.h"
+#include "runner/run/game_file/compiled_tables.h"
 #include "game_ids.h"
 
 extern SKVLFuncRef* g_Funcs[];

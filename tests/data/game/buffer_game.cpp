@@ -11,7 +11,7 @@
 #include "runner/core/strings.h"
 #include "runner/core/value.h"
 #include "runner/instance/instance.h"
-#include "runner/run/compiled_tables.h"
+#include "runner/run/game_file/compiled_tables.h"
 #include "tests/run/game/game_trace.h"
 
 namespace {

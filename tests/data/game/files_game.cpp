@@ -13,7 +13,7 @@
 #include "runner/data/ini_builtins.h"
 #include "runner/data/whole_file.h"
 #include "runner/instance/instance.h"
-#include "runner/run/compiled_tables.h"
+#include "runner/run/game_file/compiled_tables.h"
 #include "tests/run/game/game_trace.h"
 #include "game_ids.h"
 

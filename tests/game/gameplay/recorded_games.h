@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "runner/platform/input.h"
-#include "runner/run/command_line.h"
+#include "runner/run/game_file/command_line.h"
 #include "tests/game/child_run.h"
 #include "tests/game/gameplay/board_bot.h"
 #include "tests/game/screens/menu_walk.h"

@@ -11,7 +11,7 @@
 #include "runner/gfx/gl/frame.h"
 #include "runner/gfx/gl/scene.h"
 #include "runner/instance/instance.h"
-#include "runner/run/compiled_tables.h"
+#include "runner/run/game_file/compiled_tables.h"
 #include "tests/run/game/game_trace.h"
 
 namespace {

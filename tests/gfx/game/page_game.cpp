@@ -16,7 +16,7 @@
 #include "runner/gfx/texture_table.h"
 #include "runner/gfx/texture_tiled.h"
 #include "runner/instance/instance.h"
-#include "runner/run/compiled_tables.h"
+#include "runner/run/game_file/compiled_tables.h"
 #include "tests/run/game/game_trace.h"
 
 namespace {

@@ -13,8 +13,8 @@
 #include "runner/gfx/gl/vertex_format.h"
 #include "runner/gfx/surface.h"
 #include "runner/gfx/texture_table.h"
-#include "runner/run/load_game.h"
-#include "runner/run/game_data.h"
+#include "runner/run/loading/load_game.h"
+#include "runner/run/game_file/game_data.h"
 #include "tests/run/game/game_trace.h"
 #include "game_ids.h"
 

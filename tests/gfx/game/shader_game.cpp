@@ -9,7 +9,7 @@
 #include "runner/gfx/gl/context.h"
 #include "runner/gfx/gl/shader_manager.h"
 #include "runner/instance/instance.h"
-#include "runner/run/compiled_tables.h"
+#include "runner/run/game_file/compiled_tables.h"
 #include "tests/run/game/game_trace.h"
 
 void kvl_Object_obj_probe_Create_0(CInstance* self, CInstance*)

@@ -12,9 +12,9 @@
 #include "runner/gfx/image_readers.h"
 #include "runner/gfx/texture_table.h"
 #include "runner/instance/instance.h"
-#include "runner/run/compiled_tables.h"
-#include "runner/run/game_data.h"
-#include "runner/run/load_game.h"
+#include "runner/run/game_file/compiled_tables.h"
+#include "runner/run/game_file/game_data.h"
+#include "runner/run/loading/load_game.h"
 #include "tests/run/game/game_trace.h"
 
 namespace {

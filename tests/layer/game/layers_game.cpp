@@ -6,7 +6,7 @@
 
 #include "runner/instance/instance.h"
 #include "runner/layer/room_layers.h"
-#include "runner/run/room.h"
+#include "runner/run/rooms/room.h"
 #include "tests/run/game/game_trace.h"
 #include "game_ids.h"
 

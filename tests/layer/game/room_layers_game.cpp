@@ -8,8 +8,8 @@
 #include "runner/instance/instance.h"
 #include "runner/layer/layer.h"
 #include "runner/layer/room_layers.h"
-#include "runner/run/room.h"
-#include "runner/run/room_table.h"
+#include "runner/run/rooms/room.h"
+#include "runner/run/rooms/room_table.h"
 #include "tests/run/game/game_trace.h"
 #include "game_ids.h"
 

@@ -4,8 +4,8 @@
 #include "runner/instance/instance.h"
 #include "runner/layer/layer.h"
 #include "runner/layer/room_layers.h"
-#include "runner/run/room.h"
-#include "runner/run/room_order.h"
+#include "runner/run/rooms/room.h"
+#include "runner/run/game_file/room_order.h"
 #include "tests/run/game/game_trace.h"
 
 using test_game::Trace;

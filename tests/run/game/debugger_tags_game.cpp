@@ -3,7 +3,7 @@
 // message; once the debugger's ping has taken those tags it prints 4,097 messages in one step,
 // one more than the tags that can wait; once the next ping has taken those it ends. A watchdog
 // ends a run that no debugger follows within about a minute of steps.
-#include "runner/run/debug_link.h"
+#include "runner/run/debugger/debug_link.h"
 #include "tests/run/game/game_trace.h"
 
 using test_game::Do;

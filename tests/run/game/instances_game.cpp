@@ -8,7 +8,7 @@
 #include "runner/instance/instance.h"
 #include "runner/instance/object.h"
 #include "runner/instance/with_obj_iterator.h"
-#include "runner/run/room.h"
+#include "runner/run/rooms/room.h"
 #include "tests/run/game/game_trace.h"
 #include "game_ids.h"
 

@@ -13,7 +13,7 @@
 #include "runner/layer/particle_types.h"
 #include "runner/layer/room_layers.h"
 #include "runner/layer/tile_data.h"
-#include "runner/run/room.h"
+#include "runner/run/rooms/room.h"
 #include "tests/run/game/game_trace.h"
 #include "game_ids.h"
 

@@ -3,7 +3,7 @@
 // step, and each wait is traced; the game speed (30) comes from the header, not the room (60).
 #include <cstdint>
 
-#include "runner/run/main_loop.h"
+#include "runner/run/rooms/main_loop.h"
 #include "tests/run/game/game_trace.h"
 
 using test_game::Trace;

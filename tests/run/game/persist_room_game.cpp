@@ -6,7 +6,7 @@
 #include "runner/core/object_base.h"
 #include "runner/instance/instance.h"
 #include "runner/instance/object.h"
-#include "runner/run/room_order.h"
+#include "runner/run/game_file/room_order.h"
 #include "tests/run/game/game_trace.h"
 #include "tests/run/game/instance_vars.h"
 

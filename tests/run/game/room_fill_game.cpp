@@ -16,7 +16,7 @@
 #include "runner/core/strings.h"
 #include "runner/instance/instance.h"
 #include "runner/instance/object.h"
-#include "runner/run/room.h"
+#include "runner/run/rooms/room.h"
 #include "tests/run/game/game_trace.h"
 #include "tests/run/game/instance_vars.h"
 #include "game_ids.h"

@@ -16,7 +16,7 @@
 #include "runner/instance/object.h"
 #include "runner/layer/layer.h"
 #include "runner/layer/room_layers.h"
-#include "runner/run/room.h"
+#include "runner/run/rooms/room.h"
 #include "tests/run/game/game_trace.h"
 #include "game_ids.h"
 

@@ -14,7 +14,7 @@
 #include "runner/core/error.h"
 #include "runner/instance/collision.h"
 #include "runner/instance/instance.h"
-#include "runner/run/room.h"
+#include "runner/run/rooms/room.h"
 #include "tests/run/game/game_trace.h"
 #include "game_ids.h"
 

@@ -7,9 +7,9 @@
 #include "runner/core/gc.h"
 #include "runner/instance/instance.h"
 #include "runner/instance/object.h"
-#include "runner/run/room.h"
-#include "runner/run/room_order.h"
-#include "runner/run/room_table.h"
+#include "runner/run/rooms/room.h"
+#include "runner/run/game_file/room_order.h"
+#include "runner/run/rooms/room_table.h"
 #include "tests/run/game/game_trace.h"
 
 using test_game::Trace;

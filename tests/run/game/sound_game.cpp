@@ -12,7 +12,7 @@
 #include "runner/core/value.h"
 #include "runner/instance/instance.h"
 #include "runner/instance/run_state.h"
-#include "runner/run/compiled_tables.h"
+#include "runner/run/game_file/compiled_tables.h"
 #include "tests/run/game/game_trace.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "runner/core/value.h"
 #include "runner/core/with_iterator.h"
 #include "runner/instance/instance.h"
-#include "runner/run/compiled_tables.h"
+#include "runner/run/game_file/compiled_tables.h"
 #include "tests/run/game/game_trace.h"
 
 extern SKVLVar* const g_Vars[];

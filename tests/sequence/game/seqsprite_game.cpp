@@ -10,7 +10,7 @@
 #include "runner/instance/instance.h"
 #include "runner/instance/run_state.h"
 #include "runner/layer/layer.h"
-#include "runner/run/room.h"
+#include "runner/run/rooms/room.h"
 #include "runner/sequence/sequence_manager.h"
 #include "tests/run/game/game_trace.h"
 #include "tests/sequence/game/event_data.h"

@@ -1,3 +1,3 @@
 #include "game/kvl/kvl.h"
 #include "game/game_ids.h"
-#include "runner/run/compiled_interface.h"
+#include "runner/run/functions/compiled_interface.h"

@@ -1,0 +1,3 @@
+#include "runner/run/rooms/draw_face.h"
+
+int Fixture_DrawFace() { return 0; }

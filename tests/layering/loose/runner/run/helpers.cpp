@@ -1,0 +1,1 @@
+int Fixture_Helper() { return 0; }

@@ -1,0 +1,3 @@
+#include "runner/run/helpers.h"
+
+int Fixture_RoomCount() { return 1; }

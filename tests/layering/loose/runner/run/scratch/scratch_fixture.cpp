@@ -1,0 +1,1 @@
+int Fixture_Scratch() { return 0; }
