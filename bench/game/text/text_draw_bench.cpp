@@ -18,6 +18,7 @@
 
 #include <string>
 
+#include "bench/support/thread_cpu.h"
 #include "tests/game/game_harness.h"
 
 namespace {
@@ -58,6 +59,27 @@ Game& TheGame()
 kvl::Value Draw(const kvl::Value& text)
 {
     return kvl::Script(nullptr, nullptr, scr::glint_draw, {kvl::Value(8), kvl::Value(8), text});
+}
+
+bool IsElement(const kvl::Value& v) { return KIND_RValue(&v) == VALUE_ARRAY; }
+
+// The texture batches of an element's first page: [byte buffer, vertex buffer, texture, ...].
+kvl::Value FirstPageBatches(const kvl::Value& element)
+{
+    return kvl::Slot(kvl::Slot(kvl::Slot(element, 22), 0), 4);
+}
+
+// What a draw of the element submits, and nothing else: the text shader and the batches'
+// prebuilt vertex buffers.
+void SubmitAlone(const kvl::Value& batches)
+{
+    using game_harness::Harness;
+    Harness::Call("shader_set", {kvl::Value(int(shader::shd_glint))});
+    for (int t = 0; t < kvl::Length(batches); ++t) {
+        const kvl::Value batch = kvl::Slot(batches, t);
+        Harness::Call("vertex_submit", {kvl::Slot(batch, 1), kvl::Value(4), kvl::Slot(batch, 2)});
+    }
+    Harness::Call("shader_reset", {kvl::Value(0)});
 }
 
 void BM_BuildPage(benchmark::State& state)
@@ -132,16 +154,45 @@ void BM_SubmitsAlone(benchmark::State& state)
     Game& g = TheGame();
     if (!g.ok) return state.SkipWithError("the game did not start");
     const kvl::Value e = Draw(kvl::Value(kPage));
-    const kvl::Value batches = kvl::Slot(kvl::Slot(kvl::Slot(e, 22), 0), 4);
-    using game_harness::Harness;
+    const kvl::Value batches = FirstPageBatches(e);
+    for (auto _ : state) SubmitAlone(batches);
+}
+
+// A cached draw of the element passed back, of its string, and the submits alone, taken in turn
+// in every iteration (the order turning round each time, so that whichever meets the software
+// renderer's flush of its bins does so as often as the others) so that a change of load falls on
+// all three alike: each one's main-thread CPU, and the renderer's share of a draw over its
+// submits. The vertex and pixel work is the same in all three; the share is what the text
+// renderer adds (the look-up, the typewriter step, the placement, the uniforms, the expiry step).
+void BM_DrawInTurn(benchmark::State& state)
+{
+    Game& g = TheGame();
+    if (!g.ok) return state.SkipWithError("the game did not start");
+    const kvl::Value text(kPage);
+    const kvl::Value e = Draw(text);
+    if (!IsElement(e)) return state.SkipWithError("the page was not laid out");
+    const kvl::Value batches = FirstPageBatches(e);
+    double spent[3] = {0, 0, 0};
+    bool drawn = true;
+    int turn = 0;
     for (auto _ : state) {
-        Harness::Call("shader_set", {kvl::Value(int(shader::shd_glint))});
-        for (int t = 0; t < kvl::Length(batches); ++t) {
-            const kvl::Value batch = kvl::Slot(batches, t);
-            Harness::Call("vertex_submit", {kvl::Slot(batch, 1), kvl::Value(4), kvl::Slot(batch, 2)});
+        for (int k = 0; k < 3; ++k) {
+            const int which = (turn + k) % 3;
+            const double t0 = vx_bench::ThreadCpuUs();
+            if (which == 0) drawn = IsElement(Draw(e)) && drawn;
+            else if (which == 1) drawn = IsElement(Draw(text)) && drawn;
+            else SubmitAlone(batches);
+            spent[which] += vx_bench::ThreadCpuUs() - t0;
         }
-        Harness::Call("shader_reset", {kvl::Value(0)});
+        turn = (turn + 1) % 3;
     }
+    if (!drawn) return state.SkipWithError("a cached draw gave no element");
+    const auto per = [&](double us) { return benchmark::Counter(us, benchmark::Counter::kAvgIterations); };
+    state.counters["element_us"] = per(spent[0]);
+    state.counters["string_us"] = per(spent[1]);
+    state.counters["submits_us"] = per(spent[2]);
+    state.counters["share_us"] = per(spent[0] - spent[2]);
+    state.counters["string_over_element"] = spent[0] > 0 ? spent[1] / spent[0] : 0;
 }
 
 // The peer: the runner's own text drawing of the same characters in the same font.
@@ -163,4 +214,5 @@ BENCHMARK(BM_DrawElementPassedBack)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CacheLookupString)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CacheLookupElement)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SubmitsAlone)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawInTurn)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PeerDrawText)->Unit(benchmark::kMicrosecond);
