@@ -1,19 +1,29 @@
 // A page of 200 formatted characters (wrapped lines, two colours, [wave] and an in-line icon)
 // laid out and drawn by the game's text renderer in the real game headless, on an offscreen
 // surface: a build (a cache miss), a cached glint_draw of the string (key, lookup, typewriter,
-// uniforms, submits, expiry step) and of the element passed back; beside them, in the same run,
-// the same 200 characters through the runner's draw_text.
+// uniforms, submits, expiry step) and of the element passed back, the submits alone, and the three
+// taken in turn; beside them, in the same run, the same 200 characters through the runner's
+// draw_text.
 //
-// Closing note: goals, CPU time, a build under 1 ms and a cached draw under 20 us, the element
-// passed back cheaper still. Release build, this machine (Mesa's software renderer, load 30 on 8
-// cores; medians of 3): a build 0.52 ms; a cached draw of the string 110 us and of the element
-// 126 us, as much as the submits alone (138 us): the software renderer shades the 1,200 vertices
-// on the calling thread. The renderer's own share is the lookup, 6.3 us for the string (its key
-// and the map) and 0.38 us for the element, and a handful of slots and calls besides: sampled with
-// perf, the text renderer's and the helper layer's code is about 7 us of a cached draw, under the
-// goal; the rest is the software renderer's and the copies of the submits. The peer,
-// draw_text of the same 200 characters, 124 us: a cached glint_draw costs about what draw_text
-// does (ratio 0.9 to 1.2 over the runs), here where both are bound by the same vertex work.
+// Closing note. CPU is the calling thread's, as the library's CPU column counts it; Mesa's software
+// renderer shades, clips and bins the vertices there and fills the pixels on threads of its own,
+// which take about 1.4 times as much again (perf, per thread). Goals: a build under 1 ms; the
+// renderer's share of a cached draw (the draw less the submits it makes, taken in turn in one loop:
+// BM_DrawInTurn's share_us) under 20 us; the element passed back no dearer than its string. A whole
+// cached draw under 20 us, the goal before, is not to be had here: a draw cannot cost less than the
+// submits it makes, and the submits alone of this page's 966 vertices (161 quads) take about 96 us.
+// Release build, 15 cores, the old and the new binary run in turn four times (load 75 falling to
+// 53), medians old / new: a build 218 / 221 us; a cached draw of the string 104 / 101 us and of the
+// element 98 / 97 us; the submits alone 96 / 96 us; draw_text of the same characters 78 / 75 us. In
+// turn (new): the element 99 us, the string 100 us, the submits 96 us, the share 3.5 us (2.6 to
+// 3.9), the string over the element 1.006. So the element passed back is not dearer: both draws do
+// the same work but for the look-up (0.21 us for the element's check, 0.57 us for the string's key
+// and map) and neither lays anything out again; the figures that once put the element 16 us above
+// the string came from benchmarks run one after the other under a changing load. Of the submits,
+// the text shader's vertex stage is about 40 us: with the effects' code taken out of it (a build of
+// the game data for the trial only) the submits alone took 51 and 53 us against 91 and 91, in turn;
+// the software renderer runs an effect's code for every vertex, its bit set or not, masked off
+// where unset, and a branch on a uniform or a loop left early saves none of it (tried).
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -64,10 +74,7 @@ kvl::Value Draw(const kvl::Value& text)
 bool IsElement(const kvl::Value& v) { return KIND_RValue(&v) == VALUE_ARRAY; }
 
 // The texture batches of an element's first page: [byte buffer, vertex buffer, texture, ...].
-kvl::Value FirstPageBatches(const kvl::Value& element)
-{
-    return kvl::Slot(kvl::Slot(kvl::Slot(element, 22), 0), 4);
-}
+kvl::Value FirstPageBatches(const kvl::Value& element) { return kvl::Slot(kvl::Slot(kvl::Slot(element, 22), 0), 4); }
 
 // What a draw of the element submits, and nothing else: the text shader and the batches'
 // prebuilt vertex buffers.
@@ -156,6 +163,10 @@ void BM_SubmitsAlone(benchmark::State& state)
     const kvl::Value e = Draw(kvl::Value(kPage));
     const kvl::Value batches = FirstPageBatches(e);
     for (auto _ : state) SubmitAlone(batches);
+    double vertices = 0;
+    for (int t = 0; t < kvl::Length(batches); ++t)
+        vertices += kvl::Real(game_harness::Harness::Call("vertex_get_number", {kvl::Slot(kvl::Slot(batches, t), 1)}));
+    state.counters["vertices"] = vertices;
 }
 
 // A cached draw of the element passed back, of its string, and the submits alone, taken in turn
