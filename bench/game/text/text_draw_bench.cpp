@@ -5,25 +5,29 @@
 // taken in turn; beside them, in the same run, the same 200 characters through the runner's
 // draw_text.
 //
-// Closing note. CPU is the calling thread's, as the library's CPU column counts it; Mesa's software
+// Closing note. CPU is the calling thread's, as the library's CPU column counts it: Mesa's software
 // renderer shades, clips and bins the vertices there and fills the pixels on threads of its own,
-// which take about 1.4 times as much again (perf, per thread). Goals: a build under 1 ms; the
-// renderer's share of a cached draw (the draw less the submits it makes, taken in turn in one loop:
-// BM_DrawInTurn's share_us) under 20 us; the element passed back no dearer than its string. A whole
-// cached draw under 20 us, the goal before, is not to be had here: a draw cannot cost less than the
-// submits it makes, and the submits alone of this page's 966 vertices (161 quads) take about 96 us.
-// Release build, 15 cores, the old and the new binary run in turn four times (load 75 falling to
-// 53), medians old / new: a build 218 / 221 us; a cached draw of the string 104 / 101 us and of the
-// element 98 / 97 us; the submits alone 96 / 96 us; draw_text of the same characters 78 / 75 us. In
-// turn (new): the element 99 us, the string 100 us, the submits 96 us, the share 3.5 us (2.6 to
-// 3.9), the string over the element 1.006. So the element passed back is not dearer: both draws do
-// the same work but for the look-up (0.21 us for the element's check, 0.57 us for the string's key
-// and map) and neither lays anything out again; the figures that once put the element 16 us above
-// the string came from benchmarks run one after the other under a changing load. Of the submits,
-// the text shader's vertex stage is about 40 us: with the effects' code taken out of it (a build of
-// the game data for the trial only) the submits alone took 51 and 53 us against 91 and 91, in turn;
-// the software renderer runs an effect's code for every vertex, its bit set or not, masked off
-// where unset, and a branch on a uniform or a loop left early saves none of it (tried).
+// which take about twice as much again (all_threads_us, every thread of the process). Goals: a
+// build under 1 ms; the renderer's share of a cached draw (the draw less the submits it makes,
+// taken in turn in one loop: BM_DrawInTurn's share_us) under 20 us; the element passed back no
+// dearer than its string. A whole cached draw under 20 us, the goal before, is not to be had here:
+// a draw cannot cost less than the submits it makes, and the submits alone of this page's 966
+// vertices (161 quads) take about 100 us. Release build, 15 cores, the old and the new binary run
+// in turn four times (load 22 falling to 17), medians old / new: a build 246 / 266 us; a cached
+// draw of the string 117 / 104 us and of the element 125 / 107 us; the submits alone 105 / 102 us;
+// the peer, draw_text of the same characters, 81 / 77 us; the look-up of the string 0.68 / 0.63 us
+// and of the element 0.24 / 0.24 us. In turn (new): the element 103 us, the string 104 us, the
+// submits 100 us, the share 3.5 us (2.6 to 4.0 over the rounds), the string over the element 1.008;
+// every thread 296 us a draw. So the element passed back is not dearer: both draws do the same work
+// but for the look-up, and neither lays anything out again. Run one after the other they differ in
+// a round by up to 25 us with the element dearer and up to 7 with the string dearer (medians: the
+// old binary's element 8 us above its string, the new one's 3.5; alone in fresh processes taken in
+// turn 113 to 147 us each), which is the load's doing: taken in turn in one loop the element is the
+// cheaper in every round. Of the submits, the text shader's vertex stage is about 40 us: with the
+// effects' code taken out of it (a build of the game data for the trial only) the submits alone
+// took 51 and 53 us against 91 and 91, in turn; the software renderer runs an effect's code for
+// every vertex, its bit set or not, masked off where unset, and a branch on a uniform or a loop
+// left early saves none of it (tried).
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -186,6 +190,7 @@ void BM_DrawInTurn(benchmark::State& state)
     double spent[3] = {0, 0, 0};
     bool drawn = true;
     int turn = 0;
+    const double process0 = vx_bench::ProcessCpuUs();
     for (auto _ : state) {
         for (int k = 0; k < 3; ++k) {
             const int which = (turn + k) % 3;
@@ -197,12 +202,15 @@ void BM_DrawInTurn(benchmark::State& state)
         }
         turn = (turn + 1) % 3;
     }
+    const double process = vx_bench::ProcessCpuUs() - process0;
     if (!drawn) return state.SkipWithError("a cached draw gave no element");
     const auto per = [&](double us) { return benchmark::Counter(us, benchmark::Counter::kAvgIterations); };
     state.counters["element_us"] = per(spent[0]);
     state.counters["string_us"] = per(spent[1]);
     state.counters["submits_us"] = per(spent[2]);
     state.counters["share_us"] = per(spent[0] - spent[2]);
+    // Every thread's CPU for one of the three, the software renderer's pixel threads with it.
+    state.counters["all_threads_us"] = per(process / 3);
     state.counters["string_over_element"] = spent[0] > 0 ? spent[1] / spent[0] : 0;
 }
 
