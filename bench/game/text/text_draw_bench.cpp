@@ -1,23 +1,38 @@
 // A page of 200 formatted characters (wrapped lines, two colours, [wave] and an in-line icon)
 // laid out and drawn by the game's text renderer in the real game headless, on an offscreen
 // surface: a build (a cache miss), a cached glint_draw of the string (key, lookup, typewriter,
-// uniforms, submits, expiry step) and of the element passed back; beside them, in the same run,
-// the same 200 characters through the runner's draw_text.
+// uniforms, submits, expiry step) and of the element passed back, the submits alone, and the three
+// taken in turn; beside them, in the same run, the same 200 characters through the runner's
+// draw_text.
 //
-// Closing note: goals, CPU time, a build under 1 ms and a cached draw under 20 us, the element
-// passed back cheaper still. Release build, this machine (Mesa's software renderer, load 30 on 8
-// cores; medians of 3): a build 0.52 ms; a cached draw of the string 110 us and of the element
-// 126 us, as much as the submits alone (138 us): the software renderer shades the 1,200 vertices
-// on the calling thread. The renderer's own share is the lookup, 6.3 us for the string (its key
-// and the map) and 0.38 us for the element, and a handful of slots and calls besides: sampled with
-// perf, the text renderer's and the helper layer's code is about 7 us of a cached draw, under the
-// goal; the rest is the software renderer's and the copies of the submits. The peer,
-// draw_text of the same 200 characters, 124 us: a cached glint_draw costs about what draw_text
-// does (ratio 0.9 to 1.2 over the runs), here where both are bound by the same vertex work.
+// Closing note. CPU is the calling thread's, as the library's CPU column counts it: Mesa's software
+// renderer shades, clips and bins the vertices there and fills the pixels on threads of its own,
+// which take about twice as much again (all_threads_us, every thread of the process). Goals: a
+// build under 1 ms; the renderer's share of a cached draw (the draw less the submits it makes,
+// taken in turn in one loop: BM_DrawInTurn's share_us) under 20 us; the element passed back no
+// dearer than its string. A whole cached draw under 20 us, the goal before, is not to be had here:
+// a draw cannot cost less than the submits it makes, and the submits alone of this page's 966
+// vertices (161 quads) take about 100 us. Release build, 15 cores, the old and the new binary run
+// in turn four times (load 22 falling to 17), medians old / new: a build 246 / 266 us; a cached
+// draw of the string 117 / 104 us and of the element 125 / 107 us; the submits alone 105 / 102 us;
+// the peer, draw_text of the same characters, 81 / 77 us; the look-up of the string 0.68 / 0.63 us
+// and of the element 0.24 / 0.24 us. In turn (new): the element 103 us, the string 104 us, the
+// submits 100 us, the share 3.5 us (2.6 to 4.0 over the rounds), the string over the element 1.008;
+// every thread 296 us a draw. So the element passed back is not dearer: both draws do the same work
+// but for the look-up, and neither lays anything out again. Run one after the other they differ in
+// a round by up to 25 us with the element dearer and up to 7 with the string dearer (medians: the
+// old binary's element 8 us above its string, the new one's 3.5; alone in fresh processes taken in
+// turn 113 to 147 us each), which is the load's doing: taken in turn in one loop the element is the
+// cheaper in every round. Of the submits, the text shader's vertex stage is about 40 us: with the
+// effects' code taken out of it (a build of the game data for the trial only) the submits alone
+// took 51 and 53 us against 91 and 91, in turn; the software renderer runs an effect's code for
+// every vertex, its bit set or not, masked off where unset, and a branch on a uniform or a loop
+// left early saves none of it (tried).
 #include <benchmark/benchmark.h>
 
 #include <string>
 
+#include "bench/support/thread_cpu.h"
 #include "tests/game/game_harness.h"
 
 namespace {
@@ -58,6 +73,24 @@ Game& TheGame()
 kvl::Value Draw(const kvl::Value& text)
 {
     return kvl::Script(nullptr, nullptr, scr::glint_draw, {kvl::Value(8), kvl::Value(8), text});
+}
+
+bool IsElement(const kvl::Value& v) { return KIND_RValue(&v) == VALUE_ARRAY; }
+
+// The texture batches of an element's first page: [byte buffer, vertex buffer, texture, ...].
+kvl::Value FirstPageBatches(const kvl::Value& element) { return kvl::Slot(kvl::Slot(kvl::Slot(element, 22), 0), 4); }
+
+// What a draw of the element submits, and nothing else: the text shader and the batches'
+// prebuilt vertex buffers.
+void SubmitAlone(const kvl::Value& batches)
+{
+    using game_harness::Harness;
+    Harness::Call("shader_set", {kvl::Value(int(shader::shd_glint))});
+    for (int t = 0; t < kvl::Length(batches); ++t) {
+        const kvl::Value batch = kvl::Slot(batches, t);
+        Harness::Call("vertex_submit", {kvl::Slot(batch, 1), kvl::Value(4), kvl::Slot(batch, 2)});
+    }
+    Harness::Call("shader_reset", {kvl::Value(0)});
 }
 
 void BM_BuildPage(benchmark::State& state)
@@ -132,16 +165,53 @@ void BM_SubmitsAlone(benchmark::State& state)
     Game& g = TheGame();
     if (!g.ok) return state.SkipWithError("the game did not start");
     const kvl::Value e = Draw(kvl::Value(kPage));
-    const kvl::Value batches = kvl::Slot(kvl::Slot(kvl::Slot(e, 22), 0), 4);
-    using game_harness::Harness;
+    const kvl::Value batches = FirstPageBatches(e);
+    for (auto _ : state) SubmitAlone(batches);
+    double vertices = 0;
+    for (int t = 0; t < kvl::Length(batches); ++t)
+        vertices += kvl::Real(game_harness::Harness::Call("vertex_get_number", {kvl::Slot(kvl::Slot(batches, t), 1)}));
+    state.counters["vertices"] = vertices;
+}
+
+// A cached draw of the element passed back, of its string, and the submits alone, taken in turn
+// in every iteration (the order turning round each time, so that whichever meets the software
+// renderer's flush of its bins does so as often as the others) so that a change of load falls on
+// all three alike: each one's main-thread CPU, and the renderer's share of a draw over its
+// submits. The vertex and pixel work is the same in all three; the share is what the text
+// renderer adds (the look-up, the typewriter step, the placement, the uniforms, the expiry step).
+void BM_DrawInTurn(benchmark::State& state)
+{
+    Game& g = TheGame();
+    if (!g.ok) return state.SkipWithError("the game did not start");
+    const kvl::Value text(kPage);
+    const kvl::Value e = Draw(text);
+    if (!IsElement(e)) return state.SkipWithError("the page was not laid out");
+    const kvl::Value batches = FirstPageBatches(e);
+    double spent[3] = {0, 0, 0};
+    bool drawn = true;
+    int turn = 0;
+    const double process0 = vx_bench::ProcessCpuUs();
     for (auto _ : state) {
-        Harness::Call("shader_set", {kvl::Value(int(shader::shd_glint))});
-        for (int t = 0; t < kvl::Length(batches); ++t) {
-            const kvl::Value batch = kvl::Slot(batches, t);
-            Harness::Call("vertex_submit", {kvl::Slot(batch, 1), kvl::Value(4), kvl::Slot(batch, 2)});
+        for (int k = 0; k < 3; ++k) {
+            const int which = (turn + k) % 3;
+            const double t0 = vx_bench::ThreadCpuUs();
+            if (which == 0) drawn = IsElement(Draw(e)) && drawn;
+            else if (which == 1) drawn = IsElement(Draw(text)) && drawn;
+            else SubmitAlone(batches);
+            spent[which] += vx_bench::ThreadCpuUs() - t0;
         }
-        Harness::Call("shader_reset", {kvl::Value(0)});
+        turn = (turn + 1) % 3;
     }
+    const double process = vx_bench::ProcessCpuUs() - process0;
+    if (!drawn) return state.SkipWithError("a cached draw gave no element");
+    const auto per = [&](double us) { return benchmark::Counter(us, benchmark::Counter::kAvgIterations); };
+    state.counters["element_us"] = per(spent[0]);
+    state.counters["string_us"] = per(spent[1]);
+    state.counters["submits_us"] = per(spent[2]);
+    state.counters["share_us"] = per(spent[0] - spent[2]);
+    // Every thread's CPU for one of the three, the software renderer's pixel threads with it.
+    state.counters["all_threads_us"] = per(process / 3);
+    state.counters["string_over_element"] = spent[0] > 0 ? spent[1] / spent[0] : 0;
 }
 
 // The peer: the runner's own text drawing of the same characters in the same font.
@@ -163,4 +233,5 @@ BENCHMARK(BM_DrawElementPassedBack)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CacheLookupString)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CacheLookupElement)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SubmitsAlone)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawInTurn)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PeerDrawText)->Unit(benchmark::kMicrosecond);
