@@ -12,8 +12,8 @@ struct X11Server {
 
     int (*getGeometry)(void*, Window, Window*, int*, int*, unsigned*, unsigned*, unsigned*, unsigned*) = nullptr;
     Atom (*internAtom)(void*, const char*, int) = nullptr;
-    int (*getWindowProperty)(void*, Window, Atom, long, long, int, Atom, Atom*, int*, unsigned long*,
-                             unsigned long*, unsigned char**) = nullptr;
+    int (*getWindowProperty)(void*, Window, Atom, long, long, int, Atom, Atom*, int*, unsigned long*, unsigned long*,
+                             unsigned char**) = nullptr;
     int (*free)(void*) = nullptr;
     int (*sync)(void*, int) = nullptr;
     ErrorHandler (*setErrorHandler)(ErrorHandler) = nullptr;

@@ -124,8 +124,7 @@ void CSequenceParameterTrack::GrowChannels(int count)
         std::copy(m_inlineCaches, m_inlineCaches + m_numCachedChannels, heap);
         m_channelCaches = heap;
     } else {
-        m_channelCaches =
-            static_cast<ChannelCache*>(VXRealloc(m_channelCaches, sizeof(ChannelCache) * size_t(count)));
+        m_channelCaches = static_cast<ChannelCache*>(VXRealloc(m_channelCaches, sizeof(ChannelCache) * size_t(count)));
     }
     for (int i = m_numCachedChannels; i < count; ++i) m_channelCaches[i] = {-1, 0, kHintUnchecked, nullptr, {}, 0, 0};
     m_numCachedChannels = count;

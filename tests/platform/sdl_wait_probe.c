@@ -21,7 +21,7 @@ typedef int (*ClockNanosleepFn)(clockid_t, int, const struct timespec*, struct t
 
 static FullscreenFn s_fullscreen;
 static ShowFn s_show;
-static __thread int s_inside;  /* the thread is inside one of the two calls */
+static __thread int s_inside; /* the thread is inside one of the two calls */
 static __thread int s_sleeps;
 
 static DlsymFn RealDlsym(void)
