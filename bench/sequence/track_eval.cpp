@@ -1,6 +1,15 @@
 // Evaluating 1,000 graphic tracks, each with a "position" sub-track of 100 linear keyframes in
 // two channels, at a play head that moves every frame; the caches are warm (nothing changed since
 // they were built), as in a playing sequence. The figure is ns per track (goal: under 100).
+//
+// Closing note: release build, ten runs of the build before and the build after, one after the
+// other, at a load average of 16.7-17 on 15 cores: median 97.1 ns a track before (80-107), 59.3
+// after (58-64). Before, the time went on four loads in a row that missed the caches: the track,
+// its sub-track, the sub-track's channel entries (a block of their own) and the samples (the
+// first, the last and the pair around the head). The entries now live in the track and keep the
+// pair the last lookup found, which answers the head until it passes the pair, so a lookup reads
+// the sub-track's own memory and nothing else. About a third of what remains is the wait for the
+// two loads that cannot go: the track's sub-track list and the sub-track's type.
 #include <benchmark/benchmark.h>
 
 #include <vector>

@@ -12,6 +12,7 @@
 #include "runner/platform/shell_host.h"
 #include "runner/platform/shell_panel_process.h"
 #include "runner/platform/shell_prompt_sdl.h"
+#include "runner/platform/x11_window_manager.h"
 #include "runner/platform/x11_window_size.h"
 
 namespace {
@@ -90,6 +91,7 @@ public:
         if (m_window) Sdl().DestroyWindow(m_window);
         m_window = nullptr;
         m_serverSize = false;
+        m_heldFullScreen = false;
     }
 
     void ShowWindow() override
@@ -107,7 +109,7 @@ public:
     }
     void SetContentSize(int w, int h) override
     {
-        if (m_window) Sdl().SetWindowSize(m_window, w, h);
+        if (m_window && !m_heldFullScreen) Sdl().SetWindowSize(m_window, w, h);
         ReadServerSize();
     }
     // On X11 the server's size, read when it may have changed (SDL's own answer can be a size the
@@ -126,7 +128,7 @@ public:
     }
     void SetPosition(int x, int y) override
     {
-        if (m_window) Sdl().SetWindowPosition(m_window, x, y);
+        if (m_window && !m_heldFullScreen) Sdl().SetWindowPosition(m_window, x, y);
     }
     void GetPosition(int* x, int* y) override
     {
@@ -135,7 +137,7 @@ public:
     }
     void SetResizable(bool on) override
     {
-        if (m_window) Sdl().SetWindowResizable(m_window, on ? SDL_TRUE : SDL_FALSE);
+        if (m_window && !m_heldFullScreen) Sdl().SetWindowResizable(m_window, on ? SDL_TRUE : SDL_FALSE);
     }
     void SetSizeLimits(int minW, int minH, int maxW, int maxH) override
     {
@@ -152,6 +154,14 @@ public:
             m_headlessFullScreen = on;
             return m_window != nullptr;
         }
+        if (m_heldFullScreen) {
+            if (!on) HoldFullScreen(false);
+            return true;
+        }
+        if (m_window && on && m_x11 && !SdlFullScreen() && X11_NoWindowManager(m_window)) {
+            HoldFullScreen(true);
+            return true;
+        }
         const bool done = m_window && Sdl().SetWindowFullscreen(m_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
         // SDL has waited a moment for a window manager to act; what the server did by then counts,
         // and a later change comes as an event.
@@ -161,7 +171,7 @@ public:
     bool IsFullScreen() override
     {
         if (m_headless) return m_window && m_headlessFullScreen;
-        return m_window && (Sdl().GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN) != 0;
+        return m_window && (m_heldFullScreen || SdlFullScreen());
     }
     bool HasFocus() override { return m_window && (Sdl().GetWindowFlags(m_window) & SDL_WINDOW_INPUT_FOCUS) != 0; }
     void WarpMouse(int x, int y) override
@@ -399,6 +409,25 @@ public:
     }
 
 private:
+    bool SdlFullScreen() { return (Sdl().GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN) != 0; }
+    // Full screen where no window manager could grant it. SDL, asked, would send the request to
+    // nobody, wait 100 ms for the answer (at start-up, when the window is shown) and then hold
+    // the window as full screen while the server keeps it as it was. The same state, without
+    // the wait: the window is full screen to the game, the calls SDL passes over for a window it
+    // holds full screen (its size, place and resizing) are passed over, and the size change SDL
+    // tells of at each switch is told, which the server's size then answers as always.
+    void HoldFullScreen(bool on)
+    {
+        m_heldFullScreen = on;
+        ReadServerSize();
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+        e.window.windowID = Sdl().GetWindowID(m_window);
+        e.window.data1 = m_serverW;
+        e.window.data2 = m_serverH;
+        Sdl().PushEvent(&e);
+    }
     void ReadServerSize()
     {
         int w = 0, h = 0;
@@ -578,6 +607,7 @@ private:
     std::atomic<bool> m_glLoading{false};
     bool m_headless = false;
     bool m_headlessFullScreen = false;
+    bool m_heldFullScreen = false;  // full screen without SDL: no window manager to grant it (above)
     bool m_x11 = false;
     bool m_serverSize = false;  // the server's size of the window is known: m_serverW x m_serverH
     int m_serverW = 0, m_serverH = 0;

@@ -10,6 +10,16 @@ namespace {
 
 bool HasCurve(int32_t index, const CAnimCurve* embedded) { return index != -1 || embedded != nullptr; }
 
+// The value at head from the sample at or before it (a) and the one after (b): a's own for a step
+// lookup, else the straight line between them.
+float Between(const SCurveSample& a, const SCurveSample& b, float head, bool linear)
+{
+    if (!linear) return a.value;
+    const float w = b.x - a.x;
+    const float t = w > 0 ? (head - a.x) / w : 0.0f;
+    return (1 - t) * a.value + t * b.value;
+}
+
 float PlainValue(const CRealTrackKey* key, int) { return key->m_value; }
 float PlainValue(const CColorTrackKey* key, int channel) { return ColourChannelValue(key->m_colour, channel); }
 
@@ -101,14 +111,22 @@ uint32_t PackColourChannels(const float values[4])
 CSequenceParameterTrack::~CSequenceParameterTrack()
 {
     for (int i = 0; i < m_numCachedChannels; ++i) VXFree(m_channelCaches[i].samples);
-    VXFree(m_channelCaches);
+    if (m_channelCaches != m_inlineCaches) VXFree(m_channelCaches);
 }
 
 void CSequenceParameterTrack::GrowChannels(int count)
 {
     if (count <= m_numCachedChannels) return;
-    m_channelCaches = static_cast<ChannelCache*>(VXRealloc(m_channelCaches, sizeof(ChannelCache) * size_t(count)));
-    for (int i = m_numCachedChannels; i < count; ++i) m_channelCaches[i] = {-1, 0, kHintUnchecked, nullptr};
+    if (count <= kInlineChannels) {
+        m_channelCaches = m_inlineCaches;
+    } else if (m_channelCaches == m_inlineCaches) {
+        auto* heap = static_cast<ChannelCache*>(VXAlloc(sizeof(ChannelCache) * size_t(count)));
+        std::copy(m_inlineCaches, m_inlineCaches + m_numCachedChannels, heap);
+        m_channelCaches = heap;
+    } else {
+        m_channelCaches = static_cast<ChannelCache*>(VXRealloc(m_channelCaches, sizeof(ChannelCache) * size_t(count)));
+    }
+    for (int i = m_numCachedChannels; i < count; ++i) m_channelCaches[i] = {-1, 0, kHintUnchecked, nullptr, {}, 0, 0};
     m_numCachedChannels = count;
 }
 
@@ -158,7 +176,10 @@ unsigned CSequenceParameterTrack::FindSample(ChannelCache& cache, float head)
     auto holds = [&](int i) { return i >= 0 && i < n && s[i].x <= head && (i + 1 == n || s[i + 1].x > head); };
     if (hint >= 0) {
         if (holds(hint)) return unsigned(hint);
-        if (holds(hint + 1)) return unsigned(++hint);
+        if (holds(hint + 1)) {
+            SetHint(cache, hint + 1);
+            return unsigned(hint);
+        }
     }
     unsigned lo = 0, hi = unsigned(n), probe = unsigned(n) / 2;
     while (probe != lo) {
@@ -166,8 +187,18 @@ unsigned CSequenceParameterTrack::FindSample(ChannelCache& cache, float head)
         else lo = probe;
         probe = (lo + hi) / 2;
     }
-    if (hint != kHintUnsorted) hint = int32_t(lo);
+    if (hint != kHintUnsorted) SetHint(cache, int32_t(lo));
     return lo;
+}
+
+void CSequenceParameterTrack::SetHint(ChannelCache& cache, int32_t i)
+{
+    cache.hint = i;
+    if (i + 1 >= cache.count) return;
+    cache.span[0] = cache.samples[i];
+    cache.span[1] = cache.samples[i + 1];
+    cache.firstX = cache.samples[0].x;
+    cache.lastX = cache.samples[cache.count - 1].x;
 }
 
 bool CSequenceParameterTrack::getCachedChannelVal(int c, float head, float length, float* out)
@@ -190,23 +221,26 @@ bool CSequenceParameterTrack::getCachedChannelVal(int c, float head, float lengt
         }
         m_changeIndex = std::max(m_changeIndex, GetKeyframeChangeIndex());
     }
-    const int n = c < m_numCachedChannels ? m_channelCaches[c].count : 0;
+    if (c >= m_numCachedChannels) return false;
+    ChannelCache& cache = m_channelCaches[c];
+    const int n = cache.count;
     if (n <= 0) return false;
-    const SCurveSample* s = m_channelCaches[c].samples;
+    // Where a playing head mostly is: between the samples of the last lookup. The same comparisons
+    // as the lookup below makes, on copies of the same samples.
+    if (cache.hint >= 0 && cache.hint + 1 < n && !(cache.firstX > head) && !(head > cache.lastX) &&
+        cache.span[0].x <= head && cache.span[1].x > head) {
+        *out = Between(cache.span[0], cache.span[1], head, m_interpolation != 0);
+        return true;
+    }
+    const SCurveSample* s = cache.samples;
     float result;
     if (s[0].x > head) {
         result = s[0].value;
     } else if (head > s[n - 1].x) {
         result = s[n - 1].value;
     } else {
-        const unsigned lo = FindSample(m_channelCaches[c], head);
-        if (lo + 1 < unsigned(n) && m_interpolation != 0) {
-            const float w = s[lo + 1].x - s[lo].x;
-            const float t = w > 0 ? (head - s[lo].x) / w : 0.0f;
-            result = (1 - t) * s[lo].value + t * s[lo + 1].value;
-        } else {
-            result = s[lo].value;
-        }
+        const unsigned lo = FindSample(cache, head);
+        result = lo + 1 < unsigned(n) ? Between(s[lo], s[lo + 1], head, m_interpolation != 0) : s[lo].value;
     }
     *out = result;
     return true;

@@ -20,8 +20,18 @@ public:
         // without a bisection: a sample index, or kHintNone / kHintUnsorted / kHintUnchecked.
         int32_t hint;
         SCurveSample* samples;
+        // While hint names a sample with one after it: copies of that sample and the next, and
+        // the first and the last sample's frames. A head still between the two is answered from
+        // these alone, as the samples would answer it.
+        SCurveSample span[2];
+        float firstX, lastX;
     };
+    // The first channels' entries live in the track itself (a colour track has four, a real track
+    // usually one or two): a lookup then reads no memory of its own before the samples. More
+    // channels move them all to the heap.
+    static constexpr int kInlineChannels = 4;
     ChannelCache* m_channelCaches = nullptr;
+    ChannelCache m_inlineCaches[kInlineChannels];
     static constexpr int32_t kHintNone = -1, kHintUnsorted = -2, kHintUnchecked = -3;
 
     ~CSequenceParameterTrack() override;
@@ -62,6 +72,8 @@ protected:
 
 private:
     static unsigned FindSample(ChannelCache& cache, float head);
+    // Moves the hint to sample i and copies the span it starts.
+    static void SetHint(ChannelCache& cache, int32_t i);
 };
 
 class CSequenceRealTrack final : public TKeyframeTrack<CSequenceParameterTrack, CRealTrackKey*, SEQ_TRACK_REAL> {

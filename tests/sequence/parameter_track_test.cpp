@@ -2,6 +2,8 @@
 // Parameter tracks: the samples real and colour keyframes (plain and curve-shaped) put in each
 // channel's cache, the step and linear lookups, colour packing, the distance integral, and the
 // rebuild when something the cache was built from changes.
+#include <algorithm>
+
 #include "tests/sequence/sequence_fixture.h"
 
 namespace {
@@ -190,6 +192,27 @@ TEST_F(ParameterTrack, LookupsFromTheLastPlaceAgreeWithBisectionWhereverTheHeadG
     AddRealCurve(b, 0, 10, false, back->m_id);
     EXPECT_EQ(At(b, 0, 1), 0);
     EXPECT_EQ(At(b, 0, 6.5f), 20);
+}
+
+// A track's first four channels keep their caches in the track itself; a fifth moves every
+// channel's cache to the heap, and each still answers from its own samples there.
+TEST_F(ParameterTrack, ChannelsPastTheFourthMoveWithTheirSamplesAndPlaces)
+{
+    // Channel c of keyframe f holds f + 100 c: linear, the value at head h is h + 100 c.
+    auto* t = new CSequenceRealTrack();
+    t->m_interpolation = 1;
+    for (float f : {0.0f, 10.0f, 20.0f, 30.0f})
+        AddReal(t, f, 0, false, {f, f + 100, f + 200, f + 300, f + 400, f + 500});
+    auto expected = [](int c, float head) { return std::min(30.0f, std::max(0.0f, head)) + 100.0f * float(c); };
+    for (int c = 0; c < 4; ++c) {
+        EXPECT_FLOAT_EQ(At(t, c, 2.5f), expected(c, 2.5f)) << c;
+        EXPECT_FLOAT_EQ(At(t, c, 3), expected(c, 3)) << c;
+    }
+    EXPECT_FLOAT_EQ(At(t, 5, 4), expected(5, 4));  // one past the four
+    for (float head : {3.5f, 9.5f, 10.0f, 12.0f, 29.0f, 30.0f, 31.0f, 1.0f, -1.0f})
+        for (int c = 0; c < 6; ++c) EXPECT_FLOAT_EQ(At(t, c, head), expected(c, head)) << c << " at " << head;
+    EXPECT_EQ(Cached(t, 1), (SampleList{{0, 100}, {10, 110}, {20, 120}, {30, 130}}));
+    EXPECT_EQ(Cached(t, 5), (SampleList{{0, 500}, {10, 510}, {20, 520}, {30, 530}}));
 }
 
 TEST_F(ParameterTrack, TheDistanceIntegralOverStepAndLinearSamples)
