@@ -220,6 +220,20 @@ bool PlainAbsolute(const std::string& path)
     return true;
 }
 
+// Whether the path with a trailing "/" begins with the folder with one, as StartsWith(WithSlash(path),
+// WithSlash(folder)) says, without building either string: each name's missing "/" read past its end.
+bool UnderFolderAsWritten(const std::string& path, const std::string& folder)
+{
+    if (folder.empty() || path.empty()) return false;
+    const size_t folderLength = folder.size() + (folder.back() == '/' ? 0 : 1);
+    const size_t pathLength = path.size() + (path.back() == '/' ? 0 : 1);
+    if (pathLength < folderLength) return false;
+    auto at = [](const std::string& s, size_t i) { return i < s.size() ? s[i] : '/'; };
+    for (size_t i = 0; i < folderLength; ++i)
+        if (at(path, i) != at(folder, i)) return false;
+    return true;
+}
+
 enum class Walk { kNoLink, kMissing, kUnknown };
 
 // Lets the kernel walk a whole name in one call that refuses to go through any link: kNoLink
@@ -262,7 +276,7 @@ bool Files_ResolvesInside(const std::string& path, const std::string& folder, Fi
     // folder, with no link anywhere on its way, is where it says, and so is the folder (a prefix
     // of it); its missing parts are appended as written, as below. Each call walks afresh: a
     // link made since an earlier call is met here.
-    if (StartsWith(WithSlash(path), WithSlash(folder)) && PlainAbsolute(path) && PlainAbsolute(folder)) {
+    if (UnderFolderAsWritten(path, folder) && PlainAbsolute(path) && PlainAbsolute(folder)) {
         const Walk walk = WalkWithoutLinks(path);
         if (walk != Walk::kUnknown) {
             // The walk opened the whole name, or met a missing part before any link: the file's

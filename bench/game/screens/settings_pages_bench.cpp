@@ -143,6 +143,8 @@ namespace {
 
 using kvl::Value;
 
+constexpr int kCollectEvery = 64;
+
 void Frames(benchmark::State& state, int page, int layout)
 {
     game_harness::Harness* game = game_harness::BenchGame();
@@ -176,11 +178,22 @@ void Frames(benchmark::State& state, int page, int layout)
     game->Step(3);
     const Value surface = game_harness::Harness::Call("surface_create", {Value(320), Value(180)});
     game_harness::Harness::Call("surface_set_target", {surface});
+    int frames = 0;
     for (auto _ : state) {
         for (bool input : {true, false}) {
             kvl::Set(kvl::Object(obj::menu_obj), var::input_step, kvl::Bool(input));
             kvl::Script(menu, menu, layout);
         }
+        // The game's collector runs at its steps, which the page's frames here are not in: every
+        // kCollectEvery frames, out of the timing, a step collects what they left, as the game's
+        // own steps would, so that the frames after it take memory back instead of fresh pages.
+        if (++frames % kCollectEvery != 0) continue;
+        state.PauseTiming();
+        game_harness::Harness::Call("surface_reset_target", {});
+        game_harness::Harness::Call("gc_collect", {});
+        game->Step(1);
+        game_harness::Harness::Call("surface_set_target", {surface});
+        state.ResumeTiming();
     }
     game_harness::Harness::Call("surface_reset_target", {});
     game_harness::Harness::Call("surface_free", {surface});
