@@ -272,8 +272,8 @@ private:
 // drawn at once, its text kept for the entries' pass. With no conflict listed no entry is flagged,
 // so the status is asked only while the list holds one.
 void PlaceEntries(CInstance* self, CInstance* other, const Palette& palette, Widths& widths, KeyNames& names,
-                  bool conflicts, const Value& entries, int row, bool highlightedRow, double x, double y,
-                  double alpha, std::vector<Entry>& out)
+                  bool conflicts, const Value& entries, int row, bool highlightedRow, double x, double y, double alpha,
+                  std::vector<Entry>& out)
 {
     const kvl::Target me = kvl::Self(self);
     const int col = kvl::Int(kvl::Get(me, var::selected, 0));
@@ -351,8 +351,8 @@ void RemapPageDraw(CInstance* self, CInstance* other)
             if (kind == double(menu_kind::page_turn))
                 PageTurnMark(self, other, cx - kValueLeft, y, colour, alpha);
             else if (kind == double(menu_kind::remap))
-                PlaceEntries(self, other, palette, widths, names, conflicts, kvl::Slot(button, button_value), i,
-                             i == r, cx - kValueLeft, y, alpha, entries);
+                PlaceEntries(self, other, palette, widths, names, conflicts, kvl::Slot(button, button_value), i, i == r,
+                             cx - kValueLeft, y, alpha, entries);
         }
     }
     kvl::Call(self, other, fn::draw_set_alpha, {Value(1)});

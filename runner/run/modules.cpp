@@ -258,10 +258,7 @@ bool AudioBundlePath(const char* name, char* out, int size)
 
 void SetOverlayFlags(uint32_t flags) { GraphicsPerf::ms_DisplayFlags = flags; }
 
-bool AudioSavePath(const char* name, char* out, int size)
-{
-    return LoadSave::ExistingSaveFileName(out, size, name);
-}
+bool AudioSavePath(const char* name, char* out, int size) { return LoadSave::ExistingSaveFileName(out, size, name); }
 
 bool AudioScriptBuffer(int id, uint8_t** data, int* usedSize, int* format)
 {

@@ -206,11 +206,9 @@ TEST_F(Map, NextAndPreviousStartFromTheFirstEqualKey)
         const char* next;  // the key after it, "" for a number, "-" for none
         const char* previous;
     } cases[] = {
-        {"3", "", "-"},        // the real 3 comes first; then the truth value
-        {"true", "a", ""},     // the truth value (a real 1) before "a"
-        {"a", "3", ""},        {"b", " 3", "true"},
-        {" 3", "", "-"},       // read as a number too, so the real 3 again
-        {"absent", "-", "-"},  {"", "-", "-"},
+        // The real 3 comes first, then the truth value (a real 1); " 3" reads as the number too.
+        {"3", "", "-"},      {" 3", "", "-"},      {"true", "a", ""}, {"a", "3", ""},
+        {"b", " 3", "true"}, {"absent", "-", "-"}, {"", "-", "-"},
     };
     auto text = [](const RValue* k) { return !k ? std::string("-") : std::string(TextOf(k)); };
     for (const Case& c : cases) {
@@ -225,10 +223,12 @@ TEST_F(Map, NextAndPreviousStartFromTheFirstEqualKey)
     for (int i = 0; i < 200; ++i) many.Add(Str(("key" + std::to_string(i)).c_str()).get(), Real(0).get());
     many.Add(Str("k97872").get(), Real(0).get());
     std::vector<std::string> walked;
-    for (const RValue* k = many.FindFirst(); k; k = many.FindNext(Str(TextOf(k).c_str()).get())) walked.push_back(TextOf(k));
+    for (const RValue* k = many.FindFirst(); k; k = many.FindNext(Str(TextOf(k).c_str()).get()))
+        walked.push_back(TextOf(k));
     EXPECT_EQ(walked, KeyTexts(many));
     std::vector<std::string> back;
-    for (const RValue* k = many.FindLast(); k; k = many.FindPrevious(Str(TextOf(k).c_str()).get())) back.push_back(TextOf(k));
+    for (const RValue* k = many.FindLast(); k; k = many.FindPrevious(Str(TextOf(k).c_str()).get()))
+        back.push_back(TextOf(k));
     std::reverse(back.begin(), back.end());
     EXPECT_EQ(back, KeyTexts(many));
 }

@@ -158,9 +158,9 @@ TEST_F(Sandbox, ExistingNamesAreStoredOnlyForFilesThatAreThere)
         const char* name;
         bool there;
     } cases[] = {
-        {"sub/here.txt", true},   {"sub/", true},         {"sub/gone.txt", false},
-        {"gone/here.txt", false}, {"inlink/here.txt", true}, {"outlink.txt", false},
-        {"dangling.txt", false},  {"sub/here.txt/x", false}, {"../sub/here.txt", false},
+        {"sub/here.txt", true},     {"sub/", true},         {"sub/gone.txt", false}, {"gone/here.txt", false},
+        {"inlink/here.txt", true},  {"outlink.txt", false}, {"dangling.txt", false}, {"sub/here.txt/x", false},
+        {"../sub/here.txt", false},
     };
     using Existing = bool (*)(char*, int, const char*);
     using Mapped = std::string (*)(const char*);
