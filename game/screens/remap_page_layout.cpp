@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "game/screens/settings_screens.h"
@@ -244,11 +245,34 @@ private:
     std::unordered_map<std::string, double> known_;
 };
 
+// The key names within one draw pass: a code bound on several rows is named once. A code's name
+// reads only the code and the game's texts, which nothing the pass does changes; a code that is
+// not a real (none the page stores) is named afresh each time.
+class KeyNames {
+public:
+    Value operator()(CInstance* self, CInstance* other, const Value& code)
+    {
+        if (KIND_RValue(&code) != VALUE_REAL) return Name(self, other, code);
+        const double c = kvl::Real(code);
+        for (const auto& [known, name] : known_)
+            if (known == c) return name;
+        known_.emplace_back(c, Name(self, other, code));
+        return known_.back().second;
+    }
+
+private:
+    static Value Name(CInstance* self, CInstance* other, const Value& code)
+    {
+        return kvl::Script(self, other, scr::get_key_string, {code});
+    }
+    std::vector<std::pair<double, Value>> known_;
+};
+
 // A verb's entries from the value column on, placed and coloured; the highlighted one's box is
 // drawn at once, its text kept for the entries' pass. With no conflict listed no entry is flagged,
 // so the status is asked only while the list holds one.
-void PlaceEntries(CInstance* self, CInstance* other, const Palette& palette, Widths& widths, bool conflicts,
-                  const Value& entries, int row, bool highlightedRow, double x, double y, double alpha,
+void PlaceEntries(CInstance* self, CInstance* other, const Palette& palette, Widths& widths, KeyNames& names,
+                  bool conflicts, const Value& entries, int row, bool highlightedRow, double x, double y, double alpha,
                   std::vector<Entry>& out)
 {
     const kvl::Target me = kvl::Self(self);
@@ -257,7 +281,7 @@ void PlaceEntries(CInstance* self, CInstance* other, const Palette& palette, Wid
     for (int j = 0, n = kvl::Length(entries); j < n; ++j) {
         const Value e = kvl::Slot(entries, j);
         const bool mark = kvl::Text(e) != nullptr;
-        const Value text = mark ? e : kvl::Script(self, other, scr::get_key_string, {e});
+        const Value text = mark ? e : names(self, other, e);
         const double tw = widths(self, other, text);
         const bool flagged =
             conflicts &&
@@ -306,6 +330,7 @@ void RemapPageDraw(CInstance* self, CInstance* other)
     // then the labels, then the entries' texts.
     std::vector<Entry> entries;
     Widths widths;
+    KeyNames names;
     for (bool sprites : {true, false}) {
         for (int i = 0, n = kvl::Length(buttons); i < n; ++i) {
             const double alpha = RowAlpha(i, r);
@@ -326,7 +351,7 @@ void RemapPageDraw(CInstance* self, CInstance* other)
             if (kind == double(menu_kind::page_turn))
                 PageTurnMark(self, other, cx - kValueLeft, y, colour, alpha);
             else if (kind == double(menu_kind::remap))
-                PlaceEntries(self, other, palette, widths, conflicts, kvl::Slot(button, button_value), i, i == r,
+                PlaceEntries(self, other, palette, widths, names, conflicts, kvl::Slot(button, button_value), i, i == r,
                              cx - kValueLeft, y, alpha, entries);
         }
     }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "runner/core/checksum.h"
+#include "runner/core/conversions.h"
 #include "runner/core/error.h"
 #include "runner/core/hash_map.h"
 #include "runner/core/memory.h"
@@ -316,9 +317,28 @@ const RValue* CDS_Map::FindLast() const
     return n ? &n->key : nullptr;
 }
 
+// Whether every key that compares equal to this one hashes as it does: a string of text that no
+// number or truth value reads from equals only a string of the same text. The keys of a hash lie
+// in one bucket in insertion order, so the hashed find meets the first of them in iteration
+// order, as the scan does, without walking the whole map.
+static bool EqualsOnlyItsText(const RValue* key)
+{
+    if (KIND_RValue(key) != VALUE_STRING || !key->pRefString) return false;
+    const char* text = key->pRefString->get();
+    if (!text || !*text) return false;
+    bool failed = false;
+    ConvertStringToDouble(text, false, &failed);
+    if (!failed) return false;
+    ConvertStringToInt64(text, false, &failed);
+    if (!failed) return false;
+    ConvertStringToBool(text, false, &failed);
+    return failed;
+}
+
 // The first entry in iteration order whose key equals the given one, by comparison alone.
 static CDS_MapNode* ScanFor(const CDS_Map* map, const RValue* key)
 {
+    if (EqualsOnlyItsText(key)) return map->Find(key);
     for (CDS_MapNode* n = map->FirstNode(); n; n = map->NextNode(n))
         if (VXCompareVal(&n->key, key, theprec, false) == 0) return n;
     return nullptr;

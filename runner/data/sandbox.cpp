@@ -14,7 +14,6 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
 
 #include "runner/core/directories.h"
 #include "runner/core/memory.h"
@@ -137,7 +136,8 @@ std::string Files_UserSaveFolder(const std::string& gameName)
 
 namespace {
 
-// Backslashes are separators before anything is resolved, so "..\" cannot hide a climb.
+// Backslashes are separators before anything is resolved, so "..\" cannot hide a climb. The
+// parts are resolved in place, a ".." taking back the part before it, without a list of parts.
 std::string Standardise(const char* name, const std::string& folder)
 {
     std::string path = name;
@@ -148,21 +148,21 @@ std::string Standardise(const char* name, const std::string& folder)
         if (base.empty() || base[0] != '/') base = CurrentDir() + base;
         path = WithSlash(base) + path;
     }
-    std::vector<std::string> parts;
+    std::string out;
+    out.reserve(path.size() + 1);
     size_t i = 0;
     while (i <= path.size()) {
         size_t j = path.find('/', i);
         if (j == std::string::npos) j = path.size();
-        std::string part = path.substr(i, j - i);
-        if (part == "..") {
-            if (!parts.empty()) parts.pop_back();
-        } else if (!part.empty() && part != ".") {
-            parts.push_back(part);
+        const size_t n = j - i;
+        if (n == 2 && path[i] == '.' && path[i + 1] == '.') {
+            out.resize(out.empty() ? 0 : out.rfind('/'));
+        } else if (n > 0 && !(n == 1 && path[i] == '.')) {
+            out += '/';
+            out.append(path, i, n);
         }
         i = j + 1;
     }
-    std::string out;
-    for (const std::string& p : parts) out += "/" + p;
     if (out.empty()) out = "/";
     // A name that ends in a separator still names a folder.
     if (path.size() > 1 && path.back() == '/' && out != "/") out += "/";
@@ -220,6 +220,20 @@ bool PlainAbsolute(const std::string& path)
     return true;
 }
 
+// Whether the path with a trailing "/" begins with the folder with one, as StartsWith(WithSlash(path),
+// WithSlash(folder)) says, without building either string: each name's missing "/" read past its end.
+bool UnderFolderAsWritten(const std::string& path, const std::string& folder)
+{
+    if (folder.empty() || path.empty()) return false;
+    const size_t folderLength = folder.size() + (folder.back() == '/' ? 0 : 1);
+    const size_t pathLength = path.size() + (path.back() == '/' ? 0 : 1);
+    if (pathLength < folderLength) return false;
+    auto at = [](const std::string& s, size_t i) { return i < s.size() ? s[i] : '/'; };
+    for (size_t i = 0; i < folderLength; ++i)
+        if (at(path, i) != at(folder, i)) return false;
+    return true;
+}
+
 enum class Walk { kNoLink, kMissing, kUnknown };
 
 // Lets the kernel walk a whole name in one call that refuses to go through any link: kNoLink
@@ -251,14 +265,26 @@ Walk WalkWithoutLinks(const std::string& path)
 
 bool Files_ResolvesInside(const std::string& path, const std::string& folder)
 {
+    return Files_ResolvesInside(path, folder, nullptr);
+}
+
+bool Files_ResolvesInside(const std::string& path, const std::string& folder, FilePresence* presence)
+{
+    if (presence) *presence = FilePresence::kUnknown;
     if (path.empty() || folder.empty()) return false;
     // The common case costs one walk instead of a lookup per part: a plain name under a plain
     // folder, with no link anywhere on its way, is where it says, and so is the folder (a prefix
     // of it); its missing parts are appended as written, as below. Each call walks afresh: a
     // link made since an earlier call is met here.
-    if (StartsWith(WithSlash(path), WithSlash(folder)) && PlainAbsolute(path) && PlainAbsolute(folder) &&
-        WalkWithoutLinks(path) != Walk::kUnknown)
-        return true;
+    if (UnderFolderAsWritten(path, folder) && PlainAbsolute(path) && PlainAbsolute(folder)) {
+        const Walk walk = WalkWithoutLinks(path);
+        if (walk != Walk::kUnknown) {
+            // The walk opened the whole name, or met a missing part before any link: the file's
+            // presence is known without asking again.
+            if (presence) *presence = walk == Walk::kNoLink ? FilePresence::kPresent : FilePresence::kAbsent;
+            return true;
+        }
+    }
     const std::string root = RealPlace(folder);
     const std::string place = RealPlace(path);
     return !root.empty() && !place.empty() && StartsWith(WithSlash(place), WithSlash(root));
@@ -281,8 +307,12 @@ std::string Files_ReadableAsWritten(const char* name)
 
 namespace LoadSave {
 
-std::string SaveFileName(const char* name)
+std::string SaveFileName(const char* name) { return SaveFileName(name, nullptr); }
+std::string BundleFileName(const char* name) { return BundleFileName(name, nullptr); }
+
+std::string SaveFileName(const char* name, FilePresence* presence)
 {
+    if (presence) *presence = FilePresence::kUnknown;
     if (!name) return "";
     std::string full = GetFullPathName(name);
     std::string result;
@@ -294,12 +324,14 @@ std::string SaveFileName(const char* name)
         result = full;
     }
     // The name is inside the save folder as written; a link inside it must not lead out.
-    if (!option_disablesandbox && !g_pSavePrePend.empty() && !Files_ResolvesInside(result, g_pSavePrePend)) return "";
+    if (!option_disablesandbox && !g_pSavePrePend.empty() && !Files_ResolvesInside(result, g_pSavePrePend, presence))
+        return "";
     return result;
 }
 
-std::string BundleFileName(const char* name)
+std::string BundleFileName(const char* name, FilePresence* presence)
 {
+    if (presence) *presence = FilePresence::kUnknown;
     if (!name) return "";
     std::string full = GetFullPathName(name);
     // Only the game's own folder is readable: a name that resolves anywhere else, even under the
@@ -310,7 +342,7 @@ std::string BundleFileName(const char* name)
     else if (StartsWith(full, folder)) result = folder + BundleCase(full.substr(folder.size()));
     else return LoadAdmitted(full) ? full : "";
     // A link among the game's files may point within them, never out of them.
-    if (!option_disablesandbox && !Files_ResolvesInside(result, folder)) return "";
+    if (!option_disablesandbox && !Files_ResolvesInside(result, folder, presence)) return "";
     return result;
 }
 

@@ -44,6 +44,10 @@ std::string Files_ShownName(const char* name);
 // Whether a mapped path really lies inside a folder: the deepest existing part of each is
 // resolved with its links, so a link inside the folder that leads out of it is seen.
 bool Files_ResolvesInside(const std::string& path, const std::string& folder);
+// What the walk that admitted a path learnt of it on the way: whether it is there, when the walk
+// could tell (kUnknown when the name was decided without walking it whole).
+enum class FilePresence { kUnknown, kPresent, kAbsent };
+bool Files_ResolvesInside(const std::string& path, const std::string& folder, FilePresence* presence);
 
 // Temporary files of whole-file writes: "." + the file's name + this + six random characters,
 // beside the file. A write killed before its rename leaves one behind; listings never show them
@@ -58,4 +62,7 @@ int _GetSaveFileName(char* destination, int size, const char* name);
 int _GetBundleFileName(char* destination, int size, const char* name);
 std::string SaveFileName(const char* name);
 std::string BundleFileName(const char* name);
+// The same, with what the sandbox's own check of the mapped name learnt of the file's presence.
+std::string SaveFileName(const char* name, FilePresence* presence);
+std::string BundleFileName(const char* name, FilePresence* presence);
 }  // namespace LoadSave

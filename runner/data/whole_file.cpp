@@ -23,6 +23,26 @@ bool Exists(const std::string& path)
     return !path.empty() && stat(path.c_str(), &st) == 0;
 }
 
+// Whether a mapped name is there: the sandbox's walk of it has told already, unless it decided
+// the name another way.
+bool Exists(const std::string& path, FilePresence presence)
+{
+    if (presence == FilePresence::kUnknown) return Exists(path);
+    return !path.empty() && presence == FilePresence::kPresent;
+}
+
+// The mapped name in destination (as _GetSaveFileName stores it) when the file is there.
+bool StoreExisting(char* destination, int size, const std::string& path, FilePresence presence)
+{
+    if (!Exists(path, presence)) return false;
+    if (size > 0) {
+        const size_t n = std::min(path.size(), static_cast<size_t>(size - 1));
+        std::memcpy(destination, path.data(), n);
+        destination[n] = '\0';
+    }
+    return true;
+}
+
 }  // namespace
 
 bool ForceDirectories(const std::string& folder)
@@ -52,8 +72,33 @@ void EnsureDirectoryIsCreated(const char* path)
 
 namespace LoadSave {
 
-bool SaveFileExists(const char* name) { return Exists(SaveFileName(name)); }
-bool BundleFileExists(const char* name) { return Exists(BundleFileName(name)); }
+bool SaveFileExists(const char* name)
+{
+    FilePresence presence;
+    const std::string path = SaveFileName(name, &presence);
+    return Exists(path, presence);
+}
+
+bool BundleFileExists(const char* name)
+{
+    FilePresence presence;
+    const std::string path = BundleFileName(name, &presence);
+    return Exists(path, presence);
+}
+
+bool ExistingSaveFileName(char* destination, int size, const char* name)
+{
+    FilePresence presence;
+    const std::string path = SaveFileName(name, &presence);
+    return StoreExisting(destination, size, path, presence);
+}
+
+bool ExistingBundleFileName(char* destination, int size, const char* name)
+{
+    FilePresence presence;
+    const std::string path = BundleFileName(name, &presence);
+    return StoreExisting(destination, size, path, presence);
+}
 
 uint8_t* _ReadFile(const char* path, int* length)
 {

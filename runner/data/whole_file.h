@@ -8,6 +8,11 @@
 namespace LoadSave {
 bool SaveFileExists(const char* name);
 bool BundleFileExists(const char* name);
+// The mapped name of a file that is there, as _GetSaveFileName and _GetBundleFileName store it
+// (at most size - 1 bytes and a terminator), from one mapping; false, storing nothing, when the
+// file is not there.
+bool ExistingSaveFileName(char* destination, int size, const char* name);
+bool ExistingBundleFileName(char* destination, int size, const char* name);
 uint8_t* ReadSaveFile(const char* name, int* length);
 uint8_t* ReadBundleFile(const char* name, int* length);
 uint8_t* _ReadFile(const char* path, int* length);

@@ -192,6 +192,47 @@ TEST_F(Map, LongChainsKeepTheirOrderAndFindEveryKey)
     EXPECT_EQ(KeyTexts(m), std::vector<std::string>{"again"});
 }
 
+// Next and previous start from the first key in iteration order that compares equal to the one
+// given: a string that reads as a number or a truth value meets the number before it, any other
+// string only its own text, however many keys the map holds and whichever share its hash.
+TEST_F(Map, NextAndPreviousStartFromTheFirstEqualKey)
+{
+    CDS_Map one(1);
+    one.Add(Real(3).get(), Real(0).get());
+    one.Add(Bool(true).get(), Real(0).get());
+    for (const char* k : {"a", "3", "true", "b", " 3"}) one.Add(Str(k).get(), Real(0).get());
+    struct Case {
+        const char* key;
+        const char* next;  // the key after it, "" for a number, "-" for none
+        const char* previous;
+    } cases[] = {
+        // The real 3 comes first, then the truth value (a real 1); " 3" reads as the number too.
+        {"3", "", "-"},      {" 3", "", "-"},      {"true", "a", ""}, {"a", "3", ""},
+        {"b", " 3", "true"}, {"absent", "-", "-"}, {"", "-", "-"},
+    };
+    auto text = [](const RValue* k) { return !k ? std::string("-") : std::string(TextOf(k)); };
+    for (const Case& c : cases) {
+        EXPECT_EQ(text(one.FindNext(Str(c.key).get())), c.next) << c.key;
+        EXPECT_EQ(text(one.FindPrevious(Str(c.key).get())), c.previous) << c.key;
+    }
+
+    // Past the size at which the map keeps its hash index, with two keys of one hash: following
+    // next from the first key visits every key in iteration order, and previous walks it back.
+    CDS_Map many(4);
+    many.Add(Str("k15860000").get(), Real(0).get());
+    for (int i = 0; i < 200; ++i) many.Add(Str(("key" + std::to_string(i)).c_str()).get(), Real(0).get());
+    many.Add(Str("k97872").get(), Real(0).get());
+    std::vector<std::string> walked;
+    for (const RValue* k = many.FindFirst(); k; k = many.FindNext(Str(TextOf(k).c_str()).get()))
+        walked.push_back(TextOf(k));
+    EXPECT_EQ(walked, KeyTexts(many));
+    std::vector<std::string> back;
+    for (const RValue* k = many.FindLast(); k; k = many.FindPrevious(Str(TextOf(k).c_str()).get()))
+        back.push_back(TextOf(k));
+    std::reverse(back.begin(), back.end());
+    EXPECT_EQ(back, KeyTexts(many));
+}
+
 TEST_F(Map, UndefinedKeyIsItsOwnKey)
 {
     CDS_Map m;

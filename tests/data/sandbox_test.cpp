@@ -139,6 +139,58 @@ TEST_F(Sandbox, BundleNamesAreLowerCasedBelowTheGameFolder)
     ASSERT_EQ(chdir(cwd), 0);
 }
 
+// A file's presence as the sandbox's own walk of the mapped name sees it, against the file
+// system's: a plain file, a missing file or folder on the way, a link that stays inside, one that
+// leads out, one that leads nowhere. The stored name is the mapped one, cut to the room given.
+TEST_F(Sandbox, ExistingNamesAreStoredOnlyForFilesThatAreThere)
+{
+    const std::string outside = root + "/outside/";
+    mkdir(outside.c_str(), 0755);
+    Put(outside + "far.txt", "far");
+    for (const std::string& folder : {save, game}) {
+        mkdir((folder + "sub").c_str(), 0755);
+        Put(folder + "sub/here.txt", "here");
+        ASSERT_EQ(symlink((folder + "sub").c_str(), (folder + "inlink").c_str()), 0);
+        ASSERT_EQ(symlink((outside + "far.txt").c_str(), (folder + "outlink.txt").c_str()), 0);
+        ASSERT_EQ(symlink((folder + "none.txt").c_str(), (folder + "dangling.txt").c_str()), 0);
+    }
+    struct Case {
+        const char* name;
+        bool there;
+    } cases[] = {
+        {"sub/here.txt", true},     {"sub/", true},         {"sub/gone.txt", false}, {"gone/here.txt", false},
+        {"inlink/here.txt", true},  {"outlink.txt", false}, {"dangling.txt", false}, {"sub/here.txt/x", false},
+        {"../sub/here.txt", false},
+    };
+    using Existing = bool (*)(char*, int, const char*);
+    using Mapped = std::string (*)(const char*);
+    using Exists = bool (*)(const char*);
+    const struct {
+        Existing existing;
+        Mapped mapped;
+        Exists exists;
+    } sides[] = {{LoadSave::ExistingSaveFileName, LoadSave::SaveFileName, LoadSave::SaveFileExists},
+                 {LoadSave::ExistingBundleFileName, LoadSave::BundleFileName, LoadSave::BundleFileExists}};
+    for (const auto& side : sides)
+        for (const Case& c : cases) {
+            char out[2048] = "untouched";
+            EXPECT_EQ(side.existing(out, sizeof out, c.name), c.there) << c.name;
+            EXPECT_EQ(side.exists(c.name), c.there) << c.name;
+            EXPECT_EQ(std::string(out), c.there ? side.mapped(c.name) : "untouched") << c.name;
+        }
+    // The room given holds the name and its terminator, or one byte less of the name.
+    const std::string whole = LoadSave::SaveFileName("sub/here.txt");
+    for (const size_t room : {whole.size() + 1, whole.size()}) {
+        std::string out(room + 1, '#');
+        ASSERT_TRUE(LoadSave::ExistingSaveFileName(out.data(), int(room), "sub/here.txt"));
+        EXPECT_EQ(std::string(out.c_str()), whole.substr(0, room - 1));
+        EXPECT_EQ(out[room], '#');
+    }
+    char none[4] = "abc";
+    EXPECT_FALSE(LoadSave::ExistingBundleFileName(none, sizeof none, nullptr));
+    EXPECT_STREQ(none, "abc");
+}
+
 TEST_F(Sandbox, WholeFileWritesReadBackAndStayInside)
 {
     const std::string bytes("a\0b", 3);

@@ -9,6 +9,28 @@
 // goal is not met: a profile gives about two thirds of the main thread to the file sandbox's path
 // resolution (realpath and its readlink per path component) behind the 75 file checks and 75
 // stream opens a load makes, the script work itself a small share.
+//
+// Then, with the sandbox's walk of a name one call (the kernel's walk that refuses links), 2.8 to
+// 3.2 ms a cycle were left, more than three quarters of them still the file names: each of the 75
+// files was mapped and walked four times and asked after three more (the check's file_exists
+// walked the game's folder, then stat'ed the name again; the stream's open asked the save folder
+// the same two questions, then mapped and walked the game's folder twice, once to ask whether the
+// file is there and once for its name), each mapping splitting the name into a list of strings;
+// and the cleanup's ds_map_find_next compared its key with every key of the map before it (75
+// streams, so about 2 800 comparisons a cycle). Now the walk that admits a mapped name also says
+// whether the file is there (it opened the whole name, or met a missing part before any link),
+// so no stat follows it; the audio's hooks map and walk a name once for both answers; a name is
+// resolved in one string; and a string key that no number or truth value reads from (it can equal
+// only a key of its own text, which hashes as it does) is found by its hash before the next one
+// is taken. System calls a cycle (strace, the whole run over its 1000 cycles): 304 walks, 230
+// stats and 229 closes before, 229 walks and 154 closes after. Release build, both builds
+// alternating six times at load 47 to 88: 2.83 to 2.93 ms of the main thread's CPU a cycle before
+// (median 2.85; 4.1 to 4.8 ms wall), 1.69 to 1.85 ms after (median 1.76; 2.5 to 3.2 ms wall), the
+// rush pack "sprint", 75 streams, nothing leaked. The goal is met. Of what is left (perf, the main
+// thread's cycle) about half is still the kernel's three walks a file (the check, the save
+// folder, the game's folder: a pack's file in the save folder comes before the built-in one, so
+// neither can be left out), a tenth the description's decode and the rest the script's calls and
+// the memory manager.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>

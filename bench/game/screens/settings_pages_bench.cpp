@@ -134,6 +134,23 @@
 // frame to frame: a variable of the global object can be removed and its cell freed. A matrix
 // result is a new array each time (an array is a collected object: about 520 instructions to
 // make, three a text).
+//
+// Then the frames' memory. The page's frames run here one after another without a step between
+// them, so the game's collector, which runs at its steps, never ran: what the frames left (about
+// 78 KB a frame) stayed, the process grew by 155 MB over the 2000 frames, and the driver's blocks
+// for each draw came from fresh memory, about 17 pages faulted in a frame (perf: an eighth of the
+// frame's samples in the page fault handler, most of them under the driver's state copies). The bench now collects every 64 frames, out of the timing, in
+// a step as the game's own steps do: 4 faults a frame, the steps' own among them, and a peak of
+// 156 MB instead of 276 MB. And a key code bound on several rows is named once a draw pass
+// (get_key_string: 51 000 instructions a frame before, 38 000 after). Release build, both builds
+// alternating six times at load 47 to 88: remap page 324 to 341 us of CPU a frame before (median
+// 338), 284 to 320 us after (median 289); settings page 115 to 139 us before (124), 118 to 128 us
+// after (124). The remap goal is met at that load in five runs of six. Counted by callgrind (main
+// thread, the timed loop, the paused steps left out) the remap frame is 1.83 M instructions before
+// and 1.84 M after: the key names' 13 000 went, and about one per cent more came, spread over the
+// frame's functions alike once the collections run (not traced further); what went is the
+// kernel's page faults, which callgrind does not count. The rest is as above: about 0.8 M the
+// driver's 33 draws, 29 of them text draws that each need a draw of their own.
 #include <benchmark/benchmark.h>
 
 #include "bench/support/least_work.h"
@@ -142,6 +159,8 @@
 namespace {
 
 using kvl::Value;
+
+constexpr int kCollectEvery = 64;
 
 void Frames(benchmark::State& state, int page, int layout)
 {
@@ -176,11 +195,22 @@ void Frames(benchmark::State& state, int page, int layout)
     game->Step(3);
     const Value surface = game_harness::Harness::Call("surface_create", {Value(320), Value(180)});
     game_harness::Harness::Call("surface_set_target", {surface});
+    int frames = 0;
     for (auto _ : state) {
         for (bool input : {true, false}) {
             kvl::Set(kvl::Object(obj::menu_obj), var::input_step, kvl::Bool(input));
             kvl::Script(menu, menu, layout);
         }
+        // The game's collector runs at its steps, which the page's frames here are not in: every
+        // kCollectEvery frames, out of the timing, a step collects what they left, as the game's
+        // own steps would, so that the frames after it take memory back instead of fresh pages.
+        if (++frames % kCollectEvery != 0) continue;
+        state.PauseTiming();
+        game_harness::Harness::Call("surface_reset_target", {});
+        game_harness::Harness::Call("gc_collect", {});
+        game->Step(1);
+        game_harness::Harness::Call("surface_set_target", {surface});
+        state.ResumeTiming();
     }
     game_harness::Harness::Call("surface_reset_target", {});
     game_harness::Harness::Call("surface_free", {surface});

@@ -253,17 +253,12 @@ void PostGroupLoaded(int group)
 
 bool AudioBundlePath(const char* name, char* out, int size)
 {
-    if (!LoadSave::BundleFileExists(name)) return false;
-    return LoadSave::_GetBundleFileName(out, size, name) == 0;
+    return LoadSave::ExistingBundleFileName(out, size, name);
 }
 
 void SetOverlayFlags(uint32_t flags) { GraphicsPerf::ms_DisplayFlags = flags; }
 
-bool AudioSavePath(const char* name, char* out, int size)
-{
-    if (!LoadSave::SaveFileExists(name)) return false;
-    return LoadSave::_GetSaveFileName(out, size, name) == 0;
-}
+bool AudioSavePath(const char* name, char* out, int size) { return LoadSave::ExistingSaveFileName(out, size, name); }
 
 bool AudioScriptBuffer(int id, uint8_t** data, int* usedSize, int* format)
 {
