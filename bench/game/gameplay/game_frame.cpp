@@ -167,7 +167,8 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kConfirm = 88, kSpinLeft = 90, kSpinRight = 88, kWall = 5;
 constexpr int kTitle = 1, kMainMenu = 9, kFalling = 7;
-constexpr int kBloomSetting = 6, kParticleSetting = 8;
+constexpr int kPaletteSetting = 0, kBloomSetting = 6, kParticleSetting = 8;
+constexpr int kDarkPalette = 0, kLightPalette = 5;
 
 bool HasMenu() { return kvl::Truthy(Harness::Call("instance_exists", {Value(int(obj::menu_obj))})); }
 int Page() { return HasMenu() ? kvl::Int(kvl::Get(kvl::Object(obj::menu_obj), var::page)) : -1; }
@@ -236,6 +237,9 @@ Harness* MenuGame()
         setenv("TMPDIR", "/dev/shm", 1);
         auto* g = new Harness;
         g->PlayAudio();
+        // Another build's game data (its shaders among it) under this build's code, to weigh a
+        // change of the data alone in one run.
+        if (const char* file = std::getenv("VX_BENCH_GAME_FILE")) g->UseGameFile(file);
         if (test_process::Found("Xvfb")) {
             s_display = std::make_unique<test_process::VirtualDisplay>("1280x720x24");
             if (s_display->Up()) {
@@ -330,10 +334,21 @@ void KeepTheScene(Harness& game, int n)
     (void)game;
 }
 
+// The palette by its index, applied as the settings page applies it.
+void Palette(int palette)
+{
+    kvl::Set(kvl::Object(obj::game_obj), var::user_settings, Value(palette), kPaletteSetting);
+    kvl::Script(Self(), Self(), scr::swap_palette);
+    kvl::Script(Self(), Self(), scr::apply_palette);
+}
+
+// The scene on the default dark palette (the glow added), and on a light one (the glow through
+// its darkening program).
 void BM_GameplayFrame(benchmark::State& state)
 {
     Harness* game = MenuGame();
     if (!game || !IntoPlay(*game)) return state.SkipWithError("play was not reached");
+    Palette(state.range(0) ? kLightPalette : kDarkPalette);
     int n = 0;
     VX_TRACE_FRAMES_BEGIN();
     for (auto _ : state) {
@@ -344,10 +359,13 @@ void BM_GameplayFrame(benchmark::State& state)
     }
     VX_TRACE_FRAMES_END();
     if (State() != kFalling) state.SkipWithError("the scene did not hold");
+    Palette(kDarkPalette);
     Label(state);
 }
-BENCHMARK(BM_GameplayFrame)->Unit(benchmark::kMillisecond)->MinTime(vx_bench::MinTime(2));
+BENCHMARK(BM_GameplayFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(vx_bench::MinTime(2));
 BENCHMARK(BM_GameplayFrame)
+    ->Arg(0)
+    ->Arg(1)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(vx_bench::MinTime(2))
     ->MeasureProcessCPUTime()
