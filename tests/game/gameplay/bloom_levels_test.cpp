@@ -11,8 +11,6 @@
 // rounding or two, never more. Skipped, with the reason, where no X server can start.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <string>
 
@@ -35,10 +33,6 @@ constexpr int kGlowTitlePage = 1, kGlowMainMenuPage = 9, kGlowFalling = 7;
 // One tile a strength, from the window: the board's left edge with its blocks and the backdrop.
 constexpr int kTileX = 500, kTileY = 270, kTileW = 80, kTileH = 45, kTilesARow = 16;
 
-int GlowInt(const char* builtin, std::initializer_list<Value> args = {})
-{
-    return kvl::Int(Harness::Call(builtin, args));
-}
 void GlowSetting(int slot, double value)
 {
     kvl::Set(kvl::Object(obj::game_obj), var::user_settings, Value(value), slot);
@@ -58,10 +52,15 @@ bool GlowUntil(Harness& game, Done done, int limit)
     return done();
 }
 
+double FirstColourValue()
+{
+    return kvl::Real(Harness::Call("color_get_value", {kvl::Slot(game_values::Game(var::color), 0)}));
+}
+
 // The palette's maximum strength, which a pulse of 1 eases the glow to, clamped as it is drawn.
 double FullStrength()
 {
-    const double v = kvl::Real(Harness::Call("color_get_value", {kvl::Slot(game_values::Game(var::color), 0)}));
+    const double v = FirstColourValue();
     const double top = v > 128 ? (v - 128) / 128 - 0.4 : (1 - v / 128) * 2;
     return top < 0 ? 0 : top > 1 ? 1 : top;
 }
@@ -102,14 +101,7 @@ TEST(BloomLevels, EveryStrengthOfTheSliderOverADarkAndALightPaletteMatchesTheSto
     game.KeepSaveFolder(x.SaveFolder());
     ASSERT_TRUE(game.Start()) << game.Error();
     ASSERT_TRUE(game.Step(2));
-    Harness::Call("window_set_size", {Value(1280), Value(720)});
-    // The X server takes the size in its own time: frames run until it has (two seconds at most).
-    for (int i = 0; i < 200 && GlowInt("window_get_width") != 1280; ++i) {
-        ASSERT_TRUE(game.Step(1));
-        usleep(10000);
-    }
-    ASSERT_EQ(GlowInt("window_get_width"), 1280);
-    ASSERT_EQ(GlowInt("window_get_height"), 720);
+    ASSERT_TRUE(game_harness::SizeTheWindow(game, 1280, 720));
 
     // The title and the main menu by their keys, each held until its page has gone.
     ASSERT_TRUE(GlowUntil(game, [] { return GlowPage() == 0; }, 300));
@@ -147,7 +139,7 @@ TEST(BloomLevels, EveryStrengthOfTheSliderOverADarkAndALightPaletteMatchesTheSto
         GlowSetting(kGlowPaletteSetting, c.palette);
         game_values::AsGame(scr::swap_palette);
         game_values::AsGame(scr::apply_palette);
-        const double v = kvl::Real(Harness::Call("color_get_value", {kvl::Slot(game_values::Game(var::color), 0)}));
+        const double v = FirstColourValue();
         ASSERT_EQ(v > 128, c.light) << v;
         ASSERT_GT(FullStrength(), 0.3) << "the palette's glow is too faint to show a fault";
         ASSERT_TRUE(game.Step(30));
