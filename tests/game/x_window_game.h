@@ -4,11 +4,13 @@
 // no device), and a save folder whose settings ask for a window rather than the full screen,
 // removed at the end.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
 #include <string>
 
+#include "tests/game/game_harness.h"
 #include "tests/run/virtual_display.h"
 
 namespace game_harness {
@@ -39,5 +41,18 @@ private:
     test_process::VirtualDisplay m_display;
     std::string m_folder;
 };
+
+// The game's window set to w x h; the X server takes the size in its own time, so frames run until
+// the game reads it (two seconds at most). False when it never does or a frame fails.
+inline bool SizeTheWindow(Harness& game, int w, int h)
+{
+    Harness::Call("window_set_size", {kvl::Value(w), kvl::Value(h)});
+    for (int i = 0; i < 200 && kvl::Int(Harness::Call("window_get_width", {})) != w; ++i) {
+        if (!game.Step(1)) return false;
+        usleep(10000);
+    }
+    return kvl::Int(Harness::Call("window_get_width", {})) == w &&
+           kvl::Int(Harness::Call("window_get_height", {})) == h;
+}
 
 }  // namespace game_harness

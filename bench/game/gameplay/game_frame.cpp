@@ -5,9 +5,13 @@
 // - the main menu, reached by keys from the warning and the title;
 // - a gameplay scene: a relaxed game (no gravity, so the piece hangs where it spawned) with every
 //   other open cell a block, bloom and particles on, a clear burst every 20 frames, a combo
-//   caption kept on screen, and its song playing on the device the frame pulls.
+//   caption kept on screen, and its song playing on the device the frame pulls; on the default
+//   dark palette (/0, the glow added) and on a light one (/1, the glow through its darkening
+//   program).
 // Each is measured twice: CPU time of the main thread, and CPU time of the whole process (the
-// rasteriser's threads too) beside the wall time.
+// rasteriser's threads too) beside the wall time. VX_BENCH_GAME_FILE names another build's game
+// data (its shaders among it) to run under this build's code, so that a change of the data alone
+// is weighed in one run.
 // And the start-up to the first drawn frame: each run a fresh process that starts the runner on
 // the game's data headless, as `./x run` does without a display, to the end of its first frame.
 //
@@ -128,6 +132,38 @@
 // M, with as many sleeps (15.0 a frame against 14.9). Alternating with the build before, three runs
 // each, load 11-60: the main menu 1.16-1.97 ms before and 0.90-1.83 after, the gameplay scene
 // 1.27-2.06 and 1.67-2.63, all within the load's spread.
+// Later, the goal of the whole process: 5 ms of CPU a frame, every thread, so that two cores hold
+// 60 frames a second. Not met. Figures pinned to two cores (taskset, so the rasteriser has two
+// threads), 2 s a scene, load average 52-86 on 15 cores: the whole process 21-28 ms a frame in
+// every scene, the main thread 1.1-1.5 ms of it; the rest is the rasteriser's threads, and of
+// their samples (perf) four fifths are in the driver's compiled pixel programs, a tenth in its
+// binning and set-up. Where those 20 ms go, each pass left out in turn in a build of its own (not
+// kept; the gameplay scene, the least of three runs each, 22.2 ms with every pass): without the
+// glow's composite 11.6 ms, without the stretched application surface drawn into the view's
+// target 18.6, without the present's copy to the window 18.3, without the four blur passes 17.7.
+// So the composite (the blur's 320 x 180 texels stretched over the window's 921,600 pixels with
+// linear filtering, blended) costs about 10 ms, as much as the other two full-window passes
+// together (about 4 ms each: a fetch of the nearest texel and a write, a pixel); the blur's four
+// passes at the view's size about 4.5 ms (five linear fetches a pixel); the room's own drawing at
+// 320 x 180, the GUI's text and the main thread the last 3 ms. Each of the three full-window
+// passes alone is near the goal's whole frame, so the goal needs fewer of them, not cheaper
+// states: the stretched surface and an added composite drawn as one pass (each pixel takes its
+// nearest texel and the blur's filtered one in one program, no blend), and the present gone by
+// drawing the frame's last pass into the window itself (which gives up the target's keeping of the
+// last frame; see above). Neither is done yet. Tried and dropped: every surface and the view's
+// target stored in the blue-first order of the window (GL_BGRA on allocation), which the driver's
+// plain-copy paths were thought to need: the gameplay scene 24.7 and 26.9 ms against 24.6 and
+// 25.4, no change; the present's rows copied reversed (to see whether the driver would then copy
+// memory instead of drawing a quad): 27.6, 24.0 against 25.7, 23.8, 22.4, no change.
+// What went: the light palettes' darkening program read the blur's surface twice a pixel, as the
+// texture drawn and in its own sampler, which are the same texture under the same filter; it reads
+// it once (the picture the same: the stored pictures of the glow at every slider value agree within
+// 2 a channel, bloom_levels_test). Same binary, main's game data against the new (two cores, load
+// 52-86, interleaved, three runs each, the whole process's CPU a frame): the light gameplay scene
+// 27.9, 26.3 and 25.5 ms (mean 26.6) against 25.9, 22.1 and 24.7 (mean 24.2); the dark scenes,
+// which never run that program, the same within the spread: gameplay 24.2, 23.6 and 25.0 (24.3)
+// against 24.9, 22.3 and 23.6 (23.6), the main menu 24.7, 23.1 and 23.8 (23.9) against 21.4, 27.2
+// and 22.2 (23.6). The main thread 1.1-1.5 ms in every scene of both.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -167,7 +203,8 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kConfirm = 88, kSpinLeft = 90, kSpinRight = 88, kWall = 5;
 constexpr int kTitle = 1, kMainMenu = 9, kFalling = 7;
-constexpr int kBloomSetting = 6, kParticleSetting = 8;
+constexpr int kPaletteSetting = 0, kBloomSetting = 6, kParticleSetting = 8;
+constexpr int kDarkPalette = 0, kLightPalette = 5;
 
 bool HasMenu() { return kvl::Truthy(Harness::Call("instance_exists", {Value(int(obj::menu_obj))})); }
 int Page() { return HasMenu() ? kvl::Int(kvl::Get(kvl::Object(obj::menu_obj), var::page)) : -1; }
@@ -236,6 +273,9 @@ Harness* MenuGame()
         setenv("TMPDIR", "/dev/shm", 1);
         auto* g = new Harness;
         g->PlayAudio();
+        // Another build's game data (its shaders among it) under this build's code, to weigh a
+        // change of the data alone in one run.
+        if (const char* file = std::getenv("VX_BENCH_GAME_FILE")) g->UseGameFile(file);
         if (test_process::Found("Xvfb")) {
             s_display = std::make_unique<test_process::VirtualDisplay>("1280x720x24");
             if (s_display->Up()) {
@@ -330,10 +370,21 @@ void KeepTheScene(Harness& game, int n)
     (void)game;
 }
 
+// The palette by its index, applied as the settings page applies it.
+void Palette(int palette)
+{
+    kvl::Set(kvl::Object(obj::game_obj), var::user_settings, Value(palette), kPaletteSetting);
+    kvl::Script(Self(), Self(), scr::swap_palette);
+    kvl::Script(Self(), Self(), scr::apply_palette);
+}
+
+// The scene on the default dark palette (the glow added), and on a light one (the glow through
+// its darkening program).
 void BM_GameplayFrame(benchmark::State& state)
 {
     Harness* game = MenuGame();
     if (!game || !IntoPlay(*game)) return state.SkipWithError("play was not reached");
+    Palette(state.range(0) ? kLightPalette : kDarkPalette);
     int n = 0;
     VX_TRACE_FRAMES_BEGIN();
     for (auto _ : state) {
@@ -344,10 +395,13 @@ void BM_GameplayFrame(benchmark::State& state)
     }
     VX_TRACE_FRAMES_END();
     if (State() != kFalling) state.SkipWithError("the scene did not hold");
+    Palette(kDarkPalette);
     Label(state);
 }
-BENCHMARK(BM_GameplayFrame)->Unit(benchmark::kMillisecond)->MinTime(vx_bench::MinTime(2));
+BENCHMARK(BM_GameplayFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(vx_bench::MinTime(2));
 BENCHMARK(BM_GameplayFrame)
+    ->Arg(0)
+    ->Arg(1)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(vx_bench::MinTime(2))
     ->MeasureProcessCPUTime()

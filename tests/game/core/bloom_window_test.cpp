@@ -8,8 +8,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -43,14 +41,7 @@ TEST(BloomWindow, TheCompositeReachesTheFarCornerOfA1280By720Window)
         game.KeepSaveFolder(x.SaveFolder());
         ASSERT_TRUE(game.Start()) << game.Error();
         ASSERT_TRUE(game.Step(2));
-        Harness::Call("window_set_size", {Value(1280), Value(720)});
-        // The X server takes the size in its own time: frames run until it has (two seconds at most).
-        for (int i = 0; i < 200 && Real("window_get_width") != 1280; ++i) {
-            ASSERT_TRUE(game.Step(1));
-            usleep(10000);
-        }
-        ASSERT_EQ(Real("window_get_width"), 1280);
-        ASSERT_EQ(Real("window_get_height"), 720);
+        ASSERT_TRUE(game_harness::SizeTheWindow(game, 1280, 720));
         ASSERT_TRUE(game.Step(2));
         const Value camera = Harness::Call("view_get_camera", {Value(0)});
         const Value app = Harness::Global(var::application_surface);
