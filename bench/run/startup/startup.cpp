@@ -66,20 +66,23 @@ double TimeToFirstPresent(const Subject& s, const std::string& display, const st
 {
     const int64_t began = Now();
     std::string out;
-    const bool ok = vx_bench::RunChild(s.command, [&](int fd) {
-        const int devnull = open("/dev/null", O_WRONLY);
-        if (devnull >= 0) {
-            dup2(devnull, 1);
-            dup2(devnull, 2);
-        }
-        setenv("DISPLAY", display.c_str(), 1);
-        setenv("LD_PRELOAD", STARTUP_PROBE, 1);
-        setenv("FIRST_PRESENT_FD", std::to_string(fd).c_str(), 1);
-        // One home for every run: the programs' saved settings are the same for all.
-        setenv("HOME", home.c_str(), 1);
-        setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
-    }, out);
+    const bool ok = vx_bench::RunChild(
+        s.command,
+        [&](int fd) {
+            const int devnull = open("/dev/null", O_WRONLY);
+            if (devnull >= 0) {
+                dup2(devnull, 1);
+                dup2(devnull, 2);
+            }
+            setenv("DISPLAY", display.c_str(), 1);
+            setenv("LD_PRELOAD", STARTUP_PROBE, 1);
+            setenv("FIRST_PRESENT_FD", std::to_string(fd).c_str(), 1);
+            // One home for every run: the programs' saved settings are the same for all.
+            setenv("HOME", home.c_str(), 1);
+            setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
+            setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
+        },
+        out);
     if (!ok || out.empty()) return -1;
     return double(std::atoll(out.c_str()) - began) / 1e6;
 }

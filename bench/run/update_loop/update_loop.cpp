@@ -79,16 +79,19 @@ bool BuildGame(int object, int count, const std::string& out, std::string& error
 std::string RunCapture(const std::vector<std::string>& args, int frames, bool* ok = nullptr)
 {
     std::string out;
-    const bool ended = vx_bench::RunChild(args, [frames](int fd) {
-        dup2(fd, 1);
-        close(fd);
-        setenv("UPDATE_LOOP_FRAMES", std::to_string(frames).c_str(), 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        // The game counts its start-up on the wall clock from here, the moment it is started.
-        timespec now;
-        clock_gettime(CLOCK_MONOTONIC, &now);
-        setenv("UPDATE_LOOP_EXEC_NS", std::to_string(int64_t(now.tv_sec) * 1000000000 + now.tv_nsec).c_str(), 1);
-    }, out);
+    const bool ended = vx_bench::RunChild(
+        args,
+        [frames](int fd) {
+            dup2(fd, 1);
+            close(fd);
+            setenv("UPDATE_LOOP_FRAMES", std::to_string(frames).c_str(), 1);
+            setenv("SDL_AUDIODRIVER", "dummy", 1);
+            // The game counts its start-up on the wall clock from here, the moment it is started.
+            timespec now;
+            clock_gettime(CLOCK_MONOTONIC, &now);
+            setenv("UPDATE_LOOP_EXEC_NS", std::to_string(int64_t(now.tv_sec) * 1000000000 + now.tv_nsec).c_str(), 1);
+        },
+        out);
     if (ok) *ok = ended;
     return out;
 }
