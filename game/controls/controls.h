@@ -21,7 +21,7 @@ constexpr int kButtonsEnd = 32785;
 // The verbs without a remap button on some page.
 constexpr int verb_screenshot = 12, verb_esc = 13;
 
-inline bool IsUndefined(const Value& v) { return KIND_RValue(&v) == VALUE_UNDEFINED || KIND_RValue(&v) == VALUE_UNSET; }
+using kvl::IsUndefined;
 inline bool IsArray(const Value& v) { return KIND_RValue(&v) == VALUE_ARRAY; }
 inline bool IsNumber(const Value& v)
 {

@@ -155,11 +155,10 @@ KVL_SCRIPT(get_verb_gamepad_icon_string)
 KVL_GLOBAL_SCRIPT(get_key_string)
 {
     KVL_FRAME();
-    const kvl::Target g = kvl::Global();
-    kvl::Set(g, var::get_key_string, kvl::Method(&kvl_Script_get_key_string, self));
-    kvl::Set(g, var::get_gamepad_icon_string, kvl::Method(&kvl_Script_get_gamepad_icon_string, self));
-    kvl::Set(g, var::get_gamepad_icon_from_num, kvl::Method(&kvl_Script_get_gamepad_icon_from_num, self));
-    kvl::Set(g, var::get_verb_key_string, kvl::Method(&kvl_Script_get_verb_key_string, self));
-    kvl::Set(g, var::get_verb_gamepad_icon_string, kvl::Method(&kvl_Script_get_verb_gamepad_icon_string, self));
+    KVL_BIND(get_key_string);
+    KVL_BIND(get_gamepad_icon_string);
+    KVL_BIND(get_gamepad_icon_from_num);
+    KVL_BIND(get_verb_key_string);
+    KVL_BIND(get_verb_gamepad_icon_string);
     return result;
 }

@@ -42,10 +42,9 @@ KVL_SCRIPT(input_hold)
 KVL_GLOBAL_SCRIPT(input_check)
 {
     KVL_FRAME();
-    const kvl::Target g = kvl::Global();
-    kvl::Set(g, var::input_check, kvl::Method(&kvl_Script_input_check, self));
-    kvl::Set(g, var::input_pressed, kvl::Method(&kvl_Script_input_pressed, self));
-    kvl::Set(g, var::input_released, kvl::Method(&kvl_Script_input_released, self));
-    kvl::Set(g, var::input_hold, kvl::Method(&kvl_Script_input_hold, self));
+    KVL_BIND(input_check);
+    KVL_BIND(input_pressed);
+    KVL_BIND(input_released);
+    KVL_BIND(input_hold);
     return result;
 }

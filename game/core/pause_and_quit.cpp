@@ -185,11 +185,10 @@ KVL_SCRIPT(quit_game)
 KVL_GLOBAL_SCRIPT(pause_resume_restart_and)
 {
     KVL_FRAME();
-    const kvl::Target g = kvl::Global();
-    kvl::Set(g, var::pause_gameplay, kvl::Method(&kvl_Script_pause_gameplay, self));
-    kvl::Set(g, var::unpause_gameplay, kvl::Method(&kvl_Script_unpause_gameplay, self));
-    kvl::Set(g, var::restart_gameplay, kvl::Method(&kvl_Script_restart_gameplay, self));
-    kvl::Set(g, var::quit_to_menu, kvl::Method(&kvl_Script_quit_to_menu, self));
-    kvl::Set(g, var::quit_game, kvl::Method(&kvl_Script_quit_game, self));
+    KVL_BIND(pause_gameplay);
+    KVL_BIND(unpause_gameplay);
+    KVL_BIND(restart_gameplay);
+    KVL_BIND(quit_to_menu);
+    KVL_BIND(quit_game);
     return result;
 }

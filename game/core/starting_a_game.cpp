@@ -160,13 +160,12 @@ KVL_SCRIPT(start_gameplay)
 KVL_GLOBAL_SCRIPT(starting_a_game)
 {
     KVL_FRAME();
-    const kvl::Target g = kvl::Global();
-    kvl::Set(g, var::game_state_title_start, kvl::Method(&kvl_Script_game_state_title_start, self));
-    kvl::Set(g, var::game_state_mainmenu, kvl::Method(&kvl_Script_game_state_mainmenu, self));
-    kvl::Set(g, var::game_state_gameplay_start, kvl::Method(&kvl_Script_game_state_gameplay_start, self));
-    kvl::Set(g, var::game_state_intro_pause, kvl::Method(&kvl_Script_game_state_intro_pause, self));
-    kvl::Set(g, var::game_state_endgame, kvl::Method(&kvl_Script_game_state_endgame, self));
-    kvl::Set(g, var::set_game_mode, kvl::Method(&kvl_Script_set_game_mode, self));
-    kvl::Set(g, var::start_gameplay, kvl::Method(&kvl_Script_start_gameplay, self));
+    KVL_BIND(game_state_title_start);
+    KVL_BIND(game_state_mainmenu);
+    KVL_BIND(game_state_gameplay_start);
+    KVL_BIND(game_state_intro_pause);
+    KVL_BIND(game_state_endgame);
+    KVL_BIND(set_game_mode);
+    KVL_BIND(start_gameplay);
     return result;
 }

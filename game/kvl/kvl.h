@@ -156,6 +156,8 @@ double Real(const RValue& v);
 int32_t Int(const RValue& v);
 // The text of a string value, or null for any other kind.
 const char* Text(const RValue& v);
+// A value nothing has been given: undefined or unset.
+inline bool IsUndefined(const RValue& v) { return KIND_RValue(&v) == VALUE_UNDEFINED || KIND_RValue(&v) == VALUE_UNSET; }
 
 // The one comparison of compiled code: the maths epsilon for numbers; a wrong kind raises.
 // Two plain reals whose difference is a number are decided where the code calls (see
@@ -301,6 +303,10 @@ KVL_ALWAYS_INLINE_LOCAL inline void Set(const Target& t, V v, const RValue& valu
         return;
     SetOutOfLine(t.kind, t.number, t.object, v, RValue_Words(value), index);
 }
+
+// A script file's top-level code binding compiled script `script` to the global variable of its
+// name, as a method bound to the file's self.
+#define KVL_BIND(script) kvl::Set(kvl::Global(), var::script, kvl::Method(&kvl_Script_##script, self))
 
 // ---- arrays -----------------------------------------------------------------------------------
 

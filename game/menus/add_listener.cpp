@@ -2,6 +2,7 @@
 // event's list, an equal subscription dropped first.
 #include "game/game_ids.h"
 #include "game/kvl/kvl.h"
+#include "game/menus/menu_records.h"
 
 KVL_SCRIPT(add_listener)
 {
@@ -11,9 +12,7 @@ KVL_SCRIPT(add_listener)
         kvl::Script(self, other, scr::remove_listener, {event, kvl::Arg(argc, args, 1), kvl::Arg(argc, args, 2)});
         const kvl::Value map = kvl::Get(kvl::Self(self), var::event_map);
         kvl::Value list = kvl::Undefined();
-        if (kvl::Truthy(kvl::Call(self, other, fn::ds_map_exists, {map, event}))) {
-            list = kvl::Call(self, other, fn::ds_map_find_value, {map, event});
-        } else {
+        if (!menus::FindListeners(self, other, map, event, list)) {
             list = kvl::Call(self, other, fn::ds_list_create);
             kvl::Call(self, other, fn::ds_map_add_list, {map, event, list});
         }

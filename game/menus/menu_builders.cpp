@@ -35,6 +35,17 @@ void Describe(CInstance* self, CInstance* other, const Value& page, const Value&
     kvl::Script(self, other, scr::add_button_description, {page, description});
 }
 
+// A setting's button with its description: (page, label, description, slot, a, b) made by the
+// plain builder `script` as (page, label, slot, a, b), then the description.
+void DescribedSetting(CInstance* self, CInstance* other, int argc, RValue** args, int script)
+{
+    const Value& page = kvl::Arg(argc, args, 0);
+    kvl::Script(
+        self, other, script,
+        {page, kvl::Arg(argc, args, 1), kvl::Arg(argc, args, 3), kvl::Arg(argc, args, 4), kvl::Arg(argc, args, 5)});
+    Describe(self, other, page, kvl::Arg(argc, args, 2));
+}
+
 // A script button: the label, the kind, the script, then every argument from `first` on.
 void AppendScript(CInstance* self, CInstance* other, int argc, RValue** args, int first)
 {
@@ -132,11 +143,7 @@ KVL_SCRIPT(add_button_slider)
 KVL_SCRIPT(add_button_slider_ext)
 {
     KVL_FRAME();
-    const Value& page = kvl::Arg(argc, args, 0);
-    kvl::Script(
-        self, other, scr::add_button_slider,
-        {page, kvl::Arg(argc, args, 1), kvl::Arg(argc, args, 3), kvl::Arg(argc, args, 4), kvl::Arg(argc, args, 5)});
-    Describe(self, other, page, kvl::Arg(argc, args, 2));
+    DescribedSetting(self, other, argc, args, scr::add_button_slider);
     return result;
 }
 
@@ -155,11 +162,7 @@ KVL_SCRIPT(add_button_toggle)
 KVL_SCRIPT(add_button_toggle_ext)
 {
     KVL_FRAME();
-    const Value& page = kvl::Arg(argc, args, 0);
-    kvl::Script(
-        self, other, scr::add_button_toggle,
-        {page, kvl::Arg(argc, args, 1), kvl::Arg(argc, args, 3), kvl::Arg(argc, args, 4), kvl::Arg(argc, args, 5)});
-    Describe(self, other, page, kvl::Arg(argc, args, 2));
+    DescribedSetting(self, other, argc, args, scr::add_button_toggle);
     return result;
 }
 
@@ -189,19 +192,18 @@ KVL_SCRIPT(add_remap_button)
 KVL_GLOBAL_SCRIPT(menu_builders)
 {
     KVL_FRAME();
-    const kvl::Target g = kvl::Global();
-    kvl::Set(g, var::create_menu_page, kvl::Method(&kvl_Script_create_menu_page, self));
-    kvl::Set(g, var::add_button_description, kvl::Method(&kvl_Script_add_button_description, self));
-    kvl::Set(g, var::add_button_page_turn, kvl::Method(&kvl_Script_add_button_page_turn, self));
-    kvl::Set(g, var::add_button_page_turn_ext, kvl::Method(&kvl_Script_add_button_page_turn_ext, self));
-    kvl::Set(g, var::add_button_script, kvl::Method(&kvl_Script_add_button_script, self));
-    kvl::Set(g, var::add_button_script_ext, kvl::Method(&kvl_Script_add_button_script_ext, self));
-    kvl::Set(g, var::add_button_select, kvl::Method(&kvl_Script_add_button_select, self));
-    kvl::Set(g, var::add_button_select_ext, kvl::Method(&kvl_Script_add_button_select_ext, self));
-    kvl::Set(g, var::add_button_slider, kvl::Method(&kvl_Script_add_button_slider, self));
-    kvl::Set(g, var::add_button_slider_ext, kvl::Method(&kvl_Script_add_button_slider_ext, self));
-    kvl::Set(g, var::add_button_toggle, kvl::Method(&kvl_Script_add_button_toggle, self));
-    kvl::Set(g, var::add_button_toggle_ext, kvl::Method(&kvl_Script_add_button_toggle_ext, self));
-    kvl::Set(g, var::add_remap_button, kvl::Method(&kvl_Script_add_remap_button, self));
+    KVL_BIND(create_menu_page);
+    KVL_BIND(add_button_description);
+    KVL_BIND(add_button_page_turn);
+    KVL_BIND(add_button_page_turn_ext);
+    KVL_BIND(add_button_script);
+    KVL_BIND(add_button_script_ext);
+    KVL_BIND(add_button_select);
+    KVL_BIND(add_button_select_ext);
+    KVL_BIND(add_button_slider);
+    KVL_BIND(add_button_slider_ext);
+    KVL_BIND(add_button_toggle);
+    KVL_BIND(add_button_toggle_ext);
+    KVL_BIND(add_remap_button);
     return result;
 }

@@ -4,30 +4,17 @@
 #include "game/game_ids.h"
 #include "game/kvl/kvl.h"
 #include "game/menu_kind_ids.h"
+#include "game/menu_page_ids.h"
 
 namespace menus {
 
 using kvl::Value;
 
-// A page record: [layout script, previous page, buttons, descriptions].
-enum PageSlot { page_layout = 0, page_previous = 1, page_buttons = 2, page_descriptions = 3 };
-// A previous page of -4 is none.
-constexpr int kNoPage = -4;
+using menu_page::kNoPage, menu_page::PageSlot, menu_page::Verb;
+using enum menu_page::PageSlot;
+using enum menu_page::Verb;
 
-// The verbs the menus read.
-enum Verb {
-    verb_up = 0,
-    verb_down = 1,
-    verb_left = 2,
-    verb_right = 3,
-    verb_spin_right = 7,
-    verb_spin_left = 8,
-    verb_confirm = 10,
-    verb_cancel = 11,
-    verb_esc = 13
-};
-
-inline bool IsUndefined(const Value& v) { return KIND_RValue(&v) == VALUE_UNDEFINED || KIND_RValue(&v) == VALUE_UNSET; }
+using kvl::IsUndefined;
 inline Value NewArray(CInstance* self, CInstance* other) { return kvl::Call(self, other, fn::NewKVLArray); }
 inline void Push(CInstance* self, CInstance* other, const Value& array, const Value& v)
 {
@@ -51,6 +38,15 @@ inline Value Localized(CInstance* self, CInstance* other, const char* member)
 inline void Sound(CInstance* self, CInstance* other, const char* name)
 {
     kvl::Script(self, other, scr::play_menu_sfx, {Value(name)});
+}
+
+// The event manager's list of subscriptions to `event` in its map, into `list`; false when the
+// event has none.
+inline bool FindListeners(CInstance* self, CInstance* other, const Value& map, const Value& event, Value& list)
+{
+    if (!kvl::Truthy(kvl::Call(self, other, fn::ds_map_exists, {map, event}))) return false;
+    list = kvl::Call(self, other, fn::ds_map_find_value, {map, event});
+    return true;
 }
 
 // v truncated toward zero, then halved toward zero.

@@ -3,6 +3,7 @@
 // keeps its own position.
 #include "game/game_ids.h"
 #include "game/kvl/kvl.h"
+#include "game/menus/menu_records.h"
 
 KVL_SCRIPT(notify)
 {
@@ -10,15 +11,14 @@ KVL_SCRIPT(notify)
     const kvl::Value& event = kvl::Arg(argc, args, 0);
     for (kvl::With w(self, other, obj::event_manager_obj); w.Next();) {
         const kvl::Value map = kvl::Get(kvl::Self(self), var::event_map);
-        if (!kvl::Truthy(kvl::Call(self, other, fn::ds_map_exists, {map, event}))) continue;
-        const kvl::Value list = kvl::Call(self, other, fn::ds_map_find_value, {map, event});
+        kvl::Value list;
+        if (!menus::FindListeners(self, other, map, event, list)) continue;
         const int size = kvl::Int(kvl::Call(self, other, fn::ds_list_size, {list}));
         for (int i = 0; i < size; ++i) {
             // A listener may have removed entries of this event, or its last one (and with it the
             // list): the walk ends at the list's current end and never reads a list that is gone.
-            if (!kvl::Truthy(kvl::Call(self, other, fn::ds_map_exists, {map, event}))) break;
-            const kvl::Value current = kvl::Call(self, other, fn::ds_map_find_value, {map, event});
-            if (!kvl::Equal(current, list)) break;
+            kvl::Value current;
+            if (!menus::FindListeners(self, other, map, event, current) || !kvl::Equal(current, list)) break;
             if (i >= kvl::Int(kvl::Call(self, other, fn::ds_list_size, {list}))) break;
             const kvl::Value entry = kvl::Call(self, other, fn::ds_list_find_value, {list, kvl::Value(i)});
             if (KIND_RValue(&entry) != VALUE_ARRAY || kvl::Length(entry) < 2) continue;

@@ -2,6 +2,7 @@
 // of an event takes the event's list and key with it.
 #include "game/game_ids.h"
 #include "game/kvl/kvl.h"
+#include "game/menus/menu_records.h"
 
 namespace {
 
@@ -18,8 +19,8 @@ KVL_SCRIPT(remove_listener)
     const kvl::Value& script = kvl::Arg(argc, args, 2);
     for (kvl::With w(self, other, obj::event_manager_obj); w.Next();) {
         const kvl::Value map = kvl::Get(kvl::Self(self), var::event_map);
-        if (!kvl::Truthy(kvl::Call(self, other, fn::ds_map_exists, {map, event}))) continue;
-        const kvl::Value list = kvl::Call(self, other, fn::ds_map_find_value, {map, event});
+        kvl::Value list;
+        if (!menus::FindListeners(self, other, map, event, list)) continue;
         const int size = kvl::Int(kvl::Call(self, other, fn::ds_list_size, {list}));
         for (int i = 0; i < size; ++i) {
             const kvl::Value entry = kvl::Call(self, other, fn::ds_list_find_value, {list, kvl::Value(i)});

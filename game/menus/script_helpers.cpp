@@ -115,10 +115,10 @@ KVL_SCRIPT(format_time_string)
 KVL_GLOBAL_SCRIPT(script_helpers)
 {
     KVL_FRAME();
-    kvl::Set(kvl::Global(), var::trace, kvl::Method(&kvl_Script_trace, self));
-    kvl::Set(kvl::Global(), var::copy_2d_array, kvl::Method(&kvl_Script_copy_2d_array, self));
-    kvl::Set(kvl::Global(), var::table_get, kvl::Method(&kvl_Script_table_get, self));
-    kvl::Set(kvl::Global(), var::format_number_string, kvl::Method(&kvl_Script_format_number_string, self));
-    kvl::Set(kvl::Global(), var::format_time_string, kvl::Method(&kvl_Script_format_time_string, self));
+    KVL_BIND(trace);
+    KVL_BIND(copy_2d_array);
+    KVL_BIND(table_get);
+    KVL_BIND(format_number_string);
+    KVL_BIND(format_time_string);
     return result;
 }

@@ -159,10 +159,10 @@ KVL_SCRIPT(file_restore)
 KVL_GLOBAL_SCRIPT(file_save_and_backup)
 {
     KVL_FRAME();
-    kvl::Set(kvl::Global(), var::save_file_buffer, kvl::Method(&kvl_Script_save_file_buffer, self));
-    kvl::Set(kvl::Global(), var::load_file_buffer, kvl::Method(&kvl_Script_load_file_buffer, self));
-    kvl::Set(kvl::Global(), var::file_is_whole, kvl::Method(&kvl_Script_file_is_whole, self));
-    kvl::Set(kvl::Global(), var::file_save_and_backup, kvl::Method(&kvl_Script_file_save_and_backup, self));
-    kvl::Set(kvl::Global(), var::file_restore, kvl::Method(&kvl_Script_file_restore, self));
+    KVL_BIND(save_file_buffer);
+    KVL_BIND(load_file_buffer);
+    KVL_BIND(file_is_whole);
+    KVL_BIND(file_save_and_backup);
+    KVL_BIND(file_restore);
     return result;
 }

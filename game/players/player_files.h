@@ -12,7 +12,7 @@ namespace players {
 using kvl::Value;
 
 inline Value& Out(RValue& result) { return static_cast<Value&>(result); }
-inline bool IsUndefined(const Value& v) { return KIND_RValue(&v) == VALUE_UNDEFINED || KIND_RValue(&v) == VALUE_UNSET; }
+using kvl::IsUndefined;
 
 inline kvl::Target GameObj() { return kvl::Object(obj::game_obj); }
 inline Value Game(int v) { return kvl::Get(GameObj(), v); }

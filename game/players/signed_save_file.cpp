@@ -240,12 +240,12 @@ KVL_SCRIPT(initialize_highscore_map)
 KVL_GLOBAL_SCRIPT(signed_save_file)
 {
     KVL_FRAME();
-    kvl::Set(kvl::Global(), var::save_score, kvl::Method(&kvl_Script_save_score, self));
-    kvl::Set(kvl::Global(), var::create_savefile, kvl::Method(&kvl_Script_create_savefile, self));
-    kvl::Set(kvl::Global(), var::verify_savefile, kvl::Method(&kvl_Script_verify_savefile, self));
-    kvl::Set(kvl::Global(), var::file_get_verified, kvl::Method(&kvl_Script_file_get_verified, self));
-    kvl::Set(kvl::Global(), var::file_get_verified_encoded, kvl::Method(&kvl_Script_file_get_verified_encoded, self));
-    kvl::Set(kvl::Global(), var::update_save_version, kvl::Method(&kvl_Script_update_save_version, self));
-    kvl::Set(kvl::Global(), var::initialize_highscore_map, kvl::Method(&kvl_Script_initialize_highscore_map, self));
+    KVL_BIND(save_score);
+    KVL_BIND(create_savefile);
+    KVL_BIND(verify_savefile);
+    KVL_BIND(file_get_verified);
+    KVL_BIND(file_get_verified_encoded);
+    KVL_BIND(update_save_version);
+    KVL_BIND(initialize_highscore_map);
     return result;
 }

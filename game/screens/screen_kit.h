@@ -5,29 +5,17 @@
 #include "game/game_ids.h"
 #include "game/kvl/kvl.h"
 #include "game/menu_kind_ids.h"
+#include "game/menu_page_ids.h"
 
 namespace screens {
 
 using kvl::Value;
 
-// A page record: [layout script, previous page, buttons, descriptions]; -4 is no previous page.
-enum PageSlot { page_layout = 0, page_previous = 1, page_buttons = 2 };
-constexpr int kNoPage = -4;
+using menu_page::kNoPage, menu_page::PageSlot, menu_page::Verb;
+using enum menu_page::PageSlot;
+using enum menu_page::Verb;
 
-enum Verb {
-    verb_up = 0,
-    verb_down = 1,
-    verb_left = 2,
-    verb_right = 3,
-    verb_spin_right = 7,
-    verb_spin_left = 8,
-    verb_pause = 9,
-    verb_confirm = 10,
-    verb_cancel = 11,
-    verb_esc = 13
-};
-
-inline bool IsUndefined(const Value& v) { return KIND_RValue(&v) == VALUE_UNDEFINED || KIND_RValue(&v) == VALUE_UNSET; }
+using kvl::IsUndefined;
 // A script as a button or a page record stores it.
 inline Value Id(int script) { return Value(script + kFunctionIdScriptBase); }
 
@@ -180,6 +168,6 @@ inline RValue& Return(RValue& result, const Value& v)
 }
 
 // A script file's top-level code: the script bound to the global variable of its name.
-#define SCREENS_BIND(script) kvl::Set(kvl::Global(), var::script, kvl::Method(&kvl_Script_##script, self))
+#define SCREENS_BIND(script) KVL_BIND(script)
 
 }  // namespace screens

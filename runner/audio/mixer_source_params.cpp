@@ -32,6 +32,19 @@ uint32_t offsetFrames(const ALsource* s)
     return (s->state == MIX_PLAYING || s->state == MIX_PAUSED) ? s->sampleOffset : 0;
 }
 
+// The source a getter reads, or null with the error set: no answer slot, or no such source.
+ALsource* sourceToRead(MixerCall& call, uint32_t id, const void* out)
+{
+    if (!call.ctx) return nullptr;
+    if (!out) {
+        Mixer_SetError(call.ctx, MIX_INVALID_VALUE);
+        return nullptr;
+    }
+    ALsource* s = Mixer_FindSource(call.ctx, id);
+    if (!s) Mixer_SetError(call.ctx, MIX_INVALID_NAME);
+    return s;
+}
+
 }  // namespace
 
 void alSourcei(uint32_t id, int32_t param, int32_t value)
@@ -172,16 +185,8 @@ void alSource3f(uint32_t id, int32_t param, float x, float y, float z)
 void alGetSourcei(uint32_t id, int32_t param, int32_t* out)
 {
     MixerCall call;
-    if (!call.ctx) return;
-    if (!out) {
-        Mixer_SetError(call.ctx, MIX_INVALID_VALUE);
-        return;
-    }
-    ALsource* s = Mixer_FindSource(call.ctx, id);
-    if (!s) {
-        Mixer_SetError(call.ctx, MIX_INVALID_NAME);
-        return;
-    }
+    ALsource* s = sourceToRead(call, id, out);
+    if (!s) return;
     switch (param) {
     case MIX_SOURCE_RELATIVE:
         *out = s->relative ? 1 : 0;
@@ -242,16 +247,8 @@ void alGetSourcei(uint32_t id, int32_t param, int32_t* out)
 void alGetSourcef(uint32_t id, int32_t param, float* out)
 {
     MixerCall call;
-    if (!call.ctx) return;
-    if (!out) {
-        Mixer_SetError(call.ctx, MIX_INVALID_VALUE);
-        return;
-    }
-    ALsource* s = Mixer_FindSource(call.ctx, id);
-    if (!s) {
-        Mixer_SetError(call.ctx, MIX_INVALID_NAME);
-        return;
-    }
+    ALsource* s = sourceToRead(call, id, out);
+    if (!s) return;
     switch (param) {
     case MIX_CONE_INNER_ANGLE:
         *out = s->coneInnerAngle;

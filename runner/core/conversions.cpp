@@ -515,6 +515,15 @@ bool digitLedString(const RValue* v)
 }
 
 bool convertible(const RValue* v) { return digitLedString(v) || kindOf(v) == VALUE_OBJECT; }
+
+// A reader's second try at an argument of another kind: the number a digit-led string or an object
+// converts to, into `r`, when that is a kind the reader takes (not another object or string).
+bool convertedNumber(const RValue* v, RValue& r, bool preserveInt64 = false)
+{
+    if (!convertible(v)) return false;
+    r = numberOf(v, preserveInt64);
+    return kindOf(&r) != VALUE_OBJECT && kindOf(&r) != VALUE_STRING;
+}
 }  // namespace
 
 double VXGetReal(RValue* args, int n)
@@ -528,13 +537,12 @@ double VXGetReal(RValue* args, int n)
         return static_cast<double>(v->v32);
     case VALUE_INT64:
         return static_cast<double>(v->v64);
-    default:
-        if (convertible(v)) {
-            RValue r = numberOf(v, false);
-            if (kindOf(&r) != VALUE_OBJECT && kindOf(&r) != VALUE_STRING) return VXGetReal(&r, 0);
-        }
+    default: {
+        RValue r;
+        if (convertedNumber(v, r)) return VXGetReal(&r, 0);
         wrongKind(args, n, "Number (VXGR)");
         return 0.0;
+    }
     }
 }
 
@@ -551,11 +559,9 @@ float VXGetFloat(RValue* args, int n)
         return static_cast<float>(v->v64);
     default: {
         const char* t = kindOf(v) == VALUE_STRING ? textOf(v) : nullptr;
-        bool negativeDigits = t && t[0] == '-' && isDigit(t[1]);
-        if (convertible(v) || negativeDigits) {
-            RValue r = numberOf(v, false);
-            if (kindOf(&r) != VALUE_OBJECT && kindOf(&r) != VALUE_STRING) return VXGetFloat(&r, 0);
-        }
+        if (t && t[0] == '-' && isDigit(t[1])) return static_cast<float>(stringToNumber(t));
+        RValue r;
+        if (convertedNumber(v, r)) return VXGetFloat(&r, 0);
         wrongKind(args, n, "Number (VXGF)");
         return 0.0f;
     }
@@ -573,19 +579,20 @@ int32_t VXGetInt32(RValue* args, int n)
         return v->v32;
     case VALUE_INT64:
         return VXLow32(v->v64);
-    default:
-        if (convertible(v)) {
-            RValue r = numberOf(v, false);
+    default: {
+        RValue r;
+        if (convertedNumber(v, r)) {
             if (kindOf(&r) == VALUE_REAL && std::isnan(r.val)) {
                 if (kindOf(v) == VALUE_STRING)
                     VXError("%s argument %d unable to convert to integer from provided string (%s), result is nan",
                             functionName(), n + 1, textOf(v));
                 else VXError("%s argument %d unable to convert to integer, result is nan", functionName(), n + 1);
             }
-            if (kindOf(&r) != VALUE_OBJECT && kindOf(&r) != VALUE_STRING) return VXGetInt32(&r, 0);
+            return VXGetInt32(&r, 0);
         }
         wrongKind(args, n, "Number (VXGI32)");
         return 0;
+    }
     }
 }
 
@@ -601,13 +608,12 @@ uint32_t VXGetUint32(RValue* args, int n)
         return static_cast<uint32_t>(v->v32);
     case VALUE_INT64:
         return static_cast<uint32_t>(v->v64);
-    default:
-        if (convertible(v)) {
-            RValue r = numberOf(v, false);
-            if (kindOf(&r) != VALUE_OBJECT && kindOf(&r) != VALUE_STRING) return VXGetUint32(&r, 0);
-        }
+    default: {
+        RValue r;
+        if (convertedNumber(v, r)) return VXGetUint32(&r, 0);
         wrongKind(args, n, "Number (VXGU32)");
         return 0;
+    }
     }
 }
 
@@ -622,25 +628,22 @@ int64_t VXGetInt64(RValue* args, int n)
         return v->v32;
     case VALUE_INT64:
         return v->v64;
-    default:
-        if (convertible(v)) {
-            RValue r;
-            if (kindOf(v) == VALUE_STRING) {
-                // Integer texts keep every digit; others read as numbers.
-                const char* t = textOf(v);
-                char* end = nullptr;
-                errno = 0;
-                bool hex = t[0] == '0' && (t[1] == 'x' || t[1] == 'X');
-                long long ll = hex ? static_cast<long long>(std::strtoull(t, &end, 16)) : std::strtoll(t, &end, 10);
-                bool whole = end != t && errno == 0 && *end != '.' && *end != 'e' && *end != 'E';
-                r = whole ? MakeInt64(ll) : MakeReal(stringToNumber(t));
-            } else {
-                r = numberOf(v, true);
-            }
-            if (kindOf(&r) != VALUE_OBJECT && kindOf(&r) != VALUE_STRING) return VXGetInt64(&r, 0);
+    default: {
+        if (digitLedString(v)) {
+            // Integer texts keep every digit; others read as numbers.
+            const char* t = textOf(v);
+            char* end = nullptr;
+            errno = 0;
+            bool hex = t[0] == '0' && (t[1] == 'x' || t[1] == 'X');
+            long long ll = hex ? static_cast<long long>(std::strtoull(t, &end, 16)) : std::strtoll(t, &end, 10);
+            bool whole = end != t && errno == 0 && *end != '.' && *end != 'e' && *end != 'E';
+            return whole ? int64_t(ll) : VXTruncToInt64(stringToNumber(t));
         }
+        RValue r;
+        if (convertedNumber(v, r, true)) return VXGetInt64(&r, 0);
         wrongKind(args, n, "Number");
         return 0;
+    }
     }
 }
 

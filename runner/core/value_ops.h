@@ -1,5 +1,8 @@
 #pragma once
 // The value class the compiled game computes with: an RValue with inline operators.
+#include <limits>
+#include <type_traits>
+
 #include "runner/core/array.h"
 #include "runner/core/conversions.h"
 #include "runner/core/error.h"
@@ -206,63 +209,51 @@ static_assert(sizeof(VXRValue) == sizeof(RValue), "VXRValue adds no fields");
 
 // ---- wrapping integer arithmetic (two's complement, no undefined overflow) --------------------
 
-inline int32_t VX_Add32(int32_t a, int32_t b)
+template <class I>
+inline I VX_WrapAdd(I a, I b)
 {
-    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+    using U = std::make_unsigned_t<I>;
+    return static_cast<I>(static_cast<U>(a) + static_cast<U>(b));
 }
-inline int32_t VX_Sub32(int32_t a, int32_t b)
+template <class I>
+inline I VX_WrapSub(I a, I b)
 {
-    return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
+    using U = std::make_unsigned_t<I>;
+    return static_cast<I>(static_cast<U>(a) - static_cast<U>(b));
 }
-inline int32_t VX_Mul32(int32_t a, int32_t b)
+template <class I>
+inline I VX_WrapMul(I a, I b)
 {
-    return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b));
+    using U = std::make_unsigned_t<I>;
+    return static_cast<I>(static_cast<U>(a) * static_cast<U>(b));
 }
-inline int64_t VX_Add64(int64_t a, int64_t b)
-{
-    return static_cast<int64_t>(static_cast<uint64_t>(a) + static_cast<uint64_t>(b));
-}
-inline int64_t VX_Sub64(int64_t a, int64_t b)
-{
-    return static_cast<int64_t>(static_cast<uint64_t>(a) - static_cast<uint64_t>(b));
-}
-inline int64_t VX_Mul64(int64_t a, int64_t b)
-{
-    return static_cast<int64_t>(static_cast<uint64_t>(a) * static_cast<uint64_t>(b));
-}
+inline int32_t VX_Add32(int32_t a, int32_t b) { return VX_WrapAdd(a, b); }
+inline int32_t VX_Sub32(int32_t a, int32_t b) { return VX_WrapSub(a, b); }
+inline int32_t VX_Mul32(int32_t a, int32_t b) { return VX_WrapMul(a, b); }
+inline int64_t VX_Add64(int64_t a, int64_t b) { return VX_WrapAdd(a, b); }
+inline int64_t VX_Sub64(int64_t a, int64_t b) { return VX_WrapSub(a, b); }
+inline int64_t VX_Mul64(int64_t a, int64_t b) { return VX_WrapMul(a, b); }
 
 // Integer quotient and remainder: a zero divisor raises an error instead of trapping, and so
 // does the one quotient that does not fit (the minimum divided by -1). The remainder of the
 // minimum by -1 is 0. On a suppressed error ok is false and the operand stays as it was.
-inline int64_t VX_Div64(int64_t a, int64_t b, bool& ok)
+template <class I>
+inline I VX_DivInt(I a, I b, bool& ok)
 {
     ok = false;
     if (b == 0) {
         VXError("unable to divide by 0");
         return 0;
     }
-    if (b == -1 && a == INT64_MIN) {
+    if (b == -1 && a == std::numeric_limits<I>::min()) {
         VXError("unable to divide %lld by -1", static_cast<long long>(a));
         return 0;
     }
     ok = true;
     return a / b;
 }
-inline int32_t VX_Div32(int32_t a, int32_t b, bool& ok)
-{
-    ok = false;
-    if (b == 0) {
-        VXError("unable to divide by 0");
-        return 0;
-    }
-    if (b == -1 && a == INT32_MIN) {
-        VXError("unable to divide %d by -1", a);
-        return 0;
-    }
-    ok = true;
-    return a / b;
-}
-inline int64_t VX_Mod64(int64_t a, int64_t b, bool& ok)
+template <class I>
+inline I VX_ModInt(I a, I b, bool& ok)
 {
     ok = false;
     if (b == 0) {
@@ -272,16 +263,10 @@ inline int64_t VX_Mod64(int64_t a, int64_t b, bool& ok)
     ok = true;
     return b == -1 ? 0 : a % b;
 }
-inline int32_t VX_Mod32(int32_t a, int32_t b, bool& ok)
-{
-    ok = false;
-    if (b == 0) {
-        VXError("unable to mod by 0");
-        return 0;
-    }
-    ok = true;
-    return b == -1 ? 0 : a % b;
-}
+inline int64_t VX_Div64(int64_t a, int64_t b, bool& ok) { return VX_DivInt(a, b, ok); }
+inline int32_t VX_Div32(int32_t a, int32_t b, bool& ok) { return VX_DivInt(a, b, ok); }
+inline int64_t VX_Mod64(int64_t a, int64_t b, bool& ok) { return VX_ModInt(a, b, ok); }
+inline int32_t VX_Mod32(int32_t a, int32_t b, bool& ok) { return VX_ModInt(a, b, ok); }
 
 // ---- members ----------------------------------------------------------------------------------
 

@@ -68,6 +68,19 @@ int HandleOf(RValue* args, int n)
     return VXTruncToInt32(REAL_RValue_Ex(&args[n]));
 }
 
+// The buffer a save or a load adds to the open group, or null (the error raised) when the group
+// already holds the other kind of request or the handle names no buffer.
+IBuffer* BufferJoiningGroup(int handle, bool groupHoldsOthers)
+{
+    if (groupHoldsOthers) {
+        VXError("mixing async save and loads in the same group");
+        return nullptr;
+    }
+    IBuffer* b = GetIBuffer(handle);
+    if (!b) VXError("Illegal Buffer Index %d", handle);
+    return b;
+}
+
 int IntOf(RValue* args, int n)
 {
     const int kind = KIND_RValue(&args[n]);
@@ -115,16 +128,9 @@ int Kick(bool isSave, SAsyncBuffer*& list, const std::string& name, bool isGroup
 BUFFER_BUILTIN(F_BufferSaveAsync)
 {
     SetReal(result, -1);
-    if (s_loads || s_deletes) {
-        VXError("mixing async save and loads in the same group");
-        return;
-    }
     const int handle = HandleOf(args, 0);
-    IBuffer* b = GetIBuffer(handle);
-    if (!b) {
-        VXError("Illegal Buffer Index %d", handle);
-        return;
-    }
+    IBuffer* b = BufferJoiningGroup(handle, s_loads || s_deletes);
+    if (!b) return;
     const char* name = VXGetString(args, 1);
     auto* e = new SAsyncBuffer();
     e->fileName = name;
@@ -145,16 +151,9 @@ BUFFER_BUILTIN(F_BufferSaveAsync)
 BUFFER_BUILTIN(F_BufferLoadAsync)
 {
     SetReal(result, -1);
-    if (s_saves || s_deletes) {
-        VXError("mixing async save and loads in the same group");
-        return;
-    }
     const int handle = HandleOf(args, 0);
-    IBuffer* b = GetIBuffer(handle);
-    if (!b) {
-        VXError("Illegal Buffer Index %d", handle);
-        return;
-    }
+    IBuffer* b = BufferJoiningGroup(handle, s_saves || s_deletes);
+    if (!b) return;
     const char* name = VXGetString(args, 1);
     ++b->inUseCount;
     auto* e = new SAsyncBuffer();

@@ -23,6 +23,20 @@ IBuffer* ArgBuffer(RValue* args, int n)
     return b;
 }
 
+// The buffer of argument 0 and the surface of argument 1, or null (the error raised) when either
+// is none.
+IBuffer* ArgBufferAndSurface(RValue* args, int& surface)
+{
+    IBuffer* b = ArgBuffer(args, 0);
+    if (!b) return nullptr;
+    surface = VXGetInt32(args, 1);
+    if (!GR_Surface_Exists(surface)) {
+        VXError("surface does not exist %d", surface);
+        return nullptr;
+    }
+    return b;
+}
+
 void SetBufferReal(RValue& result, double d)
 {
     FREE_RValue(&result);
@@ -298,26 +312,18 @@ BUFFER_BUILTIN(F_BufferGetAddress)
 
 BUFFER_BUILTIN(F_BufferGetSurface)
 {
-    IBuffer* b = ArgBuffer(args, 0);
+    int surface = -1;
+    IBuffer* b = ArgBufferAndSurface(args, surface);
     if (!b) return;
-    int surface = VXGetInt32(args, 1);
-    if (!GR_Surface_Exists(surface)) {
-        VXError("surface does not exist %d", surface);
-        return;
-    }
     b->Seek(eBuffer_Seek_Start, VXGetInt32(args, 2));
     b->GetSurface(surface);
 }
 
 BUFFER_BUILTIN(F_BufferSetSurface)
 {
-    IBuffer* b = ArgBuffer(args, 0);
+    int surface = -1;
+    IBuffer* b = ArgBufferAndSurface(args, surface);
     if (!b) return;
-    int surface = VXGetInt32(args, 1);
-    if (!GR_Surface_Exists(surface)) {
-        VXError("surface does not exist %d", surface);
-        return;
-    }
     b->SetSurface(surface, VXGetInt32(args, 2));
 }
 

@@ -42,3 +42,12 @@ void WriteValue(CStream* stream, const RValue* value);
 // announces (an element count beyond the bytes left, or nesting past any sane depth); the value
 // is then undefined and the caller should treat the whole text as unreadable.
 bool ReadValue(RValue* value, CStream* stream, int mode);
+
+// A structure's saved text: the values one after another, and the stream as the text handed out
+// (the caller frees it with VXFree).
+void WriteValues(CStream* stream, const RValue* values, int n);
+char* DS_StreamText(const CStream* stream);
+// The reader mode of a saved text from the version number it begins with: `family` + 1, + 2 and
+// + 3 are the x01, x02 and current forms (`legacy` set reads any of them in the legacy form);
+// -1 when the number is none of them.
+int DS_ReadMode(CStream* stream, int family, bool legacy);

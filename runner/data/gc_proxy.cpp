@@ -109,6 +109,14 @@ void DS_StoreCopy(DS_GCProxy*& proxy, int type, void* structure, RValue* dest, c
     COPY_RValue(dest, src);
 }
 
+void DS_StoreCopies(DS_GCProxy*& proxy, int type, void* structure, RValue* dest, const RValue* src, int n)
+{
+    for (int i = 0; i < n; ++i) {
+        dest[i] = MakeUndefined();
+        DS_StoreCopy(proxy, type, structure, &dest[i], &src[i]);
+    }
+}
+
 void* DS_ProxyStructure(const DS_GCProxy* proxy) { return proxy ? proxy->m_pStructure : nullptr; }
 int DS_ProxyType(const DS_GCProxy* proxy) { return proxy ? proxy->m_type : -1; }
 VXObjectBase* DS_ProxyObject(DS_GCProxy* proxy) { return proxy; }

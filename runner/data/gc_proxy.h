@@ -20,6 +20,8 @@ void DS_ProxyDetach(DS_GCProxy*& proxy);
 // Copies src into dest, which must hold nothing that needs release. A collectable value first
 // gets the structure a proxy and is recorded by the write barrier as held by that proxy.
 void DS_StoreCopy(DS_GCProxy*& proxy, int type, void* structure, RValue* dest, const RValue* src);
+// The same for n slots, each of which is first made undefined (what it held is not released).
+void DS_StoreCopies(DS_GCProxy*& proxy, int type, void* structure, RValue* dest, const RValue* src, int n);
 // The structure a proxy stands for, and its type (-1 once detached).
 void* DS_ProxyStructure(const DS_GCProxy* proxy);
 int DS_ProxyType(const DS_GCProxy* proxy);

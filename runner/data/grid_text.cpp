@@ -13,9 +13,7 @@ char* CDS_Grid::WriteToString() const
     if (m_pCells)
         for (int x = 0; x < m_width; ++x)
             for (int y = 0; y < m_height; ++y) WriteValue(&s, Cell(x, y));
-    char* text = nullptr;
-    s.ConvertToString(&text);
-    return text;
+    return DS_StreamText(&s);
 }
 
 bool CDS_Grid::ReadFromString(const char* text, bool legacy)
@@ -23,21 +21,8 @@ bool CDS_Grid::ReadFromString(const char* text, bool legacy)
     if (!text) return false;
     CStream s(0);
     s.ConvertFromString(text);
-    int mode;
-    switch (s.ReadInteger()) {
-    case 601:
-        mode = DS_READ_X01;
-        break;
-    case 602:
-        mode = DS_READ_X02;
-        break;
-    case 603:
-        mode = DS_READ_CURRENT;
-        break;
-    default:
-        return false;
-    }
-    if (legacy) mode = DS_READ_LEGACY;
+    const int mode = DS_ReadMode(&s, 600, legacy);
+    if (mode < 0) return false;
     int32_t width = s.ReadInteger();
     int32_t height = s.ReadInteger();
     // Saved texts come from files a user can edit: a size whose cells the remaining bytes cannot

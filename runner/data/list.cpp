@@ -184,10 +184,7 @@ void CDS_List::Assign(const CDS_List* source)
     m_numb = 0;
     if (source->m_pProxy) DS_ProxyEnsure(m_pProxy, DS_TYPE_LIST, this);
     GrowTo(source->m_capacity);
-    for (int i = 0; i < source->m_capacity; ++i) {
-        m_pArray[i] = MakeUndefined();
-        Store(&m_pArray[i], &source->m_pArray[i]);
-    }
+    DS_StoreCopies(m_pProxy, DS_TYPE_LIST, this, m_pArray, source->m_pArray, source->m_capacity);
     m_numb = source->m_numb;
 }
 
@@ -196,10 +193,8 @@ char* CDS_List::WriteToString() const
     CStream s(0);
     s.WriteInteger(303);
     s.WriteInteger(m_numb);
-    for (int i = 0; i < m_numb; ++i) WriteValue(&s, &m_pArray[i]);
-    char* text = nullptr;
-    s.ConvertToString(&text);
-    return text;
+    WriteValues(&s, m_pArray, m_numb);
+    return DS_StreamText(&s);
 }
 
 bool CDS_List::ReadFromString(const char* text, bool legacy)
@@ -207,22 +202,8 @@ bool CDS_List::ReadFromString(const char* text, bool legacy)
     if (!text) return false;
     CStream s(0);
     s.ConvertFromString(text);
-    int version = s.ReadInteger();
-    int mode;
-    switch (version) {
-    case 301:
-        mode = DS_READ_X01;
-        break;
-    case 302:
-        mode = DS_READ_X02;
-        break;
-    case 303:
-        mode = DS_READ_CURRENT;
-        break;
-    default:
-        return false;
-    }
-    if (legacy) mode = DS_READ_LEGACY;
+    const int mode = DS_ReadMode(&s, 300, legacy);
+    if (mode < 0) return false;
     Clear();
     int32_t count = s.ReadInteger();
     // A value takes at least its kind word (the legacy form a kind, a double and a length).

@@ -369,9 +369,7 @@ char* CDS_Map::WriteToString() const
         WriteValue(&s, &n->key);
         WriteValue(&s, &n->value);
     }
-    char* text = nullptr;
-    s.ConvertToString(&text);
-    return text;
+    return DS_StreamText(&s);
 }
 
 bool CDS_Map::ReadFromString(const char* text)
@@ -381,21 +379,8 @@ bool CDS_Map::ReadFromString(const char* text)
     if (text[1] == ':') return ReadColonForm(text);
     CStream s(0);
     s.ConvertFromString(text);
-    int version = s.ReadInteger();
-    int mode;
-    switch (version) {
-    case 401:
-        mode = DS_READ_X01;
-        break;
-    case 402:
-        mode = DS_READ_X02;
-        break;
-    case 403:
-        mode = DS_READ_CURRENT;
-        break;
-    default:
-        return false;
-    }
+    const int mode = DS_ReadMode(&s, 400, false);
+    if (mode < 0) return false;
     int32_t count = s.ReadInteger();
     // Every pair takes at least its two kind words, so a larger count is a damaged text.
     if (count < 0 || (int64_t)count > s.Remaining() / 8) return false;

@@ -113,12 +113,8 @@ void CDS_Priority::Assign(const CDS_Priority* source)
     Clear();
     if (source->m_pProxy) DS_ProxyEnsure(m_pProxy, DS_TYPE_PRIORITY, this);
     Grow(source->m_valueCapacity);
-    for (int i = 0; i < source->m_valueCapacity; ++i) {
-        m_pValues[i] = MakeUndefined();
-        Store(&m_pValues[i], &source->m_pValues[i]);
-        m_pPriorities[i] = MakeUndefined();
-        Store(&m_pPriorities[i], &source->m_pPriorities[i]);
-    }
+    DS_StoreCopies(m_pProxy, DS_TYPE_PRIORITY, this, m_pValues, source->m_pValues, source->m_valueCapacity);
+    DS_StoreCopies(m_pProxy, DS_TYPE_PRIORITY, this, m_pPriorities, source->m_pPriorities, source->m_valueCapacity);
     m_count = source->m_count;
 }
 
@@ -127,11 +123,9 @@ char* CDS_Priority::WriteToString() const
     CStream s(0);
     s.WriteInteger(503);
     s.WriteInteger(m_count);
-    for (int i = 0; i < m_count; ++i) WriteValue(&s, &m_pPriorities[i]);
-    for (int i = 0; i < m_count; ++i) WriteValue(&s, &m_pValues[i]);
-    char* text = nullptr;
-    s.ConvertToString(&text);
-    return text;
+    WriteValues(&s, m_pPriorities, m_count);
+    WriteValues(&s, m_pValues, m_count);
+    return DS_StreamText(&s);
 }
 
 bool CDS_Priority::ReadFromString(const char* text, bool legacy)
@@ -139,21 +133,8 @@ bool CDS_Priority::ReadFromString(const char* text, bool legacy)
     if (!text) return false;
     CStream s(0);
     s.ConvertFromString(text);
-    int mode;
-    switch (s.ReadInteger()) {
-    case 501:
-        mode = DS_READ_X01;
-        break;
-    case 502:
-        mode = DS_READ_X02;
-        break;
-    case 503:
-        mode = DS_READ_CURRENT;
-        break;
-    default:
-        return false;
-    }
-    if (legacy) mode = DS_READ_LEGACY;
+    const int mode = DS_ReadMode(&s, 500, legacy);
+    if (mode < 0) return false;
     Clear();
     int32_t count = s.ReadInteger();
     // Each entry is two values of at least a kind word each (the legacy form 16 bytes each).

@@ -91,10 +91,7 @@ void CDS_Queue::Assign(const CDS_Queue* source)
     Clear();
     if (source->m_pProxy) DS_ProxyEnsure(m_pProxy, DS_TYPE_QUEUE, this);
     Grow(source->m_capacity);
-    for (int i = 0; i < source->m_capacity; ++i) {
-        m_pArray[i] = MakeUndefined();
-        Store(&m_pArray[i], &source->m_pArray[i]);
-    }
+    DS_StoreCopies(m_pProxy, DS_TYPE_QUEUE, this, m_pArray, source->m_pArray, source->m_capacity);
     m_tail = source->m_tail;
     m_head = source->m_head;
 }
@@ -106,10 +103,8 @@ char* CDS_Queue::WriteToString() const
     s.WriteInteger(m_tail);
     s.WriteInteger(m_head);
     s.WriteInteger(m_capacity);
-    for (int i = 0; i < m_capacity; ++i) WriteValue(&s, &m_pArray[i]);
-    char* text = nullptr;
-    s.ConvertToString(&text);
-    return text;
+    WriteValues(&s, m_pArray, m_capacity);
+    return DS_StreamText(&s);
 }
 
 bool CDS_Queue::ReadFromString(const char* text, bool legacy)
@@ -117,21 +112,8 @@ bool CDS_Queue::ReadFromString(const char* text, bool legacy)
     if (!text) return false;
     CStream s(0);
     s.ConvertFromString(text);
-    int mode;
-    switch (s.ReadInteger()) {
-    case 201:
-        mode = DS_READ_X01;
-        break;
-    case 202:
-        mode = DS_READ_X02;
-        break;
-    case 203:
-        mode = DS_READ_CURRENT;
-        break;
-    default:
-        return false;
-    }
-    if (legacy) mode = DS_READ_LEGACY;
+    const int mode = DS_ReadMode(&s, 200, legacy);
+    if (mode < 0) return false;
     Clear();
     int32_t tail = s.ReadInteger();
     int32_t head = s.ReadInteger();

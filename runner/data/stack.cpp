@@ -79,10 +79,7 @@ void CDS_Stack::Assign(const CDS_Stack* source)
     if (source->m_pProxy) DS_ProxyEnsure(m_pProxy, DS_TYPE_STACK, this);
     if (source->m_capacity > 0) {
         m_pArray = (RValue*)VXAlloc(sizeof(RValue) * (size_t)source->m_capacity);
-        for (int i = 0; i < source->m_capacity; ++i) {
-            m_pArray[i] = MakeUndefined();
-            Store(&m_pArray[i], &source->m_pArray[i]);
-        }
+        DS_StoreCopies(m_pProxy, DS_TYPE_STACK, this, m_pArray, source->m_pArray, source->m_capacity);
     }
     m_capacity = source->m_capacity;
     m_count = source->m_count;
@@ -93,10 +90,8 @@ char* CDS_Stack::WriteToString() const
     CStream s(0);
     s.WriteInteger(103);
     s.WriteInteger(m_count);
-    for (int i = 0; i < m_count; ++i) WriteValue(&s, &m_pArray[i]);
-    char* text = nullptr;
-    s.ConvertToString(&text);
-    return text;
+    WriteValues(&s, m_pArray, m_count);
+    return DS_StreamText(&s);
 }
 
 bool CDS_Stack::ReadFromString(const char* text, bool legacy)
@@ -104,21 +99,8 @@ bool CDS_Stack::ReadFromString(const char* text, bool legacy)
     if (!text) return false;
     CStream s(0);
     s.ConvertFromString(text);
-    int mode;
-    switch (s.ReadInteger()) {
-    case 101:
-        mode = DS_READ_X01;
-        break;
-    case 102:
-        mode = DS_READ_X02;
-        break;
-    case 103:
-        mode = DS_READ_CURRENT;
-        break;
-    default:
-        return false;
-    }
-    if (legacy) mode = DS_READ_LEGACY;
+    const int mode = DS_ReadMode(&s, 100, legacy);
+    if (mode < 0) return false;
     Clear();
     int32_t count = s.ReadInteger();
     // A count the remaining bytes cannot hold (a value takes at least its kind word, the legacy

@@ -172,3 +172,26 @@ bool ReadValue(RValue* value, CStream* stream, int mode)
     FREE_RValue(value);
     return false;
 }
+
+void WriteValues(CStream* stream, const RValue* values, int n)
+{
+    for (int i = 0; i < n; ++i) WriteValueAt(stream, &values[i], 0);
+}
+
+char* DS_StreamText(const CStream* stream)
+{
+    char* text = nullptr;
+    stream->ConvertToString(&text);
+    return text;
+}
+
+int DS_ReadMode(CStream* stream, int family, bool legacy)
+{
+    const int version = stream->ReadInteger();
+    int mode;
+    if (version == family + 1) mode = DS_READ_X01;
+    else if (version == family + 2) mode = DS_READ_X02;
+    else if (version == family + 3) mode = DS_READ_CURRENT;
+    else return -1;
+    return legacy ? int(DS_READ_LEGACY) : mode;
+}

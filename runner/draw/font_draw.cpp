@@ -38,6 +38,14 @@ Source SourceOf(const CFontKV& f)
     return s;
 }
 
+// A page font's source into `src`; false when its page is gone (a sprite font needs none).
+bool SourceFor(const CFontKV& f, Source& src)
+{
+    if (f.IsSpriteFont()) return true;
+    src = SourceOf(f);
+    return src.slot != nullptr;
+}
+
 // Six vertices of the quad with corners in the order top-left, top-right, bottom-right,
 // bottom-left; false when the batch gives none.
 bool Quad(const Source& s, const float (&px)[4], const float (&py)[4], const VXGlyph2& g, const uint32_t (&c)[4])
@@ -74,10 +82,7 @@ void CFontKV::Draw_String(float x, float y, const uint32_t* text, uint32_t colou
     const float yy = y - float(m_ascenderOffset) * sy;
     CSprite* sprite = IsSpriteFont() ? Sprite_Data(m_sprite) : nullptr;
     Source src;
-    if (!IsSpriteFont()) {
-        src = SourceOf(*this);
-        if (!src.slot) return;
-    }
+    if (!SourceFor(*this, src)) return;
     uint32_t c[4];
     Same(Word(colour, alpha), c);
     float pen = x;
@@ -110,10 +115,7 @@ void CFontKV::Draw_String_Transformed(float x, float y, const uint32_t* text, fl
     if (!text) return;
     CSprite* sprite = IsSpriteFont() ? Sprite_Data(m_sprite) : nullptr;
     Source src;
-    if (!IsSpriteFont()) {
-        src = SourceOf(*this);
-        if (!src.slot) return;
-    }
+    if (!SourceFor(*this, src)) return;
     uint32_t c[4];
     Same(Word(colour, alpha), c);
     const bool turn = std::fabs(angle) >= 0.001f;

@@ -53,6 +53,16 @@ int32_t ListAt(uint32_t offset, const uint8_t** entries)
     return *entries ? n : 0;
 }
 
+// Calls build on each record of `bytes` the list at `listOffset` names and the file holds.
+template <class Build>
+void EachRecord(uint32_t listOffset, size_t bytes, Build build)
+{
+    const uint8_t* entries = nullptr;
+    const int32_t n = ListAt(listOffset, &entries);
+    for (int32_t i = 0; i < n; ++i)
+        if (const uint8_t* r = Record(U32(entries, i), bytes)) build(r);
+}
+
 void Link(SRoomLayers* room, CLayer* layer, CLayerElementBase* e)
 {
     e->m_id = CLayerManager::m_CurrentElementID++;
@@ -95,11 +105,7 @@ void BuildInstances(SRoomLayers* room, CLayer* layer, uint32_t recOffset, const 
 
 void BuildTiles(SRoomLayers* room, CLayer* layer, uint32_t listOffset)
 {
-    const uint8_t* entries = nullptr;
-    const int32_t n = ListAt(listOffset, &entries);
-    for (int32_t i = 0; i < n; ++i) {
-        const uint8_t* t = Record(U32(entries, i), 12 * 4);
-        if (!t) continue;
+    EachRecord(listOffset, 12 * 4, [&](const uint8_t* t) {
         CLayerTileElement* e = CLayerManager::GetNewTileElement();
         e->m_x = float(I32(t, 0));
         e->m_y = float(I32(t, 1));
@@ -114,16 +120,12 @@ void BuildTiles(SRoomLayers* room, CLayer* layer, uint32_t listOffset)
         e->m_angle = 0.0f;
         e->m_visible = true;
         Link(room, layer, e);
-    }
+    });
 }
 
 void BuildSprites(SRoomLayers* room, CLayer* layer, uint32_t listOffset)
 {
-    const uint8_t* entries = nullptr;
-    const int32_t n = ListAt(listOffset, &entries);
-    for (int32_t i = 0; i < n; ++i) {
-        const uint8_t* s = Record(U32(entries, i), 11 * 4);
-        if (!s) continue;
+    EachRecord(listOffset, 11 * 4, [&](const uint8_t* s) {
         CLayerSpriteElement* e = CLayerManager::GetNewSpriteElement();
         e->m_pName = Text(U32(s, 0));
         e->m_spriteIndex = I32(s, 1);
@@ -138,16 +140,12 @@ void BuildSprites(SRoomLayers* room, CLayer* layer, uint32_t listOffset)
         e->m_sequencePos = e->m_imageIndex;
         e->m_imageAngle = F32(s, 10);
         Link(room, layer, e);
-    }
+    });
 }
 
 void BuildSequences(SRoomLayers* room, CLayer* layer, uint32_t listOffset)
 {
-    const uint8_t* entries = nullptr;
-    const int32_t n = ListAt(listOffset, &entries);
-    for (int32_t i = 0; i < n; ++i) {
-        const uint8_t* s = Record(U32(entries, i), 11 * 4);
-        if (!s) continue;
+    EachRecord(listOffset, 11 * 4, [&](const uint8_t* s) {
         CLayerSequenceElement* e = CLayerManager::GetNewSequenceElement();
         e->m_pName = Text(U32(s, 0));
         e->m_sequenceIndex = I32(s, 1);
@@ -161,7 +159,7 @@ void BuildSequences(SRoomLayers* room, CLayer* layer, uint32_t listOffset)
         e->m_headPosition = F32(s, 9);
         e->m_angle = F32(s, 10);
         Link(room, layer, e);
-    }
+    });
 }
 
 void BuildTilemap(SRoomLayers* room, CLayer* layer, uint32_t recOffset, const uint8_t* rec)

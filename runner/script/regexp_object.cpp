@@ -54,25 +54,22 @@ VXObjectBase* ThisRegExp(CInstance* self)
 
 void PrintError(int rc, bool fromSearch)
 {
-    switch (rc) {
-    case PCRE_ERROR_NULL:
-        dbg_csol->Output("PCRE_ERROR_NULL error\n");
-        break;
-    case PCRE_ERROR_BADOPTION:
-        dbg_csol->Output("PCRE_ERROR_BADOPTION error\n");
-        break;
-    case PCRE_ERROR_BADMAGIC:
-        dbg_csol->Output("PCRE_ERROR_BADMAGIC error\n");
-        break;
-    case PCRE_ERROR_UNKNOWN_NODE:
-        dbg_csol->Output("PCRE_ERROR_UNKNOWN_NODE error\n");
-        break;
-    case PCRE_ERROR_NOMEMORY:
-        dbg_csol->Output("PCRE_ERROR_NOMEMORY error\n");
-        break;
-    default:
-        dbg_csol->Output(fromSearch ? "unknown error\n" : "unkown error\n");
-    }
+    static const struct {
+        int rc;
+        const char* text;
+    } kKnown[] = {
+        {PCRE_ERROR_NULL, "PCRE_ERROR_NULL error\n"},
+        {PCRE_ERROR_BADOPTION, "PCRE_ERROR_BADOPTION error\n"},
+        {PCRE_ERROR_BADMAGIC, "PCRE_ERROR_BADMAGIC error\n"},
+        {PCRE_ERROR_UNKNOWN_NODE, "PCRE_ERROR_UNKNOWN_NODE error\n"},
+        {PCRE_ERROR_NOMEMORY, "PCRE_ERROR_NOMEMORY error\n"},
+    };
+    for (const auto& k : kKnown)
+        if (k.rc == rc) {
+            dbg_csol->Output("%s", k.text);
+            return;
+        }
+    dbg_csol->Output(fromSearch ? "unknown error\n" : "unkown error\n");
 }
 
 // One PCRE search from start: the number of filled pairs, or -1 for no match (errors other

@@ -2,20 +2,9 @@
 
 #include <stdexcept>
 
+#include "tools/gamedata/chunks.h"
+
 namespace gamedata {
-
-namespace {
-
-uint32_t PageEntryPosition(const ChunkBody& pages, int32_t index)
-{
-    const uint32_t word = 4 + 4 * uint32_t(index);
-    for (const ChunkBody::Fixup& f : pages.Fixups())
-        if (f.kind == ChunkBody::Fixup::Local && f.at == word) return f.pos;
-    throw std::runtime_error("background names texture-page entry " + std::to_string(index) +
-                             ", which the TPAG chunk does not have");
-}
-
-}  // namespace
 
 void WriteBackgrounds(GameDataWriter& w, const std::vector<BackgroundRecord>& backgrounds)
 {
@@ -37,7 +26,7 @@ void WriteBackgrounds(GameDataWriter& w, const std::vector<BackgroundRecord>& ba
         } else {
             if (!pages)
                 throw std::runtime_error("background \"" + r.name + "\" has an image but no TPAG chunk precedes BGND");
-            b.ChunkRef(pages, PageEntryPosition(*pages, r.entry));
+            b.ChunkRef(pages, TexturePageEntryPosition(*pages, r.entry, "background"));
         }
         b.I32(r.tilesetVersion);
         b.I32(r.tileWidth);

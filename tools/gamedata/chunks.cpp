@@ -74,6 +74,15 @@ void WriteTexturePages(GameDataWriter& w, const std::vector<TexturePageEntry>& e
     }
 }
 
+uint32_t TexturePageEntryPosition(const ChunkBody& pages, int32_t index, const std::string& user)
+{
+    const uint32_t word = 4 + 4 * uint32_t(index);
+    for (const ChunkBody::Fixup& f : pages.Fixups())
+        if (f.kind == ChunkBody::Fixup::Local && f.at == word) return f.pos;
+    throw std::runtime_error(user + " names texture-page entry " + std::to_string(index) +
+                             ", which the TPAG chunk does not have");
+}
+
 void WriteTextures(GameDataWriter& w, const std::vector<TextureRecord>& textures, bool newGeneration)
 {
     ChunkBody& b = w.AddChunk(Tag("TXTR"));

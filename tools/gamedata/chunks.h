@@ -50,6 +50,9 @@ void WriteCodeIndexList(GameDataWriter& w, uint32_t tag, const std::vector<int32
 // Eleven 16-bit fields; field 10 (byte 20) is the index of the texture within TXTR.
 using TexturePageEntry = std::array<uint16_t, 11>;
 void WriteTexturePages(GameDataWriter& w, const std::vector<TexturePageEntry>& entries);
+// Where entry `index` of a written texture-page chunk begins in its body, for a reference to it from
+// another chunk; throws, naming `user` (the record that asked), when the chunk has no such entry.
+uint32_t TexturePageEntryPosition(const ChunkBody& pages, int32_t index, const std::string& user);
 
 struct TextureRecord {
     uint32_t flags = 0;

@@ -2,20 +2,9 @@
 
 #include <stdexcept>
 
+#include "tools/gamedata/chunks.h"
+
 namespace gamedata {
-
-namespace {
-
-uint32_t EntryPosition(const ChunkBody& pages, int32_t index)
-{
-    const uint32_t word = 4 + 4 * uint32_t(index);
-    for (const ChunkBody::Fixup& f : pages.Fixups())
-        if (f.kind == ChunkBody::Fixup::Local && f.at == word) return f.pos;
-    throw std::runtime_error("a font names texture-page entry " + std::to_string(index) +
-                             ", which the TPAG chunk does not have");
-}
-
-}  // namespace
 
 void WriteFonts(GameDataWriter& w, const std::vector<FontRecord>& fonts, int version)
 {
@@ -40,7 +29,7 @@ void WriteFonts(GameDataWriter& w, const std::vector<FontRecord>& fonts, int ver
         } else {
             if (!pages)
                 throw std::runtime_error("font \"" + f.name + "\" names a page entry but no TPAG precedes FONT");
-            b.ChunkRef(pages, EntryPosition(*pages, f.entry));
+            b.ChunkRef(pages, TexturePageEntryPosition(*pages, f.entry, "a font"));
         }
         b.F32(f.xscale);
         b.F32(f.yscale);

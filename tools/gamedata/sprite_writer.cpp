@@ -6,19 +6,11 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "tools/gamedata/chunks.h"
+
 namespace gamedata {
 
 namespace {
-
-// Where entry `index` of the texture-page chunk begins in its body.
-uint32_t PageEntryPosition(const ChunkBody& pages, int32_t index)
-{
-    const uint32_t word = 4 + 4 * uint32_t(index);
-    for (const ChunkBody::Fixup& f : pages.Fixups())
-        if (f.kind == ChunkBody::Fixup::Local && f.at == word) return f.pos;
-    throw std::runtime_error("sprite frame names texture-page entry " + std::to_string(index) +
-                             ", which the TPAG chunk does not have");
-}
 
 // The frame table (page entries) and the packed masks of a bitmap sprite.
 void WriteFrameData(ChunkBody& b, const SpriteRecord& s, const ChunkBody* pages, bool newGeneration)
@@ -31,7 +23,7 @@ void WriteFrameData(ChunkBody& b, const SpriteRecord& s, const ChunkBody* pages,
             }
             if (!pages)
                 throw std::runtime_error("sprite \"" + s.name + "\" has frames but no TPAG chunk precedes SPRT");
-            b.ChunkRef(pages, PageEntryPosition(*pages, e));
+            b.ChunkRef(pages, TexturePageEntryPosition(*pages, e, "sprite frame"));
         }
     b.I32(int32_t(s.masks.size()));
     for (const std::vector<uint8_t>& m : s.masks) {

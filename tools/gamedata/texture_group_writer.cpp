@@ -3,21 +3,9 @@
 #include <stdexcept>
 
 #include "tools/gamedata/chunk_body.h"
+#include "tools/gamedata/chunks.h"
 
 namespace gamedata {
-
-namespace {
-
-uint32_t PageEntryPosition(const ChunkBody& pages, int32_t index)
-{
-    const uint32_t word = 4 + 4 * uint32_t(index);
-    for (const ChunkBody::Fixup& f : pages.Fixups())
-        if (f.kind == ChunkBody::Fixup::Local && f.at == word) return f.pos;
-    throw std::runtime_error("an embedded image names texture-page entry " + std::to_string(index) +
-                             ", which the TPAG chunk does not have");
-}
-
-}  // namespace
 
 void WriteEmbeddedImages(GameDataWriter& w, const std::vector<EmbeddedImageRecord>& images, uint32_t version)
 {
@@ -33,7 +21,7 @@ void WriteEmbeddedImages(GameDataWriter& w, const std::vector<EmbeddedImageRecor
             continue;
         }
         if (!pages) throw std::runtime_error("an embedded image names a page entry but no TPAG chunk precedes EMBI");
-        b.ChunkRef(pages, PageEntryPosition(*pages, e.entry));
+        b.ChunkRef(pages, TexturePageEntryPosition(*pages, e.entry, "an embedded image"));
     }
 }
 

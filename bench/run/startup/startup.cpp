@@ -21,7 +21,6 @@
 // pause's start, so the frame after the pause costs about 10 ms. Of the 368 ms, 200 are that pause.
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -33,6 +32,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/child_process.h"
 #include "tests/run/virtual_display.h"
 
 namespace {
@@ -64,38 +64,26 @@ std::string Load()
 // ended without one.
 double TimeToFirstPresent(const Subject& s, const std::string& display, const std::string& home)
 {
-    int fds[2];
-    if (pipe(fds) != 0) return -1;
     const int64_t began = Now();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        close(fds[0]);
-        const int devnull = open("/dev/null", O_WRONLY);
-        if (devnull >= 0) {
-            dup2(devnull, 1);
-            dup2(devnull, 2);
-        }
-        setenv("DISPLAY", display.c_str(), 1);
-        setenv("LD_PRELOAD", STARTUP_PROBE, 1);
-        setenv("FIRST_PRESENT_FD", std::to_string(fds[1]).c_str(), 1);
-        // One home for every run: the programs' saved settings are the same for all.
-        setenv("HOME", home.c_str(), 1);
-        setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
-        std::vector<char*> argv;
-        for (const std::string& a : s.command) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
-    close(fds[1]);
     std::string out;
-    char buf[64];
-    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) out.append(buf, size_t(n));
-    close(fds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (pid < 0 || out.empty() || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+    const bool ok = vx_bench::RunChild(
+        s.command,
+        [&](int fd) {
+            const int devnull = open("/dev/null", O_WRONLY);
+            if (devnull >= 0) {
+                dup2(devnull, 1);
+                dup2(devnull, 2);
+            }
+            setenv("DISPLAY", display.c_str(), 1);
+            setenv("LD_PRELOAD", STARTUP_PROBE, 1);
+            setenv("FIRST_PRESENT_FD", std::to_string(fd).c_str(), 1);
+            // One home for every run: the programs' saved settings are the same for all.
+            setenv("HOME", home.c_str(), 1);
+            setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
+            setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
+        },
+        out);
+    if (!ok || out.empty()) return -1;
     return double(std::atoll(out.c_str()) - began) / 1e6;
 }
 

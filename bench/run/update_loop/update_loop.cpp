@@ -9,7 +9,6 @@
 // the rounds with its ratio to each peer's.
 // UPDATE_LOOP_KEEP set keeps the game files for profiling.
 #include <json-c/json.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/child_process.h"
 #include "bench/support/count_argument.h"
 #include "tools/gamedata/manifest.h"
 
@@ -78,33 +78,21 @@ bool BuildGame(int object, int count, const std::string& out, std::string& error
 // ended with status 0.
 std::string RunCapture(const std::vector<std::string>& args, int frames, bool* ok = nullptr)
 {
-    int fds[2];
-    if (pipe(fds) != 0) return "";
-    pid_t pid = fork();
-    if (pid == 0) {
-        dup2(fds[1], 1);
-        close(fds[0]);
-        close(fds[1]);
-        setenv("UPDATE_LOOP_FRAMES", std::to_string(frames).c_str(), 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        // The game counts its start-up on the wall clock from here, the moment it is started.
-        timespec now;
-        clock_gettime(CLOCK_MONOTONIC, &now);
-        setenv("UPDATE_LOOP_EXEC_NS", std::to_string(int64_t(now.tv_sec) * 1000000000 + now.tv_nsec).c_str(), 1);
-        std::vector<char*> argv;
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
-    close(fds[1]);
     std::string out;
-    char buf[4096];
-    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) out.append(buf, size_t(n));
-    close(fds[0]);
-    int status = 0;
-    const bool ended = waitpid(pid, &status, 0) == pid;
-    if (ok) *ok = ended && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    const bool ended = vx_bench::RunChild(
+        args,
+        [frames](int fd) {
+            dup2(fd, 1);
+            close(fd);
+            setenv("UPDATE_LOOP_FRAMES", std::to_string(frames).c_str(), 1);
+            setenv("SDL_AUDIODRIVER", "dummy", 1);
+            // The game counts its start-up on the wall clock from here, the moment it is started.
+            timespec now;
+            clock_gettime(CLOCK_MONOTONIC, &now);
+            setenv("UPDATE_LOOP_EXEC_NS", std::to_string(int64_t(now.tv_sec) * 1000000000 + now.tv_nsec).c_str(), 1);
+        },
+        out);
+    if (ok) *ok = ended;
     return out;
 }
 
