@@ -17,8 +17,6 @@ SBufferAsyncHooks g_BufferAsyncHooks;
 
 namespace {
 
-constexpr int kSaveLoadEvent = 72;
-
 SAsyncBuffer* s_saves = nullptr;
 SAsyncBuffer* s_loads = nullptr;
 SAsyncBuffer* s_deletes = nullptr;  // nothing adds to it; a group of it would run as a load

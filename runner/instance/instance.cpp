@@ -194,8 +194,8 @@ void Instance_PreviousWalkWrapped()
 {
     // Every stamp but the kept ones becomes the last walk's: one stored then stays as it is, and
     // one older had the position as its previous position, which storing it now keeps so.
-    const uint32_t last = ~uint32_t(0);
-    ForEachTabledInstance([last](CInstance* inst) {
+    constexpr uint32_t last = ~uint32_t(0);
+    ForEachTabledInstance([](CInstance* inst) {
         // A move noted under a number the walks come to again would be taken for a later walk's.
         inst->ForgetMoveNoted();
         if (inst->i_previouswalk == INSTANCE_PREVIOUS_KEPT || inst->i_previouswalk == last) return;
