@@ -152,6 +152,21 @@ Value Matrix(double x, double y, double angle, double xscale, double yscale)
               {Value(x), Value(y), Value(0), Value(0), Value(0), Value(angle), Value(xscale), Value(yscale), Value(1)});
 }
 
+// Whether a matrix as matrix_get gives it is the identity. The text's own transform is then the
+// world matrix to draw under: the runner's product with the identity is the same matrix (zeros
+// may come back with the other sign, which places nothing elsewhere), and asking for it made a
+// built-in call and an array at every draw of a page drawn with no transform of its own.
+bool IsIdentity(const Value& m)
+{
+    if (!IsArray(m) || kvl::Length(m) != 16) return false;
+    Value& a = const_cast<Value&>(m);
+    for (int i = 0; i < 16; ++i) {
+        const RValue* e = a[i];
+        if (!e || KIND_RValue(e) != VALUE_REAL || e->val != (i % 5 == 0 ? 1.0 : 0.0)) return false;
+    }
+    return true;
+}
+
 // Elements undrawn for the expiry time are flushed, walking the list backwards one place per
 // examination; the first that may stay ends the walk.
 void ExpiryStep(double now)
@@ -275,7 +290,8 @@ KVL_SCRIPT(glint_draw)
             transform =
                 Fn(fn::matrix_multiply, {Matrix(ox, oy, 0, 1, 1), Matrix(x, y, Num(angle), Num(xscale), Num(yscale))});
         const Value previous = Fn(fn::matrix_get, {Value(kMatrixWorld)});
-        Fn(fn::matrix_set, {Value(kMatrixWorld), Fn(fn::matrix_multiply, {transform, previous})});
+        Fn(fn::matrix_set,
+           {Value(kMatrixWorld), IsIdentity(previous) ? transform : Fn(fn::matrix_multiply, {transform, previous})});
 
         // 10. The text shader, its uniforms in their order, one submit per texture.
         Fn(fn::shader_set, {Value(int(shader::shd_glint))});

@@ -180,18 +180,37 @@ TEST_F(GlintDrawing, PixelsLandWherePlacementPutsThem)
     RunScript(scr::glint_reset);
     Write(e, element_valign, Value::Undefined());
 
-    // Under a world matrix the text moves with it, and the matrix is the caller's again after.
-    const Value world = Call(
-        "matrix_build", {Value(7), Value(5), Value(0), Value(0), Value(0), Value(0), Value(1), Value(1), Value(1)});
-    Call("matrix_set", {Value(kMatrixWorld), world});
-    Canvas moved;
-    moved.Draw(x, y, e);
-    EXPECT_EQ(Numbers(Call("matrix_get", {Value(kMatrixWorld)})), Numbers(world));
-    Call("matrix_set", {Value(kMatrixWorld), Call("matrix_build_identity")});
-    const Ink ink = InkOf(moved.Pixels());
-    EXPECT_EQ(ink.left, base.left + 7);
-    EXPECT_EQ(ink.top, base.top + 5);
-    EXPECT_EQ(Num(Call("shader_current")), -1) << "the default shader is back";
+    // Under a world matrix the text moves with it, and the matrix is the caller's again after;
+    // under the identity (the text's own placement alone) and one pixel off it, exactly so.
+    struct World {
+        const char* label;
+        double dx, dy, scale;
+        Ink expected;
+    };
+    const World worlds[] = {
+        {"the identity", 0, 0, 1, base},
+        {"one pixel right of the identity", 1, 0, 1, {base.left + 1, base.top, base.right + 1, base.bottom}},
+        {"moved 7 and 5", 7, 5, 1, {base.left + 7, base.top + 5, base.right + 7, base.bottom + 5}},
+        // Drawn at half the point under twice the size: every pixel of the text doubled about it.
+        {"scaled 2 about the origin", 0, 0, 2,
+         {2 * base.left - int(x), 2 * base.top - int(y), 2 * base.right + 1 - int(x), 2 * base.bottom + 1 - int(y)}},
+    };
+    for (const World& w : worlds) {
+        SCOPED_TRACE(w.label);
+        const Value world = Call("matrix_build", {Value(w.dx), Value(w.dy), Value(0), Value(0), Value(0), Value(0),
+                                                  Value(w.scale), Value(w.scale), Value(1)});
+        Call("matrix_set", {Value(kMatrixWorld), world});
+        Canvas moved;
+        moved.Draw(x / w.scale, y / w.scale, e);
+        EXPECT_EQ(Numbers(Call("matrix_get", {Value(kMatrixWorld)})), Numbers(world));
+        Call("matrix_set", {Value(kMatrixWorld), Call("matrix_build_identity")});
+        const Ink ink = InkOf(moved.Pixels());
+        EXPECT_EQ(ink.left, w.expected.left);
+        EXPECT_EQ(ink.top, w.expected.top);
+        EXPECT_EQ(ink.right, w.expected.right);
+        EXPECT_EQ(ink.bottom, w.expected.bottom);
+        EXPECT_EQ(Num(Call("shader_current")), -1) << "the default shader is back";
+    }
 }
 
 // The expiry step walks the cache backwards from its saved place, flushing elements undrawn for

@@ -151,6 +151,43 @@
 // frame's functions alike once the collections run (not traced further); what went is the
 // kernel's page faults, which callgrind does not count. The rest is as above: about 0.8 M the
 // driver's 33 draws, 29 of them text draws that each need a draw of their own.
+//
+// Then, on 2026-12-29, what the draws send, counted: a wrapper over every GL entry point counted
+// the calls of a run of 2000 frames less those of a run of one. A frame makes 33 glDrawArrays,
+// 32 matrix uploads (one a text draw, its own world matrix; one at each built-in program taken up
+// after a matrix change), 16 colour uploads (the rows' fades), 5 program and 4 texture changes,
+// 12 array pointings and 4 array switches at the 4 changes between the text's vertex layout and the
+// built-in one, and 37 state queries. No uniform goes to the driver with the value it holds,
+// nothing is bound twice, and the uniform uploads meet an empty batch (the matrix set before them
+// has drawn it), so there is nothing sent twice to drop; and no two consecutive text draws have the
+// same uniforms, each having its own world matrix. What a draw costs the driver does not hang on
+// what changed before it: the same glDrawArrays given a second time at once, nothing changed
+// between, added 39 to 50 us a frame for the 29 text draws (four runs of six), about 1.5 us each;
+// the five matrices uploaded again (changed and changed back) without a draw added nothing that the
+// runs could tell; the text's vertices drawn from a buffer object filled at each draw instead of
+// from client memory made the frame 493 to 581 us instead of 289 to 447. Counted by callgrind (main
+// thread, the timed loop with its 31 collecting steps), 0.83 M of the frame's 1.88 M instructions
+// are the driver's 33 draws, 0.27 M of them the seven fragment-state stores (a 33 KB copy at each
+// change of program or texture, counted per byte); perf (the timed loop's samples) puts the
+// driver's draws at 39 per cent of the frame, the stores at 12, the text renderer's own work for
+// its 29 draws at 35 and the page's layout and labels at the rest. The seven changes follow the
+// painting order, which the picture fixes: the rows' sprites, the labels, the key names (the text
+// shader), the marks (the text shader with the sprites' texture), the band (drawn over the top
+// rows, which scroll under it), the description, the prompt. What went: the text renderer
+// multiplied each text's own transform by the world matrix, a built-in call and an array at every
+// draw, where the world matrix is the identity (on every menu page) and the product is the
+// transform itself; it passes the transform as it is there. Instructions a frame: remap page
+// 1.902 M before, 1.875 M after. CPU a frame, both builds alternating twelve times at load 3.3 to
+// 4.0: remap 284 to 389 us before (median 292), 285 to 300 us after (291); settings 117 to 124 us
+// before (119.5), 116 to 128 us after (120.5); ten more rounds of the remap page at load 3.8 to
+// 4.0: 283 to 307 us before (290), 282 to 296 after (290.5). The goal is met at the median at that
+// load, by both builds; what went is less than the machine's swing: the build before measured
+// 506 to 514 us a frame at load 0.9 and 349 to 368 us a few minutes later, with nothing else
+// changed. Left and why: the 33 draws' fixed work in the driver (about 17 000 instructions each
+// beside the stores), which only fewer draws would save, and no two of the 29 text draws can be one
+// (each has its own world matrix, and the shader reads the vertices in the text's own coordinates);
+// the seven stores, which only another painting order would save; and the text renderer's look-ups
+// and built-in calls, about 19 built-in calls a text draw.
 #include <benchmark/benchmark.h>
 
 #include "bench/support/least_work.h"
