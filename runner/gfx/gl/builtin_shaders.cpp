@@ -58,7 +58,11 @@ const char* const SV_PixelShader =
     "#ifdef USE_CUT\n"
     "    if (col.a < 0.5) discard;\n"
     "#endif\n"
+    "#ifdef USE_UNDER\n"
+    "    gl_FragColor = DoUnder(col);\n"
+    "#else\n"
     "    gl_FragColor = DoFog(col, v_fFog);\n"
+    "#endif\n"
     "}\n";
 
 const char* const SVN_VertexShader =

@@ -95,4 +95,30 @@ const char* const g_PixelCommonHeader =
     "#else\n"
     "    return SrcColour;\n"
     "#endif\n"
-    "}\n";
+    "}\n"
+    // The draw's own blend over the copy that waits under it (fused_copy.h): the copy's texel that
+    // the pixel's centre falls on is the target, and the sum is made as the software rasteriser's
+    // blending makes it into an 8-bit target: colours as bytes, rounded to the nearest (ties to
+    // even), each product a*b/255 rounded by (t + t/256 + 128)/256, the sum held to 255. Each
+    // factor is k0 + k1 * source alpha, k0 and k1 given by colour and alpha.
+    "#ifdef USE_UNDER\n"
+    "uniform sampler2D kv_UnderTexture;\n"
+    "uniform vec4 kv_UnderMap;\n"
+    "uniform vec4 kv_UnderColourFactors;\n"
+    "uniform vec4 kv_UnderAlphaFactors;\n"
+    "vec4 ByteProduct(vec4 a, vec4 b)\n"
+    "{\n"
+    "    vec4 t = a * b;\n"
+    "    return floor((t + floor(t / 256.0) + 128.0) / 256.0);\n"
+    "}\n"
+    "vec4 DoUnder(vec4 SrcColour)\n"
+    "{\n"
+    "    ivec2 at = ivec2(floor(gl_FragCoord.xy * kv_UnderMap.xy + kv_UnderMap.zw));\n"
+    "    vec4 d = roundEven(texelFetch(kv_UnderTexture, at, 0) * 255.0);\n"
+    "    vec4 s = roundEven(clamp(SrcColour, 0.0, 1.0) * 255.0);\n"
+    "    vec4 k = vec4(kv_UnderColourFactors.xz, kv_UnderAlphaFactors.xz) * 255.0 +\n"
+    "             vec4(kv_UnderColourFactors.yw, kv_UnderAlphaFactors.yw) * s.a;\n"
+    "    vec4 sum = ByteProduct(s, k.xxxz) + ByteProduct(d, k.yyyw);\n"
+    "    return min(sum, 255.0) / 255.0;\n"
+    "}\n"
+    "#endif\n";

@@ -137,18 +137,43 @@ void GLViewColour_BeforeWholeWrite()
     if (GLSurfaceSpare_Swap(surface, &framebuffer, &texture)) s_state.surface = nullptr;
 }
 
+namespace {
+
+// Whether a copy put off into the view's target may be drawn in by a draw into the framebuffer
+// bound for drawing: drawn, it goes to every colour point the target draws into.
+bool CopyDrawable()
+{
+    if (!Holding() || s_state.held != Held::Surface) return false;
+    if (unsigned(Bound(GL_DRAW_FRAMEBUFFER_BINDING_EXT)) != s_state.target) return false;
+    const RenderBufferEntry& e = g_RenderBufferStack[g_RenderBufferTop];
+    if (unsigned(e.framebuffer) != s_state.target) return false;
+    for (int i = 1; i < 4; ++i)
+        if (e.attachments[i]) return false;
+    return true;
+}
+
+}  // namespace
+
 void GLViewColour_BeforeDraw()
 {
-    if (!Holding() || s_state.held != Held::Surface) return;
-    if (unsigned(Bound(GL_DRAW_FRAMEBUFFER_BINDING_EXT)) != s_state.target) return;
-    // Drawn, the copy goes to every colour point the target draws into.
-    const RenderBufferEntry& e = g_RenderBufferStack[g_RenderBufferTop];
-    if (unsigned(e.framebuffer) != s_state.target) return;
-    for (int i = 1; i < 4; ++i)
-        if (e.attachments[i]) return;
+    if (!CopyDrawable()) return;
     // The draw's own arrays are set after this, from nothing on.
     VertexBatch_ArraysOff();
     if (GLTexelCopy_Draw(s_state.texture, s_state.w, s_state.h, s_state.src, s_state.dst)) s_state.held = Held::Target;
+}
+
+bool GLViewColour_CopyForDraw(unsigned* texture, int* w, int* h, int src[4], int dst[4])
+{
+    if (!CopyDrawable()) return false;
+    *texture = s_state.texture;
+    *w = s_state.w, *h = s_state.h;
+    for (int i = 0; i < 4; ++i) src[i] = s_state.src[i], dst[i] = s_state.dst[i];
+    return true;
+}
+
+void GLViewColour_CopyDrawn()
+{
+    if (Holding() && s_state.held == Held::Surface) s_state.held = Held::Target;
 }
 
 void GLViewColour_BeforeRead()

@@ -23,6 +23,12 @@ void GLViewColour_BeforeWholeWrite();
 // before the draw's own BeforeWrite, which settles whatever this could not; it leaves the vertex
 // arrays off.
 void GLViewColour_BeforeDraw();
+// The copy that GLViewColour_BeforeDraw would draw in now: the texture of the surface holding
+// it, the target's size and the two rectangles (as GLViewColour_PutOffCopy took them); false when
+// none waits for the framebuffer bound for drawing.
+bool GLViewColour_CopyForDraw(unsigned* texture, int* w, int* h, int src[4], int dst[4]);
+// That copy drawn in by the draw itself, in its own program: the target's colour is its own again.
+void GLViewColour_CopyDrawn();
 // The framebuffer bound for reading is about to be read back.
 void GLViewColour_BeforeRead();
 // The pixels of a GL texture are about to change or the texture to go.
