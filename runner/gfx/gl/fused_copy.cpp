@@ -1,5 +1,7 @@
 #include "runner/gfx/gl/fused_copy.h"
 
+#include <cstdio>
+
 #include "runner/core/memory.h"
 #include "runner/gfx/gl/builtin_shaders.h"
 #include "runner/gfx/gl/gl_api.h"
@@ -14,12 +16,12 @@ int g_FusedCopies = 0;
 
 namespace {
 
-// texelFetch, which takes the copy's texel whatever filter its texture was last given, needs
-// GLSL 1.30; the built-in sources are written for 1.20 and build unchanged under it.
-const char* const kVertexPreamble = "#version 130\n#define LOWPREC \n";
+// roundEven, which the blend's bytes are rounded with, needs GLSL 1.30; the built-in sources are
+// written for 1.20 and build unchanged under it.
+const char* const kVertexPreamble = "#version 130\n#define LOWPREC \n#define USE_UNDER\n";
 const char* const kPixelPreamble = "#version 130\n#define HIGHPREC \n#define LOWPREC \n#define USE_UNDER\n";
-const char* const kWhitePixelPreamble =
-    "#version 130\n#define HIGHPREC \n#define LOWPREC \n#define USE_UNDER\n#define USE_WHITE\n";
+// The forms of g_SVFused, by bit: the white form, and the target kept whole in colour or alpha.
+constexpr int kFormWhite = 1, kFormAdd = 2, kFormAddAlpha = 4;
 // Marks a form whose sources did not build, so that it is not tried again every frame.
 constexpr int kFailed = -2;
 
@@ -29,16 +31,16 @@ constexpr float kSlack = 1.0f / 32.0f;
 
 // The draw prepared by GLFusedCopy_Program for GLFusedCopy_Begin.
 struct Fused {
-    int form = 0;  // of g_SVFused
+    int form = 0;
     unsigned texture = 0;  // the copy's
-    float map[4] = {};  // its texel from the framebuffer coordinate: xy * map.xy + map.zw
-    float colour[4] = {}, alpha[4] = {};  // the blend factors, source (k0, k1) then target
+    float map[4] = {};  // its texture coordinate from the clip position: xy * map.xy + map.zw
 };
 Fused s_fused;
 
 // What Begin changed, for End to give back.
 struct Changed {
     GLint unit = 0, bound = 0;
+    GLint mag = 0, min = 0;  // the copy texture's filters
     bool blend = false;
 };
 Changed s_changed;
@@ -46,9 +48,9 @@ Changed s_changed;
 // The uniforms of each form, as its program was when last bound.
 struct Locations {
     int program = 0;
-    GLint texture = -1, map = -1, colour = -1, alpha = -1;
+    GLint texture = -1, map = -1;
 };
-Locations s_locations[2];
+Locations s_locations[8];
 
 GLint Get(GLenum which)
 {
@@ -61,9 +63,12 @@ int Form(int form)
 {
     int& id = g_SVFused[form];
     if (id == -1) {
+        char pre[160];
+        std::snprintf(pre, sizeof pre, "%s%s%s%s", kPixelPreamble, (form & kFormWhite) ? "#define USE_WHITE\n" : "",
+                      (form & kFormAdd) ? "#define USE_UNDER_ADD\n" : "",
+                      (form & kFormAddAlpha) ? "#define USE_UNDER_ADD_ALPHA\n" : "");
         char* vs = GenerateShaderVariation(0, kVertexPreamble, g_VertexCommonHeader, SV_VertexShader, false);
-        char* ps = GenerateShaderVariation(0, form ? kWhitePixelPreamble : kPixelPreamble, g_PixelCommonHeader,
-                                           SV_PixelShader, false);
+        char* ps = GenerateShaderVariation(0, pre, g_PixelCommonHeader, SV_PixelShader, false);
         const int built = Shader_Add(vs, ps, nullptr, 0, nullptr);
         VXFree(vs);
         VXFree(ps);
@@ -73,39 +78,18 @@ int Form(int form)
     return s && s->program > 0 ? id : -1;
 }
 
-// A blend factor as k0 + k1 * source alpha; false for one the program does not make.
-bool Factor(GLint factor, float* k)
+// The blend's form bits: the source weighed by its alpha, the target by one less it or kept
+// whole, in colour and in alpha; -1 for any other blend (or none), which keeps the copy first.
+int BlendForm(int lean)
 {
-    switch (factor) {
-    case GL_ZERO:
-        k[0] = 0, k[1] = 0;
-        return true;
-    case GL_ONE:
-        k[0] = 1, k[1] = 0;
-        return true;
-    case GL_SRC_ALPHA:
-        k[0] = 0, k[1] = 1;
-        return true;
-    case GL_ONE_MINUS_SRC_ALPHA:
-        k[0] = 1, k[1] = -1;
-        return true;
-    default:
-        return false;
-    }
-}
-
-// The blend the draw would be given, as factors; the lean form that leaves blending off, or
-// blending off, writes the source as it is.
-bool Blend(int lean, Fused* f)
-{
-    if ((lean & kLeanNoBlend) || !Get(GL_BLEND)) {
-        f->colour[0] = f->alpha[0] = 1, f->colour[1] = f->alpha[1] = 0;
-        f->colour[2] = f->alpha[2] = 0, f->colour[3] = f->alpha[3] = 0;
-        return true;
-    }
-    if (Get(GL_BLEND_EQUATION_RGB) != GL_FUNC_ADD || Get(GL_BLEND_EQUATION_ALPHA) != GL_FUNC_ADD) return false;
-    return Factor(Get(GL_BLEND_SRC_RGB), f->colour) && Factor(Get(GL_BLEND_DST_RGB), f->colour + 2) &&
-           Factor(Get(GL_BLEND_SRC_ALPHA), f->alpha) && Factor(Get(GL_BLEND_DST_ALPHA), f->alpha + 2);
+    if ((lean & kLeanNoBlend) || !Get(GL_BLEND)) return -1;
+    if (Get(GL_BLEND_EQUATION_RGB) != GL_FUNC_ADD || Get(GL_BLEND_EQUATION_ALPHA) != GL_FUNC_ADD) return -1;
+    if (Get(GL_BLEND_SRC_RGB) != GL_SRC_ALPHA || Get(GL_BLEND_SRC_ALPHA) != GL_SRC_ALPHA) return -1;
+    const auto kept = [](GLint factor, int add) {
+        return factor == GL_ONE ? add : factor == GL_ONE_MINUS_SRC_ALPHA ? 0 : -1;
+    };
+    const int colour = kept(Get(GL_BLEND_DST_RGB), kFormAdd), alpha = kept(Get(GL_BLEND_DST_ALPHA), kFormAddAlpha);
+    return colour < 0 || alpha < 0 ? -1 : colour | alpha;
 }
 
 // Whether every fragment of the draw lands on its pixel and only the colour changes: no test that
@@ -135,12 +119,15 @@ bool CoversEveryPixel(const SVertexTex* six, int w, int h)
            box[3] >= float(h) - 0.5f + kSlack;
 }
 
-// The copy's texel along one axis: the line through (d0, s0) and (d1, s1), as the copy drawn on
-// its own maps it.
-void Map(int s0, int s1, int d0, int d1, float* scale, float* offset)
+// The copy's texture coordinate along one axis from the clip position p (the viewport the whole
+// target of `size` pixels): its texel on the line through (d0, s0) and (d1, s1), as the copy drawn
+// on its own maps it, over the texture's `texels`; as p * scale + offset.
+void Map(int size, int s0, int s1, int d0, int d1, int texels, float* scale, float* offset)
 {
-    *scale = float(s1 - s0) / float(d1 - d0);
-    *offset = float(s0) - float(d0) * *scale;
+    const double perPixel = double(s1 - s0) / double(d1 - d0), at0 = double(s0) - double(d0) * perPixel;
+    const double half = double(size) * 0.5;
+    *scale = float(half * perPixel / texels);
+    *offset = float((half * perPixel + at0) / texels);
 }
 
 }  // namespace
@@ -149,18 +136,20 @@ int GLFusedCopy_Program(int prim, int count, const uint8_t* data, int format, in
 {
     if (prim != ePrim_TriangleList || count != 6 || format != kLayoutTexture || !data) return -1;
     if (g_ActiveUserShaderM != -1 || g_FogState || g_AlphaTestEnable || (lean & kLeanCut)) return -1;
-    unsigned texture = 0;
-    int w = 0, h = 0, src[4], dst[4];
-    if (!GLViewColour_CopyForDraw(&texture, &w, &h, src, dst) || dst[0] == dst[2] || dst[1] == dst[3]) return -1;
+    GLWaitingCopy c;
+    if (!GLViewColour_CopyForDraw(&c) || c.dst[0] == c.dst[2] || c.dst[1] == c.dst[3] || c.textureW <= 0 ||
+        c.textureH <= 0)
+        return -1;
+    const int blend = BlendForm(lean);
+    if (blend < 0 || !StatesLetEveryFragmentLand(c.w, c.h)) return -1;
+    if (!CoversEveryPixel(reinterpret_cast<const SVertexTex*>(data), c.w, c.h)) return -1;
     Fused f;
-    if (!StatesLetEveryFragmentLand(w, h) || !Blend(lean, &f)) return -1;
-    if (!CoversEveryPixel(reinterpret_cast<const SVertexTex*>(data), w, h)) return -1;
-    f.form = (lean & kLeanWhite) ? 1 : 0;
+    f.form = blend | ((lean & kLeanWhite) ? kFormWhite : 0);
     const int id = Form(f.form);
     if (id < 0) return -1;
-    f.texture = texture;
-    Map(src[0], src[2], dst[0], dst[2], &f.map[0], &f.map[2]);
-    Map(src[1], src[3], dst[1], dst[3], &f.map[1], &f.map[3]);
+    f.texture = c.texture;
+    Map(c.w, c.src[0], c.src[2], c.dst[0], c.dst[2], c.textureW, &f.map[0], &f.map[2]);
+    Map(c.h, c.src[1], c.src[3], c.dst[1], c.dst[3], c.textureH, &f.map[1], &f.map[3]);
     s_fused = f;
     return id;
 }
@@ -174,17 +163,19 @@ void GLFusedCopy_Begin(const GLSLShader* s)
         l.program = s->program;
         l.texture = g_GL.GetUniformLocation(GLuint(s->program), "kv_UnderTexture");
         l.map = g_GL.GetUniformLocation(GLuint(s->program), "kv_UnderMap");
-        l.colour = g_GL.GetUniformLocation(GLuint(s->program), "kv_UnderColourFactors");
-        l.alpha = g_GL.GetUniformLocation(GLuint(s->program), "kv_UnderAlphaFactors");
     }
     g_GL.Uniform1i(l.texture, 1);
     g_GL.Uniform4fv(l.map, 1, s_fused.map);
-    g_GL.Uniform4fv(l.colour, 1, s_fused.colour);
-    g_GL.Uniform4fv(l.alpha, 1, s_fused.alpha);
+    // Each pixel takes the copy's texel its centre falls on, whatever filter the texture was last
+    // given: a copy scaled by whole numbers puts every centre well inside its texel.
     s_changed.unit = Get(GL_ACTIVE_TEXTURE);
     g_GL.ActiveTexture(GL_TEXTURE1);
     s_changed.bound = Get(GL_TEXTURE_BINDING_2D);
     g_GL.BindTexture(GL_TEXTURE_2D, s_fused.texture);
+    g_GL.GetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &s_changed.mag);
+    g_GL.GetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &s_changed.min);
+    if (s_changed.mag != GL_NEAREST) g_GL.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    if (s_changed.min != GL_NEAREST) g_GL.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     g_GL.ActiveTexture(GLenum(s_changed.unit));
     s_changed.blend = Get(GL_BLEND) != 0;
     if (s_changed.blend) g_GL.Disable(GL_BLEND);
@@ -193,6 +184,8 @@ void GLFusedCopy_Begin(const GLSLShader* s)
 void GLFusedCopy_End()
 {
     g_GL.ActiveTexture(GL_TEXTURE1);
+    if (s_changed.mag != GL_NEAREST) g_GL.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, s_changed.mag);
+    if (s_changed.min != GL_NEAREST) g_GL.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, s_changed.min);
     g_GL.BindTexture(GL_TEXTURE_2D, GLuint(s_changed.bound));
     g_GL.ActiveTexture(GLenum(s_changed.unit));
     if (s_changed.blend) g_GL.Enable(GL_BLEND);

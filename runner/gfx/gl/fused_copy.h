@@ -17,10 +17,13 @@ extern int g_FusedCopies;
 // there, or -1 when the draw cannot take it in: a user shader, fog, an alpha test or the cut
 // form; not one quad covering every pixel centre of the target through a viewport of all of it,
 // or a scissor box that keeps part of it out; depth, stencil or face tests on; a colour channel
-// masked; a blend other than a sum whose factors are zero, one, the source's alpha or one less it.
+// masked; a blend other than the sum of the source weighed by its alpha and the target weighed
+// by one less it or kept whole (colour and alpha each), or none.
 int GLFusedCopy_Program(int prim, int count, const uint8_t* data, int format, int lean);
 // With that program bound as `s`, just before the draw: the copy counts as drawn, the program
-// takes its texel and the blend, the copy's texture goes to the second unit and GL's blending off.
+// takes its texel, the copy's texture goes to the second unit sampled by nearest texel, and GL's
+// blending goes off.
 void GLFusedCopy_Begin(const GLSLShader* s);
-// Just after the draw: the second unit's texture, the active unit and blending as they were.
+// Just after the draw: the second unit's texture, that texture's filters, the active unit and
+// blending as they were.
 void GLFusedCopy_End();

@@ -74,7 +74,13 @@ const char* const g_VertexCommonHeader =
     "    accumcol = min(vec4(1.0), accumcol);\n"
     "    accumcol.a = vertexcolour.a;\n"
     "    return accumcol;\n"
-    "}\n";
+    "}\n"
+    // Where the copy under the draw is sampled (fused_copy.h): the clip position mapped onto its
+    // texture.
+    "#ifdef USE_UNDER\n"
+    "uniform vec4 kv_UnderMap;\n"
+    "varying vec2 v_vUnder;\n"
+    "#endif\n";
 
 const char* const g_PixelCommonHeader =
     "uniform sampler2D kv_BaseTexture;\n"
@@ -96,16 +102,16 @@ const char* const g_PixelCommonHeader =
     "    return SrcColour;\n"
     "#endif\n"
     "}\n"
-    // The draw's own blend over the copy that waits under it (fused_copy.h): the copy's texel that
-    // the pixel's centre falls on is the target, and the sum is made as the software rasteriser's
-    // blending makes it into an 8-bit target: colours as bytes, rounded to the nearest (ties to
-    // even), each product a*b/255 rounded by (t + t/256 + 128)/256, the sum held to 255. Each
-    // factor is k0 + k1 * source alpha, k0 and k1 given by colour and alpha.
+    // The draw's own blend over the copy that waits under it (fused_copy.h): the copy's texel under
+    // the pixel's centre is the target, and the sum is made as the software rasteriser's blending
+    // makes it into an 8-bit target: colours as bytes, rounded to the nearest (ties to even), each
+    // product a*b/255 rounded by (t + t/256 + 128)/256, the sum held to 255 (its last rounding is
+    // the target's own, of a sum of whole bytes). The source is weighed
+    // by its alpha; the target by one less it, or kept whole for colour (USE_UNDER_ADD) and for
+    // alpha (USE_UNDER_ADD_ALPHA).
     "#ifdef USE_UNDER\n"
     "uniform sampler2D kv_UnderTexture;\n"
-    "uniform vec4 kv_UnderMap;\n"
-    "uniform vec4 kv_UnderColourFactors;\n"
-    "uniform vec4 kv_UnderAlphaFactors;\n"
+    "varying vec2 v_vUnder;\n"
     "vec4 ByteProduct(vec4 a, vec4 b)\n"
     "{\n"
     "    vec4 t = a * b;\n"
@@ -113,12 +119,15 @@ const char* const g_PixelCommonHeader =
     "}\n"
     "vec4 DoUnder(vec4 SrcColour)\n"
     "{\n"
-    "    ivec2 at = ivec2(floor(gl_FragCoord.xy * kv_UnderMap.xy + kv_UnderMap.zw));\n"
-    "    vec4 d = roundEven(texelFetch(kv_UnderTexture, at, 0) * 255.0);\n"
+    "    vec4 d = texture2D(kv_UnderTexture, v_vUnder);\n"
     "    vec4 s = roundEven(clamp(SrcColour, 0.0, 1.0) * 255.0);\n"
-    "    vec4 k = vec4(kv_UnderColourFactors.xz, kv_UnderAlphaFactors.xz) * 255.0 +\n"
-    "             vec4(kv_UnderColourFactors.yw, kv_UnderAlphaFactors.yw) * s.a;\n"
-    "    vec4 sum = ByteProduct(s, k.xxxz) + ByteProduct(d, k.yyyw);\n"
-    "    return min(sum, 255.0) / 255.0;\n"
+    "    vec4 kept = ByteProduct(roundEven(d * 255.0), vec4(255.0 - s.a)) / 255.0;\n"
+    "#ifdef USE_UNDER_ADD\n"
+    "    kept.rgb = d.rgb;\n"
+    "#endif\n"
+    "#ifdef USE_UNDER_ADD_ALPHA\n"
+    "    kept.a = d.a;\n"
+    "#endif\n"
+    "    return min(ByteProduct(s, s.aaaa) / 255.0 + kept, 1.0);\n"
     "}\n"
     "#endif\n";

@@ -17,6 +17,7 @@ struct State {
     unsigned target = 0;  // the watched framebuffer the colour was held for
     int w = 0, h = 0;
     unsigned framebuffer = 0, texture = 0;  // the surface's, while it holds the colour
+    int textureW = 0, textureH = 0;  // that texture's size, the same in the surface's second storage
     // The surface drawing through them, none once it draws into its second storage instead.
     Texture* surface = nullptr;
     int src[4] = {}, dst[4] = {};
@@ -162,12 +163,13 @@ void GLViewColour_BeforeDraw()
     if (GLTexelCopy_Draw(s_state.texture, s_state.w, s_state.h, s_state.src, s_state.dst)) s_state.held = Held::Target;
 }
 
-bool GLViewColour_CopyForDraw(unsigned* texture, int* w, int* h, int src[4], int dst[4])
+bool GLViewColour_CopyForDraw(GLWaitingCopy* copy)
 {
     if (!CopyDrawable()) return false;
-    *texture = s_state.texture;
-    *w = s_state.w, *h = s_state.h;
-    for (int i = 0; i < 4; ++i) src[i] = s_state.src[i], dst[i] = s_state.dst[i];
+    copy->texture = s_state.texture;
+    copy->textureW = s_state.textureW, copy->textureH = s_state.textureH;
+    copy->w = s_state.w, copy->h = s_state.h;
+    for (int i = 0; i < 4; ++i) copy->src[i] = s_state.src[i], copy->dst[i] = s_state.dst[i];
     return true;
 }
 
@@ -220,6 +222,7 @@ bool GLViewColour_PutOffCopy(Texture* surface, int w, int h, const int src[4], c
     s_state.target = target;
     s_state.w = w, s_state.h = h;
     s_state.framebuffer = framebuffer, s_state.texture = texture;
+    s_state.textureW = surface->width, s_state.textureH = surface->height;
     s_state.surface = surface;
     for (int i = 0; i < 4; ++i) s_state.src[i] = src[i], s_state.dst[i] = dst[i];
     return true;
