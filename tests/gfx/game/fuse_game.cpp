@@ -1,6 +1,7 @@
 // The fuse game: its 32 x 24 application surface, painted in colours and alphas that vary over it,
-// is shown stretched over its 64 x 48 window, and at the start of the GUI a linearly filtered
-// surface of soft colours is laid over the view as a glow is. Each case is drawn twice: as it
+// is shown stretched over its 64 x 48 window, and at the start of the GUI it is sampled with linear
+// filtering into a surface and a linearly filtered surface of soft colours is laid over the view,
+// as a glow does. Each case is drawn twice: as it
 // is, and after an invisible point that has the stretched copy drawn in on its own first, as
 // every draw but a whole-view quad of the built-in program has it. The target's pixels are read
 // at the end of the GUI, and each case reports how many draws took the copy in with them in
@@ -46,7 +47,7 @@ constexpr int kCaseCount = int(sizeof kCases / sizeof kCases[0]);
 constexpr int kBaseFrame = 3, kFirstCaseFrame = 4;
 
 int s_frame = 0;
-double s_glow = -1;
+double s_glow = -1, s_scratch = -1;
 std::vector<uint8_t> s_base, s_drawn;
 int s_fusedAtStart = 0, s_fusedDrawn = 0;
 
@@ -141,12 +142,18 @@ KVL_EVENT(obj_fuse, Draw, 74)
         Do(self, fn::draw_set_alpha, {1.0});
     }
     const double w = Num(self, fn::display_get_gui_width, {}), h = Num(self, fn::display_get_gui_height, {});
+    // As a glow takes the picture it blurs: the application surface sampled with linear filtering,
+    // which its texture then keeps.
+    Do(self, fn::gpu_set_tex_filter, {true});
+    if (Num(self, fn::surface_exists, {s_scratch}) < 0.5) s_scratch = Num(self, fn::surface_create, {32, 24});
+    Do(self, fn::surface_set_target, {s_scratch});
+    Do(self, fn::draw_surface_stretched_ext, {double(g_ApplicationSurface), 0, 0, 32, 24, 0xFFFFFF, 1.0});
+    Do(self, fn::surface_reset_target, {});
     if (k.shader) {
         Do(self, fn::shader_set, {double(shader::sh_tint)});
         const double tint = Num(self, fn::shader_get_uniform, {double(shader::sh_tint), "u_tint"});
         Do(self, fn::shader_set_uniform_f, {tint, 1.0, 1.0, 1.0, 1.0});
     }
-    Do(self, fn::gpu_set_tex_filter, {true});
     Do(self, fn::gpu_set_blendmode, {k.blend});
     Do(self, fn::draw_surface_stretched_ext, {s_glow, 0, 0, k.half ? w / 2 : w, h, k.colour, k.alpha});
     Do(self, fn::gpu_set_blendmode, {kNormal});
