@@ -106,9 +106,8 @@ const char* const g_PixelCommonHeader =
     // the pixel's centre is the target, and the sum is made as the software rasteriser's blending
     // makes it into an 8-bit target: colours as bytes, rounded to the nearest (ties to even), each
     // product a*b/255 rounded by (t + t/256 + 128)/256, the sum held to 255 (its last rounding is
-    // the target's own, of a sum of whole bytes). The source is weighed
-    // by its alpha; the target by one less it, or kept whole for colour (USE_UNDER_ADD) and for
-    // alpha (USE_UNDER_ADD_ALPHA).
+    // the target's own, of a sum of whole bytes). The source is weighed by its alpha, the target by
+    // one less it or kept whole, for colour (USE_UNDER_ADD) and for alpha (USE_UNDER_ADD_ALPHA).
     "#ifdef USE_UNDER\n"
     "uniform sampler2D kv_UnderTexture;\n"
     "varying vec2 v_vUnder;\n"

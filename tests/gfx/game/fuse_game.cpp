@@ -1,12 +1,11 @@
 // The fuse game: its 32 x 24 application surface, painted in colours and alphas that vary over it,
-// is shown stretched over its 64 x 48 window, and at the start of the GUI it is sampled with linear
-// filtering into a surface and a linearly filtered surface of soft colours is laid over the view,
-// as a glow does. Each case is drawn twice: as it
-// is, and after an invisible point that has the stretched copy drawn in on its own first, as
-// every draw but a whole-view quad of the built-in program has it. The target's pixels are read
-// at the end of the GUI, and each case reports how many draws took the copy in with them in
-// either frame, how far the two frames' channels lie apart at most, and whether the quad changed
-// the picture at all.
+// is shown stretched over its 64 x 48 window. At the start of the GUI the application surface is
+// sampled with linear filtering into a surface, and a linearly filtered surface of soft colours is
+// laid over the view, as a glow does. Each case is drawn twice: as it is, and after an invisible
+// point that has the stretched copy drawn in on its own first, as every draw but a whole-view quad
+// of the built-in program has it. The target's pixels are read at the end of the GUI, and each
+// case reports how many draws took the copy in with them in either frame, how far the two frames'
+// channels lie apart at most, and whether the quad changed the picture at all.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
