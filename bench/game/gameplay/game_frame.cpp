@@ -164,6 +164,20 @@
 // which never run that program, the same within the spread: gameplay 24.2, 23.6 and 25.0 (24.3)
 // against 24.9, 22.3 and 23.6 (23.6), the main menu 24.7, 23.1 and 23.8 (23.9) against 21.4, 27.2
 // and 22.2 (23.6). The main thread 1.1-1.5 ms in every scene of both.
+// Later (29 December 2026), the stretched application surface and the dark palettes' composite
+// drawn as one pass (runner/gfx/gl/fused_copy.h): the composite's quad covers the view's target,
+// so its program samples the waiting copy's texel under each pixel (by nearest texel) and makes
+// the added blend itself, GL's blending off, in bytes rounded as the rasteriser's blending rounds
+// them: the fuse game's frames equal the two passes' in every channel, and bloom_levels_test holds.
+// The light palettes' composite, through the darkening program, keeps both passes. Weighed first
+// in a standalone program (the two 320 x 180 textures over 1280 x 720, two threads, a frame each
+// ending in a flush): the two passes 6.6-7.3 ms, the one pass 5.4-5.8 ms; the copy's texel fetched
+// by texelFetch instead 8.7-9.3 ms (the fetch alone about 1.6 ms, more than the pass saves), and
+// the blend left in floats, without the bytes' rounding, 0.4 ms less but channels one off. Main's
+// binary and this one alternating five times (taskset -c 2,3, 2 s a scene, load average 2.8-5.4
+// on 15 cores), the whole process's CPU a frame: the main menu 21.6-26.8 ms (median 22.4) before
+// and 19.6-25.1 (20.3) after, the dark gameplay scene 21.7-27.6 (22.4) and 20.0-24.1 (20.8), the
+// light one 22.3-29.6 (22.8) and 22.3-24.4 (22.4). Still four times the goal.
 #include <benchmark/benchmark.h>
 
 #include <chrono>

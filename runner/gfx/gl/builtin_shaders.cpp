@@ -41,6 +41,9 @@ const char* const SV_VertexShader =
     "    v_vColour = in_Colour;\n"
     "    v_vTexcoord = in_TextureCoord;\n"
     "    v_fFog = CalcFogFactor(pos);\n"
+    "#ifdef USE_UNDER\n"
+    "    v_vUnder = gl_Position.xy * kv_UnderMap.xy + kv_UnderMap.zw;\n"
+    "#endif\n"
     "}\n";
 
 const char* const SV_PixelShader =
@@ -58,7 +61,11 @@ const char* const SV_PixelShader =
     "#ifdef USE_CUT\n"
     "    if (col.a < 0.5) discard;\n"
     "#endif\n"
+    "#ifdef USE_UNDER\n"
+    "    gl_FragColor = DoUnder(col);\n"
+    "#else\n"
     "    gl_FragColor = DoFog(col, v_fFog);\n"
+    "#endif\n"
     "}\n";
 
 const char* const SVN_VertexShader =

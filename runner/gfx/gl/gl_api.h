@@ -41,6 +41,7 @@ typedef const GLubyte* GLString;
     X(void, GenTextures, (GLsizei n, GLuint * out))                                                                 \
     X(void, DeleteTextures, (GLsizei n, const GLuint* names))                                                       \
     X(void, TexParameteri, (GLenum target, GLenum pname, GLint value))                                              \
+    X(void, GetTexParameteriv, (GLenum target, GLenum pname, GLint * out))                                          \
     X(void, TexSubImage2D,                                                                                          \
       (GLenum target, GLint level, GLint x, GLint y, GLsizei w, GLsizei h, GLenum f, GLenum t, const void* pixels)) \
     X(void, TexImage2D,                                                                                             \

@@ -543,3 +543,12 @@ void QuadCull_Forget()
 {
     for (Remembered& r : s_remembered) r = Remembered{};
 }
+
+bool QuadCull_Rectangle(const SVertexTex* six, const float* m, int vw, int vh, float box[4])
+{
+    if (vw <= 0 || vh <= 0 || m[3] != 0.0f || m[7] != 0.0f || m[11] != 0.0f || m[15] != 1.0f) return false;
+    Placed p;
+    if (!Place(six, m, float(vw) * 0.5f, float(vh) * 0.5f, &p) || !p.inDepth) return false;
+    box[0] = p.x0, box[1] = p.y0, box[2] = p.x1, box[3] = p.y1;
+    return true;
+}

@@ -29,6 +29,10 @@ int QuadCull_Remove(SVertexTex* vertices, int count, const float* wvp, int vw, i
 // as the cut form's kept quads are: for a list whose see-through fragments leave their pixels as
 // they were, which the caller checks. A soft sprite's clear surround then costs no fragments.
 void QuadCull_NarrowSeeThrough(SVertexTex* vertices, int count, const float* wvp, int vw, int vh, const Texture* t);
+// The rectangle (x0, y0, x1, y1: viewport pixels, rows from the bottom) that the six vertices at
+// `six`, laid out as a quad is above, cover when drawn by the affine matrix `wvp` into a viewport
+// of vw x vh pixels with every corner inside the depth range; false when they are no such quad.
+bool QuadCull_Rectangle(const SVertexTex* six, const float* wvp, int vw, int vh, float box[4]);
 // A list met again byte for byte under the same view, texture contents and fog is given what it
 // became the last time, without being worked out anew; this forgets every such list (a test
 // compares a remembered outcome with a fresh one).

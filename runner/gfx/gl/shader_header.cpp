@@ -74,7 +74,13 @@ const char* const g_VertexCommonHeader =
     "    accumcol = min(vec4(1.0), accumcol);\n"
     "    accumcol.a = vertexcolour.a;\n"
     "    return accumcol;\n"
-    "}\n";
+    "}\n"
+    // Where the copy under the draw is sampled (fused_copy.h): the clip position mapped onto its
+    // texture.
+    "#ifdef USE_UNDER\n"
+    "uniform vec4 kv_UnderMap;\n"
+    "varying vec2 v_vUnder;\n"
+    "#endif\n";
 
 const char* const g_PixelCommonHeader =
     "uniform sampler2D kv_BaseTexture;\n"
@@ -95,4 +101,32 @@ const char* const g_PixelCommonHeader =
     "#else\n"
     "    return SrcColour;\n"
     "#endif\n"
-    "}\n";
+    "}\n"
+    // The draw's own blend over the copy that waits under it (fused_copy.h): the copy's texel under
+    // the pixel's centre is the target, and the sum is made as the software rasteriser's blending
+    // makes it into an 8-bit target: colours as bytes, rounded to the nearest (ties to even), each
+    // product a*b/255 rounded by (t + t/256 + 128)/256, the sum held to 255 (its last rounding is
+    // the target's own, of a sum of whole bytes). The source is weighed by its alpha, the target by
+    // one less it or kept whole, for colour (USE_UNDER_ADD) and for alpha (USE_UNDER_ADD_ALPHA).
+    "#ifdef USE_UNDER\n"
+    "uniform sampler2D kv_UnderTexture;\n"
+    "varying vec2 v_vUnder;\n"
+    "vec4 ByteProduct(vec4 a, vec4 b)\n"
+    "{\n"
+    "    vec4 t = a * b;\n"
+    "    return floor((t + floor(t / 256.0) + 128.0) / 256.0);\n"
+    "}\n"
+    "vec4 DoUnder(vec4 SrcColour)\n"
+    "{\n"
+    "    vec4 d = texture2D(kv_UnderTexture, v_vUnder);\n"
+    "    vec4 s = roundEven(clamp(SrcColour, 0.0, 1.0) * 255.0);\n"
+    "    vec4 kept = ByteProduct(roundEven(d * 255.0), vec4(255.0 - s.a)) / 255.0;\n"
+    "#ifdef USE_UNDER_ADD\n"
+    "    kept.rgb = d.rgb;\n"
+    "#endif\n"
+    "#ifdef USE_UNDER_ADD_ALPHA\n"
+    "    kept.a = d.a;\n"
+    "#endif\n"
+    "    return min(ByteProduct(s, s.aaaa) / 255.0 + kept, 1.0);\n"
+    "}\n"
+    "#endif\n";

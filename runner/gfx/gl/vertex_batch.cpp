@@ -10,6 +10,7 @@
 #include "runner/gfx/gl/clip_cull.h"
 #include "runner/gfx/lights.h"
 #include "runner/gfx/gl/depth_stencil_clean.h"
+#include "runner/gfx/gl/fused_copy.h"
 #include "runner/gfx/gl/gl_api.h"
 #include "runner/gfx/gl/render_states.h"
 #include "runner/gfx/gl/render_target.h"
@@ -235,6 +236,7 @@ void SetFogUniforms(const GLSLShader* s)
 
 int g_SVS[4] = {-1, -1, -1, -1}, g_SV[4] = {-1, -1, -1, -1}, g_SVN[4] = {-1, -1, -1, -1};
 int g_SVLean[16] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+int g_SVFused[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
 int g_SVN_Lit[16] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
 
 namespace {
@@ -283,6 +285,9 @@ namespace {
 
 // The lean form of the batch being drawn (kLean* bits), chosen by Flush for its vertices.
 int s_lean = 0;
+// The program of the draw being made when it takes a copy waiting in the view's target in with
+// it (fused_copy.h); -1 otherwise.
+int s_fusedProgram = -1;
 
 // The textured program of fog/alpha-test variant v in the lean form `lean`, built on first use.
 int LeanProgram(int v, int lean)
@@ -361,7 +366,9 @@ GLSLShader* StartShaderBlock(int format)
         } else if (mask == 15) {
             id = VertexBatch_Program(g_SVN, v);
         } else if (mask == 7) {
-            id = (s_lean & (kLeanWhite | kLeanCut)) && !f ? LeanProgram(v, s_lean) : VertexBatch_Program(g_SV, v);
+            id = s_fusedProgram >= 0                         ? s_fusedProgram
+                 : (s_lean & (kLeanWhite | kLeanCut)) && !f ? LeanProgram(v, s_lean)
+                                                              : VertexBatch_Program(g_SV, v);
         } else if (mask == 3) {
             id = VertexBatch_Program(g_SVS, v);
         }
@@ -422,8 +429,11 @@ bool DrawVertices(int prim, int count, const uint8_t* data, int format)
         prim == ePrim_TriangleFan)
         g_TrianglesDrawn += count;
     if (g_UsingGL2 != 1) return false;
-    GLViewColour_BeforeDraw();
+    s_fusedProgram = GLFusedCopy_Program(prim, count, data, format, s_lean);
+    if (s_fusedProgram < 0) GLViewColour_BeforeDraw();
     GLSLShader* s = StartShaderBlock(format);
+    const bool fused = s_fusedProgram >= 0;
+    s_fusedProgram = -1;
     if (!s) return false;
     const bool client = data != nullptr;
     if (const VertexFormat* f = s_blockFormat; (format & kVertexFormatFlag) && f) {
@@ -447,12 +457,14 @@ bool DrawVertices(int prim, int count, const uint8_t* data, int format)
         if (format != kLayoutColour && s->texcoordAttrib >= 0)
             PointArray(GLuint(s->texcoordAttrib), 2, GL_FLOAT, GL_FALSE, stride, data + (normal ? 28 : 16), client);
     }
+    if (fused) GLFusedCopy_Begin(s);
     GLViewColour_BeforeWrite();
     GLDepthStencil_BeforeDraw(g_ZEnable, g_StencilEnable);
     if (s_lean & kLeanNoBlend) g_GL.Disable(GL_BLEND);
     g_GL.DrawArrays(mode, 0, count);
     GL_NoteFramebufferWrite();
     if (s_lean & kLeanNoBlend) g_GL.Enable(GL_BLEND);
+    if (fused) GLFusedCopy_End();
     EndShaderBlock();
     return true;
 }
@@ -699,6 +711,8 @@ void InitVertexBuilderResources()
     for (const ProgramSet& p : kProgramSets)
         for (int v = 0; v < p.count; ++v)
             if (p.ids[v] == kProgramFailed) p.ids[v] = -1;
+    for (int& id : g_SVFused)
+        if (id == kProgramFailed) id = -1;
 }
 
 void DeleteVertexBuilderResources()
@@ -708,4 +722,5 @@ void DeleteVertexBuilderResources()
     for (int& id : g_SVN) id = -1;
     for (int& id : g_SVN_Lit) id = -1;
     for (int& id : g_SVLean) id = -1;
+    for (int& id : g_SVFused) id = -1;
 }

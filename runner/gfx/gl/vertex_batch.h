@@ -59,6 +59,9 @@ int VertexBatch_Program(int* set, int variant);
 // The textured programs' lean forms, by fog/alpha-test variant | kLeanWhite | kLeanCut; built
 // on first use.
 extern int g_SVLean[16];
+// The textured program's forms that take a copy waiting in the view's target in with the draw
+// (fused_copy.h), by the white form and the blend; built on first use.
+extern int g_SVFused[8];
 
 // Lean forms of a textured batch drawn by a built-in program, each drawing exactly the pixels
 // the full form draws: every vertex white (the colour is not multiplied in); blending that

@@ -17,6 +17,7 @@ struct State {
     unsigned target = 0;  // the watched framebuffer the colour was held for
     int w = 0, h = 0;
     unsigned framebuffer = 0, texture = 0;  // the surface's, while it holds the colour
+    int textureW = 0, textureH = 0;  // that texture's size, the same in the surface's second storage
     // The surface drawing through them, none once it draws into its second storage instead.
     Texture* surface = nullptr;
     int src[4] = {}, dst[4] = {};
@@ -137,18 +138,44 @@ void GLViewColour_BeforeWholeWrite()
     if (GLSurfaceSpare_Swap(surface, &framebuffer, &texture)) s_state.surface = nullptr;
 }
 
+namespace {
+
+// Whether a copy put off into the view's target may be drawn in by a draw into the framebuffer
+// bound for drawing: drawn, it goes to every colour point the target draws into.
+bool CopyDrawable()
+{
+    if (!Holding() || s_state.held != Held::Surface) return false;
+    if (unsigned(Bound(GL_DRAW_FRAMEBUFFER_BINDING_EXT)) != s_state.target) return false;
+    const RenderBufferEntry& e = g_RenderBufferStack[g_RenderBufferTop];
+    if (unsigned(e.framebuffer) != s_state.target) return false;
+    for (int i = 1; i < 4; ++i)
+        if (e.attachments[i]) return false;
+    return true;
+}
+
+}  // namespace
+
 void GLViewColour_BeforeDraw()
 {
-    if (!Holding() || s_state.held != Held::Surface) return;
-    if (unsigned(Bound(GL_DRAW_FRAMEBUFFER_BINDING_EXT)) != s_state.target) return;
-    // Drawn, the copy goes to every colour point the target draws into.
-    const RenderBufferEntry& e = g_RenderBufferStack[g_RenderBufferTop];
-    if (unsigned(e.framebuffer) != s_state.target) return;
-    for (int i = 1; i < 4; ++i)
-        if (e.attachments[i]) return;
+    if (!CopyDrawable()) return;
     // The draw's own arrays are set after this, from nothing on.
     VertexBatch_ArraysOff();
     if (GLTexelCopy_Draw(s_state.texture, s_state.w, s_state.h, s_state.src, s_state.dst)) s_state.held = Held::Target;
+}
+
+bool GLViewColour_CopyForDraw(GLWaitingCopy* copy)
+{
+    if (!CopyDrawable()) return false;
+    copy->texture = s_state.texture;
+    copy->textureW = s_state.textureW, copy->textureH = s_state.textureH;
+    copy->w = s_state.w, copy->h = s_state.h;
+    for (int i = 0; i < 4; ++i) copy->src[i] = s_state.src[i], copy->dst[i] = s_state.dst[i];
+    return true;
+}
+
+void GLViewColour_CopyDrawn()
+{
+    if (Holding() && s_state.held == Held::Surface) s_state.held = Held::Target;
 }
 
 void GLViewColour_BeforeRead()
@@ -195,6 +222,7 @@ bool GLViewColour_PutOffCopy(Texture* surface, int w, int h, const int src[4], c
     s_state.target = target;
     s_state.w = w, s_state.h = h;
     s_state.framebuffer = framebuffer, s_state.texture = texture;
+    s_state.textureW = surface->width, s_state.textureH = surface->height;
     s_state.surface = surface;
     for (int i = 0; i < 4; ++i) s_state.src[i] = src[i], s_state.dst[i] = dst[i];
     return true;

@@ -23,6 +23,18 @@ void GLViewColour_BeforeWholeWrite();
 // before the draw's own BeforeWrite, which settles whatever this could not; it leaves the vertex
 // arrays off.
 void GLViewColour_BeforeDraw();
+// The copy that GLViewColour_BeforeDraw would draw in now: the texture holding it and its size
+// in texels, the target's size and the two rectangles (as GLViewColour_PutOffCopy took them).
+struct GLWaitingCopy {
+    unsigned texture;
+    int textureW, textureH;
+    int w, h;
+    int src[4], dst[4];
+};
+// False when none waits for the framebuffer bound for drawing.
+bool GLViewColour_CopyForDraw(GLWaitingCopy* copy);
+// That copy drawn in by the draw itself, in its own program: the target's colour is its own again.
+void GLViewColour_CopyDrawn();
 // The framebuffer bound for reading is about to be read back.
 void GLViewColour_BeforeRead();
 // The pixels of a GL texture are about to change or the texture to go.
