@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/run/process_run.h"
+#include "tests/support/tree_path.h"
 
 TEST(FusedCopyRun, AWholeViewQuadTakesTheWaitingCopyInAndKeepsThePicture)
 {
