@@ -7,6 +7,18 @@
 // four linear fetches). BM_GlowFrameFloor is the least frame that keeps the glow's picture: the
 // copy of the surface into the glow's, four blur passes and the one full-target pass, each drawn
 // to its end. The figure is milliseconds of CPU a pass (or a frame), the rasteriser's threads too.
+//
+// Closing note (29 December 2026, Mesa llvmpipe, release build). Pinned to two cores (taskset -c
+// 2,3, load average 1, two runs in a row): the stretched surface 4.9-7.7 ms, the glow added
+// 9.1-11.0, both in one pass 10.5-12.6, the copy into the window 4.6-5.5, a blur pass 1.3-1.5,
+// the least glow frame 14.0-21.5 ms. On all 15 cores in the sweep of every bench (load 3): 6.9,
+// 11.2, 10.9, 6.1, 1.9 and 21.4 ms (the wall time of the least frame 2.2 ms). So one pass over
+// 1280 x 720 that reads a linearly filtered texture costs this rasteriser about twice the game's
+// goal of 5 ms for its whole frame, before the blur, the game's own drawing and the window's copy:
+// the goal cannot be met here with the picture the glow draws. The same-format copy of one
+// framebuffer into another is a plain copy to the rasteriser (0.14 ms in a program of our own),
+// but into the window it is shaded like a draw whatever the target's byte order or alpha, and the
+// window's back buffer is not promised to keep its pixels after a swap, so the copy stays.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
