@@ -4,7 +4,8 @@
 // the built-in program drawn over it at the start of the GUI takes the copy in with it, once a
 // frame, with the pixels of the copy drawn first and the quad blended over it, within a rounding,
 // for normal and additive blends and the plain and white forms; a quad over half the view, one
-// through a user shader and one with a blend the program does not make draw the copy first, with
+// through a user shader, one with a blend the program does not make and one drawing the application
+// surface itself (one texture, one filter) draw the copy first, with
 // the very pixels they always had.
 #include <cstdio>
 #include <string>
@@ -29,6 +30,7 @@ TEST(FusedCopyRun, AWholeViewQuadTakesTheWaitingCopyInAndKeepsThePicture)
     const Case cases[] = {
         {"normal", 1, 1}, {"additive", 1, 1},   {"additive white", 1, 1},
         {"half", 0, 0},   {"user shader", 0, 0}, {"subtract", 0, 0},
+        {"own texture", 0, 0},
     };
     const std::vector<std::string> lines = test_process::TraceLines(r.out);
     ASSERT_EQ(lines.size(), sizeof cases / sizeof cases[0]) << r.out;

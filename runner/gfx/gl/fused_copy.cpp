@@ -8,6 +8,7 @@
 #include "runner/gfx/gl/quad_cull.h"
 #include "runner/gfx/gl/render_states.h"
 #include "runner/gfx/gl/shader_manager.h"
+#include "runner/gfx/gl/texture.h"
 #include "runner/gfx/gl/transform.h"
 #include "runner/gfx/gl/vertex_batch.h"
 #include "runner/gfx/gl/view_colour.h"
@@ -140,6 +141,10 @@ int GLFusedCopy_Program(int prim, int count, const uint8_t* data, int format, in
     if (!GLViewColour_CopyForDraw(&c) || c.dst[0] == c.dst[2] || c.dst[1] == c.dst[3] || c.textureW <= 0 ||
         c.textureH <= 0)
         return -1;
+    // One texture holds one filter: a quad drawing the copy's own texture samples it as it was
+    // set, which the copy's nearest texel would change under it.
+    const Texture* own = StageTexture(g_DefaultTextureStage);
+    if (!own || own->glName == c.texture) return -1;
     const int blend = BlendForm(lean);
     if (blend < 0 || !StatesLetEveryFragmentLand(c.w, c.h)) return -1;
     if (!CoversEveryPixel(reinterpret_cast<const SVertexTex*>(data), c.w, c.h)) return -1;

@@ -32,14 +32,16 @@ struct Case {
     double colour, alpha;
     bool half;  // over the left half of the view only
     bool shader;  // through a user shader that draws what the built-in program draws
+    bool own;     // the quad draws the application surface itself, the copy's own texture
 };
 const Case kCases[] = {
-    {"normal", kNormal, 0x40A0FF, 0.6, false, false},
-    {"additive", kAdd, 0xFFFFFF, 0.8, false, false},
-    {"additive white", kAdd, 0xFFFFFF, 1.0, false, false},
-    {"half", kNormal, 0xFFFFFF, 0.6, true, false},
-    {"user shader", kNormal, 0xFFFFFF, 0.6, false, true},
-    {"subtract", kSubtract, 0xFFFFFF, 0.6, false, false},
+    {"normal", kNormal, 0x40A0FF, 0.6, false, false, false},
+    {"additive", kAdd, 0xFFFFFF, 0.8, false, false, false},
+    {"additive white", kAdd, 0xFFFFFF, 1.0, false, false, false},
+    {"half", kNormal, 0xFFFFFF, 0.6, true, false, false},
+    {"user shader", kNormal, 0xFFFFFF, 0.6, false, true, false},
+    {"subtract", kSubtract, 0xFFFFFF, 0.6, false, false, false},
+    {"own texture", kAdd, 0xFFFFFF, 0.5, false, false, true},
 };
 constexpr int kCaseCount = int(sizeof kCases / sizeof kCases[0]);
 // Frames 1 and 2 settle the window, frame 3 is drawn without the quad, and each case takes two.
@@ -154,7 +156,8 @@ KVL_EVENT(obj_fuse, Draw, 74)
         Do(self, fn::shader_set_uniform_f, {tint, 1.0, 1.0, 1.0, 1.0});
     }
     Do(self, fn::gpu_set_blendmode, {k.blend});
-    Do(self, fn::draw_surface_stretched_ext, {s_glow, 0, 0, k.half ? w / 2 : w, h, k.colour, k.alpha});
+    const double drawn = k.own ? double(g_ApplicationSurface) : s_glow;
+    Do(self, fn::draw_surface_stretched_ext, {drawn, 0, 0, k.half ? w / 2 : w, h, k.colour, k.alpha});
     Do(self, fn::gpu_set_blendmode, {kNormal});
     Do(self, fn::gpu_set_tex_filter, {false});
     if (k.shader) Do(self, fn::shader_reset, {});
