@@ -142,7 +142,9 @@ void GLView::SetRenderSize(int w, int h)
     m_requiresClear = true;
     m_renderW = w;
     m_renderH = h;
-    m_primary.reset();
+    // A size set from inside a frame (a step's window_set_size) leaves the frame its target to
+    // finish and present; the next frame makes one of the new size.
+    if (!m_primaryBound) m_primary.reset();
     m_windowShowsTarget = false;
     ReadSizes();
     dbg_csol->Output("!!!!########  rendersize=(%f,%f) - displayWidthHeight(%d,%d)\n", double(w), double(h),
