@@ -9,9 +9,12 @@
 #include "runner/gfx/gl/vertex_batch.h"
 #include "runner/gfx/gl/view_colour.h"
 #include "runner/gfx/gl/view_frame.h"
+#include "runner/gfx/gl/window_image.h"
 #include "runner/gfx/image_readers.h"
 #include "runner/platform/paths.h"
 
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -47,6 +50,11 @@ bool GLView::MakeContext()
     ReadSizes();
     m_windowKeepsFrames = GLFrame_WindowKeepsFrames();
     m_windowShowsTarget = false;
+    // A test may hold the present to the swap, to see both ways give the same picture.
+    const char* present = std::getenv("VX_TEST_PRESENT");
+    m_presentsImage = !m_host.Headless() && !m_windowKeepsFrames && GLWindowImage_RasterisesOnCpu() &&
+                      !(present && std::strcmp(present, "swap") == 0);
+    m_imageWritten = false;
     return true;
 }
 
@@ -192,10 +200,23 @@ bool GLView::CopyTargetToWindow()
     // Off screen nobody sees the window: its copy waits until something reads it.
     if (m_host.Headless())
         GLViewColour_PutOffPresent(m_primary->renderBuffer(), g_DeviceWidth, g_DeviceHeight, m_windowKeepsFrames);
+    else if (WriteWindowImage())
+        GLViewColour_ShownByImage(m_primary->renderBuffer(), g_DeviceWidth, g_DeviceHeight);
     else
         GLFrame_PresentTarget(m_primary->renderBuffer(), g_DeviceWidth, g_DeviceHeight, m_windowKeepsFrames);
     g_WatchedFramebufferWritten = false;
     m_windowShowsTarget = m_windowKeepsFrames;
+    return true;
+}
+
+bool GLView::WriteWindowImage()
+{
+    if (!m_presentsImage) return false;
+    int pitch = 0;
+    uint8_t* pixels = m_host.WindowImage(g_DeviceWidth, g_DeviceHeight, &pitch);
+    if (!pixels || !GLWindowImage_Read(m_primary->renderBuffer(), g_DeviceWidth, g_DeviceHeight, pixels, pitch))
+        return false;
+    m_imageWritten = true;
     return true;
 }
 
@@ -204,6 +225,7 @@ void GLView::RehearseFrame(bool splash)
     if (!m_context || m_host.Headless()) return;
     BeginRender(splash);
     CopyTargetToWindow();
+    m_imageWritten = false;
     // Drawn now, while the shell waits, rather than at the real frame's swap.
     GLFrame_HandOn();
     // Never swapped, the window shows nothing of it: the next frame is drawn and copied whole.
@@ -219,7 +241,9 @@ bool GLView::EndRender(bool flip, bool sleepTiming, void (*waitForBlank)(int), i
     if (!sleepTiming && waitForBlank) waitForBlank(syncInterval);
     // Left unpresented, a window that keeps its frames still shows this one: a swap would change
     // nothing on screen and still cost the driver's flush and its check for a forked process.
-    if (presented) m_host.Swap();
+    if (presented && m_imageWritten) m_host.PutWindowImage();
+    else if (presented) m_host.Swap();
+    m_imageWritten = false;
     return presented;
 }
 

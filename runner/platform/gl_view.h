@@ -64,6 +64,9 @@ private:
     // The end of a frame drawn into the target: the target is copied into the window unless the
     // window still shows it; false when nothing was copied.
     bool CopyTargetToWindow();
+    // The target written into the window's own image (window_image.h); false when it was not and
+    // the frame goes the way of a swap.
+    bool WriteWindowImage();
 
     IShellHost& m_host;
     bool m_context = false;
@@ -76,4 +79,6 @@ private:
     bool m_noPrimary = false;  // the driver could not make one: draw to the window
     bool m_windowKeepsFrames = false;  // a single-buffered window: a swap leaves its pixels
     bool m_windowShowsTarget = false;  // it holds the last copy of the target, and keeps it
+    bool m_presentsImage = false;  // frames go to the window's own image rather than a swap
+    bool m_imageWritten = false;  // this frame's image is written and waits to be put on screen
 };

@@ -50,6 +50,7 @@
     X(GetWindowID)                 \
     X(GetWindowPosition)           \
     X(GetWindowSize)               \
+    X(GetWindowSurface)            \
     X(InitSubSystem)               \
     X(IsGameController)            \
     X(IsTextInputActive)           \
@@ -90,6 +91,7 @@
     X(ShowWindow)                  \
     X(StartTextInput)              \
     X(StopTextInput)               \
+    X(UpdateWindowSurface)         \
     X(WaitEventTimeout)            \
     X(WaitThread)                  \
     X(WarpMouseInWindow)           \

@@ -111,6 +111,16 @@ public:
     virtual void* NativeContext() = 0;
     virtual void SetSwapInterval(int interval) = 0;
     virtual void Swap() = 0;
+    // The window's own image of w x h pixels, for a frame drawn by a GL on the CPU to be written
+    // into (each pixel the bytes blue, green, red, alpha; rows top first, *pitch bytes apart), and
+    // put on screen by PutWindowImage in place of a swap. Null where the window has none of that
+    // size and kind (a host without one, a size changing under it): the frame is swapped.
+    virtual uint8_t* WindowImage(int w, int h, int* pitch)
+    {
+        (void)w, (void)h, (void)pitch;
+        return nullptr;
+    }
+    virtual void PutWindowImage() {}
 
     // One pending event into out; false when none is queued.
     virtual bool PollEvent(ShellEvent* out) = 0;

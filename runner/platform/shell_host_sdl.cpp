@@ -46,6 +46,9 @@ public:
             }
         }
         m_started = true;
+        // The window's own image (WindowImage) must be the desktop's: SDL's other kind draws
+        // through a renderer of its own, whose GL context would take the game's place.
+        Sdl().SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         // Fingers are read as fingers; SDL's own mouse made of the first one would count twice.
         Sdl().SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
         const char* driver = Sdl().GetCurrentVideoDriver();
@@ -92,6 +95,7 @@ public:
         m_window = nullptr;
         m_serverSize = false;
         m_heldFullScreen = false;
+        m_imageRefused = false;
     }
 
     void ShowWindow() override
@@ -264,6 +268,31 @@ public:
     void Swap() override
     {
         if (m_window && m_context) Sdl().GL_SwapWindow(m_window);
+    }
+    uint8_t* WindowImage(int w, int h, int* pitch) override
+    {
+        if (!m_window || m_imageRefused) return nullptr;
+        // SDL makes it on first asking and again after each change of size.
+        SDL_Surface* image = Sdl().GetWindowSurface(m_window);
+        if (!image || !image->pixels) {
+            dbg_csol->Output("The window has no image of its own (%s): frames are swapped\n", Sdl().GetError());
+            m_imageRefused = true;
+            return nullptr;
+        }
+        // Either holds each pixel's bytes as blue, green, red and a fourth on this byte order.
+        const Uint32 format = image->format->format;
+        if (SDL_BYTEORDER != SDL_LIL_ENDIAN ||
+            (format != SDL_PIXELFORMAT_RGB888 && format != SDL_PIXELFORMAT_ARGB8888)) {
+            m_imageRefused = true;
+            return nullptr;
+        }
+        if (image->w != w || image->h != h) return nullptr;
+        *pitch = image->pitch;
+        return static_cast<uint8_t*>(image->pixels);
+    }
+    void PutWindowImage() override
+    {
+        if (m_window) Sdl().UpdateWindowSurface(m_window);
     }
 
     bool PollEvent(ShellEvent* out) override
@@ -609,6 +638,7 @@ private:
     bool m_headlessFullScreen = false;
     bool m_heldFullScreen = false;  // full screen without SDL: no window manager to grant it (above)
     bool m_x11 = false;
+    bool m_imageRefused = false;  // the window has no image of a kind a frame can be written into
     bool m_serverSize = false;  // the server's size of the window is known: m_serverW x m_serverH
     int m_serverW = 0, m_serverH = 0;
     int m_reportedW = -1, m_reportedH = -1;  // the size the last resize event said

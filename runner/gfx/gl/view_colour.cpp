@@ -31,6 +31,9 @@ struct Present {
     unsigned target = 0;
     int w = 0, h = 0;
     bool windowKeepsFrames = false;
+    // The window shows the target through an image of its own (window_image.h): nothing is ever
+    // copied into the GL window, and a read of the window reads the target.
+    bool byImage = false;
 };
 Present s_present;
 
@@ -88,12 +91,17 @@ bool GLViewColour_HeldElsewhere() { return Holding(); }
 
 void GLViewColour_PutOffPresent(unsigned target, int w, int h, bool windowKeepsFrames)
 {
-    s_present = {target != 0 && w > 0 && h > 0, target, w, h, windowKeepsFrames};
+    s_present = {target != 0 && w > 0 && h > 0, target, w, h, windowKeepsFrames, false};
+}
+
+void GLViewColour_ShownByImage(unsigned target, int w, int h)
+{
+    s_present = {target != 0 && w > 0 && h > 0, target, w, h, false, true};
 }
 
 void GLViewColour_PresentNow()
 {
-    if (!s_present.waits || !g_GL.GetIntegerv) return;
+    if (!s_present.waits || !g_GL.GetIntegerv || s_present.byImage) return;
     const Present p = s_present;
     s_present.waits = false;
     // Made from inside another call: the bindings and the scissor come back as they were.
@@ -180,7 +188,11 @@ void GLViewColour_CopyDrawn()
 
 void GLViewColour_BeforeRead()
 {
-    if (s_present.waits && g_GL.GetIntegerv && Bound(GL_READ_FRAMEBUFFER_BINDING_EXT) == 0) GLViewColour_PresentNow();
+    if (s_present.waits && g_GL.GetIntegerv && Bound(GL_READ_FRAMEBUFFER_BINDING_EXT) == 0) {
+        // The GL window of one shown by its image was never drawn into, nor sized with it.
+        if (s_present.byImage) g_GL.BindFramebufferEXT(GL_READ_FRAMEBUFFER_EXT, s_present.target);
+        else GLViewColour_PresentNow();
+    }
     if (Holding() && unsigned(Bound(GL_READ_FRAMEBUFFER_BINDING_EXT)) == s_state.target) GLViewColour_Settle();
 }
 
@@ -192,7 +204,10 @@ void GLViewColour_BeforeTextureChange(unsigned texture)
 void GLViewColour_BeforeFramebufferDelete(unsigned framebuffer)
 {
     // The window keeps the target's last frame.
-    if (s_present.waits && framebuffer != 0 && framebuffer == s_present.target) GLViewColour_PresentNow();
+    if (s_present.waits && framebuffer != 0 && framebuffer == s_present.target) {
+        if (s_present.byImage) s_present.waits = false;
+        else GLViewColour_PresentNow();
+    }
     if (!Holding() || framebuffer == 0) return;
     // The target's own colour goes with it: nothing to take back.
     if (framebuffer == s_state.target) s_state.held = Held::Target;

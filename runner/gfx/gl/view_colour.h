@@ -60,7 +60,10 @@ bool GLViewColour_PresentFrom(unsigned target, int w, int h, bool windowKeepsFra
 // frame's target is only written inside the frame, so a frame whose window nobody reads costs no
 // copy into the window, and a read of the window still sees the last frame presented.
 void GLViewColour_PutOffPresent(unsigned target, int w, int h, bool windowKeepsFrames);
-// The present put off, made now (nothing when none waits).
+// The window shows the view's w x h target through an image of its own, not its GL framebuffer:
+// until the next frame's first write into the target, a read of the window reads the target.
+void GLViewColour_ShownByImage(unsigned target, int w, int h);
+// The present put off, made now (nothing when none waits, or the window shows its image).
 void GLViewColour_PresentNow();
 // True while a present waits (for tests).
 bool GLViewColour_PresentWaits();
