@@ -188,7 +188,10 @@ void GLView::BeginRender(bool splash)
 
 bool GLView::CopyTargetToWindow()
 {
-    if (!m_primaryBound) return true;
+    // Unbound, the frame was drawn straight into the window and is swapped; or a frame begun
+    // inside it has already presented the target, and a window shown by its image has nothing
+    // more to show: its GL back buffer was never drawn into.
+    if (!m_primaryBound) return !(m_presentsImage && m_primary);
     Graphics::Flush();
     popRenderBufferStack();
     bindFBO(0, -1, -1);
