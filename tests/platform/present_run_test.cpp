@@ -25,6 +25,7 @@
 #include "tests/run/process_run.h"
 #include "tests/run/saved_pictures.h"
 #include "tests/run/virtual_display.h"
+#include "tests/run/x_image_rgba.h"
 #include "tests/support/tree_path.h"
 
 namespace {
@@ -40,9 +41,9 @@ struct ShownSize {
 
 struct PresentCase {
     const char* name;
-    const char* gameCase;         // PRESENT_GAME_CASE
+    const char* gameCase;  // PRESENT_GAME_CASE
     std::vector<ShownSize> sizes;  // the first as the game starts; each further one set on the server
-    int markX, markY;             // a pixel drawn over the stretched surface, or -1
+    int markX, markY;  // a pixel drawn over the stretched surface, or -1
 };
 
 const PresentCase kPresentCases[] = {
@@ -151,33 +152,15 @@ private:
         return found;
     }
 
-    static int Shift(unsigned long mask)
-    {
-        int s = 0;
-        while (mask && !(mask & 1)) mask >>= 1, ++s;
-        return s;
-    }
-
     Picture Read()
     {
         Picture p;
         XWindowAttributes a;
         if (!m_window || !XGetWindowAttributes(m_display, m_window, &a) || a.map_state != IsViewable) return p;
-        XImage* image =
-            XGetImage(m_display, m_window, 0, 0, unsigned(a.width), unsigned(a.height), AllPlanes, ZPixmap);
+        XImage* image = XGetImage(m_display, m_window, 0, 0, unsigned(a.width), unsigned(a.height), AllPlanes, ZPixmap);
         if (!image) return p;
-        const int rs = Shift(image->red_mask), gs = Shift(image->green_mask), bs = Shift(image->blue_mask);
         p.w = a.width, p.h = a.height;
-        p.rgba.resize(size_t(p.w) * size_t(p.h) * 4);
-        for (int y = 0; y < p.h; ++y)
-            for (int x = 0; x < p.w; ++x) {
-                const unsigned long px = XGetPixel(image, x, y);
-                uint8_t* o = &p.rgba[(size_t(y) * size_t(p.w) + size_t(x)) * 4];
-                o[0] = uint8_t((px & image->red_mask) >> rs);
-                o[1] = uint8_t((px & image->green_mask) >> gs);
-                o[2] = uint8_t((px & image->blue_mask) >> bs);
-                o[3] = 255;
-            }
+        p.rgba = x_image_rgba::Pixels(image, p.w, p.h);
         XDestroyImage(image);
         return p;
     }
@@ -215,14 +198,16 @@ bool RunPresentGame(const PresentCase& c, PresentBy by, PresentRun* run)
 {
     test_process::VirtualDisplay display("1280x1024x24");
     if (!display.Up()) return false;
-    const std::string probeOut = testing::TempDir() + "/present_probe_" + c.name + (by == PresentBy::kSwap ? "_swap" : "");
+    const std::string probeOut =
+        testing::TempDir() + "/present_probe_" + c.name + (by == PresentBy::kSwap ? "_swap" : "");
     std::remove(probeOut.c_str());
     const char* preload = std::getenv("LD_PRELOAD");
     // Whatever the caller's environment says of the present, each run takes the way it names.
-    const std::string command = std::string("env -u VX_TEST_PRESENT ") + (by == PresentBy::kSwap ? "VX_TEST_PRESENT=swap " : "") +
-                                "DISPLAY=" + display.Name() + " SDL_AUDIODRIVER=dummy LSAN_OPTIONS=suppressions=" +
-                                VX_LSAN_SUPPRESSIONS + " PRESENT_GAME_CASE='" + c.gameCase + "' SDL_PRESENT_PROBE_OUT='" +
-                                probeOut + "' LD_PRELOAD='" + (preload ? preload : "") + " " + VX_SDL_PRESENT_PROBE + "' " +
+    const std::string command = std::string("env -u VX_TEST_PRESENT -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY ") +
+                                (by == PresentBy::kSwap ? "VX_TEST_PRESENT=swap " : "") + "DISPLAY=" + display.Name() +
+                                " SDL_AUDIODRIVER=dummy LSAN_OPTIONS=suppressions=" + VX_LSAN_SUPPRESSIONS +
+                                " PRESENT_GAME_CASE='" + c.gameCase + "' SDL_PRESENT_PROBE_OUT='" + probeOut +
+                                "' LD_PRELOAD='" + (preload ? preload : "") + " " + VX_SDL_PRESENT_PROBE + "' " +
                                 VX_WINDOW_PRESENT_GAME_EXE + " -game \"" + VX_WINDOW_PRESENT_GAME_FILE + "\" 2>&1";
     test_process::Result r;
     std::atomic<bool> ended{false};
@@ -261,7 +246,8 @@ std::string Differences(const Picture& a, const Picture& b)
     for (int y = 0; y < a.h; ++y)
         for (int x = 0; x < a.w; ++x) {
             if (Rgb(a, x, y) == Rgb(b, x, y)) continue;
-            if (++count <= 8) out << " (" << x << "," << y << ") " << Hex(Rgb(a, x, y)) << " against " << Hex(Rgb(b, x, y));
+            if (++count <= 8)
+                out << " (" << x << "," << y << ") " << Hex(Rgb(a, x, y)) << " against " << Hex(Rgb(b, x, y));
         }
     return std::to_string(count) + " pixels differ:" + out.str();
 }
@@ -275,7 +261,7 @@ void ExpectCornersAndEdges(const Picture& p)
         int x, y;
         uint32_t rgb;
     } kPlaces[] = {
-        {0, 0, 0xff0000},         {r, 0, 0x00ff00},         {0, b, 0x0000ff},         {r, b, 0xffff00},
+        {0, 0, 0xff0000},       {r, 0, 0x00ff00},       {0, b, 0x0000ff},       {r, b, 0xffff00},
         {p.w / 2, 0, 0xf0f0f0}, {p.w / 2, b, 0xf08000}, {0, p.h / 2, 0x00f0f0}, {r, p.h / 2, 0xc000f0},
     };
     for (const auto& place : kPlaces)
@@ -300,7 +286,9 @@ TEST_P(PresentRunTest, TheWindowShowsTheSamePixelsEitherWay)
     EXPECT_EQ(swap.trace, trace);
 
     EXPECT_GT(image.calls.updates, 0) << "the image run put no frame in the window's image";
-    EXPECT_EQ(image.calls.swaps, 0) << "the image run swapped";
+    // Only a frame drawn while the window's size changed under it, at the size the window no
+    // longer has, goes the way of a swap: at most one for each resize.
+    EXPECT_LE(image.calls.swaps, int(c.sizes.size()) - 1) << "the image run swapped";
     EXPECT_GT(swap.calls.swaps, 0) << "the swap run never swapped";
     EXPECT_EQ(swap.calls.updates, 0) << "the swap run updated the window's image";
     EXPECT_EQ(image.calls.updateRects + swap.calls.updateRects, 0);
@@ -319,9 +307,10 @@ TEST_P(PresentRunTest, TheWindowShowsTheSamePixelsEitherWay)
         EXPECT_TRUE(a.rgba == b.rgba) << "the image run against the swap run: " << Differences(a, b);
         ExpectCornersAndEdges(a);
         if (c.markX >= 0) EXPECT_EQ(Hex(Rgb(a, c.markX, c.markY)), "ff0080");
-        EXPECT_EQ(saved_pictures::CompareWithStored(a.rgba, a.w, a.h, std::string(VX_PRESENT_PICTURES) + "/" + s.picture,
-                                                    [](int, int) { return false; }),
-                  0)
+        EXPECT_EQ(
+            saved_pictures::CompareWithStored(a.rgba, a.w, a.h, std::string(VX_PRESENT_PICTURES) + "/" + s.picture,
+                                              [](int, int) { return false; }),
+            0)
             << s.picture;
     }
 }

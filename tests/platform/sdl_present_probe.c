@@ -38,7 +38,8 @@ static void Report(void)
     const int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (fd < 0) return;
     char text[160];
-    const int n = snprintf(text, sizeof text, "SDL_GL_SwapWindow %d\nSDL_UpdateWindowSurface %d\nSDL_UpdateWindowSurfaceRects %d\n",
+    const int n = snprintf(text, sizeof text,
+                           "SDL_GL_SwapWindow %d\nSDL_UpdateWindowSurface %d\nSDL_UpdateWindowSurfaceRects %d\n",
                            s_swaps, s_updates, s_updateRectCalls);
     if (n > 0 && write(fd, text, (size_t)n) < 0) _exit(3);
     close(fd);

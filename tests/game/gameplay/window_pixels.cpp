@@ -6,6 +6,8 @@
 #include <SDL2/SDL_syswm.h>
 #include <X11/Xutil.h>
 
+#include "tests/run/x_image_rgba.h"
+
 namespace window_pixels {
 
 namespace {
@@ -24,13 +26,6 @@ bool GameWindow(Display** display, Window* window)
         return true;
     }
     return false;
-}
-
-int Shift(unsigned long mask)
-{
-    int s = 0;
-    while (mask && !(mask & 1)) mask >>= 1, ++s;
-    return s;
 }
 
 }  // namespace
@@ -80,18 +75,8 @@ bool Read(game_harness::Picture* out, std::string* why)
         *why = "the server gave no image of the window";
         return false;
     }
-    const int rs = Shift(image->red_mask), gs = Shift(image->green_mask), bs = Shift(image->blue_mask);
     out->width = w, out->height = h;
-    out->rgba.resize(size_t(w) * size_t(h) * 4);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const unsigned long p = XGetPixel(image, x, y);
-            uint8_t* o = &out->rgba[(size_t(y) * size_t(w) + size_t(x)) * 4];
-            o[0] = uint8_t((p & image->red_mask) >> rs);
-            o[1] = uint8_t((p & image->green_mask) >> gs);
-            o[2] = uint8_t((p & image->blue_mask) >> bs);
-            o[3] = 255;
-        }
+    out->rgba = x_image_rgba::Pixels(image, w, h);
     XDestroyImage(image);
     return true;
 }

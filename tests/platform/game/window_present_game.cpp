@@ -3,7 +3,8 @@
 // block near each corner and an L in the middle), shown stretched over the window. The case comes
 // from PRESENT_GAME_CASE: "stretched" draws nothing over the stretched surface; "drawn over" draws a
 // rectangle and a single pixel over the window in the GUI; "odd window" sets the window to
-// 1000 x 600, no whole multiple of the surface. Each time the window has held one size for a few
+// 1000 x 600, no whole multiple of the surface; any other (the test's "resized") draws as
+// "stretched" does, for a window resized from outside. Each time the window has held one size for a few
 // frames the caption says "present ready <w>x<h>" and a trace line says so too: the picture is then
 // steady, for a test to read from the X server and to resize or close the window. The game ends
 // when its window is closed; one never closed ends it after a minute of frames, saying so.
@@ -22,7 +23,7 @@ using test_game::Trace;
 namespace {
 
 constexpr int kSurfaceW = 320, kSurfaceH = 180;
-constexpr int kSettleFrames = 4;     // at one size before the picture counts as steady
+constexpr int kSettleFrames = 4;  // at one size before the picture counts as steady
 constexpr int kGiveUpFrame = 3600;  // a minute at the room's speed
 
 // The game's colours hold blue in the high byte.
