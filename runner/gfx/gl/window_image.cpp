@@ -56,9 +56,11 @@ bool RepeatSurface(GLuint framebuffer, const int src[4], const int dst[4], int w
 {
     if (src[2] <= src[0] || src[3] <= src[1]) return false;
     const int tw = src[2] - src[0], th = src[3] - src[1];
-    std::vector<int> column, row;
+    // Kept from frame to frame: the present is the main thread's, once a frame.
+    static std::vector<int> column, row;
+    static std::vector<uint32_t> texels;
     if (!TexelOfPixel(tw, dst[0], dst[2], w, &column) || !TexelOfPixel(th, dst[1], dst[3], h, &row)) return false;
-    std::vector<uint32_t> texels(size_t(tw) * size_t(th));
+    texels.resize(size_t(tw) * size_t(th));
     g_GL.BindFramebufferEXT(GL_READ_FRAMEBUFFER_EXT, framebuffer);
     g_GL.PixelStorei(GL_PACK_ALIGNMENT, 4);
     g_GL.ReadPixels(src[0], src[1], tw, th, GL_BGRA, GL_UNSIGNED_BYTE, texels.data());
