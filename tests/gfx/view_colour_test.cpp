@@ -18,18 +18,15 @@
 #include "runner/gfx/surface_copy.h"
 #include "tests/gfx/draw_fixture.h"
 #include "tests/gfx/colours.h"
+#include "tests/gfx/view_frames.h"
 
 namespace {
 
 using ViewColour = DrawWindow;
-
-void PlainStates()
-{
-    for (eRenderState s :
-         {eRS_CullMode, eRS_ZEnable, eRS_FogEnable, eRS_AlphaBlendEnable, eRS_AlphaTestEnable, eRS_StencilEnable})
-        g_States.SetRenderState(s, 0);
-    g_States.SetRenderState(eRS_ColorWriteEnable, 15);
-}
+using view_frames::BoundPixels;
+using view_frames::Colours;
+using view_frames::Frame;
+using view_frames::PlainStates;
 
 // A surface of the window's size: red top rows, a green square, the rest half-transparent blue.
 int PaintedSurface(int size)
@@ -45,42 +42,6 @@ int PaintedSurface(int size)
     EXPECT_TRUE(VXKVL_surface_reset_target());
     return id;
 }
-
-// Rows of RGBA bytes as 0x00BBGGRR: the window may keep no alpha.
-std::vector<uint32_t> Colours(uint8_t* p, int size)
-{
-    std::vector<uint32_t> out(size_t(size) * size_t(size));
-    if (!p) return out;
-    for (size_t i = 0; i < out.size(); ++i)
-        out[i] = uint32_t(p[i * 4]) | uint32_t(p[i * 4 + 1]) << 8 | uint32_t(p[i * 4 + 2]) << 16;
-    MemoryManager::Free(p);
-    return out;
-}
-
-// The framebuffer bound now, top row first.
-std::vector<uint32_t> BoundPixels(int size)
-{
-    int w = size, h = size;
-    return Colours(GR_D3D_Screenshot_Part(0, 0, &w, &h), size);
-}
-
-struct Frame {
-    std::unique_ptr<GLRenderTarget> target;
-    void Begin()
-    {
-        pushRenderBufferStack();
-        bindFBO(int(target->renderBuffer()), int(target->width()), int(target->height()));
-        GL_WatchFramebuffer(int(target->renderBuffer()));
-    }
-    void End()
-    {
-        Graphics::Flush();
-        popRenderBufferStack();
-        bindFBO(0, -1, -1);
-        GLFrame_PresentTarget(target->renderBuffer(), int(target->width()), int(target->height()),
-                              GLFrame_WindowKeepsFrames());
-    }
-};
 
 TEST_F(ViewColour, ACopyPutOffIsWhatTheWindowAndTheTargetShow)
 {
@@ -211,12 +172,8 @@ TEST_F(ViewColour, AStretchedCopyPutOffIsWhatTheQuadWouldDraw)
             EXPECT_TRUE(VXKVL_surface_reset_target());
 
             // What the quad draws by nearest texel, in the target, top row first.
-            PlainStates();
-            g_States.SetSamplerState(0, eSS_MagFilter, 0);
-            g_States.SetSamplerState(0, eSS_MinFilter, 0);
-            GR_Surface_Draw(surface, q.x, q.y, q.dw / float(q.w), q.dh / float(q.h), 0, 0xFFFFFF, 1.0f);
-            Graphics::Flush();
-            std::vector<uint32_t> want = BoundPixels(kSize);
+            std::vector<uint32_t> want =
+                view_frames::QuadByNearestTexel(surface, q.x, q.y, q.dw / float(q.w), q.dh / float(q.h), kSize);
             if (c.pointOnTop) want[20 * kSize + 3] = kWhite & 0xFFFFFF;
 
             GR_Draw_Clear(0x808080);
@@ -362,9 +319,7 @@ TEST_F(ViewColour, APresentPutOffIsMadeWhenTheWindowIsLookedAt)
 struct OffscreenFrames : Frame {
     void EndPutOff()
     {
-        Graphics::Flush();
-        popRenderBufferStack();
-        bindFBO(0, -1, -1);
+        Close();
         GLViewColour_PutOffPresent(target->renderBuffer(), int(target->width()), int(target->height()),
                                    GLFrame_WindowKeepsFrames());
     }

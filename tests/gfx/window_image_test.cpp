@@ -17,33 +17,16 @@
 #include "runner/gfx/surface_copy.h"
 #include "tests/gfx/colours.h"
 #include "tests/gfx/draw_fixture.h"
+#include "tests/gfx/view_frames.h"
 
 namespace {
 
 using WindowImage = DrawWindow;
+using view_frames::BoundPixels;
+using view_frames::Frame;
+using view_frames::PlainStates;
 
 constexpr uint8_t kUnwritten = 0xAB;
-
-void ImagePlainStates()
-{
-    for (eRenderState s :
-         {eRS_CullMode, eRS_ZEnable, eRS_FogEnable, eRS_AlphaBlendEnable, eRS_AlphaTestEnable, eRS_StencilEnable})
-        g_States.SetRenderState(s, 0);
-    g_States.SetRenderState(eRS_ColorWriteEnable, 15);
-}
-
-// The framebuffer bound now, top row first, as 0x00BBGGRR.
-std::vector<uint32_t> ImageBoundPixels(int size)
-{
-    int w = size, h = size;
-    uint8_t* p = GR_D3D_Screenshot_Part(0, 0, &w, &h);
-    std::vector<uint32_t> out(size_t(size) * size_t(size));
-    if (!p) return out;
-    for (size_t i = 0; i < out.size(); ++i)
-        out[i] = uint32_t(p[i * 4]) | uint32_t(p[i * 4 + 1]) << 8 | uint32_t(p[i * 4 + 2]) << 16;
-    MemoryManager::Free(p);
-    return out;
-}
 
 // An image of size x size pixels, rows `pitch` bytes apart, as 0x00BBGGRR.
 std::vector<uint32_t> ImageColours(const std::vector<uint8_t>& image, int size, int pitch)
@@ -65,22 +48,6 @@ bool RowEndsUnwritten(const std::vector<uint8_t>& image, int size, int pitch)
     return true;
 }
 
-struct ImageFrame {
-    std::unique_ptr<GLRenderTarget> target;
-    void Begin()
-    {
-        pushRenderBufferStack();
-        bindFBO(int(target->renderBuffer()), int(target->width()), int(target->height()));
-        GL_WatchFramebuffer(int(target->renderBuffer()));
-    }
-    void End()
-    {
-        Graphics::Flush();
-        popRenderBufferStack();
-        bindFBO(0, -1, -1);
-    }
-};
-
 TEST_F(WindowImage, IsWhatTheQuadWouldHaveDrawn)
 {
     struct Quad {
@@ -100,7 +67,7 @@ TEST_F(WindowImage, IsWhatTheQuadWouldHaveDrawn)
     for (const Quad& q : quads)
         for (bool pointOver : pointsOver) {
             SCOPED_TRACE(std::string(q.what) + (pointOver ? ", a point drawn over it" : ""));
-            ImageFrame frame{std::make_unique<GLRenderTarget>(double(kSize), double(kSize))};
+            Frame frame{std::make_unique<GLRenderTarget>(double(kSize), double(kSize))};
             ASSERT_TRUE(frame.target->isOk());
             frame.Begin();
             // Single texels of their own colours, so that a texel taken one off, a row turned
@@ -117,23 +84,19 @@ TEST_F(WindowImage, IsWhatTheQuadWouldHaveDrawn)
             VXKVL_draw_set_colour(0xFFFFFF);
             EXPECT_TRUE(VXKVL_surface_reset_target());
 
-            ImagePlainStates();
-            g_States.SetSamplerState(0, eSS_MagFilter, 0);
-            g_States.SetSamplerState(0, eSS_MinFilter, 0);
-            GR_Surface_Draw(surface, q.x, q.y, q.dw / float(q.w), q.dh / float(q.h), 0, 0xFFFFFF, 1.0f);
-            Graphics::Flush();
-            std::vector<uint32_t> want = ImageBoundPixels(kSize);
+            std::vector<uint32_t> want =
+                view_frames::QuadByNearestTexel(surface, q.x, q.y, q.dw / float(q.w), q.dh / float(q.h), kSize);
             if (pointOver) want[20 * kSize + 3] = kWhite & 0xFFFFFF;
 
             GR_Draw_Clear(0x808080);
-            ImagePlainStates();
+            PlainStates();
             ASSERT_TRUE(GR_Surface_CopyStretched(surface, q.x, q.y, q.dw, q.dh));
             ASSERT_TRUE(GLViewColour_HeldElsewhere()) << "the copy waits";
             if (pointOver) {
                 VXKVL_draw_set_colour(0xFFFFFF);
                 VXKVL_draw_point(3, 20);
             }
-            frame.End();
+            frame.Close();
 
             const int pitch = (kSize + 3) * 4;
             std::vector<uint8_t> image(size_t(pitch) * kSize, kUnwritten);
@@ -144,8 +107,8 @@ TEST_F(WindowImage, IsWhatTheQuadWouldHaveDrawn)
             EXPECT_EQ(GLViewColour_HeldElsewhere(), !pointOver);
 
             frame.Begin();
-            EXPECT_TRUE(ImageBoundPixels(kSize) == want) << "the target afterwards";
-            frame.End();
+            EXPECT_TRUE(BoundPixels(kSize) == want) << "the target afterwards";
+            frame.Close();
             GR_Surface_Free(surface, true);
             GL_WatchFramebuffer(-1);
         }
@@ -155,11 +118,11 @@ TEST_F(WindowImage, IsWhatTheQuadWouldHaveDrawn)
 
 TEST_F(WindowImage, ARowTooShortWritesNothing)
 {
-    ImageFrame frame{std::make_unique<GLRenderTarget>(double(kSize), double(kSize))};
+    Frame frame{std::make_unique<GLRenderTarget>(double(kSize), double(kSize))};
     ASSERT_TRUE(frame.target->isOk());
     frame.Begin();
     GR_Draw_Clear(0x0000FF);
-    frame.End();
+    frame.Close();
     for (int pitch : {kSize * 4 - 4, kSize * 4 + 2}) {
         std::vector<uint8_t> image(size_t(kSize + 1) * size_t(kSize) * 4, kUnwritten);
         EXPECT_FALSE(GLWindowImage_Read(frame.target->renderBuffer(), kSize, kSize, image.data(), pitch)) << pitch;
@@ -177,34 +140,34 @@ TEST_F(WindowImage, AReadOfTheWindowShownByItsImageReadsTheTarget)
 {
     struct Case {
         const char* what;
-        void (*after)(ImageFrame& frame);
+        void (*after)(Frame& frame);
         bool shows;  // the read still finds the frame shown
     };
     const Case cases[] = {
-        {"nothing more", [](ImageFrame&) {}, true},
-        {"the window drawn into", [](ImageFrame&) { GR_Draw_Clear(0x00FF00); }, true},
+        {"nothing more", [](Frame&) {}, true},
+        {"the window drawn into", [](Frame&) { GR_Draw_Clear(0x00FF00); }, true},
         {"the next frame drawing",
-         [](ImageFrame& frame) {
+         [](Frame& frame) {
              frame.Begin();
              GR_Draw_Clear(0x00FFFF);
-             frame.End();
+             frame.Close();
          },
          false},
-        {"its target deleted", [](ImageFrame& frame) { frame.target.reset(); }, false},
+        {"its target deleted", [](Frame& frame) { frame.target.reset(); }, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         GR_Draw_Clear(0x808080);
-        ImageFrame frame{std::make_unique<GLRenderTarget>(double(kSize), double(kSize))};
+        Frame frame{std::make_unique<GLRenderTarget>(double(kSize), double(kSize))};
         ASSERT_TRUE(frame.target->isOk());
         frame.Begin();
         GR_Draw_Clear(0xFF0000);
-        frame.End();
+        frame.Close();
         GLViewColour_ShownByImage(frame.target->renderBuffer(), kSize, kSize);
         c.after(frame);
         EXPECT_EQ(GLViewColour_PresentWaits(), c.shows);
         bindFBO(0, -1, -1);
-        const std::vector<uint32_t> seen = ImageBoundPixels(kSize);
+        const std::vector<uint32_t> seen = BoundPixels(kSize);
         if (c.shows) EXPECT_EQ(seen[0], kBlue & 0xFFFFFF);
         else EXPECT_NE(seen[0], kBlue & 0xFFFFFF);
         bindFBO(0, -1, -1);
