@@ -178,6 +178,21 @@
 // on 15 cores), the whole process's CPU a frame: the main menu 21.6-26.8 ms (median 22.4) before
 // and 19.6-25.1 (20.3) after, the dark gameplay scene 21.7-27.6 (22.4) and 20.0-24.1 (20.8), the
 // light one 22.3-29.6 (22.8) and 22.3-24.4 (22.4). Still four times the goal.
+// Later, the present's copy gone where the GL rasteriser runs on the CPU (runner/gfx/gl/
+// window_image.h): the frame is read from the view's target straight into the window's own image
+// (an X shared-memory image), which the desktop puts on screen in place of the swap, so the
+// window's back buffer is never drawn. Weighed first in a standalone program (a 1280 x 720 target
+// cleared each frame, two cores): 5.5-7.5 ms of CPU a frame through the copy and the swap, 1.5-1.8
+// ms through the image; the read of the target in the window's byte order costs 0.43 ms, the
+// target's own order 0.12 ms. This binary alternating with itself held to the swap
+// (VX_TEST_PRESENT=swap), eight rounds each (taskset -c 2,3, 2 s a scene, load average falling
+// from 27 to 2 on 15 cores), the whole process's CPU a frame, range (median): the main menu
+// 17.0-25.5 ms (21.8) against 20.3-31.8 (25.8), the dark gameplay scene 17.2-25.7 (21.1) against
+// 20.4-33.1 (24.7), the light one 19.4-29.0 (23.5) against 22.3-35.8 (27.9); the wall time a frame
+// 13.2, 13.1 and 14.4 ms (medians) against 16.6, 15.8 and 18.2, so two cores now hold 60 frames a
+// second in every scene, the X server on the same cores. The goal of 5 ms stays out of reach: one
+// pass over the window that reads a filtered texture costs this rasteriser about twice that
+// (bench_gfx_full_window_passes).
 #include <benchmark/benchmark.h>
 
 #include <chrono>

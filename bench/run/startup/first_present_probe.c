@@ -1,8 +1,9 @@
-/* Preloaded into a program whose start-up is timed: the first return of SDL_GL_SwapWindow, a
- * program's first presented frame, writes the monotonic clock's nanoseconds to the file descriptor
- * in FIRST_PRESENT_FD and ends the process there. A program that links SDL calls the function
- * defined here; one that opens SDL itself and looks the function up gets it from the dlsym here,
- * so both are timed at the same point. */
+/* Preloaded into a program whose start-up is timed: the first return of SDL_GL_SwapWindow or of
+ * SDL_UpdateWindowSurface (a window shown through its own image rather than a swap), a program's
+ * first presented frame, writes the monotonic clock's nanoseconds to the file descriptor in
+ * FIRST_PRESENT_FD and ends the process there. A program that links SDL calls the functions
+ * defined here; one that opens SDL itself and looks them up gets them from the dlsym here, so all
+ * are timed at the same point. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <stdio.h>
@@ -12,9 +13,11 @@
 #include <unistd.h>
 
 typedef void (*SwapFn)(void*);
+typedef int (*UpdateFn)(void*);
 typedef void* (*DlsymFn)(void*, const char*);
 
 static SwapFn s_swap;
+static UpdateFn s_update;
 
 static DlsymFn RealDlsym(void)
 {
@@ -24,10 +27,8 @@ static DlsymFn RealDlsym(void)
     return real;
 }
 
-void SDL_GL_SwapWindow(void* window)
+static void Presented(void)
 {
-    if (!s_swap) s_swap = (SwapFn)RealDlsym()(RTLD_NEXT, "SDL_GL_SwapWindow");
-    if (s_swap) s_swap(window);
     struct timespec now;
     clock_gettime(CLOCK_MONOTONIC, &now);
     const char* fd = getenv("FIRST_PRESENT_FD");
@@ -39,13 +40,32 @@ void SDL_GL_SwapWindow(void* window)
     _exit(0);
 }
 
+void SDL_GL_SwapWindow(void* window)
+{
+    if (!s_swap) s_swap = (SwapFn)RealDlsym()(RTLD_NEXT, "SDL_GL_SwapWindow");
+    if (s_swap) s_swap(window);
+    Presented();
+}
+
+int SDL_UpdateWindowSurface(void* window)
+{
+    if (!s_update) s_update = (UpdateFn)RealDlsym()(RTLD_NEXT, "SDL_UpdateWindowSurface");
+    if (s_update) s_update(window);
+    Presented();
+    return 0;
+}
+
 void* dlsym(void* handle, const char* name)
 {
     DlsymFn real = RealDlsym();
     // dlsym's name is never null (its declaration says so), so it is compared as it is.
-    if (!strcmp(name, "SDL_GL_SwapWindow") && handle != RTLD_NEXT) {
+    if (handle != RTLD_NEXT && !strcmp(name, "SDL_GL_SwapWindow")) {
         if (!s_swap) s_swap = (SwapFn)real(handle, name);
         return (void*)SDL_GL_SwapWindow;
+    }
+    if (handle != RTLD_NEXT && !strcmp(name, "SDL_UpdateWindowSurface")) {
+        if (!s_update) s_update = (UpdateFn)real(handle, name);
+        return (void*)SDL_UpdateWindowSurface;
     }
     return real(handle, name);
 }

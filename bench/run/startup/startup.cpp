@@ -2,7 +2,8 @@
 // the game, each with sound and with -noaudio, in a window on a virtual X server of the bench's
 // own, and, when LÖVE is installed, beside LÖVE with a main.lua that draws one rectangle (with its
 // audio modules and without). Every program runs with the same probe preloaded (the first return
-// of SDL_GL_SwapWindow ends it and tells the time, see first_present_probe.c), from a fork taken
+// of SDL_GL_SwapWindow, or of SDL_UpdateWindowSurface where the window shows its own image, ends
+// it and tells the time, see first_present_probe.c), from a fork taken
 // just before its exec; each round runs every subject once, one after another, so that a burst of
 // another guest's work falls on all alike, and the closing lines give each subject's median over
 // the rounds with its ratio to LÖVE's in the same sound setting. Without LÖVE ours run alone, and
