@@ -241,3 +241,32 @@ TEST_F(GameDataTest, AChainThatRewritesALaterChunkSizeIsCaught)
     EXPECT_FALSE(Load(f));
     EXPECT_NE(GameData_Error().find("chunk DAFL"), std::string::npos) << GameData_Error();
 }
+
+// The walk over an entry's bytecode stops at the entry's length, in either layout: a length that
+// ends right after the last operand loads; one that cuts the operand off, or ends inside a word,
+// is refused before anything past the entry is read as an instruction.
+TEST_F(GameDataTest, AnInstructionCutOffByItsEntrysEndIsRefused)
+{
+    struct Case {
+        uint32_t length;
+        bool loads;
+    };
+    const Case cases[] = {{8, true}, {7, false}, {6, false}, {4, false}};
+    for (int version : {15, 14})
+        for (const Case& c : cases) {
+            SCOPED_TRACE("version " + std::to_string(version) + ", length " + std::to_string(c.length));
+            const bool current = version > 14;
+            gamedata::GameDataWriter w;
+            gamedata::WriteHeader(w, Header(version));
+            // One instruction with a 4-byte operand, then a word the length leaves outside.
+            gamedata::WriteCode(w, {{"main", {Op(1), 0, Op(1), 0}, 0, -1}}, current);
+            std::vector<uint8_t> f = w.Finish();
+            uint32_t code = 0;
+            for (size_t at = 8; at + 8 <= f.size(); at += 8 + GameData_U32(&f[at + 4]))
+                if (GameData_U32(&f[at]) == ChunkTag("CODE")) code = uint32_t(at + 8);
+            const uint32_t rec = GameData_U32(&f[code + 4]);
+            GameData_PutU32(&f[rec + 4], c.length);
+            EXPECT_EQ(Load(f), c.loads) << GameData_Error();
+            if (!c.loads) EXPECT_NE(GameData_Error().find("runs past its end"), std::string::npos) << GameData_Error();
+        }
+}
